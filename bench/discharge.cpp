@@ -76,13 +76,11 @@ void BM_LoadDiagnoses(benchmark::State &state)
 
     QWidget window;
     auto *grid = new ui::FlexGrid(&window);
-    auto *posted = new ui::FlexGrid(&window);
     auto *entry = new QLineEdit(&window);
     auto *lblCase1 = new QLabel(&window);
     auto *lblHF = new QLabel(&window);
     auto *lblPF = new QLabel(&window);
-    posted->setFixedCols(0);
-    posted->setDataSource(
+    const std::vector<dischargeOrder::PostedOperation> posted = dischargeOrder::postedOperations(
         connection.callProcedure(QStringLiteral("STATION..sp_Get_Patient_CurrentPostedProcedure"), {patient.idNum}));
     bool blnCanceled = false;
     qint32 case1 = 0;
@@ -91,7 +89,7 @@ void BM_LoadDiagnoses(benchmark::State &state)
     parts.grid = grid;
     parts.entry = entry;
     parts.lblCase1 = lblCase1;
-    parts.postedProcedures = posted;
+    parts.postedOperations = &posted;
     parts.lblHF = lblHF;
     parts.lblPF = lblPF;
     dischargeOrder::DiagnosisGrid diagnosisGrid(parts, {&blnCanceled, &case1, &case2});
@@ -107,13 +105,7 @@ void BM_LoadDiagnoses(benchmark::State &state)
         },
         bench::Settle::Events,
         {.before =
-             [&] {
-                 grid->Clear();
-                 grid->setCols(9);
-                 grid->setRows(3);
-                 grid->setRow(1);
-                 grid->setCol(1);
-             },
+             [&] { diagnosisGrid.layOutColumns(); },
          .after =
              [&] {
                  loaded = loaded && grid->Rows() == qMax(10, diagnoses + 5) &&

@@ -51,14 +51,14 @@ frmHBPSCaseRate &filledOrder(const BenchHospital::Admission &admitted)
 
     static const char *const codes[] = {"J18.9", "N20.1", "E11.9", "K35.80", "J18.9",
                                         "N20.1", "E11.9", "K35.80", "J18.9", "N20.1"};
-    ui::FlexGrid &diagnoses = *order.mshflxICD;
     order.diagnoses().layOutColumns();
-    diagnoses.setRows(11);
+    order.mshflxICD->setRows(11);
     for (int r = 1; r <= 10; ++r) {
-        diagnoses.setTextMatrix(r, Grid::kICD, QLatin1String(codes[r - 1]));
-        diagnoses.setTextMatrix(r, Grid::kDescription, QStringLiteral("DIAGNOSIS %1").arg(r));
-        caseRateTag::setTag(diagnoses, r, r == 1 ? caseRateTag::Tag::First : r == 2 ? caseRateTag::Tag::Second
-                                                                                   : caseRateTag::Tag::None);
+        dischargeOrder::DiagnosisLine line;
+        line.icd = QLatin1String(codes[r - 1]);
+        line.description = QStringLiteral("DIAGNOSIS %1").arg(r);
+        line.tag = r == 1 ? caseRateTag::Tag::First : r == 2 ? caseRateTag::Tag::Second : caseRateTag::Tag::None;
+        order.diagnoses().put(r, line);
     }
     const auto doctors = [&order](ui::FlexGrid &grid, int first, int count) {
         grid.setRows(count + 1);

@@ -13,28 +13,33 @@ namespace {
 
 constexpr FeeField kFields[] = {&FeeLine::doctorId, &FeeLine::doctorName, &FeeLine::amount, &FeeLine::role};
 
+/// The lists' columns; the role's (hidden) only in the other doctors' list.
+ui::LineColumns<FeeLine> columns(bool withRole)
+{
+    ui::LineColumns<FeeLine> table{
+        {{FeeList::kDoctor, QStringLiteral("Doctor's ID"), 1000}, &FeeLine::doctorId},
+        {{FeeList::kName, QStringLiteral("Doctor's Name"), 4000}, &FeeLine::doctorName},
+        {{FeeList::kAmount, QStringLiteral("Amount"), 1000}, &FeeLine::amount},
+    };
+    if (withRole)
+        table.append({{FeeList::kRole, QString(), 0}, &FeeLine::role});
+    return table;
+}
+
 } // namespace
 
-void FeeList::follow() const
-{
-    const int rows = std::max(0, m_grid.Rows() - 1);
-    if (rows != int(m_lines.size()))
-        m_lines.resize(std::size_t(rows));
-}
+// The lines map every field, the role included: a list without the role's
+// column keeps it in its lines and shows what its columns show.
+FeeList::FeeList(ui::FlexGrid &grid) : m_grid(grid), m_lines(ui::EntryLines<FeeLine>::over(grid, columns(true))) {}
 
 const std::vector<FeeLine> &FeeList::lines() const
 {
-    follow();
-    return m_lines;
+    return m_lines->lines();
 }
 
 const FeeLine &FeeList::line(int row) const
 {
-    static const FeeLine blankLine{};
-    follow();
-    if (row < 1 || row > int(m_lines.size()))
-        return blankLine;
-    return m_lines[std::size_t(row - 1)];
+    return m_lines->line(row);
 }
 
 FeeField FeeList::fieldOf(int col)
@@ -44,58 +49,28 @@ FeeField FeeList::fieldOf(int col)
 
 QString FeeList::text(int row, int col) const
 {
-    const FeeField field = fieldOf(col);
-    return field ? line(row).*field : QString();
-}
-
-void FeeList::draw(int row)
-{
-    const FeeLine &kept = m_lines[std::size_t(row - 1)];
-    const int cols = std::min(m_grid.Cols(), int(std::size(kFields)));
-    for (int c = 0; c < cols; ++c)
-        m_grid.setTextMatrix(row, c, kept.*kFields[c]);
+    return m_lines->text(row, col);
 }
 
 void FeeList::layOut(bool withRole)
 {
-    const int widths[] = {1000, 4000, 1000, 0};
-    const char *const captions[] = {"Doctor's ID", "Doctor's Name", "Amount", ""};
-    const int cols = withRole ? kRole + 1 : kRole;
-    m_grid.Clear();
-    m_grid.setCols(cols);
-    m_grid.setRows(2);
-    for (int c = 0; c < cols; ++c) {
-        m_grid.setColWidth(c, widths[c]);
-        m_grid.setTextMatrix(0, c, QLatin1String(captions[c]));
-    }
-    m_lines.assign(1, FeeLine{});
+    ui::layOutColumns(m_grid, columns(withRole), 2);
+    m_lines->reset();
 }
 
 void FeeList::set(int row, FeeField field, const QString &text)
 {
-    follow();
-    if (row < 1 || row > int(m_lines.size()))
-        return;
-    m_lines[std::size_t(row - 1)].*field = text;
-    for (int c = 0; c < int(std::size(kFields)); ++c) {
-        if (kFields[c] == field && c < m_grid.Cols())
-            m_grid.setTextMatrix(row, c, text);
-    }
+    m_lines->set(row, field, text);
 }
 
 void FeeList::put(int row, const FeeLine &line)
 {
-    follow();
-    if (row < 1 || row > int(m_lines.size()))
-        return;
-    m_lines[std::size_t(row - 1)] = line;
-    draw(row);
+    m_lines->put(row, line);
 }
 
 void FeeList::setText(int row, int col, const QString &text)
 {
-    if (const FeeField field = fieldOf(col))
-        set(row, field, text);
+    m_lines->setText(row, col, text);
 }
 
 void FeeList::blank(int row)
@@ -106,22 +81,23 @@ void FeeList::blank(int row)
 
 void FeeList::removeRow(int row)
 {
-    follow();
-    // The grid keeps its only data row, blanked.
+    // The lines as the grid stands before the row goes; the grid keeps its
+    // only data row, blanked.
+    const int lines = int(m_lines->lines().size());
     const bool only = m_grid.Rows() <= 2;
     m_grid.RemoveItem(row);
-    if (row < 1 || row > int(m_lines.size()))
+    if (row < 1 || row > lines)
         return;
     if (only)
-        m_lines[std::size_t(row - 1)] = FeeLine{};
+        m_lines->put(row, FeeLine{});
     else
-        m_lines.erase(m_lines.begin() + (row - 1));
+        m_lines->remove(row);
 }
 
 void FeeList::clearAmounts(bool firstRowOnly)
 {
-    follow();
-    const int last = firstRowOnly ? std::min(1, int(m_lines.size())) : int(m_lines.size());
+    const int count = int(lines().size());
+    const int last = firstRowOnly ? std::min(1, count) : count;
     for (int r = 1; r <= last; ++r)
         set(r, &FeeLine::amount, QString());
 }
@@ -129,14 +105,14 @@ void FeeList::clearAmounts(bool firstRowOnly)
 void FeeList::showStored(const db::Recordset &rows, QString (*amountText)(const QString &))
 {
     m_grid.setDataSource(rows);
-    m_lines.assign(std::size_t(std::max(0, m_grid.Rows() - 1)), FeeLine{});
+    m_lines->reset();
     const int fields = std::min(rows.fieldCount(), int(std::size(kFields)));
-    for (int r = 0; r < rows.recordCount() && r < int(m_lines.size()); ++r) {
-        FeeLine &line = m_lines[std::size_t(r)];
+    for (int r = 0; r < rows.recordCount() && r + 1 < m_grid.Rows(); ++r) {
+        FeeLine line;
         for (int f = 0; f < fields; ++f)
             line.*kFields[f] = ui::displayText(rows.value(r, f));
         line.amount = amountText(line.amount);
-        draw(r + 1);
+        put(r + 1, line);
     }
 }
 

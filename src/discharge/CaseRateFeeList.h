@@ -1,13 +1,17 @@
 #pragma once
 
 // The doctors' fee lists of the case-rate order as values. Each list keeps
-// one FeeLine per data row of its grid (rows 1 .. Rows-1) and draws a line's
-// fields into their cells; the order's entry steps, its checks and its save
-// read and write the lines, never the cells. The lines follow the grid's
-// row count, so a layout that sets the rows anew leaves blank lines.
+// one FeeLine per data row of its grid (rows 1 .. Rows-1) through the grid's
+// lines (ui::EntryLines), which draw a line's fields into their cells; the
+// order's entry steps, its checks and its save read and write the lines,
+// never the cells. The lines follow the grid's row count, so a layout that
+// sets the rows anew leaves blank lines.
+
+#include "platform/ui/EntryLines.h"
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace ui {
@@ -42,7 +46,7 @@ public:
     /// The grid's columns; the role only in the other doctors' list.
     enum Column { kDoctor = 0, kName = 1, kAmount = 2, kRole = 3 };
 
-    explicit FeeList(ui::FlexGrid &grid) : m_grid(grid) {}
+    explicit FeeList(ui::FlexGrid &grid);
 
     ui::FlexGrid &grid() const { return m_grid; }
 
@@ -77,11 +81,8 @@ public:
     void showStored(const db::Recordset &rows, QString (*amountText)(const QString &));
 
 private:
-    void follow() const;
-    void draw(int row);
-
     ui::FlexGrid &m_grid;
-    mutable std::vector<FeeLine> m_lines;
+    std::unique_ptr<ui::EntryLines<FeeLine>> m_lines;
 };
 
 /// The sum of the amounts of a list (commas ignored, a text that is no

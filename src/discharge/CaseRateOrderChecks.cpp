@@ -49,10 +49,10 @@ std::optional<QString> doctorWithoutFeeRefusal(const std::vector<FeeLine> &lines
     return std::nullopt;
 }
 
-std::optional<QString> unknownICDRefusal(const std::vector<CaseRateDiagnosisRow> &rows,
+std::optional<QString> unknownICDRefusal(const std::vector<DiagnosisLine> &rows,
                                          const std::function<bool(const QString &)> &known)
 {
-    for (const CaseRateDiagnosisRow &row : rows) {
+    for (const DiagnosisLine &row : rows) {
         const QString code = row.icd.trimmed();
         if (!code.isEmpty() && !known(code))
             return code + QStringLiteral(" is an invalid ICD. Please double-check the code.");
@@ -60,19 +60,37 @@ std::optional<QString> unknownICDRefusal(const std::vector<CaseRateDiagnosisRow>
     return std::nullopt;
 }
 
-std::optional<QString> diagnosisMissingRefusal(const std::vector<CaseRateDiagnosisRow> &rows)
+namespace {
+
+bool anyICDCode(const std::vector<DiagnosisLine> &rows)
 {
-    for (const CaseRateDiagnosisRow &row : rows) {
+    for (const DiagnosisLine &row : rows) {
         if (!row.icd.trimmed().isEmpty())
-            return std::nullopt;
+            return true;
     }
+    return false;
+}
+
+} // namespace
+
+std::optional<QString> diagnosisMissingRefusal(const std::vector<DiagnosisLine> &rows)
+{
+    if (anyICDCode(rows))
+        return std::nullopt;
     return QStringLiteral("Patient's final diagnosis must be entered before sending discharge order.");
 }
 
-std::optional<QString> firstCaseRateUntaggedRefusal(const std::vector<CaseRateDiagnosisRow> &rows)
+std::optional<QString> editedDiagnosisMissingRefusal(const std::vector<DiagnosisLine> &rows)
+{
+    if (anyICDCode(rows))
+        return std::nullopt;
+    return QStringLiteral("Patient's final diagnosis must be entered before discharging patient.");
+}
+
+std::optional<QString> firstCaseRateUntaggedRefusal(const std::vector<DiagnosisLine> &rows)
 {
     bool hasCaseRate = false;
-    for (const CaseRateDiagnosisRow &row : rows) {
+    for (const DiagnosisLine &row : rows) {
         if (row.tag == caseRateTag::Tag::First)
             return std::nullopt;
         const QString caseRate = row.caseRate.trimmed();

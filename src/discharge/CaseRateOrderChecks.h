@@ -1,6 +1,7 @@
 #pragma once
 
-// The checks of the case-rate order's save and send that read its lines:
+// The checks of the case-rate order's save and send, and of the final-
+// diagnosis editor's save, that read their lines:
 // each takes the fee lines or the diagnosis lines as values and answers the
 // message that refuses them, none when they pass. The order's form decides
 // whether a check applies (the hospital's settings) and how its message is
@@ -36,13 +37,17 @@ std::optional<QString> doctorWithoutFeeRefusal(const std::vector<FeeLine> &lines
 
 /// The first ICD code of the diagnoses that `known` does not know (the
 /// hospital's lists): billing must get no unknown code, first or later.
-std::optional<QString> unknownICDRefusal(const std::vector<CaseRateDiagnosisRow> &rows,
+std::optional<QString> unknownICDRefusal(const std::vector<DiagnosisLine> &rows,
                                          const std::function<bool(const QString &)> &known);
 
-/// No diagnosis carries an ICD code.
-std::optional<QString> diagnosisMissingRefusal(const std::vector<CaseRateDiagnosisRow> &rows);
+/// No diagnosis carries an ICD code (the order's send).
+std::optional<QString> diagnosisMissingRefusal(const std::vector<DiagnosisLine> &rows);
+
+/// No diagnosis carries an ICD code (the final-diagnosis editor's save,
+/// which tells of the discharge rather than of the order).
+std::optional<QString> editedDiagnosisMissingRefusal(const std::vector<DiagnosisLine> &rows);
 
 /// A diagnosis with a case rate, and none tagged first case rate.
-std::optional<QString> firstCaseRateUntaggedRefusal(const std::vector<CaseRateDiagnosisRow> &rows);
+std::optional<QString> firstCaseRateUntaggedRefusal(const std::vector<DiagnosisLine> &rows);
 
 } // namespace dischargeOrder

@@ -89,17 +89,17 @@ std::vector<FeeList> feeLists(const CaseRateOrder &order)
 
 /// The description the diagnosis row gives the final diagnosis and its
 /// ICD/RVS row: the kept one on a row whose description is the procedure's.
-QString icdDescription(const CaseRateDiagnosisRow &row)
+QString icdDescription(const DiagnosisLine &row)
 {
     if (atZorv())
         return row.description;
     return row.rvs.isEmpty() ? row.description : row.keptDescription;
 }
 
-QString rvsDescription(const CaseRateDiagnosisRow &row)
+QString rvsDescription(const DiagnosisLine &row)
 {
     if (atZorv())
-        return row.rvsDescription;
+        return row.ruv;
     return row.rvs.isEmpty() ? QString() : row.description;
 }
 
@@ -112,7 +112,7 @@ QString procedures(const CaseRateOrder &order)
     if (atZorv() || (sending(order) && !modStart::DOrderCaseRate))
         return box;
     QStringList coded;
-    for (const CaseRateDiagnosisRow &row : order.diagnoses) {
+    for (const DiagnosisLine &row : order.diagnoses) {
         if (!row.rvs.isEmpty())
             coded << row.description + QStringLiteral("(") + row.rvs + QStringLiteral(")");
     }
@@ -145,7 +145,7 @@ void writeDiagnoses(db::Connection &connection, const CaseRateOrder &order)
     // Order numbers run over the coded diagnoses only: the first is the
     // primary one.
     int orderNumber = 1;
-    for (const CaseRateDiagnosisRow &row : order.diagnoses) {
+    for (const DiagnosisLine &row : order.diagnoses) {
         if (row.icd.isEmpty())
             continue;
         connection.execute(QStringLiteral("INSERT INTO PATIENT_DATA..TBPATIENTDIAGNOSIS "
@@ -154,7 +154,7 @@ void writeDiagnoses(db::Connection &connection, const CaseRateOrder &order)
         ++orderNumber;
     }
     connection.execute(QStringLiteral("DELETE STATION..tbPxICDRVS WHERE IDNUM = ?"), {idNum});
-    for (const CaseRateDiagnosisRow &row : order.diagnoses) {
+    for (const DiagnosisLine &row : order.diagnoses) {
         if (row.icd.isEmpty() && row.rvs.isEmpty())
             continue;
         connection.execute(QStringLiteral("INSERT INTO STATION..tbPxICDRVS "
@@ -185,7 +185,7 @@ CaseRateNoticeTexts caseRateNoticeTexts(const CaseRateOrder &order)
 
     if (modStart::UseICDNurseDischarge) {
         QStringList described;
-        for (const CaseRateDiagnosisRow &row : order.diagnoses) {
+        for (const DiagnosisLine &row : order.diagnoses) {
             if (!row.icd.isEmpty())
                 described << detail::icdDescription(row);
         }

@@ -19,21 +19,47 @@
 
 namespace dischargeOrder {
 
-/// One row of the final-diagnosis grid, in the grid's order.
-struct CaseRateDiagnosisRow
+/// One line of the final-diagnosis grid ("Final Diagnosis (ICD)"), in the
+/// grid's order: what its columns show, the ICD description kept apart and
+/// the case-rate tag. The order and the final-diagnosis editor enter, check
+/// and store these lines.
+struct DiagnosisLine
 {
     QString icd;
     QString rvs;
-    /// The ICD description kept apart on a row that carries an RVS code.
-    QString keptDescription;
-    /// "Description/Diagnosis": the ICD description of a diagnosis row, the
-    /// RVS description of a procedure row (at ZORV always the ICD's).
+    /// "Description/Diagnosis": the ICD description of a diagnosis line, the
+    /// RVS description of a procedure line (at hospital ZORV always the ICD's).
     QString description;
-    /// The RVS description at hospital ZORV.
-    QString rvsDescription;
+    /// "RUV Pts."; at hospital ZORV, whose layout captions the column "RVS
+    /// Description", the RVS description.
+    QString ruv;
     /// "Case Rate/Subgroup": the package's name, or "No case rate.".
     QString caseRate;
+    /// "Hosp. Fee" and "Prof. Fee", as the grid shows them ("#,###").
+    QString hospitalFee;
+    QString professionalFee;
+    QString operationDate;
+    /// The ICD description of a line whose description is its operation's:
+    /// the final diagnosis and the stored pair take it from here.
+    QString keptDescription;
     caseRateTag::Tag tag = caseRateTag::Tag::None;
+
+    bool operator==(const DiagnosisLine &) const = default;
+};
+
+/// An operation posted to the admission, as the posted-operations
+/// procedure lists it (its columns in this order).
+struct PostedOperation
+{
+    QString rvs;
+    QString description;
+    QString ruv;
+    QString operationDate;
+    QString hospitalFee;
+    QString professionalFee;
+    QString caseRate;
+
+    bool operator==(const PostedOperation &) const = default;
 };
 
 struct CaseRateOrder
@@ -51,7 +77,7 @@ struct CaseRateOrder
     std::vector<FeeLine> caseRate1Doctors;
     std::vector<FeeLine> caseRate2Doctors;
     std::vector<FeeLine> otherDoctors;
-    std::vector<CaseRateDiagnosisRow> diagnoses;
+    std::vector<DiagnosisLine> diagnoses;
 
     QDateTime ordered;
     QDateTime billUpTo;

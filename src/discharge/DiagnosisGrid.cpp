@@ -68,8 +68,54 @@ QString caseRateFeeText(const QString &amount)
     return ui::formatNumber(detail::feeValue(amount), QStringLiteral("#,###"));
 }
 
+std::vector<PostedOperation> postedOperations(const db::Recordset &rows)
+{
+    constexpr QString PostedOperation::*fields[] = {
+        &PostedOperation::rvs,         &PostedOperation::description,     &PostedOperation::ruv,
+        &PostedOperation::operationDate, &PostedOperation::hospitalFee, &PostedOperation::professionalFee,
+        &PostedOperation::caseRate,
+    };
+    const int read = std::min(rows.fieldCount(), int(std::size(fields)));
+    std::vector<PostedOperation> operations(std::size_t(rows.recordCount()));
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        for (int f = 0; f < read; ++f)
+            operations[std::size_t(r)].*fields[f] = ui::displayText(rows.value(r, f));
+    }
+    return operations;
+}
+
+ui::LineColumns<DiagnosisGrid::Line> DiagnosisGrid::columns(bool descriptionLayout)
+{
+    ui::LineColumns<Line> table{
+        // The kept ICD description is the line's: its column shows nothing.
+        {{kDescriptionKept, QString(), 0}},
+        {{kICD, QStringLiteral("ICD"), 1000}, &Line::icd},
+        {{kRVS, QStringLiteral("RVS Code"), 1000}, &Line::rvs},
+        {{kDescription, QStringLiteral("Description/Diagnosis"), 4300}, &Line::description},
+        {{kRUV, QStringLiteral("RUV Pts."), 1000}, &Line::ruv},
+        {{kCaseRate, QStringLiteral("Case Rate/Subgroup"), 4000}, &Line::caseRate},
+        {{kHospitalFee, QStringLiteral("Hosp. Fee"), 1000}, &Line::hospitalFee},
+        {{kProfessionalFee, QStringLiteral("Prof. Fee"), 1000}, &Line::professionalFee},
+        {{kOperationDate, QStringLiteral("Operation Date"), 2000}, &Line::operationDate},
+    };
+    if (descriptionLayout) {
+        if (modStart::Parameters().HBPSSearchRVS()) {
+            table[kDescription].caption = QStringLiteral("ICD Description");
+            table[kRUV].caption = QStringLiteral("RVS Description");
+        } else {
+            table[kRVS].width = 0;
+        }
+        table[kDescription].width = 5750;
+        table[kRUV].width = 5750;
+        for (int c = kCaseRate; c <= kOperationDate; ++c)
+            table[c].width = 0;
+    }
+    return table;
+}
+
 DiagnosisGrid::DiagnosisGrid(Parts parts, State state, QObject *parent)
-    : QObject(parent), m_parts(std::move(parts)), m_state(state)
+    : QObject(parent), m_parts(std::move(parts)), m_state(state),
+      m_lines(ui::EntryLines<Line>::over(*m_parts.grid, columns()))
 {
     m_menu = new QMenu(m_parts.grid);
     m_menu->setObjectName(QStringLiteral("mnuPop"));
@@ -102,21 +148,36 @@ void DiagnosisGrid::notify(const QString &text, int icon) const
         modStart::ShowCustomMessage(text);
 }
 
-void DiagnosisGrid::layOutColumns()
+void DiagnosisGrid::layOutColumns(bool descriptionLayout)
 {
     ui::FlexGrid &grid = *m_parts.grid;
-    grid.Clear();
-    grid.setCols(9);
-    grid.setRows(3);
-    const int widths[] = {0, 1000, 1000, 4300, 1000, 4000, 1000, 1000, 2000};
-    const char *const headers[] = {"", "ICD", "RVS Code", "Description/Diagnosis", "RUV Pts.", "Case Rate/Subgroup",
-                                   "Hosp. Fee", "Prof. Fee", "Operation Date"};
-    for (int c = 0; c < 9; ++c) {
-        grid.setColWidth(c, widths[c]);
-        grid.setTextMatrix(0, c, QLatin1String(headers[c]));
-    }
+    ui::layOutColumns(grid, columns(descriptionLayout), 3);
+    m_lines->reset();
     grid.setRow(1);
     grid.setCol(kICD);
+}
+
+QString DiagnosisGrid::Line::*DiagnosisGrid::fieldOfColumn(int col)
+{
+    if (col == kDescriptionKept)
+        return &Line::keptDescription;
+    for (const ui::LineColumn<Line> &column : columns()) {
+        if (column.index == col)
+            return column.field;
+    }
+    return nullptr;
+}
+
+void DiagnosisGrid::put(int row, const Line &line)
+{
+    m_lines->put(row, line);
+    caseRateTag::setTag(*m_parts.grid, row, line.tag);
+}
+
+void DiagnosisGrid::setTag(int row, Tag tag)
+{
+    change(row, [&](Line &line) { line.tag = tag; });
+    caseRateTag::setTag(*m_parts.grid, row, tag);
 }
 
 bool DiagnosisGrid::isEditable() const
@@ -131,12 +192,14 @@ void DiagnosisGrid::refuseLocked() const
 
 QString DiagnosisGrid::rowText(int col) const
 {
-    return m_parts.grid->TextMatrix(m_parts.grid->Row(), col);
+    const auto field = fieldOfColumn(col);
+    return field ? line(m_parts.grid->Row()).*field : QString();
 }
 
 void DiagnosisGrid::setRowText(int col, const QString &text)
 {
-    m_parts.grid->setTextMatrix(m_parts.grid->Row(), col, text);
+    if (const auto field = fieldOfColumn(col))
+        change(m_parts.grid->Row(), [&](Line &line) { line.*field = text; });
 }
 
 void DiagnosisGrid::cancelEntry()
@@ -165,39 +228,52 @@ void DiagnosisGrid::setCase2Enabled(bool on)
 
 QString DiagnosisGrid::packageOfRow(int row, modStart::CaseRateAnswers &answers) const
 {
-    const QString rvs = m_parts.grid->TextMatrix(row, kRVS);
-    if (!rvs.isEmpty())
-        return answers.packageByRVS(rvs);
-    const QString icd = m_parts.grid->TextMatrix(row, kICD);
-    return icd.isEmpty() ? QString() : answers.packageByICD(icd);
+    const Line &kept = line(row);
+    if (!kept.rvs.isEmpty())
+        return answers.packageByRVS(kept.rvs);
+    return kept.icd.isEmpty() ? QString() : answers.packageByICD(kept.icd);
 }
 
 void DiagnosisGrid::writeFees(int row, const QString &package, int caseType, modStart::CaseRateAnswers &answers)
 {
     const bool known = !package.isEmpty();
-    m_parts.grid->setTextMatrix(row, kHospitalFee, known ? caseRateFeeText(answers.hospitalFee(package, caseType)) : QString());
-    m_parts.grid->setTextMatrix(row, kProfessionalFee,
-                                known ? caseRateFeeText(answers.professionalFee(package, caseType)) : QString());
+    change(row, [&](Line &line) {
+        line.hospitalFee = known ? caseRateFeeText(answers.hospitalFee(package, caseType)) : QString();
+        line.professionalFee = known ? caseRateFeeText(answers.professionalFee(package, caseType)) : QString();
+    });
 }
 
 void DiagnosisGrid::colorCaseRateText(int row)
 {
-    const QString name = m_parts.grid->TextMatrix(row, kCaseRate);
+    const QString &name = line(row).caseRate;
     const bool package = !name.isEmpty() && name != noCaseRateText();
     m_parts.grid->setCellForeColor(row, kCaseRate, package ? detail::kPackageColor : detail::kNoPackageColor);
 }
 
 bool DiagnosisGrid::isPosted(const QString &rvs) const
 {
-    const ui::FlexGrid *posted = m_parts.postedProcedures;
-    if (!posted)
+    if (!m_parts.postedOperations)
         return false;
-    for (int r = 1; r < posted->Rows(); ++r) {
-        if (posted->TextMatrix(r, 0) == rvs)
+    for (const PostedOperation &operation : *m_parts.postedOperations) {
+        if (operation.rvs == rvs)
             return true;
     }
     return false;
 }
+
+namespace {
+
+QStringList postedCodes(const std::vector<PostedOperation> *operations)
+{
+    QStringList codes;
+    if (operations) {
+        for (const PostedOperation &operation : *operations)
+            codes << operation.rvs;
+    }
+    return codes;
+}
+
+} // namespace
 
 // ---- Loading -------------------------------------------------------------
 
@@ -212,12 +288,16 @@ void DiagnosisGrid::LoadICDDiagnoses()
     if (!any) {
         setCase1Caption(false);
     } else {
-        // The procedure's rows are the data rows, its columns from column 1
-        // (the ICD code first); columns it does not fill stay empty.
+        // The procedure's rows are the lines, its columns the fields from
+        // the ICD code on; fields it does not fill stay empty.
         grid.setRows(stored.recordCount() + 1);
         for (int r = 0; r < stored.recordCount(); ++r) {
-            for (int f = 0; f < stored.fieldCount() && f + 1 < grid.Cols(); ++f)
-                grid.setTextMatrix(r + 1, f + 1, ui::displayText(stored.value(r, f)));
+            change(r + 1, [&](Line &line) {
+                for (int f = 0; f < stored.fieldCount(); ++f) {
+                    if (const auto field = m_lines->fieldOf(kICD + f))
+                        line.*field = ui::displayText(stored.value(r, f));
+                }
+            });
         }
     }
     if (grid.Rows() < 11)
@@ -225,38 +305,34 @@ void DiagnosisGrid::LoadICDDiagnoses()
     if (!any)
         return;
 
-    // Everything the rows ask of the case-rate tables, read at once.
+    // Everything the lines ask of the case-rate tables, read at once.
     QStringList icdCodes;
-    for (int r = 1; r < grid.Rows(); ++r)
-        icdCodes << grid.TextMatrix(r, kICD);
-    QStringList rvsCodes;
-    if (m_parts.postedProcedures) {
-        for (int r = 1; r < m_parts.postedProcedures->Rows(); ++r)
-            rvsCodes << m_parts.postedProcedures->TextMatrix(r, 0);
-    }
+    for (const Line &line : lines())
+        icdCodes << line.icd;
     // Kept for the posted operations, which go below with the same answers.
-    m_catalogue = std::make_unique<modStart::CaseRateCatalogue>(m_idNum, icdCodes, rvsCodes);
+    m_catalogue = std::make_unique<modStart::CaseRateCatalogue>(m_idNum, icdCodes, postedCodes(m_parts.postedOperations));
     modStart::CaseRateCatalogue &answers = *m_catalogue;
     m_loadStatements += answers.statements();
 
     if (!zorv())
         setCase1Caption(false);
     for (int i = 1; i < grid.Rows(); ++i) {
-        const QString code = grid.TextMatrix(i, kICD);
+        const QString code = line(i).icd;
         if (code.isEmpty())
             continue;
         const QString package = answers.packageByICD(code);
-        grid.setTextMatrix(i, kCaseRate, answers.packageName(package));
-        grid.setTextMatrix(i, kHospitalFee, caseRateFeeText(answers.hospitalFee(package, modStart::kFirstCaseRate)));
-        grid.setTextMatrix(i, kProfessionalFee,
-                           caseRateFeeText(answers.professionalFee(package, modStart::kFirstCaseRate)));
-        QString description = answers.storedICDDescription(code, m_idNum);
-        if (description.isEmpty())
-            description = package.isEmpty() ? answers.icdDescription(code) : answers.caseRateICDDescription(code);
-        grid.setTextMatrix(i, kDescription, description);
-        grid.setTextMatrix(i, kDescriptionKept, description);
-        if (grid.TextMatrix(i, kCaseRate).isEmpty())
-            grid.setTextMatrix(i, kCaseRate, noCaseRateText());
+        change(i, [&](Line &line) {
+            line.caseRate = answers.packageName(package);
+            line.hospitalFee = caseRateFeeText(answers.hospitalFee(package, modStart::kFirstCaseRate));
+            line.professionalFee = caseRateFeeText(answers.professionalFee(package, modStart::kFirstCaseRate));
+            QString description = answers.storedICDDescription(code, m_idNum);
+            if (description.isEmpty())
+                description = package.isEmpty() ? answers.icdDescription(code) : answers.caseRateICDDescription(code);
+            line.description = description;
+            line.keptDescription = description;
+            if (line.caseRate.isEmpty())
+                line.caseRate = noCaseRateText();
+        });
         colorCaseRateText(i);
         if (!zorv())
             applyStoredDetails(code, i, answers);
@@ -266,7 +342,6 @@ void DiagnosisGrid::LoadICDDiagnoses()
 
 void DiagnosisGrid::applyStoredDetails(const QString &code, int row, modStart::CaseRateAnswers &answers)
 {
-    ui::FlexGrid &grid = *m_parts.grid;
     const std::optional<modStart::StoredDiagnosisCodes> stored = answers.storedByICD(code, m_idNum);
     if (!stored)
         return;
@@ -275,22 +350,24 @@ void DiagnosisGrid::applyStoredDetails(const QString &code, int row, modStart::C
         // An operation no longer posted leaves the row as a diagnosis, untagged.
         if (!isPosted(rvs))
             return;
-        grid.setTextMatrix(row, kRVS, rvs);
-        const QString storedDescription = answers.storedRVSDescription(rvs, m_idNum);
-        grid.setTextMatrix(row, kDescription, storedDescription.isEmpty() ? answers.rvsDescription(rvs) : storedDescription);
-        grid.setTextMatrix(row, kRUV, answers.rvsUnit(rvs));
-        grid.setTextMatrix(row, kCaseRate, answers.rvsPackageName(rvs));
+        change(row, [&](Line &line) {
+            line.rvs = rvs;
+            const QString storedDescription = answers.storedRVSDescription(rvs, m_idNum);
+            line.description = storedDescription.isEmpty() ? answers.rvsDescription(rvs) : storedDescription;
+            line.ruv = answers.rvsUnit(rvs);
+            line.caseRate = answers.rvsPackageName(rvs);
+        });
         colorCaseRateText(row);
         writeFees(row, answers.packageByRVS(rvs), modStart::kFirstCaseRate, answers);
     }
     const Tag tag = caseRateTag::tagOfCaseType(stored->CaseType);
     if (tag == Tag::First) {
         setCase1Caption(true);
-        caseRateTag::setTag(grid, row, Tag::First);
+        setTag(row, Tag::First);
     } else if (tag == Tag::Second) {
-        caseRateTag::setTag(grid, row, Tag::Second);
+        setTag(row, Tag::Second);
         setCase2Enabled(true);
-        const QString package = rvs.isEmpty() ? answers.packageByICD(grid.TextMatrix(row, kICD)) : answers.packageByRVS(rvs);
+        const QString package = rvs.isEmpty() ? answers.packageByICD(line(row).icd) : answers.packageByRVS(rvs);
         writeFees(row, package, modStart::kSecondCaseRate, answers);
     }
 }
@@ -298,46 +375,45 @@ void DiagnosisGrid::applyStoredDetails(const QString &code, int row, modStart::C
 void DiagnosisGrid::AddPostedProcedures()
 {
     ui::FlexGrid &grid = *m_parts.grid;
-    const ui::FlexGrid *posted = m_parts.postedProcedures;
-    if (!posted)
+    if (!m_parts.postedOperations)
         return;
+    const std::vector<PostedOperation> &posted = *m_parts.postedOperations;
     std::unique_ptr<modStart::CaseRateCatalogue> answers = std::move(m_catalogue);
     if (!answers) {
-        QStringList rvsCodes;
-        for (int r = 1; r < posted->Rows(); ++r)
-            rvsCodes << posted->TextMatrix(r, 0);
-        answers = std::make_unique<modStart::CaseRateCatalogue>(m_idNum, QStringList{}, rvsCodes);
+        answers = std::make_unique<modStart::CaseRateCatalogue>(m_idNum, QStringList{}, postedCodes(&posted));
         m_loadStatements += answers->statements();
     }
 
     int n = 1;
-    while (n < grid.Rows() && !grid.TextMatrix(n, kICD).isEmpty())
+    while (n < grid.Rows() && !line(n).icd.isEmpty())
         ++n;
-    for (int j = 1; j < posted->Rows(); ++j) {
-        const QString code = posted->TextMatrix(j, 0);
+    for (const PostedOperation &operation : posted) {
+        const QString &code = operation.rvs;
         if (code.isEmpty())
             continue;
         bool listed = false;
-        for (int r = 1; r < grid.Rows() && !listed; ++r)
-            listed = grid.TextMatrix(r, kRVS) == code;
+        for (const Line &shown : lines())
+            listed = listed || shown.rvs == code;
         if (listed)
             continue;
         if (n >= grid.Rows())
             grid.setRows(n + 1);
         if (n == grid.Rows() - 1)
             grid.setRows(grid.Rows() + 1);
-        grid.setTextMatrix(n, kRVS, code);
-        if (editor()) {
-            grid.setTextMatrix(n, kDescription, posted->TextMatrix(j, 1));
-            grid.setTextMatrix(n, kRUV, posted->TextMatrix(j, 2));
-        } else {
-            grid.setTextMatrix(n, kRUV, posted->TextMatrix(j, 1));
-        }
-        grid.setTextMatrix(n, kCaseRate, answers->rvsPackageName(code));
+        change(n, [&](Line &line) {
+            line.rvs = code;
+            if (editor()) {
+                line.description = operation.description;
+                line.ruv = operation.ruv;
+            } else {
+                line.ruv = operation.description;
+            }
+            line.caseRate = answers->rvsPackageName(code);
+            // The amounts posted, not the package's.
+            line.hospitalFee = caseRateFeeText(operation.hospitalFee);
+            line.professionalFee = caseRateFeeText(operation.professionalFee);
+        });
         colorCaseRateText(n);
-        // The amounts posted, not the package's.
-        grid.setTextMatrix(n, kHospitalFee, caseRateFeeText(posted->TextMatrix(j, 4)));
-        grid.setTextMatrix(n, kProfessionalFee, caseRateFeeText(posted->TextMatrix(j, 5)));
         applyStoredTag(QString(), code, n, *answers);
         ++n;
     }
@@ -354,16 +430,15 @@ void DiagnosisGrid::applyStoredTag(const QString &icd, const QString &rvs, int r
         stored = answers.storedByRVS(rvs, m_idNum);
     if (!stored)
         return;
-    ui::FlexGrid &grid = *m_parts.grid;
     const Tag tag = caseRateTag::tagOfCaseType(stored->CaseType);
     if (tag == Tag::First) {
-        caseRateTag::setTag(grid, row, Tag::First);
+        setTag(row, Tag::First);
         setCase1Caption(true);
     } else if (tag == Tag::Second) {
-        caseRateTag::setTag(grid, row, Tag::Second);
+        setTag(row, Tag::Second);
         setCase2Enabled(true);
-        const QString package = stored->RVS.isEmpty() ? answers.packageByICD(grid.TextMatrix(row, kICD))
-                                                      : answers.packageByRVS(stored->RVS);
+        const QString package =
+            stored->RVS.isEmpty() ? answers.packageByICD(line(row).icd) : answers.packageByRVS(stored->RVS);
         writeFees(row, package, modStart::kSecondCaseRate, answers);
     }
 }
@@ -399,7 +474,7 @@ void DiagnosisGrid::PositionDiagEntryBox(int col, int row)
     }
     box.show();
     box.raise();
-    box.setText(grid.TextMatrix(row, col));
+    box.setText(m_lines->text(row, col));
 }
 
 void DiagnosisGrid::searchRow(int row)
@@ -432,7 +507,8 @@ void DiagnosisGrid::txtDiagEntry_KeyUp(int &KeyCode, int Shift)
 {
     Q_UNUSED(KeyCode);
     Q_UNUSED(Shift);
-    if (m_parts.entry->isVisible() && m_parts.entry->text() != m_parts.grid->Text())
+    const ui::FlexGrid &grid = *m_parts.grid;
+    if (m_parts.entry->isVisible() && m_parts.entry->text() != m_lines->text(grid.Row(), grid.Col()))
         ClearDiagnosisRow();
 }
 
@@ -443,23 +519,19 @@ void DiagnosisGrid::txtDiagEntry_KeyDown(int &KeyCode, int Shift)
         return;
     // No click reaches the grid while a code is being looked up.
     detail::GridDisabled disabled(m_parts.grid);
-    try {
-        const QString text = m_parts.entry->text();
-        if (!text.isEmpty() && text.size() < 3) {
-            notify(editor() ? QStringLiteral("Please enter at least three characters for the keyword.")
-                            : QStringLiteral("Please enter at least three characters for the search keyword."),
-                   ui::vbInformation);
-            return;
-        }
-        const int row = m_parts.grid->Row();
-        const int col = m_parts.grid->Col();
-        if (col == kICD)
-            enterICD(row);
-        else if (col == kRVS && searchesRVS())
-            enterRVS(row);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
+    const QString text = m_parts.entry->text();
+    if (!text.isEmpty() && text.size() < 3) {
+        notify(editor() ? QStringLiteral("Please enter at least three characters for the keyword.")
+                        : QStringLiteral("Please enter at least three characters for the search keyword."),
+               ui::vbInformation);
+        return;
     }
+    const int row = m_parts.grid->Row();
+    const int col = m_parts.grid->Col();
+    if (col == kICD)
+        enterICD(row);
+    else if (col == kRVS && searchesRVS())
+        enterRVS(row);
 }
 
 void DiagnosisGrid::enterICD(int r)
@@ -489,12 +561,15 @@ void DiagnosisGrid::enterICD(int r)
     const QString description = answers.caseRateICDDescription(code).trimmed();
     const QString package = answers.packageByICD(code);
     // A row that holds an operation keeps the operation's description in
-    // view; the diagnosis's own goes into the hidden column.
-    const int descriptionCol = !grid.TextMatrix(r, kRVS).isEmpty() && !zorv() ? kDescriptionKept : kDescription;
+    // view; the diagnosis's own goes to the line's kept description.
+    const bool operationRow = !line(r).rvs.isEmpty() && !zorv();
+    const auto describe = [&](const QString &text) {
+        change(r, [&](Line &line) { (operationRow ? line.keptDescription : line.description) = text; });
+    };
     if (editor()) {
         // The editor keeps no description of its own on an operation row.
-        if (descriptionCol == kDescription)
-            grid.setTextMatrix(r, kDescription, package.isEmpty() ? answers.icdDescription(code).trimmed() : description);
+        if (!operationRow)
+            describe(package.isEmpty() ? answers.icdDescription(code).trimmed() : description);
     } else if (!package.isEmpty()) {
         frmSpecificDiagnosis dialog(*this, grid.window());
         if (modStart::LoadSubDescriptions(description, code, modStart::kProbeSubDescriptions, *dialog.flxDiagnoses)) {
@@ -502,32 +577,34 @@ void DiagnosisGrid::enterICD(int r)
             dialog.SplitDiagnosis(description, code);
             ui::showModal(dialog);
         } else {
-            grid.setTextMatrix(r, descriptionCol, description);
+            describe(description);
         }
     } else {
-        grid.setTextMatrix(r, descriptionCol, answers.icdDescription(code).trimmed());
+        describe(answers.icdDescription(code).trimmed());
     }
     if (m_state.blnCanceled && *m_state.blnCanceled)
         return;
 
-    if (!zorv() && grid.TextMatrix(r, kRVS).isEmpty()) {
+    if (!zorv() && line(r).rvs.isEmpty()) {
         dropTagOfRow(r);
         grid.setCol(kICD);
         if (!package.isEmpty()) {
-            if (grid.TextMatrix(r, kDescription).isEmpty())
+            if (line(r).description.isEmpty())
                 return;
-            grid.setTextMatrix(r, kCaseRate, answers.packageName(package));
+            change(r, [&](Line &line) { line.caseRate = answers.packageName(package); });
             writeFees(r, package, modStart::kFirstCaseRate, answers);
             grid.setCellForeColor(r, kCaseRate, detail::kPackageColor);
         } else {
-            grid.setTextMatrix(r, kCaseRate, noCaseRateText());
-            grid.setTextMatrix(r, kHospitalFee, QString());
-            grid.setTextMatrix(r, kProfessionalFee, QString());
+            change(r, [&](Line &line) {
+                line.caseRate = noCaseRateText();
+                line.hospitalFee.clear();
+                line.professionalFee.clear();
+            });
             grid.setCellForeColor(r, kCaseRate, detail::kNoPackageColor);
         }
         grid.setCol(kICD);
     }
-    grid.setTextMatrix(r, kICD, code);
+    change(r, [&](Line &line) { line.icd = code; });
 
     // An empty row always follows the entries. A code entered on any other
     // row stays where the nurse put it.
@@ -545,8 +622,8 @@ void DiagnosisGrid::enterICD(int r)
 
 void DiagnosisGrid::dropTagOfRow(int row)
 {
-    releaseTag(caseRateTag::tagOf(*m_parts.grid, row, kICD));
-    caseRateTag::setTag(*m_parts.grid, row, Tag::None);
+    releaseTag(line(row).tag);
+    setTag(row, Tag::None);
 }
 
 void DiagnosisGrid::releaseTag(Tag tag)
@@ -566,37 +643,42 @@ void DiagnosisGrid::enterRVS(int r)
     const QString text = m_parts.entry->text();
     const QString description = modStart::liveCaseRateAnswers().rvsDescription(text);
     if (!description.isEmpty()) {
-        grid.setTextMatrix(r, kRVS, text);
-        grid.setTextMatrix(r, kRUV, description);
-        if (!grid.TextMatrix(r, kRUV).isEmpty()) {
-            m_parts.entry->hide();
-            grid.setCol(kDescription);
-        }
+        change(r, [&](Line &line) {
+            line.rvs = text;
+            line.ruv = description;
+        });
+        m_parts.entry->hide();
+        grid.setCol(kDescription);
     } else {
         frmPHICRVS &search = ui::form<frmPHICRVS>();
         search.SetKey(text);
         ui::showModal(search);
         const QString code = frmPHICRVS::PHICCode();
-        grid.setTextMatrix(r, kRVS, code);
-        grid.setTextMatrix(r, kRUV, frmPHICRVS::PHICDescription());
+        change(r, [&](Line &line) {
+            line.rvs = code;
+            line.ruv = frmPHICRVS::PHICDescription();
+        });
         if (!code.isEmpty()) {
             m_parts.entry->hide();
             grid.setCol(kDescription);
         }
         ui::unload<frmPHICRVS>();
     }
-    const QString code = grid.TextMatrix(r, kRVS);
+    const QString code = line(r).rvs;
     if (IsRVSCodeListed(code, r)) {
         modStart::ShowCustomMessage(code.toUpper() + QStringLiteral(" already exists. Please double-check the code."));
-        grid.setTextMatrix(r, kRVS, QString());
-        grid.setTextMatrix(r, kRUV, QString());
+        change(r, [&](Line &line) {
+            line.rvs.clear();
+            line.ruv.clear();
+        });
     }
 }
 
-bool DiagnosisGrid::isListed(int col, const QString &code, int row) const
+bool DiagnosisGrid::isListed(QString Line::*field, const QString &code, int row) const
 {
-    for (int r = 1; r < m_parts.grid->Rows(); ++r) {
-        const QString listed = m_parts.grid->TextMatrix(r, col);
+    const std::vector<Line> &shown = lines();
+    for (int r = 1; r <= int(shown.size()); ++r) {
+        const QString &listed = shown[std::size_t(r - 1)].*field;
         if (r != row && !listed.isEmpty() && listed.compare(code, Qt::CaseInsensitive) == 0)
             return true;
     }
@@ -605,12 +687,12 @@ bool DiagnosisGrid::isListed(int col, const QString &code, int row) const
 
 bool DiagnosisGrid::IsICDCodeListed(const QString &code, int row) const
 {
-    return isListed(kICD, code, row);
+    return isListed(&Line::icd, code, row);
 }
 
 bool DiagnosisGrid::IsRVSCodeListed(const QString &code, int row) const
 {
-    return isListed(kRVS, code, row);
+    return isListed(&Line::rvs, code, row);
 }
 
 void DiagnosisGrid::ClearDiagnosisRow()
@@ -619,27 +701,34 @@ void DiagnosisGrid::ClearDiagnosisRow()
     const int r = grid.Row();
     const int col = grid.Col();
     if (col == kICD) {
-        grid.setTextMatrix(r, kICD, QString());
-        grid.setTextMatrix(r, kDescriptionKept, QString());
-        if (grid.TextMatrix(r, kRVS).isEmpty() || zorv()) {
+        change(r, [](Line &line) {
+            line.icd.clear();
+            line.keptDescription.clear();
+        });
+        if (line(r).rvs.isEmpty() || zorv()) {
             grid.setCellForeColor(r, kDescription, detail::kBlackText);
-            grid.setTextMatrix(r, kDescription, QString());
+            change(r, [](Line &line) { line.description.clear(); });
             if (!zorv()) {
-                for (int c = kRUV; c <= kOperationDate; ++c)
-                    grid.setTextMatrix(r, c, QString());
-                releaseTag(caseRateTag::tagOf(grid, r, kICD));
+                change(r, [](Line &line) {
+                    for (QString Line::*field : {&Line::ruv, &Line::caseRate, &Line::hospitalFee, &Line::professionalFee,
+                                                 &Line::operationDate})
+                        (line.*field).clear();
+                });
+                releaseTag(line(r).tag);
                 if (m_parts.case2Doctors && !HasSecondCaseRatePackage()) {
                     m_parts.case2Doctors->set(1, &FeeLine::doctorId, QString());
                     m_parts.case2Doctors->set(1, &FeeLine::doctorName, QString());
                 }
                 grid.setRow(r);
-                caseRateTag::setTag(grid, r, Tag::None);
+                setTag(r, Tag::None);
             }
         }
         grid.setCol(kICD);
     } else if (col == kRVS) {
-        grid.setTextMatrix(r, kRVS, QString());
-        grid.setTextMatrix(r, kRUV, QString());
+        change(r, [](Line &line) {
+            line.rvs.clear();
+            line.ruv.clear();
+        });
     }
     if (!zorv())
         ShowCaseRateTotals();
@@ -681,9 +770,9 @@ void DiagnosisGrid::mshflxICD_MouseDown(int Button, int Shift, int x, int y)
     grid.setRow(row);
     if (row == 0)
         return;
-    const bool described = !grid.TextMatrix(row, kDescription).isEmpty() ||
-                           (zorv() && !grid.TextMatrix(row, kRUV).isEmpty());
-    const QString packageName = grid.TextMatrix(row, kCaseRate);
+    const Line &clicked = line(row);
+    const bool described = !clicked.description.isEmpty() || (zorv() && !clicked.ruv.isEmpty());
+    const QString packageName = clicked.caseRate;
     const bool hasPackage = !packageName.isEmpty() && packageName.compare(QStringLiteral("No Case Rate."), Qt::CaseInsensitive) != 0;
     if (editor()) {
         if (!described) {
@@ -706,9 +795,9 @@ void DiagnosisGrid::mshflxICD_MouseDown(int Button, int Shift, int x, int y)
     m_items[0]->setVisible(caseRates && hasPackage);
     m_items[1]->setVisible(caseRates && hasPackage);
     // The editor opens no description dialog.
-    m_items[3]->setVisible(!editor() && !grid.TextMatrix(row, kICD).isEmpty());
-    m_items[4]->setVisible(!editor() && !grid.TextMatrix(row, kRVS).isEmpty());
-    m_items[2]->setVisible(!caseRateTag::isWhite(grid, row, kDescription));
+    m_items[3]->setVisible(!editor() && !clicked.icd.isEmpty());
+    m_items[4]->setVisible(!editor() && !clicked.rvs.isEmpty());
+    m_items[2]->setVisible(clicked.tag != Tag::None);
 
     int choice = 5;
     if (QAction *picked = ui::PopupMenu(*m_menu)) {
@@ -756,7 +845,7 @@ void DiagnosisGrid::tagFirst(int clicked)
     ui::FlexGrid &grid = *m_parts.grid;
     modStart::CaseRateAnswers &answers = modStart::liveCaseRateAnswers();
     for (int r = 1; r < grid.Rows(); ++r) {
-        const Tag tag = caseRateTag::tagOf(grid, r);
+        const Tag tag = line(r).tag;
         if (r == clicked) {
             if (tag != Tag::First)
                 clearAmounts(m_parts.case1Doctors, false);
@@ -764,14 +853,14 @@ void DiagnosisGrid::tagFirst(int clicked)
                 setCase2Enabled(false);
                 clearAmounts(m_parts.case2Doctors, false);
             }
-            caseRateTag::setTag(grid, r, Tag::First);
+            setTag(r, Tag::First);
             setCase1Caption(true);
         } else {
             if (tag == Tag::Second)
                 continue;
-            caseRateTag::setTag(grid, r, Tag::None);
+            setTag(r, Tag::None);
         }
-        if (!grid.TextMatrix(r, kRVS).isEmpty() || !grid.TextMatrix(r, kICD).isEmpty())
+        if (!line(r).rvs.isEmpty() || !line(r).icd.isEmpty())
             writeFees(r, packageOfRow(r, answers), modStart::kFirstCaseRate, answers);
     }
 }
@@ -783,7 +872,7 @@ void DiagnosisGrid::tagSecond(int clicked)
     const QString clickedPackage = packageOfRow(clicked, answers);
     // A refused row changes no row: the tags and fees stay as they were.
     if (clickedPackage.isEmpty() || !answers.secondCaseRateAllowed(clickedPackage)) {
-        const QString name = grid.TextMatrix(clicked, kCaseRate).toUpper();
+        const QString name = line(clicked).caseRate.toUpper();
         if (editor())
             notify(QStringLiteral("Case rate ") + name + QStringLiteral(" is not allowed for PHIC Case 2.") + ui::kCrLf +
                        QStringLiteral("This won't be included in PHIC computation."),
@@ -794,7 +883,7 @@ void DiagnosisGrid::tagSecond(int clicked)
         return;
     }
     for (int r = 1; r < grid.Rows(); ++r) {
-        const Tag tag = caseRateTag::tagOf(grid, r);
+        const Tag tag = line(r).tag;
         if (r == clicked) {
             if (tag != Tag::Second) {
                 setCase2Enabled(true);
@@ -804,12 +893,12 @@ void DiagnosisGrid::tagSecond(int clicked)
                 setCase1Caption(false);
                 clearAmounts(m_parts.case1Doctors, false);
             }
-            caseRateTag::setTag(grid, r, Tag::Second);
+            setTag(r, Tag::Second);
             writeFees(r, clickedPackage, modStart::kSecondCaseRate, answers);
         } else {
             if (tag == Tag::First)
                 continue;
-            caseRateTag::setTag(grid, r, Tag::None);
+            setTag(r, Tag::None);
             writeFees(r, packageOfRow(r, answers), modStart::kFirstCaseRate, answers);
         }
     }
@@ -817,10 +906,9 @@ void DiagnosisGrid::tagSecond(int clicked)
 
 void DiagnosisGrid::untag(int row)
 {
-    ui::FlexGrid &grid = *m_parts.grid;
     modStart::CaseRateAnswers &answers = modStart::liveCaseRateAnswers();
-    releaseTag(caseRateTag::tagOf(grid, row));
-    caseRateTag::setTag(grid, row, Tag::None);
+    releaseTag(line(row).tag);
+    setTag(row, Tag::None);
     writeFees(row, packageOfRow(row, answers), modStart::kFirstCaseRate, answers);
 }
 
@@ -828,11 +916,12 @@ void DiagnosisGrid::editICDDescription(int row)
 {
     ui::FlexGrid &grid = *m_parts.grid;
     modStart::CaseRateAnswers &answers = modStart::liveCaseRateAnswers();
-    const QString code = grid.TextMatrix(row, kICD);
+    const Line &edited = line(row);
+    const QString code = edited.icd;
     frmSpecificDiagnosis dialog(*this, grid.window());
     dialog.txtICD->setText(code.trimmed());
-    const bool kept = !grid.TextMatrix(row, kRVS).isEmpty() && !zorv();
-    dialog.txtFinal->setText(grid.TextMatrix(row, kept ? kDescriptionKept : kDescription).trimmed());
+    const bool kept = !edited.rvs.isEmpty() && !zorv();
+    dialog.txtFinal->setText((kept ? edited.keptDescription : edited.description).trimmed());
     if (!answers.packageByICD(code).isEmpty())
         dialog.SplitDiagnosis(answers.caseRateICDDescription(code).trimmed(), code);
     else
@@ -844,11 +933,12 @@ void DiagnosisGrid::editICDDescription(int row)
 void DiagnosisGrid::editRVSDescription(int row)
 {
     ui::FlexGrid &grid = *m_parts.grid;
-    const QString code = grid.TextMatrix(row, kRVS).trimmed();
+    const Line &edited = line(row);
+    const QString code = edited.rvs.trimmed();
     frmSpecificProcedure dialog(*this, grid.window());
     dialog.txtRVS->setText(code);
     dialog.txtOriginalProcedure->setText(modStart::liveCaseRateAnswers().rvsDescription(code));
-    dialog.txtProcedure->setText(grid.TextMatrix(row, zorv() ? kRUV : kDescription).trimmed());
+    dialog.txtProcedure->setText((zorv() ? edited.ruv : edited.description).trimmed());
     dialog.txtProcedure->end(false);
     grid.setRow(row);
     ui::showModal(dialog);
@@ -856,18 +946,16 @@ void DiagnosisGrid::editRVSDescription(int row)
 
 void DiagnosisGrid::ShowCaseRateTotals()
 {
-    ui::FlexGrid &grid = *m_parts.grid;
     qint32 case1 = 0;
     qint32 case2 = 0;
     double hospital = 0;
     double professional = 0;
-    const int col = qMax(0, grid.Col());
-    for (int r = 1; r < grid.Rows(); ++r) {
-        const Tag tag = caseRateTag::tagOf(grid, r, col);
+    for (const Line &line : lines()) {
+        const Tag tag = line.tag;
         if (tag == Tag::None)
             continue;
-        const double pf = detail::feeValue(grid.TextMatrix(r, kProfessionalFee));
-        hospital += detail::feeValue(grid.TextMatrix(r, kHospitalFee));
+        const double pf = detail::feeValue(line.professionalFee);
+        hospital += detail::feeValue(line.hospitalFee);
         professional += pf;
         // Whole pesos, a half going to the even neighbour.
         const qint32 whole = qint32(std::nearbyint(pf));

@@ -8,11 +8,13 @@
 // rates, the edit of a row's descriptions, and the totals under the grid.
 // The order and the final-diagnosis editor both carry it.
 //
-// Columns, from 0: the ICD description kept apart (hidden), "ICD",
-// "RVS Code", "Description/Diagnosis", "RUV Pts.", "Case Rate/Subgroup",
-// "Hosp. Fee", "Prof. Fee", "Operation Date". Data rows from row 1; the tag
-// of a row is its background colour (CaseRateTag.h). At hospital ZORV the
-// case-rate columns are left alone.
+// The grid shows the lines (DiagnosisLine, one per data row from row 1)
+// through its column table: from column 0, the ICD description kept apart
+// (hidden, its column always empty: the line keeps it), "ICD", "RVS Code",
+// "Description/Diagnosis", "RUV Pts.", "Case Rate/Subgroup", "Hosp. Fee",
+// "Prof. Fee", "Operation Date". The tag of a line is its row's background
+// colour (CaseRateTag.h). At hospital ZORV the case-rate columns are left
+// alone. The steps read and write lines; the grid draws what they change.
 //
 // The final-diagnosis editor carries the same grid without the order's
 // extras: only ICD codes are entered, no description dialog opens, a
@@ -21,14 +23,17 @@
 // value, and the hospital's ZORV layout does not apply.
 
 #include "discharge/CaseRateFeeList.h"
+#include "discharge/CaseRateOrderStore.h"
 #include "discharge/CaseRateTag.h"
 #include "discharge/frmSpecificDiagnosis.h"
+#include "platform/ui/EntryLines.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -42,11 +47,19 @@ class CaseRateAnswers;
 class CaseRateCatalogue;
 }
 
+namespace db {
+class Recordset;
+}
+
 namespace ui {
 class FlexGrid;
 }
 
 namespace dischargeOrder {
+
+/// The operations of the procedure's rows, their values as a list shows
+/// them.
+std::vector<PostedOperation> postedOperations(const db::Recordset &rows);
 
 class DiagnosisGrid : public QObject, public DescriptionTarget
 {
@@ -66,9 +79,8 @@ public:
         QLabel *lblCase1 = nullptr;
         FeeList *case1Doctors = nullptr;
         FeeList *case2Doctors = nullptr;
-        /// The admission's posted operations (column 0 the RVS code, 1 the
-        /// description, 4 and 5 the hospital and professional fees).
-        ui::FlexGrid *postedProcedures = nullptr;
+        /// The admission's posted operations, as the form keeps them.
+        const std::vector<PostedOperation> *postedOperations = nullptr;
         QLabel *lblHF = nullptr;
         QLabel *lblPF = nullptr;
         /// Whose enabled state says whether the diagnoses may still change
@@ -94,6 +106,8 @@ public:
     QString IdNum() const { return m_idNum; }
     ui::FlexGrid *grid() const { return m_parts.grid; }
 
+    using Line = DiagnosisLine;
+
     static constexpr int kDescriptionKept = 0;
     static constexpr int kICD = 1;
     static constexpr int kRVS = 2;
@@ -108,9 +122,27 @@ public:
     static QString noCaseRateText() { return QStringLiteral("No case rate."); }
     static QString lockedText() { return QStringLiteral("Sorry, you're no longer allowed to alter this information."); }
 
-    /// Lays the grid out afresh: nine columns, the header row and two
-    /// empty rows, row 1 column 1 current.
-    void layOutColumns();
+    /// The column table: each column's caption, width and the field it
+    /// shows. The description layout (hospital ZORV's) shows the two
+    /// descriptions wide, the ICD's and the RVS's (captioned so where RVS
+    /// codes are searched, the RVS code's column hidden otherwise), and
+    /// hides the case-rate columns.
+    static ui::LineColumns<Line> columns(bool descriptionLayout = false);
+
+    /// Lays the grid out afresh from the column table: the header row and
+    /// two blank lines, row 1 column "ICD" current.
+    void layOutColumns(bool descriptionLayout = false);
+
+    /// The lines, one per data row, blank ones included.
+    const std::vector<Line> &lines() const { return m_lines->lines(); }
+    /// The line of a data row; a blank line for another row.
+    const Line &line(int row) const { return m_lines->line(row); }
+    /// Puts a whole line on a data row and draws it, its tag too.
+    void put(int row, const Line &line);
+    /// One field of a data row's line, and its cell.
+    void set(int row, QString Line::*field, const QString &text) { m_lines->set(row, field, text); }
+    /// A row's tag, in its line and on its cells.
+    void setTag(int row, caseRateTag::Tag tag);
 
     // ---- Loading. Each raises db::DbError when the database fails.
     /// The admission's stored diagnoses, with their stored details; at
@@ -175,6 +207,16 @@ private:
     void untag(int row);
     void editICDDescription(int row);
     void editRVSDescription(int row);
+    /// Changes a row's line as `edit` says and draws the texts it changed
+    /// (only the lines write the grid's cells).
+    template <class Edit>
+    void change(int row, Edit &&edit)
+    {
+        m_lines->update(row, std::forward<Edit>(edit));
+    }
+    /// The field of a line that a column number names, the kept ICD
+    /// description for its hidden column; none for a column without one.
+    static QString Line::*fieldOfColumn(int col);
     QString packageOfRow(int row, modStart::CaseRateAnswers &answers) const;
     void writeFees(int row, const QString &package, int caseType, modStart::CaseRateAnswers &answers);
     void colorCaseRateText(int row);
@@ -185,9 +227,9 @@ private:
     void applyStoredDetails(const QString &code, int row, modStart::CaseRateAnswers &answers);
     void applyStoredTag(const QString &icd, const QString &rvs, int row, modStart::CaseRateAnswers &answers);
     bool isPosted(const QString &rvs) const;
-    /// Whether a row other than `row` holds the code in the column, in any
-    /// letter case.
-    bool isListed(int col, const QString &code, int row) const;
+    /// Whether a line other than `row`'s holds the code in the field, in
+    /// any letter case.
+    bool isListed(QString Line::*field, const QString &code, int row) const;
     bool zorv() const;
     bool editor() const { return m_parts.use == Use::FinalDiagnosisEditor; }
     /// Whether RVS codes are entered in column 2 too (the order, when the
@@ -199,6 +241,7 @@ private:
 
     Parts m_parts;
     State m_state;
+    std::unique_ptr<ui::EntryLines<Line>> m_lines;
     QString m_idNum;
     QMenu *m_menu = nullptr;
     QAction *m_items[5] = {};

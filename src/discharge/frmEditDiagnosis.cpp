@@ -1,5 +1,6 @@
 #include "discharge/frmEditDiagnosis.h"
 
+#include "discharge/CaseRateOrderChecks.h"
 #include "discharge/CaseRateTag.h"
 #include "discharge/DiagnosisGrid.h"
 #include "lookups/CaseRateCatalogue.h"
@@ -11,10 +12,9 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
-#include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStart.h"
-#include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
+#include "startup/modUserChecks.h"
 #include "startup/modStartSettings.h"
 
 #include <QGroupBox>
@@ -27,6 +27,29 @@
 namespace frmEditDiagnosis_detail {
 
 constexpr int kShownSearchButtons = 9;
+
+/// The posted operations' list shows the procedure's rows: it keeps no
+/// lines of its own.
+struct NoLine
+{
+};
+
+enum OperationColumn { opRVS, opDescription, opRUV, opDate, opHospitalFee, opProfessionalFee, opCaseRate };
+
+/// The columns of the posted operations' list, as the procedure fills them.
+const ui::LineColumns<NoLine> &operationColumns()
+{
+    static const ui::LineColumns<NoLine> columns{
+        {{opRVS, QStringLiteral("RVS Code"), 1000}},
+        {{opDescription, QStringLiteral("Description"), 4000}},
+        {{opRUV, QStringLiteral("RUV Points"), 1000}},
+        {{opDate, QStringLiteral("Operation Date"), 1300}},
+        {{opHospitalFee, QStringLiteral("Hospital Fee"), 1200}},
+        {{opProfessionalFee, QStringLiteral("Professional Fee"), 1500}},
+        {{opCaseRate, QStringLiteral("Case Rate"), 4000}},
+    };
+    return columns;
+}
 
 void paintLegend(QLabel *label, qint64 color)
 {
@@ -46,7 +69,7 @@ frmEditDiagnosis::frmEditDiagnosis(QWidget *parent) : ui::Form(parent)
     dischargeOrder::DiagnosisGrid::Parts parts;
     parts.grid = mshflxICD;
     parts.entry = txtDiagEntry;
-    parts.postedProcedures = flxRVS;
+    parts.postedOperations = &m_postedOperations;
     parts.lblHF = lblHF;
     parts.lblPF = lblPF;
     parts.use = dischargeOrder::DiagnosisGrid::Use::FinalDiagnosisEditor;
@@ -150,16 +173,7 @@ void frmEditDiagnosis::Form_Load()
         frmNewOR->show();
         lblWithOperation->hide();
         txtOREntry->hide();
-        flxRVS->Clear();
-        flxRVS->setCols(7);
-        flxRVS->setRows(2);
-        const int widths[] = {1000, 4000, 1000, 1300, 1200, 1500, 4000};
-        const char *const headers[] = {"RVS Code", "Description", "RUV Points", "Operation Date", "Hospital Fee",
-                                       "Professional Fee", "Case Rate"};
-        for (int c = 0; c < 7; ++c) {
-            flxRVS->setColWidth(c, widths[c]);
-            flxRVS->setTextMatrix(0, c, QLatin1String(headers[c]));
-        }
+        ui::layOutColumns(*flxRVS, frmEditDiagnosis_detail::operationColumns(), 2);
         LoadPostedProcedures();
     }
     fraICD->setVisible(modStart::UseICDNurseDischarge);
@@ -176,8 +190,12 @@ void frmEditDiagnosis::LoadPostedProcedures()
 {
     const db::Recordset procedures = db::shared().callProcedure(
         QStringLiteral("STATION..sp_Get_Patient_CurrentPostedProcedure"), {m_patient.IdNum.trimmed()});
-    if (!procedures.eof())
-        flxRVS->setDataSource(procedures);
+    if (procedures.eof())
+        return;
+    // The list shows the procedure's rows as they come; the grid's steps
+    // read the same rows as values.
+    flxRVS->setDataSource(procedures);
+    m_postedOperations = dischargeOrder::postedOperations(procedures);
 }
 
 void frmEditDiagnosis::PositionSearchButtons()
@@ -254,36 +272,35 @@ void frmEditDiagnosis::Command1_Click(int Index)
         close();
 }
 
-bool frmEditDiagnosis::confirmAndValidate()
+std::optional<modUserChecks::Signer> frmEditDiagnosis::confirmAndSign()
 {
+    // "Yes" to the retry after a failed signature asks the save's question
+    // again before the signature.
     for (;;) {
         if (ui::MsgBox(QStringLiteral("You are about to save the final diagnosis of the patient. Continue saving?"),
                        ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, ui::kConfirmation) != ui::vbYes)
-            return false;
-        auto &validation = ui::form<frmTransaction_UserValidation>();
-        validation.PostOrCancel = 0;
-        ui::showModal(validation);
-        if (!modStart::ValidatedUserID.isEmpty())
-            return true;
+            return std::nullopt;
+        if (std::optional<modUserChecks::Signer> signer = modUserChecks::sign())
+            return signer;
         if (ui::MsgBox(QStringLiteral("You have entered invalid user information. Selected transaction(s) will not be saved. ") +
                            ui::kCrLf +
                            QStringLiteral("Are you sure you want to Send Final Discharge Order to the Billing department?"),
                        ui::vbYesNo | ui::vbInformation, ui::kNotification) != ui::vbYes)
-            return false;
+            return std::nullopt;
     }
 }
 
-QString frmEditDiagnosis::finalDiagnosisText() const
+QString frmEditDiagnosis::finalDiagnosisText(const std::vector<dischargeOrder::DiagnosisLine> &lines)
 {
     modStart::CaseRateAnswers &answers = modStart::liveCaseRateAnswers();
     QStringList descriptions;
-    for (int r = 1; r < mshflxICD->Rows(); ++r) {
-        const QString code = mshflxICD->TextMatrix(r, Dx::kICD);
+    for (const dischargeOrder::DiagnosisLine &line : lines) {
+        const QString &code = line.icd;
         if (code.isEmpty())
             continue;
-        // An operation row shows the operation; the diagnosis is its code's.
-        if (mshflxICD->TextMatrix(r, Dx::kRVS).isEmpty())
-            descriptions << mshflxICD->TextMatrix(r, Dx::kDescription);
+        // An operation line shows the operation; the diagnosis is its code's.
+        if (line.rvs.isEmpty())
+            descriptions << line.description;
         else if (!answers.packageByICD(code).isEmpty())
             descriptions << answers.caseRateICDDescription(code);
         else
@@ -295,55 +312,49 @@ QString frmEditDiagnosis::finalDiagnosisText() const
 void frmEditDiagnosis::saveDiagnoses()
 {
     const bool coded = modStart::UseICDNurseDischarge;
+    const std::vector<dischargeOrder::DiagnosisLine> lines = m_diagnoses->lines();
     if (coded) {
         // Every code is checked, not only the first: a code that no longer
         // exists would be stored as the patient's diagnosis.
-        bool hasDiagnosis = false;
-        for (int r = 1; r < mshflxICD->Rows(); ++r) {
-            const QString code = mshflxICD->TextMatrix(r, Dx::kICD);
-            if (code.isEmpty())
-                continue;
-            hasDiagnosis = true;
-            if (!modStart::IsValidICDCode(code)) {
-                ui::MsgBox(code + QStringLiteral(" is an invalid ICD. Please double-check the code."), ui::vbInformation,
-                           ui::kNotification);
+        if (const std::optional<QString> refusal =
+                dischargeOrder::unknownICDRefusal(lines, [](const QString &code) { return modStart::IsValidICDCode(code); })) {
+            ui::MsgBox(*refusal, ui::vbInformation, ui::kNotification);
+            return;
+        }
+        if (modStart::isClearFinalDiag) {
+            if (const std::optional<QString> refusal = dischargeOrder::editedDiagnosisMissingRefusal(lines)) {
+                ui::MsgBox(*refusal, ui::vbCritical, ui::kNotification);
                 return;
             }
         }
-        if (modStart::isClearFinalDiag && !hasDiagnosis) {
-            ui::MsgBox(QStringLiteral("Patient's final diagnosis must be entered before discharging patient."),
-                       ui::vbCritical, ui::kNotification);
-            return;
-        }
     }
-    if (!confirmAndValidate())
+    if (!confirmAndSign())
         return;
 
-    if (coded) {
-        // A failure is reported once the transaction has rolled back; the
-        // form stays open for another try.
-        try {
-            writeDiagnoses();
-        } catch (const std::exception &error) {
-            modStart::ShowError(error);
-            return;
-        }
-    }
+    // A failed write has rolled back; the error boundary tells it and the
+    // form stays open for another try.
+    if (coded)
+        writeDiagnoses(lines);
     close();
 }
 
 void frmEditDiagnosis::writeDiagnoses()
 {
+    writeDiagnoses(m_diagnoses->lines());
+}
+
+void frmEditDiagnosis::writeDiagnoses(const std::vector<dischargeOrder::DiagnosisLine> &lines)
+{
     const QString idNum = m_patient.IdNum;
-    const QString finalDiagnosis = finalDiagnosisText();
+    const QString finalDiagnosis = finalDiagnosisText(lines);
     db::Connection &connection = db::shared();
     // All or nothing: a failure part-way must not leave the admission
     // without its coded diagnoses.
     db::Transaction transaction(connection);
     connection.execute(QStringLiteral("DELETE PATIENT_DATA..TBPATIENTDIAGNOSIS WHERE IDNUM = ?"), {idNum});
     int order = 0;
-    for (int r = 1; r < mshflxICD->Rows(); ++r) {
-        const QString code = mshflxICD->TextMatrix(r, Dx::kICD);
+    for (const dischargeOrder::DiagnosisLine &line : lines) {
+        const QString &code = line.icd;
         if (code.isEmpty())
             continue;
         ++order;
@@ -367,14 +378,14 @@ void frmEditDiagnosis::writeDiagnoses()
             rvsDescriptions.insert(rvs, settled.value(i, 3));
     }
     connection.execute(QStringLiteral("DELETE STATION..tbPxICDRVS WHERE IDNUM = ?"), {idNum});
-    for (int r = 1; r < mshflxICD->Rows(); ++r) {
-        const QString icd = mshflxICD->TextMatrix(r, Dx::kICD);
-        const QString rvs = mshflxICD->TextMatrix(r, Dx::kRVS);
+    for (const dischargeOrder::DiagnosisLine &line : lines) {
+        const QString &icd = line.icd;
+        const QString &rvs = line.rvs;
         if (icd.isEmpty() && rvs.isEmpty())
             continue;
         connection.execute(QStringLiteral("INSERT INTO STATION..tbPxICDRVS (IDNUM,CASETYPE,RVS,ICD,ICDDescription,RVSDescription) "
                                           "VALUES (?, ?, ?, ?, ?, ?)"),
-                           {idNum, caseRateTag::caseTypeOf(caseRateTag::tagOf(*mshflxICD, r)), rvs, icd,
+                           {idNum, caseRateTag::caseTypeOf(line.tag), rvs, icd,
                             icdDescriptions.value(icd.trimmed().toUpper()), rvsDescriptions.value(rvs.trimmed().toUpper())});
     }
     connection.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = ? WHERE IDNum = ?"),

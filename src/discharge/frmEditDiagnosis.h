@@ -8,13 +8,16 @@
 // and "&Save" stores the coded diagnoses, the ICD/RVS pairs with their
 // tags and the final-diagnosis text in one transaction.
 
+#include "discharge/CaseRateOrderStore.h"
 #include "platform/ui/Forms.h"
 #include "startup/PatientInWork.h"
+#include "startup/modUserChecks.h"
 
 #include <QString>
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QGroupBox;
@@ -64,10 +67,11 @@ public:
     QPushButton *cmdEdit = nullptr;
     QLabel *lblWithOperation = nullptr;
 
-    /// Stores the grid as it stands, after the save's checks and questions:
-    /// the coded diagnoses, the ICD/RVS pairs with their tags and the
-    /// final-diagnosis text, in one transaction. Raises db::DbError.
+    /// Stores the grid's lines as they stand, after the save's checks and
+    /// questions: the coded diagnoses, the ICD/RVS pairs with their tags and
+    /// the final-diagnosis text, in one transaction. Raises db::DbError.
     void writeDiagnoses();
+    void writeDiagnoses(const std::vector<dischargeOrder::DiagnosisLine> &lines);
 
     // ---- Handlers.
     void Form_Load();
@@ -90,11 +94,13 @@ private:
     /// The search buttons beside the first nine data rows, placed once.
     void PositionSearchButtons();
     void saveDiagnoses();
-    /// Whether the nurse confirmed the save and signed it.
-    bool confirmAndValidate();
-    /// The text of the coded rows' descriptions, in grid order.
-    QString finalDiagnosisText() const;
+    /// The save's question and the signature; none when the nurse stopped.
+    std::optional<modUserChecks::Signer> confirmAndSign();
+    /// The text of the coded lines' descriptions, in grid order.
+    static QString finalDiagnosisText(const std::vector<dischargeOrder::DiagnosisLine> &lines);
 
     PatientInWork m_patient;
+    /// The admission's posted operations, as the list shows them.
+    std::vector<dischargeOrder::PostedOperation> m_postedOperations;
     std::unique_ptr<dischargeOrder::DiagnosisGrid> m_diagnoses;
 };

@@ -182,7 +182,6 @@ void frmHBPSCaseRate::buildControls()
 
     // ---- The posted operations, the older free-text boxes: never on screen.
     fraNewOR = ui::make<QGroupBox>(this, "fraNewOR", QStringLiteral("Operation Information"));
-    flxRVS = ui::make<ui::FlexGrid>(fraNewOR, "flxRVS");
     txtOREntry = ui::make<QLineEdit>(fraNewOR, "txtOREntry");
     cmdEdit[0] = ui::make<QPushButton>(fraNewOR, "cmdEdit(0)", QStringLiteral("Save"));
     cmdEdit[1] = ui::make<QPushButton>(fraNewOR, "cmdEdit(1)", QStringLiteral("Edit"));
@@ -269,7 +268,7 @@ void frmHBPSCaseRate::layOut()
         Row { btnDischargeMedication, cmdAddPP, cmdSMSDoctor, st, Command1[0], cmdRevoke, Command1[1], Command1[2] },
         StatusBar1,
     }.attachTo(this);
-    Column { flxRVS, txtOREntry, Row { cmdEdit[0], cmdEdit[1] } }.attachTo(fraNewOR);
+    Column { txtOREntry, Row { cmdEdit[0], cmdEdit[1] } }.attachTo(fraNewOR);
 }
 
 void frmHBPSCaseRate::connectHandlers()

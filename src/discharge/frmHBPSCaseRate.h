@@ -28,6 +28,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 #include "startup/PatientInWork.h"
+#include "startup/modUserChecks.h"
 
 #include <array>
 #include <memory>
@@ -169,12 +170,9 @@ public:
     QMenu *mnuDocClass = nullptr;
     ui::MenuArray *mnuRoles = nullptr;
 
-    // ---- The admission's posted operations: a working list the nurse
-    // does not see; the diagnosis grid takes its procedures from it.
+    // ---- The operation box, in a frame the nurse does not see. The
+    // admission's posted operations are the order's list (postedOperations()).
     QGroupBox *fraNewOR = nullptr;
-    /// Columns from 0: RVS Code, Description, RUV Points, Operation Date,
-    /// Hospital Fee, Professional Fee, Case Rate.
-    ui::FlexGrid *flxRVS = nullptr;
     QLineEdit *txtOREntry = nullptr;
     std::array<QPushButton *, 2> cmdEdit{};
 
@@ -208,9 +206,13 @@ public:
     bool Check_Notice();
     /// The buttons each stored status leaves open.
     static const dischargeOrder::StatusTable &statusTable();
-    /// Whether a code stands in column 0 of a row of the posted operations
-    /// (exactly, letter case counting).
+    /// Whether a code is the RVS code of a posted operation (exactly,
+    /// letter case counting).
     bool IsPostedProcedure(const QString &Code) const;
+    /// The admission's posted operations, one blank line where none is
+    /// posted; the diagnosis grid takes its procedures from them, and the
+    /// operation box fills the first line.
+    const std::vector<dischargeOrder::PostedOperation> &postedOperations() const { return m_postedOperations; }
     /// The operations recorded for the patient ("" when none or when the
     /// read failed, which is reported).
     QString GetClinicalOperations(const QString &HospNum);
@@ -325,13 +327,16 @@ public:
     /// An oxygen tank of the admission is still open; errors pass to the
     /// caller.
     bool IsOxygenTankOpen(const QString &IDNum);
-    /// "DISCHARGE ORDER SLIP" of the patient, signed by the validated user.
-    void PrintDischargeOrderSlip();
     /// Asks, validates with a reason, and has billing take the order back.
     void cmdRevoke_Click();
 
-    /// The order as the form holds it now, to be saved or sent.
-    dischargeOrder::CaseRateOrder orderToWrite(dischargeOrder::CaseRateOrder::Kind kind) const;
+    /// The order as the form holds it now, to be saved or sent, signed by
+    /// `signer`.
+    dischargeOrder::CaseRateOrder orderToWrite(dischargeOrder::CaseRateOrder::Kind kind,
+                                               const modUserChecks::Signer &signer) const;
+    /// The diagnosis grid's lines, their codes without blanks, as the
+    /// checks and the write take them.
+    std::vector<dischargeOrder::DiagnosisLine> diagnosisLines() const;
 
     /// One check of a save or a send, in its place in the order.
     using OrderCheck = dischargeOrder::OrderCheck<frmHBPSCaseRate>;
@@ -344,8 +349,8 @@ public:
     bool CheckBenefitsNotComputed();
     bool CheckNoticeNotProcessed();
     bool CheckICDCodesOnSave();
-    bool CheckSignedToSave();
-    bool CheckDoctorSigned();
+    /// Where only doctors save ICD/RVS entries, the signer must be one.
+    bool CheckDoctorSigned(const modUserChecks::Signer &signer);
     bool CheckPendingRequests();
     bool CheckOxygenTank();
     bool CheckDischargeInstructions();
@@ -389,6 +394,10 @@ private:
     /// The refusal of the first ICD code of the diagnoses the hospital's
     /// lists do not know; none when every one is known.
     std::optional<QString> unknownICDCode() const;
+    /// The send's question and the signature: "Yes" to the retry after a
+    /// failed signature asks the question again. None when the nurse
+    /// stopped.
+    std::optional<modUserChecks::Signer> confirmAndSignSend();
     /// The order needs its final diagnosis, its professional fees: the
     /// hospital's rule, unless the admission's package is exempt.
     bool diagnosisRequired() const;
@@ -406,6 +415,8 @@ private:
     void layOutFeeGrids();
     void layOutDiagnosisGrid(bool descriptionLayout);
     void LoadPostedProcedures();
+    /// Whether the user who opened the order is a doctor.
+    static bool openedByDoctor();
     void PlaceICDSearchButtons();
     /// Moves the shown search buttons beside their rows.
     void positionICDSearchButtons();
@@ -434,6 +445,7 @@ private:
     QButtonGroup *m_covidGroup = nullptr;
     /// How many search buttons stand beside rows (from the top row shown).
     std::size_t m_shownSearchButtons = 0;
+    std::vector<dischargeOrder::PostedOperation> m_postedOperations;
     std::unique_ptr<dischargeOrder::DiagnosisGrid> m_diagnoses;
     std::unique_ptr<dischargeOrder::BillingCheckList> m_checkList;
     std::unique_ptr<dischargeOrder::FeeList> m_otherFees;

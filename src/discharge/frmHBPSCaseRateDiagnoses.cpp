@@ -27,7 +27,7 @@ void frmHBPSCaseRate::makeDiagnosisGrid()
     parts.lblCase1 = lblCase1;
     parts.case1Doctors = m_case1Fees.get();
     parts.case2Doctors = m_case2Fees.get();
-    parts.postedProcedures = flxRVS;
+    parts.postedOperations = &m_postedOperations;
     parts.lblHF = lblHF;
     parts.lblPF = lblPF;
     parts.editLock = Command1[1];

@@ -232,6 +232,7 @@ void frmHBPSCaseRate::LoadProfessionalFees()
     try {
         loadFeeLists();
     } catch (const std::exception &error) {
+        // The order opens with the lists read so far; the rest of it loads.
         modStart::ShowError(error);
     }
 }
@@ -376,6 +377,7 @@ void frmHBPSCaseRate::LoadAdditionalDoctors()
              !rows.eof(); rows.moveNext())
             AppendAdditionalDoctor(rows.text(QStringLiteral("ID")), rows.text(QStringLiteral("Name")));
     } catch (const std::exception &error) {
+        // The lists keep the admission's doctors read before the failure.
         modStart::ShowError(error);
     }
 }
@@ -433,8 +435,8 @@ void frmHBPSCaseRate::cmdResetDoctors_Click()
         loadFeeLists();
         transaction.commit();
     } catch (const std::exception &error) {
+        // The reset rolled back: the lists are shown as they are stored again.
         modStart::ShowError(error);
-        // The lists as they are stored again.
         emptyOtherDoctors();
         LoadProfessionalFees();
         return;
@@ -719,6 +721,7 @@ void frmHBPSCaseRate::LoadPHICDxRoles()
         }
         m_rolesLoaded = !roles.isEmpty();
     } catch (const std::exception &error) {
+        // The order opens without the Doctor Role menu; the rest of it loads.
         modStart::ShowError(error);
     }
 }
@@ -728,6 +731,7 @@ QString frmHBPSCaseRate::GetRoleID(const QString &role)
     try {
         return lookups::roleID(role);
     } catch (const std::exception &error) {
+        // A role that cannot be read counts as none: the entry goes on.
         modStart::ShowError(error);
         return {};
     }
@@ -738,6 +742,7 @@ qint32 frmHBPSCaseRate::GetRoleColor(const QString &role)
     try {
         return lookups::roleColor(role);
     } catch (const std::exception &error) {
+        // A role that cannot be read counts as none: the entry goes on.
         modStart::ShowError(error);
         return 0;
     }
@@ -748,6 +753,7 @@ QString frmHBPSCaseRate::GetDoctorPHICRole(const QString &code)
     try {
         return lookups::doctorRole(code);
     } catch (const std::exception &error) {
+        // A role that cannot be read counts as none: the entry goes on.
         modStart::ShowError(error);
         return {};
     }
@@ -758,6 +764,7 @@ QString frmHBPSCaseRate::GetRoleName(const QString &id)
     try {
         return lookups::roleName(id);
     } catch (const std::exception &error) {
+        // A role that cannot be read counts as none: the entry goes on.
         modStart::ShowError(error);
         return {};
     }
@@ -805,29 +812,34 @@ void frmHBPSCaseRate::txtOREntry_KeyDown(int &KeyCode, int Shift)
         ClearOperationRow();
         return;
     }
-    try {
-        clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmHBPSCaseRate");
-        search.setOtherSectionID(QStringLiteral("OR"));
-        search.setSearchMode(true);
-        if (!search.SearchListing(txtOREntry->text(), clsCodeSearch::ListOtherRevenue)) {
-            ClearOperationRow();
-            return;
-        }
-        const int row = flxRVS->Row();
-        flxRVS->setTextMatrix(row, 0, search.OtherRevenueRecord().ResultCode);
-        flxRVS->setTextMatrix(row, 1, search.OtherRevenueRecord().OtherRevenue);
-        txtOREntry->hide();
-        if (flxRVS->Rows() == row + 1)
-            flxRVS->setRows(flxRVS->Rows() + 1);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
+    clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmHBPSCaseRate");
+    search.setOtherSectionID(QStringLiteral("OR"));
+    search.setSearchMode(true);
+    if (!search.SearchListing(txtOREntry->text(), clsCodeSearch::ListOtherRevenue)) {
+        ClearOperationRow();
+        return;
     }
+    if (m_postedOperations.empty())
+        m_postedOperations.emplace_back();
+    dischargeOrder::PostedOperation &operation = m_postedOperations.front();
+    operation.rvs = search.OtherRevenueRecord().ResultCode;
+    operation.description = search.OtherRevenueRecord().OtherRevenue;
+    txtOREntry->hide();
+    // A blank line always follows the last one filled.
+    if (m_postedOperations.size() == 1)
+        m_postedOperations.emplace_back();
 }
 
 void frmHBPSCaseRate::ClearOperationRow()
 {
-    for (int c = 0; c <= 5; ++c)
-        flxRVS->setTextMatrix(flxRVS->Row(), c, QString());
+    // The line's case rate stays: only what the box fills and the
+    // operation's details go.
+    if (m_postedOperations.empty())
+        return;
+    dischargeOrder::PostedOperation &operation = m_postedOperations.front();
+    const QString caseRate = operation.caseRate;
+    operation = {};
+    operation.caseRate = caseRate;
 }
 
 void frmHBPSCaseRate::txtRemarks_KeyDown(int &KeyCode, int Shift)

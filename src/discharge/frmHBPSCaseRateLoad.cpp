@@ -68,24 +68,6 @@ void showStoredMoment(const QDateTime &value, ui::DatePicker *date, ui::DatePick
     }
 }
 
-struct FeeGridLayout
-{
-    int cols;
-    std::array<int, 7> widths;
-    std::array<const char *, 7> headers;
-};
-
-void layOutGrid(ui::FlexGrid *grid, const FeeGridLayout &layout)
-{
-    grid->Clear();
-    grid->setCols(layout.cols);
-    grid->setRows(2);
-    for (int c = 0; c < layout.cols; ++c) {
-        grid->setColWidth(c, layout.widths[c]);
-        grid->setTextMatrix(0, c, QLatin1String(layout.headers[c]));
-    }
-}
-
 } // namespace
 
 const dischargeOrder::StatusTable &frmHBPSCaseRate::statusTable()
@@ -105,10 +87,8 @@ const dischargeOrder::StatusTable &frmHBPSCaseRate::statusTable()
 
 void frmHBPSCaseRate::layOutFeeGrids()
 {
-    // The posted operations fill the list from its first column.
-    flxRVS->setFixedCols(0);
-    layOutGrid(flxRVS, {7, {1000, 4000, 1000, 1300, 1200, 1500, 4000},
-                        {"RVS Code", "Description", "RUV Points", "Operation Date", "Hospital Fee", "Professional Fee", "Case Rate"}});
+    // The list of posted operations starts with its one blank line.
+    m_postedOperations.assign(1, dischargeOrder::PostedOperation{});
     m_otherFees->layOut(true);
     m_case1Fees->layOut(false);
     m_case2Fees->layOut(false);
@@ -118,7 +98,7 @@ void frmHBPSCaseRate::layOutFeeGrids()
         grid->setColAlignment(dischargeOrder::FeeList::kDoctor, ui::flexAlignLeftCenter);
         grid->setColAlignment(dischargeOrder::FeeList::kAmount, ui::flexAlignRightCenter);
     }
-    for (ui::FlexGrid *grid : {flxRVS, mshflxPF, flxCaseRate1Dr, flxCaseRate2Dr}) {
+    for (ui::FlexGrid *grid : {mshflxPF, flxCaseRate1Dr, flxCaseRate2Dr}) {
         grid->setRow(1);
         grid->setCol(0);
     }
@@ -126,21 +106,7 @@ void frmHBPSCaseRate::layOutFeeGrids()
 
 void frmHBPSCaseRate::layOutDiagnosisGrid(bool descriptionLayout)
 {
-    m_diagnoses->layOutColumns();
-    if (descriptionLayout) {
-        if (modStart::Parameters().HBPSSearchRVS()) {
-            mshflxICD->setTextMatrix(0, 3, QStringLiteral("ICD Description"));
-            mshflxICD->setTextMatrix(0, 4, QStringLiteral("RVS Description"));
-        } else {
-            mshflxICD->setColWidth(2, 0);
-        }
-        mshflxICD->setColWidth(3, 5750);
-        mshflxICD->setColWidth(4, 5750);
-        for (int c = 5; c <= 8; ++c)
-            mshflxICD->setColWidth(c, 0);
-    }
-    mshflxICD->setRow(1);
-    mshflxICD->setCol(1);
+    m_diagnoses->layOutColumns(descriptionLayout);
 }
 
 void frmHBPSCaseRate::setOperationEnabled(bool on, qint64 background)
@@ -178,6 +144,7 @@ void frmHBPSCaseRate::Form_Load()
     try {
         loadOrder();
     } catch (const std::exception &error) {
+        // Save, Send and Revoke stay shut on an order not read whole.
         modStart::ShowError(error);
         Command1[0]->setEnabled(false);
         Command1[1]->setEnabled(false);
@@ -282,7 +249,15 @@ void frmHBPSCaseRate::loadOrder()
     if (settings.HideCaseRateOptions() && settings.ShowDoctorRoles())
         LoadPHICDxRoles();
     if (settings.HBPSDoctorAccess())
-        state.blnDoctorUser = modStart::IsDoctorUser(modStart::ValidatedUserID);
+        state.blnDoctorUser = openedByDoctor();
+}
+
+bool frmHBPSCaseRate::openedByDoctor()
+{
+    // The order is not handed who opened it: the user of the last signature
+    // (the one the validation dialog keeps for the hospital's modules) is
+    // taken as the doctor at the order.
+    return modStart::IsDoctorUser(modStart::ValidatedUserID);
 }
 
 bool frmHBPSCaseRate::Check_Notice()
@@ -303,7 +278,7 @@ bool frmHBPSCaseRate::Check_Notice()
     const QString status = notice->status();
     m_frame->applyStatus(status);
     if (modStart::Parameters().HBPSDoctorAccess() && status == QLatin1String("F")) {
-        state.blnDoctorUser = modStart::IsDoctorUser(modStart::ValidatedUserID);
+        state.blnDoctorUser = openedByDoctor();
         // A doctor may still change a sent order until the time allowed.
         if (state.blnDoctorUser && !modStart::IsHBPSTimeLimitPassed(IdNum())) {
             Command1[0]->setEnabled(true);
@@ -368,16 +343,18 @@ void frmHBPSCaseRate::LoadPostedProcedures()
         const db::Recordset procedures = db::shared().callProcedure(
             QStringLiteral("STATION..sp_Get_Patient_CurrentPostedProcedure"), {IdNum()});
         if (!procedures.eof())
-            flxRVS->setDataSource(procedures);
+            m_postedOperations = dischargeOrder::postedOperations(procedures);
     } catch (const std::exception &error) {
+        // The order opens without operations: the failure is told, and the
+        // diagnoses and fees still load.
         modStart::ShowError(error);
     }
 }
 
 bool frmHBPSCaseRate::IsPostedProcedure(const QString &Code) const
 {
-    for (int r = 1; r < flxRVS->Rows(); ++r) {
-        if (flxRVS->TextMatrix(r, 0) == Code)
+    for (const dischargeOrder::PostedOperation &operation : m_postedOperations) {
+        if (operation.rvs == Code)
             return true;
     }
     return false;
@@ -390,6 +367,7 @@ QString frmHBPSCaseRate::GetClinicalOperations(const QString &HospNum)
             db::shared().callProcedure(QStringLiteral("STATION..Get_ClinicalOperations"), {HospNum});
         return operation.eof() ? QString() : operation.text(QStringLiteral("Operating Procedure"));
     } catch (const std::exception &error) {
+        // "Yes" stands with an empty operation box for the nurse to fill.
         modStart::ShowError(error);
         return {};
     }
@@ -494,10 +472,6 @@ void frmHBPSCaseRate::cmdAddPP_Click()
 
 void frmHBPSCaseRate::cmdCommon_Click()
 {
-    try {
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\TopICD10.rpt"));
-        modStart::ShowReport(false, QStringLiteral("Most Common ICD10's per Sub-specialty"), false, false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
-    }
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\TopICD10.rpt"));
+    modStart::ShowReport(false, QStringLiteral("Most Common ICD10's per Sub-specialty"), false, false);
 }

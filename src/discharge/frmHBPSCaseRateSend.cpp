@@ -2,9 +2,9 @@
 // keeps the order at the station ("S") after its few checks and the nurse's
 // validation; a send runs the checks in their order, asks for the patient
 // problems, asks and validates, then hands the order to billing as final
-// ("F") with the billing checklist; a revoke has billing take it back. What
-// the grids hold is gathered into a CaseRateOrder and written by the
-// CaseRateOrderStore in one transaction.
+// ("F") with the billing checklist; a revoke has billing take it back. The
+// lines of the fee lists and of the diagnoses, with the nurse who signed,
+// make a CaseRateOrder that the CaseRateOrderStore writes in one transaction.
 
 #include "discharge/frmHBPSCaseRate.h"
 
@@ -31,21 +31,12 @@
 
 namespace frmHBPSCaseRateSend_detail {
 
-using dischargeOrder::DiagnosisGrid;
-
 const QString kWarning = QStringLiteral("Warning");
 
-std::vector<dischargeOrder::CaseRateDiagnosisRow> diagnosisRows(const ui::FlexGrid &grid)
+/// A question of the save or the send, with its buttons and title.
+bool answeredYes(const dischargeOrder::Question &question)
 {
-    std::vector<dischargeOrder::CaseRateDiagnosisRow> rows;
-    for (int r = 1; r < grid.Rows(); ++r) {
-        rows.push_back({grid.TextMatrix(r, DiagnosisGrid::kICD).trimmed(), grid.TextMatrix(r, DiagnosisGrid::kRVS).trimmed(),
-                        grid.TextMatrix(r, DiagnosisGrid::kDescriptionKept), grid.TextMatrix(r, DiagnosisGrid::kDescription),
-                        // At hospital ZORV the fourth column holds the RVS description.
-                        grid.TextMatrix(r, DiagnosisGrid::kRUV), grid.TextMatrix(r, DiagnosisGrid::kCaseRate),
-                        caseRateTag::tagOf(grid, r)});
-    }
-    return rows;
+    return ui::MsgBox(question.text, question.buttons, question.title) == ui::vbYes;
 }
 
 } // namespace frmHBPSCaseRateSend_detail
@@ -62,37 +53,44 @@ void frmHBPSCaseRate::Command1_Click(int Index)
 {
     for (QLineEdit *box : {txtEntry, txtCase1Dr, txtCase2Dr, txtDiagEntry})
         box->hide();
-    try {
-        switch (Index) {
-        case 0:
-            saveOrder();
-            break;
-        case 1:
-            sendOrder();
-            break;
-        default:
-            close();
-            break;
-        }
-    } catch (const std::exception &error) {
-        // The click's transaction has been rolled back by now; the order
-        // stays open with everything entered.
-        modStart::ShowError(error);
+    // A failed write has rolled its transaction back; the error boundary
+    // tells it and the order stays open with everything entered.
+    switch (Index) {
+    case 0:
+        saveOrder();
+        break;
+    case 1:
+        sendOrder();
+        break;
+    default:
+        close();
+        break;
     }
 }
 
-dischargeOrder::CaseRateOrder frmHBPSCaseRate::orderToWrite(dischargeOrder::CaseRateOrder::Kind kind) const
+std::vector<dischargeOrder::DiagnosisLine> frmHBPSCaseRate::diagnosisLines() const
 {
-    namespace detail = frmHBPSCaseRateSend_detail;
+    std::vector<dischargeOrder::DiagnosisLine> lines = m_diagnoses->lines();
+    // Billing takes the codes without the blanks a stored code may carry.
+    for (dischargeOrder::DiagnosisLine &line : lines) {
+        line.icd = line.icd.trimmed();
+        line.rvs = line.rvs.trimmed();
+    }
+    return lines;
+}
+
+dischargeOrder::CaseRateOrder frmHBPSCaseRate::orderToWrite(dischargeOrder::CaseRateOrder::Kind kind,
+                                                            const modUserChecks::Signer &signer) const
+{
     dischargeOrder::CaseRateOrder order;
     order.kind = kind;
     order.patient = m_patient;
-    order.userId = modStart::ValidatedUserID;
+    order.userId = signer.code;
     order.caseRate1Doctors = m_case1Fees->lines();
     order.caseRate2Doctors = m_case2Fees->lines();
     order.otherDoctors = m_otherFees->lines();
     if (modStart::UseICDNurseDischarge)
-        order.diagnoses = detail::diagnosisRows(*mshflxICD);
+        order.diagnoses = diagnosisLines();
     order.ordered = QDateTime(dtpOrder->date(), dtpOrderTime->time());
     order.billUpTo = dtpBill->Value();
     order.operation = QDateTime(dtpOperation->date(), dtpOperTime->time());
@@ -117,8 +115,6 @@ const std::vector<frmHBPSCaseRate::OrderCheck> &frmHBPSCaseRate::saveChecks()
         {"notice not processed", &frmHBPSCaseRate::CheckNoticeNotProcessed},
         {"ICD codes known", &frmHBPSCaseRate::CheckICDCodesOnSave},
         {"fees are amounts", &frmHBPSCaseRate::CheckFeesAreAmounts},
-        {"user signed", &frmHBPSCaseRate::CheckSignedToSave},
-        {"doctor signed", &frmHBPSCaseRate::CheckDoctorSigned},
     };
     return checks;
 }
@@ -127,7 +123,14 @@ void frmHBPSCaseRate::saveOrder()
 {
     if (!dischargeOrder::passesChecks(*this, saveChecks()))
         return;
-    dischargeOrder::writeCaseRateOrder(orderToWrite(dischargeOrder::CaseRateOrder::Kind::Save));
+    const std::optional<modUserChecks::Signer> signer = modUserChecks::sign(
+        {.retryQuestion = QStringLiteral("You have entered invalid user information.\r\n"
+                                         "Are you sure you want to save discharge order information?"),
+         .retryIcon = ui::vbInformation,
+         .retryTitle = ui::kNotification});
+    if (!signer || !CheckDoctorSigned(*signer))
+        return;
+    dischargeOrder::writeCaseRateOrder(orderToWrite(dischargeOrder::CaseRateOrder::Kind::Save, *signer));
     if (state.blnDoctorUser) {
         ui::MsgBox(QStringLiteral("ICD/RVS succesfully updated."), ui::vbInformation, ui::kNotification);
     } else if (Command1[1]->isEnabled()) {
@@ -163,7 +166,7 @@ bool frmHBPSCaseRate::CheckNoticeNotProcessed()
 
 std::optional<QString> frmHBPSCaseRate::unknownICDCode() const
 {
-    return dischargeOrder::unknownICDRefusal(frmHBPSCaseRateSend_detail::diagnosisRows(*mshflxICD),
+    return dischargeOrder::unknownICDRefusal(diagnosisLines(),
                                              [](const QString &code) { return modStart::IsKnownICDCode(code); });
 }
 
@@ -178,17 +181,9 @@ bool frmHBPSCaseRate::CheckICDCodesOnSave()
     return false;
 }
 
-bool frmHBPSCaseRate::CheckSignedToSave()
+bool frmHBPSCaseRate::CheckDoctorSigned(const modUserChecks::Signer &signer)
 {
-    return dischargeOrder::signUntilValid(
-        0, {QStringLiteral("You have entered invalid user information.\r\n"
-                           "Are you sure you want to save discharge order information?"),
-            ui::vbYesNo | ui::vbInformation, ui::kNotification});
-}
-
-bool frmHBPSCaseRate::CheckDoctorSigned()
-{
-    if (!state.blnDoctorUser || modStart::IsDoctorUser(modStart::ValidatedUserID))
+    if (!state.blnDoctorUser || modStart::IsDoctorUser(signer.code))
         return true;
     ui::MsgBox(QStringLiteral("Sorry, only doctors have access to saving ICD/RVS entries."), ui::vbCritical,
                ui::kNotification);
@@ -226,20 +221,38 @@ void frmHBPSCaseRate::sendOrder()
     if (modStart::Parameters().ShowPatientProblemMenu() && state.strCovidOnly != QLatin1String("1"))
         dischargeOrder::askPatientProblems(m_patient, PName(),
                                            QStringLiteral("No patient problem tagged for this patient. Do you wish to continue?"));
-    const QString question = QStringLiteral("Are you sure you want to send final discharge order to the Billing department?");
-    if (!dischargeOrder::confirmAndSign(
-            {question, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, ui::kNotification},
-            {QStringLiteral("You have entered invalid user information. Selected transaction(s) will not be saved. \r\n"
-                            "Are you sure you want to Send Final Discharge Order to the Billing department?"),
-             ui::vbYesNo | ui::vbInformation, ui::kNotification}))
+    const std::optional<modUserChecks::Signer> signer = confirmAndSignSend();
+    if (!signer)
         return;
 
-    dischargeOrder::writeCaseRateOrder(orderToWrite(dischargeOrder::CaseRateOrder::Kind::Send));
+    dischargeOrder::writeCaseRateOrder(orderToWrite(dischargeOrder::CaseRateOrder::Kind::Send, *signer));
     // The slip opens over the workspace, once the order has closed.
     const PatientInWork patient = m_patient;
     close();
     if (modStart::Parameters().NursePrintDcrOrderSlip())
-        dischargeOrder::PrintDischargeOrderSlip(patient, modStart::ValidatedUserID);
+        dischargeOrder::PrintDischargeOrderSlip(patient, signer->code);
+}
+
+std::optional<modUserChecks::Signer> frmHBPSCaseRate::confirmAndSignSend()
+{
+    namespace detail = frmHBPSCaseRateSend_detail;
+    const dischargeOrder::Question question{
+        QStringLiteral("Are you sure you want to send final discharge order to the Billing department?"),
+        ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, ui::kNotification};
+    const dischargeOrder::Question retry{
+        QStringLiteral("You have entered invalid user information. Selected transaction(s) will not be saved. \r\n"
+                       "Are you sure you want to Send Final Discharge Order to the Billing department?"),
+        ui::vbYesNo | ui::vbInformation, ui::kNotification};
+    // "Yes" to the retry asks the send's question again before the
+    // signature.
+    for (;;) {
+        if (!detail::answeredYes(question))
+            return std::nullopt;
+        if (std::optional<modUserChecks::Signer> signer = modUserChecks::sign())
+            return signer;
+        if (!detail::answeredYes(retry))
+            return std::nullopt;
+    }
 }
 
 bool frmHBPSCaseRate::exemptPackage() const
@@ -303,8 +316,7 @@ bool frmHBPSCaseRate::CheckDiagnosisEntered()
 {
     if (!modStart::UseICDNurseDischarge || !diagnosisRequired())
         return true;
-    const std::optional<QString> refusal =
-        dischargeOrder::diagnosisMissingRefusal(frmHBPSCaseRateSend_detail::diagnosisRows(*mshflxICD));
+    const std::optional<QString> refusal = dischargeOrder::diagnosisMissingRefusal(diagnosisLines());
     if (!refusal)
         return true;
     modStart::ShowCustomMessage(*refusal);
@@ -315,8 +327,7 @@ bool frmHBPSCaseRate::CheckFirstCaseRateTagged()
 {
     if (!modStart::UseICDNurseDischarge || !modStart::RequireCaseRateTag || !diagnosisRequired())
         return true;
-    const std::optional<QString> refusal =
-        dischargeOrder::firstCaseRateUntaggedRefusal(frmHBPSCaseRateSend_detail::diagnosisRows(*mshflxICD));
+    const std::optional<QString> refusal = dischargeOrder::firstCaseRateUntaggedRefusal(diagnosisLines());
     if (!refusal)
         return true;
     ui::MsgBox(*refusal, ui::vbInformation, ui::kNotification);
@@ -390,7 +401,7 @@ bool frmHBPSCaseRate::CheckClaimForm()
     return dischargeOrder::ClaimFormRequirementsMet(m_patient);
 }
 
-// ---- The discharge instructions, the oxygen tank and the slip.
+// ---- The discharge instructions and the oxygen tank.
 
 void frmHBPSCaseRate::LoadRequireDcrInstructions()
 {
@@ -412,32 +423,27 @@ bool frmHBPSCaseRate::IsOxygenTankOpen(const QString &IDNum)
     return discharge::HasOpenOxygenTank(IDNum);
 }
 
-void frmHBPSCaseRate::PrintDischargeOrderSlip()
-{
-    dischargeOrder::PrintDischargeOrderSlip(m_patient, modStart::ValidatedUserID);
-}
-
 // ---- Revoke.
 
 void frmHBPSCaseRate::cmdRevoke_Click()
 {
-    try {
-        const QString warning =
-            modStart::ClientName == QLatin1String("ZORV")
-                ? QStringLiteral("Revoking discharge order will unclear departments so they will be able to perform "
-                                 "transactions on patient's account.")
-                : QStringLiteral("Revoking discharge order will also delete entered final diagnosis and professional fees. ");
-        const QString question = QStringLiteral("Are you sure you want to revoke the discharge order?");
-        if (ui::MsgBox(warning + QStringLiteral("\r\n\r\n") + question, ui::vbYesNo | ui::vbQuestion, ui::kNotification) !=
-            ui::vbYes)
-            return;
-        if (!dischargeOrder::signUntilValid(1, {QStringLiteral("You have entered invalid user information. \r\n") + question,
-                                                ui::vbYesNo | ui::vbInformation, ui::kNotification}))
-            return;
-        dischargeOrder::revokeCaseRateOrder(m_patient.IdNum, modStart::ValidatedUserID, modStart::TransactionReason);
-        ui::MsgBox(QStringLiteral("Discharge order was successfully revoked."), ui::vbInformation, ui::kNotification);
-        close();
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
-    }
+    const QString warning =
+        modStart::ClientName == QLatin1String("ZORV")
+            ? QStringLiteral("Revoking discharge order will unclear departments so they will be able to perform "
+                             "transactions on patient's account.")
+            : QStringLiteral("Revoking discharge order will also delete entered final diagnosis and professional fees. ");
+    const QString question = QStringLiteral("Are you sure you want to revoke the discharge order?");
+    if (ui::MsgBox(warning + QStringLiteral("\r\n\r\n") + question, ui::vbYesNo | ui::vbQuestion, ui::kNotification) !=
+        ui::vbYes)
+        return;
+    const std::optional<modUserChecks::Signer> signer =
+        modUserChecks::sign({.cancellation = true,
+                             .retryQuestion = QStringLiteral("You have entered invalid user information. \r\n") + question,
+                             .retryIcon = ui::vbInformation,
+                             .retryTitle = ui::kNotification});
+    if (!signer)
+        return;
+    dischargeOrder::revokeCaseRateOrder(m_patient.IdNum, signer->code, signer->reason);
+    ui::MsgBox(QStringLiteral("Discharge order was successfully revoked."), ui::vbInformation, ui::kNotification);
+    close();
 }

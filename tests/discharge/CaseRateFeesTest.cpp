@@ -570,21 +570,18 @@ TEST_F(CaseRateFeesTest, NamesFindDoctorsThroughTheCodeSearchAndTheFreeTextBoxes
 
         // The operation box: Enter takes an operating-room procedure into
         // the current posted-operation row, any other key empties the row.
-        ui::FlexGrid &operations = *order.flxRVS;
-        operations.setRow(1);
+        const std::vector<dischargeOrder::PostedOperation> &operations = order.postedOperations();
         order.txtOREntry->setText(QStringLiteral("APP"));
         pickInCodeSearch(QStringLiteral("OR001"));
         int key = Qt::Key_Return;
         order.txtOREntry_KeyDown(key, 0);
-        EXPECT_EQ(operations.TextMatrix(1, 0), QStringLiteral("OR001"));
-        EXPECT_EQ(operations.TextMatrix(1, 1), QStringLiteral("APPENDECTOMY"));
-        EXPECT_EQ(operations.Rows(), 3);
-        operations.setTextMatrix(1, 6, QStringLiteral("1"));
+        ASSERT_EQ(operations.size(), 2u);
+        EXPECT_EQ(operations[0].rvs, QStringLiteral("OR001"));
+        EXPECT_EQ(operations[0].description, QStringLiteral("APPENDECTOMY"));
+        EXPECT_EQ(operations[1], dischargeOrder::PostedOperation{});
         key = Qt::Key_A;
         order.txtOREntry_KeyDown(key, 0);
-        EXPECT_EQ(operations.TextMatrix(1, 0), QString());
-        EXPECT_EQ(operations.TextMatrix(1, 1), QString());
-        EXPECT_EQ(operations.TextMatrix(1, 6), QStringLiteral("1"));
+        EXPECT_EQ(operations[0], dischargeOrder::PostedOperation{});
     });
     modStart::CodeSearch.reset();
 }

@@ -8,15 +8,15 @@
 
 namespace {
 
-using dischargeOrder::CaseRateDiagnosisRow;
+using dischargeOrder::DiagnosisLine;
 using dischargeOrder::FeeLine;
 using caseRateTag::Tag;
 using Lines = std::vector<FeeLine>;
-using Diagnoses = std::vector<CaseRateDiagnosisRow>;
+using Diagnoses = std::vector<DiagnosisLine>;
 
-CaseRateDiagnosisRow diagnosis(const char *icd, const char *caseRate = "", Tag tag = Tag::None, const char *rvs = "")
+DiagnosisLine diagnosis(const char *icd, const char *caseRate = "", Tag tag = Tag::None, const char *rvs = "")
 {
-    CaseRateDiagnosisRow row;
+    DiagnosisLine row;
     row.icd = QLatin1String(icd);
     row.rvs = QLatin1String(rvs);
     row.caseRate = QLatin1String(caseRate);
@@ -151,20 +151,26 @@ TEST(CaseRateOrderChecks, EveryICDCodeMustBeKnown)
 
 TEST(CaseRateOrderChecks, TheFinalDiagnosisNeedsOneICDCode)
 {
-    const QString missing = QStringLiteral("Patient's final diagnosis must be entered before sending discharge order.");
+    // The order's send and the final-diagnosis editor's save refuse the
+    // same lines, each in its own words.
+    const QString order = QStringLiteral("Patient's final diagnosis must be entered before sending discharge order.");
+    const QString editor = QStringLiteral("Patient's final diagnosis must be entered before discharging patient.");
     const struct Case
     {
         const char *name;
         Diagnoses rows;
-        QString expected;
+        bool refused;
     } cases[] = {
-        {"no rows", {}, missing},
-        {"blank rows", {diagnosis(""), diagnosis("  ")}, missing},
-        {"an operation without diagnosis", {diagnosis("", "APPENDECTOMY", Tag::First, "44950")}, missing},
-        {"one code below a blank row", {diagnosis(""), diagnosis("N20.1")}, QStringLiteral("(passes)")},
+        {"no rows", {}, true},
+        {"blank rows", {diagnosis(""), diagnosis("  ")}, true},
+        {"an operation without diagnosis", {diagnosis("", "APPENDECTOMY", Tag::First, "44950")}, true},
+        {"one code below a blank row", {diagnosis(""), diagnosis("N20.1")}, false},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(answer(dischargeOrder::diagnosisMissingRefusal(c.rows)), c.expected) << c.name;
+    const QString passes = QStringLiteral("(passes)");
+    for (const Case &c : cases) {
+        EXPECT_EQ(answer(dischargeOrder::diagnosisMissingRefusal(c.rows)), c.refused ? order : passes) << c.name;
+        EXPECT_EQ(answer(dischargeOrder::editedDiagnosisMissingRefusal(c.rows)), c.refused ? editor : passes) << c.name;
+    }
 }
 
 TEST(CaseRateOrderChecks, ADiagnosisWithACaseRateAsksForTheFirstCaseRateTag)

@@ -320,7 +320,8 @@ TEST_F(CaseRateOrderFormTest, TheSettingsChooseTheLayout)
              EXPECT_EQ(order.lblCase1->text(), QStringLiteral("Attending Doctor:"));
              EXPECT_EQ(order.mshflxICD->TextMatrix(0, 3), QStringLiteral("Description/Diagnosis"));
              EXPECT_EQ(order.mshflxICD->ColWidth(5), 4000);
-             EXPECT_EQ(order.flxRVS->TextMatrix(0, 6), QStringLiteral("Case Rate"));
+             // The posted operations start as one blank line.
+             EXPECT_EQ(order.postedOperations(), std::vector<dischargeOrder::PostedOperation>(1));
              EXPECT_TRUE(order.fraCheckList->isVisible());
              EXPECT_FALSE(order.fraCovid->isVisible());
              EXPECT_FALSE(order.cmdSMSDoctor->isVisible());
@@ -413,11 +414,12 @@ TEST_F(CaseRateOrderFormTest, TheOperationOptionAndThePostedOperations)
         EXPECT_EQ(order.txtOperation->toPlainText(), QStringLiteral("none"));
         EXPECT_EQ(order.dtpOperation->Value().date(), QDate(2026, 12, 9));
 
-        ASSERT_EQ(order.flxRVS->Rows(), 2);
-        EXPECT_EQ(order.flxRVS->TextMatrix(1, 0), QStringLiteral("44950"));
-        EXPECT_EQ(order.flxRVS->TextMatrix(1, 1), QStringLiteral("APPENDECTOMY"));
-        EXPECT_EQ(order.flxRVS->TextMatrix(1, 4), QStringLiteral("16800"));
-        EXPECT_EQ(order.flxRVS->TextMatrix(1, 5), QStringLiteral("7200"));
+        ASSERT_EQ(order.postedOperations().size(), 1u);
+        const dischargeOrder::PostedOperation &posted = order.postedOperations().front();
+        EXPECT_EQ(posted.rvs, QStringLiteral("44950"));
+        EXPECT_EQ(posted.description, QStringLiteral("APPENDECTOMY"));
+        EXPECT_EQ(posted.hospitalFee, QStringLiteral("16800"));
+        EXPECT_EQ(posted.professionalFee, QStringLiteral("7200"));
         EXPECT_TRUE(order.IsPostedProcedure(QStringLiteral("44950")));
         EXPECT_FALSE(order.IsPostedProcedure(QStringLiteral("47562")));
 
@@ -462,7 +464,7 @@ TEST_F(CaseRateOrderFormTest, TheOperationOptionAndThePostedOperations)
     // empty code is found.
     db.exec(QStringLiteral("DELETE FROM BILLING..tbBillDailyBill WHERE IDNum = ?"), {kIdNum});
     openOrder([](frmHBPSCaseRate &order) {
-        EXPECT_EQ(order.flxRVS->Rows(), 2);
+        EXPECT_EQ(order.postedOperations().size(), 1u);
         EXPECT_TRUE(order.IsPostedProcedure(QString()));
         EXPECT_FALSE(order.IsPostedProcedure(QStringLiteral("44950")));
     });

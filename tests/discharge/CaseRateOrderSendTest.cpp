@@ -17,6 +17,8 @@
 #include "platform/ui/MsgBox.h"
 #include "startup/frmCustomMessage.h"
 #include "startup/modStartComponents.h"
+#include "startup/modStartErrors.h"
+#include "support/Signature.h"
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
 
@@ -120,13 +122,14 @@ protected:
     static void diagnosis(frmHBPSCaseRate &order, int row, const QString &icd, const QString &rvs, const QString &kept,
                           const QString &description, Tag tag = Tag::None, const QString &caseRate = {})
     {
-        ui::FlexGrid &grid = *order.mshflxICD;
-        grid.setTextMatrix(row, Grid::kDescriptionKept, kept);
-        grid.setTextMatrix(row, Grid::kICD, icd);
-        grid.setTextMatrix(row, Grid::kRVS, rvs);
-        grid.setTextMatrix(row, Grid::kDescription, description);
-        grid.setTextMatrix(row, Grid::kCaseRate, caseRate);
-        caseRateTag::setTag(grid, row, tag);
+        dischargeOrder::DiagnosisLine line;
+        line.keptDescription = kept;
+        line.icd = icd;
+        line.rvs = rvs;
+        line.description = description;
+        line.caseRate = caseRate;
+        line.tag = tag;
+        order.diagnoses().put(row, line);
     }
     static void clearDiagnoses(frmHBPSCaseRate &order)
     {
@@ -644,13 +647,6 @@ TEST_F(CaseRateOrderSendTest, ADoctorChangesASentOrderOnlyWhenADoctorSigns)
     setting(QStringLiteral("HBPSDoctorAccess"), true);
     db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"),
               QVariantMap{{"IDNum", kIdNum}, {"RecordStatus", "F"}, {"NoticeDate", "2099-12-11 16:20:00"}});
-    // The validation is signed by the user given (its own reads aside).
-    const auto signsAs = [this](const QString &user) {
-        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [user](QDialog &validation) {
-            validation.close();
-            modStart::ValidatedUserID = user;
-        });
-    };
     const struct
     {
         const char *name;
@@ -669,11 +665,12 @@ TEST_F(CaseRateOrderSendTest, ADoctorChangesASentOrderOnlyWhenADoctorSigns)
         withOrder([&](frmHBPSCaseRate &order) {
             ASSERT_TRUE(order.state.blnDoctorCanEdit);
             diagnosis(order, 1, QStringLiteral("J18.9"), {}, {}, QStringLiteral("PNEUMONIA"), Tag::First);
-            signsAs(c.signer);
+            const testsupport::Signature signature{testsupport::Signature::signerOf(c.signer)};
             script.answer(ui::vbOK);
             order.Command1[0]->click();
+            EXPECT_EQ(signature.showings(), 1);
         });
-        EXPECT_EQ(shown(), (QStringList{QStringLiteral("form frmTransaction_UserValidation"), c.message}));
+        EXPECT_EQ(shown(), QStringList{c.message});
         EXPECT_EQ(notice().text("RecordStatus"), c.status);
     }
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbPxICDRVS"), "IDNUM = ? AND ICD = 'J18.9'", {kIdNum}), 1);
@@ -682,6 +679,8 @@ TEST_F(CaseRateOrderSendTest, ADoctorChangesASentOrderOnlyWhenADoctorSigns)
 
 TEST_F(CaseRateOrderSendTest, AWriteFailingAtAnyStatementLeavesTheStoredOrderAsItWas)
 {
+    // The failure reaches the nurse through the program's error boundary.
+    modStart::InstallErrorReporter();
     modStart::IsAllowBillingCheckListEntry = true;
     setting(QStringLiteral("ShowPatientProblemMenu"), true);
     db.insert(QStringLiteral("STATION..tbNurse_BillingCheckListItems"),
@@ -727,7 +726,7 @@ TEST_F(CaseRateOrderSendTest, AWriteFailingAtAnyStatementLeavesTheStoredOrderAsI
             // The stored order came back; the nurse changes its fee, its
             // tag and its checklist, and sends it as Covid-19 only.
             order.fees(order.flxCaseRate1Dr).set(1, &dischargeOrder::FeeLine::amount, QStringLiteral("6,000"));
-            caseRateTag::setTag(*order.mshflxICD, 1, Tag::Second);
+            order.diagnoses().setTag(1, Tag::Second);
             order.optCovid[0]->click();
             order.mshFlexCheckList->setRow(2);
             order.mshFlexCheckList_Click();
@@ -829,6 +828,7 @@ TEST_F(CaseRateRevokeTest, ARevokeDeletesTheOrdersDataUnlessTheHospitalKeepsIt)
 
 TEST_F(CaseRateRevokeTest, ARevokeBillingRefusesDeletesNothing)
 {
+    modStart::InstallErrorReporter();
     fail(QStringLiteral("STATION.tbNurseDischargeNotice"), QStringLiteral("UPDATE"));
     bool stayedOpen = false;
     withOrder([&](frmHBPSCaseRate &order) {

@@ -106,10 +106,13 @@ public:
                             order.mshflxICD->cellPoint(row, Grid::kDescription));
     }
 
+    /// The ICD description the row's line keeps (shown nowhere), then the
+    /// row's cells from the ICD code to the professional fee.
     static QStringList cells(const ui::FlexGrid &grid, int row)
     {
-        QStringList texts;
-        for (int c = 0; c <= Grid::kProfessionalFee; ++c)
+        const auto *order = qobject_cast<const frmHBPSCaseRate *>(grid.window());
+        QStringList texts{order ? order->diagnoses().line(row).keptDescription : QString()};
+        for (int c = Grid::kICD; c <= Grid::kProfessionalFee; ++c)
             texts << grid.TextMatrix(row, c);
         return texts;
     }
@@ -504,9 +507,9 @@ TEST_F(DiagnosisGridTest, TotalsRoundTheCaseRateFeesHalfToEven)
 {
     storeDiagnoses({"J18.9", "K35.80"});
     openOrder([](frmHBPSCaseRate &order) {
-        ui::FlexGrid &grid = *order.mshflxICD;
-        caseRateTag::setTag(grid, 1, Tag::First);
-        caseRateTag::setTag(grid, 2, Tag::Second);
+        dischargeOrder::DiagnosisGrid &grid = order.diagnoses();
+        grid.setTag(1, Tag::First);
+        grid.setTag(2, Tag::Second);
         struct Case
         {
             const char *first;
@@ -521,8 +524,8 @@ TEST_F(DiagnosisGridTest, TotalsRoundTheCaseRateFeesHalfToEven)
             {"", "abc", 0, 0, ""},
         };
         for (const Case &c : cases) {
-            grid.setTextMatrix(1, Grid::kProfessionalFee, QLatin1String(c.first));
-            grid.setTextMatrix(2, Grid::kProfessionalFee, QLatin1String(c.second));
+            grid.set(1, &dischargeOrder::DiagnosisLine::professionalFee, QLatin1String(c.first));
+            grid.set(2, &dischargeOrder::DiagnosisLine::professionalFee, QLatin1String(c.second));
             order.ShowCaseRateTotals();
             EXPECT_EQ(order.state.lngCase1PF, c.case1) << c.first;
             EXPECT_EQ(order.state.lngCase2PF, c.case2) << c.first;

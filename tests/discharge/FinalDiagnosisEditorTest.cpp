@@ -15,6 +15,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartComponents.h"
+#include "startup/modStartErrors.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
 
@@ -443,6 +444,8 @@ TEST_F(FinalDiagnosisEditorTest, SavingStoresTheCodesThePairsWithTheirTagsAndThe
 
 TEST_F(FinalDiagnosisEditorTest, ASaveThatIsRefusedOrFailsWritesNothing)
 {
+    // A failed write reaches the nurse through the program's error boundary.
+    modStart::InstallErrorReporter();
     storeTaggedAdmission();
     const QStringList diagnoses = storedDiagnoses();
     const QStringList pairs = storedPairs();
@@ -455,7 +458,7 @@ TEST_F(FinalDiagnosisEditorTest, ASaveThatIsRefusedOrFailsWritesNothing)
 
     // A code no longer known below the first: every code is checked.
     openEditor([&](frmEditDiagnosis &editor) {
-        editor.mshflxICD->setTextMatrix(3, Grid::kICD, QStringLiteral("X99.9"));
+        editor.diagnoses().set(3, &dischargeOrder::DiagnosisLine::icd, QStringLiteral("X99.9"));
         script.answer(ui::vbOK);
         editor.Command1[0]->click();
         EXPECT_EQ(script.messages().last(), QStringLiteral("X99.9 is an invalid ICD. Please double-check the code."));
@@ -467,7 +470,7 @@ TEST_F(FinalDiagnosisEditorTest, ASaveThatIsRefusedOrFailsWritesNothing)
     modStart::isClearFinalDiag = true;
     openEditor([&](frmEditDiagnosis &editor) {
         for (int r = 1; r <= 4; ++r)
-            editor.mshflxICD->setTextMatrix(r, Grid::kICD, QString());
+            editor.diagnoses().set(r, &dischargeOrder::DiagnosisLine::icd, QString());
         script.clearShown();
         script.answer(ui::vbOK);
         editor.Command1[0]->click();

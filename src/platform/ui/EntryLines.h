@@ -27,10 +27,15 @@
 // The entry grid keeps the lines in step with its rows (a row added,
 // deleted, blanked or laid out anew does the same to its line), and the
 // box's text committed into a cell lands in the cell's field.
+//
+// A grid that lays out and places its own box (no ui::EntryGrid) keeps its
+// lines the same way through over(): the lines follow the grid's row count,
+// and the form resets them when it clears the grid (layOutColumns()).
 
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/FlexGrid.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -64,8 +69,27 @@ EntryColumns entryColumns(const LineColumns<Line> &table)
     return columns;
 }
 
+/// Clears a grid that is no entry grid and lays out the table: as many
+/// columns as the table reaches, `rows` rows, each column's width and its
+/// caption as it stands in the header row. Its lines (over()) start again
+/// with reset().
+template <class Line>
+void layOutColumns(FlexGrid &grid, const LineColumns<Line> &table, int rows)
+{
+    int cols = 0;
+    for (const LineColumn<Line> &column : table)
+        cols = std::max(cols, column.index + 1);
+    grid.Clear();
+    grid.setCols(cols);
+    grid.setRows(rows);
+    for (const LineColumn<Line> &column : table) {
+        grid.setColWidth(column.index, column.width);
+        grid.setTextMatrix(0, column.index, column.caption);
+    }
+}
+
 /// The form's lines behind its entry grid; see the file comment. Owned by
-/// the entry grid (on()).
+/// the entry grid (on()), or by the form (over()).
 template <class Line>
 class EntryLines final : public EntryLineStore
 {
@@ -74,10 +98,16 @@ public:
     /// grid owns them from here on and they start as its rows stand.
     static EntryLines &on(EntryGrid &grid, const LineColumns<Line> &table)
     {
-        auto lines = std::unique_ptr<EntryLines>(new EntryLines(grid, table));
+        auto lines = std::unique_ptr<EntryLines>(new EntryLines(grid.grid(), &grid, table));
         EntryLines &kept = *lines;
         grid.adoptLines(std::move(lines));
         return kept;
+    }
+    /// The lines of a grid that is no entry grid, its columns' fields as
+    /// `table` maps them; they follow the grid's row count.
+    static std::unique_ptr<EntryLines> over(FlexGrid &grid, const LineColumns<Line> &table)
+    {
+        return std::unique_ptr<EntryLines>(new EntryLines(grid, nullptr, table));
     }
 
     // ---- Reading.
@@ -85,8 +115,6 @@ public:
     const std::vector<Line> &lines() const
     {
         follow();
-        for (int row = 1; m_cellsLead && row <= int(m_lines.size()); ++row)
-            pull(row);
         return m_lines;
     }
     /// The line of a grid row (1 .. Rows-1); a blank line for another row.
@@ -96,17 +124,24 @@ public:
         static const Line blank{};
         if (row < 1 || row > int(m_lines.size()))
             return blank;
-        pull(row);
         return m_lines[std::size_t(row - 1)];
     }
     /// The line of the grid's current row.
-    const Line &current() const { return line(m_grid.grid().Row()); }
-    /// The lines whose rows the grid counts complete, in order.
+    const Line &current() const { return line(m_view.Row()); }
+    /// The text of a row's column, as its line holds it (none for a column
+    /// without a field).
+    QString text(int row, int col) const
+    {
+        const LineField<Line> field = fieldOf(col);
+        return field ? line(row).*field : QString();
+    }
+    /// The lines whose rows the grid counts complete, in order (every line
+    /// where no entry grid counts).
     std::vector<Line> filled() const
     {
         std::vector<Line> out;
         for (int row = 1; row <= count(); ++row) {
-            if (m_grid.isComplete(row))
+            if (!m_entry || m_entry->isComplete(row))
                 out.push_back(line(row));
         }
         return out;
@@ -135,6 +170,15 @@ public:
             drawField(row, field);
         }
     }
+    /// The field a column shows, and its cell.
+    void setText(int row, int col, const QString &text)
+    {
+        if (const LineField<Line> field = fieldOf(col))
+            set(row, field, text);
+    }
+    /// Every line blank, as many as the grid has data rows (after the form
+    /// cleared or laid out the grid itself).
+    void reset() { m_lines.assign(std::size_t(std::max(0, m_view.Rows() - 1)), Line{}); }
     /// Changes a row's line as `edit` says, then draws the row.
     template <class Edit>
     void change(int row, Edit &&edit)
@@ -144,10 +188,28 @@ public:
             draw(row);
         }
     }
-    /// Puts a whole line on a row.
+    /// Changes a row's line as `edit` says, then draws only the fields it
+    /// changed: for a form whose cells only its lines write, where a step
+    /// changes a row several times over.
+    template <class Edit>
+    void update(int row, Edit &&edit)
+    {
+        if (Line *line = at(row)) {
+            const Line before = *line;
+            edit(*line);
+            for (const auto &[col, field] : m_fields) {
+                if ((*line).*field != before.*field)
+                    m_view.setTextMatrix(row, col, (*line).*field);
+            }
+        }
+    }
+    /// Puts a whole line on a row, and draws it whole.
     void put(int row, const Line &line)
     {
-        change(row, [&](Line &kept) { kept = line; });
+        if (Line *kept = at(row)) {
+            *kept = line;
+            draw(row);
+        }
     }
     /// Draws the mapped fields of a row into its cells.
     void draw(int row)
@@ -155,13 +217,9 @@ public:
         const Line *line = at(row);
         if (!line)
             return;
-        FlexGrid &grid = m_grid.grid();
         for (const auto &[col, field] : m_fields)
-            grid.setTextMatrix(row, col, (*line).*field);
+            m_view.setTextMatrix(row, col, (*line).*field);
     }
-    /// While the form's own code still writes cells itself, the lines read
-    /// the mapped cells back before each read (a form on its way to lines).
-    void setCellsLead(bool on) { m_cellsLead = on; }
 
     // ---- What the entry grid asks of its lines.
     int count() const override { return int(m_lines.size()); }
@@ -207,7 +265,7 @@ public:
     }
 
 private:
-    EntryLines(EntryGrid &grid, const LineColumns<Line> &table) : m_grid(grid)
+    EntryLines(FlexGrid &view, EntryGrid *entry, const LineColumns<Line> &table) : m_view(view), m_entry(entry)
     {
         for (const LineColumn<Line> &column : table) {
             if (!column.field || column.index < 0)
@@ -217,46 +275,38 @@ private:
                 m_byColumn.resize(column.index + 1, nullptr);
             m_byColumn[column.index] = column.field;
         }
-        m_lines.resize(std::size_t(std::max(0, grid.grid().Rows() - 1)));
+        m_lines.resize(std::size_t(std::max(0, view.Rows() - 1)));
     }
 
     /// As many lines as the grid has rows, should a form have changed them
     /// itself.
     void follow() const
     {
-        const int rows = m_grid.grid().Rows() - 1;
+        const int rows = m_view.Rows() - 1;
         if (rows != int(m_lines.size()))
             m_lines.resize(std::size_t(std::max(0, rows)));
-    }
-    /// The row's cells read into its line, where the cells lead.
-    void pull(int row) const
-    {
-        if (!m_cellsLead)
-            return;
-        const FlexGrid &grid = m_grid.grid();
-        for (const auto &[col, field] : m_fields)
-            m_lines[std::size_t(row - 1)].*field = grid.TextMatrix(row, col);
     }
     Line *at(int row)
     {
         follow();
         if (row < 1 || row > int(m_lines.size()))
             return nullptr;
-        pull(row);
         return &m_lines[std::size_t(row - 1)];
     }
     void drawField(int row, LineField<Line> field)
     {
         const int col = columnOf(field);
         if (col >= 0)
-            m_grid.grid().setTextMatrix(row, col, m_lines[std::size_t(row - 1)].*field);
+            m_view.setTextMatrix(row, col, m_lines[std::size_t(row - 1)].*field);
     }
 
-    EntryGrid &m_grid;
+    FlexGrid &m_view;
+    /// The entry grid that keeps the lines in step with its rows; none for
+    /// a grid that is no entry grid (over()).
+    EntryGrid *m_entry = nullptr;
     mutable std::vector<Line> m_lines;
     std::vector<std::pair<int, LineField<Line>>> m_fields;
     QVector<LineField<Line>> m_byColumn;
-    bool m_cellsLead = false;
 };
 
 } // namespace ui

@@ -173,16 +173,32 @@ TEST(EntryLines, TheOnlyRowDeletedLeavesABlankLine)
     EXPECT_EQ(e.grid.Rows(), 2);
 }
 
-TEST(EntryLines, WhereTheCellsLeadTheLinesReadThem)
+TEST(EntryLines, APlainGridsLinesFollowItsRows)
 {
-    // A form on its way to lines still writes cells itself.
-    Entry e;
-    e.lines.setCellsLead(true);
-    e.grid.setRows(3);
-    e.grid.setTextMatrix(2, colCode, QStringLiteral("B"));
-    e.lines.set(2, &Line::price, QStringLiteral("7"));
-    EXPECT_EQ(e.lines.line(2), (Line{"B", {}, {}, "7"}));
-    EXPECT_EQ(e.lines.count(), 2);
+    // A grid that places its own box keeps its lines too: laid out from the
+    // table, its rows added by the form, its lines blank again on a reset.
+    FlexGrid grid;
+    const LineColumns<Line> columns = table();
+    layOutColumns(grid, columns, 2);
+    EXPECT_EQ(grid.Cols(), colBlank + 1);
+    EXPECT_EQ(grid.TextMatrix(0, colCode), QStringLiteral("<Code "));
+    EXPECT_EQ(grid.ColWidth(colName), 2500);
+    const auto lines = EntryLines<Line>::over(grid, columns);
+    lines->put(1, item("A", "1"));
+    grid.setRows(4);
+    lines->setText(3, colCode, QStringLiteral("C"));
+    lines->set(3, &Line::price, QStringLiteral("7"));
+    EXPECT_EQ(lines->lines(), (std::vector<Line>{item("A", "1"), {}, {"C", {}, {}, "7"}}));
+    EXPECT_EQ(grid.TextMatrix(1, colQty), QStringLiteral("1"));
+    EXPECT_EQ(grid.TextMatrix(3, colCode), QStringLiteral("C"));
+    EXPECT_EQ(lines->text(3, colCode), QStringLiteral("C"));
+    EXPECT_EQ(lines->text(3, colNo), QString());
+    EXPECT_EQ(lines->filled().size(), 3u);
+
+    layOutColumns(grid, columns, 3);
+    lines->reset();
+    EXPECT_EQ(lines->lines(), (std::vector<Line>{{}, {}}));
+    EXPECT_EQ(grid.TextMatrix(1, colCode), QString());
 }
 
 } // namespace entry_lines_test
