@@ -1,4 +1,5 @@
 #include "BenchHospital.h"
+#include "BenchLoop.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/StandIn.h"
@@ -300,6 +301,10 @@ int runFormBenchmarks(int argc, char **argv, const char *program, const std::fun
     benchmark::Shutdown();
     if (DrainedEvents *counter = drainedEvents())
         counter->print();
+#ifdef RUNNING_ON_VALGRIND
+    if (RUNNING_ON_VALGRIND)
+        std::fprintf(stderr, "%s: %lld steps counted\n", program, bench::StepCount::counted());
+#endif
     if (beforeExit)
         beforeExit();
     return 0;

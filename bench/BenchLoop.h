@@ -11,7 +11,62 @@
 
 #include <functional>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
+
 namespace bench {
+
+/// The steps' own instructions, under callgrind (valgrind --tool=callgrind
+/// --collect-atstart=no): only the timed steps are counted, and of each run
+/// of a benchmark all but the first, which meets caches and statements not
+/// yet prepared. Unlike their time, their instructions do not depend on what
+/// else the machine runs; the program prints at its end how many steps were
+/// counted (instructions per step: the total over that). Outside callgrind a
+/// toggle is a few instructions that do nothing.
+class StepCount
+{
+public:
+    void begin()
+    {
+        if (m_steps++ > 0)
+            toggle();
+    }
+    void end()
+    {
+        if (m_steps > 1) {
+            toggle();
+            ++counted();
+        }
+    }
+    /// The steps counted so far by every benchmark of the program.
+    static long long &counted()
+    {
+        static long long steps = 0;
+        return steps;
+    }
+
+private:
+    static void toggle()
+    {
+#ifdef CALLGRIND_TOGGLE_COLLECT
+        CALLGRIND_TOGGLE_COLLECT;
+#endif
+    }
+    long long m_steps = 0;
+};
+
+/// A benchmark's least time, longer under callgrind, which runs the program
+/// many times slower: so that a step of tens of milliseconds is counted
+/// more than once there too.
+inline double minTime(double seconds)
+{
+#ifdef RUNNING_ON_VALGRIND
+    if (RUNNING_ON_VALGRIND)
+        return seconds * 20;
+#endif
+    return seconds;
+}
 
 /// Whether the events a step left behind are delivered after it. They are
 /// delivered with the timing paused: the program's event loop runs them
@@ -39,6 +94,7 @@ void timeStatements(benchmark::State &state, db::Connection &connection, Step &&
 {
     const bool pausesAfter = settle == Settle::Events || untimed.after;
     quint64 statements = 0;
+    StepCount counting;
     for (auto _ : state) {
         if (untimed.before) {
             state.PauseTiming();
@@ -46,7 +102,9 @@ void timeStatements(benchmark::State &state, db::Connection &connection, Step &&
             state.ResumeTiming();
         }
         const quint64 countBefore = connection.statementCount();
+        counting.begin();
         step();
+        counting.end();
         if (!pausesAfter) {
             statements += connection.statementCount() - countBefore;
             continue;

@@ -13,6 +13,7 @@
 // label names the platform. On an X11 display (QT_QPA_PLATFORM=xcb, under
 // Xvfb for instance) the figures include handing each step to the server.
 
+#include "BenchLoop.h"
 #include "PatientListHospital.h"
 
 #include "patient_list/frmPatientList.h"
@@ -163,11 +164,14 @@ void BM_PulseStep(benchmark::State &state)
     window->cmdNewPatients->show();
     window->tmrButton->stop();
     QCoreApplication::processEvents();
+    bench::StepCount counting;
     for (auto _ : state) {
+        counting.begin();
         window->tmrButton_Timer();
         // The repaint the step asked for, as the event loop runs it.
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
+        counting.end();
     }
 }
 BENCHMARK(BM_PulseStep)->Unit(benchmark::kMicrosecond)->MinTime(1.0);

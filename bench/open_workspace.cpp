@@ -115,7 +115,7 @@ void BM_OpenWorkspace(benchmark::State &state)
     if (!loaded)
         state.SkipWithError("a patient did not load");
 }
-BENCHMARK(BM_OpenWorkspace)->ArgName("longstay")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OpenWorkspace)->ArgName("longstay")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
 /// The floor of an opening: the statements that only read, of one opening of
 /// the first bench patient, prepared once and run alone (bench/StatementFloor.h),

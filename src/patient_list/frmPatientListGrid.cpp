@@ -76,16 +76,6 @@ void frmPatientList::LoadPatientList()
         lblLegend[1]->hide();
 
         mshPxList->setRedraw(false);
-        mshPxList->Clear();
-        mshPxList->setCols(17);
-        mshPxList->setRows(2);
-        mshPxList->setFormatString(stationPatients::listFormat());
-        mshPxList->setColWidth(colMarker, settings.PendingLegend() || settings.EnableNewPrecaution() ? 250 : 1);
-        for (int col = 1; col <= int(patientColumnWidths.size()); ++col)
-            mshPxList->setColWidth(col, patientColumnWidths[col - 1]);
-        for (int col = colCashBasis; col <= colExpired; ++col)
-            mshPxList->setColWidth(col, 1);
-
         // At most one filter: the last name, else the hospital number, else
         // the admission number (which may be empty).
         db::Recordset patients;
@@ -97,6 +87,21 @@ void frmPatientList::LoadPatientList()
             // next activation tries again.
             qCWarning(lcPatientList).noquote() << "Patient list not read:" << QString::fromUtf8(error.what());
         }
+
+        // Rows read are written over the grid's rows, every cell and its
+        // format, where they are: emptying a ward's list first, and giving
+        // back its rows only to take them anew, cost as much again.
+        if (patients.recordCount() == 0) {
+            mshPxList->Clear();
+            mshPxList->setRows(2);
+        }
+        mshPxList->setCols(17);
+        mshPxList->setFormatString(stationPatients::listFormat());
+        mshPxList->setColWidth(colMarker, settings.PendingLegend() || settings.EnableNewPrecaution() ? 250 : 1);
+        for (int col = 1; col <= int(patientColumnWidths.size()); ++col)
+            mshPxList->setColWidth(col, patientColumnWidths[col - 1]);
+        for (int col = colCashBasis; col <= colExpired; ++col)
+            mshPxList->setColWidth(col, 1);
 
         bool hasPatient = false;
         if (patients.recordCount() > 0) {

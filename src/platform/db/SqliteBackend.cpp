@@ -8,6 +8,7 @@
 
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QSqlQuery>
 #include <QSqlResult>
 
@@ -235,23 +236,86 @@ QVariantList SqliteBackend::bindable(const QVariantList &values) const
     return result;
 }
 
+namespace {
+
+/// A column's value as the driver hands it over: whole numbers as 64-bit
+/// integers, reals as doubles, text as text, NULL as a null text.
+QVariant columnValue(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, column)),
+                                   sqlite3_column_bytes(statement, column)));
+    default:
+        // Read in the engine's own encoding: asking for UTF-16 would have
+        // the engine convert each text into a buffer of its own first.
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+                                          sqlite3_column_bytes(statement, column)));
+    }
+}
+
+} // namespace
+
 Recordset SqliteBackend::results(QSqlQuery &query)
 {
     if (!query.isSelect())
         return {};
-    // The declared types are the statement's, known before a row is read.
-    QList<DriverDate> dates;
     const QVariant handle = query.result() ? query.result()->handle() : QVariant();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0) {
-        if (sqlite3_stmt *statement = *static_cast<sqlite3_stmt *const *>(handle.data())) {
-            const int count = sqlite3_column_count(statement);
-            for (int c = 0; c < count; ++c)
-                dates << driverDateOf(sqlite3_column_decltype(statement, c));
-        }
+    sqlite3_stmt *statement = nullptr;
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0)
+        statement = *static_cast<sqlite3_stmt *const *>(handle.data());
+    if (!statement)
+        return readRows(query);
+
+    // The declared types are the statement's, known before a row is read.
+    const int count = sqlite3_column_count(statement);
+    QList<DriverDate> dates;
+    dates.reserve(count);
+    bool anyDate = false;
+    for (int c = 0; c < count; ++c) {
+        dates << driverDateOf(sqlite3_column_decltype(statement, c));
+        anyDate = anyDate || dates.constLast() != DriverDate::None;
     }
-    Recordset rows = readRows(query);
-    convertDates(rows, dates);
-    return rows;
+    const QSqlRecord record = query.record();
+    QStringList names;
+    names.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
+
+    // The rows are read from the engine's statement itself, each value once,
+    // into the rows handed back: the driver's own reading keeps a copy of
+    // every row in a cache of its own and converts each text twice. Running
+    // the statement has already stepped to its first row, if it has one; a
+    // statement run to its end is no longer busy.
+    QVector<QVector<QVariant>> rows;
+    int step = sqlite3_stmt_busy(statement) ? SQLITE_ROW : SQLITE_DONE;
+    while (step == SQLITE_ROW) {
+        QVector<QVariant> row;
+        row.reserve(count);
+        for (int c = 0; c < count; ++c) {
+            if (anyDate && dates.at(c) != DriverDate::None)
+                row << asServerValue(columnValue(statement, c), dates.at(c));
+            else
+                row << columnValue(statement, c);
+        }
+        rows << std::move(row);
+        step = sqlite3_step(statement);
+    }
+    if (step != SQLITE_DONE) {
+        // A fault met on the way (a stand-in function's error, a busy
+        // database) ends the read with that fault, not with the rows read
+        // so far as if they were all.
+        raise(QSqlError(QStringLiteral("Unable to fetch row"), QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement))),
+                        QSqlError::ConnectionError, QString::number(step)),
+              query.lastQuery());
+    }
+    return Recordset(std::move(names), std::move(rows));
 }
 
 Recordset SqliteBackend::runTranslated(const TranslatedStatement &statement, const QVariantList &values, int *rowsAffected)

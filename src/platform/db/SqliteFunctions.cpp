@@ -93,8 +93,17 @@ int compareNoCase(void *, int leftLength, const void *left, int rightLength, con
     const auto *b = static_cast<const unsigned char *>(right);
     const int n1 = trimmedLength(a, leftLength);
     const int n2 = trimmedLength(b, rightLength);
+    // Keys of one index mostly share a long beginning (admission numbers,
+    // codes): equal bytes are equal letters, whatever their case, and are
+    // passed over first. A difference inside a letter of several bytes is
+    // compared from the letter's first byte.
+    const int common = qMin(n1, n2);
     int i = 0;
-    int j = 0;
+    while (i < common && a[i] == b[i])
+        ++i;
+    while (i > 0 && i < common && ((a[i] & 0xC0) == 0x80 || (b[i] & 0xC0) == 0x80))
+        --i;
+    int j = i;
     while (i < n1 && j < n2) {
         if (a[i] < 0x80 && b[j] < 0x80) {
             const int c1 = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : a[i];

@@ -29,6 +29,47 @@
 
 namespace ui {
 
+namespace {
+
+/// "M/d/yyyy", and " h:mm:ss AP" after it when `time` is given, as the date
+/// and time formats of Qt's C locale write them: a list of many rows shows a
+/// date or two in every row, and the general formatter parses its pattern
+/// anew for each. Years of other than four digits go to the general one.
+QString usDateText(QDate date, const QTime *time)
+{
+    if (!date.isValid() || date.year() < 1000 || date.year() > 9999 || (time && !time->isValid()))
+        return time ? QDateTime(date, *time).toString(QStringLiteral("M/d/yyyy h:mm:ss AP"))
+                    : date.toString(QStringLiteral("M/d/yyyy"));
+    char16_t text[24];
+    int at = 0;
+    const auto number = [&](int value, bool pad) {
+        if (value >= 10 || pad)
+            text[at++] = char16_t(u'0' + value / 10);
+        text[at++] = char16_t(u'0' + value % 10);
+    };
+    number(date.month(), false);
+    text[at++] = u'/';
+    number(date.day(), false);
+    text[at++] = u'/';
+    number(date.year() / 100, true);
+    number(date.year() % 100, true);
+    if (time) {
+        const int hour = time->hour() % 12;
+        text[at++] = u' ';
+        number(hour == 0 ? 12 : hour, false);
+        text[at++] = u':';
+        number(time->minute(), true);
+        text[at++] = u':';
+        number(time->second(), true);
+        text[at++] = u' ';
+        text[at++] = time->hour() < 12 ? u'A' : u'P';
+        text[at++] = u'M';
+    }
+    return QString(reinterpret_cast<const QChar *>(text), at);
+}
+
+} // namespace
+
 QString displayText(const QVariant &value)
 {
     if (value.isNull() || !value.isValid())
@@ -36,12 +77,11 @@ QString displayText(const QVariant &value)
     switch (value.typeId()) {
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
-        if (dt.time() == QTime(0, 0))
-            return dt.date().toString(QStringLiteral("M/d/yyyy"));
-        return dt.toString(QStringLiteral("M/d/yyyy h:mm:ss AP"));
+        const QTime time = dt.time();
+        return usDateText(dt.date(), time == QTime(0, 0) ? nullptr : &time);
     }
     case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("M/d/yyyy"));
+        return usDateText(value.toDate(), nullptr);
     case QMetaType::QTime:
         return value.toTime().toString(QStringLiteral("h:mm:ss AP"));
     case QMetaType::Double:

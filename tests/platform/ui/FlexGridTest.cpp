@@ -219,6 +219,32 @@ TEST_F(FlexGridTest, BoundValuesShowAsTheFormsRead)
     EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("3/4/2026 2:05:00 PM"));
     EXPECT_EQ(grid->TextMatrix(1, 3), QStringLiteral("1500.5"));
     EXPECT_EQ(grid->TextMatrix(1, 4), QStringLiteral("42"));
+
+    // Dates and times of every width, the hours around noon and midnight, and
+    // years the short form does not cover, as the general formatter writes them.
+    const struct
+    {
+        QVariant value;
+        const char *shown;
+    } dates[] = {
+        {QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)), "12/31/2026 11:59:59 PM"},
+        {QDateTime(QDate(2026, 1, 9), QTime(0, 0, 1)), "1/9/2026 12:00:01 AM"},
+        {QDateTime(QDate(2026, 10, 10), QTime(12, 0, 0)), "10/10/2026 12:00:00 PM"},
+        {QDateTime(QDate(2026, 10, 10), QTime(11, 7, 3, 997)), "10/10/2026 11:07:03 AM"},
+        {QDateTime(QDate(1900, 1, 1), QTime(0, 0)), "1/1/1900"},
+        {QDate(2007, 2, 28), "2/28/2007"},
+        {QDateTime(QDate(999, 5, 6), QTime(1, 2, 3)), nullptr},
+        {QDate(12026, 5, 6), nullptr},
+        {QDateTime(), ""},
+    };
+    for (const auto &date : dates) {
+        const QString expected =
+            date.shown ? QString::fromLatin1(date.shown)
+                       : (date.value.typeId() == QMetaType::QDate
+                              ? date.value.toDate().toString(QStringLiteral("M/d/yyyy"))
+                              : date.value.toDateTime().toString(QStringLiteral("M/d/yyyy h:mm:ss AP")));
+        EXPECT_EQ(displayText(date.value), expected) << qPrintable(date.value.toString());
+    }
 }
 
 TEST_F(FlexGridTest, AddItemRemoveItemAndClear)
