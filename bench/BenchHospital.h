@@ -11,12 +11,14 @@
 // benchmark's lifetime.
 
 #include "platform/db/Connection.h"
+#include "startup/modUserChecks.h"
 
 #include <QString>
 #include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class BenchHospital
@@ -71,3 +73,22 @@ void settleEvents();
 /// text (named after `program`), then the benchmarks; `beforeExit` runs
 /// while the application still does.
 int runFormBenchmarks(int argc, char **argv, const char *program, const std::function<void()> &beforeExit = {});
+
+/// While it lives, every signature a step asks is signed by this nurse (with
+/// this reason for a cancellation): the dialog's own reads are not what a
+/// benchmark times.
+inline modUserChecks::Signing signingAs(const QString &code, const QString &reason = {})
+{
+    return [code, reason](bool cancellation) {
+        return std::optional<modUserChecks::Signer>{modUserChecks::Signer{code, {}, cancellation ? reason : QString()}};
+    };
+}
+
+class Signs
+{
+public:
+    explicit Signs(const QString &code, const QString &reason = {}) { modUserChecks::setSigning(signingAs(code, reason)); }
+    ~Signs() { modUserChecks::setSigning({}); }
+    Signs(const Signs &) = delete;
+    Signs &operator=(const Signs &) = delete;
+};

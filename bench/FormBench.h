@@ -44,13 +44,13 @@ public:
         modStart::StationID = hospital.stationID();
         modStart::ClientName.clear();
         modStart::LoadHospitalSettings();
-        modUserChecks::setUserValidation([nurse] { modStart::ValidatedUserID = nurse; });
+        modUserChecks::setSigning(signingAs(nurse));
     }
     ~SignedWard()
     {
         ui::Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        modUserChecks::setUserValidation({});
+        modUserChecks::setSigning({});
     }
     SignedWard(const SignedWard &) = delete;
     SignedWard &operator=(const SignedWard &) = delete;

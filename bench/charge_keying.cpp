@@ -109,13 +109,13 @@ struct ChargingStation
         modStart::DrugListCSR->setDrugsOrCSR(false);
         modStart::CodeSearch = std::make_shared<clsCodeSearch>();
         modStart::CodeSearch->setConnection(&connection);
-        modUserChecks::setUserValidation([] { modStart::ValidatedUserID = kNurse; });
+        modUserChecks::setSigning(signingAs(kNurse));
     }
     ~ChargingStation()
     {
         ui::Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        modUserChecks::setUserValidation({});
+        modUserChecks::setSigning({});
         modStart::PatientSearch.reset();
         modStart::Drug.reset();
         modStart::DrugListCSR.reset();
@@ -390,6 +390,8 @@ void BM_ReceivableCancel(benchmark::State &state)
     BenchHospital hospital(int(state.range(0)));
     db::Connection &connection = hospital.connection();
     ChargingStation station(hospital);
+    // The charge nurse cancels, with her reason.
+    const Signs signs{kChargeNurse, QStringLiteral("WRONG PATIENT")};
     frmRecievable &form = postedReceivable(hospital);
     const QString idNum = hospital.stationPatients().front().idNum;
     const auto reversals = [&] {
@@ -408,11 +410,6 @@ void BM_ReceivableCancel(benchmark::State &state)
              [&] {
                  script.emplace();
                  script->answer(ui::vbYes);
-                 script->onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &validation) {
-                     validation.close();
-                     modStart::ValidatedUserID = kChargeNurse;
-                     modStart::TransactionReason = QStringLiteral("WRONG PATIENT");
-                 });
                  if (modStart::IsAllowSupervisorCodeForCancellationOfCharges)
                      script->onModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog &dialog) {
                          auto &approval = static_cast<frmSupervisorAccessCode &>(dialog);

@@ -83,6 +83,7 @@ frmHBPSCaseRate &filledOrder(const BenchHospital::Admission &admitted)
 
 void BM_SendCaseRateOrder(benchmark::State &state)
 {
+    const Signs signs{QStringLiteral("10457")};
     BenchHospital hospital(int(state.range(0)));
     db::Connection &connection = hospital.connection();
     modStart::StationID = hospital.stationID();
@@ -111,10 +112,6 @@ void BM_SendCaseRateOrder(benchmark::State &state)
         ui::DialogScript script;
         script.answer(ui::vbYes);
         // The nurse signs (the validation's own reads aside).
-        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &validation) {
-            validation.close();
-            modStart::ValidatedUserID = QStringLiteral("10457");
-        });
         const quint64 before = connection.statementCount();
         state.ResumeTiming();
 
@@ -237,6 +234,7 @@ BENCHMARK(BM_OpenCaseRateOrder)->ArgName("admissions")->Arg(2000)->Arg(200000)->
 /// write of fees, diagnoses and notice, the message and the close.
 void BM_SaveCaseRateOrder(benchmark::State &state)
 {
+    const Signs signs{QStringLiteral("10457")};
     BenchHospital hospital(int(state.range(0)));
     db::Connection &connection = hospital.connection();
     prepareOrders(hospital);
@@ -252,10 +250,6 @@ void BM_SaveCaseRateOrder(benchmark::State &state)
                                     {admitted.idNum});
                  order = &filledOrder(admitted);
                  script.emplace();
-                 script->onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &validation) {
-                     validation.close();
-                     modStart::ValidatedUserID = QStringLiteral("10457");
-                 });
                  script->onModal(QStringLiteral("frmCustomMessage"));
              },
          .after =
@@ -276,6 +270,7 @@ BENCHMARK(BM_SaveCaseRateOrder)->ArgName("admissions")->Arg(2000)->Arg(200000)->
 /// message and the close.
 void BM_RevokeCaseRateOrder(benchmark::State &state)
 {
+    const Signs signs{QStringLiteral("10457"), QStringLiteral("WRONG DISCHARGE DATE")};
     BenchHospital hospital(int(state.range(0)));
     db::Connection &connection = hospital.connection();
     prepareOrders(hospital);
@@ -297,11 +292,6 @@ void BM_RevokeCaseRateOrder(benchmark::State &state)
                  settleEvents();
                  script.emplace();
                  script->answer(ui::vbYes);
-                 script->onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &validation) {
-                     validation.close();
-                     modStart::ValidatedUserID = QStringLiteral("10457");
-                     modStart::TransactionReason = QStringLiteral("WRONG DISCHARGE DATE");
-                 });
                  script->answer(ui::vbOK);
              },
          .after =

@@ -78,6 +78,7 @@ void timeSheetSave(benchmark::State &state, const QString &client, const std::fu
                    const std::function<void(db::Connection &, const QString &idNum)> &prepare = {},
                    const std::function<bool(const QString &idNum)> &stored = {})
 {
+    const Signs signs{QStringLiteral("10457")};
     BenchHospital hospital(int(state.range(0)));
     db::Connection &connection = hospital.connection();
     const BenchHospital::Admission &patient = prepareSheets(hospital, client);
@@ -114,10 +115,6 @@ void timeSheetSave(benchmark::State &state, const QString &client, const std::fu
                  sheet.txtDCRMedications->setPlainText(QStringLiteral("CEFUROXIME 500 MG TWICE A DAY FOR 7 DAYS"));
                  sheet.txtCheckUp->setText(QStringLiteral("DR. CRUZ"));
                  sheet.txtCheckInOn->setText(QStringLiteral("1 WEEK"));
-                 script->onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &validation) {
-                     validation.close();
-                     modStart::ValidatedUserID = QStringLiteral("10457");
-                 });
                  script->answer(ui::vbOK);
                  settleEvents();
              },

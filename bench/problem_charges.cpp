@@ -67,10 +67,11 @@ struct Station
     explicit Station(BenchHospital &hospital)
     {
         modStart::StationID = hospital.stationID();
-        modStart::ValidatedUserID = QStringLiteral("10457");
+        modUserChecks::setSigning(signingAs(QStringLiteral("10457")));
     }
     ~Station()
     {
+        modUserChecks::setSigning({});
         ui::Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -137,10 +138,6 @@ void BM_SaveProblemCharges(benchmark::State &state)
         // The nurse signs (the validation's own reads aside) and reads the
         // notice.
         ui::DialogScript script;
-        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &validation) {
-            validation.close();
-            modStart::ValidatedUserID = QStringLiteral("10457");
-        });
         script.answer(ui::vbOK);
         const quint64 before = connection.statementCount();
         state.ResumeTiming();

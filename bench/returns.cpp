@@ -66,8 +66,6 @@ struct Components
         modStart::Drug->InitConnect(hospital.connection());
         modStart::PatientObject = std::make_shared<Patient>();
         modStart::PatientObject->InitConnect(hospital.connection());
-        modStart::ValidatedUserID = QStringLiteral("10457");
-        modStart::TransactionReason = QStringLiteral("NOT USED");
     }
     ~Components()
     {

@@ -108,7 +108,7 @@ void BM_SendRequests(benchmark::State &state)
     modStart::LoadHospitalSettings();
     modStart::PatientSearch = std::make_shared<clsPatientSearch>();
     modStart::PatientSearch->InitConnection(connection, QString());
-    modUserChecks::setUserValidation([] { modStart::ValidatedUserID = QStringLiteral("10457"); });
+    modUserChecks::setSigning(signingAs(QStringLiteral("10457")));
 
     frmFinal &workspace = ui::form<frmFinal>();
     const auto &patients = hospital.stationPatients();
@@ -143,7 +143,7 @@ void BM_SendRequests(benchmark::State &state)
         state.SkipWithError("a send did not commit");
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 
-    modUserChecks::setUserValidation({});
+    modUserChecks::setSigning({});
     ui::Forms::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     modStart::PatientSearch.reset();
@@ -169,7 +169,7 @@ void benchTwentyLineSave(benchmark::State &state, BenchHospital &hospital, const
     modStart::PrintPHCSRequest = false;
     modStart::PatientSearch = std::make_shared<clsPatientSearch>();
     modStart::PatientSearch->InitConnection(connection, QString());
-    modUserChecks::setUserValidation([] { modStart::ValidatedUserID = QStringLiteral("10457"); });
+    modUserChecks::setSigning(signingAs(QStringLiteral("10457")));
 
     const auto &patients = hospital.stationPatients();
     std::size_t next = 0;
@@ -216,7 +216,7 @@ void benchTwentyLineSave(benchmark::State &state, BenchHospital &hospital, const
         state.SkipWithError("a save left its form open");
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 
-    modUserChecks::setUserValidation({});
+    modUserChecks::setSigning({});
     ui::Forms::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     modStart::PatientSearch.reset();

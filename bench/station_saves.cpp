@@ -259,6 +259,7 @@ BENCHMARK(BM_SaveMSSReferral)->ArgName("admissions")->Arg(2000)->Arg(200000)->Un
 /// procedure, the station log, the message and the list read again).
 void BM_AcknowledgeLabResult(benchmark::State &state)
 {
+    const Signs signs{kNurse};
     BenchHospital hospital(int(state.range(0)));
     db::Connection &connection = hospital.connection();
     fillDischarged(connection, QStringLiteral("STATION..tbNurseStationNotice"),
@@ -288,10 +289,6 @@ void BM_AcknowledgeLabResult(benchmark::State &state)
             list.load();
             list.grdNewPx->setRow(1);
             // This window asks the signature itself.
-            script.onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &validation) {
-                validation.close();
-                modStart::ValidatedUserID = kNurse;
-            });
             script.answer(ui::vbOK);
             return list;
         },

@@ -77,16 +77,16 @@ bool SendDischargeOrder(const PatientInWork &patient)
         return false;
 
     if (modStart::DOrderCaseRate) {
+        QString openedBy;
         if (settings.HBPSDoctorAccess()) {
             const auto signer = modUserChecks::sign();
             if (!signer)
                 return false;
-            // The case-rate order's load reads it to tell whether a doctor
-            // opened the order (frmHBPSCaseRate's doctor access).
-            modStart::ValidatedUserID = signer->code;
+            openedBy = signer->code;
         }
         frmHBPSCaseRate &order = ui::form<frmHBPSCaseRate>();
         order.setPatient(patient);
+        order.setOpenedBy(openedBy);
         ui::showModal(order);
     } else {
         frmHBPS &order = ui::form<frmHBPS>();

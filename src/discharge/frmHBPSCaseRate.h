@@ -67,6 +67,9 @@ public:
     /// The patient the order is for, as the workspace loaded it.
     void setPatient(const PatientInWork &patient);
     const PatientInWork &patient() const { return m_patient; }
+    /// Who signed to open the order where doctors have access to it: a
+    /// doctor gets the doctor's order (set before the order is shown).
+    void setOpenedBy(const QString &code) { m_openedBy = code.trimmed(); }
     /// The admission number and the patient's name, trimmed.
     QString IdNum() const { return m_patient.IdNum.trimmed(); }
     QString PName() const { return m_patient.DisplayName().trimmed(); }
@@ -416,7 +419,7 @@ private:
     void layOutDiagnosisGrid(bool descriptionLayout);
     void LoadPostedProcedures();
     /// Whether the user who opened the order is a doctor.
-    static bool openedByDoctor();
+    bool openedByDoctor() const;
     void PlaceICDSearchButtons();
     /// Moves the shown search buttons beside their rows.
     void positionICDSearchButtons();
@@ -440,6 +443,7 @@ private:
     void PositionEntryBox(int col, int row, const dischargeOrder::FeeList &list, QLineEdit *box);
 
     PatientInWork m_patient;
+    QString m_openedBy;
     std::unique_ptr<dischargeOrder::DischargeOrderFrame> m_frame;
     QButtonGroup *m_operationGroup = nullptr;
     QButtonGroup *m_covidGroup = nullptr;

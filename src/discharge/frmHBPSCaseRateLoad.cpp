@@ -252,12 +252,9 @@ void frmHBPSCaseRate::loadOrder()
         state.blnDoctorUser = openedByDoctor();
 }
 
-bool frmHBPSCaseRate::openedByDoctor()
+bool frmHBPSCaseRate::openedByDoctor() const
 {
-    // The order is not handed who opened it: the user of the last signature
-    // (the one the validation dialog keeps for the hospital's modules) is
-    // taken as the doctor at the order.
-    return modStart::IsDoctorUser(modStart::ValidatedUserID);
+    return modStart::IsDoctorUser(m_openedBy);
 }
 
 bool frmHBPSCaseRate::Check_Notice()

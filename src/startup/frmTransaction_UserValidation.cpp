@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+
 frmTransaction_UserValidation::frmTransaction_UserValidation(QWidget *parent)
     : SignInForm(QStringLiteral("frmTransaction_UserValidation"),
                  {QStringLiteral("Access Code Entry"), QStringLiteral("Please sign in to validate user..."),
@@ -47,11 +48,18 @@ frmTransaction_UserValidation::frmTransaction_UserValidation(QWidget *parent)
     ui::connect(this, &ui::Form::Load, this, &frmTransaction_UserValidation::Form_Load);
 }
 
+std::optional<modUserChecks::Signer> frmTransaction_UserValidation::ask(bool cancellation)
+{
+    frmTransaction_UserValidation validation;
+    if (cancellation)
+        validation.PostOrCancel = 1;
+    ui::showModal(validation);
+    return validation.m_answer;
+}
+
 void frmTransaction_UserValidation::Form_Load()
 {
-    modStart::ValidatedUserID.clear();
-    modStart::ValidatedUserName.clear();
-    m_signed = false;
+    m_answer.reset();
     const bool cancellation = PostOrCancel != 0;
     fraRemarks->setEnabled(cancellation);
     fraRemarks->setVisible(cancellation);
@@ -60,27 +68,27 @@ void frmTransaction_UserValidation::Form_Load()
 
 void frmTransaction_UserValidation::abandon()
 {
-    modStart::ValidatedUserID.clear();
+    m_answer.reset();
     closeDialog();
 }
 
-bool frmTransaction_UserValidation::ValidateUser()
+bool frmTransaction_UserValidation::ValidateUser(QString &name)
 {
-    modStart::ValidatedUserName.clear();
-    return modStart::ValidateUserForStation(txtUserID->text(), txtAccessCode->text(), modStart::ValidatedUserName);
+    return modStart::ValidateUserForStation(txtUserID->text(), txtAccessCode->text(), name);
 }
 
 void frmTransaction_UserValidation::cmdOK_Click()
 {
     using namespace modStart;
     bool valid = false;
+    QString name;
     try {
-        valid = ValidateUser();
+        valid = ValidateUser(name);
     } catch (const std::exception &error) {
         // The check itself failed (no connection, no procedure): reported,
         // and the caller finds no validated user.
         ShowError(error);
-        ValidatedUserID.clear();
+        m_answer.reset();
         closeDialog();
         return;
     }
@@ -88,18 +96,17 @@ void frmTransaction_UserValidation::cmdOK_Click()
         ui::MsgBox(QStringLiteral("Unauthorized user for this department(") + StationID + QLatin1Char('-')
                        + StationName.trimmed() + QLatin1Char(')'),
                    ui::vbInformation, QStringLiteral("Notification"));
-        ValidatedUserID.clear();
+        m_answer.reset();
         closeDialog();
         return;
     }
-    ValidatedUserID = txtUserID->text().trimmed();
+    const QString code = txtUserID->text().trimmed();
     if (PostOrCancel != 1) {
-        m_signed = true;
+        m_answer = modUserChecks::Signer{code, name, {}};
         closeDialog();
         return;
     }
     if (IsAllowEntryOfReasonForCancellation) {
-        TransactionReason.clear();
         if (!IsReasonLongEnough(txtRemarks->toPlainText())) {
             ui::MsgBox(QStringLiteral("Please enter more than 5 letters."), ui::vbCritical,
                        QStringLiteral("Notification"));
@@ -107,8 +114,7 @@ void frmTransaction_UserValidation::cmdOK_Click()
             return;
         }
     }
-    TransactionReason = ReasonAsRecorded(txtRemarks->toPlainText());
-    m_signed = true;
+    m_answer = modUserChecks::Signer{code, name, ReasonAsRecorded(txtRemarks->toPlainText())};
     closeDialog();
 }
 
@@ -128,9 +134,7 @@ void frmTransaction_UserValidation::closeEvent(QCloseEvent *event)
     if (!event->isAccepted())
         return;
     // Closed by its window before a completed signing (after a reason found
-    // too short, say): abandoned, as Escape is.
-    if (!m_signed)
-        modStart::ValidatedUserID.clear();
-    m_signed = false;
+    // too short, say): abandoned, as Escape is; a completed signing set its
+    // answer just before.
     PostOrCancel = 0;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "startup/SignInForm.h"
+#include "startup/modUserChecks.h"
+
+#include <optional>
 
 class QGroupBox;
 class QPlainTextEdit;
@@ -9,18 +12,18 @@ class QPushButton;
 /// The re-validation of the nurse who acts: before a save, a posting, a
 /// cancellation or a revocation, the nurse at the keyboard signs with user
 /// code and access code for the station in use. One attempt per showing.
-/// Steps show it through modUserChecks::sign(), which hands back the signer.
-///
-/// The dialog also leaves its answer in modStart::ValidatedUserID,
-/// ValidatedUserName and, for a cancellation, TransactionReason, where the
-/// steps of the records, requests, results, charges, pharmacy, returns and
-/// discharge that still show it themselves read it.
+/// Steps show it through modUserChecks::sign(), which hands back the signer;
+/// the dialog answers that one caller (ask) and writes no global.
 class frmTransaction_UserValidation : public SignInForm
 {
     Q_OBJECT
 
 public:
     explicit frmTransaction_UserValidation(QWidget *parent = nullptr);
+
+    /// One showing: the nurse who signed (with her reason for a
+    /// cancellation), or none when she abandoned it or was refused.
+    static std::optional<modUserChecks::Signer> ask(bool cancellation);
 
     /// 0 posting (the default), 1 cancellation. Back to 0 when the dialog
     /// closes, so a caller that cancels sets it before every showing.
@@ -41,9 +44,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    bool ValidateUser();
+    bool ValidateUser(QString &name);
     void closeDialog();
 
-    /// The showing ended in a completed signing.
-    bool m_signed = false;
+    /// The showing's answer: set only by a completed signing.
+    std::optional<modUserChecks::Signer> m_answer;
 };

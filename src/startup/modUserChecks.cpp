@@ -15,12 +15,6 @@ RightCheck &rightCheck()
     return check;
 }
 
-UserValidation &userValidation()
-{
-    static UserValidation validation;
-    return validation;
-}
-
 Signing &signing()
 {
     static Signing answer;
@@ -32,11 +26,7 @@ std::optional<Signer> signOnce(bool cancellation)
 {
     if (signing())
         return signing()(cancellation);
-    ShowUserValidation(cancellation);
-    if (modStart::ValidatedUserID.trimmed().isEmpty())
-        return std::nullopt;
-    return Signer{modStart::ValidatedUserID.trimmed(), modStart::ValidatedUserName,
-                  cancellation ? modStart::TransactionReason : QString()};
+    return frmTransaction_UserValidation::ask(cancellation);
 }
 } // namespace
 
@@ -68,37 +58,11 @@ void setRightCheck(RightCheck check)
     rightCheck() = std::move(check);
 }
 
-void setUserValidation(UserValidation validation)
-{
-    userValidation() = std::move(validation);
-}
-
 bool HasNurseRight(const QString &right, const QString &employeeID)
 {
     if (rightCheck())
         return rightCheck()(right, employeeID);
     return modStart::HasNurseRight(right, employeeID);
-}
-
-void ShowUserValidation(bool cancellation)
-{
-    if (userValidation()) {
-        userValidation()();
-        return;
-    }
-    if (signing()) {
-        const std::optional<Signer> signer = signing()(cancellation);
-        modStart::ValidatedUserID = signer ? signer->code : QString();
-        modStart::ValidatedUserName = signer ? signer->name : QString();
-        if (cancellation && signer)
-            modStart::TransactionReason = signer->reason;
-        return;
-    }
-    // The dialog puts PostOrCancel back to 0 (a posting) when it closes.
-    frmTransaction_UserValidation &validation = ui::form<frmTransaction_UserValidation>();
-    if (cancellation)
-        validation.PostOrCancel = 1;
-    ui::showModal(validation);
 }
 
 } // namespace modUserChecks

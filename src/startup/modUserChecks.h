@@ -18,16 +18,10 @@ namespace modUserChecks {
 /// Whether an employee holds a numbered right ("10"); a blank employee is
 /// the logged-in nurse. Raises db::DbError when the rights cannot be read.
 using RightCheck = std::function<bool(const QString &right, const QString &employeeID)>;
-/// Shows the user validation modally in posting mode; afterwards
-/// modStart::ValidatedUserID holds the validated nurse, or is empty when the
-/// nurse abandoned it or was refused.
-using UserValidation = std::function<void()>;
-
-/// Replaces the two services with a benchmark's or test's own answers; an
-/// empty function puts back the program's own (modStart::HasNurseRight and
-/// the dialog). A test answers the signature through setSigning instead.
+/// Replaces the right check with a benchmark's or test's own answers; an
+/// empty function puts back the program's own (modStart::HasNurseRight). A
+/// test answers the signature through setSigning.
 void setRightCheck(RightCheck check);
-void setUserValidation(UserValidation validation);
 
 /// The nurse who signed a step, handed to the save that records her.
 struct Signer
@@ -65,9 +59,8 @@ struct SignRequest
 using Signing = std::function<std::optional<Signer>(bool cancellation)>;
 
 /// The acting nurse signs: the dialog until she signs or answers "No" to the
-/// request's question, then the request's right. The dialog still writes
-/// modStart::ValidatedUserID and its neighbours for the readers the hospital's
-/// modules have; a step reads the returned value.
+/// request's question, then the request's right. The signer is the returned
+/// value; no global holds her.
 std::optional<Signer> sign(const SignRequest &request = {});
 
 /// Replaces the showing of the dialog with a test's own answers; an empty
@@ -75,11 +68,5 @@ std::optional<Signer> sign(const SignRequest &request = {});
 void setSigning(Signing signing);
 
 bool HasNurseRight(const QString &right, const QString &employeeID = {});
-/// The re-validation of the acting nurse, for the steps that read her from
-/// modStart::ValidatedUserID (and ValidatedUserName; for a cancellation,
-/// whose dialog asks the reason too, TransactionReason). A test's signing
-/// answers it as it answers sign(), leaving the signer there as the dialog
-/// does.
-void ShowUserValidation(bool cancellation = false);
 
 } // namespace modUserChecks

@@ -586,8 +586,6 @@ void DemoReach::ADoseOfAnIssuedMedicineIsRecorded()
 {
     logIn(kMedicalWardNurse);
     openPatient(kAbernathy);
-    // The side menu's validation before the form opens.
-    modStart::ValidatedUserID = QLatin1String(kMedicalWardNurse.code);
     script().onModal(QStringLiteral("frmAdministeredMeds"), [&](QDialog &dialog) {
         auto &form = static_cast<frmAdministeredMeds &>(dialog);
         ASSERT_EQ(form.mshFlexList->Rows(), 2);
@@ -601,6 +599,8 @@ void DemoReach::ADoseOfAnIssuedMedicineIsRecorded()
     });
     frmAdministeredMeds &form = ui::form<frmAdministeredMeds>();
     form.Patient = kAbernathy.inWork();
+    // The nurse who signed the side menu's validation before the form opens.
+    form.Nurse = modUserChecks::Signer{QLatin1String(kMedicalWardNurse.code), {}, {}};
     ui::showModal(form);
     EXPECT_EQ(script().messages().value(1), QStringLiteral("Administered medicines successfully recorded."));
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurse_AdministeredMedicines"), QStringLiteral("IDNum = ? AND ItemID = 'PH-PIPT45'"),

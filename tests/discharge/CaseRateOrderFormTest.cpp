@@ -40,10 +40,14 @@ protected:
 
     /// Opens the order for the fixture's patient, with no workspace;
     /// `inside` looks at it, then it closes.
+    /// Who signed to open the order (where doctors have access to it).
+    QString openedBy;
+
     void openOrder(const std::function<void(frmHBPSCaseRate &)> &inside, const std::function<void()> &thenAnswer = {})
     {
         frmHBPSCaseRate &order = ui::form<frmHBPSCaseRate>();
         order.setPatient(patient());
+        order.setOpenedBy(openedBy);
         bool shown = false;
         script.onModal(QStringLiteral("frmHBPSCaseRate"), [&](QDialog &form) {
             shown = true;
@@ -211,7 +215,7 @@ TEST_F(CaseRateOrderFormTest, ADoctorMayChangeASentOrderOnlyWithinTheTimeLimit)
         {"nurse", kNurse, "2099-12-11 16:20:00", false, false},
     };
     for (const Case &c : cases) {
-        modStart::ValidatedUserID = c.user;
+        openedBy = c.user;
         storeNotice({{"RecordStatus", "F"}, {"NoticeDate", c.noticeDate}});
         openOrder([&](frmHBPSCaseRate &order) {
             EXPECT_EQ(order.state.blnDoctorUser, c.doctor) << c.name;
@@ -224,7 +228,6 @@ TEST_F(CaseRateOrderFormTest, ADoctorMayChangeASentOrderOnlyWithinTheTimeLimit)
             EXPECT_EQ(order.fraICDDiagnosis->isEnabled(), c.doctor) << c.name;
         });
     }
-    modStart::ValidatedUserID.clear();
 }
 
 TEST_F(CaseRateOrderFormTest, AClockThatStopsAnsweringIsReportedOnceNotEverySecond)

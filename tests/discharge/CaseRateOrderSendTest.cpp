@@ -660,7 +660,7 @@ TEST_F(CaseRateOrderSendTest, ADoctorChangesASentOrderOnlyWhenADoctorSigns)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         // The doctor opened the order.
-        modStart::ValidatedUserID = QStringLiteral("20011");
+        ui::form<frmHBPSCaseRate>().setOpenedBy(QStringLiteral("20011"));
         script.clearShown();
         withOrder([&](frmHBPSCaseRate &order) {
             ASSERT_TRUE(order.state.blnDoctorCanEdit);
@@ -674,7 +674,6 @@ TEST_F(CaseRateOrderSendTest, ADoctorChangesASentOrderOnlyWhenADoctorSigns)
         EXPECT_EQ(notice().text("RecordStatus"), c.status);
     }
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbPxICDRVS"), "IDNUM = ? AND ICD = 'J18.9'", {kIdNum}), 1);
-    modStart::ValidatedUserID.clear();
 }
 
 TEST_F(CaseRateOrderSendTest, AWriteFailingAtAnyStatementLeavesTheStoredOrderAsItWas)

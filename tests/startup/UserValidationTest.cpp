@@ -23,23 +23,20 @@ const QString unauthorizedAt3MW = QStringLiteral("Unauthorized user for this dep
 
 using UserValidationTest = ValidationTest;
 
-TEST_F(UserValidationTest, PostingSignsTheNurseAtTheKeyboardAndLeavesTheReasonAlone)
+TEST_F(UserValidationTest, PostingSignsTheNurseAtTheKeyboardAndAsksNoReason)
 {
-    modStart::ValidatedUserID = QStringLiteral("STALE");
-    modStart::TransactionReason = QStringLiteral("FROM AN EARLIER CANCELLATION");
     ui::DialogScript script;
     scriptSignIn(script, QStringLiteral(" 10019 "), QStringLiteral("260418"), [](frmTransaction_UserValidation &form) {
-        // Loading forgets the last signing; a posting asks no reason.
-        EXPECT_EQ(modStart::ValidatedUserID, QString());
+        // A posting asks no reason.
         EXPECT_FALSE(form.fraRemarks->isVisible());
         EXPECT_FALSE(form.fraRemarks->isEnabled());
         EXPECT_EQ(form.txtAccessCode->echoMode(), QLineEdit::Password);
     });
     showValidation();
 
-    EXPECT_EQ(modStart::ValidatedUserID, QStringLiteral("10019"));
-    EXPECT_EQ(modStart::ValidatedUserName, QStringLiteral("BENNETT, CLAIRE ANN"));
-    EXPECT_EQ(modStart::TransactionReason, QStringLiteral("FROM AN EARLIER CANCELLATION"));
+    EXPECT_EQ(signedCode(), QStringLiteral("10019"));
+    EXPECT_EQ(signedName(), QStringLiteral("BENNETT, CLAIRE ANN"));
+    EXPECT_EQ(signedReason(), QString());
     EXPECT_TRUE(script.messages().isEmpty());
 }
 
@@ -64,14 +61,13 @@ TEST_F(UserValidationTest, WhoMayActForTheStation)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.code) + " at " + c.station);
         modStart::StationID = QString::fromLatin1(c.station);
-        modStart::ValidatedUserID = QStringLiteral("STALE");
         ui::DialogScript script;
         scriptSignIn(script, QString::fromLatin1(c.code), QString::fromLatin1(c.accessCode));
         if (!c.accepted)
             script.answer(ui::vbOK);
         showValidation();
-        EXPECT_EQ(modStart::ValidatedUserID, c.accepted ? QString::fromLatin1(c.code) : QString());
-        EXPECT_EQ(modStart::ValidatedUserName.isEmpty(), !c.accepted);
+        EXPECT_EQ(signedCode(), c.accepted ? QString::fromLatin1(c.code) : QString());
+        EXPECT_EQ(signedName().isEmpty(), !c.accepted);
         EXPECT_EQ(script.messages(), c.accepted ? QStringList() : QStringList{unauthorizedAt3MW});
     }
 }
@@ -95,7 +91,7 @@ TEST_F(UserValidationTest, RefusalNamesTheStationAndEndsTheShowing)
     EXPECT_EQ(script.shown()[1].icon, ui::vbInformation);
     EXPECT_EQ(script.shown()[1].title, QStringLiteral("Notification"));
     EXPECT_FALSE(stillOpen); // one attempt per showing
-    EXPECT_EQ(modStart::ValidatedUserID, QString());
+    EXPECT_EQ(answer, std::nullopt);
 }
 
 TEST_F(UserValidationTest, ApostropheIsNeverTypedAndEnterMovesToTheAccessCode)
@@ -115,7 +111,7 @@ TEST_F(UserValidationTest, ApostropheIsNeverTypedAndEnterMovesToTheAccessCode)
         QTest::keyClick(validation.txtAccessCode, Qt::Key_Escape);
     });
     showValidation(1);
-    EXPECT_EQ(modStart::ValidatedUserID, QString());
+    EXPECT_EQ(answer, std::nullopt);
 }
 
 TEST_F(UserValidationTest, ReasonNeedsSixLettersOfAnyScript)
@@ -146,7 +142,6 @@ TEST_F(UserValidationTest, ReasonNeedsSixLettersOfAnyScript)
 TEST_F(UserValidationTest, CancellationWithTheReasonRequiredWaitsForALongEnoughReason)
 {
     modStart::IsAllowEntryOfReasonForCancellation = true;
-    modStart::TransactionReason = QStringLiteral("OLD");
     ui::DialogScript script;
     script.onModal(QStringLiteral("frmTransaction_UserValidation"), [&](QDialog &form) {
         auto &validation = static_cast<frmTransaction_UserValidation &>(form);
@@ -157,8 +152,6 @@ TEST_F(UserValidationTest, CancellationWithTheReasonRequiredWaitsForALongEnoughR
         validation.cmdOK->click();
         // Signed, but the reason is short: the dialog waits.
         EXPECT_TRUE(validation.isVisible());
-        EXPECT_EQ(modStart::ValidatedUserID, QStringLiteral("10231"));
-        EXPECT_EQ(modStart::TransactionReason, QString());
         validation.txtRemarks->setPlainText(QStringLiteral(" Wrong exam,\nre-order #2 "));
         validation.cmdOK->click();
         EXPECT_FALSE(validation.isVisible());
@@ -169,9 +162,9 @@ TEST_F(UserValidationTest, CancellationWithTheReasonRequiredWaitsForALongEnoughR
     ASSERT_EQ(script.messages(), QStringList{QStringLiteral("Please enter more than 5 letters.")});
     EXPECT_EQ(script.shown()[1].icon, ui::vbCritical);
     EXPECT_EQ(script.shown()[1].title, QStringLiteral("Notification"));
-    EXPECT_EQ(modStart::ValidatedUserID, QStringLiteral("10231"));
+    EXPECT_EQ(signedCode(), QStringLiteral("10231"));
     // The line break is stored as two blanks; digits and punctuation stay.
-    EXPECT_EQ(modStart::TransactionReason, QStringLiteral("Wrong exam,  re-order #2"));
+    EXPECT_EQ(signedReason(), QStringLiteral("Wrong exam,  re-order #2"));
 }
 
 TEST_F(UserValidationTest, AReasonInAnotherScriptIsTakenAsTyped)
@@ -193,8 +186,8 @@ TEST_F(UserValidationTest, AReasonInAnotherScriptIsTakenAsTyped)
         });
         showValidation(1);
         EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
-        EXPECT_EQ(modStart::ValidatedUserID, QStringLiteral("10231"));
-        EXPECT_EQ(modStart::TransactionReason, reason);
+        EXPECT_EQ(signedCode(), QStringLiteral("10231"));
+        EXPECT_EQ(signedReason(), reason);
     }
 }
 
@@ -216,7 +209,7 @@ TEST_F(UserValidationTest, LeavingAfterAShortReasonIsAbandoning)
         });
         script.answer(ui::vbOK);
         showValidation(1);
-        EXPECT_EQ(modStart::ValidatedUserID, QString()) << (byEscape ? "Escape" : "window closed");
+        EXPECT_EQ(answer, std::nullopt) << (byEscape ? "Escape" : "window closed");
         EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Please enter more than 5 letters.")});
     }
 }
@@ -224,15 +217,11 @@ TEST_F(UserValidationTest, LeavingAfterAShortReasonIsAbandoning)
 TEST_F(UserValidationTest, CancellationWithoutTheReasonSettingTakesAnyReason)
 {
     modStart::IsAllowEntryOfReasonForCancellation = false;
-    modStart::TransactionReason = QStringLiteral("OLD");
     ui::DialogScript script;
     scriptSignIn(script, QStringLiteral("10231"), QStringLiteral("482913"));
     showValidation(1);
-    EXPECT_EQ(modStart::ValidatedUserID, QStringLiteral("10231"));
-    EXPECT_EQ(modStart::TransactionReason, QString());
-
-    // Cancellation mode lasts one showing.
-    EXPECT_EQ(ui::form<frmTransaction_UserValidation>().PostOrCancel, 0);
+    EXPECT_EQ(signedCode(), QStringLiteral("10231"));
+    EXPECT_EQ(signedReason(), QString());
 }
 
 TEST_F(UserValidationTest, RemarkPickerAppendsEachRemarkOnce)
@@ -331,7 +320,7 @@ TEST_F(UserValidationTest, FailingCheckIsReportedAndSignsNobody)
 
     ASSERT_EQ(script.messages().size(), 1);
     EXPECT_TRUE(script.messages()[0].startsWith(QStringLiteral("Connection lost")));
-    EXPECT_EQ(modStart::ValidatedUserID, QString());
+    EXPECT_EQ(answer, std::nullopt);
 }
 
 // ---- Supervisor's consent ------------------------------------------------------
@@ -368,7 +357,6 @@ TEST_F(SupervisorAccessTest, OnlyAHolderOfTheSupervisoryRightApproves)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
-        modStart::ValidatedUserID = QStringLiteral("10231"); // the nurse who asks
         modStart::SupervisorID = QStringLiteral("STALE");
         modStart::TransactionReason = QStringLiteral("STALE");
         ui::DialogScript script;
@@ -388,7 +376,6 @@ TEST_F(SupervisorAccessTest, OnlyAHolderOfTheSupervisoryRightApproves)
         EXPECT_EQ(modStart::SupervisorID, QString::fromLatin1(c.supervisorId));
         EXPECT_EQ(modStart::TransactionReason, QString::fromLatin1(c.reason));
         EXPECT_EQ(modStart::ValidatedUserName, QString::fromLatin1(c.signedName));
-        EXPECT_EQ(modStart::ValidatedUserID, QStringLiteral("10231"));
     }
 }
 
@@ -511,8 +498,7 @@ TEST_F(UserValidationTest, SignHandsBackTheSignerAndAsksAgainOnlyWhenTheStepSays
     const auto signer = modUserChecks::sign({.cancellation = true, .retryQuestion = again});
     ASSERT_TRUE(signer.has_value());
     EXPECT_EQ(signer->code, QStringLiteral("10231"));
-    EXPECT_EQ(signer->name, modStart::ValidatedUserName);
-    EXPECT_FALSE(signer->name.isEmpty());
+    EXPECT_EQ(signer->name, QStringLiteral("HARPER, ELLEN GRACE"));
     EXPECT_EQ(signer->reason, QStringLiteral("Wrong patient"));
 }
 

@@ -47,11 +47,16 @@ protected:
         });
     }
 
-    /// Shows the re-validation dialog as a form that saves or cancels does.
-    static void showValidation(qint16 postOrCancel = 0)
+    /// Shows the re-validation dialog as a form that saves or cancels does;
+    /// its answer is kept in `answer`.
+    void showValidation(qint16 postOrCancel = 0)
     {
-        auto &validation = ui::form<frmTransaction_UserValidation>();
-        validation.PostOrCancel = postOrCancel;
-        ui::showModal(validation);
+        answer = frmTransaction_UserValidation::ask(postOrCancel != 0);
     }
+
+    /// The last showing's answer, and its parts ("" when nobody signed).
+    std::optional<modUserChecks::Signer> answer;
+    QString signedCode() const { return answer ? answer->code : QString(); }
+    QString signedName() const { return answer ? answer->name : QString(); }
+    QString signedReason() const { return answer ? answer->reason : QString(); }
 };
