@@ -359,6 +359,7 @@ public:
     void TheCaseRateOrderBringsTheRecordedOperation();
     void TheCaseRateOrderListsTheStoredCodes();
     void TheCaseRateOrdersListTheirFeesAndChecklist();
+    void ADoctorsCodeIsTypedIntoTheProfessionalFees();
     void ACaseRateOrderIsSavedAnotherSentAndRevoked();
     void APatientsProblemsAreListedAndHisChargesAssignedToTheClaimableOne();
     void TheFinalDiagnosisIsCodedTaggedAndSavedFromTheDischargeMenu();
@@ -1072,6 +1073,73 @@ void DemoReach::TheCaseRateOrdersListTheirFeesAndChecklist()
     EXPECT_NE(remarksAfter, remarksBefore) << "items 1 to 5 go into or out of the remarks";
 }
 
+void DemoReach::ADoctorsCodeIsTypedIntoTheProfessionalFees()
+{
+    logIn(kMedicalWardNurse);
+    QStringList typed, refusals;
+    QString amount, withoutCode;
+    inCaseRateOrder(kBaldwin, [&](frmHBPSCaseRate &order) {
+        auto *list = order.findChild<ui::FlexGrid *>(QStringLiteral("mshflxPF"));
+        auto *box = order.findChild<QLineEdit *>(QStringLiteral("txtEntry"));
+        ASSERT_TRUE(list && box);
+        // The nurse clicks a cell of the list and types into its box.
+        const auto typeInto = [&](int row, int col, const QString &text) {
+            list->setRow(row);
+            list->setCol(col);
+            QMetaObject::invokeMethod(list, "Click");
+            ASSERT_TRUE(box->isVisible());
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Backspace);
+            QTest::keyClicks(box, text);
+        };
+        // An amount on the last doctor: Enter goes on to a new row.
+        const int last = list->Rows() - 1;
+        typeInto(last, 2, QStringLiteral("5000"));
+        QTest::keyClick(box, Qt::Key_Return);
+        const int free = last + 1;
+        ASSERT_EQ(list->Rows(), free + 1) << gridTexts(*list).join(u'/').toStdString();
+        ASSERT_EQ(list->Row(), free);
+        QTest::keyClicks(box, QStringLiteral("D0106"));
+        QTest::keyClick(box, Qt::Key_Return);
+        typed << list->TextMatrix(free, 0) << list->TextMatrix(free, 1);
+        // The box moves on to the amount: digits only, commas as typed.
+        QTest::keyClicks(box, QStringLiteral("15a000"));
+        amount = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+        ASSERT_EQ(list->Rows(), free + 2);
+        // An unknown code opens the doctors' list; closed unchosen, the code
+        // is refused.
+        QString listTitle;
+        script().onModal(QStringLiteral("frmCodeSearch"), [&](QDialog &search) {
+            listTitle = search.windowTitle();
+            if (auto *cancel = search.findChild<QPushButton *>(QStringLiteral("cmdCancel")))
+                cancel->click();
+            else
+                search.reject();
+        });
+        script().answer(ui::vbOK);
+        typeInto(free + 1, 0, QStringLiteral("D9999"));
+        QTest::keyClick(box, Qt::Key_Return);
+        script().answer(ui::vbOK);
+        typeInto(free + 1, 0, QStringLiteral("D0106"));
+        QTest::keyClick(box, Qt::Key_Return);
+        refusals = script().messages();
+        EXPECT_EQ(listTitle, QStringLiteral("Search Doctor"));
+        // "0" lets a name be typed.
+        typeInto(free + 1, 0, QStringLiteral("0"));
+        QTest::keyClick(box, Qt::Key_Return);
+        withoutCode = list->TextMatrix(free + 1, 0);
+        EXPECT_EQ(list->Col(), 1) << "the name is typed next";
+        order.Command1[2]->click();
+    });
+    EXPECT_EQ(typed.value(0), QStringLiteral("D0106"));
+    EXPECT_FALSE(typed.value(1).isEmpty()) << "the doctor's name fills";
+    EXPECT_EQ(amount, QStringLiteral("15,000"));
+    EXPECT_EQ(refusals, (QStringList{"You have entered an invalid doctor code.",
+                                     "Name of doctor already exists. Please double-check the list."}));
+    EXPECT_EQ(withoutCode, QStringLiteral("0"));
+}
+
 void DemoReach::ACaseRateOrderIsSavedAnotherSentAndRevoked()
 {
     logIn(kMedicalWardNurse);
@@ -1481,7 +1549,8 @@ void DemoReach::TheChargeNurseFindsDischargedStaysForLateChargesAndEarlierRecord
 /// The charge nurse's search of discharged stays opened on the menu that
 /// reaches the earlier records, `work` running on the viewer of 2610416.
 static void viewPembertonsStay(frmPatientList &window, ui::DialogScript &script,
-                               const std::function<void(frmDischargeViewing &)> &work)
+                               const std::function<void(frmDischargeViewing &)> &work,
+                               const QString &stay = QStringLiteral("2610416"))
 {
     script.onModal(QStringLiteral("frmSearchRecievable"), [&](QDialog &form) {
         auto &search = static_cast<frmSearchRecievable &>(form);
@@ -1491,7 +1560,7 @@ static void viewPembertonsStay(frmPatientList &window, ui::DialogScript &script,
             viewer.cmdExit->click();
         });
         for (int row = 1; row < search.mshflexList->Rows(); ++row) {
-            if (search.mshflexList->TextMatrix(row, 2) == QLatin1String("2610416"))
+            if (search.mshflexList->TextMatrix(row, 2) == stay)
                 search.mshflexList->setRow(row);
         }
         search.mshflexList_DblClick();
@@ -1539,6 +1608,32 @@ void DemoReach::AnEarlierStaysHeaderPagesAndConfinementsAreShown()
     EXPECT_TRUE(profileForReading);
     EXPECT_EQ(confinements, (QStringList{"2610416", "2507318", "2504112B", "2412207"}));
     EXPECT_EQ(reports, (QStringList{"Clinical Summary", "Clinical Summary"}));
+
+    // Her stay 2412207 has no history row: found in the search, its header
+    // and both pages still show it.
+    QString patient, room, brief;
+    QStringList only;
+    bool opened = false;
+    workAsChargeNurse([&](frmPatientList &window) {
+        viewPembertonsStay(
+            window, script(),
+            [&](frmDischargeViewing &v) {
+                opened = true;
+                patient = v.txtPatient->text();
+                room = v.txtRoom->text();
+                v.tabSSTab1->setTab(frmDischargeViewing::PageProfile);
+                brief = v.profileTab->txtBriefHistory->toPlainText();
+                v.tabSSTab1->setTab(frmDischargeViewing::PageClinicalSummary);
+                for (int row = 1; row < v.clinicalSummaryTab->mshflexClin->Rows(); ++row)
+                    only << v.clinicalSummaryTab->mshflexClin->TextMatrix(row, 1);
+            },
+            QStringLiteral("2412207"));
+    });
+    EXPECT_TRUE(opened) << "the search lists 2412207";
+    EXPECT_EQ(patient, QStringLiteral("PEMBERTON, LYDIA CLAIRE"));
+    EXPECT_EQ(room, QStringLiteral("303"));
+    EXPECT_TRUE(brief.isEmpty());
+    EXPECT_EQ(only, QStringList{QStringLiteral("2412207")});
 }
 
 void DemoReach::AnEarlierStaysImagingResultsPrint()
@@ -1570,6 +1665,51 @@ void DemoReach::AnEarlierStaysImagingResultsPrint()
         });
     });
     EXPECT_EQ(printed, (QStringList{"Xray Result", "ULTRASOUND Result", "CTSCAN Result", "MRI Result"}));
+
+    // "Heart Station": each result clicked and viewed; the package prints
+    // its two members in turn; a double-click on the ECG or the spirometry
+    // stages its readings for the heart station's printouts.
+    QMap<QString, QStringList> viewers;
+    // The results viewed, with the viewers each opens: the ECG, an arterial
+    // scan and the package; every other row is clicked for its View.
+    const QMap<QString, int> viewed{{QStringLiteral("HS26100102"), 1},
+                                    {QStringLiteral("HS26100105"), 2},
+                                    {QStringLiteral("HS26100120"), 2}};
+    bool everyViewEnabled = true;
+    sqlite3(QStringLiteral("DELETE FROM \"STATION.tbNurseECGRep\"; DELETE FROM \"STATION.tbNursePulmoRep\""));
+    workAsChargeNurse([&](frmPatientList &window) {
+        viewPembertonsStay(window, script(), [&](frmDischargeViewing &v) {
+            ResultsTab &tab = *v.resultsTab;
+            tab.tabSSTab2->setTab(ResultsTab::SubHeart);
+            ui::FlexGrid &list = *tab.mshflexHeart;
+            for (int row = 1; row < list.Rows(); ++row) {
+                const QString request = list.TextMatrix(row, 1).trimmed();
+                list.setRow(row);
+                QMetaObject::invokeMethod(&list, "Click");
+                QPushButton *view = tab.cmdExitResultE[1];
+                if (!view->isEnabled()) {
+                    everyViewEnabled = false;
+                    continue;
+                }
+                const int shown = viewed.value(request);
+                for (int i = 0; i < shown; ++i)
+                    script().onModal(QStringLiteral("frmReportViewer"),
+                                     [&, request](QDialog &viewer) { viewers[request] << viewer.windowTitle(); });
+                if (shown > 0)
+                    view->click();
+                const QString kind = list.TextMatrix(row, 8).trimmed();
+                if (kind == QLatin1String("E") || kind == QLatin1String("R"))
+                    QMetaObject::invokeMethod(&list, "DblClick");
+            }
+        });
+    });
+    EXPECT_TRUE(everyViewEnabled) << "a click on any result enables View";
+    EXPECT_EQ(viewers.value(QStringLiteral("HS26100120")),
+              (QStringList{"Carotid Examination", "Transcranial Ultrasonography"}));
+    EXPECT_EQ(viewers.value(QStringLiteral("HS26100105")).size(), 2) << "the arterial scan opens two viewers";
+    EXPECT_EQ(viewers.value(QStringLiteral("HS26100102")).size(), 1);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseECGRep"), "IDNum = '2610416'"), 1);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNursePulmoRep"), "IDNum = '2610416'"), 1);
 }
 
 void DemoReach::AnEarlierStaysLaboratoryListAndBloodGasPrintoutAreShown()
@@ -2879,6 +3019,7 @@ TEST_F(StandardDemo, TheTableIsFollowedTopToBottom)
     row("case-rate professional fees and billing checklist",
         "UPDATE \"PATIENT_DATA.tbHospitalInfo\" SET IsAllowBillingCheckListEntry = 1");
     row("case-rate professional fees and billing checklist", &DemoReach::TheCaseRateOrdersListTheirFeesAndChecklist);
+    row("case-rate professional fees and billing checklist", &DemoReach::ADoctorsCodeIsTypedIntoTheProfessionalFees);
     row("case-rate order saved, sent to billing and revoked", &DemoReach::ACaseRateOrderIsSavedAnotherSentAndRevoked);
     row("room transfers between wards", &DemoReach::TheMedicalWardConfirmsARoomTransferFromTheSurgicalWard);
     row("room status; referrals to the social service", &DemoReach::ARoomWithoutAFreeBedReadsOccupied);
