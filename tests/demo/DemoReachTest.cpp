@@ -358,6 +358,7 @@ public:
     void TheCaseRateOrderShowsANewAndASavedOrderWithItsSideButtons();
     void TheCaseRateOrderBringsTheRecordedOperation();
     void TheCaseRateOrderListsTheStoredCodes();
+    void ICDCodesAreTypedSearchedAndTaggedOnTheCaseRateOrder();
     void TheCaseRateOrdersListTheirFeesAndChecklist();
     void ADoctorsCodeIsTypedIntoTheProfessionalFees();
     void ACaseRateOrderIsSavedAnotherSentAndRevoked();
@@ -1042,6 +1043,95 @@ void DemoReach::TheCaseRateOrderListsTheStoredCodes()
     EXPECT_TRUE(codes.contains(QStringLiteral("N20.1"))) << codes.toStdString();
     EXPECT_TRUE(codes.contains(QStringLiteral("No case rate."))) << codes.toStdString();
     EXPECT_TRUE(codes.contains(QStringLiteral("10,500"))) << codes.toStdString();
+}
+
+void DemoReach::ICDCodesAreTypedSearchedAndTaggedOnTheCaseRateOrder()
+{
+    logIn(kMedicalWardNurse);
+    QString specific, pneumonia, prostate, prostateRate, searchTitle, taggedHF, secondHF, secondRowHF, untaggedHF;
+    inCaseRateOrder(kCarver, [&](frmHBPSCaseRate &order) {
+        auto *grid = order.findChild<ui::FlexGrid *>(QStringLiteral("mshflxICD"));
+        auto *box = order.findChild<QLineEdit *>(QStringLiteral("txtDiagEntry"));
+        auto *hospitalFee = order.findChild<QLabel *>(QStringLiteral("lblHF"));
+        ASSERT_TRUE(grid && box && hospitalFee);
+        const auto column = [&](const QString &header) {
+            for (int col = 0; col < grid->Cols(); ++col)
+                if (grid->TextMatrix(0, col) == header)
+                    return col;
+            return -1;
+        };
+        const int icd = column(QStringLiteral("ICD"));
+        const int description = column(QStringLiteral("Description/Diagnosis"));
+        const int caseRate = column(QStringLiteral("Case Rate/Subgroup"));
+        ASSERT_TRUE(icd >= 0 && description >= 0 && caseRate >= 0);
+        const auto rowOf = [&](const QString &code) {
+            for (int row = 1; row < grid->Rows(); ++row)
+                if (grid->TextMatrix(row, icd) == code)
+                    return row;
+            return -1;
+        };
+        const auto typeCode = [&](int row, const QString &code) {
+            grid->setRow(row);
+            grid->setCol(icd);
+            QMetaObject::invokeMethod(grid, "Click");
+            ASSERT_TRUE(box->isVisible());
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Backspace);
+            QTest::keyClicks(box, code);
+            QTest::keyClick(box, Qt::Key_Return);
+        };
+        const auto rightClick = [&](int row, const QString &item) {
+            script().chooseMenu(item);
+            QTest::mousePress(grid->inputWidget(row), Qt::RightButton, Qt::NoModifier, grid->cellPoint(row, description));
+            QTest::mouseRelease(grid->inputWidget(row), Qt::RightButton, Qt::NoModifier,
+                                grid->cellPoint(row, description));
+        };
+        const int pneumoniaRow = rowOf(QStringLiteral("J18.9"));
+        ASSERT_GT(pneumoniaRow, 0);
+        // J18.9 typed again: its specific descriptions to choose from.
+        script().onModal(QStringLiteral("frmSpecificDiagnosis"), [&](QDialog &form) {
+            auto *list = form.findChild<ui::FlexGrid *>(QStringLiteral("flxDiagnoses"));
+            specific = form.windowTitle() + u'|' + list->TextMatrix(1, 0) + u'|' + list->TextMatrix(2, 0);
+            list->setRow(2);
+            QMetaObject::invokeMethod(list, "DblClick");
+            form.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        });
+        typeCode(pneumoniaRow, QStringLiteral("J18.9"));
+        pneumonia = grid->TextMatrix(pneumoniaRow, description);
+        // The search button beside the first empty row; then N40.0 typed
+        // there: no case rate.
+        const int empty = rowOf(QString());
+        ASSERT_GT(empty, 0);
+        script().onModal(QStringLiteral("frmICDCodeSearch"), [&](QDialog &search) {
+            searchTitle = search.windowTitle();
+            search.findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+        });
+        auto *search = order.findChild<QPushButton *>(QStringLiteral("cmdICDSearch(%1)").arg(empty - grid->TopRow()));
+        ASSERT_TRUE(search && search->isVisible());
+        search->click();
+        typeCode(empty, QStringLiteral("N40.0"));
+        prostate = grid->TextMatrix(empty, description);
+        prostateRate = grid->TextMatrix(empty, caseRate);
+        // The tags: the totals under the grid follow them.
+        rightClick(pneumoniaRow, QStringLiteral("PHIC First Case Rate"));
+        taggedHF = hospitalFee->text();
+        rightClick(pneumoniaRow, QStringLiteral("PHIC Second Case Rate"));
+        secondHF = hospitalFee->text();
+        secondRowHF = grid->TextMatrix(pneumoniaRow, column(QStringLiteral("Hosp. Fee")));
+        rightClick(pneumoniaRow, QStringLiteral("Untag"));
+        untaggedHF = hospitalFee->text();
+        order.Command1[2]->click();
+    });
+    EXPECT_TRUE(specific.startsWith(QStringLiteral("Entry for ICD Description|PNEUMONIA"))) << specific.toStdString();
+    EXPECT_TRUE(pneumonia.startsWith(QStringLiteral("PNEUMONIA"))) << pneumonia.toStdString();
+    EXPECT_TRUE(prostate.startsWith(QStringLiteral("BENIGN PROSTATIC HYPERPLASIA"))) << prostate.toStdString();
+    EXPECT_EQ(prostateRate, QStringLiteral("No case rate."));
+    EXPECT_EQ(searchTitle, QStringLiteral("ICD Code Search - Diagnosis"));
+    EXPECT_EQ(taggedHF, QStringLiteral("10,500"));
+    EXPECT_EQ(secondHF, secondRowHF) << "the second case rate's fee";
+    EXPECT_TRUE(untaggedHF.isEmpty()) << untaggedHF.toStdString();
+    // Left unsaved: the stored codes stay as they were.
+    EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..TBPATIENTDIAGNOSIS"), "IDNUM = '2610554' AND DIAGNOSISID = 'N40.0'"), 0);
 }
 
 void DemoReach::TheCaseRateOrdersListTheirFeesAndChecklist()
@@ -3016,6 +3106,8 @@ TEST_F(StandardDemo, TheTableIsFollowedTopToBottom)
         &DemoReach::APatientsProblemsAreListedAndHisChargesAssignedToTheClaimableOne);
     row("case-rate final diagnoses (ICD/RVS, case-rate tags)", kCaseRateOrderOn);
     row("case-rate final diagnoses (ICD/RVS, case-rate tags)", &DemoReach::TheCaseRateOrderListsTheStoredCodes);
+    row("case-rate final diagnoses (ICD/RVS, case-rate tags)",
+        &DemoReach::ICDCodesAreTypedSearchedAndTaggedOnTheCaseRateOrder);
     row("case-rate professional fees and billing checklist",
         "UPDATE \"PATIENT_DATA.tbHospitalInfo\" SET IsAllowBillingCheckListEntry = 1");
     row("case-rate professional fees and billing checklist", &DemoReach::TheCaseRateOrdersListTheirFeesAndChecklist);
