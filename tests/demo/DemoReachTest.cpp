@@ -1168,6 +1168,7 @@ void DemoReach::ADoctorsCodeIsTypedIntoTheProfessionalFees()
     logIn(kMedicalWardNurse);
     QStringList typed, refusals;
     QString amount, withoutCode;
+    QStringList reset, afterReset, listedBefore;
     inCaseRateOrder(kBaldwin, [&](frmHBPSCaseRate &order) {
         auto *list = order.findChild<ui::FlexGrid *>(QStringLiteral("mshflxPF"));
         auto *box = order.findChild<QLineEdit *>(QStringLiteral("txtEntry"));
@@ -1183,6 +1184,7 @@ void DemoReach::ADoctorsCodeIsTypedIntoTheProfessionalFees()
             QTest::keyClicks(box, text);
         };
         // An amount on the last doctor: Enter goes on to a new row.
+        listedBefore = gridTexts(*list);
         const int last = list->Rows() - 1;
         typeInto(last, 2, QStringLiteral("5000"));
         QTest::keyClick(box, Qt::Key_Return);
@@ -1220,6 +1222,13 @@ void DemoReach::ADoctorsCodeIsTypedIntoTheProfessionalFees()
         QTest::keyClick(box, Qt::Key_Return);
         withoutCode = list->TextMatrix(free + 1, 0);
         EXPECT_EQ(list->Col(), 1) << "the name is typed next";
+        // "Reset" asks, then lists the admission's doctors again.
+        script().clearShown();
+        script().answer(ui::vbYes);
+        script().answer(ui::vbOK);
+        order.findChild<QPushButton *>(QStringLiteral("cmdResetDoctors"))->click();
+        reset = script().messages();
+        afterReset = gridTexts(*list);
         order.Command1[2]->click();
     });
     EXPECT_EQ(typed.value(0), QStringLiteral("D0106"));
@@ -1228,6 +1237,17 @@ void DemoReach::ADoctorsCodeIsTypedIntoTheProfessionalFees()
     EXPECT_EQ(refusals, (QStringList{"You have entered an invalid doctor code.",
                                      "Name of doctor already exists. Please double-check the list."}));
     EXPECT_EQ(withoutCode, QStringLiteral("0"));
+    EXPECT_EQ(reset, (QStringList{"Previous changes on list of professional fees will be deleted.",
+                                  "Successfully reset list of professional fees."}));
+    const auto doctors = [](const QStringList &rows) {
+        QStringList filled;
+        for (const QString &row : rows)
+            if (!row.startsWith(u'|'))
+                filled << row;
+        return filled;
+    };
+    EXPECT_EQ(doctors(afterReset), doctors(listedBefore)) << "the admission's doctors again, D0106 gone";
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbStationLogs"), "Idnum = '2610481' AND Remarks = 'Reset doctors'"), 1);
 }
 
 void DemoReach::ACaseRateOrderIsSavedAnotherSentAndRevoked()
