@@ -1045,10 +1045,32 @@ void DemoReach::TheCaseRateOrderListsTheStoredCodes()
     EXPECT_TRUE(codes.contains(QStringLiteral("10,500"))) << codes.toStdString();
 }
 
+/// A right-click on a final diagnosis' description choosing `item`.
+static void rightClickDescription(ui::DialogScript &script, ui::FlexGrid &grid, int row, int description,
+                                  const QString &item, const QString &opens = {},
+                                  const std::function<void(QDialog &)> &dialog = {})
+{
+    script.chooseMenu(item);
+    if (!opens.isEmpty())
+        script.onModal(opens, dialog);
+    QTest::mousePress(grid.inputWidget(row), Qt::RightButton, Qt::NoModifier, grid.cellPoint(row, description));
+    QTest::mouseRelease(grid.inputWidget(row), Qt::RightButton, Qt::NoModifier, grid.cellPoint(row, description));
+}
+
+/// The form's dialog is looked at and cancelled.
+static std::function<void(QDialog &)> seenAndCancelled(QString &title)
+{
+    return [&title](QDialog &form) {
+        title = form.windowTitle();
+        form.findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+    };
+}
+
 void DemoReach::ICDCodesAreTypedSearchedAndTaggedOnTheCaseRateOrder()
 {
     logIn(kMedicalWardNurse);
-    QString specific, pneumonia, prostate, prostateRate, searchTitle, taggedHF, secondHF, secondRowHF, untaggedHF;
+    QString specific, pneumonia, prostate, prostateRate, searchTitle, taggedHF, secondHF, secondRowHF, untaggedHF, editICD,
+        editRVS;
     inCaseRateOrder(kCarver, [&](frmHBPSCaseRate &order) {
         auto *grid = order.findChild<ui::FlexGrid *>(QStringLiteral("mshflxICD"));
         auto *box = order.findChild<QLineEdit *>(QStringLiteral("txtDiagEntry"));
@@ -1080,11 +1102,9 @@ void DemoReach::ICDCodesAreTypedSearchedAndTaggedOnTheCaseRateOrder()
             QTest::keyClicks(box, code);
             QTest::keyClick(box, Qt::Key_Return);
         };
-        const auto rightClick = [&](int row, const QString &item) {
-            script().chooseMenu(item);
-            QTest::mousePress(grid->inputWidget(row), Qt::RightButton, Qt::NoModifier, grid->cellPoint(row, description));
-            QTest::mouseRelease(grid->inputWidget(row), Qt::RightButton, Qt::NoModifier,
-                                grid->cellPoint(row, description));
+        const auto rightClick = [&](int row, const QString &item, const QString &opens = {},
+                                    const std::function<void(QDialog &)> &dialog = {}) {
+            rightClickDescription(script(), *grid, row, description, item, opens, dialog);
         };
         const int pneumoniaRow = rowOf(QStringLiteral("J18.9"));
         ASSERT_GT(pneumoniaRow, 0);
@@ -1120,8 +1140,27 @@ void DemoReach::ICDCodesAreTypedSearchedAndTaggedOnTheCaseRateOrder()
         secondRowHF = grid->TextMatrix(pneumoniaRow, column(QStringLiteral("Hosp. Fee")));
         rightClick(pneumoniaRow, QStringLiteral("Untag"));
         untaggedHF = hospitalFee->text();
+        rightClick(pneumoniaRow, QStringLiteral("Edit ICD Description"), QStringLiteral("frmSpecificDiagnosis"),
+                   seenAndCancelled(editICD));
         order.Command1[2]->click();
     });
+    // The appendicitis of the surgical ward, with its posted appendectomy.
+    logIn(kSurgicalWardNurse);
+    const DemoPatient sutherland{"2610561", "00274127", "SUTHERLAND", "GRAHAM", "NEIL", "401", "4SW", {}};
+    inCaseRateOrder(sutherland, [&](frmHBPSCaseRate &order) {
+        auto *grid = order.findChild<ui::FlexGrid *>(QStringLiteral("mshflxICD"));
+        ASSERT_TRUE(grid);
+        int appendicitis = -1;
+        for (int row = 1; row < grid->Rows(); ++row)
+            if (grid->TextMatrix(row, 1) == QLatin1String("K35.80"))
+                appendicitis = row;
+        ASSERT_GT(appendicitis, 0) << gridTexts(*grid).join(u'/').toStdString();
+        rightClickDescription(script(), *grid, appendicitis, 3, QStringLiteral("Edit RVS Description"),
+                              QStringLiteral("frmSpecificProcedure"), seenAndCancelled(editRVS));
+        order.Command1[2]->click();
+    });
+    EXPECT_EQ(editICD, QStringLiteral("Entry for ICD Description"));
+    EXPECT_EQ(editRVS, QStringLiteral("Entry for ICD Description"));
     EXPECT_TRUE(specific.startsWith(QStringLiteral("Entry for ICD Description|PNEUMONIA"))) << specific.toStdString();
     EXPECT_TRUE(pneumonia.startsWith(QStringLiteral("PNEUMONIA"))) << pneumonia.toStdString();
     EXPECT_TRUE(prostate.startsWith(QStringLiteral("BENIGN PROSTATIC HYPERPLASIA"))) << prostate.toStdString();
