@@ -361,6 +361,7 @@ public:
     void ICDCodesAreTypedSearchedAndTaggedOnTheCaseRateOrder();
     void TheCaseRateOrdersListTheirFeesAndChecklist();
     void ADoctorsCodeIsTypedIntoTheProfessionalFees();
+    void TheDoctorsRolesAreGivenInOneList();
     void ACaseRateOrderIsSavedAnotherSentAndRevoked();
     void APatientsProblemsAreListedAndHisChargesAssignedToTheClaimableOne();
     void TheFinalDiagnosisIsCodedTaggedAndSavedFromTheDischargeMenu();
@@ -1287,6 +1288,32 @@ void DemoReach::ADoctorsCodeIsTypedIntoTheProfessionalFees()
     };
     EXPECT_EQ(doctors(afterReset), doctors(listedBefore)) << "the admission's doctors again, D0106 gone";
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbStationLogs"), "Idnum = '2610481' AND Remarks = 'Reset doctors'"), 1);
+}
+
+void DemoReach::TheDoctorsRolesAreGivenInOneList()
+{
+    logIn(kMedicalWardNurse);
+    QString doctor, role;
+    bool oneList = false;
+    QColor colour;
+    inCaseRateOrder(kBaldwin, [&](frmHBPSCaseRate &order) {
+        auto *list = order.findChild<ui::FlexGrid *>(QStringLiteral("mshflxPF"));
+        auto *caseRate1 = order.findChild<ui::FlexGrid *>(QStringLiteral("flxCaseRate1Dr"));
+        ASSERT_TRUE(list && caseRate1);
+        oneList = !caseRate1->isVisible();
+        doctor = list->TextMatrix(1, 0);
+        // A right-click on a doctor gives him a role and its colour.
+        script().chooseMenu(QStringLiteral("SURGEON"));
+        QTest::mousePress(list->inputWidget(1), Qt::RightButton, Qt::NoModifier, list->cellPoint(1, 1));
+        QTest::mouseRelease(list->inputWidget(1), Qt::RightButton, Qt::NoModifier, list->cellPoint(1, 1));
+        role = list->TextMatrix(1, 3);
+        colour = list->CellForeColor(1, 1);
+        order.Command1[2]->click();
+    });
+    EXPECT_TRUE(oneList);
+    EXPECT_EQ(doctor, QStringLiteral("D0101")) << "the attending doctor joins the one list";
+    EXPECT_EQ(role, QStringLiteral("SURGEON"));
+    EXPECT_EQ(colour, ui::colorFromNumber(255));
 }
 
 void DemoReach::ACaseRateOrderIsSavedAnotherSentAndRevoked()
@@ -3171,6 +3198,10 @@ TEST_F(StandardDemo, TheTableIsFollowedTopToBottom)
         "UPDATE \"PATIENT_DATA.tbHospitalInfo\" SET IsAllowBillingCheckListEntry = 1");
     row("case-rate professional fees and billing checklist", &DemoReach::TheCaseRateOrdersListTheirFeesAndChecklist);
     row("case-rate professional fees and billing checklist", &DemoReach::ADoctorsCodeIsTypedIntoTheProfessionalFees);
+    row("case-rate professional fees and billing checklist",
+        "INSERT INTO \"STATION.tbNurseSetup\" (Field, value, status) VALUES ('HideCaseRateOptions','1','1'), "
+        "('NurseShowDoctorRoles','1','1')");
+    row("case-rate professional fees and billing checklist", &DemoReach::TheDoctorsRolesAreGivenInOneList);
     row("case-rate order saved, sent to billing and revoked", &DemoReach::ACaseRateOrderIsSavedAnotherSentAndRevoked);
     row("room transfers between wards", &DemoReach::TheMedicalWardConfirmsARoomTransferFromTheSurgicalWard);
     row("room status; referrals to the social service", &DemoReach::ARoomWithoutAFreeBedReadsOccupied);
