@@ -1207,7 +1207,7 @@ void DemoReach::ADoctorsCodeIsTypedIntoTheProfessionalFees()
 {
     logIn(kMedicalWardNurse);
     QStringList typed, refusals;
-    QString amount, withoutCode;
+    QString amount, longest, withoutCode;
     QStringList reset, afterReset, listedBefore;
     inCaseRateOrder(kBaldwin, [&](frmHBPSCaseRate &order) {
         auto *list = order.findChild<ui::FlexGrid *>(QStringLiteral("mshflxPF"));
@@ -1237,6 +1237,9 @@ void DemoReach::ADoctorsCodeIsTypedIntoTheProfessionalFees()
         // The box moves on to the amount: digits only, commas as typed.
         QTest::keyClicks(box, QStringLiteral("15a000"));
         amount = box->text();
+        // At most eight digits.
+        QTest::keyClicks(box, QStringLiteral("0009"));
+        longest = box->text();
         QTest::keyClick(box, Qt::Key_Return);
         ASSERT_EQ(list->Rows(), free + 2);
         // An unknown code opens the doctors' list; closed unchosen, the code
@@ -1274,6 +1277,7 @@ void DemoReach::ADoctorsCodeIsTypedIntoTheProfessionalFees()
     EXPECT_EQ(typed.value(0), QStringLiteral("D0106"));
     EXPECT_FALSE(typed.value(1).isEmpty()) << "the doctor's name fills";
     EXPECT_EQ(amount, QStringLiteral("15,000"));
+    EXPECT_EQ(longest, QStringLiteral("15,000,000"));
     EXPECT_EQ(refusals, (QStringList{"You have entered an invalid doctor code.",
                                      "Name of doctor already exists. Please double-check the list."}));
     EXPECT_EQ(withoutCode, QStringLiteral("0"));
