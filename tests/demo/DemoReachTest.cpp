@@ -359,7 +359,10 @@ public:
     void TheCaseRateOrderShowsANewAndASavedOrderWithItsSideButtons();
     void TheCaseRateOrderBringsTheRecordedOperation();
     void TheCaseRateOrderListsTheStoredCodes();
+    void ICDCodesAreTypedSearchedAndTaggedOnTheCaseRateOrder();
     void TheCaseRateOrdersListTheirFeesAndChecklist();
+    void ADoctorsCodeIsTypedIntoTheProfessionalFees();
+    void TheDoctorsRolesAreGivenInOneList();
     void ACaseRateOrderIsSavedAnotherSentAndRevoked();
     void APatientsProblemsAreListedAndHisChargesAssignedToTheClaimableOne();
     void TheFinalDiagnosisIsCodedTaggedAndSavedFromTheDischargeMenu();
@@ -1044,6 +1047,134 @@ void DemoReach::TheCaseRateOrderListsTheStoredCodes()
     EXPECT_TRUE(codes.contains(QStringLiteral("10,500"))) << codes.toStdString();
 }
 
+/// A right-click on a final diagnosis' description choosing `item`.
+static void rightClickDescription(ui::DialogScript &script, ui::FlexGrid &grid, int row, int description,
+                                  const QString &item, const QString &opens = {},
+                                  const std::function<void(QDialog &)> &dialog = {})
+{
+    script.chooseMenu(item);
+    if (!opens.isEmpty())
+        script.onModal(opens, dialog);
+    QTest::mousePress(grid.inputWidget(row), Qt::RightButton, Qt::NoModifier, grid.cellPoint(row, description));
+    QTest::mouseRelease(grid.inputWidget(row), Qt::RightButton, Qt::NoModifier, grid.cellPoint(row, description));
+}
+
+/// The form's dialog is looked at and cancelled.
+static std::function<void(QDialog &)> seenAndCancelled(QString &title)
+{
+    return [&title](QDialog &form) {
+        title = form.windowTitle();
+        form.findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+    };
+}
+
+void DemoReach::ICDCodesAreTypedSearchedAndTaggedOnTheCaseRateOrder()
+{
+    logIn(kMedicalWardNurse);
+    QString specific, pneumonia, prostate, prostateRate, searchTitle, taggedHF, secondHF, secondRowHF, untaggedHF, editICD,
+        editRVS;
+    inCaseRateOrder(kCarver, [&](frmHBPSCaseRate &order) {
+        auto *grid = order.findChild<ui::FlexGrid *>(QStringLiteral("mshflxICD"));
+        auto *box = order.findChild<QLineEdit *>(QStringLiteral("txtDiagEntry"));
+        auto *hospitalFee = order.findChild<QLabel *>(QStringLiteral("lblHF"));
+        ASSERT_TRUE(grid && box && hospitalFee);
+        const auto column = [&](const QString &header) {
+            for (int col = 0; col < grid->Cols(); ++col)
+                if (grid->TextMatrix(0, col) == header)
+                    return col;
+            return -1;
+        };
+        const int icd = column(QStringLiteral("ICD"));
+        const int description = column(QStringLiteral("Description/Diagnosis"));
+        const int caseRate = column(QStringLiteral("Case Rate/Subgroup"));
+        ASSERT_TRUE(icd >= 0 && description >= 0 && caseRate >= 0);
+        const auto rowOf = [&](const QString &code) {
+            for (int row = 1; row < grid->Rows(); ++row)
+                if (grid->TextMatrix(row, icd) == code)
+                    return row;
+            return -1;
+        };
+        const auto typeCode = [&](int row, const QString &code) {
+            grid->setRow(row);
+            grid->setCol(icd);
+            QMetaObject::invokeMethod(grid, "Click");
+            ASSERT_TRUE(box->isVisible());
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Backspace);
+            QTest::keyClicks(box, code);
+            QTest::keyClick(box, Qt::Key_Return);
+        };
+        const auto rightClick = [&](int row, const QString &item, const QString &opens = {},
+                                    const std::function<void(QDialog &)> &dialog = {}) {
+            rightClickDescription(script(), *grid, row, description, item, opens, dialog);
+        };
+        const int pneumoniaRow = rowOf(QStringLiteral("J18.9"));
+        ASSERT_GT(pneumoniaRow, 0);
+        // J18.9 typed again: its specific descriptions to choose from.
+        script().onModal(QStringLiteral("frmSpecificDiagnosis"), [&](QDialog &form) {
+            auto *list = form.findChild<ui::FlexGrid *>(QStringLiteral("flxDiagnoses"));
+            specific = form.windowTitle() + u'|' + list->TextMatrix(1, 0) + u'|' + list->TextMatrix(2, 0);
+            list->setRow(2);
+            QMetaObject::invokeMethod(list, "DblClick");
+            form.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        });
+        typeCode(pneumoniaRow, QStringLiteral("J18.9"));
+        pneumonia = grid->TextMatrix(pneumoniaRow, description);
+        // The search button beside the first empty row; then N40.0 typed
+        // there: no case rate.
+        const int empty = rowOf(QString());
+        ASSERT_GT(empty, 0);
+        script().onModal(QStringLiteral("frmICDCodeSearch"), [&](QDialog &search) {
+            searchTitle = search.windowTitle();
+            search.findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+        });
+        auto *search = order.findChild<QPushButton *>(QStringLiteral("cmdICDSearch(%1)").arg(empty - grid->TopRow()));
+        ASSERT_TRUE(search && search->isVisible());
+        search->click();
+        typeCode(empty, QStringLiteral("N40.0"));
+        prostate = grid->TextMatrix(empty, description);
+        prostateRate = grid->TextMatrix(empty, caseRate);
+        // The tags: the totals under the grid follow them.
+        rightClick(pneumoniaRow, QStringLiteral("PHIC First Case Rate"));
+        taggedHF = hospitalFee->text();
+        rightClick(pneumoniaRow, QStringLiteral("PHIC Second Case Rate"));
+        secondHF = hospitalFee->text();
+        secondRowHF = grid->TextMatrix(pneumoniaRow, column(QStringLiteral("Hosp. Fee")));
+        rightClick(pneumoniaRow, QStringLiteral("Untag"));
+        untaggedHF = hospitalFee->text();
+        rightClick(pneumoniaRow, QStringLiteral("Edit ICD Description"), QStringLiteral("frmSpecificDiagnosis"),
+                   seenAndCancelled(editICD));
+        order.Command1[2]->click();
+    });
+    // The appendicitis of the surgical ward, with its posted appendectomy.
+    logIn(kSurgicalWardNurse);
+    const DemoPatient sutherland{"2610561", "00274127", "SUTHERLAND", "GRAHAM", "NEIL", "401", "4SW", {}};
+    inCaseRateOrder(sutherland, [&](frmHBPSCaseRate &order) {
+        auto *grid = order.findChild<ui::FlexGrid *>(QStringLiteral("mshflxICD"));
+        ASSERT_TRUE(grid);
+        int appendicitis = -1;
+        for (int row = 1; row < grid->Rows(); ++row)
+            if (grid->TextMatrix(row, 1) == QLatin1String("K35.80"))
+                appendicitis = row;
+        ASSERT_GT(appendicitis, 0) << gridTexts(*grid).join(u'/').toStdString();
+        rightClickDescription(script(), *grid, appendicitis, 3, QStringLiteral("Edit RVS Description"),
+                              QStringLiteral("frmSpecificProcedure"), seenAndCancelled(editRVS));
+        order.Command1[2]->click();
+    });
+    EXPECT_EQ(editICD, QStringLiteral("Entry for ICD Description"));
+    EXPECT_EQ(editRVS, QStringLiteral("Entry for ICD Description"));
+    EXPECT_TRUE(specific.startsWith(QStringLiteral("Entry for ICD Description|PNEUMONIA"))) << specific.toStdString();
+    EXPECT_TRUE(pneumonia.startsWith(QStringLiteral("PNEUMONIA"))) << pneumonia.toStdString();
+    EXPECT_TRUE(prostate.startsWith(QStringLiteral("BENIGN PROSTATIC HYPERPLASIA"))) << prostate.toStdString();
+    EXPECT_EQ(prostateRate, QStringLiteral("No case rate."));
+    EXPECT_EQ(searchTitle, QStringLiteral("ICD Code Search - Diagnosis"));
+    EXPECT_EQ(taggedHF, QStringLiteral("10,500"));
+    EXPECT_EQ(secondHF, secondRowHF) << "the second case rate's fee";
+    EXPECT_TRUE(untaggedHF.isEmpty()) << untaggedHF.toStdString();
+    // Left unsaved: the stored codes stay as they were.
+    EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..TBPATIENTDIAGNOSIS"), "IDNUM = '2610554' AND DIAGNOSISID = 'N40.0'"), 0);
+}
+
 void DemoReach::TheCaseRateOrdersListTheirFeesAndChecklist()
 {
     logIn(kMedicalWardNurse);
@@ -1071,6 +1202,123 @@ void DemoReach::TheCaseRateOrdersListTheirFeesAndChecklist()
     EXPECT_TRUE(newFees.startsWith(QStringLiteral("D0101|"))) << newFees.toStdString();
     EXPECT_NE(markAfter, markBefore);
     EXPECT_NE(remarksAfter, remarksBefore) << "items 1 to 5 go into or out of the remarks";
+}
+
+void DemoReach::ADoctorsCodeIsTypedIntoTheProfessionalFees()
+{
+    logIn(kMedicalWardNurse);
+    QStringList typed, refusals;
+    QString amount, longest, withoutCode;
+    QStringList reset, afterReset, listedBefore;
+    inCaseRateOrder(kBaldwin, [&](frmHBPSCaseRate &order) {
+        auto *list = order.findChild<ui::FlexGrid *>(QStringLiteral("mshflxPF"));
+        auto *box = order.findChild<QLineEdit *>(QStringLiteral("txtEntry"));
+        ASSERT_TRUE(list && box);
+        // The nurse clicks a cell of the list and types into its box.
+        const auto typeInto = [&](int row, int col, const QString &text) {
+            list->setRow(row);
+            list->setCol(col);
+            QMetaObject::invokeMethod(list, "Click");
+            ASSERT_TRUE(box->isVisible());
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Backspace);
+            QTest::keyClicks(box, text);
+        };
+        // An amount on the last doctor: Enter goes on to a new row.
+        listedBefore = gridTexts(*list);
+        const int last = list->Rows() - 1;
+        typeInto(last, 2, QStringLiteral("5000"));
+        QTest::keyClick(box, Qt::Key_Return);
+        const int free = last + 1;
+        ASSERT_EQ(list->Rows(), free + 1) << gridTexts(*list).join(u'/').toStdString();
+        ASSERT_EQ(list->Row(), free);
+        QTest::keyClicks(box, QStringLiteral("D0106"));
+        QTest::keyClick(box, Qt::Key_Return);
+        typed << list->TextMatrix(free, 0) << list->TextMatrix(free, 1);
+        // The box moves on to the amount: digits only, commas as typed.
+        QTest::keyClicks(box, QStringLiteral("15a000"));
+        amount = box->text();
+        // At most eight digits.
+        QTest::keyClicks(box, QStringLiteral("0009"));
+        longest = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+        ASSERT_EQ(list->Rows(), free + 2);
+        // An unknown code opens the doctors' list; closed unchosen, the code
+        // is refused.
+        QString listTitle;
+        script().onModal(QStringLiteral("frmCodeSearch"), [&](QDialog &search) {
+            listTitle = search.windowTitle();
+            if (auto *cancel = search.findChild<QPushButton *>(QStringLiteral("cmdCancel")))
+                cancel->click();
+            else
+                search.reject();
+        });
+        script().answer(ui::vbOK);
+        typeInto(free + 1, 0, QStringLiteral("D9999"));
+        QTest::keyClick(box, Qt::Key_Return);
+        script().answer(ui::vbOK);
+        typeInto(free + 1, 0, QStringLiteral("D0106"));
+        QTest::keyClick(box, Qt::Key_Return);
+        refusals = script().messages();
+        EXPECT_EQ(listTitle, QStringLiteral("Search Doctor"));
+        // "0" lets a name be typed.
+        typeInto(free + 1, 0, QStringLiteral("0"));
+        QTest::keyClick(box, Qt::Key_Return);
+        withoutCode = list->TextMatrix(free + 1, 0);
+        EXPECT_EQ(list->Col(), 1) << "the name is typed next";
+        // "Reset" asks, then lists the admission's doctors again.
+        script().clearShown();
+        script().answer(ui::vbYes);
+        script().answer(ui::vbOK);
+        order.findChild<QPushButton *>(QStringLiteral("cmdResetDoctors"))->click();
+        reset = script().messages();
+        afterReset = gridTexts(*list);
+        order.Command1[2]->click();
+    });
+    EXPECT_EQ(typed.value(0), QStringLiteral("D0106"));
+    EXPECT_FALSE(typed.value(1).isEmpty()) << "the doctor's name fills";
+    EXPECT_EQ(amount, QStringLiteral("15,000"));
+    EXPECT_EQ(longest, QStringLiteral("15,000,000"));
+    EXPECT_EQ(refusals, (QStringList{"You have entered an invalid doctor code.",
+                                     "Name of doctor already exists. Please double-check the list."}));
+    EXPECT_EQ(withoutCode, QStringLiteral("0"));
+    EXPECT_EQ(reset, (QStringList{"Previous changes on list of professional fees will be deleted.",
+                                  "Successfully reset list of professional fees."}));
+    const auto doctors = [](const QStringList &rows) {
+        QStringList filled;
+        for (const QString &row : rows)
+            if (!row.startsWith(u'|'))
+                filled << row;
+        return filled;
+    };
+    EXPECT_EQ(doctors(afterReset), doctors(listedBefore)) << "the admission's doctors again, D0106 gone";
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbStationLogs"), "Idnum = '2610481' AND Remarks = 'Reset doctors'"), 1);
+}
+
+void DemoReach::TheDoctorsRolesAreGivenInOneList()
+{
+    logIn(kMedicalWardNurse);
+    QString doctor, role;
+    bool oneList = false;
+    QColor colour;
+    inCaseRateOrder(kBaldwin, [&](frmHBPSCaseRate &order) {
+        auto *list = order.findChild<ui::FlexGrid *>(QStringLiteral("mshflxPF"));
+        auto *caseRate1 = order.findChild<ui::FlexGrid *>(QStringLiteral("flxCaseRate1Dr"));
+        ASSERT_TRUE(list && caseRate1);
+        oneList = !caseRate1->isVisible();
+        doctor = list->TextMatrix(1, 0);
+        // A right-click on a doctor gives him a role and its colour.
+        script().chooseMenu(QStringLiteral("SURGEON"));
+        QTest::mousePress(list->inputWidget(1), Qt::RightButton, Qt::NoModifier, list->cellPoint(1, 1));
+        QTest::mouseRelease(list->inputWidget(1), Qt::RightButton, Qt::NoModifier, list->cellPoint(1, 1));
+        role = list->TextMatrix(1, 3);
+        colour = list->CellForeColor(1, 1);
+        order.Command1[2]->click();
+    });
+    EXPECT_TRUE(oneList);
+    EXPECT_EQ(doctor, QStringLiteral("D0101")) << "the attending doctor joins the one list";
+    EXPECT_EQ(role, QStringLiteral("SURGEON"));
+    EXPECT_EQ(colour, ui::colorFromNumber(255));
 }
 
 void DemoReach::ACaseRateOrderIsSavedAnotherSentAndRevoked()
@@ -1482,7 +1730,8 @@ void DemoReach::TheChargeNurseFindsDischargedStaysForLateChargesAndEarlierRecord
 /// The charge nurse's search of discharged stays opened on the menu that
 /// reaches the earlier records, `work` running on the viewer of 2610416.
 static void viewPembertonsStay(frmPatientList &window, ui::DialogScript &script,
-                               const std::function<void(frmDischargeViewing &)> &work)
+                               const std::function<void(frmDischargeViewing &)> &work,
+                               const QString &stay = QStringLiteral("2610416"))
 {
     script.onModal(QStringLiteral("frmSearchRecievable"), [&](QDialog &form) {
         auto &search = static_cast<frmSearchRecievable &>(form);
@@ -1492,7 +1741,7 @@ static void viewPembertonsStay(frmPatientList &window, ui::DialogScript &script,
             viewer.cmdExit->click();
         });
         for (int row = 1; row < search.mshflexList->Rows(); ++row) {
-            if (search.mshflexList->TextMatrix(row, 2) == QLatin1String("2610416"))
+            if (search.mshflexList->TextMatrix(row, 2) == stay)
                 search.mshflexList->setRow(row);
         }
         search.mshflexList_DblClick();
@@ -1540,6 +1789,32 @@ void DemoReach::AnEarlierStaysHeaderPagesAndConfinementsAreShown()
     EXPECT_TRUE(profileForReading);
     EXPECT_EQ(confinements, (QStringList{"2610416", "2507318", "2504112B", "2412207"}));
     EXPECT_EQ(reports, (QStringList{"Clinical Summary", "Clinical Summary"}));
+
+    // Her stay 2412207 has no history row: found in the search, its header
+    // and both pages still show it.
+    QString patient, room, brief;
+    QStringList only;
+    bool opened = false;
+    workAsChargeNurse([&](frmPatientList &window) {
+        viewPembertonsStay(
+            window, script(),
+            [&](frmDischargeViewing &v) {
+                opened = true;
+                patient = v.txtPatient->text();
+                room = v.txtRoom->text();
+                v.tabSSTab1->setTab(frmDischargeViewing::PageProfile);
+                brief = v.profileTab->txtBriefHistory->toPlainText();
+                v.tabSSTab1->setTab(frmDischargeViewing::PageClinicalSummary);
+                for (int row = 1; row < v.clinicalSummaryTab->mshflexClin->Rows(); ++row)
+                    only << v.clinicalSummaryTab->mshflexClin->TextMatrix(row, 1);
+            },
+            QStringLiteral("2412207"));
+    });
+    EXPECT_TRUE(opened) << "the search lists 2412207";
+    EXPECT_EQ(patient, QStringLiteral("PEMBERTON, LYDIA CLAIRE"));
+    EXPECT_EQ(room, QStringLiteral("303"));
+    EXPECT_TRUE(brief.isEmpty());
+    EXPECT_EQ(only, QStringList{QStringLiteral("2412207")});
 }
 
 void DemoReach::AnEarlierStaysImagingResultsPrint()
@@ -1571,6 +1846,51 @@ void DemoReach::AnEarlierStaysImagingResultsPrint()
         });
     });
     EXPECT_EQ(printed, (QStringList{"Xray Result", "ULTRASOUND Result", "CTSCAN Result", "MRI Result"}));
+
+    // "Heart Station": each result clicked and viewed; the package prints
+    // its two members in turn; a double-click on the ECG or the spirometry
+    // stages its readings for the heart station's printouts.
+    QMap<QString, QStringList> viewers;
+    // The results viewed, with the viewers each opens: the ECG, an arterial
+    // scan and the package; every other row is clicked for its View.
+    const QMap<QString, int> viewed{{QStringLiteral("HS26100102"), 1},
+                                    {QStringLiteral("HS26100105"), 2},
+                                    {QStringLiteral("HS26100120"), 2}};
+    bool everyViewEnabled = true;
+    sqlite3(QStringLiteral("DELETE FROM \"STATION.tbNurseECGRep\"; DELETE FROM \"STATION.tbNursePulmoRep\""));
+    workAsChargeNurse([&](frmPatientList &window) {
+        viewPembertonsStay(window, script(), [&](frmDischargeViewing &v) {
+            ResultsTab &tab = *v.resultsTab;
+            tab.tabSSTab2->setTab(ResultsTab::SubHeart);
+            ui::FlexGrid &list = *tab.mshflexHeart;
+            for (int row = 1; row < list.Rows(); ++row) {
+                const QString request = list.TextMatrix(row, 1).trimmed();
+                list.setRow(row);
+                QMetaObject::invokeMethod(&list, "Click");
+                QPushButton *view = tab.cmdExitResultE[1];
+                if (!view->isEnabled()) {
+                    everyViewEnabled = false;
+                    continue;
+                }
+                const int shown = viewed.value(request);
+                for (int i = 0; i < shown; ++i)
+                    script().onModal(QStringLiteral("frmReportViewer"),
+                                     [&, request](QDialog &viewer) { viewers[request] << viewer.windowTitle(); });
+                if (shown > 0)
+                    view->click();
+                const QString kind = list.TextMatrix(row, 8).trimmed();
+                if (kind == QLatin1String("E") || kind == QLatin1String("R"))
+                    QMetaObject::invokeMethod(&list, "DblClick");
+            }
+        });
+    });
+    EXPECT_TRUE(everyViewEnabled) << "a click on any result enables View";
+    EXPECT_EQ(viewers.value(QStringLiteral("HS26100120")),
+              (QStringList{"Carotid Examination", "Transcranial Ultrasonography"}));
+    EXPECT_EQ(viewers.value(QStringLiteral("HS26100105")).size(), 2) << "the arterial scan opens two viewers";
+    EXPECT_EQ(viewers.value(QStringLiteral("HS26100102")).size(), 1);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseECGRep"), "IDNum = '2610416'"), 1);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNursePulmoRep"), "IDNum = '2610416'"), 1);
 }
 
 void DemoReach::AnEarlierStaysLaboratoryListAndBloodGasPrintoutAreShown()
@@ -2879,9 +3199,16 @@ TEST_F(StandardDemo, TheTableIsFollowedTopToBottom)
         &DemoReach::APatientsProblemsAreListedAndHisChargesAssignedToTheClaimableOne);
     row("case-rate final diagnoses (ICD/RVS, case-rate tags)", kCaseRateOrderOn);
     row("case-rate final diagnoses (ICD/RVS, case-rate tags)", &DemoReach::TheCaseRateOrderListsTheStoredCodes);
+    row("case-rate final diagnoses (ICD/RVS, case-rate tags)",
+        &DemoReach::ICDCodesAreTypedSearchedAndTaggedOnTheCaseRateOrder);
     row("case-rate professional fees and billing checklist",
         "UPDATE \"PATIENT_DATA.tbHospitalInfo\" SET IsAllowBillingCheckListEntry = 1");
     row("case-rate professional fees and billing checklist", &DemoReach::TheCaseRateOrdersListTheirFeesAndChecklist);
+    row("case-rate professional fees and billing checklist", &DemoReach::ADoctorsCodeIsTypedIntoTheProfessionalFees);
+    row("case-rate professional fees and billing checklist",
+        "INSERT INTO \"STATION.tbNurseSetup\" (Field, value, status) VALUES ('HideCaseRateOptions','1','1'), "
+        "('NurseShowDoctorRoles','1','1')");
+    row("case-rate professional fees and billing checklist", &DemoReach::TheDoctorsRolesAreGivenInOneList);
     row("case-rate order saved, sent to billing and revoked", &DemoReach::ACaseRateOrderIsSavedAnotherSentAndRevoked);
     row("room transfers between wards", &DemoReach::TheMedicalWardConfirmsARoomTransferFromTheSurgicalWard);
     row("room status; referrals to the social service", &DemoReach::ARoomWithoutAFreeBedReadsOccupied);
