@@ -154,12 +154,12 @@ BENCHMARK(BM_SendRequests)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // the nurse presses "&Save": its checks, the requesting doctor and the
 // validation (answered at once), and its transaction. The lines are put in
 // the grid directly (their look-ups are the entry's, not the save's):
-// `cells` gives line `row`'s texts from column 0. Counts the statements of
+// `line` gives the line of row `row`. Counts the statements of
 // each save; where a save `closes` its form, one that leaves it open is an
 // error.
 template <class Form>
 void benchTwentyLineSave(benchmark::State &state, BenchHospital &hospital, const QString &itemPrefix,
-                         const QString &itemClass, const std::function<QStringList(int row)> &cells, bool closes = true)
+                         const QString &itemClass, const std::function<pharmacyEntry::Line(int row)> &line, bool closes = true)
 {
     db::Connection &connection = hospital.connection();
     addCatalogueItems(connection, itemPrefix, itemClass);
@@ -190,13 +190,9 @@ void benchTwentyLineSave(benchmark::State &state, BenchHospital &hospital, const
             entry.setHospNum(patient.hospNum);
         }
         entry.load();
-        ui::FlexGrid &grid = *entry.mshflexEntry;
-        grid.setRows(22);
-        for (int row = 1; row <= 20; ++row) {
-            const QStringList line = cells(row);
-            for (int col = 0; col < line.size(); ++col)
-                grid.setTextMatrix(row, col, line[col]);
-        }
+        entry.mshflexEntry->setRows(22);
+        for (int row = 1; row <= 20; ++row)
+            entry.lines().put(row, line(row));
         ui::DialogScript script;
         script.onModal(QStringLiteral("frmRequestingDoctor"),
                        [](QDialog &form) { static_cast<frmRequestingDoctor &>(form).cmdOK->click(); });
@@ -233,9 +229,14 @@ void BM_SaveSupplyRequests(benchmark::State &state)
 {
     BenchHospital hospital;
     benchTwentyLineSave<frmCSREntry>(state, hospital, QStringLiteral("S"), QStringLiteral("21"), [](int row) {
-        return QStringList{QString::number(row), benchItem(QStringLiteral("S"), row), QStringLiteral("SUPPLY %1").arg(row),
-                           QString(), QStringLiteral("2"), QStringLiteral("50"), QStringLiteral("FOR THE WARD"),
-                           QStringLiteral("25"), QStringLiteral("N")};
+        return pharmacyEntry::Line{.code = benchItem(QStringLiteral("S"), row),
+                                   .description = QStringLiteral("SUPPLY %1").arg(row),
+                                   .quantity = QStringLiteral("2"),
+                                   .amount = QStringLiteral("50"),
+                                   .remarks = QStringLiteral("FOR THE WARD"),
+                                   .stat = QStringLiteral("N"),
+                                   .generic = QStringLiteral("0"),
+                                   .unitPrice = QStringLiteral("25")};
     });
 }
 BENCHMARK(BM_SaveSupplyRequests)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -246,9 +247,15 @@ void BM_SaveTakeHome(benchmark::State &state)
 {
     BenchHospital hospital;
     benchTwentyLineSave<frmHomeMeds>(state, hospital, QStringLiteral("M"), QStringLiteral("20"), [](int row) {
-        return QStringList{QString::number(row), benchItem(QStringLiteral("M"), row), QStringLiteral("MEDICINE %1").arg(row),
-                           QStringLiteral("TID"), QStringLiteral("21"), QStringLiteral("262.5"),
-                           QStringLiteral("AFTER MEALS"), QStringLiteral("0"), QStringLiteral("12.5"), QStringLiteral("N")};
+        return pharmacyEntry::Line{.code = benchItem(QStringLiteral("M"), row),
+                                   .description = QStringLiteral("MEDICINE %1").arg(row),
+                                   .frequency = QStringLiteral("TID"),
+                                   .quantity = QStringLiteral("21"),
+                                   .amount = QStringLiteral("262.5"),
+                                   .remarks = QStringLiteral("AFTER MEALS"),
+                                   .stat = QStringLiteral("N"),
+                                   .generic = QStringLiteral("0"),
+                                   .unitPrice = QStringLiteral("12.5")};
     }, false);
 }
 BENCHMARK(BM_SaveTakeHome)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -261,10 +268,16 @@ void BM_SavePharmacyRequestDosage(benchmark::State &state)
 {
     BenchHospital hospital(int(state.range(0)));
     benchTwentyLineSave<frmPHEntrywithDosage>(state, hospital, QStringLiteral("D"), QStringLiteral("20"), [](int row) {
-        return QStringList{QString::number(row), benchItem(QStringLiteral("D"), row), QStringLiteral("MEDICINE %1").arg(row),
-                           QStringLiteral("TID"), QStringLiteral("1 tab after meals"), QStringLiteral("21"),
-                           QStringLiteral("262.5"), QStringLiteral("AFTER MEALS"), QStringLiteral("0"),
-                           QStringLiteral("12.5"), QStringLiteral("N")};
+        return pharmacyEntry::Line{.code = benchItem(QStringLiteral("D"), row),
+                                   .description = QStringLiteral("MEDICINE %1").arg(row),
+                                   .frequency = QStringLiteral("TID"),
+                                   .quantity = QStringLiteral("21"),
+                                   .amount = QStringLiteral("262.5"),
+                                   .remarks = QStringLiteral("AFTER MEALS"),
+                                   .stat = QStringLiteral("N"),
+                                   .dosage = QStringLiteral("1 tab after meals"),
+                                   .generic = QStringLiteral("0"),
+                                   .unitPrice = QStringLiteral("12.5")};
     });
 }
 BENCHMARK(BM_SavePharmacyRequestDosage)
