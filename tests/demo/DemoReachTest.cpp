@@ -1347,9 +1347,10 @@ void DemoReach::ACaseRateOrderIsSavedAnotherSentAndRevoked()
                   (QStringList{"No patient problem tagged for this patient. Do you wish to continue?",
                                "Are you sure you want to send final discharge order to the Billing department?"}));
         // Sending is final: No stays the question's default.
-        for (const ui::ShownDialog &shown : script().shown())
+        for (const ui::ShownDialog &shown : script().shown()) {
             if (shown.text.startsWith(QLatin1String("Are you sure you want to send")))
                 EXPECT_EQ(shown.defaultButton, 2);
+        }
     });
     EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseDischargeNotice"), QStringLiteral("IDNum = '2610554'")).text(QStringLiteral("RecordStatus")),
               QStringLiteral("F"));
@@ -1580,9 +1581,10 @@ void DemoReach::DrummondsAssessmentIsSavedUnderItsNumberAndItsSlipReprinted()
         QTest::keyClick(form.txtEntry, Qt::Key_Return);
         EXPECT_EQ(script().messages().value(0), QStringLiteral("Is this a PSI Oxygen?"));
         // No stays the question's default: Enter keeps the typed quantity.
-        for (const ui::ShownDialog &shown : script().shown())
+        for (const ui::ShownDialog &shown : script().shown()) {
             if (shown.text == QLatin1String("Is this a PSI Oxygen?"))
                 EXPECT_EQ(shown.defaultButton, 2);
+        }
         // 200 PSI of pipe-in oxygen, priced per 100 PSI.
         EXPECT_EQ(grid.TextMatrix(2, 4).trimmed(), QStringLiteral("200"));
         EXPECT_EQ(grid.TextMatrix(2, 6).trimmed(), QStringLiteral("500"));
