@@ -1348,8 +1348,9 @@ void DemoReach::ACaseRateOrderIsSavedAnotherSentAndRevoked()
                                "Are you sure you want to send final discharge order to the Billing department?"}));
         // Sending is final: No stays the question's default.
         for (const ui::ShownDialog &shown : script().shown()) {
-            if (shown.text.startsWith(QLatin1String("Are you sure you want to send")))
+            if (shown.text.startsWith(QLatin1String("Are you sure you want to send"))) {
                 EXPECT_EQ(shown.defaultButton, 2);
+            }
         }
     });
     EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseDischargeNotice"), QStringLiteral("IDNum = '2610554'")).text(QStringLiteral("RecordStatus")),
@@ -1582,8 +1583,9 @@ void DemoReach::DrummondsAssessmentIsSavedUnderItsNumberAndItsSlipReprinted()
         EXPECT_EQ(script().messages().value(0), QStringLiteral("Is this a PSI Oxygen?"));
         // No stays the question's default: Enter keeps the typed quantity.
         for (const ui::ShownDialog &shown : script().shown()) {
-            if (shown.text == QLatin1String("Is this a PSI Oxygen?"))
+            if (shown.text == QLatin1String("Is this a PSI Oxygen?")) {
                 EXPECT_EQ(shown.defaultButton, 2);
+            }
         }
         // 200 PSI of pipe-in oxygen, priced per 100 PSI.
         EXPECT_EQ(grid.TextMatrix(2, 4).trimmed(), QStringLiteral("200"));
