@@ -16,42 +16,21 @@
     X(QString, TransactionReason, {}) \
     X(bool, CashBasisBypassApproved, false) \
     X(QString, ConfirmAnswer, {}) \
-    X(QString, SelectedShift, {}) \
     X(QString, RequestingDoctorCode, {}) \
     X(QString, RequestingDoctorName, {}) \
     X(QString, SelectedSpecimen, {}) \
-    X(double, MarkUpRate, 0) \
-    /* 0 none, 1 and 2 for the two operators offered ("*" and "+"). */ \
-    X(qint16, MarkUpMode, 0) \
-    /* 32 bits: a tank's pressure drop can pass 32767 PSI. */ \
-    X(qint32, ConsumedPSI, 0) \
-    /* The specimen and remarks of an assessment's exam line ("0": no specimen). */ \
-    X(QString, AssessmentSpecimenID, {}) \
-    X(QString, AssessmentRemarks, {}) \
-    X(QString, VitalSignsRemarks, {}) \
     X(bool, DuplicateDoctor, false)
 
 // Request details handed from the request dialogs to the request tab.
 #define MODSTART_REQUEST_GLOBALS(X) \
-    X(QString, RequestRemarks, {}) \
-    /* "Y" for a STAT request, else "N". */ \
-    X(QString, RequestStat, {}) \
-    X(QString, RequestReason, {}) \
     /* Specimen code; "0" means none. */ \
     X(QString, RequestSpecimenID, {}) \
     /* "0" non-transplant, "1" transplant. */ \
     X(QString, RequestTransplant, {}) \
     /* "0" none, "1" pre-dialysis, "2" post-dialysis. */ \
     X(QString, RequestDialysis, {}) \
-    X(bool, RequestAMPickUp, false) \
-    X(bool, RequestPortable, false) \
-    X(bool, RequestToInclude, false) \
     X(QString, RequestSchedule, {}) \
-    X(QString, RemarksRequestingDoctor, {}) \
-    X(QString, RemarksOnCallDoctor, {}) \
     X(QString, RequestDeptCode, {}) \
-    /* The remarks dialog was left without Enter: the exam is discarded. */ \
-    X(bool, RemarksCancelled, false) \
     X(db::Recordset, ExamRecordset, {}) \
     X(QString, ExamAmount, {}) \
     X(QString, RequestReferenceNum, {}) \

@@ -342,7 +342,6 @@ TEST_F(SendRequestsTest, OneSendWritesEveryRowAndChargesTheLaboratoryAndOneOther
     workspace().activityTab->PrintPendingEnabled = true;
     modStart::RequestTransplant = QStringLiteral("1");
     modStart::RequestDialysis = QStringLiteral("2");
-    modStart::RequestStat = QStringLiteral("Y");
     const QString remarks = QStringLiteral("PATIENT'S LEFT ARM'); DELETE FROM STATION..tbNurseLogBook; --");
     add({QStringLiteral("LB"), QStringLiteral("L001"), QStringLiteral("COMPLETE BLOOD COUNT"), QStringLiteral("1"),
          QStringLiteral("350"), QStringLiteral("HEM"), QStringLiteral("Y"), remarks, QStringLiteral("S01")});
