@@ -42,17 +42,17 @@ namespace pharmacyEntry {
 /// unit price are kept for the save and the amount and never shown.
 struct Line
 {
-    QString code;
-    QString description;
-    QString frequency;
-    QString quantity;
-    QString amount;
-    QString remarks;
-    QString stat;
-    QString route;
-    QString dosage;
-    QString generic;
-    QString unitPrice;
+    QString code = {};
+    QString description = {};
+    QString frequency = {};
+    QString quantity = {};
+    QString amount = {};
+    QString remarks = {};
+    QString stat = {};
+    QString route = {};
+    QString dosage = {};
+    QString generic = {};
+    QString unitPrice = {};
 };
 
 /// What a request entry's save asks of its lines beyond their fields.

@@ -38,10 +38,10 @@ public:
         qint16 bo = 0;
         qint16 blood = 0;
         qint16 cpp = 0;
-        QString bloodRemarks;
-        QString boRemarks;
+        QString bloodRemarks = {};
+        QString boRemarks = {};
         /// The clearance surgeon's doctor code.
-        QString surgeon;
+        QString surgeon = {};
     };
     /// Shows the dialog over the clearances given so far and answers them as
     /// the nurse left them: all she chose on "&Accept"; otherwise only a B.O

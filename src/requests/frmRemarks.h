@@ -39,11 +39,11 @@ public:
     /// The exam the details are asked for.
     struct Question
     {
-        PatientInWork patient;
+        PatientInWork patient = {};
         /// The two-letter department code; it decides the fields shown.
-        QString deptId;
+        QString deptId = {};
         /// The laboratory exam's code (its specimens are offered).
-        QString examId;
+        QString examId = {};
         /// False: the specimen box and button stay disabled.
         bool specimenChoice = true;
     };

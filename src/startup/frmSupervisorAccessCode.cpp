@@ -84,10 +84,8 @@ void frmSupervisorAccessCode::cmdOption_Click(int Index)
     ui::Forms::Unload(this);
 }
 
-// The globals written here are read by the steps that still take the
-// approval from them: the charge lines' price edit and cancellations, the
-// receivables, the returns, the department gate of the requests and the
-// pharmacy requests.
+// The globals written here are read later by the requests and the pharmacy
+// entries for a STAT request let past the cash-basis rule.
 void frmSupervisorAccessCode::check()
 {
     using namespace modStart;
@@ -95,7 +93,6 @@ void frmSupervisorAccessCode::check()
     try {
         QString name;
         const bool valid = ValidateUserForStation(txtUserID->text(), txtAccessCode->text(), name);
-        ValidatedUserName = valid ? name : QString();
         if (!valid) {
             ui::MsgBox(QStringLiteral("Unauthorized user for this department(") + StationID + QLatin1Char('-')
                            + StationName.trimmed() + QLatin1Char(')'),

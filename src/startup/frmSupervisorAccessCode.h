@@ -18,9 +18,10 @@ class QPushButton;
 ///     if (!approval)
 ///         return; // no approval; the dialog has said why
 ///
-/// The dialog also leaves the supervisor's code in modStart::SupervisorID,
-/// the name in ValidatedUserName and the reason in TransactionReason, for
-/// the charge, return, request and pharmacy steps that read them there.
+/// The dialog also leaves the supervisor's code in modStart::SupervisorID and
+/// the reason in TransactionReason, which the requests and the pharmacy
+/// entries read later for a STAT request let past the cash-basis rule (the
+/// order's approving supervisor and the bill adjustment's note).
 class frmSupervisorAccessCode : public SignInForm
 {
     Q_OBJECT

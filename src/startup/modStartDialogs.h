@@ -11,7 +11,6 @@
 
 // Answers of validation and of the shared dialogs.
 #define MODSTART_DIALOG_GLOBALS(X) \
-    X(QString, ValidatedUserName, {}) \
     X(QString, SupervisorID, {}) \
     X(QString, TransactionReason, {}) \
     X(bool, CashBasisBypassApproved, false) \

@@ -375,7 +375,6 @@ TEST_F(SupervisorAccessTest, OnlyAHolderOfTheSupervisoryRightApproves)
         // The steps that still read the approval from the globals.
         EXPECT_EQ(modStart::SupervisorID, QString::fromLatin1(c.supervisorId));
         EXPECT_EQ(modStart::TransactionReason, QString::fromLatin1(c.reason));
-        EXPECT_EQ(modStart::ValidatedUserName, QString::fromLatin1(c.signedName));
     }
 }
 

@@ -33,7 +33,6 @@ protected:
         clock.set(serverNow());
         modStart::CodeSearch = std::make_shared<clsCodeSearch>();
         modStart::CodeSearch->setConnection(&db.connection());
-        modStart::ValidatedUserName = QStringLiteral("MORGAN, DAVID LEE");
     }
     ~WardOrdersTest() override { modStart::CodeSearch.reset(); }
 
