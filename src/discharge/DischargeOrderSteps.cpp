@@ -31,13 +31,6 @@ bool answeredYes(const Question &question)
 
 } // namespace orderSteps_detail
 
-bool signUntilValid(qint16 postOrCancel, const Question &retry)
-{
-    return modUserChecks::sign({.cancellation = postOrCancel == 1, .retryQuestion = retry.text,
-                                .retryIcon = retry.buttons, .retryTitle = retry.title})
-        .has_value();
-}
-
 std::optional<modUserChecks::Signer> confirmAndSign(const Question &question, const Question &retry)
 {
     for (;;) {

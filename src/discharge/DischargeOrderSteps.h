@@ -48,12 +48,6 @@ struct Question
     QString title;
 };
 
-/// The nurse signs (0 posting, 1 cancellation with a reason) until she does
-/// or answers No to `retry`; true once she signed. The case-rate order's
-/// steps take it; a step that records its signer asks modUserChecks::sign
-/// for the signer itself.
-bool signUntilValid(qint16 postOrCancel, const Question &retry);
-
 /// Asks `question`; a Yes asks the nurse's signature. An unsigned one asks
 /// `retry`, whose Yes goes back to the first question. The signer, or none
 /// once the nurse answered No.

@@ -3,6 +3,7 @@
 #include "discharge/CaseRateOrderChecks.h"
 #include "discharge/CaseRateTag.h"
 #include "discharge/DiagnosisGrid.h"
+#include "discharge/DischargeOrderSteps.h"
 #include "lookups/CaseRateCatalogue.h"
 #include "lookups/CaseRateLookups.h"
 #include "platform/db/Connection.h"
@@ -276,18 +277,12 @@ std::optional<modUserChecks::Signer> frmEditDiagnosis::confirmAndSign()
 {
     // "Yes" to the retry after a failed signature asks the save's question
     // again before the signature.
-    for (;;) {
-        if (ui::MsgBox(QStringLiteral("You are about to save the final diagnosis of the patient. Continue saving?"),
-                       ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, ui::kConfirmation) != ui::vbYes)
-            return std::nullopt;
-        if (std::optional<modUserChecks::Signer> signer = modUserChecks::sign())
-            return signer;
-        if (ui::MsgBox(QStringLiteral("You have entered invalid user information. Selected transaction(s) will not be saved. ") +
-                           ui::kCrLf +
-                           QStringLiteral("Are you sure you want to Send Final Discharge Order to the Billing department?"),
-                       ui::vbYesNo | ui::vbInformation, ui::kNotification) != ui::vbYes)
-            return std::nullopt;
-    }
+    return dischargeOrder::confirmAndSign(
+        {QStringLiteral("You are about to save the final diagnosis of the patient. Continue saving?"),
+         ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, ui::kConfirmation},
+        {QStringLiteral("You have entered invalid user information. Selected transaction(s) will not be saved. ") +
+             ui::kCrLf + QStringLiteral("Are you sure you want to Send Final Discharge Order to the Billing department?"),
+         ui::vbYesNo | ui::vbInformation, ui::kNotification});
 }
 
 QString frmEditDiagnosis::finalDiagnosisText(const std::vector<dischargeOrder::DiagnosisLine> &lines)

@@ -33,12 +33,6 @@ namespace frmHBPSCaseRateSend_detail {
 
 const QString kWarning = QStringLiteral("Warning");
 
-/// A question of the save or the send, with its buttons and title.
-bool answeredYes(const dischargeOrder::Question &question)
-{
-    return ui::MsgBox(question.text, question.buttons, question.title) == ui::vbYes;
-}
-
 } // namespace frmHBPSCaseRateSend_detail
 
 void frmHBPSCaseRate::connectOrderHandlers()
@@ -235,7 +229,6 @@ void frmHBPSCaseRate::sendOrder()
 
 std::optional<modUserChecks::Signer> frmHBPSCaseRate::confirmAndSignSend()
 {
-    namespace detail = frmHBPSCaseRateSend_detail;
     const dischargeOrder::Question question{
         QStringLiteral("Are you sure you want to send final discharge order to the Billing department?"),
         ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, ui::kNotification};
@@ -245,14 +238,7 @@ std::optional<modUserChecks::Signer> frmHBPSCaseRate::confirmAndSignSend()
         ui::vbYesNo | ui::vbInformation, ui::kNotification};
     // "Yes" to the retry asks the send's question again before the
     // signature.
-    for (;;) {
-        if (!detail::answeredYes(question))
-            return std::nullopt;
-        if (std::optional<modUserChecks::Signer> signer = modUserChecks::sign())
-            return signer;
-        if (!detail::answeredYes(retry))
-            return std::nullopt;
-    }
+    return dischargeOrder::confirmAndSign(question, retry);
 }
 
 bool frmHBPSCaseRate::exemptPackage() const
