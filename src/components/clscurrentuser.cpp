@@ -140,6 +140,7 @@ void clscurrentuser::openFromSettings(const QString &serverPassword)
     try {
         m_connection->open(settings);
     } catch (...) {
+        // The password does not outlive a failed connection.
         settings.password.clear();
         throw;
     }

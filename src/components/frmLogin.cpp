@@ -79,6 +79,7 @@ void frmLogin::cmdOK_Click()
         try {
             matches = m_user.isAccessCodeOf(code, accessCode);
         } catch (const db::DbError &error) {
+            // A check that could not run is a refused recheck, never a pass.
             ui::MsgBox(error.description(), ui::vbCritical, QStringLiteral("Warning"));
         }
         txtAccessCode->clear();
@@ -97,6 +98,8 @@ void frmLogin::cmdOK_Click()
     try {
         accepted = m_user.login(code, accessCode, txtServerPassword->text());
     } catch (const std::exception &error) {
+        // The server password is not kept after a failed connection, and the
+        // nurse reads why the database could not be reached.
         txtServerPassword->clear();
         const auto *dbError = dynamic_cast<const db::DbError *>(&error);
         ui::MsgBox(QStringLiteral("Cannot connect to the database.\r\n\r\n")
