@@ -163,7 +163,14 @@ void BM_PulseStep(benchmark::State &state)
     window->cmdDischarge->show();
     window->cmdNewPatients->show();
     window->tmrButton->stop();
-    QCoreApplication::processEvents();
+    // The list's first paints and what they set off (its columns fitted, its
+    // scroll bars placed) are done before the steps: one pass of the event
+    // loop leaves the grid's second paint to the second step.
+    {
+        QEventLoop settle;
+        QTimer::singleShot(300, &settle, &QEventLoop::quit);
+        settle.exec();
+    }
     bench::StepCount counting;
     for (auto _ : state) {
         counting.begin();

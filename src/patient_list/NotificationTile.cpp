@@ -1,5 +1,6 @@
 #include "patient_list/NotificationTile.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -12,6 +13,16 @@ NotificationTile::NotificationTile(QWidget *parent) : QPushButton(parent)
     // tile alone and not the window behind it.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(true);
+}
+
+bool NotificationTile::event(QEvent *event)
+{
+    const bool handled = QPushButton::event(event);
+    // A style that polishes a button for drawing it over its parent takes
+    // the opaque paint back; the tile still paints every pixel of itself.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    return handled;
 }
 
 bool NotificationTile::setBackColor(const QColor &color, Repaint repaint)

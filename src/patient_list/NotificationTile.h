@@ -37,6 +37,7 @@ public:
     bool setCaptionPointSize(qreal points, Repaint repaint = Repaint::Later);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

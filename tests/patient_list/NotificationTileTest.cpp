@@ -10,9 +10,12 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using testsupport::PaintCount;
 using testsupport::settle;
@@ -131,4 +134,24 @@ TEST(NotificationTile, RepaintsOnlyWhenItsColourChanges)
     tile.setBackColor(QColor(128, 255, 255));
     settle();
     EXPECT_EQ(counted.paints, 1);
+}
+
+TEST(NotificationTile, StaysOpaqueWhateverStylePolishesIt)
+{
+    // A pulse step repaints the tile alone: were the window to fill the
+    // ground under it first, every step would paint each changed tile twice.
+    NotificationTile tile;
+    tile.setText(QStringLiteral("N"));
+    tile.setFixedSize(37, 33);
+    tile.setBackColor(QColor(0x80, 0xFF, 0x80));
+    tile.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tile));
+    EXPECT_TRUE(tile.testAttribute(Qt::WA_OpaquePaintEvent)) << "polished by the application's style";
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    tile.setStyle(fusion.get());
+    EXPECT_TRUE(tile.testAttribute(Qt::WA_OpaquePaintEvent)) << "given a style of its own";
+    const QImage drawn = tile.grab().toImage();
+    EXPECT_EQ(QColor(drawn.pixel(0, 0)), QColor(0x80, 0xFF, 0x80));
+    EXPECT_EQ(QColor(drawn.pixel(36, 32)), QColor(0x80, 0xFF, 0x80));
+    tile.setStyle(nullptr);
 }
