@@ -87,7 +87,7 @@ using lookups::flagText;
 
 /// Adds the exam's order from the item, the request details and the price.
 void writeOrder(RequestTab &form, const CommonList &common, const QString &item, int index,
-                const frmRemarks::Answer &details)
+                const frmRemarks::Answer &details, const QString &amount)
 {
     using namespace modStart;
     const bool laboratory = isLaboratory(common);
@@ -96,7 +96,7 @@ void writeOrder(RequestTab &form, const CommonList &common, const QString &item,
     order.Code = ui::CheckListBox::field(item, common.codeFirst, common.codeLast).trimmed();
     order.Description = ui::CheckListBox::field(item, 1, 45).trimmed();
     order.Quantity = QStringLiteral("1");
-    order.Amount = ExamAmount;
+    order.Amount = amount;
     order.Section = laboratory ? ui::CheckListBox::field(item, 53, 55).trimmed() : QString();
     order.Stat = details.stat;
     order.Remarks = details.remarks;
@@ -219,7 +219,7 @@ void clickCommonList(RequestTab &form, const CommonList &common)
     }
     if (replacesMembers)
         requestTab::RemoveOrdersInProfile(form);
-    writeOrder(form, common, item, index, *details);
+    writeOrder(form, common, item, index, *details, amount);
     if (restrictedPerExam)
         giveBack(list, index, item);
     form.CountRequests();
