@@ -163,6 +163,9 @@ private:
 
     /// The exam's specimens, read once as the dialog loads.
     db::Recordset m_specimens;
+    /// The specimen's code chosen so far: "0" none, empty while the exam
+    /// has several and the nurse has not clicked one.
+    QString m_specimen;
     bool m_activated = false;
     bool m_remarksExpanded = false;
     bool m_reasonExpanded = false;

@@ -22,8 +22,6 @@
 
 // Request details handed from the request dialogs to the request tab.
 #define MODSTART_REQUEST_GLOBALS(X) \
-    /* Specimen code; "0" means none. */ \
-    X(QString, RequestSpecimenID, {}) \
     /* "0" non-transplant, "1" transplant. */ \
     X(QString, RequestTransplant, {}) \
     /* "0" none, "1" pre-dialysis, "2" post-dialysis. */ \
@@ -33,7 +31,6 @@
     X(db::Recordset, ExamRecordset, {}) \
     X(QString, ExamAmount, {}) \
     X(QString, RequestReferenceNum, {}) \
-    X(bool, MultipleSpecimens, false) \
     X(QString, LabFormTransplantText, {}) \
     X(QString, LabFormDialysisText, {})
 
