@@ -521,13 +521,11 @@ void frmRemarks::cmdEnter_Click()
     answer.specimen = m_specimen;
     answer.transplant = RequestTransplant;
     answer.dialysis = RequestDialysis;
+    if (schedule)
+        answer.schedule = moment;
     ExamID.clear();
     DeptID.clear();
     RequestDeptCode.clear();
-    // Read by the send, and by the next exam of the batch as its preset; the
-    // workspace empties it for the next patient.
-    if (schedule)
-        RequestSchedule = moment;
     entered() = answer;
     close();
 }
@@ -544,5 +542,10 @@ std::optional<frmRemarks::Answer> frmRemarks::ask(const Question &question)
     }
     entered().reset();
     ui::showModal(remarks);
-    return std::exchange(entered(), std::nullopt);
+    std::optional<Answer> answer = std::exchange(entered(), std::nullopt);
+    // The send writes the moment with the batch's requests, and the next
+    // exam of the batch starts its pickers from it.
+    if (answer && !answer->schedule.isEmpty())
+        modStart::RequestSchedule = answer->schedule;
+    return answer;
 }

@@ -67,6 +67,9 @@ public:
         /// hospital names a reader.
         QString requestingDoctor;
         QString onCallDoctor;
+        /// The date and time to be tested ("MM/dd/yyyy hh:mm:ss AP"), where
+        /// the hospital schedules exams at the request; else empty.
+        QString schedule;
     };
     /// Shows the dialog modally for the exam: the details entered with
     /// Enter, or none when the nurse left it otherwise.
