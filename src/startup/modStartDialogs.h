@@ -38,9 +38,9 @@
     /* and its Enter empties it. */ \
     X(QString, RequestDeptCode, {}) \
     /* The reference number of the last laboratory batch charged directly: */ \
-    /* written by the send after its commit, read by its laboratory form */ \
-    /* and its reprint, and by a later send whose batch is not charged */ \
-    /* directly. */ \
+    /* written by the send after its commit, which hands it to the batch's */ \
+    /* laboratory form and its reprint; a later send whose batch is not */ \
+    /* charged directly prints it again. */ \
     X(QString, RequestReferenceNum, {}) \
     /* The categories in words as the laboratory request form prints them: */ \
     /* written by the patient banner and by every printer of that form; */ \
