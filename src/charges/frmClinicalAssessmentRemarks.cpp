@@ -90,7 +90,6 @@ void frmClinicalAssessmentRemarks::Form_Load()
     lblSpecimen[1]->setEnabled(true);
     cmdSpecimen->setEnabled(true);
     m_specimens = db::Recordset();
-    MultipleSpecimens = false;
     ListLabExamSpecimens(*mshflexSpecimen, m_specimens);
     if (DeptID != QLatin1String("LB")) {
         fraSpecimen->setEnabled(false);

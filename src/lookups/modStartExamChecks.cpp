@@ -4,7 +4,6 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
-#include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartPatient.h"
 #include "startup/modStartSettings.h"
@@ -150,19 +149,15 @@ db::Recordset LabExamSpecimens(const QString &examCode)
 
 QString LabExamSpecimenFrom(const db::Recordset &rows, QString &specimenCode)
 {
-    MultipleSpecimens = rows.recordCount() > 1;
     if (rows.recordCount() > 1) {
-        RequestSpecimenID.clear();
         specimenCode.clear();
         return {};
     }
     if (rows.eof()) {
-        RequestSpecimenID = QStringLiteral("0");
-        specimenCode = RequestSpecimenID;
+        specimenCode = QStringLiteral("0");
         return QStringLiteral("None");
     }
-    RequestSpecimenID = rows.text(QStringLiteral("Code"));
-    specimenCode = RequestSpecimenID;
+    specimenCode = rows.text(QStringLiteral("Code"));
     return rows.text(QStringLiteral("Description"));
 }
 
@@ -175,7 +170,8 @@ bool ListLabExamSpecimens(ui::FlexGrid &list, const db::Recordset &rows)
     list.setColWidth(1, 0);
     list.setColWidth(2, 3000);
     list.setTextMatrix(0, 2, QStringLiteral("List of Specimens"));
-    if (!MultipleSpecimens)
+    // An exam of one specimen (or none) has it chosen already.
+    if (rows.recordCount() <= 1)
         return false;
     for (int r = 0; r < rows.recordCount(); ++r) {
         int row = list.Rows() - 1;

@@ -51,9 +51,8 @@ bool CheckRevokeRequest(const QString &requestNum);
 bool IsCommunicationToInclude(const QString &requestNum);
 
 /// The specimen of a laboratory exam: its description, with its code in
-/// `specimenCode` and RequestSpecimenID. No specimen: "None" and code "0";
-/// several: empty text and code, and MultipleSpecimens set so that the
-/// remarks dialog offers the list.
+/// `specimenCode`. No specimen: "None" and code "0"; several: empty text
+/// and code, so that the remarks dialog offers the list.
 QString GetLabExamSpecimen(const QString &examCode, QString &specimenCode);
 /// The specimens a laboratory exam may be taken from (columns Code and
 /// Description), as GetLabExamSpecimen reads them.
@@ -63,8 +62,8 @@ db::Recordset LabExamSpecimens(const QString &examCode);
 QString LabExamSpecimenFrom(const db::Recordset &specimens, QString &specimenCode);
 /// The specimen list of the remarks dialogs: the grid emptied to its
 /// heading "List of Specimens" (code in hidden column 1, description in
-/// column 2), then, when the exam has several specimens (MultipleSpecimens),
-/// one row per specimen in the order given. True when the list has rows to
+/// column 2), then, when the exam has several specimens, one row per
+/// specimen in the order given. True when the list has rows to
 /// choose from, so that the dialog shows it.
 bool ListLabExamSpecimens(ui::FlexGrid &list, const db::Recordset &specimens);
 

@@ -148,7 +148,6 @@ QString ExamPicker::Price(const QString &examCode)
 {
     using namespace modStart;
     const QString dept = DepartmentCode();
-    ExamAmount.clear();
     QString letter;
     if (m_rules->rateFTable) {
         // The class of the patient open now, never one an earlier form left.
@@ -165,11 +164,12 @@ QString ExamPicker::Price(const QString &examCode)
         price = db::shared().callProcedure(QStringLiteral("STATION..Nurse_GetExamAmount"),
                                            {dept, Patient.RequestRoomClassID, examCode});
     }
+    QString amount;
     if (!price.eof())
-        ExamAmount = lookups::signedNumberText(price.field(QStringLiteral("Amount")).toDouble());
+        amount = lookups::signedNumberText(price.field(QStringLiteral("Amount")).toDouble());
     if (Parameters().AllowInternationalRate() && IsInternationalPatient(Patient.IdNum))
-        ExamAmount = lookups::numberText(lookups::leadingNumber(ExamAmount) * 1.1);
-    return ExamAmount;
+        amount = lookups::numberText(lookups::leadingNumber(amount) * 1.1);
+    return amount;
 }
 
 void ExamPicker::List_Click()

@@ -4,7 +4,6 @@
 #include "lookups/modStartPatientLookups.h"
 #include "platform/db/Connection.h"
 #include "startup/clsParameters.h"
-#include "startup/modStartDialogs.h"
 #include "startup/modStartPatient.h"
 #include "startup/modStartSettings.h"
 
@@ -29,19 +28,18 @@ QString amountText(const QVariant &value)
 QString GetExamAmount(const QString &deptCode, const QString &examCode, const QString &IDNum)
 {
     using namespace modStart;
-    ExamAmount.clear();
-    ExamRecordset = db::shared().callProcedure(QStringLiteral("STATION..Nurse_GetExamAmount"),
-                                               {deptCode, RequestRoomClassID, examCode});
-    if (!ExamRecordset.eof())
-        ExamAmount = amountText(ExamRecordset.field(QStringLiteral("Amount")));
-    ExamRecordset = db::Recordset();
+    QString amount;
+    const db::Recordset price = db::shared().callProcedure(QStringLiteral("STATION..Nurse_GetExamAmount"),
+                                                           {deptCode, RequestRoomClassID, examCode});
+    if (!price.eof())
+        amount = amountText(price.field(QStringLiteral("Amount")));
 
     // Only a price can carry the surcharge: an exam without one stays so.
     bool isNumber = false;
-    const double amount = ExamAmount.toDouble(&isNumber);
+    const double number = amount.toDouble(&isNumber);
     if (isNumber && Parameters().AllowInternationalRate() && IsInternationalPatient(IDNum))
-        ExamAmount = lookups::numberText(amount * kInternationalRate);
-    return ExamAmount;
+        amount = lookups::numberText(number * kInternationalRate);
+    return amount;
 }
 
 bool IsZeroAmount(const QString &amount)

@@ -11,9 +11,8 @@
 namespace examPricing {
 
 /// The exam's price as the orders grid keeps it (a number as text with a
-/// point and no grouping: "110", "1485.5"), also left in ExamAmount; empty
-/// when the department has no
-/// price for the exam in the room class (RequestRoomClassID). With the
+/// point and no grouping: "110", "1485.5"); empty when the department has
+/// no price for the exam in the room class (RequestRoomClassID). With the
 /// setting NurseAllowInternationalRate on, an international patient's price
 /// is 1.1 times the price. Raises db::DbError when the price cannot be read.
 QString GetExamAmount(const QString &deptCode, const QString &examCode, const QString &IDNum);

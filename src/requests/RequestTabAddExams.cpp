@@ -33,6 +33,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
+
 namespace {
 
 using departmentGate::Outcome;
@@ -87,7 +89,7 @@ using lookups::flagText;
 
 /// Adds the exam's order from the item, the request details and the price.
 void writeOrder(RequestTab &form, const CommonList &common, const QString &item, int index,
-                const frmRemarks::Answer &details)
+                const frmRemarks::Answer &details, const QString &amount)
 {
     using namespace modStart;
     const bool laboratory = isLaboratory(common);
@@ -96,7 +98,7 @@ void writeOrder(RequestTab &form, const CommonList &common, const QString &item,
     order.Code = ui::CheckListBox::field(item, common.codeFirst, common.codeLast).trimmed();
     order.Description = ui::CheckListBox::field(item, 1, 45).trimmed();
     order.Quantity = QStringLiteral("1");
-    order.Amount = ExamAmount;
+    order.Amount = amount;
     order.Section = laboratory ? ui::CheckListBox::field(item, 53, 55).trimmed() : QString();
     order.Stat = details.stat;
     order.Remarks = details.remarks;
@@ -219,7 +221,7 @@ void clickCommonList(RequestTab &form, const CommonList &common)
     }
     if (replacesMembers)
         requestTab::RemoveOrdersInProfile(form);
-    writeOrder(form, common, item, index, *details);
+    writeOrder(form, common, item, index, *details, amount);
     if (restrictedPerExam)
         giveBack(list, index, item);
     form.CountRequests();
@@ -281,8 +283,7 @@ void clickEntryButton(RequestTab &form, const QString &deptCode, const QString &
 class ListMouseWatcher : public QObject
 {
 public:
-    ListMouseWatcher(ui::CheckListBox *list, RequestTab &form, void (RequestTab::*handler)(int, int, int, int))
-        : QObject(list), m_form(form), m_handler(handler)
+    ListMouseWatcher(ui::CheckListBox *list, std::function<void()> moved) : QObject(list), m_moved(std::move(moved))
     {
         list->setMouseTracking(true);
         list->viewport()->setMouseTracking(true);
@@ -293,13 +294,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::MouseMove)
-            ui::guard(QStringLiteral("frmFinal.lstList_MouseMove"), [this] { (m_form.*m_handler)(0, 0, 0, 0); });
+            ui::guard(QStringLiteral("frmFinal.lstList_MouseMove"), m_moved);
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    RequestTab &m_form;
-    void (RequestTab::*m_handler)(int, int, int, int);
+    std::function<void()> m_moved;
 };
 
 } // namespace
@@ -314,9 +314,9 @@ void ConnectExamAdding(RequestTab &form)
     ui::connect(form.cmdLabMore, &QPushButton::clicked, &form, &RequestTab::cmdLabMore_Click);
     ui::connect(form.cmdUltraMore, &QPushButton::clicked, &form, &RequestTab::cmdUltraMore_Click);
     ui::connect(form.cmdXrayMore, &QPushButton::clicked, &form, &RequestTab::cmdXrayMore_Click);
-    new ListMouseWatcher(form.lstListLaboratory, form, &RequestTab::lstListLaboratory_MouseMove);
-    new ListMouseWatcher(form.lstListXray, form, &RequestTab::lstListXray_MouseMove);
-    new ListMouseWatcher(form.lstListUltra, form, &RequestTab::lstListUltra_MouseMove);
+    new ListMouseWatcher(form.lstListLaboratory, [&form] { form.lstListLaboratory_MouseMove(0, 0, 0, 0); });
+    new ListMouseWatcher(form.lstListXray, [&form] { form.lstListXray_MouseMove(0, 0, 0, 0); });
+    new ListMouseWatcher(form.lstListUltra, [&form] { form.lstListUltra_MouseMove(0, 0, 0, 0); });
 }
 
 } // namespace requestTab

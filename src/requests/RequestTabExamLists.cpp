@@ -210,7 +210,6 @@ db::Recordset StationReportList()
 
 void RequestTab::LoadExams()
 {
-    modStart::RequestSpecimenID = QStringLiteral("0");
     modStart::RequestTransplant = QStringLiteral("0");
     modStart::RequestDialysis = QStringLiteral("0");
     tolerate("the orders grid", [this] { requestTab::ResetOrders(*this); });

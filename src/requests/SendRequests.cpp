@@ -220,10 +220,12 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
     try {
         if (batch.laboratory) {
             if (!batch.labFormSection.isNull() && !settings.DontPrintLabRequestForm())
-                modLabRequestForm::PrintLabRequestForm(patient, user, doctor.name, batch.labFormSection);
+                modLabRequestForm::PrintLabRequestForm(patient, user, doctor.name, batch.labFormSection,
+                                                       modStart::RequestReferenceNum);
             if (zorv && CountStatRequests(user)) {
                 frmPrintRequestForm &print = ui::form<frmPrintRequestForm>();
                 print.Patient = patient;
+                print.ReferenceNum = modStart::RequestReferenceNum;
                 ui::showModal(print);
             }
         }

@@ -53,7 +53,7 @@ void frmPrintRequestForm::cmdOption_Click(int Index)
 void frmPrintRequestForm::ReprintLabRequestForm()
 {
     try {
-        modLabRequestForm::ReprintLabRequestForm(Patient);
+        modLabRequestForm::ReprintLabRequestForm(Patient, ReferenceNum);
     } catch (const std::exception &error) {
         // The question closes all the same.
         modStart::ShowError(error, QString(), QString());

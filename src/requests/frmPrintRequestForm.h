@@ -20,8 +20,10 @@ class frmPrintRequestForm : public ui::Form
 public:
     explicit frmPrintRequestForm(QWidget *parent = nullptr);
 
-    /// The patient of the batch just sent; set by the opener.
+    /// The patient of the batch just sent and its reference number; set by
+    /// the opener.
     PatientInWork Patient;
+    QString ReferenceNum;
 
     std::array<QLabel *, 4> lblMessage{};
     QLabel *Image1 = nullptr;

@@ -200,8 +200,7 @@ void frmRemarks::Form_Load()
     using namespace modStart;
     m_activated = false;
     m_readerVetoed = false;
-    // The specimen chosen so far, shared with the specimen lookups.
-    RequestSpecimenID = QStringLiteral("0");
+    m_specimen = QStringLiteral("0");
 
     const bool laboratory = DeptID == QLatin1String("LB");
     const bool zorv = ClientName == QLatin1String("ZORV");
@@ -214,8 +213,7 @@ void frmRemarks::Form_Load()
     m_specimens = db::Recordset();
     if (laboratory && !ExamID.trimmed().isEmpty()) {
         m_specimens = LabExamSpecimens(ExamID.trimmed());
-        QString specimenCode;
-        lblSpecimen[1]->setText(LabExamSpecimenFrom(m_specimens, specimenCode));
+        lblSpecimen[1]->setText(LabExamSpecimenFrom(m_specimens, m_specimen));
         cmdSpecimen_Click();
         SetLabStatOption(ExamID.trimmed(), optStat[0], optStat[1]);
     } else {
@@ -299,7 +297,7 @@ void frmRemarks::mshflexSpecimen_Click()
 {
     const int row = mshflexSpecimen->Row();
     if (row >= 1 && !mshflexSpecimen->TextMatrix(row, 1).isEmpty()) {
-        modStart::RequestSpecimenID = mshflexSpecimen->TextMatrix(row, 1);
+        m_specimen = mshflexSpecimen->TextMatrix(row, 1);
         lblSpecimen[1]->setText(mshflexSpecimen->TextMatrix(row, 2));
     }
     picSpecimen->hide();
@@ -460,7 +458,7 @@ void frmRemarks::cmdEnter_Click()
         txtReason->setFocus();
         return;
     }
-    if (DeptID == QLatin1String("LB") && (RequestSpecimenID.isEmpty() || lblSpecimen[1]->text().isEmpty())) {
+    if (DeptID == QLatin1String("LB") && (m_specimen.isEmpty() || lblSpecimen[1]->text().isEmpty())) {
         ui::MsgBox(QStringLiteral("Please select specimen."), ui::vbExclamation, kNotification);
         cmdSpecimen_Click();
         return;
@@ -520,16 +518,14 @@ void frmRemarks::cmdEnter_Click()
     }
     answer.morningPickUp = !chkAMPickUp->isHidden() && chkAMPickUp->isChecked();
     answer.toInclude = !chkToInclude->isHidden() && chkToInclude->isChecked();
-    answer.specimen = RequestSpecimenID;
+    answer.specimen = m_specimen;
     answer.transplant = RequestTransplant;
     answer.dialysis = RequestDialysis;
+    if (schedule)
+        answer.schedule = moment;
     ExamID.clear();
     DeptID.clear();
     RequestDeptCode.clear();
-    // Read by the send, and by the next exam of the batch as its preset; the
-    // workspace empties it for the next patient.
-    if (schedule)
-        RequestSchedule = moment;
     entered() = answer;
     close();
 }
@@ -546,5 +542,10 @@ std::optional<frmRemarks::Answer> frmRemarks::ask(const Question &question)
     }
     entered().reset();
     ui::showModal(remarks);
-    return std::exchange(entered(), std::nullopt);
+    std::optional<Answer> answer = std::exchange(entered(), std::nullopt);
+    // The send writes the moment with the batch's requests, and the next
+    // exam of the batch starts its pickers from it.
+    if (answer && !answer->schedule.isEmpty())
+        modStart::RequestSchedule = answer->schedule;
+    return answer;
 }

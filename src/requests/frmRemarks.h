@@ -67,6 +67,9 @@ public:
         /// hospital names a reader.
         QString requestingDoctor;
         QString onCallDoctor;
+        /// The date and time to be tested ("MM/dd/yyyy hh:mm:ss AP"), where
+        /// the hospital schedules exams at the request; else empty.
+        QString schedule;
     };
     /// Shows the dialog modally for the exam: the details entered with
     /// Enter, or none when the nurse left it otherwise.
@@ -163,6 +166,9 @@ private:
 
     /// The exam's specimens, read once as the dialog loads.
     db::Recordset m_specimens;
+    /// The specimen's code chosen so far: "0" none, empty while the exam
+    /// has several and the nurse has not clicked one.
+    QString m_specimen;
     bool m_activated = false;
     bool m_remarksExpanded = false;
     bool m_reasonExpanded = false;

@@ -601,14 +601,12 @@ void frmRequest::PriceRow(int row, const QString &priceDept, const ExamFound &ex
                                                                          txtDept->text(), grid.TextMatrix(row, colCode))
                                                            .value_or(0)));
         } else if (!priceDept.isEmpty()) {
-            ExamAmount.clear();
-            ExamRecordset = db::shared().callProcedure(
+            const db::Recordset price = db::shared().callProcedure(
                 QStringLiteral("STATION..Nurse_GetExamAmount"),
                 {priceDept, GetPatientType(Patient.IdNum, PatientClass, Patient.RoomID), txtEntry->text()});
-            if (!ExamRecordset.eof())
-                ExamAmount = lookups::signedNumberText(ExamRecordset.field(QStringLiteral("Amount")).toDouble());
-            ExamRecordset = db::Recordset();
-            grid.setTextMatrix(row, colAmount, ExamAmount);
+            grid.setTextMatrix(row, colAmount,
+                               price.eof() ? QString()
+                                           : lookups::signedNumberText(price.field(QStringLiteral("Amount")).toDouble()));
         }
     }
     if (settings.AllowInternationalRate() && IsInternationalPatient(Patient.IdNum)) {

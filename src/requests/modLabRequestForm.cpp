@@ -232,18 +232,18 @@ void ShowLabRequestForm(const PatientInWork &patient, const QString &owner, cons
 }
 
 void PrintLabRequestForm(const PatientInWork &patient, const QString &userId, const QString &doctorName,
-                         const QString &sectionId)
+                         const QString &sectionId, const QString &referenceNum)
 {
-    ShowLabRequestForm(patient, userId, sectionId, modStart::RequestReferenceNum, doctorName,
+    ShowLabRequestForm(patient, userId, sectionId, referenceNum, doctorName,
                        QStringLiteral("LABORATORY REQUEST FORM"));
 }
 
-QString ReprintLabRequestForm(const PatientInWork &patient)
+QString ReprintLabRequestForm(const PatientInWork &patient, const QString &referenceNum)
 {
     const QString owner = modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString();
     db::Recordset posted = db::shared().callProcedure(
         QStringLiteral("STATION..sp_Nurse_Get_LaboratoryExamPosted"),
-        {patient.IdNum, modStart::StationID, modStart::RequestReferenceNum.trimmed(), QStringLiteral("1")});
+        {patient.IdNum, modStart::StationID, referenceNum.trimmed(), QStringLiteral("1")});
     if (posted.eof())
         return QString();
     const QString transplant = posted.text(QStringLiteral("TRANSPLANT"));
@@ -275,7 +275,7 @@ QString ReprintLabRequestForm(const PatientInWork &patient)
     // The nurse's earlier lines give way to the batch's, all or nothing.
     ReplaceRequestFormLines(owner, lines);
     modStart::SetLabFormCategoryTexts(transplant, dialysis);
-    ShowLabRequestForm(patient, owner, section, modStart::RequestReferenceNum.trimmed(), patient.AttendingDoctor,
+    ShowLabRequestForm(patient, owner, section, referenceNum.trimmed(), patient.AttendingDoctor,
                        QStringLiteral("REPRINT LABORATORY REQUEST FORM"));
     return section;
 }

@@ -71,7 +71,7 @@ QString WriteLabRequestForm(const PatientInWork &patient, const QString &user, c
 /// naming the requesting doctor, and shows it in the report viewer ("LABORATORY REQUEST FORM"). Reports
 /// its own failures; the lines stay written either way.
 void PrintLabRequestForm(const PatientInWork &patient, const QString &userId, const QString &doctorName,
-                         const QString &sectionId);
+                         const QString &sectionId, const QString &referenceNum);
 
 /// "STAT" when a line of the owner's form is STAT, else "ROUTINE": the
 /// form's header priority.
@@ -85,12 +85,12 @@ void ShowLabRequestForm(const PatientInWork &patient, const QString &owner, cons
 
 /// The reprint after a send: the batch's exams as the laboratory posted
 /// them (STATION..sp_Nurse_Get_LaboratoryExamPosted by admission, station
-/// and RequestReferenceNum) replace the logged-in nurse's lines, each with
+/// and the batch's reference number) replace the logged-in nurse's lines, each with
 /// its own priority, and the form opens in the viewer ("REPRINT LABORATORY
 /// REQUEST FORM"). Nothing is written or shown when the batch has no posted
 /// exam (null answered); otherwise answers the last line's section. Raises
 /// db::DbError when the lines cannot be written (none are then written).
-QString ReprintLabRequestForm(const PatientInWork &patient);
+QString ReprintLabRequestForm(const PatientInWork &patient, const QString &referenceNum);
 
 /// STATION..sp_Nurse_Get_LaboratoryExamPosted for the admission (as given)
 /// at the station in use: mode "0" lists the posted exams without a result

@@ -20,20 +20,31 @@
     X(QString, SelectedSpecimen, {}) \
     X(bool, DuplicateDoctor, false)
 
-// Request details handed from the request dialogs to the request tab.
+// The request state that outlives the step that writes it: each value is
+// read later by another step of the request road, named below.
 #define MODSTART_REQUEST_GLOBALS(X) \
-    /* Specimen code; "0" means none. */ \
-    X(QString, RequestSpecimenID, {}) \
-    /* "0" non-transplant, "1" transplant. */ \
+    /* The admission's categories, "0" non-transplant, "1" transplant; "0" */ \
+    /* none, "1" pre-, "2" post-dialysis: written by the patient banner and */ \
+    /* the remarks dialog's Enter, reset by the exam lists; the send writes */ \
+    /* them with every request and its laboratory form prints them. */ \
     X(QString, RequestTransplant, {}) \
-    /* "0" none, "1" pre-dialysis, "2" post-dialysis. */ \
     X(QString, RequestDialysis, {}) \
+    /* The moment to be tested, as the remarks dialog answered it: the send */ \
+    /* writes it with the batch, and the next remarks dialog of the batch */ \
+    /* starts its pickers from it; the send and the workspace empty it. */ \
     X(QString, RequestSchedule, {}) \
+    /* The department whose entry form or picker the request tab opened: */ \
+    /* the remarks dialog reads it to offer the heart station's reader, */ \
+    /* and its Enter empties it. */ \
     X(QString, RequestDeptCode, {}) \
-    X(db::Recordset, ExamRecordset, {}) \
-    X(QString, ExamAmount, {}) \
+    /* The reference number of the last laboratory batch charged directly: */ \
+    /* written by the send after its commit, which hands it to the batch's */ \
+    /* laboratory form and its reprint; a later send whose batch is not */ \
+    /* charged directly prints it again. */ \
     X(QString, RequestReferenceNum, {}) \
-    X(bool, MultipleSpecimens, false) \
+    /* The categories in words as the laboratory request form prints them: */ \
+    /* written by the patient banner and by every printer of that form; */ \
+    /* the remarks dialog shows them as its boxes' first texts. */ \
     X(QString, LabFormTransplantText, {}) \
     X(QString, LabFormDialysisText, {})
 

@@ -100,7 +100,7 @@ TEST_F(DemoHospitalTest, RequestsAndExams)
     EXPECT_TRUE(IsCommunicationToInclude(QStringLiteral("LB26120041")));
     QString specimen;
     EXPECT_EQ(GetLabExamSpecimen(QStringLiteral("L008"), specimen), QString());
-    EXPECT_TRUE(MultipleSpecimens);
+    EXPECT_GT(LabExamSpecimens(QStringLiteral("L008")).recordCount(), 1);
     EXPECT_EQ(GetLabExamMaxQty(QStringLiteral("L006")), 3.0);
     EXPECT_EQ(GetXrayExamMaxQty(QStringLiteral("X003")), 4.0);
     EXPECT_EQ(GetUltrasoundExamMaxQty(QStringLiteral("U003")), 4.0);

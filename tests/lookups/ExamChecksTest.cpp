@@ -6,6 +6,7 @@
 
 #include "lookups/modStartExamChecks.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QRadioButton>
@@ -211,12 +212,12 @@ TEST_F(ExamChecksTest, SpecimenOfALaboratoryExam)
     for (const Case &c : {Case{" L001 ", "WHOLE BLOOD", "S01", false}, Case{"L008", "", "", true}, Case{"L002", "None", "0", false}}) {
         SCOPED_TRACE(c.exam);
         QString code = QStringLiteral("old");
-        RequestSpecimenID = QStringLiteral("old");
-        MultipleSpecimens = !c.multiple;
         EXPECT_EQ(GetLabExamSpecimen(QString::fromLatin1(c.exam), code), QString::fromLatin1(c.description));
         EXPECT_EQ(code, QString::fromLatin1(c.code));
-        EXPECT_EQ(RequestSpecimenID, QString::fromLatin1(c.code));
-        EXPECT_EQ(MultipleSpecimens, c.multiple);
+        // Only an exam of several specimens offers the list, one row each.
+        ui::FlexGrid list;
+        EXPECT_EQ(ListLabExamSpecimens(list, LabExamSpecimens(QString::fromLatin1(c.exam))), c.multiple);
+        EXPECT_EQ(list.Rows(), c.multiple ? 3 : 2);
     }
 }
 

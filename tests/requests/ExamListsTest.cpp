@@ -375,7 +375,6 @@ TEST_F(ExamListsTest, EachBuildStartsANewBatch)
 {
     frmFinal &w = workspace();
     modStart::CashBasisBypassApproved = true;
-    modStart::RequestSpecimenID = QStringLiteral("S03");
     modStart::RequestTransplant = QStringLiteral("1");
     modStart::RequestDialysis = QStringLiteral("2");
     w.lblPhilhealth[1]->setText(QStringLiteral(" EMPLOYED - PRIVATE"));
@@ -389,7 +388,6 @@ TEST_F(ExamListsTest, EachBuildStartsANewBatch)
 
     w.LoadExams();
     EXPECT_FALSE(modStart::CashBasisBypassApproved);
-    EXPECT_EQ(modStart::RequestSpecimenID, QStringLiteral("0"));
     EXPECT_EQ(modStart::RequestTransplant, QStringLiteral("0"));
     EXPECT_EQ(modStart::RequestDialysis, QStringLiteral("0"));
     // The header is the patient load's: a new batch keeps its insurer line.

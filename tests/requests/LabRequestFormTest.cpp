@@ -33,7 +33,6 @@ protected:
         modStart::PatientSearch = std::make_shared<clsPatientSearch>();
         modStart::PatientSearch->InitConnection(db.connection(), QString());
         EXPECT_TRUE(modStart::PatientSearch->ValidateAdmission(kLabFormPatient));
-        modStart::RequestReferenceNum = QStringLiteral("REF-77 ");
         patient.IdNum = kLabFormPatient;
         patient.HospNum = QStringLiteral("00194478");
         patient.LastName = QStringLiteral("IVERSON");
@@ -100,6 +99,7 @@ TEST_F(LabRequestFormTest, ReprintStagesEachPostedExamWithItsOwnPriority)
     expectForm(&caption, &text);
     frmPrintRequestForm &prompt = ui::form<frmPrintRequestForm>();
     prompt.Patient = patient;
+    prompt.ReferenceNum = QStringLiteral("REF-77 ");
     ui::showModal(prompt);
 
     const db::Recordset lines = db.rows(QStringLiteral("LABORATORY..tbLabRequestForm"), QStringLiteral("Owner = ?"), {kNurse});

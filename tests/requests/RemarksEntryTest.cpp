@@ -232,7 +232,8 @@ TEST_F(RemarksEntryTest, AMomentBeforeTheServersIsRefusedBeforeAnythingIsStored)
     ASSERT_TRUE(details.has_value());
     EXPECT_EQ(details->stat, QStringLiteral("Y"));
     EXPECT_EQ(details->reason, QStringLiteral("COUGH"));
-    EXPECT_EQ(modStart::RequestSchedule, QStringLiteral("12/13/2026 09:30:15 AM"));
+    EXPECT_EQ(details->schedule, QStringLiteral("12/13/2026 09:30:15 AM"));
+    EXPECT_EQ(modStart::RequestSchedule, details->schedule) << "kept for the send";
     for (const ui::ShownDialog &box : script.shown()) {
         if (box.text == refusal) {
             EXPECT_EQ(box.title, QString()) << "the program's title";
