@@ -46,6 +46,8 @@
 #include "startup/modUserChecks.h"
 
 #include <QFrame>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -131,6 +133,26 @@ QString shownCaption(const QString &caption)
 {
     static const QRegularExpression blankRun(QStringLiteral(" {2,}"));
     return caption.trimmed().replace(blankRun, QStringLiteral("\n"));
+}
+
+/// The menu's font, made smaller step by step until the caption fits the
+/// room its button leaves under the picture: a caption cut off at the
+/// button's foot would hide what the button does ("Reprint Lab Request
+/// Form" wraps to three lines under its picture).
+QFont fittingFont(const QPushButton *button, bool picture, const QString &caption)
+{
+    constexpr int margins = 2 * 3;
+    constexpr int pictureRoom = 20 + 1;
+    const QRect room(0, 0, button->width() - margins, button->height() - margins - (picture ? pictureRoom : 0));
+    QFont font = button->font();
+    constexpr qreal smallest = 6.5;
+    for (qreal size = QFontInfo(font).pointSizeF(); size >= smallest; size -= 0.5) {
+        font.setPointSizeF(size);
+        const QRect needed = QFontMetrics(font).boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, caption);
+        if (needed.width() <= room.width() && needed.height() <= room.height())
+            break;
+    }
+    return font;
 }
 
 int mouseButtons(Qt::MouseButtons buttons)
@@ -292,9 +314,19 @@ void ctrMenu::cmdMenuBackColor(int index, const QVariant &value)
 
 void ctrMenu::cmdMenuCaption(int index, const QString &value)
 {
-    cmdMenu(index);
+    QPushButton *button = cmdMenu(index);
     m_captions.insert(index, value);
-    m_captionLabels.value(index)->setText(shownCaption(value));
+    QLabel *caption = m_captionLabels.value(index);
+    const QString shown = shownCaption(value);
+    // The menu sets every caption again at each opening, on buttons of the
+    // same size: a caption that did not change keeps the font it was fitted
+    // with.
+    if (caption->text() == shown)
+        return;
+    const auto place = std::find_if(std::begin(kButtons), std::end(kButtons),
+                                    [index](const ButtonPlace &p) { return p.index == index; });
+    caption->setFont(fittingFont(button, place != std::end(kButtons) && place->picture, shown));
+    caption->setText(shown);
 }
 
 QString ctrMenu::Caption(int index) const

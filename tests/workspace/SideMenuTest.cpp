@@ -10,10 +10,12 @@
 #include "startup/modStartSettings.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -225,6 +227,24 @@ TEST_F(SideMenuTest, CaptionsAndStatesAreSetOneButtonAtATime)
     // The three full-width buttons show their caption only.
     EXPECT_NE(menu.cmdMenu(0)->findChild<QLabel *>(QStringLiteral("picture")), nullptr);
     EXPECT_EQ(menu.cmdMenu(20)->findChild<QLabel *>(QStringLiteral("picture")), nullptr);
+}
+
+TEST_F(SideMenuTest, EveryCaptionReadsWholeOnItsButton)
+{
+    // The longest caption a setting gives the diagnosis button.
+    menu.cmdMenuCaption(8, QStringLiteral("Diagnosis and Chief Complaint"));
+    for (int index = 0; index <= 21; ++index) {
+        QPushButton *button = menu.cmdMenu(index);
+        button->layout()->activate();
+        const auto *caption = button->findChild<QLabel *>(QStringLiteral("caption"));
+        ASSERT_NE(caption, nullptr);
+        SCOPED_TRACE(caption->text().toStdString());
+        const QRect room = caption->contentsRect();
+        const QRect needed =
+            QFontMetrics(caption->font()).boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, caption->text());
+        EXPECT_LE(needed.height(), room.height());
+        EXPECT_LE(needed.width(), room.width());
+    }
 }
 
 TEST_F(SideMenuTest, PointerOverAButtonCountsForTheIdleLock)
