@@ -301,6 +301,8 @@ void frmRemarks::mshflexSpecimen_Click()
         lblSpecimen[1]->setText(mshflexSpecimen->TextMatrix(row, 2));
     }
     picSpecimen->hide();
+    // The dialog closes up over the list it no longer shows.
+    adjustSize();
 }
 
 void frmRemarks::optStat_Click(int Index)

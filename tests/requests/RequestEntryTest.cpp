@@ -336,8 +336,11 @@ TEST_F(RequestEntryTest, OneCodeEnterAsksTheDatabaseOnlyWhatItNeeds)
                 auto &dialog = static_cast<frmRemarks &>(form);
                 listed = dialog.picSpecimen->isHidden() ? 0 : dialog.mshflexSpecimen->Rows() - 1;
                 if (listed > 0) {
+                    const int withList = dialog.height();
                     dialog.mshflexSpecimen->setRow(1);
                     dialog.mshflexSpecimen_Click();
+                    // The dialog closes up over the list it no longer shows.
+                    EXPECT_LT(dialog.height(), withList);
                 }
                 dialog.cmdEnter->click();
             });
