@@ -746,9 +746,6 @@ bool ChargeLineSteps::unitPriceStep()
         }
     }
     if (modStart::Parameters().SupervisorEditAmountPostCharge() && modStart::IsAllowEditAmount) {
-        // No supervisor's approval of an earlier step stays behind for the
-        // steps that read it (the requests' orders carry it).
-        modStart::SupervisorID.clear();
         const QString entered = typed();
         if (cell(row, &ChargeLine::department).trimmed() != QStringLiteral("MD")
             && cell(row, &ChargeLine::psiFlag).trimmed().isEmpty()

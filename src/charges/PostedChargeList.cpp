@@ -73,10 +73,8 @@ std::optional<double> PostedTotal(const QString &idNum, const QString &item, con
 
 std::optional<Revoker> ApproveCancellation(const modUserChecks::Signer &signer, const QString &notApproved, int icon)
 {
-    if (!modStart::IsAllowSupervisorCodeForCancellationOfCharges) {
-        modStart::SupervisorID.clear();
+    if (!modStart::IsAllowSupervisorCodeForCancellationOfCharges)
         return Revoker{signer.code.trimmed(), QString(), signer.reason.trimmed()};
-    }
     for (;;) {
         // The supervisor's reason is the one recorded for the revoke.
         if (const auto approval = frmSupervisorAccessCode::ask())

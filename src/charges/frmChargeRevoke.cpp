@@ -49,9 +49,6 @@ using namespace frmChargeRevoke_detail;
 
 std::optional<postedChargeList::Revoker> frmCharge::revokeAuthorized()
 {
-    // No supervisor's approval of an earlier step stays behind for the
-    // steps that read it (the requests' orders carry it).
-    modStart::SupervisorID.clear();
     const std::optional<modUserChecks::Signer> signer = modUserChecks::sign(
         {.cancellation = true,
          .retryQuestion =

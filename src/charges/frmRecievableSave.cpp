@@ -321,9 +321,6 @@ void frmRecievable::mshflexList_DblClick()
          .noRightMessage = QStringLiteral("Sorry, you don't have access right to Cancel Charge(s).")});
     if (!signer)
         return;
-    // No supervisor's approval of an earlier step stays behind for the
-    // steps that read it (the requests' orders carry it).
-    modStart::SupervisorID.clear();
     const std::optional<postedChargeList::Revoker> by = postedChargeList::ApproveCancellation(
         *signer, QStringLiteral("Selected charges were not revoked. ") + ui::kCrLf +
                      QStringLiteral("Are you sure you want to revoke these charges?"),

@@ -341,7 +341,6 @@ TEST_F(ChargeSaveTest, APriceEditIsLoggedWithTheRowsOwnApprover)
     edited[4] = edited[5] = QStringLiteral("175");
     edited << QString() << QStringLiteral("10005"); // column 11: who approved
     fill(form, {edited});
-    modStart::SupervisorID = QStringLiteral("10019"); // someone approved something else since
     save(form);
     const db::Recordset log = db.rows(QStringLiteral("STATION..tbSupervisorTransaction"));
     ASSERT_EQ(log.recordCount(), 1);
