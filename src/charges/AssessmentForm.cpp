@@ -176,7 +176,6 @@ void AssessmentForm::Form_Load()
 
 void AssessmentForm::InitEntryGrid()
 {
-    modStart::ChargeSlipNumberTaken = false;
     txtEntry->clear();
 
     ui::FlexGrid &grid = *mshflexEntry;

@@ -704,10 +704,11 @@ bool ChargeLineSteps::quantityStep()
         const bool stat = ui::MsgBox(QStringLiteral("Is it Stat/Holiday?"),
                                      ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2, QStringLiteral("Confirmation"))
                           == ui::vbYes;
-        modStart::ConfirmAnswer = stat ? QStringLiteral("Y") : QStringLiteral("N");
+        const QString answer = stat ? QStringLiteral("Y") : QStringLiteral("N");
         // The answer stays with its row, so a later row's price is not
-        // governed by it.
-        setCell(row, &ChargeLine::statAnswer, modStart::ConfirmAnswer);
+        // governed by it; the last one given is held for the assessments.
+        setCell(row, &ChargeLine::statAnswer, answer);
+        modStart::ConfirmAnswer = answer;
         setCell(row, &ChargeLine::amount,
                 stat ? statAmount(m_lines.line(row))
                      : numberText(strictnum(cell(row, &ChargeLine::quantity)) * strictnum(cell(row, &ChargeLine::unitPrice))));

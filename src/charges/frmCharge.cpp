@@ -312,10 +312,7 @@ void frmCharge::Form_Load()
 
 void frmCharge::InitEntryGrid()
 {
-    modStart::ChargeSlipNumberTaken = false;
     txtEntry->clear();
-    modStart::RequestingDoctorCode.clear();
-    modStart::RequestingDoctorName.clear();
 
     ui::FlexGrid &grid = *mshflexEntry;
     grid.hide();

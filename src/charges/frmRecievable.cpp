@@ -160,7 +160,6 @@ frmRecievable::~frmRecievable() = default;
 
 void frmRecievable::Form_Load()
 {
-    modStart::ChargeSlipNumberTaken = false;
     if (!charges::ReceivableHospNum.isEmpty() && !charges::ReceivableIDNum.isEmpty()) {
         LoadPatientHeader();
         Command1[0]->setEnabled(true);

@@ -191,7 +191,6 @@ void frmRecievable::PostEntryRows(const modUserChecks::Signer &signer)
         // are gone; other stations' and nurses' slips stay.
         database.execute(db::Sql(QStringLiteral("DELETE STATION..tbNurseChargePrint WHERE StationID = ? AND UserID = ?"),
                                  {modStart::StationID, signer.code}));
-        modStart::ChargeSlipNumberTaken = true;
         for (const Line &line : lines)
             postLine(line, slip, when, signer.code);
         database.execute(db::Sql(QStringLiteral("Update Patient_Data..tbPatient Set LateCharges = 0 Where IDNum = ?"),
@@ -200,7 +199,6 @@ void frmRecievable::PostEntryRows(const modUserChecks::Signer &signer)
     } catch (const std::exception &error) {
         // Keeps the grid for another save: rolled back, nothing of this save
         // stays, and the nurse may save the same lines again.
-        modStart::ChargeSlipNumberTaken = false;
         modStart::ShowError(error, QStringLiteral("frmRecievable.Command1_Click"));
         return;
     }

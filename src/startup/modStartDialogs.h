@@ -35,9 +35,11 @@ struct SupervisorApproval
        frmCSREntry, frmHomeMeds) mark every line STAT, and the first two \
        log the bypass with the supervisor and the reason at their save. */ \
     X(std::optional<SupervisorApproval>, CashBasisBypass, {}) \
+    /* The last answer, "Y" or "N", to "Is it Stat/Holiday?" in the charge or \
+       either assessment entry: the last one given in any of them stands. \
+       Read later by the cash assessment's save (AssessmentSave) and the \
+       clinical assessment's unit-price step (AssessmentEntry). */ \
     X(QString, ConfirmAnswer, {}) \
-    X(QString, RequestingDoctorCode, {}) \
-    X(QString, RequestingDoctorName, {}) \
     X(QString, SelectedSpecimen, {}) \
     X(bool, DuplicateDoctor, false)
 
@@ -65,7 +67,6 @@ struct SupervisorApproval
     X(QString, LastPDTransaction, {}) \
     X(QString, AntibioticGenericName, {}) \
     X(QDateTime, AntibioticDay1, {}) \
-    X(bool, ChargeSlipNumberTaken, false) \
     X(bool, DcrFromDischargeOrder, false) \
     X(bool, OfferExcelExport, false)
 
