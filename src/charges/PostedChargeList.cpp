@@ -12,7 +12,6 @@
 #include "platform/ui/MsgBox.h"
 #include "startup/frmSupervisorAccessCode.h"
 #include "startup/modStartComponents.h"
-#include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 

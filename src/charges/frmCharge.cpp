@@ -21,7 +21,6 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
-#include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 

@@ -32,7 +32,6 @@
 #include "platform/ui/MsgBox.h"
 #include "startup/modRights.h"
 #include "startup/modStartComponents.h"
-#include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"

@@ -40,7 +40,6 @@ struct SupervisorApproval
        Read later by the cash assessment's save (AssessmentSave) and the \
        clinical assessment's unit-price step (AssessmentEntry). */ \
     X(QString, ConfirmAnswer, {}) \
-    X(QString, SelectedSpecimen, {}) \
     X(bool, DuplicateDoctor, false)
 
 // Request details handed from the request dialogs to the request tab.
@@ -62,8 +61,6 @@ struct SupervisorApproval
 
 // Values handed on by the shared lookups, and other shared flags.
 #define MODSTART_LOOKUP_GLOBALS(X) \
-    X(QString, RevenueLocationID, {}) \
-    X(QString, PatientPackageID, {}) \
     X(QString, LastPDTransaction, {}) \
     X(QString, AntibioticGenericName, {}) \
     X(QDateTime, AntibioticDay1, {}) \
