@@ -179,9 +179,10 @@ bool AssessmentForm::itemStep()
     const QString department = m_lines->current().department;
     if (!IsListedDepartment(department.trimmed()))
         return true;
-    if (!modStart::GetRevenueLocation(department.trimmed()))
+    const QString location = modStart::GetRevenueLocation(department.trimmed());
+    if (location.isEmpty())
         return serviceItemStep(department);
-    return m_steps->inventoryItemStep(department.trimmed());
+    return m_steps->inventoryItemStep(department.trimmed(), location);
 }
 
 // ---- Exams, services and doctors' fees.

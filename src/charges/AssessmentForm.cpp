@@ -18,7 +18,6 @@
 #include "platform/ui/GridEntry.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
-#include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 #include "startup/modUserChecks.h"
@@ -176,7 +175,6 @@ void AssessmentForm::Form_Load()
 
 void AssessmentForm::InitEntryGrid()
 {
-    modStart::ChargeSlipNumberTaken = false;
     txtEntry->clear();
 
     ui::FlexGrid &grid = *mshflexEntry;

@@ -272,16 +272,13 @@ void AssessmentForm::SaveAssessment()
     } catch (const std::exception &error) {
         // Keeps the grid for another save: rolled back, no line and no
         // number of this save stays.
-        modStart::ChargeSlipNumberTaken = false;
         modStart::ShowError(error, QString::fromLatin1(m_kind.formName) + QStringLiteral(".Command1_Click"));
         return;
     }
     if (!saved) {
-        modStart::ChargeSlipNumberTaken = false;
         ui::MsgBox(charges::NoChargeSlipCounterText(), ui::vbInformation, ui::kNotification);
         return;
     }
-    modStart::ChargeSlipNumberTaken = true;
 
     mshflexEntry->Clear();
     const auto focusEntry = [this] {

@@ -127,9 +127,9 @@ void ChargeLineSteps::setAmountOfQuantity(int row)
             numberText(num(cell(row, &ChargeLine::quantity)) * num(cell(row, &ChargeLine::unitPrice))));
 }
 
-bool ChargeLineSteps::stocked(const QString &department) const
+QString ChargeLineSteps::stockLocation(const QString &department) const
 {
-    return m_rules.stocked ? m_rules.stocked(department) : modStart::GetRevenueLocation(department);
+    return m_rules.stockLocation ? m_rules.stockLocation(department) : modStart::GetRevenueLocation(department);
 }
 
 // ---- The rules of a line.
@@ -221,11 +221,12 @@ lookups::QuantityCheck ChargeLineSteps::quantityCheck(const ChargeLine &line, co
 
 lookups::QuantityCheck ChargeLineSteps::standardQuantityCheck(const ChargeLine &line, const QString &quantity) const
 {
-    return charges::standardQuantityCheck(line, quantity, [this](const QString &department) { return stocked(department); });
+    return charges::standardQuantityCheck(line, quantity,
+                                          [this](const QString &department) { return stockLocation(department); });
 }
 
 lookups::QuantityCheck standardQuantityCheck(const ChargeLine &line, const QString &quantity,
-                                             const std::function<bool(const QString &department)> &stocked)
+                                             const std::function<QString(const QString &department)> &stockLocation)
 {
     const QString department = line.department.trimmed();
     // Oxygen is counted in readings, and a package's quantities are the
@@ -236,10 +237,10 @@ lookups::QuantityCheck standardQuantityCheck(const ChargeLine &line, const QStri
     // The row's own item at the row's own location: the nurse may have come
     // back to an older row with Up or Down, and the drug component holds
     // whichever item was looked up last.
-    if (modStart::AllowZeroOnHand && lookups::leadingNumber(quantity) > 0
-        && (stocked ? stocked(department) : modStart::GetRevenueLocation(department))) {
-        const QString location = line.location.isEmpty() ? modStart::RevenueLocationID : line.location;
-        onHand = modStart::GetDrugOnHand(location, line.item);
+    if (modStart::AllowZeroOnHand && lookups::leadingNumber(quantity) > 0) {
+        const QString stock = stockLocation ? stockLocation(department) : modStart::GetRevenueLocation(department);
+        if (!stock.isEmpty())
+            onHand = modStart::GetDrugOnHand(line.location.isEmpty() ? stock : line.location, line.item);
     }
     return lookups::checkQuantity(quantity, true, onHand);
 }
@@ -334,8 +335,8 @@ bool ChargeLineSteps::itemStep()
     const QString department = cell(grid().Row(), &ChargeLine::department).trimmed();
     if (!IsDepartmentListed(department))
         return true;
-    if (stocked(department))
-        return inventoryItemStep(department);
+    if (const QString location = stockLocation(department); !location.isEmpty())
+        return inventoryItemStep(department, location);
     return serviceItemStep(department);
 }
 
@@ -447,33 +448,25 @@ bool ChargeLineSteps::doctorFeeStep()
                                                            : modStart::GetRoomClassification(m_patient.RoomID);
         setCell(row, &ChargeLine::unitPrice, numberText(modStart::GetDoctorRate(code, rateClass)));
     } else {
-        frmDoctorsFee &fees = ui::form<frmDoctorsFee>();
-        fees.DoctorCode = code;
-        fees.DoctorName = cell(row, &ChargeLine::description);
-        if (!fees.SearchRecord()) {
-            ui::unload<frmDoctorsFee>();
+        if (!frmDoctorsFee::SearchRecord(code)) {
             tell(m_rules.messages.noDoctorFee, ui::vbCritical);
             return refuseLine(0, &ChargeLine::department);
         }
-        ui::showModal(fees);
-        const double fee = fees.SelectedDoctorFee;
-        const bool picked = fees.HasPick();
-        ui::unload<frmDoctorsFee>();
+        const std::optional<double> fee = frmDoctorsFee::ask(code, cell(row, &ChargeLine::description));
         // Closed without a pick: no fee was chosen, so nothing is charged.
-        if (!picked)
+        if (!fee)
             return refuseLine(0, &ChargeLine::department);
-        setCell(row, &ChargeLine::unitPrice, numberText(fee));
+        setCell(row, &ChargeLine::unitPrice, numberText(*fee));
     }
     setCell(row, &ChargeLine::amount, cell(row, &ChargeLine::unitPrice));
     setCell(row, &ChargeLine::listPrice, cell(row, &ChargeLine::unitPrice));
     return zeroPriceAccepted();
 }
 
-bool ChargeLineSteps::inventoryItemStep(const QString &department)
+bool ChargeLineSteps::inventoryItemStep(const QString &department, const QString &location)
 {
     const int row = grid().Row();
     const clsParameters &settings = modStart::Parameters();
-    const QString location = modStart::RevenueLocationID;
     QString code = typed();
     const bool picked = num(code) < 1;
 
@@ -595,7 +588,7 @@ bool ChargeLineSteps::inventoryItemStep(const QString &department)
             setCell(row, &ChargeLine::dosage, search.DosageRecord().ResultCode);
             setCell(row, &ChargeLine::quantity, numberText(search.DosageRecord().Frequency));
             setAmountOfQuantity(row);
-            if (stocked(cell(row, &ChargeLine::department).trimmed()) && modStart::AllowZeroOnHand
+            if (!stockLocation(cell(row, &ChargeLine::department).trimmed()).isEmpty() && modStart::AllowZeroOnHand
                 && drug.Invent().StockOnHand < num(cell(row, &ChargeLine::quantity)))
                 return refuseNoStock();
         } else if (cell(row, &ChargeLine::dosage).isEmpty()) {
@@ -704,10 +697,11 @@ bool ChargeLineSteps::quantityStep()
         const bool stat = ui::MsgBox(QStringLiteral("Is it Stat/Holiday?"),
                                      ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2, QStringLiteral("Confirmation"))
                           == ui::vbYes;
-        modStart::ConfirmAnswer = stat ? QStringLiteral("Y") : QStringLiteral("N");
+        const QString answer = stat ? QStringLiteral("Y") : QStringLiteral("N");
         // The answer stays with its row, so a later row's price is not
-        // governed by it.
-        setCell(row, &ChargeLine::statAnswer, modStart::ConfirmAnswer);
+        // governed by it; the last one given is held for the assessments.
+        setCell(row, &ChargeLine::statAnswer, answer);
+        modStart::ConfirmAnswer = answer;
         setCell(row, &ChargeLine::amount,
                 stat ? statAmount(m_lines.line(row))
                      : numberText(strictnum(cell(row, &ChargeLine::quantity)) * strictnum(cell(row, &ChargeLine::unitPrice))));
@@ -746,9 +740,6 @@ bool ChargeLineSteps::unitPriceStep()
         }
     }
     if (modStart::Parameters().SupervisorEditAmountPostCharge() && modStart::IsAllowEditAmount) {
-        // No supervisor's approval of an earlier step stays behind for the
-        // steps that read it (the requests' orders carry it).
-        modStart::SupervisorID.clear();
         const QString entered = typed();
         if (cell(row, &ChargeLine::department).trimmed() != QStringLiteral("MD")
             && cell(row, &ChargeLine::psiFlag).trimmed().isEmpty()

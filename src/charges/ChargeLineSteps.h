@@ -109,10 +109,10 @@ struct ChargeLineRules
     /// up with (the posting station and "1" on Post Charges).
     QString arStation;
     QString arKind = QStringLiteral("1");
-    /// The department's items are stock items. Post Charges: the revenue
-    /// code has a stock location (which also becomes the location the item
-    /// is taken from, modStart::RevenueLocationID).
-    std::function<bool(const QString &department)> stocked;
+    /// The stock location of the department's items, empty when they are
+    /// no stock items. Post Charges: the revenue code's location, which is
+    /// also the one the item is taken from.
+    std::function<QString(const QString &department)> stockLocation;
     /// The item search passes the admission, so that the item is priced by
     /// the patient's room class. Post Charges: the hospital's
     /// InventoryRoomClassRate setting.
@@ -199,11 +199,11 @@ struct ChargeLineRules
 
 /// Post Charges' quantity rule of a line: above zero, whole where the
 /// hospital wants it (oxygen and package lines need not be), and within the
-/// stock of the line's own item where the stock is checked. `stocked` says
-/// whether a department's items are stock items (empty: the department's
-/// revenue code has a stock location).
+/// stock of the line's own item where the stock is checked. `stockLocation`
+/// gives a department's stock location, empty when its items are no stock
+/// items (empty function: the department's revenue code's location).
 lookups::QuantityCheck standardQuantityCheck(const ChargeLine &line, const QString &quantity,
-                                             const std::function<bool(const QString &department)> &stocked = {});
+                                             const std::function<QString(const QString &department)> &stockLocation = {});
 
 /// The save's check of a line's numbers: the quantity as `quantity` judged
 /// it, the unit price and the amount each a number from 0 to the
@@ -239,7 +239,7 @@ public:
     /// Looks the typed text up by the kind of the line's department; an
     /// unlisted department looks nothing up and is accepted.
     bool itemStep();
-    bool inventoryItemStep(const QString &department);
+    bool inventoryItemStep(const QString &department, const QString &location);
     /// The services, heart-station exams and doctors' fees.
     bool serviceItemStep(const QString &department);
     /// A service of the department's own list or a heart-station exam
@@ -314,7 +314,7 @@ private:
     int columnOf(ChargeField field) const { return m_lines.columnOf(field); }
     QString typed() const;
     void setTyped(const QString &text);
-    bool stocked(const QString &department) const;
+    QString stockLocation(const QString &department) const;
     bool cashBasisRefuses(const QString &code, const QString &department);
     /// The current cell moves to the field's column of the current row,
     /// with the box.

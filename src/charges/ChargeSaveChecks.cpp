@@ -70,7 +70,7 @@ bool isKnownItem(const ChargeLine &line)
         return false;
     // The lists the item step picks from, by the same rules.
     db::Sql lookup;
-    if (!line.location.trimmed().isEmpty() || modStart::GetRevenueLocation(department))
+    if (!line.location.trimmed().isEmpty() || !modStart::GetRevenueLocation(department).isEmpty())
         lookup = db::Sql(QStringLiteral("SELECT 1 FROM INVENTORY..tbInvMaster WHERE ItemID = ?"), {item});
     else if (department == QStringLiteral("MD") || department == QStringLiteral("AN"))
         lookup = db::Sql(QStringLiteral("SELECT 1 FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?"), {item});

@@ -12,7 +12,6 @@
 #include "platform/ui/MsgBox.h"
 #include "startup/frmSupervisorAccessCode.h"
 #include "startup/modStartComponents.h"
-#include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 
@@ -73,10 +72,8 @@ std::optional<double> PostedTotal(const QString &idNum, const QString &item, con
 
 std::optional<Revoker> ApproveCancellation(const modUserChecks::Signer &signer, const QString &notApproved, int icon)
 {
-    if (!modStart::IsAllowSupervisorCodeForCancellationOfCharges) {
-        modStart::SupervisorID.clear();
+    if (!modStart::IsAllowSupervisorCodeForCancellationOfCharges)
         return Revoker{signer.code.trimmed(), QString(), signer.reason.trimmed()};
-    }
     for (;;) {
         // The supervisor's reason is the one recorded for the revoke.
         if (const auto approval = frmSupervisorAccessCode::ask())

@@ -21,7 +21,6 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
-#include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 
@@ -312,10 +311,7 @@ void frmCharge::Form_Load()
 
 void frmCharge::InitEntryGrid()
 {
-    modStart::ChargeSlipNumberTaken = false;
     txtEntry->clear();
-    modStart::RequestingDoctorCode.clear();
-    modStart::RequestingDoctorName.clear();
 
     ui::FlexGrid &grid = *mshflexEntry;
     grid.hide();

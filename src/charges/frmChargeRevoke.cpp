@@ -22,7 +22,6 @@
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartComponents.h"
-#include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
@@ -49,9 +48,6 @@ using namespace frmChargeRevoke_detail;
 
 std::optional<postedChargeList::Revoker> frmCharge::revokeAuthorized()
 {
-    // No supervisor's approval of an earlier step stays behind for the
-    // steps that read it (the requests' orders carry it).
-    modStart::SupervisorID.clear();
     const std::optional<modUserChecks::Signer> signer = modUserChecks::sign(
         {.cancellation = true,
          .retryQuestion =

@@ -34,7 +34,6 @@
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartComponents.h"
-#include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartPatient.h"
 #include "startup/modStartReports.h"
@@ -64,7 +63,6 @@ QString frmCharge::TakeChargeSlipNumber()
     const QString number = charges::TakeChargeSlipNumber(database);
     database.execute(db::Sql(QStringLiteral("DELETE STATION..tbNurseChargePrintTerminal WHERE StationID = ? and IDNum = ?"),
                              {modStart::StationID, m_patient.IdNum.trimmed()}));
-    modStart::ChargeSlipNumberTaken = true;
     return number;
 }
 
@@ -164,11 +162,12 @@ void frmCharge::postLine(const Line &line, const QString &slip, const QString &w
             tanksOpened << line.item;
     }
     RecordPSIReadings(line, slip, user);
+    // The charge form asks for no requesting doctor: the heart-station
+    // record goes without one.
     if (modStart::IsListCost && IsHeartStationItem(line))
         database.callProcedure(QStringLiteral("STATION..sp_ER_InsertCardioMasterfile"),
-                               {m_patient.HospNum, m_patient.IdNum, line.item, line.amount, when,
-                                modStart::RequestingDoctorCode, user, slip, line.quantity,
-                                QStringLiteral("I")});
+                               {m_patient.HospNum, m_patient.IdNum, line.item, line.amount, when, QString(), user,
+                                slip, line.quantity, QStringLiteral("I")});
     // The price approver of the row itself, not whoever approved last.
     if (modStart::IsAllowEditAmount && !line.psiFlag.trimmed().isEmpty() && line.department.trimmed() != QStringLiteral("OX"))
         database.callProcedure(QStringLiteral("STATION..sp_Save_Supervisor_Transaction"),
@@ -196,7 +195,6 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
         tell(QStringLiteral("Can't save a blank data. Please enter charges first."), ui::vbExclamation);
         return;
     }
-    modStart::ChargeSlipNumberTaken = false;
     Command1[0]->setEnabled(false);
     QString slip;
     QString when;
@@ -221,7 +219,6 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
     } catch (const std::exception &error) {
         // Rolled back: nothing of this save stays, the button comes back and
         // the nurse may save the same rows again.
-        modStart::ChargeSlipNumberTaken = false;
         Command1[0]->setEnabled(true);
         modStart::ShowError(error, QStringLiteral("frmCharge.Command1_Click"));
         return;

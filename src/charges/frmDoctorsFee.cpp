@@ -34,21 +34,27 @@ frmDoctorsFee::frmDoctorsFee(QWidget *parent) : ui::Form(parent)
     ui::connect(this, &ui::Form::Load, this, &frmDoctorsFee::Form_Load);
 }
 
-bool frmDoctorsFee::SearchRecord()
+bool frmDoctorsFee::SearchRecord(const QString &doctorCode)
 {
     return !db::shared()
                 .query(QStringLiteral("Select TOP 1 1 from BUILD_FILE..tbCoDoctorBill Where DoctorID = ? and Status = 1 "
                                       "and Amount >0"),
-                       {DoctorCode.trimmed()})
+                       {doctorCode.trimmed()})
                 .eof();
+}
+
+std::optional<double> frmDoctorsFee::ask(const QString &doctorCode, const QString &doctorName)
+{
+    frmDoctorsFee dialog;
+    dialog.m_doctorCode = doctorCode;
+    dialog.m_doctorName = doctorName;
+    ui::showModal(dialog);
+    return dialog.m_fee;
 }
 
 void frmDoctorsFee::Form_Load()
 {
-    // Each showing answers afresh: a fee picked for an earlier line is no
-    // answer for this one.
-    SelectedDoctorFee = 0;
-    m_picked = false;
+    m_fee.reset();
     LoadDoctorFees();
     mshFlexDoctorsFee->setFocus();
 }
@@ -65,7 +71,7 @@ void frmDoctorsFee::LoadDoctorFees()
     const db::Recordset fees = db::shared().query(
         QStringLiteral("Select Description,Amount from BUILD_FILE..tbCoDoctorBill Where DoctorID = ? and Status = 1 "
                        " and Amount >0 Order By Description"),
-        {DoctorCode.trimmed()});
+        {m_doctorCode.trimmed()});
     if (fees.eof()) {
         grid.setTextMatrix(0, 1, QStringLiteral("Description"));
         grid.setTextMatrix(0, 2, QStringLiteral("Amount"));
@@ -76,7 +82,7 @@ void frmDoctorsFee::LoadDoctorFees()
         grid.setRow(1);
         grid.setCol(1);
     }
-    lblDoctor->setText(QStringLiteral("List of Professional Fees of ") + DoctorName);
+    lblDoctor->setText(QStringLiteral("List of Professional Fees of ") + m_doctorName);
 }
 
 void frmDoctorsFee::pick()
@@ -84,8 +90,7 @@ void frmDoctorsFee::pick()
     const int row = mshFlexDoctorsFee->Row();
     if (!mshFlexDoctorsFee->isEnabled() || row < 1)
         return;
-    SelectedDoctorFee = lookups::leadingNumber(mshFlexDoctorsFee->TextMatrix(row, 2));
-    m_picked = true;
+    m_fee = lookups::leadingNumber(mshFlexDoctorsFee->TextMatrix(row, 2));
     close();
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/ui/Forms.h"
 
+#include <optional>
+
 class QGroupBox;
 class QLabel;
 
@@ -10,12 +12,14 @@ class FlexGrid;
 }
 
 /// The doctor's professional-fee picker: the doctor's active fees above
-/// zero, by description. The caller names the doctor (DoctorCode,
-/// DoctorName), asks SearchRecord whether there is a fee to pick and, when
-/// there is, shows the form modally. A double-click or Enter on the list
-/// picks a fee: SelectedDoctorFee holds its amount and HasPick() is true.
-/// Closed without a pick, SelectedDoctorFee is 0 and HasPick() false, and
-/// the caller drops the line rather than charge a fee nobody chose.
+/// zero, by description. The caller asks SearchRecord whether the doctor
+/// has a fee to pick and, when he has, asks for the fee. A double-click or
+/// Enter on the list picks a fee; closed without a pick there is no answer,
+/// and the caller drops the line rather than charge a fee nobody chose.
+///
+///     if (!frmDoctorsFee::SearchRecord(code))
+///         return; // no fee on file
+///     const std::optional<double> fee = frmDoctorsFee::ask(code, name);
 class frmDoctorsFee : public ui::Form
 {
     Q_OBJECT
@@ -23,17 +27,11 @@ class frmDoctorsFee : public ui::Form
 public:
     explicit frmDoctorsFee(QWidget *parent = nullptr);
 
-    /// The doctor's name, shown in the list's caption.
-    QString DoctorName;
-    /// The doctor whose fees are listed.
-    QString DoctorCode;
-    /// The amount of the fee picked in this showing; 0 without a pick.
-    double SelectedDoctorFee = 0;
-
     /// True when the doctor has at least one active fee above zero.
-    bool SearchRecord();
-    /// True when a fee was picked in this showing.
-    bool HasPick() const { return m_picked; }
+    static bool SearchRecord(const QString &doctorCode);
+    /// Shows the doctor's fees (`doctorName` in the list's caption) once:
+    /// the amount of the fee picked, none when closed without a pick.
+    static std::optional<double> ask(const QString &doctorCode, const QString &doctorName);
 
     /// The fees: hidden column 0, description (1) and amount (2).
     ui::FlexGrid *mshFlexDoctorsFee = nullptr;
@@ -42,7 +40,7 @@ public:
     QLabel *lblMsg = nullptr;
 
     void Form_Load();
-    /// Fills the list from DoctorCode.
+    /// Fills the list with the fees of the doctor asked about.
     void LoadDoctorFees();
     void mshFlexDoctorsFee_DblClick();
     void mshFlexDoctorsFee_KeyDown(int &key, int shift);
@@ -50,5 +48,7 @@ public:
 private:
     void pick();
 
-    bool m_picked = false;
+    QString m_doctorCode;
+    QString m_doctorName;
+    std::optional<double> m_fee;
 };

@@ -14,7 +14,6 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
-#include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartSettings.h"
 
@@ -297,12 +296,7 @@ void frmListPackage::LoadPackageItems(const QString &packageID)
                 m_incomplete = true;
         }
         if (modStart::IsAllowOPDShowLabSpecimen && grid.TextMatrix(row, icRevenue) == QStringLiteral("LB")) {
-            frmSpecimenEntry &specimen = ui::form<frmSpecimenEntry>();
-            specimen.setItemID(grid.TextMatrix(row, icCode));
-            specimen.LoadData();
-            if (specimen.Morethan1())
-                ui::showModal(specimen);
-            grid.setTextMatrix(row, icSpecimen, modStart::SelectedSpecimen);
+            grid.setTextMatrix(row, icSpecimen, frmSpecimenEntry::ask(grid.TextMatrix(row, icCode)));
             grid.setTextMatrix(row, icSection, modStart::GetLabSectionID(grid.TextMatrix(row, icCode)));
         }
         grid.setRowHeight(row, kItemRowHeight);
@@ -318,9 +312,12 @@ void frmListPackage::LoadPackageItems(const QString &packageID)
 bool frmListPackage::isShortOfStock(int row) const
 {
     const ui::FlexGrid &grid = *mshflexPackageItems;
-    return modStart::AllowZeroOnHand && modStart::GetRevenueLocation(grid.TextMatrix(row, icRevenue).trimmed())
+    if (!modStart::AllowZeroOnHand)
+        return false;
+    const QString location = modStart::GetRevenueLocation(grid.TextMatrix(row, icRevenue).trimmed());
+    return !location.isEmpty()
            && lookups::leadingNumber(grid.TextMatrix(row, icQuantity))
-                  > modStart::GetDrugOnHand(modStart::RevenueLocationID, grid.TextMatrix(row, icCode));
+                  > modStart::GetDrugOnHand(location, grid.TextMatrix(row, icCode));
 }
 
 frmListPackage::Refusal frmListPackage::refuseItem(int row) const

@@ -19,7 +19,6 @@
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartComponents.h"
-#include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartPatient.h"
 #include "startup/modStartSettings.h"
@@ -160,7 +159,6 @@ frmRecievable::~frmRecievable() = default;
 
 void frmRecievable::Form_Load()
 {
-    modStart::ChargeSlipNumberTaken = false;
     if (!charges::ReceivableHospNum.isEmpty() && !charges::ReceivableIDNum.isEmpty()) {
         LoadPatientHeader();
         Command1[0]->setEnabled(true);

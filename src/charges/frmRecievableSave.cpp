@@ -32,7 +32,6 @@
 #include "platform/ui/MsgBox.h"
 #include "startup/modRights.h"
 #include "startup/modStartComponents.h"
-#include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
@@ -191,7 +190,6 @@ void frmRecievable::PostEntryRows(const modUserChecks::Signer &signer)
         // are gone; other stations' and nurses' slips stay.
         database.execute(db::Sql(QStringLiteral("DELETE STATION..tbNurseChargePrint WHERE StationID = ? AND UserID = ?"),
                                  {modStart::StationID, signer.code}));
-        modStart::ChargeSlipNumberTaken = true;
         for (const Line &line : lines)
             postLine(line, slip, when, signer.code);
         database.execute(db::Sql(QStringLiteral("Update Patient_Data..tbPatient Set LateCharges = 0 Where IDNum = ?"),
@@ -200,7 +198,6 @@ void frmRecievable::PostEntryRows(const modUserChecks::Signer &signer)
     } catch (const std::exception &error) {
         // Keeps the grid for another save: rolled back, nothing of this save
         // stays, and the nurse may save the same lines again.
-        modStart::ChargeSlipNumberTaken = false;
         modStart::ShowError(error, QStringLiteral("frmRecievable.Command1_Click"));
         return;
     }
@@ -321,9 +318,6 @@ void frmRecievable::mshflexList_DblClick()
          .noRightMessage = QStringLiteral("Sorry, you don't have access right to Cancel Charge(s).")});
     if (!signer)
         return;
-    // No supervisor's approval of an earlier step stays behind for the
-    // steps that read it (the requests' orders carry it).
-    modStart::SupervisorID.clear();
     const std::optional<postedChargeList::Revoker> by = postedChargeList::ApproveCancellation(
         *signer, QStringLiteral("Selected charges were not revoked. ") + ui::kCrLf +
                      QStringLiteral("Are you sure you want to revoke these charges?"),

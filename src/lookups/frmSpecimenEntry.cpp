@@ -6,7 +6,6 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
-#include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 
 #include <QFrame>
@@ -66,6 +65,22 @@ frmSpecimenEntry::frmSpecimenEntry(QWidget *parent) : ui::Form(parent)
     ui::connect(cmdEnter, &QPushButton::clicked, this, &frmSpecimenEntry::cmdEnter_Click);
 }
 
+QString frmSpecimenEntry::ask(const QString &itemId)
+{
+    frmSpecimenEntry &dialog = ui::form<frmSpecimenEntry>();
+    dialog.setItemID(itemId);
+    dialog.LoadData();
+    if (!dialog.Morethan1())
+        return dialog.m_specimen;
+    // "&Enter" unloads the dialog: its answer is taken as it closes.
+    QString answer;
+    const QMetaObject::Connection taken =
+        connect(&dialog, &QDialog::finished, &dialog, [&answer, &dialog] { answer = dialog.m_specimen; });
+    ui::showModal(dialog);
+    QObject::disconnect(taken);
+    return answer;
+}
+
 void frmSpecimenEntry::Form_Load()
 {
     LoadData();
@@ -74,7 +89,7 @@ void frmSpecimenEntry::Form_Load()
 void frmSpecimenEntry::LoadData()
 {
     m_moreThanOne = false;
-    modStart::SelectedSpecimen.clear();
+    m_specimen.clear();
     try {
         const db::Recordset specimens = db::shared().query(
             QStringLiteral("Select isnull(A.SpecimenID,'47')SpecimenID, isnull(B.Specimen,'NONE')Specimen "
@@ -85,7 +100,7 @@ void frmSpecimenEntry::LoadData()
         const int count = specimens.recordCount();
         if (count == 1) {
             txtSpecimen->setText(specimens.text(QStringLiteral("Specimen")));
-            modStart::SelectedSpecimen = specimens.text(QStringLiteral("SpecimenID"));
+            m_specimen = specimens.text(QStringLiteral("SpecimenID"));
             txtSpecimen->setReadOnly(true);
             grdSpecimen->setVisible(false);
         } else if (count > 1) {
@@ -104,7 +119,7 @@ void frmSpecimenEntry::LoadData()
             m_moreThanOne = true;
         } else {
             txtSpecimen->clear();
-            modStart::SelectedSpecimen.clear();
+            m_specimen.clear();
             grdSpecimen->setVisible(false);
         }
     } catch (const std::exception &error) {
@@ -127,7 +142,7 @@ void frmSpecimenEntry::grdSpecimen_DblClick()
     const int row = grdSpecimen->Row();
     if (row < 1)
         return;
-    modStart::SelectedSpecimen = grdSpecimen->TextMatrix(row, kCodeCol);
+    m_specimen = grdSpecimen->TextMatrix(row, kCodeCol);
     txtSpecimen->setText(grdSpecimen->TextMatrix(row, kNameCol));
     grdSpecimen->setVisible(false);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-// "Specimen Entry": the specimen of one laboratory item of a package. The
-// caller sets ItemID, calls LoadData, shows the dialog only when Morethan1
-// answers true, and reads modStart::SelectedSpecimen in every case. An item
-// with one specimen answers that specimen without a showing; an item with
-// none answers empty text. The dialog reads the specimen tables and writes
-// nothing; "&Enter" is its only way out and unloads it.
+// "Specimen Entry": the specimen of one laboratory item of a package, asked
+// with ask(item). An item with one specimen answers that specimen without a
+// showing; an item with none answers empty text; an item with several shows
+// the dialog and answers the one double-clicked, empty when none was. The
+// dialog reads the specimen tables and writes nothing; "&Enter" is its only
+// way out and unloads it.
 
 #include "platform/ui/Forms.h"
 
@@ -28,6 +28,10 @@ class frmSpecimenEntry : public ui::Form
 public:
     explicit frmSpecimenEntry(QWidget *parent = nullptr);
 
+    /// The specimen code of the laboratory exam `itemId`, shown for a choice
+    /// only when it has several; empty for none.
+    static QString ask(const QString &itemId);
+
     /// The laboratory exam whose specimens are wanted, used exactly as set.
     QVariant ItemID() const { return m_itemId; }
     void setItemID(const QVariant &itemId) { m_itemId = itemId.toString(); }
@@ -36,8 +40,8 @@ public:
     void LoadData();
     /// Lays the list out: the code hidden, the name 3975 twips wide.
     void Grid_Init();
-    /// Never set by the dialog, so always empty; the choice is in
-    /// modStart::SelectedSpecimen.
+    /// Never set by the dialog, so always empty; the choice is what ask()
+    /// answers.
     QString SpecimenID() const { return m_specimenId; }
     /// True when the last LoadData found more than one specimen.
     bool Morethan1() const { return m_moreThanOne; }
@@ -63,5 +67,7 @@ private:
 
     QString m_itemId;
     QString m_specimenId;
+    /// The specimen chosen: by LoadData for one, by a double-click of several.
+    QString m_specimen;
     bool m_moreThanOne = false;
 };

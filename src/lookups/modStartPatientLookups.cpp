@@ -76,13 +76,11 @@ std::optional<PatientBanner> GetPatientBannerInfo(const QString &IDNum)
 
 std::optional<PatientBanner> PatientBannerFrom(const db::Recordset &rows, const QString &IDNum)
 {
-    PatientPackageID.clear();
     if (rows.eof())
         return std::nullopt;
 
     RequestTransplant = rows.text(QStringLiteral("TransplantID"));
     RequestDialysis = rows.text(QStringLiteral("DialysisID"));
-    PatientPackageID = rows.text(QStringLiteral("PackageID"));
 
     const bool showAdmissionType = Parameters().ShowAdmType();
     PatientBanner banner;

@@ -36,9 +36,9 @@ struct PatientBanner
     QString outstanding;
 };
 
-/// The admission's banner; sets RequestTransplant, RequestDialysis,
-/// PatientPackageID and the laboratory form's texts. An admission without a
-/// row answers nothing and changes nothing but PatientPackageID (emptied).
+/// The admission's banner; sets RequestTransplant, RequestDialysis and the
+/// laboratory form's texts. An admission without a row answers nothing and
+/// changes nothing.
 std::optional<PatientBanner> GetPatientBannerInfo(const QString &IDNum);
 
 /// What the banner reads of an admission, for a statement that reads

@@ -6,7 +6,6 @@
 #include "lookups/modStartPatientLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartPatient.h"
 #include "startup/modStartSettings.h"
@@ -111,15 +110,12 @@ QString GetOPDClassification(const QString &IDNum)
     return rows.text(QStringLiteral("RateType"));
 }
 
-bool GetRevenueLocation(const QString &revenueCode)
+QString GetRevenueLocation(const QString &revenueCode)
 {
     const db::Recordset rows = db::shared().query(
         QStringLiteral("Select isnull(locationid,'') AS LocationID from BUILD_FILE..tbCoRevenueCode where revenueid = ?"),
         {revenueCode.trimmed()});
-    if (rows.eof())
-        return false;
-    RevenueLocationID = rows.text(QStringLiteral("LocationID"));
-    return !RevenueLocationID.isEmpty();
+    return rows.eof() ? QString() : rows.text(QStringLiteral("LocationID"));
 }
 
 Price GetHMORateByClass(const QString &IDNum, const QString &roomID, const QString &revenueCode, const QString &itemCode)

@@ -52,10 +52,9 @@ bool HasDoctorBillRate(const QString &doctorCode);
 /// The rate class of an outpatient visit; empty when unknown.
 QString GetOPDClassification(const QString &IDNum);
 
-/// True when items of the revenue code are stock items of an inventory
-/// location, which is then in RevenueLocationID. A code without a location
-/// empties RevenueLocationID; an unknown code leaves it as it was.
-bool GetRevenueLocation(const QString &revenueCode);
+/// The inventory location whose stock items the revenue code's items are;
+/// empty for a code without a location and for an unknown code.
+QString GetRevenueLocation(const QString &revenueCode);
 
 /// The HMO rate of an item in the room class of the patient's room: 0 for a
 /// patient who is not an HMO patient, a room without a class, or an item

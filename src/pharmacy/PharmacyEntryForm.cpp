@@ -265,7 +265,7 @@ void PharmacyEntryForm::txtEntry_KeyDown(int &keyCode, int)
     // With a supervisor's bypass every line is STAT and the flag takes no
     // typing.
     if (ui::EntryGrid::takesKey(keyCode) && !modStart::Parameters().HidePHCSSTATCol())
-        m_entry->setLocked(Columns.stat, modStart::CashBasisBypassApproved);
+        m_entry->setLocked(Columns.stat, modStart::CashBasisBypass.has_value());
     ui::FlexGrid &grid = *mshflexEntry;
     const int row = grid.Row();
     const int col = grid.Col();
@@ -310,7 +310,7 @@ void PharmacyEntryForm::afterEnter(int col)
 {
     ui::FlexGrid &grid = *mshflexEntry;
     const int row = grid.Row();
-    const bool statTyped = !modStart::Parameters().HidePHCSSTATCol() && !modStart::CashBasisBypassApproved;
+    const bool statTyped = !modStart::Parameters().HidePHCSSTATCol() && !modStart::CashBasisBypass;
     const int last = statTyped ? Columns.stat : Columns.remarks;
     if (col <= last && IsEntryRowComplete(row))
         AddEntryRowIfComplete(row);
@@ -680,7 +680,7 @@ void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChe
     const QString when = QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
     // Only a request made under the supervisor's approval of this entry is
     // logged as a bypass, never one after an earlier approval.
-    const QString supervisor = modStart::CashBasisBypassApproved ? modStart::SupervisorID.trimmed() : QString();
+    const std::optional<modStart::SupervisorApproval> bypass = modStart::CashBasisBypass;
     const bool antimicrobial = settings.AntimicrobialNotice();
     // Each antibiotic line keeps its own request number, generic name and
     // first day, for a stewardship form of its own.
@@ -711,8 +711,8 @@ void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChe
             if (antimicrobial && modStart::IsAntibiotic(code.trimmed()) &&
                 modStart::CheckAntibioticSixthDay(m_idNum, requestNum, code.trimmed(), QStringLiteral("0")))
                 antibiotics.append({code.trimmed(), requestNum, modStart::AntibioticGenericName, modStart::AntibioticDay1});
-            if (!supervisor.isEmpty())
-                pharmacyEntry::logCashBasisBypass(connection, m_idNum, QStringLiteral("PH"), code, amount, supervisor,
+            if (bypass && !bypass->code.trimmed().isEmpty())
+                pharmacyEntry::logCashBasisBypass(connection, m_idNum, QStringLiteral("PH"), code, amount, *bypass,
                                                   quantity, requestNum);
         }
         transaction.commit();
@@ -864,13 +864,13 @@ lookups::QuantityCheck quantityCheck(const QString &typed, const QString &code)
 }
 
 void logCashBasisBypass(db::Connection &connection, const QString &idNum, const QString &department,
-                        const QString &code, const QString &amount, const QString &supervisor,
+                        const QString &code, const QString &amount, const modStart::SupervisorApproval &approval,
                         const QString &quantity, const QString &requestNum)
 {
     connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
                              {idNum.trimmed(), department, code.trimmed(), lookups::leadingNumber(amount.trimmed()),
-                              supervisor, lookups::leadingNumber(quantity.trimmed()), requestNum,
-                              modStart::TransactionReason.trimmed() +
+                              approval.code.trimmed(), lookups::leadingNumber(quantity.trimmed()), requestNum,
+                              approval.reason.trimmed() +
                                   QStringLiteral(" Note: By pass Cash Basis Condition For STAT Request.")});
 }
 
@@ -1035,7 +1035,7 @@ void showHighAlertNotice(const QString &code)
 
 QString defaultStat()
 {
-    return modStart::CashBasisBypassApproved ? QStringLiteral("Y") : QStringLiteral("N");
+    return modStart::CashBasisBypass ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
 void fillGenericLine(Line &line, clsDrug &drug)

@@ -10,6 +10,7 @@
 #include "platform/ui/EntryForm.h"
 #include "platform/ui/EntryLines.h"
 #include "startup/PatientInWork.h"
+#include "startup/modStartDialogs.h"
 #include "startup/modUserChecks.h"
 
 #include <QMap>
@@ -122,9 +123,9 @@ lookups::QuantityCheck quantityCheck(const QString &typed, const QString &code);
 /// that medicine. Raises db::DbError.
 double lineStockOnHand(const QString &code);
 /// Logs a line requested under a supervisor's cash-basis approval
-/// (`supervisor`), inside the save's transaction.
+/// (`approval`: its supervisor and reason), inside the save's transaction.
 void logCashBasisBypass(db::Connection &connection, const QString &idNum, const QString &department,
-                        const QString &code, const QString &amount, const QString &supervisor,
+                        const QString &code, const QString &amount, const modStart::SupervisorApproval &approval,
                         const QString &quantity, const QString &requestNum);
 /// The request form of a save ("PHCSRequest"), for the pharmacy ("PH") or
 /// central supply ("CS"), shown under `caption` with the nurse who signed

@@ -201,7 +201,7 @@ void frmCSREntry::DiscardEntryRow()
 int frmCSREntry::lastColumn() const
 {
     const bool statHidden = modStart::Parameters().HidePHCSSTATCol();
-    return statHidden || modStart::CashBasisBypassApproved ? colRemarks : colStat;
+    return statHidden || modStart::CashBasisBypass ? colRemarks : colStat;
 }
 
 // ---- Keys
@@ -214,7 +214,7 @@ void frmCSREntry::finalStep()
 void frmCSREntry::txtEntry_KeyDown(int &keyCode, int)
 {
     if (ui::EntryGrid::takesKey(keyCode) && !modStart::Parameters().HidePHCSSTATCol())
-        m_entry->setLocked(colStat, modStart::CashBasisBypassApproved);
+        m_entry->setLocked(colStat, modStart::CashBasisBypass.has_value());
     ui::FlexGrid &grid = *mshflexEntry;
     const int row = grid.Row();
     const int col = grid.Col();
@@ -491,7 +491,7 @@ void frmCSREntry::SaveRequests()
         const QString when = QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
         // Only a request made under the supervisor's approval of this entry
         // is logged as a bypass, never one after an earlier approval.
-        const QString supervisor = modStart::CashBasisBypassApproved ? modStart::SupervisorID.trimmed() : QString();
+        const std::optional<modStart::SupervisorApproval> bypass = modStart::CashBasisBypass;
         for (const Line &line : m_lines->filled()) {
             const QString &code = line.code;
             const QString &amount = line.amount;
@@ -504,8 +504,8 @@ void frmCSREntry::SaveRequests()
                  line.stat, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                  QStringLiteral("0"), 0, doctor.name});
             const QString requestNum = answer.eof() ? QString() : answer.text(QStringLiteral("RequestNum")).trimmed();
-            if (!supervisor.isEmpty())
-                pharmacyEntry::logCashBasisBypass(connection, idNum, QStringLiteral("CS"), code, amount, supervisor,
+            if (bypass && !bypass->code.trimmed().isEmpty())
+                pharmacyEntry::logCashBasisBypass(connection, idNum, QStringLiteral("CS"), code, amount, *bypass,
                                                   quantity, requestNum);
         }
         transaction.commit();

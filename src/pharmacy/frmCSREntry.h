@@ -8,8 +8,8 @@
 // validation, and prints the request form where the hospital prints it.
 // The workspace loads the station's charging departments into
 // lvwDepartments, sets the patient and shows it modally; a request made
-// while a supervisor's cash-basis approval is held (CashBasisBypassApproved)
-// is a STAT request, and its save records the supervisor (SupervisorID).
+// while a supervisor's cash-basis approval is held (modStart::CashBasisBypass)
+// is a STAT request, and its save records the supervisor who gave it.
 
 #include "pharmacy/PharmacyEntryForm.h"
 #include "platform/ui/EntryForm.h"

@@ -209,7 +209,7 @@ void frmHomeMeds::txtEntry_KeyDown(int &keyCode, int)
     // With a supervisor's bypass every line is STAT and the flag takes no
     // typing. Where nothing open lies up to column 7, End leaves the cursor.
     if (ui::EntryGrid::takesKey(keyCode))
-        m_entry->setLocked(colStat, modStart::CashBasisBypassApproved);
+        m_entry->setLocked(colStat, modStart::CashBasisBypass.has_value());
     switch (m_entry->keyDown(keyCode, colCode, colGeneric)) {
     case ui::EntryGrid::Key::Other:
         return;
@@ -399,7 +399,7 @@ void frmHomeMeds::afterEnter(int col)
 {
     ui::FlexGrid &grid = *mshflexEntry;
     const int row = grid.Row();
-    const bool bypass = modStart::CashBasisBypassApproved;
+    const bool bypass = modStart::CashBasisBypass.has_value();
     const int last = bypass ? int(colRemarks) : int(colStat);
     if (col <= last && IsEntryRowComplete(row))
         AddEntryRowIfComplete(row);

@@ -208,17 +208,16 @@ QString BypassAskAgain()
 std::optional<frmSupervisorAccessCode::Approval> ApproveCashBasisBypass(const QString &question, const QString &askAgain)
 {
     using namespace modStart;
-    CashBasisBypassApproved = false;
+    CashBasisBypass.reset();
     if (!IsAllowByPassClinicalDepartmentCashBasis)
         return std::nullopt;
     if (ui::MsgBox(question, ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)
         return std::nullopt;
     for (;;) {
         if (const auto approval = frmSupervisorAccessCode::ask()) {
-            // Read by the request entry opened under the approval: its exams
-            // are STAT and carry the supervisor (SupervisorID, which the
-            // dialog wrote) as their ApprovingSupervisor.
-            CashBasisBypassApproved = true;
+            // Held for the entry opened under the approval: its exams are
+            // STAT and carry the supervisor as their ApprovingSupervisor.
+            CashBasisBypass = approval;
             return approval;
         }
         if (ui::MsgBox(askAgain, ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)

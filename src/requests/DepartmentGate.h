@@ -124,12 +124,12 @@ QString BypassAskAgain();
 
 /// The supervisor's approval of a STAT request for a cash-basis patient,
 /// run right after the cash-basis box by every caller that offers it.
-/// Clears CashBasisBypassApproved; while the hospital allows the bypass
+/// Clears modStart::CashBasisBypass; while the hospital allows the bypass
 /// (IsAllowByPassClinicalDepartmentCashBasis) it asks `question`, shows the
 /// supervisor's log-in (again while it is refused and the nurse answers Yes
-/// to `askAgain`) and, on an approval, sets CashBasisBypassApproved and
-/// hands back the supervisor who approved. Any other way: none. The caller
-/// clears CashBasisBypassApproved again once the request it opened has been
+/// to `askAgain`) and, on an approval, holds it in CashBasisBypass and
+/// hands it back. Any other way: none. The caller
+/// clears CashBasisBypass again once the request it opened has been
 /// entered. The wording differs between the request tab's buttons (the
 /// defaults) and the other entries.
 std::optional<frmSupervisorAccessCode::Approval> ApproveCashBasisBypass(const QString &question = BypassQuestion(),

@@ -242,8 +242,8 @@ void ExamPicker::List_Click()
     order.OnCallDoctor = details->onCallDoctor;
     // A supervisor's cash-basis approval travels with the order, so
     // that the send logs the bypass for it.
-    if (CashBasisBypassApproved)
-        order.ApprovingSupervisor = SupervisorID.trimmed();
+    if (CashBasisBypass)
+        order.ApprovingSupervisor = CashBasisBypass->code.trimmed();
     if (Orders)
         Orders->add(order);
     refreshCount();

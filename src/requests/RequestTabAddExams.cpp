@@ -263,7 +263,7 @@ void clickEntryButton(RequestTab &form, const QString &deptCode, const QString &
     if (gate.outcome == Outcome::Passed) {
         openEntryForm(form, deptCode, caption);
         if (laboratory)
-            CashBasisBypassApproved = false;
+            CashBasisBypass.reset();
         return;
     }
 
@@ -272,11 +272,11 @@ void clickEntryButton(RequestTab &form, const QString &deptCode, const QString &
         openEntryForm(form, deptCode, caption);
     if (departmentGate::ApproveCashBasisBypass()) {
         openEntryForm(form, deptCode, caption);
-        CashBasisBypassApproved = false;
+        CashBasisBypass.reset();
     } else if (perExam && laboratory) {
         openEntryForm(form, deptCode, caption);
     }
-    CashBasisBypassApproved = false;
+    CashBasisBypass.reset();
 }
 
 /// Keeps the idle lock awake while the pointer moves over a common list.

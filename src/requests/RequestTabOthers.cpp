@@ -199,11 +199,11 @@ bool billingDateSet(const clsAdmission &admission)
     return closedOn.isValid() && closedOn != QDateTime(QDate(1899, 12, 30), QTime(0, 0));
 }
 
-/// Clears CashBasisBypassApproved when the entry opened under it closes,
+/// Clears the held cash-basis approval when the entry opened under it closes,
 /// however it closes.
 struct BypassHeld
 {
-    ~BypassHeld() { modStart::CashBasisBypassApproved = false; }
+    ~BypassHeld() { modStart::CashBasisBypass.reset(); }
 };
 
 /// One click on the list, step by step: the checks, the department's own

@@ -106,8 +106,7 @@ void RequestTab::cmdSave_Click()
     RequestsSent = SaveRequests(doctor, *signer);
     // A supervisor's approval covers the orders entered under it, which carry
     // it themselves; it must not reach the next batch of any patient.
-    modStart::SupervisorID.clear();
-    modStart::TransactionReason.clear();
+    modStart::CashBasisBypass.reset();
     if (RequestsChanged)
         RequestsChanged();
     if (RequestsSent) {

@@ -240,7 +240,7 @@ void frmRemarks::Form_Activate()
     // A request let in by a supervisor for a cash-basis account is a STAT
     // request: that was the ground of the approval, and it stays so. Any
     // other request keeps the choice the laboratory's STAT rule made.
-    if (CashBasisBypassApproved) {
+    if (CashBasisBypass) {
         optStat[1]->setChecked(true);
         optStat[0]->setEnabled(false);
         optStat[1]->setEnabled(false);

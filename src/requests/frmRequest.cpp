@@ -225,7 +225,7 @@ bool frmRequest::eventFilter(QObject *watched, QEvent *event)
 void frmRequest::Form_Load()
 {
     // An approval holds for this opening only.
-    m_entry->setLocked(colStat, modStart::CashBasisBypassApproved);
+    m_entry->setLocked(colStat, modStart::CashBasisBypass.has_value());
     txtEntry->clear();
     m_unitPrice.clear();
 
@@ -632,7 +632,7 @@ bool frmRequest::EnterCode(int row)
         RemoveProfileExams(earlierCode, *mshflexProfileList);
 
     grid.setTextMatrix(row, colQuantity, QStringLiteral("1"));
-    grid.setTextMatrix(row, colStat, CashBasisBypassApproved ? QStringLiteral("Y") : QStringLiteral("N"));
+    grid.setTextMatrix(row, colStat, CashBasisBypass ? QStringLiteral("Y") : QStringLiteral("N"));
 
     const auto refuse = [&](bool emptyBox) {
         if (emptyBox)
@@ -721,7 +721,7 @@ bool frmRequest::EnterCode(int row)
     remarksText.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     // A supervisor approved a STAT request only: the row stays STAT even
     // when the nurse picked routine in the dialog.
-    grid.setTextMatrix(current, colStat, CashBasisBypassApproved ? QStringLiteral("Y") : details->stat);
+    grid.setTextMatrix(current, colStat, CashBasisBypass ? QStringLiteral("Y") : details->stat);
     grid.setTextMatrix(current, colRemarks, remarksText);
     grid.setTextMatrix(current, colSpecimen, details->specimen);
     grid.setTextMatrix(current, colTransplant, details->transplant);
@@ -837,7 +837,7 @@ void frmRequest::cmdOption_Click(int Index)
         }
         // The orders keep who approved a cash-basis request, so that the
         // send can log the bypass for them.
-        const QString supervisor = modStart::CashBasisBypassApproved ? modStart::SupervisorID.trimmed() : QString();
+        const QString supervisor = modStart::CashBasisBypass ? modStart::CashBasisBypass->code.trimmed() : QString();
         for (int source = 1; source < grid.Rows() && Orders; ++source) {
             if (grid.TextMatrix(source, colCode).isEmpty())
                 continue;

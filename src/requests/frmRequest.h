@@ -15,7 +15,7 @@
 // arrows move and throw away what was typed and not entered.
 //
 // While a supervisor's approval of a cash-basis STAT request is held
-// (CashBasisBypassApproved) every exam entered is a STAT request, the STAT
+// (modStart::CashBasisBypass) every exam entered is a STAT request, the STAT
 // column is passed over and each order carries the supervisor; at the
 // hospitals that restrict per exam, a cash-basis patient's restricted exams
 // are refused as they are entered.

@@ -106,10 +106,6 @@ void frmRequestingDoctor::Form_Load()
         setTabOrder(codeBox(), nameBox());
         codeBox()->setFocus();
     }
-    // The charge, assessment and pharmacy saves show this dialog and read the
-    // doctor from these globals: a showing left without OK leaves them empty.
-    modStart::RequestingDoctorCode.clear();
-    modStart::RequestingDoctorName.clear();
     if (!codeBox()->text().trimmed().isEmpty())
         txtRequestingDoctor_Validate(kCode);
     m_vetoed = false;
@@ -208,10 +204,6 @@ void frmRequestingDoctor::cmdOK_Click()
     }
     const DoctorFound doctor{codeBox()->text(), nameBox()->text()};
     confirmed() = doctor;
-    // Read by the charge, assessment and pharmacy saves (charges/frmChargeSave,
-    // charges/AssessmentSave, pharmacy's entry forms) after their showing.
-    modStart::RequestingDoctorCode = doctor.code;
-    modStart::RequestingDoctorName = doctor.name;
     ui::unload<frmRequestingDoctor>();
 }
 

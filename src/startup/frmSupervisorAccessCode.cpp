@@ -67,8 +67,6 @@ void frmSupervisorAccessCode::Command1_Click()
 void frmSupervisorAccessCode::Form_Load()
 {
     m_approval.reset();
-    modStart::SupervisorID.clear();
-    modStart::TransactionReason.clear();
     txtUserID->setFocus();
 }
 
@@ -79,13 +77,9 @@ void frmSupervisorAccessCode::cmdOption_Click(int Index)
         return;
     }
     m_approval.reset();
-    modStart::SupervisorID.clear();
-    modStart::TransactionReason.clear();
     ui::Forms::Unload(this);
 }
 
-// The globals written here are read later by the requests and the pharmacy
-// entries for a STAT request let past the cash-basis rule.
 void frmSupervisorAccessCode::check()
 {
     using namespace modStart;
@@ -97,23 +91,19 @@ void frmSupervisorAccessCode::check()
             ui::MsgBox(QStringLiteral("Unauthorized user for this department(") + StationID + QLatin1Char('-')
                            + StationName.trimmed() + QLatin1Char(')'),
                        ui::vbInformation, QStringLiteral("Notification"));
-            SupervisorID.clear();
         } else if (!HasNurseRight(SupervisoryRight, txtUserID->text())) {
             ui::MsgBox(QStringLiteral("Sorry, you don't have supervisory rights."), ui::vbInformation,
                        QStringLiteral("Notification"));
         } else {
-            SupervisorID = txtUserID->text().trimmed();
             // The reason the supervisor gave is the one recorded; without
             // one the approval itself is.
             const QString reason = ReasonAsRecorded(txtRemarks->toPlainText());
-            TransactionReason = reason.isEmpty() ? QStringLiteral("Allowed ") : reason;
-            m_approval = Approval{SupervisorID, name, TransactionReason};
+            m_approval = Approval{txtUserID->text().trimmed(), name,
+                                  reason.isEmpty() ? QStringLiteral("Allowed ") : reason};
         }
     } catch (const std::exception &error) {
         // The check itself failed: reported, and no approval.
         ShowError(error);
-        SupervisorID.clear();
-        TransactionReason.clear();
     }
     ui::Forms::Unload(this);
 }

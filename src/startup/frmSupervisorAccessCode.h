@@ -1,6 +1,7 @@
 #pragma once
 
 #include "startup/SignInForm.h"
+#include "startup/modStartDialogs.h"
 
 #include <QString>
 
@@ -17,11 +18,6 @@ class QPushButton;
 ///     const auto approval = frmSupervisorAccessCode::ask();
 ///     if (!approval)
 ///         return; // no approval; the dialog has said why
-///
-/// The dialog also leaves the supervisor's code in modStart::SupervisorID and
-/// the reason in TransactionReason, which the requests and the pharmacy
-/// entries read later for a STAT request let past the cash-basis rule (the
-/// order's approving supervisor and the bill adjustment's note).
 class frmSupervisorAccessCode : public SignInForm
 {
     Q_OBJECT
@@ -29,12 +25,7 @@ class frmSupervisorAccessCode : public SignInForm
 public:
     /// The supervisor who approved and the reason recorded for it: the one
     /// the supervisor typed, else "Allowed ".
-    struct Approval
-    {
-        QString code;
-        QString name;
-        QString reason;
-    };
+    using Approval = modStart::SupervisorApproval;
 
     /// Shows the dialog once: the approval, or none when the supervisor
     /// closed it, was refused or the check failed.

@@ -9,15 +9,37 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
+namespace modStart {
+
+/// A supervisor's consent to an exception: who approved and the reason
+/// recorded for it (the one the supervisor typed, else "Allowed ").
+struct SupervisorApproval
+{
+    QString code;
+    QString name;
+    QString reason;
+};
+
+} // namespace modStart
+
 // Answers of validation and of the shared dialogs.
 #define MODSTART_DIALOG_GLOBALS(X) \
-    X(QString, SupervisorID, {}) \
-    X(QString, TransactionReason, {}) \
-    X(bool, CashBasisBypassApproved, false) \
+    /* The supervisor's approval of a STAT request for a cash-basis patient, \
+       held from the approval until the entry it opened closes. Read by the \
+       entries opened under it: the department exam entry (frmRequest), the \
+       exam pickers (ExamPicker) and the remarks dialog (frmRemarks) mark \
+       every exam STAT and give its order the supervisor; the pharmacy, \
+       central-supply and home-medicine entries (PharmacyEntryForm, \
+       frmCSREntry, frmHomeMeds) mark every line STAT, and the first two \
+       log the bypass with the supervisor and the reason at their save. */ \
+    X(std::optional<SupervisorApproval>, CashBasisBypass, {}) \
+    /* The last answer, "Y" or "N", to "Is it Stat/Holiday?" in the charge or \
+       either assessment entry: the last one given in any of them stands. \
+       Read later by the cash assessment's save (AssessmentSave) and the \
+       clinical assessment's unit-price step (AssessmentEntry). */ \
     X(QString, ConfirmAnswer, {}) \
-    X(QString, RequestingDoctorCode, {}) \
-    X(QString, RequestingDoctorName, {}) \
-    X(QString, SelectedSpecimen, {}) \
     X(bool, DuplicateDoctor, false)
 
 // The request state that outlives the step that writes it: each value is
@@ -50,12 +72,9 @@
 
 // Values handed on by the shared lookups, and other shared flags.
 #define MODSTART_LOOKUP_GLOBALS(X) \
-    X(QString, RevenueLocationID, {}) \
-    X(QString, PatientPackageID, {}) \
     X(QString, LastPDTransaction, {}) \
     X(QString, AntibioticGenericName, {}) \
     X(QDateTime, AntibioticDay1, {}) \
-    X(bool, ChargeSlipNumberTaken, false) \
     X(bool, DcrFromDischargeOrder, false) \
     X(bool, OfferExcelExport, false)
 

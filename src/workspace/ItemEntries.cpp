@@ -76,16 +76,12 @@ void showPharmacyEntry(const QString &idNum, const QString &hospNum, const Patie
     showEntry(entry);
 }
 
-/// Clears CashBasisBypassApproved, and the supervisor who gave it, when the
-/// entry opened under it closes, however it closes: a later entry is never
-/// logged as bypassed by an approval it did not have.
+/// Clears the held cash-basis approval when the entry opened under it
+/// closes, however it closes: a later entry is never logged as bypassed by
+/// an approval it did not have.
 struct BypassHeld
 {
-    ~BypassHeld()
-    {
-        modStart::CashBasisBypassApproved = false;
-        modStart::SupervisorID.clear();
-    }
+    ~BypassHeld() { modStart::CashBasisBypass.reset(); }
 };
 
 const QString kFinalNotice = QStringLiteral("Final discharge order was already sent for ");

@@ -640,7 +640,7 @@ void frmFinal::LoadExams()
     // The settings and the report list first: a list the database cannot
     // give stops the reload before the exam lists are emptied.
     modStart::LoadHospitalSettings();
-    modStart::CashBasisBypassApproved = false;
+    modStart::CashBasisBypass.reset();
     // The header's insurer line is the patient load's: it empties and
     // fills it itself. A reload after a send keeps the header whole.
     activityTab->LoadReportList();

@@ -354,7 +354,6 @@ TEST_F(AssessmentSaveTest, OneSaveWritesEveryLineAndItsOxygenReadingUnderOneNumb
     // The form is back to one blank line, and the list shows the assessment.
     EXPECT_EQ(form.mshflexEntry->Rows(), 2);
     EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 1), QString());
-    EXPECT_FALSE(modStart::ChargeSlipNumberTaken);
     EXPECT_EQ(column(*form.mshflexList, 6), (QStringList{"NS57", "NS57", "NS57"}));
     EXPECT_EQ(form.txtPatient->text().left(6), QStringLiteral("O'NEIL"));
 }
@@ -458,7 +457,6 @@ TEST_F(AssessmentSaveTest, ASaveFailingMidwayWritesNothingAndKeepsTheGrid)
         EXPECT_EQ(written(), 0);
         EXPECT_EQ(counter(), QVariant(57));
         EXPECT_EQ(column(*form.mshflexEntry, 2), (QStringList{"PH-AMOX500", "L001", "OX-PIPE", ""}));
-        EXPECT_FALSE(modStart::ChargeSlipNumberTaken);
         db.connection().runNative(QStringLiteral("DROP TRIGGER fail_insert"));
         // Saved again once the fault is gone, every line is written once.
         script.clearShown();

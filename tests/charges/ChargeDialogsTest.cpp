@@ -187,17 +187,10 @@ TEST_F(ChargeDialogsTest, ASavedReadingIsWhereTheTanksNextReadingStarts)
 
 TEST_F(ChargeDialogsTest, TheFeePickerListsTheActiveFeesAndAnswersThePickOrNone)
 {
-    frmDoctorsFee &fees = ui::form<frmDoctorsFee>();
-    fees.DoctorCode = QStringLiteral("D0103");
-    EXPECT_FALSE(fees.SearchRecord()); // its one fee is 0
-    fees.DoctorCode = QStringLiteral("D0107");
-    EXPECT_FALSE(fees.SearchRecord()); // its one fee is inactive
-    fees.DoctorCode = QStringLiteral("D0105 ");
-    EXPECT_TRUE(fees.SearchRecord());
-
-    fees.DoctorCode = QStringLiteral("D0101 ");
-    fees.DoctorName = QStringLiteral("ASHCROFT, MIRIAM");
-    ASSERT_TRUE(fees.SearchRecord());
+    EXPECT_FALSE(frmDoctorsFee::SearchRecord(QStringLiteral("D0103"))); // its one fee is 0
+    EXPECT_FALSE(frmDoctorsFee::SearchRecord(QStringLiteral("D0107"))); // its one fee is inactive
+    EXPECT_TRUE(frmDoctorsFee::SearchRecord(QStringLiteral("D0105 ")));
+    ASSERT_TRUE(frmDoctorsFee::SearchRecord(QStringLiteral("D0101 ")));
     script.onModal(QStringLiteral("frmDoctorsFee"), [](QDialog &dialog) {
         auto &picker = static_cast<frmDoctorsFee &>(dialog);
         EXPECT_EQ(picker.lblDoctor->text(), QStringLiteral("List of Professional Fees of ASHCROFT, MIRIAM"));
@@ -209,23 +202,15 @@ TEST_F(ChargeDialogsTest, TheFeePickerListsTheActiveFeesAndAnswersThePickOrNone)
         picker.mshFlexDoctorsFee->setRow(2);
         QTest::keyClick(list.view(), Qt::Key_Return);
     });
-    ui::showModal(fees);
-    EXPECT_EQ(fees.SelectedDoctorFee, 2500);
-    EXPECT_TRUE(fees.HasPick());
-    ui::unload<frmDoctorsFee>();
+    EXPECT_EQ(frmDoctorsFee::ask(QStringLiteral("D0101 "), QStringLiteral("ASHCROFT, MIRIAM")),
+              std::optional<double>(2500));
 
     // Shown again and closed without a pick: the earlier fee is no answer.
-    frmDoctorsFee &again = ui::form<frmDoctorsFee>();
-    again.SelectedDoctorFee = 2500;
-    again.DoctorCode = QStringLiteral("D0101");
     script.onModal(QStringLiteral("frmDoctorsFee"), [](QDialog &dialog) {
         QTest::keyClick(static_cast<frmDoctorsFee &>(dialog).mshFlexDoctorsFee->view(), Qt::Key_Escape);
         EXPECT_FALSE(dialog.isVisible());
     });
-    ui::showModal(again);
-    EXPECT_EQ(again.SelectedDoctorFee, 0);
-    EXPECT_FALSE(again.HasPick());
-    ui::unload<frmDoctorsFee>();
+    EXPECT_EQ(frmDoctorsFee::ask(QStringLiteral("D0101"), QString()), std::nullopt);
 }
 
 TEST_F(ChargeDialogsTest, TheSpecimenIsTheExamsOwnOrTheOneChosen)

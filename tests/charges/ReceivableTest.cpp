@@ -1261,7 +1261,6 @@ TEST_F(ReceivableSaveTest, OneSaveWritesEveryCompleteLineUnderOneNewSlip)
     // The form is reset for the next slip and lists the posted lines.
     EXPECT_EQ(form.mshflexEntry->Rows(), 2);
     EXPECT_TRUE(form.mshflexEntry->TextMatrix(1, 3).isEmpty());
-    EXPECT_FALSE(modStart::ChargeSlipNumberTaken);
     EXPECT_TRUE(form.mshflexList->isEnabled());
     EXPECT_TRUE(form.txtMessage->isHidden());
     EXPECT_EQ(column(*form.mshflexList, 6).count(slip), 3);
@@ -1345,7 +1344,6 @@ TEST_F(ReceivableSaveTest, ASaveFailingAtAnyStatementWritesNothingAndKeepsTheLin
         EXPECT_EQ(written(), before);
         EXPECT_EQ(counter(), QVariant(50001));
         EXPECT_EQ(column(*form.mshflexEntry, 2), (QStringList{"PH-AMOX500", "NS-NEB", "OX-PIPE", ""}));
-        EXPECT_FALSE(modStart::ChargeSlipNumberTaken);
         db.connection().runNative(QStringLiteral("DROP TRIGGER fail_insert"));
         // Saved again once the fault is gone, every line is charged once.
         script.clearShown();

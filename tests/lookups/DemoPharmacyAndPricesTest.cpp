@@ -75,8 +75,7 @@ TEST_F(DemoPharmacyAndPricesTest, PricesAndRates)
     EXPECT_EQ(GetDoctorRate(QStringLiteral("D0104"), QStringLiteral("C")), 750.0);
     EXPECT_TRUE(HasDoctorBillRate(QStringLiteral("D0101")));
     EXPECT_EQ(GetOPDClassification(QStringLiteral("2600887B")), QStringLiteral("A"));
-    EXPECT_TRUE(GetRevenueLocation(QStringLiteral("PH")));
-    EXPECT_EQ(RevenueLocationID, QStringLiteral("L01"));
+    EXPECT_EQ(GetRevenueLocation(QStringLiteral("PH")), QStringLiteral("L01"));
     EXPECT_EQ(GetInventoryType(QStringLiteral("L02")), QStringLiteral("C"));
     EXPECT_EQ(GetARCode(QStringLiteral("PH"), QStringLiteral("NS"), QStringLiteral("2")), QStringLiteral("1120-PH-CR"));
     EXPECT_FALSE(IsAdditionalMarkupOn());

@@ -73,7 +73,6 @@ TEST_F(PatientLookupsTest, BannerTitleFromPackageVipAndAdmissionType)
 
     banner(QStringLiteral("1001"));
     EXPECT_EQ(workspace().windowTitle(), packageTitle);
-    EXPECT_EQ(PatientPackageID, QStringLiteral("PK01"));
     EXPECT_EQ(RequestTransplant, QStringLiteral("1"));
     EXPECT_EQ(RequestDialysis, QStringLiteral("2"));
     EXPECT_EQ(LabFormTransplantText, QStringLiteral("Transplant"));
@@ -82,7 +81,6 @@ TEST_F(PatientLookupsTest, BannerTitleFromPackageVipAndAdmissionType)
     // A dialysis code the laboratory form does not know keeps its last text.
     banner(QStringLiteral("1002"));
     EXPECT_EQ(workspace().windowTitle(), QStringLiteral("Nursing Services ( MEDICAL WARD )"));
-    EXPECT_EQ(PatientPackageID, QString());
     EXPECT_EQ(RequestTransplant, QStringLiteral("0"));
     EXPECT_EQ(RequestDialysis, QStringLiteral("3"));
     EXPECT_EQ(LabFormTransplantText, QStringLiteral("Non_Transplant"));
@@ -94,13 +92,11 @@ TEST_F(PatientLookupsTest, BannerTitleFromPackageVipAndAdmissionType)
     banner(QStringLiteral("1002"));
     EXPECT_EQ(workspace().windowTitle(), QStringLiteral("Nursing Services ( MEDICAL WARD ) Admission Type: "));
 
-    // No admission row: of the start-up's record only the package is
-    // forgotten; the workspace, handed another patient, shows nothing of the
-    // last one's title.
-    PatientPackageID = QStringLiteral("PK01");
+    // No admission row: the start-up's record keeps what it had; the
+    // workspace, handed another patient, shows nothing of the last one's
+    // title.
     banner(QStringLiteral("9999"));
     EXPECT_EQ(workspace().windowTitle(), QStringLiteral("Nursing Services"));
-    EXPECT_EQ(PatientPackageID, QString());
     EXPECT_EQ(RequestDialysis, QStringLiteral("3"));
     EXPECT_TRUE(script.shown().isEmpty());
 }

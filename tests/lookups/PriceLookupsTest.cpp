@@ -121,7 +121,7 @@ TEST_F(PriceLookupsTest, LocationsDoctorsAndOutpatientClass)
     EXPECT_THROW(GetOPDClassification(QStringLiteral("2000B")), db::DbError);
 }
 
-TEST_F(PriceLookupsTest, RevenueLocationIsKeptUntilACodeAnswers)
+TEST_F(PriceLookupsTest, TheRevenueLocationIsTheCodesOwnOrNone)
 {
     db.insert(QStringLiteral("BUILD_FILE..tbCoRevenueCode"),
               QList<QVariantMap>{{{QStringLiteral("RevenueID"), QStringLiteral("PH")}, {QStringLiteral("LocationID"), QStringLiteral("L01")}},
@@ -130,18 +130,15 @@ TEST_F(PriceLookupsTest, RevenueLocationIsKeptUntilACodeAnswers)
     struct Case
     {
         const char *revenue;
-        bool stock;
         const char *location;
     };
-    for (const Case &c : {Case{" PH ", true, "L01"}, Case{"ZZ", false, "L01"}, Case{"MD", false, ""},
-                          Case{"PH", true, "L01"}, Case{"AN", false, ""}}) {
+    // An unknown code after a stocked one answers none, not the last one.
+    for (const Case &c : {Case{" PH ", "L01"}, Case{"ZZ", ""}, Case{"MD", ""}, Case{"PH", "L01"}, Case{"AN", ""}}) {
         SCOPED_TRACE(c.revenue);
-        EXPECT_EQ(GetRevenueLocation(QString::fromLatin1(c.revenue)), c.stock);
-        EXPECT_EQ(RevenueLocationID, QString::fromLatin1(c.location));
+        EXPECT_EQ(GetRevenueLocation(QString::fromLatin1(c.revenue)), QString::fromLatin1(c.location));
     }
     breakTable(QStringLiteral("BUILD_FILE.tbCoRevenueCode"));
     EXPECT_THROW(GetRevenueLocation(QStringLiteral("PH")), db::DbError);
-    EXPECT_EQ(RevenueLocationID, QString());
 }
 
 TEST_F(PriceLookupsTest, RatesByRoomClassAndNoPriceWhenTheRateCannotBeRead)

@@ -197,7 +197,7 @@ protected:
         modStart::CodeSearch->setConnection(&db.connection());
         modStart::Bygeneric = false;
         modStart::IsShowAmount = true;
-        modStart::CashBasisBypassApproved = false;
+        modStart::CashBasisBypass.reset();
     }
 
     /// Unloads the forms, then the components they used.

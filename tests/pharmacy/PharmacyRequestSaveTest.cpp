@@ -27,10 +27,9 @@ protected:
     PharmacyRequestSaveTest()
     {
         modStart::IsShowAmount = true;
-        modStart::CashBasisBypassApproved = false;
-        modStart::SupervisorID.clear();
+        modStart::CashBasisBypass.reset();
     }
-    ~PharmacyRequestSaveTest() override { modStart::CashBasisBypassApproved = false; }
+    ~PharmacyRequestSaveTest() override { modStart::CashBasisBypass.reset(); }
 
     /// Opens the entry as the pharmacy menu does, lets `act` work on it;
     /// answers whether it is still open afterwards.
@@ -122,9 +121,7 @@ TEST_F(PharmacyRequestSaveTest, TheSaveRefusesInOrderAndWritesNothing)
 
 TEST_F(PharmacyRequestSaveTest, ASaveUnderTheApprovalWritesEveryLineWithItsBypass)
 {
-    modStart::CashBasisBypassApproved = true;
-    modStart::SupervisorID = QStringLiteral("S456");
-    modStart::TransactionReason = QStringLiteral("Allowed ");
+    modStart::CashBasisBypass = modStart::SupervisorApproval{QStringLiteral("S456"), {}, QStringLiteral("Allowed ")};
     EXPECT_FALSE(entry([&](frmPHEntry &form) {
         fillLines(form, {kParacetamol, kCeftriaxone});
         // Another nurse than the one logged in signs the requests.

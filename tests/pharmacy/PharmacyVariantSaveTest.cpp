@@ -33,13 +33,11 @@ protected:
     PharmacyVariantSaveTest()
     {
         modStart::IsShowAmount = true;
-        modStart::CashBasisBypassApproved = false;
-        modStart::SupervisorID.clear();
+        modStart::CashBasisBypass.reset();
     }
     ~PharmacyVariantSaveTest() override
     {
-        modStart::CashBasisBypassApproved = false;
-        modStart::SupervisorID.clear();
+        modStart::CashBasisBypass.reset();
     }
 
     /// Opens the dosage (or route) entry, lets `act` work on it; answers
@@ -191,9 +189,7 @@ TEST_F(PharmacyVariantSaveTest, AStewardshipFormLeftUnprintedIsLoggedButNotStamp
 TEST_F(PharmacyVariantSaveTest, TheDosageIsWrittenWhereThePharmacyReadsTheFrequency)
 {
     // One line under a supervisor's approval is noted with its own request.
-    modStart::CashBasisBypassApproved = true;
-    modStart::SupervisorID = QStringLiteral("S456");
-    modStart::TransactionReason = QStringLiteral("Allowed ");
+    modStart::CashBasisBypass = modStart::SupervisorApproval{QStringLiteral("S456"), {}, QStringLiteral("Allowed ")};
     EXPECT_FALSE(entry(true, [&](PharmacyEntryForm &form) {
         fillLines(form, {kParacetamol, kCeftriaxone, kMorphine});
         doctorAndNurse();

@@ -57,8 +57,7 @@ protected:
         modStart::DrugListCSR = std::make_shared<clsListDrugs>();
         modStart::DrugListCSR->InitConnection(db.connection());
         modStart::DrugListCSR->setDrugsOrCSR(false);
-        modStart::CashBasisBypassApproved = false;
-        modStart::SupervisorID.clear();
+        modStart::CashBasisBypass.reset();
         modStart::IsShowAmount = true;
     }
     ~SupplyRequestTest() override
@@ -67,7 +66,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         modStart::Drug.reset();
         modStart::DrugListCSR.reset();
-        modStart::CashBasisBypassApproved = false;
+        modStart::CashBasisBypass.reset();
     }
 
     /// Opens the entry as the workspace does, with the ward's own supplies
@@ -334,9 +333,7 @@ TEST_F(SupplyRequestTest, QuantityIsWholeAboveZeroAndWithinStock)
 
 TEST_F(SupplyRequestTest, ASaveUnderASupervisorsApprovalWritesEveryLineWithItsBypass)
 {
-    modStart::CashBasisBypassApproved = true;
-    modStart::SupervisorID = QStringLiteral("S456");
-    modStart::TransactionReason = QStringLiteral("Allowed ");
+    modStart::CashBasisBypass = modStart::SupervisorApproval{QStringLiteral("S456"), {}, QStringLiteral("Allowed ")};
     EXPECT_FALSE(entry([&](frmCSREntry &form) {
         line(form, QStringLiteral("1001"), QStringLiteral("2"), QStringLiteral("FOR LEFT LEG"));
         line(form, QStringLiteral("1002"), QStringLiteral("1"));
@@ -373,7 +370,7 @@ TEST_F(SupplyRequestTest, ASaveUnderASupervisorsApprovalWritesEveryLineWithItsBy
 
     // A later entry without the approval is no bypass, whoever approved last
     // (the earlier requests were processed meanwhile).
-    modStart::CashBasisBypassApproved = false;
+    modStart::CashBasisBypass.reset();
     db.exec(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R'"));
     db.exec(QStringLiteral("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'R'"));
     EXPECT_FALSE(entry([&](frmCSREntry &form) {

@@ -55,7 +55,7 @@ protected:
         modStart::RequireHtWt = true;
         modStart::IsAllowByPassClinicalDepartmentCashBasis = false;
         modStart::RequestRoomClassID = QStringLiteral("B");
-        modStart::CashBasisBypassApproved = false;
+        modStart::CashBasisBypass.reset();
         EXPECT_TRUE(modStart::PatientSearch->ValidateAdmission(kPatient));
     }
 
@@ -568,7 +568,7 @@ TEST_F(AddExamsTest, ASupervisorLetsAStatRequestOfACashBasisAccountIn)
         supervisor.cmdOption[0]->click();
     });
     script.onModal("frmRequest", [this](QDialog &form) {
-        EXPECT_TRUE(modStart::CashBasisBypassApproved);
+        EXPECT_TRUE(modStart::CashBasisBypass.has_value());
         auto &entry = static_cast<frmRequest &>(form);
         expectRemarks(false, {}, [](frmRemarks &remarks) { EXPECT_TRUE(remarks.optStat[1]->isChecked()); });
         entry.txtEntry->setText("X002");
@@ -588,7 +588,7 @@ TEST_F(AddExamsTest, ASupervisorLetsAStatRequestOfACashBasisAccountIn)
     EXPECT_EQ(orders().TextMatrix(1, 7), "Y");
     EXPECT_EQ(orders().TextMatrix(1, 5), "902");
     EXPECT_EQ(orders().TextMatrix(1, 21), "10005");
-    EXPECT_FALSE(modStart::CashBasisBypassApproved);
+    EXPECT_FALSE(modStart::CashBasisBypass.has_value());
     EXPECT_EQ(counter(), "1");
 
     // Declined at the second question: nothing opens.
@@ -616,7 +616,7 @@ TEST_F(AddExamsTest, AtHospitalsRestrictingPerExamTheButtonsOpenTheEntryFormForA
         entry.txtEntry->setText("L003");
         QTest::keyClick(entry.txtEntry, Qt::Key_Return);
         EXPECT_EQ(entry.mshflexEntry->TextMatrix(1, frmRequest::colCode), QString());
-        EXPECT_FALSE(modStart::CashBasisBypassApproved);
+        EXPECT_FALSE(modStart::CashBasisBypass.has_value());
     });
     w.cmdLabMore->click();
     EXPECT_EQ(script.messages().last(), "Item/Exam is restricted for Cash Basis Patients! ");
@@ -625,7 +625,7 @@ TEST_F(AddExamsTest, AtHospitalsRestrictingPerExamTheButtonsOpenTheEntryFormForA
     modStart::IsAllowByPassClinicalDepartmentCashBasis = true;
     script.clearShown();
     ok();
-    script.onModal("frmRequest", [](QDialog &) { EXPECT_FALSE(modStart::CashBasisBypassApproved); });
+    script.onModal("frmRequest", [](QDialog &) { EXPECT_FALSE(modStart::CashBasisBypass.has_value()); });
     script.answer(ui::vbYes);
     script.onModal("frmSupervisorAccessCode", [](QDialog &form) {
         auto &supervisor = static_cast<frmSupervisorAccessCode &>(form);
@@ -633,10 +633,10 @@ TEST_F(AddExamsTest, AtHospitalsRestrictingPerExamTheButtonsOpenTheEntryFormForA
         supervisor.txtAccessCode->setText(QStringLiteral("604592"));
         supervisor.cmdOption[0]->click();
     });
-    script.onModal("frmRequest", [](QDialog &) { EXPECT_TRUE(modStart::CashBasisBypassApproved); });
+    script.onModal("frmRequest", [](QDialog &) { EXPECT_TRUE(modStart::CashBasisBypass.has_value()); });
     w.cmdUltraMore->click();
     EXPECT_EQ(script.pending(), 0);
-    EXPECT_FALSE(modStart::CashBasisBypassApproved);
+    EXPECT_FALSE(modStart::CashBasisBypass.has_value());
 }
 
 } // namespace

@@ -72,7 +72,7 @@ protected:
         modStart::NoRequestingAfterFinalNotice = false;
         modStart::IsAllowByPassClinicalDepartmentCashBasis = false;
         modStart::ISAllowNursePostChargesIfCashBasis = false;
-        modStart::CashBasisBypassApproved = false;
+        modStart::CashBasisBypass.reset();
         modStart::PatientSearch->Admission().Refresh();
     }
 
@@ -117,7 +117,7 @@ protected:
             Opened opened;
             opened.departments = list ? departments(*list) : QStringList();
             opened.caption = form.windowTitle();
-            opened.approved = modStart::CashBasisBypassApproved;
+            opened.approved = modStart::CashBasisBypass.has_value();
             if (auto *pharmacy = qobject_cast<PharmacyEntryForm *>(&form))
                 opened.patient = pharmacy->idNum() + u'|' + pharmacy->hospNum();
             if (auto *header = qobject_cast<PatientHeaderForm *>(&form))
@@ -211,7 +211,7 @@ TEST_F(EntryPointsTest, CentralSupplyChecksInOrderAndOpensWithTheWardsDepartment
                 EXPECT_FALSE(forms[0].approved);
                 EXPECT_TRUE(forms[1].approved);
             }
-            EXPECT_FALSE(modStart::CashBasisBypassApproved);
+            EXPECT_FALSE(modStart::CashBasisBypass.has_value());
             EXPECT_FALSE(ui::isLoaded<frmCSREntry>());
         }
 
@@ -256,7 +256,7 @@ TEST_F(EntryPointsTest, CentralSupplyBypassRetriesTheSupervisorAndEndsWithTheApp
             if (retryApproved) {
                 EXPECT_TRUE(forms[0].approved);
             }
-            EXPECT_FALSE(modStart::CashBasisBypassApproved);
+            EXPECT_FALSE(modStart::CashBasisBypass.has_value());
         }
     });
 }
@@ -388,7 +388,7 @@ TEST_F(EntryPointsTest, PharmacyMenuOpensTheEntryTheSettingsChooseAndSupplyModeG
         run([&] { ui::showModal(menu); });
         ASSERT_EQ(forms.size(), 1);
         EXPECT_TRUE(forms[0].approved);
-        EXPECT_FALSE(modStart::CashBasisBypassApproved);
+        EXPECT_FALSE(modStart::CashBasisBypass.has_value());
     });
 }
 

@@ -315,11 +315,11 @@ TEST_F(ExamListsTest, WithoutTheReportListTheListsAreNotBuiltAndTheCallerIsTold)
 {
     fillCatalogues();
     frmFinal &w = workspace();
-    modStart::CashBasisBypassApproved = true;
+    modStart::CashBasisBypass = modStart::SupervisorApproval{QStringLiteral("10005"), {}, QStringLiteral("Allowed ")};
     w.lstListXray->AddItem(QStringLiteral("kept"));
     db.connection().runNative(QStringLiteral("DROP TABLE \"STATION.tbNurse_ReportList\""));
     EXPECT_THROW(w.LoadExams(), db::DbError);
-    EXPECT_FALSE(modStart::CashBasisBypassApproved);
+    EXPECT_FALSE(modStart::CashBasisBypass.has_value());
     EXPECT_EQ(items(*w.lstListXray), QStringList{QStringLiteral("kept")});
     EXPECT_EQ(w.lstListLaboratory->ListCount(), 0);
 }
@@ -374,7 +374,7 @@ TEST_F(ExamListsTest, ReportListShowsTheActiveReportsByNameWithTheirPictures)
 TEST_F(ExamListsTest, EachBuildStartsANewBatch)
 {
     frmFinal &w = workspace();
-    modStart::CashBasisBypassApproved = true;
+    modStart::CashBasisBypass = modStart::SupervisorApproval{QStringLiteral("10005"), {}, QStringLiteral("Allowed ")};
     modStart::RequestTransplant = QStringLiteral("1");
     modStart::RequestDialysis = QStringLiteral("2");
     w.lblPhilhealth[1]->setText(QStringLiteral(" EMPLOYED - PRIVATE"));
@@ -387,7 +387,7 @@ TEST_F(ExamListsTest, EachBuildStartsANewBatch)
     w.mshflexProfileList->setTextMatrix(2, 1, QStringLiteral("L004"));
 
     w.LoadExams();
-    EXPECT_FALSE(modStart::CashBasisBypassApproved);
+    EXPECT_FALSE(modStart::CashBasisBypass.has_value());
     EXPECT_EQ(modStart::RequestTransplant, QStringLiteral("0"));
     EXPECT_EQ(modStart::RequestDialysis, QStringLiteral("0"));
     // The header is the patient load's: a new batch keeps its insurer line.

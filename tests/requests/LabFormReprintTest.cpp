@@ -29,9 +29,8 @@ protected:
         request("R0105", "L004", "CHEM", "G1", "N", "0", "0", "D0102", "", "4SW");
         request("R0106", "L004", "CHEM", "G1", "N", "0", "0", "D0102", "", "3MW", "2610439");
         // The component holds another patient's admission, as the last
-        // workspace left it, and another doctor was chosen last.
+        // workspace left it.
         EXPECT_TRUE(modStart::PatientSearch->ValidateAdmission(QStringLiteral("2610439")));
-        modStart::RequestingDoctorName = QStringLiteral("SOMEONE, ELSE");
         modStart::PhoneNum = QStringLiteral("(075) 522-0101");
     }
 

@@ -69,7 +69,7 @@ protected:
         modStart::ClientName = QStringLiteral("DEMO");
         modStart::IsAllowByPassClinicalDepartmentCashBasis = false;
         modStart::NoRequestingAfterFinalNotice = false;
-        modStart::CashBasisBypassApproved = false;
+        modStart::CashBasisBypass.reset();
         modStart::RequestDeptCode.clear();
         for (int i = 0; i < w.lstListOthers->ListCount(); ++i)
             w.lstListOthers->setSelected(i, false);
@@ -122,7 +122,7 @@ protected:
                 const QList<QLineEdit *> boxes = form.findChildren<QLineEdit *>();
                 given << (boxes.isEmpty() ? QString() : boxes.first()->text());
             }
-            approvedWhileOpen << modStart::CashBasisBypassApproved;
+            approvedWhileOpen << modStart::CashBasisBypass.has_value();
         });
     }
 
@@ -248,7 +248,7 @@ TEST_F(OtherDepartmentsTest, EachDepartmentOpensItsEntryOrIsRefusedForCashBasis)
             EXPECT_EQ(w.lblLabel8[36]->text(), c.counter);
             // The item is listed once, under its own text.
             EXPECT_EQ(w.lstListOthers->findItems(QStringLiteral("*") + c.code, Qt::MatchWildcard).size(), 1);
-            EXPECT_FALSE(modStart::CashBasisBypassApproved);
+            EXPECT_FALSE(modStart::CashBasisBypass.has_value());
         }
     });
 }
@@ -352,8 +352,7 @@ TEST_F(OtherDepartmentsTest, ASupervisorLetsAStatRequestThroughACashBasisAccount
                   (QStringList{ptWarning, kStatQuestion, QStringLiteral("form frmSupervisorAccessCode"), kStatAgain,
                                QStringLiteral("form frmSupervisorAccessCode"), QStringLiteral("form frmPTFile")}));
         EXPECT_EQ(approvedWhileOpen, QList<bool>{true});
-        EXPECT_FALSE(modStart::CashBasisBypassApproved);
-        EXPECT_EQ(modStart::SupervisorID, QStringLiteral("10005"));
+        EXPECT_FALSE(modStart::CashBasisBypass.has_value());
         EXPECT_FALSE(ticked(w, QStringLiteral("PT")));
         EXPECT_EQ(w.lblLabel8[36]->text(), QStringLiteral("0")) << "no recount after a bypass";
 
@@ -374,7 +373,7 @@ TEST_F(OtherDepartmentsTest, ASupervisorLetsAStatRequestThroughACashBasisAccount
         EXPECT_EQ(given, (QStringList{QStringLiteral("OB-Ultrasound|WC|WC"),
                                       QStringLiteral("Centre for Women Request Entry|WC|WC")}));
         EXPECT_EQ(approvedWhileOpen, (QList<bool>{false, true}));
-        EXPECT_FALSE(modStart::CashBasisBypassApproved);
+        EXPECT_FALSE(modStart::CashBasisBypass.has_value());
 
         // The nurse gives up: at the first question, or after a refusal.
         for (const bool atFirstQuestion : {true, false}) {
@@ -393,7 +392,7 @@ TEST_F(OtherDepartmentsTest, ASupervisorLetsAStatRequestThroughACashBasisAccount
             const QStringList shown = click(w, QStringLiteral("PT"));
             EXPECT_EQ(shown.size(), atFirstQuestion ? 2 : 4);
             EXPECT_FALSE(shown.contains(QStringLiteral("form frmPTFile")));
-            EXPECT_FALSE(modStart::CashBasisBypassApproved);
+            EXPECT_FALSE(modStart::CashBasisBypass.has_value());
         }
 
         // Without the hospital's consent the warning is all.

@@ -386,7 +386,9 @@ TEST_F(RequestEntryTest, ColumnsTheBoxTakesByDepartment)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.dept);
-        modStart::CashBasisBypassApproved = c.bypass;
+        modStart::CashBasisBypass.reset();
+        if (c.bypass)
+            modStart::CashBasisBypass = modStart::SupervisorApproval{QStringLiteral("10005"), {}, QStringLiteral("Allowed ")};
         open(QLatin1String(c.dept), [&](frmRequest &entry) {
             EXPECT_EQ(!entry.ExcemptCol(frmRequest::colQuantity), c.quantityOpen);
             EXPECT_EQ(!entry.ExcemptCol(frmRequest::colStat), c.statOpen);
@@ -404,7 +406,7 @@ TEST_F(RequestEntryTest, ColumnsTheBoxTakesByDepartment)
             entry.cmdOption[1]->click();
         });
     }
-    modStart::CashBasisBypassApproved = false;
+    modStart::CashBasisBypass.reset();
     EXPECT_EQ(modStart::PatientClass, QStringLiteral("I"));
 }
 

@@ -111,12 +111,9 @@ TEST_F(RequestingDoctorTest, WhatTheDialogHandsBack)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         noDefault(c.noDefault);
-        modStart::RequestingDoctorCode = QStringLiteral("OLD");
-        modStart::RequestingDoctorName = QStringLiteral("OLD DOCTOR");
         script.clearShown();
         script.onModal(QStringLiteral("frmRequestingDoctor"), [&](QDialog &dialog) {
             auto &form = static_cast<frmRequestingDoctor &>(dialog);
-            EXPECT_EQ(modStart::RequestingDoctorCode, QString());
             EXPECT_EQ(code(form).text(), QLatin1String(c.offeredCode));
             EXPECT_EQ(name(form).text(), QLatin1String(c.offeredName));
             EXPECT_FALSE(name(form).isEnabled());
@@ -126,9 +123,10 @@ TEST_F(RequestingDoctorTest, WhatTheDialogHandsBack)
                 c.nurse(form);
             form.cmdOK->click();
         });
-        ui::showModal(ui::form<frmRequestingDoctor>());
-        EXPECT_EQ(modStart::RequestingDoctorCode, QLatin1String(c.code));
-        EXPECT_EQ(modStart::RequestingDoctorName, QLatin1String(c.doctor));
+        const std::optional<DoctorFound> doctor = frmRequestingDoctor::ask();
+        EXPECT_EQ(doctor.has_value(), *c.code != '\0');
+        EXPECT_EQ(doctor.value_or(DoctorFound{}).code, QLatin1String(c.code));
+        EXPECT_EQ(doctor.value_or(DoctorFound{}).name, QLatin1String(c.doctor));
         EXPECT_EQ(script.messages(), c.messages);
     }
 }
@@ -144,9 +142,8 @@ TEST_F(RequestingDoctorTest, AnAttendingCodeTheListLacksIsReportedAsTheDialogOpe
     // As it loads: the doctor search finds nothing to choose.
     script.onModal(QStringLiteral("frmCodeSearch"));
     script.answer(ui::vbOK);
-    ui::showModal(ui::form<frmRequestingDoctor>());
+    EXPECT_FALSE(frmRequestingDoctor::ask().has_value());
     EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Doctor code does not exist.")});
-    EXPECT_EQ(modStart::RequestingDoctorCode, QString());
 }
 
 TEST_F(RequestingDoctorTest, EnterConfirmsTheDoctorShown)
@@ -180,9 +177,10 @@ TEST_F(RequestingDoctorTest, EnterConfirmsTheDoctorShown)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             EXPECT_FALSE(form.isVisible());
         });
-        ui::showModal(ui::form<frmRequestingDoctor>());
-        EXPECT_EQ(modStart::RequestingDoctorCode, QLatin1String(c.code));
-        EXPECT_EQ(modStart::RequestingDoctorName, QLatin1String(c.doctor));
+        const std::optional<DoctorFound> doctor = frmRequestingDoctor::ask();
+        ASSERT_TRUE(doctor.has_value());
+        EXPECT_EQ(doctor->code, QLatin1String(c.code));
+        EXPECT_EQ(doctor->name, QLatin1String(c.doctor));
         EXPECT_TRUE(script.messages().isEmpty());
     }
 }

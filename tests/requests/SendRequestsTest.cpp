@@ -548,8 +548,7 @@ TEST_F(SendRequestsTest, ASendFailingAtAnyStatementWritesNothingAndKeepsTheOrder
 TEST_F(SendRequestsTest, OnlyTheOrdersASupervisorLetInAreLoggedAndTheApprovalEndsWithTheSend)
 {
     // An approval left over from an earlier patient's batch.
-    modStart::SupervisorID = QStringLiteral("20009");
-    modStart::TransactionReason = QStringLiteral("Allowed ");
+    modStart::CashBasisBypass = modStart::SupervisorApproval{QStringLiteral("20009"), {}, QStringLiteral("Allowed ")};
     setting(QStringLiteral("NurseDontPrintLabRequestForm"), QStringLiteral("1"));
     add({QStringLiteral("HS"), QStringLiteral("H001"), QStringLiteral("ECG 12 LEADS"), QStringLiteral("1"),
          QStringLiteral("1,250.50"), QString(), QStringLiteral("Y"), QString(), QStringLiteral("0"), QStringLiteral("0"),
@@ -572,8 +571,7 @@ TEST_F(SendRequestsTest, OnlyTheOrdersASupervisorLetInAreLoggedAndTheApprovalEnd
     EXPECT_EQ(logged.field(QStringLiteral("Quantity")).toInt(), 1);
     EXPECT_EQ(logged.text(QStringLiteral("RequestNum")), ecg.text(QStringLiteral("RequestNum")));
     EXPECT_EQ(logged.text(QStringLiteral("Reason")), QStringLiteral("Allowed") + kBypassNote);
-    EXPECT_TRUE(modStart::SupervisorID.isEmpty());
-    EXPECT_TRUE(modStart::TransactionReason.isEmpty());
+    EXPECT_FALSE(modStart::CashBasisBypass.has_value());
 
     // The next batch, of any patient, carries no approval and logs nothing.
     add({QStringLiteral("HS"), QStringLiteral("H002"), QStringLiteral("2D ECHO"), QStringLiteral("1"), QStringLiteral("3500")});

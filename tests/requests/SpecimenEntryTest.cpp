@@ -9,7 +9,6 @@
 #include "platform/ui/MsgBox.h"
 #include "lookups/frmSpecimenEntry.h"
 #include "startup/modStart.h"
-#include "startup/modStartDialogs.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,16 +46,6 @@ protected:
         modStart::resetGlobalsForTests();
     }
 
-    /// The package picker's protocol: load, show only for several specimens.
-    static void chooseFor(const QString &itemId)
-    {
-        frmSpecimenEntry &entry = ui::form<frmSpecimenEntry>();
-        entry.setItemID(itemId);
-        entry.LoadData();
-        if (entry.Morethan1())
-            ui::showModal(entry);
-    }
-
     static QStringList listed(const frmSpecimenEntry &entry)
     {
         QStringList names;
@@ -90,11 +79,9 @@ TEST_F(SpecimenEntryTest, OneSpecimenOrNoneIsAnsweredWithoutShowing)
     ui::DialogScript script; // nothing may be shown
     for (const Case &c : cases) {
         SCOPED_TRACE(c.item);
-        modStart::SelectedSpecimen = QStringLiteral("FROM AN EARLIER ITEM");
-        chooseFor(QString::fromLatin1(c.item));
+        EXPECT_EQ(frmSpecimenEntry::ask(QString::fromLatin1(c.item)), QString::fromLatin1(c.specimen));
         const frmSpecimenEntry &entry = ui::form<frmSpecimenEntry>();
         EXPECT_FALSE(entry.Morethan1());
-        EXPECT_EQ(modStart::SelectedSpecimen, QString::fromLatin1(c.specimen));
         EXPECT_EQ(entry.txtSpecimen->text(), QString::fromLatin1(c.name));
         EXPECT_TRUE(entry.grdSpecimen->isHidden());
         EXPECT_EQ(entry.SpecimenID(), QString());
@@ -116,13 +103,11 @@ TEST_F(SpecimenEntryTest, SeveralSpecimensAreListedByNameAndChosenByDoubleClick)
         EXPECT_EQ(entry.grdSpecimen->ColWidth(1), 3975);
         EXPECT_EQ(entry.windowTitle(), QString());
         doubleClick(entry, 2);
-        EXPECT_EQ(modStart::SelectedSpecimen, QStringLiteral("S03"));
         EXPECT_EQ(entry.txtSpecimen->text(), QStringLiteral("SERUM"));
         EXPECT_FALSE(entry.grdSpecimen->isVisible());
         entry.cmdEnter->click();
     });
-    chooseFor(QStringLiteral("L008"));
-    EXPECT_EQ(modStart::SelectedSpecimen, QStringLiteral("S03"));
+    EXPECT_EQ(frmSpecimenEntry::ask(QStringLiteral("L008")), QStringLiteral("S03"));
     EXPECT_FALSE(ui::isLoaded<frmSpecimenEntry>()); // "&Enter" unloads it
 }
 
@@ -135,51 +120,49 @@ TEST_F(SpecimenEntryTest, EnterWithoutADoubleClickAnswersNothingEvenWithAnEarlie
         EXPECT_EQ(entry.txtSpecimen->text(), QStringLiteral("WHOLE BLOOD"));
         entry.cmdEnter->click();
     });
-    chooseFor(QStringLiteral("L001"));
-    ASSERT_EQ(modStart::SelectedSpecimen, QStringLiteral("S01"));
-    chooseFor(QStringLiteral("L008"));
-    EXPECT_EQ(modStart::SelectedSpecimen, QString());
+    ASSERT_EQ(frmSpecimenEntry::ask(QStringLiteral("L001")), QStringLiteral("S01"));
+    EXPECT_EQ(frmSpecimenEntry::ask(QStringLiteral("L008")), QString());
 }
 
 TEST_F(SpecimenEntryTest, EmptyingTheNameAfterAChoiceListsTheSpecimensAgain)
 {
-    ui::DialogScript script;
-    script.onModal(QStringLiteral("frmSpecimenEntry"), [](QDialog &form) {
-        auto &entry = static_cast<frmSpecimenEntry &>(form);
-        doubleClick(entry, 1);
-        ASSERT_EQ(modStart::SelectedSpecimen, QStringLiteral("S04"));
-        ASSERT_FALSE(entry.grdSpecimen->isVisible());
+    // The answer changes only with the next double-click: Enter on the list
+    // offered again keeps the first choice.
+    for (const bool chooseAgain : {false, true}) {
+        SCOPED_TRACE(chooseAgain);
+        ui::DialogScript script;
+        script.onModal(QStringLiteral("frmSpecimenEntry"), [chooseAgain](QDialog &form) {
+            auto &entry = static_cast<frmSpecimenEntry &>(form);
+            doubleClick(entry, 1);
+            ASSERT_FALSE(entry.grdSpecimen->isVisible());
 
-        // "..." with a name in the box does nothing.
-        entry.cmdSearch->click();
-        EXPECT_FALSE(entry.grdSpecimen->isVisible());
+            // "..." with a name in the box does nothing.
+            entry.cmdSearch->click();
+            EXPECT_FALSE(entry.grdSpecimen->isVisible());
 
-        entry.txtSpecimen->selectAll();
-        QTest::keyClick(entry.txtSpecimen, Qt::Key_Delete);
-        EXPECT_TRUE(entry.grdSpecimen->isVisible());
-        EXPECT_EQ(entry.grdSpecimen->Row(), 1);
-        // The answer changes only with the next double-click.
-        EXPECT_EQ(modStart::SelectedSpecimen, QStringLiteral("S04"));
-        doubleClick(entry, 3);
-        EXPECT_EQ(modStart::SelectedSpecimen, QStringLiteral("S02"));
-        EXPECT_EQ(entry.txtSpecimen->text(), QStringLiteral("URINE"));
-        entry.cmdEnter->click();
-    });
-    chooseFor(QStringLiteral("L008"));
-    EXPECT_EQ(modStart::SelectedSpecimen, QStringLiteral("S02"));
+            entry.txtSpecimen->selectAll();
+            QTest::keyClick(entry.txtSpecimen, Qt::Key_Delete);
+            EXPECT_TRUE(entry.grdSpecimen->isVisible());
+            EXPECT_EQ(entry.grdSpecimen->Row(), 1);
+            if (chooseAgain) {
+                doubleClick(entry, 3);
+                EXPECT_EQ(entry.txtSpecimen->text(), QStringLiteral("URINE"));
+            }
+            entry.cmdEnter->click();
+        });
+        EXPECT_EQ(frmSpecimenEntry::ask(QStringLiteral("L008")), chooseAgain ? QStringLiteral("S02") : QStringLiteral("S04"));
+    }
 }
 
 TEST_F(SpecimenEntryTest, AFailedReadIsReportedAndAnswersNothing)
 {
     db.connection().runNative(QStringLiteral("DROP VIEW \"BUILD_FILE.tbcoLabSpecimenExam\""));
-    modStart::SelectedSpecimen = QStringLiteral("S01");
     ui::DialogScript script;
     script.answer(ui::vbOK);
-    chooseFor(QStringLiteral("L008"));
+    EXPECT_EQ(frmSpecimenEntry::ask(QStringLiteral("L008")), QString());
     ASSERT_EQ(script.messages().size(), 1);
     EXPECT_TRUE(script.messages()[0].endsWith(QStringLiteral("Please notify your IT department.")));
     EXPECT_FALSE(ui::form<frmSpecimenEntry>().Morethan1());
-    EXPECT_EQ(modStart::SelectedSpecimen, QString());
 }
 
 } // namespace

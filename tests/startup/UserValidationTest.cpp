@@ -357,8 +357,6 @@ TEST_F(SupervisorAccessTest, OnlyAHolderOfTheSupervisoryRightApproves)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
-        modStart::SupervisorID = QStringLiteral("STALE");
-        modStart::TransactionReason = QStringLiteral("STALE");
         ui::DialogScript script;
         scriptSupervisor(script, QString::fromLatin1(c.code), QString::fromLatin1(c.accessCode));
         if (c.message)
@@ -372,15 +370,11 @@ TEST_F(SupervisorAccessTest, OnlyAHolderOfTheSupervisoryRightApproves)
             EXPECT_EQ(approval->name, QString::fromLatin1(c.signedName));
             EXPECT_EQ(approval->reason, QString::fromLatin1(c.reason));
         }
-        // The steps that still read the approval from the globals.
-        EXPECT_EQ(modStart::SupervisorID, QString::fromLatin1(c.supervisorId));
-        EXPECT_EQ(modStart::TransactionReason, QString::fromLatin1(c.reason));
     }
 }
 
 TEST_F(SupervisorAccessTest, TheReasonTheSupervisorGivesIsTheOneRecorded)
 {
-    modStart::TransactionReason.clear();
     ui::DialogScript script;
     script.onModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog &form) {
         auto &supervisor = static_cast<frmSupervisorAccessCode &>(form);
@@ -392,14 +386,12 @@ TEST_F(SupervisorAccessTest, TheReasonTheSupervisorGivesIsTheOneRecorded)
     const auto approval = frmSupervisorAccessCode::ask();
     ASSERT_TRUE(approval.has_value());
     EXPECT_EQ(approval->reason, QStringLiteral("EXPIRED, DAMAGED VIAL"));
-    EXPECT_EQ(modStart::SupervisorID, QStringLiteral("10005"));
-    EXPECT_EQ(modStart::TransactionReason, QStringLiteral("EXPIRED, DAMAGED VIAL"));
+    EXPECT_EQ(approval->code, QStringLiteral("10005"));
 }
 
 TEST_F(SupervisorAccessTest, CloseAndEscapeGiveNoApproval)
 {
     for (const bool byEscape : {true, false}) {
-        modStart::SupervisorID = QStringLiteral("STALE");
         ui::DialogScript script;
         script.onModal(QStringLiteral("frmSupervisorAccessCode"), [byEscape](QDialog &form) {
             auto &supervisor = static_cast<frmSupervisorAccessCode &>(form);
@@ -411,8 +403,6 @@ TEST_F(SupervisorAccessTest, CloseAndEscapeGiveNoApproval)
             EXPECT_FALSE(supervisor.isVisible());
         });
         EXPECT_FALSE(frmSupervisorAccessCode::ask().has_value());
-        EXPECT_EQ(modStart::SupervisorID, QString());
-        EXPECT_EQ(modStart::TransactionReason, QString());
     }
 }
 
@@ -442,8 +432,7 @@ TEST_F(UserValidationTest, TabLeavesTheReasonBoxOfEitherSignIn)
         auto &supervisor = static_cast<frmSupervisorAccessCode &>(form);
         tabOut(form, supervisor.txtAccessCode, supervisor.txtRemarks);
     });
-    ui::showModal(ui::form<frmSupervisorAccessCode>());
-    EXPECT_EQ(modStart::SupervisorID, QString());
+    EXPECT_FALSE(frmSupervisorAccessCode::ask().has_value());
 }
 
 } // namespace
