@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStyle>
-#include <QStyledItemDelegate>
 
 #include <array>
 
@@ -51,15 +50,15 @@ QString shownName(const QString &item)
 
 /// Draws an item's name only: the codes stay in the item's text for the
 /// forms that read them, never on the screen, whatever the list's width.
-class ExamNameDelegate : public QStyledItemDelegate
+class ExamNameDelegate : public ui::CheckListDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using ui::CheckListDelegate::CheckListDelegate;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
+        ui::CheckListDelegate::initStyleOption(option, index);
         option->text = shownName(option->text);
     }
 };

@@ -4,6 +4,7 @@
 #include "platform/ui/ErrorBoundary.h"
 
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPushButton>
 
 #include <stdexcept>
@@ -134,11 +137,149 @@ QPixmap standardPicture(QStyle::StandardPixmap picture, int size)
     return *found;
 }
 
+// ---- CheckListDelegate
+
+size_t qHash(const CheckListDelegate::Look &look, size_t seed)
+{
+    return qHashMulti(seed, look.text, look.font, look.palette, look.background, look.itemBackground,
+                      look.size.width(), look.size.height(), look.pixelRatio, look.format, look.checkState,
+                      look.state, look.features, look.alignment, look.elide, look.direction, look.position,
+                      look.icon, look.decorationSize.width(), look.decorationSize.height(), look.decorationSelected);
+}
+
+namespace {
+
+/// What of an item's option its measured size depends on: not its state,
+/// colours or tick, only whether it has a check box.
+CheckListDelegate::Look measuredLook(const QStyleOptionViewItem &option)
+{
+    CheckListDelegate::Look look;
+    look.text = option.text;
+    look.font = option.font;
+    look.features = int(option.features);
+    look.alignment = int(option.displayAlignment);
+    look.direction = int(option.direction);
+    look.position = int(option.decorationPosition);
+    look.icon = option.icon.isNull() ? 0 : 1;
+    look.decorationSize = option.decorationSize;
+    // Wrapped text is measured within the item's width.
+    if (option.features & QStyleOptionViewItem::WrapText)
+        look.size = QSize(option.rect.width(), 0);
+    return look;
+}
+
+QStyle *styleOf(const QStyleOptionViewItem &option)
+{
+    return option.widget ? option.widget->style() : QApplication::style();
+}
+
+} // namespace
+
+QSize CheckListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const QVariant given = index.data(Qt::SizeHintRole);
+    if (given.isValid())
+        return given.toSize();
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const Look look = measuredLook(opt);
+    const auto found = m_sizes.constFind(look);
+    if (found != m_sizes.constEnd())
+        return *found;
+    const QSize size = styleOf(opt)->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), opt.widget);
+    // A list whose texts keep changing does not grow the store without end.
+    if (m_sizes.size() >= 4096)
+        m_sizes.clear();
+    m_sizes.insert(look, size);
+    return size;
+}
+
+void CheckListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    QStyle *style = styleOf(opt);
+    const auto drawHere = [&] { style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget); };
+
+    // A picture stands for the item only where what lies under it is the
+    // list's own plain background and it lands on whole pixels. The current,
+    // selected or hovered item (one at a time) is drawn afresh: the style's
+    // shading of it rounds a shade differently when drawn at another place.
+    const auto *view = qobject_cast<const QAbstractItemView *>(opt.widget);
+    const QWidget *viewport = view ? view->viewport() : nullptr;
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    const QTransform &transform = painter->worldTransform();
+    constexpr QStyle::State highlighted = QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver;
+    if (!viewport || !viewport->autoFillBackground() || (opt.state & highlighted)
+        || transform.type() > QTransform::TxTranslate
+        || transform.dx() != qRound(transform.dx()) || transform.dy() != qRound(transform.dy()) || ratio != qRound(ratio)
+        || opt.rect.isEmpty()) {
+        drawHere();
+        return;
+    }
+    const QBrush under = viewport->palette().brush(viewport->backgroundRole());
+    const Qt::BrushStyle own = opt.backgroundBrush.style();
+    if (under.style() != Qt::SolidPattern || !under.isOpaque() || (own != Qt::NoBrush && own != Qt::SolidPattern)) {
+        drawHere();
+        return;
+    }
+
+    // The picture is drawn in the pixel format of what it is drawn onto:
+    // blending the antialiased edges in another format can round a shade
+    // differently.
+    const QPaintDevice *target = painter->paintEngine() ? painter->paintEngine()->paintDevice() : nullptr;
+    QImage::Format format = QImage::Format_Invalid;
+    if (target && target->devType() == QInternal::Image)
+        format = static_cast<const QImage *>(target)->format();
+    else if (target && target->devType() == QInternal::Pixmap)
+        format = static_cast<const QPixmap *>(target)->hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                          : QImage::Format_RGB32;
+    if (format == QImage::Format_Invalid || format == QImage::Format_Mono || format == QImage::Format_MonoLSB) {
+        drawHere();
+        return;
+    }
+
+    Look look = measuredLook(opt);
+    look.palette = opt.palette.cacheKey();
+    // The list's background and the item's own, which the picture holds.
+    look.background = under.color().rgba();
+    look.itemBackground = own == Qt::SolidPattern ? opt.backgroundBrush.color().rgba() : 0;
+    look.size = opt.rect.size();
+    look.pixelRatio = ratio;
+    look.format = int(format);
+    look.checkState = (opt.features & QStyleOptionViewItem::HasCheckIndicator) ? int(opt.checkState) : -1;
+    look.state = int(opt.state);
+    look.elide = int(opt.textElideMode);
+    look.icon = opt.icon.cacheKey();
+    look.decorationSelected = opt.showDecorationSelected;
+    if (const QImage *drawn = m_drawn.object(look)) {
+        painter->drawImage(opt.rect.topLeft(), *drawn);
+        return;
+    }
+
+    auto *picture = new QImage(opt.rect.size() * ratio, format);
+    picture->setDevicePixelRatio(ratio);
+    picture->fill(under.color());
+    {
+        QPainter on(picture);
+        on.setRenderHints(painter->renderHints());
+        on.setFont(painter->font());
+        on.setPen(painter->pen());
+        on.setLayoutDirection(painter->layoutDirection());
+        QStyleOptionViewItem at = opt;
+        at.rect.moveTo(0, 0);
+        style->drawControl(QStyle::CE_ItemViewItem, &at, &on, opt.widget);
+    }
+    painter->drawImage(opt.rect.topLeft(), *picture);
+    m_drawn.insert(look, picture, int(qMax<qsizetype>(1, picture->sizeInBytes() / 1024)));
+}
+
 // ---- CheckListBox
 
 CheckListBox::CheckListBox(QWidget *parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new CheckListDelegate(this));
 }
 
 void CheckListBox::setSorted(bool sorted)

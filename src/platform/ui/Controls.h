@@ -6,6 +6,7 @@
 // panels and image-list pictures from 1.
 
 #include <QDateTimeEdit>
+#include <QCache>
 #include <QFont>
 #include <QHash>
 #include <QListWidget>
@@ -16,6 +17,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -110,6 +112,55 @@ QPixmap standardPicture(QStyle::StandardPixmap picture, int size);
 /// `isFixedPitch` confirms; "" when none does.
 QString firstFixedPitchFamily(const QStringList &preferred, const QStringList &installed,
                               const std::function<bool(const QString &)> &isFixedPitch);
+
+/// The way a check list draws its items. The lists of a form are kept from
+/// one patient to the next and show the same items each time, yet drawing an
+/// item afresh lays out and shapes its text three times over: an item is
+/// drawn once for each look it takes (its text, tick, state, colours and
+/// size) and kept as a picture, and its size is measured once per text.
+/// The pictures are what the style draws, pixel for pixel; an item whose
+/// look cannot be kept (a background that is not one plain colour, a
+/// painter that scales) is drawn afresh. A list that shows only part of each
+/// item's text derives from it and adjusts initStyleOption.
+class CheckListDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    /// What sets one look of an item apart from another.
+    struct Look
+    {
+        QString text;
+        QFont font;
+        qint64 palette = 0;
+        QRgb background = 0;
+        QRgb itemBackground = 0;
+        QSize size;
+        qreal pixelRatio = 1;
+        int format = 0;
+        int checkState = -1;
+        int state = 0;
+        int features = 0;
+        int alignment = 0;
+        int elide = 0;
+        int direction = 0;
+        int position = 0;
+        qint64 icon = 0;
+        QSize decorationSize;
+        bool decorationSelected = false;
+        bool operator==(const Look &other) const = default;
+    };
+
+private:
+    /// Pictures of the looks drawn, in kilobytes: a few hundred items' worth.
+    mutable QCache<Look, QImage> m_drawn{2048};
+    mutable QHash<Look, QSize> m_sizes;
+};
+
+size_t qHash(const CheckListDelegate::Look &look, size_t seed = 0);
 
 /// A list box whose items may carry check marks, several at once, kept in
 /// sorted order when asked. The items of the exam lists carry codes at fixed

@@ -1,4 +1,5 @@
 #include "ScriptFailures.h"
+#include "support/Settle.h"
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogScript.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QKeySequence>
 #include <QLabel>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTest>
 
@@ -103,6 +105,105 @@ TEST(CheckListBox, SortedItemsWithCodesAtFixedPlacesAndSeveralChecks)
     EXPECT_EQ(list.AddItem(text), 0);
     EXPECT_FALSE(list.Selected(0));
     EXPECT_THROW(list.RemoveItem(9), std::out_of_range);
+}
+
+/// The list as the style draws every item afresh, without kept pictures.
+QImage drawnAfresh(CheckListBox &list)
+{
+    QAbstractItemDelegate *kept = list.itemDelegate();
+    QStyledItemDelegate afresh;
+    list.setItemDelegate(&afresh);
+    testsupport::settle();
+    const QImage image = list.grab().toImage();
+    list.setItemDelegate(kept);
+    testsupport::settle();
+    return image;
+}
+
+TEST(CheckListBox, DrawsEveryLookOfAnItemAsTheStyleDrawsIt)
+{
+    CheckListBox list;
+    list.resize(260, 120);
+    for (const char *name : {"COMPLETE BLOOD COUNT", "CHEST PA", "FBS", "ULTRASOUND OF THE WHOLE ABDOMEN", "URINALYSIS",
+                             "LIPID PROFILE", "SERUM SODIUM", "SERUM POTASSIUM", "CREATININE"})
+        list.AddItem(QString::fromLatin1(name));
+    list.show();
+    testsupport::settle();
+
+    // Each step changes the look of some items; the list is drawn twice
+    // after it (the second time from the pictures the first one kept).
+    const struct
+    {
+        const char *look;
+        std::function<void()> change;
+    } steps[] = {
+        {"fresh", [] {}},
+        {"ticked", [&] { list.setSelected(1, true); list.setSelected(3, true); }},
+        {"current", [&] { list.setListIndex(2); }},
+        {"focused", [&] { list.activateWindow(); list.setFocus(); }},
+        {"unticked again", [&] { list.setSelected(1, false); }},
+        {"disabled", [&] { list.setEnabled(false); }},
+        {"enabled", [&] { list.setEnabled(true); }},
+        {"another background", [&] {
+             QPalette palette = list.palette();
+             palette.setColor(QPalette::Base, QColor(192, 255, 208));
+             list.setPalette(palette);
+         }},
+        {"narrower", [&] { list.resize(150, 120); }},
+        {"a name changed", [&] { list.item(1)->setText(QStringLiteral("CHEST LATERAL")); }},
+        {"scrolled", [&] { list.scrollToBottom(); }},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.look);
+        step.change();
+        testsupport::settle();
+        const QImage first = list.grab().toImage();
+        const QImage again = list.grab().toImage();
+        const QImage afresh = drawnAfresh(list);
+        EXPECT_TRUE(first == afresh);
+        EXPECT_TRUE(again == afresh);
+    }
+    EXPECT_TRUE(list.Selected(3));
+    EXPECT_FALSE(list.Selected(1));
+}
+
+TEST(CheckListBox, ListFilledAndTickedOnAHiddenTabShowsItsTicksWhenTheTabIsShown)
+{
+    TabControl tabs;
+    auto *list = new CheckListBox;
+    tabs.addTab(list, QStringLiteral("&Exams"));
+    tabs.addTab(new QWidget, QStringLiteral("&Other"));
+    tabs.resize(300, 200);
+    const QStringList exams{QStringLiteral("CBC"), QStringLiteral("FBS"), QStringLiteral("URINALYSIS")};
+    for (const QString &exam : exams)
+        list->AddItem(exam);
+    tabs.show();
+    testsupport::settle();
+    const QImage unticked = list->grab().toImage();
+
+    // Emptied, filled again and ticked while another tab is in front.
+    tabs.setTab(1);
+    testsupport::settle();
+    list->Clear();
+    for (const QString &exam : exams)
+        list->AddItem(exam);
+    list->setSelected(0, true);
+    list->setSelected(2, true);
+    tabs.setTab(0);
+    testsupport::settle();
+    const QImage ticked = list->grab().toImage();
+    EXPECT_TRUE(ticked == drawnAfresh(*list));
+    EXPECT_FALSE(ticked == unticked);
+    EXPECT_EQ(list->SelCount(), 2);
+
+    // The ticks taken off while hidden are gone when it shows again.
+    tabs.setTab(1);
+    testsupport::settle();
+    list->setSelected(0, false);
+    list->setSelected(2, false);
+    tabs.setTab(0);
+    testsupport::settle();
+    EXPECT_TRUE(list->grab().toImage() == unticked);
 }
 
 TEST(ListViewStatusBarAndMenus, HoldWhatTheFormsPutInThem)
