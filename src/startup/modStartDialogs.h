@@ -17,8 +17,7 @@
     X(QString, ConfirmAnswer, {}) \
     X(QString, RequestingDoctorCode, {}) \
     X(QString, RequestingDoctorName, {}) \
-    X(QString, SelectedSpecimen, {}) \
-    X(bool, DuplicateDoctor, false)
+    X(QString, SelectedSpecimen, {})
 
 // Request details handed from the request dialogs to the request tab.
 #define MODSTART_REQUEST_GLOBALS(X) \
