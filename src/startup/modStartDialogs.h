@@ -44,7 +44,6 @@
     X(QString, AntibioticGenericName, {}) \
     X(QDateTime, AntibioticDay1, {}) \
     X(bool, ChargeSlipNumberTaken, false) \
-    X(bool, DcrFromDischargeOrder, false) \
     X(bool, OfferExcelExport, false)
 
 namespace modStart {

@@ -159,10 +159,8 @@ TEST_F(FinalDiagnosisEditorTest, OpensOnTheStoredDiagnosesTheirOperationsAndTags
     // Diabetes was once paired with a delivery that is not posted: neither
     // the pairing nor its tag comes back.
     storeCodes("E11.9", "59514", "1");
-    modStart::DcrFromDischargeOrder = false;
     openEditor([](frmEditDiagnosis &editor) {
         const ui::FlexGrid &grid = *editor.mshflxICD;
-        EXPECT_TRUE(modStart::DcrFromDischargeOrder);
         EXPECT_TRUE(editor.frmNewOR->isVisible());
         EXPECT_FALSE(editor.lblWithOperation->isVisible());
         EXPECT_EQ(editor.flxRVS->Rows(), 3);
