@@ -6,7 +6,6 @@
 #include "platform/db/Recordset.h"
 #include "startup/modStartGlobals.h"
 
-#include <QDateTime>
 #include <QString>
 
 // Answers of validation and of the shared dialogs.
@@ -40,9 +39,6 @@
 #define MODSTART_LOOKUP_GLOBALS(X) \
     X(QString, RevenueLocationID, {}) \
     X(QString, PatientPackageID, {}) \
-    X(QString, LastPDTransaction, {}) \
-    X(QString, AntibioticGenericName, {}) \
-    X(QDateTime, AntibioticDay1, {}) \
     X(bool, ChargeSlipNumberTaken, false) \
     X(bool, OfferExcelExport, false)
 
