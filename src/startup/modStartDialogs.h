@@ -40,6 +40,12 @@
     X(QString, RevenueLocationID, {}) \
     X(QString, PatientPackageID, {}) \
     X(bool, ChargeSlipNumberTaken, false) \
+    /* Written by the patient list as it loads, true for the hospital BDN \
+       (never set back); read later, as they print, by the income reports \
+       of its report menu (patient_list/frmPatientListReportItems) and of \
+       the station reports' table (station/StationReport), printed from \
+       that menu or the workspace's report list: they then offer the \
+       spreadsheet file. */ \
     X(bool, OfferExcelExport, false)
 
 namespace modStart {
