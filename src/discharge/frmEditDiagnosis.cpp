@@ -167,7 +167,6 @@ void frmEditDiagnosis::connectHandlers()
 
 void frmEditDiagnosis::Form_Load()
 {
-    modStart::DcrFromDischargeOrder = true;
     if (modStart::isClearFinalDiag)
         fraICD->setStyleSheet(QStringLiteral("QGroupBox { color: %1; }").arg(ui::colorFromNumber(ui::vbRed).name()));
     if (modStart::DOrderCaseRate) {

@@ -261,7 +261,6 @@ void frmHBPS::Form_Load()
         StatusBar1->setPanel(6, QString());
         setOperationEnabled(false, kLightGrey);
 
-        modStart::DcrFromDischargeOrder = true;
         CovidClass = QStringLiteral("2");
         optCovid[2]->setChecked(true);
         setWindowTitle(QStringLiteral("Discharge Order - ") + m_name);

@@ -242,8 +242,8 @@ public:
     // (flxCaseRate2Dr, txtCase2Dr).
     /// Enter in an entry box enters what it holds into the current cell of
     /// its list: in the doctor column a code is looked up (an unknown code
-    /// or a doctor already listed is refused with a message; the second sets
-    /// DuplicateDoctor) and the entry moves on to the amount, "0" opens the
+    /// or a doctor already listed is refused with a message) and the entry
+    /// moves on to the amount, "0" opens the
     /// name for typing; an amount is entered with thousands separated, a
     /// case-rate doctors' total under its minimum refused. Other keys do
     /// nothing here.
@@ -263,10 +263,10 @@ public:
     /// colour as text colour and writes the role in capitals into its role
     /// column; the current column stays.
     void ColorizeDx(const QString &strRole);
-    /// The doctor chosen in the doctor search: entered as if typed in the
-    /// professional-fee list, and the row coloured for the role unless the
-    /// doctor was listed already.
-    void EnterChosenDoctor(const QString &doctorCode, const QString &role);
+    /// The doctor search by role (frmSearchDx) for the current row of the
+    /// professional-fee list: the chosen doctor is entered as if typed, and
+    /// the row coloured for his role unless he was listed already.
+    void SearchDoctorByRole(const QString &role = {}, const QString &searchKey = {});
     /// Fills the fee lists: the stored lists as stored, or else the
     /// admission's doctors and consultants without amounts. A failed read is
     /// reported; the lists keep what they reached.
@@ -430,7 +430,9 @@ private:
     /// The steps of the load that read the database, in their order.
     void loadOrder();
 
-    void EnterDoctorCode(int &KeyCode, dischargeOrder::FeeList &list, QLineEdit *box, int kind);
+    /// Answers true only when the doctor entered was refused as already
+    /// listed.
+    bool EnterDoctorCode(int &KeyCode, dischargeOrder::FeeList &list, QLineEdit *box, int kind);
     /// Whether a doctor code stands in a fee list already, row `row` of the
     /// list of `kind` excepted: a doctor of the other doctors' list may stand
     /// in no other list, while the same doctor may be case rate 1 and case

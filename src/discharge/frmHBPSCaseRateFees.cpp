@@ -17,6 +17,7 @@
 #include "lookups/DoctorRoles.h"
 #include "lookups/EntryChecks.h"
 #include "lookups/StandInFunctions.h"
+#include "lookups/frmSearchDx.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
@@ -465,10 +466,10 @@ void frmHBPSCaseRate::txtCase2Dr_KeyDown(int &KeyCode, int Shift)
     EnterDoctorCode(KeyCode, *m_case2Fees, txtCase2Dr, kCaseRate2);
 }
 
-void frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, FeeList &list, QLineEdit *box, int kind)
+bool frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, FeeList &list, QLineEdit *box, int kind)
 {
     if (KeyCode != Qt::Key_Return && KeyCode != Qt::Key_Enter)
-        return;
+        return false;
     ui::FlexGrid *grid = &list.grid();
     const int r = grid->Row();
     const int c = grid->Col();
@@ -481,13 +482,12 @@ void frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, FeeList &list, QLineEdit *bo
                        QStringLiteral("Notification"));
             if (grid->isEnabled())
                 grid->setFocus();
-            return;
+            return false;
         }
         if (IsDoctorListed(doctor.code, r, kind)) {
             ui::MsgBox(QStringLiteral("Name of doctor already exists. Please double-check the list."),
                        ui::vbInformation, QStringLiteral("Notification"));
-            modStart::DuplicateDoctor = true;
-            return;
+            return true;
         }
         const bool attending = doctor.code == modStart::AttendingDoctorCode;
         if (zorv() && kind == kOtherDoctors) {
@@ -510,7 +510,7 @@ void frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, FeeList &list, QLineEdit *bo
         grid->setCol(kAmountCol);
         if (box->isEnabled())
             box->setFocus();
-        return;
+        return false;
     }
 
     if (c == kDoctorCol) {
@@ -518,7 +518,7 @@ void frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, FeeList &list, QLineEdit *bo
         list.set(r, &FeeLine::doctorId, QStringLiteral("0"));
         PositionEntryBox(kNameCol, r, list, box);
         grid->setCol(kNameCol);
-        return;
+        return false;
     }
 
     if (c == kAmountCol && !box->text().trimmed().isEmpty()) {
@@ -527,7 +527,7 @@ void frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, FeeList &list, QLineEdit *bo
             ui::MsgBox(fee.message, ui::vbInformation, QStringLiteral("Notification"));
             // Left selected: the next typing replaces the refused amount.
             box->selectAll();
-            return;
+            return false;
         }
     }
     const bool several = modStart::MultipleDxNurseCaseRate;
@@ -541,18 +541,18 @@ void frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, FeeList &list, QLineEdit *bo
             ui::MsgBox(*refusal, ui::vbInformation, QStringLiteral("Notification"));
             list.set(r, &FeeLine::amount, QString());
             box->selectAll();
-            return;
+            return false;
         }
     }
     list.setText(r, c, c == kAmountCol ? feeText(box->text()) : box->text());
     if (kind != kOtherDoctors && !several) {
         box->hide();
-        return;
+        return false;
     }
     if (c != kAmountCol) {
         PositionEntryBox(c + 1, r, list, box);
         grid->setCol(c + 1);
-        return;
+        return false;
     }
     // The amount ends the row: the entry goes on with the next doctor.
     const bool added = r + 1 > grid->Rows() - 1;
@@ -567,6 +567,7 @@ void frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, FeeList &list, QLineEdit *bo
         box->clear();
     grid->setRow(r + 1);
     grid->setCol(kDoctorCol);
+    return false;
 }
 
 bool frmHBPSCaseRate::IsDoctorListed(const QString &code, int row, int kind) const
@@ -697,13 +698,15 @@ void frmHBPSCaseRate::ColorizeDx(const QString &strRole)
     mshflxPF->setCol(col);
 }
 
-void frmHBPSCaseRate::EnterChosenDoctor(const QString &doctorCode, const QString &role)
+void frmHBPSCaseRate::SearchDoctorByRole(const QString &role, const QString &searchKey)
 {
-    txtEntry->setText(doctorCode);
+    const std::optional<frmSearchDx::ChosenDoctor> doctor = frmSearchDx::ask(role, searchKey);
+    if (!doctor)
+        return;
+    txtEntry->setText(doctor->code);
     int keyCode = Qt::Key_Return;
-    txtEntry_KeyDown(keyCode, 0);
-    if (!modStart::DuplicateDoctor)
-        ColorizeDx(role);
+    if (!EnterDoctorCode(keyCode, *m_otherFees, txtEntry, kOtherDoctors))
+        ColorizeDx(doctor->role);
 }
 
 void frmHBPSCaseRate::LoadPHICDxRoles()

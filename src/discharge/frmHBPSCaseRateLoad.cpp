@@ -126,7 +126,6 @@ void frmHBPSCaseRate::Form_Load()
     StatusBar1->setPanel(4, QString());
     StatusBar1->setPanel(6, QString());
     setOperationEnabled(false, kLightGrey);
-    modStart::DcrFromDischargeOrder = true;
     Command1[0]->setVisible(modStart::EnableSaveButtonDischargeOrder);
     optCovid[1]->setChecked(true);
 

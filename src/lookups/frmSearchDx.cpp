@@ -2,7 +2,6 @@
 
 #include "lookups/DoctorRoles.h"
 #include "lookups/SearchTitle.h"
-#include "lookups/modStartSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LikeText.h"
 #include "platform/ui/Convert.h"
@@ -10,7 +9,6 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
-#include "startup/StationWindows.h"
 #include "startup/modStart.h"
 
 #include <QCheckBox>
@@ -18,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <exception>
@@ -26,21 +25,19 @@ namespace {
 
 using ui::keyEnter;
 
-modStart::SearchDxValues &searchDxValues()
-{
-    return modStart::frmSearchDxValues;
-}
-
 } // namespace
 
-void frmSearchDx::setSearchKey(const QString &searchKey)
+std::optional<frmSearchDx::ChosenDoctor> frmSearchDx::ask(const QString &role, const QString &searchKey)
 {
-    searchDxValues().SearchKey = searchKey;
-}
-
-void frmSearchDx::setRole(const QString &role)
-{
-    searchDxValues().Role = role;
+    std::optional<ChosenDoctor> chosen;
+    const QPointer<frmSearchDx> dialog = &ui::form<frmSearchDx>();
+    dialog->m_role = role;
+    dialog->m_searchKey = searchKey;
+    dialog->m_answer = &chosen;
+    ui::showModal(*dialog);
+    if (dialog)
+        dialog->m_answer = nullptr;
+    return chosen;
 }
 
 frmSearchDx::frmSearchDx(QWidget *parent) : ui::Form(parent)
@@ -182,9 +179,9 @@ void frmSearchDx::Form_Load()
 {
     m_copied = false;
     LoadRoles();
-    SearchDxByRole(searchDxValues().Role, searchDxValues().SearchKey);
-    cboRoles->setEditText(searchDxValues().Role);
-    const bool byRole = !searchDxValues().Role.trimmed().isEmpty();
+    SearchDxByRole(m_role, m_searchKey);
+    cboRoles->setEditText(m_role);
+    const bool byRole = !m_role.trimmed().isEmpty();
     cboRoles->setEnabled(byRole);
     chkFilter->setChecked(byRole);
     paintRoleList(GetRoleColor(cboRoles->currentText()));
@@ -244,7 +241,7 @@ void frmSearchDx::grdDispWindow_KeyDown(int &keyCode, int shift)
 
 void frmSearchDx::grdDispWindow_KeyPress(int &keyAscii)
 {
-    // The help line names Enter as a way to select: Enter hands the row over
+    // The help line names Enter as a way to select: Enter chooses the row
     // as Select and a double-click do.
     if (keyAscii == keyEnter) {
         keyAscii = 0;
@@ -279,7 +276,7 @@ void frmSearchDx::chkFilter_Click()
     if (chkFilter->isChecked()) {
         cboRoles->setEnabled(true);
     } else {
-        searchDxValues().Role.clear();
+        m_role.clear();
         cboRoles->setEditText(QString());
         cboRoles->setEnabled(false);
         SearchDxByRole(QString(), txtSearchStr->text());
@@ -288,11 +285,11 @@ void frmSearchDx::chkFilter_Click()
 
 void frmSearchDx::cmdSelect_Click()
 {
-    modStart::DuplicateDoctor = false;
     const int row = grdDispWindow->Row();
     const QString code = grdDispWindow->TextMatrix(row, 2);
-    if (!code.trimmed().isEmpty() && stationWindows().HandDoctorToDischargeOrder)
-        stationWindows().HandDoctorToDischargeOrder(code, grdDispWindow->TextMatrix(row, 3));
+    if (!code.trimmed().isEmpty() && m_answer)
+        *m_answer = ChosenDoctor{code, grdDispWindow->TextMatrix(row, 3)};
+    m_answer = nullptr;
     ui::unload<frmSearchDx>();
 }
 

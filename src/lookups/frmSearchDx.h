@@ -2,6 +2,10 @@
 
 #include "platform/ui/Forms.h"
 
+#include <QString>
+
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -14,22 +18,29 @@ class FlexGrid;
 }
 
 /// The doctor search by insurer role: lists doctors by name, optionally only
-/// those of one role of the insurer's claim, and hands the chosen doctor to
-/// the professional-fee list of the case-rate discharge order, where the
-/// doctor's code is entered as if typed and the row takes the role's colour.
-/// It returns nothing to its opener.
+/// those of one role of the insurer's claim, and answers the chosen doctor
+/// with his role, which the case-rate discharge order enters in its
+/// professional-fee list as if typed, the row in the role's colour.
 class frmSearchDx : public ui::Form
 {
     Q_OBJECT
 
 public:
+    /// The doctor of the chosen row: his code as listed and his role.
+    struct ChosenDoctor
+    {
+        QString code;
+        QString role;
+    };
+
     explicit frmSearchDx(QWidget *parent = nullptr);
 
-    /// The search text of the first search (not shown in the search box).
-    static void setSearchKey(const QString &searchKey);
-    /// The role preselected in the role list; a role that is not blank
-    /// also switches the role filter on.
-    static void setRole(const QString &role);
+    /// Shows the search with `role` preselected in the role list (a role
+    /// that is not blank also switches the role filter on) and `searchKey`
+    /// as the text of the first search (not shown in the search box).
+    /// Answers the doctor of the row chosen by Select, Enter or a
+    /// double-click; none for a row without a doctor, Cancel or Esc.
+    static std::optional<ChosenDoctor> ask(const QString &role = {}, const QString &searchKey = {});
 
     QLabel *lblTitle = nullptr;
     QLabel *lblSTitle = nullptr;
@@ -75,4 +86,10 @@ private:
     /// The search box holds a name copied from the grid: its change is no
     /// new search.
     bool m_copied = false;
+    /// The role to filter by (cleared when the filter is switched off) and
+    /// the first search's text, as ask() was given them.
+    QString m_role;
+    QString m_searchKey;
+    /// Where Select writes the chosen doctor while ask() waits.
+    std::optional<ChosenDoctor> *m_answer = nullptr;
 };

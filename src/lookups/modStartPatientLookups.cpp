@@ -219,21 +219,20 @@ QString GetNBBFlag(const QString &IDNum)
     return rows.text(QStringLiteral("isNBB"));
 }
 
-bool IsZPackagePatient(const QString &IDNum)
+ZPackageCheck IsZPackagePatient(const QString &IDNum)
 {
-    bool found = false;
-    LastPDTransaction.clear();
+    ZPackageCheck answer;
     try {
         const db::Recordset rows = db::shared().callProcedure(QStringLiteral("Station..CheckZFirstPackagePx"), {IDNum});
         if (!rows.eof()) {
-            found = true;
-            LastPDTransaction = rows.text(QStringLiteral("LastPDTransaction"));
+            answer.zPackage = true;
+            answer.lastPDTransaction = rows.text(QStringLiteral("LastPDTransaction"));
         }
     } catch (const std::exception &error) {
-        // Answers "not found": the last transaction is left as it was.
+        // Answers "not a Z-package patient": the notice is not shown.
         ShowError(error);
     }
-    return found;
+    return answer;
 }
 
 bool IsCF4Required(const QString &IDNum)

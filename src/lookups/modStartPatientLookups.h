@@ -84,9 +84,15 @@ QString GetPatientClass(const QString &IDNum);
 bool IsInternationalPatient(const QString &IDNum);
 /// "Y" for a no-balance-billing patient, else "N".
 QString GetNBBFlag(const QString &IDNum);
-/// True for a patient of the insurer's Z package; LastPDTransaction takes
-/// the patient's last dialysis transaction (empty otherwise).
-bool IsZPackagePatient(const QString &IDNum);
+/// Whether a patient is of the insurer's Z package, and his last dialysis
+/// transaction, which the pharmacy's Z-package notice shows.
+struct ZPackageCheck
+{
+    bool zPackage = false;
+    /// Empty when he is not, or has none.
+    QString lastPDTransaction;
+};
+ZPackageCheck IsZPackagePatient(const QString &IDNum);
 /// True when the insurer's claim form 4 is required: a valid PhilHealth
 /// patient admitted on or after the CF4RequireStart setting (any admission
 /// when it is empty).

@@ -7,7 +7,6 @@
 #include "lookups/ReportedLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartPatient.h"
 #include "startup/modStartSettings.h"
@@ -163,26 +162,27 @@ bool IsAntibiotic(const QString &itemID)
     return lookups::procedureHasRowOrReported(QStringLiteral("STATION..CheckItemAntibiotic"), {itemID});
 }
 
-bool CheckAntibioticSixthDay(const QString &IDNum, const QString &requestNum, const QString &itemID,
-                             const QString &mode)
+AntibioticSixthDay CheckAntibioticSixthDay(const QString &IDNum, const QString &requestNum, const QString &itemID,
+                                           const QString &mode)
 {
-    bool due = false;
+    AntibioticSixthDay answer;
     try {
         GetServerDate();
-        AntibioticGenericName.clear();
-        AntibioticDay1 = ServerDate;
+        answer.day1 = ServerDate;
         const db::Recordset rows =
             db::shared().callProcedure(QStringLiteral("STATION..CheckOn6thDay"), {mode, IDNum, requestNum, itemID});
         if (!rows.eof()) {
-            due = true;
-            AntibioticGenericName = rows.text(QStringLiteral("GenericName"));
-            AntibioticDay1 = lookups::dateValue(rows.field(QStringLiteral("Day1")));
+            answer.due = true;
+            answer.genericName = rows.text(QStringLiteral("GenericName"));
+            answer.day1 = lookups::dateValue(rows.field(QStringLiteral("Day1")));
         }
     } catch (const std::exception &error) {
-        // Answers "not due": the antibiotic is not held back.
+        // Answers what was found so far: "not due" when the check did not
+        // run, the course with the server's date when its first day did
+        // not read.
         ShowError(error);
     }
-    return due;
+    return answer;
 }
 
 QString GetGenericName(const QString &genericID)

@@ -21,6 +21,7 @@
 // answer false, empty text or 0 (CheckAntibioticSixthDay: true once its row
 // was found).
 
+#include <QDateTime>
 #include <QString>
 
 namespace modStart {
@@ -57,11 +58,22 @@ bool IsDoctorUser(const QString &employeeCode);
 
 bool IsAntibiotic(const QString &itemID);
 
-/// True when the antibiotic has reached the day of the sixth-day notice.
-/// Sets AntibioticGenericName and AntibioticDay1 (the course's first day;
-/// the server's date, freshly read, when the notice is not due).
-bool CheckAntibioticSixthDay(const QString &IDNum, const QString &requestNum, const QString &itemID,
-                             const QString &mode);
+/// What the sixth-day check found of an antibiotic's course.
+struct AntibioticSixthDay
+{
+    /// The antibiotic has reached the day of the sixth-day notice.
+    bool due = false;
+    /// The course's generic name; empty when the notice is not due.
+    QString genericName;
+    /// The course's first day; the server's date, freshly read, when the
+    /// notice is not due or the day could not be read.
+    QDateTime day1;
+};
+
+/// Whether the antibiotic has reached the day of the sixth-day notice, with
+/// the course's generic name and first day that its stewardship form prints.
+AntibioticSixthDay CheckAntibioticSixthDay(const QString &IDNum, const QString &requestNum, const QString &itemID,
+                                           const QString &mode);
 
 /// The name of a generic code; empty when unknown.
 QString GetGenericName(const QString &genericID);

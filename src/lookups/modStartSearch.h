@@ -46,20 +46,12 @@ struct PHICRVSValues
     QString unit;
 };
 
-/// frmSearchDx's opening role and search text.
-struct SearchDxValues
-{
-    QString Role;
-    QString SearchKey;
-};
-
 // X(type, name): the globals of the search dialogs, each starting empty.
 #define MODSTART_SEARCH_GLOBALS(X) \
     X(std::shared_ptr<clsSearcher>, SearcherObject) \
     X(SearcherDialogValues, frmSearcherValues) \
     X(SearchDialogValues, frmSearchValues) \
-    X(PHICRVSValues, frmPHICRVSValues) \
-    X(SearchDxValues, frmSearchDxValues)
+    X(PHICRVSValues, frmPHICRVSValues)
 
 #define X(type, name) inline type name{};
 MODSTART_SEARCH_GLOBALS(X)

@@ -1,7 +1,6 @@
 #include "patient_list/StationWindowsWiring.h"
 
 #include "discharge/DischargeOrderFrame.h"
-#include "discharge/frmHBPSCaseRate.h"
 #include "patient_list/frmPatientList.h"
 #include "patient_list/frmReport.h"
 #include "patient_list/frmReportDate.h"
@@ -59,9 +58,6 @@ void wireStationWindows()
     };
     windows.AskReportPeriod = [](const QString &caption) { return frmReport::ask(caption); };
     windows.AskReportDate = [](int mode) { return frmReportDate::ask(mode); };
-    windows.HandDoctorToDischargeOrder = [](const QString &doctorCode, const QString &role) {
-        ui::form<frmHBPSCaseRate>().EnterChosenDoctor(doctorCode, role);
-    };
     windows.ShowControlPanel = [] { ui::showModal(ui::form<frmControlPanel>()); };
     windows.ShowDebug = [] { ui::showModal(ui::form<frmDebug>()); };
 }

@@ -676,9 +676,8 @@ void frmPatientList::cmdClaimSlip_Click()
 
 void frmPatientList::cmdDcrInstructions_Click()
 {
-    // The sheet starts from its own list of the station's patients due for
-    // instructions.
-    modStart::DcrFromDischargeOrder = false;
+    // No patient: the sheet starts from its own list of the station's
+    // patients due for instructions.
     discharge::ShowDischargeSheet(std::nullopt, true);
     tmrDCRInstructions_Timer();
 }

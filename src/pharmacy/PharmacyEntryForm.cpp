@@ -215,7 +215,10 @@ void PharmacyEntryForm::Form_Load()
 
     lblMessage->setText(QStringLiteral("Type Item Code or first 4 letters of Item Name then press <Enter>."));
     PositionEntryBox(Columns.code, 1);
-    ZPackagePatient = settings.CheckZPDFirstPackage() && modStart::IsZPackagePatient(m_hospNum);
+    const modStart::ZPackageCheck zPackage =
+        settings.CheckZPDFirstPackage() ? modStart::IsZPackagePatient(m_hospNum) : modStart::ZPackageCheck{};
+    ZPackagePatient = zPackage.zPackage;
+    m_lastPDTransaction = zPackage.lastPDTransaction;
 }
 
 // ---- The entry box and the current cell
@@ -590,7 +593,7 @@ void PharmacyEntryForm::ShowZPackageNotice()
 {
     tell(QStringLiteral("This patient is under PD First Package Z-Package and receives 3x bags per day from Philhealth.\r\n"
                         "Note: Patient Last Transaction: ") +
-             modStart::LastPDTransaction,
+             m_lastPDTransaction,
          ui::vbInformation);
 }
 
@@ -708,9 +711,12 @@ void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChe
                 UpdateRequestField(connection, m_idNum, requestNum, dosage, code);
                 UpdateLogBookField(connection, m_idNum, requestNum, dosage, code);
             }
-            if (antimicrobial && modStart::IsAntibiotic(code.trimmed()) &&
-                modStart::CheckAntibioticSixthDay(m_idNum, requestNum, code.trimmed(), QStringLiteral("0")))
-                antibiotics.append({code.trimmed(), requestNum, modStart::AntibioticGenericName, modStart::AntibioticDay1});
+            if (antimicrobial && modStart::IsAntibiotic(code.trimmed())) {
+                const modStart::AntibioticSixthDay sixthDay =
+                    modStart::CheckAntibioticSixthDay(m_idNum, requestNum, code.trimmed(), QStringLiteral("0"));
+                if (sixthDay.due)
+                    antibiotics.append({code.trimmed(), requestNum, sixthDay.genericName, sixthDay.day1});
+            }
             if (bypass && !bypass->code.trimmed().isEmpty())
                 pharmacyEntry::logCashBasisBypass(connection, m_idNum, QStringLiteral("PH"), code, amount, *bypass,
                                                   quantity, requestNum);
@@ -719,11 +725,9 @@ void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChe
     }
     if (modStart::PrintPHCSRequest)
         PrintRequestForm(signer);
-    for (const Antibiotic &antibiotic : antibiotics) {
-        modStart::AntibioticGenericName = antibiotic.genericName;
-        modStart::AntibioticDay1 = antibiotic.day1;
-        PrintAntimicrobialStewardship(antibiotic.itemID, antibiotic.requestNum, signer.code);
-    }
+    for (const Antibiotic &antibiotic : antibiotics)
+        PrintAntimicrobialStewardship(antibiotic.itemID, antibiotic.requestNum, antibiotic.genericName, antibiotic.day1,
+                                      signer.code);
     ui::Forms::Unload(this);
 }
 
@@ -769,19 +773,20 @@ void PharmacyEntryForm::PrintRequestForm(const modUserChecks::Signer &signer)
 }
 
 void PharmacyEntryForm::PrintAntimicrobialStewardship(const QString &itemID, const QString &requestNum,
+                                                      const QString &courseGenericName, const QDateTime &day1,
                                                       const QString &userId)
 {
     QString antimicrobial;
     try {
         antimicrobial = modStart::GetGenericName(modStart::GetItemGenericID(itemID)) + QStringLiteral(" (") +
-                        modStart::AntibioticGenericName + QLatin1Char(')');
+                        courseGenericName + QLatin1Char(')');
     } catch (const std::exception &error) {
         // The requests are sent: a name that cannot be read skips this
         // form only, and the other antibiotics' forms still come.
         modStart::ShowError(error, QString(), QString());
         return;
     }
-    if (!stewardship::Print(Patient.DisplayName(), antimicrobial, modStart::AntibioticDay1, requestNum, userId))
+    if (!stewardship::Print(Patient.DisplayName(), antimicrobial, day1, requestNum, userId))
         return;
     // The log says the form was put before the nurse, printed or not; the
     // logbook's print stamp is the viewer's, on print only.

@@ -13,6 +13,7 @@
 #include "startup/modStartDialogs.h"
 #include "startup/modUserChecks.h"
 
+#include <QDateTime>
 #include <QMap>
 #include <QString>
 
@@ -296,9 +297,11 @@ protected:
                                    const QString &dosage, const QString &code);
 
     void PrintRequestForm(const modUserChecks::Signer &signer);
-    /// The request's stewardship form, logged as put before the nurse who
-    /// signed the save (`userId`).
-    void PrintAntimicrobialStewardship(const QString &itemID, const QString &requestNum, const QString &userId);
+    /// The request's stewardship form of an antibiotic on its sixth day,
+    /// with the course's generic name and first day, logged as put before
+    /// the nurse who signed the save (`userId`).
+    void PrintAntimicrobialStewardship(const QString &itemID, const QString &requestNum,
+                                       const QString &courseGenericName, const QDateTime &day1, const QString &userId);
 
 private:
     /// Enter in the Code column: the look-up, the checks and the row's fill;
@@ -328,5 +331,8 @@ private:
 
     QString m_idNum;
     QString m_hospNum;
+    /// The Z-package patient's last dialysis transaction, found at the load,
+    /// for the notice.
+    QString m_lastPDTransaction;
     ui::EntryLines<Line> *m_lines = nullptr;
 };

@@ -48,9 +48,6 @@ struct StationWindows
     /// Asks the one date of a report (the patient list's report-date dialog
     /// in the given mode); none when the nurse cancelled.
     std::function<std::optional<ReportPeriod>(int mode)> AskReportDate;
-    /// Hands the doctor chosen in the doctor search (frmSearchDx) to the
-    /// case-rate discharge order's professional fees, with the doctor's role.
-    std::function<void(const QString &doctorCode, const QString &role)> HandDoctorToDischargeOrder;
     /// The administrator's screens behind the access code.
     std::function<void()> ShowControlPanel;
     std::function<void()> ShowDebug;

@@ -6,7 +6,6 @@
 #include "platform/db/Recordset.h"
 #include "startup/modStartGlobals.h"
 
-#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -39,8 +38,7 @@ struct SupervisorApproval
        either assessment entry: the last one given in any of them stands. \
        Read later by the cash assessment's save (AssessmentSave) and the \
        clinical assessment's unit-price step (AssessmentEntry). */ \
-    X(QString, ConfirmAnswer, {}) \
-    X(bool, DuplicateDoctor, false)
+    X(QString, ConfirmAnswer, {})
 
 // The request state that outlives the step that writes it: each value is
 // read later by another step of the request road, named below.
@@ -72,10 +70,12 @@ struct SupervisorApproval
 
 // Values handed on by the shared lookups, and other shared flags.
 #define MODSTART_LOOKUP_GLOBALS(X) \
-    X(QString, LastPDTransaction, {}) \
-    X(QString, AntibioticGenericName, {}) \
-    X(QDateTime, AntibioticDay1, {}) \
-    X(bool, DcrFromDischargeOrder, false) \
+    /* Written by the patient list as it loads, true for the hospital BDN \
+       (never set back); read later, as they print, by the income reports \
+       of its report menu (patient_list/frmPatientListReportItems) and of \
+       the station reports' table (station/StationReport), printed from \
+       that menu or the workspace's report list: they then offer the \
+       spreadsheet file. */ \
     X(bool, OfferExcelExport, false)
 
 namespace modStart {

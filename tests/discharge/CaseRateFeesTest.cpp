@@ -143,7 +143,6 @@ TEST_F(CaseRateFeesTest, DoctorEntryAcrossTheThreeLists)
         QStringList cells; // the row afterwards
         const char *message;
     };
-    const QString refused = QStringLiteral("Name of doctor already exists. Please double-check the list.");
     const Step steps[] = {
         // The admission's attending doctor stands as case rate 1 doctor.
         {"other", 1, 0, "d0102", {"D0102", "BRANDT, OLIVER KEITH", ""}, ""},
@@ -170,13 +169,11 @@ TEST_F(CaseRateFeesTest, DoctorEntryAcrossTheThreeLists)
             const qsizetype before = script.shown().size();
             if (*step.message)
                 script.answer(ui::vbOK);
-            modStart::DuplicateDoctor = false;
             type(order, grid, step.row, step.col, QLatin1String(step.typed));
             EXPECT_EQ(row(*grid, step.row), step.cells) << label;
             if (*step.message) {
                 ASSERT_EQ(script.shown().size(), before + 1) << label;
                 EXPECT_EQ(script.shown().back().text, QLatin1String(step.message)) << label;
-                EXPECT_EQ(modStart::DuplicateDoctor, QLatin1String(step.message) == refused) << label;
             } else {
                 EXPECT_EQ(script.shown().size(), before) << label;
             }

@@ -8,6 +8,7 @@
 #include "discharge/DischargeFixture.h"
 #include "support/StandInDatabase.h"
 
+#include "discharge/frmDCRInstructionMedicationSheet.h"
 #include "discharge/frmHBPS.h"
 #include "discharge/frmHBPSCaseRate.h"
 #include "components/clscurrentuser.h"
@@ -106,7 +107,6 @@ TEST_F(CaseRateOrderFormTest, ANewOrderShowsServerDatesAutoTimeAndNoOperation)
         EXPECT_EQ(order.StatusBar1->Panel(2), kNurse);
         EXPECT_TRUE(order.state.strNoticeStatus.isEmpty());
         EXPECT_TRUE(order.state.strCovidOnly.isEmpty());
-        EXPECT_TRUE(modStart::DcrFromDischargeOrder);
         // A nurse's change of a date holds it to the admission and today.
         order.dtpOrder_Validate();
         order.dtpBill_Validate();
@@ -482,7 +482,14 @@ TEST_F(CaseRateOrderFormTest, TheSideButtonsOpenTheSheetProblemsAndCommonDiagnos
     QString problemFor, reportCaption;
     openOrder([&](frmHBPSCaseRate &order) {
         // The case-rate order has no PELNO sheet of its own.
-        script.onModal(QStringLiteral("frmDCRInstructionMedicationSheetV3"), [&](QDialog &) { opened << "V3"; });
+        script.onModal(QStringLiteral("frmDCRInstructionMedicationSheetV3"), [&](QDialog &form) {
+            opened << "V3";
+            // The sheet works on the order's admission.
+            const auto *sheet = dynamic_cast<frmDCRInstructionMedicationSheetBase *>(&form);
+            ASSERT_NE(sheet, nullptr);
+            EXPECT_TRUE(sheet->FromDischargeOrder());
+            EXPECT_EQ(sheet->patient().IdNum, kIdNum);
+        });
         order.btnDischargeMedication->click();
         script.onModal(QStringLiteral("frmPatientProblemMultiple"), [&](QDialog &form) {
             auto &problems = static_cast<frmPatientProblemMultiple &>(form);

@@ -70,12 +70,20 @@ protected:
     }
 
     /// What the nurse was shown after the order itself: the boxes' texts,
-    /// the longer messages' texts, the other forms by name.
+    /// the longer messages' texts, the other forms by name, and where she
+    /// was asked to sign, "signature".
     QStringList shown() const
     {
         QStringList texts;
         int longMessage = 0;
-        for (const ui::ShownDialog &dialog : script.shown()) {
+        const auto signaturesBefore = [&](qsizetype index) {
+            for (const qsizetype at : signedAfter)
+                if (at == index)
+                    texts << QStringLiteral("signature");
+        };
+        for (qsizetype i = 0; i < script.shown().size(); ++i) {
+            signaturesBefore(i);
+            const ui::ShownDialog &dialog = script.shown()[i];
             if (dialog.kind != ui::DialogKind::Modal)
                 texts << dialog.text;
             else if (dialog.formName == QLatin1String("frmCustomMessage"))
@@ -83,6 +91,7 @@ protected:
             else if (dialog.formName != QLatin1String("frmHBPSCaseRate"))
                 texts << QStringLiteral("form ") + dialog.formName;
         }
+        signaturesBefore(script.shown().size());
         return texts;
     }
 
@@ -383,7 +392,7 @@ TEST_F(CaseRateOrderSendTest, ASendWritesEveryRowOfTheOrderInOneGo)
         order.mshFlexCheckList->setRow(3);
         order.mshFlexCheckList_Click();
         script.answer(ui::vbYes);
-        signs();
+        signAs(kNurse);
         script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
             const QString pdf = dir.filePath(QStringLiteral("sent.pdf"));
             report::writePdf(*modStart::Report, pdf);
@@ -392,7 +401,7 @@ TEST_F(CaseRateOrderSendTest, ASendWritesEveryRowOfTheOrderInOneGo)
         order.Command1[1]->click();
     });
     // Covid-19 only: no patient-problem question.
-    EXPECT_EQ(shown(), (QStringList{kSendQuestion, QStringLiteral("form frmTransaction_UserValidation"),
+    EXPECT_EQ(shown(), (QStringList{kSendQuestion, QStringLiteral("signature"),
                                     QStringLiteral("form frmReportViewer")}));
     EXPECT_EQ(script.shown()[1].defaultButton, 2);
     EXPECT_FALSE(ui::isLoaded<frmHBPSCaseRate>());
@@ -466,7 +475,7 @@ TEST_F(CaseRateOrderSendTest, TheSendAsksForAPatientProblemUnlessCovidOnly)
         });
         script.onModal(QStringLiteral("frmListOfCharges"));
         script.answer(ui::vbYes);
-        abandons();
+        signAs({});
         script.answer(ui::vbYes);
         script.answer(ui::vbNo);
         order.Command1[1]->click();
@@ -475,7 +484,7 @@ TEST_F(CaseRateOrderSendTest, TheSendAsksForAPatientProblemUnlessCovidOnly)
                                          "Are you sure you want to Send Final Discharge Order to the Billing department?");
     EXPECT_EQ(shown(), (QStringList{QStringLiteral("No patient problem tagged for this patient. Do you wish to continue?"),
                                     QStringLiteral("form frmPatientProblem"), QStringLiteral("form frmListOfCharges"),
-                                    kSendQuestion, QStringLiteral("form frmTransaction_UserValidation"), retry, kSendQuestion}));
+                                    kSendQuestion, QStringLiteral("signature"), retry, kSendQuestion}));
     EXPECT_TRUE(notice().isEmpty());
 }
 
@@ -515,12 +524,11 @@ TEST_F(CaseRateOrderSendTest, TheSavesChecksRefuseInTheirOrderAndWriteNothing)
         {"validation abandoned", "",
          [] {},
          [this](frmHBPSCaseRate &) {
-             abandons();
+             signAs({});
              script.answer(ui::vbYes);
-             abandons();
              script.answer(ui::vbNo);
          },
-         {"form frmTransaction_UserValidation", retry, "form frmTransaction_UserValidation", retry}, ui::vbInformation,
+         {"signature", retry, "signature", retry}, ui::vbInformation,
          "Notification"},
     };
     for (const Refusal &refusal : refusals) {
@@ -599,11 +607,11 @@ TEST_F(CaseRateOrderSendTest, ASaveOverASentOrderStoresItAsSavedWithTheWrittenDi
         fees(order, *order.flxCaseRate1Dr, {{1, "D0101", "ASHCROFT, MIRIAM", "4,500"}});
         fees(order, *order.flxCaseRate2Dr, {});
         fees(order, *order.mshflxPF, {});
-        signs();
+        signAs(kNurse);
         order.Command1[0]->click();
     });
     // With Send shut, nothing is said after the save.
-    EXPECT_EQ(shown(), QStringList{QStringLiteral("form frmTransaction_UserValidation")});
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("signature")});
     EXPECT_FALSE(ui::isLoaded<frmHBPSCaseRate>());
     EXPECT_EQ(notice().text("RecordStatus"), QStringLiteral("S"));
     // The final diagnosis already written outranks the grid's.
@@ -615,11 +623,11 @@ TEST_F(CaseRateOrderSendTest, ASaveOverASentOrderStoresItAsSavedWithTheWrittenDi
     script.clearShown();
     withOrder([&](frmHBPSCaseRate &order) {
         EXPECT_TRUE(order.Command1[1]->isEnabled());
-        signs();
+        signAs(kNurse);
         closesLongMessage();
         order.Command1[0]->click();
     });
-    EXPECT_EQ(shown(), (QStringList{QStringLiteral("form frmTransaction_UserValidation"),
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("signature"),
                                     // As the message window shows the line breaks.
                                     QStringLiteral("Discharge order information successfully updated. \n\n"
                                                    "Please click 'Send Final Discharge Order to Billing' when ready.")}));
@@ -631,7 +639,7 @@ TEST_F(CaseRateOrderSendTest, WithoutFeeListsASaveKeepsTheTypedMedicalFees)
     modStart::DOrderCaseRate = false;
     withOrder([&](frmHBPSCaseRate &order) {
         order.txtMedicalFees->setPlainText(QStringLiteral("DR. O'BRIEN 5,000"));
-        signs();
+        signAs(kNurse);
         closesLongMessage();
         order.Command1[0]->click();
     });
@@ -731,7 +739,7 @@ TEST_F(CaseRateOrderSendTest, AWriteFailingAtAnyStatementLeavesTheStoredOrderAsI
             order.mshFlexCheckList_Click();
             order.mshFlexCheckList_Click();
             script.answer(ui::vbYes);
-            signs();
+            signAs(kNurse);
             script.answer(ui::vbOK);
             order.Command1[1]->click();
             stayedOpen = order.isVisible();
@@ -770,9 +778,8 @@ TEST_F(CaseRateRevokeTest, TheQuestionAndTheValidationLetTheNurseLeaveWithNothin
         script.answer(ui::vbNo);
         order.cmdRevoke->click();
         script.answer(ui::vbYes);
-        abandons();
+        signAs({});
         script.answer(ui::vbYes);
-        abandons();
         script.answer(ui::vbNo);
         order.cmdRevoke->click();
         EXPECT_TRUE(order.isVisible());
@@ -780,10 +787,12 @@ TEST_F(CaseRateRevokeTest, TheQuestionAndTheValidationLetTheNurseLeaveWithNothin
     const QString warned = QStringLiteral("Revoking discharge order will also delete entered final diagnosis and professional "
                                           "fees. \r\n\r\n") + question;
     const QString retry = QStringLiteral("You have entered invalid user information. \r\n") + question;
-    EXPECT_EQ(shown(), (QStringList{warned, warned, QStringLiteral("form frmTransaction_UserValidation"), retry,
-                                    QStringLiteral("form frmTransaction_UserValidation"), retry}));
+    EXPECT_EQ(shown(), (QStringList{warned, warned, QStringLiteral("signature"), retry,
+                                    QStringLiteral("signature"), retry}));
+    ASSERT_EQ(script.shown().size(), 5); // the order, then its four boxes
     EXPECT_EQ(script.shown()[1].icon, ui::vbQuestion);
-    EXPECT_EQ(script.shown()[4].icon, ui::vbInformation);
+    EXPECT_EQ(script.shown()[3].icon, ui::vbInformation);
+    EXPECT_EQ(signature->cancellations(), (QList<bool>{true, true}));
     EXPECT_EQ(notice().text("RecordStatus"), QStringLiteral("F"));
     EXPECT_EQ(orderData(), (QList<int>{1, 1, 1}));
 
@@ -812,7 +821,7 @@ TEST_F(CaseRateRevokeTest, ARevokeDeletesTheOrdersDataUnlessTheHospitalKeepsIt)
         script.clearShown();
         withOrder([&](frmHBPSCaseRate &order) {
             script.answer(ui::vbYes);
-            signsWithReason(QStringLiteral("WRONG DISCHARGE DATE"));
+            signAs(kNurse, QStringLiteral("WRONG DISCHARGE DATE"));
             script.answer(ui::vbOK);
             order.cmdRevoke->click();
         });
@@ -821,6 +830,8 @@ TEST_F(CaseRateRevokeTest, ARevokeDeletesTheOrdersDataUnlessTheHospitalKeepsIt)
         EXPECT_FALSE(ui::isLoaded<frmHBPSCaseRate>());
         EXPECT_EQ(notice().text("RecordStatus"), QStringLiteral("R"));
         EXPECT_EQ(notice().text("RevokeReason"), QStringLiteral("WRONG DISCHARGE DATE"));
+        // The signature asked the reason of the cancellation.
+        EXPECT_EQ(signature->cancellations(), QList<bool>{true});
         EXPECT_EQ(orderData(), c.left);
     }
 }
@@ -832,7 +843,7 @@ TEST_F(CaseRateRevokeTest, ARevokeBillingRefusesDeletesNothing)
     bool stayedOpen = false;
     withOrder([&](frmHBPSCaseRate &order) {
         script.answer(ui::vbYes);
-        signsWithReason(QStringLiteral("WRONG DISCHARGE DATE"));
+        signAs(kNurse, QStringLiteral("WRONG DISCHARGE DATE"));
         script.answer(ui::vbOK);
         order.cmdRevoke->click();
         stayedOpen = order.isVisible();

@@ -3,8 +3,8 @@
 // A patient of the demo hospital's 3rd-floor medical ward on a fixed morning,
 // for the discharge order and the discharge: admitted on 12/08/2026 08:30 to
 // room 306, with a history row the test fills; the patient-search component
-// on the test's database; nurse HARPER (10231) signs the validations (the
-// dialog's own, or the signature a test answers with signAs).
+// on the test's database; nurse HARPER (10231) logged in, and the signatures
+// a test answers with signAs or signInTurn.
 
 #include "components/clsPatientSearch.h"
 #include "components/clsRequest.h"
@@ -16,7 +16,6 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/PatientInWork.h"
-#include "startup/frmTransaction_UserValidation.h"
 #include "startup/modStart.h"
 #include "startup/modStartErrors.h"
 #include "support/AppFixture.h"
@@ -146,29 +145,6 @@ protected:
         modStart::Parameters().LoadParameters();
     }
 
-    /// The next user validation is signed by HARPER.
-    void signs()
-    {
-        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &form) {
-            auto &validation = static_cast<frmTransaction_UserValidation &>(form);
-            validation.txtUserID->setText(kNurse);
-            validation.txtAccessCode->setText(QStringLiteral("482913"));
-            validation.cmdOK->click();
-        });
-    }
-
-    /// The next user validation is signed by HARPER with a reason.
-    void signsWithReason(const QString &reason)
-    {
-        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [reason](QDialog &form) {
-            auto &validation = static_cast<frmTransaction_UserValidation &>(form);
-            validation.txtRemarks->setPlainText(reason);
-            validation.txtUserID->setText(kNurse);
-            validation.txtAccessCode->setText(QStringLiteral("482913"));
-            validation.cmdOK->click();
-        });
-    }
-
     /// The nurse double-clicks the test patient's row of a discharge list.
     static void pickListed(DischargeWorklist &list)
     {
@@ -217,9 +193,6 @@ protected:
                               {"Quantity", 1}, {"Amount", 18000.0}, {"TransDate", when}});
     }
 
-    /// The next user validation is left without signing.
-    void abandons() { script.onModal(QStringLiteral("frmTransaction_UserValidation")); }
-
     /// From now on every signature is given by `code` (empty: abandoned),
     /// with `reason` where a cancellation asks one; the showings are counted
     /// afresh.
@@ -230,7 +203,9 @@ protected:
     void signInTurn(const QStringList &codes, const QString &reason = {})
     {
         signature.reset();
-        signature.emplace([codes, reason, turn = qsizetype(0)](bool) mutable -> testsupport::Signature::Answer {
+        signedAfter.clear();
+        signature.emplace([this, codes, reason, turn = qsizetype(0)](bool) mutable -> testsupport::Signature::Answer {
+            signedAfter << script.shown().size();
             const QString code = codes[std::min(turn++, codes.size() - 1)];
             if (code.isEmpty())
                 return std::nullopt;
@@ -243,4 +218,7 @@ protected:
 
     ui::DialogScript script;
     std::optional<testsupport::Signature> signature;
+    /// For each showing of the signature since the last signAs, how many
+    /// dialogs the script had recorded before it: where it stood among them.
+    QList<qsizetype> signedAfter;
 };

@@ -112,7 +112,6 @@ TEST_F(DischargeOrderFormTest, ANewOrderTakesTheAdmissionsDiagnosisOperationAndA
         EXPECT_TRUE(order.lblServerDateTime->text().startsWith(QStringLiteral(" SERVER DATE/TIME: 12/12/2026 10:0")))
             << order.lblServerDateTime->text().toStdString();
     });
-    EXPECT_TRUE(modStart::DcrFromDischargeOrder);
 }
 
 TEST_F(DischargeOrderFormTest, TheAttendingDoctorsListedFollowTheHospitalsColumns)

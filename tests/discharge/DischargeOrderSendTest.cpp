@@ -8,6 +8,7 @@
 #include "support/ReportFixture.h"
 
 #include "components/QuorbisClasses.h"
+#include "discharge/frmDCRInstructionMedicationSheet.h"
 #include "discharge/frmHBPS.h"
 #include "discharge/frmListOfCharges.h"
 #include "discharge/frmPatientProblem.h"
@@ -498,10 +499,15 @@ TEST_F(DischargeOrderSendTest, TheInstructionSheetIsTheHospitalsVersion)
         setting(QStringLiteral("NewDischargeMedicationV3"), c.version3);
         script.clearShown();
         withOrder([&](frmHBPS &order) {
-            script.onModal(QLatin1String(c.form));
+            // Opened from the order, the sheet works on the order's admission.
+            script.onModal(QLatin1String(c.form), [&](QDialog &form) {
+                const auto *sheet = dynamic_cast<frmDCRInstructionMedicationSheetBase *>(&form);
+                ASSERT_NE(sheet, nullptr) << c.form;
+                EXPECT_TRUE(sheet->FromDischargeOrder()) << c.form;
+                EXPECT_EQ(sheet->patient().IdNum, kIdNum) << c.form;
+            });
             order.btnDischargeMedication->click();
         });
-        EXPECT_TRUE(modStart::DcrFromDischargeOrder);
         ASSERT_EQ(script.shown().size(), 2) << c.form;
         EXPECT_EQ(script.shown()[1].formName, QLatin1String(c.form));
     }

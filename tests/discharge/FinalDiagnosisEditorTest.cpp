@@ -159,10 +159,8 @@ TEST_F(FinalDiagnosisEditorTest, OpensOnTheStoredDiagnosesTheirOperationsAndTags
     // Diabetes was once paired with a delivery that is not posted: neither
     // the pairing nor its tag comes back.
     storeCodes("E11.9", "59514", "1");
-    modStart::DcrFromDischargeOrder = false;
     openEditor([](frmEditDiagnosis &editor) {
         const ui::FlexGrid &grid = *editor.mshflxICD;
-        EXPECT_TRUE(modStart::DcrFromDischargeOrder);
         EXPECT_TRUE(editor.frmNewOR->isVisible());
         EXPECT_FALSE(editor.lblWithOperation->isVisible());
         EXPECT_EQ(editor.flxRVS->Rows(), 3);
@@ -427,12 +425,13 @@ TEST_F(FinalDiagnosisEditorTest, SavingStoresTheCodesThePairsWithTheirTagsAndThe
     const bool closed = openEditor([&](frmEditDiagnosis &editor) {
         enter(editor, 4, QStringLiteral("W54.0"));
         script.answer(ui::vbYes);
-        signs();
+        signAs(kNurse);
         editor.Command1[0]->click();
         EXPECT_EQ(script.messages().first(),
                   QStringLiteral("You are about to save the final diagnosis of the patient. Continue saving?"));
     });
     EXPECT_TRUE(closed);
+    EXPECT_EQ(signings(), 1);
     EXPECT_EQ(storedDiagnoses(), (QStringList{"J18.9|1|Y", "K35.80|2|N", "E11.9|3|N", "W54.0|4|N"}));
     EXPECT_EQ(storedPairs(), (QStringList{"J18.9||1", "K35.80|44950|2", "E11.9||", "W54.0||", "|47562|"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT ICD, ICDDescription FROM STATION..tbPxICDRVS WHERE IDNUM = ? AND ICD = 'J18.9'")),
@@ -486,7 +485,7 @@ TEST_F(FinalDiagnosisEditorTest, ASaveThatIsRefusedOrFailsWritesNothing)
     openEditor([&](frmEditDiagnosis &editor) {
         script.clearShown();
         script.answer(ui::vbYes);
-        abandons();
+        signAs({});
         script.answer(ui::vbYes);
         script.answer(ui::vbNo);
         editor.Command1[0]->click();
@@ -495,6 +494,8 @@ TEST_F(FinalDiagnosisEditorTest, ASaveThatIsRefusedOrFailsWritesNothing)
                   QStringLiteral("You have entered invalid user information. Selected transaction(s) will not be saved. \r\n"
                                  "Are you sure you want to Send Final Discharge Order to the Billing department?"));
         EXPECT_EQ(script.messages().at(2), script.messages().at(0));
+        // Signed once, abandoned; the question again ends it.
+        EXPECT_EQ(signings(), 1);
     });
     unchanged();
 
@@ -514,7 +515,7 @@ TEST_F(FinalDiagnosisEditorTest, ASaveThatIsRefusedOrFailsWritesNothing)
             enter(editor, 4, QStringLiteral("N40.0"));
             script.clearShown();
             script.answer(ui::vbYes);
-            signs();
+            signAs(kNurse);
             script.answer(ui::vbOK);
             editor.Command1[0]->click();
             EXPECT_TRUE(script.messages().last().contains(QStringLiteral("the disk is full")));

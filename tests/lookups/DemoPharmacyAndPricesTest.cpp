@@ -51,10 +51,11 @@ TEST_F(DemoPharmacyAndPricesTest, PharmacyAndInventory)
     // The ceftriaxone course started five days before the demo was built.
     clock.set(QDateTime::currentDateTime());
     EXPECT_TRUE(IsAntibiotic(QStringLiteral("PH-CEFT2G")));
-    EXPECT_TRUE(CheckAntibioticSixthDay(QStringLiteral("2610467"), QStringLiteral("PH26120040"), QStringLiteral("PH-CEFT2G"),
-                                        QStringLiteral("0")));
-    EXPECT_EQ(AntibioticGenericName, QStringLiteral("CEFTRIAXONE"));
-    EXPECT_EQ(AntibioticDay1.date().daysTo(ServerDate.date()), 5);
+    const AntibioticSixthDay course = CheckAntibioticSixthDay(QStringLiteral("2610467"), QStringLiteral("PH26120040"),
+                                                              QStringLiteral("PH-CEFT2G"), QStringLiteral("0"));
+    EXPECT_TRUE(course.due);
+    EXPECT_EQ(course.genericName, QStringLiteral("CEFTRIAXONE"));
+    EXPECT_EQ(course.day1.date().daysTo(ServerDate.date()), 5);
     EXPECT_TRUE(script.shown().isEmpty());
 }
 

@@ -219,10 +219,12 @@ TEST_F(PatientLookupsTest, ZPackageKeepsTheLastDialysisTransaction)
 {
     db.insert(QStringLiteral("STATION..tbNurseZPackagePatient"),
               QVariantMap{{QStringLiteral("IDNum"), QStringLiteral("1001")}, {QStringLiteral("LastPDTransaction"), QStringLiteral("PD-7")}});
-    EXPECT_TRUE(IsZPackagePatient(QStringLiteral("1001")));
-    EXPECT_EQ(LastPDTransaction, QStringLiteral("PD-7"));
-    EXPECT_FALSE(IsZPackagePatient(QStringLiteral("1002")));
-    EXPECT_EQ(LastPDTransaction, QString());
+    const ZPackageCheck zPackage = IsZPackagePatient(QStringLiteral("1001"));
+    EXPECT_TRUE(zPackage.zPackage);
+    EXPECT_EQ(zPackage.lastPDTransaction, QStringLiteral("PD-7"));
+    const ZPackageCheck other = IsZPackagePatient(QStringLiteral("1002"));
+    EXPECT_FALSE(other.zPackage);
+    EXPECT_EQ(other.lastPDTransaction, QString());
 }
 
 TEST_F(PatientLookupsTest, ClaimFormFourFromTheStartDateAndPhilHealth)
@@ -263,7 +265,7 @@ TEST_F(PatientLookupsTest, FailuresAreReportedSilencedOrPassedOnByLookup)
     EXPECT_EQ(GetAdmittingDiagnosis(QStringLiteral("1001")), QString());
     EXPECT_EQ(GetPatientClass(QStringLiteral("1001")), QString());
     EXPECT_FALSE(HasPendingRoomTransfer(QStringLiteral("1001")));
-    EXPECT_FALSE(IsZPackagePatient(QStringLiteral("1001")));
+    EXPECT_FALSE(IsZPackagePatient(QStringLiteral("1001")).zPackage);
     // Each box names the table its lookup could not read.
     const QStringList broken{QStringLiteral("tbPatientHistory"), QStringLiteral("tbPatientHistory"),
                              QStringLiteral("tbPatient2"), QStringLiteral("tbRoomTransferRequest"),

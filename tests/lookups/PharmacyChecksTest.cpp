@@ -235,17 +235,19 @@ TEST_F(PharmacyChecksTest, AntibioticReachesItsSixthDay)
     EXPECT_EQ(GetGenericName(QStringLiteral("G999")), QString());
     EXPECT_EQ(GetItemGenericID(QStringLiteral("PH-NONE")), QString());
 
-    EXPECT_TRUE(CheckAntibioticSixthDay(QStringLiteral("1001"), QStringLiteral("PH2"), QStringLiteral("PH-CEFT2G"), QStringLiteral("0")));
-    EXPECT_EQ(AntibioticGenericName, QStringLiteral("CEFTRIAXONE"));
-    EXPECT_EQ(AntibioticDay1, QDateTime(QDate(2026, 12, 7), QTime(20, 0)));
+    const AntibioticSixthDay due =
+        CheckAntibioticSixthDay(QStringLiteral("1001"), QStringLiteral("PH2"), QStringLiteral("PH-CEFT2G"), QStringLiteral("0"));
+    EXPECT_TRUE(due.due);
+    EXPECT_EQ(due.genericName, QStringLiteral("CEFTRIAXONE"));
+    EXPECT_EQ(due.day1, QDateTime(QDate(2026, 12, 7), QTime(20, 0)));
 
     for (const auto &[idNum, itemID] : {std::pair{"1002", "PH-CEFT1G"}, std::pair{"1001", "PH-PARA5"}, std::pair{"1003", "PH-CEFT1G"}}) {
         SCOPED_TRACE(std::string(idNum) + "/" + itemID);
-        AntibioticGenericName = QStringLiteral("left over");
-        EXPECT_FALSE(CheckAntibioticSixthDay(QString::fromLatin1(idNum), QStringLiteral("PH3"), QString::fromLatin1(itemID),
-                                             QStringLiteral("0")));
-        EXPECT_EQ(AntibioticGenericName, QString());
-        EXPECT_EQ(AntibioticDay1, serverNow());
+        const AntibioticSixthDay notDue = CheckAntibioticSixthDay(QString::fromLatin1(idNum), QStringLiteral("PH3"),
+                                                                  QString::fromLatin1(itemID), QStringLiteral("0"));
+        EXPECT_FALSE(notDue.due);
+        EXPECT_EQ(notDue.genericName, QString());
+        EXPECT_EQ(notDue.day1, serverNow());
         EXPECT_EQ(ServerDate, serverNow());
     }
     EXPECT_TRUE(script.shown().isEmpty());
@@ -255,10 +257,12 @@ TEST_F(PharmacyChecksTest, AntibioticReachesItsSixthDay)
     replaceProcedure(QStringLiteral("STATION..CheckOn6thDay"),
                      QStringLiteral("SELECT 'CEFTRIAXONE' AS \"GenericName\", NULL AS \"Day1\" WHERE ?4 IS NOT NULL"));
     script.answer(ui::vbOK);
-    EXPECT_TRUE(CheckAntibioticSixthDay(QStringLiteral("1002"), QStringLiteral("PH3"), QStringLiteral("PH-CEFT1G"), QStringLiteral("0")));
+    const AntibioticSixthDay noDay1 =
+        CheckAntibioticSixthDay(QStringLiteral("1002"), QStringLiteral("PH3"), QStringLiteral("PH-CEFT1G"), QStringLiteral("0"));
+    EXPECT_TRUE(noDay1.due);
     expectReportedFailures(script, QStringLiteral("Invalid use of Null"));
-    EXPECT_EQ(AntibioticGenericName, QStringLiteral("CEFTRIAXONE"));
-    EXPECT_EQ(AntibioticDay1, serverNow());
+    EXPECT_EQ(noDay1.genericName, QStringLiteral("CEFTRIAXONE"));
+    EXPECT_EQ(noDay1.day1, serverNow());
 
     breakTable(QStringLiteral("INVENTORY.tbInvMaster"));
     breakTable(QStringLiteral("INVENTORY.tbForGeneric"));

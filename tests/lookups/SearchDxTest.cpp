@@ -1,6 +1,6 @@
 // The doctor search by insurer role: which doctors it lists for a role and a
-// name, the role's colour, and the hand-over of the chosen doctor to the
-// case-rate discharge order's professional-fee list.
+// name, the role's colour, the doctor it answers, and how the case-rate
+// discharge order enters that doctor in its professional-fee list.
 
 #include "SearchFixture.h"
 
@@ -18,6 +18,9 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <functional>
+#include <optional>
+
 using namespace modStart;
 
 namespace {
@@ -30,13 +33,21 @@ const QColor blue = ui::colorFromNumber(16711680);
 class SearchDxTest : public SearchTest
 {
 protected:
-    frmSearchDx &open(const QString &role, const QString &searchKey)
+    using Chosen = std::optional<frmSearchDx::ChosenDoctor>;
+
+    /// Asks the search on `role` and `searchKey`; `inside` works the dialog
+    /// while it is shown.
+    Chosen ask(const QString &role, const QString &searchKey, const std::function<void(frmSearchDx &)> &inside)
     {
-        frmSearchDx::setRole(role);
-        frmSearchDx::setSearchKey(searchKey);
-        frmSearchDx &dialog = ui::form<frmSearchDx>();
-        dialog.show();
-        return dialog;
+        bool shown = false;
+        script.onModal(QStringLiteral("frmSearchDx"), [&](QDialog &form) {
+            shown = true;
+            inside(static_cast<frmSearchDx &>(form));
+        });
+        Chosen chosen = frmSearchDx::ask(role, searchKey);
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(ui::isLoaded<frmSearchDx>());
+        return chosen;
     }
 
     static QColor roleListColor(const frmSearchDx &dialog) { return dialog.cboRoles->palette().color(QPalette::Text); }
@@ -82,111 +93,152 @@ TEST(RoleColourTest, ColourIsTheNumberTheTextBeginsWith)
 
 TEST_F(SearchDxTest, OpensForEveryRoleWithTheSearchKeyNotShown)
 {
-    frmSearchDx &dialog = open(QString(), QStringLiteral("A"));
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral(" Search Window"));
-    EXPECT_FALSE(dialog.cboRoles->isEnabled());
-    EXPECT_FALSE(dialog.chkFilter->isChecked());
-    EXPECT_TRUE(dialog.chkAutoSearch->isChecked());
-    EXPECT_EQ(dialog.txtSearchStr->text(), QString());
-    EXPECT_EQ(roles(dialog), (QStringList{QStringLiteral("ANESTHESIOLOGIST"), QStringLiteral("CARDIOLOGIST"),
-                                          QStringLiteral("PHYSICIAN"), QStringLiteral("REFERRAL"),
-                                          QStringLiteral("SURGEON")}));
-    const ui::FlexGrid &grid = *dialog.grdDispWindow;
-    EXPECT_EQ(grid.TextMatrix(0, 1), QStringLiteral("Doctor Name"));
-    EXPECT_EQ(grid.TextMatrix(0, 2), QStringLiteral("Code"));
-    EXPECT_EQ(grid.TextMatrix(0, 3), QStringLiteral("Role"));
-    EXPECT_EQ(column(grid, 1), QStringList{QStringLiteral("ASHCROFT, MIRIAM LOUISE")});
-    EXPECT_EQ(column(grid, 2), QStringList{QStringLiteral("D0101")});
-    EXPECT_EQ(column(grid, 3), QStringList{QStringLiteral("PHYSICIAN")});
-    EXPECT_EQ(dialog.lblTotal->text(), QStringLiteral("1"));
-    EXPECT_EQ(roleListColor(dialog), black);
+    const Chosen chosen = ask(QString(), QStringLiteral("A"), [&](frmSearchDx &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral(" Search Window"));
+        EXPECT_FALSE(dialog.cboRoles->isEnabled());
+        EXPECT_FALSE(dialog.chkFilter->isChecked());
+        EXPECT_TRUE(dialog.chkAutoSearch->isChecked());
+        EXPECT_EQ(dialog.txtSearchStr->text(), QString());
+        EXPECT_EQ(roles(dialog), (QStringList{QStringLiteral("ANESTHESIOLOGIST"), QStringLiteral("CARDIOLOGIST"),
+                                              QStringLiteral("PHYSICIAN"), QStringLiteral("REFERRAL"),
+                                              QStringLiteral("SURGEON")}));
+        const ui::FlexGrid &grid = *dialog.grdDispWindow;
+        EXPECT_EQ(grid.TextMatrix(0, 1), QStringLiteral("Doctor Name"));
+        EXPECT_EQ(grid.TextMatrix(0, 2), QStringLiteral("Code"));
+        EXPECT_EQ(grid.TextMatrix(0, 3), QStringLiteral("Role"));
+        EXPECT_EQ(column(grid, 1), QStringList{QStringLiteral("ASHCROFT, MIRIAM LOUISE")});
+        EXPECT_EQ(column(grid, 2), QStringList{QStringLiteral("D0101")});
+        EXPECT_EQ(column(grid, 3), QStringList{QStringLiteral("PHYSICIAN")});
+        EXPECT_EQ(dialog.lblTotal->text(), QStringLiteral("1"));
+        EXPECT_EQ(roleListColor(dialog), black);
+    });
+    // Closed without a choice.
+    EXPECT_FALSE(chosen);
 }
 
 TEST_F(SearchDxTest, RoleFilterListsTheRolesDoctorsInItsColour)
 {
-    frmSearchDx &dialog = open(QStringLiteral("SURGEON"), QString());
-    EXPECT_TRUE(dialog.chkFilter->isChecked());
-    EXPECT_TRUE(dialog.cboRoles->isEnabled());
-    EXPECT_EQ(dialog.cboRoles->currentText(), QStringLiteral("SURGEON"));
-    EXPECT_EQ(roleListColor(dialog), red);
-    EXPECT_EQ(column(*dialog.grdDispWindow, 2),
-              (QStringList{QStringLiteral("D0102"), QStringLiteral("D0106"), QStringLiteral("D0110")}));
-    EXPECT_EQ(dialog.lblTotal->text(), QStringLiteral("3"));
+    ask(QStringLiteral("SURGEON"), QString(), [&](frmSearchDx &dialog) {
+        EXPECT_TRUE(dialog.chkFilter->isChecked());
+        EXPECT_TRUE(dialog.cboRoles->isEnabled());
+        EXPECT_EQ(dialog.cboRoles->currentText(), QStringLiteral("SURGEON"));
+        EXPECT_EQ(roleListColor(dialog), red);
+        EXPECT_EQ(column(*dialog.grdDispWindow, 2),
+                  (QStringList{QStringLiteral("D0102"), QStringLiteral("D0106"), QStringLiteral("D0110")}));
+        EXPECT_EQ(dialog.lblTotal->text(), QStringLiteral("3"));
 
-    // Picking another role empties the search box and lists that role's doctors.
-    dialog.txtSearchStr->setText(QStringLiteral("IBARRA"));
-    pickRole(dialog, QStringLiteral("ANESTHESIOLOGIST"));
-    EXPECT_EQ(dialog.txtSearchStr->text(), QString());
-    EXPECT_EQ(column(*dialog.grdDispWindow, 2), QStringList{QStringLiteral("D0109")});
-    EXPECT_EQ(roleListColor(dialog), green);
+        // Picking another role empties the search box and lists that role's doctors.
+        dialog.txtSearchStr->setText(QStringLiteral("IBARRA"));
+        pickRole(dialog, QStringLiteral("ANESTHESIOLOGIST"));
+        EXPECT_EQ(dialog.txtSearchStr->text(), QString());
+        EXPECT_EQ(column(*dialog.grdDispWindow, 2), QStringList{QStringLiteral("D0109")});
+        EXPECT_EQ(roleListColor(dialog), green);
 
-    // Typed keys never reach the role list.
-    QTest::keyClicks(dialog.cboRoles, QStringLiteral("XY"));
-    EXPECT_EQ(dialog.cboRoles->currentText(), QStringLiteral("ANESTHESIOLOGIST"));
+        // Typed keys never reach the role list.
+        QTest::keyClicks(dialog.cboRoles, QStringLiteral("XY"));
+        EXPECT_EQ(dialog.cboRoles->currentText(), QStringLiteral("ANESTHESIOLOGIST"));
 
-    // Switching the filter off lists the doctors of every role.
-    dialog.chkFilter->click();
-    EXPECT_FALSE(dialog.cboRoles->isEnabled());
-    EXPECT_EQ(dialog.cboRoles->currentText(), QString());
-    EXPECT_EQ(roleListColor(dialog), black);
-    EXPECT_EQ(dialog.lblTotal->text(), QStringLiteral("12"));
+        // Switching the filter off lists the doctors of every role.
+        dialog.chkFilter->click();
+        EXPECT_FALSE(dialog.cboRoles->isEnabled());
+        EXPECT_EQ(dialog.cboRoles->currentText(), QString());
+        EXPECT_EQ(roleListColor(dialog), black);
+        EXPECT_EQ(dialog.lblTotal->text(), QStringLiteral("12"));
+    });
 }
 
 TEST_F(SearchDxTest, RoleWithoutRowOrColourShowsInBlack)
 {
-    frmSearchDx &dialog = open(QStringLiteral("MIDWIFE"), QString());
-    EXPECT_EQ(roleListColor(dialog), black);
-    EXPECT_EQ(dialog.lblTotal->text(), QStringLiteral("0"));
-    EXPECT_EQ(dialog.grdDispWindow->Rows(), 2);
-    ui::unload<frmSearchDx>();
+    ask(QStringLiteral("MIDWIFE"), QString(), [&](frmSearchDx &dialog) {
+        EXPECT_EQ(roleListColor(dialog), black);
+        EXPECT_EQ(dialog.lblTotal->text(), QStringLiteral("0"));
+        EXPECT_EQ(dialog.grdDispWindow->Rows(), 2);
+    });
 
     db.exec(QStringLiteral("UPDATE STATION..tbPHICDxRole SET RoleColor = NULL WHERE Role = 'REFERRAL'"));
+    // The failed colour is reported as the dialog opens.
+    script.onModal(QStringLiteral("frmSearchDx"),
+                   [](QDialog &form) { EXPECT_EQ(roleListColor(static_cast<frmSearchDx &>(form)), black); });
     script.answer(ui::vbOK);
-    frmSearchDx &again = open(QStringLiteral("REFERRAL"), QString());
-    EXPECT_EQ(roleListColor(again), black);
+    frmSearchDx::ask(QStringLiteral("REFERRAL"));
     ASSERT_EQ(script.messages().size(), 1);
     EXPECT_TRUE(script.messages()[0].startsWith(QStringLiteral("Invalid use of Null")));
 }
 
 TEST_F(SearchDxTest, MovingThroughTheGridCopiesNamesWithoutSearchingAgain)
 {
-    frmSearchDx &dialog = open(QString(), QString());
-    ui::FlexGrid &grid = *dialog.grdDispWindow;
-    ASSERT_EQ(dialog.lblTotal->text(), QStringLiteral("12"));
+    ask(QString(), QString(), [&](frmSearchDx &dialog) {
+        ui::FlexGrid &grid = *dialog.grdDispWindow;
+        ASSERT_EQ(dialog.lblTotal->text(), QStringLiteral("12"));
 
-    QTest::keyClick(dialog.txtSearchStr, Qt::Key_Down);
-    EXPECT_EQ(grid.Row(), 1);
-    EXPECT_EQ(dialog.txtSearchStr->text(), QStringLiteral("ASHCROFT, MIRIAM LOUISE"));
-    click(grid, 3, 2);
-    EXPECT_EQ(dialog.txtSearchStr->text(), QStringLiteral("CASTELLANO, RUTH ELENA"));
-    QTest::keyClick(grid.view(), Qt::Key_Down);
-    EXPECT_EQ(dialog.txtSearchStr->text(), QStringLiteral("DELACROIX, SIMON PAUL"));
-    EXPECT_EQ(dialog.lblTotal->text(), QStringLiteral("12"));
+        QTest::keyClick(dialog.txtSearchStr, Qt::Key_Down);
+        EXPECT_EQ(grid.Row(), 1);
+        EXPECT_EQ(dialog.txtSearchStr->text(), QStringLiteral("ASHCROFT, MIRIAM LOUISE"));
+        click(grid, 3, 2);
+        EXPECT_EQ(dialog.txtSearchStr->text(), QStringLiteral("CASTELLANO, RUTH ELENA"));
+        QTest::keyClick(grid.view(), Qt::Key_Down);
+        EXPECT_EQ(dialog.txtSearchStr->text(), QStringLiteral("DELACROIX, SIMON PAUL"));
+        EXPECT_EQ(dialog.lblTotal->text(), QStringLiteral("12"));
 
-    // Typing in the box searches again.
-    dialog.txtSearchStr->selectAll();
-    QTest::keyClicks(dialog.txtSearchStr, QStringLiteral("KO"));
-    EXPECT_EQ(column(grid, 2), QStringList{QStringLiteral("D0111")});
+        // Typing in the box searches again.
+        dialog.txtSearchStr->selectAll();
+        QTest::keyClicks(dialog.txtSearchStr, QStringLiteral("KO"));
+        EXPECT_EQ(column(grid, 2), QStringList{QStringLiteral("D0111")});
 
-    // With AutoSearch off only Enter searches.
-    dialog.chkAutoSearch->setChecked(false);
-    dialog.txtSearchStr->selectAll();
-    QTest::keyClicks(dialog.txtSearchStr, QStringLiteral("LIN"));
-    EXPECT_EQ(column(grid, 2), QStringList{QStringLiteral("D0111")});
-    QTest::keyClick(dialog.txtSearchStr, Qt::Key_Return);
-    EXPECT_EQ(column(grid, 2), QStringList{QStringLiteral("D0112")});
+        // With AutoSearch off only Enter searches.
+        dialog.chkAutoSearch->setChecked(false);
+        dialog.txtSearchStr->selectAll();
+        QTest::keyClicks(dialog.txtSearchStr, QStringLiteral("LIN"));
+        EXPECT_EQ(column(grid, 2), QStringList{QStringLiteral("D0111")});
+        QTest::keyClick(dialog.txtSearchStr, Qt::Key_Return);
+        EXPECT_EQ(column(grid, 2), QStringList{QStringLiteral("D0112")});
+    });
 }
 
-TEST_F(SearchDxTest, SelectHandsTheDoctorToTheDischargeOrderInTheRoleColour)
+TEST_F(SearchDxTest, SelectEnterAndDoubleClickAnswerTheRowsDoctorAndRole)
 {
-    frmSearchDx &dialog = open(QStringLiteral("SURGEON"), QString());
-    dialog.grdDispWindow->setRow(2);
-    dialog.cmdSelect->click();
-    EXPECT_FALSE(ui::isLoaded<frmSearchDx>());
-    EXPECT_FALSE(DuplicateDoctor);
+    const struct
+    {
+        const char *how;
+        const char *role;
+        const char *searchKey;
+        int row;
+        const char *code;
+        const char *doctorRole;
+    } cases[] = {
+        {"select", "SURGEON", "", 2, "D0106", "SURGEON"},
+        {"enter", "", "ASH", 1, "D0101", "PHYSICIAN"},
+        {"double-click", "SURGEON", "", 3, "D0110", "SURGEON"},
+    };
+    for (const auto &c : cases) {
+        const Chosen chosen =
+            ask(QLatin1String(c.role), QLatin1String(c.searchKey), [&](frmSearchDx &dialog) {
+                ui::FlexGrid &grid = *dialog.grdDispWindow;
+                grid.setRow(c.row);
+                if (QLatin1String(c.how) == QLatin1String("select"))
+                    dialog.cmdSelect->click();
+                else if (QLatin1String(c.how) == QLatin1String("enter"))
+                    QTest::keyClick(grid.view(), Qt::Key_Return);
+                else
+                    doubleClick(grid, c.row, 1);
+                EXPECT_FALSE(ui::isLoaded<frmSearchDx>()) << c.how;
+            });
+        ASSERT_TRUE(chosen) << c.how;
+        EXPECT_EQ(chosen->code, QLatin1String(c.code)) << c.how;
+        EXPECT_EQ(chosen->role, QLatin1String(c.doctorRole)) << c.how;
+    }
+}
 
+TEST_F(SearchDxTest, TheDischargeOrderEntersTheChosenDoctorInTheRoleColourAndRefusesHimTwice)
+{
     frmHBPSCaseRate &order = ui::form<frmHBPSCaseRate>();
     const ui::FlexGrid &fees = *order.mshflxPF;
+    script.onModal(QStringLiteral("frmSearchDx"), [](QDialog &form) {
+        auto &dialog = static_cast<frmSearchDx &>(form);
+        dialog.grdDispWindow->setRow(2);
+        dialog.cmdSelect->click();
+    });
+    order.SearchDoctorByRole(QStringLiteral("SURGEON"));
     EXPECT_EQ(fees.TextMatrix(1, 0), QStringLiteral("D0106"));
     EXPECT_EQ(fees.TextMatrix(1, 1), QStringLiteral("FONTAINE, GREGORY ALAN"));
     EXPECT_EQ(fees.TextMatrix(1, 3), QStringLiteral("SURGEON"));
@@ -200,42 +252,65 @@ TEST_F(SearchDxTest, SelectHandsTheDoctorToTheDischargeOrderInTheRoleColour)
     EXPECT_EQ(fees.Row(), 2);
     EXPECT_EQ(fees.Col(), 0);
 
-    // The same doctor again is refused by the order and not coloured here.
+    // The same doctor again is refused by the order and not coloured.
+    script.onModal(QStringLiteral("frmSearchDx"), [](QDialog &form) {
+        auto &dialog = static_cast<frmSearchDx &>(form);
+        dialog.grdDispWindow->setRow(2);
+        dialog.cmdSelect->click();
+    });
     script.answer(ui::vbOK);
-    frmSearchDx &again = open(QStringLiteral("SURGEON"), QString());
-    again.grdDispWindow->setRow(2);
-    doubleClick(*again.grdDispWindow, 2, 1);
-    EXPECT_TRUE(DuplicateDoctor);
+    order.SearchDoctorByRole(QStringLiteral("SURGEON"));
     ASSERT_EQ(script.messages().size(), 1);
     EXPECT_EQ(script.messages()[0], QStringLiteral("Name of doctor already exists. Please double-check the list."));
     EXPECT_EQ(fees.TextMatrix(2, 0), QString());
     EXPECT_NE(fees.CellForeColor(2, 0), red);
-    EXPECT_FALSE(ui::isLoaded<frmSearchDx>());
 
-    // Enter in the grid hands the row over, as the help line says.
-    frmSearchDx &third = open(QString(), QStringLiteral("ASH"));
-    QTest::keyClick(third.grdDispWindow->view(), Qt::Key_Return);
-    EXPECT_FALSE(DuplicateDoctor);
+    // A doctor of another role goes on the next row in his colour.
+    script.onModal(QStringLiteral("frmSearchDx"), [](QDialog &form) {
+        QTest::keyClick(static_cast<frmSearchDx &>(form).grdDispWindow->view(), Qt::Key_Return);
+    });
+    order.SearchDoctorByRole(QString(), QStringLiteral("ASH"));
     EXPECT_EQ(fees.TextMatrix(2, 0), QStringLiteral("D0101"));
     EXPECT_EQ(fees.TextMatrix(2, 3), QStringLiteral("PHYSICIAN"));
     EXPECT_EQ(rowColors(fees, 2), QList<QColor>(4, blue));
 }
 
-TEST_F(SearchDxTest, NoMatchHandsNothingOverAndEscapeLeaves)
+TEST_F(SearchDxTest, NoMatchCancelAndEscapeAnswerNoDoctor)
 {
-    frmSearchDx &dialog = open(QString(), QStringLiteral("ZZZ"));
-    EXPECT_EQ(dialog.lblTotal->text(), QStringLiteral("0"));
-    EXPECT_EQ(dialog.grdDispWindow->TextMatrix(1, 2), QString());
-    DuplicateDoctor = true;
-    dialog.cmdSelect->click();
-    EXPECT_FALSE(DuplicateDoctor);
-    EXPECT_FALSE(ui::isLoaded<frmHBPSCaseRate>());
-    EXPECT_FALSE(ui::isLoaded<frmSearchDx>());
-
-    frmSearchDx &again = open(QString(), QString());
-    QTest::keyClick(again.txtSearchStr, Qt::Key_Escape);
-    EXPECT_FALSE(ui::isLoaded<frmSearchDx>());
-    EXPECT_FALSE(ui::isLoaded<frmHBPSCaseRate>());
+    frmHBPSCaseRate &order = ui::form<frmHBPSCaseRate>();
+    const struct
+    {
+        const char *how;
+        const char *searchKey;
+    } cases[] = {
+        {"select on no match", "ZZZ"},
+        {"cancel", ""},
+        {"escape", ""},
+    };
+    for (const auto &c : cases) {
+        const Chosen chosen = ask(QString(), QLatin1String(c.searchKey), [&](frmSearchDx &dialog) {
+            if (QLatin1String(c.how) == QLatin1String("select on no match")) {
+                EXPECT_EQ(dialog.lblTotal->text(), QStringLiteral("0"));
+                EXPECT_EQ(dialog.grdDispWindow->TextMatrix(1, 2), QString());
+                dialog.cmdSelect->click();
+            } else if (QLatin1String(c.how) == QLatin1String("cancel")) {
+                dialog.grdDispWindow->setRow(1);
+                dialog.cmdCancel->click();
+            } else {
+                dialog.grdDispWindow->setRow(1);
+                QTest::keyClick(dialog.txtSearchStr, Qt::Key_Escape);
+            }
+            EXPECT_FALSE(ui::isLoaded<frmSearchDx>()) << c.how;
+        });
+        EXPECT_FALSE(chosen) << c.how;
+    }
+    // Handed nothing, the order's list stays empty.
+    script.onModal(QStringLiteral("frmSearchDx"), [](QDialog &form) {
+        static_cast<frmSearchDx &>(form).cmdCancel->click();
+    });
+    order.SearchDoctorByRole();
+    EXPECT_EQ(order.mshflxPF->TextMatrix(1, 0), QString());
+    EXPECT_TRUE(script.messages().isEmpty());
 }
 
 TEST_F(SearchDxTest, DischargeOrderRefusesAnUnknownDoctorCode)
@@ -249,7 +324,6 @@ TEST_F(SearchDxTest, DischargeOrderRefusesAnUnknownDoctorCode)
     EXPECT_EQ(script.shown()[0].text, QStringLiteral("You have entered an invalid doctor code."));
     EXPECT_EQ(script.shown()[0].icon, ui::vbInformation);
     EXPECT_EQ(order.mshflxPF->TextMatrix(1, 0), QString());
-    EXPECT_FALSE(DuplicateDoctor);
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "discharge/frmDCRInstructionMedicationSheet.h"
 #include "platform/sys/Sound.h"
 #include "platform/ui/FlexGrid.h"
-#include "startup/modStartDialogs.h"
 #include "station/frmConfirmedRequests.h"
 #include "station/frmNewPatients.h"
 #include "station/frmProcessNotification.h"
@@ -593,12 +592,16 @@ TEST_F(NotificationPollTest, TheDischargeInstructionSheetFollowsTheHospitalThenT
         setNamedSetting(QStringLiteral("NewDischargeMedicationV3"), QString::fromLatin1(c.v3Sheet));
         modStart::LoadHospitalSettings();
         frmPatientList &window = openWindow();
-        modStart::DcrFromDischargeOrder = true;
         ui::DialogScript script;
-        script.onModal(QString::fromLatin1(c.form));
+        // Opened from the list, the sheet starts from its own list of patients.
+        script.onModal(QString::fromLatin1(c.form), [&](QDialog &form) {
+            const auto *sheet = dynamic_cast<frmDCRInstructionMedicationSheetBase *>(&form);
+            ASSERT_NE(sheet, nullptr) << c.form;
+            EXPECT_FALSE(sheet->FromDischargeOrder()) << c.form;
+            EXPECT_TRUE(sheet->patient().IdNum.isEmpty()) << c.form;
+        });
         window.cmdDcrInstructions_Click();
         EXPECT_EQ(script.pending(), 0) << c.client << c.newSheet << c.v3Sheet;
-        EXPECT_FALSE(modStart::DcrFromDischargeOrder);
         ui::Forms::unloadAll();
     }
 }
