@@ -237,6 +237,8 @@ public:
             try {
                 m_connection.rollbackTrans();
             } catch (...) {
+                // A destructor must not throw: the error that left the
+                // transaction open is already on its way to the caller.
             }
         }
     }

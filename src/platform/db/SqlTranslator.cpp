@@ -2539,6 +2539,7 @@ QString normalizeObjectName(const QString &name, const QString &defaultDatabase)
     try {
         tokens = significantTokens(name);
     } catch (const DbError &) {
+        // Text that does not even read as SQL names no procedure.
         return {};
     }
     auto isPart = [](const SqlToken &t) { return t.kind == SqlToken::Word || t.kind == SqlToken::QuotedName; };

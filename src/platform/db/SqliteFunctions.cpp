@@ -1124,12 +1124,14 @@ bool averageOperand(sqlite3_context *context, sqlite3_value *value, ServerValue 
         out.kind = ServerValue::Integer;
         return true;
     } catch (const ConversionError &) {
+        // Not a whole number: tried as a float next.
     }
     try {
         out.real = textToFloat(out.text, "float", true, false);
         out.kind = ServerValue::Float;
         return true;
     } catch (const ConversionError &) {
+        // Neither number: the server's own refusal follows.
     }
     sqlite3_result_error(context, "Operand data type varchar is invalid for avg operator.", -1);
     return false;

@@ -323,6 +323,7 @@ bool passesQuickCheck(const QString &path)
         const Recordset rows = connection.runNative(QStringLiteral("PRAGMA quick_check"));
         return rows.recordCount() == 1 && rows.value(0, 0).toString() == QLatin1String("ok");
     } catch (const DbError &) {
+        // A file that cannot even be opened is not a sound database.
         return false;
     }
 }
