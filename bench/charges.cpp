@@ -375,7 +375,7 @@ void BM_ReceivableSearch(benchmark::State &state)
         state.SkipWithError("the list did not hold the discharged stays");
     ui::unload<frmSearchRecievable>();
 }
-BENCHMARK(BM_ReceivableSearch)->ArgName("rows")->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ReceivableSearch)->ArgName("rows")->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 void BM_ComputeCDF(benchmark::State &state)
 {

@@ -313,28 +313,29 @@ void frmSearchRecievable::LoadSearchResults()
         lblMessage->show();
         modStart::SetProgressBarRange(ProgressBar1, 1, qint16(qMin(count, 32767)));
     }
+    // The grid takes its rows at once: grown a row at a time, the view
+    // re-counts its rows and the selection is laid again for each.
     m_listed.reserve(count);
+    mshflexList->setRows(qMax(count, 1) + 1);
+    // Each field found once by name; a field the list lacks is refused as a
+    // read by name refuses it.
+    const auto column = [&rows, count](const QString &name) {
+        const int index = rows.fieldIndex(name);
+        if (index < 0 && count > 0)
+            rows.value(0, name);
+        return index;
+    };
+    const int fieldIndex[] = {column(QStringLiteral("HospNum")), column(QStringLiteral("IDNum")),
+                              column(QStringLiteral("PatientName")), column(QStringLiteral("AdmissionDate")),
+                              column(QStringLiteral("DateDischarged")), column(QStringLiteral("BillingDate"))};
     for (int row = 0; row < count; ++row) {
-        if (row > 0)
-            mshflexList->setRows(row + 2);
-        const QVariant fields[] = {rows.value(row, QStringLiteral("HospNum")), rows.value(row, QStringLiteral("IDNum")),
-                                   rows.value(row, QStringLiteral("PatientName")),
-                                   rows.value(row, QStringLiteral("AdmissionDate")),
-                                   rows.value(row, QStringLiteral("DateDischarged")),
-                                   rows.value(row, QStringLiteral("BillingDate"))};
+        QVariant fields[std::size(fieldIndex)];
+        for (size_t field = 0; field < std::size(fieldIndex); ++field)
+            fields[field] = rows.value(row, fieldIndex[field]);
         for (int col = colHospNum; col <= colBilled; ++col)
             mshflexList->setTextMatrix(row + 1, col, listText(fields[col - 1], col >= colAdmitted));
-        // What the list knows of the stay; the form opened for it is given
-        // the full value of the admission.
-        PatientInWork stay;
-        stay.HospNum = fields[0].toString();
-        stay.IdNum = fields[1].toString();
-        stay.LastName = fields[2].toString();
-        stay.AdmissionDate = listDate(fields[3]);
-        stay.DischargeDate = listDate(fields[4]);
-        stay.BillingDate = listDate(fields[5]);
-        stay.StationID = modStart::StationID;
-        m_listed.push_back(stay);
+        m_listed.push_back({fields[0].toString(), fields[1].toString(), fields[2].toString(), listDate(fields[3]),
+                            listDate(fields[4]), listDate(fields[5])});
         ProgressBar1->setValue(qMin(row + 1, ProgressBar1->maximum()));
     }
     if (count == 0)
@@ -354,7 +355,7 @@ void frmSearchRecievable::ColorCodeSearchResults()
         qint64 color = ui::vbWindowText;
         if (!mshflexList->TextMatrix(row, colBilled).trimmed().isEmpty())
             color = ui::vbBlue;
-        else if (cashBasis.contains(cashBasisKey(m_listed[row - 1].IdNum)))
+        else if (cashBasis.contains(cashBasisKey(m_listed[row - 1].idNum)))
             color = ui::vbRed;
         for (int col = colHospNum; col <= colBilled; ++col)
             mshflexList->setCellForeColor(row, col, color);
@@ -394,7 +395,15 @@ void frmSearchRecievable::openCurrentRow()
     const int row = mshflexList->Row();
     if (!mshflexList->isEnabled() || row < 1 || row > int(m_listed.size()))
         return;
-    const PatientInWork chosen = m_listed[row - 1];
+    const ListedStay &listed = m_listed[row - 1];
+    PatientInWork chosen;
+    chosen.HospNum = listed.hospNum;
+    chosen.IdNum = listed.idNum;
+    chosen.LastName = listed.name;
+    chosen.AdmissionDate = listed.admitted;
+    chosen.DischargeDate = listed.discharged;
+    chosen.BillingDate = listed.billed;
+    chosen.StationID = modStart::StationID;
     if (DischargeMode)
         OpenResultViewing(chosen);
     else

@@ -66,8 +66,19 @@ public:
     void mshflexList_KeyDown(int &key, int shift);
     void optPatientType_Click(int index);
 
+    /// What a row of the list knows of its stay; the form opened for it is
+    /// given the full value of the admission.
+    struct ListedStay
+    {
+        QString hospNum;
+        QString idNum;
+        QString name;
+        QDateTime admitted;
+        QDateTime discharged;
+        QDateTime billed;
+    };
     /// The stays listed by the last search, one per grid row from row 1.
-    const std::vector<PatientInWork> &listed() const { return m_listed; }
+    const std::vector<ListedStay> &listed() const { return m_listed; }
 
     /// Late charges to the admission `idNum` of the patient `hospNum`: opens
     /// Post Charges for it as "RECEIVABLE UPDATE", unless billing has already
@@ -89,5 +100,5 @@ private:
     /// The grid's columns, header and widths (the search's or the reset's).
     void layOutGrid(bool afterSearch);
 
-    std::vector<PatientInWork> m_listed;
+    std::vector<ListedStay> m_listed;
 };
