@@ -135,7 +135,9 @@ void BM_OpenWorkspaceFloor(benchmark::State &state)
     settleEvents();
     bench::timeAgainstFloor(state, floor, openFirst);
 }
-BENCHMARK(BM_OpenWorkspaceFloor)->ArgName("longstay")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// A fixed count: the floor alone is a small part of an opening, so a minimum
+// time of the floor would run thousands of openings around it.
+BENCHMARK(BM_OpenWorkspaceFloor)->ArgName("longstay")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 // The first visit of a tab of the workspace (tab: its place in the strip,
 // 1 activity to 7 schedule): the tabs made when the nurse first opens them
