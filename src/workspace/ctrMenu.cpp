@@ -425,6 +425,13 @@ const std::vector<ctrMenu::Command> &ctrMenu::commands()
              entry.HeaderWeight = w.txtWt->text();
              ui::showModal(entry);
              if (entry.Saved) {
+                 // The checks of the requests, charges and medicines that
+                 // follow read the patient the workspace holds, not the
+                 // header: the new measures go into that patient too.
+                 PatientInWork measured = w.patient();
+                 measured.Height = entry.NewHeight;
+                 measured.Weight = entry.NewWeight;
+                 w.ShowPatient(measured);
                  w.txtHt->setText(entry.NewHeight);
                  w.txtWt->setText(entry.NewWeight);
              }

@@ -86,6 +86,7 @@
 #include "platform/ui/Convert.h"
 #include "results/ResultsTab.h"
 #include "results/frmDischargeViewing.h"
+#include "lookups/modStartAccountChecks.h"
 #include "startup/PatientInWork.h"
 #include "startup/clsParameters.h"
 #include "startup/frmAccessCode.h"
@@ -1401,6 +1402,12 @@ void DemoReach::GarrisonsUnpaidAssessmentIsRevokedByTheChargeNurse()
             chart.cmdOption[0]->click();
         });
         workspace.ctrMenu1->cmdMenu_Click(7); // "Weight/Height"
+        // The same opening goes on with the charted measures: a request
+        // asked next is not refused for want of them.
+        EXPECT_EQ(workspace.patient().Height, QStringLiteral("172"));
+        EXPECT_EQ(workspace.requestTab->patient().Weight, QStringLiteral("70"));
+        EXPECT_TRUE(modStart::CheckTransactionPrerequisites(workspace.requestTab->patient()));
+        EXPECT_EQ(workspace.txtHt->text(), QStringLiteral("172"));
     });
     QStringList before, after, refused;
     inWorkspace(kGarrison, [&](frmFinal &workspace) {
