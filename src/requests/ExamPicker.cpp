@@ -242,8 +242,10 @@ void ExamPicker::List_Click()
     order.OnCallDoctor = details->onCallDoctor;
     // A supervisor's cash-basis approval travels with the order, so
     // that the send logs the bypass for it.
-    if (CashBasisBypass)
+    if (CashBasisBypass) {
         order.ApprovingSupervisor = CashBasisBypass->code.trimmed();
+        order.ApprovalReason = CashBasisBypass->reason.trimmed();
+    }
     if (Orders)
         Orders->add(order);
     refreshCount();

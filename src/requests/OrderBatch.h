@@ -53,6 +53,9 @@ struct Order
     /// The supervisor whose cash-basis approval let the order in; empty for
     /// an order entered without one.
     QString ApprovingSupervisor;
+    /// The reason the supervisor recorded for that approval, as the bypass
+    /// log keeps it.
+    QString ApprovalReason;
 };
 
 /// The unsent orders of the patient in work.

@@ -20,8 +20,8 @@
 
 namespace {
 
-/// The reason a supervisor's cash-basis approval records: the supervisor
-/// dialog gives every approval this one.
+/// The reason logged for an approval that carries none of its own: the one
+/// the supervisor's dialog gives when the supervisor types none.
 const QString kApprovalReason = QStringLiteral("Allowed");
 
 /// The departments charged directly when their requests are sent: at most
@@ -175,7 +175,9 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
             if (!supervisor.isEmpty())
                 connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
                                          {idNum, dept, code, amountValue(order.Amount.trimmed()), supervisor, 1, requestNum,
-                                          kApprovalReason + QStringLiteral(" Note: Bypass cash-basis condition For STAT request.")});
+                                          (order.ApprovalReason.trimmed().isEmpty() ? kApprovalReason
+                                                                                    : order.ApprovalReason.trimmed())
+                                              + QStringLiteral(" Note: Bypass cash-basis condition For STAT request.")});
         }
 
         if (modStart::IsLBDirectCharging && batch.laboratory) {

@@ -838,6 +838,7 @@ void frmRequest::cmdOption_Click(int Index)
         // The orders keep who approved a cash-basis request, so that the
         // send can log the bypass for them.
         const QString supervisor = modStart::CashBasisBypass ? modStart::CashBasisBypass->code.trimmed() : QString();
+        const QString reason = modStart::CashBasisBypass ? modStart::CashBasisBypass->reason.trimmed() : QString();
         for (int source = 1; source < grid.Rows() && Orders; ++source) {
             if (grid.TextMatrix(source, colCode).isEmpty())
                 continue;
@@ -861,6 +862,7 @@ void frmRequest::cmdOption_Click(int Index)
             order.OnCallDoctor = cell(colOnCallDoctor);
             order.ToInclude = cell(colToInclude);
             order.ApprovingSupervisor = supervisor;
+            order.ApprovalReason = reason;
             Orders->add(order);
         }
         CopyProfileList();

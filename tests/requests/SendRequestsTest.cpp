@@ -50,6 +50,7 @@ struct Picked
     QString portable = QStringLiteral("0");
     QString reason{};
     QString supervisor{};
+    QString approvalReason{};
 };
 
 /// Installs the server's clock before the test's database opens.
@@ -102,6 +103,7 @@ protected:
         order.Reason = o.reason;
         order.ToInclude = toInclude;
         order.ApprovingSupervisor = o.supervisor;
+        order.ApprovalReason = o.approvalReason;
         workspace().Orders.add(order);
     }
 
@@ -552,7 +554,7 @@ TEST_F(SendRequestsTest, OnlyTheOrdersASupervisorLetInAreLoggedAndTheApprovalEnd
     setting(QStringLiteral("NurseDontPrintLabRequestForm"), QStringLiteral("1"));
     add({QStringLiteral("HS"), QStringLiteral("H001"), QStringLiteral("ECG 12 LEADS"), QStringLiteral("1"),
          QStringLiteral("1,250.50"), QString(), QStringLiteral("Y"), QString(), QStringLiteral("0"), QStringLiteral("0"),
-         QString(), QStringLiteral("20001")});
+         QString(), QStringLiteral("20001"), QStringLiteral("SUSPECTED MI")});
     add({QStringLiteral("LB"), QStringLiteral("L004"), QStringLiteral("FASTING BLOOD SUGAR"), QStringLiteral("1"),
          QStringLiteral("180"), QStringLiteral("CHEM")});
     confirmDoctor();
@@ -570,7 +572,8 @@ TEST_F(SendRequestsTest, OnlyTheOrdersASupervisorLetInAreLoggedAndTheApprovalEnd
     EXPECT_EQ(logged.text(QStringLiteral("SupervisorID")), QStringLiteral("20001"));
     EXPECT_EQ(logged.field(QStringLiteral("Quantity")).toInt(), 1);
     EXPECT_EQ(logged.text(QStringLiteral("RequestNum")), ecg.text(QStringLiteral("RequestNum")));
-    EXPECT_EQ(logged.text(QStringLiteral("Reason")), QStringLiteral("Allowed") + kBypassNote);
+    // The reason the supervisor typed, as the dialog handed it on.
+    EXPECT_EQ(logged.text(QStringLiteral("Reason")), QStringLiteral("SUSPECTED MI") + kBypassNote);
     EXPECT_FALSE(modStart::CashBasisBypass.has_value());
 
     // The next batch, of any patient, carries no approval and logs nothing.
