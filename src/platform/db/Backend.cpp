@@ -238,6 +238,7 @@ Recordset Backend::exec(const QString &text, const QVariantList &values, int *ro
     try {
         rows = results(query);
     } catch (...) {
+        // The statement is finished and forgotten before the error goes on.
         query.finish();
         statement->busy = false;
         statementFinished();

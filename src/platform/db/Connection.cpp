@@ -227,6 +227,7 @@ Recordset Connection::runNative(const QString &text, const QVariantList &values,
     try {
         rows = m_backend->exec(text, values, rowsAffected);
     } catch (const DbError &) {
+        // The failure is noted for the connection's state, then goes on.
         noteFailure();
         throw;
     }
@@ -265,6 +266,7 @@ void Connection::beginTrans()
         try {
             m_backend->savePoint(savePointName(m_transactionDepth));
         } catch (const DbError &) {
+            // The failure is noted for the connection's state, then goes on.
             noteFailure();
             throw;
         }
@@ -283,6 +285,7 @@ void Connection::commitTrans()
         else
             m_backend->releaseSavePoint(savePointName(m_transactionDepth - 1));
     } catch (const DbError &) {
+        // The failure is noted for the connection's state, then goes on.
         noteFailure();
         throw;
     }
@@ -308,6 +311,7 @@ void Connection::rollbackTrans()
     try {
         m_backend->rollbackToSavePoint(savePointName(level - 1));
     } catch (const DbError &) {
+        // The failure is noted for the connection's state, then goes on.
         noteFailure();
         throw;
     }

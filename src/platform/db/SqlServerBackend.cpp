@@ -89,6 +89,7 @@ EngineTransaction SqlServerBackend::engineTransaction()
         const Recordset rows = exec(QStringLiteral("SELECT XACT_STATE()"), {}, nullptr);
         return rows.value(0, 0).toInt() == 1 ? EngineTransaction::Usable : EngineTransaction::Lost;
     } catch (const DbError &) {
+        // A state that cannot be read is reported as unknown.
         return EngineTransaction::Unknown;
     }
 }

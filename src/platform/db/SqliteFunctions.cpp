@@ -960,6 +960,7 @@ void tsNumber(sqlite3_context *context, int argc, sqlite3_value **argv)
             sqlite3_result_double(context, toFloat(v, type.constData()));
         }
     } catch (const ConversionError &error) {
+        // SQL Server's refusal becomes the statement's error.
         resultError(context, error);
     }
 }
@@ -998,6 +999,7 @@ void tsNumeric(sqlite3_context *context, int, sqlite3_value **argv)
                                   + rounded + ")."};
         sqlite3_result_double(context, rounded.toDouble());
     } catch (const ConversionError &error) {
+        // SQL Server's refusal becomes the statement's error.
         resultError(context, error);
     }
 }
@@ -1056,6 +1058,7 @@ void tsAdd(sqlite3_context *context, int argc, sqlite3_value **argv)
             sum = add(sum, ServerValue::of(argv[i]));
         resultValue(context, sum);
     } catch (const ConversionError &error) {
+        // SQL Server's refusal becomes the statement's error.
         resultError(context, error);
     }
 }
@@ -1095,6 +1098,7 @@ void tsCmp(sqlite3_context *context, int, sqlite3_value **argv)
                 order = x.asDouble() < y.asDouble() ? -1 : x.asDouble() > y.asDouble() ? 1 : 0;
         }
     } catch (const ConversionError &error) {
+        // SQL Server's refusal becomes the statement's error.
         resultError(context, error);
         return;
     }
@@ -1469,6 +1473,7 @@ std::optional<qint64> integerArgument(sqlite3_context *context, sqlite3_value *v
             return textToInteger(QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(value)), sqlite3_value_bytes(value)),
                                  *integerType("int"));
         } catch (const ConversionError &error) {
+            // SQL Server's refusal becomes the statement's error.
             resultError(context, error);
             return std::nullopt;
         }
@@ -1640,6 +1645,7 @@ void tsStr(sqlite3_context *context, int argc, sqlite3_value **argv)
     try {
         value = v.kind == ServerValue::Text ? textToFloat(v.text, "float", true, false) : v.asDouble();
     } catch (const ConversionError &error) {
+        // SQL Server's refusal becomes the statement's error.
         resultError(context, error);
         return;
     }
@@ -1755,6 +1761,7 @@ void callUserFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
     try {
         resultVariant(context, function->function(arguments));
     } catch (const std::exception &error) {
+        // SQL Server's refusal becomes the statement's error.
         sqlite3_result_error(context, error.what(), -1);
     }
 }

@@ -398,6 +398,7 @@ void buildDemoFile(const QString &path, const QString &demoHospital)
         connection.runNative(QStringLiteral("PRAGMA application_id = %1").arg(kDemoMark));
         connection.runNative(QStringLiteral("PRAGMA user_version = %1").arg(standInSchemaVersion()));
     } catch (...) {
+        // A half-built file is removed, never left to be opened.
         removeWithJournals(building);
         throw;
     }

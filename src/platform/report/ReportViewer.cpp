@@ -179,6 +179,7 @@ bool ReportViewer::ensureDocument()
         m_document = std::make_unique<ReportDocument>(m_report->content(), m_report->printDate(), &m_layoutDevice,
                                                       defaultPageSize(), orientationOf(m_report->definition()));
     } catch (const std::exception &error) {
+        // The viewer's owner reports the failure; the viewer stays usable.
         emit failed(QString::fromUtf8(error.what()));
         return false;
     }
@@ -343,6 +344,7 @@ void ReportViewer::printReport()
         if (printWithDialog(*m_report, this))
             emit printSubmitted();
     } catch (const std::exception &error) {
+        // The viewer's owner reports the failure; the viewer stays usable.
         emit failed(QString::fromUtf8(error.what()));
     }
 }
@@ -367,6 +369,7 @@ void ReportViewer::onExportClicked()
             writePdf(*m_report, path);
         }
     } catch (const std::exception &error) {
+        // The viewer's owner reports the failure; the viewer stays usable.
         emit failed(QString::fromUtf8(error.what()));
     }
 }

@@ -36,6 +36,7 @@ QWidget *DeferredPage::contents()
         try {
             made = m_make(area->viewport());
         } catch (...) {
+            // No empty scroll area is left behind a page that failed to make.
             delete area;
             throw;
         }

@@ -23,8 +23,10 @@ QString describe(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const std::exception &e) {
+        // The error in its own words.
         return QString::fromUtf8(e.what());
     } catch (...) {
+        // An error without words still gets a name in the report.
         return QStringLiteral("an unknown error");
     }
 }
@@ -108,6 +110,7 @@ bool Application::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
+        // The boundary itself: whatever a handler let through is reported here.
         reportException(receiverName(receiver), std::current_exception());
         return false;
     }

@@ -49,6 +49,7 @@ void guard(const QString &where, Handler &&handler) noexcept
     try {
         std::forward<Handler>(handler)();
     } catch (...) {
+        // The boundary itself: whatever the handler let through is reported here.
         reportException(where, std::current_exception());
     }
 }
@@ -69,6 +70,7 @@ auto guardedMember(const QObject *sender, Receiver *receiver, Method slot)
         try {
             (receiver->*slot)(args...);
         } catch (...) {
+            // The boundary itself: whatever the handler let through is reported here.
             reportException(handlerName(Receiver::staticMetaObject.className(), sender), std::current_exception());
         }
     };
