@@ -241,21 +241,27 @@ void BM_SaveSupplyRequests(benchmark::State &state)
 }
 BENCHMARK(BM_SaveSupplyRequests)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+/// A medicine line of the twenty-line saves: 21 tablets three times a day.
+pharmacyEntry::Line medicineLine(const QString &prefix, int row)
+{
+    return pharmacyEntry::Line{.code = benchItem(prefix, row),
+                               .description = QStringLiteral("MEDICINE %1").arg(row),
+                               .frequency = QStringLiteral("TID"),
+                               .quantity = QStringLiteral("21"),
+                               .amount = QStringLiteral("262.5"),
+                               .remarks = QStringLiteral("AFTER MEALS"),
+                               .stat = QStringLiteral("N"),
+                               .generic = QStringLiteral("0"),
+                               .unitPrice = QStringLiteral("12.5")};
+}
+
 // Twenty take-home medicine lines: the transaction of twenty calls, and the
 // reload of the admission's list of take-home requests.
 void BM_SaveTakeHome(benchmark::State &state)
 {
     BenchHospital hospital;
     benchTwentyLineSave<frmHomeMeds>(state, hospital, QStringLiteral("M"), QStringLiteral("20"), [](int row) {
-        return pharmacyEntry::Line{.code = benchItem(QStringLiteral("M"), row),
-                                   .description = QStringLiteral("MEDICINE %1").arg(row),
-                                   .frequency = QStringLiteral("TID"),
-                                   .quantity = QStringLiteral("21"),
-                                   .amount = QStringLiteral("262.5"),
-                                   .remarks = QStringLiteral("AFTER MEALS"),
-                                   .stat = QStringLiteral("N"),
-                                   .generic = QStringLiteral("0"),
-                                   .unitPrice = QStringLiteral("12.5")};
+        return medicineLine(QStringLiteral("M"), row);
     }, false);
 }
 BENCHMARK(BM_SaveTakeHome)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -268,16 +274,9 @@ void BM_SavePharmacyRequestDosage(benchmark::State &state)
 {
     BenchHospital hospital(int(state.range(0)));
     benchTwentyLineSave<frmPHEntrywithDosage>(state, hospital, QStringLiteral("D"), QStringLiteral("20"), [](int row) {
-        return pharmacyEntry::Line{.code = benchItem(QStringLiteral("D"), row),
-                                   .description = QStringLiteral("MEDICINE %1").arg(row),
-                                   .frequency = QStringLiteral("TID"),
-                                   .quantity = QStringLiteral("21"),
-                                   .amount = QStringLiteral("262.5"),
-                                   .remarks = QStringLiteral("AFTER MEALS"),
-                                   .stat = QStringLiteral("N"),
-                                   .dosage = QStringLiteral("1 tab after meals"),
-                                   .generic = QStringLiteral("0"),
-                                   .unitPrice = QStringLiteral("12.5")};
+        pharmacyEntry::Line line = medicineLine(QStringLiteral("D"), row);
+        line.dosage = QStringLiteral("1 tab after meals");
+        return line;
     });
 }
 BENCHMARK(BM_SavePharmacyRequestDosage)
