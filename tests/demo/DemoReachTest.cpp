@@ -2611,11 +2611,18 @@ void DemoReach::TheMedicalWardPrintsASixthDayForm()
     EXPECT_TRUE(window.cmdAntibiotic->isVisibleTo(&window));
     script().onModal(QStringLiteral("frmAntibiotics"), [&](QDialog &dialog) {
         auto &list = static_cast<frmAntibiotics &>(dialog);
-        EXPECT_EQ(list.grdAntibiotics->TextMatrix(1, 2), QStringLiteral("GARRISON"));
+        // Other courses of the demo may reach their sixth day on the same
+        // day (ABERNATHY's began on a fixed date): his is found by name.
+        int garrison = 0;
+        for (int row = 1; row < list.grdAntibiotics->Rows() && garrison == 0; ++row)
+            if (list.grdAntibiotics->TextMatrix(row, 2) == QLatin1String("GARRISON"))
+                garrison = row;
+        ASSERT_GT(garrison, 0) << "GARRISON is on the list";
+        list.grdAntibiotics->setRow(garrison);
         signs(kMedicalWardNurse);
         script().onModal(QStringLiteral("frmReportViewer"));
         list.cmdAcknowledge->click();
-        EXPECT_FALSE(list.grdAntibiotics->TextMatrix(1, 7).isEmpty()) << "logged as put before the nurse";
+        EXPECT_FALSE(list.grdAntibiotics->TextMatrix(garrison, 7).isEmpty()) << "logged as put before the nurse";
     });
     window.cmdAntibiotic->click();
     EXPECT_EQ(db.count(QStringLiteral("STATION..tb6thDayABPrintLog"), QStringLiteral("IDNum = '2610462'")), 1);
