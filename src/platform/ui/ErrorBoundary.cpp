@@ -4,6 +4,7 @@
 
 #include <QLoggingCategory>
 #include <QStyleFactory>
+#include <QThreadPool>
 #include <QWidget>
 
 Q_LOGGING_CATEGORY(lcBoundary, "station.errors")
@@ -103,6 +104,13 @@ Application::Application(int &argc, char **argv)
     // The look stays the platform's (or the one named by -style); only its
     // pictures are kept once decoded.
     setStyle(new PictureStyle(QStyleFactory::create(style()->name())));
+    // Painting is the only user of Qt's shared thread pool: the raster
+    // engine splits every fill of more than a hundred lines (a scroll bar, a
+    // group box's frame) over the pool's threads and waits for them. Waking a
+    // thread costs more than the few lines it draws, and an opening of the
+    // workspace drew a hundred such pieces; one helper thread draws them in
+    // turn, with one wake per fill.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)
