@@ -35,11 +35,27 @@ void Recordset::setAbsolutePosition(int position)
 
 int Recordset::fieldIndex(const QString &name) const
 {
-    for (int i = 0; i < m_fieldNames.size(); ++i) {
-        if (m_fieldNames.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
+    // A few columns are searched in turn. A wide row is read by name column
+    // after column (the settings rows hold a hundred flags, read at every
+    // opening of a patient): it is searched through its index.
+    constexpr int kIndexedFrom = 16;
+    if (m_fieldNames.size() < kIndexedFrom) {
+        for (int i = 0; i < m_fieldNames.size(); ++i) {
+            if (m_fieldNames.at(i).compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        return -1;
     }
-    return -1;
+    if (!m_columnIndex) {
+        auto index = std::make_shared<QHash<QString, int>>();
+        index->reserve(m_fieldNames.size());
+        // Backwards: a name given twice keeps its first column, as the
+        // search in turn finds it.
+        for (int i = int(m_fieldNames.size()) - 1; i >= 0; --i)
+            index->insert(m_fieldNames.at(i).toCaseFolded(), i);
+        m_columnIndex = std::move(index);
+    }
+    return m_columnIndex->value(name.toCaseFolded(), -1);
 }
 
 int Recordset::checkedColumn(const QString &name) const

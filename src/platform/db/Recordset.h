@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+
+#include <memory>
 
 namespace db {
 
@@ -39,8 +42,10 @@ public:
     /// name).
     void setFieldName(int index, const QString &name)
     {
-        if (index >= 0 && index < m_fieldNames.size())
+        if (index >= 0 && index < m_fieldNames.size()) {
             m_fieldNames[index] = name;
+            m_columnIndex.reset();
+        }
     }
     /// Index of a field by name, compared without regard to case; -1 if none.
     int fieldIndex(const QString &name) const;
@@ -67,6 +72,9 @@ private:
     void checkCurrentRow() const;
 
     QStringList m_fieldNames;
+    /// A wide row's column names, case-folded, to their first index: made at
+    /// its first lookup by name and shared by its copies.
+    mutable std::shared_ptr<const QHash<QString, int>> m_columnIndex;
     QVector<QVector<QVariant>> m_rows;
     int m_position = 0;
 };

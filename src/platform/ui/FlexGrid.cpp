@@ -978,7 +978,12 @@ void FlexGrid::setFormatString(const QString &format)
     // forms set their column count first and caption only some.
     if (columns.size() > Cols())
         setCols(int(columns.size()));
-    const QFontMetrics metrics = m_view->horizontalHeader()->fontMetrics();
+    const QFont headerFont = m_view->horizontalHeader()->font();
+    if (headerFont != m_captionFont) {
+        m_captionAdvances.clear();
+        m_captionFont = headerFont;
+    }
+    const QFontMetrics metrics(headerFont);
     for (int c = 0; c < columns.size(); ++c) {
         QString caption = columns.at(c);
         int align = -1;
@@ -995,7 +1000,10 @@ void FlexGrid::setFormatString(const QString &format)
         setTextMatrix(0, c, caption);
         m_model->cell(0, c).ownFormat().align = align;
         m_model->cellChanged(0, c);
-        m_colWidths[c] = pixelsToTwipsX(metrics.horizontalAdvance(caption) + 8);
+        auto advance = m_captionAdvances.constFind(caption);
+        if (advance == m_captionAdvances.cend())
+            advance = m_captionAdvances.insert(caption, metrics.horizontalAdvance(caption));
+        m_colWidths[c] = pixelsToTwipsX(*advance + 8);
         applyColumnWidth(c);
     }
     if (semicolon >= 0) {

@@ -302,6 +302,10 @@ private:
     FlexGridModel *m_model = nullptr;
     FrozenColumns *m_frozen = nullptr;
     QString m_formatString;
+    /// The width of each caption a format string gave, in the header font
+    /// it was measured in: the forms set the same format at every reset.
+    QHash<QString, int> m_captionAdvances;
+    QFont m_captionFont;
     QVector<int> m_colWidths;  // twips, -1 = default
     QVector<int> m_colAligns;  // -1 = general
     QHash<int, int> m_rowHeights; // twips by row
