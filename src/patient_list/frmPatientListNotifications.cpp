@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QRegion>
 #include <QTimer>
 #include <QWindow>
 
@@ -513,19 +514,29 @@ bool frmPatientList::NotificationsSeen() const
     const QWindow *shown = windowHandle();
     if (shown && !shown->isExposed())
         return false;
-    // Another window of the program over the whole strip of buttons (the
-    // workspace, which a window manager places inside the screen's frame and
-    // so never over the whole list; the stand-by screen). The program's
-    // windows are asked, not its widgets: the pulse asks twenty times a
-    // second, and the widgets of every form kept loaded are many.
-    const QRect area(picNotifications->mapToGlobal(QPoint(0, 0)), picNotifications->size());
+    // Other windows of the program over every button shown (the workspace,
+    // which a window manager places inside the screen's frame and so never
+    // over the whole list, nor over the end of its strip of buttons, where
+    // no button stands; the stand-by screen). The program's windows are
+    // asked, not its widgets: the pulse asks twenty times a second, and the
+    // widgets of every form kept loaded are many.
+    QRegion buttons;
+    for (const QObject *child : picNotifications->children()) {
+        const auto *button = qobject_cast<const NotificationTile *>(child);
+        if (button && !button->isHidden())
+            buttons += QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+    }
+    // No button shown: the strip as a whole, for the one about to show.
+    if (buttons.isEmpty())
+        buttons = QRect(picNotifications->mapToGlobal(QPoint(0, 0)), picNotifications->size());
     for (const QWindow *other : QGuiApplication::topLevelWindows()) {
         if (other == shown || !other->isVisible() || other->visibility() == QWindow::Minimized)
             continue;
         const Qt::WindowType type = other->type();
         if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen)
             continue;
-        if (other->frameGeometry().contains(area))
+        buttons -= other->frameGeometry();
+        if (buttons.isEmpty())
             return false;
     }
     return true;

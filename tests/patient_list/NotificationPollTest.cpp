@@ -421,6 +421,20 @@ TEST_F(NotificationPollTest, ThePulseSleepsWhileNobodyCanSeeTheWindowAndThePolls
     cover.hide();
     window.WakePulse();
     EXPECT_TRUE(window.tmrButton->isActive());
+
+    // A window over the button shown but short of the strip's end, as the
+    // workspace is on a real display: nobody sees a step either.
+    const QRect shownButton(window.cmdLabHasResults->mapToGlobal(QPoint(0, 0)), window.cmdLabHasResults->size());
+    ASSERT_LT(shownButton.right() + 10, buttons.right()) << "the strip is wider than its buttons";
+    QWidget workspace;
+    workspace.setGeometry(QRect(buttons.left() - 10, buttons.top() - 10, shownButton.right() + 20 - buttons.left(),
+                                buttons.height() + 20));
+    workspace.show();
+    clock.advance(50);
+    EXPECT_FALSE(window.tmrButton->isActive());
+    workspace.hide();
+    window.WakePulse();
+    EXPECT_TRUE(window.tmrButton->isActive());
     window.Locked = true;
     clock.advance(50);
     EXPECT_FALSE(window.tmrButton->isActive());
