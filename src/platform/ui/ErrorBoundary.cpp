@@ -105,11 +105,11 @@ Application::Application(int &argc, char **argv)
     // pictures are kept once decoded.
     setStyle(new PictureStyle(QStyleFactory::create(style()->name())));
     // Painting is the only user of Qt's shared thread pool: the raster
-    // engine splits every fill of more than a hundred lines (a scroll bar, a
-    // group box's frame) over the pool's threads and waits for them. Waking a
-    // thread costs more than the few lines it draws, and an opening of the
-    // workspace drew a hundred such pieces; one helper thread draws them in
-    // turn, with one wake per fill.
+    // engine splits every fill of about a hundred lines or more (a scroll
+    // bar, a group box's frame) over the pool's threads and waits for them.
+    // Waking a thread costs more than the few lines it draws, and an opening
+    // of the workspace drew a hundred such pieces; one helper thread draws
+    // them in turn, with one wake per fill.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
