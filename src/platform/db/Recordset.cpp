@@ -33,6 +33,31 @@ void Recordset::setAbsolutePosition(int position)
     m_position = position - 1;
 }
 
+namespace {
+
+// A column name as the index files it. Names are plain ASCII as a rule:
+// those are lowered here, as Qt's full case folding of every lookup cost
+// more than the search it spares; any other name is folded in full.
+QString foldedName(const QString &name)
+{
+    bool upper = false;
+    for (const QChar c : name) {
+        if (c.unicode() > 0x7F)
+            return name.toCaseFolded();
+        upper = upper || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    }
+    if (!upper)
+        return name;
+    QString lowered = name;
+    for (QChar &c : lowered) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return lowered;
+}
+
+} // namespace
+
 int Recordset::fieldIndex(const QString &name) const
 {
     // A few columns are searched in turn. A wide row is read by name column
@@ -52,10 +77,10 @@ int Recordset::fieldIndex(const QString &name) const
         // Backwards: a name given twice keeps its first column, as the
         // search in turn finds it.
         for (int i = int(m_fieldNames.size()) - 1; i >= 0; --i)
-            index->insert(m_fieldNames.at(i).toCaseFolded(), i);
+            index->insert(foldedName(m_fieldNames.at(i)), i);
         m_columnIndex = std::move(index);
     }
-    return m_columnIndex->value(name.toCaseFolded(), -1);
+    return m_columnIndex->value(foldedName(name), -1);
 }
 
 int Recordset::checkedColumn(const QString &name) const

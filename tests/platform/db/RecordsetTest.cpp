@@ -30,11 +30,13 @@ TEST(Recordset, AWideRowFindsItsColumnsAsANarrowOne)
         values << i;
     }
     names[30] = QStringLiteral("flag3"); // the same name as column 3
+    names[31] = QStringLiteral("Año");
     db::Recordset rows(names, {values});
     EXPECT_EQ(rows.fieldIndex("FLAG7"), 7);
     EXPECT_EQ(rows.field("flag39").toInt(), 39);
     EXPECT_EQ(rows.fieldIndex("Flag3"), 3);
     EXPECT_EQ(rows.fieldIndex("Flag40"), -1);
+    EXPECT_EQ(rows.fieldIndex(QStringLiteral("AÑO")), 31);
     EXPECT_THROW(rows.field("Flag40"), db::DbError);
 
     const db::Recordset before = rows;
