@@ -12,6 +12,7 @@
 #include "platform/ui/MsgBox.h"
 #include "requests/OrderBatch.h"
 #include "requests/frmRemarks.h"
+#include "requests/modExamLists.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartDialogs.h"
@@ -133,9 +134,7 @@ void ExamPicker::Untick()
     const int index = m_list->ListIndex();
     if (index < 0)
         return;
-    m_list->RemoveItem(index);
-    m_list->AddItem(m_picked);
-    m_list->update();
+    modExamLists::GiveBack(*m_list, index, m_picked);
 }
 
 void ExamPicker::refreshCount()
@@ -259,10 +258,7 @@ void ExamPicker::Exit_Click()
         for (int i = 0; i < count && i < DepartmentList->ListCount(); ++i) {
             if (DepartmentList->List(i).trimmed() != department)
                 continue;
-            const QString text = m_departmentBox->text();
-            DepartmentList->RemoveItem(i);
-            DepartmentList->AddItem(text);
-            DepartmentList->update();
+            modExamLists::GiveBack(*DepartmentList, i, m_departmentBox->text());
         }
     }
     hide();

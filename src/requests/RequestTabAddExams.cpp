@@ -25,6 +25,7 @@
 #include "requests/ExamPricing.h"
 #include "requests/frmRemarks.h"
 #include "requests/frmRequest.h"
+#include "requests/modExamLists.h"
 #include "startup/modAutoLock.h"
 #include "startup/modStartDialogs.h"
 
@@ -67,9 +68,7 @@ void giveBack(ui::CheckListBox &list, int index, const QString &itemText)
 {
     if (index < 0 || index >= list.ListCount() || !list.Selected(index))
         return;
-    list.RemoveItem(index);
-    list.AddItem(itemText);
-    list.update();
+    modExamLists::GiveBack(list, index, itemText);
 }
 
 /// The request details of the exam, asked in the remarks dialog; none when

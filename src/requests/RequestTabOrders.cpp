@@ -21,6 +21,7 @@
 #include "requests/frmNuclear.h"
 #include "requests/frmPTFile.h"
 #include "requests/frmRTfile.h"
+#include "requests/modExamLists.h"
 #include "startup/modAutoLock.h"
 #include "startup/modStartSettings.h"
 
@@ -74,9 +75,7 @@ void giveBack(ui::CheckListBox &list, const QString &indexText, const QString &i
     }
     if (index < 0)
         return;
-    list.RemoveItem(index);
-    list.AddItem(itemText);
-    list.update();
+    modExamLists::GiveBack(list, index, itemText);
 }
 
 /// Sizes the columns again whenever the grid's width changes.

@@ -26,6 +26,7 @@
 #include "requests/frmPTRequestEntry.h"
 #include "requests/frmRTfile.h"
 #include "requests/frmRequest.h"
+#include "requests/modExamLists.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
 #include "startup/modUserChecks.h"
@@ -451,9 +452,7 @@ void OtherDepartmentClick::giveItemBack()
     const int current = list.ListIndex();
     if (current < 0 || !list.Selected(current))
         return;
-    list.RemoveItem(current);
-    list.AddItem(itemText);
-    list.update();
+    modExamLists::GiveBack(list, current, itemText);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "requests/modExamLists.h"
 
+#include "platform/ui/Controls.h"
+
 namespace modExamLists {
 
 namespace {
@@ -66,6 +68,16 @@ QString ExamItem(const QVariant &description, const QString &department, const Q
 QString OtherDepartmentItem(const QVariant &itemName, const QVariant &revenueId)
 {
     return trimBlanks(itemName.toString()) + blanks(kOtherDepartmentGap) + trimBlanks(revenueId.toString());
+}
+
+void GiveBack(ui::CheckListBox &list, int index, const QString &itemText)
+{
+    const bool wasCurrent = list.ListIndex() == index;
+    list.RemoveItem(index);
+    const int placed = list.AddItem(itemText);
+    if (wasCurrent)
+        list.setListIndex(placed);
+    list.update();
 }
 
 } // namespace modExamLists

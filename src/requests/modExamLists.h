@@ -26,6 +26,10 @@
 #include <QString>
 #include <QVariant>
 
+namespace ui {
+class CheckListBox;
+}
+
 namespace modExamLists {
 
 /// The item of a laboratory exam. A null description leaves the description
@@ -41,5 +45,12 @@ QString ExamItem(const QVariant &description, const QString &department, const Q
 /// The item of a department in the other-departments list. A null code
 /// gives the name and the blanks only.
 QString OtherDepartmentItem(const QVariant &itemName, const QVariant &revenueId);
+
+/// Gives the entry at `index` back unticked: it is removed and its text
+/// added again, so that the sorted list files it at its place. The nurse's
+/// place in the list stays on it: an entry that was the current one is
+/// current again, so the next Space ticks the same exam and not the one
+/// that moved up under the cursor.
+void GiveBack(ui::CheckListBox &list, int index, const QString &itemText);
 
 } // namespace modExamLists

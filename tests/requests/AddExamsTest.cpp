@@ -452,6 +452,51 @@ TEST_F(AddExamsTest, LeavingTheRemarksGivesTheEntryBackWithoutAnOrder)
     EXPECT_TRUE(orderCodes().isEmpty());
 }
 
+// The entry given back after Escape on the remarks is filed again at its
+// place; the nurse's place stays on it, so the next Space ticks the same
+// exam and not the one below it.
+TEST_F(AddExamsTest, EscapeOnTheRemarksKeepsTheNursesPlaceOnTheExam)
+{
+    frmFinal &w = workspace();
+    const struct
+    {
+        ui::CheckListBox *list;
+        const char *exam;
+        const char *order;
+    } cases[] = {
+        {w.lstListLaboratory, "Complete blood count", "LB/L001"},
+        {w.lstListXray, "Abdomen supine and upright", "XR/X002"},
+        {w.lstListUltra, "Upper abdomen ultrasound", "US/U004"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.exam);
+        ui::CheckListBox &list = *c.list;
+        const int place = entry(list, c.exam);
+        ASSERT_LT(place + 1, list.ListCount()) << "an exam with another one below it";
+        script.onModal(QStringLiteral("frmRemarks"),
+                       [](QDialog &dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+        click(list, c.exam);
+        EXPECT_EQ(list.ListIndex(), place);
+        EXPECT_EQ(list.List(list.ListIndex()).left(45).trimmed(), QLatin1String(c.exam));
+        EXPECT_TRUE(ticked(list).isEmpty());
+        EXPECT_TRUE(orderCodes().isEmpty());
+
+        // Space where the nurse is: the same exam, this time with its
+        // details.
+        expectRemarks();
+        QTest::keyClick(&list, Qt::Key_Space);
+        EXPECT_EQ(ticked(list), QStringList{list.List(place)});
+        EXPECT_TRUE(isTicked(list, c.exam));
+        EXPECT_EQ(orderCodes(), QStringList{QLatin1String(c.order)});
+        EXPECT_EQ(list.ListIndex(), place);
+
+        // Unticked again, for the next list's case.
+        QTest::keyClick(&list, Qt::Key_Space);
+        EXPECT_TRUE(orderCodes().isEmpty());
+    }
+    EXPECT_TRUE(script.messages().isEmpty());
+}
+
 TEST_F(AddExamsTest, ANullApprovalIsCashBasisForTheListsAndTheButtons)
 {
     frmFinal &w = workspace();

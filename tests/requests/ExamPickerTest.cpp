@@ -209,4 +209,22 @@ TEST_F(ExamPickerTest, RemarksLeftWithoutEnterAddNothingAndCloseGivesTheDepartme
     EXPECT_TRUE(ui::isLoaded<frmPTFile>()); // hidden, its ticks kept
 }
 
+// The department given back on Close stays where the nurse is in the
+// workspace's sorted list, not on the department below it.
+TEST_F(ExamPickerTest, CloseKeepsTheNursesPlaceOnTheDepartment)
+{
+    frmPTFile &form = picker(&frmPTFile::lstListPT, catalogueLine(QStringLiteral("PHYSICAL THERAPY EVALUATION"), QStringLiteral("PT"), QStringLiteral("P001")));
+    departments.setSorted(true);
+    departments.AddItem(QStringLiteral("X-RAY") + QString(20, u' ') + QStringLiteral("XR"));
+    const QString rehabilitation = departments.List(0);
+    form.txtPtDept->setText(rehabilitation);
+    departments.setCurrentRow(0);
+    departments.setSelected(0, true);
+
+    form.cmdPTExit->click();
+    EXPECT_EQ(departments.ListIndex(), 0);
+    EXPECT_EQ(departments.List(departments.ListIndex()), rehabilitation);
+    EXPECT_EQ(departments.SelCount(), 0);
+}
+
 } // namespace
