@@ -5,6 +5,7 @@
 
 #include "components/clsPatientSearch.h"
 #include "lookups/PatientValue.h"
+#include "lookups/modStartPatientLookups.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
@@ -50,14 +51,16 @@ void frmDCRInstructionMedicationSheetBase::Form_Initialize()
     m_resetting = true;
     m_patient = PatientInWork();
     clearPatientFields();
-    if (FromDischargeOrder()) {
+    // The banner names the admission open on the sheet; once the sheet is
+    // put away (a save reloading it, the list chosen again) no name stays
+    // above a list or an empty sheet.
+    lblPatient->clear();
+    lblPatient->setVisible(false);
+    imgPatient->setVisible(false);
+    if (FromDischargeOrder())
         setTabs(false, true, 1);
-        lblPatient->clear();
-        lblPatient->setVisible(false);
-        imgPatient->setVisible(false);
-    } else {
+    else
         setTabs(true, false, 0);
-    }
     applyButtonMode();
     resetVersion();
     m_resetting = false;
@@ -239,7 +242,10 @@ void frmDCRInstructionMedicationSheetBase::showPatient()
     txtName->setText(p.DisplayName().trimmed());
     txtSex->setText(p.Sex);
     txtCS->setText(p.CivilStatus);
-    txtFinalDiagnosis->setText(p.AdmittingDiagnosis);
+    // The final diagnosis is the one recorded for the admission's discharge;
+    // before it is written the box stays empty rather than pass the
+    // admitting diagnosis off as final. The printed sheet reads the same.
+    txtFinalDiagnosis->setText(modStart::GetFinalDiagnosis(p.IdNum));
     txtAge->setText(p.Age);
     txtAge2->setText(p.Age);
     txtIDnum->setText(p.IdNum);

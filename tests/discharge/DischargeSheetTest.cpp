@@ -382,6 +382,87 @@ TEST_F(DischargeSheetTest, SaveAndPrintShowsTheStoredSheetAndReturnsToTheReloade
         EXPECT_TRUE(printed.contains(QString::fromUtf8(caption))) << caption << "\n" << printed.toStdString();
 }
 
+TEST_F(DischargeSheetTest, AfterSaveAndPrintNothingOfTheSavedPatientStaysButWhatTheReloadShows)
+{
+    orderSent();
+    storedSheet();
+    setting(QStringLiteral("AllowPrintHCPDraft"), true);
+    struct Case
+    {
+        const char *name;
+        bool fromOrder;
+    };
+    for (const Case c : {Case{"patient list: back on the list", false}, Case{"discharge order: the same admission", true}}) {
+        withSheet(c.fromOrder ? std::optional(patient()) : std::nullopt, [&](frmDCRInstructionMedicationSheetBase &sheet) {
+            if (!c.fromOrder) {
+                open(sheet, kIdNum);
+                EXPECT_EQ(sheet.lblPatient->text(), QStringLiteral("REYES, ANA CRUZ")) << c.name;
+            }
+            sheet.txtDCRInstructions->setPlainText(QStringLiteral("Keep the wound dry."));
+            signAs(kNurse);
+            script.answer(ui::vbOK);
+            script.onModal(QStringLiteral("frmReportViewer"), [](QDialog &) {});
+            sheet.lblExit[1]->Click();
+            if (c.fromOrder) {
+                // The saved patient's sheet, read back from the store.
+                EXPECT_TRUE(tabs(sheet, false, true, true, 1)) << c.name;
+                EXPECT_EQ(sheet.txtName->text(), QStringLiteral("REYES, ANA CRUZ")) << c.name;
+                EXPECT_EQ(sheet.txtIDnum->text(), kIdNum) << c.name;
+                EXPECT_EQ(sheet.txtDCRInstructions->toPlainText(), QStringLiteral("Keep the wound dry.")) << c.name;
+                EXPECT_TRUE(sheet.lblPatient->isHidden()) << c.name;
+                return;
+            }
+            EXPECT_TRUE(tabs(sheet, true, false, false, 0)) << c.name;
+            EXPECT_TRUE(sheet.lblPatient->isHidden()) << c.name << ": no name above the list";
+            EXPECT_TRUE(sheet.imgPatient->isHidden()) << c.name;
+            EXPECT_TRUE(sheet.lblPatient->text().isEmpty()) << c.name;
+            for (const QString &text : {sheet.txtName->text(), sheet.txtIDnum->text(), sheet.txtAdmNum->text(),
+                                        sheet.txtFinalDiagnosis->text(), sheet.txtDoctors->text(), sheet.txtPhysician->text(),
+                                        sheet.txtADMDate->text(), sheet.txtDCRInstructions->toPlainText(),
+                                        sheet.txtCheckUp->text()})
+                EXPECT_TRUE(text.isEmpty()) << c.name << ": " << text.toStdString();
+            // The banner comes back with the next patient opened.
+            open(sheet, kIdNum);
+            EXPECT_TRUE(sheet.lblPatient->isVisible()) << c.name;
+            EXPECT_EQ(sheet.lblPatient->text(), QStringLiteral("REYES, ANA CRUZ")) << c.name;
+            sheet.tabDcr->setTab(0);
+            EXPECT_TRUE(sheet.lblPatient->isHidden()) << c.name << ": back on the list by its tab";
+        });
+    }
+}
+
+TEST_F(DischargeSheetTest, FinalDiagnosisIsTheRecordedFinalOneNeverTheAdmittingDiagnosis)
+{
+    orderSent();
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET ADMDiagnosis = 'FEVER, TO CONSIDER SEPSIS' WHERE IDNum = ?"),
+            {kIdNum});
+    PatientInWork fromWorkspace = patient();
+    fromWorkspace.AdmittingDiagnosis = QStringLiteral("FEVER, TO CONSIDER SEPSIS");
+    struct Case
+    {
+        const char *name;
+        bool fromOrder;
+        QVariant finalDiagnosis;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"list, final recorded", false, "COMMUNITY ACQUIRED PNEUMONIA", "COMMUNITY ACQUIRED PNEUMONIA"},
+        {"order, final recorded", true, "COMMUNITY ACQUIRED PNEUMONIA", "COMMUNITY ACQUIRED PNEUMONIA"},
+        {"list, no final yet", false, QVariant(), ""},
+        {"order, no final yet", true, QVariant(), ""},
+    };
+    for (const Case &c : cases) {
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = ? WHERE IDNum = ?"),
+                {c.finalDiagnosis, kIdNum});
+        withSheet(c.fromOrder ? std::optional(fromWorkspace) : std::nullopt, [&](frmDCRInstructionMedicationSheetBase &sheet) {
+            if (!c.fromOrder)
+                open(sheet, kIdNum);
+            EXPECT_EQ(sheet.LoadedTransNum, 0) << c.name << ": no sheet stored yet";
+            EXPECT_EQ(sheet.txtFinalDiagnosis->text(), c.shown) << c.name;
+        });
+    }
+}
+
 TEST_F(DischargeSheetTest, TheSpellCheckerMarksUnknownWordsAndOffersTheNearestKnownOnes)
 {
     storedSheet();

@@ -325,6 +325,10 @@ SET "OrderedDate" = "NoticeDate", "BillUpTo" = date("NoticeDate", '+1 day'), "Op
     "FinalDiagnosis" = 'COMMUNITY ACQUIRED PNEUMONIA, MODERATE RISK', "Procedures" = 'NONE',
     "MedicalFees" = 'ASHCROFT, MIRIAM LOUISE                     12,000' || char(13) || char(10),
     "Remarks" = 'FOR TAKE HOME MEDICINES', "NoticeType" = 'I', "AutoDateTime" = 0;
+-- BEAUMONT's and SINCLAIR's orders name the final diagnosis their charts record,
+-- which their discharge sheets show and print.
+UPDATE "STATION.tbNurseDischargeNotice" SET "FinalDiagnosis" = 'ATRIAL FIBRILLATION, RATE CONTROLLED' WHERE "IDNum" = '2610602';
+UPDATE "STATION.tbNurseDischargeNotice" SET "FinalDiagnosis" = 'HEALTHCARE-ASSOCIATED PNEUMONIA, RESOLVING' WHERE "IDNum" = '2610603';
 INSERT INTO "STATION.tbNurseDischargeNotice" ("IDNum", "RecordStatus", "NoticeDate", "UserID", "OrderedDate", "BillUpTo",
     "OperationDate", "FinalDiagnosis", "Procedures", "MedicalFees", "Remarks", "NoticeType", "AutoDateTime",
     "RevokedBy", "RevokeReason", "RevokeDate") VALUES
