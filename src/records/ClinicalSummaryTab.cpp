@@ -355,13 +355,7 @@ void ClinicalSummaryTab::WriteSummary()
     std::optional<Confined> confined;
     if (visit) {
         clsOutPatientRecord &outPatient = search.PatientClass().clsOutPatient();
-        if (outPatient.OpenOutPatient(idNum, m_patient.HospNum)) {
-            // The visit record carries the complaint and the first diagnosis
-            // only; the diagnosis the emergency room admitted on lies in the
-            // visit's history, which the admission reading of the same
-            // number brings. A visit has no admitting doctor.
-            const QString admittedOn =
-                search.ValidateAdmission(idNum) ? search.Admission().History().admittingdiagnosis : QString();
+        if (outPatient.OpenOutPatient(idNum, m_patient.HospNum))
             confined = Confined{outPatient.Patient(),
                                 outPatient.Patient().Age,
                                 outPatient.IDNumber(),
@@ -369,10 +363,9 @@ void ClinicalSummaryTab::WriteSummary()
                                 QStringLiteral("ER/OPD"),
                                 outPatient.Doctor1().CompleteName,
                                 QString(),
-                                admittedOn,
+                                QString(),
                                 outPatient.OPDHistory().chiefcomplaint,
                                 outPatient.OPDHistory().Diagnosis1.Description};
-        }
     } else if (search.ValidateAdmission(idNum)) {
         const clsAdmission &admission = search.Admission();
         confined = Confined{admission.Patient(),

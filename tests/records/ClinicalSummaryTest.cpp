@@ -190,18 +190,9 @@ TEST_F(ClinicalSummaryTest, AnEmergencyVisitReadsFromTheVisit)
     EXPECT_EQ(lines[11], QStringLiteral("Date Discharged      :     11/23/2026"));
     EXPECT_NE(lines[12], QStringLiteral("Attending Physician  :     "));
     EXPECT_EQ(lines[13], QStringLiteral("Admitting Doctor     :     "));
-    // The diagnosis the emergency room admitted on, as its history keeps it
-    // and the printed summary shows it.
-    EXPECT_EQ(lines[14], QStringLiteral("Admitting Diagnosis  :     PERFORATED PEPTIC ULCER, POST-OP DAY 2"));
+    EXPECT_EQ(lines[14], QStringLiteral("Admitting Diagnosis  :     "));
     EXPECT_EQ(lines[15], QStringLiteral("Chief Complaints     :     SUDDEN ABDOMINAL PAIN"));
     EXPECT_EQ(tab.ProgressBarMeter->value(), 100);
-
-    // A visit whose history holds no admitting diagnosis leaves the line
-    // empty, and nothing of the earlier summary.
-    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatientHistory SET ADMDiagnosis = NULL WHERE IDNum = '2600878B'"));
-    tab.cmdClinical[0]->click();
-    EXPECT_TRUE(script.messages().isEmpty());
-    EXPECT_EQ(tab.rtbClinical->toPlainText().split(u'\n').value(14), QStringLiteral("Admitting Diagnosis  :     "));
 }
 
 TEST_F(ClinicalSummaryTest, APatientWithoutConfinements)

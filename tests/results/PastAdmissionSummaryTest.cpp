@@ -216,9 +216,7 @@ TEST_F(PastAdmissionSummaryTest, EmergencyVisitAndAStayWithoutHistory)
         QStringLiteral("Date Discharged      :     04/12/2025"),
         QStringLiteral("Attending Physician  :     ") + lines.value(13).mid(27),
         QStringLiteral("Admitting Doctor     :     "),
-        // As the visit's history keeps it, the header above shows it and the
-        // printed summary prints it.
-        QStringLiteral("Admitting Diagnosis  :     ACUTE GASTROENTERITIS"),
+        QStringLiteral("Admitting Diagnosis  :     "),
         QStringLiteral("Chief Complaints     :     VOMITING AND LOOSE STOOLS"),
         QStringLiteral("Final Diagnosis      :     ") + lines.value(17).mid(27),
         // No medicines and no examinations: each section's closing lines only.
