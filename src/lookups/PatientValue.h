@@ -26,9 +26,10 @@ namespace lookups {
 /// admission's ward row.
 PatientInWork patientValue(const clsAdmission &admission, clsPatientMaster *master);
 
-/// Whom the admission's first account bills, as the forms of a discharged
-/// patient name it: "PERSONAL" when the account is the patient's own (its
-/// number, trimmed, is the hospital number or blank), else the company.
+/// Whom the admission's first account bills, as the slips and the forms of
+/// a discharged patient name it: "PERSONAL" when the account is the
+/// patient's own (its number, trimmed, is the hospital number or blank),
+/// else the company.
 QString accountName(const clsAdmission &admission, const QString &hospNum);
 
 /// The diet ordered on the admission's ward row; empty without the row or a

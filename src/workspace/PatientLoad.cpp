@@ -30,11 +30,9 @@ PatientInWork FromAdmission(const PatientInWork &opened, const clsAdmission &adm
     modStart::RequestRoomClassID = loaded.RequestRoomClassID;
     modStart::PatientRoomRate = admission.Room().RoomRate;
     modStart::AttendingDoctorCode = admission.AttendingDoctor1().Code;
-    QString accountNumber = admission.Account().AccountNumber.trimmed();
-    if (accountNumber.isEmpty())
-        accountNumber = loaded.HospNum.trimmed();
-    modStart::PatientAccountName = accountNumber == modStart::CompanyName.trimmed() ? QStringLiteral("PERSONAL")
-                                                                                     : admission.Account().Company;
+    // The slips print this name: a self-paying patient's account is his own
+    // hospital number, which the header shows as "PERSONAL" too.
+    modStart::PatientAccountName = lookups::accountName(admission, loaded.HospNum);
     return loaded;
 }
 

@@ -11,6 +11,7 @@
 #include "lookups/modStartPharmacyChecks.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartReports.h"
+#include "workspace/PatientLoad.h"
 #include "support/ReportFixture.h"
 
 #include <QLineEdit>
@@ -480,6 +481,55 @@ TEST_F(ChargeSlipPrintTest, TheSlipsPrintAfterASaveAndOnAReprint)
               QStringLiteral("Reprint Charge Slip. [YES] Preprinted Form [NO] Blank Paper"));
     for (const char *expected : {"REPRINTED COPY", "C410001N", "NEBULIZATION", "AMOXICILLIN 500 MG CAPSULE", "184.00"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
+}
+
+TEST_F(ChargeSlipPrintTest, TheSlipNamesTheAccountTheWorkspaceHeaderShows)
+{
+    struct Case
+    {
+        const char *name;
+        QString idNum;
+        QString accountNum; // null: as stored
+        QString header; // the workspace header's account
+        QString account; // the slip's
+    };
+    // JESSOP is charged to his employer; ZIMMER pays for himself, his
+    // account his own hospital number or none at all.
+    const QList<Case> cases{
+        {"a company's account", kPatient, {}, QStringLiteral("CITY TRANSIT AUTHORITY"), QStringLiteral("CITY TRANSIT AUTHORITY")},
+        {"the patient's own account", QStringLiteral("2610424"), {}, QStringLiteral("PERSONAL"), QStringLiteral("PERSONAL")},
+        {"no account number", QStringLiteral("2610424"), QStringLiteral(""), QString(), QStringLiteral("PERSONAL")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Transaction undo(db.connection());
+        if (!c.accountNum.isNull())
+            db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AccountNum = NULLIF(?, '') WHERE IDNum = ?"),
+                    {c.accountNum, c.idNum});
+        // The workspace's load of the patient, as the nurse opens him.
+        modStart::PatientAccountName = QStringLiteral("LEFT BY THE PATIENT BEFORE");
+        ASSERT_TRUE(modStart::PatientSearch->ValidateAdmission(c.idNum));
+        PatientInWork opened;
+        opened.IdNum = c.idNum;
+        opened.StationID = modStart::StationID;
+        const PatientInWork loaded = patientLoad::FromAdmission(opened, modStart::PatientSearch->Admission());
+        EXPECT_EQ(loaded.Account, c.header);
+
+        frmCharge &form = openCharges(c.idNum);
+        fill(form, {serviceRow()});
+        QString text, caption;
+        script.answer(ui::vbYes);
+        validateAs(QStringLiteral("10457"));
+        script.answer(ui::vbNo);
+        viewer(&text, &caption);
+        form.Command1[0]->click();
+        EXPECT_EQ(caption, QStringLiteral("Print ChargeSlip"));
+        EXPECT_TRUE(text.contains(c.account)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("LEFT BY"))) << text.toStdString();
+        ui::unload<frmCharge>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        script.clearShown();
+    }
 }
 
 TEST_F(ChargeSlipPrintTest, WithoutSlipPrintingNothingPrints)

@@ -339,6 +339,7 @@ public:
     void AMedicineTheWardLacksIsRequestedByItsCode();
     void AMedicineIsRequestedWithItsDosageAfterTheMedicineRequestRow();
     void ATakeHomeMedicineIsRequestedByItsFiveDigitCode();
+    void IversonsMedicineRequestTellsOfHisZPackage();
     void ADoseOfAnIssuedMedicineIsRecorded();
     void TheMedicalWardIsToldOfAPanicValue();
     void TheMedicalWardAcknowledgesReleasedResults();
@@ -541,6 +542,45 @@ void DemoReach::requestFurosemideForAbernathy()
     itemEntries::PharmacyRequest(kAbernathy.inWork(), [&] { entered = true; });
     EXPECT_TRUE(entered);
     expectOneRequest(kAbernathy, QStringLiteral("PH"), QStringLiteral("200301"), 2, 36);
+}
+
+/// IVERSON is on the dialysis package: the package's solution typed into his
+/// medicine request brings the notice with his last dialysis transaction,
+/// and the line is entered. Every variant of the entry says so.
+void DemoReach::IversonsMedicineRequestTellsOfHisZPackage()
+{
+    logIn(kMedicalWardNurse);
+    const DemoPatient iverson{"2610452", "00194478", "IVERSON", "GUNNAR", "ERIC", "308", "3MW", {}};
+    openPatient(iverson);
+    // The row above may have left a variant of the entry switched on.
+    clsParameters &settings = modStart::Parameters();
+    settings.LoadParameters();
+    const char *entry = settings.NurseShowDosage() ? "frmPHEntrywithDosage"
+                        : settings.NurseShowRoute() ? "frmPHEntrywithRouting"
+                                                    : "frmPHEntry";
+    QString entered;
+    script().onModal(QLatin1String(entry), [&](QDialog &dialog) {
+        auto &form = static_cast<PharmacyEntryForm &>(dialog);
+        // The solution by the first letters of its name, Enter in the list.
+        script().onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
+            auto &search = static_cast<frmCodeSearch &>(list);
+            search.grdList->setRow(1);
+            search.cmdSelect->click();
+        });
+        script().answer(ui::vbOK);
+        type(form.txtEntry, QStringLiteral("PERI"));
+        entered = form.mshflexEntry->TextMatrix(1, 2);
+        form.cmdMedOption[1]->click();
+    });
+    EXPECT_TRUE(itemEntries::PharmacyMenuRequest(iverson.inWork(), QLatin1String(iverson.idNum), QLatin1String(iverson.hospNum)));
+    EXPECT_EQ(script().messages(),
+              QStringList{QStringLiteral("This patient is under PD First Package Z-Package and receives 3x bags per day "
+                                         "from Philhealth.\r\nNote: Patient Last Transaction: PD-2026-11-30")});
+    EXPECT_EQ(entered, QStringLiteral("PERITONEAL DIALYSIS SOLUTION 1.5% 2 L"));
+    // Nothing was saved.
+    EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = '2610452' AND ItemID = 'PH-PDS2L'"))
+                  .recordCount(),
+              0);
 }
 
 void DemoReach::ATakeHomeMedicineIsRequestedByItsFiveDigitCode()
@@ -3194,6 +3234,7 @@ TEST_F(StandardDemo, TheTableIsFollowedTopToBottom)
     row("medicine request with the route or the dosage",
         &DemoReach::AMedicineIsRequestedWithItsDosageAfterTheMedicineRequestRow);
     row("take-home medicine, typed by its five-digit code", &DemoReach::ATakeHomeMedicineIsRequestedByItsFiveDigitCode);
+    row("a Z-package patient's medicine request", &DemoReach::IversonsMedicineRequestTellsOfHisZPackage);
     row("a dose recorded", &DemoReach::ADoseOfAnIssuedMedicineIsRecorded);
     row("a panic value", &DemoReach::TheMedicalWardIsToldOfAPanicValue);
     row("laboratory results to acknowledge", &DemoReach::TheMedicalWardAcknowledgesReleasedResults);

@@ -44,7 +44,8 @@ TEST_F(DemoHospitalTest, AccountsAndInsurers)
     EXPECT_EQ(GetAdmittingOPDNo(QStringLiteral("2610447")), QStringLiteral("2600878B"));
     EXPECT_EQ(GetERAdmittingOPDNo(QStringLiteral("2610447")), QStringLiteral("2600878B"));
     EXPECT_TRUE(HasAdmissionPackage(QStringLiteral("2610525")));
-    EXPECT_TRUE(IsZPackagePatient(QStringLiteral("2610452")).zPackage);
+    // The package follows the patient: asked by his hospital number.
+    EXPECT_TRUE(IsZPackagePatient(QStringLiteral("00194478")).zPackage);
     EXPECT_TRUE(IsForReceivableUpdate(QStringLiteral("2610420")));
     EXPECT_TRUE(HasUnpaidAssessments(QStringLiteral("2610424"), QStringLiteral("NS")));
     EXPECT_FALSE(HasUnpaidAssessments(QStringLiteral("2610462"), QStringLiteral("NS")));

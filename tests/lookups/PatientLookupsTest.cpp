@@ -218,7 +218,7 @@ TEST_F(PatientLookupsTest, OneQueryLookups)
 TEST_F(PatientLookupsTest, ZPackageKeepsTheLastDialysisTransaction)
 {
     db.insert(QStringLiteral("STATION..tbNurseZPackagePatient"),
-              QVariantMap{{QStringLiteral("IDNum"), QStringLiteral("1001")}, {QStringLiteral("LastPDTransaction"), QStringLiteral("PD-7")}});
+              QVariantMap{{QStringLiteral("HospNum"), QStringLiteral("1001")}, {QStringLiteral("LastPDTransaction"), QStringLiteral("PD-7")}});
     const ZPackageCheck zPackage = IsZPackagePatient(QStringLiteral("1001"));
     EXPECT_TRUE(zPackage.zPackage);
     EXPECT_EQ(zPackage.lastPDTransaction, QStringLiteral("PD-7"));

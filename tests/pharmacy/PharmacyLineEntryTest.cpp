@@ -335,7 +335,7 @@ TEST_F(PharmacyLineEntryTest, AZPackageItemForAZPackagePatientIsNoticedAndEntere
     setting(QStringLiteral("NurseRequestWhenZeroStock"), true);
     // The form asks by the patient's hospital number.
     db.insert(QStringLiteral("STATION..tbNurseZPackagePatient"),
-              QVariantMap{{"IDNum", kHospNum}, {"PackageCode", "PD1"}, {"LastPDTransaction", "12/11/2026 08:00 AM"}});
+              QVariantMap{{"HospNum", kHospNum}, {"PackageCode", "PD1"}, {"LastPDTransaction", "12/11/2026 08:00 AM"}});
     db.insert(QStringLiteral("CAPD..tbcapdware_Invent"), QVariantMap{{"ItemID", "3002"}, {"TransType", "ZPACKAGE AND CASERATE"}});
     entry([&](frmPHEntry &form) {
         EXPECT_TRUE(form.ZPackagePatient);

@@ -123,8 +123,12 @@ INSERT INTO "STATION.tbNurseClearance" ("IDNum", "RevenueID", "ClearDate", "Clea
     ('2610453', 'PH', '2026-12-12 09:02:00', 'PHA0004'),
     ('2610452', 'LB', NULL, NULL);
 
-INSERT INTO "STATION.tbNurseZPackagePatient" ("IDNum", "PackageCode", "LastPDTransaction") VALUES
-    ('2610452', 'Z-PD', 'PD-2026-11-30');
+-- IVERSON (308) is on the peritoneal-dialysis Z-package: his pharmacy requests
+-- tell of it when a package item is typed.
+INSERT INTO "STATION.tbNurseZPackagePatient" ("HospNum", "PackageCode", "LastPDTransaction") VALUES
+    ('00194478', 'Z-PD', 'PD-2026-11-30');
+INSERT INTO "STATION.tbNurseSetup" ("Field", "value", "Description", "status") VALUES
+    ('NurseCheckZPDFirstPackage', '1', 'Medicine requests tell of a patient''s dialysis Z-package', '1');
 
 -- The ward charts height and weight before any transaction (patients 2610462 and
 -- 2610576 have none yet).

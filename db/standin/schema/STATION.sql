@@ -162,10 +162,11 @@ CREATE TABLE "STATION.tbNurseClearance" (
     PRIMARY KEY ("IDNum", "RevenueID")
 );
 
--- Patients on the insurer's Z benefit package, with their last peritoneal-dialysis
--- transaction.
+-- Patients on the insurer's Z benefit package, by hospital number (the package
+-- follows the patient from one admission to the next), with their last
+-- peritoneal-dialysis transaction.
 CREATE TABLE "STATION.tbNurseZPackagePatient" (
-    "IDNum"             TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    "HospNum"           TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
     "PackageCode"       TEXT COLLATE NOCASE,
     "LastPDTransaction" TEXT COLLATE NOCASE
 );

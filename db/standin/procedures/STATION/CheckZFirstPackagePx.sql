@@ -1,4 +1,5 @@
--- A row when the admission (?1) is a patient of the insurer's Z benefit package.
-SELECT z."IDNum", z."PackageCode", z."LastPDTransaction"
+-- A row when the patient (?1, his hospital number) is a patient of the insurer's
+-- Z benefit package.
+SELECT z."HospNum", z."PackageCode", z."LastPDTransaction"
 FROM "STATION.tbNurseZPackagePatient" z
-WHERE z."IDNum" = ?1;
+WHERE z."HospNum" = ?1;
