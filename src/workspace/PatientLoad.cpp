@@ -30,9 +30,13 @@ PatientInWork FromAdmission(const PatientInWork &opened, const clsAdmission &adm
     modStart::RequestRoomClassID = loaded.RequestRoomClassID;
     modStart::PatientRoomRate = admission.Room().RoomRate;
     modStart::AttendingDoctorCode = admission.AttendingDoctor1().Code;
-    // The slips print this name: a self-paying patient's account is his own
-    // hospital number, which the header shows as "PERSONAL" too.
-    modStart::PatientAccountName = lookups::accountName(admission, loaded.HospNum);
+    // The slips print this name. An account kept under the hospital's own
+    // name is the patient's own, and so is a self-paying patient's, whose
+    // account is his hospital number: the header shows both as "PERSONAL".
+    const QString accountNumber = admission.Account().AccountNumber.trimmed();
+    modStart::PatientAccountName = !accountNumber.isEmpty() && accountNumber == modStart::CompanyName.trimmed()
+                                       ? QStringLiteral("PERSONAL")
+                                       : lookups::accountName(admission, loaded.HospNum);
     return loaded;
 }
 

@@ -490,15 +490,21 @@ TEST_F(ChargeSlipPrintTest, TheSlipNamesTheAccountTheWorkspaceHeaderShows)
         const char *name;
         QString idNum;
         QString accountNum; // null: as stored
-        QString header; // the workspace header's account
+        QString header; // the workspace header's account ("-": not asked)
         QString account; // the slip's
     };
+    // The hospital's name, as its settings row gives it.
+    modStart::LoadHospitalSettings();
+    ASSERT_FALSE(modStart::CompanyName.trimmed().isEmpty());
     // JESSOP is charged to his employer; ZIMMER pays for himself, his
     // account his own hospital number or none at all.
     const QList<Case> cases{
         {"a company's account", kPatient, {}, QStringLiteral("CITY TRANSIT AUTHORITY"), QStringLiteral("CITY TRANSIT AUTHORITY")},
         {"the patient's own account", QStringLiteral("2610424"), {}, QStringLiteral("PERSONAL"), QStringLiteral("PERSONAL")},
         {"no account number", QStringLiteral("2610424"), QStringLiteral(""), QString(), QStringLiteral("PERSONAL")},
+        // A hospital that keeps personal accounts under its own name.
+        {"the hospital's own name", QStringLiteral("2610424"), modStart::CompanyName.trimmed(), QStringLiteral("-"),
+         QStringLiteral("PERSONAL")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -513,7 +519,9 @@ TEST_F(ChargeSlipPrintTest, TheSlipNamesTheAccountTheWorkspaceHeaderShows)
         opened.IdNum = c.idNum;
         opened.StationID = modStart::StationID;
         const PatientInWork loaded = patientLoad::FromAdmission(opened, modStart::PatientSearch->Admission());
-        EXPECT_EQ(loaded.Account, c.header);
+        if (c.header != QLatin1String("-")) {
+            EXPECT_EQ(loaded.Account, c.header);
+        }
 
         frmCharge &form = openCharges(c.idNum);
         fill(form, {serviceRow()});
