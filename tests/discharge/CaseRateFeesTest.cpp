@@ -19,6 +19,8 @@
 #include "startup/modStartSettings.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -216,6 +218,53 @@ TEST_F(CaseRateFeesTest, AmountsTakeDigitsOnlyAndShowThousandsWhileTyped)
         QTest::keyClick(order.txtEntry, Qt::Key_Backspace);
         EXPECT_EQ(row(*order.mshflxPF, 1), (QStringList{"", "", ""}));
     });
+}
+
+TEST_F(CaseRateFeesTest, SelectingAFilledCellsTextLetsTypingReplaceIt)
+{
+    // The keys as the keyboard sends them: Ctrl+A brings the character 1.
+    const auto press = [](QLineEdit *box, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text) {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(box, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+        QApplication::sendEvent(box, &up);
+    };
+    struct Way
+    {
+        const char *label;
+        std::function<void(QLineEdit *)> select;
+    };
+    const Way ways[] = {
+        {"Ctrl+A", [&](QLineEdit *box) { press(box, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01")); }},
+        {"Shift+Home", [&](QLineEdit *box) { press(box, Qt::Key_Home, Qt::ShiftModifier, QString()); }},
+    };
+    for (const Way &way : ways) {
+        openOrder([&](frmHBPSCaseRate &order) {
+            type(order, order.mshflxPF, 1, 0, QStringLiteral("D0108"));
+            type(order, order.mshflxPF, 1, 2, QStringLiteral("15000"));
+            // The filled code comes into the box; selected, the new code
+            // takes its place.
+            order.mshflxPF->setRow(1);
+            order.mshflxPF->setCol(0);
+            order.mshflxPF_Click();
+            ASSERT_EQ(order.txtEntry->text(), QStringLiteral("D0108")) << way.label;
+            way.select(order.txtEntry);
+            EXPECT_EQ(order.txtEntry->selectedText(), QStringLiteral("D0108")) << way.label;
+            QTest::keyClicks(order.txtEntry, QStringLiteral("d0106"));
+            EXPECT_EQ(order.txtEntry->text(), QStringLiteral("D0106")) << way.label;
+            QTest::keyClick(order.txtEntry, Qt::Key_Return);
+            EXPECT_EQ(row(*order.mshflxPF, 1), (QStringList{"D0106", "FONTAINE, GREGORY ALAN", ""})) << way.label;
+            EXPECT_TRUE(script.messages().isEmpty()) << way.label;
+            // The amount the same way.
+            QTest::keyClicks(order.txtEntry, QStringLiteral("15000"));
+            way.select(order.txtEntry);
+            EXPECT_EQ(order.txtEntry->selectedText(), QStringLiteral("15,000")) << way.label;
+            QTest::keyClicks(order.txtEntry, QStringLiteral("2500"));
+            QTest::keyClick(order.txtEntry, Qt::Key_Return);
+            EXPECT_EQ(row(*order.mshflxPF, 1), (QStringList{"D0106", "FONTAINE, GREGORY ALAN", "2,500"})) << way.label;
+        });
+        ui::Forms::unloadAll();
+    }
 }
 
 TEST_F(CaseRateFeesTest, CaseRateDoctorsTotalMustReachTheCaseRateFeeUnlessSeveralDoctorsAreAllowed)
