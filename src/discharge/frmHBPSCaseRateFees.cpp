@@ -569,8 +569,18 @@ bool frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, FeeList &list, QLineEdit *bo
     const bool added = r + 1 > grid->Rows() - 1;
     if (added)
         grid->setRows(grid->Rows() + 1);
-    if (r - grid->TopRow() == 1)
-        grid->setTopRow(grid->Rows() - 2);
+    // The next row shows, the grid scrolling as little as needed: the box
+    // is never laid below the rows in view. A row just added is the last:
+    // the grid's last page shows it (and asking for its own row as the top
+    // makes the grid take in the added row first).
+    if (added && !grid->RowIsVisible(r + 1))
+        grid->setTopRow(r + 1);
+    while (!grid->RowIsVisible(r + 1)) {
+        const int top = grid->TopRow();
+        grid->setTopRow(top + 1);
+        if (grid->TopRow() == top)
+            break;
+    }
     PositionEntryBox(kDoctorCol, r + 1, list, box);
     if (box->isEnabled())
         box->setFocus();

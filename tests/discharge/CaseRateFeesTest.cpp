@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <functional>
@@ -265,6 +266,45 @@ TEST_F(CaseRateFeesTest, SelectingAFilledCellsTextLetsTypingReplaceIt)
         });
         ui::Forms::unloadAll();
     }
+}
+
+TEST_F(CaseRateFeesTest, EnterOnTheLastAmountOfAFullListOpensAnEmptyRowInView)
+{
+    // Every row of the other doctors filled at the opening: the fifth
+    // attending and the referring doctor, the admitting doctor being the
+    // attending one, and two consultants.
+    admissionDoctors({{"AttendingDr5", "D0108"}, {"AdmittingDr", "D0101"}, {"ReferringDr", "D0111"}});
+    addAdditionalDoctor(QStringLiteral("D0109"));
+    addAdditionalDoctor(QStringLiteral("D0107"));
+    openOrder([&](frmHBPSCaseRate &order) {
+        ui::FlexGrid &grid = *order.mshflxPF;
+        // As the order stands on a screen of 1366 by 768: the list shows
+        // three and a half of its rows.
+        const QRect first = grid.cellRect(1, 0);
+        grid.setFixedHeight(grid.height() - grid.view()->viewport()->height() + first.height() * 7 / 2);
+        QTest::qWait(0);
+        ASSERT_FALSE(grid.RowIsVisible(4));
+        ASSERT_EQ(codes(grid), (QStringList{"D0108", "D0111", "D0109", "D0107"}));
+        ASSERT_EQ(grid.Rows(), 5);
+        type(order, order.mshflxPF, 4, 2, QStringLiteral("500"));
+        EXPECT_EQ(row(grid, 4), (QStringList{"D0107", "GUTHRIE, PAULA IRENE", "500"}));
+        // The empty row is added and shows, the box over its Doctor's ID.
+        ASSERT_EQ(grid.Rows(), 6);
+        EXPECT_EQ(grid.Row(), 5);
+        EXPECT_TRUE(grid.RowIsVisible(5));
+        const QWidget *viewport = grid.view()->viewport();
+        const QRect rows(viewport->mapTo(&order, QPoint(0, 0)), viewport->size());
+        const QRect box(order.txtEntry->mapTo(&order, QPoint(0, 0)), order.txtEntry->size());
+        EXPECT_TRUE(order.txtEntry->isVisible());
+        EXPECT_TRUE(rows.contains(box)) << "the box lies outside the rows in view";
+        EXPECT_EQ(box.top(), grid.mapTo(&order, grid.cellRect(5, 0).topLeft()).y());
+        EXPECT_TRUE(order.txtEntry->text().isEmpty());
+        // The new doctor is keyed there.
+        QTest::keyClicks(order.txtEntry, QStringLiteral("d0106"));
+        QTest::keyClick(order.txtEntry, Qt::Key_Return);
+        EXPECT_EQ(row(grid, 5), (QStringList{"D0106", "FONTAINE, GREGORY ALAN", ""}));
+        EXPECT_TRUE(script.messages().isEmpty());
+    });
 }
 
 TEST_F(CaseRateFeesTest, CaseRateDoctorsTotalMustReachTheCaseRateFeeUnlessSeveralDoctorsAreAllowed)
