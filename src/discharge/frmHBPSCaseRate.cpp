@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTimer>
 
 
@@ -300,6 +301,10 @@ void frmHBPSCaseRate::connectHandlers()
     ui::connect(cmdSMSDoctor, &QPushButton::clicked, this, &frmHBPSCaseRate::cmdSMSDoctor_Click);
     ui::connect(cmdCommon, &QPushButton::clicked, this, &frmHBPSCaseRate::cmdCommon_Click);
     ui::connect(mshflxICD, &ui::FlexGrid::Scroll, this, &frmHBPSCaseRate::positionICDSearchButtons);
+    // The grid is laid out after the form has its new size: its own resize
+    // and move bring the buttons beside its rows.
+    mshflxICD->installEventFilter(this);
+    mshflxICD->view()->viewport()->installEventFilter(this);
     connectFeeHandlers();
     connectOrderHandlers();
 
@@ -312,6 +317,21 @@ void frmHBPSCaseRate::resizeEvent(QResizeEvent *event)
 {
     ui::Form::resizeEvent(event);
     positionICDSearchButtons();
+}
+
+bool frmHBPSCaseRate::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Move)
+        && (watched == mshflxICD || watched == mshflxICD->view()->viewport()) && !m_searchButtonsDue) {
+        // Once the view has taken its new size (its scroll range and the
+        // rows it shows follow the resize).
+        m_searchButtonsDue = true;
+        QTimer::singleShot(0, this, [this] {
+            m_searchButtonsDue = false;
+            positionICDSearchButtons();
+        });
+    }
+    return ui::Form::eventFilter(watched, event);
 }
 
 void frmHBPSCaseRate::cmdSMSDoctor_Click()

@@ -372,6 +372,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
@@ -421,8 +422,10 @@ private:
     /// Whether the user who opened the order is a doctor.
     bool openedByDoctor() const;
     void PlaceICDSearchButtons();
-    /// Moves the shown search buttons beside their rows.
+    /// Gives each data row in view its search button beside it.
     void positionICDSearchButtons();
+    /// Makes search buttons up to `count`, hidden.
+    void ensureICDSearchButtons(std::size_t count);
     void setOperationEnabled(bool on, qint64 background);
     void makeDiagnosisGrid();
     /// Wires a search button to its row.
@@ -449,8 +452,10 @@ private:
     std::unique_ptr<dischargeOrder::DischargeOrderFrame> m_frame;
     QButtonGroup *m_operationGroup = nullptr;
     QButtonGroup *m_covidGroup = nullptr;
-    /// How many search buttons stand beside rows (from the top row shown).
-    std::size_t m_shownSearchButtons = 0;
+    /// The row each shown search button stands beside, button by button.
+    std::vector<int> m_searchButtonRows;
+    /// The buttons are placed again once the resized grid is laid out.
+    bool m_searchButtonsDue = false;
     std::vector<dischargeOrder::PostedOperation> m_postedOperations;
     std::unique_ptr<dischargeOrder::DiagnosisGrid> m_diagnoses;
     std::unique_ptr<dischargeOrder::BillingCheckList> m_checkList;

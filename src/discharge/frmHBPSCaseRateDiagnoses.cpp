@@ -82,7 +82,8 @@ void frmHBPSCaseRate::mshflxICD_Click()
 
 void frmHBPSCaseRate::cmdICDSearch_Click(int Index)
 {
-    m_diagnoses->searchRow(mshflxICD->TopRow() + Index);
+    const std::size_t k = std::size_t(Index);
+    m_diagnoses->searchRow(k < m_searchButtonRows.size() ? m_searchButtonRows[k] : mshflxICD->TopRow() + Index);
 }
 
 void frmHBPSCaseRate::txtDiagEntry_KeyDown(int &KeyCode, int Shift)

@@ -57,6 +57,9 @@ constexpr int kOtherDoctors = 1;
 constexpr int kCaseRate1 = 2;
 constexpr int kCaseRate2 = 3;
 
+/// The character Ctrl+A brings with it.
+constexpr int kSelectAllKey = 1;
+
 /// The admission's attending doctor shows blue; other doctors black.
 constexpr qint64 kAttendingColor = 0xFF0000;
 constexpr qint64 kDoctorColor = 0;
@@ -140,9 +143,13 @@ void colorRow(ui::FlexGrid *grid, int row, qint64 color)
     grid->setCol(kDoctorCol);
 }
 
+/// After a key the caret goes after the last character, unless the nurse
+/// has just selected text (Ctrl+A, Shift+Home): what she types next replaces
+/// the selection, and typing leaves none.
 void caretToEnd(QLineEdit *box)
 {
-    box->setCursorPosition(int(box->text().size()));
+    if (!box->hasSelectedText())
+        box->setCursorPosition(int(box->text().size()));
 }
 
 int upperKey(int keyAscii)
@@ -176,6 +183,10 @@ void frmHBPSCaseRate::connectFeeHandlers()
         ui::KeyHook *keys = ui::KeyHook::on(box);
         ui::connect(keys, &ui::KeyHook::KeyDown, this, keyDown);
         ui::connect(keys, &ui::KeyHook::KeyPress, this, [this, grid = grid, box = box](int &KeyAscii) {
+            // Ctrl+A types nothing: it selects the box's text, in the amount
+            // as in the code, so that what the nurse types next replaces it.
+            if (KeyAscii == kSelectAllKey)
+                return;
             KeyAscii = FilterEntryKey(KeyAscii, grid);
             // A fee takes no more digits than the hospital's limit of an amount.
             if (grid->Col() == kAmountCol && KeyAscii >= '0' && KeyAscii <= '9'
@@ -558,8 +569,18 @@ bool frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, FeeList &list, QLineEdit *bo
     const bool added = r + 1 > grid->Rows() - 1;
     if (added)
         grid->setRows(grid->Rows() + 1);
-    if (r - grid->TopRow() == 1)
-        grid->setTopRow(grid->Rows() - 2);
+    // The next row shows, the grid scrolling as little as needed: the box
+    // is never laid below the rows in view. A row just added is the last:
+    // the grid's last page shows it (and asking for its own row as the top
+    // makes the grid take in the added row first).
+    if (added && !grid->RowIsVisible(r + 1))
+        grid->setTopRow(r + 1);
+    while (!grid->RowIsVisible(r + 1)) {
+        const int top = grid->TopRow();
+        grid->setTopRow(top + 1);
+        if (grid->TopRow() == top)
+            break;
+    }
     PositionEntryBox(kDoctorCol, r + 1, list, box);
     if (box->isEnabled())
         box->setFocus();

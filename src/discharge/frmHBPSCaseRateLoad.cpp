@@ -371,23 +371,24 @@ QString frmHBPSCaseRate::GetClinicalOperations(const QString &HospNum)
 
 void frmHBPSCaseRate::PlaceICDSearchButtons()
 {
-    // Button k stands beside the k-th row shown from the top; at most nine
-    // stand, and the one made last waits hidden for the next row.
-    m_shownSearchButtons = std::size_t(qBound(0, mshflxICD->Rows() - 1, 9));
-    while (cmdICDSearch.size() <= m_shownSearchButtons) {
+    // A button for each of the first nine rows and one more waiting; rows
+    // that a taller grid shows get theirs as they come into view.
+    ensureICDSearchButtons(std::size_t(qBound(0, mshflxICD->Rows() - 1, 9)) + 1);
+    positionICDSearchButtons();
+}
+
+void frmHBPSCaseRate::ensureICDSearchButtons(std::size_t count)
+{
+    while (cmdICDSearch.size() < count) {
         const std::size_t index = cmdICDSearch.size();
         auto *button = ui::make<QPushButton>(fraICDDiagnosis, QStringLiteral("cmdICDSearch(%1)").arg(index));
         button->setIcon(cmdICDSearch[0]->icon());
         button->setAutoDefault(false);
+        button->setEnabled(false);
         button->hide();
         cmdICDSearch.push_back(button);
         connectSearchButton(index);
     }
-    for (std::size_t k = 0; k < cmdICDSearch.size(); ++k) {
-        cmdICDSearch[k]->setEnabled(k < m_shownSearchButtons);
-        cmdICDSearch[k]->hide();
-    }
-    positionICDSearchButtons();
 }
 
 void frmHBPSCaseRate::positionICDSearchButtons()
@@ -395,20 +396,34 @@ void frmHBPSCaseRate::positionICDSearchButtons()
     if (!mshflxICD)
         return;
     const QPoint gridTopRight = mshflxICD->mapTo(fraICDDiagnosis, QPoint(mshflxICD->width(), 0));
-    // Only rows the grid shows whole get a button beside them.
     const QWidget *viewport = mshflxICD->view()->viewport();
     const QRect shown(viewport->mapTo(mshflxICD, QPoint(0, 0)), viewport->size());
-    for (std::size_t k = 0; k < m_shownSearchButtons && k < cmdICDSearch.size(); ++k) {
-        const int row = mshflxICD->TopRow() + int(k);
-        const QRect cell = row < mshflxICD->Rows() ? mshflxICD->cellRect(row, 1) : QRect();
-        QPushButton *button = cmdICDSearch[k];
-        if (cell.isEmpty() || cell.top() < shown.top() || cell.bottom() > shown.bottom()) {
-            button->hide();
+    // Button k stands beside the k-th data row in view, whole or in part
+    // (the last page of the grid shows its top row cut), beside the part
+    // shown; a row shown by less than half its height gets none.
+    m_searchButtonRows.clear();
+    for (int row = qMax(1, mshflxICD->TopRow() - 1); row < mshflxICD->Rows(); ++row) {
+        const QRect cell = mshflxICD->cellRect(row, 1);
+        if (cell.isEmpty())
             continue;
-        }
-        button->setGeometry(gridTopRight.x() + 2, gridTopRight.y() + cell.top(), 26, cell.height());
+        if (cell.top() > shown.bottom())
+            break;
+        const int top = qMax(cell.top(), shown.top());
+        const int height = qMin(cell.bottom(), shown.bottom()) - top + 1;
+        if (height * 2 < cell.height())
+            continue;
+        const std::size_t k = m_searchButtonRows.size();
+        ensureICDSearchButtons(k + 1);
+        QPushButton *button = cmdICDSearch[k];
+        button->setGeometry(gridTopRight.x() + 2, gridTopRight.y() + top, 26, height);
+        button->setEnabled(true);
         button->show();
         button->raise();
+        m_searchButtonRows.push_back(row);
+    }
+    for (std::size_t k = m_searchButtonRows.size(); k < cmdICDSearch.size(); ++k) {
+        cmdICDSearch[k]->hide();
+        cmdICDSearch[k]->setEnabled(false);
     }
 }
 

@@ -19,10 +19,13 @@
 #include "startup/modStartSettings.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <functional>
@@ -215,6 +218,92 @@ TEST_F(CaseRateFeesTest, AmountsTakeDigitsOnlyAndShowThousandsWhileTyped)
         EXPECT_EQ(order.mshflxPF->TextMatrix(1, 0), QStringLiteral("D0102"));
         QTest::keyClick(order.txtEntry, Qt::Key_Backspace);
         EXPECT_EQ(row(*order.mshflxPF, 1), (QStringList{"", "", ""}));
+    });
+}
+
+TEST_F(CaseRateFeesTest, SelectingAFilledCellsTextLetsTypingReplaceIt)
+{
+    // The keys as the keyboard sends them: Ctrl+A brings the character 1.
+    const auto press = [](QLineEdit *box, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text) {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(box, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+        QApplication::sendEvent(box, &up);
+    };
+    struct Way
+    {
+        const char *label;
+        std::function<void(QLineEdit *)> select;
+    };
+    const Way ways[] = {
+        {"Ctrl+A", [&](QLineEdit *box) { press(box, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01")); }},
+        {"Shift+Home", [&](QLineEdit *box) { press(box, Qt::Key_Home, Qt::ShiftModifier, QString()); }},
+    };
+    for (const Way &way : ways) {
+        openOrder([&](frmHBPSCaseRate &order) {
+            type(order, order.mshflxPF, 1, 0, QStringLiteral("D0108"));
+            type(order, order.mshflxPF, 1, 2, QStringLiteral("15000"));
+            // The filled code comes into the box; selected, the new code
+            // takes its place.
+            order.mshflxPF->setRow(1);
+            order.mshflxPF->setCol(0);
+            order.mshflxPF_Click();
+            ASSERT_EQ(order.txtEntry->text(), QStringLiteral("D0108")) << way.label;
+            way.select(order.txtEntry);
+            EXPECT_EQ(order.txtEntry->selectedText(), QStringLiteral("D0108")) << way.label;
+            QTest::keyClicks(order.txtEntry, QStringLiteral("d0106"));
+            EXPECT_EQ(order.txtEntry->text(), QStringLiteral("D0106")) << way.label;
+            QTest::keyClick(order.txtEntry, Qt::Key_Return);
+            EXPECT_EQ(row(*order.mshflxPF, 1), (QStringList{"D0106", "FONTAINE, GREGORY ALAN", ""})) << way.label;
+            EXPECT_TRUE(script.messages().isEmpty()) << way.label;
+            // The amount the same way.
+            QTest::keyClicks(order.txtEntry, QStringLiteral("15000"));
+            way.select(order.txtEntry);
+            EXPECT_EQ(order.txtEntry->selectedText(), QStringLiteral("15,000")) << way.label;
+            QTest::keyClicks(order.txtEntry, QStringLiteral("2500"));
+            QTest::keyClick(order.txtEntry, Qt::Key_Return);
+            EXPECT_EQ(row(*order.mshflxPF, 1), (QStringList{"D0106", "FONTAINE, GREGORY ALAN", "2,500"})) << way.label;
+        });
+        ui::Forms::unloadAll();
+    }
+}
+
+TEST_F(CaseRateFeesTest, EnterOnTheLastAmountOfAFullListOpensAnEmptyRowInView)
+{
+    // Every row of the other doctors filled at the opening: the fifth
+    // attending and the referring doctor, the admitting doctor being the
+    // attending one, and two consultants.
+    admissionDoctors({{"AttendingDr5", "D0108"}, {"AdmittingDr", "D0101"}, {"ReferringDr", "D0111"}});
+    addAdditionalDoctor(QStringLiteral("D0109"));
+    addAdditionalDoctor(QStringLiteral("D0107"));
+    openOrder([&](frmHBPSCaseRate &order) {
+        ui::FlexGrid &grid = *order.mshflxPF;
+        // As the order stands on a screen of 1366 by 768: the list shows
+        // three and a half of its rows.
+        const QRect first = grid.cellRect(1, 0);
+        grid.setFixedHeight(grid.height() - grid.view()->viewport()->height() + first.height() * 7 / 2);
+        QTest::qWait(0);
+        ASSERT_FALSE(grid.RowIsVisible(4));
+        ASSERT_EQ(codes(grid), (QStringList{"D0108", "D0111", "D0109", "D0107"}));
+        ASSERT_EQ(grid.Rows(), 5);
+        type(order, order.mshflxPF, 4, 2, QStringLiteral("500"));
+        EXPECT_EQ(row(grid, 4), (QStringList{"D0107", "GUTHRIE, PAULA IRENE", "500"}));
+        // The empty row is added and shows, the box over its Doctor's ID.
+        ASSERT_EQ(grid.Rows(), 6);
+        EXPECT_EQ(grid.Row(), 5);
+        EXPECT_TRUE(grid.RowIsVisible(5));
+        const QWidget *viewport = grid.view()->viewport();
+        const QRect rows(viewport->mapTo(&order, QPoint(0, 0)), viewport->size());
+        const QRect box(order.txtEntry->mapTo(&order, QPoint(0, 0)), order.txtEntry->size());
+        EXPECT_TRUE(order.txtEntry->isVisible());
+        EXPECT_TRUE(rows.contains(box)) << "the box lies outside the rows in view";
+        EXPECT_EQ(box.top(), grid.mapTo(&order, grid.cellRect(5, 0).topLeft()).y());
+        EXPECT_TRUE(order.txtEntry->text().isEmpty());
+        // The new doctor is keyed there.
+        QTest::keyClicks(order.txtEntry, QStringLiteral("d0106"));
+        QTest::keyClick(order.txtEntry, Qt::Key_Return);
+        EXPECT_EQ(row(grid, 5), (QStringList{"D0106", "FONTAINE, GREGORY ALAN", ""}));
+        EXPECT_TRUE(script.messages().isEmpty());
     });
 }
 

@@ -24,8 +24,11 @@
 #include <QMenu>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -180,6 +183,75 @@ TEST_F(DiagnosisGridTest, AnOrderWithoutStoredDiagnosesHasNineEmptyRowsAndTheAtt
         EXPECT_EQ(order.cmdICDSearch.size(), 10u);
         EXPECT_TRUE(order.cmdICDSearch[0]->isVisible());
         EXPECT_FALSE(order.cmdICDSearch[9]->isVisible());
+    });
+}
+
+TEST_F(DiagnosisGridTest, EachRowInViewHasItsSearchButtonAsTheGridScrollsAndResizes)
+{
+    // Where the buttons stand: the rows each shown button is beside, and
+    // the rows the grid shows by at least half their height.
+    struct Placing
+    {
+        std::vector<int> besideButtons;
+        std::vector<int> inView;
+    };
+    const auto placing = [](frmHBPSCaseRate &order) {
+        ui::FlexGrid &grid = *order.mshflxICD;
+        const QWidget *viewport = grid.view()->viewport();
+        const QRect shown(viewport->mapTo(&grid, QPoint(0, 0)), viewport->size());
+        Placing now;
+        for (int row = 1; row < grid.Rows(); ++row) {
+            const QRect cell = grid.cellRect(row, Grid::kICD);
+            const int part = qMin(cell.bottom(), shown.bottom()) - qMax(cell.top(), shown.top()) + 1;
+            if (part * 2 >= cell.height())
+                now.inView.push_back(row);
+        }
+        for (QPushButton *button : order.cmdICDSearch) {
+            if (!button->isVisible())
+                continue;
+            // The buttons stand on the frame beside the grid.
+            const QRect at(grid.mapFrom(&order, button->mapTo(&order, QPoint(0, 0))), button->size());
+            EXPECT_TRUE(shown.top() <= at.top() && at.bottom() <= shown.bottom()) << "a button outside the rows";
+            int beside = 0;
+            for (int row = 1; row < grid.Rows() && !beside; ++row) {
+                if (grid.cellRect(row, Grid::kICD).contains(QPoint(grid.cellRect(row, Grid::kICD).left(), at.center().y())))
+                    beside = row;
+            }
+            now.besideButtons.push_back(beside);
+        }
+        std::sort(now.besideButtons.begin(), now.besideButtons.end());
+        return now;
+    };
+    openOrder([&](frmHBPSCaseRate &order) {
+        ui::FlexGrid &grid = *order.mshflxICD;
+        const std::function<void()> moves[] = {
+            [&] { grid.setTopRow(3); },
+            // The last page: its top row shows in part.
+            [&] { grid.setTopRow(grid.Rows() - 1); },
+            [&] { order.resize(order.width(), order.height() + 120); },
+            [&] { order.resize(order.width(), order.height() - 170); },
+            [&] { grid.setTopRow(1); },
+        };
+        for (std::size_t m = 0; m < std::size(moves); ++m) {
+            moves[m]();
+            QTest::qWait(0);
+            const Placing now = placing(order);
+            ASSERT_FALSE(now.inView.empty()) << m;
+            EXPECT_EQ(now.besideButtons, now.inView) << "move " << m;
+        }
+        // The button beside the last row searches that row.
+        grid.setTopRow(grid.Rows() - 1);
+        QTest::qWait(0);
+        const int last = grid.Rows() - 1;
+        QPushButton *besideLast = nullptr;
+        for (QPushButton *button : order.cmdICDSearch) {
+            if (button->isVisible() && grid.cellRect(last, Grid::kICD).contains(QPoint(grid.cellRect(last, Grid::kICD).left(), grid.mapFrom(&order, button->mapTo(&order, button->rect().center())).y())))
+                besideLast = button;
+        }
+        ASSERT_NE(besideLast, nullptr);
+        script.onModal(QStringLiteral("frmICDCodeSearch"));
+        besideLast->click();
+        EXPECT_EQ(grid.Row(), last);
     });
 }
 
