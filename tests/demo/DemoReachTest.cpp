@@ -3093,7 +3093,7 @@ void DemoReach::ACapillaryBloodGlucoseResultIsValidated()
     const DemoPatient zimmer{"2610424", "00383957", "ZIMMER", "OTTO", "KARL", "407", "4SW", {}};
     logIn(kSurgicalWardNurse);
     QStringList messages;
-    QString performedBy, validatedBy;
+    QString performedBy, validatedBy, printed;
     inWorkspace(zimmer, [&](frmFinal &workspace) {
         workspace.tabSSTab1->setTab(frmFinal::TabResults);
         ResultsTab &results = *workspace.resultsTab;
@@ -3121,14 +3121,48 @@ void DemoReach::ACapillaryBloodGlucoseResultIsValidated()
                 entry.cmdClose->click();
         });
         results.cmdCBG[3]->click(); // "Edit Result"
-        for (row = 1; row < grid.Rows(); ++row) {
-            if (grid.TextMatrix(row, 1) == QLatin1String("CBG-000826")) {
-                EXPECT_EQ(grid.TextMatrix(row, 7), performedBy) << "\"Performed By\" is kept";
-                EXPECT_EQ(grid.TextMatrix(row, 10), validatedBy);
-            }
+        for (row = 1; row < grid.Rows() && grid.TextMatrix(row, 1) != QLatin1String("CBG-000826"); ++row) {
         }
+        ASSERT_LT(row, grid.Rows());
+        EXPECT_EQ(grid.TextMatrix(row, 7), performedBy) << "\"Performed By\" is kept";
+        EXPECT_EQ(grid.TextMatrix(row, 10), validatedBy);
+
+        // The printout per charge slip names who performed and validated it.
+        QTest::mouseClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(row, 2));
+        script().onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) {
+            const QString pdf = dir.filePath(QStringLiteral("cbg.pdf"));
+            report::writePdf(*modStart::Report, pdf);
+            QProcess text;
+            text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+            text.waitForFinished(30000);
+            printed = viewer.windowTitle() + u'\n' + QString::fromUtf8(text.readAllStandardOutput());
+        });
+        results.cmdPrint->click(); // "Print(Per Chargeslip)"
+
+        // A changed value saved again prints only after a new validation.
+        script().onModal(QStringLiteral("frmCBGResult"), [&](QDialog &dialog) {
+            auto &entry = static_cast<frmCBGResult &>(dialog);
+            entry.txtResult->setText(QStringLiteral("8.9"));
+            signs(kSurgicalWardNurse);
+            script().answer(ui::vbOK);
+            entry.cmdSave->click();
+            if (dialog.isVisible())
+                entry.cmdClose->click();
+        });
+        results.cmdCBG[3]->click();
+        for (row = 1; row < grid.Rows() && grid.TextMatrix(row, 1) != QLatin1String("CBG-000826"); ++row) {
+        }
+        ASSERT_LT(row, grid.Rows());
+        QTest::mouseClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(row, 2));
+        script().answer(ui::vbOK);
+        results.cmdPrint->click();
+        messages = script().messages();
     });
-    EXPECT_EQ(messages, (QStringList{QStringLiteral("Please provide validator"), QStringLiteral("Result successfully validated.")}));
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("Please provide validator"), QStringLiteral("Result successfully validated."),
+                                     QStringLiteral("Result successfully saved."), QStringLiteral("Result is not yet validated")}));
+    for (const QString &seen : {QStringLiteral("CBG Report"), QStringLiteral("CBG-000826"), performedBy, validatedBy,
+                                QStringLiteral("3.9 - 6.1")})
+        EXPECT_TRUE(printed.contains(seen)) << seen.toStdString() << "\n" << printed.toStdString();
 }
 
 void DemoReach::DrummondsFundShowsFromTheChargeWindow()

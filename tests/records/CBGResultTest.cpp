@@ -104,9 +104,11 @@ TEST_F(CBGResultTest, SaveValidateAndDeleteAsTheNurseSigns)
     };
     const Case cases[] = {
         {"save a new result", "-", Save, false, true, 1, "Result successfully saved.",
-         "5.5|mg/dL|70 - 110|PATIENT'S LUNCH LATE|O'NEIL, RUTH|||12/12/2026 10:00|12/12/2026 10:00", ""},
+         "5.5|mg/dL|70 - 110|PATIENT'S LUNCH LATE|O'NEIL, RUTH||S|12/12/2026 10:00|12/12/2026 10:00", ""},
+        // A changed value nobody validated no longer reads as validated; the
+        // validator stays as the form showed and sent it.
         {"save again a validated result", "V", Save, false, true, 1, "Result successfully saved.",
-         "5.5|mg/dL|70 - 110|PATIENT'S LUNCH LATE|O'NEIL, RUTH|PRESCOTT, HELEN MARIE|V|12/11/2026 06:05|12/11/2026 07:30", ""},
+         "5.5|mg/dL|70 - 110|PATIENT'S LUNCH LATE|O'NEIL, RUTH|PRESCOTT, HELEN MARIE|S|12/11/2026 06:05|12/11/2026 07:30", ""},
         {"validate without a validator", "-", Validate, false, true, 0, "Please provide validator", "", ""},
         {"validate", "", Validate, true, true, 1, "Result successfully validated.",
          "5.5|mg/dL|70 - 110|PATIENT'S LUNCH LATE|O'NEIL, RUTH|HARPER, ELLEN GRACE|V|12/11/2026 06:05|12/11/2026 07:30", ""},
@@ -201,6 +203,39 @@ TEST_F(CBGResultTest, ValidatingKeepsThePerformerAndTheEncoder)
                                          {patient.IdNum, kSlip});
     EXPECT_EQ(stored.text(QStringLiteral("EncodedBy")), QStringLiteral("10457"));
     EXPECT_EQ(stored.text(QStringLiteral("ResultStatus")), QStringLiteral("V"));
+}
+
+// "Result Date" in the list is when the result it shows was recorded: a
+// validation of that same result leaves it, a new value moves it.
+TEST_F(CBGResultTest, TheResultDateIsWhenTheResultWasRecorded)
+{
+    const auto enter = [&](const QTime &at, const char *result, bool validate) {
+        serverClock.set(QDateTime(QDate(2026, 12, 12), at));
+        open([&](frmCBGResult &entry) {
+            entry.txtResult->setText(QLatin1String(result));
+            entry.txtPerformedBy->setText(QStringLiteral("O'NEIL, RUTH"));
+            if (validate) {
+                entry.cboValidatedBy->setCurrentText(QStringLiteral("HARPER, ELLEN GRACE"));
+                entry.cmdValidate->click();
+            } else {
+                entry.cmdSave->click();
+            }
+        }, [&] { script.answer(ui::vbOK); });
+        ResultsTab tab;
+        tab.setPatient(patient);
+        tab.LoadCBGResults();
+        for (int row = 1; row < tab.mshCBG->Rows(); ++row) {
+            if (tab.mshCBG->TextMatrix(row, 1) == kSlip) {
+                EXPECT_EQ(tab.mshCBG->TextMatrix(0, 9).trimmed(), QStringLiteral("Result Date"));
+                return tab.mshCBG->TextMatrix(row, 9);
+            }
+        }
+        return QStringLiteral("(not listed)");
+    };
+    EXPECT_EQ(enter(QTime(10, 0), "5.5", false), QStringLiteral("12/12/2026 10:00:00 AM")) << "saved";
+    EXPECT_EQ(enter(QTime(11, 30), "5.5", true), QStringLiteral("12/12/2026 10:00:00 AM")) << "the same result validated";
+    EXPECT_EQ(enter(QTime(12, 15), "6.2", true), QStringLiteral("12/12/2026 12:15:00 PM")) << "a new value validated";
+    EXPECT_EQ(enter(QTime(13, 0), "6.2", false), QStringLiteral("12/12/2026 1:00:00 PM")) << "saved again";
 }
 
 } // namespace

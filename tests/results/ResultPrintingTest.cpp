@@ -626,6 +626,47 @@ TEST_F(ResultsTest, GlucosePrintsValidatedResultsOnlyAndEditsTheClickedTest)
     EXPECT_FALSE(tab.cmdCBG[3]->isEnabled());
 }
 
+// The printout of one validated test carries its row of the list, every
+// column under the list's caption: who performed and validated it, when,
+// and the normal values with the result.
+TEST_F(ResultsTest, AGlucosePrintoutCarriesTheTestAsListed)
+{
+    db.exec(QStringLiteral("UPDATE STATION..tbglucoseResult SET Remarks = 'BEFORE BREAKFAST' WHERE RefNo = 'CBG-000818'"));
+    ResultsTab tab;
+    tab.setPatient(patient());
+    tab.LoadCBGResults();
+    int row = 1;
+    while (row < tab.mshCBG->Rows() && tab.mshCBG->TextMatrix(row, 1) != QLatin1String("CBG-000818"))
+        ++row;
+    ASSERT_LT(row, tab.mshCBG->Rows());
+    tab.mshCBG->setRow(row);
+    tab.mshCBG_Click();
+    QList<ShownReport> shown;
+    const QString pdf = dir.filePath(QStringLiteral("cbg.pdf"));
+    expectViewer(shown, pdf);
+    tab.cmdPrint->click();
+    ASSERT_EQ(shown.size(), 1);
+    // "Label: value" on one line, blanks squeezed.
+    QStringList lines;
+    for (const QString &line : pdfText(pdf).split(u'\n'))
+        lines << line.simplified();
+    const QString text = lines.join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("ZIMMER, OTTO KARL"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("2610424")));
+    for (int col = 1; col < tab.mshCBG->Cols(); ++col) {
+        const QString caption = tab.mshCBG->TextMatrix(0, col).trimmed();
+        QString cell = tab.mshCBG->TextMatrix(row, col);
+        const QDateTime when = QDateTime::fromString(cell, QStringLiteral("M/d/yyyy h:mm:ss AP"));
+        if (when.isValid())
+            cell = when.toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+        SCOPED_TRACE(caption.toStdString());
+        EXPECT_TRUE(text.contains((caption + QStringLiteral(": ") + cell).trimmed()))
+            << qPrintable(cell) << "\n" << qPrintable(text);
+    }
+    for (const char *seen : {"3.9 - 6.1", "HARPER, ELLEN GRACE", "PRESCOTT, HELEN MARIE", "12/11/2026 07:00 AM", "BEFORE BREAKFAST"})
+        EXPECT_TRUE(text.contains(QLatin1String(seen))) << seen;
+}
+
 TEST_F(ResultsTest, RehabilitationPulmonaryAndNeurologyLists)
 {
     for (const bool formTypes : {false, true}) {
