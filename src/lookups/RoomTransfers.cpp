@@ -1,6 +1,8 @@
 #include "lookups/RoomTransfers.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/MsgBox.h"
 #include "startup/modStartDialogs.h"
 
 namespace modStart {
@@ -28,24 +30,36 @@ db::Recordset UnsettledRoomTransfer(const QString &idNum)
                               {idNum.trimmed()});
 }
 
-void SettleRoomTransfer(const RoomTransfer &transfer, TransferAction action, const QString &nurse)
+bool SettleRoomTransfer(const RoomTransfer &transfer, TransferAction action, const QString &nurse)
 {
-    // A confirmation moves the patient and takes and frees beds: all of it
-    // or none.
-    db::Connection &connection = db::shared();
-    db::Transaction transaction(connection);
-    connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"),
-                             {transfer.HospNum, transfer.IdNum, nurse, transfer.OldRoomID.trimmed(),
-                              transfer.NewRoomID.trimmed(), bareNumber(transfer.TransNum), int(action)});
-    transaction.commit();
+    try {
+        // A confirmation counts the beds of the room entered, moves the
+        // patient and takes and frees beds: all of it or none, under one
+        // write lock, so that two stations cannot both take the last bed.
+        db::Connection &connection = db::shared();
+        db::Transaction transaction(connection);
+        connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"),
+                                 {transfer.HospNum, transfer.IdNum, nurse, transfer.OldRoomID.trimmed(),
+                                  transfer.NewRoomID.trimmed(), bareNumber(transfer.TransNum), int(action)});
+        transaction.commit();
+        return true;
+    } catch (const db::DbError &error) {
+        // The procedure's refusal is the nurse's to read, not a fault for
+        // IT; the transaction is already rolled back.
+        if (!error.raisedByProcedure())
+            throw;
+        ui::MsgBox(error.description(), ui::vbExclamation, ui::kNotification);
+        return false;
+    }
 }
 
-void SettleRoomTransfer(const QString &hospNum, const QString &idNum, const db::Recordset &transfer,
+bool SettleRoomTransfer(const QString &hospNum, const QString &idNum, const db::Recordset &transfer,
                         TransferAction action, const QString &nurse)
 {
-    SettleRoomTransfer(RoomTransfer{hospNum, idNum, transfer.text(QStringLiteral("OldRoomID")),
-                                    transfer.text(QStringLiteral("NewRoomID")), transfer.field(QStringLiteral("TransNum"))},
-                       action, nurse);
+    return SettleRoomTransfer(RoomTransfer{hospNum, idNum, transfer.text(QStringLiteral("OldRoomID")),
+                                           transfer.text(QStringLiteral("NewRoomID")),
+                                           transfer.field(QStringLiteral("TransNum"))},
+                              action, nurse);
 }
 
 } // namespace modStart

@@ -30,12 +30,15 @@ struct RoomTransfer
 };
 
 /// Confirms or revokes a transfer in the name of the nurse who signed it
-/// (her employee code).
-void SettleRoomTransfer(const RoomTransfer &transfer, TransferAction action, const QString &nurse);
+/// (her employee code). Answers false when the hospital's procedure refused
+/// it (a confirmation into a room whose beds are all taken): its words,
+/// naming the room, have been shown, nothing was written and the transfer
+/// still waits. Raises any other database error.
+[[nodiscard]] bool SettleRoomTransfer(const RoomTransfer &transfer, TransferAction action, const QString &nurse);
 
 /// Confirms or revokes the transfer read by UnsettledRoomTransfer in the
-/// name of the nurse who signed it.
-void SettleRoomTransfer(const QString &hospNum, const QString &idNum, const db::Recordset &transfer,
-                        TransferAction action, const QString &nurse);
+/// name of the nurse who signed it; answers as above.
+[[nodiscard]] bool SettleRoomTransfer(const QString &hospNum, const QString &idNum, const db::Recordset &transfer,
+                                      TransferAction action, const QString &nurse);
 
 } // namespace modStart

@@ -122,18 +122,21 @@ void ConfirmRoomTransfer(const QString &idNum, const QString &hospNum, bool &can
                 } else if (ui::MsgBox(QStringLiteral("Are you sure you want to confirm this transfer?"),
                                       ui::vbQuestion | ui::vbYesNo, kConfirmation) == ui::vbNo) {
                     cancel = true;
-                } else {
+                } else if (SettleRoomTransfer(hospNum, idNum, transfer, TransferAction::Confirm, signer->code)) {
                     // A failing update leaves the transfer unconfirmed: the
                     // error below cancels the opening.
-                    SettleRoomTransfer(hospNum, idNum, transfer, TransferAction::Confirm, signer->code);
                     ui::MsgBox(QStringLiteral("Room transfer successfully confirmed."), ui::vbInformation, kNotification);
+                } else {
+                    // Refused (the room entered has no bed left): the
+                    // transfer still waits, so the patient stays closed.
+                    cancel = true;
                 }
             } else {
                 cancel = true;
                 if (ui::MsgBox(QStringLiteral("Do you want to revoke the room transfer request?"),
                                ui::vbCritical | ui::vbYesNo, kConfirmation) == ui::vbYes) {
-                    if (const auto signer = modUserChecks::sign()) {
-                        SettleRoomTransfer(hospNum, idNum, transfer, TransferAction::Revoke, signer->code);
+                    const auto signer = modUserChecks::sign();
+                    if (signer && SettleRoomTransfer(hospNum, idNum, transfer, TransferAction::Revoke, signer->code)) {
                         ui::MsgBox(QStringLiteral("Room transfer revoked."), ui::vbInformation, kNotification);
                         if (list.reloadList)
                             list.reloadList();

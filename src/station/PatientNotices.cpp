@@ -83,7 +83,10 @@ bool ConfirmRoomTransfer(const PatientInWork &patient)
             if (ui::MsgBox(QStringLiteral("Are you sure you want to confirm this transfer?"),
                            ui::vbQuestion | ui::vbYesNo, kConfirmation) == ui::vbNo)
                 return false;
-            modStart::SettleRoomTransfer(hospNum, idNum, transfer, modStart::TransferAction::Confirm, signer->code);
+            // Refused (the room entered has no bed left): the transfer still
+            // waits, and the workspace closes as for any way but a confirmation.
+            if (!modStart::SettleRoomTransfer(hospNum, idNum, transfer, modStart::TransferAction::Confirm, signer->code))
+                return false;
             ui::MsgBox(QStringLiteral("Room Transfer successfully confirmed."), ui::vbInformation,
                        QStringLiteral("Notification"));
             return true;
@@ -97,7 +100,8 @@ bool ConfirmRoomTransfer(const PatientInWork &patient)
                                                      "Do you want to save and confirm the room transfer?")});
         if (!signer)
             return false;
-        modStart::SettleRoomTransfer(hospNum, idNum, transfer, modStart::TransferAction::Revoke, signer->code);
+        if (!modStart::SettleRoomTransfer(hospNum, idNum, transfer, modStart::TransferAction::Revoke, signer->code))
+            return false;
         ui::MsgBox(QStringLiteral("Room transfer revoked."), ui::vbInformation, QStringLiteral("Notification"));
         return false;
     } catch (const std::exception &error) {

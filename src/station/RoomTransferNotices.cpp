@@ -65,12 +65,10 @@ bool atZorv()
     return modStart::ClientName == QLatin1String("ZORV");
 }
 
-void Confirm(const Notice &notice, const QDateTime &transferTime, const QString &nurse)
+bool Confirm(const Notice &notice, const QDateTime &transferTime, const QString &nurse)
 {
-    if (!atZorv()) {
-        modStart::SettleRoomTransfer(notice.transfer(), modStart::TransferAction::Confirm, nurse);
-        return;
-    }
+    if (!atZorv())
+        return modStart::SettleRoomTransfer(notice.transfer(), modStart::TransferAction::Confirm, nurse);
     db::Connection &connection = db::shared();
     const QString &user = nurse;
     db::Transaction transaction(connection);
@@ -81,16 +79,16 @@ void Confirm(const Notice &notice, const QDateTime &transferTime, const QString 
     connection.callProcedure(QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"),
                              {notice.IdNum, notice.ToRoom, transferTime, user, 0, QStringLiteral("0")});
     transaction.commit();
+    return true;
 }
 
-void Revoke(const Notice &notice, bool zorvProcedure, const QString &nurse)
+bool Revoke(const Notice &notice, bool zorvProcedure, const QString &nurse)
 {
-    if (!zorvProcedure) {
-        modStart::SettleRoomTransfer(notice.transfer(), modStart::TransferAction::Revoke, nurse);
-        return;
-    }
+    if (!zorvProcedure)
+        return modStart::SettleRoomTransfer(notice.transfer(), modStart::TransferAction::Revoke, nurse);
     db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_NotificationForRoomTransfer"),
                                {notice.HospNum, notice.IdNum, nurse, notice.FromRoom, notice.ToRoom});
+    return true;
 }
 
 } // namespace roomTransferNotices

@@ -63,13 +63,15 @@ QDateTime LastRoomTransfer(const QString &idNum);
 /// ZORV the confirmation also moves the admission to the room entered at
 /// `transferTime`, in one transaction with the confirmation: a failing move
 /// leaves the notification pending, so the patient is never billed on the
-/// old room after a confirmation. Raises the database's error.
-void Confirm(const Notice &notice, const QDateTime &transferTime, const QString &nurse);
+/// old room after a confirmation. Answers false when the hospital refused
+/// the confirmation (the room entered has no bed left): its words have been
+/// shown and the notification still waits. Raises the database's error.
+[[nodiscard]] bool Confirm(const Notice &notice, const QDateTime &transferTime, const QString &nurse);
 
 /// Revokes the notification in the name of the nurse who signed it: through the
 /// procedure of hospital ZORV (`zorvProcedure`), else as the patient list
-/// settles the admitting office's transfers. Raises the database's error.
-void Revoke(const Notice &notice, bool zorvProcedure, const QString &nurse);
+/// settles the admitting office's transfers. Answers and raises as Confirm.
+bool Revoke(const Notice &notice, bool zorvProcedure, const QString &nurse);
 
 /// Hospital ZORV records notifications and moves the patient on their
 /// confirmation.

@@ -211,7 +211,12 @@ void frmProcessNotification::save()
             return;
         }
     }
-    roomTransferNotices::Confirm(notice, transferTime, signer->code);
+    if (!roomTransferNotices::Confirm(notice, transferTime, signer->code)) {
+        // Refused (the room entered has no bed left): the notification
+        // stays listed, waiting; the panel closes as Cancel closes it.
+        cmdSave_Click(1);
+        return;
+    }
     ui::tell(QStringLiteral("Patient successfully transfered to ") + notice.ToRoom);
     pctDetails->hide();
     cmdConfirm->setEnabled(false);
@@ -229,8 +234,8 @@ void frmProcessNotification::revoke()
     if (ui::MsgBox(QStringLiteral("Are you sure you want to revoke this notification?"), ui::vbQuestion | ui::vbYesNo,
                    ui::kConfirmation) == ui::vbYes) {
         const roomTransferNotices::Notice notice = *m_chosen;
-        roomTransferNotices::Revoke(notice, roomTransferNotices::atZorv(), signer->code);
-        ui::tell(QStringLiteral("Successfully revoked the room transfer of ") + notice.Patient);
+        if (roomTransferNotices::Revoke(notice, roomTransferNotices::atZorv(), signer->code))
+            ui::tell(QStringLiteral("Successfully revoked the room transfer of ") + notice.Patient);
     }
     if (!LoadList()) {
         close();

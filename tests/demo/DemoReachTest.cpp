@@ -2354,6 +2354,36 @@ void DemoReach::TheMedicalWardConfirmsARoomTransferFromTheSurgicalWard()
     ASSERT_EQ(pending.recordCount(), 2);
     for (int r = 0; r < pending.recordCount(); ++r)
         EXPECT_EQ(pending.value(r, 2).toString(), pending.value(r, 1).toString()) << pending.value(r, 0).toString().toStdString();
+
+    // 312 filled first, as the README fills it: the same steps are refused
+    // in words naming the room, she stays in 404 and her notice is still
+    // listed; its bed given back, the confirmation moves her.
+    db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET Capacity = 3 WHERE RoomID = '312'"));
+    {
+        frmPatientList &window = logIn(kMedicalWardNurse);
+        ASSERT_TRUE(window.cmdRoomTransferNotification->isVisibleTo(&window));
+        script().onModal(QStringLiteral("frmProcessNotification"), [&](QDialog &dialog) {
+            auto &list = static_cast<frmProcessNotification &>(dialog);
+            ui::FlexGrid &grid = *list.mshflexnotification;
+            QTest::mouseClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(1, 1));
+            list.cmdConfirm->click();
+            signs(kMedicalWardNurse);
+            script().answer(ui::vbYes).answer(ui::vbOK);
+            list.cmdSave[0]->click();
+            EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("VANCE, ADELINE FAYE"));
+            list.cmdOption[1]->click();
+        });
+        window.cmdRoomTransferNotification->click();
+        EXPECT_TRUE(script().messages().value(script().messages().size() - 1).startsWith(
+            QStringLiteral("Room 312 has no vacant bed left.")))
+            << script().messages().join(u'|').toStdString();
+        EXPECT_EQ(db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = '2610548'")).text(QStringLiteral("RoomID")),
+                  QStringLiteral("404"));
+    }
+    ui::Forms::unloadAll();
+    modStart::resetStartupForTests();
+    installClasses();
+    db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET Capacity = 4 WHERE RoomID = '312'"));
     confirmVance(false);
     ui::Forms::unloadAll();
     modStart::resetStartupForTests();

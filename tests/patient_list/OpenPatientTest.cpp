@@ -60,6 +60,12 @@ protected:
             .text(QStringLiteral("RecordStatus"));
     }
 
+    QString room(const QString &idNum)
+    {
+        return db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = ?"), {idNum})
+            .text(QStringLiteral("RoomID"));
+    }
+
     QList<QVariantList> settlements;
 };
 
@@ -175,12 +181,47 @@ TEST_F(OpenPatientTest, ConfirmedTransferIsSettledForGood)
                                            QStringLiteral("IDNum = ?"), {kMovedPatient});
     EXPECT_EQ(transfer.text(QStringLiteral("RecordStatus")), QStringLiteral("C"));
     EXPECT_EQ(transfer.text(QStringLiteral("ConfirmedBy")), QStringLiteral("10457"));
+    EXPECT_EQ(room(kMovedPatient), QStringLiteral("411"));
 
     // The next opening asks nothing.
     script.clearShown();
     expectWorkspace();
     EXPECT_EQ(open(kMovedPatient, kMovedPatientHospNum), Outcome::Closed);
     EXPECT_TRUE(script.messages().isEmpty());
+}
+
+// Room 411 had a bed for KENDRICK when the admitting office moved him, and
+// it was taken before the ward confirmed: the confirmation names the room
+// and moves nobody, the patient stays closed, and the next double-click asks
+// again, as the transfer still waits.
+TEST_F(OpenPatientTest, ConfirmationIntoARoomFilledMeanwhileMovesNobody)
+{
+    const auto patientsIn411 = [this] {
+        return db.count(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("RoomID = '411' AND DcrDate IS NULL"));
+    };
+    db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET Capacity = ? WHERE RoomID = '411'"), {patientsIn411() + 1});
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '411' WHERE IDNum = '2610481'"));
+    const int in411 = patientsIn411();
+    script.answer(ui::vbYes).answer(ui::vbYes).answer(ui::vbOK);
+
+    EXPECT_EQ(open(kMovedPatient, kMovedPatientHospNum), Outcome::NotOpened);
+
+    const QString refusal = QStringLiteral(
+        "Room 411 has no vacant bed left. The room transfer was not confirmed: the patient stays in room 311 and the "
+        "transfer stays pending.\r\n\r\nPlease call Admitting department.");
+    EXPECT_EQ(script.messages(), (QStringList{kTransferQuestion, kSureQuestion, refusal}));
+    EXPECT_EQ(script.shown().last().icon, ui::vbExclamation);
+    EXPECT_EQ(script.shown().last().title, QStringLiteral("Notification"));
+    EXPECT_EQ(room(kMovedPatient), QStringLiteral("311"));
+    EXPECT_EQ(patientsIn411(), in411);
+    EXPECT_EQ(transferStatus(), QString());
+    EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..tbAdmRoomTransfer"), QStringLiteral("IDNum = ?"), {kMovedPatient}), 0);
+    EXPECT_FALSE(modStart::NeedLoadXray);
+
+    script.clearShown();
+    script.answer(ui::vbNo).answer(ui::vbNo);
+    EXPECT_EQ(open(kMovedPatient, kMovedPatientHospNum), Outcome::NotOpened);
+    EXPECT_EQ(script.messages().value(0), kTransferQuestion);
 }
 
 // The update that settles the transfer fails after the nurse confirmed: the

@@ -222,10 +222,10 @@ TEST_F(RoomTransferNoticesTest, AConfirmationMovesThePatientAndTheBeds)
 
     // The same notice settled again (another station's list read before)
     // moves her nowhere.
-    modStart::SettleRoomTransfer(modStart::RoomTransfer{QStringLiteral("00313441"), kIncoming, QStringLiteral("404"),
+    EXPECT_TRUE(modStart::SettleRoomTransfer(modStart::RoomTransfer{QStringLiteral("00313441"), kIncoming, QStringLiteral("404"),
                                                         QStringLiteral("312"), db.rows(QStringLiteral("PATIENT_DATA..tbRoom_Transfer_Communication"),
                                                                                        QStringLiteral("IDNum = ?"), {kIncoming}).field(QStringLiteral("TransNum"))},
-                                 modStart::TransferAction::Confirm, QStringLiteral("10231"));
+                                 modStart::TransferAction::Confirm, QStringLiteral("10231")));
     EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..tbAdmRoomTransfer"), QStringLiteral("IDNum = '2610548'")), 1);
 
     // A revocation leaves KENDRICK where he is.
@@ -239,6 +239,70 @@ TEST_F(RoomTransferNoticesTest, AConfirmationMovesThePatientAndTheBeds)
     EXPECT_EQ(settled(kOutgoing), QStringLiteral("R 10231"));
     EXPECT_EQ(room(kOutgoing), kendricksRoom);
     EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..tbAdmRoomTransfer"), QStringLiteral("IDNum = '2610541'")), 0);
+}
+
+// 312 had a bed left for VANCE when the surgical ward sent her, and BALDWIN
+// took it before 3MW confirmed: the confirmation is refused in words that
+// name the room, and nothing moves. She stays in 404, 312 keeps as many
+// patients as beds, and the notice still waits in the list.
+TEST_F(RoomTransferNoticesTest, AConfirmationIntoARoomFilledMeanwhileMovesNobody)
+{
+    const QString baldwin = QStringLiteral("2610481");
+    const auto patientsIn = [this](const QString &roomId) {
+        return db.count(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("RoomID = ? AND DcrDate IS NULL"), {roomId});
+    };
+    const auto roomStatus = [this](const QString &roomId) {
+        return db.rows(QStringLiteral("BUILD_FILE..tbCoRoom"), QStringLiteral("RoomID = ?"), {roomId})
+            .text(QStringLiteral("RoomStatusID"));
+    };
+    db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET Capacity = ?, RoomStatusID = 1 WHERE RoomID = '312'"),
+            {patientsIn(QStringLiteral("312")) + 1});
+    db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET RoomStatusID = 2 WHERE RoomID = '404'"));
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '312' WHERE IDNum = ?"), {baldwin});
+    const int in312 = patientsIn(QStringLiteral("312"));
+    const int in404 = patientsIn(QStringLiteral("404"));
+
+    bool listOpen = false;
+    QString after;
+    openList(1, [&](frmProcessNotification &list) {
+        clickRow(*list.mshflexnotification, 1);
+        list.cmdConfirm->click();
+        script.answer(ui::vbYes).answer(ui::vbOK);
+        list.cmdSave[0]->click();
+        listOpen = list.isVisible();
+        after = state(list);
+        EXPECT_EQ(list.mshflexnotification->TextMatrix(1, 3), kIncoming) << "the notice is still listed";
+    });
+
+    const QString refusal = QStringLiteral(
+        "Room 312 has no vacant bed left. The room transfer was not confirmed: the patient stays in room 404 and the "
+        "transfer stays pending.\r\n\r\nPlease call Admitting department.");
+    EXPECT_EQ(script.messages(),
+              (QStringList{QStringLiteral("Are you sure you want to confirm this transfer?"), refusal}));
+    EXPECT_EQ(script.shown().last().icon, ui::vbExclamation);
+    EXPECT_EQ(script.shown().last().title, QStringLiteral("Notification"));
+    EXPECT_TRUE(listOpen);
+    EXPECT_EQ(after, QStringLiteral("R0 C0 - ") + kEmptyBoxes) << "the panel closes as Cancel closes it";
+
+    EXPECT_EQ(room(kIncoming), QStringLiteral("404"));
+    EXPECT_EQ(patientsIn(QStringLiteral("312")), in312);
+    EXPECT_EQ(patientsIn(QStringLiteral("404")), in404);
+    EXPECT_EQ(roomStatus(QStringLiteral("404")), QStringLiteral("2"));
+    EXPECT_EQ(settled(kIncoming), QStringLiteral(" "));
+    EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..tbAdmRoomTransfer"), QStringLiteral("IDNum = ?"), {kIncoming}), 0);
+
+    // Once BALDWIN's bed is free again, the same notice moves her.
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '302' WHERE IDNum = ?"), {baldwin});
+    script.clearShown();
+    openList(1, [&](frmProcessNotification &list) {
+        clickRow(*list.mshflexnotification, 1);
+        list.cmdConfirm->click();
+        script.answer(ui::vbYes).answer(ui::vbOK);
+        list.cmdSave[0]->click();
+    });
+    EXPECT_EQ(script.messages().last(), QStringLiteral("Patient successfully transfered to 312"));
+    EXPECT_EQ(room(kIncoming), QStringLiteral("312"));
+    EXPECT_EQ(settled(kIncoming), QStringLiteral("C 10231"));
 }
 
 // The mode decides the caption and what the station procedure is asked for;

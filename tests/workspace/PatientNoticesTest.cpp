@@ -38,6 +38,13 @@ const QString kNotSave = QStringLiteral("Transaction will not be save. \r\nDo yo
 class PatientNoticesTest : public WorkspaceTest
 {
 protected:
+    // The demo's 410 has all four beds taken: a fifth lets the admitting
+    // office's move into it be confirmed.
+    PatientNoticesTest()
+    {
+        db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET Capacity = 5 WHERE RoomID = '410'"));
+    }
+
     ~PatientNoticesTest() override
     {
         db::unregisterStandInProcedure(QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"));
@@ -209,6 +216,37 @@ TEST_F(PatientNoticesTest, FailingConfirmationClosesTheWorkspace)
     ASSERT_EQ(script.shown().size(), 3);
     EXPECT_TRUE(script.shown()[2].text.startsWith(QStringLiteral("Lock request time out period exceeded.")));
     EXPECT_EQ(transferStates(), QStringList{QStringLiteral("/")});
+}
+
+// Room 410's last bed went to another patient after the admitting office
+// moved this one: the workspace's confirmation names the room, moves nobody
+// and closes the workspace with the transfer still waiting.
+TEST_F(PatientNoticesTest, ConfirmationIntoARoomFilledMeanwhileClosesTheWorkspace)
+{
+    const auto patientsIn410 = [this] {
+        return db.count(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("RoomID = '410' AND DcrDate IS NULL"));
+    };
+    db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET Capacity = ? WHERE RoomID = '410'"), {patientsIn410()});
+    const int in410 = patientsIn410();
+    bool stays = true;
+    inWorkspace(kNoticesPatient, kHospNum, [&](frmFinal &w) {
+        recordTransfer();
+        nurses = {QStringLiteral("10457")};
+        script.clearShown();
+        script.answer(ui::vbYes).answer(ui::vbYes).answer(ui::vbOK);
+        stays = reload(w);
+    });
+    EXPECT_FALSE(stays);
+    EXPECT_EQ(script.messages(),
+              (QStringList{kTransferQuestion, kSure,
+                           QStringLiteral("Room 410 has no vacant bed left. The room transfer was not confirmed: the patient "
+                                          "stays in room 409 and the transfer stays pending.\r\n\r\n"
+                                          "Please call Admitting department.")}));
+    EXPECT_EQ(transferStates(), QStringList{QStringLiteral("/")});
+    EXPECT_EQ(db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = ?"), {kNoticesPatient})
+                  .text(QStringLiteral("RoomID")),
+              QStringLiteral("409"));
+    EXPECT_EQ(patientsIn410(), in410);
 }
 
 TEST_F(PatientNoticesTest, NewPrecautionIndicatorShowsTheCodedPrecaution)

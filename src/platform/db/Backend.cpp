@@ -134,7 +134,7 @@ void Backend::raise(const QSqlError &error, const QString &what) const
         throw DbError(QStringLiteral("The database is busy: another program has kept it locked for longer than the program waits. "
                                      "Nothing was written; try again in a moment."),
                       what, code);
-    throw DbError(text.isEmpty() ? what : text, what, numeric ? code : 0);
+    throw DbError(text.isEmpty() ? what : text, what, numeric ? serverErrorNumber(code) : 0);
 }
 
 Recordset Backend::readRows(QSqlQuery &query)

@@ -110,6 +110,9 @@ protected:
     /// The engine's code for a database that another program kept locked
     /// past the command timeout.
     virtual bool isBusy(int nativeCode) const;
+    /// The server's error number of an engine's code (the server's own
+    /// numbers as they are).
+    virtual int serverErrorNumber(int nativeCode) const { return nativeCode; }
 
     static Recordset readRows(QSqlQuery &query);
 

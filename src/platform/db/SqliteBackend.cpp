@@ -206,6 +206,13 @@ bool SqliteBackend::isBusy(int nativeCode) const
     return (nativeCode & 0xff) == SQLITE_BUSY;
 }
 
+int SqliteBackend::serverErrorNumber(int nativeCode) const
+{
+    // A stand-in procedure's refusal reaches the program as the server's
+    // RAISERROR does.
+    return nativeCode == kRaisedErrorCode ? DbError::kRaisedByProcedure : nativeCode;
+}
+
 QVariantList SqliteBackend::bindable(const QVariantList &values) const
 {
     // The stand-in stores dates as text that sorts and compares as dates.

@@ -61,6 +61,7 @@ protected:
     void statementFinished() override;
     bool isTimeout(int nativeCode) const override;
     bool isBusy(int nativeCode) const override;
+    int serverErrorNumber(int nativeCode) const override;
     Recordset results(QSqlQuery &query) override;
 
 private:

@@ -1750,6 +1750,15 @@ void tsFit(sqlite3_context *context, int, sqlite3_value **argv)
     resultText(context, sqlite3_value_int(argv[2]) ? text.leftJustified(n, u' ') : text);
 }
 
+// ---- raised errors -----------------------------------------------------------
+
+void tsRaiserror(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const char *message = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    sqlite3_result_error(context, message ? message : "", -1);
+    sqlite3_result_error_code(context, kRaisedErrorCode);
+}
+
 // ---- user functions ----------------------------------------------------------
 
 void callUserFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
@@ -1814,6 +1823,9 @@ void installSqliteFunctions(sqlite3 *handle)
     sqlite3_create_function_v2(handle, "ts_datename", 2, flags, nullptr, tsDatename, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_datediff", 3, flags, nullptr, tsDatediff, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_dateadd", 3, flags, nullptr, tsDateadd, nullptr, nullptr, nullptr);
+    // Not deterministic: the engine must call it for each row it meets, never
+    // fold it into a constant.
+    sqlite3_create_function_v2(handle, "raiserror", 1, SQLITE_UTF8, nullptr, tsRaiserror, nullptr, nullptr, nullptr);
     QMutexLocker lock(&g_handlesMutex);
     for (const auto &function : std::as_const(g_functions))
         installUserFunction(handle, function);

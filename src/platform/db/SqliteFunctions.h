@@ -38,8 +38,16 @@ namespace db {
 ///   ts_charindex, ts_replace finding text without regard to case. What the
 ///   server refuses fails with the server's words ("Conversion failed when
 ///   converting the varchar value '12.5' to data type int.");
+/// - raiserror(message), the server's RAISERROR(message, 16, 1): a stand-in
+///   procedure refuses with it ("SELECT raiserror('...') WHERE <the case>"),
+///   its statement fails with the message and the error code
+///   kRaisedErrorCode, which the connection reports as the server's number
+///   of a raised error (DbError::kRaisedByProcedure);
 /// - the user functions registered with registerStandInFunction.
 void installSqliteFunctions(sqlite3 *handle);
+/// The engine's code of a statement that raiserror() failed: one that no
+/// SQLite error of its own has.
+constexpr int kRaisedErrorCode = 200;
 /// Forgets a handle that is about to close.
 void forgetSqliteHandle(sqlite3 *handle);
 

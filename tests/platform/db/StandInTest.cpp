@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -104,6 +105,46 @@ TEST_F(StandInProcedures, FailuresNameTheProblemAndWriteNothing)
     EXPECT_THROW(c.callProcedure(QStringLiteral("STATION..Nurse_Failing"), {QStringLiteral("2003")}), db::DbError);
     transaction.commit();
     EXPECT_EQ(m_db.count(QStringLiteral("STATION..tbNurseLog")), 1);
+}
+
+// A procedure that refuses, as the server's RAISERROR does: its words reach
+// the caller as a raised error, and what it wrote before is undone.
+TEST_F(StandInProcedures, ARefusalIsRaisedInTheProceduresWordsAndWritesNothing)
+{
+    db::registerStandInProcedureSql(
+        QStringLiteral("STATION..Nurse_AddUnlessFull"),
+        QStringLiteral("INSERT INTO \"STATION.tbNurseLog\" (IDNum, Qty) VALUES (?1, ?2);\n"
+                       "SELECT raiserror('Room ' || ?1 || ' is full.') WHERE ?2 > 2;\n"
+                       "UPDATE \"STATION.tbNurseLog\" SET Remarks = 'added' WHERE IDNum = ?1;\n"));
+    db::Connection &c = m_db.connection();
+    c.callProcedure(QStringLiteral("STATION..Nurse_AddUnlessFull"), {QStringLiteral("312"), 2});
+    EXPECT_EQ(m_db.count(QStringLiteral("STATION..tbNurseLog"), QStringLiteral("Remarks = 'added'")), 1);
+
+    for (const bool inCallersTransaction : {false, true}) {
+        SCOPED_TRACE(inCallersTransaction ? "in the caller's transaction" : "alone");
+        std::optional<db::Transaction> transaction;
+        if (inCallersTransaction)
+            transaction.emplace(c);
+        try {
+            c.callProcedure(QStringLiteral("STATION..Nurse_AddUnlessFull"), {QStringLiteral("411"), 3});
+            ADD_FAILURE() << "the refusal was not raised";
+        } catch (const db::DbError &error) {
+            EXPECT_EQ(error.description(), QStringLiteral("Room 411 is full."));
+            EXPECT_EQ(error.number(), db::DbError::kRaisedByProcedure);
+            EXPECT_TRUE(error.raisedByProcedure());
+        }
+        if (transaction)
+            transaction->commit();
+        EXPECT_EQ(m_db.count(QStringLiteral("STATION..tbNurseLog"), QStringLiteral("IDNum = '411'")), 0);
+    }
+    // Any other failure is no refusal.
+    try {
+        c.callProcedure(QStringLiteral("STATION..Nurse_Failing"), {QStringLiteral("2001")});
+        ADD_FAILURE() << "the failure was not raised";
+    } catch (const db::DbError &error) {
+        EXPECT_FALSE(error.raisedByProcedure());
+    }
+    db::unregisterStandInProcedure(QStringLiteral("STATION..Nurse_AddUnlessFull"));
 }
 
 TEST_F(StandInProcedures, RegisteredProceduresFromTextAndCode)
