@@ -251,4 +251,52 @@ TEST_F(PatientProblemDialogsTest, AnInvalidDescriptionStopsTheSave)
     }
 }
 
+// A problem the admission already has is not added again: the selection says
+// so before the signature and stays open for another choice; the stored
+// problem keeps its start, so it does not become the latest either.
+TEST_F(PatientProblemDialogsTest, AProblemAlreadyListedIsRefusedBeforeTheSignature)
+{
+    problem(kIdNum, QStringLiteral("PP02"), QStringLiteral("2026-12-09 10:00:00"));
+    problem(kIdNum, QStringLiteral("PP03"), QStringLiteral("2026-12-10 10:00:00"));
+    problem(QStringLiteral("2619002"), QStringLiteral("PP01"), QStringLiteral("2026-12-11 10:00:00"));
+    signAs(kNurse);
+    QStringList listedAfter;
+    bool selectionStayed = false;
+    script.onModal(QStringLiteral("frmPatientProblemMultiple"), [&](QDialog &form) {
+        auto &list = static_cast<frmPatientProblemMultiple &>(form);
+        list.cmdButton[2]->click();
+        listedAfter = listed(list);
+        list.cmdButton[1]->click();
+    });
+    script.onModal(QStringLiteral("frmPatientProblemSelection"), [&](QDialog &form) {
+        auto &selection = static_cast<frmPatientProblemSelection &>(form);
+        // Typed over in another case, as the code table does not hold it.
+        selection.cboPatientProblem->setEditText(QStringLiteral("essential hypertension"));
+        selection.cmdClick[2]->click();
+        selectionStayed = !ui::Forms::isUnloading(&selection);
+        EXPECT_EQ(signings(), 0);
+        // Another admission's problem is this one's to add.
+        selection.cboPatientProblem->setCurrentIndex(2);
+        selection.cmdClick[2]->click();
+    });
+    script.answer(ui::vbOK).answer(ui::vbOK);
+    dischargeOrder::ShowPatientProblems(kIdNum, kHospNum, QStringLiteral("REYES, ANA CRUZ"));
+
+    EXPECT_TRUE(selectionStayed);
+    EXPECT_EQ(signings(), 1);
+    EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("ESSENTIAL HYPERTENSION is already listed for this patient."),
+                                              QStringLiteral("Successfully updated patient's problem.")}));
+    for (const auto &box : script.shown())
+        if (box.text.startsWith(QLatin1String("ESSENTIAL"))) {
+            EXPECT_EQ(box.title, QStringLiteral("Notification"));
+            EXPECT_EQ(box.icon, ui::vbInformation);
+        }
+    EXPECT_EQ(codesOf(kIdNum), (QStringList{QStringLiteral("PP01"), QStringLiteral("PP02"), QStringLiteral("PP03")}));
+    EXPECT_EQ(db.rows(QStringLiteral("STATION..tbPatientProblem"), QStringLiteral("IDNum = ? AND PPCODE = 'PP02'"), {kIdNum})
+                  .text(QStringLiteral("UserID")),
+              QStringLiteral("10457"));
+    EXPECT_EQ(listedAfter.size(), 3);
+    EXPECT_EQ(script.pending(), 0);
+}
+
 } // namespace
