@@ -3,6 +3,7 @@
 #include "lookups/ReportedLookups.h"
 #include "lookups/modStartPatientProblems.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
@@ -132,7 +133,11 @@ void PatientProblemEntry::SavePatientProblemEntry()
     const auto signer = modUserChecks::sign();
     if (!signer)
         return;
-    db::shared().callProcedure(QStringLiteral("STATION..SavePatientProblem"), {admission, hospNum, problemCode, signer->code});
+    // The procedure starts a problem the admission has anew or adds it: two
+    // writes that the hospital's server keeps together only inside a
+    // transaction of the save's own.
+    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..SavePatientProblem"),
+                            {admission, hospNum, problemCode, signer->code});
     ui::tell(QStringLiteral("Successfully updated patient's problem."), ui::vbInformation);
     emit ProblemSaved();
     ui::Forms::Unload(this);

@@ -194,12 +194,18 @@ TEST_F(PatientProblemDialogsTest, DeletePerAnswerAndValidation)
 
 TEST_F(PatientProblemDialogsTest, SingleProblemSavesTheAdmissionsOwnHospitalNumber)
 {
-    // The procedure's arguments, as the hospital's server would get them.
+    // The procedure's arguments, as the hospital's server would get them,
+    // and the transactions open around it: the stand-in opens one of its own
+    // around a procedure called outside any, so only a second level is the
+    // save's. The hospital's procedure writes two statements and may not
+    // hold them together itself.
     QVariantList sent;
+    int depth = -1;
     db::registerStandInProcedure(
         QStringLiteral("STATION..SavePatientProblem"),
-        [&sent](db::Connection &, const QVariantList &arguments) {
+        [&sent, &depth](db::Connection &connection, const QVariantList &arguments) {
             sent = arguments;
+            depth = connection.transactionDepth();
             return db::Recordset();
         },
         4);
@@ -226,6 +232,8 @@ TEST_F(PatientProblemDialogsTest, SingleProblemSavesTheAdmissionsOwnHospitalNumb
         script.answer(ui::vbOK);
         dialog.cmdClick[2]->click();
         EXPECT_EQ(sent, (QVariantList{QLatin1String(c.idNum), QLatin1String(c.hospNum), QStringLiteral("PP01"), kNurse}));
+        EXPECT_EQ(depth, 2) << "the procedure runs inside the save's own transaction";
+        EXPECT_FALSE(db.connection().inTransaction());
         EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Successfully updated patient's problem.")});
         EXPECT_FALSE(ui::isLoaded<frmPatientProblem>());
     }
