@@ -3,6 +3,7 @@
 #include "lookups/ReportedLookups.h"
 #include "lookups/modStartPatientProblems.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
@@ -88,6 +89,19 @@ QString PatientProblemEntry::GetProblemCode()
     return modStart::GetPatientProblemCode(cboPatientProblem->currentText());
 }
 
+std::optional<QString> PatientProblemEntry::ListedProblem(const QString &idNum, const QString &problemCode)
+{
+    const db::Recordset rows = db::shared().query(QStringLiteral("SELECT B.Description "
+                                                                 "FROM STATION..tbpatientProblem A "
+                                                                 "LEFT OUTER JOIN BUILD_FILE..tbpatientProblem B "
+                                                                 "ON A.PPCODE = B.PPCODE "
+                                                                 "WHERE A.idnum = ? AND A.PPCode = ?"),
+                                                  {idNum, problemCode});
+    if (rows.eof())
+        return std::nullopt;
+    return rows.text(QStringLiteral("Description")).trimmed();
+}
+
 QString PatientProblemEntry::GetPatientHospNum(const QString &idNum)
 {
     // An out-patient visit's number ends in "B" and lives in its own table;
@@ -106,11 +120,24 @@ void PatientProblemEntry::SavePatientProblemEntry()
     // recording an empty code would only tell the nurse of a success.
     if (problemCode.isEmpty())
         return;
+    if (m_refusesListed) {
+        if (const std::optional<QString> listed = ListedProblem(admission, problemCode)) {
+            // Saved again it would only start anew and tell of a success the
+            // list does not show; the nurse picks another or cancels.
+            ui::tell((listed->isEmpty() ? cboPatientProblem->currentText().trimmed() : *listed) +
+                     QStringLiteral(" is already listed for this patient."));
+            return;
+        }
+    }
     const QString hospNum = GetPatientHospNum(admission);
     const auto signer = modUserChecks::sign();
     if (!signer)
         return;
-    db::shared().callProcedure(QStringLiteral("STATION..SavePatientProblem"), {admission, hospNum, problemCode, signer->code});
+    // The procedure starts a problem the admission has anew or adds it: two
+    // writes that the hospital's server keeps together only inside a
+    // transaction of the save's own.
+    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..SavePatientProblem"),
+                            {admission, hospNum, problemCode, signer->code});
     ui::tell(QStringLiteral("Successfully updated patient's problem."), ui::vbInformation);
     emit ProblemSaved();
     ui::Forms::Unload(this);

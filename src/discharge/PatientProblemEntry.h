@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -50,10 +51,18 @@ signals:
 
 protected:
     PatientProblemEntry(const char *objectName, const QString &heading, QWidget *parent);
+    /// Set by the variant that adds to the admission's list: a problem the
+    /// admission already has is refused, before the signature, with a
+    /// notice. The variant that sets the problem saves it again, so that it
+    /// becomes the latest.
+    bool m_refusesListed = false;
     /// Shows the patient set by setPatient (the variant with patient boxes).
     virtual void showPatient(const QString &idNum, const QString &name);
 
 private:
+    /// The description of the admission's problem `problemCode` as its list
+    /// shows it; none when the admission does not have it.
+    static std::optional<QString> ListedProblem(const QString &idNum, const QString &problemCode);
     void LoadProblemDescriptions();
     QString GetProblemCode();
     void SavePatientProblemEntry();

@@ -10,6 +10,7 @@
 frmPatientProblemSelection::frmPatientProblemSelection(QWidget *parent)
     : PatientProblemEntry("frmPatientProblemSelection", QStringLiteral("Patient Problem Selection"), parent)
 {
+    m_refusesListed = true;
     auto *fraProblem = ui::make<QGroupBox>(this, "fraProblem", QStringLiteral("Patient Problem"));
     using namespace ui::layout;
     Column {

@@ -34,7 +34,7 @@ bool deleteLogged(const QString &question, const QString &deleteSql, const QVari
     db::Connection &connection = db::shared();
     db::Transaction transaction(connection);
     connection.execute(deleteSql, deleteValues);
-    modStart::WriteStationLog(idNum, logRemarks, signer->code, modStart::StationID);
+    modStart::InsertStationLog(idNum, logRemarks, signer->code, modStart::StationID);
     transaction.commit();
     return true;
 }

@@ -25,8 +25,9 @@ void replace(const QString &deleteSql, const QVariantList &deleteValues, const Q
 /// Asks `question` (Yes/No, title "Confirmation") and re-validates the nurse
 /// once; then runs `deleteSql` with `deleteValues` and writes the
 /// station-log line `logRemarks` for the admission `idNum`, signed by that
-/// nurse, in one transaction. False, with nothing written, when the nurse
-/// says No or abandons the validation.
+/// nurse, in one transaction: a log line that cannot be written takes the
+/// delete back and raises the database's error. False, with nothing
+/// written, when the nurse says No or abandons the validation.
 bool deleteLogged(const QString &question, const QString &deleteSql, const QVariantList &deleteValues,
                   const QString &idNum, const QString &logRemarks);
 

@@ -235,8 +235,8 @@ QString frmCodeBlue::addEvent(const QDateTime &attended, const QString &remarks,
                    {txtIDNo->text(), txtStationID->text(), txtRoomID->text(), attended, remarks, signer.code})
             .text(QStringLiteral("SequenceNo"));
     if (logged)
-        modStart::WriteStationLog(txtIDNo->text(), QStringLiteral("NEW CODE BLUE: ") + sequenceNo + u':' + remarks,
-                                  signer.code, modStart::StationID);
+        modStart::InsertStationLog(txtIDNo->text(), QStringLiteral("NEW CODE BLUE: ") + sequenceNo + u':' + remarks,
+                                   signer.code, modStart::StationID);
     transaction.commit();
     return sequenceNo;
 }
@@ -249,8 +249,8 @@ void frmCodeBlue::updateEvent(const QString &sequenceNo, const QDateTime &attend
     connection.execute(
         QStringLiteral("UPDATE STATION..TBNURSECODEBLUE SET Remarks = ?, EventDate = ? WHERE SequenceNo = ?"),
         {remarks, attended, sequenceNo});
-    modStart::WriteStationLog(txtIDNo->text(), QStringLiteral("UPDATE CODE BLUE: ") + sequenceNo + u':' + remarks,
-                              signer.code, modStart::StationID);
+    modStart::InsertStationLog(txtIDNo->text(), QStringLiteral("UPDATE CODE BLUE: ") + sequenceNo + u':' + remarks,
+                               signer.code, modStart::StationID);
     transaction.commit();
 }
 

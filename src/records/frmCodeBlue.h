@@ -42,7 +42,8 @@ public:
     /// transaction. Raises the database's error, having written nothing.
     QString addEvent(const QDateTime &attended, const QString &remarks, bool logged, const modUserChecks::Signer &signer);
     /// Corrects the date and remarks of the event `sequenceNo` and logs it,
-    /// in one transaction.
+    /// in one transaction. Raises the database's error, having written
+    /// nothing.
     void updateEvent(const QString &sequenceNo, const QDateTime &attended, const QString &remarks,
                      const modUserChecks::Signer &signer);
 

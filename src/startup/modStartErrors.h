@@ -35,5 +35,9 @@ void InsertErrorLog(const QString &moduleName, const QString &userId, const QStr
 /// effort: a failure leaves the action without its log row, shows nothing
 /// and is written to the program log.
 void WriteStationLog(const QString &idNum, const QString &remarks, const QString &userId, const QString &stationId);
+/// The same row as part of a save whose change and log line stand or fall
+/// together: raises db::DbError when it cannot be written, so the save's
+/// transaction takes its change back.
+void InsertStationLog(const QString &idNum, const QString &remarks, const QString &userId, const QString &stationId);
 
 } // namespace modStart

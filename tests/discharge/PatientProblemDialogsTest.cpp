@@ -194,12 +194,18 @@ TEST_F(PatientProblemDialogsTest, DeletePerAnswerAndValidation)
 
 TEST_F(PatientProblemDialogsTest, SingleProblemSavesTheAdmissionsOwnHospitalNumber)
 {
-    // The procedure's arguments, as the hospital's server would get them.
+    // The procedure's arguments, as the hospital's server would get them,
+    // and the transactions open around it: the stand-in opens one of its own
+    // around a procedure called outside any, so only a second level is the
+    // save's. The hospital's procedure writes two statements and may not
+    // hold them together itself.
     QVariantList sent;
+    int depth = -1;
     db::registerStandInProcedure(
         QStringLiteral("STATION..SavePatientProblem"),
-        [&sent](db::Connection &, const QVariantList &arguments) {
+        [&sent, &depth](db::Connection &connection, const QVariantList &arguments) {
             sent = arguments;
+            depth = connection.transactionDepth();
             return db::Recordset();
         },
         4);
@@ -226,6 +232,8 @@ TEST_F(PatientProblemDialogsTest, SingleProblemSavesTheAdmissionsOwnHospitalNumb
         script.answer(ui::vbOK);
         dialog.cmdClick[2]->click();
         EXPECT_EQ(sent, (QVariantList{QLatin1String(c.idNum), QLatin1String(c.hospNum), QStringLiteral("PP01"), kNurse}));
+        EXPECT_EQ(depth, 2) << "the procedure runs inside the save's own transaction";
+        EXPECT_FALSE(db.connection().inTransaction());
         EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Successfully updated patient's problem.")});
         EXPECT_FALSE(ui::isLoaded<frmPatientProblem>());
     }
@@ -249,6 +257,54 @@ TEST_F(PatientProblemDialogsTest, AnInvalidDescriptionStopsTheSave)
         EXPECT_TRUE(ui::isLoaded<frmPatientProblem>());
         ui::unload<frmPatientProblem>();
     }
+}
+
+// A problem the admission already has is not added again: the selection says
+// so before the signature and stays open for another choice; the stored
+// problem keeps its start, so it does not become the latest either.
+TEST_F(PatientProblemDialogsTest, AProblemAlreadyListedIsRefusedBeforeTheSignature)
+{
+    problem(kIdNum, QStringLiteral("PP02"), QStringLiteral("2026-12-09 10:00:00"));
+    problem(kIdNum, QStringLiteral("PP03"), QStringLiteral("2026-12-10 10:00:00"));
+    problem(QStringLiteral("2619002"), QStringLiteral("PP01"), QStringLiteral("2026-12-11 10:00:00"));
+    signAs(kNurse);
+    QStringList listedAfter;
+    bool selectionStayed = false;
+    script.onModal(QStringLiteral("frmPatientProblemMultiple"), [&](QDialog &form) {
+        auto &list = static_cast<frmPatientProblemMultiple &>(form);
+        list.cmdButton[2]->click();
+        listedAfter = listed(list);
+        list.cmdButton[1]->click();
+    });
+    script.onModal(QStringLiteral("frmPatientProblemSelection"), [&](QDialog &form) {
+        auto &selection = static_cast<frmPatientProblemSelection &>(form);
+        // Typed over in another case, as the code table does not hold it.
+        selection.cboPatientProblem->setEditText(QStringLiteral("essential hypertension"));
+        selection.cmdClick[2]->click();
+        selectionStayed = !ui::Forms::isUnloading(&selection);
+        EXPECT_EQ(signings(), 0);
+        // Another admission's problem is this one's to add.
+        selection.cboPatientProblem->setCurrentIndex(2);
+        selection.cmdClick[2]->click();
+    });
+    script.answer(ui::vbOK).answer(ui::vbOK);
+    dischargeOrder::ShowPatientProblems(kIdNum, kHospNum, QStringLiteral("REYES, ANA CRUZ"));
+
+    EXPECT_TRUE(selectionStayed);
+    EXPECT_EQ(signings(), 1);
+    EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("ESSENTIAL HYPERTENSION is already listed for this patient."),
+                                              QStringLiteral("Successfully updated patient's problem.")}));
+    for (const auto &box : script.shown())
+        if (box.text.startsWith(QLatin1String("ESSENTIAL"))) {
+            EXPECT_EQ(box.title, QStringLiteral("Notification"));
+            EXPECT_EQ(box.icon, ui::vbInformation);
+        }
+    EXPECT_EQ(codesOf(kIdNum), (QStringList{QStringLiteral("PP01"), QStringLiteral("PP02"), QStringLiteral("PP03")}));
+    EXPECT_EQ(db.rows(QStringLiteral("STATION..tbPatientProblem"), QStringLiteral("IDNum = ? AND PPCODE = 'PP02'"), {kIdNum})
+                  .text(QStringLiteral("UserID")),
+              QStringLiteral("10457"));
+    EXPECT_EQ(listedAfter.size(), 3);
+    EXPECT_EQ(script.pending(), 0);
 }
 
 } // namespace

@@ -85,6 +85,65 @@ protected:
         return flags + (log.pctEntry->isVisible() ? QStringLiteral(" panel") : QString());
     }
 
+    enum class Action { New, Edit, Delete };
+    /// An entry after its Save: whether the panel or the dialog stayed open
+    /// and the remarks it held; the log's enabled state when the action is
+    /// over (an entry left open cancelled).
+    struct Saved
+    {
+        bool stayed = false;
+        QString remarks;
+        QString after;
+    };
+
+    /// Opens the log, chooses its newest event and does `action` there:
+    /// Delete answered Yes; New or Edit through the panel or, with `dialog`,
+    /// the outcome dialog ("Revived"), typing `typed` and saving. `entering`
+    /// sees the log while the entry is open. The box after the write is
+    /// answered OK.
+    Saved act(Action action, bool dialog, const QString &typed, const std::function<void(frmCodeBlue &)> &entering = {})
+    {
+        setting(QStringLiteral("NURSEShowRadioButtonCodeBlueLogs"), dialog ? QStringLiteral("1") : QStringLiteral("0"));
+        Saved saved;
+        openLog([&](frmCodeBlue &log) {
+            log.grdCodeBlue->setRow(1);
+            if (action == Action::Delete) {
+                log.cmdDelete->click();
+            } else {
+                (action == Action::New ? log.cmdNew : log.cmdEdit)->click();
+                if (!dialog) {
+                    if (entering)
+                        entering(log);
+                    log.txtRemarks->setPlainText(typed);
+                    log.cmdSave->click();
+                    saved.stayed = log.pctEntry->isVisible();
+                    saved.remarks = log.txtRemarks->toPlainText();
+                    if (saved.stayed)
+                        log.cmdCancel->click();
+                }
+            }
+            saved.after = enabled(log);
+        }, [&] {
+            if (dialog)
+                script.onModal(QStringLiteral("frmAddCodeBlue"), [&](QDialog &form) {
+                    auto &entry = static_cast<frmAddCodeBlue &>(form);
+                    if (entering)
+                        entering(ui::form<frmCodeBlue>());
+                    entry.Option1[1]->click();
+                    entry.txtRemarks->setPlainText(typed);
+                    entry.cmdSave[0]->click();
+                    saved.stayed = !ui::Forms::isUnloading(&entry);
+                    saved.remarks = entry.txtRemarks->toPlainText();
+                    if (saved.stayed)
+                        entry.cmdSave[1]->click();
+                });
+            if (action == Action::Delete)
+                script.answer(ui::vbYes);
+            script.answer(ui::vbOK);
+        });
+        return saved;
+    }
+
     QString first;
     QString second;
 };
@@ -112,23 +171,23 @@ TEST_F(CodeBlueTest, NewEditDeleteFromPanelAndDialog)
     {
         const char *name;
         bool dialog;
-        enum { New, Edit, Delete } action;
+        Action action;
         const char *entering; // New Edit Delete Print Close grid, and the panel
         const char *changed;  // "new", "second", "gone"
         const char *stored;   // the changed row's date|remarks|station|room|user
         const char *log;      // the log line after its prefix and number
     };
     const Case cases[] = {
-        {"panel new", false, Case::New, "000000 panel", "new",
+        {"panel new", false, Action::New, "000000 panel", "new",
          "2026-12-12 10:00|PEA ARREST; PATIENT'S WIFE PRESENT|4SW|409|10457", "NEW CODE BLUE: %1:PEA ARREST; PATIENT'S WIFE PRESENT"},
-        {"panel edit", false, Case::Edit, "000000 panel", "second", "2026-12-05 20:30|SECOND, O2 GIVEN|4SW|409|10231",
+        {"panel edit", false, Action::Edit, "000000 panel", "second", "2026-12-05 20:30|SECOND, O2 GIVEN|4SW|409|10231",
          "UPDATE CODE BLUE: %1:SECOND, O2 GIVEN"},
         // A new entry through the dialog leaves no log line; the panel's does.
-        {"dialog new", true, Case::New, "111111", "new", "2026-12-12 10:00|Revived , Remarks: PEA ARREST; PATIENT'S WIFE PRESENT|4SW|409|10457",
+        {"dialog new", true, Action::New, "111111", "new", "2026-12-12 10:00|Revived , Remarks: PEA ARREST; PATIENT'S WIFE PRESENT|4SW|409|10457",
          ""},
-        {"dialog edit", true, Case::Edit, "111111", "second", "2026-12-05 20:30|Revived , Remarks: SECOND, O2 GIVEN|4SW|409|10231",
+        {"dialog edit", true, Action::Edit, "111111", "second", "2026-12-05 20:30|Revived , Remarks: SECOND, O2 GIVEN|4SW|409|10231",
          "UPDATE CODE BLUE: %1:Revived , Remarks: SECOND, O2 GIVEN"},
-        {"delete", false, Case::Delete, "", "gone", "", "DELETE CODE BLUE: %1:SECOND"},
+        {"delete", false, Action::Delete, "", "gone", "", "DELETE CODE BLUE: %1:SECOND"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,41 +195,18 @@ TEST_F(CodeBlueTest, NewEditDeleteFromPanelAndDialog)
         db.exec(QStringLiteral("DELETE FROM STATION..tbStationLogs"));
         first = seed(kFirstEvent, QStringLiteral("FIRST"));
         second = seed(kSecondEvent, QStringLiteral("SECOND"));
-        setting(QStringLiteral("NURSEShowRadioButtonCodeBlueLogs"), c.dialog ? QStringLiteral("1") : QStringLiteral("0"));
         const QMap<QString, QString> before = stored();
         QString entering;
-        const QString typed = c.action == Case::New ? QStringLiteral("PEA ARREST; PATIENT'S WIFE PRESENT")
-                                                    : QStringLiteral("SECOND, O2 GIVEN");
-        const auto expect = [&] {
-            if (c.dialog)
-                script.onModal(QStringLiteral("frmAddCodeBlue"), [&](QDialog &form) {
-                    auto &entry = static_cast<frmAddCodeBlue &>(form);
-                    entering = enabled(ui::form<frmCodeBlue>());
-                    entry.Option1[1]->click();
-                    entry.txtRemarks->setPlainText(typed);
-                    entry.cmdSave[0]->click();
-                });
-            if (c.action == Case::Delete)
-                script.answer(ui::vbYes);
-            script.answer(ui::vbOK);
-        };
-        openLog([&](frmCodeBlue &log) {
-            log.grdCodeBlue->setRow(1);
-            if (c.action == Case::Delete) {
-                log.cmdDelete->click();
-                return;
-            }
-            (c.action == Case::New ? log.cmdNew : log.cmdEdit)->click();
-            if (c.dialog)
-                return;
+        const QString typed = c.action == Action::New ? QStringLiteral("PEA ARREST; PATIENT'S WIFE PRESENT")
+                                                      : QStringLiteral("SECOND, O2 GIVEN");
+        const Saved saved = act(c.action, c.dialog, typed, [&](frmCodeBlue &log) {
             entering = enabled(log);
-            log.txtRemarks->setPlainText(typed);
-            // The grid's current row moving while the panel is open must not
+            // The grid's current row moving while the entry is open must not
             // change which row the edit saves.
             log.grdCodeBlue->setRow(2);
-            log.cmdSave->click();
-            EXPECT_EQ(enabled(log), QStringLiteral("111111"));
-        }, expect);
+        });
+        EXPECT_FALSE(saved.stayed);
+        EXPECT_EQ(saved.after, QStringLiteral("111111"));
         EXPECT_EQ(entering, QLatin1String(c.entering));
         const QMap<QString, QString> after = stored();
         QString changed = second;
@@ -322,6 +358,43 @@ TEST_F(CodeBlueTest, AnEventIsRecordedWithoutRemarks)
     ASSERT_EQ(after.size(), 3);
     EXPECT_EQ(after.value(after.lastKey()), QStringLiteral("2026-12-12 10:00||4SW|409|10457"));
     EXPECT_EQ(logLines(), QStringList{QStringLiteral("NEW CODE BLUE: %1:").arg(after.lastKey())});
+}
+
+// The station-log line belongs to the event's write: when the line cannot be
+// written, the new event, the correction or the delete is taken back with
+// it, the nurse reads the error instead of a success, and what she typed
+// stays in the panel or the dialog to be saved again.
+TEST_F(CodeBlueTest, AFailingLogLineLeavesTheEventAsItWas)
+{
+    const struct
+    {
+        const char *name;
+        bool dialog;
+        Action action;
+    } cases[] = {
+        {"panel new", false, Action::New},
+        {"panel edit", false, Action::Edit},
+        {"dialog edit", true, Action::Edit},
+        {"delete", false, Action::Delete},
+    };
+    failInsertsInto(QStringLiteral("STATION..tbStationLogs"));
+    const QMap<QString, QString> before = stored();
+    const QString typed = QStringLiteral("SECOND, O2 GIVEN");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clearShown();
+        const Saved saved = act(c.action, c.dialog, typed);
+        EXPECT_EQ(stored(), before);
+        EXPECT_TRUE(logLines().isEmpty());
+        ASSERT_EQ(script.messages().size(), c.action == Action::Delete ? 2 : 1) << script.messages().join(u'|').toStdString();
+        EXPECT_TRUE(script.messages().last().startsWith(QStringLiteral("the disk is full")))
+            << script.messages().last().toStdString();
+        if (c.action != Action::Delete) {
+            EXPECT_TRUE(saved.stayed);
+            EXPECT_EQ(saved.remarks, typed);
+        }
+        EXPECT_EQ(script.pending(), 0);
+    }
 }
 
 } // namespace
