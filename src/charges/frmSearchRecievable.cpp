@@ -89,30 +89,15 @@ QString classOfStay(const QString &idNum)
     return idNum.trimmed().endsWith(u'B') ? QStringLiteral("O") : QStringLiteral("I");
 }
 
-// A stay as billing's cash-basis test knows it: its number read as a number
-// and its class, so a row of the test and a listed stay meet as the test's
-// own comparison would have them meet.
-QString cashBasisKey(const QString &idNum)
+// Billing's answer for one stay: the hospital's procedure is asked with the
+// stay's number read as a number and its class; any row means cash basis.
+// The question goes to the procedure, stay by stay, because where billing
+// keeps the answer is the hospital's own affair.
+bool isCashBasis(const QString &idNum)
 {
-    return numberOfStay(idNum) + u'|' + classOfStay(idNum);
-}
-
-// The stays billing keeps on cash basis among those the late-charge list can
-// show (discharged, bill still open), read in one statement for the whole
-// list rather than one test per stay.
-QSet<QString> cashBasisStays()
-{
-    const db::Recordset rows = db::shared().query(QStringLiteral(
-        "SELECT CB.IDNum FROM PATIENT_DATA..tbPatientCashBasis CB "
-        "WHERE isnull(CB.CashBasis, 0) <> 0 "
-        "AND (EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient P "
-        "WHERE P.IDNum = CB.IDNum AND P.DcrDate IS NOT NULL AND P.BillingDate IS NULL) "
-        "OR EXISTS (SELECT 1 FROM PATIENT_DATA..tbOutPatient O "
-        "WHERE O.IDNum = CB.IDNum AND O.DcrDate IS NOT NULL AND O.BillingDate IS NULL))"));
-    QSet<QString> stays;
-    for (int row = 0; row < rows.recordCount(); ++row)
-        stays.insert(cashBasisKey(rows.value(row, 0).toString()));
-    return stays;
+    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("Station..sp_Nurse_Check_Patient_If_CashBasis"),
+                                                         {numberOfStay(idNum), classOfStay(idNum)});
+    return !rows.eof();
 }
 
 QFrame *swatch(QWidget *parent, const char *name, const QColor &color)
@@ -350,12 +335,11 @@ void frmSearchRecievable::LoadSearchResults()
 void frmSearchRecievable::ColorCodeSearchResults()
 {
     mshflexList->setRedraw(false);
-    const QSet<QString> cashBasis = m_listed.empty() ? QSet<QString>() : cashBasisStays();
     for (int row = 1; row <= int(m_listed.size()); ++row) {
         qint64 color = ui::vbWindowText;
         if (!mshflexList->TextMatrix(row, colBilled).trimmed().isEmpty())
             color = ui::vbBlue;
-        else if (cashBasis.contains(cashBasisKey(m_listed[row - 1].idNum)))
+        else if (isCashBasis(m_listed[row - 1].idNum))
             color = ui::vbRed;
         for (int col = colHospNum; col <= colBilled; ++col)
             mshflexList->setCellForeColor(row, col, color);

@@ -73,9 +73,9 @@ struct SentBatch
     bool chargedLaboratory = false;
     QString labBatchRequestNum;
     QString referenceNum;
-    /// The section of the laboratory request form's last line; null when
-    /// the form has no line.
-    QString labFormSection;
+    /// What the send wrote of the laboratory request form; nothing when the
+    /// form has no line.
+    std::optional<modLabRequestForm::WrittenForm> labForm;
 };
 
 /// The request number the database gave the order just entered: the one
@@ -205,7 +205,7 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
         // a batch is never sent without its form, and the form never keeps
         // another patient's lines.
         if (batch.laboratory)
-            batch.labFormSection = modLabRequestForm::WriteLabRequestForm(
+            batch.labForm = modLabRequestForm::WriteLabRequestForm(
                 patient, user, doctor.code, batch.chargedLaboratory ? batch.referenceNum : modStart::RequestReferenceNum);
         transaction.commit();
     } catch (const std::exception &error) {
@@ -221,8 +221,8 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
     }
     try {
         if (batch.laboratory) {
-            if (!batch.labFormSection.isNull() && !settings.DontPrintLabRequestForm())
-                modLabRequestForm::PrintLabRequestForm(patient, user, doctor.name, batch.labFormSection,
+            if (batch.labForm && !settings.DontPrintLabRequestForm())
+                modLabRequestForm::PrintLabRequestForm(patient, user, doctor.name, *batch.labForm,
                                                        modStart::RequestReferenceNum);
             if (zorv && CountStatRequests(user)) {
                 frmPrintRequestForm &print = ui::form<frmPrintRequestForm>();

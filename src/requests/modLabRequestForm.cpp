@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <mutex>
 
 namespace modLabRequestForm {
@@ -141,8 +142,15 @@ void ReplaceRequestFormLines(const QString &owner, const QVector<RequestFormLine
     transaction.commit();
 }
 
-QString WriteLabRequestForm(const PatientInWork &patient, const QString &user, const QString &doctorCode,
-                            const QString &referenceNum)
+QString FormPriority(const QVector<RequestFormLine> &lines)
+{
+    const bool stat = std::any_of(lines.cbegin(), lines.cend(),
+                                  [](const RequestFormLine &line) { return line.Priority == QLatin1String("STAT"); });
+    return stat ? QStringLiteral("STAT") : QStringLiteral("ROUTINE");
+}
+
+std::optional<WrittenForm> WriteLabRequestForm(const PatientInWork &patient, const QString &user,
+                                               const QString &doctorCode, const QString &referenceNum)
 {
     modStart::SetLabFormCategoryTexts(modStart::RequestTransplant, modStart::RequestDialysis);
     // The owner is the nurse as she signed: the lines, the clean-up and the
@@ -151,7 +159,7 @@ QString WriteLabRequestForm(const PatientInWork &patient, const QString &user, c
         QStringLiteral("STATION..sp_Nurse__GetLabStatRequest_RequestNumber"),
         {patient.IdNum.trimmed(), user.trimmed(), referenceNum.trimmed()});
     if (items.eof())
-        return QString();
+        return std::nullopt;
 
     // The owner's lines are replaced as a whole, with the requests they list:
     // never half a form, never a form without its requests or the reverse.
@@ -163,6 +171,7 @@ QString WriteLabRequestForm(const PatientInWork &patient, const QString &user, c
     const QString printGroup =
         patient.IdNum + user + QLocale::system().toString(modStart::ServerDate, QLocale::ShortFormat);
     const QString requestDate = dateTimeText(modStart::ServerDate);
+    QVector<RequestFormLine> written;
     for (; !items.eof(); items.moveNext()) {
         RequestFormLine line;
         line.ExamID = items.text(QStringLiteral("ExamID"));
@@ -178,6 +187,7 @@ QString WriteLabRequestForm(const PatientInWork &patient, const QString &user, c
         line.RequestDate = requestDate;
         line.PrintedBy = user;
         SaveRequestFormLine(line);
+        written << line;
         if (settings.ShowReprintLab())
             db::shared().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET PrintGroup = ? "
                                                 "WHERE RequestNum = ? AND RevenueID = 'LB'"),
@@ -185,20 +195,12 @@ QString WriteLabRequestForm(const PatientInWork &patient, const QString &user, c
         section = line.SectionID;
     }
     transaction.commit();
-    return section.isNull() ? QStringLiteral("") : section;
-}
-
-QString OwnerPriority(const QString &owner)
-{
-    const db::Recordset stat = db::shared().query(
-        QStringLiteral("SELECT count(*) AS Lines FROM LABORATORY..tbLabRequestForm WHERE Owner = ? AND Priority = 'STAT'"),
-        {owner});
-    return !stat.eof() && stat.field(QStringLiteral("Lines")).toInt() > 0 ? QStringLiteral("STAT")
-                                                                           : QStringLiteral("ROUTINE");
+    return WrittenForm{section.isNull() ? QStringLiteral("") : section, FormPriority(written)};
 }
 
 void ShowLabRequestForm(const PatientInWork &patient, const QString &owner, const QString &sectionId,
-                        const QString &referenceNum, const QString &doctorName, const QString &caption)
+                        const QString &priority, const QString &referenceNum, const QString &doctorName,
+                        const QString &caption)
 {
     try {
         const QVariantList values{
@@ -214,8 +216,10 @@ void ShowLabRequestForm(const PatientInWork &patient, const QString &owner, cons
             referenceNum,
             QString(),
             // The header says what the lines say: a form with a STAT exam
-            // is a STAT form, whatever the last request details were.
-            OwnerPriority(owner),
+            // is a STAT form, whatever the last request details were. The
+            // caller knows the lines it wrote; where the laboratory keeps
+            // them is the laboratory's affair.
+            priority,
             modStart::LabFormTransplantText,
             modStart::LabFormDialysisText,
             doctorName,
@@ -232,9 +236,9 @@ void ShowLabRequestForm(const PatientInWork &patient, const QString &owner, cons
 }
 
 void PrintLabRequestForm(const PatientInWork &patient, const QString &userId, const QString &doctorName,
-                         const QString &sectionId, const QString &referenceNum)
+                         const WrittenForm &form, const QString &referenceNum)
 {
-    ShowLabRequestForm(patient, userId, sectionId, referenceNum, doctorName,
+    ShowLabRequestForm(patient, userId, form.section, form.priority, referenceNum, doctorName,
                        QStringLiteral("LABORATORY REQUEST FORM"));
 }
 
@@ -275,7 +279,7 @@ QString ReprintLabRequestForm(const PatientInWork &patient, const QString &refer
     // The nurse's earlier lines give way to the batch's, all or nothing.
     ReplaceRequestFormLines(owner, lines);
     modStart::SetLabFormCategoryTexts(transplant, dialysis);
-    ShowLabRequestForm(patient, owner, section, referenceNum.trimmed(), patient.AttendingDoctor,
+    ShowLabRequestForm(patient, owner, section, FormPriority(lines), referenceNum.trimmed(), patient.AttendingDoctor,
                        QStringLiteral("REPRINT LABORATORY REQUEST FORM"));
     return section;
 }

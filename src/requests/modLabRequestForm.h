@@ -57,31 +57,41 @@ inline QString LabBatchRequestNum;
 /// a failed line leaves the owner's lines as they were. Raises db::DbError.
 void ReplaceRequestFormLines(const QString &owner, const QVector<RequestFormLine> &lines);
 
+/// What a send wrote of the form: the section of its last line and the
+/// header's priority, "STAT" when one of its lines is STAT, else "ROUTINE".
+struct WrittenForm
+{
+    QString section;
+    QString priority;
+};
+
+/// "STAT" when one of the lines is STAT, else "ROUTINE": the priority the
+/// form's header shows, taken from the lines as they were written.
+QString FormPriority(const QVector<RequestFormLine> &lines);
+
 /// In the send's transaction, for a batch that listed laboratory exams:
 /// reads the batch's laboratory exams back (by the batch's reference
 /// number), replaces the lines of `user` (the nurse who signed the batch)
 /// with one per exam, naming the requesting doctor's code, and stamps their print group where the laboratory reprints forms
-/// (ShowReprintLab). Answers the section of the last line, null when the
-/// batch has no laboratory exam to list. Traps nothing: a failure raises
-/// db::DbError and the send's transaction writes nothing at all.
-QString WriteLabRequestForm(const PatientInWork &patient, const QString &user, const QString &doctorCode,
-                            const QString &referenceNum);
+/// (ShowReprintLab). Answers what it wrote, nothing when the batch has no
+/// laboratory exam to list. Traps nothing: a failure raises db::DbError and
+/// the send's transaction writes nothing at all.
+std::optional<WrittenForm> WriteLabRequestForm(const PatientInWork &patient, const QString &user,
+                                               const QString &doctorCode, const QString &referenceNum);
 
-/// Opens LabRequestForm with its eighteen values for the lines of `userId`,
-/// naming the requesting doctor, and shows it in the report viewer ("LABORATORY REQUEST FORM"). Reports
-/// its own failures; the lines stay written either way.
+/// Opens LabRequestForm with its eighteen values for the lines of `userId`
+/// that the send wrote, naming the requesting doctor, and shows it in the
+/// report viewer ("LABORATORY REQUEST FORM"). Reports its own failures; the
+/// lines stay written either way.
 void PrintLabRequestForm(const PatientInWork &patient, const QString &userId, const QString &doctorName,
-                         const QString &sectionId, const QString &referenceNum);
+                         const WrittenForm &form, const QString &referenceNum);
 
-/// "STAT" when a line of the owner's form is STAT, else "ROUTINE": the
-/// form's header priority.
-QString OwnerPriority(const QString &owner);
-
-/// Opens LabRequestForm for the owner's lines with the batch's reference
-/// number, the doctor named on the form and the viewer's caption. Reports
-/// its own failures.
+/// Opens LabRequestForm for the owner's lines with their header priority
+/// (FormPriority), the batch's reference number, the doctor named on the
+/// form and the viewer's caption. Reports its own failures.
 void ShowLabRequestForm(const PatientInWork &patient, const QString &owner, const QString &sectionId,
-                        const QString &referenceNum, const QString &doctorName, const QString &caption);
+                        const QString &priority, const QString &referenceNum, const QString &doctorName,
+                        const QString &caption);
 
 /// The reprint after a send: the batch's exams as the laboratory posted
 /// them (STATION..sp_Nurse_Get_LaboratoryExamPosted by admission, station

@@ -9,6 +9,7 @@
 #include "charges/frmRecievable.h"
 #include "charges/frmSearchRecievable.h"
 #include "platform/db/Connection.h"
+#include "platform/db/StandIn.h"
 #include "components/clsResults.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
@@ -222,12 +223,15 @@ TEST_F(ReceivableTest, BilledRowsAreBlueAndUnbilledCashBasisRowsRed)
         for (int col = 1; col <= 6; ++col)
             EXPECT_EQ(search.mshflexList->CellForeColor(row, col), ui::colorFromNumber(c.color)) << col;
     }
-    // The visit on cash basis under its own number turns red. The list and
-    // the cash basis of all its stays are two statements, however many stays.
+    // The visit on cash basis under its own number turns red. Billing is
+    // asked once for each stay it has not billed, and only for those.
     cashBasis(QStringLiteral("2600869B"));
     const quint64 before = db.connection().statementCount();
     search.cmdSearch_Click();
-    EXPECT_EQ(db.connection().statementCount() - before, 2u);
+    quint64 unbilled = 0;
+    for (int row = 1; row < search.mshflexList->Rows(); ++row)
+        unbilled += search.mshflexList->TextMatrix(row, 6).trimmed().isEmpty() ? 1 : 0;
+    EXPECT_EQ(db.connection().statementCount() - before, 1 + unbilled);
     EXPECT_EQ(search.mshflexList->CellForeColor(rowOf(search, QStringLiteral("2600869B")), 1),
               ui::colorFromNumber(ui::vbRed));
 
@@ -245,6 +249,45 @@ TEST_F(ReceivableTest, BilledRowsAreBlueAndUnbilledCashBasisRowsRed)
     EXPECT_EQ(previous.mshflexList->Rows(), 2);
     EXPECT_FALSE(previous.mshflexList->isEnabled());
     EXPECT_TRUE(previous.listed().empty());
+}
+
+// The hospital's server answers the cash-basis question through its
+// procedure; where billing keeps the answer is its own affair. Here it keeps
+// it in a table of its own, and the list reads no table behind the
+// procedure's back.
+TEST_F(ReceivableTest, CashBasisStaysAreColouredByTheHospitalsProcedureAlone)
+{
+    const QString procedure = QStringLiteral("STATION..sp_Nurse_Check_Patient_If_CashBasis");
+    db.connection().runNative(QStringLiteral("CREATE TABLE \"BILLING.tbOwnCashBasis\" (\"Stay\" INTEGER, \"Class\" TEXT)"));
+    db.connection().runNative(QStringLiteral("INSERT INTO \"BILLING.tbOwnCashBasis\" VALUES (2610411, 'I'), (2610420, 'I'), "
+                                             "(2600869, 'O')"));
+    db::registerStandInProcedureSql(procedure, QStringLiteral("SELECT 1 AS CashBasis FROM \"BILLING.tbOwnCashBasis\" "
+                                                              "WHERE \"Stay\" = CAST(?1 AS INTEGER) AND \"Class\" = ?2"));
+    struct Unregister
+    {
+        QString name;
+        ~Unregister() { db::unregisterStandInProcedure(name); }
+    } unregister{procedure};
+    db.connection().runNative(QStringLiteral("DROP TABLE \"PATIENT_DATA.tbPatientCashBasis\""));
+
+    const struct
+    {
+        const char *idNum;
+        qint64 color;
+    } cases[] = {
+        {"2610411", ui::vbRed},        // unbilled, on cash basis
+        {"2610420", ui::vbBlue},       // billed: blue, whatever billing answers
+        {"2610416", ui::vbWindowText}, // unbilled, on account
+        {"2600869B", ui::vbRed},       // the emergency-room visit, asked as an out-patient
+    };
+    frmSearchRecievable &search = openSearch(false);
+    EXPECT_TRUE(script.shown().isEmpty()) << script.shown().first().text.toStdString();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.idNum);
+        const int row = rowOf(search, QLatin1String(c.idNum));
+        ASSERT_GE(row, 1);
+        EXPECT_EQ(search.mshflexList->CellForeColor(row, 1), ui::colorFromNumber(c.color));
+    }
 }
 
 TEST_F(ReceivableTest, AChosenOpenAccountOpensPostChargesForIt)

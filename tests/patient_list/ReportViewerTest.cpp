@@ -31,16 +31,12 @@ class ReportViewerTest : public ReportTest
 protected:
     ReportViewerTest()
     {
-        // The logbook and print log belong to the request and print work;
-        // this test brings its own copy when the schema has none yet.
+        // The logbook belongs to the request work; this test brings its own
+        // copy when the schema has none yet. The print log is the schema's.
         QSqlQuery create(db.connection().database());
         create.exec(QStringLiteral(R"(CREATE TABLE IF NOT EXISTS "STATION.tbNurseLogBook" (
             "RequestNum" TEXT COLLATE NOCASE, "IDNum" TEXT COLLATE NOCASE,
             "ABPrintDate" DATETIME, "ABPrintedBy" TEXT COLLATE NOCASE))"));
-        create.exec(QStringLiteral(R"(CREATE TABLE IF NOT EXISTS "STATION.tbNursePrintLog" (
-            "IDNum" TEXT COLLATE NOCASE, "RefNum" TEXT COLLATE NOCASE, "RequestNum" TEXT COLLATE NOCASE,
-            "ItemID" TEXT COLLATE NOCASE, "RevenueID" TEXT COLLATE NOCASE, "PrintDate" DATETIME,
-            "PrintedBy" TEXT COLLATE NOCASE, "Computer" TEXT COLLATE NOCASE))"));
     }
 
     void openDietList(const QString &station = QStringLiteral("4N"))

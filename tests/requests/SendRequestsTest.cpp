@@ -674,6 +674,8 @@ TEST_F(SendRequestsTest, TheRequestFormFollowsTheSettingsAndTheRequestDetails)
             EXPECT_EQ(caption, QStringLiteral("LABORATORY REQUEST FORM"));
             EXPECT_TRUE(form.contains(QStringLiteral("TROPONIN I")));
             EXPECT_TRUE(form.contains(QStringLiteral("Pre-Dialysis")));
+            // The header's priority is the lines' own.
+            EXPECT_TRUE(form.contains(QRegularExpression(QStringLiteral("Priority:\\s+ROUTINE\\s")))) << form.toStdString();
         }
         db.exec(QStringLiteral("DELETE FROM STATION..tbNurseLogBook WHERE UserID = ?"), {kNurse});
         db.exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE UserID = ?"), {kNurse});

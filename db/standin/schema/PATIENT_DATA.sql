@@ -313,6 +313,11 @@ CREATE TABLE "PATIENT_DATA.tbPatientCashBasis" (
     "Remarks"   TEXT COLLATE NOCASE,
     PRIMARY KEY ("IDNum", "RevenueID")
 );
+-- The stand-in of billing's cash-basis test finds a stay by its number read
+-- as a number (leading zeros and the out-patient "B" gone), once for each
+-- stay the late-charge search lists.
+CREATE INDEX "PATIENT_DATA.tbPatientCashBasis_Stay"
+    ON "PATIENT_DATA.tbPatientCashBasis" (CAST(rtrim("IDNum", 'Bb') AS INTEGER));
 
 -- ---- The station reports menu: rows that the admitting office's report
 -- procedures stage for their reports.

@@ -86,6 +86,20 @@ CREATE TABLE "STATION.tbStationLogs" (
 );
 CREATE INDEX "STATION.tbStationLogs_Idnum" ON "STATION.tbStationLogs" ("Idnum");
 
+-- Print log of the report viewer: one row per print it saw reach the printer's
+-- queue, with the server's time and the client computer's name.
+CREATE TABLE "STATION.tbNursePrintLog" (
+    "PrintLogID" INTEGER PRIMARY KEY AUTOINCREMENT,
+    "IDNum"      TEXT COLLATE NOCASE,
+    "RefNum"     TEXT COLLATE NOCASE,
+    "RequestNum" TEXT COLLATE NOCASE,
+    "ItemID"     TEXT COLLATE NOCASE,
+    "RevenueID"  TEXT COLLATE NOCASE,
+    "PrintDate"  DATETIME COLLATE TSDATE,
+    "PrintedBy"  TEXT COLLATE NOCASE,
+    "Computer"   TEXT COLLATE NOCASE
+);
+
 -- Room-transfer requests made at a station for the admitting office;
 -- RecordStatus 'P' while pending.
 CREATE TABLE "STATION.tbRoomTransferRequest" (

@@ -8,9 +8,12 @@
 #include "platform/db/SqliteFunctions.h"
 #include "platform/db/StandIn.h"
 
+#include "station/frmDebug.h"
+
 #include "BuildInfo.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -475,4 +478,167 @@ TEST(StandInReadme, ListsEveryDatabaseAndProcedureTheServerMustHold)
     const qsizetype to = text.indexOf(block.last());
     const QString found = from >= 0 && to > from ? text.mid(from, to + block.last().size() - from) : QString();
     EXPECT_EQ(found, expected) << "README.md's list of databases and procedures, as it should read:\n" << expected.toStdString();
+}
+
+// The README lists, per database, the tables the program's own statements
+// name, generated from the SQL text in src/: a statement that reads a new
+// table shows in review, and a table that only the stand-in keeps (behind
+// its procedures) cannot slip into a form unseen. Every name a statement
+// gives must be a table of the stand-in's schema or a procedure or function
+// it answers; the failure prints the block to put in the README.
+namespace {
+
+/// The string literals of a C++ source, comments left out: plain, raw
+/// (R"x(...)x") and with any prefix.
+QStringList stringLiterals(const QString &source)
+{
+    QStringList literals;
+    const qsizetype size = source.size();
+    for (qsizetype at = 0; at < size;) {
+        const QChar c = source.at(at);
+        if (c == u'/' && at + 1 < size && source.at(at + 1) == u'/') {
+            const qsizetype end = source.indexOf(u'\n', at);
+            at = end < 0 ? size : end;
+        } else if (c == u'/' && at + 1 < size && source.at(at + 1) == u'*') {
+            const qsizetype end = source.indexOf(QStringLiteral("*/"), at + 2);
+            at = end < 0 ? size : end + 2;
+        } else if (c == u'\'') {
+            // A character literal: '"' must not open a string.
+            ++at;
+            while (at < size && source.at(at) != u'\'' && source.at(at) != u'\n')
+                at += source.at(at) == u'\\' ? 2 : 1;
+            ++at;
+        } else if (c == u'"' && at > 0 && source.at(at - 1) == u'R') {
+            const qsizetype open = source.indexOf(u'(', at);
+            const QString close = u')' + source.mid(at + 1, open - at - 1) + u'"';
+            const qsizetype end = source.indexOf(close, open);
+            literals << source.mid(open + 1, (end < 0 ? size : end) - open - 1);
+            at = end < 0 ? size : end + close.size();
+        } else if (c == u'"') {
+            QString text;
+            for (++at; at < size && source.at(at) != u'"' && source.at(at) != u'\n'; ++at) {
+                if (source.at(at) == u'\\' && at + 1 < size)
+                    ++at;
+                text += source.at(at);
+            }
+            literals << text;
+            ++at;
+        } else {
+            ++at;
+        }
+    }
+    return literals;
+}
+
+} // namespace
+
+TEST(StandInReadme, ListsEveryTableTheProgramsStatementsName)
+{
+    // The stand-in's tables and views, spelt as its schema spells them.
+    testsupport::StandInDatabase database;
+    const db::Recordset schema = database.connection().runNative(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name LIKE '%.%'"));
+    QMap<QString, QString> tables; // "DATABASE.lower name" -> name as the schema spells it
+    for (int row = 0; row < schema.recordCount(); ++row) {
+        const QString name = schema.value(row, 0).toString();
+        const qsizetype dot = name.indexOf(u'.');
+        tables.insert(name.left(dot).toUpper() + u'.' + name.mid(dot + 1).toLower(), name.mid(dot + 1));
+    }
+    // What the stand-in answers as a procedure: its files, and the
+    // procedures and functions the program's stand-in code registers.
+    QSet<QString> answered;
+    for (const db::StandInProcedureInfo &procedure : db::standInProcedures())
+        answered.insert(procedure.database.toUpper() + u'.' + procedure.name.toLower());
+
+    QStringList databases;
+    for (const QString &name : QDir(db::standInRoot() + QStringLiteral("/schema")).entryList({QStringLiteral("*.sql")}, QDir::Files))
+        databases << QFileInfo(name).completeBaseName().toUpper();
+    databases.sort();
+
+    static const QRegularExpression objectName(QStringLiteral("\\b([A-Za-z_]\\w*)\\.(?:dbo)?\\.\\[?([A-Za-z_#]\\w*)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression registered(
+        QStringLiteral("registerStandIn\\w*\\(\\s*(?:QStringLiteral\\(\\s*)?\"([^\"]+)\""));
+    const QRegularExpression builtName(QStringLiteral("\\b(?:%1)\\.(?:dbo)?\\.$").arg(databases.join(u'|')),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto key = [](const QRegularExpressionMatch &match) {
+        return match.captured(1).toUpper() + u'.' + match.captured(2).toLower();
+    };
+
+    // Statements that take their table from a fixed list, in the one place
+    // each list is kept: "DATABASE.." + a name of the list.
+    const QMap<QString, QPair<QString, QStringList>> fixedLists{
+        {QStringLiteral("src/station/frmDebug.cpp"), {QStringLiteral("STATION"), frmDebug::sequenceTables()}},
+        // The stay's own table: a visit's or an admission's, by its number.
+        {QStringLiteral("src/lookups/modStartPatientLookups.cpp"),
+         {QStringLiteral("PATIENT_DATA"), {QStringLiteral("tbPatient"), QStringLiteral("tbOutPatient")}}},
+    };
+
+    const QString root = QStringLiteral(STATION_SOURCE_DIR);
+    QMap<QString, QStringList> named; // "DATABASE.lower name" -> the files whose statements name it
+    QStringList builtElsewhere;
+    QDirIterator files(root + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString file = QDir(root).relativeFilePath(path);
+        QFile source(path);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << file.toStdString();
+        const QString text = QString::fromUtf8(source.readAll());
+        for (auto match = registered.globalMatch(text); match.hasNext();) {
+            const QRegularExpressionMatch name = objectName.match(match.next().captured(1));
+            if (name.hasMatch())
+                answered.insert(key(name));
+        }
+        for (const QString &literal : stringLiterals(text)) {
+            for (auto match = objectName.globalMatch(literal); match.hasNext();)
+                named[key(match.next())] << file;
+            if (builtName.match(literal).hasMatch()) {
+                if (fixedLists.contains(file)) {
+                    const auto &[databaseName, list] = fixedLists.value(file);
+                    for (const QString &table : list)
+                        named[databaseName + u'.' + table.toLower()] << file;
+                } else {
+                    builtElsewhere << file + QStringLiteral(": \"") + literal + u'"';
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(builtElsewhere.isEmpty()) << "statements that build a table's name, whose fixed list this test does not "
+                                             "know yet:\n" << builtElsewhere.join(u'\n').toStdString();
+
+    QMap<QString, QStringList> byDatabase;
+    for (auto it = named.cbegin(); it != named.cend(); ++it) {
+        if (answered.contains(it.key()))
+            continue;
+        if (!tables.contains(it.key())) {
+            QStringList where = it.value();
+            where.removeDuplicates();
+            ADD_FAILURE() << where.join(QStringLiteral(", ")).toStdString() << " name " << it.key().toStdString()
+                          << ", which the stand-in neither holds as a table nor answers as a procedure or function";
+            continue;
+        }
+        const QString databaseName = it.key().left(it.key().indexOf(u'.'));
+        byDatabase[databaseName] << tables.value(it.key());
+    }
+    QStringList block{QStringLiteral("<!-- generated from the statements in src/; a test keeps it current -->"),
+                      QStringLiteral("| database | tables |"), QStringLiteral("|---|---|")};
+    for (const QString &databaseName : std::as_const(databases)) {
+        QStringList names = byDatabase.value(databaseName);
+        std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        for (QString &name : names)
+            name = u'`' + name + u'`';
+        block << QStringLiteral("| %1 | %2 |").arg(databaseName, names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", ")));
+    }
+    block << QStringLiteral("<!-- end of the generated tables -->");
+    const QString expected = block.join(u'\n');
+
+    QFile readme(root + QStringLiteral("/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype from = text.indexOf(block.first());
+    const qsizetype to = text.indexOf(block.last());
+    const QString found = from >= 0 && to > from ? text.mid(from, to + block.last().size() - from) : QString();
+    EXPECT_EQ(found, expected) << "README.md's list of the tables the program's statements name, as it should read:\n"
+                               << expected.toStdString();
 }
