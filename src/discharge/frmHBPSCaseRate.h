@@ -49,6 +49,7 @@ class QTimer;
 
 namespace ui {
 class FlexGrid;
+class GridEntry;
 class MenuArray;
 }
 
@@ -446,6 +447,8 @@ private:
     void ClearOperationRow();
     /// Lays the entry box over a cell, showing its line's text.
     void PositionEntryBox(int col, int row, const dischargeOrder::FeeList &list, QLineEdit *box);
+    /// The typing rules of a fee list's box.
+    ui::GridEntry &feeEntry(const ui::FlexGrid *grid) const;
 
     PatientInWork m_patient;
     QString m_openedBy;
@@ -462,6 +465,9 @@ private:
     std::unique_ptr<dischargeOrder::FeeList> m_otherFees;
     std::unique_ptr<dischargeOrder::FeeList> m_case1Fees;
     std::unique_ptr<dischargeOrder::FeeList> m_case2Fees;
+    /// The typing rules of the fee lists' boxes, in the lists' order: other
+    /// doctors, case rate 1, case rate 2.
+    std::array<ui::GridEntry *, 3> m_feeEntries{};
     /// The Doctor Role menu holds the roles read at the load.
     bool m_rolesLoaded = false;
 };

@@ -24,6 +24,7 @@
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/GridEntry.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
@@ -179,19 +180,28 @@ void frmHBPSCaseRate::connectFeeHandlers()
             {flxCaseRate1Dr, txtCase1Dr, &frmHBPSCaseRate::txtCase1Dr_KeyDown, &frmHBPSCaseRate::flxCaseRate1Dr_Click},
             {flxCaseRate2Dr, txtCase2Dr, &frmHBPSCaseRate::txtCase2Dr_KeyDown, &frmHBPSCaseRate::flxCaseRate2Dr_Click},
         };
+    std::size_t entries = 0;
     for (const auto &[grid, box, keyDown, click] : lists) {
         ui::KeyHook *keys = ui::KeyHook::on(box);
         ui::connect(keys, &ui::KeyHook::KeyDown, this, keyDown);
-        ui::connect(keys, &ui::KeyHook::KeyPress, this, [this, grid = grid, box = box](int &KeyAscii) {
+        // The amount is a whole fee within the hospital's limit of an
+        // amount, typed (or pasted) by the entry grid's rule for numbers;
+        // the box copies itself into the cell after every key.
+        auto *entry = new ui::GridEntry(grid, box, ui::GridEntry::Manual, this);
+        entry->setUpperCase(false);
+        entry->setNumberRows(false);
+        entry->setWholeNumber(kAmountCol, true);
+        entry->setBound(kAmountCol, ui::EntryBound::Amount);
+        entry->setCellFollowsBox(true);
+        m_feeEntries[entries++] = entry;
+        ui::connect(entry, &ui::GridEntry::Retyped, this, [this, grid = grid, box = box] { CopyEntryToCell(fees(grid), box); },
+                    QStringLiteral("frmHBPSCaseRate.CopyEntryToCell"));
+        ui::connect(keys, &ui::KeyHook::KeyPress, this, [this, grid = grid](int &KeyAscii) {
             // Ctrl+A types nothing: it selects the box's text, in the amount
             // as in the code, so that what the nurse types next replaces it.
             if (KeyAscii == kSelectAllKey)
                 return;
             KeyAscii = FilterEntryKey(KeyAscii, grid);
-            // A fee takes no more digits than the hospital's limit of an amount.
-            if (grid->Col() == kAmountCol && KeyAscii >= '0' && KeyAscii <= '9'
-                && !ui::fitsBound(ui::textWithTyped(*box, KeyAscii), ui::EntryBound::Amount))
-                KeyAscii = 0;
         }, QStringLiteral("frmHBPSCaseRate.FilterEntryKey"));
         // Enter did its work on the way down; its release must not put back
         // an amount the minimum check has just taken out.
@@ -226,6 +236,15 @@ dischargeOrder::FeeList &frmHBPSCaseRate::fees(const ui::FlexGrid *grid) const
     if (grid == flxCaseRate2Dr)
         return *m_case2Fees;
     return *m_otherFees;
+}
+
+ui::GridEntry &frmHBPSCaseRate::feeEntry(const ui::FlexGrid *grid) const
+{
+    if (grid == flxCaseRate1Dr)
+        return *m_feeEntries[1];
+    if (grid == flxCaseRate2Dr)
+        return *m_feeEntries[2];
+    return *m_feeEntries[0];
 }
 
 QLineEdit *frmHBPSCaseRate::entryBoxOf(const ui::FlexGrid *grid) const
@@ -614,8 +633,13 @@ bool frmHBPSCaseRate::IsDoctorListed(const QString &code, int row, int kind) con
 
 int frmHBPSCaseRate::FilterEntryKey(int KeyAscii, const ui::FlexGrid *grid) const
 {
-    if (grid->Col() == kAmountCol)
-        modStart::FilterDigitKey(KeyAscii);
+    // A point, a comma, a letter or a minus in an amount stops the typing:
+    // dropped, it would join the digits around it into a fee a hundred
+    // times the one typed (799.99 sent as 79,999).
+    if (grid->Col() == kAmountCol) {
+        feeEntry(grid).filterKeyPress(KeyAscii);
+        return KeyAscii;
+    }
     return KeyAscii == 0 ? 0 : upperKey(KeyAscii);
 }
 
@@ -630,8 +654,13 @@ void frmHBPSCaseRate::CopyEntryToCell(FeeList &list, QLineEdit *box)
         list.setText(r, c, box->text());
         if (box->text() != QLatin1String("0")) {
             const QString shown = feeText(box->text());
-            if (shown != box->text())
+            if (shown != box->text()) {
+                // A refused amount stays selected as it takes its separators.
+                const bool selected = !box->text().isEmpty() && box->selectedText() == box->text();
                 box->setText(shown);
+                if (selected)
+                    box->selectAll();
+            }
             list.setText(r, c, shown);
         }
         caretToEnd(box);
@@ -652,6 +681,7 @@ void frmHBPSCaseRate::PositionEntryBox(int col, int row, const FeeList &list, QL
     box->show();
     box->raise();
     box->setText(list.text(row, col));
+    feeEntry(&grid).acceptTyping();
 }
 
 void frmHBPSCaseRate::flxDx_Click(ui::FlexGrid *grid, QLineEdit *box)

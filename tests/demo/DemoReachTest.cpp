@@ -1249,7 +1249,7 @@ void DemoReach::ADoctorsCodeIsTypedIntoTheProfessionalFees()
 {
     logIn(kMedicalWardNurse);
     QStringList typed, refusals;
-    QString amount, longest, withoutCode;
+    QString amount, longest, withoutCode, stopped, stoppedSelected;
     QStringList reset, afterReset, listedBefore;
     inCaseRateOrder(kBaldwin, [&](frmHBPSCaseRate &order) {
         auto *list = order.findChild<ui::FlexGrid *>(QStringLiteral("mshflxPF"));
@@ -1276,8 +1276,13 @@ void DemoReach::ADoctorsCodeIsTypedIntoTheProfessionalFees()
         QTest::keyClicks(box, QStringLiteral("D0106"));
         QTest::keyClick(box, Qt::Key_Return);
         typed << list->TextMatrix(free, 0) << list->TextMatrix(free, 1);
-        // The box moves on to the amount: digits only, commas as typed.
-        QTest::keyClicks(box, QStringLiteral("15a000"));
+        // The box moves on to the amount: a point stops the typing, the
+        // digits before it kept selected until Backspace; commas as typed.
+        QTest::keyClicks(box, QStringLiteral("799.99"));
+        stopped = box->text();
+        stoppedSelected = box->selectedText();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, QStringLiteral("15000"));
         amount = box->text();
         // At most eight digits.
         QTest::keyClicks(box, QStringLiteral("0009"));
@@ -1318,6 +1323,8 @@ void DemoReach::ADoctorsCodeIsTypedIntoTheProfessionalFees()
     });
     EXPECT_EQ(typed.value(0), QStringLiteral("D0106"));
     EXPECT_FALSE(typed.value(1).isEmpty()) << "the doctor's name fills";
+    EXPECT_EQ(stopped, QStringLiteral("799"));
+    EXPECT_EQ(stoppedSelected, QStringLiteral("799"));
     EXPECT_EQ(amount, QStringLiteral("15,000"));
     EXPECT_EQ(longest, QStringLiteral("15,000,000"));
     EXPECT_EQ(refusals, (QStringList{"You have entered an invalid doctor code.",

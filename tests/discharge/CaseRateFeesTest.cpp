@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -200,17 +201,23 @@ TEST_F(CaseRateFeesTest, DoctorEntryAcrossTheThreeLists)
     });
 }
 
-TEST_F(CaseRateFeesTest, AmountsTakeDigitsOnlyAndShowThousandsWhileTyped)
+TEST_F(CaseRateFeesTest, AmountsShowThousandsWhileTypedUpToTheLimit)
 {
     openOrder([&](frmHBPSCaseRate &order) {
         type(order, order.mshflxPF, 1, 0, QStringLiteral("D0102"));
-        QTest::keyClicks(order.txtEntry, QStringLiteral("12a.3-4567"));
+        QTest::keyClicks(order.txtEntry, QStringLiteral("1234567"));
         EXPECT_EQ(order.txtEntry->text(), QStringLiteral("1,234,567"));
         EXPECT_EQ(order.mshflxPF->TextMatrix(1, 2), QStringLiteral("1,234,567"));
         // No more digits than the hospital's limit of an amount has (eight).
         QTest::keyClicks(order.txtEntry, QStringLiteral("9999999999999"));
         EXPECT_EQ(order.txtEntry->text(), QStringLiteral("12,345,679"));
         EXPECT_EQ(order.mshflxPF->TextMatrix(1, 2), QStringLiteral("12,345,679"));
+        // A paste no more than typing.
+        order.txtEntry->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("9876543210123"));
+        order.txtEntry->paste();
+        EXPECT_EQ(order.txtEntry->text(), QStringLiteral("98,765,432"));
+        EXPECT_EQ(order.mshflxPF->TextMatrix(1, 2), QStringLiteral("98,765,432"));
         // A changed code empties the row with its first character.
         order.mshflxPF->setCol(0);
         order.mshflxPF_Click();
@@ -218,6 +225,108 @@ TEST_F(CaseRateFeesTest, AmountsTakeDigitsOnlyAndShowThousandsWhileTyped)
         EXPECT_EQ(order.mshflxPF->TextMatrix(1, 0), QStringLiteral("D0102"));
         QTest::keyClick(order.txtEntry, Qt::Key_Backspace);
         EXPECT_EQ(row(*order.mshflxPF, 1), (QStringList{"", "", ""}));
+    });
+}
+
+// A fee is a whole amount. A point, a comma, a letter or a minus typed into
+// an Amount stops the typing there: the box keeps the digits before it,
+// selected, and takes no more, so that no two runs of digits join into an
+// amount the nurse never typed (799.99 read as 79,999). A paste through the
+// box's menu is taken as if typed, so both save the same fee.
+TEST_F(CaseRateFeesTest, AFeeTypedOrPastedStopsAtItsFirstCharacterThatIsNoDigit)
+{
+    struct Case
+    {
+        const char *text;
+        const char *kept;   // the box and the list afterwards
+        double stored;      // the fee the save writes
+        double neverStored; // the digits joined across what stopped them
+    };
+    const Case cases[] = {
+        {"799.99", "799", 799, 79999},     {"1500.5", "1,500", 1500, 15005}, {"0.75", "0", 0, 75},
+        {"1e12", "1", 1, 112},            {"-3", "", 0, 3},                 {"12,000.75", "12", 12, 1200075},
+    };
+    for (const bool pasted : {false, true}) {
+        for (const Case &c : cases) {
+            const std::string label = std::string(pasted ? "pasted " : "typed ") + c.text;
+            openOrder([&](frmHBPSCaseRate &order) {
+                type(order, order.mshflxPF, 1, 0, QStringLiteral("D0102"));
+                QLineEdit *box = order.txtEntry;
+                ASSERT_EQ(order.mshflxPF->Col(), 2) << label;
+                if (pasted) {
+                    QApplication::clipboard()->setText(QLatin1String(c.text));
+                    box->paste();
+                } else {
+                    QTest::keyClicks(box, QLatin1String(c.text));
+                }
+                EXPECT_EQ(box->text(), QLatin1String(c.kept)) << label;
+                EXPECT_EQ(box->selectedText(), QLatin1String(c.kept)) << label;
+                EXPECT_EQ(order.mshflxPF->TextMatrix(1, 2), QLatin1String(c.kept)) << label;
+                // Nothing more is taken, typed or pasted.
+                QTest::keyClicks(box, QStringLiteral("5"));
+                QApplication::clipboard()->setText(QStringLiteral("6"));
+                box->paste();
+                EXPECT_EQ(box->text(), QLatin1String(c.kept)) << label;
+                QTest::keyClick(box, Qt::Key_Return);
+                EXPECT_EQ(row(*order.mshflxPF, 1), (QStringList{"D0102", "BRANDT, OLIVER KEITH", c.kept})) << label;
+                signAs(kNurse);
+                script.onModal(QStringLiteral("frmCustomMessage"), [](QDialog &) {});
+                order.Command1[0]->click();
+            });
+            const db::Recordset fees =
+                db.rows(QStringLiteral("STATION..tbNurseProfFees"), "IDNum = ? AND DoctorID = 'D0102'", {kIdNum});
+            ASSERT_EQ(fees.recordCount(), 1) << label;
+            EXPECT_EQ(fees.value(0, "PF").toDouble(), c.stored) << label;
+            EXPECT_NE(fees.value(0, "PF").toDouble(), c.neverStored) << label;
+            db.exec(QStringLiteral("DELETE FROM STATION..tbNurseProfFees"));
+            db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice"));
+            ui::Forms::unloadAll();
+        }
+    }
+}
+
+// A refused amount takes typing again once the nurse deletes (Backspace,
+// Delete) or the box is laid over a cell anew.
+TEST_F(CaseRateFeesTest, ARefusedFeeTakesTypingAgainAfterADeletionOrInTheNextCell)
+{
+    openOrder([&](frmHBPSCaseRate &order) {
+        type(order, order.mshflxPF, 1, 0, QStringLiteral("D0102"));
+        QLineEdit *box = order.txtEntry;
+        const struct
+        {
+            const char *label;
+            std::function<void()> freeIt;
+        } ways[] = {
+            {"Backspace", [&] { QTest::keyClick(box, Qt::Key_Backspace); }},
+            // Delete as the keyboard sends it, with the character 127.
+            {"Delete", [&] {
+                 QKeyEvent down(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+                 QApplication::sendEvent(box, &down);
+                 QKeyEvent up(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+                 QApplication::sendEvent(box, &up);
+             }},
+            {"the box laid anew", [&] {
+                 order.mshflxPF->setCol(0);
+                 order.mshflxPF_Click();
+                 order.mshflxPF->setCol(2);
+                 order.mshflxPF_Click();
+                 box->selectAll();
+             }},
+        };
+        for (const auto &way : ways) {
+            QTest::keyClicks(box, QStringLiteral("1.5"));
+            EXPECT_EQ(box->text(), QStringLiteral("1")) << way.label;
+            QTest::keyClicks(box, QStringLiteral("2"));
+            EXPECT_EQ(box->text(), QStringLiteral("1")) << way.label;
+            way.freeIt();
+            QTest::keyClicks(box, QStringLiteral("25"));
+            EXPECT_EQ(box->text(), QStringLiteral("25")) << way.label;
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Backspace);
+        }
+        QTest::keyClicks(box, QStringLiteral("300"));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(row(*order.mshflxPF, 1), (QStringList{"D0102", "BRANDT, OLIVER KEITH", "300"}));
     });
 }
 

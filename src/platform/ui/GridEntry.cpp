@@ -7,7 +7,10 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QTableView>
+
+#include <utility>
 
 namespace ui {
 
@@ -18,11 +21,17 @@ GridEntry::GridEntry(FlexGrid *grid, QLineEdit *box, Mode mode, QObject *parent)
     m_boxObject = box;
     box->installEventFilter(this);
     connect(box, &QLineEdit::selectionChanged, this, &GridEntry::keepOfferSelected);
-    // An emptied box takes typing again.
-    connect(box, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (text.isEmpty())
+    // An emptied box takes typing again. The box is read rather than the
+    // signal's text: a paste that the rule typed anew still signals the
+    // text as pasted.
+    connect(box, &QLineEdit::textChanged, this, [this] {
+        const QString shown = m_box->text();
+        if (shown.isEmpty() && !m_boxText.isEmpty())
             m_numberTypingRefused = false;
+        if (!m_retyping)
+            m_boxText = shown;
     });
+    connect(box, &QLineEdit::textEdited, this, &GridEntry::retypeEdit);
     if (mode == Manual)
         return;
     connect(grid, &FlexGrid::EnterCell, this, &GridEntry::onEnterCell);
@@ -76,6 +85,24 @@ void GridEntry::setNumeric(int col, bool numeric)
 bool GridEntry::isNumeric(int col) const
 {
     return m_numeric.contains(col);
+}
+
+void GridEntry::setWholeNumber(int col, bool whole)
+{
+    if (whole)
+        m_wholeNumber.insert(col);
+    else
+        m_wholeNumber.remove(col);
+}
+
+bool GridEntry::isWholeNumber(int col) const
+{
+    return m_wholeNumber.contains(col);
+}
+
+void GridEntry::setBound(int col, EntryBound bound)
+{
+    m_bounds.insert(col, bound);
 }
 
 void GridEntry::setSideControl(int col, QWidget *control)
@@ -259,6 +286,21 @@ void GridEntry::filterKeyPress(int &keyAscii)
         m_numberTypingRefused = false;
     if (!m_grid || keyAscii == 0 || keyAscii == 8 || keyAscii == 13 || keyAscii == 27)
         return;
+    if (isWholeNumber(m_grid->Col())) {
+        const bool digit = keyAscii >= '0' && keyAscii <= '9';
+        // Delete is the nurse deleting, as Backspace is.
+        if (keyAscii == 127) {
+            m_numberTypingRefused = false;
+            return;
+        }
+        if (!digit && keyAscii >= ' ')
+            refuseNumberTyping();
+        if (!digit || m_numberTypingRefused
+            || (m_box && !fitsBound(textWithTyped(*m_box, keyAscii), m_bounds.value(m_grid->Col()))))
+            keyAscii = 0;
+        m_passedKey = keyAscii;
+        return;
+    }
     if (isNumeric(m_grid->Col())) {
         const bool allowed = (keyAscii >= '0' && keyAscii <= '9') || keyAscii == '.' || keyAscii == '/';
         if (!allowed && keyAscii >= ' ')
@@ -280,7 +322,8 @@ void GridEntry::refuseNumberTyping()
     if (m_numberTypingRefused || !m_grid || !m_box)
         return;
     const QString cell = m_grid->TextMatrix(m_grid->Row(), m_grid->Col());
-    m_box->setText(cell);
+    if (!m_cellFollowsBox)
+        m_box->setText(cell);
     m_box->selectAll();
     // Set after the text, whose emptying would clear it.
     m_numberTypingRefused = true;
@@ -325,6 +368,47 @@ void GridEntry::offerTyped()
     m_box->selectAll();
     m_offered = true;
     m_offeredText = m_box->text();
+}
+
+void GridEntry::retypeEdit(const QString &text)
+{
+    // The box's text before the edit: the edit's own textChanged follows.
+    const QString before = m_boxText;
+    const int passed = std::exchange(m_passedKey, 0);
+    if (m_retyping || !m_grid || !m_box || !isWholeNumber(m_grid->Col()))
+        return;
+    // What the edit put in: the text between the part that stayed in front
+    // of it and the part that stayed behind it.
+    qsizetype head = 0;
+    while (head < before.size() && head < text.size() && before.at(head) == text.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < before.size() - head && tail < text.size() - head
+           && before.at(before.size() - 1 - tail) == text.at(text.size() - 1 - tail))
+        ++tail;
+    const QString inserted = text.mid(head, text.size() - head - tail);
+    // A deletion, or the key the rule has just let through.
+    if (inserted.isEmpty() || (inserted.size() == 1 && inserted.at(0).unicode() == passed))
+        return;
+    const QScopedValueRollback<bool> retyping(m_retyping, true);
+    if (m_numberTypingRefused) {
+        // The box takes nothing more until the nurse deletes.
+        m_box->setText(before);
+        m_box->selectAll();
+        m_numberTypingRefused = true;
+    } else {
+        m_box->setText(text.left(head) + text.right(tail));
+        m_box->setCursorPosition(int(head));
+        for (const QChar c : inserted) {
+            int key = c.unicode();
+            filterKeyPress(key);
+            if (key != 0)
+                m_box->insert(QString(QChar(key)));
+        }
+        m_passedKey = 0;
+    }
+    m_boxText = m_box->text();
+    emit Retyped();
 }
 
 void GridEntry::keepOfferSelected()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/EntryGrid.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -49,6 +51,21 @@ public:
     bool isLocked(int col) const;
     void setNumeric(int col, bool numeric);
     bool isNumeric(int col) const;
+    /// The column takes a whole number (a fee): digits only, so that a
+    /// point, a comma, a letter or a minus refuses the typing as a letter
+    /// does in a number column. A text that reaches the box other than by a
+    /// typed key (a paste through its menu, a drop) is typed into it
+    /// character by character by the same rule, so that typing and pasting
+    /// the same text leave the same number.
+    void setWholeNumber(int col, bool whole);
+    bool isWholeNumber(int col) const;
+    /// The column holds a quantity or an amount: a digit beyond the
+    /// hospital's limit is dropped as it is typed (or pasted).
+    void setBound(int col, EntryBound bound);
+    /// The form copies the box into its cell after every key (the fee
+    /// lists): a refusal then keeps the text as it stood before the refused
+    /// character, which the cell already holds for a typed key.
+    void setCellFollowsBox(bool on) { m_cellFollowsBox = on; }
     /// The box is laid only over columns first..last (default 1..last).
     void setEditableColumns(int first, int last);
     /// Upper-cases what is typed in the other columns (default on).
@@ -115,6 +132,9 @@ public:
     void refuseNumberTyping();
     /// True while the box refuses what is typed (refuseNumberTyping()).
     bool refusesNumberTyping() const { return m_numberTypingRefused; }
+    /// The form laid the box over a cell by its own step (not place()):
+    /// the box takes typing again.
+    void acceptTyping() { m_numberTypingRefused = false; }
 
 signals:
     /// Enter in the box, before the text goes into the cell. The form may
@@ -122,6 +142,10 @@ signals:
     void Validate(int row, int col, QString &text, bool &cancel);
     /// A cell received the box's text.
     void Committed(int row, int col);
+    /// A text that came into a whole-number column other than by a typed
+    /// key was typed by the column's rule; no key follows it, so a form
+    /// that copies the box on a key's release copies it now.
+    void Retyped();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -132,6 +156,7 @@ private:
     void onLeaveCell();
     void onKeyDown(int &key, int shift);
     void onKeyPress(int &keyAscii);
+    void retypeEdit(const QString &text);
 
     QPointer<FlexGrid> m_grid;
     QPointer<QLineEdit> m_box;
@@ -152,6 +177,16 @@ private:
     bool m_offered = false;
     QString m_offeredText;
     bool m_numberTypingRefused = false;
+    QSet<int> m_wholeNumber;
+    QHash<int, EntryBound> m_bounds;
+    bool m_cellFollowsBox = false;
+    /// The box's text as it stood before an edit.
+    QString m_boxText;
+    /// The character filterKeyPress() last let through, until the box
+    /// takes it.
+    int m_passedKey = 0;
+    /// The rule is typing a pasted text into the box.
+    bool m_retyping = false;
 };
 
 } // namespace ui
