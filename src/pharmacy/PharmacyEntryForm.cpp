@@ -137,8 +137,8 @@ PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &cap
     const ui::LineColumns<Line> table = pharmacyEntryTable(Columns);
     makeEntry(ui::entryColumns(table), Columns.generic);
     m_lines = &ui::EntryLines<Line>::on(*m_entry, table);
-    // Lines typed are lost when the form goes unsaved: Escape and the window's
-    // close button ask first (its Close button closes at once).
+    // Lines typed are lost when the form goes unsaved: Escape, Close and the
+    // window's close button ask first.
     setAskBeforeLeaving(true);
     // The code "00" opens every column of its row. A row without a
     // description takes typing in its Code cell only (and in its description
@@ -990,7 +990,7 @@ bool tellRefusal(const LineRefusal &refusal)
     return true;
 }
 
-void runMedOption(ui::Form &form, int index, const std::function<void()> &save, const std::function<void()> &remove)
+void runMedOption(ui::EntryForm &form, int index, const std::function<void()> &save, const std::function<void()> &remove)
 {
     try {
         switch (index) {
@@ -998,7 +998,7 @@ void runMedOption(ui::Form &form, int index, const std::function<void()> &save, 
             save();
             break;
         case 1:
-            ui::Forms::Unload(&form);
+            form.closeAsked();
             break;
         case 2:
             remove();

@@ -453,44 +453,54 @@ TEST_F(PharmacyVariantEntryTest, ADosageTypedIntoTheQuantityNeverBecomesANumber)
     });
 }
 
-// Escape with typed lines asks before it drops them; No keeps the form and
-// its lines. An empty entry leaves at once, and so does Close, which the
-// hospital has close without a question.
-TEST_F(PharmacyVariantEntryTest, EscapeAsksBeforeTypedLinesAreDropped)
+// Escape and Close with typed lines ask before they drop them; No keeps the
+// form and its lines, Yes leaves. An empty entry leaves at once either way.
+TEST_F(PharmacyVariantEntryTest, LeavingAsksBeforeTypedLinesAreDropped)
 {
     setting(QStringLiteral("NurseRequestWhenZeroStock"), true);
     const QString question = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
-    for (Variant variant : {Variant::Route, Variant::Dosage}) {
-        SCOPED_TRACE(variantName(variant));
+    struct Way
+    {
+        const char *name;
+        std::function<void(PharmacyEntryForm &)> leave;
+    };
+    const Way ways[] = {
+        {"Escape", [](PharmacyEntryForm &form) { QTest::keyClick(form.txtEntry, Qt::Key_Escape); }},
+        {"Close", [](PharmacyEntryForm &form) { form.cmdMedOption[1]->click(); }},
+    };
+    for (const Way &way : ways) {
+        for (Variant variant : {Variant::Route, Variant::Dosage}) {
+            SCOPED_TRACE(testing::Message() << way.name << ", " << variantName(variant));
+            script.clearShown();
+            bool openAfterNo = false, openAfterYes = true;
+            entry(variant, [&](PharmacyEntryForm &form) {
+                type(form, QStringLiteral("3001"));
+                script.answer(ui::vbNo);
+                way.leave(form);
+                openAfterNo = form.isVisible() && cell(form, 1) == QLatin1String("3001");
+                script.answer(ui::vbYes);
+                way.leave(form);
+                openAfterYes = form.isVisible();
+            });
+            EXPECT_EQ(script.messages(), (QStringList{question, question}));
+            if (!script.shown().isEmpty()) {
+                EXPECT_EQ(script.shown().last().title, QStringLiteral("Confirmation"));
+                EXPECT_EQ(script.shown().last().buttons, ui::vbYesNo);
+                EXPECT_EQ(script.shown().last().icon, ui::vbQuestion);
+            }
+            EXPECT_TRUE(openAfterNo);
+            EXPECT_FALSE(openAfterYes);
+        }
+        SCOPED_TRACE(way.name);
         script.clearShown();
-        bool openAfterNo = false, openAfterYes = true;
-        entry(variant, [&](PharmacyEntryForm &form) {
-            type(form, QStringLiteral("3001"));
-            script.answer(ui::vbNo);
-            QTest::keyClick(form.txtEntry, Qt::Key_Escape);
-            openAfterNo = form.isVisible() && cell(form, 1) == QLatin1String("3001");
-            script.answer(ui::vbYes);
-            QTest::keyClick(form.txtEntry, Qt::Key_Escape);
-            openAfterYes = form.isVisible();
+        bool openAfter = true;
+        open<frmPHEntrywithDosage>([&](PharmacyEntryForm &form) {
+            way.leave(form);
+            openAfter = form.isVisible();
         });
-        EXPECT_EQ(script.messages(), (QStringList{question, question}));
-        EXPECT_TRUE(openAfterNo);
-        EXPECT_FALSE(openAfterYes);
+        EXPECT_FALSE(openAfter);
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
     }
-    script.clearShown();
-    bool openAfter = true;
-    open<frmPHEntrywithDosage>([&](PharmacyEntryForm &form) {
-        QTest::keyClick(form.txtEntry, Qt::Key_Escape);
-        openAfter = form.isVisible();
-    });
-    EXPECT_FALSE(openAfter);
-    open<frmPHEntrywithDosage>([&](PharmacyEntryForm &form) {
-        type(form, QStringLiteral("3001"));
-        form.cmdMedOption[1]->click();
-        openAfter = form.isVisible();
-    });
-    EXPECT_FALSE(openAfter);
-    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
 }
 
 TEST_F(PharmacyVariantEntryTest, AQuantityIsTestedAgainstItsOwnLinesStock)
