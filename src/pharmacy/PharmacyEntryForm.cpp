@@ -294,7 +294,7 @@ void PharmacyEntryForm::txtEntry_KeyDown(int &keyCode, int)
         else if (col == Columns.frequency)
             go = dosageStep();
         else if (col == Columns.dosage)
-            typedDosageStep();
+            go = typedDosageStep();
         else if (col == Columns.quantity)
             go = quantityStep();
         else if (col == Columns.stat)
@@ -536,13 +536,17 @@ bool PharmacyEntryForm::dosageStep()
     return true;
 }
 
-void PharmacyEntryForm::typedDosageStep()
+bool PharmacyEntryForm::typedDosageStep()
 {
     const QString typed = txtEntry->text();
-    if (typed.isEmpty())
-        tell(QStringLiteral("Dosage is required. (DEFAULT VALUE: NA if NOT APPLICABLE)."), ui::vbInformation);
-    // Kept either way: the nurse moves on, and the save names the line.
     m_lines->set(mshflexEntry->Row(), &Line::dosage, typed);
+    if (!typed.isEmpty())
+        return true;
+    tell(QStringLiteral("Dosage is required. (DEFAULT VALUE: NA if NOT APPLICABLE)."), ui::vbInformation);
+    // The box stays on the Dosage: the dosage the nurse types after the
+    // message would be refused by the Quantity's digits and lost.
+    mshflexEntry_EnterCell();
+    return false;
 }
 
 bool PharmacyEntryForm::quantityStep()

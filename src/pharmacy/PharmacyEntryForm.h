@@ -309,9 +309,9 @@ private:
     /// false when a check refused the item.
     bool codeStep();
     bool dosageStep();
-    /// Enter in the typed-dosage column: an empty dosage is told and kept,
-    /// for the save to refuse.
-    void typedDosageStep();
+    /// Enter in the typed-dosage column: an empty dosage is told, and the
+    /// cursor stays on it; false then.
+    bool typedDosageStep();
     bool quantityStep();
     bool statStep();
     void afterEnter(int col);

@@ -302,7 +302,7 @@ TEST_F(PharmacyVariantEntryTest, TheKeysMoveOverTheEntryColumns)
         {"home from the quantity passes the route", Variant::Route, 5, Qt::Key_Home, "", 1, 3},
         {"home from the quantity stops at the dosage", Variant::Dosage, 5, Qt::Key_Home, "", 1, 4},
         {"a typed dosage is kept as typed", Variant::Dosage, 4, Qt::Key_Return, "1 tab", 1, 5},
-        {"an empty dosage is told and the cursor moves on", Variant::Dosage, 4, Qt::Key_Return, "", 1, 5,
+        {"an empty dosage is told and the cursor stays on it", Variant::Dosage, 4, Qt::Key_Return, "", 1, 4,
          QStringLiteral("Dosage is required. (DEFAULT VALUE: NA if NOT APPLICABLE).")},
         {"enter in the remarks goes to the STAT flag", Variant::Route, 7, Qt::Key_Return, "PRN", 1, 10},
         {"enter in the STAT flag goes to the next line's code", Variant::Dosage, 10, Qt::Key_Return, "Y", 2, 1},
@@ -412,11 +412,12 @@ TEST_F(PharmacyVariantEntryTest, AZeroQuantityIsRefusedAndTheDosageEntryOffersOn
     }
 }
 
-// After the empty dosage's notice the cursor is on the quantity, which the
-// frequency filled. A dosage typed there out of habit is no quantity: its
-// digits never make one ("1 amp q12h" was read as 112); the line keeps the
-// frequency's quantity and price until the nurse deletes and types a number.
-TEST_F(PharmacyVariantEntryTest, ADosageTypedIntoTheQuantityNeverBecomesANumber)
+// After the empty dosage's notice the cursor stays on the Dosage, so the
+// dosage the nurse types next lands there. A dosage typed into the quantity
+// all the same is no quantity: its digits never make one ("1 amp q12h" was
+// read as 112); the line keeps the frequency's quantity and price until the
+// nurse deletes and types a number.
+TEST_F(PharmacyVariantEntryTest, TheDosageTypedAfterItsNoticeIsKeptAndNeverBecomesAQuantity)
 {
     setting(QStringLiteral("NurseRequestWhenZeroStock"), true);
     open<frmPHEntrywithDosage>([&](PharmacyEntryForm &form) {
@@ -432,11 +433,17 @@ TEST_F(PharmacyVariantEntryTest, ADosageTypedIntoTheQuantityNeverBecomesANumber)
         script.answer(ui::vbOK);
         type(form, QString());
         EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Dosage is required. (DEFAULT VALUE: NA if NOT APPLICABLE).")});
+        ASSERT_EQ(form.mshflexEntry->Col(), 4);
+        EXPECT_TRUE(form.txtEntry->isVisibleTo(&form));
+        QTest::keyClicks(form.txtEntry, QStringLiteral("1 amp q12h"));
+        QTest::keyClick(form.txtEntry, Qt::Key_Return);
+        EXPECT_EQ(cell(form, 4), QStringLiteral("1 amp q12h"));
         ASSERT_EQ(form.mshflexEntry->Col(), 5);
+
+        // Typed into the quantity out of habit, the dosage is refused whole.
         QTest::keyClicks(form.txtEntry, QStringLiteral("1 amp q12h"));
         EXPECT_EQ(form.txtEntry->text(), QStringLiteral("3"));
         QTest::keyClick(form.txtEntry, Qt::Key_Return);
-        EXPECT_EQ(cell(form, 4), QString());
         EXPECT_EQ(cell(form, 5), QStringLiteral("3"));
         EXPECT_EQ(cell(form, 6), QStringLiteral("37.5"));
         EXPECT_EQ(script.messages().size(), 1) << script.messages().join(u'|').toStdString();
