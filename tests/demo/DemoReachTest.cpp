@@ -790,6 +790,20 @@ void DemoReach::TheNewSheetShowsBeaumontsMedicinesAndReturnAppointment()
         EXPECT_TRUE(sheet.dtpFollowUp->isBlank());
         EXPECT_EQ(sheet.dtpFollowUp->findChild<QLineEdit *>()->placeholderText(), QStringLiteral("1 week"));
         EXPECT_EQ(sheet.grdConsultation->TextMatrix(1, 1), QStringLiteral("CASTELLANO, RUTH"));
+        // Escape takes back the typing over a medicine cell; "Close" with
+        // typing not yet saved asks, and No keeps the sheet.
+        sheet.SSTab2->setTab(1);
+        const QString drug = sheet.grdDrugs->TextMatrix(1, 1);
+        QTest::keyClicks(sheet.txtEntry, QStringLiteral("amox"));
+        QTest::keyClick(sheet.txtEntry, Qt::Key_Escape);
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_EQ(sheet.txtEntry->text(), drug);
+        QTest::keyClicks(sheet.txtEntry, QStringLiteral("amox"));
+        script().answer(ui::vbNo);
+        sheet.lblExit[0]->Click();
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_EQ(script().messages(),
+                  QStringList{QStringLiteral("Are you sure to close the window? Unsaved data will be lost.")});
         dialog.close();
     });
     window.cmdDcrInstructions->click();
