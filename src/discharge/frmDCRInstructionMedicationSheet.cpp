@@ -9,8 +9,10 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/RichTextBox.h"
 
+#include <QCloseEvent>
 #include <QEnterEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -390,7 +392,46 @@ bool frmDCRInstructionMedicationSheetBase::eventFilter(QObject *watched, QEvent 
 void frmDCRInstructionMedicationSheetBase::imgLegend_Click(int index)
 {
     if (index == 1)
+        leaveSheet();
+}
+
+bool frmDCRInstructionMedicationSheetBase::closeConfirmed()
+{
+    return ui::MsgBox(QStringLiteral("Are you sure to close the window? Unsaved data will be lost."),
+                      ui::vbQuestion | ui::vbYesNo, ui::kConfirmation)
+           == ui::vbYes;
+}
+
+void frmDCRInstructionMedicationSheetBase::leaveSheet()
+{
+    if (!hasUnsavedChanges() || closeConfirmed())
         close();
+}
+
+void frmDCRInstructionMedicationSheetBase::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape
+        && (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier)) {
+        event->accept();
+        ui::guard(QStringLiteral("frmDCRInstructionMedicationSheet.Form_KeyDown"), [this] { leaveSheet(); });
+        return;
+    }
+    ui::Form::keyPressEvent(event);
+}
+
+void frmDCRInstructionMedicationSheetBase::closeEvent(QCloseEvent *event)
+{
+    // The window's close button; the sheet's own closing has asked already.
+    if (event->spontaneous()) {
+        bool leave = true;
+        ui::guard(QStringLiteral("frmDCRInstructionMedicationSheet.Form_QueryUnload"),
+                  [&] { leave = !hasUnsavedChanges() || closeConfirmed(); });
+        if (!leave) {
+            event->ignore();
+            return;
+        }
+    }
+    ui::Form::closeEvent(event);
 }
 
 void frmDCRInstructionMedicationSheetBase::lblExit_MouseMove(int index)

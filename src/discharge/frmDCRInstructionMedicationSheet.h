@@ -217,6 +217,21 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    /// Escape leaves the sheet as its Close does (leaveSheet()).
+    void keyPressEvent(QKeyEvent *event) override;
+    /// The window's close button leaves it the same way.
+    void closeEvent(QCloseEvent *event) override;
+
+    /// Whether the sheet holds what the nurse typed and has not saved; a
+    /// sheet that keeps no account of it answers no and is left at once.
+    virtual bool hasUnsavedChanges() const { return false; }
+    /// "Are you sure to close the window? Unsaved data will be lost.": true
+    /// when the nurse answers Yes.
+    static bool closeConfirmed();
+    /// The nurse leaves the sheet (Close on either tab, the exit picture,
+    /// Escape): asked first where typed work would be lost, No keeping the
+    /// sheet as it is.
+    void leaveSheet();
 
     /// What follows a save of the sheet's texts: the sheet closes, or the
     /// stored sheet is printed and the sheet loaded afresh.

@@ -321,6 +321,7 @@ void frmDCRInstructionMedicationSheetNew::clearPatientFields()
     showNoFollowUpDay(QString());
     layOutGrid(grdDrugs, dischargeSheetNew::drugColumns(drugLayout()), {});
     layOutGrid(grdConsultation, dischargeSheetNew::appointmentColumns(), {});
+    markSaved();
 }
 
 void frmDCRInstructionMedicationSheetNew::showVersionPatient()
@@ -385,6 +386,36 @@ void frmDCRInstructionMedicationSheetNew::loadStored()
     frmDCRInstructionMedicationSheetBase::loadStored();
     LoadDischargeMedications(patient().IdNum);
     LoadReturnAppointments(patient().IdNum);
+    markSaved();
+}
+
+frmDCRInstructionMedicationSheetNew::TypedState frmDCRInstructionMedicationSheetNew::typedState() const
+{
+    TypedState state;
+    state.instructions = txtDCRInstructions->toPlainText();
+    state.checkUp = txtCheckUp->text();
+    if (!dtpFollowUp->isBlank())
+        state.followUp = dtpFollowUp->Value().date().toString(Qt::ISODate);
+    for (const QLineEdit *box : {txtDiet, txtFoodAllergy, txtDrugAllergy, txtAgencyReferral, txtActivity})
+        state.boxes << box->text();
+    state.drugs = drugRows();
+    state.appointments = appointmentRows();
+    return state;
+}
+
+bool frmDCRInstructionMedicationSheetNew::hasUnsavedChanges() const
+{
+    // Typing in an editor, not yet put in its cell by Enter, is the nurse's
+    // work too.
+    for (const ui::GridEntry *entry : {m_drugEntry, m_appointmentEntry}) {
+        if (!entry)
+            continue;
+        const ui::FlexGrid &grid = *entry->grid();
+        const QLineEdit &box = *entry->box();
+        if (box.isVisibleTo(&grid) && box.isModified() && box.text() != grid.TextMatrix(grid.Row(), grid.Col()))
+            return true;
+    }
+    return !(typedState() == m_savedState);
 }
 
 dischargeSheetNew::GridRows frmDCRInstructionMedicationSheetNew::drugRows() const
@@ -426,7 +457,7 @@ dischargeSheetNew::NewSheet frmDCRInstructionMedicationSheetNew::typedSheet(int 
 void frmDCRInstructionMedicationSheetNew::lblExit_Click(int index)
 {
     if (index == 0) {
-        close();
+        leaveSheet();
         return;
     }
     const dischargeSheetNew::NewSheet sheet = typedSheet(index);
@@ -440,6 +471,7 @@ void frmDCRInstructionMedicationSheetNew::lblExit_Click(int index)
     if (!signer)
         return;
     dischargeSheetNew::saveNewSheet(sheet, signer->code, drugLayout(), drugRows(), appointmentRows());
+    markSaved();
     ui::MsgBox(QStringLiteral("Discharge Instructions and Medications successfully saved."), ui::vbInformation,
                ui::kNotification);
     if (index == 2) {

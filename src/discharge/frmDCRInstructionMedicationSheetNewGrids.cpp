@@ -180,6 +180,13 @@ void frmDCRInstructionMedicationSheetNew::txtEntry_KeyDown(int &key)
         grdDrugs_EnterCell();
         return;
     }
+    // Escape takes back what was typed over the cell; the sheet and its
+    // rows stay.
+    if (key == Qt::Key_Escape) {
+        key = 0;
+        grdDrugs_EnterCell();
+        return;
+    }
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return;
     key = 0;
@@ -216,6 +223,11 @@ void frmDCRInstructionMedicationSheetNew::txtEntry2_KeyDown(int &key)
 {
     ui::FlexGrid &grid = *grdConsultation;
     if (moveEditor(grdConsultation, key)) {
+        grdConsultation_EnterCell();
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        key = 0;
         grdConsultation_EnterCell();
         return;
     }

@@ -135,9 +135,7 @@ void frmDCRInstructionMedicationSheetPEL::cmdSaveMedication_Click()
 
 void frmDCRInstructionMedicationSheetPEL::cmdClose_Click()
 {
-    if (ui::MsgBox(QStringLiteral("Are you sure to close the window? Unsaved data will be lost."), ui::vbQuestion | ui::vbYesNo,
-                   ui::kConfirmation)
-        == ui::vbYes)
+    if (closeConfirmed())
         close();
 }
 

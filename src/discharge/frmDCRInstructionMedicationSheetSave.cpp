@@ -41,7 +41,7 @@ std::optional<modUserChecks::Signer> frmDCRInstructionMedicationSheetBase::valid
 void frmDCRInstructionMedicationSheetBase::lblExit_Click(int index)
 {
     if (index == 0) {
-        close();
+        leaveSheet();
         return;
     }
     if (!sheetReadyToSave())
@@ -94,7 +94,7 @@ void frmDCRInstructionMedicationSheetBase::storeSheet(const dischargeSheet::Shee
 void frmDCRInstructionMedicationSheetBase::lblHomeCare_Click(int index)
 {
     if (index == 0) {
-        close();
+        leaveSheet();
         return;
     }
     const auto signer = validateNurse(QStringLiteral("Are you sure you want to save Home Care Plan record?"));
@@ -107,7 +107,8 @@ void frmDCRInstructionMedicationSheetBase::lblHomeCare_Click(int index)
                              {modStart::CompanyName.trimmed(), modStart::CompanyAddress.trimmed(), m_patient.IdNum});
         modStart::ShowReport(false, QStringLiteral("Home Care Plan"), false, false);
     }
-    close();
+    // The plan is stored; the sheet's own typing is not.
+    leaveSheet();
 }
 
 void frmDCRInstructionMedicationSheetBase::SaveHomeCarePlan(const modUserChecks::Signer &nurse)

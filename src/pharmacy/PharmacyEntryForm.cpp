@@ -137,8 +137,8 @@ PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &cap
     const ui::LineColumns<Line> table = pharmacyEntryTable(Columns);
     makeEntry(ui::entryColumns(table), Columns.generic);
     m_lines = &ui::EntryLines<Line>::on(*m_entry, table);
-    // Lines typed are lost when the form goes unsaved: Escape and the window's
-    // close button ask first (its Close button closes at once).
+    // Lines typed are lost when the form goes unsaved: Escape, Close and the
+    // window's close button ask first.
     setAskBeforeLeaving(true);
     // The code "00" opens every column of its row. A row without a
     // description takes typing in its Code cell only (and in its description
@@ -294,7 +294,7 @@ void PharmacyEntryForm::txtEntry_KeyDown(int &keyCode, int)
         else if (col == Columns.frequency)
             go = dosageStep();
         else if (col == Columns.dosage)
-            typedDosageStep();
+            go = typedDosageStep();
         else if (col == Columns.quantity)
             go = quantityStep();
         else if (col == Columns.stat)
@@ -536,13 +536,17 @@ bool PharmacyEntryForm::dosageStep()
     return true;
 }
 
-void PharmacyEntryForm::typedDosageStep()
+bool PharmacyEntryForm::typedDosageStep()
 {
     const QString typed = txtEntry->text();
-    if (typed.isEmpty())
-        tell(QStringLiteral("Dosage is required. (DEFAULT VALUE: NA if NOT APPLICABLE)."), ui::vbInformation);
-    // Kept either way: the nurse moves on, and the save names the line.
     m_lines->set(mshflexEntry->Row(), &Line::dosage, typed);
+    if (!typed.isEmpty())
+        return true;
+    tell(QStringLiteral("Dosage is required. (DEFAULT VALUE: NA if NOT APPLICABLE)."), ui::vbInformation);
+    // The box stays on the Dosage: the dosage the nurse types after the
+    // message would be refused by the Quantity's digits and lost.
+    mshflexEntry_EnterCell();
+    return false;
 }
 
 bool PharmacyEntryForm::quantityStep()
@@ -990,7 +994,7 @@ bool tellRefusal(const LineRefusal &refusal)
     return true;
 }
 
-void runMedOption(ui::Form &form, int index, const std::function<void()> &save, const std::function<void()> &remove)
+void runMedOption(ui::EntryForm &form, int index, const std::function<void()> &save, const std::function<void()> &remove)
 {
     try {
         switch (index) {
@@ -998,7 +1002,7 @@ void runMedOption(ui::Form &form, int index, const std::function<void()> &save, 
             save();
             break;
         case 1:
-            ui::Forms::Unload(&form);
+            form.closeAsked();
             break;
         case 2:
             remove();

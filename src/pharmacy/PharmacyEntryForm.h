@@ -144,9 +144,10 @@ QString savedLineRefusal(const Line &line, int row, const std::function<bool(con
 /// Tells a refusal as the save shows it; true when there was one.
 bool tellRefusal(const LineRefusal &refusal);
 /// The Save, Close and Delete buttons of the request entries (0, 1, 2):
-/// Close unloads the form; a failure of Save or Delete is told, the grid
+/// Close unloads the form (asking first where the form asks before its
+/// typed lines are dropped); a failure of Save or Delete is told, the grid
 /// stays, and a begun save has been rolled back.
-void runMedOption(ui::Form &form, int index, const std::function<void()> &save, const std::function<void()> &remove);
+void runMedOption(ui::EntryForm &form, int index, const std::function<void()> &save, const std::function<void()> &remove);
 /// The notice of an item tagged high alert or refrigerated, for the item
 /// typed in `code`; nothing for an item without either tag.
 void showHighAlertNotice(const QString &code);
@@ -308,9 +309,9 @@ private:
     /// false when a check refused the item.
     bool codeStep();
     bool dosageStep();
-    /// Enter in the typed-dosage column: an empty dosage is told and kept,
-    /// for the save to refuse.
-    void typedDosageStep();
+    /// Enter in the typed-dosage column: an empty dosage is told, and the
+    /// cursor stays on it; false then.
+    bool typedDosageStep();
     bool quantityStep();
     bool statStep();
     void afterEnter(int col);

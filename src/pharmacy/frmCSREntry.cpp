@@ -132,8 +132,8 @@ frmCSREntry::frmCSREntry(QWidget *parent) : ui::EntryForm(parent)
     const ui::LineColumns<Line> table = supplyTable();
     makeEntry(ui::entryColumns(table), colUnitPrice);
     m_lines = &ui::EntryLines<Line>::on(*m_entry, table);
-    // Lines typed are lost when the form goes unsaved: Escape and the window's
-    // close button ask first.
+    // Lines typed are lost when the form goes unsaved: Escape, Close and the
+    // window's close button ask first.
     setAskBeforeLeaving(true);
     // On a row without an item only the Code cell takes typing.
     m_entry->setCanPlace([this](int row, int col) {
@@ -431,7 +431,7 @@ void frmCSREntry::cmdMedOption_Click(int index)
         SaveRequests();
         break;
     case 1:
-        ui::Forms::Unload(this);
+        closeAsked();
         break;
     case 2:
         DeleteEntryRow();

@@ -570,12 +570,15 @@ void DemoReach::IversonsMedicineRequestTellsOfHisZPackage()
         script().answer(ui::vbOK);
         type(form.txtEntry, QStringLiteral("PERI"));
         entered = form.mshflexEntry->TextMatrix(1, 2);
+        // "Close" asks before the typed line goes; Yes leaves.
+        script().answer(ui::vbYes);
         form.cmdMedOption[1]->click();
     });
     EXPECT_TRUE(itemEntries::PharmacyMenuRequest(iverson.inWork(), QLatin1String(iverson.idNum), QLatin1String(iverson.hospNum)));
     EXPECT_EQ(script().messages(),
-              QStringList{QStringLiteral("This patient is under PD First Package Z-Package and receives 3x bags per day "
-                                         "from Philhealth.\r\nNote: Patient Last Transaction: PD-2026-11-30")});
+              (QStringList{QStringLiteral("This patient is under PD First Package Z-Package and receives 3x bags per day "
+                                          "from Philhealth.\r\nNote: Patient Last Transaction: PD-2026-11-30"),
+                           QStringLiteral("You have unsaved entry.  Do you wish to exit?")}));
     EXPECT_EQ(entered, QStringLiteral("PERITONEAL DIALYSIS SOLUTION 1.5% 2 L"));
     // Nothing was saved.
     EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = '2610452' AND ItemID = 'PH-PDS2L'"))
@@ -787,6 +790,20 @@ void DemoReach::TheNewSheetShowsBeaumontsMedicinesAndReturnAppointment()
         EXPECT_TRUE(sheet.dtpFollowUp->isBlank());
         EXPECT_EQ(sheet.dtpFollowUp->findChild<QLineEdit *>()->placeholderText(), QStringLiteral("1 week"));
         EXPECT_EQ(sheet.grdConsultation->TextMatrix(1, 1), QStringLiteral("CASTELLANO, RUTH"));
+        // Escape takes back the typing over a medicine cell; "Close" with
+        // typing not yet saved asks, and No keeps the sheet.
+        sheet.SSTab2->setTab(1);
+        const QString drug = sheet.grdDrugs->TextMatrix(1, 1);
+        QTest::keyClicks(sheet.txtEntry, QStringLiteral("amox"));
+        QTest::keyClick(sheet.txtEntry, Qt::Key_Escape);
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_EQ(sheet.txtEntry->text(), drug);
+        QTest::keyClicks(sheet.txtEntry, QStringLiteral("amox"));
+        script().answer(ui::vbNo);
+        sheet.lblExit[0]->Click();
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_EQ(script().messages(),
+                  QStringList{QStringLiteral("Are you sure to close the window? Unsaved data will be lost.")});
         dialog.close();
     });
     window.cmdDcrInstructions->click();

@@ -359,4 +359,156 @@ TEST_F(DischargeSheetNewGridsTest, TheWideLayoutKeepsTheSideEffectsAndTheQelLayo
     }
 }
 
+// Escape in an editor takes back what was typed over its cell: the cell,
+// the rows and the sheet stay.
+TEST_F(DischargeSheetNewGridsTest, EscapeInAnEditorTakesBackItsTypingAndKeepsTheSheet)
+{
+    withSheet([&](Sheet &sheet) {
+        sheet.SSTab2->setTab(1);
+        ui::FlexGrid &drugs = *sheet.grdDrugs;
+        drugs.setCol(4);
+        enter(sheet.txtEntry, QStringLiteral("7 DAYS"));
+        ASSERT_EQ(drugs.Col(), 5);
+        QTest::keyClicks(sheet.txtEntry, QStringLiteral("1 TAB"));
+        QTest::keyClick(sheet.txtEntry, Qt::Key_Escape);
+        EXPECT_TRUE(sheet.isVisible()) << "the sheet stays";
+        EXPECT_EQ(drugs.TextMatrix(1, 4), QStringLiteral("7 DAYS"));
+        EXPECT_EQ(drugs.Col(), 5);
+        EXPECT_TRUE(sheet.txtEntry->isVisible());
+        EXPECT_EQ(sheet.txtEntry->text(), QString()) << "the cell's text again";
+
+        sheet.SSTab2->setTab(2);
+        ui::FlexGrid &appointments = *sheet.grdConsultation;
+        appointments.setRow(1);
+        appointments.setCol(3);
+        sheet.grdConsultation_EnterCell();
+        enter(sheet.txtEntry2, QStringLiteral("OPD 4"));
+        appointments.setCol(3);
+        sheet.grdConsultation_EnterCell();
+        QTest::keyClicks(sheet.txtEntry2, QStringLiteral("ER"));
+        QTest::keyClick(sheet.txtEntry2, Qt::Key_Escape);
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_EQ(appointments.TextMatrix(1, 3), QStringLiteral("OPD 4"));
+        EXPECT_EQ(sheet.txtEntry2->text(), QStringLiteral("OPD 4"));
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+        sheet.close();
+    });
+}
+
+// Every way out of the sheet asks before unsaved typing is lost ("Are you
+// sure to close the window? Unsaved data will be lost."): No keeps the sheet
+// and what was typed, Yes closes. A sheet as loaded or just saved closes
+// without a question.
+TEST_F(DischargeSheetNewGridsTest, LeavingWithUnsavedTypingAsksFirst)
+{
+    const QString question = QStringLiteral("Are you sure to close the window? Unsaved data will be lost.");
+    struct Change
+    {
+        const char *name;
+        std::function<void(Sheet &)> type;
+        std::function<bool(Sheet &)> kept;
+    };
+    const Change medicine{"a medicine's duration",
+                          [](Sheet &sheet) {
+                              sheet.SSTab2->setTab(1);
+                              sheet.grdDrugs->setCol(4);
+                              enter(sheet.txtEntry, QStringLiteral("7 DAYS"));
+                          },
+                          [](Sheet &sheet) { return sheet.grdDrugs->TextMatrix(1, 4) == QLatin1String("7 DAYS"); }};
+    const Change changes[] = {
+        medicine,
+        {"an appointment's clinic",
+         [](Sheet &sheet) {
+             sheet.SSTab2->setTab(2);
+             sheet.grdConsultation->setRow(1);
+             sheet.grdConsultation->setCol(3);
+             sheet.grdConsultation_EnterCell();
+             enter(sheet.txtEntry2, QStringLiteral("OPD 4"));
+         },
+         [](Sheet &sheet) { return sheet.grdConsultation->TextMatrix(1, 3) == QLatin1String("OPD 4"); }},
+        {"a drug typed and not yet entered",
+         [](Sheet &sheet) {
+             sheet.SSTab2->setTab(1);
+             QTest::keyClicks(sheet.txtEntry, QStringLiteral("AMOX"));
+         },
+         [](Sheet &sheet) { return sheet.txtEntry->text() == QLatin1String("AMOX"); }},
+        {"the diet",
+         [](Sheet &sheet) { sheet.txtDiet->setText(QStringLiteral("LOW SALT")); },
+         [](Sheet &sheet) { return sheet.txtDiet->text() == QLatin1String("LOW SALT"); }},
+        {"the instructions",
+         [](Sheet &sheet) { sheet.txtDCRInstructions->setPlainText(QStringLiteral("Rest.")); },
+         [](Sheet &sheet) { return sheet.txtDCRInstructions->toPlainText() == QLatin1String("Rest."); }},
+    };
+    struct Way
+    {
+        const char *name;
+        std::function<void(Sheet &)> leave;
+    };
+    const Way close{"Close", [](Sheet &sheet) { sheet.lblExit[0]->Click(); }};
+    const Way ways[] = {
+        close,
+        {"Escape", [](Sheet &sheet) { QTest::keyClick(sheet.txtDiet, Qt::Key_Escape); }},
+        {"the exit picture", [](Sheet &sheet) { sheet.imgLegend_Click(1); }},
+        {"Close of the home care plan",
+         [](Sheet &sheet) {
+             sheet.tabDcr->setTab(2);
+             sheet.lblHomeCare[0]->Click();
+         }},
+    };
+    const auto asks = [&](const Change &change, const Way &way) {
+        SCOPED_TRACE(testing::Message() << change.name << ", " << way.name);
+        script.clearShown();
+        bool keptAfterNo = false, openAfterYes = true;
+        withSheet([&](Sheet &sheet) {
+            change.type(sheet);
+            script.answer(ui::vbNo);
+            way.leave(sheet);
+            keptAfterNo = sheet.isVisible() && change.kept(sheet);
+            script.answer(ui::vbYes);
+            way.leave(sheet);
+            openAfterYes = sheet.isVisible();
+        });
+        EXPECT_EQ(script.messages(), (QStringList{question, question}));
+        if (!script.shown().isEmpty()) {
+            EXPECT_EQ(script.shown().last().title, QStringLiteral("Confirmation"));
+            EXPECT_EQ(script.shown().last().buttons, ui::vbYesNo);
+            EXPECT_EQ(script.shown().last().icon, ui::vbQuestion);
+        }
+        EXPECT_TRUE(keptAfterNo);
+        EXPECT_FALSE(openAfterYes);
+    };
+    for (const Change &change : changes)
+        asks(change, close);
+    for (const Way &way : ways)
+        asks(medicine, way);
+
+    for (const Way &way : ways) {
+        SCOPED_TRACE(testing::Message() << "as loaded, " << way.name);
+        script.clearShown();
+        bool openAfter = true;
+        withSheet([&](Sheet &sheet) {
+            way.leave(sheet);
+            openAfter = sheet.isVisible();
+        });
+        EXPECT_FALSE(openAfter);
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+    }
+    // Saved and printed, the sheet shows what is stored: nothing to lose.
+    script.clearShown();
+    bool openAfter = true;
+    withSheet([&](Sheet &sheet) {
+        medicine.type(sheet);
+        sheet.txtDCRInstructions->setPlainText(QStringLiteral("Rest."));
+        signAs(kNurse);
+        script.answer(ui::vbOK);
+        script.onModal(QStringLiteral("frmReportViewer"));
+        sheet.lblExit[1]->Click();
+        ASSERT_TRUE(sheet.isVisible());
+        sheet.lblExit[0]->Click();
+        openAfter = sheet.isVisible();
+    });
+    EXPECT_FALSE(openAfter);
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Discharge Instructions and Medications successfully saved.")});
+}
+
 } // namespace dischargeSheetNewGridsTest

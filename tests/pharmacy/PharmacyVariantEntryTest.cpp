@@ -302,7 +302,7 @@ TEST_F(PharmacyVariantEntryTest, TheKeysMoveOverTheEntryColumns)
         {"home from the quantity passes the route", Variant::Route, 5, Qt::Key_Home, "", 1, 3},
         {"home from the quantity stops at the dosage", Variant::Dosage, 5, Qt::Key_Home, "", 1, 4},
         {"a typed dosage is kept as typed", Variant::Dosage, 4, Qt::Key_Return, "1 tab", 1, 5},
-        {"an empty dosage is told and the cursor moves on", Variant::Dosage, 4, Qt::Key_Return, "", 1, 5,
+        {"an empty dosage is told and the cursor stays on it", Variant::Dosage, 4, Qt::Key_Return, "", 1, 4,
          QStringLiteral("Dosage is required. (DEFAULT VALUE: NA if NOT APPLICABLE).")},
         {"enter in the remarks goes to the STAT flag", Variant::Route, 7, Qt::Key_Return, "PRN", 1, 10},
         {"enter in the STAT flag goes to the next line's code", Variant::Dosage, 10, Qt::Key_Return, "Y", 2, 1},
@@ -412,11 +412,12 @@ TEST_F(PharmacyVariantEntryTest, AZeroQuantityIsRefusedAndTheDosageEntryOffersOn
     }
 }
 
-// After the empty dosage's notice the cursor is on the quantity, which the
-// frequency filled. A dosage typed there out of habit is no quantity: its
-// digits never make one ("1 amp q12h" was read as 112); the line keeps the
-// frequency's quantity and price until the nurse deletes and types a number.
-TEST_F(PharmacyVariantEntryTest, ADosageTypedIntoTheQuantityNeverBecomesANumber)
+// After the empty dosage's notice the cursor stays on the Dosage, so the
+// dosage the nurse types next lands there. A dosage typed into the quantity
+// all the same is no quantity: its digits never make one ("1 amp q12h" was
+// read as 112); the line keeps the frequency's quantity and price until the
+// nurse deletes and types a number.
+TEST_F(PharmacyVariantEntryTest, TheDosageTypedAfterItsNoticeIsKeptAndNeverBecomesAQuantity)
 {
     setting(QStringLiteral("NurseRequestWhenZeroStock"), true);
     open<frmPHEntrywithDosage>([&](PharmacyEntryForm &form) {
@@ -432,11 +433,17 @@ TEST_F(PharmacyVariantEntryTest, ADosageTypedIntoTheQuantityNeverBecomesANumber)
         script.answer(ui::vbOK);
         type(form, QString());
         EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Dosage is required. (DEFAULT VALUE: NA if NOT APPLICABLE).")});
+        ASSERT_EQ(form.mshflexEntry->Col(), 4);
+        EXPECT_TRUE(form.txtEntry->isVisibleTo(&form));
+        QTest::keyClicks(form.txtEntry, QStringLiteral("1 amp q12h"));
+        QTest::keyClick(form.txtEntry, Qt::Key_Return);
+        EXPECT_EQ(cell(form, 4), QStringLiteral("1 amp q12h"));
         ASSERT_EQ(form.mshflexEntry->Col(), 5);
+
+        // Typed into the quantity out of habit, the dosage is refused whole.
         QTest::keyClicks(form.txtEntry, QStringLiteral("1 amp q12h"));
         EXPECT_EQ(form.txtEntry->text(), QStringLiteral("3"));
         QTest::keyClick(form.txtEntry, Qt::Key_Return);
-        EXPECT_EQ(cell(form, 4), QString());
         EXPECT_EQ(cell(form, 5), QStringLiteral("3"));
         EXPECT_EQ(cell(form, 6), QStringLiteral("37.5"));
         EXPECT_EQ(script.messages().size(), 1) << script.messages().join(u'|').toStdString();
@@ -453,44 +460,54 @@ TEST_F(PharmacyVariantEntryTest, ADosageTypedIntoTheQuantityNeverBecomesANumber)
     });
 }
 
-// Escape with typed lines asks before it drops them; No keeps the form and
-// its lines. An empty entry leaves at once, and so does Close, which the
-// hospital has close without a question.
-TEST_F(PharmacyVariantEntryTest, EscapeAsksBeforeTypedLinesAreDropped)
+// Escape and Close with typed lines ask before they drop them; No keeps the
+// form and its lines, Yes leaves. An empty entry leaves at once either way.
+TEST_F(PharmacyVariantEntryTest, LeavingAsksBeforeTypedLinesAreDropped)
 {
     setting(QStringLiteral("NurseRequestWhenZeroStock"), true);
     const QString question = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
-    for (Variant variant : {Variant::Route, Variant::Dosage}) {
-        SCOPED_TRACE(variantName(variant));
+    struct Way
+    {
+        const char *name;
+        std::function<void(PharmacyEntryForm &)> leave;
+    };
+    const Way ways[] = {
+        {"Escape", [](PharmacyEntryForm &form) { QTest::keyClick(form.txtEntry, Qt::Key_Escape); }},
+        {"Close", [](PharmacyEntryForm &form) { form.cmdMedOption[1]->click(); }},
+    };
+    for (const Way &way : ways) {
+        for (Variant variant : {Variant::Route, Variant::Dosage}) {
+            SCOPED_TRACE(testing::Message() << way.name << ", " << variantName(variant));
+            script.clearShown();
+            bool openAfterNo = false, openAfterYes = true;
+            entry(variant, [&](PharmacyEntryForm &form) {
+                type(form, QStringLiteral("3001"));
+                script.answer(ui::vbNo);
+                way.leave(form);
+                openAfterNo = form.isVisible() && cell(form, 1) == QLatin1String("3001");
+                script.answer(ui::vbYes);
+                way.leave(form);
+                openAfterYes = form.isVisible();
+            });
+            EXPECT_EQ(script.messages(), (QStringList{question, question}));
+            if (!script.shown().isEmpty()) {
+                EXPECT_EQ(script.shown().last().title, QStringLiteral("Confirmation"));
+                EXPECT_EQ(script.shown().last().buttons, ui::vbYesNo);
+                EXPECT_EQ(script.shown().last().icon, ui::vbQuestion);
+            }
+            EXPECT_TRUE(openAfterNo);
+            EXPECT_FALSE(openAfterYes);
+        }
+        SCOPED_TRACE(way.name);
         script.clearShown();
-        bool openAfterNo = false, openAfterYes = true;
-        entry(variant, [&](PharmacyEntryForm &form) {
-            type(form, QStringLiteral("3001"));
-            script.answer(ui::vbNo);
-            QTest::keyClick(form.txtEntry, Qt::Key_Escape);
-            openAfterNo = form.isVisible() && cell(form, 1) == QLatin1String("3001");
-            script.answer(ui::vbYes);
-            QTest::keyClick(form.txtEntry, Qt::Key_Escape);
-            openAfterYes = form.isVisible();
+        bool openAfter = true;
+        open<frmPHEntrywithDosage>([&](PharmacyEntryForm &form) {
+            way.leave(form);
+            openAfter = form.isVisible();
         });
-        EXPECT_EQ(script.messages(), (QStringList{question, question}));
-        EXPECT_TRUE(openAfterNo);
-        EXPECT_FALSE(openAfterYes);
+        EXPECT_FALSE(openAfter);
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
     }
-    script.clearShown();
-    bool openAfter = true;
-    open<frmPHEntrywithDosage>([&](PharmacyEntryForm &form) {
-        QTest::keyClick(form.txtEntry, Qt::Key_Escape);
-        openAfter = form.isVisible();
-    });
-    EXPECT_FALSE(openAfter);
-    open<frmPHEntrywithDosage>([&](PharmacyEntryForm &form) {
-        type(form, QStringLiteral("3001"));
-        form.cmdMedOption[1]->click();
-        openAfter = form.isVisible();
-    });
-    EXPECT_FALSE(openAfter);
-    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
 }
 
 TEST_F(PharmacyVariantEntryTest, AQuantityIsTestedAgainstItsOwnLinesStock)

@@ -61,6 +61,12 @@ bool EntryForm::confirmLeaving()
            == vbYes;
 }
 
+void EntryForm::closeAsked()
+{
+    if (!m_askBeforeLeaving || confirmLeaving())
+        Forms::Unload(this);
+}
+
 void EntryForm::keyPressEvent(QKeyEvent *event)
 {
     if (m_askBeforeLeaving && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {

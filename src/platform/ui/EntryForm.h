@@ -35,12 +35,15 @@ public:
     bool EntryRowHasData(int row) const;
     /// Appends a numbered blank row when the row and the last one are complete.
     void AddEntryRowIfComplete(int row);
+    /// The form's own Close button: unloads the form, asking first as
+    /// Escape does where the form asks before leaving.
+    void closeAsked();
 
 protected:
-    /// Escape and the window's close button ask before they drop lines
-    /// typed and not yet saved ("You have unsaved entry.  Do you wish to
-    /// exit?"), for a form that keeps nothing after its save. The form's own
-    /// Close button is the form's to decide.
+    /// Escape, the form's Close button (closeAsked()) and the window's close
+    /// button ask before they drop lines typed and not yet saved ("You have
+    /// unsaved entry.  Do you wish to exit?"), for a form that keeps nothing
+    /// after its save.
     void setAskBeforeLeaving(bool on) { m_askBeforeLeaving = on; }
     /// True when the grid holds no typed line, or the nurse agreed to drop
     /// them.
