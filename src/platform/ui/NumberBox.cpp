@@ -71,7 +71,9 @@ QString describe(const NumberRule &rule)
     if (rule.decimals == 0)
         return QStringLiteral("a whole number from %1 to %2").arg(from, to);
     return QStringLiteral("a number from %1 to %2 with at most %3")
-        .arg(from, to, rule.decimals == 1 ? QStringLiteral("one decimal") : QStringLiteral("%1 decimals").arg(rule.decimals));
+        .arg(from, to, rule.decimals == 1   ? QStringLiteral("one decimal")
+                       : rule.decimals == 2 ? QStringLiteral("two decimals")
+                                            : QStringLiteral("%1 decimals").arg(rule.decimals));
 }
 
 void holdToNumbers(QLineEdit &box, const NumberRule &rule)
