@@ -11,9 +11,7 @@
 #include "records/frmNurseShift.h"
 #include "startup/modStartReports.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -341,32 +339,16 @@ TEST_F(AdministeredMedsTest, TheAdvancedEntryTurnsAPartIntoTheLinesQuantity)
 // an amount with two decimals, typed or pasted.
 TEST_F(AdministeredMedsTest, TheAdvancedEntrysAmountsTakeOnlyBoundedNumbers)
 {
-    struct Case
-    {
-        bool pasted;
-        const char *input;
-        const char *box;
-    };
-    const Case cases[] = {
+    const BoxEntry cases[] = {
         {false, "-2.505", "2.50"}, {false, "1e5", "15"},  {false, "1/2", "12"},        {false, "123456789", "12345678"},
         {true, "-5", ""},          {true, "1e5", ""},     {true, "2.5", "2.5"},        {true, "500000", "500000"},
         {true, "0.25", "0.25"},    {true, "abc", ""},
     };
     frmMedQuantity entry;
     entry.Form_Load();
-    for (QLineEdit *box : {entry.txtAmtPosted, entry.txtCurrentAmt}) {
-        for (const Case &c : cases) {
-            SCOPED_TRACE(box->objectName().toStdString() + (c.pasted ? " pasted " : " typed ") + c.input);
-            box->clear();
-            if (c.pasted) {
-                QApplication::clipboard()->setText(QLatin1String(c.input));
-                box->paste();
-            } else {
-                QTest::keyClicks(box, QLatin1String(c.input));
-            }
-            EXPECT_EQ(box->text(), QLatin1String(c.box));
-        }
-    }
+    for (QLineEdit *box : {entry.txtAmtPosted, entry.txtCurrentAmt})
+        for (const BoxEntry &c : cases)
+            expectBoxTakes(box, c);
 }
 
 TEST_F(AdministeredMedsTest, TheOrderDateAndThePatientsQuantityUpdateTheLine)

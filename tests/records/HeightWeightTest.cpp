@@ -3,8 +3,6 @@
 #include "platform/ui/MsgBox.h"
 #include "records/frmHtWt.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -54,6 +52,10 @@ TEST_F(HeightWeightTest, RefusalsWriteNothing)
         {"0", "54", "Height or Weight cannot be zero(0)."},
         {"161", "0.0", "Height or Weight cannot be zero(0)."},
         {"00", "54", "Height or Weight cannot be zero(0)."},
+        // Numbers that got past the box.
+        {"161", "1e5", "Please enter the weight in kg. as a number from 0 to 9,999 with at most two decimals."},
+        {"-161", "54", "Please enter the height in cm. as a number from 0 to 9,999 with at most two decimals."},
+        {"99999", "54", "Please enter the height in cm. as a number from 0 to 9,999 with at most two decimals."},
     };
     const QVariantList before = stored();
     for (const Case &c : cases) {
@@ -77,61 +79,19 @@ TEST_F(HeightWeightTest, RefusalsWriteNothing)
 
 // A height or weight is a number of up to four whole digits and two
 // decimals, typed or pasted: signs, letters and an exponent never reach
-// the box, and one that got there by code is refused at the save.
+// the box (one that got there by code is refused at the save, above).
 TEST_F(HeightWeightTest, BoxesTakeOnlyABoundedNumber)
 {
-    struct Case
-    {
-        bool pasted;
-        const char *input;
-        const char *box;
-    };
-    const Case cases[] = {
+    const BoxEntry cases[] = {
         {false, "1e5", "15"},   {false, "-54", "54"},   {false, "54.555", "54.55"}, {false, "1/2", "12"},
         {false, "12345", "1234"}, {false, "0.8", "0.8"}, {true, "1e5", ""},          {true, "-5", ""},
         {true, "54.5", "54.5"}, {true, "99999", ""},    {true, "abc", ""},
     };
     EXPECT_TRUE(entry([&](frmHtWt &form) {
-        for (const Case &c : cases) {
-            for (QLineEdit *box : form.txtHeight) {
-                SCOPED_TRACE(box->objectName().toStdString() + (c.pasted ? " pasted " : " typed ") + c.input);
-                box->clear();
-                if (c.pasted) {
-                    QApplication::clipboard()->setText(QLatin1String(c.input));
-                    box->paste();
-                } else {
-                    QTest::keyClicks(box, QLatin1String(c.input));
-                }
-                EXPECT_EQ(box->text(), QLatin1String(c.box));
-            }
-        }
+        for (const BoxEntry &c : cases)
+            for (QLineEdit *box : form.txtHeight)
+                expectBoxTakes(box, c);
     }));
-    const QVariantList before = stored();
-    struct Refusal
-    {
-        const char *height, *weight;
-        const char *message;
-    };
-    const Refusal refusals[] = {
-        {"161", "1e5", "Please enter the weight in kg. as a number from 0 to 9,999 with at most two decimals."},
-        {"-161", "54", "Please enter the height in cm. as a number from 0 to 9,999 with at most two decimals."},
-        {"99999", "54", "Please enter the height in cm. as a number from 0 to 9,999 with at most two decimals."},
-    };
-    for (const Refusal &c : refusals) {
-        SCOPED_TRACE(c.height + std::string(" / ") + c.weight);
-        script.clearShown();
-        EXPECT_TRUE(entry(
-            [&](frmHtWt &form) {
-                form.txtHeight[1]->setText(QLatin1String(c.height));
-                form.txtHeight[0]->setText(QLatin1String(c.weight));
-                form.cmdOption[0]->click();
-            },
-            {ui::vbOK}));
-        EXPECT_EQ(script.messages(), QStringList{QLatin1String(c.message)});
-        ui::unload<frmHtWt>();
-    }
-    EXPECT_EQ(validations(), 0);
-    EXPECT_EQ(stored(), before);
 }
 
 TEST_F(HeightWeightTest, SaveStoresBothValuesWithTheirLogLine)

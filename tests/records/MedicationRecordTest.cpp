@@ -13,8 +13,6 @@
 #include "startup/modStartReports.h"
 #include "support/ReportFixture.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -198,13 +196,7 @@ TEST_F(MedicationRecordTest, NoAnswerOrNoSignatureWritesNothing)
 // a paste that is no such count is refused whole.
 TEST_F(MedicationRecordTest, MeasureBoxesTakeOnlyWholeCountsUpToTheLimit)
 {
-    struct Case
-    {
-        bool pasted;
-        const char *input;
-        const char *box;
-    };
-    const Case cases[] = {
+    const BoxEntry cases[] = {
         {false, "ab2x", "2"},   {false, "12345", "1234"}, {false, "1.5", "15"}, {false, "-3", "3"},
         {false, "0", ""},       {false, "07", "7"},       {false, "2 0", "20"}, {true, "ab2x", ""},
         {true, "25", "25"},     {true, "10000", ""},      {true, "1e3", ""},    {true, " 5", ""},
@@ -215,19 +207,9 @@ TEST_F(MedicationRecordTest, MeasureBoxesTakeOnlyWholeCountsUpToTheLimit)
                                           record.txtParDrugs10CC, record.txtParDrugsMedGlass, record.txtOralDrugsTBS,
                                           record.txtOralDrugs2Pt5CC, record.txtOralDrugs5CC, record.txtOralDrugs10CC,
                                           record.txtOralDrugsMedGlass};
-        for (const Case &c : cases) {
-            for (QLineEdit *box : measures) {
-                SCOPED_TRACE(box->objectName().toStdString() + (c.pasted ? " pasted " : " typed ") + c.input);
-                box->clear();
-                if (c.pasted) {
-                    QApplication::clipboard()->setText(QLatin1String(c.input));
-                    box->paste();
-                } else {
-                    QTest::keyClicks(box, QLatin1String(c.input));
-                }
-                EXPECT_EQ(box->text(), QLatin1String(c.box));
-            }
-        }
+        for (const BoxEntry &c : cases)
+            for (QLineEdit *box : measures)
+                expectBoxTakes(box, c);
     });
 }
 

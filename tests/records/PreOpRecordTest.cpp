@@ -9,8 +9,6 @@
 #include "startup/modStartReports.h"
 #include "support/ReportFixture.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -251,30 +249,15 @@ TEST_F(PreOpRecordTest, EvaluationSavedAndReopenedShowsEveryLine)
 // code is refused at the save, naming the box, before the signature.
 TEST_F(PreOpRecordTest, EvaluationsSmallBoxesTakeOnlyWholeNumbers)
 {
-    struct Case
-    {
-        bool pasted;
-        const char *input;
-        const char *box;
-    };
-    const Case cases[] = {
+    const BoxEntry cases[] = {
         {false, "ab2x", "2"}, {false, "1.5", "15"}, {false, "12345", "1234"}, {false, "0", "0"},
         {true, "2 PACKS", ""}, {true, "1.5", ""},   {true, "40", "40"},       {true, "10000", ""},
     };
     open<frmPreAnesthetic>([&](frmPreAnesthetic &form) {
         for (int i = 1; i <= 8; ++i) {
             QLineEdit *box = form.txtSmall[std::size_t(i)];
-            for (const Case &c : cases) {
-                SCOPED_TRACE(box->objectName().toStdString() + (c.pasted ? " pasted " : " typed ") + c.input);
-                box->clear();
-                if (c.pasted) {
-                    QApplication::clipboard()->setText(QLatin1String(c.input));
-                    box->paste();
-                } else {
-                    QTest::keyClicks(box, QLatin1String(c.input));
-                }
-                EXPECT_EQ(box->text(), QLatin1String(c.box));
-            }
+            for (const BoxEntry &c : cases)
+                expectBoxTakes(box, c);
             box->clear();
         }
         form.txtOperation->setText(QStringLiteral("CHOLECYSTECTOMY"));
