@@ -219,6 +219,8 @@ void PreOpRecordForm::Command1_Click(int Index)
 
 bool PreOpRecordForm::saveRecord()
 {
+    if (refusesOwnEntries())
+        return false;
     QVariantList values{admission(), txtPx[1]->text(), txtPx[2]->text(), txtPx[4]->text(), txtPx[5]->text(),
                         txtOperation->text()};
     values += ownValues();

@@ -90,6 +90,9 @@ protected:
     virtual QVariantList ownValues() const = 0;
     /// Shows the columns of the stored row that only this record keeps.
     virtual void showOwnColumns(const db::Recordset &row) = 0;
+    /// Tells of the first box of the record's own that holds what cannot be
+    /// saved, before the signature; answers whether there was one.
+    virtual bool refusesOwnEntries() { return false; }
 
     /// Reads the stored record into the form; a missing row leaves it blank.
     void loadRecord();

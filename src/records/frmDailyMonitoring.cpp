@@ -9,6 +9,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberBox.h"
 #include "records/RecordSave.h"
 #include "records/SupervisorSheet.h"
 #include "startup/modStartDialogs.h"
@@ -19,7 +20,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 namespace frmDailyMonitoring_detail {
 
@@ -27,6 +27,13 @@ enum SheetColumn : int { SheetActivity = 1, SheetFirstShift = 2, SheetLastShift 
 
 // The shift colours of the count columns and of the supervisors' boxes.
 const QColor kShiftColours[] = {QColor(255, 192, 192), QColor(192, 192, 255), QColor(255, 255, 192)};
+
+// The shifts as the count columns head them.
+const char *const kShiftNames[] = {"6AM-2PM", "2PM-10PM", "10PM-6AM"};
+
+// A count is a tally of a few digits, up to the hospital's limit of a
+// quantity; the sheet takes a half (1.5) too, so one decimal.
+const ui::NumberRule kCount{ui::EntryBound::Quantity, 1, true};
 
 } // namespace frmDailyMonitoring_detail
 
@@ -41,9 +48,9 @@ frmDailyMonitoring::frmDailyMonitoring(QWidget *parent) : ui::Form(parent)
     grdActivities = ui::make<ui::FlexGrid>(this, "grdActivities");
     grdActivities->setMinimumSize(900, 320);
     txtEntry = ui::make<QLineEdit>(grdActivities, "txtEntry");
-    // Counts only: digits and one point, typed or pasted, so the stored
-    // sheet always reads back.
-    txtEntry->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), txtEntry));
+    // Counts only, typed or pasted, so the stored sheet always reads back
+    // and prints on one line.
+    ui::holdToNumbers(*txtEntry, kCount);
     txtEntry->hide();
     const char *const labels[] = {"Nurse Supervisor (6AM-2PM) :", "Nurse Supervisor (2PM-10PM) :", "Nurse Supervisor (10PM-6AM) :"};
     for (int i = 0; i < 3; ++i) {
@@ -232,8 +239,36 @@ void frmDailyMonitoring::txtEntry_KeyDown(int &key, int)
     grdActivities_EnterCell();
 }
 
+bool frmDailyMonitoring::refusesACount()
+{
+    ui::FlexGrid &grid = *grdActivities;
+    for (int r = 1; r < grid.Rows(); ++r) {
+        const QString activity = grid.TextMatrix(r, SheetActivity);
+        if (activity.trimmed().isEmpty())
+            continue;
+        for (int col = SheetFirstShift; col <= SheetLastShift; ++col) {
+            const QString count = grid.TextMatrix(r, col);
+            if (count.isEmpty() || ui::isNumberWithin(count, kCount))
+                continue;
+            ui::tell(QStringLiteral("Please enter the %1 count of %2 as %3.")
+                         .arg(QLatin1String(kShiftNames[col - SheetFirstShift]), activity.trimmed(), ui::describe(kCount)));
+            // The box over the count, to mend it.
+            grid.setRow(r);
+            grid.setCol(col);
+            grdActivities_EnterCell();
+            return true;
+        }
+    }
+    return false;
+}
+
 bool frmDailyMonitoring::cmdSave_Click()
 {
+    // The box refuses what is no count as it is typed; a count that came
+    // another way (set by code, stored before) is refused before anything
+    // is signed or written.
+    if (refusesACount())
+        return false;
     const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
     if (!signer)
         return false;

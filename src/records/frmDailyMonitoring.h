@@ -53,6 +53,9 @@ private:
     void ColorShiftColumns();
     void ComputeActivityTotals();
     void PlaceEntryBox(int col, int row);
+    /// Tells of the first count of the sheet that is none and lays the box
+    /// over it; answers whether there was one.
+    bool refusesACount();
     /// The picked date as the statements send it.
     QDateTime sheetDate() const;
     QString dateText() const;

@@ -5,6 +5,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberBox.h"
 #include "startup/modStart.h"
 #include "startup/modUserChecks.h"
 
@@ -13,6 +14,12 @@
 #include <QPushButton>
 
 namespace {
+
+// A height in cm. or a weight in kg. as the workspace header shows it: a
+// number of a few digits, up to the hospital's limit of a quantity, with two
+// decimals (54.5); 0 can be typed (0.8 kg) but the save refuses a height or
+// weight of 0.
+const ui::NumberRule kMeasure{ui::EntryBound::Quantity, 2, true};
 
 /// The number a box holds; false for a text that is no number (an empty one
 /// included).
@@ -33,8 +40,12 @@ frmHtWt::frmHtWt(QWidget *parent) : ui::Form(parent)
     txtHeight[0] = ui::make<QLineEdit>(this, "txtHeight(0)");
     cmdOption[0] = ui::make<QPushButton>(this, "cmdOption(0)", "&Save");
     cmdOption[1] = ui::make<QPushButton>(this, "cmdOption(1)", "&Close");
-    for (QLineEdit *box : {txtHeight[0], txtHeight[1]})
+    for (QLineEdit *box : {txtHeight[0], txtHeight[1]}) {
         box->setMaxLength(6);
+        // A sign, a letter or an exponent reaches the box neither typed nor
+        // pasted: the text is stored as it stands.
+        ui::holdToNumbers(*box, kMeasure);
+    }
     setCancelButton(cmdOption[1]);
     // Enter in a box saves, as the nurse expects of the dialog's one action.
     setDefaultButton(cmdOption[0]);
@@ -88,6 +99,18 @@ void frmHtWt::Save()
     }
     if (weight == 0 || height == 0) {
         ui::MsgBox(QStringLiteral("Height or Weight cannot be zero(0)."), ui::vbCritical, QStringLiteral("Notification"));
+        return;
+    }
+    // A number set by code ("-5", "1e5", more than the limit) got past the
+    // box: it is refused before the signature.
+    const std::pair<QLineEdit *, const char *> measures[] = {{txtHeight[1], "height in cm."}, {txtHeight[0], "weight in kg."}};
+    for (const auto &[box, what] : measures) {
+        if (ui::isNumberWithin(box->text().trimmed(), kMeasure))
+            continue;
+        ui::MsgBox(QStringLiteral("Please enter the %1 as %2.").arg(QLatin1String(what), ui::describe(kMeasure)),
+                   ui::vbInformation, QStringLiteral("Notification"));
+        box->setFocus();
+        box->selectAll();
         return;
     }
     const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();

@@ -6,6 +6,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberBox.h"
 #include "records/DialogAnswer.h"
 #include "startup/modStart.h"
 #include "startup/modStartDatabase.h"
@@ -21,6 +22,10 @@ namespace {
 using ui::kNotification;
 const QColor kLightCyan(192, 255, 255);
 const QColor kGrey(224, 224, 224);
+
+// An amount of a medicine in its unit (500 mg, 1,000,000 units): up to the
+// hospital's limit of an amount, with two decimals.
+const ui::NumberRule kDoseAmount{ui::EntryBound::Amount, 2, true};
 
 void paint(QLineEdit *box, const QColor &color)
 {
@@ -68,7 +73,9 @@ frmMedQuantity::frmMedQuantity(QWidget *parent) : ui::Form(parent)
     ui::connect(this, &ui::Form::Load, this, &frmMedQuantity::Form_Load);
     ui::connect(cmdSave, &QPushButton::clicked, this, &frmMedQuantity::cmdSave_Click);
     ui::connect(cmdClose, &QPushButton::clicked, this, &frmMedQuantity::cmdClose_Click);
-    // Amounts are numbers; Enter passes to move on.
+    // Amounts are numbers, typed or pasted; Enter passes to move on.
+    for (QLineEdit *box : {txtAmtPosted, txtCurrentAmt, txtAmtAdministered})
+        ui::holdToNumbers(*box, kDoseAmount);
     for (QLineEdit *box : {txtAmtPosted, txtCurrentAmt, txtAmtAdministered})
         ui::connect(ui::KeyHook::on(box), &ui::KeyHook::KeyPress, this,
                     [](int &key) {
@@ -173,6 +180,16 @@ void frmMedQuantity::cmdSave_Click()
     if (!wholeNumber(txtCurrentAmt->text(), current) || !wholeNumber(txtAmtAdministered->text(), administered) ||
         (!txtAmtPosted->text().trimmed().isEmpty() && !wholeNumber(txtAmtPosted->text(), posted))) {
         ui::MsgBox(QStringLiteral("Please enter the amounts as numbers."), ui::vbInformation, kNotification);
+        return;
+    }
+    // A sign, an exponent or more than the limit got past the boxes (set by
+    // code): the share would be worked out of it.
+    for (QLineEdit *box : {txtAmtPosted, txtCurrentAmt, txtAmtAdministered}) {
+        const QString text = box->text().trimmed();
+        if ((box == txtAmtPosted && text.isEmpty()) || ui::isNumberWithin(text, kDoseAmount))
+            continue;
+        ui::MsgBox(QStringLiteral("Please enter each amount as ") + ui::describe(kDoseAmount) + u'.', ui::vbInformation,
+                   kNotification);
         return;
     }
     if (current == 0) {

@@ -9,6 +9,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberBox.h"
 #include "records/RecordSave.h"
 #include "startup/modUserChecks.h"
 #include "records/frmParenteralRecord.h"
@@ -29,10 +30,20 @@ namespace frmMedicationRecord_detail {
 // The pharmacy's medicines: the class the drug list and the search look in.
 const QString kMedicines = QStringLiteral("20");
 
+// A measure is a count of syringes or glasses, as the medication sheet
+// prints it: a whole number from 1 to the hospital's limit of a quantity,
+// or blank for none.
+const ui::NumberRule kMeasureCount{ui::EntryBound::Quantity, 0, false};
+
+// The measures' captions, in the order of Section::measures.
+const std::array<const char *, 5> kMeasureCaptions{"TBS", "2.5CC", "5CC", "10CC", "Med. Glass"};
+
 QLineEdit *measureBox(QWidget *form, const char *name)
 {
     auto *box = ui::make<QLineEdit>(form, QString::fromLatin1(name));
     box->setMaximumWidth(90);
+    box->setAlignment(Qt::AlignRight);
+    ui::holdToNumbers(*box, kMeasureCount);
     return box;
 }
 
@@ -215,6 +226,19 @@ void frmMedicationRecord::saveEntry(int index)
     // would be stored under no drug, or under another one.
     if (m_itemCode[index].isEmpty()) {
         ui::tell(QStringLiteral("Drug not found. Please search the drug."));
+        return;
+    }
+    // The boxes refuse what is no count as it is typed; a text set by code,
+    // or typed under a higher limit, is refused here before anything is
+    // asked or written.
+    for (std::size_t m = 0; m < entry.measures.size(); ++m) {
+        QLineEdit *box = entry.measures[m];
+        if (box->text().isEmpty() || ui::isNumberWithin(box->text(), kMeasureCount))
+            continue;
+        ui::tell(QStringLiteral("Please enter the %1 count as %2.")
+                     .arg(QLatin1String(kMeasureCaptions[m]), ui::describe(kMeasureCount)));
+        box->setFocus();
+        box->selectAll();
         return;
     }
     if (ui::MsgBox(QStringLiteral("Are the entries are all correct?"), ui::vbYesNo | ui::vbQuestion, ui::kConfirmation)

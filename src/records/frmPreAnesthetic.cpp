@@ -2,6 +2,8 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberBox.h"
 #include "records/PackedList.h"
 #include "records/RecordBoxes.h"
 
@@ -27,6 +29,16 @@ const PreOpRecordKind kKind{
     QStringLiteral("Pre-Anesthetic Evaluation"),
     68,
 };
+
+// Years, sticks a day and meters: whole numbers up to the hospital's limit
+// of a quantity, 0 included (a smoker of less than a year).
+const ui::NumberRule kSmallCount{ui::EntryBound::Quantity, 0, true};
+
+// What txtSmall(1) to txtSmall(8) hold, as a refusal names them.
+const char *const kSmallMeanings[] = {"current smoker's years",  "current smoker's sticks a day",
+                                      "previous smoker's years", "previous smoker's sticks a day",
+                                      "current drinker's years", "previous drinker's years",
+                                      "ground level in meters",  "stairs in meters"};
 
 // Line n answers YES with element 2n and NO with 2n+1, except the last four
 // questions, whose stored pairs have always been the other way round (NO
@@ -84,6 +96,7 @@ frmPreAnesthetic::frmPreAnesthetic(QWidget *parent)
     for (int i = 1; i < int(txtSmall.size()); ++i) {
         txtSmall[std::size_t(i)] = ui::make<QLineEdit>(this, QStringLiteral("txtSmall(%1)").arg(i));
         txtSmall[std::size_t(i)]->setMaximumWidth(60);
+        ui::holdToNumbers(*txtSmall[std::size_t(i)], frmPreAnesthetic_detail::kSmallCount);
     }
 
     const QString history = QStringLiteral("PRE-OPERATIVE HISTORY");
@@ -113,6 +126,24 @@ QVariantList frmPreAnesthetic::ownValues() const
 {
     return {txtPreOperative->text(), PackedList::pack(yesNoElements()), PackedList::pack(texts(txtRemarks)),
             PackedList::pack(texts(smallBoxes()))};
+}
+
+bool frmPreAnesthetic::refusesOwnEntries()
+{
+    using frmPreAnesthetic_detail::kSmallCount;
+    // The boxes refuse what is no number as it is typed; a text set by code
+    // or stored before is refused here.
+    for (int i = 1; i < int(txtSmall.size()); ++i) {
+        QLineEdit *box = txtSmall[std::size_t(i)];
+        if (box->text().isEmpty() || ui::isNumberWithin(box->text(), kSmallCount))
+            continue;
+        ui::tell(QStringLiteral("Please enter the %1 as %2.")
+                     .arg(QLatin1String(frmPreAnesthetic_detail::kSmallMeanings[i - 1]), ui::describe(kSmallCount)));
+        box->setFocus();
+        box->selectAll();
+        return true;
+    }
+    return false;
 }
 
 void frmPreAnesthetic::showOwnColumns(const db::Recordset &row)

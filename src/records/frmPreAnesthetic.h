@@ -37,6 +37,7 @@ protected:
     QString admission() const override { return m_idNum; }
     QVariantList ownValues() const override;
     void showOwnColumns(const db::Recordset &row) override;
+    bool refusesOwnEntries() override;
 
 private:
     std::vector<QLineEdit *> smallBoxes() const { return {txtSmall.begin() + 1, txtSmall.end()}; }

@@ -2635,6 +2635,11 @@ void DemoReach::TheSupervisorCountsTheDaysActivitiesPrintsAndResetsTheSheet()
             QTest::keyClicks(sheet.txtEntry, QStringLiteral("2x"));
             QTest::keyClick(sheet.txtEntry, Qt::Key_Return);
             EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 2), QStringLiteral("2"));
+            // A count takes up to four digits and one decimal.
+            QTest::keyClicks(sheet.txtEntry, QStringLiteral("a1.2.3x9999"));
+            QTest::keyClick(sheet.txtEntry, Qt::Key_Return);
+            EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 3), QStringLiteral("1.2"));
+            EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 5), QStringLiteral("3.2"));
             sheet.txtSupervisor[0]->setText(QStringLiteral("PRESCOTT"));
             signs(kSupervisor);
             script().answer(ui::vbOK);
@@ -3023,6 +3028,9 @@ void DemoReach::AMedicineIsRecordedOnTheMedicationRecordAndPrinted()
             record.cmdSearchDrugs[0]->click();
             record.txtParDrugsDetails[1]->setText(QStringLiteral("20 MG IV"));
             record.cmbListSite->setCurrentIndex(record.cmbListSite->count() - 1);
+            // The syringe boxes take a whole count: a letter or a point is not taken.
+            QTest::keyClicks(record.txtParDrugs5CC, QStringLiteral("2x"));
+            EXPECT_EQ(record.txtParDrugs5CC->text(), QStringLiteral("2"));
             script().answer(ui::vbYes);
             signs(kMedicalWardNurse);
             script().answer(ui::vbOK);
@@ -3049,6 +3057,9 @@ void DemoReach::AMedicineIsRecordedOnTheMedicationRecordAndPrinted()
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseMedicationRecord"), QStringLiteral("IDNum = ?"),
                        {QLatin1String(kAbernathy.idNum)}),
               2);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseMedicationRecord"), QStringLiteral("IDNum = ? AND FiveCC = '2'"),
+                       {QLatin1String(kAbernathy.idNum)}),
+              1);
 }
 
 void DemoReach::ThePreOperativeChecklistIsSavedPrintedAndDeleted()

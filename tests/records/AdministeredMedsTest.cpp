@@ -301,6 +301,9 @@ TEST_F(AdministeredMedsTest, TheAdvancedEntryTurnsAPartIntoTheLinesQuantity)
         {"ml", "0", "0", "Current amount cannot be zero(0)."},
         {"ml", "10", "1/2", "Please enter the amounts as numbers."},
         {"ml", "10", ".", "Please enter the amounts as numbers."},
+        {"ml", "10", "-5", "Please enter each amount as a number from 0 to 99,999,999.99 with at most two decimals."},
+        {"ml", "10", "2.555", "Please enter each amount as a number from 0 to 99,999,999.99 with at most two decimals."},
+        {"ml", "100000000", "5", "Please enter each amount as a number from 0 to 99,999,999.99 with at most two decimals."},
     };
     for (const Refusal &r : refusals) {
         SCOPED_TRACE(r.message);
@@ -330,6 +333,22 @@ TEST_F(AdministeredMedsTest, TheAdvancedEntryTurnsAPartIntoTheLinesQuantity)
     entry.txtAmtAdministered->setText(QStringLiteral("10"));
     entry.txtCurrentAmt->setText(QStringLiteral("20"));
     EXPECT_TRUE(entry.txtAmtAdministered->text().isEmpty());
+}
+
+// The advanced entry's amounts take a number up to the hospital's limit of
+// an amount with two decimals, typed or pasted.
+TEST_F(AdministeredMedsTest, TheAdvancedEntrysAmountsTakeOnlyBoundedNumbers)
+{
+    const BoxEntry cases[] = {
+        {false, "-2.505", "2.50"}, {false, "1e5", "15"},  {false, "1/2", "12"},        {false, "123456789", "12345678"},
+        {true, "-5", ""},          {true, "1e5", ""},     {true, "2.5", "2.5"},        {true, "500000", "500000"},
+        {true, "0.25", "0.25"},    {true, "abc", ""},
+    };
+    frmMedQuantity entry;
+    entry.Form_Load();
+    for (QLineEdit *box : {entry.txtAmtPosted, entry.txtCurrentAmt})
+        for (const BoxEntry &c : cases)
+            expectBoxTakes(box, c);
 }
 
 TEST_F(AdministeredMedsTest, TheOrderDateAndThePatientsQuantityUpdateTheLine)

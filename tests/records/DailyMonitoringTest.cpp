@@ -100,8 +100,8 @@ TEST_F(DailyMonitoringTest, ANewDateListsTheActivitiesAndCountsAreTypedInPlace)
         EXPECT_EQ(gridRows(sheet), (QStringList{"WARD ROUNDS||||0", "PATIENTS FOR TRANSFER TO ICU||||0", "CODE BLUE ATTENDED||||0",
                                                 "INCIDENT REPORTS RECEIVED||||0", "STAFF ON SICK LEAVE||||0", "||||"}));
         EXPECT_EQ(sheet.grdActivities->CellBackColor(6, 3), QColor(192, 192, 255));
-        // Letters and a second point never reach the cell; Enter in the
-        // last shift moves to the next row's first.
+        // Letters, a second point and a second decimal never reach the
+        // cell; Enter in the last shift moves to the next row's first.
         typeCount(sheet, 1, 4, QStringLiteral("1a.5.2"));
         EXPECT_EQ(sheet.grdActivities->Row(), 2);
         EXPECT_EQ(sheet.grdActivities->Col(), 2);
@@ -114,28 +114,101 @@ TEST_F(DailyMonitoringTest, ANewDateListsTheActivitiesAndCountsAreTypedInPlace)
         // where no box is laid.
         typeCount(sheet, 5, 4, QStringLiteral("2"));
         EXPECT_FALSE(sheet.txtEntry->isVisible());
-        EXPECT_EQ(gridRows(sheet).first(), QStringLiteral("WARD ROUNDS|3||1.52|4.52"));
+        EXPECT_EQ(gridRows(sheet).first(), QStringLiteral("WARD ROUNDS|3||1.5|4.5"));
     });
 }
 
-// A pasted text holding other characters than digits and one point is
-// refused whole: the stored sheet always reads back.
-TEST_F(DailyMonitoringTest, APastedTextThatIsNoCountIsRefused)
+// A count is a number of a few digits, up to the hospital's limit of a
+// quantity, with at most one decimal: typed signs and digits beyond that
+// are dropped, a pasted text that is no such count is refused whole, so
+// the stored sheet always reads back and its total is the count's.
+TEST_F(DailyMonitoringTest, ACountTakesAFewDigitsAndOneDecimalTypedOrPasted)
 {
+    struct Case
+    {
+        bool pasted;
+        const char *input;
+        const char *cell; // after Enter
+        const char *total;
+    };
+    const Case cases[] = {
+        {false, "a1.2.3x99999999999999999999", "1.2", "1.2"},
+        {false, "123456", "1234", "1234"},
+        {false, "12.55", "12.5", "12.5"},
+        {false, "0.5", "0.5", "0.5"},
+        {false, "0", "0", "0"},
+        {false, "-2", "2", "2"},
+        {true, "1.23999999999999999999", "", "0"},
+        {true, "99999", "", "0"},
+        {true, "2:|X", "", "0"},
+        {true, "1.5.1", "", "0"},
+        {true, "abc", "", "0"},
+        {true, "9999.5", "9999.5", "9999.5"},
+        {true, "12.5", "12.5", "12.5"},
+    };
     open([&](frmDailyMonitoring &sheet) {
-        for (const char *pasted : {"2:|X", "1.5.1", "abc"}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.pasted ? "pasted " : "typed ") + c.input);
+            sheet.grdActivities->setTextMatrix(1, 2, QString());
             sheet.grdActivities->setRow(1);
             sheet.grdActivities->setCol(2);
             sheet.grdActivities_EnterCell();
             sheet.txtEntry->clear();
-            QApplication::clipboard()->setText(QLatin1String(pasted));
-            sheet.txtEntry->paste();
-            EXPECT_EQ(sheet.txtEntry->text(), QString()) << pasted;
+            if (c.pasted) {
+                QApplication::clipboard()->setText(QLatin1String(c.input));
+                sheet.txtEntry->paste();
+            } else {
+                QTest::keyClicks(sheet.txtEntry, QLatin1String(c.input));
+            }
+            EXPECT_EQ(sheet.txtEntry->text(), QLatin1String(c.cell));
+            QTest::keyClick(sheet.txtEntry, Qt::Key_Return);
+            EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 2), QLatin1String(c.cell));
+            EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 5), QLatin1String(c.total));
         }
-        QApplication::clipboard()->setText(QStringLiteral("12.5"));
-        sheet.txtEntry->paste();
-        EXPECT_EQ(sheet.txtEntry->text(), QStringLiteral("12.5"));
     });
+}
+
+// A count that got past the box (set by code, or stored before the box
+// held it) is refused at the save with a message naming its shift and
+// activity, before the signature: nothing is written, Save/Print prints
+// nothing, and the box lies over the count to mend it.
+TEST_F(DailyMonitoringTest, SaveRefusesACountThatIsNoneOfTheSheets)
+{
+    db.insert(QStringLiteral("STATION..tbSupervisorActivities"),
+              QVariantMap{{QStringLiteral("Value"), QStringLiteral("WARD ROUNDS:1:::|")},
+                          {QStringLiteral("Date"), QDateTime(QDate(2026, 12, 12), QTime(0, 0))}});
+    const QString before = stored();
+    struct Case
+    {
+        int col;
+        const char *count;
+        const char *message;
+    };
+    const Case cases[] = {
+        {3, "1.23999999999999999999",
+         "Please enter the 2PM-10PM count of WARD ROUNDS as a number from 0 to 9,999 with at most one decimal."},
+        {2, "ab2x", "Please enter the 6AM-2PM count of WARD ROUNDS as a number from 0 to 9,999 with at most one decimal."},
+        {4, "10000", "Please enter the 10PM-6AM count of WARD ROUNDS as a number from 0 to 9,999 with at most one decimal."},
+        {4, "1.5.1", "Please enter the 10PM-6AM count of WARD ROUNDS as a number from 0 to 9,999 with at most one decimal."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.count);
+        script.clearShown();
+        open([&](frmDailyMonitoring &sheet) {
+            sheet.grdActivities->setTextMatrix(1, c.col, QLatin1String(c.count));
+            sheet.cmdSave->click();
+            sheet.cmdPrint->click();
+            EXPECT_EQ(sheet.grdActivities->Row(), 1);
+            EXPECT_EQ(sheet.grdActivities->Col(), c.col);
+            EXPECT_TRUE(sheet.txtEntry->isVisible());
+            EXPECT_EQ(sheet.txtEntry->text(), QLatin1String(c.count));
+        }, [&] { script.answer(ui::vbOK).answer(ui::vbOK); });
+        EXPECT_EQ(script.messages(), (QStringList{QLatin1String(c.message), QLatin1String(c.message)}));
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(validations(), 0);
+        for (const ui::ShownDialog &dialog : script.shown())
+            EXPECT_NE(dialog.formName, QStringLiteral("frmReportViewer"));
+    }
 }
 
 TEST_F(DailyMonitoringTest, SaveReplacesTheDatesRecordAndASavedDateShowsItsOwnRows)

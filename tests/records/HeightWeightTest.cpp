@@ -52,6 +52,10 @@ TEST_F(HeightWeightTest, RefusalsWriteNothing)
         {"0", "54", "Height or Weight cannot be zero(0)."},
         {"161", "0.0", "Height or Weight cannot be zero(0)."},
         {"00", "54", "Height or Weight cannot be zero(0)."},
+        // Numbers that got past the box.
+        {"161", "1e5", "Please enter the weight in kg. as a number from 0 to 9,999 with at most two decimals."},
+        {"-161", "54", "Please enter the height in cm. as a number from 0 to 9,999 with at most two decimals."},
+        {"99999", "54", "Please enter the height in cm. as a number from 0 to 9,999 with at most two decimals."},
     };
     const QVariantList before = stored();
     for (const Case &c : cases) {
@@ -71,6 +75,23 @@ TEST_F(HeightWeightTest, RefusalsWriteNothing)
     EXPECT_EQ(validations(), 0);
     EXPECT_EQ(stored(), before);
     EXPECT_TRUE(logLines().isEmpty());
+}
+
+// A height or weight is a number of up to four whole digits and two
+// decimals, typed or pasted: signs, letters and an exponent never reach
+// the box (one that got there by code is refused at the save, above).
+TEST_F(HeightWeightTest, BoxesTakeOnlyABoundedNumber)
+{
+    const BoxEntry cases[] = {
+        {false, "1e5", "15"},   {false, "-54", "54"},   {false, "54.555", "54.55"}, {false, "1/2", "12"},
+        {false, "12345", "1234"}, {false, "0.8", "0.8"}, {true, "1e5", ""},          {true, "-5", ""},
+        {true, "54.5", "54.5"}, {true, "99999", ""},    {true, "abc", ""},
+    };
+    EXPECT_TRUE(entry([&](frmHtWt &form) {
+        for (const BoxEntry &c : cases)
+            for (QLineEdit *box : form.txtHeight)
+                expectBoxTakes(box, c);
+    }));
 }
 
 TEST_F(HeightWeightTest, SaveStoresBothValuesWithTheirLogLine)

@@ -5,6 +5,7 @@
 #include "components/frmCodeSearch.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/EntryGrid.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "records/frmMedicationRecord.h"
@@ -104,9 +105,9 @@ TEST_F(MedicationRecordTest, SaveChecksTheSectionAndWritesOneRow)
     };
     const Case cases[] = {
         {"parenteral", 0, Searched, "20 MG IV", "RD", "",
-         "1|200301|FUROSEMIDE 20 MG/2 ML AMPULE|20 MG IV|12/12/2026|09:45:30 AM|RD|1|2|||O'NEIL|00334801|10457"},
+         "1|200301|FUROSEMIDE 20 MG/2 ML AMPULE|20 MG IV|12/12/2026|09:45:30 AM|RD|1|2|||3|00334801|10457"},
         {"oral needs no site", 1, Searched, "1 AMP", "", "",
-         "2|200301|FUROSEMIDE 20 MG/2 ML AMPULE|1 AMP|12/12/2026|09:45:30 AM|NULL|1|2|||O'NEIL|00334801|10457"},
+         "2|200301|FUROSEMIDE 20 MG/2 ML AMPULE|1 AMP|12/12/2026|09:45:30 AM|NULL|1|2|||3|00334801|10457"},
         {"parenteral without a site", 0, Searched, "20 MG IV", "", "Please complete the fields.", ""},
         {"oral without a dosage", 1, Searched, "", "", "Please complete the fields.", ""},
         {"a name typed without a search", 0, Typed, "20 MG IV", "LG", "Drug not found. Please search the drug.", ""},
@@ -140,7 +141,7 @@ TEST_F(MedicationRecordTest, SaveChecksTheSectionAndWritesOneRow)
             record.cmbListSite->setEditText(QLatin1String(c.site));
             tbs->setText(QStringLiteral("1"));
             twoAndHalf->setText(QStringLiteral("2"));
-            glass->setText(QStringLiteral("O'NEIL"));
+            glass->setText(QStringLiteral("3"));
             (c.section == 0 ? record.cmdSaveParDrugs : record.cmdSaveOralDrugs)->click();
             if (saves) {
                 // The form is emptied for the next entry; the drug found stays.
@@ -188,6 +189,79 @@ TEST_F(MedicationRecordTest, NoAnswerOrNoSignatureWritesNothing)
         EXPECT_TRUE(stored().isEmpty());
     }
     EXPECT_EQ(script.messages().last(), QStringLiteral("Invalid user information. \r\nDo you really want to save this transaction?"));
+}
+
+// The measure boxes of both sections take a whole count from 1 up to the
+// hospital's limit of a quantity, typed or pasted: a typed sign is dropped,
+// a paste that is no such count is refused whole.
+TEST_F(MedicationRecordTest, MeasureBoxesTakeOnlyWholeCountsUpToTheLimit)
+{
+    const BoxEntry cases[] = {
+        {false, "ab2x", "2"},   {false, "12345", "1234"}, {false, "1.5", "15"}, {false, "-3", "3"},
+        {false, "0", ""},       {false, "07", "7"},       {false, "2 0", "20"}, {true, "ab2x", ""},
+        {true, "25", "25"},     {true, "10000", ""},      {true, "1e3", ""},    {true, " 5", ""},
+        {true, "9999", "9999"}, {true, "0", ""},
+    };
+    open([&](frmMedicationRecord &record) {
+        const QList<QLineEdit *> measures{record.txtParDrugsTBS,  record.txtParDrugs2Pt5CC,  record.txtParDrugs5CC,
+                                          record.txtParDrugs10CC, record.txtParDrugsMedGlass, record.txtOralDrugsTBS,
+                                          record.txtOralDrugs2Pt5CC, record.txtOralDrugs5CC, record.txtOralDrugs10CC,
+                                          record.txtOralDrugsMedGlass};
+        for (const BoxEntry &c : cases)
+            for (QLineEdit *box : measures)
+                expectBoxTakes(box, c);
+    });
+}
+
+// A count that got past its box (set by code, or typed under a higher
+// limit than the hospital's) is refused at the save with a message naming
+// the box, before the question and the signature: nothing is written and
+// the entry stays.
+TEST_F(MedicationRecordTest, SaveRefusesACountThatIsNoneOfTheBoxes)
+{
+    struct Case
+    {
+        int section;
+        const char *box;
+        const char *value;
+        double limit; // the hospital's limit of a quantity
+        const char *message;
+    };
+    const Case cases[] = {
+        {0, "txtParDrugsTBS", "ab2x", 9999, "Please enter the TBS count as a whole number from 1 to 9,999."},
+        {1, "txtOralDrugs2Pt5CC", "1.5", 9999, "Please enter the 2.5CC count as a whole number from 1 to 9,999."},
+        {0, "txtParDrugs10CC", "99999999999999999999", 9999,
+         "Please enter the 10CC count as a whole number from 1 to 9,999."},
+        {1, "txtOralDrugsMedGlass", "0", 9999, "Please enter the Med. Glass count as a whole number from 1 to 9,999."},
+        {0, "txtParDrugs5CC", "75", 50, "Please enter the 5CC count as a whole number from 1 to 50."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.box);
+        ui::setEntryLimits({c.limit, 99999999.99});
+        script.clearShown();
+        open([&](frmMedicationRecord &record) {
+            QLineEdit *name = c.section == 0 ? record.txtParDrugsDetails[0] : record.txtOralDrugsDetails[0];
+            QTest::keyClicks(name, QStringLiteral("FURO"));
+            record.cmdSearchDrugs[c.section]->click();
+            (c.section == 0 ? record.txtParDrugsDetails[1] : record.txtOralDrugsDetails[1])->setText(QStringLiteral("1 AMP"));
+            record.cmbListSite->setEditText(QStringLiteral("RD"));
+            auto *box = record.findChild<QLineEdit *>(QLatin1String(c.box));
+            ASSERT_NE(box, nullptr);
+            box->setText(QLatin1String(c.value));
+            (c.section == 0 ? record.cmdSaveParDrugs : record.cmdSaveOralDrugs)->click();
+            EXPECT_EQ(box->text(), QLatin1String(c.value)) << "the entry stays";
+            EXPECT_EQ(name->text(), kFurosemide);
+        }, [&] {
+            choose(QStringLiteral("200301"));
+            script.answer(ui::vbOK);
+        });
+        ASSERT_FALSE(script.messages().isEmpty());
+        EXPECT_EQ(script.messages().last(), QLatin1String(c.message));
+        EXPECT_EQ(script.messages().size(), 1) << "no question after the refusal";
+        EXPECT_TRUE(stored().isEmpty());
+        EXPECT_EQ(validations(), 0);
+    }
+    ui::setEntryLimits({});
 }
 
 TEST_F(MedicationRecordTest, PrintShowsTheAdmissionsSheetSavedOrNot)

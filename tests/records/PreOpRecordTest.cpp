@@ -244,6 +244,37 @@ TEST_F(PreOpRecordTest, EvaluationSavedAndReopenedShowsEveryLine)
     });
 }
 
+// The evaluation's years, sticks a day and meters take a whole number up to
+// the hospital's limit of a quantity, typed or pasted; one that got there by
+// code is refused at the save, naming the box, before the signature.
+TEST_F(PreOpRecordTest, EvaluationsSmallBoxesTakeOnlyWholeNumbers)
+{
+    const BoxEntry cases[] = {
+        {false, "ab2x", "2"}, {false, "1.5", "15"}, {false, "12345", "1234"}, {false, "0", "0"},
+        {true, "2 PACKS", ""}, {true, "1.5", ""},   {true, "40", "40"},       {true, "10000", ""},
+    };
+    open<frmPreAnesthetic>([&](frmPreAnesthetic &form) {
+        for (int i = 1; i <= 8; ++i) {
+            QLineEdit *box = form.txtSmall[std::size_t(i)];
+            for (const BoxEntry &c : cases)
+                expectBoxTakes(box, c);
+            box->clear();
+        }
+        form.txtOperation->setText(QStringLiteral("CHOLECYSTECTOMY"));
+        form.txtSmall[2]->setText(QStringLiteral("HALF A PACK"));
+        form.txtSmall[8]->setText(QStringLiteral("99999"));
+        form.Command1[1]->click();
+        form.txtSmall[2]->setText(QStringLiteral("10"));
+        form.Command1[1]->click();
+        EXPECT_TRUE(ui::isLoaded<frmPreAnesthetic>());
+    }, [&] { script.answer(ui::vbOK).answer(ui::vbOK); });
+    EXPECT_EQ(script.messages(),
+              (QStringList{QStringLiteral("Please enter the current smoker's sticks a day as a whole number from 0 to 9,999."),
+                           QStringLiteral("Please enter the stairs in meters as a whole number from 0 to 9,999.")}));
+    EXPECT_EQ(validations(), 0);
+    EXPECT_EQ(stored(QStringLiteral("STATION..tbNursePreAnesthetic")).recordCount(), 0);
+}
+
 // The save procedure deletes the stored record and inserts the new one. The
 // hospital's server runs those as two statements unless the save holds them
 // in a transaction: the procedure must run inside the save's own.

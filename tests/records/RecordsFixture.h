@@ -11,7 +11,10 @@
 #include "support/Signature.h"
 #include "startup/modUserChecks.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -100,6 +103,29 @@ protected:
             signature.emplace(testsupport::Signature::Answer{});
         else
             signature.emplace(modUserChecks::Signer{code, {}, reason});
+    }
+
+    /// A number box's case: the text typed (or pasted) and what the box
+    /// holds after it.
+    struct BoxEntry
+    {
+        bool pasted;
+        const char *input;
+        const char *box;
+    };
+    /// Empties `box`, types or pastes the case's text into it and checks
+    /// what the box then holds.
+    static void expectBoxTakes(QLineEdit *box, const BoxEntry &entry)
+    {
+        SCOPED_TRACE(box->objectName().toStdString() + (entry.pasted ? " pasted " : " typed ") + entry.input);
+        box->clear();
+        if (entry.pasted) {
+            QApplication::clipboard()->setText(QLatin1String(entry.input));
+            box->paste();
+        } else {
+            QTest::keyClicks(box, QLatin1String(entry.input));
+        }
+        EXPECT_EQ(box->text(), QLatin1String(entry.box));
     }
 
     /// The showings of the signature since the last signAs.

@@ -1,0 +1,48 @@
+#pragma once
+
+// A text box that holds a number a nurse types, bounded by the hospital's
+// limits (entryLimits()) as the entry grids' number columns are: the box
+// refuses, however the text arrives (a key, a paste, a drop), whatever
+// would leave it holding anything else, and the save asks isNumberWithin()
+// again of what it is about to write, since a box's text can also be set by
+// code.
+
+#include "platform/ui/EntryGrid.h"
+
+#include <QString>
+
+class QLineEdit;
+
+namespace ui {
+
+/// The numbers a box takes.
+struct NumberRule
+{
+    /// The hospital's limit it is held to (EntryBound::Quantity: the
+    /// largest quantity, EntryBound::Amount: the largest amount).
+    EntryBound bound = EntryBound::Quantity;
+    /// How many digits may follow one decimal point; 0: whole numbers.
+    int decimals = 0;
+    /// Whether 0 is taken; otherwise the number starts at 1 and the box
+    /// takes no leading zero.
+    bool zero = false;
+};
+
+/// Whether `text`, as it stands while being typed, may still become a
+/// number of the rule: digits, one point where decimals are allowed and no
+/// more digits after it than the rule allows, no more whole digits than
+/// the limit has (fitsBound). Blank is allowed.
+bool mayBecomeNumber(const QString &text, const NumberRule &rule);
+
+/// Whether `text` is a number of the rule, from its lowest (0 or 1) up to
+/// the limit itself; a blank text is none.
+bool isNumberWithin(const QString &text, const NumberRule &rule);
+
+/// The rule in the nurse's words: "a whole number from 1 to 9,999", "a
+/// number from 0 to 9,999 with at most one decimal".
+QString describe(const NumberRule &rule);
+
+/// Holds `box` to the rule (mayBecomeNumber) however its text arrives.
+void holdToNumbers(QLineEdit &box, const NumberRule &rule);
+
+} // namespace ui
