@@ -1,8 +1,10 @@
 // The "Nurses Activity Request" tab reloaded, as after every patient load,
 // Refresh, send and cancellation: the cancelled, pending and processed
-// requests and the assessments of an admission with 300 logbook rows, on the
-// 2,000-admission stand-in. Reports the time and the statements it gives the
-// database, which must not grow with the rows.
+// requests and the assessments of an admission with 300 or 600 logbook rows,
+// on the 2,000-admission stand-in. Reports the time and the statements it
+// gives the database, which must not grow with the rows. The same reload with
+// the progress bar hidden (bar:0), which then draws nothing, shows what the
+// bar's drawing costs of it.
 
 #include "BenchHospital.h"
 #include "BenchLoop.h"
@@ -15,21 +17,24 @@
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
 
+#include <QProgressBar>
+
 #include <benchmark/benchmark.h>
 
 namespace {
 
 void BM_RequestTabReload(benchmark::State &state)
 {
+    const int logbookRows = int(state.range(0));
     BenchHospital hospital;
     db::Connection &connection = hospital.connection();
     const BenchHospital::Admission admission = hospital.stationPatients().front();
     {
-        // A hundred requests each cancelled, waiting and processed.
+        // A third of the requests each cancelled, waiting and processed.
         db::Transaction fill(connection);
         connection.execute(db::Sql(QStringLiteral("DELETE FROM STATION..tbNurseLogBook WHERE IDNum = ?"), {admission.idNum}));
         const char *const statuses[] = {"R", "", "X"};
-        for (int r = 0; r < 300; ++r)
+        for (int r = 0; r < logbookRows; ++r)
             connection.execute(db::Sql(
                 QStringLiteral("INSERT INTO STATION..tbNurseLogBook (RequestNum, IDNum, HospNum, RevenueID, ItemID, "
                                "Description, Quantity, Amount, RequestDate, StationID, UserID, RecordStatus, ProcessBy, "
@@ -49,17 +54,25 @@ void BM_RequestTabReload(benchmark::State &state)
     tab.resize(1300, 560);
     // The tab reads its lists only while the nurse can see it.
     tab.show();
+    if (state.range(1) == 0)
+        tab.ProgressBarMeter->hide();
     PatientInWork patient;
     patient.IdNum = admission.idNum;
     patient.HospNum = admission.hospNum;
     tab.setPatient(patient);
     bench::timeStatements(state, connection, [&] { tab.Get_CanPenProc(); }, bench::Settle::Events);
     for (int kind : {0, 1, 2}) {
-        if (tab.mshflexProcessed.value(kind)->Rows() != 101)
-            state.SkipWithError("the hundred requests of each state were not listed");
+        if (tab.mshflexProcessed.value(kind)->Rows() != logbookRows / 3 + 1)
+            state.SkipWithError("the requests of each state were not all listed");
     }
     modStart::RequestActivity.reset();
 }
-BENCHMARK(BM_RequestTabReload)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RequestTabReload)
+    ->ArgNames({"rows", "bar"})
+    ->Args({300, 1})
+    ->Args({600, 1})
+    ->Args({300, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(bench::minTime(1.0));
 
 } // namespace

@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QShowEvent>
 #include <QFont>
 #include <QEvent>
@@ -190,6 +191,51 @@ void revoke(const QString &requestNum, const modUserChecks::Signer &signer)
 
 } // namespace
 
+/// The progress bar while the cancelled and processed lists fill. The bar
+/// takes the percentage of every row, but is drawn at most once every
+/// kRedrawMs, the first time kRedrawMs after the filling began, and once
+/// more as a list is complete when it was drawn before. No event loop runs
+/// while the lists fill, so each drawing is made on the spot, and with the
+/// bar it draws every part of the window changed since the last one (the
+/// grids just laid out): drawn at every percentage, the bar cost twice the
+/// reading of the lists it reports on. A reload too short to see the bar
+/// move leaves its drawing to the window's next paint.
+class ActivityTab::MeterPace
+{
+public:
+    /// Often enough that the nurse sees the bar move through a long reload.
+    static constexpr int kRedrawMs = 40;
+
+    explicit MeterPace(QProgressBar &bar) : m_bar(bar)
+    {
+        m_bar.setUpdatesEnabled(false);
+        m_sinceDrawn.start();
+    }
+    /// The bar is drawn with its last value as the window is next painted.
+    ~MeterPace() { m_bar.setUpdatesEnabled(true); }
+    MeterPace(const MeterPace &) = delete;
+    MeterPace &operator=(const MeterPace &) = delete;
+
+    void show(int percent)
+    {
+        m_bar.setValue(percent);
+        const bool due = m_sinceDrawn.hasExpired(kRedrawMs) || (percent >= 100 && m_drawnValue >= 0);
+        if (!due || m_bar.value() == m_drawnValue)
+            return;
+        m_bar.setUpdatesEnabled(true);
+        m_bar.repaint();
+        m_bar.setUpdatesEnabled(false);
+        m_drawnValue = m_bar.value();
+        m_sinceDrawn.start();
+    }
+
+private:
+    QProgressBar &m_bar;
+    QElapsedTimer m_sinceDrawn;
+    /// The value the bar was last drawn with in this reload, -1 before.
+    int m_drawnValue = -1;
+};
+
 bool HasPendingRequests(const PatientInWork &patient)
 {
     return !db::shared()
@@ -323,7 +369,7 @@ void ActivityTab::layOutRequestGrid(int kind)
     }
 }
 
-void ActivityTab::fillRequests(int kind)
+void ActivityTab::fillRequests(int kind, MeterPace &meter)
 {
     ui::FlexGrid &grid = *mshflexProcessed.value(kind);
     db::Recordset rows = requestList(m_patient, kind == 0 ? QStringLiteral("1") : QStringLiteral("3"));
@@ -350,7 +396,7 @@ void ActivityTab::fillRequests(int kind)
     int target = 1;
     const int count = rows.recordCount();
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-        ProgressBarMeter->setValue(count > 0 ? target * 100 / count : 0);
+        meter.show(count > 0 ? target * 100 / count : 0);
         if (target >= grid.Rows())
             grid.setRows(target + 1);
         for (int col = 1; col <= leftAligned; ++col)
@@ -449,8 +495,11 @@ void ActivityTab::loadLists()
     layOutRequestGrid(0);
     layOutRequestGrid(2);
     Reload_PendingRequests();
-    fillRequests(0);
-    fillRequests(2);
+    {
+        MeterPace meter(*ProgressBarMeter);
+        fillRequests(0, meter);
+        fillRequests(2, meter);
+    }
     loadAssessments();
     ArrangeRequestGrids();
 }

@@ -133,9 +133,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    class MeterPace;
+
     void loadLists();
     void layOutRequestGrid(int kind);
-    void fillRequests(int kind);
+    void fillRequests(int kind, MeterPace &meter);
     void loadAssessments();
     void restoreGrid();
 

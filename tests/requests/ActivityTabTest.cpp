@@ -17,6 +17,7 @@
 #include "startup/modUserChecks.h"
 #include "startup/modStartReports.h"
 
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <algorithm>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include <QHeaderView>
 #include <QScopeGuard>
 #include <QTableView>
+#include <QThread>
 #include <QTest>
 
 namespace {
@@ -217,6 +219,87 @@ TEST_F(ActivityTabTest, AReloadHoldsTheHeaderAndAdvancesTheProgressBarAsTheGrids
         EXPECT_THROW(w.Get_CanPenProc(), db::DbError);
         EXPECT_TRUE(w.fraPatientInfo->isEnabled());
         modStart::RequestActivity = std::make_shared<clsRequest>();
+    });
+}
+
+TEST_F(ActivityTabTest, TheProgressBarIsDrawnAtAPaceNotAtEveryPercentageAndMovesThroughASlowReload)
+{
+    // A hundred requests each cancelled, waiting and processed: every row of
+    // the cancelled and of the processed list is a percentage of its own.
+    const char *const statuses[] = {"R", "", "X"};
+    for (int r = 0; r < 300; ++r)
+        request(QStringLiteral("LB%1").arg(r, 8, 10, QLatin1Char('0')), QStringLiteral("LB"),
+                QStringLiteral("ITEM %1").arg(r), QLatin1String(statuses[r % 3]), QStringLiteral("2026-12-11 08:00:00"));
+
+    inActivityTab([&](frmFinal &w, ActivityTab &tab) {
+        // The bar's value at each of its drawings.
+        struct Drawings : QObject
+        {
+            QProgressBar *bar = nullptr;
+            QList<int> values;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    values << bar->value();
+                return false;
+            }
+        } drawings;
+        drawings.bar = tab.ProgressBarMeter;
+        QList<int> progress;
+        std::function<void()> eachPercent = [] {};
+        QObject::connect(tab.ProgressBarMeter, &QProgressBar::valueChanged, [&](int value) {
+            progress << value;
+            eachPercent();
+        });
+        // Reloads the lists; how long the reload took, in milliseconds.
+        const auto reload = [&] {
+            testsupport::settle();
+            progress.clear();
+            drawings.values.clear();
+            tab.ProgressBarMeter->installEventFilter(&drawings);
+            QElapsedTimer took;
+            took.start();
+            w.Get_CanPenProc();
+            const qint64 ms = took.elapsed();
+            tab.ProgressBarMeter->removeEventFilter(&drawings);
+            return ms;
+        };
+
+        const qint64 took = reload();
+        // The processed list also holds the request the patient had already.
+        EXPECT_EQ(tab.mshflexProcessed.value(0)->Rows(), 101);
+        EXPECT_EQ(tab.mshflexProcessed.value(1)->Rows(), 101);
+        EXPECT_EQ(tab.mshflexProcessed.value(2)->Rows(), 102);
+        // The bar still takes the percentage of every row of both lists...
+        QList<int> everyPercent;
+        for (int count : {100, 101}) {
+            for (int row = 1; row <= count; ++row) {
+                if (everyPercent.isEmpty() || everyPercent.back() != row * 100 / count)
+                    everyPercent << row * 100 / count;
+            }
+        }
+        EXPECT_EQ(progress, everyPercent);
+        // ...but is drawn at most once every 40 ms of the reload (and as a
+        // list is complete), not for each of its 200 percentages;
+        // the window's next paint shows it full.
+        EXPECT_LE(drawings.values.size(), 2 + took / 40)
+            << "drawn " << drawings.values.size() << " times in " << took << " ms";
+        tab.ProgressBarMeter->installEventFilter(&drawings);
+        testsupport::settle();
+        tab.ProgressBarMeter->removeEventFilter(&drawings);
+        ASSERT_FALSE(drawings.values.isEmpty());
+        EXPECT_EQ(drawings.values.back(), 100);
+
+        // A reload that takes long enough to watch (each percentage a
+        // millisecond at least) shows the bar moving while the lists fill.
+        eachPercent = [] { QThread::msleep(1); };
+        const qint64 slow = reload();
+        eachPercent = [] {};
+        ASSERT_FALSE(drawings.values.isEmpty());
+        EXPECT_LE(drawings.values.front(), 41);
+        EXPECT_EQ(drawings.values.back(), 100);
+        EXPECT_LE(drawings.values.size(), 2 + slow / 40)
+            << "drawn " << drawings.values.size() << " times in " << slow << " ms";
     });
 }
 
