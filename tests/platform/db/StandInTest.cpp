@@ -16,6 +16,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -530,6 +533,30 @@ QStringList stringLiterals(const QString &source)
     return literals;
 }
 
+/// Every text of a report definition: its queries' lines among them.
+void collectTexts(const QJsonValue &value, QStringList &texts)
+{
+    if (value.isString()) {
+        texts << value.toString();
+    } else if (value.isArray()) {
+        for (const QJsonValue &item : value.toArray())
+            collectTexts(item, texts);
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            collectTexts(it.value(), texts);
+    }
+}
+
+/// The README's text from the line `first` to the line `last`, both kept;
+/// "" when either is missing.
+QString readmeBlock(const QString &readme, const QString &first, const QString &last)
+{
+    const qsizetype from = readme.indexOf(first);
+    const qsizetype to = readme.indexOf(last);
+    return from >= 0 && to > from ? readme.mid(from, to + last.size() - from) : QString();
+}
+
 } // namespace
 
 TEST(StandInReadme, ListsEveryTableTheProgramsStatementsName)
@@ -621,24 +648,65 @@ TEST(StandInReadme, ListsEveryTableTheProgramsStatementsName)
         const QString databaseName = it.key().left(it.key().indexOf(u'.'));
         byDatabase[databaseName] << tables.value(it.key());
     }
-    QStringList block{QStringLiteral("<!-- generated from the statements in src/; a test keeps it current -->"),
-                      QStringLiteral("| database | tables |"), QStringLiteral("|---|---|")};
-    for (const QString &databaseName : std::as_const(databases)) {
-        QStringList names = byDatabase.value(databaseName);
-        std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-        for (QString &name : names)
-            name = u'`' + name + u'`';
-        block << QStringLiteral("| %1 | %2 |").arg(databaseName, names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", ")));
+    const auto tableBlock = [&databases](const QString &first, const QString &heading, const QString &last,
+                                         const QMap<QString, QStringList> &byDatabase) {
+        QStringList block{first, QStringLiteral("| database | %1 |").arg(heading), QStringLiteral("|---|---|")};
+        for (const QString &databaseName : std::as_const(databases)) {
+            QStringList names = byDatabase.value(databaseName);
+            std::sort(names.begin(), names.end(),
+                      [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+            for (QString &name : names)
+                name = u'`' + name + u'`';
+            block << QStringLiteral("| %1 | %2 |").arg(databaseName, names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", ")));
+        }
+        block << last;
+        return block.join(u'\n');
+    };
+    const QString expected = tableBlock(QStringLiteral("<!-- generated from the statements in src/; a test keeps it current -->"),
+                                        QStringLiteral("tables"), QStringLiteral("<!-- end of the generated tables -->"),
+                                        byDatabase);
+
+    // The report definitions stand for the hospital's report files, whose
+    // queries the server answers as well: the tables they read that no
+    // statement of the program names make a second list, so that each table
+    // stands once in the two. A staging table that a report reads shows here
+    // beside the procedure that fills it.
+    QMap<QString, QStringList> readByReports; // "DATABASE.lower name" -> the definitions that read it
+    for (const QString &file : QDir(root + QStringLiteral("/reports")).entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile definition(root + QStringLiteral("/reports/") + file);
+        ASSERT_TRUE(definition.open(QIODevice::ReadOnly)) << file.toStdString();
+        QStringList texts;
+        collectTexts(QJsonDocument::fromJson(definition.readAll()).object(), texts);
+        for (const QString &line : std::as_const(texts))
+            for (auto match = objectName.globalMatch(line); match.hasNext();)
+                readByReports[key(match.next())] << QStringLiteral("reports/") + file;
     }
-    block << QStringLiteral("<!-- end of the generated tables -->");
-    const QString expected = block.join(u'\n');
+    QMap<QString, QStringList> reportsByDatabase;
+    for (auto it = readByReports.cbegin(); it != readByReports.cend(); ++it) {
+        if (named.contains(it.key()) || answered.contains(it.key()))
+            continue;
+        if (!tables.contains(it.key())) {
+            QStringList where = it.value();
+            where.removeDuplicates();
+            ADD_FAILURE() << where.join(QStringLiteral(", ")).toStdString() << " read " << it.key().toStdString()
+                          << ", which the stand-in neither holds as a table nor answers as a procedure or function";
+            continue;
+        }
+        reportsByDatabase[it.key().left(it.key().indexOf(u'.'))] << tables.value(it.key());
+    }
+    const QString expectedForReports = tableBlock(
+        QStringLiteral("<!-- generated from the report definitions in reports/; a test keeps it current -->"),
+        QStringLiteral("tables only the report definitions read"), QStringLiteral("<!-- end of the generated report tables -->"),
+        reportsByDatabase);
 
     QFile readme(root + QStringLiteral("/README.md"));
     ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(readme.readAll());
-    const qsizetype from = text.indexOf(block.first());
-    const qsizetype to = text.indexOf(block.last());
-    const QString found = from >= 0 && to > from ? text.mid(from, to + block.last().size() - from) : QString();
-    EXPECT_EQ(found, expected) << "README.md's list of the tables the program's statements name, as it should read:\n"
-                               << expected.toStdString();
+    const auto firstLine = [](const QString &block) { return block.left(block.indexOf(u'\n')); };
+    const auto lastLine = [](const QString &block) { return block.mid(block.lastIndexOf(u'\n') + 1); };
+    EXPECT_EQ(readmeBlock(text, firstLine(expected), lastLine(expected)), expected)
+        << "README.md's list of the tables the program's statements name, as it should read:\n" << expected.toStdString();
+    EXPECT_EQ(readmeBlock(text, firstLine(expectedForReports), lastLine(expectedForReports)), expectedForReports)
+        << "README.md's list of the tables only the report definitions read, as it should read:\n"
+        << expectedForReports.toStdString();
 }
