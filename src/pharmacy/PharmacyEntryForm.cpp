@@ -137,6 +137,9 @@ PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &cap
     const ui::LineColumns<Line> table = pharmacyEntryTable(Columns);
     makeEntry(ui::entryColumns(table), Columns.generic);
     m_lines = &ui::EntryLines<Line>::on(*m_entry, table);
+    pharmacyEntry::boundNumberColumn(*m_entry, Columns.quantity, ui::EntryBound::Quantity);
+    // A line typed by hand (code "00") takes its amount from the nurse.
+    pharmacyEntry::boundNumberColumn(*m_entry, Columns.amount, ui::EntryBound::Amount);
     // Lines typed are lost when the form goes unsaved: Escape, Close and the
     // window's close button ask first.
     setAskBeforeLeaving(true);
@@ -881,6 +884,14 @@ void logCashBasisBypass(db::Connection &connection, const QString &idNum, const 
                               approval.code.trimmed(), lookups::leadingNumber(quantity.trimmed()), requestNum,
                               approval.reason.trimmed() +
                                   QStringLiteral(" Note: By pass Cash Basis Condition For STAT Request.")});
+}
+
+void boundNumberColumn(ui::EntryGrid &entry, int col, ui::EntryBound bound)
+{
+    entry.setBound(col, bound);
+    // A paste went into the box as it stood: "12abc" or "1e12" reached
+    // the quantity step, which read its start.
+    entry.typePastedByRule(col);
 }
 
 bool isWholeQuantity(const QString &text)

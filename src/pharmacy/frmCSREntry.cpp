@@ -132,6 +132,7 @@ frmCSREntry::frmCSREntry(QWidget *parent) : ui::EntryForm(parent)
     const ui::LineColumns<Line> table = supplyTable();
     makeEntry(ui::entryColumns(table), colUnitPrice);
     m_lines = &ui::EntryLines<Line>::on(*m_entry, table);
+    pharmacyEntry::boundNumberColumn(*m_entry, colQuantity, ui::EntryBound::Quantity);
     // Lines typed are lost when the form goes unsaved: Escape, Close and the
     // window's close button ask first.
     setAskBeforeLeaving(true);

@@ -79,6 +79,7 @@ frmEyeCare::frmEyeCare(QWidget *parent) : ui::EntryForm(parent)
     Column { lblMessage, grow(mshflexEntry), Row { cmdMedOption[2], st, cmdMedOption[0], cmdMedOption[1] } }.attachTo(this);
 
     makeEntry(eyeCareTable(), colRemarks);
+    pharmacyEntry::boundNumberColumn(*m_entry, colQuantity, ui::EntryBound::Quantity);
     // Department, quantity and amount given, and an item the code search
     // resolved: a code the search never resolved has no description, and
     // such a line is not complete, and never sent.
@@ -167,15 +168,15 @@ bool frmEyeCare::enterStep(int col)
         grid.setTextMatrix(row, colRemarks, text);
         return true;
     case colQuantity: {
-        const double quantity = lookups::leadingNumber(text);
-        if (quantity == 0 || !pharmacyEntry::isWholeQuantity(text)) {
-            // "1/2" would be priced as 1: a quantity reads whole.
-            ui::MsgBox(QStringLiteral("Quantity should be greater than zero(0)."), ui::vbInformation, kNotification);
+        // "1/2" would be priced as 1, and twenty digits billed as they read:
+        // a quantity is a whole number up to the hospital's limit.
+        if (const lookups::QuantityCheck check = lookups::checkQuantity(text, true); !check.accepted()) {
+            ui::MsgBox(check.message, ui::vbInformation, kNotification);
             return false;
         }
         grid.setTextMatrix(row, colQuantity, text);
-        grid.setTextMatrix(row, colAmount,
-                           lookups::numberText(quantity * lookups::leadingNumber(grid.TextMatrix(row, colRate))));
+        grid.setTextMatrix(row, colAmount, lookups::numberText(lookups::leadingNumber(text)
+                                                               * lookups::leadingNumber(grid.TextMatrix(row, colRate))));
         return true;
     }
     default:
@@ -230,9 +231,31 @@ void frmEyeCare::cmdMedOption_Click(int index)
     pharmacyEntry::runMedOption(*this, index, [this] { SaveRequests(); }, [this] { DeleteEntryRow(); });
 }
 
+bool frmEyeCare::refuseQuantities()
+{
+    ui::FlexGrid &grid = *mshflexEntry;
+    for (int row = 1; row < grid.Rows(); ++row) {
+        if (!IsEntryRowComplete(row))
+            continue;
+        // A cell the quantity step never took (a stale row, a value put there
+        // by code) is refused as the step would refuse it.
+        const lookups::QuantityCheck check = lookups::checkQuantity(grid.TextMatrix(row, colQuantity), true);
+        if (check.accepted())
+            continue;
+        ui::MsgBox(check.message, ui::vbInformation, kNotification);
+        grid.setRow(row);
+        grid.setCol(colQuantity);
+        PositionEntryBox(colQuantity, row);
+        return true;
+    }
+    return false;
+}
+
 void frmEyeCare::SaveRequests()
 {
     ui::FlexGrid &grid = *mshflexEntry;
+    if (refuseQuantities())
+        return;
     // The doctor is asked before anything is written: no transaction waits
     // on the nurse. A dialog left without OK sends the lines without one.
     const DoctorFound doctor = frmRequestingDoctor::ask().value_or(DoctorFound{});

@@ -50,6 +50,9 @@ private:
     bool enterStep(int col);
     bool codeStep();
     void SaveRequests();
+    /// Tells the first complete line whose quantity the quantity step would
+    /// refuse, the cursor on it; true when there was one.
+    bool refuseQuantities();
     void DeleteEntryRow();
 
 };

@@ -92,6 +92,9 @@ frmHomeMeds::frmHomeMeds(QWidget *parent) : ui::EntryForm(parent)
     const ui::LineColumns<Line> table = homeMedsTable();
     makeEntry(ui::entryColumns(table), colGeneric);
     m_lines = &ui::EntryLines<Line>::on(*m_entry, table);
+    pharmacyEntry::boundNumberColumn(*m_entry, colQuantity, ui::EntryBound::Quantity);
+    // A line typed by hand (code "00") takes its amount from the nurse.
+    pharmacyEntry::boundNumberColumn(*m_entry, colAmount, ui::EntryBound::Amount);
     // The code "00" opens every column of its line.
     m_entry->setUnlockCode(colCode, QStringLiteral("00"));
     m_entry->connectHandlers(this, &frmHomeMeds::mshflexEntry_EnterCell, &frmHomeMeds::mshflexEntry_LeaveCell,

@@ -119,6 +119,7 @@ frmTranscription::frmTranscription(QWidget *parent) : ui::EntryForm(parent)
     const ui::LineColumns<Line> table = transcriptionTable();
     makeEntry(ui::entryColumns(table), colGeneric);
     m_lines = &ui::EntryLines<Line>::on(*m_entry, table);
+    pharmacyEntry::boundNumberColumn(*m_entry, colQuantity, ui::EntryBound::Quantity);
     m_entry->setUnlockCode(colCode, QStringLiteral("00"));
     m_entry->connectHandlers(this, &frmTranscription::mshflexEntry_EnterCell, &frmTranscription::mshflexEntry_LeaveCell,
                              &frmTranscription::txtEntry_KeyDown, &frmTranscription::txtEntry_KeyPress);
@@ -214,14 +215,15 @@ bool frmTranscription::enterStep(int col)
         return true;
     }
     case colQuantity: {
-        const double quantity = lookups::leadingNumber(text);
-        if (quantity <= 0) {
-            tell(QStringLiteral("Quantity should be greater than zero(0)."), ui::vbInformation);
+        // "1/2" would be priced as 1, and twenty digits as they read: a
+        // quantity is a whole number up to the hospital's limit.
+        if (const lookups::QuantityCheck check = lookups::checkQuantity(text, true); !check.accepted()) {
+            tell(check.message, ui::vbInformation);
             return false;
         }
         m_lines->change(row, [&](Line &line) {
             line.quantity = text;
-            line.amount = lookups::numberText(lookups::leadingNumber(line.unitPrice) * quantity);
+            line.amount = lookups::numberText(lookups::leadingNumber(line.unitPrice) * lookups::leadingNumber(text));
         });
         return true;
     }
@@ -394,7 +396,12 @@ pharmacyEntry::LineRefusal frmTranscription::linesRefusal(const std::vector<Line
     // A save that would send nothing, or leave a line behind unseen, says so.
     if (std::none_of(lines.begin(), lines.end(), pharmacyEntry::hasData))
         return {1, QStringLiteral("Please enter medicines to transcribe."), ui::vbInformation};
-    return pharmacyEntry::incompleteLinesRefusal(lines, {QString(), true, false});
+    const pharmacyEntry::SaveRules rules{QString(), true, false};
+    if (pharmacyEntry::LineRefusal incomplete = pharmacyEntry::incompleteLinesRefusal(lines, rules))
+        return incomplete;
+    // Every line as the quantity step would take it, whatever put it in the
+    // grid; a line typed by hand (code "00") names no item to look up.
+    return pharmacyEntry::savedLinesRefusal(lines, rules, [](const QString &) { return true; });
 }
 
 void frmTranscription::cmdListTranscription_Click()

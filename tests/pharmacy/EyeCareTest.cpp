@@ -204,8 +204,61 @@ TEST_F(EyeCareTest, AFailureAtTheSecondLineWritesNothingAndKeepsTheForm)
         EXPECT_EQ(form.mshflexEntry->TextMatrix(2, 2), QStringLiteral("EC001"));
     }));
     db::unregisterStandInProcedure(QStringLiteral("STATION..Nurse_AppendNurseLogBook"));
-    EXPECT_EQ(script.messages().first(), QStringLiteral("Quantity should be greater than zero(0)."));
+    EXPECT_EQ(script.messages().first(), QStringLiteral("You are only allowed to enter whole number for quantity."));
     EXPECT_TRUE(script.messages().last().startsWith(QLatin1String("Error While Saving Pharmacy Requests  "))) << script.messages().last().toStdString();
+    EXPECT_EQ(logged(), 0);
+}
+
+TEST_F(EyeCareTest, AQuantityTypedOrPastedIsAWholeNumberWithinTheLimit)
+{
+    const auto check = [&](const QuantityEntry &c, const char *kept) {
+        SCOPED_TRACE(std::string(c.pasted ? "pasted " : "typed ") + c.input);
+        script.clearShown();
+        EXPECT_TRUE(entry([&](frmEyeCare &form) {
+            line(form, QStringLiteral("HC"), QStringLiteral("EAR I"), QString::fromLatin1(kept), QString());
+            form.mshflexEntry->setRow(1);
+            form.mshflexEntry->setCol(frmEyeCare::colQuantity);
+            ASSERT_TRUE(form.txtEntry->isVisible());
+            form.txtEntry->selectAll();
+            typeOrPaste(form.txtEntry, c);
+            EXPECT_EQ(form.txtEntry->text(), QLatin1String(c.box));
+            if (*c.message)
+                script.answer(ui::vbOK);
+            QTest::keyClick(form.txtEntry, Qt::Key_Return);
+            EXPECT_EQ(form.mshflexEntry->TextMatrix(1, frmEyeCare::colQuantity), QLatin1String(c.cell));
+        }));
+        EXPECT_EQ(script.messages(), *c.message ? QStringList{QLatin1String(c.message)} : QStringList{});
+    };
+    for (const QuantityEntry &c : quantityEntries("2"))
+        check(c, "2");
+    // Below three digits, the hospital's limit bounds the typing, and the
+    // quantity step refuses a number past it.
+    ui::setEntryLimits({50, ui::entryLimits().amount});
+    for (bool pasted : {false, true})
+        check({pasted, "99999999", "99", "2", "Quantity should not be more than 50."}, "2");
+    ui::setEntryLimits({});
+    EXPECT_EQ(logged(), 0);
+}
+
+TEST_F(EyeCareTest, ASaveRefusesAQuantityTheStepWouldRefuseAndWritesNothing)
+{
+    for (const char *quantity : {"1/2", "12abc", "-3", "1e12", "0", "99999999"}) {
+        SCOPED_TRACE(quantity);
+        script.clearShown();
+        EXPECT_TRUE(entry([&](frmEyeCare &form) {
+            line(form, QStringLiteral("HC"), QStringLiteral("EAR I"), QStringLiteral("2"), QString());
+            // Put there by code, past the quantity step.
+            form.mshflexEntry->setTextMatrix(1, frmEyeCare::colQuantity, QLatin1String(quantity));
+            script.answer(ui::vbOK);
+            form.cmdMedOption[0]->click();
+            EXPECT_EQ(form.mshflexEntry->Row(), 1);
+            EXPECT_EQ(form.mshflexEntry->Col(), frmEyeCare::colQuantity);
+        }));
+        ASSERT_EQ(script.messages().size(), 1);
+        EXPECT_TRUE(script.messages()[0].startsWith(QLatin1String("Quantity should")) ||
+                    script.messages()[0] == QLatin1String("You are only allowed to enter whole number for quantity."))
+            << script.messages()[0].toStdString();
+    }
     EXPECT_EQ(logged(), 0);
 }
 

@@ -28,6 +28,8 @@
 #include "support/ServerClock.h"
 #include "support/Signature.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +50,51 @@ struct ShownReport
     QString caption;
     QVariantList values;
 };
+
+/// A quantity typed or pasted into an entry box, and what comes of it: the
+/// box's text before Enter, the cell's after it and the refusal told.
+struct QuantityEntry
+{
+    bool pasted;
+    const char *input;
+    const char *box;
+    const char *cell;
+    const char *message;
+};
+
+/// The quantity cases every request entry's box answers alike, with the
+/// hospital's limit of a quantity at its default (9,999) and the box taking
+/// three characters; `kept` is the cell's quantity before the case.
+inline QList<QuantityEntry> quantityEntries(const char *kept)
+{
+    const char *whole = "You are only allowed to enter whole number for quantity.";
+    const char *zero = "Quantity should be greater than zero(0).";
+    QList<QuantityEntry> entries;
+    for (bool pasted : {false, true}) {
+        entries += {
+            {pasted, "1/2", "1/2", kept, whole},
+            // A letter, a minus or an exponent stops the typing: the box
+            // offers the cell again, selected.
+            {pasted, "12abc", kept, kept, ""},
+            {pasted, "-3", kept, kept, ""},
+            {pasted, "1e12", kept, kept, ""},
+            {pasted, "0", "0", kept, zero},
+            {pasted, "99999999", "999", "999", ""},
+        };
+    }
+    return entries;
+}
+
+/// Types or pastes the case's text over the box's selected text.
+inline void typeOrPaste(QLineEdit *box, const QuantityEntry &entry)
+{
+    if (entry.pasted) {
+        QApplication::clipboard()->setText(QLatin1String(entry.input));
+        box->paste();
+    } else {
+        QTest::keyClicks(box, QLatin1String(entry.input));
+    }
+}
 
 class PharmacyTest : protected PharmacyClockFirst, public testsupport::AppTest
 {

@@ -192,6 +192,23 @@ TEST_F(TranscriptionTest, RefusedAndFailedSavesWriteNothing)
          {{"2001", "PARACETAMOL 500 MG TAB", "Q4", "6", "45", "", "0", "7.5"}, {"2003", "OMEPRAZOLE(GIT)", "", "", "0", "", "1", "0"}},
          {},
          QStringLiteral("Please complete or delete row(s) 2.")},
+        // Quantities put in the grid past the quantity step.
+        {"half a tablet",
+         {{"2001", "PARACETAMOL 500 MG TAB", "Q4", "1/2", "7.5", "", "0", "7.5"}},
+         {},
+         QStringLiteral("You are only allowed to enter whole number for quantity.")},
+        {"a quantity with letters",
+         {{"2001", "PARACETAMOL 500 MG TAB", "Q4", "12abc", "90", "", "0", "7.5"}},
+         {},
+         QStringLiteral("You are only allowed to enter whole number for quantity.")},
+        {"a quantity past the hospital's limit",
+         {{"2001", "PARACETAMOL 500 MG TAB", "Q4", "99999999", "45", "", "0", "7.5"}},
+         {},
+         QStringLiteral("Quantity should not be more than 9,999.")},
+        {"a quantity of nothing",
+         {{"2001", "PARACETAMOL 500 MG TAB", "Q4", "0", "0", "", "0", "7.5"}},
+         {},
+         QStringLiteral("Quantity should be greater than zero(0).")},
         {"no assessment counter",
          {{"2001", "PARACETAMOL 500 MG TAB", "Q4", "6", "45", "", "0", "7.5"}},
          [this] { db.exec(QStringLiteral("DELETE FROM BILLING..tbAssessmentNum")); },
@@ -231,6 +248,29 @@ TEST_F(TranscriptionTest, RefusedAndFailedSavesWriteNothing)
     EXPECT_TRUE(script.messages()[0].contains(QLatin1String("Please notify your IT department."))) << script.messages()[0].toStdString();
     EXPECT_EQ(saved(), 0);
     EXPECT_EQ(counter(), before);
+}
+
+TEST_F(TranscriptionTest, AQuantityTypedOrPastedIsAWholeNumberWithinTheLimit)
+{
+    for (const QuantityEntry &c : quantityEntries("6")) {
+        SCOPED_TRACE(std::string(c.pasted ? "pasted " : "typed ") + c.input);
+        script.clearShown();
+        EXPECT_TRUE(notes([&](frmTranscription &form) {
+            fill(form, {{"2001", "PARACETAMOL 500 MG TAB", "Q4", "6", "45", "", "0", "7.5"}});
+            form.mshflexEntry->setRow(1);
+            form.mshflexEntry->setCol(frmTranscription::colQuantity);
+            ASSERT_TRUE(form.txtEntry->isVisible());
+            form.txtEntry->selectAll();
+            typeOrPaste(form.txtEntry, c);
+            EXPECT_EQ(form.txtEntry->text(), QLatin1String(c.box));
+            if (*c.message)
+                script.answer(ui::vbOK);
+            QTest::keyClick(form.txtEntry, Qt::Key_Return);
+            EXPECT_EQ(form.mshflexEntry->TextMatrix(1, frmTranscription::colQuantity), QLatin1String(c.cell));
+        }));
+        EXPECT_EQ(script.messages(), *c.message ? QStringList{QLatin1String(c.message)} : QStringList{});
+    }
+    EXPECT_EQ(saved(), 0);
 }
 
 TEST_F(TranscriptionTest, OnlyAPendingLineIsRevoked)

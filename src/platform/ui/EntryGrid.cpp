@@ -318,6 +318,11 @@ void EntryGrid::setBound(int col, EntryBound bound)
     m_bounds.insert(col, bound);
 }
 
+void EntryGrid::typePastedByRule(int col)
+{
+    m_entry->setRetypeRule(col, [this](int &keyAscii) { filterKeyPress(keyAscii); });
+}
+
 void EntryGrid::filterKeyPress(int &keyAscii)
 {
     const EntryColumn &typed = column(m_grid->Col());
@@ -336,6 +341,7 @@ void EntryGrid::filterKeyPress(int &keyAscii)
             keyAscii = 0;
         else if (isDigit(keyAscii) && m_box && !fitsBound(textWithTyped(*m_box, keyAscii), bound(m_grid->Col())))
             keyAscii = 0;
+        m_entry->passKey(keyAscii);
         return;
     }
     if (typed.upperCase)

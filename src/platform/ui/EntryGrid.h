@@ -240,6 +240,11 @@ public:
     /// typed, more digits than the hospital's limit allows.
     void setBound(int col, EntryBound bound);
     EntryBound bound(int col) const { return m_bounds.value(col, EntryBound::None); }
+    /// A text that reaches the number column's box other than by a typed
+    /// key (a paste through its menu, a drop) is typed into it character
+    /// by character by the column's rule (filterKeyPress()), so that
+    /// pasting a text leaves what typing it would.
+    void typePastedByRule(int col);
     /// The nearest open column after `col` up to `last`, or before it down
     /// to `last` (direction -1); -1 when there is none.
     int nextOpenColumn(int col, int last, int direction = 1) const;

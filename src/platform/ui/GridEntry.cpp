@@ -100,6 +100,11 @@ bool GridEntry::isWholeNumber(int col) const
     return m_wholeNumber.contains(col);
 }
 
+void GridEntry::setRetypeRule(int col, std::function<void(int &)> rule)
+{
+    m_retypeRules.insert(col, std::move(rule));
+}
+
 void GridEntry::setBound(int col, EntryBound bound)
 {
     m_bounds.insert(col, bound);
@@ -375,7 +380,10 @@ void GridEntry::retypeEdit(const QString &text)
     // The box's text before the edit: the edit's own textChanged follows.
     const QString before = m_boxText;
     const int passed = std::exchange(m_passedKey, 0);
-    if (m_retyping || !m_grid || !m_box || !isWholeNumber(m_grid->Col()))
+    if (m_retyping || !m_grid || !m_box)
+        return;
+    const std::function<void(int &)> rule = m_retypeRules.value(m_grid->Col());
+    if (!isWholeNumber(m_grid->Col()) && !rule)
         return;
     // What the edit put in: the text between the part that stayed in front
     // of it and the part that stayed behind it.
@@ -391,6 +399,10 @@ void GridEntry::retypeEdit(const QString &text)
     if (inserted.isEmpty() || (inserted.size() == 1 && inserted.at(0).unicode() == passed))
         return;
     const QScopedValueRollback<bool> retyping(m_retyping, true);
+    // The paste replaced the offered text: the text put back for the
+    // retyping is no offer to select again (a pasted 1/2 over an offered 2
+    // kept 1/).
+    m_offered = false;
     if (m_numberTypingRefused) {
         // The box takes nothing more until the nurse deletes.
         m_box->setText(before);
@@ -401,7 +413,10 @@ void GridEntry::retypeEdit(const QString &text)
         m_box->setCursorPosition(int(head));
         for (const QChar c : inserted) {
             int key = c.unicode();
-            filterKeyPress(key);
+            if (rule && !isWholeNumber(m_grid->Col()))
+                rule(key);
+            else
+                filterKeyPress(key);
             if (key != 0)
                 m_box->insert(QString(QChar(key)));
         }

@@ -59,6 +59,14 @@ public:
     /// the same text leave the same number.
     void setWholeNumber(int col, bool whole);
     bool isWholeNumber(int col) const;
+    /// A number column whose keys the form's own rule filters (the entry
+    /// grid's column rule): a text that reaches the box other than by a
+    /// typed key is typed into it character by character by that rule, as
+    /// a whole-number column's is by its own.
+    void setRetypeRule(int col, std::function<void(int &keyAscii)> rule);
+    /// The key the form's own rule has just let through: the box's edit
+    /// that follows is that key, not a text to type anew.
+    void passKey(int keyAscii) { m_passedKey = keyAscii; }
     /// The column holds a quantity or an amount: a digit beyond the
     /// hospital's limit is dropped as it is typed (or pasted).
     void setBound(int col, EntryBound bound);
@@ -178,6 +186,7 @@ private:
     QString m_offeredText;
     bool m_numberTypingRefused = false;
     QSet<int> m_wholeNumber;
+    QHash<int, std::function<void(int &)>> m_retypeRules;
     QHash<int, EntryBound> m_bounds;
     bool m_cellFollowsBox = false;
     /// The box's text as it stood before an edit.
