@@ -113,12 +113,14 @@ protected:
         const char *input;
         const char *box;
     };
-    /// Empties `box`, types or pastes the case's text into it and checks
-    /// what the box then holds.
+    /// Empties `box` (deleting, as the nurse does: a box that a refused
+    /// character left empty takes nothing until she deletes), types or
+    /// pastes the case's text into it and checks what the box then holds.
     static void expectBoxTakes(QLineEdit *box, const BoxEntry &entry)
     {
         SCOPED_TRACE(box->objectName().toStdString() + (entry.pasted ? " pasted " : " typed ") + entry.input);
         box->clear();
+        QTest::keyClick(box, Qt::Key_Backspace);
         if (entry.pasted) {
             QApplication::clipboard()->setText(QLatin1String(entry.input));
             box->paste();
