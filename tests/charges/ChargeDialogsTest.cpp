@@ -11,9 +11,8 @@
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
+#include "support/NumberEntry.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -196,15 +195,8 @@ TEST_F(ChargeDialogsTest, TheTankAndTheReadingsTakeOnlyANumberTypedOrPasted)
             for (const Case &c : cases) {
                 for (const bool pasted : {false, true}) {
                     SCOPED_TRACE(box->objectName().toStdString() + " " + c.input + (pasted ? " pasted" : " typed"));
-                    box->clear();
-                    QTest::keyClick(box, Qt::Key_Backspace);
-                    if (pasted) {
-                        QApplication::clipboard()->setText(QLatin1String(c.input));
-                        box->paste();
-                    } else {
-                        QTest::keyClicks(box, QLatin1String(c.input));
-                    }
-                    EXPECT_EQ(box->text(), QLatin1String(box == reading.txtTank ? c.tank : c.reading));
+                    EXPECT_EQ(testsupport::enterNumber(box, QLatin1String(c.input), pasted),
+                              QLatin1String(box == reading.txtTank ? c.tank : c.reading));
                 }
             }
         }

@@ -9,9 +9,8 @@
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartSettings.h"
+#include "support/NumberEntry.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QLabel>
 #include <QTest>
 
@@ -208,15 +207,7 @@ TEST_F(ChargeSlipCounterTest, TheNumberTakesOnlyDigitsTypedOrPasted)
                           {false, "1234567890", "12345678"}, {true, "0", ""}};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.input) + (c.pasted ? " pasted" : " typed"));
-        dialog.txtChargeSlip->clear();
-        QTest::keyClick(dialog.txtChargeSlip, Qt::Key_Backspace);
-        if (c.pasted) {
-            QApplication::clipboard()->setText(QLatin1String(c.input));
-            dialog.txtChargeSlip->paste();
-        } else {
-            QTest::keyClicks(dialog.txtChargeSlip, QLatin1String(c.input));
-        }
-        EXPECT_EQ(dialog.txtChargeSlip->text(), QLatin1String(c.box));
+        EXPECT_EQ(testsupport::enterNumber(dialog.txtChargeSlip, QLatin1String(c.input), c.pasted), QLatin1String(c.box));
     }
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_EQ(terminal(QStringLiteral("4SW")), 410001);

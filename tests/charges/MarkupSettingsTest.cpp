@@ -6,10 +6,9 @@
 #include "charges/frmMarkupSettings.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
+#include "support/NumberEntry.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -160,15 +159,7 @@ TEST_F(MarkupSettingsTest, TheMarkUpTakesAnAmountTypedOrPasted)
     for (const Case &c : cases) {
         for (const bool pasted : {false, true}) {
             SCOPED_TRACE(std::string(c.input) + (pasted ? " pasted" : " typed"));
-            form.txtMarkup->clear();
-            QTest::keyClick(form.txtMarkup, Qt::Key_Backspace);
-            if (pasted) {
-                QApplication::clipboard()->setText(QLatin1String(c.input));
-                form.txtMarkup->paste();
-            } else {
-                QTest::keyClicks(form.txtMarkup, QLatin1String(c.input));
-            }
-            EXPECT_EQ(form.txtMarkup->text(), QLatin1String(c.box));
+            EXPECT_EQ(testsupport::enterNumber(form.txtMarkup, QLatin1String(c.input), pasted), QLatin1String(c.box));
         }
     }
 }

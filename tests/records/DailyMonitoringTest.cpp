@@ -7,7 +7,6 @@
 #include "records/frmDailyMonitoring.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -156,15 +155,7 @@ TEST_F(DailyMonitoringTest, ACountTakesAFewDigitsAndOneDecimalTypedOrPasted)
             sheet.grdActivities->setRow(1);
             sheet.grdActivities->setCol(2);
             sheet.grdActivities_EnterCell();
-            sheet.txtEntry->clear();
-            QTest::keyClick(sheet.txtEntry, Qt::Key_Backspace);
-            if (c.pasted) {
-                QApplication::clipboard()->setText(QLatin1String(c.input));
-                sheet.txtEntry->paste();
-            } else {
-                QTest::keyClicks(sheet.txtEntry, QLatin1String(c.input));
-            }
-            EXPECT_EQ(sheet.txtEntry->text(), QLatin1String(c.cell));
+            EXPECT_EQ(testsupport::enterNumber(sheet.txtEntry, QLatin1String(c.input), c.pasted), QLatin1String(c.cell));
             QTest::keyClick(sheet.txtEntry, Qt::Key_Return);
             EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 2), QLatin1String(c.cell));
             EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 5), QLatin1String(c.total));

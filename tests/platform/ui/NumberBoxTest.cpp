@@ -2,6 +2,7 @@
 // leaves in a box held to a number rule.
 
 #include "platform/ui/NumberBox.h"
+#include "support/NumberEntry.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,26 +28,8 @@ struct Held
         box.show();
         box.setFocus();
     }
-    /// Empties the box as the nurse does, by deleting: a box left empty by
-    /// a stop is still stopped.
-    void empty()
-    {
-        box.clear();
-        QTest::keyClick(&box, Qt::Key_Backspace);
-    }
-    QString typed(const char *text)
-    {
-        empty();
-        QTest::keyClicks(&box, QLatin1String(text));
-        return box.text();
-    }
-    QString pasted(const char *text)
-    {
-        empty();
-        QApplication::clipboard()->setText(QLatin1String(text));
-        box.paste();
-        return box.text();
-    }
+    QString typed(const char *text) { return testsupport::enterNumber(&box, QLatin1String(text), false); }
+    QString pasted(const char *text) { return testsupport::enterNumber(&box, QLatin1String(text), true); }
     QLineEdit box;
 };
 
