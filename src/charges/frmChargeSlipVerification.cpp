@@ -11,6 +11,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberBox.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartUser.h"
@@ -23,6 +24,15 @@
 
 #include <exception>
 
+namespace {
+
+/// A charge-slip number: a whole number from 1, with no more digits than
+/// the hospital's largest amount (the slips are numbered in the hundreds of
+/// thousands).
+const ui::NumberRule kSlipNumber{ui::EntryBound::Amount, 0, false};
+
+} // namespace
+
 frmChargeSlipVerification::frmChargeSlipVerification(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmChargeSlipVerification"));
@@ -34,6 +44,9 @@ frmChargeSlipVerification::frmChargeSlipVerification(QWidget *parent) : ui::Form
     lblHeading->setFont(heading);
     txtChargeSlip = ui::make<QLineEdit>(this, "txtChargeSlip");
     txtChargeSlip->setMinimumWidth(ui::twipsToPixelsX(2000));
+    // Typed or pasted, the number is digits only: "1/2" or a word would be
+    // stored as a number the nurse never typed.
+    ui::holdToNumbers(*txtChargeSlip, kSlipNumber);
     for (int i = 0; i < 2; ++i) {
         lblStation[i] = ui::make<QLabel>(this, QStringLiteral("lblStation(%1)").arg(i));
         lblStation[i]->setFrameShape(QFrame::Panel);
@@ -113,6 +126,15 @@ void frmChargeSlipVerification::imgSearch_Click()
 
 bool frmChargeSlipVerification::SaveChargeSlipNumber()
 {
+    // The number shown is the number stored and reported: one that is no
+    // slip number (set by code, or read from a counter past the bound) is
+    // refused before the counter is touched.
+    if (!ui::isNumberWithin(txtChargeSlip->text().trimmed(), kSlipNumber)) {
+        ui::tell(QStringLiteral("Please enter the Charge Slip # as %1.").arg(ui::describe(kSlipNumber)));
+        txtChargeSlip->selectAll();
+        txtChargeSlip->setFocus();
+        return false;
+    }
     const QString station = shownStation();
     const std::optional<QString> stored =
         charges::StoreFreeChargeSlipNumber(db::shared(), charges::ChargeSlipCounterOf(station), txtChargeSlip->text(),
@@ -137,6 +159,8 @@ void frmChargeSlipVerification::lblExit_Click(int index)
 
 void frmChargeSlipVerification::txtChargeSlip_KeyPress(int &keyAscii)
 {
+    // "." and "/" reach the box, which refuses them as no part of a slip
+    // number: they stop the typing rather than store it.
     static const QString typedNormally = QStringLiteral("0123456789./");
     // Any other key, Enter and Escape among them, stores the number and the
     // dialog stays: "Close" is the way out.

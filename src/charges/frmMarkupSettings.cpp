@@ -10,6 +10,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberBox.h"
 #include "startup/modStartComponents.h"
 
 #include <QCheckBox>
@@ -21,6 +22,10 @@
 namespace {
 
 using ui::kNotification;
+
+/// A mark-up is a rate of the unit price ("*", 0.3 for 30 %) or an amount
+/// added to it ("+"): either way an amount of the hospital's, two decimals.
+const ui::NumberRule kMarkUp{ui::EntryBound::Amount, 2, true};
 
 void upperCaseTyping(QLineEdit *box)
 {
@@ -42,6 +47,7 @@ frmMarkupSettings::frmMarkupSettings(QWidget *parent) : ui::Form(parent)
     txtCode->setReadOnly(true);
     txtDesc = ui::make<QLineEdit>(this, "txtDesc");
     txtMarkup = ui::make<QLineEdit>(this, "txtMarkup");
+    ui::holdToNumbers(*txtMarkup, kMarkUp);
     optMarkup[0] = ui::make<QRadioButton>(this, "optMarkup(0)", QStringLiteral("*"));
     optMarkup[1] = ui::make<QRadioButton>(this, "optMarkup(1)", QStringLiteral("+"));
     chkActive = ui::make<QCheckBox>(this, "chkActive", QStringLiteral("Active"));
@@ -188,11 +194,12 @@ void frmMarkupSettings::cmdSave_Click()
         return;
     }
     // The mark-up dialog multiplies or adds it: a text that is no number
-    // would price every marked-up line at nothing.
-    bool isNumber = false;
-    txtMarkup->text().trimmed().toDouble(&isNumber);
-    if (!isNumber) {
-        ui::MsgBox(QStringLiteral("Mark up must be a number."), ui::vbExclamation, kNotification);
+    // would price every marked-up line at nothing, and one past the bound
+    // (set by code, or stored before the box was held) at a fortune.
+    if (!ui::isNumberWithin(txtMarkup->text().trimmed(), kMarkUp)) {
+        ui::MsgBox(QStringLiteral("Mark up must be %1.").arg(ui::describe(kMarkUp)), ui::vbExclamation, kNotification);
+        txtMarkup->setFocus();
+        txtMarkup->selectAll();
         return;
     }
     const QString status = chkActive->isChecked() ? QStringLiteral("A") : QStringLiteral("I");

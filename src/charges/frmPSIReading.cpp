@@ -9,6 +9,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberBox.h"
 #include "startup/modStartSettings.h"
 
 #include <QEvent>
@@ -20,22 +21,24 @@
 #include <cmath>
 
 namespace frmPSIReading_detail {
-/// A reading as the dialog compares it: the number the box's text starts with.
+/// A gauge reading: the pressure consumed becomes the line's quantity, so
+/// a reading is held to the hospital's largest quantity; the gauge may be
+/// read to two decimals, and a tank may be emptied to 0.
+const ui::NumberRule kReading{ui::EntryBound::Quantity, 2, true};
+/// A tank number, as the oxygen record keeps it: digits only, as many as
+/// the hospital's largest amount has.
+const ui::NumberRule kTank{ui::EntryBound::Amount, 0, true};
+
+/// A reading as the dialog compares it. The box holds nothing but the
+/// start of a number of the rule, and the save asks again.
 double reading(const QLineEdit *box)
 {
-    return lookups::leadingNumber(box->text());
+    return box->text().trimmed().toDouble();
 }
 
-/// Tank numbers are whole numbers: the oxygen record keeps them as such.
 bool isTankNumber(const QString &tank)
 {
-    if (tank.isEmpty())
-        return false;
-    for (QChar c : tank) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
+    return ui::isNumberWithin(tank, kTank);
 }
 } // namespace frmPSIReading_detail
 
@@ -81,18 +84,12 @@ frmPSIReading::frmPSIReading(QWidget *parent) : ui::Form(parent)
     setTabOrder(txtLastReading, lblExit[1]);
     setTabOrder(lblExit[1], lblExit[0]);
 
-    for (QLineEdit *box : {txtTank, txtInitialReading, txtLastReading}) {
-        // Readings and tank numbers are typed as digits (a reading may have
-        // decimals); anything else never reaches the box.
-        ui::connect(
-            ui::KeyHook::on(box), &ui::KeyHook::KeyPress, this,
-            [](int &key) {
-                const bool allowed = (key >= '0' && key <= '9') || key == '.' || key == '/' || key == 8;
-                if (!allowed && key != ui::keyEnter)
-                    key = 0;
-            },
-            QStringLiteral("frmPSIReading.KeyPress"));
-    }
+    // Readings and tank numbers are typed, or pasted, as numbers (a
+    // reading may have decimals): a character that is no part of one stops
+    // the typing there, so "1/2" never reads as 1 nor "1.2.3" as 1.23.
+    ui::holdToNumbers(*txtTank, kTank);
+    for (QLineEdit *box : {txtInitialReading, txtLastReading})
+        ui::holdToNumbers(*box, kReading);
     // Enter is each box's own step: the tank lookup, then the two checks.
     const auto onEnter = [this](QLineEdit *box, void (frmPSIReading::*step)(), const char *where) {
         ui::connect(
@@ -310,6 +307,15 @@ void frmPSIReading::lblExit_Click(int Index)
         ui::tell(QStringLiteral("Please enter Tank #."));
         txtTank->selectAll();
         txtTank->setFocus();
+        return;
+    }
+    // A reading set by code past the box's rule is not handed back.
+    const std::pair<QLineEdit *, const char *> readings[] = {{txtInitialReading, "Initial Reading"},
+                                                             {txtLastReading, "Last Reading"}};
+    for (const auto &[box, what] : readings) {
+        if (box->text().trimmed().isEmpty() || ui::isNumberWithin(box->text().trimmed(), kReading))
+            continue;
+        refuse(QStringLiteral("Please enter the %1 as %2.").arg(QLatin1String(what), ui::describe(kReading)), box, true);
         return;
     }
     if (!CheckInitialReading() || !CheckLastReading())

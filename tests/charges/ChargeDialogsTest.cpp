@@ -11,6 +11,7 @@
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
+#include "support/NumberEntry.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -128,7 +129,8 @@ TEST_F(ChargeDialogsTest, TheReadingsAreCheckedInOrderAndSaveWritesTheLine)
         {"a half goes to the even neighbour", "1001", "1000.5", "500", {}, "500.5", {"1", "1000.5", "500", "1001"}, 500},
         {"and up to an even one", "1001", "1001.5", "500", {}, "501.5", {"1", "1001.5", "500", "1001"}, 502},
         {"below a half PSI is none", "1001", "1.4", "1", {}, "0.4", {"1", "1.4", "1", "1001"}, 0},
-        {"more than 32767 PSI", "1001", "900000", "1000", {}, "899000", {"1", "900000", "1000", "1001"}, 899000},
+        {"no more digits than the largest quantity", "1001", "900000", "1000", {}, "8000", {"1", "9000", "1000", "1001"},
+         8000},
         {"a tank in use from its last reading", "1002", {}, "1400", {}, "100", {"1", "1500", "1400", "1002"}, 100},
     };
     for (const Case &c : cases) {
@@ -169,6 +171,72 @@ TEST_F(ChargeDialogsTest, SaveTakesOnlyTheTankLookedUpAndCloseDropsTheReadings)
     }, 1);
     EXPECT_EQ(psiCells(), (QStringList{"0", "", "", ""}));
     EXPECT_EQ(consumed(), 0);
+}
+
+// The tank and the readings take a number as typed or pasted: a character
+// that is no part of one stops the typing, so no reading is taken as its
+// leading number and no digits are joined around a refused one.
+TEST_F(ChargeDialogsTest, TheTankAndTheReadingsTakeOnlyANumberTypedOrPasted)
+{
+    struct Case
+    {
+        const char *input;
+        const char *tank, *reading;
+    };
+    const Case cases[] = {
+        {"1/2", "1", "1"},          {"12abc", "12", "12"},     {"1.2.3", "1", "1.2"},
+        {"-5", "", ""},             {"1500.75", "1500", "1500.75"}, {"10 02", "10", "10"},
+        {"1e3", "1", "1"},          {"123456789", "12345678", "1234"},
+    };
+    readPSI(QStringLiteral("OX-TANK"), [&](frmPSIReading &reading) {
+        type(reading.txtTank, QStringLiteral("1001"));
+        // The tank last: another tank typed locks the readings.
+        for (QLineEdit *box : {reading.txtInitialReading, reading.txtTank}) {
+            for (const Case &c : cases) {
+                for (const bool pasted : {false, true}) {
+                    SCOPED_TRACE(box->objectName().toStdString() + " " + c.input + (pasted ? " pasted" : " typed"));
+                    EXPECT_EQ(testsupport::enterNumber(box, QLatin1String(c.input), pasted),
+                              QLatin1String(box == reading.txtTank ? c.tank : c.reading));
+                }
+            }
+        }
+        reading.imgLegend_Click();
+    });
+}
+
+// A reading that got past its box (set by code) is refused by Save, naming
+// the box, and nothing is handed back to the line.
+TEST_F(ChargeDialogsTest, SaveRefusesAReadingThatIsNoBoundedNumber)
+{
+    struct Case
+    {
+        const char *name;
+        QString initial, last;
+        QString message;
+    };
+    const QString initialAs = QStringLiteral("Please enter the Initial Reading as a number from 0 to 9,999 with at most two decimals.");
+    const QString lastAs = QStringLiteral("Please enter the Last Reading as a number from 0 to 9,999 with at most two decimals.");
+    const QList<Case> cases{
+        {"a fraction", "1/2", "0", initialAs},
+        {"a word after the number", "1800", "12abc", lastAs},
+        {"past the largest quantity", "90000", "1000", initialAs},
+        {"a sign", "1800", "-5", lastAs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clearShown();
+        answered.reset();
+        readPSI(QStringLiteral("OX-TANK"), [&](frmPSIReading &reading) {
+            type(reading.txtTank, QStringLiteral("1001"));
+            reading.txtInitialReading->setText(c.initial);
+            reading.txtLastReading->setText(c.last);
+            reading.lblExit[1]->click();
+            EXPECT_EQ(script.messages(), QStringList{c.message});
+            EXPECT_TRUE(ui::isLoaded<frmPSIReading>());
+            reading.imgLegend_Click();
+        }, 1);
+        EXPECT_EQ(psiCells(), (QStringList{"1", "", "", ""}));
+    }
 }
 
 TEST_F(ChargeDialogsTest, ASavedReadingIsWhereTheTanksNextReadingStarts)

@@ -9,6 +9,7 @@
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartSettings.h"
+#include "support/NumberEntry.h"
 
 #include <QLabel>
 #include <QTest>
@@ -99,7 +100,9 @@ TEST_F(ChargeSlipCounterTest, SaveStoresTheFirstFreeNumber)
         QVariant terminal;
         QVariant hospitalWide;
         const char *box;
+        bool refused = false;
     };
+    const char *slipAs = "Please enter the Charge Slip # as a whole number from 1 to 99,999,999.";
     const QString available = QStringLiteral("Available Charge Slip Number : ");
     const Case cases[] = {
         {"free", false, " 1500 ", {}, false, "Available Charge Slip Number : 1500", 1500, 50001, "1500"},
@@ -109,7 +112,12 @@ TEST_F(ChargeSlipCounterTest, SaveStoresTheFirstFreeNumber)
          "No chargeslip sequence number set for Station 4SW.", {}, 50001, "1500"},
         {"shared counter", true, "1500", {QStringLiteral("C1500N")}, false, "Available Charge Slip Number : 1501",
          410001, 1501, "1501"},
-        {"empty box", false, "", {}, false, "Available Charge Slip Number : ", 0, 50001, ""},
+        // A box that holds no slip number (set by code) stores nothing: the
+        // number reported is the number stored.
+        {"empty box", false, "", {}, false, slipAs, 410001, 50001, "", true},
+        {"a fraction", false, "1/2", {}, false, slipAs, 410001, 50001, "1/2", true},
+        {"a word", false, "SLIP", {}, false, slipAs, 410001, 50001, "SLIP", true},
+        {"0", false, "0", {}, false, slipAs, 410001, 50001, "0", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,7 +142,7 @@ TEST_F(ChargeSlipCounterTest, SaveStoresTheFirstFreeNumber)
         EXPECT_EQ(hospitalWide(), c.hospitalWide);
         EXPECT_EQ(dialog.txtChargeSlip->text(), QString::fromLatin1(c.box));
         // Save closes the dialog once the number is stored, not before.
-        EXPECT_EQ(ui::isLoaded<frmChargeSlipVerification>(), c.dropRow);
+        EXPECT_EQ(ui::isLoaded<frmChargeSlipVerification>(), c.dropRow || c.refused);
         ui::unload<frmChargeSlipVerification>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -182,6 +190,27 @@ TEST_F(ChargeSlipCounterTest, AKeyThatIsNoPartOfANumberStoresItAndTheDialogStays
     EXPECT_FALSE(ui::isLoaded<frmChargeSlipVerification>());
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_EQ(terminal(QStringLiteral("4SW")), 43);
+}
+
+// The number is typed, or pasted, as digits only: a point, a slash or a
+// word stops the typing (a typed letter stores the number as it stands).
+TEST_F(ChargeSlipCounterTest, TheNumberTakesOnlyDigitsTypedOrPasted)
+{
+    frmChargeSlipVerification &dialog = open();
+    struct Case
+    {
+        bool pasted;
+        const char *input, *box;
+    };
+    const Case cases[] = {{false, "12.5", "12"},          {false, "1/2", "1"},        {true, "1/2", "1"},
+                          {true, "SLIP 7", ""},           {true, "410005", "410005"}, {true, "1234567890", "12345678"},
+                          {false, "1234567890", "12345678"}, {true, "0", ""}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.input) + (c.pasted ? " pasted" : " typed"));
+        EXPECT_EQ(testsupport::enterNumber(dialog.txtChargeSlip, QLatin1String(c.input), c.pasted), QLatin1String(c.box));
+    }
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(terminal(QStringLiteral("4SW")), 410001);
 }
 
 TEST_F(ChargeSlipCounterTest, AUserOfEveryStationPicksAnotherAndItsNumberIsStored)

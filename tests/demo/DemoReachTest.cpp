@@ -2635,8 +2635,12 @@ void DemoReach::TheSupervisorCountsTheDaysActivitiesPrintsAndResetsTheSheet()
             QTest::keyClicks(sheet.txtEntry, QStringLiteral("2x"));
             QTest::keyClick(sheet.txtEntry, Qt::Key_Return);
             EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 2), QStringLiteral("2"));
-            // A count takes up to four digits and one decimal.
+            // A count takes up to four digits and one decimal; a character
+            // that is no part of one stops the typing until Backspace.
             QTest::keyClicks(sheet.txtEntry, QStringLiteral("a1.2.3x9999"));
+            EXPECT_EQ(sheet.txtEntry->text(), QString());
+            QTest::keyClick(sheet.txtEntry, Qt::Key_Backspace);
+            QTest::keyClicks(sheet.txtEntry, QStringLiteral("1.2.3x9999"));
             QTest::keyClick(sheet.txtEntry, Qt::Key_Return);
             EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 3), QStringLiteral("1.2"));
             EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 5), QStringLiteral("3.2"));
@@ -3028,7 +3032,11 @@ void DemoReach::AMedicineIsRecordedOnTheMedicationRecordAndPrinted()
             record.cmdSearchDrugs[0]->click();
             record.txtParDrugsDetails[1]->setText(QStringLiteral("20 MG IV"));
             record.cmbListSite->setCurrentIndex(record.cmbListSite->count() - 1);
-            // The syringe boxes take a whole count: a letter or a point is not taken.
+            // The syringe boxes take a whole count: a letter or a point stops
+            // the typing, and nothing after it is joined on, until Backspace.
+            QTest::keyClicks(record.txtParDrugs5CC, QStringLiteral("1.5"));
+            EXPECT_EQ(record.txtParDrugs5CC->text(), QStringLiteral("1"));
+            QTest::keyClick(record.txtParDrugs5CC, Qt::Key_Backspace);
             QTest::keyClicks(record.txtParDrugs5CC, QStringLiteral("2x"));
             EXPECT_EQ(record.txtParDrugs5CC->text(), QStringLiteral("2"));
             script().answer(ui::vbYes);

@@ -336,12 +336,14 @@ TEST_F(AdministeredMedsTest, TheAdvancedEntryTurnsAPartIntoTheLinesQuantity)
 }
 
 // The advanced entry's amounts take a number up to the hospital's limit of
-// an amount with two decimals, typed or pasted.
+// an amount with two decimals, typed or pasted alike: a character that is no
+// part of one stops the typing, and no digits are joined around it.
 TEST_F(AdministeredMedsTest, TheAdvancedEntrysAmountsTakeOnlyBoundedNumbers)
 {
     const BoxEntry cases[] = {
-        {false, "-2.505", "2.50"}, {false, "1e5", "15"},  {false, "1/2", "12"},        {false, "123456789", "12345678"},
-        {true, "-5", ""},          {true, "1e5", ""},     {true, "2.5", "2.5"},        {true, "500000", "500000"},
+        {false, "-2.505", ""},     {false, "1e5", "1"},   {false, "1/2", "1"},         {false, "123456789", "12345678"},
+        {false, "2.505", "2.50"},  {false, "799.99", "799.99"},
+        {true, "-5", ""},          {true, "1e5", "1"},    {true, "2.5", "2.5"},        {true, "500000", "500000"},
         {true, "0.25", "0.25"},    {true, "abc", ""},
     };
     frmMedQuantity entry;

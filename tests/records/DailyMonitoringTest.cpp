@@ -7,7 +7,6 @@
 #include "records/frmDailyMonitoring.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -100,9 +99,9 @@ TEST_F(DailyMonitoringTest, ANewDateListsTheActivitiesAndCountsAreTypedInPlace)
         EXPECT_EQ(gridRows(sheet), (QStringList{"WARD ROUNDS||||0", "PATIENTS FOR TRANSFER TO ICU||||0", "CODE BLUE ATTENDED||||0",
                                                 "INCIDENT REPORTS RECEIVED||||0", "STAFF ON SICK LEAVE||||0", "||||"}));
         EXPECT_EQ(sheet.grdActivities->CellBackColor(6, 3), QColor(192, 192, 255));
-        // Letters, a second point and a second decimal never reach the
+        // A second point stops the typing: nothing after it reaches the
         // cell; Enter in the last shift moves to the next row's first.
-        typeCount(sheet, 1, 4, QStringLiteral("1a.5.2"));
+        typeCount(sheet, 1, 4, QStringLiteral("1.5.2"));
         EXPECT_EQ(sheet.grdActivities->Row(), 2);
         EXPECT_EQ(sheet.grdActivities->Col(), 2);
         typeCount(sheet, 1, 2, QStringLiteral("3"));
@@ -119,9 +118,10 @@ TEST_F(DailyMonitoringTest, ANewDateListsTheActivitiesAndCountsAreTypedInPlace)
 }
 
 // A count is a number of a few digits, up to the hospital's limit of a
-// quantity, with at most one decimal: typed signs and digits beyond that
-// are dropped, a pasted text that is no such count is refused whole, so
-// the stored sheet always reads back and its total is the count's.
+// quantity, with at most one decimal, typed or pasted alike: a character
+// that is no part of one (a letter, a sign, a second point, a digit too
+// many) stops the typing where it stands and nothing after it is joined
+// on, so the stored sheet always reads back and its total is the count's.
 TEST_F(DailyMonitoringTest, ACountTakesAFewDigitsAndOneDecimalTypedOrPasted)
 {
     struct Case
@@ -132,16 +132,18 @@ TEST_F(DailyMonitoringTest, ACountTakesAFewDigitsAndOneDecimalTypedOrPasted)
         const char *total;
     };
     const Case cases[] = {
-        {false, "a1.2.3x99999999999999999999", "1.2", "1.2"},
+        {false, "a1.2.3x99999999999999999999", "", "0"},
+        {false, "1.2.3x9999", "1.2", "1.2"},
+        {false, "1.5", "1.5", "1.5"},
         {false, "123456", "1234", "1234"},
         {false, "12.55", "12.5", "12.5"},
         {false, "0.5", "0.5", "0.5"},
         {false, "0", "0", "0"},
-        {false, "-2", "2", "2"},
-        {true, "1.23999999999999999999", "", "0"},
-        {true, "99999", "", "0"},
-        {true, "2:|X", "", "0"},
-        {true, "1.5.1", "", "0"},
+        {false, "-2", "", "0"},
+        {true, "1.23999999999999999999", "1.2", "1.2"},
+        {true, "99999", "9999", "9999"},
+        {true, "2:|X", "2", "2"},
+        {true, "1.5.1", "1.5", "1.5"},
         {true, "abc", "", "0"},
         {true, "9999.5", "9999.5", "9999.5"},
         {true, "12.5", "12.5", "12.5"},
@@ -153,14 +155,7 @@ TEST_F(DailyMonitoringTest, ACountTakesAFewDigitsAndOneDecimalTypedOrPasted)
             sheet.grdActivities->setRow(1);
             sheet.grdActivities->setCol(2);
             sheet.grdActivities_EnterCell();
-            sheet.txtEntry->clear();
-            if (c.pasted) {
-                QApplication::clipboard()->setText(QLatin1String(c.input));
-                sheet.txtEntry->paste();
-            } else {
-                QTest::keyClicks(sheet.txtEntry, QLatin1String(c.input));
-            }
-            EXPECT_EQ(sheet.txtEntry->text(), QLatin1String(c.cell));
+            EXPECT_EQ(testsupport::enterNumber(sheet.txtEntry, QLatin1String(c.input), c.pasted), QLatin1String(c.cell));
             QTest::keyClick(sheet.txtEntry, Qt::Key_Return);
             EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 2), QLatin1String(c.cell));
             EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 5), QLatin1String(c.total));

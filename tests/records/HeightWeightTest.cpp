@@ -78,14 +78,15 @@ TEST_F(HeightWeightTest, RefusalsWriteNothing)
 }
 
 // A height or weight is a number of up to four whole digits and two
-// decimals, typed or pasted: signs, letters and an exponent never reach
-// the box (one that got there by code is refused at the save, above).
+// decimals, typed or pasted alike: a sign, a letter or an exponent stops the
+// typing where it stands, and the digits after it are never joined on (one
+// that got there by code is refused at the save, above).
 TEST_F(HeightWeightTest, BoxesTakeOnlyABoundedNumber)
 {
     const BoxEntry cases[] = {
-        {false, "1e5", "15"},   {false, "-54", "54"},   {false, "54.555", "54.55"}, {false, "1/2", "12"},
-        {false, "12345", "1234"}, {false, "0.8", "0.8"}, {true, "1e5", ""},          {true, "-5", ""},
-        {true, "54.5", "54.5"}, {true, "99999", ""},    {true, "abc", ""},
+        {false, "1e5", "1"},    {false, "-54", ""},      {false, "54.555", "54.55"}, {false, "1/2", "1"},
+        {false, "12345", "1234"}, {false, "0.8", "0.8"}, {true, "1e5", "1"},         {true, "-5", ""},
+        {true, "54.5", "54.5"}, {true, "99999", "9999"}, {true, "abc", ""},          {true, "1.2.3", "1.2"},
     };
     EXPECT_TRUE(entry([&](frmHtWt &form) {
         for (const BoxEntry &c : cases)

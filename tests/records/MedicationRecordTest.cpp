@@ -192,14 +192,16 @@ TEST_F(MedicationRecordTest, NoAnswerOrNoSignatureWritesNothing)
 }
 
 // The measure boxes of both sections take a whole count from 1 up to the
-// hospital's limit of a quantity, typed or pasted: a typed sign is dropped,
-// a paste that is no such count is refused whole.
+// hospital's limit of a quantity, typed or pasted alike: a character that is
+// no part of one (a sign, a point, a blank, a leading 0) stops the typing
+// where it stands, and nothing after it is joined on.
 TEST_F(MedicationRecordTest, MeasureBoxesTakeOnlyWholeCountsUpToTheLimit)
 {
     const BoxEntry cases[] = {
-        {false, "ab2x", "2"},   {false, "12345", "1234"}, {false, "1.5", "15"}, {false, "-3", "3"},
-        {false, "0", ""},       {false, "07", "7"},       {false, "2 0", "20"}, {true, "ab2x", ""},
-        {true, "25", "25"},     {true, "10000", ""},      {true, "1e3", ""},    {true, " 5", ""},
+        {false, "ab2x", ""},    {false, "12345", "1234"}, {false, "1.5", "1"},  {false, "-3", ""},
+        {false, "0", ""},       {false, "07", ""},        {false, "2 0", "2"},  {true, "ab2x", ""},
+        {true, "25", "25"},     {true, "10000", "1000"},  {true, "1e3", "1"},   {true, " 5", ""},
+        {true, "1.5", "1"},     {false, "1.2.3", "1"},
         {true, "9999", "9999"}, {true, "0", ""},
     };
     open([&](frmMedicationRecord &record) {

@@ -250,8 +250,8 @@ TEST_F(PreOpRecordTest, EvaluationSavedAndReopenedShowsEveryLine)
 TEST_F(PreOpRecordTest, EvaluationsSmallBoxesTakeOnlyWholeNumbers)
 {
     const BoxEntry cases[] = {
-        {false, "ab2x", "2"}, {false, "1.5", "15"}, {false, "12345", "1234"}, {false, "0", "0"},
-        {true, "2 PACKS", ""}, {true, "1.5", ""},   {true, "40", "40"},       {true, "10000", ""},
+        {false, "ab2x", ""},   {false, "1.5", "1"}, {false, "12345", "1234"}, {false, "0", "0"},
+        {true, "2 PACKS", "2"}, {true, "1.5", "1"}, {true, "40", "40"},       {true, "10000", "1000"},
     };
     open<frmPreAnesthetic>([&](frmPreAnesthetic &form) {
         for (int i = 1; i <= 8; ++i) {

@@ -8,11 +8,11 @@
 #include "startup/modStartErrors.h"
 #include "support/AppFixture.h"
 #include "support/ServerClock.h"
+#include "support/NumberEntry.h"
 #include "support/Signature.h"
 #include "startup/modUserChecks.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -118,14 +118,7 @@ protected:
     static void expectBoxTakes(QLineEdit *box, const BoxEntry &entry)
     {
         SCOPED_TRACE(box->objectName().toStdString() + (entry.pasted ? " pasted " : " typed ") + entry.input);
-        box->clear();
-        if (entry.pasted) {
-            QApplication::clipboard()->setText(QLatin1String(entry.input));
-            box->paste();
-        } else {
-            QTest::keyClicks(box, QLatin1String(entry.input));
-        }
-        EXPECT_EQ(box->text(), QLatin1String(entry.box));
+        EXPECT_EQ(testsupport::enterNumber(box, QLatin1String(entry.input), entry.pasted), QLatin1String(entry.box));
     }
 
     /// The showings of the signature since the last signAs.

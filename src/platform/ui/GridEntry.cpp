@@ -14,6 +14,18 @@
 
 namespace ui {
 
+Insertion insertionOf(const QString &before, const QString &after)
+{
+    Insertion edit;
+    while (edit.head < before.size() && edit.head < after.size() && before.at(edit.head) == after.at(edit.head))
+        ++edit.head;
+    while (edit.tail < before.size() - edit.head && edit.tail < after.size() - edit.head
+           && before.at(before.size() - 1 - edit.tail) == after.at(after.size() - 1 - edit.tail))
+        ++edit.tail;
+    edit.inserted = after.mid(edit.head, after.size() - edit.head - edit.tail);
+    return edit;
+}
+
 GridEntry::GridEntry(FlexGrid *grid, QLineEdit *box, Mode mode, QObject *parent)
     : QObject(parent ? parent : grid), m_grid(grid), m_box(box), m_mode(mode)
 {
@@ -385,16 +397,7 @@ void GridEntry::retypeEdit(const QString &text)
     const std::function<void(int &)> rule = m_retypeRules.value(m_grid->Col());
     if (!isWholeNumber(m_grid->Col()) && !rule)
         return;
-    // What the edit put in: the text between the part that stayed in front
-    // of it and the part that stayed behind it.
-    qsizetype head = 0;
-    while (head < before.size() && head < text.size() && before.at(head) == text.at(head))
-        ++head;
-    qsizetype tail = 0;
-    while (tail < before.size() - head && tail < text.size() - head
-           && before.at(before.size() - 1 - tail) == text.at(text.size() - 1 - tail))
-        ++tail;
-    const QString inserted = text.mid(head, text.size() - head - tail);
+    const auto [head, inserted, tail] = insertionOf(before, text);
     // A deletion, or the key the rule has just let through.
     if (inserted.isEmpty() || (inserted.size() == 1 && inserted.at(0).unicode() == passed))
         return;

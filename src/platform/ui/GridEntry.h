@@ -16,6 +16,17 @@ namespace ui {
 
 class FlexGrid;
 
+/// What an edit of a box put into it (a typed key, a paste, a drop): the
+/// text between the part of the old text that stayed in front of it
+/// (`head` characters) and the part that stayed behind it (`tail`).
+struct Insertion
+{
+    qsizetype head = 0;
+    QString inserted;
+    qsizetype tail = 0;
+};
+Insertion insertionOf(const QString &before, const QString &after);
+
 /// The entry box of the keyboard-driven entry forms: one text box laid over
 /// the current cell of a grid, carrying the typing until Enter commits it
 /// into the cell. The form says which columns take input (locked columns

@@ -1,8 +1,13 @@
 #include "platform/ui/NumberBox.h"
 
+#include "platform/ui/GridEntry.h"
+#include "platform/ui/KeyHook.h"
+
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
-#include <QValidator>
+#include <QScopedValueRollback>
 
 #include <cmath>
 
@@ -15,19 +20,172 @@ double limitOf(EntryBound bound)
     return bound == EntryBound::Amount ? entryLimits().amount : entryLimits().quantity;
 }
 
-/// The box's side of the rule: what may stand in it while it is typed.
-class NumberValidator final : public QValidator
+/// What typing `inserted` at the cursor (between `head` and `tail`) leaves
+/// in a box held to a rule: the characters are taken one by one, and the
+/// first that would leave the box holding no number of the rule stops the
+/// typing there. Nothing after it is taken: digits picked out from behind
+/// a refused point, letter or sign would join into a number the nurse never
+/// typed ("1.5" into a whole count read as 15).
+struct Typing
+{
+    QString text;
+    int cursor = 0;
+    /// How many characters were taken before the stop.
+    qsizetype taken = 0;
+    bool stopped = false;
+};
+
+Typing typeByRule(const QString &head, const QString &inserted, const QString &tail, const NumberRule &rule)
+{
+    Typing typing{head + tail, int(head.size())};
+    for (const QChar c : inserted) {
+        QString next = typing.text;
+        next.insert(typing.cursor, c);
+        if (!mayBecomeNumber(next, rule)) {
+            typing.stopped = true;
+            break;
+        }
+        typing.text = next;
+        ++typing.cursor;
+        ++typing.taken;
+    }
+    return typing;
+}
+
+/// Holds one box to its rule the way the entry grids hold their number
+/// columns: a character that is not part of a number stops the typing,
+/// the box keeps what stood before it, all selected, and takes nothing more
+/// until the nurse deletes (Backspace, Delete, or the box emptied). A text
+/// that comes other than by a key (a paste, a drop) is typed by the same
+/// rule, so that typing and pasting the same text leave the same number.
+class NumberHold final : public QObject
 {
 public:
-    NumberValidator(const NumberRule &rule, QObject *parent) : QValidator(parent), m_rule(rule) {}
-
-    State validate(QString &input, int &) const override
+    NumberHold(QLineEdit &box, const NumberRule &rule) : QObject(&box), m_box(box), m_rule(rule)
     {
-        return mayBecomeNumber(input, m_rule) ? Acceptable : Invalid;
+        m_before = box.text();
+        box.installEventFilter(this);
+        // A form's own key handler may drop a character before the box sees
+        // it ("-" or "e" in a height): the stop is decided before the form's
+        // handlers run, so that a dropped character stops the typing too
+        // and "1e5" never becomes 15. The handlers still see the key (a
+        // letter in the slip number stores it).
+        connect(KeyHook::on(&box), &KeyHook::KeyPress, this, &NumberHold::keyTyped);
+        connect(&box, &QLineEdit::textEdited, this, &NumberHold::retype);
+        // The edit's own textChanged follows textEdited, still with the
+        // text as it was edited: the box itself is read.
+        connect(&box, &QLineEdit::textChanged, this, [this] {
+            if (m_retyping || m_box.text() == m_before)
+                return;
+            m_before = m_box.text();
+            // Emptied, deleted or set anew by the form: the nurse types
+            // afresh.
+            m_stopped = false;
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != &m_box)
+            return false;
+        // Left, hidden, or laid over another cell (the supervisor's sheet
+        // moves one box from count to count): what comes next is typed
+        // afresh, not refused for a stop in a number already left.
+        if (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide || event->type() == QEvent::Move) {
+            m_stopped = false;
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
+            m_stopped = false;
+            return false;
+        }
+        const QString text = key->text();
+        if (text.isEmpty() || text.at(0) < u' ' || text.at(0) == QChar(0x7f)
+            || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        // A refused key never reaches the box, which then changes nothing
+        // (the form's own reactions to a change included).
+        if (m_stopped) {
+            m_box.selectAll();
+            return true;
+        }
+        if (typeByRule(headOfTyping(), text, tailOfTyping(), m_rule).taken > 0)
+            return false;
+        stop(m_box.text());
+        return true;
     }
 
 private:
+    void keyTyped(int &keyAscii)
+    {
+        if (keyAscii == 8 || keyAscii == 127) {
+            m_stopped = false;
+            return;
+        }
+        if (keyAscii < ' ' || m_stopped)
+            return;
+        if (typeByRule(headOfTyping(), QString(QChar(char16_t(keyAscii))), tailOfTyping(), m_rule).taken == 0)
+            stop(m_box.text());
+    }
+    /// What stays in front of, and behind, a character typed now.
+    QString headOfTyping() const
+    {
+        return m_box.text().left(m_box.hasSelectedText() ? m_box.selectionStart() : m_box.cursorPosition());
+    }
+    QString tailOfTyping() const
+    {
+        return m_box.text().mid(m_box.hasSelectedText() ? m_box.selectionEnd() : m_box.cursorPosition());
+    }
+
+    void retype(const QString &edited)
+    {
+        if (m_retyping)
+            return;
+        const QString before = m_before;
+        const Insertion edit = insertionOf(before, edited);
+        if (edit.inserted.isEmpty()) {
+            // A deletion that leaves no number of the rule ("105" losing its
+            // 1 in a count from 1) is undone.
+            if (!mayBecomeNumber(edited, m_rule)) {
+                const QScopedValueRollback<bool> retyping(m_retyping, true);
+                m_box.setText(before);
+            }
+            return;
+        }
+        if (m_stopped) {
+            stop(before);
+            return;
+        }
+        const Typing typing =
+            typeByRule(edited.left(edit.head), edit.inserted, edited.right(edit.tail), m_rule);
+        if (typing.stopped)
+            stop(typing.taken > 0 ? typing.text : before);
+    }
+
+    void stop(const QString &kept)
+    {
+        {
+            const QScopedValueRollback<bool> retyping(m_retyping, true);
+            if (m_box.text() != kept)
+                m_box.setText(kept);
+        }
+        m_before = kept;
+        m_box.selectAll();
+        // Set after the text, whose emptying would clear it.
+        m_stopped = true;
+    }
+
+    QLineEdit &m_box;
     NumberRule m_rule;
+    /// The box's text as it stood before an edit.
+    QString m_before;
+    bool m_stopped = false;
+    /// The rule is setting the box's text itself.
+    bool m_retyping = false;
 };
 
 } // namespace
@@ -65,8 +223,9 @@ QString describe(const NumberRule &rule)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const double limit = limitOf(rule.bound);
-    const bool whole = limit == std::floor(limit);
-    const QString to = english.toString(limit, 'f', whole ? 0 : 2);
+    // A whole number goes no further than the limit's whole part.
+    const bool whole = rule.decimals == 0 || limit == std::floor(limit);
+    const QString to = english.toString(whole ? std::floor(limit) : limit, 'f', whole ? 0 : 2);
     const QString from = rule.zero ? QStringLiteral("0") : QStringLiteral("1");
     if (rule.decimals == 0)
         return QStringLiteral("a whole number from %1 to %2").arg(from, to);
@@ -78,7 +237,7 @@ QString describe(const NumberRule &rule)
 
 void holdToNumbers(QLineEdit &box, const NumberRule &rule)
 {
-    box.setValidator(new NumberValidator(rule, &box));
+    new NumberHold(box, rule);
 }
 
 } // namespace ui

@@ -1,11 +1,11 @@
 #pragma once
 
 // A text box that holds a number a nurse types, bounded by the hospital's
-// limits (entryLimits()) as the entry grids' number columns are: the box
-// refuses, however the text arrives (a key, a paste, a drop), whatever
-// would leave it holding anything else, and the save asks isNumberWithin()
-// again of what it is about to write, since a box's text can also be set by
-// code.
+// limits (entryLimits()) as the entry grids' number columns are: a
+// character that would leave it holding anything else stops the typing
+// there, however the text arrives (a key, a paste, a drop), and the save
+// asks isNumberWithin() again of what it is about to write, since a box's
+// text can also be set by code.
 
 #include "platform/ui/EntryGrid.h"
 
@@ -42,7 +42,15 @@ bool isNumberWithin(const QString &text, const NumberRule &rule);
 /// number from 0 to 9,999 with at most one decimal".
 QString describe(const NumberRule &rule);
 
-/// Holds `box` to the rule (mayBecomeNumber) however its text arrives.
+/// Holds `box` to the rule (mayBecomeNumber) however its text arrives, by
+/// the entry grids' rule: a character that is not part of a number of the
+/// rule (a letter, a sign, a second point, a digit past the limit or the
+/// decimals) stops the typing; the box keeps what stood before it, all
+/// selected, and takes nothing more until Backspace, Delete or the box
+/// emptied (or left, or laid elsewhere). A paste or a drop is typed by the
+/// same rule, so "1.5" typed or pasted into a whole count leaves 1, never 15.
+/// Held before the form connects its own key handler to the box, the box
+/// stops also at a character that handler drops.
 void holdToNumbers(QLineEdit &box, const NumberRule &rule);
 
 } // namespace ui
