@@ -24,8 +24,10 @@ namespace {
 using ui::kNotification;
 
 /// A mark-up is a rate of the unit price ("*", 0.3 for 30 %) or an amount
-/// added to it ("+"): either way an amount of the hospital's, two decimals.
-const ui::NumberRule kMarkUp{ui::EntryBound::Amount, 2, true};
+/// added to it ("+"), up to the hospital's largest amount. Four decimals,
+/// so that a rate such as 0.125 (12.5 %), which the settings may already
+/// hold, can be typed and saved again.
+const ui::NumberRule kMarkUp{ui::EntryBound::Amount, 4, true};
 
 void upperCaseTyping(QLineEdit *box)
 {

@@ -103,7 +103,7 @@ TEST_F(MarkupSettingsTest, ASaveIsRefusedInOrderAndNothingIsStored)
         int icon; // of the last box
     };
     const QString ask = QStringLiteral("Are you sure you want to save this entry?");
-    const QString markUpAs = QStringLiteral("Mark up must be a number from 0 to 99,999,999.99 with at most two decimals.");
+    const QString markUpAs = QStringLiteral("Mark up must be a number from 0 to 99,999,999.99 with at most 4 decimals.");
     const QList<Case> cases{
         {"No to the question", QStringLiteral("X"), QStringLiteral("1"), true, false, ui::vbNo, {ask}, ui::vbQuestion},
         {"a blank description", {}, QStringLiteral("1"), true, false, ui::vbYes,
@@ -114,7 +114,7 @@ TEST_F(MarkupSettingsTest, ASaveIsRefusedInOrderAndNothingIsStored)
          ui::vbExclamation},
         {"a mark-up past the largest amount", QStringLiteral("X"), QStringLiteral("1e300"), true, false, ui::vbYes,
          {ask, markUpAs}, ui::vbExclamation},
-        {"a mark-up with three decimals", QStringLiteral("X"), QStringLiteral("0.125"), true, false, ui::vbYes,
+        {"a mark-up with five decimals", QStringLiteral("X"), QStringLiteral("0.12505"), true, false, ui::vbYes,
          {ask, markUpAs}, ui::vbExclamation},
         {"an inactive default", QStringLiteral("X"), QStringLiteral("1"), false, true, ui::vbYes,
          {ask, QStringLiteral("Can't set as default value if item is inactive.")}, ui::vbExclamation},
@@ -152,7 +152,7 @@ TEST_F(MarkupSettingsTest, TheMarkUpTakesAnAmountTypedOrPasted)
     {
         const char *input, *box;
     };
-    const Case cases[] = {{"0.3", "0.3"}, {"-5", ""}, {"1e300", "1"}, {"12,000.75", "12"}, {"0.125", "0.12"},
+    const Case cases[] = {{"0.3", "0.3"}, {"-5", ""}, {"1e300", "1"}, {"12,000.75", "12"}, {"0.125", "0.125"}, {"0.12505", "0.1250"},
                           {"1.2.3", "1.2"}, {"30%", "30"}, {"123456789", "12345678"}};
     frmMarkupSettings &form = open();
     form.cmdAdd->click();
