@@ -80,6 +80,9 @@ frmEyeCare::frmEyeCare(QWidget *parent) : ui::EntryForm(parent)
 
     makeEntry(eyeCareTable(), colRemarks);
     pharmacyEntry::boundNumberColumn(*m_entry, colQuantity, ui::EntryBound::Quantity);
+    // Lines typed are lost when the form goes unsaved: Escape, Close and the
+    // window's close button ask first, as on the medicine request.
+    setAskBeforeLeaving(true);
     // Department, quantity and amount given, and an item the code search
     // resolved: a code the search never resolved has no description, and
     // such a line is not complete, and never sent.

@@ -95,6 +95,9 @@ frmHomeMeds::frmHomeMeds(QWidget *parent) : ui::EntryForm(parent)
     pharmacyEntry::boundNumberColumn(*m_entry, colQuantity, ui::EntryBound::Quantity);
     // A line typed by hand (code "00") takes its amount from the nurse.
     pharmacyEntry::boundNumberColumn(*m_entry, colAmount, ui::EntryBound::Amount);
+    // Lines typed are lost when the form goes unsaved: Escape, Close and the
+    // window's close button ask first, as on the medicine request.
+    setAskBeforeLeaving(true);
     // The code "00" opens every column of its line.
     m_entry->setUnlockCode(colCode, QStringLiteral("00"));
     m_entry->connectHandlers(this, &frmHomeMeds::mshflexEntry_EnterCell, &frmHomeMeds::mshflexEntry_LeaveCell,
