@@ -185,36 +185,13 @@ TEST_F(EyeCareTest, ASaveWritesOneLineAPerCompleteRowAndNeverAnUnresolvedCode)
 // keeps the line, and a form with nothing typed closes without a word.
 TEST_F(EyeCareTest, LeavingAsksBeforeTypedLinesAreDropped)
 {
-    const QString question = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
-    struct Way
-    {
-        const char *name;
-        std::function<void(frmEyeCare &)> leave;
-    };
-    const Way ways[] = {
-        {"Close", [](frmEyeCare &form) { form.cmdMedOption[1]->click(); }},
-        {"Escape", [](frmEyeCare &form) { QTest::keyClick(form.txtEntry, Qt::Key_Escape); }},
-    };
-    for (const Way &way : ways) {
-        SCOPED_TRACE(way.name);
-        script.clearShown();
-        bool keptAfterNo = false;
-        EXPECT_FALSE(entry([&](frmEyeCare &form) {
+    expectLeavingAsksBeforeTypedLinesAreDropped<frmEyeCare>(
+        script, [&](const std::function<void(frmEyeCare &)> &act) { entry(act); },
+        [&](frmEyeCare &form) {
             line(form, QStringLiteral("HC"), QStringLiteral("EAR I"), QStringLiteral("2"), QStringLiteral("LEFT EAR"));
-            script.answer(ui::vbNo);
-            way.leave(form);
-            keptAfterNo = form.isVisible() && form.mshflexEntry->TextMatrix(1, frmEyeCare::colQuantity) == QLatin1String("2");
-            script.answer(ui::vbYes);
-            way.leave(form);
-        }));
-        EXPECT_TRUE(keptAfterNo);
-        EXPECT_EQ(script.messages(), (QStringList{question, question}));
-        EXPECT_EQ(logged(), 0);
-
-        script.clearShown();
-        EXPECT_FALSE(entry([&](frmEyeCare &form) { way.leave(form); }));
-        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
-    }
+        },
+        [](frmEyeCare &form) { return form.mshflexEntry->TextMatrix(1, frmEyeCare::colQuantity) == QLatin1String("2"); });
+    EXPECT_EQ(logged(), 0);
 }
 
 TEST_F(EyeCareTest, AFailureAtTheSecondLineWritesNothingAndKeepsTheForm)

@@ -346,42 +346,11 @@ TEST_F(HomeMedsTest, ASaveFailingAtALineWritesNothing)
 // keeps the line, and a form with nothing typed closes without a word.
 TEST_F(HomeMedsTest, LeavingAsksBeforeTypedLinesAreDropped)
 {
-    const QString question = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
-    struct Way
-    {
-        const char *name;
-        std::function<void(frmHomeMeds &)> leave;
-    };
-    const Way ways[] = {
-        {"Close", [](frmHomeMeds &form) { form.cmdMedOption[1]->click(); }},
-        {"Escape", [](frmHomeMeds &form) { QTest::keyClick(form.txtEntry, Qt::Key_Escape); }},
-    };
-    for (const Way &way : ways) {
-        SCOPED_TRACE(way.name);
-        script.clearShown();
-        bool keptAfterNo = false, open = true;
-        entry([&](frmHomeMeds &form) {
-            line(form, QStringLiteral("3001"), QStringLiteral("30"));
-            script.answer(ui::vbNo);
-            way.leave(form);
-            keptAfterNo = form.isVisible() && cell(form, frmHomeMeds::colQuantity) == QLatin1String("30");
-            script.answer(ui::vbYes);
-            way.leave(form);
-            open = ui::isLoaded<frmHomeMeds>();
-        });
-        EXPECT_TRUE(keptAfterNo);
-        EXPECT_FALSE(open);
-        EXPECT_EQ(script.messages(), (QStringList{question, question}));
-        EXPECT_EQ(stored(), 0);
-
-        script.clearShown();
-        entry([&](frmHomeMeds &form) {
-            way.leave(form);
-            open = ui::isLoaded<frmHomeMeds>();
-        });
-        EXPECT_FALSE(open);
-        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
-    }
+    expectLeavingAsksBeforeTypedLinesAreDropped<frmHomeMeds>(
+        script, [&](const std::function<void(frmHomeMeds &)> &act) { entry(act); },
+        [&](frmHomeMeds &form) { line(form, QStringLiteral("3001"), QStringLiteral("30")); },
+        [](frmHomeMeds &form) { return cell(form, frmHomeMeds::colQuantity) == QLatin1String("30"); });
+    EXPECT_EQ(stored(), 0);
 }
 
 TEST_F(HomeMedsTest, AbandonedValidationAsksAndNoClosesTheForm)

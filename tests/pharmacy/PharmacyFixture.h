@@ -35,6 +35,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 /// Installs the server's clock before the test's database opens.
 struct PharmacyClockFirst
 {
@@ -93,6 +95,55 @@ inline void typeOrPaste(QLineEdit *box, const QuantityEntry &entry)
         box->paste();
     } else {
         QTest::keyClicks(box, QLatin1String(entry.input));
+    }
+}
+
+/// Leaving an entry form that holds a typed line, by its Close button and by
+/// Escape in its entry box: each asks "You have unsaved entry.  Do you wish
+/// to exit?", No keeps the form and the line (`lineKept`), Yes leaves; a
+/// form with nothing typed leaves without a word. `open` shows the form and
+/// lets its argument work on it; `typeLine` types one complete line.
+template <class Form>
+void expectLeavingAsksBeforeTypedLinesAreDropped(ui::DialogScript &script,
+                                                 const std::function<void(const std::function<void(Form &)> &)> &open,
+                                                 const std::function<void(Form &)> &typeLine,
+                                                 const std::function<bool(Form &)> &lineKept)
+{
+    const QString question = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
+    struct Way
+    {
+        const char *name;
+        std::function<void(Form &)> leave;
+    };
+    const Way ways[] = {
+        {"Close", [](Form &form) { form.cmdMedOption[1]->click(); }},
+        {"Escape", [](Form &form) { QTest::keyClick(form.txtEntry, Qt::Key_Escape); }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        script.clearShown();
+        bool keptAfterNo = false, openAfterYes = true;
+        open([&](Form &form) {
+            typeLine(form);
+            script.answer(ui::vbNo);
+            way.leave(form);
+            keptAfterNo = form.isVisible() && lineKept(form);
+            script.answer(ui::vbYes);
+            way.leave(form);
+            openAfterYes = ui::isLoaded<Form>();
+        });
+        EXPECT_TRUE(keptAfterNo);
+        EXPECT_FALSE(openAfterYes);
+        EXPECT_EQ(script.messages(), (QStringList{question, question}));
+
+        script.clearShown();
+        bool openAfter = true;
+        open([&](Form &form) {
+            way.leave(form);
+            openAfter = ui::isLoaded<Form>();
+        });
+        EXPECT_FALSE(openAfter);
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
     }
 }
 

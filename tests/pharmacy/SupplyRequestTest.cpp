@@ -440,37 +440,14 @@ TEST_F(SupplyRequestTest, RefusalsBeforeTheSaveWriteNothing)
 // leaves without a question.
 TEST_F(SupplyRequestTest, LeavingAsksBeforeTypedLinesAreDropped)
 {
-    const QString question = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
-    struct Way
-    {
-        const char *name;
-        std::function<void(frmCSREntry &)> leave;
-    };
-    const Way ways[] = {
-        {"Close", [](frmCSREntry &form) { form.cmdMedOption[1]->click(); }},
-        {"Escape", [](frmCSREntry &form) { QTest::keyClick(form.txtEntry, Qt::Key_Escape); }},
-    };
-    for (const Way &way : ways) {
-        SCOPED_TRACE(way.name);
-        script.clearShown();
-        bool keptAfterNo = false;
-        EXPECT_FALSE(entry([&](frmCSREntry &form) {
+    expectLeavingAsksBeforeTypedLinesAreDropped<frmCSREntry>(
+        script, [&](const std::function<void(frmCSREntry &)> &act) { entry(act); },
+        [&](frmCSREntry &form) {
             line(form, QStringLiteral("1001"), QStringLiteral("2"));
             ASSERT_TRUE(form.IsEntryRowComplete(1));
-            script.answer(ui::vbNo);
-            way.leave(form);
-            keptAfterNo = form.isVisible() && form.lines().line(1).quantity == QLatin1String("2");
-            script.answer(ui::vbYes);
-            way.leave(form);
-        }));
-        EXPECT_TRUE(keptAfterNo);
-        EXPECT_EQ(script.messages(), (QStringList{question, question}));
-        EXPECT_EQ(logged(), 0);
-
-        script.clearShown();
-        EXPECT_FALSE(entry([&](frmCSREntry &form) { way.leave(form); }));
-        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
-    }
+        },
+        [](frmCSREntry &form) { return form.lines().line(1).quantity == QLatin1String("2"); });
+    EXPECT_EQ(logged(), 0);
 }
 
 TEST_F(SupplyRequestTest, ASaveFailingAtItsSecondLineWritesNothingAndKeepsTheLines)
