@@ -129,12 +129,8 @@ bool frmChargeSlipVerification::SaveChargeSlipNumber()
     // The number shown is the number stored and reported: one that is no
     // slip number (set by code, or read from a counter past the bound) is
     // refused before the counter is touched.
-    if (!ui::isNumberWithin(txtChargeSlip->text().trimmed(), kSlipNumber)) {
-        ui::tell(QStringLiteral("Please enter the Charge Slip # as %1.").arg(ui::describe(kSlipNumber)));
-        txtChargeSlip->selectAll();
-        txtChargeSlip->setFocus();
+    if (ui::refusesNumber(*txtChargeSlip, kSlipNumber, QStringLiteral("Charge Slip #"), false))
         return false;
-    }
     const QString station = shownStation();
     const std::optional<QString> stored =
         charges::StoreFreeChargeSlipNumber(db::shared(), charges::ChargeSlipCounterOf(station), txtChargeSlip->text(),

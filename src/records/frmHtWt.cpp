@@ -105,13 +105,8 @@ void frmHtWt::Save()
     // box: it is refused before the signature.
     const std::pair<QLineEdit *, const char *> measures[] = {{txtHeight[1], "height in cm."}, {txtHeight[0], "weight in kg."}};
     for (const auto &[box, what] : measures) {
-        if (ui::isNumberWithin(box->text().trimmed(), kMeasure))
-            continue;
-        ui::MsgBox(QStringLiteral("Please enter the %1 as %2.").arg(QLatin1String(what), ui::describe(kMeasure)),
-                   ui::vbInformation, QStringLiteral("Notification"));
-        box->setFocus();
-        box->selectAll();
-        return;
+        if (ui::refusesNumber(*box, kMeasure, QLatin1String(what), false))
+            return;
     }
     const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
     if (!signer)

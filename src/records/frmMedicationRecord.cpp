@@ -232,14 +232,9 @@ void frmMedicationRecord::saveEntry(int index)
     // or typed under a higher limit, is refused here before anything is
     // asked or written.
     for (std::size_t m = 0; m < entry.measures.size(); ++m) {
-        QLineEdit *box = entry.measures[m];
-        if (box->text().isEmpty() || ui::isNumberWithin(box->text(), kMeasureCount))
-            continue;
-        ui::tell(QStringLiteral("Please enter the %1 count as %2.")
-                     .arg(QLatin1String(kMeasureCaptions[m]), ui::describe(kMeasureCount)));
-        box->setFocus();
-        box->selectAll();
-        return;
+        if (ui::refusesNumber(*entry.measures[m], kMeasureCount,
+                              QLatin1String(kMeasureCaptions[m]) + QStringLiteral(" count"), true))
+            return;
     }
     if (ui::MsgBox(QStringLiteral("Are the entries are all correct?"), ui::vbYesNo | ui::vbQuestion, ui::kConfirmation)
         != ui::vbYes)

@@ -134,14 +134,9 @@ bool frmPreAnesthetic::refusesOwnEntries()
     // The boxes refuse what is no number as it is typed; a text set by code
     // or stored before is refused here.
     for (int i = 1; i < int(txtSmall.size()); ++i) {
-        QLineEdit *box = txtSmall[std::size_t(i)];
-        if (box->text().isEmpty() || ui::isNumberWithin(box->text(), kSmallCount))
-            continue;
-        ui::tell(QStringLiteral("Please enter the %1 as %2.")
-                     .arg(QLatin1String(frmPreAnesthetic_detail::kSmallMeanings[i - 1]), ui::describe(kSmallCount)));
-        box->setFocus();
-        box->selectAll();
-        return true;
+        if (ui::refusesNumber(*txtSmall[std::size_t(i)], kSmallCount,
+                              QLatin1String(frmPreAnesthetic_detail::kSmallMeanings[i - 1]), true))
+            return true;
     }
     return false;
 }

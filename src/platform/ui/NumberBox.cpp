@@ -2,6 +2,7 @@
 
 #include "platform/ui/GridEntry.h"
 #include "platform/ui/KeyHook.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -233,6 +234,17 @@ QString describe(const NumberRule &rule)
         .arg(from, to, rule.decimals == 1   ? QStringLiteral("one decimal")
                        : rule.decimals == 2 ? QStringLiteral("two decimals")
                                             : QStringLiteral("%1 decimals").arg(rule.decimals));
+}
+
+bool refusesNumber(QLineEdit &box, const NumberRule &rule, const QString &what, bool blankAllowed)
+{
+    const QString text = box.text().trimmed();
+    if ((blankAllowed && text.isEmpty()) || isNumberWithin(text, rule))
+        return false;
+    tell(QStringLiteral("Please enter the %1 as %2.").arg(what, describe(rule)));
+    box.setFocus();
+    box.selectAll();
+    return true;
 }
 
 void holdToNumbers(QLineEdit &box, const NumberRule &rule)

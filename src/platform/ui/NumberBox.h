@@ -53,4 +53,11 @@ QString describe(const NumberRule &rule);
 /// stops also at a character that handler drops.
 void holdToNumbers(QLineEdit &box, const NumberRule &rule);
 
+/// The save's own check of a held box, whose text code may have set past
+/// the rule: when the box (trimmed) holds no number of the rule, and is not
+/// blank where `blankAllowed`, tells "Please enter the <what> as <the
+/// rule>." and puts the nurse on the box, its text selected. Answers
+/// whether it refused.
+bool refusesNumber(QLineEdit &box, const NumberRule &rule, const QString &what, bool blankAllowed);
+
 } // namespace ui
