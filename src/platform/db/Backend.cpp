@@ -86,9 +86,15 @@ void Backend::open(const ConnectionSettings &settings, int connectionTimeout, in
     opened(settings);
 }
 
+void Backend::openOnWire(StatementWire wire)
+{
+    m_wire = std::move(wire);
+}
+
 void Backend::close()
 {
     clearStatementCache();
+    m_wire = nullptr;
     if (!QSqlDatabase::contains(m_name))
         return;
     closing();
@@ -101,6 +107,8 @@ void Backend::close()
 
 bool Backend::isOpen() const
 {
+    if (m_wire)
+        return true;
     return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
 }
 
@@ -188,8 +196,36 @@ void Backend::evictOldest()
         m_statements.erase(oldest);
 }
 
+Recordset Backend::execDirect(const QString &text)
+{
+    if (m_wire)
+        return m_wire(text, {});
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    statementStarted();
+    if (!query.exec(text)) {
+        const QSqlError error = query.lastError();
+        statementFinished();
+        raise(error, text);
+    }
+    Recordset rows;
+    try {
+        rows = results(query);
+    } catch (...) {
+        statementFinished();
+        throw;
+    }
+    statementFinished();
+    return rows;
+}
+
 Recordset Backend::exec(const QString &text, const QVariantList &values, int *rowsAffected)
 {
+    if (m_wire) {
+        if (rowsAffected)
+            *rowsAffected = 0;
+        return m_wire(text, values);
+    }
     std::shared_ptr<PreparedStatement> statement;
     const auto found = m_statements.constFind(text);
     if (found != m_statements.constEnd() && !(*found)->busy) {

@@ -41,6 +41,9 @@ public:
 
     /// Opens the Qt connection; raises DbError. No password outlives it.
     void open(const ConnectionSettings &settings, int connectionTimeout, int commandTimeout);
+    /// Opens the backend on a wire instead of a driver: every statement it
+    /// would send goes to `wire`, which answers it.
+    void openOnWire(StatementWire wire);
     void close();
     bool isOpen() const;
     QSqlDatabase database() const;
@@ -52,6 +55,9 @@ public:
     /// ready, so that the next run only binds its values; see
     /// kStatementCacheSize for how many stay ready.
     Recordset exec(const QString &text, const QVariantList &values, int *rowsAffected);
+    /// Runs one statement without values as it is, without preparing it
+    /// (the engine reads it as a batch of its own, not as a call).
+    Recordset execDirect(const QString &text);
 
     /// Statements kept prepared per connection, the least recently run
     /// dropped first: enough for every text a form runs over and over.
@@ -124,6 +130,7 @@ private:
     PreparedStatement *preparedFor(const QString &text, std::unique_ptr<PreparedStatement> &uncached);
     void evictOldest();
 
+    StatementWire m_wire;
     QHash<QString, std::shared_ptr<PreparedStatement>> m_statements;
     quint64 m_useClock = 0;
     quint64 m_preparedCount = 0;

@@ -116,6 +116,19 @@ void Connection::open(const ConnectionSettings &settings)
     m_transactionLost = false;
 }
 
+void Connection::openOnWire(StatementWire wire)
+{
+    close();
+    auto backend = std::make_unique<SqlServerBackend>(*this, m_name);
+    backend->openOnWire(std::move(wire));
+    m_settings = ConnectionSettings::odbc(QString());
+    m_backend = std::move(backend);
+    m_session = g_sessionSerial.fetchAndAddRelaxed(1) + 1;
+    m_statementCount = 0;
+    m_transactionDepth = 0;
+    m_transactionLost = false;
+}
+
 void Connection::close()
 {
     if (m_backend) {

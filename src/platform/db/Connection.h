@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -94,6 +95,11 @@ private:
 
 class Backend;
 
+/// Where the server's backend sends its statements instead of a driver: it
+/// answers each text with its rows. What the program says to the hospital's
+/// server can then be read, and answered, where no server runs.
+using StatementWire = std::function<Recordset(const QString &text, const QVariantList &values)>;
+
 /// The one database connection of the program (see shared()). Every value
 /// goes as a bound parameter. Failures raise DbError.
 ///
@@ -121,6 +127,9 @@ public:
     /// Opens the connection; on SQLite also prepares the stand-in (collation,
     /// functions, procedures). Raises DbError when it cannot connect.
     void open(const ConnectionSettings &settings);
+    /// Opens the hospital's server backend on `wire` instead of the ODBC
+    /// driver: every statement it would send the server goes to `wire`.
+    void openOnWire(StatementWire wire);
     void close();
     bool isOpen() const;
 

@@ -48,27 +48,33 @@ void SqlServerBackend::restoreCurrentDatabase(const QString &name)
     m_connection.runNative(QStringLiteral("USE [%1]").arg(quoted));
 }
 
+// The connection stays in the driver's autocommit mode and the transaction
+// is spoken to the server: BEGIN TRANSACTION opens it at once, so a save
+// point taken before any statement of the save has run is valid. (In the
+// driver's manual-commit mode the server's transaction would begin only with
+// the first data statement, and SAVE TRANSACTION is none.) The control
+// statements go unprepared: the server reads a prepared text as a call, and
+// a call may not leave the transaction count other than it found it.
 void SqlServerBackend::begin()
 {
-    if (!database().transaction())
-        raise(database().lastError(), QStringLiteral("BeginTrans"));
+    execDirect(QStringLiteral("BEGIN TRANSACTION"));
 }
 
 void SqlServerBackend::commit()
 {
-    if (!database().commit())
-        raise(database().lastError(), QStringLiteral("CommitTrans"));
+    execDirect(QStringLiteral("COMMIT TRANSACTION"));
 }
 
 void SqlServerBackend::rollback()
 {
-    if (!database().rollback())
-        raise(database().lastError(), QStringLiteral("RollbackTrans"));
+    // The server may have ended the transaction itself (a deadlock's victim,
+    // an error that dooms it): then there is nothing left to undo.
+    execDirect(QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"));
 }
 
 void SqlServerBackend::savePoint(const QString &name)
 {
-    exec(QStringLiteral("SAVE TRANSACTION ") + name, {}, nullptr);
+    execDirect(QStringLiteral("SAVE TRANSACTION ") + name);
 }
 
 void SqlServerBackend::releaseSavePoint(const QString &)
@@ -78,7 +84,7 @@ void SqlServerBackend::releaseSavePoint(const QString &)
 
 void SqlServerBackend::rollbackToSavePoint(const QString &name)
 {
-    exec(QStringLiteral("ROLLBACK TRANSACTION ") + name, {}, nullptr);
+    execDirect(QStringLiteral("ROLLBACK TRANSACTION ") + name);
 }
 
 EngineTransaction SqlServerBackend::engineTransaction()
@@ -96,7 +102,13 @@ EngineTransaction SqlServerBackend::engineTransaction()
 
 QString SqlServerBackend::counterStatement(const QString &table, const QString &column, const QString &where) const
 {
-    return QStringLiteral("UPDATE %1 SET %2 = isnull(%2, 0) + 1 OUTPUT inserted.%2 %3").arg(table, column, where);
+    // The new value comes back through a variable, not OUTPUT: the counter
+    // tables of other departments may carry triggers, and the server refuses
+    // an OUTPUT without INTO on such a table. The one UPDATE holds the row
+    // from its read to its write, so two stations never take one number; a
+    // counter without a matching row answers no row.
+    return QStringLiteral("DECLARE @n bigint; UPDATE %1 SET @n = %2 = isnull(%2, 0) + 1 %3; SELECT @n AS %2 WHERE @n IS NOT NULL")
+        .arg(table, column, where);
 }
 
 } // namespace db

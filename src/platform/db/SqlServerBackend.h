@@ -5,8 +5,9 @@
 namespace db {
 
 /// The hospital's SQL Server over ODBC: the program's T-SQL goes as it is,
-/// a procedure is called as "EXEC name ?, ?", save points are SAVE
-/// TRANSACTION, a counter answers through OUTPUT inserted, and a statement's
+/// a procedure is called as "EXEC name ?, ?", transactions are BEGIN / SAVE /
+/// COMMIT / ROLLBACK TRANSACTION sent on an autocommit connection, a counter
+/// answers through a variable, and a statement's
 /// answer is the last of the results it sends (a procedure may send row
 /// counts and several result sets).
 class SqlServerBackend final : public Backend

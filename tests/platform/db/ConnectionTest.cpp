@@ -516,3 +516,80 @@ TEST(OdbcLogOn, TheConnectionStringMaySayHowLongTheLogOnWaits)
     for (const auto &c : cases)
         EXPECT_EQ(db::odbcLoginTimeout(QString::fromLatin1(c.connectionString), 5), c.seconds) << c.connectionString;
 }
+
+// What the program says to the hospital's server, read off a wire that
+// answers in the server's place: the transaction is opened on the server
+// before anything else, so a save point taken at once is valid, and a
+// counter's number comes back without OUTPUT, which a trigger on the table
+// would make the server refuse.
+class ServerStatements : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_connection.openOnWire([this](const QString &text, const QVariantList &) {
+            m_sent << text;
+            if (text == QLatin1String("SELECT XACT_STATE()"))
+                return db::Recordset({QStringLiteral("state")}, {{QVariant(1)}});
+            if (text.startsWith(QLatin1String("DECLARE @n")))
+                return m_counterHasRow ? db::Recordset({QStringLiteral("SlipNo")}, {{QVariant(++m_counter)}}) : db::Recordset();
+            return db::Recordset();
+        });
+    }
+
+    db::Connection m_connection;
+    QStringList m_sent;
+    qint64 m_counter = 40;
+    bool m_counterHasRow = true;
+};
+
+TEST_F(ServerStatements, ANestedSaveBeginsTheServersTransactionBeforeItsSavePoints)
+{
+    const QString insert = QStringLiteral("INSERT INTO STATION..tbNote (IDNum) VALUES (?)");
+    const QString update = QStringLiteral("UPDATE STATION..tbNote SET Remarks = ? WHERE IDNum = ?");
+    {
+        db::Transaction save(m_connection);
+        {
+            // Nested before the outer save has run a statement.
+            db::Transaction line(m_connection);
+            m_connection.execute(insert, {QStringLiteral("1")});
+            line.commit();
+        }
+        {
+            db::Transaction undone(m_connection);
+            m_connection.execute(update, {QStringLiteral("x"), QStringLiteral("1")});
+        }
+        save.commit();
+    }
+    {
+        db::Transaction dropped(m_connection);
+        m_connection.execute(insert, {QStringLiteral("2")});
+    }
+    EXPECT_EQ(m_sent, (QStringList{QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("SAVE TRANSACTION station_1"), insert,
+                                   QStringLiteral("SAVE TRANSACTION station_1"), update, QStringLiteral("ROLLBACK TRANSACTION station_1"),
+                                   QStringLiteral("COMMIT TRANSACTION"), QStringLiteral("BEGIN TRANSACTION"), insert,
+                                   QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION")}))
+        << m_sent.join(u'\n').toStdString();
+}
+
+TEST_F(ServerStatements, ACounterTakesOneNumberPerSaveInOneStatementWithoutOutput)
+{
+    {
+        db::Transaction save(m_connection);
+        EXPECT_EQ(m_connection.nextCounterValue(QStringLiteral("BILLING..tbBillingCounter"), QStringLiteral("SlipNo"),
+                                                db::Sql(QStringLiteral("Station = ?"), {QStringLiteral("3MW")})),
+                  41);
+        save.commit();
+    }
+    EXPECT_EQ(m_sent, (QStringList{QStringLiteral("BEGIN TRANSACTION"),
+                                   QStringLiteral("DECLARE @n bigint; UPDATE BILLING..tbBillingCounter SET @n = SlipNo = isnull(SlipNo, 0) + 1 "
+                                                  "WHERE Station = ?; SELECT @n AS SlipNo WHERE @n IS NOT NULL"),
+                                   QStringLiteral("COMMIT TRANSACTION")}))
+        << m_sent.join(u'\n').toStdString();
+    EXPECT_EQ(m_connection.nextCounterValue(QStringLiteral("INVENTORY..tbInvCounter"), QStringLiteral("ReturnNo")), 42);
+    EXPECT_FALSE(m_sent.join(u'\n').contains(QLatin1String("OUTPUT"), Qt::CaseInsensitive));
+
+    // A counter without its row takes no number and says so.
+    m_counterHasRow = false;
+    EXPECT_THROW(m_connection.nextCounterValue(QStringLiteral("INVENTORY..tbInvCounter"), QStringLiteral("ReturnNo")), db::DbError);
+}
