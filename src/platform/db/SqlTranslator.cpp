@@ -189,6 +189,130 @@ bool isTableHint(const SqlToken &token)
     return isWordIn(token, hints);
 }
 
+/// A word of `words` (lower case), without regard to its case; for the
+/// keyword lists, whose words run longer than isWordIn() looks.
+bool isKeywordIn(const SqlToken &token, const QSet<QByteArray> &words)
+{
+    if (token.kind != SqlToken::Word || token.text.size() > 40)
+        return false;
+    char lower[40];
+    const qsizetype n = token.text.size();
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t c = token.text[k].unicode();
+        if (c > 127)
+            return false;
+        lower[k] = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+    return words.contains(QByteArray::fromRawData(lower, n));
+}
+
+/// The reserved keywords of the server's T-SQL. The server reads one only in
+/// its own place in a statement; as a column, an alias or a table it must be
+/// bracketed ([LineNo]), or the statement is refused.
+bool isReservedKeyword(const SqlToken &token)
+{
+    static const QSet<QByteArray> words = [] {
+        QSet<QByteArray> set;
+        for (const char *word :
+             {"add", "all", "alter", "and", "any", "as", "asc", "authorization", "backup", "begin", "between", "break",
+              "browse", "bulk", "by", "cascade", "case", "check", "checkpoint", "close", "clustered", "coalesce", "collate",
+              "column", "commit", "compute", "constraint", "contains", "containstable", "continue", "convert", "create",
+              "cross", "current", "current_date", "current_time", "current_timestamp", "current_user", "cursor", "database",
+              "dbcc", "deallocate", "declare", "default", "delete", "deny", "desc", "disk", "distinct", "distributed",
+              "double", "drop", "dump", "else", "end", "errlvl", "escape", "except", "exec", "execute", "exists", "exit",
+              "external", "fetch", "file", "fillfactor", "for", "foreign", "freetext", "freetexttable", "from", "full",
+              "function", "goto", "grant", "group", "having", "holdlock", "identity", "identity_insert", "identitycol", "if",
+              "in", "index", "inner", "insert", "intersect", "into", "is", "join", "key", "kill", "left", "like", "lineno",
+              "load", "merge", "national", "nocheck", "nonclustered", "not", "null", "nullif", "of", "off", "offsets", "on",
+              "open", "opendatasource", "openquery", "openrowset", "openxml", "option", "or", "order", "outer", "over",
+              "percent", "pivot", "plan", "precision", "primary", "print", "proc", "procedure", "public", "raiserror", "read",
+              "readtext", "reconfigure", "references", "replication", "restore", "restrict", "return", "revert", "revoke",
+              "right", "rollback", "rowcount", "rowguidcol", "rule", "save", "schema", "securityaudit", "select",
+              "semantickeyphrasetable", "semanticsimilaritydetailstable", "semanticsimilaritytable", "session_user", "set",
+              "setuser", "shutdown", "some", "statistics", "system_user", "table", "tablesample", "textsize", "then", "to",
+              "top", "tran", "transaction", "trigger", "truncate", "try_convert", "tsequal", "union", "unique", "unpivot",
+              "update", "updatetext", "use", "user", "values", "varying", "view", "waitfor", "when", "where", "while", "with",
+              "writetext"})
+            set.insert(QByteArray(word));
+        return set;
+    }();
+    return isKeywordIn(token, words);
+}
+
+/// Refuses, as the server does, a reserved keyword written unbracketed where
+/// a name goes: after a dot (a column or table of a qualified name), after AS
+/// (an alias), where an operand starts (a column), and after an operand (an
+/// alias without AS). A keyword in its own place passes: one that opens an
+/// operand or a clause there, or a function's name before its "(".
+void refuseReservedNames(const QList<SqlToken> &tokens)
+{
+    // Reserved words that may open an operand, or a clause inside one.
+    static const QSet<QByteArray> opensOperand = {
+        "select", "distinct", "top", "all", "null", "case", "not", "exists", "current_timestamp", "current_user",
+        "session_user", "system_user", "user", "current_date", "current_time", "default", "any", "some", "order",
+        "primary", "constraint", "unique", "foreign", "check", "holdlock", "with",
+    };
+    // Reserved words that may follow a complete operand or name.
+    static const QSet<QByteArray> followsOperand = {
+        "from", "where", "as", "and", "or", "order", "group", "having", "union", "join", "inner", "left", "right", "full",
+        "cross", "outer", "on", "then", "else", "end", "when", "is", "not", "in", "like", "between", "escape", "collate",
+        "asc", "desc", "set", "values", "into", "select", "insert", "update", "delete", "declare", "if", "begin", "exec",
+        "execute", "with", "option", "for", "over", "percent", "except", "intersect", "tablesample", "pivot", "unpivot",
+        "while", "return", "commit", "rollback", "save", "tran", "transaction", "null", "default", "primary", "constraint",
+        "unique", "foreign", "references", "check", "clustered", "nonclustered", "identity", "print", "raiserror", "open",
+        "close", "fetch", "deallocate", "create", "drop", "alter", "truncate", "use", "table", "cursor", "of", "to", "by",
+        "add", "all", "any", "some", "exists", "goto", "waitfor", "grant", "revoke", "deny",
+    };
+    // Where an operand or a name starts.
+    static const QSet<QByteArray> startsOperand = {
+        "select", "where", "and", "or", "on", "by", "then", "else", "when", "from", "join", "update", "into", "having",
+        "like", "between", "is", "distinct", "set",
+    };
+    bool statementStart = true;
+    for (qsizetype k = 0; k < tokens.size(); ++k) {
+        const SqlToken &token = tokens[k];
+        if (token.isSymbol(";")) {
+            statementStart = true;
+            continue;
+        }
+        const bool first = statementStart;
+        statementStart = false;
+        if (k == 0 || first || !isReservedKeyword(token))
+            continue;
+        const SqlToken &before = tokens[k - 1];
+        const bool call = k + 1 < tokens.size() && tokens[k + 1].isSymbol("(");
+        bool refused = false;
+        if (before.isSymbol(".")) {
+            refused = true;
+        } else if (before.is("as")) {
+            refused = !call && !token.is("select") && !token.is("begin") && !token.is("double") && !token.is("national");
+        } else if (isReservedKeyword(before)) {
+            // "SET ROWCOUNT", "SET IDENTITY_INSERT": a statement's own options.
+            const bool statementSet = before.is("set") && (k == 1 || tokens[k - 2].isSymbol(";"));
+            refused = isKeywordIn(before, startsOperand) && !statementSet && !call && !isKeywordIn(token, opensOperand);
+        } else if (before.kind == SqlToken::Symbol) {
+            static const QStringList operators = {QStringLiteral(","), QStringLiteral("("), QStringLiteral("="),
+                                                  QStringLiteral("<>"), QStringLiteral("<"), QStringLiteral(">"),
+                                                  QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("!="),
+                                                  QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("/"),
+                                                  QStringLiteral("%")};
+            if (before.isSymbol(")"))
+                refused = !call && !isKeywordIn(token, followsOperand);
+            else if (operators.contains(before.text))
+                refused = !call && !isKeywordIn(token, opensOperand);
+        } else if (k >= 2 && tokens[k - 2].is("top")) {
+            // TOP n: the select list starts here.
+            refused = !call && !isKeywordIn(token, opensOperand) && !isKeywordIn(token, followsOperand);
+        } else {
+            // A name, a literal, a value or a variable: what follows is a
+            // clause, or the operand's alias.
+            refused = !call && !isKeywordIn(token, followsOperand);
+        }
+        if (refused)
+            throw DbError(QStringLiteral("Incorrect syntax near the keyword '%1'.").arg(token.text), kTranslatorSource, 156);
+    }
+}
+
 /// How deep parentheses and CASE expressions may nest in one statement.
 /// The server's own limits and SQLite's parser stop far sooner; a limit
 /// keeps the translation's time and stack bounded for any text.
@@ -286,7 +410,9 @@ public:
 
     QList<TranslatedStatement> run(const QString &tsql)
     {
-        const Tokens tokens = names(significantTokens(tsql));
+        const Tokens written = significantTokens(tsql);
+        refuseReservedNames(written);
+        const Tokens tokens = names(written);
         QList<TranslatedStatement> statements;
         Tokens current;
         int depth = 0;

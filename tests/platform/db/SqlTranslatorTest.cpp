@@ -193,6 +193,54 @@ TEST(SqlTranslator, RefusesWhatItCannotTranslateSoundlyAndNamesIt)
     }
 }
 
+// The server reads a reserved keyword only in its own place in a statement:
+// written unbracketed where a name goes, it refuses the statement, and so
+// must the stand-in, or a printout passes every test and fails at a hospital.
+TEST(SqlTranslator, RefusesAReservedKeywordWrittenWhereANameGoes)
+{
+    const std::pair<const char *, const char *> refused[] = {
+        {"SELECT 0 AS LineNo, '' AS Label", "LineNo"},
+        {"SELECT L.LineNo, L.Label FROM STATION..tbX L", "LineNo"},
+        {"SELECT LineNo FROM STATION..tbX", "LineNo"},
+        {"SELECT a FROM STATION..tbX ORDER BY Key", "Key"},
+        {"SELECT a file FROM STATION..tbX", "file"},
+        {"SELECT a FROM STATION..User", "User"},
+        {"INSERT INTO STATION..tbX (IDNum, Percent) VALUES (?, ?)", "Percent"},
+        {"UPDATE STATION..tbX SET Plan = ? WHERE IDNum = ?", "Plan"},
+        {"SELECT a FROM STATION..tbX WHERE a = 1 AND Rule = 2", "Rule"},
+        {"SELECT count(*) AS Current FROM STATION..tbX", "Current"},
+        {"SELECT (a) Public FROM STATION..tbX", "Public"},
+    };
+    for (const auto &[tsql, keyword] : refused) {
+        SCOPED_TRACE(tsql);
+        try {
+            db::translateTsql(QString::fromLatin1(tsql));
+            ADD_FAILURE() << "translated without an error";
+        } catch (const db::DbError &error) {
+            EXPECT_EQ(error.description(), QStringLiteral("Incorrect syntax near the keyword '%1'.").arg(QLatin1String(keyword)));
+        }
+    }
+    // Keywords in their own places, and reserved words bracketed as names.
+    const char *accepted[] = {
+        "SELECT [LineNo], \"Key\" AS [File] FROM STATION..tbX AS L ORDER BY L.[LineNo] DESC",
+        "SELECT DISTINCT TOP 5 CASE WHEN a IS NOT NULL THEN convert(varchar(10), getdate(), 101) ELSE NULL END AS Day "
+        "FROM STATION..tbX WITH (NOLOCK) WHERE NOT EXISTS (SELECT 1 FROM STATION..tbY y WHERE y.a = ?) "
+        "AND b IN (SELECT b FROM STATION..tbY) AND c NOT LIKE 'x%' ORDER BY 1 DESC",
+        "SELECT left(a, 2), right(a, 1), coalesce(a, b), nullif(a, ''), count(DISTINCT a) FROM STATION..tbX x "
+        "LEFT OUTER JOIN STATION..tbY y ON y.a = x.a INNER JOIN STATION..tbZ z ON z.a = x.a GROUP BY a HAVING count(*) > 1",
+        "INSERT INTO STATION..tbX (a, b) SELECT a, b FROM STATION..tbY UNION ALL SELECT ?, NULL",
+        "INSERT INTO STATION..tbX (a, b) VALUES (?, NULL)",
+        "UPDATE STATION..tbX SET a = NULL, b = isnull(b, 0) + 1 WHERE a BETWEEN ? AND ? OR a IS NULL",
+        "DELETE STATION..tbX WHERE a = ?",
+        "SET NOCOUNT ON; SELECT CASE a WHEN 1 THEN 'x' END FROM STATION..tbX",
+        "EXEC STATION..Nurse_Station ?, NULL",
+    };
+    for (const char *tsql : accepted) {
+        SCOPED_TRACE(tsql);
+        EXPECT_NO_THROW(db::translateTsql(QString::fromLatin1(tsql)));
+    }
+}
+
 TEST(SqlTranslator, ObjectNamesNormalizeForTablesAndProcedures)
 {
     EXPECT_EQ(db::normalizeObjectName(QStringLiteral("station..Nurse_X")), QStringLiteral("STATION.Nurse_X"));
