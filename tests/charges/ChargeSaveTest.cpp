@@ -15,6 +15,7 @@
 #include "support/ReportFixture.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace {
@@ -552,6 +553,32 @@ TEST_F(ChargeSlipPrintTest, WithoutSlipPrintingNothingPrints)
     EXPECT_FALSE(form.cmdOption[0]->isEnabled());
     form.cmdOption_Click(0);
     EXPECT_EQ(script.shown().size(), 2); // the question and the validation
+}
+
+} // namespace
+
+namespace {
+
+// With list costs on, a heart-station item charged from the ward is
+// registered with the heart station as well, under the charge's slip.
+TEST_F(ChargeSaveTest, AHeartStationItemIsRegisteredWithTheHeartStation)
+{
+    db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoOtherRevenue SET SectionID = 'HS', OtherSectionID = 'NS' WHERE OtherRevenueID = 'NS-NEB'"));
+    const bool listCost = modStart::IsListCost;
+    const auto restore = qScopeGuard([&] { modStart::IsListCost = listCost; });
+    frmCharge &form = openCharges();
+    modStart::IsListCost = true;
+    fill(form, {serviceRow(), stockRow()});
+    save(form);
+    EXPECT_EQ(script.messages(), QStringList{kConfirm});
+    const db::Recordset heart = db.rows(QStringLiteral("CARDIO..tbCardioMasterfile"));
+    ASSERT_EQ(heart.recordCount(), 1);
+    EXPECT_EQ(heart.text(QStringLiteral("IDNum")), kPatient);
+    EXPECT_EQ(heart.text(QStringLiteral("ItemID")), QStringLiteral("NS-NEB"));
+    EXPECT_EQ(heart.text(QStringLiteral("RefNum")), QStringLiteral("C410001N"));
+    EXPECT_EQ(heart.text(QStringLiteral("UserID")), QStringLiteral("10457"));
+    EXPECT_DOUBLE_EQ(heart.field(QStringLiteral("Amount")).toDouble(), 160);
+    EXPECT_TRUE(heart.field(QStringLiteral("DoctorID")).isNull());
 }
 
 } // namespace

@@ -623,3 +623,28 @@ TEST_F(PostReturnsTest, APostRefusedAtAnyOfItsWritesWritesNothingAndKeepsTheLine
 }
 
 } // namespace
+
+// In supplies mode the list asks the inventory's list of posted supplies,
+// not of medicines: the account's supply shows with its slip and amount.
+TEST_F(PostReturnsTest, TheListOfPostedSuppliesShowsTheAccountsSupplies)
+{
+    db.insert(QStringLiteral("INVENTORY..tbInvStockcard"),
+              QVariantMap{{"RefNum", "CS0021077"}, {"ChargeSlip", "CS0021077"}, {"ItemID", "CS-GAUZE"}, {"LocationID", "21"},
+                          {"IDNum", kIdNum}, {"Quantity", -3}, {"Amount", 25.5}, {"UserID", kNurse},
+                          {"TransDate", "2026-12-12 10:00:00"}});
+    auto &list = ui::form<frmListPosted>();
+    list.isCSRMode = true;
+    list.IdNum = kIdNum;
+    list.show();
+    EXPECT_TRUE(list.windowTitle().startsWith(QStringLiteral("List of Posted Supplies"))) << list.windowTitle().toStdString();
+    QStringList rows;
+    for (int row = 1; row < list.flexMSHList->Rows(); ++row) {
+        QStringList cells;
+        for (int col = 0; col < list.flexMSHList->Cols(); ++col)
+            cells << list.flexMSHList->TextMatrix(row, col);
+        rows << cells.join(u'|');
+    }
+    const QString all = rows.join(u'\n');
+    EXPECT_TRUE(all.contains(QStringLiteral("GAUZE PAD 4 X 4, STERILE")) && all.contains(QStringLiteral("CS0021077"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("OMEPRAZOLE"))) << all.toStdString();
+}

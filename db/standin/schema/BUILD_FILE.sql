@@ -323,6 +323,9 @@ ALTER TABLE "BUILD_FILE.tbCoRevenueCode" ADD COLUMN "NurseActive" TEXT COLLATE N
 -- The prices of a service or heart-station exam by the patient's rate letter
 -- (room classes A to G, H for HMO patients, I for the hospital's special rate),
 -- and whether the price is fixed (FixRate 'Y'; 'N' lets the nurse type it).
+-- The department whose charges an item is (a heart-station item charged from
+-- the ward is registered with the heart station).
+ALTER TABLE "BUILD_FILE.tbCoOtherRevenue" ADD COLUMN "OtherSectionID" TEXT COLLATE NOCASE;
 ALTER TABLE "BUILD_FILE.tbCoOtherRevenue" ADD COLUMN "RateA" REAL;
 ALTER TABLE "BUILD_FILE.tbCoOtherRevenue" ADD COLUMN "RateB" REAL;
 ALTER TABLE "BUILD_FILE.tbCoOtherRevenue" ADD COLUMN "RateC" REAL;

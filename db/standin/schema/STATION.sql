@@ -1,6 +1,9 @@
 -- STATION: the nursing stations' own tables (settings, rights, logs).
 -- Text columns compare without regard to case, as on the hospital's server; date
 -- columns (TSDATE) compare as dates whatever form of date text they meet.
+-- A column marked "-- stand-in only" is the stand-in's own (the order its
+-- procedures give back lines in); the hospital's tables need not have it, so
+-- no statement of the program and no report names it.
 
 -- Named settings: one row per key, only rows whose status is '1' are read.
 -- Maintained outside the program, never written by it.
@@ -911,7 +914,7 @@ CREATE TABLE "STATION.tbNurseDischargeInstructions" (
 -- Frequency; PotentialSideEffects is null on rows written before the New sheet
 -- kept it.
 CREATE TABLE "STATION.tbNurseDischargeMedications" (
-    "RowID"                INTEGER PRIMARY KEY,
+    "RowID"                INTEGER PRIMARY KEY, -- stand-in only
     "IDNum"                TEXT COLLATE NOCASE NOT NULL,
     "Drug"                 TEXT COLLATE NOCASE,
     "Dose"                 TEXT COLLATE NOCASE,
@@ -930,7 +933,7 @@ CREATE TABLE "STATION.tbNurseDischargeMedications" (
 );
 CREATE INDEX "STATION.tbNurseDischargeMedications_IDNum" ON "STATION.tbNurseDischargeMedications" ("IDNum");
 CREATE TABLE "STATION.tbNurseDischargeReturnAppointment" (
-    "RowID"            INTEGER PRIMARY KEY,
+    "RowID"            INTEGER PRIMARY KEY, -- stand-in only
     "Idnum"            TEXT COLLATE NOCASE NOT NULL,
     "Doctor"           TEXT COLLATE NOCASE,
     "Specialization"   TEXT COLLATE NOCASE,

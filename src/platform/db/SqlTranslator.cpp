@@ -1580,8 +1580,8 @@ private:
     }
 
     /// The server types the arguments of left, right and substring when it
-    /// compiles the statement: a date as a length or start is refused, NULL
-    /// included. substring takes text only: an untyped NULL, a number or a
+    /// compiles the statement: a date or a large text (text, ntext) as a
+    /// length or start is refused, NULL included. substring takes text only: an untyped NULL, a number or a
     /// date as its text is refused (left and right convert them to a
     /// varchar); a number whose type the stand-in cannot name exactly (a
     /// column, a sum) is refused by name.
@@ -1605,9 +1605,18 @@ private:
                 refuseArgument(QString::fromLatin1(a[0].serverType), 0);
             }
         }
+        // The large text types convert to no number, and left and right
+        // take no large text at all.
+        const auto isLargeText = [](const Expr &e) {
+            return e.serverType && (qstrcmp(e.serverType, "text") == 0 || qstrcmp(e.serverType, "ntext") == 0);
+        };
+        if (!substring && isLargeText(a[0]))
+            refuseArgument(QString::fromLatin1(a[0].serverType), 0);
         for (qsizetype k = 1; k < a.size(); ++k) {
             if (a[k].type == SqlType::DateTime)
                 refuseArgument(dateTypeName(a[k]), k);
+            if (isLargeText(a[k]))
+                refuseArgument(QString::fromLatin1(a[k].serverType), k);
         }
     }
 
@@ -1771,6 +1780,8 @@ private:
             else if (!isMax && !sizes.isEmpty())
                 refuse(QStringLiteral("the conversion to \"%1\"").arg(joinSqlTokens(type)));
             Expr text = style || value.type == SqlType::DateTime ? textOfDate(value, style, length) : castTo(value, "TEXT", SqlType::Text);
+            if (base == QLatin1String("text") || base == QLatin1String("ntext"))
+                text.serverType = base == QLatin1String("text") ? "text" : "ntext";
             if (!length)
                 return text;
             Expr n;

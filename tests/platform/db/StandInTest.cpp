@@ -710,3 +710,51 @@ TEST(StandInReadme, ListsEveryTableTheProgramsStatementsName)
         << "README.md's list of the tables only the report definitions read, as it should read:\n"
         << expectedForReports.toStdString();
 }
+
+// A column that the stand-in's schema marks "-- stand-in only" is its own
+// (the order its procedures give lines back in): the hospital's tables need
+// not have it, so a statement or a report query that names it would pass
+// every test here and fail at a hospital.
+TEST(StandInReadme, NoStatementOrReportNamesAColumnOnlyTheStandInHas)
+{
+    const QString root = QStringLiteral(STATION_SOURCE_DIR);
+    static const QRegularExpression marked(QStringLiteral("^\\s*\"(\\w+)\"[^\\n]*--\\s*stand-in only\\s*$"),
+                                           QRegularExpression::MultilineOption);
+    QStringList columns;
+    for (const QString &file : QDir(db::standInRoot() + QStringLiteral("/schema")).entryList({QStringLiteral("*.sql")}, QDir::Files)) {
+        QFile schema(db::standInRoot() + QStringLiteral("/schema/") + file);
+        ASSERT_TRUE(schema.open(QIODevice::ReadOnly)) << file.toStdString();
+        for (auto match = marked.globalMatch(QString::fromUtf8(schema.readAll())); match.hasNext();)
+            columns << match.next().captured(1);
+    }
+    columns.removeDuplicates();
+    ASSERT_FALSE(columns.isEmpty()) << "no column of the stand-in's schema is marked \"-- stand-in only\"";
+    const QRegularExpression named(QStringLiteral("\\b(%1)\\b").arg(columns.join(u'|')),
+                                   QRegularExpression::CaseInsensitiveOption);
+
+    QStringList naming;
+    QDirIterator files(root + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile source(path);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << path.toStdString();
+        for (const QString &literal : stringLiterals(QString::fromUtf8(source.readAll()))) {
+            if (const QRegularExpressionMatch match = named.match(literal); match.hasMatch())
+                naming << QDir(root).relativeFilePath(path) + QStringLiteral(": ") + match.captured(1) + QStringLiteral(" in \"")
+                              + literal + u'"';
+        }
+    }
+    for (const QString &file : QDir(root + QStringLiteral("/reports")).entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile definition(root + QStringLiteral("/reports/") + file);
+        ASSERT_TRUE(definition.open(QIODevice::ReadOnly)) << file.toStdString();
+        QStringList texts;
+        collectTexts(QJsonDocument::fromJson(definition.readAll()).object(), texts);
+        for (const QString &line : std::as_const(texts)) {
+            if (const QRegularExpressionMatch match = named.match(line); match.hasMatch())
+                naming << QStringLiteral("reports/") + file + QStringLiteral(": ") + match.captured(1) + QStringLiteral(" in \"") + line + u'"';
+        }
+    }
+    EXPECT_TRUE(naming.isEmpty()) << "statements and report queries that name a column only the stand-in has:\n"
+                                  << naming.join(u'\n').toStdString();
+}
