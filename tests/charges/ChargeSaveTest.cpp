@@ -563,21 +563,25 @@ namespace {
 // registered with the heart station as well, under the charge's slip.
 TEST_F(ChargeSaveTest, AHeartStationItemIsRegisteredWithTheHeartStation)
 {
-    db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoOtherRevenue SET SectionID = 'HS', OtherSectionID = 'NS' WHERE OtherRevenueID = 'NS-NEB'"));
+    db.insert(QStringLiteral("BUILD_FILE..tbCoOtherRevenue"),
+              QVariantMap{{"OtherRevenueID", "HS-ECG"}, {"OtherRevenue", "ECG 12 LEADS"}, {"SectionID", "HS"}, {"OtherSectionID", "HS"},
+                          {"Status", "A"}, {"RateA", 350}, {"RateB", 350}, {"FixRate", "Y"}});
     const bool listCost = modStart::IsListCost;
     const auto restore = qScopeGuard([&] { modStart::IsListCost = listCost; });
     frmCharge &form = openCharges();
     modStart::IsListCost = true;
-    fill(form, {serviceRow(), stockRow()});
+    // The heart station among the departments this station charges.
+    form.lvwDepartments->addItem(QStringLiteral("HS"), {QStringLiteral("HEART STATION")});
+    fill(form, {{"HS", "HS-ECG", "ECG 12 LEADS", "1", "350", "350", "", "1150-HS", "350"}, serviceRow()});
     save(form);
     EXPECT_EQ(script.messages(), QStringList{kConfirm});
     const db::Recordset heart = db.rows(QStringLiteral("CARDIO..tbCardioMasterfile"));
     ASSERT_EQ(heart.recordCount(), 1);
     EXPECT_EQ(heart.text(QStringLiteral("IDNum")), kPatient);
-    EXPECT_EQ(heart.text(QStringLiteral("ItemID")), QStringLiteral("NS-NEB"));
+    EXPECT_EQ(heart.text(QStringLiteral("ItemID")), QStringLiteral("HS-ECG"));
     EXPECT_EQ(heart.text(QStringLiteral("RefNum")), QStringLiteral("C410001N"));
     EXPECT_EQ(heart.text(QStringLiteral("UserID")), QStringLiteral("10457"));
-    EXPECT_DOUBLE_EQ(heart.field(QStringLiteral("Amount")).toDouble(), 160);
+    EXPECT_DOUBLE_EQ(heart.field(QStringLiteral("Amount")).toDouble(), 350);
     EXPECT_TRUE(heart.field(QStringLiteral("DoctorID")).isNull());
 }
 
