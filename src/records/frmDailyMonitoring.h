@@ -7,6 +7,9 @@
 
 #include "platform/ui/Forms.h"
 
+#include <QDate>
+#include <QVariant>
+
 #include <array>
 
 class QLineEdit;
@@ -61,4 +64,10 @@ private:
     QString dateText() const;
 
     ui::GridEntry *m_entry = nullptr;
+    /// The counts and the supervisors as they stand, a count still in the
+    /// entry box included: compared with what the date loaded or the last
+    /// save wrote before the sheet is left.
+    QVariantList typedSheet() const;
+    /// The date whose sheet is shown, kept when the nurse stays on it.
+    QDate m_shownDate;
 };
