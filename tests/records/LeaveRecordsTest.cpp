@@ -8,9 +8,11 @@
 #include "records/frmDailyMonitoring.h"
 #include "records/frmFluid.h"
 #include "records/frmHAMA.h"
+#include "records/frmHtWt.h"
 #include "records/frmMedicationRecord.h"
 #include "records/frmNursePreopChecklist.h"
 #include "records/frmPreAnesthetic.h"
+#include "records/frmPrecautions.h"
 #include "records/frmSurgicalTreatment.h"
 
 #include <QLineEdit>
@@ -166,6 +168,33 @@ protected:
                  return std::function<QString()>([&log] { return log.txtRemarks->toPlainText(); });
              },
              {Way::WindowX}},
+            {"height and weight",
+             [](RecordsTest &t) -> ui::Form & {
+                 return static_cast<LeaveRecordsTest &>(t).shown<frmHtWt>([&t](frmHtWt &f) {
+                     f.Patient = static_cast<LeaveRecordsTest &>(t).patient;
+                     f.HeaderHeight = QStringLiteral("170");
+                     f.HeaderWeight = QStringLiteral("70");
+                 });
+             },
+             [](ui::Form &f) { return static_cast<frmHtWt &>(f).cmdOption[1]; },
+             [](ui::Form &f) {
+                 QLineEdit *weight = static_cast<frmHtWt &>(f).txtHeight[0];
+                 weight->selectAll();
+                 QTest::keyClicks(weight, QStringLiteral("72"));
+                 return std::function<QString()>([weight] { return weight->text(); });
+             }},
+            {"precautions, edited",
+             [](RecordsTest &t) -> ui::Form & {
+                 return static_cast<LeaveRecordsTest &>(t).shown<frmPrecautions>(
+                     [&t](frmPrecautions &f) { f.Patient = static_cast<LeaveRecordsTest &>(t).patient; });
+             },
+             [](ui::Form &f) { return static_cast<frmPrecautions &>(f).cmdBtn[0]; },
+             [](ui::Form &f) {
+                 auto &form = static_cast<frmPrecautions &>(f);
+                 form.cmdBtn[1]->click();
+                 QTest::keyClicks(form.txtPrecautions, QStringLiteral("CONTACT"));
+                 return std::function<QString()>([&form] { return form.txtPrecautions->toPlainText(); });
+             }},
             {"code blue event dialog",
              [](RecordsTest &t) -> ui::Form & { return static_cast<LeaveRecordsTest &>(t).shown<frmAddCodeBlue>(); },
              [](ui::Form &f) { return static_cast<frmAddCodeBlue &>(f).cmdSave[1]; },
