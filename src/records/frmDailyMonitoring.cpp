@@ -266,6 +266,18 @@ void frmDailyMonitoring::txtEntry_KeyDown(int &key, int)
     grdActivities_EnterCell();
 }
 
+void frmDailyMonitoring::CommitEntryBox()
+{
+    ui::FlexGrid &grid = *grdActivities;
+    const int col = grid.Col();
+    if (!txtEntry->isVisibleTo(grdActivities) || col < SheetFirstShift || col > SheetLastShift)
+        return;
+    if (grid.TextMatrix(grid.Row(), col) == txtEntry->text())
+        return;
+    grid.setTextMatrix(grid.Row(), col, txtEntry->text());
+    ComputeActivityTotals();
+}
+
 bool frmDailyMonitoring::refusesACount()
 {
     ui::FlexGrid &grid = *grdActivities;
@@ -291,6 +303,10 @@ bool frmDailyMonitoring::refusesACount()
 
 bool frmDailyMonitoring::cmdSave_Click()
 {
+    // A count still in the box over its cell (typed, Enter not pressed) is
+    // the supervisor's as much as one committed: it goes into its cell and
+    // its total before the checks read the sheet.
+    CommitEntryBox();
     // The box refuses what is no count as it is typed; a count that came
     // another way (set by code, stored before) is refused before anything
     // is signed or written.

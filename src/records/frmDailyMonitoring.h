@@ -56,6 +56,8 @@ private:
     void ColorShiftColumns();
     void ComputeActivityTotals();
     void PlaceEntryBox(int col, int row);
+    /// Puts a count still in the entry box into its cell (and its total).
+    void CommitEntryBox();
     /// Tells of the first count of the sheet that is none and lays the box
     /// over it; answers whether there was one.
     bool refusesACount();

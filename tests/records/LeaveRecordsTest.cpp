@@ -5,15 +5,20 @@
 #include "platform/ui/MsgBox.h"
 #include "records/frmAddCodeBlue.h"
 #include "records/frmCodeBlue.h"
+#include "records/frmDocCompliance.h"
+#include "records/frmDoctors.h"
 #include "records/frmDailyMonitoring.h"
 #include "records/frmFluid.h"
 #include "records/frmHAMA.h"
 #include "records/frmHtWt.h"
+#include "records/frmMedQuantity.h"
 #include "records/frmMedicationRecord.h"
 #include "records/frmNursePreopChecklist.h"
 #include "records/frmPreAnesthetic.h"
 #include "records/frmPrecautions.h"
 #include "records/frmSurgicalTreatment.h"
+#include "records/SupervisorSheet.h"
+#include "records/frmVitalsSignsRemarks.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -51,6 +56,8 @@ struct RecordWindow
     /// Types the entry; answers what it typed as it now reads.
     std::function<std::function<QString()>(ui::Form &)> type;
     std::vector<Way> ways{Way::Close, Way::Escape, Way::WindowX};
+    /// The window's own question where it has one.
+    QString question = kQuestion;
 };
 
 class LeaveRecordsTest : public RecordsTest
@@ -203,6 +210,54 @@ protected:
                  QTest::keyClicks(entry.txtRemarks, QStringLiteral("REVIVED AFTER 2 CYCLES"));
                  return std::function<QString()>([&entry] { return entry.txtRemarks->toPlainText(); });
              }},
+            {"vital-sign remarks",
+             [](RecordsTest &t) -> ui::Form & {
+                 return static_cast<LeaveRecordsTest &>(t).shown<frmVitalsSignsRemarks>();
+             },
+             [](ui::Form &f) { return static_cast<frmVitalsSignsRemarks &>(f).cmdCancel; },
+             [](ui::Form &f) {
+                 auto &remarks = static_cast<frmVitalsSignsRemarks &>(f);
+                 QTest::keyClicks(remarks.txtVitalRemarks, QStringLiteral("AFTER MEALS"));
+                 return std::function<QString()>([&remarks] { return remarks.txtVitalRemarks->toPlainText(); });
+             }},
+            {"advanced quantity entry",
+             [](RecordsTest &t) -> ui::Form & {
+                 return static_cast<LeaveRecordsTest &>(t).shown<frmMedQuantity>([&t](frmMedQuantity &f) {
+                     f.IdNum = static_cast<LeaveRecordsTest &>(t).patient.IdNum;
+                     f.DrugID = QStringLiteral("PH-OMEP40");
+                 });
+             },
+             [](ui::Form &f) { return static_cast<frmMedQuantity &>(f).cmdClose; },
+             [typeInto](ui::Form &f) { return typeInto(static_cast<frmMedQuantity &>(f).txtUnit, "ML"); }},
+            // Its Cancel (and Escape, which presses it) asks even untouched,
+            // in the dialog's words; its X asks only over a typed note.
+            {"doctor's order compliance",
+             [](RecordsTest &t) -> ui::Form & {
+                 return static_cast<LeaveRecordsTest &>(t).shown<frmDocCompliance>(
+                     [](frmDocCompliance &f) { f.TransNum = QStringLiteral("999"); });
+             },
+             [](ui::Form &f) { return static_cast<frmDocCompliance &>(f).cmdInput[0]; },
+             [](ui::Form &f) {
+                 auto &compliance = static_cast<frmDocCompliance &>(f);
+                 QTest::keyClicks(compliance.txtNurseCompliance, QStringLiteral("GIVEN"));
+                 return std::function<QString()>([&compliance] { return compliance.txtNurseCompliance->toPlainText(); });
+             },
+             {Way::WindowX},
+             QStringLiteral("Are you sure you want to leave Doc Orders?")},
+            {"the patient's doctors",
+             [](RecordsTest &t) -> ui::Form & {
+                 return static_cast<LeaveRecordsTest &>(t).shown<frmDoctors>([&t](frmDoctors &f) {
+                     f.SMSMode = false;
+                     f.IdNum = static_cast<LeaveRecordsTest &>(t).patient.IdNum;
+                 });
+             },
+             [](ui::Form &f) { return static_cast<frmDoctors &>(f).cmdOption[1]; },
+             [](ui::Form &f) {
+                 QLineEdit *code = static_cast<frmDoctors &>(f).txtDoctor[2];
+                 code->setFocus();
+                 QTest::keyClicks(code, QStringLiteral("D0101"));
+                 return std::function<QString()>([code] { return code->text(); });
+             }},
         };
     }
 };
@@ -232,12 +287,12 @@ TEST_F(LeaveRecordsTest, TypedWorkIsAskedAboutEveryWayOut)
             leaveBy(*form, window.closeButton(*form), way);
             ASSERT_TRUE(isOpen(form)) << "No keeps the window";
             EXPECT_EQ(typed(), before) << "and what was typed";
-            EXPECT_EQ(script.messages(), QStringList{kQuestion});
+            EXPECT_EQ(script.messages(), QStringList{window.question});
 
             script.answer(ui::vbYes);
             leaveBy(*form, window.closeButton(*form), way);
             EXPECT_FALSE(isOpen(form)) << "Yes leaves";
-            EXPECT_EQ(script.messages(), (QStringList{kQuestion, kQuestion}));
+            EXPECT_EQ(script.messages(), (QStringList{window.question, window.question}));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
@@ -295,6 +350,53 @@ TEST_F(LeaveRecordsTest, AnotherDateAsksBeforeTheTypingGoes)
     sheet.dtpDate->setValue(QDateTime(today.addDays(-1), QTime(0, 0)));
     EXPECT_EQ(sheet.dtpDate->Value().date(), today.addDays(-1));
     EXPECT_TRUE(sheet.txtSupervisor[1]->text().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A count typed in the sheet's box and not committed with Enter is the
+// supervisor's work: Save puts it in its cell and writes it, and what was
+// saved is then nothing to lose.
+TEST_F(LeaveRecordsTest, SaveTakesTheCountStillInTheBox)
+{
+    auto &sheet = shown<frmDailyMonitoring>();
+    sheet.grdActivities->setRow(1);
+    sheet.grdActivities->setCol(2);
+    QTest::keyClicks(sheet.txtEntry, QStringLiteral("4"));
+    ASSERT_TRUE(sheet.txtEntry->isVisibleTo(sheet.grdActivities));
+    ASSERT_TRUE(sheet.grdActivities->TextMatrix(1, 2).isEmpty()) << "not committed with Enter";
+    script.answer(ui::vbOK);
+    sheet.cmdSave->click();
+    EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 2), QStringLiteral("4"));
+    EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 5).trimmed(), QStringLiteral("4")) << "and counted in its total";
+    const db::Recordset stored = db.rows(QStringLiteral("STATION..tbSupervisorActivities"));
+    ASSERT_FALSE(stored.eof());
+    const QList<SupervisorSheet::ActivityCounts> rows = SupervisorSheet::unpack(stored.text(QStringLiteral("Value")));
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows.first().counts[0], QStringLiteral("4"));
+    script.clearShown();
+    sheet.cmdClose->click();
+    EXPECT_TRUE(script.messages().isEmpty());
+    EXPECT_FALSE(sheet.isVisible());
+}
+
+// The compliance dialog's Cancel over a typed note asks its own question
+// once; No keeps the note.
+TEST_F(LeaveRecordsTest, ComplianceCancelAsksOnceOverATypedNote)
+{
+    auto &compliance = shown<frmDocCompliance>([](frmDocCompliance &f) { f.TransNum = QStringLiteral("999"); });
+    QTest::keyClicks(compliance.txtNurseCompliance, QStringLiteral("GIVEN"));
+    script.answer(ui::vbNo);
+    compliance.cmdInput[0]->click();
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Are you sure you want to leave Doc Orders?")});
+    EXPECT_TRUE(compliance.isVisible());
+    EXPECT_EQ(compliance.txtNurseCompliance->toPlainText(), QStringLiteral("GIVEN"));
+    script.answer(ui::vbYes);
+    compliance.cmdInput[0]->click();
+    EXPECT_EQ(script.messages().size(), 2);
+    EXPECT_FALSE(compliance.isVisible());
 }
 
 } // namespace
