@@ -9,8 +9,10 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyHook.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "records/RecordBoxes.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
 #include "startup/modStartReports.h"
@@ -141,7 +143,20 @@ NotesTab::NotesTab(QWidget *parent) : QWidget(parent)
     for (int i = 0; i < 3; ++i)
         ui::connect(cmdSaveNotes[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdSaveNotes_Click(i); },
                     QStringLiteral("frmFinal.cmdSaveNotes"));
-    ui::connect(mshflexPrevNotes, &ui::FlexGrid::Click, this, &NotesTab::mshflexPrevNotes_Click);
+    ui::connect(mshflexPrevNotes, &ui::FlexGrid::Click, this, [this] {
+        // Another note chosen ends a correction: one not updated is asked
+        // about first, and No keeps the note being corrected.
+        if (mshflexPrevNotes->Row() != m_correctionRow && !correctionGuard->mayLeave()) {
+            mshflexPrevNotes->setRow(m_correctionRow);
+            return;
+        }
+        mshflexPrevNotes_Click();
+    }, QStringLiteral("frmFinal.mshflexPrevNotes_Click"));
+    newNoteGuard = new ui::LeaveGuard(this, false);
+    newNoteGuard->guardUnsavedWork({[this] { return QVariant(RecordBoxes::typedValues({txtFocus, txtNotesEntry})); },
+                                    RecordBoxes::kUnsavedQuestion});
+    correctionGuard = new ui::LeaveGuard(this, false);
+    correctionGuard->guardUnsavedWork({[this] { return typedCorrection(); }, RecordBoxes::kUnsavedQuestion});
     ui::connect(cmdDeleteNote, &QPushButton::clicked, this, &NotesTab::cmdDeleteNote_Click);
     ui::connect(cmdNotesPrint, &QPushButton::clicked, this, &NotesTab::cmdNotesPrint_Click);
     ui::connect(cmdPrintAll, &QPushButton::clicked, this, &NotesTab::cmdPrintAll_Click);
@@ -270,6 +285,19 @@ void NotesTab::LoadNurseNotes()
     txtNotesEntry->setFocus();
 }
 
+QVariant NotesTab::typedCorrection() const
+{
+    if (txtPrevNotes->isReadOnly())
+        return {};
+    const QVariantList now = RecordBoxes::typedValues({txtPrevNotes, cboShift[1], dtpNotes[2], dtpNotes[3]});
+    return now == m_correctionStart ? QVariant() : QVariant(now);
+}
+
+bool NotesTab::mayReload()
+{
+    return correctionGuard->mayLeave();
+}
+
 void NotesTab::SetNotesEditMode(bool editing)
 {
     cmdSaveNotes[1]->setEnabled(editing);
@@ -354,6 +382,8 @@ void NotesTab::SaveNote()
         const QSignalBlocker blocker(txtNotesEntry);
         txtNotesEntry->clear();
     }
+    // Saved: the focus line stays for the next note as it was.
+    newNoteGuard->markClean();
     LoadNurseNotes();
 }
 
@@ -390,6 +420,8 @@ void NotesTab::EditNote()
     if (OwnsChosenNote(*m_editor)) {
         SetNotesEditMode(true);
         cmdSaveNotes[1]->setEnabled(false);
+        m_correctionStart = RecordBoxes::typedValues({txtPrevNotes, cboShift[1], dtpNotes[2], dtpNotes[3]});
+        m_correctionRow = mshflexPrevNotes->Row();
         return;
     }
     ui::MsgBox(QStringLiteral("You are not allowed to edit this notes entered by: ") + chosenAuthor(), ui::vbCritical,

@@ -9,6 +9,7 @@
 #include "startup/modUserChecks.h"
 
 #include <QMap>
+#include <QVariant>
 #include <QWidget>
 
 #include <array>
@@ -23,6 +24,7 @@ class QPushButton;
 namespace ui {
 class DatePicker;
 class FlexGrid;
+class LeaveGuard;
 class TabControl;
 } // namespace ui
 
@@ -54,6 +56,15 @@ public:
 
     /// Whether the last LoadShifts found the station's own shifts.
     bool ShiftsFromTable = false;
+
+    /// The new note typed and not saved, and a past note being corrected
+    /// and not updated: the workspace asks them before it lets the patient
+    /// go. Two guards, because choosing the tab again reloads only the past
+    /// notes: mayReload() asks about a correction, the new note stays.
+    ui::LeaveGuard *newNoteGuard = nullptr;
+    ui::LeaveGuard *correctionGuard = nullptr;
+    /// Before LoadShifts and LoadNurseNotes reload the tab: true = go on.
+    bool mayReload();
 
     /// Page 0 "Notes Entry", page 1 "Past Notes".
     ui::TabControl *SSNotebookNotes = nullptr;
@@ -100,4 +111,9 @@ private:
     bool m_serverTimeRead = false;
     /// The nurse who signed at Edit: she alone saves the corrected note.
     std::optional<modUserChecks::Signer> m_editor;
+    /// The chosen note as Edit opened it for correction, and its row.
+    QVariantList m_correctionStart;
+    int m_correctionRow = 0;
+    /// The correction as it stands: null outside edit mode or unchanged.
+    QVariant typedCorrection() const;
 };

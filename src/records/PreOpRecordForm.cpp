@@ -185,6 +185,16 @@ void PreOpRecordForm::setChosen(int button, bool chosen)
 void PreOpRecordForm::Form_Load()
 {
     RecordSave::loadOrUnload(this, [this] { loadRecord(); });
+    // What a save would write: the record as typed, asked about before
+    // Close, Escape or the window's X drop it unsaved. Declared as the record
+    // loads, once its own boxes (of the checklist or the evaluation) exist;
+    // the record as loaded is the baseline.
+    guardUnsavedWork({[this] {
+                          QVariantList values{txtPx[1]->text(), txtPx[2]->text(), txtPx[4]->text(), txtPx[5]->text(),
+                                              txtOperation->text()};
+                          return QVariant(values + ownValues());
+                      },
+                      RecordBoxes::kUnsavedQuestion});
 }
 
 void PreOpRecordForm::loadRecord()
@@ -207,7 +217,7 @@ void PreOpRecordForm::loadRecord()
 
 void PreOpRecordForm::Command1_Click(int Index)
 {
-    RecordSave::command(Index, {[this] { ui::Forms::Unload(this); },
+    RecordSave::command(Index, {[this] { leave(); },
                                 [this] {
                                     if (!saveRecord())
                                         return;
@@ -232,6 +242,7 @@ bool PreOpRecordForm::saveRecord()
     // The procedure replaces the stored record (a delete, then an insert):
     // written whole or not at all.
     db::callSavingProcedure(db::shared(), m_kind.procedure, values);
+    markClean();
     return true;
 }
 
@@ -254,6 +265,8 @@ void PreOpRecordForm::deleteRecord()
                                   {admission()}, admission(), m_kind.logPrefix + shown))
         return;
     ui::tell(m_kind.deletedMessage);
+    // The record is gone: what the boxes still show is not to be kept.
+    markClean();
     ui::Forms::Unload(this);
 }
 

@@ -7,7 +7,9 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
+#include "records/RecordBoxes.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
 #include "startup/modStartReports.h"
@@ -325,6 +327,18 @@ ProfileTab::ProfileTab(QWidget *parent) : QWidget(parent)
         ui::connect(chkFH[size_t(i)], &QCheckBox::clicked, this, [this, i](bool) { chkFH_Click(i); },
                     QStringLiteral("frmFinal.chkFH_Click"));
     ui::connect(ui::KeyHook::on(txtLympNodes), &ui::KeyHook::KeyPress, this, &ProfileTab::txtLympNodes_KeyPress);
+    // Every box and tick of the profile, while it is open for editing: read
+    // only, nothing on it is the nurse's typing.
+    std::vector<QWidget *> typed;
+    for (QWidget *box : findChildren<QWidget *>())
+        if (qobject_cast<QLineEdit *>(box) || qobject_cast<QPlainTextEdit *>(box) || qobject_cast<QCheckBox *>(box))
+            typed.push_back(box);
+    leaveGuard = new ui::LeaveGuard(this, false);
+    leaveGuard->guardUnsavedWork({[this, typed] {
+                                      return txtBriefHistory->isReadOnly() ? QVariant()
+                                                                           : QVariant(RecordBoxes::typedValues(typed));
+                                  },
+                                  RecordBoxes::kUnsavedQuestion});
 }
 
 QList<QPlainTextEdit *> ProfileTab::lockedTexts() const
@@ -350,6 +364,8 @@ void ProfileTab::cmdUpdate_Click()
 {
     SetProfileEditMode(false);
     cmdSaveprofile->setEnabled(true);
+    // The profile as it stands is what the editing starts from.
+    leaveGuard->markClean();
 }
 
 void ProfileTab::ToggleFindingText(int index, QPlainTextEdit *section, const QList<QCheckBox *> &boxes)
@@ -398,6 +414,7 @@ void ProfileTab::txtLympNodes_KeyPress(int &keyAscii)
 void ProfileTab::ShowForReading()
 {
     SetProfileEditMode(true);
+    leaveGuard->markClean();
     for (QPushButton *editing : {cmdUpdate, cmdSaveprofile, cmdProfileRefresh})
         editing->hide();
     cmdViewSummary->setText(QStringLiteral("Print Clinical Summary"));
@@ -405,12 +422,22 @@ void ProfileTab::ShowForReading()
 
 void ProfileTab::LoadPatientProfile()
 {
+    // Choosing the tab again reads the profile afresh: an edit not saved is
+    // asked about first, and No keeps it as typed.
+    if (!leaveGuard->mayLeave())
+        return;
+    ReloadProfile();
+}
+
+void ProfileTab::ReloadProfile()
+{
     try {
         readProfile();
     } catch (const std::exception &error) {
         // The tab stays open with what could be read (the workspace would turn to another tab).
         modStart::ShowError(error, QString(), QString());
     }
+    leaveGuard->markClean();
 }
 
 void ProfileTab::readProfile()
@@ -534,7 +561,7 @@ void ProfileTab::cmdProfileRefresh_Click()
 {
     if (ui::MsgBox(QStringLiteral("All previous changes on patient profile will be lost. Continue?"),
                    ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) == ui::vbYes)
-        LoadPatientProfile();
+        ReloadProfile();
 }
 
 // ---- Saving
@@ -564,8 +591,9 @@ void ProfileTab::cmdSaveprofile_Click()
         return;
     }
     ui::MsgBox(QStringLiteral("Patient profile successfully updated."), ui::vbInformation, kNotification);
-    LoadPatientProfile();
+    ReloadProfile();
     SetProfileEditMode(true);
+    leaveGuard->markClean();
 }
 
 void ProfileTab::writeProfile(const modUserChecks::Signer &signer)

@@ -24,6 +24,7 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace ui {
+class LeaveGuard;
 class TabControl;
 }
 
@@ -74,6 +75,10 @@ public:
     /// A findings section's text after its box with `caption` was checked or
     /// unchecked: the caption joins the list at its end or leaves it.
     static QString toggledFindingText(const QString &text, const QString &caption, bool checked);
+
+    /// The profile as typed after Edit and not saved: the workspace asks it
+    /// before it lets the patient go, and the tab before it reloads.
+    ui::LeaveGuard *leaveGuard = nullptr;
 
     /// 0 "Admitting Information", 1 "Physical Examination", 2 "Course in the
     /// Ward", 3 "Review of Systems".
@@ -153,6 +158,8 @@ signals:
 
 private:
     void readProfile();
+    /// Reads the profile afresh, unasked (the nurse has agreed, or saved).
+    void ReloadProfile();
     void LoadReviewOfSystems();
     /// The four-item limit of a history group.
     void limitToFour(QCheckBox *clicked, const QList<QCheckBox *> &group);

@@ -14,8 +14,10 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyHook.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "records/RecordBoxes.h"
 #include "records/frmVitalsSignsRemarks.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
@@ -195,6 +197,16 @@ VitalSignsTab::VitalSignsTab(QWidget *parent) : QWidget(parent)
     ui::connect(cmdVitalExit[1], &QPushButton::clicked, this, [this] { cmdVitalExit_Click(1); },
                 QStringLiteral("frmFinal.cmdVitalExit"));
     lblRemarks->installEventFilter(this);
+    // The measures, the protocol and the remarks of the entry in hand; the
+    // moment alone is no entry (the minute tick moves it).
+    leaveGuard = new ui::LeaveGuard(this, false);
+    leaveGuard->guardUnsavedWork(
+        {[this] {
+             return QVariant(QVariantList{RecordBoxes::typedValues({txtBloodPressure[0], txtBloodPressure[1], txtTemperature,
+                                                                    txtPulserate, txtRespiratoryrate, txtO2Sat, cmbProfile}),
+                                          EntryRemarks});
+         },
+         RecordBoxes::kUnsavedQuestion});
     // A time the nurse sets by hand is hers until the next reload.
     ui::connect(dtpVitalSigns[1], &ui::DatePicker::Change, this, [this] {
         if (!m_settingTime)
@@ -404,6 +416,7 @@ void VitalSignsTab::ForgetPatient()
     setRemarksLink();
     mshflexProcessed->Clear();
     mshflexProcessed->setRows(2);
+    leaveGuard->markClean();
 }
 
 void VitalSignsTab::setRemarksLink()
@@ -620,6 +633,7 @@ void VitalSignsTab::Get_VitalSigns()
     EntryRemarks.clear();
     setRemarksLink();
     EditVitalSignTransNum.clear();
+    leaveGuard->markClean();
 }
 
 bool VitalSignsTab::IsOwnVitalSign(const QString &transNum, const QString &idNum, const QString &employeeId)
@@ -687,6 +701,8 @@ void VitalSignsTab::EditEntry()
             EntryRemarks = entry.text(QStringLiteral("Remarks3"));
         setRemarksLink();
     }
+    // The entry as stored is what its correction starts from.
+    leaveGuard->markClean();
 }
 
 void VitalSignsTab::cmdCancelEditVitalSigns_Click()
@@ -708,6 +724,7 @@ void VitalSignsTab::cmdCancelEditVitalSigns_Click()
     setTime(dtpVitalSigns[1], modStart::ServerDate.time());
     m_settingTime = false;
     m_timeSetByNurse = false;
+    leaveGuard->markClean();
 }
 
 void VitalSignsTab::cmdDeleteVitalSign_Click()
@@ -772,12 +789,19 @@ void VitalSignsTab::PrintEntries()
 
 void VitalSignsTab::cmdVitalExit_Click(int index)
 {
-    if (index == 1)
+    // Refresh empties the entry panel: an entry typed and not saved is
+    // asked about first, and No keeps it.
+    if (index == 1 && leaveGuard->mayLeave())
         Get_VitalSigns();
 }
 
 void VitalSignsTab::Shown()
 {
+    // Coming back to the tab reloads it and empties the entry panel: an
+    // entry typed and not saved is asked about first, and No keeps it (the
+    // list then as it was).
+    if (!leaveGuard->mayLeave())
+        return;
     Get_VitalSigns();
     const QDate today = modStart::ServerDate.date();
     ui::DatePicker *picker = dtpVitalSigns.value(0);

@@ -21,6 +21,7 @@ class QPushButton;
 namespace ui {
 class DatePicker;
 class FlexGrid;
+class LeaveGuard;
 } // namespace ui
 
 /// The vital-signs tab. The workspace hands it the patient in work after
@@ -79,6 +80,9 @@ public:
     QString EditVitalSignTransNum;
     /// The remarks of the entry in hand, saved with it.
     QString EntryRemarks;
+    /// The entry in hand as typed and not saved: the workspace asks it
+    /// before it lets the patient go, and the tab before it reloads.
+    ui::LeaveGuard *leaveGuard = nullptr;
 
     // Handlers.
     void txtBloodPressure_KeyPress(int index, int &keyAscii);

@@ -4,6 +4,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "records/DialogAnswer.h"
+#include "records/RecordBoxes.h"
 #include "records/frmCodeBlue.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartUser.h"
@@ -56,6 +57,13 @@ frmAddCodeBlue::frmAddCodeBlue(QWidget *parent) : ui::Form(parent)
     for (int index : {0, 1})
         ui::connect(cmdSave[size_t(index)], &QPushButton::clicked, this, [this, index] { cmdSave_Click(index); },
                     QStringLiteral("frmAddCodeBlue.cmdSave(%1)").arg(index));
+    // The event as typed, asked about before Cancel, Escape or the window's
+    // X drop it unsaved.
+    guardUnsavedWork({[this] {
+                          return QVariant(RecordBoxes::typedValues({Option1[0], Option1[1], Option1[2], Option1[3],
+                                                                    txtOthers, txtRemarks, dtpDate, dtpTime}));
+                      },
+                      RecordBoxes::kUnsavedQuestion});
 }
 
 std::optional<QString> frmAddCodeBlue::ask(frmCodeBlue &log, const Entry &entry)
@@ -88,6 +96,7 @@ void frmAddCodeBlue::InitCodeBlueEntry()
     lblSequence->setVisible(editing);
     txtSequence->setVisible(editing);
     txtRemarks->setPlainText(m_entry.remarks);
+    markClean();
 }
 
 void frmAddCodeBlue::Option1_Click(int index)
@@ -112,7 +121,10 @@ QString frmAddCodeBlue::composedRemarks() const
 void frmAddCodeBlue::cmdSave_Click(int index)
 {
     if (index == 1) {
+        if (!mayLeave())
+            return;
         m_answer = nullptr;
+        markClean();
         ui::Forms::Unload(this);
         return;
     }
@@ -136,6 +148,9 @@ void frmAddCodeBlue::cmdSave_Click(int index)
     // the dialog ends.
     m_answer = nullptr;
     frmCodeBlue *log = m_log;
+    // Saved, or the signature abandoned: the dialog ends as its steps say,
+    // without a second question.
+    markClean();
     ui::Forms::Unload(this);
     log->LoadLogs();
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "records/RecordBoxes.h"
 #include "records/frmNurseShift.h"
 #include "startup/StationWindows.h"
 #include "startup/clsParameters.h"
@@ -27,6 +28,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 
 #include <cmath>
@@ -265,7 +267,7 @@ frmAdministeredMeds::frmAdministeredMeds(QWidget *parent) : ui::Form(parent)
     // seeing what other stations recorded meanwhile.
     ui::connect(tabAdministered->tabBar(), &QTabBar::tabBarClicked, this,
                 [this](int tab) {
-                    if (tab == 0 && tabAdministered->Tab() == 0)
+                    if (tab == 0 && tabAdministered->Tab() == 0 && mayLeave())
                         LoadSequence();
                 },
                 QStringLiteral("frmAdministeredMeds.tabAdministered_Click"));
@@ -286,6 +288,25 @@ frmAdministeredMeds::frmAdministeredMeds(QWidget *parent) : ui::Form(parent)
     ui::connect(cmdUpdateUnusedMeds, &QPushButton::clicked, this, &frmAdministeredMeds::cmdUpdateUnusedMeds_Click);
     ui::connect(cmdPrintMedsSheet, &QPushButton::clicked, this, &frmAdministeredMeds::cmdPrintMedsSheet_Click);
     ui::connect(cmdSheetPerShift, &QPushButton::clicked, this, &frmAdministeredMeds::cmdSheetPerShift_Click);
+    // What the nurse typed and has not recorded or updated is asked about
+    // before Close, Escape, the window's X, another medicine chosen or the
+    // panel's reload drop it: the administration in hand (quantity, its
+    // part of a dose, moment and remarks), the order date and the quantity
+    // from the patient, and the unused quantity. What a load or the choice
+    // of a medicine put in the boxes is the baseline.
+    guardUnsavedWork({[this] {
+                          return QVariant(QVariantList{
+                              RecordBoxes::typedValues({txtQuantity, dtpADM, txtRemarks, chkOrder, txtRecievedFromPx}),
+                              lblEquivalent->text(),
+                              chkOrder->isChecked() ? QVariant(dtpOrder->Value()) : QVariant(),
+                              // Ticking the unused entry shows the stored quantity: only
+                              // another one typed there is work.
+                              chkUnusedEntry->isChecked() &&
+                                      txtUnused->text() != mshFlexList->TextMatrix(mshFlexList->Row(), ListUnused)
+                                  ? QVariant(txtUnused->text())
+                                  : QVariant()});
+                      },
+                      RecordBoxes::kUnsavedQuestion});
 }
 
 bool frmAdministeredMeds::eventFilter(QObject *watched, QEvent *event)
@@ -312,6 +333,9 @@ void frmAdministeredMeds::Form_Load()
 
 void frmAdministeredMeds::LoadSequence()
 {
+    // However far it gets, what the panel then holds is nothing typed.
+    const auto loaded = qScopeGuard([this] { markClean(); });
+    m_listRow = 0;
     chkFromPx->setChecked(false);
     chkOrder->setChecked(false);
     txtRecievedFromPx->setText(QStringLiteral("0"));
@@ -371,6 +395,17 @@ void frmAdministeredMeds::LoadMedicineList()
 
 void frmAdministeredMeds::mshFlexList_Click()
 {
+    // Another medicine empties the entry: typed work there is asked about
+    // first, and No keeps the medicine it was typed for.
+    if (!mayLeave()) {
+        if (m_listRow > 0)
+            mshFlexList->setRow(m_listRow);
+        return;
+    }
+    const auto chosen = qScopeGuard([this] {
+        m_listRow = mshFlexList->Row();
+        markClean();
+    });
     ClearMedicineDetails();
     m_idNum.clear();
     m_code.clear();
@@ -547,7 +582,7 @@ void frmAdministeredMeds::cmdOption_Click(int index)
     if (index == 0)
         Save();
     else
-        ui::Forms::Unload(this);
+        leave();
 }
 
 void frmAdministeredMeds::Save()

@@ -123,4 +123,6 @@ private:
     QString m_code;
     QString m_requestNum;
     QString m_transRequestNum;
+    /// The row of the medicine list the entry belongs to (0: none chosen).
+    int m_listRow = 0;
 };

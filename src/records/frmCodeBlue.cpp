@@ -8,6 +8,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "records/RecordBoxes.h"
 #include "records/RecordSave.h"
 #include "records/frmAddCodeBlue.h"
 #include "startup/clsParameters.h"
@@ -94,8 +95,17 @@ frmCodeBlue::frmCodeBlue(QWidget *parent) : ui::Form(parent)
     ui::connect(cmdPrint, &QPushButton::clicked, this, &frmCodeBlue::cmdPrint_Click);
     ui::connect(cmdSave, &QPushButton::clicked, this, &frmCodeBlue::cmdSave_Click);
     ui::connect(cmdCancel, &QPushButton::clicked, this, &frmCodeBlue::cmdCancel_Click);
-    ui::connect(cmdClose, &QPushButton::clicked, this, [this] { ui::Forms::Unload(this); },
+    ui::connect(cmdClose, &QPushButton::clicked, this, [this] { leave(); },
                 QStringLiteral("frmCodeBlue.cmdClose"));
+    // An entry open in the panel, typed and not saved, is asked about before
+    // the window's X drops it (Close and Escape wait while the panel is
+    // open); the browsed log has nothing to lose.
+    guardUnsavedWork({[this] {
+                          if (!pctEntry->isVisibleTo(this))
+                              return QVariant();
+                          return QVariant(RecordBoxes::typedValues({txtRemarks, dtpDate, dtpTime}) << lblCaption->text());
+                      },
+                      RecordBoxes::kUnsavedQuestion});
 }
 
 void frmCodeBlue::setPatient(const PatientInWork &patient)
@@ -171,6 +181,9 @@ int frmCodeBlue::chosenLog() const
 void frmCodeBlue::setEntering(bool entering)
 {
     pctEntry->setVisible(entering);
+    // The panel as it opens (an empty new entry, or the row to correct), or
+    // the log without it, is what nothing typed looks like.
+    markClean();
     for (QWidget *widget : {static_cast<QWidget *>(cmdNew), static_cast<QWidget *>(cmdEdit),
                             static_cast<QWidget *>(cmdDelete), static_cast<QWidget *>(cmdPrint),
                             static_cast<QWidget *>(cmdClose), static_cast<QWidget *>(grdCodeBlue)})

@@ -10,6 +10,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberBox.h"
+#include "records/RecordBoxes.h"
 #include "records/RecordSave.h"
 #include "records/SupervisorSheet.h"
 #include "startup/modStartDialogs.h"
@@ -81,8 +82,16 @@ frmDailyMonitoring::frmDailyMonitoring(QWidget *parent) : ui::Form(parent)
     setCancelButton(cmdClose);
 
     ui::connect(this, &ui::Form::Load, this, &frmDailyMonitoring::Form_Load);
-    ui::connect(dtpDate, &ui::DatePicker::Change, this, [this] { LoadDailyActivities(); },
-                QStringLiteral("frmDailyMonitoring.dtpDate_Change"));
+    ui::connect(dtpDate, &ui::DatePicker::Change, this, [this] {
+        // Another date replaces the sheet shown: counts not saved are asked
+        // about first, and kept with their date when the nurse stays.
+        if (m_shownDate.isValid() && dtpDate->Value().date() != m_shownDate && !mayLeave()) {
+            const QSignalBlocker quiet(dtpDate);
+            dtpDate->setValue(QDateTime(m_shownDate, QTime(0, 0)));
+            return;
+        }
+        LoadDailyActivities();
+    }, QStringLiteral("frmDailyMonitoring.dtpDate_Change"));
     ui::connect(grdActivities, &ui::FlexGrid::EnterCell, this, &frmDailyMonitoring::grdActivities_EnterCell);
     ui::connect(grdActivities, &ui::FlexGrid::Click, this, &frmDailyMonitoring::grdActivities_EnterCell);
     ui::connect(grdActivities, &ui::FlexGrid::LeaveCell, this, [this] { m_entry->hide(); },
@@ -91,8 +100,24 @@ frmDailyMonitoring::frmDailyMonitoring(QWidget *parent) : ui::Form(parent)
     ui::connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); }, QStringLiteral("frmDailyMonitoring.cmdSave_Click"));
     ui::connect(cmdPrint, &QPushButton::clicked, this, &frmDailyMonitoring::cmdPrint_Click);
     ui::connect(cmdReset, &QPushButton::clicked, this, &frmDailyMonitoring::cmdReset_Click);
-    ui::connect(cmdClose, &QPushButton::clicked, this, [this] { ui::Forms::Unload(this); },
+    ui::connect(cmdClose, &QPushButton::clicked, this, [this] { leave(); },
                 QStringLiteral("frmDailyMonitoring.cmdClose_Click"));
+    // A count typed (even only in the box) or a supervisor named and not
+    // saved is asked about before Close, Escape or the window's X drop it.
+    guardUnsavedWork({[this] { return QVariant(typedSheet()); }, RecordBoxes::kUnsavedQuestion});
+}
+
+QVariantList frmDailyMonitoring::typedSheet() const
+{
+    const ui::FlexGrid &grid = *grdActivities;
+    QVariantList values;
+    for (int r = 1; r < grid.Rows(); ++r)
+        for (int col = SheetFirstShift; col <= SheetLastShift; ++col)
+            values << (txtEntry->isVisibleTo(grdActivities) && r == grid.Row() && col == grid.Col() ? txtEntry->text()
+                                                                                                     : grid.TextMatrix(r, col));
+    for (const QLineEdit *box : txtSupervisor)
+        values << box->text();
+    return values;
 }
 
 void frmDailyMonitoring::Form_Load()
@@ -140,6 +165,8 @@ void frmDailyMonitoring::LoadDailyActivities()
     ColorShiftColumns();
     ComputeActivityTotals();
     m_entry->hide();
+    m_shownDate = dtpDate->Value().date();
+    markClean();
 }
 
 void frmDailyMonitoring::FillActivitiesFromValue(const QString &value)
@@ -239,6 +266,18 @@ void frmDailyMonitoring::txtEntry_KeyDown(int &key, int)
     grdActivities_EnterCell();
 }
 
+void frmDailyMonitoring::CommitEntryBox()
+{
+    ui::FlexGrid &grid = *grdActivities;
+    const int col = grid.Col();
+    if (!txtEntry->isVisibleTo(grdActivities) || col < SheetFirstShift || col > SheetLastShift)
+        return;
+    if (grid.TextMatrix(grid.Row(), col) == txtEntry->text())
+        return;
+    grid.setTextMatrix(grid.Row(), col, txtEntry->text());
+    ComputeActivityTotals();
+}
+
 bool frmDailyMonitoring::refusesACount()
 {
     ui::FlexGrid &grid = *grdActivities;
@@ -264,6 +303,10 @@ bool frmDailyMonitoring::refusesACount()
 
 bool frmDailyMonitoring::cmdSave_Click()
 {
+    // A count still in the box over its cell (typed, Enter not pressed) is
+    // the supervisor's as much as one committed: it goes into its cell and
+    // its total before the checks read the sheet.
+    CommitEntryBox();
     // The box refuses what is no count as it is typed; a count that came
     // another way (set by code, stored before) is refused before anything
     // is signed or written.
@@ -288,6 +331,7 @@ bool frmDailyMonitoring::cmdSave_Click()
                             txtSupervisor[1]->text(), txtSupervisor[2]->text()});
         transaction.commit();
     }
+    markClean();
     ui::tell(QStringLiteral("Successfully saved activity record."));
     return true;
 }

@@ -7,6 +7,9 @@
 
 #include "platform/ui/Forms.h"
 
+#include <QDate>
+#include <QVariant>
+
 #include <array>
 
 class QLineEdit;
@@ -53,6 +56,8 @@ private:
     void ColorShiftColumns();
     void ComputeActivityTotals();
     void PlaceEntryBox(int col, int row);
+    /// Puts a count still in the entry box into its cell (and its total).
+    void CommitEntryBox();
     /// Tells of the first count of the sheet that is none and lays the box
     /// over it; answers whether there was one.
     bool refusesACount();
@@ -61,4 +66,10 @@ private:
     QString dateText() const;
 
     ui::GridEntry *m_entry = nullptr;
+    /// The counts and the supervisors as they stand, a count still in the
+    /// entry box included: compared with what the date loaded or the last
+    /// save wrote before the sheet is left.
+    QVariantList typedSheet() const;
+    /// The date whose sheet is shown, kept when the nurse stays on it.
+    QDate m_shownDate;
 };

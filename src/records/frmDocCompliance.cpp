@@ -8,6 +8,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "records/RecordBoxes.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartUser.h"
 #include "startup/modUserChecks.h"
@@ -16,6 +17,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+namespace {
+
+const QString kLeaveQuestion = QStringLiteral("Are you sure you want to leave Doc Orders?");
+
+} // namespace
 
 frmDocCompliance::frmDocCompliance(QWidget *parent) : ui::Form(parent)
 {
@@ -50,6 +57,10 @@ frmDocCompliance::frmDocCompliance(QWidget *parent) : ui::Form(parent)
         .attachTo(this);
     resize(620, 520);
     ui::connect(this, &ui::Form::Load, this, &frmDocCompliance::Form_Load);
+    // A note typed and not saved is asked about, in the dialog's own words,
+    // before the window's X drops it; the note as loaded is the baseline.
+    guardUnsavedWork({[this] { return QVariant(RecordBoxes::typedValues({txtNurseCompliance})); }, kLeaveQuestion,
+                      ui::kConfirmation});
 }
 
 void frmDocCompliance::Form_Load()
@@ -92,10 +103,14 @@ void frmDocCompliance::cmdInput_Click(int Index)
     m_note = txtNurseCompliance->toPlainText();
     switch (Index) {
     case 0:
-        if (ui::MsgBox(QStringLiteral("Are you sure you want to leave Doc Orders?"), ui::vbQuestion | ui::vbYesNo,
-                       ui::kConfirmation)
-            == ui::vbYes)
+        // Cancel (and Escape, which presses it) always asks, typed or not;
+        // the one question is the window's own, and Yes leaves without a
+        // second asking.
+        if (hasUnsavedWork()) {
+            leave();
+        } else if (ui::MsgBox(kLeaveQuestion, ui::vbQuestion | ui::vbYesNo, ui::kConfirmation) == ui::vbYes) {
             ui::Forms::Unload(this);
+        }
         return;
     case 1:
         Save();
@@ -160,5 +175,6 @@ void frmDocCompliance::Save()
     db::shared().execute(QStringLiteral("UPDATE DOCTORS..DOC_ORDERS SET NurseNote = ?, NurseID = ? WHERE TransNum = ?"),
                          {note, nurse, TransNum});
     ui::tell(QStringLiteral("Nurse Notes Successfuly Saved!"));
+    markClean();
     ui::Forms::Unload(this);
 }

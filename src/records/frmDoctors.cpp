@@ -9,6 +9,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "records/RecordBoxes.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartDatabase.h"
 #include "startup/modStartDialogs.h"
@@ -210,6 +211,11 @@ frmDoctors::frmDoctors(QWidget *parent) : ui::Form(parent)
     for (int index = 0; index < 3; ++index)
         ui::connect(cmdOption[index], &QPushButton::clicked, this, [this, index] { cmdOption_Click(index); },
                     QStringLiteral("frmDoctors.cmdOption(%1)").arg(index));
+    // Codes typed and not saved are asked about before Close, SMS Logs,
+    // Escape or the window's X drop them. The cellphone numbers are not:
+    // they are read from the doctors' master and only carry a notice sent
+    // at once; the dialog keeps none of them.
+    guardUnsavedWork({[this] { return QVariant(slotCodes()); }, RecordBoxes::kUnsavedQuestion});
 }
 
 void frmDoctors::Form_Load()
@@ -294,9 +300,13 @@ void frmDoctors::applyHospitalCaptions()
 
 void frmDoctors::Form_Activate()
 {
-    if (m_holdReload > 0)
+    // Coming back to the dialog reads the doctors afresh, but never over
+    // codes the nurse typed and has not saved (the answer to a question of
+    // the dialog's own activates it too).
+    if (m_holdReload > 0 || hasUnsavedWork())
         return;
     LoadDoctors();
+    markClean();
 }
 
 void frmDoctors::LoadDoctors()
@@ -425,9 +435,12 @@ void frmDoctors::Lookup(int slot, const QString &text)
 
 void frmDoctors::cmdOption_Click(int Index)
 {
-    if (Index == 0 && !SaveDoctors())
-        return;
-    close();
+    if (Index == 0) {
+        if (!SaveDoctors())
+            return;
+        markClean();
+    }
+    leave();
 }
 
 QStringList frmDoctors::slotCodes() const

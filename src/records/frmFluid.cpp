@@ -6,6 +6,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "records/RecordBoxes.h"
 #include "records/RecordSave.h"
 #include "startup/modUserChecks.h"
 #include "startup/clsParameters.h"
@@ -135,6 +136,26 @@ frmFluid::frmFluid(QWidget *parent) : ui::Form(parent)
     }.attachTo(this);
     ui::connect(this, &ui::Form::Load, this, &frmFluid::Form_Load);
     ui::connect(dtpDate, &ui::DatePicker::Change, this, &frmFluid::dtpDate_Change);
+    // Volumes typed and not saved are asked about before Close, Escape, the
+    // window's X or another date drop them.
+    guardUnsavedWork({[this] { return QVariant(unsavedColumns()); }, RecordBoxes::kUnsavedQuestion});
+}
+
+QVariantList frmFluid::columnVolumes(int Index)
+{
+    QVariantList values;
+    for (ShiftBoxes *row : volumes())
+        values << (*row)[std::size_t(Index)]->text().trimmed();
+    return values;
+}
+
+QVariantList frmFluid::unsavedColumns()
+{
+    QVariantList columns;
+    for (int column = 0; column < 4; ++column)
+        if (columnVolumes(column) != m_savedColumns[std::size_t(column)])
+            columns << column;
+    return columns;
 }
 
 std::array<frmFluid::ShiftBoxes *, 5> frmFluid::volumes()
@@ -256,10 +277,20 @@ void frmFluid::LoadFluidEntries(const QString &dateText)
             (*boxes[row])[std::size_t(shift)]->setText(
                 stored.value(r, QLatin1String(frmFluid_detail::kFluidColumns[row])).toString());
     }
+    for (int column = 0; column < 4; ++column)
+        m_savedColumns[std::size_t(column)] = columnVolumes(column);
+    m_shownDate = dtpDate->Value().date();
 }
 
 void frmFluid::dtpDate_Change()
 {
+    // Another date replaces the columns shown: typed volumes not saved are
+    // asked about first, and kept with their date when the nurse stays.
+    if (m_shownDate.isValid() && dtpDate->Value().date() != m_shownDate && !mayLeave()) {
+        const QSignalBlocker quiet(dtpDate);
+        dtpDate->setValue(m_shownDate);
+        return;
+    }
     LoadFluidEntries(dateText());
 }
 
@@ -289,13 +320,14 @@ void frmFluid::cmdSave_Click(int Index)
                        "Urine, Drainage, Others, OutputTotal, NurseID, Transdate, Hostname) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, getdate(), host_name())"),
         values);
+    m_savedColumns[std::size_t(Index)] = columnVolumes(Index);
     ui::tell(QStringLiteral("Record updated."));
 }
 
 void frmFluid::Command1_Click(int Index)
 {
     if (Index == 0) {
-        ui::Forms::Unload(this);
+        leave();
         return;
     }
     if (Index != 1 && Index != 2)

@@ -2,6 +2,9 @@
 
 #include "platform/ui/Forms.h"
 
+#include <QDate>
+#include <QVariant>
+
 #include <array>
 
 class QLabel;
@@ -74,4 +77,15 @@ private:
     bool checkVolumes(int Index);
     /// The seven boxes of a row of the table, in the stored column order.
     std::array<ShiftBoxes *, 7> rows();
+    /// The volumes typed in one column, in the stored column order.
+    QVariantList columnVolumes(int Index);
+    /// The shift columns whose volumes differ from what the date loaded or
+    /// their own Save last wrote: each column is saved on its own, so a save
+    /// leaves the others' typing still to lose.
+    QVariantList unsavedColumns();
+
+    /// Each column's volumes as loaded or last saved.
+    std::array<QVariantList, 4> m_savedColumns;
+    /// The date whose entries are shown, kept when the nurse stays on them.
+    QDate m_shownDate;
 };

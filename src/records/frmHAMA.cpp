@@ -66,6 +66,13 @@ frmHAMA::frmHAMA(QWidget *parent) : ui::Form(parent)
         Row { st, cmdButton[0], cmdButton[2], cmdButton[1] },
     }.attachTo(this);
     ui::connect(this, &ui::Form::Load, this, &frmHAMA::Form_Load);
+    // The record as typed, asked about before Close, Escape or the window's
+    // X drop it unsaved.
+    guardUnsavedWork({[this] {
+                          return QVariant(RecordBoxes::typedValues({txtReasonHAMA, txtReasonCantSign, txtRelative,
+                                                                    txtRelation, txtWitness, dtpDate, dtpTime}));
+                      },
+                      RecordBoxes::kUnsavedQuestion});
 }
 
 QString frmHAMA::dateText() const
@@ -103,11 +110,12 @@ void frmHAMA::Form_Load()
         if (frmHAMA_detail::atZQ())
             cmdButton[0]->setText(QStringLiteral("Save/Print"));
     });
+    markClean();
 }
 
 void frmHAMA::cmdButton_Click(int Index)
 {
-    RecordSave::command(Index, {[this] { save(); }, [this] { ui::Forms::Unload(this); }, [this] { deleteRecord(); }});
+    RecordSave::command(Index, {[this] { save(); }, [this] { leave(); }, [this] { deleteRecord(); }});
 }
 
 void frmHAMA::save()
@@ -126,6 +134,7 @@ void frmHAMA::save()
                                        "VALUES (?, ?, ?, ?, ?, ?, ?, getdate(), ?, host_name(), ?)"),
                         {IdNum, txtReasonCantSign->text(), txtRelative->text(), txtRelation->text(), txtWitness->text(),
                          dateText(), timeText(), signer->code, txtReasonHAMA->text()});
+    markClean();
     if (!frmHAMA_detail::atZQ()) {
         ui::tell(QStringLiteral("HAMA details successfully recorded."));
         ui::Forms::Unload(this);
@@ -150,5 +159,7 @@ void frmHAMA::deleteRecord()
             QStringLiteral("DELETE STATION..tbNurseHAMA WHERE IDNum = ?"), {IdNum}, IdNum, QStringLiteral("DELETE HAMA: ") + shown))
         return;
     ui::tell(QStringLiteral("Leaving Hospital Against Medical Advice record deleted."));
+    // The record is gone: what the boxes still show is not to be kept.
+    markClean();
     ui::Forms::Unload(this);
 }

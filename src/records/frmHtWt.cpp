@@ -5,6 +5,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "records/RecordBoxes.h"
 #include "platform/ui/NumberBox.h"
 #include "startup/modStart.h"
 #include "startup/modUserChecks.h"
@@ -56,6 +57,10 @@ frmHtWt::frmHtWt(QWidget *parent) : ui::Form(parent)
         Row { st, cmdOption[0], cmdOption[1] },
     }.attachTo(this);
     ui::connect(this, &ui::Form::Load, this, &frmHtWt::Form_Load);
+    // A height or weight typed and not saved is asked about before Close,
+    // Escape or the window's X drop it.
+    guardUnsavedWork({[this] { return QVariant(RecordBoxes::typedValues({txtHeight[0], txtHeight[1]})); },
+                      RecordBoxes::kUnsavedQuestion});
     for (int index : {0, 1}) {
         ui::connect(cmdOption[index], &QPushButton::clicked, this, [this, index] { cmdOption_Click(index); },
                     QStringLiteral("frmHtWt.cmdOption_Click"));
@@ -70,6 +75,7 @@ void frmHtWt::Form_Load()
     txtHeight[0]->setText(HeaderWeight);
     OldHeight = txtHeight[1]->text();
     OldWeight = txtHeight[0]->text();
+    markClean();
 }
 
 void frmHtWt::txtHeight_KeyPress(int &keyAscii)
@@ -86,7 +92,7 @@ void frmHtWt::cmdOption_Click(int index)
     if (index == 0)
         Save();
     else
-        ui::Forms::Unload(this);
+        leave();
 }
 
 void frmHtWt::Save()
@@ -131,5 +137,6 @@ void frmHtWt::Save()
     Saved = true;
     NewHeight = newHeight;
     NewWeight = newWeight;
+    markClean();
     ui::Forms::Unload(this);
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberBox.h"
 #include "records/DialogAnswer.h"
+#include "records/RecordBoxes.h"
 #include "startup/modStart.h"
 #include "startup/modStartDatabase.h"
 
@@ -88,6 +89,14 @@ frmMedQuantity::frmMedQuantity(QWidget *parent) : ui::Form(parent)
         ui::connect(box, &QLineEdit::textChanged, this, [this] { txtAmtAdministered->clear(); },
                     QStringLiteral("frmMedQuantity.txtAmount_Change"));
     ui::connect(txtAmtAdministered, &QLineEdit::textChanged, this, &frmMedQuantity::txtAmtAdministered_Change);
+    // Amounts typed and not handed back with Save are asked about before
+    // Close, Escape or the window's X drop them; what the load filled in
+    // from the earlier entry is the baseline.
+    guardUnsavedWork({[this] {
+                          return QVariant(
+                              RecordBoxes::typedValues({txtUnit, txtAmtPosted, txtCurrentAmt, txtAmtAdministered}));
+                      },
+                      RecordBoxes::kUnsavedQuestion});
 }
 
 std::optional<frmMedQuantity::Part> frmMedQuantity::ask(const Line &line)
@@ -209,11 +218,14 @@ void frmMedQuantity::cmdSave_Click()
     if (m_answer)
         *m_answer = Part{Advance, Quantity, Equivalent};
     m_answer = nullptr;
+    // Handed back: nothing of it is lost as the dialog goes.
+    markClean();
     ui::Forms::Unload(this);
 }
 
 void frmMedQuantity::cmdClose_Click()
 {
-    m_answer = nullptr;
-    ui::Forms::Unload(this);
+    // No answer is written: the caller's stays empty once the dialog goes,
+    // and No keeps the dialog open with its amounts.
+    leave();
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberBox.h"
+#include "records/RecordBoxes.h"
 #include "records/RecordSave.h"
 #include "startup/modUserChecks.h"
 #include "records/frmParenteralRecord.h"
@@ -146,8 +147,21 @@ frmMedicationRecord::frmMedicationRecord(QWidget *parent) : ui::Form(parent)
     ui::connect(cmdSaveParDrugs, &QPushButton::clicked, this, &frmMedicationRecord::cmdSaveParDrugs_Click);
     ui::connect(cmdSaveOralDrugs, &QPushButton::clicked, this, &frmMedicationRecord::cmdSaveOralDrugs_Click);
     ui::connect(cmdPrint, &QPushButton::clicked, this, &frmMedicationRecord::cmdPrint_Click);
-    ui::connect(cmdClose, &QPushButton::clicked, this, [this] { ui::Forms::Unload(this); },
+    ui::connect(cmdClose, &QPushButton::clicked, this, [this] { leave(); },
                 QStringLiteral("frmMedicationRecord.cmdClose_Click"));
+    // An entry typed in either section and not saved is asked about before
+    // Close, Escape or the window's X drop it.
+    guardUnsavedWork({[this] {
+                          std::vector<QWidget *> boxes{cmbListSite};
+                          for (int index : {0, 1}) {
+                              const Section entry = section(index);
+                              boxes.insert(boxes.end(), entry.details.begin(), entry.details.end());
+                              boxes.insert(boxes.end(), {entry.date, entry.time});
+                              boxes.insert(boxes.end(), entry.measures.begin(), entry.measures.end());
+                          }
+                          return QVariant(RecordBoxes::typedValues(boxes));
+                      },
+                      RecordBoxes::kUnsavedQuestion});
 }
 
 void frmMedicationRecord::setPatient(const PatientInWork &patient)
@@ -180,6 +194,8 @@ void frmMedicationRecord::Form_Load()
     }
     cmbListSite->setCurrentIndex(-1);
     cmbListSite->clearEditText();
+    // Both sections are empty again: nothing typed is left to lose.
+    markClean();
 }
 
 void frmMedicationRecord::cmdSearchDrugs_Click(int index)

@@ -5,6 +5,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "records/RecordBoxes.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartUser.h"
@@ -36,6 +37,10 @@ frmPrecautions::frmPrecautions(QWidget *parent) : ui::Form(parent)
     setCancelButton(cmdBtn[0]);
 
     ui::connect(this, &ui::Form::Load, this, &frmPrecautions::Form_Load);
+    // Precautions typed and not saved are asked about before Close, Escape
+    // or the window's X drop them.
+    guardUnsavedWork({[this] { return QVariant(RecordBoxes::typedValues({txtPrecautions})); },
+                      RecordBoxes::kUnsavedQuestion});
     for (int index : {0, 1})
         ui::connect(cmdBtn[index], &QPushButton::clicked, this, [this, index] { cmdBtn_Click(index); },
                     QStringLiteral("frmPrecautions.cmdBtn(%1)").arg(index));
@@ -46,13 +51,14 @@ void frmPrecautions::Form_Load()
     txtPrecautions->setPlainText(modStart::GetPatientPrecautions(Patient.IdNum));
     txtPrecautions->setReadOnly(true);
     cmdBtn[1]->setText(QStringLiteral("Edit"));
+    markClean();
 }
 
 void frmPrecautions::cmdBtn_Click(int index)
 {
     if (index == 0) {
-        // Text typed but not saved is dropped.
-        ui::Forms::Unload(this);
+        // Text typed but not saved goes only once the nurse agrees.
+        leave();
         return;
     }
     if (cmdBtn[1]->text() == QLatin1String("Edit")) {
@@ -82,5 +88,6 @@ void frmPrecautions::Save()
     modStart::WriteStationLog(idNum, QStringLiteral("UPDATE PRECAUTIONS: ") + text, signer->code, modStart::StationID);
     ui::MsgBox(QStringLiteral("Successfully updated precautions for the patient."), ui::vbInformation,
                QStringLiteral("Notification"));
+    markClean();
     ui::Forms::Unload(this);
 }

@@ -79,6 +79,14 @@ frmSurgicalTreatment::frmSurgicalTreatment(QWidget *parent) : ui::Form(parent)
         Row { st, cmdButton[0], cmdButton[2], cmdButton[1] },
     }.attachTo(this);
     ui::connect(this, &ui::Form::Load, this, &frmSurgicalTreatment::Form_Load);
+    // The consent as typed, asked about before Close, Escape or the window's
+    // X drop it unsaved.
+    guardUnsavedWork({[this] {
+                          return QVariant(RecordBoxes::typedValues({txtSurgeon, txtOperation, txtException, txtWitness,
+                                                                    dtpDate, txtMinor, txtReason, txtRepresentative,
+                                                                    txtRelation}));
+                      },
+                      RecordBoxes::kUnsavedQuestion});
     ui::connect(cmdReqDoc, &QPushButton::clicked, this, &frmSurgicalTreatment::cmdReqDoc_Click);
 }
 
@@ -123,6 +131,7 @@ void frmSurgicalTreatment::Form_Load()
         }
         LoadPatientAge();
     });
+    markClean();
 }
 
 void frmSurgicalTreatment::LoadPatientAge()
@@ -159,7 +168,7 @@ void frmSurgicalTreatment::LoadPatientAge()
 
 void frmSurgicalTreatment::cmdButton_Click(int Index)
 {
-    RecordSave::command(Index, {[this] { savePrint(); }, [this] { ui::Forms::Unload(this); }, [this] { deleteRecord(); }});
+    RecordSave::command(Index, {[this] { savePrint(); }, [this] { leave(); }, [this] { deleteRecord(); }});
 }
 
 void frmSurgicalTreatment::savePrint()
@@ -184,6 +193,7 @@ void frmSurgicalTreatment::savePrint()
                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, getdate(), host_name(), ?, ?)"),
                         {IdNum, txtSurgeon->text(), txtException->text(), txtWitness->text(), dateText(), txtReason->text(),
                          txtRepresentative->text(), txtRelation->text(), signer->code, txtOperation->text()});
+    markClean();
     // The admission comes last: the paper names it and the nurse who signed
     // the record as saved.
     modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\TreatmentConsent.rpt"),
@@ -201,6 +211,8 @@ void frmSurgicalTreatment::deleteRecord()
                                   QStringLiteral("DELETE CONSENT: ") + shown))
         return;
     ui::tell(QStringLiteral("Authorization for Surgical Treatment record deleted."));
+    // The record is gone: what the boxes still show is not to be kept.
+    markClean();
     ui::Forms::Unload(this);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 #include "records/DialogAnswer.h"
+#include "records/RecordBoxes.h"
 
 #include <QGroupBox>
 #include <QPlainTextEdit>
@@ -22,6 +23,10 @@ frmVitalsSignsRemarks::frmVitalsSignsRemarks(QWidget *parent) : ui::Form(parent)
     ui::connect(this, &ui::Form::Load, this, &frmVitalsSignsRemarks::Form_Load);
     ui::connect(cmdOK, &QPushButton::clicked, this, &frmVitalsSignsRemarks::cmdOK_Click);
     ui::connect(cmdCancel, &QPushButton::clicked, this, &frmVitalsSignsRemarks::cmdCancel_Click);
+    // A remark typed over the one handed in is asked about before Cancel,
+    // Escape or the window's X drop it; the baseline is the remark handed in.
+    guardUnsavedWork({[this] { return QVariant(RecordBoxes::typedValues({txtVitalRemarks})); },
+                      RecordBoxes::kUnsavedQuestion});
 }
 
 std::optional<QString> frmVitalsSignsRemarks::ask(const QString &remarks)
@@ -40,11 +45,14 @@ void frmVitalsSignsRemarks::cmdOK_Click()
     if (m_answer)
         *m_answer = txtVitalRemarks->toPlainText().replace(u'\'', u'`');
     m_answer = nullptr;
+    // Handed back: nothing of it is lost as the dialog goes.
+    markClean();
     ui::Forms::Unload(this);
 }
 
 void frmVitalsSignsRemarks::cmdCancel_Click()
 {
-    m_answer = nullptr;
-    ui::Forms::Unload(this);
+    // No answer is written: the caller's stays empty once the dialog goes,
+    // and No keeps the dialog open with its remark.
+    leave();
 }

@@ -542,8 +542,31 @@ void frmFinal::Form_Unload()
     activityTab->RequestGridMaximised = false;
 }
 
+bool frmFinal::PagesMayLeave()
+{
+    // Each tab page that guards typed work of its own (a guard whose owner
+    // is no window) is asked; the nurse's Yes lets that work go.
+    for (ui::LeaveGuard *page : findChildren<ui::LeaveGuard *>()) {
+        const auto *owner = qobject_cast<QWidget *>(page->parent());
+        if (!owner || owner->isWindow())
+            continue;
+        if (!page->mayLeave())
+            return false;
+        page->markClean();
+    }
+    return true;
+}
+
 void frmFinal::closeEvent(QCloseEvent *event)
 {
+    // The patient goes with the workspace (the list, another patient, the
+    // window's X): typing on a tab that was not saved is asked about first.
+    bool go = true;
+    ui::guard(QStringLiteral("frmFinal.Form_QueryUnload"), [&] { go = PagesMayLeave(); });
+    if (!go) {
+        event->ignore();
+        return;
+    }
     ui::Form::closeEvent(event);
     if (event->isAccepted())
         ui::guard(QStringLiteral("frmFinal.Form_Unload"), [this] { Form_Unload(); });
@@ -610,6 +633,8 @@ void frmFinal::cmdExit_Click()
         return;
     if (ui::MsgBox(QStringLiteral("Do you want to exit the station?"), ui::vbQuestion | ui::vbYesNo,
                    QStringLiteral("Confirmation")) == ui::vbNo)
+        return;
+    if (!PagesMayLeave())
         return;
     requestTab->UnloadRequestForms();
     ui::discard<frmFinal>();
@@ -730,6 +755,8 @@ void frmFinal::tabSSTab1_Click(int previousTab)
         modStart::NeedLoadVitalSigns = false;
         switch (tab) {
         case TabNotes:
+            if (!notesTab->mayReload())
+                break;
             notesTab->LoadShifts();
             notesTab->LoadNurseNotes();
             break;

@@ -311,6 +311,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    /// Asks every tab page holding typed work it has not saved; true = the
+    /// patient may go.
+    bool PagesMayLeave();
 
 private:
     PatientInWork Patient;

@@ -510,3 +510,42 @@ TEST_F(AdministeredMedsTest, TheMedicationSheetsPrintWithTheirValues)
 }
 
 } // namespace
+
+namespace {
+
+// A quantity typed and not recorded is asked about before another
+// medicine, the panel's reload or Close drop it: No keeps it with its
+// medicine; a recorded administration leaves nothing to ask about.
+TEST_F(AdministeredMedsTest, AQuantityNotRecordedIsAskedAboutBeforeItGoes)
+{
+    const QString question = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
+    choose(1);
+    EXPECT_FALSE(form.hasUnsavedWork()) << "a medicine chosen is nothing typed";
+    form.txtQuantity->setText(QStringLiteral("2"));
+
+    script.answer(ui::vbNo);
+    form.mshFlexList->setRow(2);
+    form.mshFlexList_Click();
+    EXPECT_EQ(form.mshFlexList->Row(), 1) << "No keeps the medicine it was typed for";
+    EXPECT_EQ(form.txtQuantity->text(), QStringLiteral("2"));
+    script.answer(ui::vbNo);
+    form.cmdOption[1]->click();
+    EXPECT_EQ(form.txtQuantity->text(), QStringLiteral("2"));
+    EXPECT_EQ(script.messages(), (QStringList{question, question}));
+
+    script.answer(ui::vbYes);
+    form.mshFlexList->setRow(2);
+    form.mshFlexList_Click();
+    EXPECT_EQ(form.mshFlexList->Row(), 2);
+    EXPECT_TRUE(form.txtQuantity->text().isEmpty());
+    EXPECT_FALSE(form.hasUnsavedWork());
+
+    // Recorded: nothing is asked.
+    form.txtQuantity->setText(QStringLiteral("1"));
+    script.answer(ui::vbYes).answer(ui::vbOK);
+    form.cmdOption[0]->click();
+    EXPECT_EQ(administrations(), 1);
+    EXPECT_FALSE(form.hasUnsavedWork());
+}
+
+} // namespace

@@ -135,7 +135,7 @@ protected:
                     saved.stayed = !ui::Forms::isUnloading(&entry);
                     saved.remarks = entry.txtRemarks->toPlainText();
                     if (saved.stayed)
-                        entry.cmdSave[1]->click();
+                        closeUnasked(entry);
                 });
             if (action == Action::Delete)
                 script.answer(ui::vbYes);

@@ -74,7 +74,10 @@ protected:
 
     void open(const std::function<void(frmDailyMonitoring &)> &act, const std::function<void()> &expect = {})
     {
-        script.onModal(QStringLiteral("frmDailyMonitoring"), [&](QDialog &form) { act(static_cast<frmDailyMonitoring &>(form)); });
+        script.onModal(QStringLiteral("frmDailyMonitoring"), [&](QDialog &form) {
+            act(static_cast<frmDailyMonitoring &>(form));
+            closeUnasked(form);
+        });
         if (expect)
             expect();
         ui::showModal(ui::form<frmDailyMonitoring>());

@@ -22,6 +22,7 @@ const QString kSure = QStringLiteral("Please verify that the text entered are tr
                                      "Do you want to proceed in saving these text?");
 const QString kNotSaved = QStringLiteral("Charges were not saved. \r\nAre you sure you want to save these text?");
 const QString kSaved = QStringLiteral("Nurse Notes Successfuly Saved!");
+const QString kLeave = QStringLiteral("Are you sure you want to leave Doc Orders?");
 
 class DocOrdersTest : public RecordsTest
 {
@@ -153,6 +154,8 @@ TEST_F(DocOrdersTest, SaveAsksValidatesAndWritesTheNoteWithItsNurse)
         form.cmdInput[1]->click();
         EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Can't save blank data. Please enter nurse compliance first")});
         EXPECT_EQ(script.shown().last().icon, ui::vbExclamation);
+        // The window's X over a typed note asks, in the dialog's words.
+        script.answer(ui::vbYes);
         form.close();
     });
     EXPECT_EQ(validations(), 0);
@@ -180,9 +183,10 @@ TEST_F(DocOrdersTest, SaveAsksValidatesAndWritesTheNoteWithItsNurse)
         script.answer(ui::vbYes).answer(ui::vbNo);
         form.cmdInput[1]->click();
         EXPECT_TRUE(form.cmdInput[1]->isEnabled());
+        script.answer(ui::vbYes);
         form.close();
     });
-    EXPECT_EQ(script.messages(), (QStringList{kSure, kNotSaved}));
+    EXPECT_EQ(script.messages(), (QStringList{kSure, kNotSaved, kLeave}));
     const QVariantList untouched = order(QStringLiteral("4"));
     EXPECT_TRUE(untouched[0].isNull() && untouched[1].isNull());
 }
@@ -198,9 +202,10 @@ TEST_F(DocOrdersTest, AnEditedNoteIsSavedOnlyByItsOwnNurse)
         form.txtNurseCompliance->setPlainText(QStringLiteral("NOT GIVEN"));
         script.answer(ui::vbYes).answer(ui::vbOK);
         form.cmdInput[1]->click();
+        script.answer(ui::vbYes);
         form.close();
     });
-    EXPECT_EQ(script.messages(), (QStringList{kSure, QStringLiteral("Only User '10457' can edit this text")}));
+    EXPECT_EQ(script.messages(), (QStringList{kSure, QStringLiteral("Only User '10457' can edit this text"), kLeave}));
     EXPECT_EQ(order(QStringLiteral("3")), (QVariantList{QStringLiteral("GIVEN AT 9 PM"), QStringLiteral("10457")}));
 
     // Signed by herself, the change goes in.

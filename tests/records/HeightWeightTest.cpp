@@ -20,6 +20,7 @@ protected:
             auto &dialog = static_cast<frmHtWt &>(form);
             act(dialog);
             open = ui::isLoaded<frmHtWt>();
+            closeUnasked(form);
         });
         for (int answer : answers)
             script.answer(answer);

@@ -61,7 +61,10 @@ protected:
     void open(const std::function<void(frmMedicationRecord &)> &act, const std::function<void()> &expect = {})
     {
         script.onModal(QStringLiteral("frmMedicationRecord"),
-                       [&](QDialog &form) { act(static_cast<frmMedicationRecord &>(form)); });
+                       [&](QDialog &form) {
+                           act(static_cast<frmMedicationRecord &>(form));
+                           closeUnasked(form);
+                       });
         if (expect)
             expect();
         frmMedicationRecord &record = ui::form<frmMedicationRecord>();
@@ -290,3 +293,48 @@ TEST_F(MedicationRecordTest, PrintShowsTheAdmissionsSheetSavedOrNot)
 }
 
 } // namespace
+
+// "Record updated." leaves both sections empty, the oral one as the
+// parenteral one: a second Save of the same entry is refused, so it is
+// stored once, and the emptied form closes without the leave question.
+TEST_F(MedicationRecordTest, ASavedEntryIsClearedAndNotSavedTwice)
+{
+    for (const int section : {1, 0}) {
+        SCOPED_TRACE(section == 1 ? "oral" : "parenteral");
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseMedicationRecord"));
+        script.clearShown();
+        open([&](frmMedicationRecord &record) {
+            const bool oral = section == 1;
+            QLineEdit *name = oral ? record.txtOralDrugsDetails[0] : record.txtParDrugsDetails[0];
+            const std::array<QLineEdit *, 6> boxes =
+                oral ? std::array<QLineEdit *, 6>{record.txtOralDrugsDetails[1], record.txtOralDrugsTBS,
+                                                  record.txtOralDrugs2Pt5CC, record.txtOralDrugs5CC,
+                                                  record.txtOralDrugs10CC, record.txtOralDrugsMedGlass}
+                     : std::array<QLineEdit *, 6>{record.txtParDrugsDetails[1], record.txtParDrugsTBS,
+                                                  record.txtParDrugs2Pt5CC, record.txtParDrugs5CC,
+                                                  record.txtParDrugs10CC, record.txtParDrugsMedGlass};
+            QTest::keyClicks(name, QStringLiteral("FURO"));
+            record.cmdSearchDrugs[section]->click();
+            QTest::keyClicks(boxes[0], QStringLiteral("1 TAB"));
+            for (std::size_t m = 1; m < boxes.size(); ++m)
+                QTest::keyClicks(boxes[m], QString::number(m));
+            if (!oral)
+                record.cmbListSite->setEditText(QStringLiteral("RD"));
+            QPushButton *save = oral ? record.cmdSaveOralDrugs : record.cmdSaveParDrugs;
+            save->click();
+            EXPECT_TRUE(name->text().isEmpty());
+            for (QLineEdit *box : boxes)
+                EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString();
+            save->click();
+            record.cmdClose->click();
+            EXPECT_FALSE(record.isVisible()) << "nothing typed is left to ask about";
+        }, [&] {
+            choose(QStringLiteral("200301"));
+            script.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK);
+        });
+        EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("Are the entries are all correct?"),
+                                                  QStringLiteral("Record updated."),
+                                                  QStringLiteral("Please complete the fields.")}));
+        EXPECT_EQ(stored().size(), 1);
+    }
+}

@@ -29,7 +29,10 @@ protected:
     void open(const std::function<void(Form &)> &act, const std::function<void()> &expect = {})
     {
         Form &form = ui::form<Form>();
-        script.onModal(form.objectName(), [&](QDialog &shown) { act(static_cast<Form &>(shown)); });
+        script.onModal(form.objectName(), [&](QDialog &shown) {
+            act(static_cast<Form &>(shown));
+            closeUnasked(shown);
+        });
         if (expect)
             expect();
         form.IdNum = patient.IdNum;
@@ -323,7 +326,8 @@ TEST_F(NursingRecordsTest, FluidColumnSavedAloneAndPrinted)
         form.cmdSave[1]->click();
         form.Command1[1]->click();
         form.Command1[2]->click();
-        // Another date shows its own rows.
+        // Another date shows its own rows, once the 999 typed over the
+        // first shift and never saved may go.
         form.dtpDate->setValue(QDate(2026, 12, 11));
         EXPECT_EQ(form.txtOral[2]->text(), QStringLiteral("450"));
         EXPECT_EQ(form.txtOral[1]->text(), QString());
@@ -331,8 +335,10 @@ TEST_F(NursingRecordsTest, FluidColumnSavedAloneAndPrinted)
         script.answer(ui::vbOK);
         viewReport(QStringLiteral("Fluid Intake and Output Sheet"), day)();
         viewReport(QStringLiteral("Fluid Intake and Output Sheet"), all)();
+        script.answer(ui::vbYes);
     });
-    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Record updated.")});
+    EXPECT_EQ(script.messages(),
+              (QStringList{QStringLiteral("Record updated."), QStringLiteral("You have unsaved entry.  Do you wish to exit?")}));
     QMap<QString, QString> rows;
     const db::Recordset stored = db.rows(QStringLiteral("STATION..tbNurseFluid"), QStringLiteral("IDNum = ?"), {patient.IdNum});
     for (int r = 0; r < stored.recordCount(); ++r)

@@ -98,7 +98,10 @@ protected:
     void open(const std::function<void(Form &)> &act, const std::function<void()> &expect = {})
     {
         Form &form = ui::form<Form>();
-        script.onModal(form.objectName(), [&](QDialog &shown) { act(static_cast<Form &>(shown)); });
+        script.onModal(form.objectName(), [&](QDialog &shown) {
+            act(static_cast<Form &>(shown));
+            closeUnasked(shown);
+        });
         if (expect)
             expect();
         if constexpr (std::is_same_v<Form, frmNursePreopChecklist>)

@@ -3,6 +3,7 @@
 #include "components/clsPatientSearch.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/LeaveGuard.h"
 #include "startup/PatientInWork.h"
 #include "startup/modStart.h"
 #include "startup/modStartErrors.h"
@@ -20,6 +21,16 @@
 #include <gtest/gtest.h>
 
 /// Installs the server's clock before the test's database opens.
+/// Ends a record's window at the end of a case that is not about leaving
+/// it: what the case typed and left goes without the leave question, as it
+/// does between cases.
+inline void closeUnasked(QWidget &form)
+{
+    const ui::LeaveGuard::Unasked quiet;
+    if (form.isVisible() && !ui::Forms::isUnloading(&form))
+        ui::Forms::Unload(&form);
+}
+
 struct RecordsClockFirst
 {
     RecordsClockFirst() { serverClock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 0))); }

@@ -338,9 +338,17 @@ TEST_F(VitalSignsTest, TheRemarksLinkTurnsToViewingAndStaysWhenTheRemarksAreClea
     EXPECT_EQ(tab.EntryRemarks, QStringLiteral("after the patient`s walk"));
     EXPECT_EQ(tab.lblRemarks->text(), QStringLiteral(" View Remarks"));
 
-    // Cancel keeps the remarks as they were.
-    remarks(QStringLiteral("something else"), false);
+    // Cancel over a changed remark asks; Yes keeps the remarks as they were.
+    script.clearShown();
+    script.onModal(QStringLiteral("frmVitalsSignsRemarks"), [](QDialog &dialog) {
+        auto &box = static_cast<frmVitalsSignsRemarks &>(dialog);
+        box.txtVitalRemarks->setPlainText(QStringLiteral("something else"));
+        box.cmdCancel->click();
+    });
+    script.answer(ui::vbYes);
+    tab.lblBp_Click();
     EXPECT_EQ(tab.EntryRemarks, QStringLiteral("after the patient`s walk"));
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("You have unsaved entry.  Do you wish to exit?")});
 
     // Cleared: no remarks, and the link keeps its caption.
     remarks(QString(), true);
@@ -468,3 +476,30 @@ TEST_F(VitalSignsTest, TheListReadsWholeOnALaptopScreen)
             << "column " << col << ": " << grid.TextMatrix(1, col).toStdString();
     }
 }
+
+namespace {
+
+// The tab chosen again and Refresh empty the entry panel: measures typed
+// and not saved are asked about first; No keeps them, Yes reloads. The
+// workspace asks the same guard before the patient goes.
+TEST_F(VitalSignsTest, AReloadAsksBeforeATypedEntryGoes)
+{
+    const QString question = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
+    tab.Shown();
+    EXPECT_TRUE(script.messages().isEmpty()) << "nothing typed, nothing asked";
+    tab.txtTemperature->setText(QStringLiteral("37.8"));
+    EXPECT_TRUE(tab.leaveGuard->hasUnsavedWork());
+
+    script.answer(ui::vbNo).answer(ui::vbNo);
+    tab.Shown();
+    tab.cmdVitalExit[1]->click();
+    EXPECT_EQ(tab.txtTemperature->text(), QStringLiteral("37.8"));
+    EXPECT_EQ(script.messages(), (QStringList{question, question}));
+
+    script.answer(ui::vbYes);
+    tab.cmdVitalExit[1]->click();
+    EXPECT_TRUE(tab.txtTemperature->text().isEmpty());
+    EXPECT_FALSE(tab.leaveGuard->hasUnsavedWork());
+}
+
+} // namespace

@@ -117,7 +117,7 @@ protected:
 
 TEST_F(DoctorsTest, SlotsComeFromTheAdmissionAndTheLoadingProcedure)
 {
-    showDoctors(false, [](frmDoctors &doctors) {
+    showDoctors(false, [this](frmDoctors &doctors) {
         EXPECT_EQ(doctors.lblPatient->text(), QStringLiteral(" Patient : ADLER, GRACE MAE"));
         const std::tuple<int, const char *, const char *> expected[] = {
             {0, "D0102", "BRANDT, OLIVER KEITH"},
@@ -143,6 +143,8 @@ TEST_F(DoctorsTest, SlotsComeFromTheAdmissionAndTheLoadingProcedure)
         QTest::keyClicks(doctors.txtDoctor[8], QStringLiteral("D01'05"));
         EXPECT_EQ(doctors.txtDoctor[8]->text(), QStringLiteral("D0105"));
         EXPECT_EQ(doctors.lblDoctorName[8]->text(), QString());
+        // The code typed is not saved: the dialog's closing asks.
+        script.answer(ui::vbYes);
     });
 }
 
@@ -325,9 +327,12 @@ TEST_F(DoctorsTest, FailingLogWritesNoDoctorAndKeepsTheDialogOpen)
         script.answer(ui::vbOK);
         doctors.cmdOption[0]->click();
         EXPECT_TRUE(doctors.isVisible());
+        EXPECT_TRUE(script.messages().last().startsWith(QStringLiteral("Log is full")));
+        // The nurse's codes are still hers, not saved: closing asks.
+        script.answer(ui::vbYes);
     });
     db::unregisterStandInProcedure(QStringLiteral("STATION..sp_Save_Station_Logs"));
-    EXPECT_TRUE(script.messages().last().startsWith(QStringLiteral("Log is full")));
+    EXPECT_EQ(script.messages().last(), QStringLiteral("You have unsaved entry.  Do you wish to exit?"));
     EXPECT_FALSE(script.messages().contains(kSaved));
     EXPECT_EQ(admissionValue(QStringLiteral("AttendingDr7")), QString());
 }
@@ -392,11 +397,14 @@ TEST_F(SMSNoticeTest, NoticeIsQueuedOnlyForTheNurseValidatedForIt)
         // The number typed stays for this notice: the validation's closing
         // does not load the dialog again.
         EXPECT_EQ(doctors.txtCPNo[8]->text(), QStringLiteral("0917555011 "));
+        // The doctor picked into the slot is not saved: closing asks.
+        script.answer(ui::vbYes);
     });
     EXPECT_EQ(validations, 2);
     const QString ask = QStringLiteral("You are about to notify Dr. O'NEILL, BRIDGET ANNE. Proceed? ");
     EXPECT_EQ(script.messages(),
-              (QStringList{ask, ask, QStringLiteral("SMS notification sent to Dr. O'NEILL, BRIDGET ANNE.")}));
+              (QStringList{ask, ask, QStringLiteral("SMS notification sent to Dr. O'NEILL, BRIDGET ANNE."),
+                           QStringLiteral("You have unsaved entry.  Do you wish to exit?")}));
     const db::Recordset sent = outbox();
     ASSERT_EQ(sent.recordCount(), 1);
     EXPECT_EQ(sent.value(0, QStringLiteral("DoctorName")).toString(), QStringLiteral("O'NEILL, BRIDGET ANNE"));

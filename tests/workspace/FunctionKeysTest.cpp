@@ -592,3 +592,26 @@ TEST_F(FunctionKeysTest, AnErrorInsideAKeyIsReportedAndTheWorkspaceStays)
 }
 
 } // namespace
+
+namespace {
+
+// Going back to the list lets the patient go: an entry typed on a tab and
+// not saved is asked about first; No keeps the workspace and the typing.
+TEST_F(FunctionKeysTest, LeavingThePatientAsksAboutATabsTypedEntry)
+{
+    const QString question = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
+    inWorkspace(kPatient, kHospNum, [&](frmFinal &workspace) {
+        workspace.vitalSignsTab->txtTemperature->setText(QStringLiteral("37.8"));
+        script.answer(ui::vbNo);
+        press(workspace, Qt::Key_Escape);
+        EXPECT_EQ(script.messages(), QStringList{question});
+        EXPECT_TRUE(workspace.isVisible()) << "No keeps the workspace";
+        EXPECT_EQ(workspace.vitalSignsTab->txtTemperature->text(), QStringLiteral("37.8"));
+        script.answer(ui::vbYes);
+        press(workspace, Qt::Key_Escape);
+        EXPECT_EQ(script.messages(), QStringList{question});
+        EXPECT_FALSE(workspace.isVisible());
+    });
+}
+
+} // namespace

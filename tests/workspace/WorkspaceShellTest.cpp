@@ -529,6 +529,8 @@ TEST_F(WorkspaceShellTest, TheStationsWorkspaceIsHandedEachPatientWithNothingOfT
         order.Quantity = QStringLiteral("1");
         w.Orders.add(order);
         w.vitalSignsTab->txtTemperature->setText(QStringLiteral("39.4"));
+        // Leaving asks about the temperature; Yes lets it go.
+        script.answer(ui::vbYes);
     });
 
     // The same window is handed the next patient and shows him as the one
