@@ -797,7 +797,9 @@ void PharmacyEntryForm::PrintAntimicrobialStewardship(const QString &itemID, con
         return;
     // The log says the form was put before the nurse, printed or not; the
     // logbook's print stamp is the viewer's, on print only.
-    modStart::WriteStationLog(m_idNum, QStringLiteral("PRINT ANTIBIOTIC:") + requestNum, userId, modStart::StationID);
+    // Best effort: the form is printed whether or not its log line is written.
+    modStart::WriteStationLogBestEffort(m_idNum, QStringLiteral("PRINT ANTIBIOTIC:") + requestNum, userId,
+                                        modStart::StationID);
 }
 
 namespace pharmacyEntry {

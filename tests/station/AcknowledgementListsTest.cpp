@@ -383,19 +383,30 @@ TEST_F(AcknowledgementListsTest, AFailingNewPatientAcknowledgementWritesNothing)
                           {QStringLiteral("value"), QStringLiteral("1")}, {QStringLiteral("status"), QStringLiteral("1")}});
     modStart::LoadHospitalSettings();
     const int billLines = db.count(QStringLiteral("BILLING..tbBillDailyBill"));
-    db.connection().runNative(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON \"STATION.tbNurseStationNotice\" "
-                                             "BEGIN SELECT RAISE(ABORT, 'notice locked'); END"));
-    open<frmNewPatients>(QStringLiteral("frmNewPatients"), [&](frmNewPatients &list) {
-        list.cmdAcknowledge->click();
-        EXPECT_EQ(list.grdNewPx->TextMatrix(1, 2), QStringLiteral("2610601")) << "still listed";
-        EXPECT_TRUE(list.isVisible());
-    }, 1);
-    ASSERT_EQ(boxes().size(), 1);
-    EXPECT_TRUE(boxes().first().text.contains(QLatin1String("notice locked")));
-    EXPECT_FALSE(db::shared().inTransaction());
-    EXPECT_EQ(db.count(QStringLiteral("BILLING..tbBillDailyBill")), billLines);
-    EXPECT_EQ(db.count(QStringLiteral("BILLING..tbBillConsolidation")), 0);
-    EXPECT_EQ(db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks = 'PX ACKNOWLEDGED'")), 0);
+    // The notice's stamp, or the log line the acknowledgement stands with.
+    for (const char *trigger : {"CREATE TRIGGER refuse BEFORE UPDATE ON \"STATION.tbNurseStationNotice\" "
+                                "BEGIN SELECT RAISE(ABORT, 'notice locked'); END",
+                                "CREATE TRIGGER refuse BEFORE INSERT ON \"STATION.tbStationLogs\" "
+                                "BEGIN SELECT RAISE(ABORT, 'notice locked'); END"}) {
+        SCOPED_TRACE(trigger);
+        script.clearShown();
+        db.connection().runNative(QLatin1String(trigger));
+        open<frmNewPatients>(QStringLiteral("frmNewPatients"), [&](frmNewPatients &list) {
+            list.cmdAcknowledge->click();
+            EXPECT_EQ(list.grdNewPx->TextMatrix(1, 2), QStringLiteral("2610601")) << "still listed";
+            EXPECT_TRUE(list.isVisible());
+        }, 1);
+        db.connection().runNative(QStringLiteral("DROP TRIGGER refuse"));
+        ASSERT_EQ(boxes().size(), 1);
+        EXPECT_TRUE(boxes().first().text.contains(QLatin1String("notice locked")));
+        EXPECT_FALSE(db::shared().inTransaction());
+        EXPECT_EQ(db.count(QStringLiteral("BILLING..tbBillDailyBill")), billLines);
+        EXPECT_EQ(db.count(QStringLiteral("BILLING..tbBillConsolidation")), 0);
+        EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseStationNotice"), QStringLiteral("IDNum = '2610601' AND "
+                                                                                          "AcknowledgedBy IS NOT NULL")),
+                  0);
+        EXPECT_EQ(db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks = 'PX ACKNOWLEDGED'")), 0);
+    }
 }
 
 // An order on its sixth day: each stewardship form put before the nurse is
