@@ -481,6 +481,10 @@ TEST_F(ChargeSlipPrintTest, TheSlipsPrintAfterASaveAndOnAReprint)
               QStringLiteral("Reprint Charge Slip. [YES] Preprinted Form [NO] Blank Paper"));
     for (const char *expected : {"REPRINTED COPY", "C410001N", "NEBULIZATION", "AMOXICILLIN 500 MG CAPSULE", "184.00"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
+    // The poster by name, as on the original, not by the code the list shows.
+    const QString simplified = text.simplified();
+    EXPECT_TRUE(simplified.contains(QStringLiteral("Posted by: (10457) MORGAN, DAVID LEE"))) << text.toStdString();
+    EXPECT_TRUE(simplified.contains(QStringLiteral("Received by: MORGAN, DAVID LEE"))) << text.toStdString();
 }
 
 TEST_F(ChargeSlipPrintTest, TheSlipNamesTheAccountTheWorkspaceHeaderShows)
