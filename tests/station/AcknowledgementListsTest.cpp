@@ -475,14 +475,17 @@ TEST_F(AcknowledgementListsTest, EverySixthDayFormIsLoggedAndOnlyAPrintStamps)
     const QDateTime now(QDate(2026, 12, 12), QTime(10, 0));
     ASSERT_EQ(values.size(), 2);
     for (const QVariantList &form : values) {
-        ASSERT_EQ(form.size(), 5);
+        ASSERT_EQ(form.size(), 6);
         EXPECT_EQ(form[0].toDateTime(), now);
         EXPECT_EQ(form[1].toString(), QStringLiteral("IVERSON, GUNNAR"));
         EXPECT_EQ(form[2].toDateTime(), now.addDays(1));
         EXPECT_EQ(form[3].toString(), QStringLiteral("CEFTRIAXONE 1 G VIAL (CEFTRIAXONE)"));
         EXPECT_EQ(form[4].toDateTime(), QDateTime(QDate(2026, 12, 7), QTime(9, 15)));
+        EXPECT_EQ(form[5].toString(), QStringLiteral("10231")) << "the nurse who signed";
     }
     const QString text = pdfText(pdf);
+    // The "Nurse on duty" line names who signed.
+    EXPECT_TRUE(text.simplified().contains(QLatin1String("Nurse on duty: (10231) HARPER, ELLEN GRACE"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("IVERSON, GUNNAR"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("CEFTRIAXONE 1 G VIAL (CEFTRIAXONE)"))) << text.toStdString();
 
