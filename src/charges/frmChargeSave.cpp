@@ -227,6 +227,10 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
         tell(QStringLiteral("Oxygen tank successfully opened."), ui::vbInformation);
     mshflexEntry->Clear();
     Command1[0]->setEnabled(true);
+    // The new grid, with its headings, and the posted list stand behind the
+    // print question, never a grid cleared to blank headings.
+    InitEntryGrid();
+    ListPostedCharges();
     if (modStart::IsPrintChargeSlip) {
         try {
             PrintChargeSlip(false, slip, when, QString(), signer);
@@ -235,8 +239,6 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
             modStart::ShowError(error, QStringLiteral("frmCharge.PrintChargeSlip"));
         }
     }
-    InitEntryGrid();
-    ListPostedCharges();
 }
 
 void frmCharge::PrintChargeSlip(bool reprint, const QString &slip, const QString &when, const QString &postedBy,

@@ -440,8 +440,11 @@ TEST_F(ChargeSlipPrintTest, TheSlipsPrintAfterASaveAndOnAReprint)
         validateAs(QStringLiteral("10457"));
         for (int button : c.question)
             script.answer(button);
-        viewer(&text, &caption);
+        // Behind the question and the slip the grid stands anew, headings and all.
+        QString heading;
+        viewSlip(dir, &text, &caption, [&] { heading = form.mshflexEntry->TextMatrix(0, 1).trimmed(); });
         form.Command1[0]->click();
+        EXPECT_FALSE(heading.isEmpty()) << "the entry grid's headings while the slip is printed";
         EXPECT_EQ(caption, QStringLiteral("Print ChargeSlip"));
         for (const QString &expected : c.expected)
             EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
