@@ -928,6 +928,9 @@ void DemoReach::TheChargeNurseChangesAStationSwitchOnTheControlPanel()
             signs(kChargeNurse);
             script().answer(ui::vbOK);
             panel.cmdSave->click();
+            EXPECT_EQ(script().messages().last(),
+                      QStringLiteral("Some changes may take in effect only after restarting the program."));
+            EXPECT_EQ(panel.cmdSave->text().remove(u'&'), QStringLiteral("Edit")) << "the stored switches shown";
             EXPECT_EQ(sys::GetSetting(QStringLiteral("DefaultStationID")), QStringLiteral("3MW"));
             // "Clear" and "Save" give the charge nurse her station menu again.
             panel.cmdSave->click();
@@ -2717,10 +2720,16 @@ void DemoReach::TheMedicalWardPrintsASixthDayForm()
         // Other courses of the demo may reach their sixth day on the same
         // day (ABERNATHY's began on a fixed date): his is found by name.
         int garrison = 0;
-        for (int row = 1; row < list.grdAntibiotics->Rows() && garrison == 0; ++row)
-            if (list.grdAntibiotics->TextMatrix(row, 2) == QLatin1String("GARRISON"))
+        QStringList listed;
+        for (int row = 1; row < list.grdAntibiotics->Rows(); ++row) {
+            listed << list.grdAntibiotics->TextMatrix(row, 2);
+            if (garrison == 0 && list.grdAntibiotics->TextMatrix(row, 2) == QLatin1String("GARRISON"))
                 garrison = row;
+        }
         ASSERT_GT(garrison, 0) << "GARRISON is on the list";
+        EXPECT_TRUE(listed.contains(QStringLiteral("LANGFORD"))) << listed.join(u',').toStdString();
+        EXPECT_EQ(listed.contains(QStringLiteral("ABERNATHY")), QDate::currentDate() == QDate(2026, 12, 15))
+            << listed.join(u',').toStdString();
         list.grdAntibiotics->setRow(garrison);
         signs(kMedicalWardNurse);
         script().onModal(QStringLiteral("frmReportViewer"));
