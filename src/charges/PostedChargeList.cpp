@@ -53,6 +53,19 @@ bool Load(ui::FlexGrid &list, QWidget &noCharges, const QString &hospNum, const 
     return any;
 }
 
+SlipPoster PosterOnSlip(const QString &code)
+{
+    const QString trimmed = code.trimmed();
+    const db::Recordset staff = db::shared().query(
+        QStringLiteral("SELECT ISNULL(LastName,'') + ', ' + ISNULL(FirstName,'') + ' ' + ISNULL(MiddleName,'') AS Staff "
+                       "FROM PASSWORD..tbPasswordMain WHERE EmployeeID = ?"),
+        {trimmed});
+    const QString name = staff.eof() ? QString() : staff.text(QStringLiteral("Staff")).trimmed();
+    if (trimmed.isEmpty() || name.isEmpty() || name == QLatin1String(","))
+        return {trimmed, trimmed};
+    return {QStringLiteral("(") + trimmed + QStringLiteral(") ") + name, name};
+}
+
 PostedLine LineAt(const ui::FlexGrid &list, int row)
 {
     const auto cell = [&](int col) { return col < list.Cols() ? list.TextMatrix(row, col) : QString(); };

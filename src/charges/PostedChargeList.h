@@ -47,6 +47,16 @@ struct PostedLine
 };
 PostedLine LineAt(const ui::FlexGrid &list, int row);
 
+/// The "Posted by" and "Received by" of a charge slip for the nurse whose
+/// code the list shows, as the original copy printed them: "(10019) BENNETT,
+/// CLAIRE ANN" and "BENNETT, CLAIRE ANN". A code that names no one on the
+/// staff (or "AUTO") prints as it stands in both.
+struct SlipPoster
+{
+    QString postedBy, receivedBy;
+};
+SlipPoster PosterOnSlip(const QString &code);
+
 /// The charge's total so far, its counter-entries included; none when
 /// nothing was posted under it.
 std::optional<double> PostedTotal(const QString &idNum, const QString &item, const QString &slip,

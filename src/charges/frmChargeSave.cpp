@@ -227,6 +227,10 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
         tell(QStringLiteral("Oxygen tank successfully opened."), ui::vbInformation);
     mshflexEntry->Clear();
     Command1[0]->setEnabled(true);
+    // The new grid, with its headings, and the posted list stand behind the
+    // print question, never a grid cleared to blank headings.
+    InitEntryGrid();
+    ListPostedCharges();
     if (modStart::IsPrintChargeSlip) {
         try {
             PrintChargeSlip(false, slip, when, QString(), signer);
@@ -235,8 +239,6 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
             modStart::ShowError(error, QStringLiteral("frmCharge.PrintChargeSlip"));
         }
     }
-    InitEntryGrid();
-    ListPostedCharges();
 }
 
 void frmCharge::PrintChargeSlip(bool reprint, const QString &slip, const QString &when, const QString &postedBy,
@@ -262,14 +264,16 @@ void frmCharge::PrintChargeSlip(bool reprint, const QString &slip, const QString
                    == ui::vbYes)
             file = QStringLiteral("Charge_Slip_New.RPT");
         const QString nurse = reprint && modStart::CurrentUser ? modStart::CurrentUser->employeename() : user;
+        // The list names the poster by code; a reprint names her as the original did.
+        const postedChargeList::SlipPoster poster =
+            reprint ? postedChargeList::PosterOnSlip(postedBy) : postedChargeList::SlipPoster{};
         modStart::OpenReport(
             folder + file,
             {slip, m_patient.DisplayName(), m_patient.HospNum, m_patient.Age.trimmed() + QStringLiteral(" / ") + m_patient.Sex.trimmed(),
              modStart::PHICMembership, modStart::PatientAccountName, m_patient.RoomID, m_patient.IdNum, when, when,
              m_patient.AttendingDoctor, modStart::AdmissionType, nurse,
-             reprint ? postedBy.trimmed()
-                     : QStringLiteral("(") + signer.code.trimmed() + QStringLiteral(") ") + user,
-             reprint ? postedBy.trimmed() : user, reprint ? QStringLiteral("REPRINTED COPY") : QStringLiteral("ORIGINAL COPY"),
+             reprint ? poster.postedBy : QStringLiteral("(") + signer.code.trimmed() + QStringLiteral(") ") + user,
+             reprint ? poster.receivedBy : user, reprint ? QStringLiteral("REPRINTED COPY") : QStringLiteral("ORIGINAL COPY"),
              modStart::StationID, m_patient.IdNum.trimmed()});
     }
     modStart::ShowReport(false, reprint ? QStringLiteral("Reprint ChargeSlip") : QStringLiteral("Print ChargeSlip"), false,

@@ -280,9 +280,10 @@ void frmRecievable::cmdOption_Click(int index)
         file = QStringLiteral("Charge_Slip_New.RPT");
     const QString nurse = modStart::CurrentUser ? modStart::CurrentUser->employeename() : QString();
     const QString when = slipTime(line.date);
+    // The list names the poster by code; the slip names her as the original did.
+    const postedChargeList::SlipPoster poster = postedChargeList::PosterOnSlip(line.postedBy);
     PrintChargeSlip(file, QStringLiteral("Reprint ChargeSlip"),
-                    slipValues(slip, when, nurse, line.postedBy.trimmed(), line.postedBy.trimmed(),
-                               QStringLiteral("REPRINTED COPY")));
+                    slipValues(slip, when, nurse, poster.postedBy, poster.receivedBy, QStringLiteral("REPRINTED COPY")));
 }
 
 void frmRecievable::mshflexList_DblClick()

@@ -7,6 +7,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartComponents.h"
+#include "startup/modStartErrors.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 #include "startup/modUserChecks.h"
@@ -171,14 +172,12 @@ bool OneDayStayAllows(const PatientInWork &patient, const QString &resultCode, c
 bool LogOneDayStayOverride(const PatientInWork &patient, const QString &validatedNurse)
 {
     const bool granted = !validatedNurse.isEmpty();
-    // Every use of the override is on record, granted or not.
-    db::shared().execute(
-        QStringLiteral("INSERT INTO STATION..TBSTATIONLOGS (Idnum,Transdate,Remarks,UserID,Hostname,StationID) "
-                       "VALUES (?,GetDate(),?,?,Host_Name(),?);"),
-        {patient.IdNum,
-         QStringLiteral("ALLOW DISCHARGE PHIC PATIENT LESS THAN ONE DAY STAY: ") +
-             (granted ? QStringLiteral("ALLOWED") : QStringLiteral("DENIED")),
-         validatedNurse, modStart::StationID});
+    // Every use of the override is on record, granted or not: one that
+    // cannot be recorded stops the discharge.
+    modStart::WriteStationLogWithSave(patient.IdNum,
+                                      QStringLiteral("ALLOW DISCHARGE PHIC PATIENT LESS THAN ONE DAY STAY: ") +
+                                          (granted ? QStringLiteral("ALLOWED") : QStringLiteral("DENIED")),
+                                      validatedNurse, modStart::StationID);
     return granted;
 }
 

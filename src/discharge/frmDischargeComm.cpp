@@ -335,10 +335,12 @@ void frmDischargeComm::fillChoice(discharge::DischargeChoice &choice) const
 
 void frmDischargeComm::afterWrites(const QString &nurse)
 {
-    modStart::WriteStationLog(m_patient.IdNum.trimmed(),
-                              QStringLiteral("Discharged patient; Saved Result: ") + ResultCode +
-                                  QStringLiteral(";Saved Final Diagnosis: ") + txtFinalDiagnosis->toPlainText().trimmed() +
-                                  QStringLiteral(";Saved Disposition: ") + DispositionCode + QStringLiteral(";Saved Reason: ") +
-                                  txtReason->toPlainText() + QStringLiteral(";Saved TransferTo: ") + txtTransferTo->text(),
-                              nurse, modStart::StationID);
+    // Inside the discharge's transaction: the discharge stands only with its log line.
+    modStart::WriteStationLogWithSave(
+        m_patient.IdNum.trimmed(),
+        QStringLiteral("Discharged patient; Saved Result: ") + ResultCode + QStringLiteral(";Saved Final Diagnosis: ") +
+            txtFinalDiagnosis->toPlainText().trimmed() + QStringLiteral(";Saved Disposition: ") + DispositionCode +
+            QStringLiteral(";Saved Reason: ") + txtReason->toPlainText() + QStringLiteral(";Saved TransferTo: ") +
+            txtTransferTo->text(),
+        nurse, modStart::StationID);
 }

@@ -459,9 +459,10 @@ void frmHBPSCaseRate::cmdResetDoctors_Click()
     try {
         db::Transaction transaction(connection);
         connection.execute(QStringLiteral("DELETE Station..tbNurseProfFees WHERE IDNum = ?"), {IdNum()});
-        modStart::WriteStationLog(IdNum(), QStringLiteral("Reset doctors"),
-                                  modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString(),
-                                  modStart::StationID);
+        // Inside the transaction: the stored lists go only with their log line.
+        modStart::WriteStationLogWithSave(IdNum(), QStringLiteral("Reset doctors"),
+                                          modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString(),
+                                          modStart::StationID);
         emptyOtherDoctors();
         loadFeeLists();
         transaction.commit();

@@ -30,6 +30,32 @@ db::Recordset UnsettledRoomTransfer(const QString &idNum)
                               {idNum.trimmed()});
 }
 
+bool ToldSettledAlready(const db::Recordset &row)
+{
+    if (row.eof())
+        return false;
+    const QString status = row.text(QStringLiteral("Status")).trimmed().toUpper();
+    if (status.isEmpty())
+        return false;
+    const QString done = status == QLatin1String("C")   ? QStringLiteral("confirmed")
+                         : status == QLatin1String("R") ? QStringLiteral("revoked")
+                                                        : QStringLiteral("settled");
+    ui::MsgBox(QStringLiteral("This room transfer was already ") + done +
+                   QStringLiteral(" at another station. Nothing was changed."),
+               ui::vbInformation, ui::kNotification);
+    return true;
+}
+
+bool ToldRefusal(const std::exception &error)
+{
+    // The procedure's refusal is the nurse's to read, not a fault for IT.
+    const auto *refusal = dynamic_cast<const db::DbError *>(&error);
+    if (!refusal || !refusal->raisedByProcedure())
+        return false;
+    ui::MsgBox(refusal->description(), ui::vbExclamation, ui::kNotification);
+    return true;
+}
+
 bool SettleRoomTransfer(const RoomTransfer &transfer, TransferAction action, const QString &nurse)
 {
     try {
@@ -38,17 +64,22 @@ bool SettleRoomTransfer(const RoomTransfer &transfer, TransferAction action, con
         // write lock, so that two stations cannot both take the last bed.
         db::Connection &connection = db::shared();
         db::Transaction transaction(connection);
+        // A transfer another station settled since the list was read is not
+        // reported as this station's doing.
+        if (ToldSettledAlready(connection.query(
+                QStringLiteral("SELECT Isnull(RecordStatus,'') As Status "
+                               "FROM PATIENT_DATA..tbRoom_Transfer_Communication WHERE TransNum = ? AND IDNum = ?"),
+                {bareNumber(transfer.TransNum), transfer.IdNum})))
+            return false;
         connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"),
                                  {transfer.HospNum, transfer.IdNum, nurse, transfer.OldRoomID.trimmed(),
                                   transfer.NewRoomID.trimmed(), bareNumber(transfer.TransNum), int(action)});
         transaction.commit();
         return true;
     } catch (const db::DbError &error) {
-        // The procedure's refusal is the nurse's to read, not a fault for
-        // IT; the transaction is already rolled back.
-        if (!error.raisedByProcedure())
+        // The transaction is already rolled back.
+        if (!ToldRefusal(error))
             throw;
-        ui::MsgBox(error.description(), ui::vbExclamation, ui::kNotification);
         return false;
     }
 }

@@ -33,8 +33,19 @@ struct RoomTransfer
 /// (her employee code). Answers false when the hospital's procedure refused
 /// it (a confirmation into a room whose beds are all taken): its words,
 /// naming the room, have been shown, nothing was written and the transfer
-/// still waits. Raises any other database error.
+/// still waits. Also false, with nothing written, when another station has
+/// settled it since it was read: the nurse is told so (ToldSettledAlready).
+/// Raises any other database error.
 [[nodiscard]] bool SettleRoomTransfer(const RoomTransfer &transfer, TransferAction action, const QString &nurse);
+
+/// Tells the nurse, when the transfer row `row` (its Status) is settled
+/// already, that another station confirmed or revoked it; answers whether it
+/// did.
+bool ToldSettledAlready(const db::Recordset &row);
+
+/// Shows the words of a refusal raised by the hospital's procedure (the room
+/// entered has no bed left) and answers true; any other error is raised again.
+bool ToldRefusal(const std::exception &error);
 
 /// Confirms or revokes the transfer read by UnsettledRoomTransfer in the
 /// name of the nurse who signed it; answers as above.

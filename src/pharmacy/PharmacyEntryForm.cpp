@@ -89,8 +89,13 @@ ui::LineColumns<pharmacyEntry::Line> pharmacyEntryTable(const PharmacyColumns &c
     // is written as the doctor ordered it, small letters and all.
     if (c.route >= 0)
         table.append({{c.route, QStringLiteral("<Route  "), 800, true, 8}, &L::route});
+    // The dosage column is wide enough for a dosage as ordered ("1 amp q12h")
+    // to stand whole in the box while it is typed, and says what it wants
+    // rather than keeping the frequency's prompt.
     if (c.dosage >= 0)
-        table.append({{c.dosage, QStringLiteral("<Dosage  "), 800, false, 100, EntryNumber::None, false}, &L::dosage});
+        table.append({{c.dosage, QStringLiteral("<Dosage  "), 1500, false, 100, EntryNumber::None, false,
+                       QStringLiteral("Type the Dosage as ordered (NA if not applicable) then Press <Enter>.")},
+                      &L::dosage});
     return table;
 }
 
@@ -797,7 +802,9 @@ void PharmacyEntryForm::PrintAntimicrobialStewardship(const QString &itemID, con
         return;
     // The log says the form was put before the nurse, printed or not; the
     // logbook's print stamp is the viewer's, on print only.
-    modStart::WriteStationLog(m_idNum, QStringLiteral("PRINT ANTIBIOTIC:") + requestNum, userId, modStart::StationID);
+    // Best effort: the form is printed whether or not its log line is written.
+    modStart::WriteStationLogBestEffort(m_idNum, QStringLiteral("PRINT ANTIBIOTIC:") + requestNum, userId,
+                                        modStart::StationID);
 }
 
 namespace pharmacyEntry {

@@ -13,6 +13,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "records/RecordBoxes.h"
+#include "records/RecordSave.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
 #include "startup/modStartReports.h"
@@ -460,10 +461,10 @@ void NotesTab::cmdDeleteNote_Click()
                    ui::vbCritical, kNotification);
         return;
     }
-    db::shared().execute(QStringLiteral("DELETE Station..tbNurseNotes WHERE TransNum = ?"),
-                         {qlonglong(lookups::leadingNumber(transNum))});
-    modStart::WriteStationLog(m_patient.IdNum, QStringLiteral("DELETED NURSE NOTES: ") + txtPrevNotes->toPlainText(),
-                              signer->code, modStart::StationID);
+    // No question is asked: the nurse's own signature is the confirmation.
+    RecordSave::deleteLogged(*signer, QStringLiteral("DELETE Station..tbNurseNotes WHERE TransNum = ?"),
+                             {qlonglong(lookups::leadingNumber(transNum))}, m_patient.IdNum,
+                             QStringLiteral("DELETED NURSE NOTES: ") + txtPrevNotes->toPlainText());
     LoadNurseNotes();
     SetNotesEditMode(false);
     txtPrevNotes->clear();

@@ -31,12 +31,19 @@ bool deleteLogged(const QString &question, const QString &deleteSql, const QVari
     const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
     if (!signer)
         return false;
+    deleteLogged(*signer, deleteSql, deleteValues, idNum, logRemarks);
+    return true;
+}
+
+void deleteLogged(const modUserChecks::Signer &signer, const QString &deleteSql, const QVariantList &deleteValues,
+                  const QString &idNum, const QString &logRemarks)
+{
     db::Connection &connection = db::shared();
     db::Transaction transaction(connection);
     connection.execute(deleteSql, deleteValues);
-    modStart::InsertStationLog(idNum, logRemarks, signer->code, modStart::StationID);
+    // A record's delete stands only with its log line.
+    modStart::WriteStationLogWithSave(idNum, logRemarks, signer.code, modStart::StationID);
     transaction.commit();
-    return true;
 }
 
 void command(int index, const std::vector<std::function<void()>> &steps)

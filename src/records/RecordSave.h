@@ -15,6 +15,10 @@
 
 class QWidget;
 
+namespace modUserChecks {
+struct Signer;
+}
+
 namespace RecordSave {
 
 /// Replaces a stored row: the delete of the old one and the insert of the
@@ -29,6 +33,10 @@ void replace(const QString &deleteSql, const QVariantList &deleteValues, const Q
 /// delete back and raises the database's error. False, with nothing
 /// written, when the nurse says No or abandons the validation.
 bool deleteLogged(const QString &question, const QString &deleteSql, const QVariantList &deleteValues,
+                  const QString &idNum, const QString &logRemarks);
+/// The same delete and log line for a nurse the caller has already
+/// re-validated (a form whose own rule decides who may delete).
+void deleteLogged(const modUserChecks::Signer &signer, const QString &deleteSql, const QVariantList &deleteValues,
                   const QString &idNum, const QString &logRemarks);
 
 /// A form's command buttons by index (Close, Save, Print, Delete, ...):

@@ -557,10 +557,9 @@ void VitalSignsTab::writeEntry(const QString &bloodPressure, const QString &prot
                                  protocol,
                                  protocolNumber,
                                  EntryRemarks};
-        connection.execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum,Transdate,Remarks,UserID,Hostname,"
-                                          "StationID) VALUES (?, GetDate(), ?, ?, Host_Name(), ?)"),
-                           {idNum, QStringLiteral("UPDATE VITAL SIGNS: ") + pieces.join(u';'), nurse,
-                            modStart::StationID});
+        // Inside the transaction: the correction stands only with its log line.
+        modStart::WriteStationLogWithSave(idNum, QStringLiteral("UPDATE VITAL SIGNS: ") + pieces.join(u';'), nurse,
+                                          modStart::StationID);
     }
     transaction.commit();
 }
@@ -765,10 +764,8 @@ void VitalSignsTab::DeleteEntry()
         db::Connection &connection = db::shared();
         db::Transaction transaction(connection);
         connection.execute(QStringLiteral("DELETE STATION..TBNURSEVITALSIGNS WHERE TransNum = ?"), {transNum});
-        connection.execute(QStringLiteral("INSERT INTO STATION..TBSTATIONLOGS (Idnum,Transdate,Remarks,UserID,Hostname,"
-                                          "StationID) VALUES (?, GetDate(), ?, ?, Host_Name(), ?)"),
-                           {m_patient.IdNum, QStringLiteral("DELETE VITAL SIGNS: ") + transNum,
-                            signer->code, modStart::StationID});
+        modStart::WriteStationLogWithSave(m_patient.IdNum, QStringLiteral("DELETE VITAL SIGNS: ") + transNum,
+                                          signer->code, modStart::StationID);
         transaction.commit();
     }
     Get_VitalSigns();

@@ -371,7 +371,8 @@ void frmAdministeredMeds::LoadSequence()
 
 void frmAdministeredMeds::ClearMedicineDetails()
 {
-    tabAdministered->setTabCaption(0, QString());
+    // No medicine chosen: the tab keeps its own title rather than an empty tab.
+    tabAdministered->setTabCaption(0, QStringLiteral("Details of Medicine"));
     prepare(*mshflexMeds, postingsLayout(false));
     prepare(*mshFlexTrans, movementsLayout(false));
     prepare(*mshflexDetails, detailsLayout());

@@ -248,8 +248,9 @@ QString frmCodeBlue::addEvent(const QDateTime &attended, const QString &remarks,
                    {txtIDNo->text(), txtStationID->text(), txtRoomID->text(), attended, remarks, signer.code})
             .text(QStringLiteral("SequenceNo"));
     if (logged)
-        modStart::InsertStationLog(txtIDNo->text(), QStringLiteral("NEW CODE BLUE: ") + sequenceNo + u':' + remarks,
-                                   signer.code, modStart::StationID);
+        modStart::WriteStationLogWithSave(txtIDNo->text(),
+                                          QStringLiteral("NEW CODE BLUE: ") + sequenceNo + u':' + remarks, signer.code,
+                                          modStart::StationID);
     transaction.commit();
     return sequenceNo;
 }
@@ -262,8 +263,9 @@ void frmCodeBlue::updateEvent(const QString &sequenceNo, const QDateTime &attend
     connection.execute(
         QStringLiteral("UPDATE STATION..TBNURSECODEBLUE SET Remarks = ?, EventDate = ? WHERE SequenceNo = ?"),
         {remarks, attended, sequenceNo});
-    modStart::InsertStationLog(txtIDNo->text(), QStringLiteral("UPDATE CODE BLUE: ") + sequenceNo + u':' + remarks,
-                               signer.code, modStart::StationID);
+    // The change and its log line stand or fall together.
+    modStart::WriteStationLogWithSave(txtIDNo->text(), QStringLiteral("UPDATE CODE BLUE: ") + sequenceNo + u':' + remarks,
+                                      signer.code, modStart::StationID);
     transaction.commit();
 }
 

@@ -246,8 +246,9 @@ void frmLevelCare::SaveLevelOfCareEntry(const QDate &date, const QString &shift,
     // fails then writes nothing either.
     const QString station = editing ? QString() : modStart::GetRoomStation(m_patient.RoomID);
     db::Transaction transaction(connection);
-    modStart::WriteStationLog(m_patient.IdNum, QStringLiteral("UPDATE LEVEL OF CARE: ") + m_selectionLog, nurse,
-                              modStart::StationID);
+    // Inside the save's transaction: the level and its log line stand or fall together.
+    modStart::WriteStationLogWithSave(m_patient.IdNum, QStringLiteral("UPDATE LEVEL OF CARE: ") + m_selectionLog,
+                                      nurse, modStart::StationID);
     if (editing) {
         // Date and shift are those of the row edited: the level, the nurse
         // and the stamp change.

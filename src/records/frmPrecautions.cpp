@@ -85,7 +85,8 @@ void frmPrecautions::Save()
     const QString table = idNum.endsWith(u'B') ? QStringLiteral("PATIENT_DATA..tbOutPatientHistory")
                                                : QStringLiteral("PATIENT_DATA..tbPatientHistory");
     db::shared().execute(QStringLiteral("UPDATE %1 SET Precautions = ? WHERE IDNum = ?").arg(table), {text, idNum});
-    modStart::WriteStationLog(idNum, QStringLiteral("UPDATE PRECAUTIONS: ") + text, signer->code, modStart::StationID);
+    // Best effort: the precautions are saved; a lost log line does not stop the nurse.
+    modStart::WriteStationLogBestEffort(idNum, QStringLiteral("UPDATE PRECAUTIONS: ") + text, signer->code, modStart::StationID);
     ui::MsgBox(QStringLiteral("Successfully updated precautions for the patient."), ui::vbInformation,
                QStringLiteral("Notification"));
     markClean();

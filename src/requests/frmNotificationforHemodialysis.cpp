@@ -523,7 +523,8 @@ void frmNotificationforHemodialysis::RevokeNotification()
         return;
     db::shared().callProcedure(QStringLiteral("HEMODIALYSIS..sp_Revoke_Hemodialysis_Request"), {key});
     ui::MsgBox(QStringLiteral("Request successfully revoked."), ui::vbInformation, kNotification);
-    modStart::WriteStationLog(key, QStringLiteral("Revoked Hemo Notification"), signer->code,
-                              modStart::StationID);
+    // Best effort: the request is revoked and told; a lost log line changes nothing.
+    modStart::WriteStationLogBestEffort(key, QStringLiteral("Revoked Hemo Notification"), signer->code,
+                                        modStart::StationID);
     LoadHemodialysisRequests();
 }

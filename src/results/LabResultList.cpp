@@ -132,7 +132,8 @@ void LabResultList::cmdAcknowledge_Click()
     const QString validated = signer->code;
     db::shared().callProcedure(QStringLiteral("Station..SaveLabResultAcknowledgement"),
                                {idNum, hospNum, labId, QStringLiteral("LB"), resultKey, validated});
-    modStart::WriteStationLog(idNum, QStringLiteral("PX Lab Results Received."), validated, modStart::StationID);
+    // Best effort: the results are received whether or not the log line is written.
+    modStart::WriteStationLogBestEffort(idNum, QStringLiteral("PX Lab Results Received."), validated, modStart::StationID);
     ui::MsgBox(QStringLiteral("Results of patient ") + patientName + QStringLiteral(" received  by ") +
                    modStart::StationID + QStringLiteral(" station ."),
                ui::vbInformation, kNotification);

@@ -485,13 +485,14 @@ void ResultsTab::cmdPrint_Click()
         ui::MsgBox(QStringLiteral("Result is not yet validated"), ui::vbInformation, QStringLiteral("INFORMATION"));
         return;
     }
-    showResult(QStringLiteral("GlucoseResult.rpt"), {idNum, refNo}, QStringLiteral("CBG Report"), printingLocked());
+    // The hospital's lock on result printing does not cover the ward's own glucose tests.
+    showResult(QStringLiteral("GlucoseResult.rpt"), {idNum, refNo}, QStringLiteral("CBG Report"), false);
 }
 
 void ResultsTab::cmdPrintTabular_Click()
 {
     showResult(QStringLiteral("GlucoseResultTabular.rpt"), {m_patient.IdNum.trimmed()},
-               QStringLiteral("Glucose Tabular Result"), printingLocked());
+               QStringLiteral("Glucose Tabular Result"), false);
 }
 
 void ResultsTab::cmdNeuro_Click(int Index)

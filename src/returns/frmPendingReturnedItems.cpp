@@ -143,10 +143,11 @@ void frmPendingReturnedItems::cmdRevoke_Click()
             LoadList();
             return;
         }
-        WriteStationLog(m_idNum,
-                        QStringLiteral("REVOKED POST RETURN REQUEST:") + refNo + QLatin1Char(':') + code + QLatin1Char(':')
-                            + creditMemo + QLatin1Char(':') + signer->reason,
-                        signer->code, StationID);
+        // Inside the transaction: the revocation stands only with its log line.
+        WriteStationLogWithSave(m_idNum,
+                                QStringLiteral("REVOKED POST RETURN REQUEST:") + refNo + QLatin1Char(':') + code
+                                    + QLatin1Char(':') + creditMemo + QLatin1Char(':') + signer->reason,
+                                signer->code, StationID);
         transaction.commit();
     }
     tell(QStringLiteral("You have successfully revoked ") + description + QLatin1Char('.'));

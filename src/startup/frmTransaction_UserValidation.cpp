@@ -80,6 +80,12 @@ bool frmTransaction_UserValidation::ValidateUser(QString &name)
 void frmTransaction_UserValidation::cmdOK_Click()
 {
     using namespace modStart;
+    // Nothing typed is nobody to refuse: the showing ends unsigned, as
+    // Escape ends it, and the caller asks its own question.
+    if (txtUserID->text().trimmed().isEmpty() && txtAccessCode->text().trimmed().isEmpty()) {
+        abandon();
+        return;
+    }
     bool valid = false;
     QString name;
     try {

@@ -76,19 +76,21 @@ void InsertErrorLog(const QString &moduleName, const QString &userId, const QStr
         {moduleName, userId, message, source});
 }
 
-void InsertStationLog(const QString &idNum, const QString &remarks, const QString &userId, const QString &stationId)
+void WriteStationLogWithSave(const QString &idNum, const QString &remarks, const QString &userId,
+                             const QString &stationId)
 {
     db::shared().execute(QStringLiteral("Insert Into STATION..tbStationLogs(Idnum,Transdate,Remarks,UserID,Hostname,StationID) "
                                         "Values(?,GetDate(),?,?,Host_Name(),?)"),
                          {idNum, remarks, userId, stationId});
 }
 
-void WriteStationLog(const QString &idNum, const QString &remarks, const QString &userId, const QString &stationId)
+void WriteStationLogBestEffort(const QString &idNum, const QString &remarks, const QString &userId,
+                               const QString &stationId)
 {
     try {
-        InsertStationLog(idNum, remarks, userId, stationId);
+        WriteStationLogWithSave(idNum, remarks, userId, stationId);
     } catch (const std::exception &error) {
-        // Best effort: the action stands without its log row.
+        // The action stands without its log row.
         qCWarning(lcLogs).noquote() << "Station log row not written:" << QString::fromUtf8(error.what());
     }
 }

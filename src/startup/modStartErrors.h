@@ -30,14 +30,18 @@ void InstallErrorReporter();
 /// the server's host name and clock. Raises db::DbError when it cannot.
 void InsertErrorLog(const QString &moduleName, const QString &userId, const QString &message, const QString &source);
 
-/// Writes one row of STATION..tbStationLogs (what was done to a patient, by
-/// whom, at which station) with the server's host name and clock. Best
-/// effort: a failure leaves the action without its log row, shows nothing
-/// and is written to the program log.
-void WriteStationLog(const QString &idNum, const QString &remarks, const QString &userId, const QString &stationId);
-/// The same row as part of a save whose change and log line stand or fall
-/// together: raises db::DbError when it cannot be written, so the save's
-/// transaction takes its change back.
-void InsertStationLog(const QString &idNum, const QString &remarks, const QString &userId, const QString &stationId);
+/// The one writer of STATION..tbStationLogs (what was done to a patient, by
+/// whom, at which station), with the server's host name and clock. Each line
+/// is written through one of its two entry points, chosen where it is written.
+///
+/// A line that stands or falls with its save: raises db::DbError when it
+/// cannot be written, so the save's transaction takes its change back.
+void WriteStationLogWithSave(const QString &idNum, const QString &remarks, const QString &userId,
+                             const QString &stationId);
+/// A line that never stops the work: a failure leaves the action without its
+/// log row, shows nothing and is written to the program log. Never called
+/// inside a transaction, where a swallowed error would leave the save in doubt.
+void WriteStationLogBestEffort(const QString &idNum, const QString &remarks, const QString &userId,
+                               const QString &stationId);
 
 } // namespace modStart

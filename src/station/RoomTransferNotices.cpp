@@ -71,15 +71,34 @@ bool Confirm(const Notice &notice, const QDateTime &transferTime, const QString 
         return modStart::SettleRoomTransfer(notice.transfer(), modStart::TransferAction::Confirm, nurse);
     db::Connection &connection = db::shared();
     const QString &user = nurse;
-    db::Transaction transaction(connection);
-    connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Confirm_NotificationForRoomTransfer"),
-                             {notice.HospNum, notice.IdNum, user, notice.FromRoom, notice.ToRoom});
-    // The admitting office's rate and flag are left to the transfer: the
-    // station sends none.
-    connection.callProcedure(QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"),
-                             {notice.IdNum, notice.ToRoom, transferTime, user, 0, QStringLiteral("0")});
-    transaction.commit();
-    return true;
+    try {
+        db::Transaction transaction(connection);
+        // A notice another station settled since the list was read (none of
+        // its kind waits any longer) is not reported as this station's doing.
+        const db::Recordset waiting = connection.query(
+            QStringLiteral("SELECT Isnull(RecordStatus,'') As Status "
+                           "FROM PATIENT_DATA..tbRoom_Transfer_Communication "
+                           "WHERE IDNum = ? AND OriginalRoomID = ? AND DestinationRoomID = ? "
+                           "ORDER BY CASE WHEN Isnull(RecordStatus,'') = '' THEN 0 ELSE 1 END, TransNum DESC"),
+            {notice.IdNum, notice.FromRoom, notice.ToRoom});
+        if (modStart::ToldSettledAlready(waiting))
+            return false;
+        // Refused by the procedure when the room entered has no bed left,
+        // before the move: the patient stays and the notice keeps waiting.
+        connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Confirm_NotificationForRoomTransfer"),
+                                 {notice.HospNum, notice.IdNum, user, notice.FromRoom, notice.ToRoom});
+        // The admitting office's rate and flag are left to the transfer: the
+        // station sends none.
+        connection.callProcedure(QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"),
+                                 {notice.IdNum, notice.ToRoom, transferTime, user, 0, QStringLiteral("0")});
+        transaction.commit();
+        return true;
+    } catch (const std::exception &error) {
+        // The transaction is already rolled back.
+        if (!modStart::ToldRefusal(error))
+            throw;
+        return false;
+    }
 }
 
 bool Revoke(const Notice &notice, bool zorvProcedure, const QString &nurse)

@@ -19,7 +19,7 @@ std::optional<QDateTime> Print(const QString &patient, const QString &antimicrob
         modStart::GetServerDate();
         expiry = modStart::ServerDate.addDays(1);
         modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\AntimicrobialStewardship.RPT"),
-                             {modStart::ServerDate, patient, expiry, antimicrobial, firstDay});
+                             {modStart::ServerDate, patient, expiry, antimicrobial, firstDay, userID});
     } catch (const std::exception &error) {
         // Answers "not printed": the request keeps no expiry.
         modStart::ShowError(error, QString(), QString());

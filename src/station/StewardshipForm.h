@@ -17,7 +17,7 @@ namespace stewardship {
 /// Reads the server's clock and shows the form dated then: the patient, the
 /// antimicrobial as ordered, the course's first day and an expiry one day
 /// after the form's date. `requestNum` is the logbook line the viewer's print
-/// stamps in the name of `userID`. Answers the expiry once the viewer has
+/// stamps in the name of `userID`, the nurse the form names on duty. Answers the expiry once the viewer has
 /// closed, or nothing (after telling) when the form could not be opened. A
 /// viewer that fails to show is told, and counts as shown.
 std::optional<QDateTime> Print(const QString &patient, const QString &antimicrobial, const QVariant &firstDay,

@@ -302,10 +302,8 @@ bool frmControlPanel::SaveStationSettings()
             // The log says a save happened only when the save did happen.
             db::Connection &connection = db::shared();
             db::Transaction transaction(connection);
-            connection.execute(QStringLiteral("INSERT INTO STATION..tbStationLogs(Idnum,Transdate,Remarks,UserID,Hostname,"
-                                              "StationID) VALUES('System',getdate(),'Update Station Settings',?,"
-                                              "host_name(),?)"),
-                               {signer->code, modStart::StationID});
+            modStart::WriteStationLogWithSave(QStringLiteral("System"), QStringLiteral("Update Station Settings"),
+                                              signer->code, modStart::StationID);
             connection.callProcedure(QStringLiteral("PATIENT_DATA..UpdateHospitalInfo"), values);
             transaction.commit();
         }

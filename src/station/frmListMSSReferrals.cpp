@@ -220,9 +220,10 @@ void frmListMSSReferrals::revoke(const Referral &referral)
         LoadList();
         return;
     }
-    // The referral's number stands in the admission's place of the log.
-    modStart::WriteStationLog(referral.ReferralNo, QStringLiteral("Revoke MSS Referral"), signer->code,
-                              modStart::StationID);
+    // The referral's number stands in the admission's place of the log; best
+    // effort: the referral is revoked whether or not its line is written.
+    modStart::WriteStationLogBestEffort(referral.ReferralNo, QStringLiteral("Revoke MSS Referral"), signer->code,
+                                        modStart::StationID);
     LoadList();
 }
 

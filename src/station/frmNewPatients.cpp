@@ -91,7 +91,8 @@ void frmNewPatients::Acknowledge(const NewPatient &patient, const QString &opdNo
     connection.callProcedure(QStringLiteral("Station..SaveAcknowledgement"), {patient.IDNum, userID});
     if (!opdNo.isEmpty())
         ConsolidateERBill(connection, patient.IDNum, opdNo, userID, patient.HospNum);
-    modStart::WriteStationLog(patient.IDNum, QStringLiteral("PX ACKNOWLEDGED"), userID, modStart::StationID);
+    // Inside the transaction: the acknowledgement stands only with its log line.
+    modStart::WriteStationLogWithSave(patient.IDNum, QStringLiteral("PX ACKNOWLEDGED"), userID, modStart::StationID);
     transaction.commit();
 }
 

@@ -137,7 +137,8 @@ void frmCheckData::Save()
                       txtEntry[1]->toPlainText();
         if (withFinalDiagnosis)
             log += u'|' + txtEntry[2]->toPlainText();
-        WriteStationLog(idNum, log, m_nurse.code, StationID);
+        // Best effort, after the commit: the data is saved whether or not its log line is.
+        WriteStationLogBestEffort(idNum, log, m_nurse.code, StationID);
 
         workspace.ShowAdmissionHistory(txtEntry[0]->toPlainText(), txtEntry[1]->toPlainText());
         PatientInWork patient = workspace.patient();

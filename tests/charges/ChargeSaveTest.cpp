@@ -441,8 +441,11 @@ TEST_F(ChargeSlipPrintTest, TheSlipsPrintAfterASaveAndOnAReprint)
         validateAs(QStringLiteral("10457"));
         for (int button : c.question)
             script.answer(button);
-        viewer(&text, &caption);
+        // Behind the question and the slip the grid stands anew, headings and all.
+        QString heading;
+        viewSlip(dir, &text, &caption, [&] { heading = form.mshflexEntry->TextMatrix(0, 1).trimmed(); });
         form.Command1[0]->click();
+        EXPECT_FALSE(heading.isEmpty()) << "the entry grid's headings while the slip is printed";
         EXPECT_EQ(caption, QStringLiteral("Print ChargeSlip"));
         for (const QString &expected : c.expected)
             EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
@@ -482,6 +485,10 @@ TEST_F(ChargeSlipPrintTest, TheSlipsPrintAfterASaveAndOnAReprint)
               QStringLiteral("Reprint Charge Slip. [YES] Preprinted Form [NO] Blank Paper"));
     for (const char *expected : {"REPRINTED COPY", "C410001N", "NEBULIZATION", "AMOXICILLIN 500 MG CAPSULE", "184.00"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
+    // The poster by name, as on the original, not by the code the list shows.
+    const QString simplified = text.simplified();
+    EXPECT_TRUE(simplified.contains(QStringLiteral("Posted by: (10457) MORGAN, DAVID LEE"))) << text.toStdString();
+    EXPECT_TRUE(simplified.contains(QStringLiteral("Received by: MORGAN, DAVID LEE"))) << text.toStdString();
 }
 
 TEST_F(ChargeSlipPrintTest, TheSlipNamesTheAccountTheWorkspaceHeaderShows)

@@ -261,9 +261,12 @@ protected:
     }
     /// The next report viewer writes its report to a PDF in `dir` and
     /// gives its text, as a reader copies it, and its caption.
-    void viewSlip(const QTemporaryDir &dir, QString *text, QString *caption)
+    /// The next report viewer's caption and text; `atShow` runs as it shows.
+    void viewSlip(const QTemporaryDir &dir, QString *text, QString *caption, std::function<void()> atShow = {})
     {
-        script.onModal(QStringLiteral("frmReportViewer"), [&dir, text, caption](QDialog &dialog) {
+        script.onModal(QStringLiteral("frmReportViewer"), [&dir, text, caption, atShow](QDialog &dialog) {
+            if (atShow)
+                atShow();
             *caption = dialog.windowTitle();
             const QString pdf = dir.filePath(QStringLiteral("slip.pdf"));
             report::writePdf(*modStart::Report, pdf);

@@ -1619,6 +1619,9 @@ TEST_F(ReceivableSaveTest, TheSlipPrintsAfterASaveAndOnAReprint)
             EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("St. Catherine Demo Hospital")), c.letterhead);
         EXPECT_FALSE(text.contains(QStringLiteral("ORIGINAL COPY")));
+        // The poster by name, as on the original, not by the code the list shows.
+        EXPECT_TRUE(text.simplified().contains(QStringLiteral("Posted by: (10019) BENNETT, CLAIRE ANN"))) << text.toStdString();
+        EXPECT_TRUE(text.simplified().contains(QStringLiteral("Received by: BENNETT, CLAIRE ANN"))) << text.toStdString();
     }
 }
 

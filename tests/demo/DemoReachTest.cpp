@@ -928,6 +928,9 @@ void DemoReach::TheChargeNurseChangesAStationSwitchOnTheControlPanel()
             signs(kChargeNurse);
             script().answer(ui::vbOK);
             panel.cmdSave->click();
+            EXPECT_EQ(script().messages().last(),
+                      QStringLiteral("Some changes may take in effect only after restarting the program."));
+            EXPECT_EQ(panel.cmdSave->text().remove(u'&'), QStringLiteral("Edit")) << "the stored switches shown";
             EXPECT_EQ(sys::GetSetting(QStringLiteral("DefaultStationID")), QStringLiteral("3MW"));
             // "Clear" and "Save" give the charge nurse her station menu again.
             panel.cmdSave->click();
@@ -2717,10 +2720,16 @@ void DemoReach::TheMedicalWardPrintsASixthDayForm()
         // Other courses of the demo may reach their sixth day on the same
         // day (ABERNATHY's began on a fixed date): his is found by name.
         int garrison = 0;
-        for (int row = 1; row < list.grdAntibiotics->Rows() && garrison == 0; ++row)
-            if (list.grdAntibiotics->TextMatrix(row, 2) == QLatin1String("GARRISON"))
+        QStringList listed;
+        for (int row = 1; row < list.grdAntibiotics->Rows(); ++row) {
+            listed << list.grdAntibiotics->TextMatrix(row, 2);
+            if (garrison == 0 && list.grdAntibiotics->TextMatrix(row, 2) == QLatin1String("GARRISON"))
                 garrison = row;
+        }
         ASSERT_GT(garrison, 0) << "GARRISON is on the list";
+        EXPECT_TRUE(listed.contains(QStringLiteral("LANGFORD"))) << listed.join(u',').toStdString();
+        EXPECT_EQ(listed.contains(QStringLiteral("ABERNATHY")), QDate::currentDate() == QDate(2026, 12, 15))
+            << listed.join(u',').toStdString();
         list.grdAntibiotics->setRow(garrison);
         signs(kMedicalWardNurse);
         script().onModal(QStringLiteral("frmReportViewer"));
@@ -3166,7 +3175,7 @@ void DemoReach::ACapillaryBloodGlucoseResultIsValidated()
     const DemoPatient zimmer{"2610424", "00383957", "ZIMMER", "OTTO", "KARL", "407", "4SW", {}};
     logIn(kSurgicalWardNurse);
     QStringList messages;
-    QString performedBy, validatedBy, printed;
+    QString performedBy, validatedBy, printed, tabular;
     inWorkspace(zimmer, [&](frmFinal &workspace) {
         workspace.tabSSTab1->setTab(frmFinal::TabResults);
         ResultsTab &results = *workspace.resultsTab;
@@ -3226,10 +3235,32 @@ void DemoReach::ACapillaryBloodGlucoseResultIsValidated()
         for (row = 1; row < grid.Rows() && grid.TextMatrix(row, 1) != QLatin1String("CBG-000826"); ++row) {
         }
         ASSERT_LT(row, grid.Rows());
+        EXPECT_EQ(grid.TextMatrix(row, 10), QString()) << "no one under \"Validated By\"";
+        EXPECT_EQ(grid.TextMatrix(row, 11), QString()) << "no \"Date Validated\"";
         QTest::mouseClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(row, 2));
         script().answer(ui::vbOK);
         results.cmdPrint->click();
         messages = script().messages();
+
+        // "Print Tabular": every test with its normal values, performer and validator as listed.
+        script().onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
+            const QString pdf = dir.filePath(QStringLiteral("cbg-tabular.pdf"));
+            report::writePdf(*modStart::Report, pdf);
+            QProcess text;
+            text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            text.waitForFinished(30000);
+            tabular = QString::fromUtf8(text.readAllStandardOutput());
+        });
+        results.cmdPrintTabular->click();
+        for (int r = 1; r < grid.Rows(); ++r) {
+            QString line;
+            for (const QString &printed : tabular.split(u'\n'))
+                if (printed.contains(grid.TextMatrix(r, 1)))
+                    line = printed.simplified();
+            for (const int col : {6, 7, 10})
+                EXPECT_TRUE(line.contains(grid.TextMatrix(r, col))) << grid.TextMatrix(r, 1).toStdString() << ": "
+                                                                    << line.toStdString();
+        }
     });
     EXPECT_EQ(messages, (QStringList{QStringLiteral("Please provide validator"), QStringLiteral("Result successfully validated."),
                                      QStringLiteral("Result successfully saved."), QStringLiteral("Result is not yet validated")}));

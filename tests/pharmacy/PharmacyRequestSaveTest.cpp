@@ -258,7 +258,7 @@ TEST_F(PharmacyRequestSaveTest, EachSixthDayAntibioticGetsItsStewardshipFormStam
         SCOPED_TRACE(i);
         EXPECT_EQ(shown[i].file, QStringLiteral("AntimicrobialStewardship.RPT"));
         EXPECT_EQ(shown[i].caption, QStringLiteral("Antimicrobial Stewardship"));
-        ASSERT_EQ(shown[i].values.size(), 5);
+        ASSERT_EQ(shown[i].values.size(), 6); // the sixth names the nurse who signed
         EXPECT_EQ(shown[i].values[0].toDateTime(), now);
         EXPECT_EQ(shown[i].values[1].toString(), QStringLiteral("REYES, ANA CRUZ"));
         EXPECT_EQ(shown[i].values[2].toDateTime(), now.addDays(1));

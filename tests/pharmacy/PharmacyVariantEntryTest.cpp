@@ -133,7 +133,8 @@ TEST_F(PharmacyVariantEntryTest, EachEntryLaysOutItsElevenColumns)
             const QString fourth = c.variant == Variant::Route ? QStringLiteral("Route") : QStringLiteral("Dosage");
             EXPECT_EQ(headers, (QStringList{"#", "Code", "Item Description", "Freq.", fourth, "Quantity", "Amount",
                                             "Remarks", "STAT", "", c.hideStat ? "" : "STAT"}));
-            const int widths[] = {0, 800, 4900, 800, 800, 1000, c.amountWidth, 2200, 1, 1, c.statWidth};
+            const int fourthWidth = c.variant == Variant::Route ? 800 : 1500;
+            const int widths[] = {0, 800, 4900, 800, fourthWidth, 1000, c.amountWidth, 2200, 1, 1, c.statWidth};
             for (int col = 0; col < 11; ++col)
                 EXPECT_EQ(grid.ColWidth(col), widths[col]) << "column " << col;
 
@@ -436,6 +437,12 @@ TEST_F(PharmacyVariantEntryTest, TheDosageTypedAfterItsNoticeIsKeptAndNeverBecom
         ASSERT_EQ(form.mshflexEntry->Col(), 4);
         EXPECT_TRUE(form.txtEntry->isVisibleTo(&form));
         QTest::keyClicks(form.txtEntry, QStringLiteral("1 amp q12h"));
+        // The message line reads the Dosage's own prompt, and the dosage
+        // stands whole in the box while it is typed.
+        EXPECT_EQ(form.lblMessage->text(),
+                  QStringLiteral("Type the Dosage as ordered (NA if not applicable) then Press <Enter>."));
+        EXPECT_LE(form.txtEntry->fontMetrics().horizontalAdvance(QStringLiteral("1 amp q12h")) + 10,
+                  form.txtEntry->width());
         QTest::keyClick(form.txtEntry, Qt::Key_Return);
         EXPECT_EQ(cell(form, 4), QStringLiteral("1 amp q12h"));
         ASSERT_EQ(form.mshflexEntry->Col(), 5);

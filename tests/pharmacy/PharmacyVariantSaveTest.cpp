@@ -287,7 +287,7 @@ TEST_F(PharmacyVariantSaveTest, TheRequestFormAndTheStewardshipFormFollowTheSave
     EXPECT_EQ(shown[0].values[9].toString(), kIdNum);
     EXPECT_TRUE(pdfText(pdf).contains(QLatin1String("CEFTRIAXONE 1 G VIAL")));
     EXPECT_EQ(shown[1].file, QStringLiteral("AntimicrobialStewardship.RPT"));
-    ASSERT_EQ(shown[1].values.size(), 5);
+    ASSERT_EQ(shown[1].values.size(), 6); // the sixth names the nurse who signed
     EXPECT_EQ(shown[1].values[3].toString(), QStringLiteral("CEFTRIAXONE (CEFTRIAXONE)"));
     EXPECT_EQ(shown[1].values[4].toDateTime(), QDateTime(QDate(2026, 12, 7), QTime(9, 15)));
     // The printed form stamps the ceftriaxone line's own request.

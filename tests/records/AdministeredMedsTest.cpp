@@ -101,6 +101,7 @@ TEST_F(AdministeredMedsTest, TheListIsBroughtUpToDateAndAChoiceShowsItsPostings)
     EXPECT_EQ(list.TextMatrix(1, 11), QStringLiteral("PH0009001"));
     EXPECT_TRUE(form.cmdOption[0]->isEnabled());
     EXPECT_FALSE(form.fraEntry->isEnabled());
+    EXPECT_EQ(form.tabAdministered->TabCaption(0), QStringLiteral("Details of Medicine")) << "no medicine chosen yet";
 
     // A new posting of the same request raises the line's quantity.
     post(QStringLiteral("PH26129001"), QStringLiteral("PH-OMEP40"), 2, 9003, QStringLiteral("PH0009003"));

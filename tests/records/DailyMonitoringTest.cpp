@@ -283,11 +283,14 @@ namespace {
 TEST_F(DailyMonitoringTest, SaveAndPrintShowsTheSheetJustSaved)
 {
     QTemporaryDir dir;
-    QString text;
+    QString text, activity, total;
     open([&](frmDailyMonitoring &sheet) {
         typeCount(sheet, 1, 2, QStringLiteral("4"));
+        typeCount(sheet, 1, 3, QStringLiteral("2.5"));
         typeCount(sheet, 3, 4, QStringLiteral("1"));
         sheet.txtSupervisor[0]->setText(QStringLiteral("PRESCOTT"));
+        activity = sheet.grdActivities->TextMatrix(1, 1).trimmed();
+        total = sheet.grdActivities->TextMatrix(1, 5).trimmed();
         sheet.cmdPrint->click();
     }, [&] {
         script.answer(ui::vbOK);
@@ -298,8 +301,16 @@ TEST_F(DailyMonitoringTest, SaveAndPrintShowsTheSheetJustSaved)
             text = pdfText(pdf);
         });
     });
-    for (const char *expected : {"WARD ROUNDS", "CODE BLUE ATTENDED", "STAFF ON SICK LEAVE", "PRESCOTT"})
+    for (const char *expected : {"WARD ROUNDS", "CODE BLUE ATTENDED", "STAFF ON SICK LEAVE", "PRESCOTT", "TOTAL"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
+    // Each row's total as the sheet shows it, and who prepared the sheet.
+    ASSERT_EQ(total, QStringLiteral("6.5"));
+    QString line;
+    for (const QString &printed : text.split(u'\n'))
+        if (printed.contains(activity))
+            line = printed.simplified();
+    EXPECT_TRUE(line.endsWith(QStringLiteral("4 2.5 6.5"))) << line.toStdString();
+    EXPECT_TRUE(text.simplified().contains(QStringLiteral("Prepared by: (10457) MORGAN, DAVID LEE"))) << text.toStdString();
 }
 
 } // namespace

@@ -268,6 +268,8 @@ TEST_F(LevelOfCareTest, AFailingSaveWritesNothing)
                       "SELECT RAISE(ABORT, 'the disk is full'); END"},
         {"the current level", "CREATE TRIGGER fail_save BEFORE UPDATE ON \"PATIENT_DATA.tbPatient2\" BEGIN "
                               "SELECT RAISE(ABORT, 'the disk is full'); END"},
+        {"the log line", "CREATE TRIGGER fail_save BEFORE INSERT ON \"STATION.tbStationLogs\" BEGIN "
+                         "SELECT RAISE(ABORT, 'the disk is full'); END"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

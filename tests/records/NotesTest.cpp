@@ -284,6 +284,23 @@ TEST_F(NotesTest, DeleteRemovesTheNoteAndLogsItsWholeText)
     EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Sorry, no data to delete.")});
 }
 
+// The delete and its log line are one: a log line that cannot be written
+// keeps the note, and the nurse is told why.
+TEST_F(NotesTest, ADeleteWhoseLogLineFailsKeepsTheNote)
+{
+    storedNote(QStringLiteral("10457"), QStringLiteral("Stable."));
+    choose();
+    clickFirstNote();
+    failInsertsInto(QStringLiteral("STATION..tbStationLogs"));
+    script.answer(ui::vbOK);
+    tab.cmdDeleteNote->click();
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages().first().contains(QStringLiteral("the disk is full")));
+    EXPECT_EQ(notes(), 1);
+    EXPECT_FALSE(db::shared().inTransaction());
+    EXPECT_EQ(tab.txtPrevNotes->toPlainText(), QStringLiteral("Stable.")) << "the chosen note stays shown";
+}
+
 TEST_F(NotesTest, PrintsOneNoteOrAll)
 {
     modStart::CompanyAddress = QStringLiteral("12 Mabini Street");

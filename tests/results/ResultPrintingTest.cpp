@@ -609,7 +609,7 @@ TEST_F(ResultsTest, GlucosePrintsValidatedResultsOnlyAndEditsTheClickedTest)
     EXPECT_EQ(shown[1].file, QStringLiteral("GlucoseResultTabular.rpt"));
     EXPECT_EQ(shown[1].caption, QStringLiteral("Glucose Tabular Result"));
     EXPECT_EQ(shown[1].values, QStringList{QStringLiteral("2610424")});
-    EXPECT_TRUE(shown[0].locked && shown[1].locked);
+    EXPECT_FALSE(shown[0].locked || shown[1].locked) << "the print lock does not cover the glucose tests";
     EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("9.6")));
 
     QStringList given;
@@ -665,6 +665,72 @@ TEST_F(ResultsTest, AGlucosePrintoutCarriesTheTestAsListed)
     }
     for (const char *seen : {"3.9 - 6.1", "HARPER, ELLEN GRACE", "PRESCOTT, HELEN MARIE", "12/11/2026 07:00 AM", "BEFORE BREAKFAST"})
         EXPECT_TRUE(text.contains(QLatin1String(seen))) << seen;
+}
+
+// A validated test whose value is changed and saved awaits validation again:
+// the list no longer names its validator nor the time of a validation it has
+// lost, the print per charge slip refuses it, and the tabular print carries
+// each test as the list shows it (normal values, performer, validator) with
+// no status of its own.
+TEST_F(ResultsTest, AGlucoseResultSavedAgainAwaitsValidationInTheListAndThePrints)
+{
+    testsupport::Signature signature{testsupport::Signature::signerOf(QStringLiteral("10457"))};
+    ResultsTab tab;
+    tab.setPatient(patient());
+    tab.LoadCBGResults();
+    const auto rowOf = [&](const QString &refNo) {
+        for (int row = 1; row < tab.mshCBG->Rows(); ++row)
+            if (tab.mshCBG->TextMatrix(row, 1) == refNo)
+                return row;
+        return -1;
+    };
+    int row = rowOf(QStringLiteral("CBG-000818"));
+    ASSERT_GT(row, 0);
+    ASSERT_EQ(tab.mshCBG->TextMatrix(row, 10), QStringLiteral("PRESCOTT, HELEN MARIE"));
+    tab.mshCBG->setRow(row);
+    tab.mshCBG_Click();
+    script.onModal(QStringLiteral("frmCBGResult"), [](QDialog &form) {
+        auto &entry = static_cast<frmCBGResult &>(form);
+        entry.txtResult->setText(QStringLiteral("10.4"));
+        entry.cmdSave->click();
+    });
+    script.answer(ui::vbOK);
+    tab.cmdCBG[3]->click();
+    ASSERT_EQ(script.messages(), QStringList{QStringLiteral("Result successfully saved.")});
+
+    row = rowOf(QStringLiteral("CBG-000818"));
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(tab.mshCBG->TextMatrix(row, 4), QStringLiteral("10.4"));
+    EXPECT_EQ(tab.mshCBG->TextMatrix(row, 10), QString()) << "Validated By";
+    EXPECT_EQ(tab.mshCBG->TextMatrix(row, 11), QString()) << "Date Validated";
+    tab.mshCBG->setRow(row);
+    tab.mshCBG_Click();
+    script.clearShown();
+    script.answer(ui::vbOK);
+    tab.cmdPrint->click();
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Result is not yet validated")});
+
+    QList<ShownReport> shown;
+    const QString pdf = dir.filePath(QStringLiteral("tabular.pdf"));
+    expectViewer(shown, pdf);
+    tab.cmdPrintTabular->click();
+    ASSERT_EQ(shown.size(), 1);
+    const QStringList lines = pdfText(pdf).split(u'\n');
+    for (int r = 1; r < tab.mshCBG->Rows(); ++r) {
+        const QString refNo = tab.mshCBG->TextMatrix(r, 1);
+        SCOPED_TRACE(refNo.toStdString());
+        QString line;
+        for (const QString &printed : lines)
+            if (printed.contains(refNo))
+                line = printed.simplified();
+        ASSERT_FALSE(line.isEmpty());
+        // Result, unit, normal values, performer and validator, as listed.
+        for (const int col : {4, 5, 6, 7, 10})
+            EXPECT_TRUE(line.contains(tab.mshCBG->TextMatrix(r, col))) << col << ": " << qPrintable(line);
+        EXPECT_EQ(line.contains(QStringLiteral("PRESCOTT")), !tab.mshCBG->TextMatrix(r, 10).isEmpty()) << qPrintable(line);
+    }
+    const QString text = pdfText(pdf);
+    EXPECT_FALSE(text.contains(QStringLiteral("VALIDATION")) || text.contains(QStringLiteral("Status"))) << qPrintable(text);
 }
 
 TEST_F(ResultsTest, RehabilitationPulmonaryAndNeurologyLists)

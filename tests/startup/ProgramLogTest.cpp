@@ -20,7 +20,7 @@ using ProgramLogTest = LoginTest;
 TEST_F(ProgramLogTest, WarningsOfTheProgramReachTheLogWithoutTheValuesOfTheRow)
 {
     db.exec(QStringLiteral("drop table STATION..tbStationLogs"));
-    modStart::WriteStationLog(QStringLiteral("0001234"), QStringLiteral("TRANSFERRED TO ICU"), QStringLiteral("N1001"),
+    modStart::WriteStationLogBestEffort(QStringLiteral("0001234"), QStringLiteral("TRANSFERRED TO ICU"), QStringLiteral("N1001"),
                               QStringLiteral("2F"));
     // A named setting whose number cannot be read is left out, and said so.
     setting(QStringLiteral("SystolicMax"), QStringLiteral("12a"));

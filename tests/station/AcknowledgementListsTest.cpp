@@ -383,19 +383,30 @@ TEST_F(AcknowledgementListsTest, AFailingNewPatientAcknowledgementWritesNothing)
                           {QStringLiteral("value"), QStringLiteral("1")}, {QStringLiteral("status"), QStringLiteral("1")}});
     modStart::LoadHospitalSettings();
     const int billLines = db.count(QStringLiteral("BILLING..tbBillDailyBill"));
-    db.connection().runNative(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON \"STATION.tbNurseStationNotice\" "
-                                             "BEGIN SELECT RAISE(ABORT, 'notice locked'); END"));
-    open<frmNewPatients>(QStringLiteral("frmNewPatients"), [&](frmNewPatients &list) {
-        list.cmdAcknowledge->click();
-        EXPECT_EQ(list.grdNewPx->TextMatrix(1, 2), QStringLiteral("2610601")) << "still listed";
-        EXPECT_TRUE(list.isVisible());
-    }, 1);
-    ASSERT_EQ(boxes().size(), 1);
-    EXPECT_TRUE(boxes().first().text.contains(QLatin1String("notice locked")));
-    EXPECT_FALSE(db::shared().inTransaction());
-    EXPECT_EQ(db.count(QStringLiteral("BILLING..tbBillDailyBill")), billLines);
-    EXPECT_EQ(db.count(QStringLiteral("BILLING..tbBillConsolidation")), 0);
-    EXPECT_EQ(db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks = 'PX ACKNOWLEDGED'")), 0);
+    // The notice's stamp, or the log line the acknowledgement stands with.
+    for (const char *trigger : {"CREATE TRIGGER refuse BEFORE UPDATE ON \"STATION.tbNurseStationNotice\" "
+                                "BEGIN SELECT RAISE(ABORT, 'notice locked'); END",
+                                "CREATE TRIGGER refuse BEFORE INSERT ON \"STATION.tbStationLogs\" "
+                                "BEGIN SELECT RAISE(ABORT, 'notice locked'); END"}) {
+        SCOPED_TRACE(trigger);
+        script.clearShown();
+        db.connection().runNative(QLatin1String(trigger));
+        open<frmNewPatients>(QStringLiteral("frmNewPatients"), [&](frmNewPatients &list) {
+            list.cmdAcknowledge->click();
+            EXPECT_EQ(list.grdNewPx->TextMatrix(1, 2), QStringLiteral("2610601")) << "still listed";
+            EXPECT_TRUE(list.isVisible());
+        }, 1);
+        db.connection().runNative(QStringLiteral("DROP TRIGGER refuse"));
+        ASSERT_EQ(boxes().size(), 1);
+        EXPECT_TRUE(boxes().first().text.contains(QLatin1String("notice locked")));
+        EXPECT_FALSE(db::shared().inTransaction());
+        EXPECT_EQ(db.count(QStringLiteral("BILLING..tbBillDailyBill")), billLines);
+        EXPECT_EQ(db.count(QStringLiteral("BILLING..tbBillConsolidation")), 0);
+        EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseStationNotice"), QStringLiteral("IDNum = '2610601' AND "
+                                                                                          "AcknowledgedBy IS NOT NULL")),
+                  0);
+        EXPECT_EQ(db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks = 'PX ACKNOWLEDGED'")), 0);
+    }
 }
 
 // An order on its sixth day: each stewardship form put before the nurse is
@@ -464,14 +475,17 @@ TEST_F(AcknowledgementListsTest, EverySixthDayFormIsLoggedAndOnlyAPrintStamps)
     const QDateTime now(QDate(2026, 12, 12), QTime(10, 0));
     ASSERT_EQ(values.size(), 2);
     for (const QVariantList &form : values) {
-        ASSERT_EQ(form.size(), 5);
+        ASSERT_EQ(form.size(), 6);
         EXPECT_EQ(form[0].toDateTime(), now);
         EXPECT_EQ(form[1].toString(), QStringLiteral("IVERSON, GUNNAR"));
         EXPECT_EQ(form[2].toDateTime(), now.addDays(1));
         EXPECT_EQ(form[3].toString(), QStringLiteral("CEFTRIAXONE 1 G VIAL (CEFTRIAXONE)"));
         EXPECT_EQ(form[4].toDateTime(), QDateTime(QDate(2026, 12, 7), QTime(9, 15)));
+        EXPECT_EQ(form[5].toString(), QStringLiteral("10231")) << "the nurse who signed";
     }
     const QString text = pdfText(pdf);
+    // The "Nurse on duty" line names who signed.
+    EXPECT_TRUE(text.simplified().contains(QLatin1String("Nurse on duty: (10231) HARPER, ELLEN GRACE"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("IVERSON, GUNNAR"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("CEFTRIAXONE 1 G VIAL (CEFTRIAXONE)"))) << text.toStdString();
 

@@ -14,6 +14,7 @@
 #include "platform/ui/MsgBox.h"
 #include "startup/modStart.h"
 #include "startup/modUserChecks.h"
+#include "startup/frmTransaction_UserValidation.h"
 #include "station/frmClaimBillSLip.h"
 
 #include <QCoreApplication>
@@ -163,6 +164,24 @@ TEST_F(ClaimSlipTest, ADoubleClickPrintsTheAdmissionsSlipsAfterTheNurseValidates
         ASSERT_EQ(list.mshflexClaimBillSlip->Rows(), 2) << list.mshflexClaimBillSlip->TextMatrix(1, 1).toStdString();
         EXPECT_EQ(list.mshflexClaimBillSlip->TextMatrix(1, 1), kAbernathy);
     });
+}
+
+// OK on the sign-in with nothing typed checks no one: only the list's own
+// question follows, never a refusal for the department.
+TEST_F(ClaimSlipTest, AnEmptySignInAsksOnlyTheInvalidLoginQuestion)
+{
+    modUserChecks::setSigning({}); // the real dialog
+    open([&](frmClaimBillSLip &list) {
+        script.clearShown();
+        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog &form) {
+            static_cast<frmTransaction_UserValidation &>(form).cmdOK->click();
+        });
+        script.answer(ui::vbNo);
+        doubleClick(list, 1);
+    });
+    EXPECT_EQ(script.messages(),
+              QStringList{QStringLiteral("Invalid User Login. \r\nAre you sure you want to print this bill claim slip?")});
+    EXPECT_EQ(slipsOf(kPemberton), (QStringList{QStringLiteral("CLM-0101"), QStringLiteral("CLM-0103")}));
 }
 
 TEST_F(ClaimSlipTest, AStationWithoutSlipsShowsOneEmptyRowThatPrintsNothing)

@@ -220,6 +220,21 @@ TEST_F(MSSReferralTest, ARevokeOfAReferralDecidedMeanwhileIsRefused)
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks = 'Revoke MSS Referral'")), 0);
 }
 
+// The log line of a revocation is best effort: one that cannot be written
+// leaves the referral revoked, with no message over it.
+TEST_F(MSSReferralTest, ARevokeStandsWhenItsLogLineCannotBeWritten)
+{
+    db.connection().runNative(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"STATION.tbStationLogs\" "
+                                             "BEGIN SELECT RAISE(ABORT, 'log full'); END"));
+    openList([&](frmListMSSReferrals &list) {
+        click(*list.mshReferrals, 1);
+        list.cmdPending[1]->click();
+        EXPECT_EQ(list.mshReferrals->TextMatrix(1, 6), QStringLiteral("REVOKED"));
+    });
+    EXPECT_TRUE(script.messages().isEmpty());
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseMSSReferral"), QStringLiteral("ReferralNo = '00000104' AND STATUS = 'R'")), 1);
+}
+
 // A double-click shows the stored referral read-only, with its ticks and
 // others text and the diagnosis of the admission.
 TEST_F(MSSReferralTest, ADoubleClickShowsTheStoredReferralReadOnly)

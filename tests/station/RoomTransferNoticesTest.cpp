@@ -221,12 +221,16 @@ TEST_F(RoomTransferNoticesTest, AConfirmationMovesThePatientAndTheBeds)
               QStringLiteral("1200"));
 
     // The same notice settled again (another station's list read before)
-    // moves her nowhere.
-    EXPECT_TRUE(modStart::SettleRoomTransfer(modStart::RoomTransfer{QStringLiteral("00313441"), kIncoming, QStringLiteral("404"),
+    // moves her nowhere, and says it was settled already.
+    script.clearShown();
+    script.answer(ui::vbOK);
+    EXPECT_FALSE(modStart::SettleRoomTransfer(modStart::RoomTransfer{QStringLiteral("00313441"), kIncoming, QStringLiteral("404"),
                                                         QStringLiteral("312"), db.rows(QStringLiteral("PATIENT_DATA..tbRoom_Transfer_Communication"),
                                                                                        QStringLiteral("IDNum = ?"), {kIncoming}).field(QStringLiteral("TransNum"))},
                                  modStart::TransferAction::Confirm, QStringLiteral("10231")));
     EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..tbAdmRoomTransfer"), QStringLiteral("IDNum = '2610548'")), 1);
+    EXPECT_EQ(script.messages(),
+              QStringList{QStringLiteral("This room transfer was already confirmed at another station. Nothing was changed.")});
 
     // A revocation leaves KENDRICK where he is.
     const QString kendricksRoom = room(kOutgoing);
@@ -434,6 +438,61 @@ TEST_F(RoomTransferNoticesTest, AZorvConfirmationWhoseMoveFailsLeavesBothRowsUnc
     EXPECT_EQ(settled(kIncoming), QStringLiteral(" "));
     EXPECT_EQ(room(kIncoming), QStringLiteral("404"));
     EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..tbAdmRoomTransfer"), QStringLiteral("IDNum = ?"), {kIncoming}), 0);
+}
+
+// At hospital ZORV too, a confirmation into a room whose beds are all taken
+// is refused with the room's name, and nobody moves.
+TEST_F(RoomTransferNoticesTest, AZorvConfirmationIntoAFullRoomMovesNobody)
+{
+    modStart::ClientName = QStringLiteral("ZORV");
+    const int in312 = db.count(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("RoomID = '312' AND DcrDate IS NULL"));
+    db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET Capacity = ? WHERE RoomID = '312'"), {in312});
+    openList(1, [&](frmProcessNotification &list) {
+        clickRow(*list.mshflexnotification, 1);
+        list.cmdConfirm->click();
+        pickTime(list, QTime(9, 45));
+        script.answer(ui::vbOK).answer(ui::vbYes).answer(ui::vbOK);
+        list.cmdSave[0]->click();
+        EXPECT_EQ(list.mshflexnotification->TextMatrix(1, 3), kIncoming) << "the notice is still listed";
+    });
+    EXPECT_EQ(script.messages().last(),
+              QStringLiteral("Room 312 has no vacant bed left. The room transfer was not confirmed: the patient stays in room "
+                             "404 and the transfer stays pending.\r\n\r\nPlease call Admitting department."));
+    EXPECT_EQ(script.shown().last().icon, ui::vbExclamation);
+    EXPECT_EQ(room(kIncoming), QStringLiteral("404"));
+    EXPECT_EQ(settled(kIncoming), QStringLiteral(" "));
+    EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..tbAdmRoomTransfer"), QStringLiteral("IDNum = ?"), {kIncoming}), 0);
+}
+
+// A notice another station settled while this one had it open is told as
+// settled already, never as this station's confirmation, and nothing moves.
+TEST_F(RoomTransferNoticesTest, ANoticeSettledElsewhereMeanwhileIsToldSo)
+{
+    for (const char *client : {"", "ZORV"}) {
+        SCOPED_TRACE(client);
+        modStart::ClientName = QLatin1String(client);
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbRoom_Transfer_Communication SET RecordStatus = NULL, ConfirmedBy = NULL"));
+        script.clearShown();
+        openList(1, [&](frmProcessNotification &list) {
+            clickRow(*list.mshflexnotification, 1);
+            list.cmdConfirm->click();
+            pickTime(list, QTime(9, 45));
+            db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbRoom_Transfer_Communication SET RecordStatus = 'R', "
+                                   "ConfirmedBy = '10456' WHERE IDNum = ?"),
+                    {kIncoming});
+            if (*client)
+                script.answer(ui::vbOK);
+            script.answer(ui::vbYes).answer(ui::vbOK);
+            list.cmdSave[0]->click();
+        });
+        EXPECT_EQ(script.messages().last(),
+                  QStringLiteral("This room transfer was already revoked at another station. Nothing was changed."));
+        for (const QString &message : script.messages())
+            EXPECT_FALSE(message.contains(QStringLiteral("successfully"))) << message.toStdString();
+        EXPECT_EQ(room(kIncoming), QStringLiteral("404"));
+        EXPECT_EQ(settled(kIncoming), QStringLiteral("R 10456"));
+        EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..tbAdmRoomTransfer"), QStringLiteral("IDNum = ?"), {kIncoming}), 0);
+    }
 }
 
 // Revoking from either list: the validation and the question in each list's

@@ -1539,6 +1539,10 @@ private:
             expectArguments(function, a, 2, 3);
             return Translator::function(QStringLiteral("ts_charindex"), a, SqlType::Integer);
         }
+        if (name == QLatin1String("patindex")) {
+            expectArguments(function, a, 2, 2);
+            return Translator::function(QStringLiteral("ts_patindex"), a, SqlType::Integer);
+        }
         if (name == QLatin1String("replace")) {
             expectArguments(function, a, 3, 3);
             return Translator::function(QStringLiteral("ts_replace"), a, SqlType::Text);

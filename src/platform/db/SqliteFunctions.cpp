@@ -1401,6 +1401,37 @@ void tsLike(sqlite3_context *context, int argc, sqlite3_value **argv)
     sqlite3_result_int(context, pattern->matches(value));
 }
 
+/// ts_patindex(pattern, text): the server's PATINDEX, the 1-based position
+/// where the first match of a LIKE pattern begins in the text, 0 when none.
+/// A pattern that does not begin with "%" can match at the start only.
+void tsPatindex(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            sqlite3_result_null(context);
+            return;
+        }
+    }
+    FoldedText patternText;
+    foldText(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]), patternText);
+    FoldedText value;
+    foldText(sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1]), value);
+    const bool anywhere = !patternText.isEmpty() && patternText[0] == U'%';
+    if (anywhere)
+        patternText.remove(0);
+    const LikePattern pattern = LikePattern::compile(patternText, std::nullopt);
+    const qsizetype last = anywhere ? value.size() - 1 : 0;
+    for (qsizetype at = 0; at <= last; ++at) {
+        FoldedText rest;
+        rest.append(value.constData() + at, value.size() - at);
+        if (pattern.matches(rest)) {
+            sqlite3_result_int64(context, at + 1);
+            return;
+        }
+    }
+    sqlite3_result_int(context, 0);
+}
+
 // ---- text functions that compare: charindex, replace; upper, lower ---------------
 
 /// ts_charindex(find, text [, start]): 1-based position, 0 when absent;
@@ -1801,6 +1832,7 @@ void installSqliteFunctions(sqlite3 *handle)
     sqlite3_create_function_v2(handle, "ts_number", 3, flags, nullptr, tsNumber, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_numeric", 3, flags, nullptr, tsNumeric, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_charindex", 2, flags, nullptr, tsCharindex, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "ts_patindex", 2, flags, nullptr, tsPatindex, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_charindex", 3, flags, nullptr, tsCharindex, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_replace", 3, flags, nullptr, tsReplace, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_substring", 3, flags, nullptr, tsSubstring, nullptr, nullptr, nullptr);

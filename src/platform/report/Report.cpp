@@ -452,7 +452,9 @@ void Report::buildBody(const BodyDef &body, const Values &values, ReportContent 
                 }
                 for (const QString &paragraph : def.paragraphs)
                     block.form.paragraphs << expand(paragraph, row);
-                block.form.signatures = def.signatures;
+                // A caption may name who signs, from the row: "Nurse on duty: {Nurse}".
+                for (const QString &signature : def.signatures)
+                    block.form.signatures << expand(signature, row);
                 content.blocks << block;
             }
             break;

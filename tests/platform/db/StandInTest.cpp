@@ -231,6 +231,11 @@ TEST(StandInFunctions, ComputeAsTheServerDoes)
         {"left('ABCDEF', 2) + '|' + right('ABCDEF', 2) + '|' + right('ABC', 0) + '|' + right('ABC', 9)", "AB|EF||ABC"},
         {"isnull(NULL, 'x') + isnull('y', 'z')", "xy"},
         {"substring('ABCDEF', 2, 3) + '/' + cast(charindex('C', 'ABCDEF') as varchar)", "BCD/3"},
+        // The first match of the pattern; one without a leading "%" only at the start.
+        {"patindex('%[^0-9.]%', '2.5 pts')", 4},
+        {"patindex('%[^0-9.]%', '12')", 0},
+        {"patindex('%b%', 'ABC') * 10 + patindex('b%', 'ABC') + patindex('%z%', '')", 20},
+        {"patindex('%x%', NULL)", QVariant()},
         {"convert(varchar(10), '2024-03-05 14:07:09', 101)", "03/05/2024"},
         {"convert(varchar(10), '2024-03-05 14:07:09', 103)", "05/03/2024"},
         {"convert(varchar(8), '2024-03-05 14:07:09', 108)", "14:07:09"},
