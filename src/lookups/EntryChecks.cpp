@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace lookups {
@@ -32,6 +33,15 @@ ui::NumberKind unbounded(int decimals)
     return kind;
 }
 
+/// Digits (in groups or not) too many to read as a number: more than any
+/// limit, and told so.
+bool beyondReading(const QString &typed)
+{
+    QString digits = typed.trimmed();
+    digits.remove(u',');
+    return digits.size() > 15 && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 } // namespace
 
 QuantityCheck checkQuantity(const QString &typed, bool wholeRule, std::optional<double> stockOnHand)
@@ -39,7 +49,7 @@ QuantityCheck checkQuantity(const QString &typed, bool wholeRule, std::optional<
     // The same reading as the boxes': "1/2" (where the hospital takes
     // fractions), "1,000" and "2.5" read as written, while "1e12", "-3" or
     // "12abc" read as no number at all, never as the number they begin with.
-    const std::optional<double> value = ui::numberOf(typed, unbounded(4));
+    const std::optional<double> value = beyondReading(typed) ? std::optional(1e15) : ui::numberOf(typed, unbounded(4));
     if (!value && leadingNumber(typed) <= 0)
         return {QuantityCheck::NotPositive, QStringLiteral("Quantity should be greater than zero(0).")};
     if (!value && modStart::Parameters().AllowDecimalQty())
@@ -65,7 +75,7 @@ AmountCheck checkAmount(const QString &typed, const QString &what, bool typedDec
     // more.
     ui::NumberKind kind = unbounded(typedDecimals ? 2 : 12);
     kind.fraction = false;
-    const std::optional<double> value = ui::numberOf(typed, kind);
+    const std::optional<double> value = beyondReading(typed) ? std::optional(1e15) : ui::numberOf(typed, kind);
     if (!value)
         return {false, QStringLiteral("Please enter a valid ") + what + u'.'};
     if (*value > ui::hospitalLimits().amount)

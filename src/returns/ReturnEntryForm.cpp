@@ -758,10 +758,6 @@ void ReturnEntryForm::cmdPrintSave_Click()
     using namespace modStart;
     if (IsAccountClosed())
         return;
-    // The quantities returned read again as the typing reads them, before
-    // the signature.
-    if (m_entry->refusesNumberCells())
-        return;
     const auto signer = modUserChecks::sign(
         {.cancellation = true,
          .retryQuestion = QStringLiteral("Selected transaction(s) will not be saved. \r\n"

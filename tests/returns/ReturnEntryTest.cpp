@@ -255,7 +255,8 @@ TEST_F(ReturnEntryTest, TheEditorSideControlsStepsAndKeyFilters)
     form.flexMSEntry->setCol(QtyReturned);
     EXPECT_TRUE(form.UpDown->isVisible());
     EXPECT_FALSE(form.cmdEntry->isVisible());
-    EXPECT_EQ(form.txtEntry->maxLength(), 5);
+    // The quantity's kind holds its length: a paste is never cut to fit.
+    EXPECT_EQ(form.txtEntry->maxLength(), 32767);
     EXPECT_EQ(form.txtEntry->x() + form.txtEntry->width(), form.UpDown->x());
 
     struct Step
