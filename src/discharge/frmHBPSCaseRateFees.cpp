@@ -182,17 +182,18 @@ void frmHBPSCaseRate::connectFeeHandlers()
         };
     std::size_t entries = 0;
     for (const auto &[grid, box, keyDown, click] : lists) {
-        ui::KeyHook *keys = ui::KeyHook::on(box);
-        ui::connect(keys, &ui::KeyHook::KeyDown, this, keyDown);
         // The amount is a fee in whole pesos within the hospital's limit of
         // an amount ("12,000" is twelve thousand), typed or pasted by its
         // kind; the box copies itself into the cell after every key, and
-        // after a paste or a drop, which comes with no key.
+        // after a paste or a drop, which comes with no key. The kind hears
+        // the keys first: Enter on a marked fee takes none of it into a step.
         auto *entry = new ui::GridEntry(grid, box, ui::GridEntry::Manual, this);
         entry->setUpperCase(false);
         entry->setNumberRows(false);
         entry->setNumberKind(kAmountCol, &ui::kinds::fee(), QStringLiteral("professional fee"));
         m_feeEntries[entries++] = entry;
+        ui::KeyHook *keys = ui::KeyHook::on(box);
+        ui::connect(keys, &ui::KeyHook::KeyDown, this, keyDown);
         ui::connect(box, &QLineEdit::textEdited, this, [this, grid = grid, box = box] {
             if (grid->Col() == kAmountCol)
                 CopyEntryToCell(fees(grid), box);
@@ -674,9 +675,10 @@ void frmHBPSCaseRate::PositionEntryBox(int col, int row, const FeeList &list, QL
     box->raise();
     // The box takes the cell afresh, held to the fee's kind in its amount.
     ui::NumberField &numbers = feeEntry(&grid).numbers();
-    if (col == kAmountCol)
+    if (col == kAmountCol) {
         numbers.setKind(ui::kinds::fee());
-    else
+        numbers.setWhat(QStringLiteral("professional fee"));
+    } else
         numbers.letGo();
     box->setText(list.text(row, col));
 }
@@ -728,6 +730,17 @@ void frmHBPSCaseRate::flxCaseRate2Dr_Click()
 
 bool frmHBPSCaseRate::CheckFeesAreAmounts()
 {
+    // A fee box still marked holds the digits before a refused character
+    // (799 of 799.99): its cell shows them, but they are not what the nurse
+    // typed. She is put back on the box with the fee's words.
+    for (ui::GridEntry *entry : m_feeEntries) {
+        ui::NumberField &fee = entry->numbers();
+        if (fee.refusal().isEmpty())
+            continue;
+        fee.box().show();
+        fee.box().raise();
+        return !ui::refusesAtSave({&fee});
+    }
     const std::optional<QString> refusal =
         dischargeOrder::feeAmountRefusal({m_otherFees->lines(), m_case1Fees->lines(), m_case2Fees->lines()});
     if (!refusal)

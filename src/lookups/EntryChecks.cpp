@@ -22,13 +22,14 @@ bool isEnteredNumber(const QString &text)
 namespace {
 
 /// Any quantity or amount as the hospital writes one, of any size: the
-/// limits are the checks' own, with their own words.
+/// limits are the checks' own, with their own words. A fraction such as
+/// "1/2" is none: a line carries its quantity as a plain number, and a half
+/// kept as "1/2" was billed as one.
 ui::NumberKind unbounded(int decimals)
 {
     ui::NumberKind kind;
     kind.decimals = decimals;
     kind.thousands = true;
-    kind.fraction = true;
     kind.max = 1e14;
     return kind;
 }
@@ -46,9 +47,9 @@ bool beyondReading(const QString &typed)
 
 QuantityCheck checkQuantity(const QString &typed, bool wholeRule, std::optional<double> stockOnHand)
 {
-    // The same reading as the boxes': "1/2" (where the hospital takes
-    // fractions), "1,000" and "2.5" read as written, while "1e12", "-3" or
-    // "12abc" read as no number at all, never as the number they begin with.
+    // The same reading as the boxes': "1,000" and "2.5" read as written,
+    // while "1/2", "1e12", "-3" or "12abc" read as no number at all, never
+    // as the number they begin with.
     const std::optional<double> value = beyondReading(typed) ? std::optional(1e15) : ui::numberOf(typed, unbounded(4));
     if (!value && leadingNumber(typed) <= 0)
         return {QuantityCheck::NotPositive, QStringLiteral("Quantity should be greater than zero(0).")};
@@ -73,8 +74,7 @@ AmountCheck checkAmount(const QString &typed, const QString &what, bool typedDec
     // As typed, an amount has at most two decimals; one the program worked
     // out (a unit price out of an amount shared by the quantity) may have
     // more.
-    ui::NumberKind kind = unbounded(typedDecimals ? 2 : 12);
-    kind.fraction = false;
+    const ui::NumberKind kind = unbounded(typedDecimals ? 2 : 12);
     const std::optional<double> value = beyondReading(typed) ? std::optional(1e15) : ui::numberOf(typed, kind);
     if (!value)
         return {false, QStringLiteral("Please enter a valid ") + what + u'.'};

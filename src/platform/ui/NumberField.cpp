@@ -128,8 +128,10 @@ void NumberField::typeKey(int &keyAscii)
         return;
     const bool replacing = m_box.hasSelectedText();
     // A marked box takes nothing more until the nurse edits it: only a
-    // character typed over a selection she made replaces it.
-    if (m_marked && !replacing) {
+    // character typed over a selection she made since replaces it, never
+    // one over the selection the refused character met ("-3" over a
+    // selected 2 is no 3).
+    if (m_marked && (!replacing || selectionAtMark())) {
         keyAscii = 0;
         showWords();
         return;
@@ -180,7 +182,7 @@ void NumberField::edited(const QString &text)
         unmark();
         return;
     }
-    if ((m_marked && replaced == 0) || !mayBecome(text, m_kind)) {
+    if ((m_marked && (replaced == 0 || m_selectionAtMark == std::pair(edit.head, replaced))) || !mayBecome(text, m_kind)) {
         // A paste or a drop is taken whole or not at all: the box goes
         // back to what stood before it.
         {
@@ -216,10 +218,18 @@ void NumberField::mark()
     }
     // Nothing stays selected: the next character must not replace a value
     // the nurse never chose to replace.
+    m_selectionAtMark = m_box.hasSelectedText() ? std::pair<qsizetype, qsizetype>(m_box.selectionStart(), m_box.selectedText().size())
+                                                : std::pair<qsizetype, qsizetype>(-1, 0);
     const int cursor = m_box.hasSelectedText() ? m_box.selectionEnd() : m_box.cursorPosition();
     m_box.deselect();
     m_box.setCursorPosition(cursor);
     showWords();
+}
+
+bool NumberField::selectionAtMark() const
+{
+    return m_box.hasSelectedText()
+           && m_selectionAtMark == std::pair<qsizetype, qsizetype>(m_box.selectionStart(), m_box.selectedText().size());
 }
 
 void NumberField::unmark()

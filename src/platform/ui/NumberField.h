@@ -15,6 +15,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -95,6 +96,8 @@ private:
     void changed();
     void mark();
     void unmark();
+    /// The box's selection is the one the refused character met.
+    bool selectionAtMark() const;
     void showWords();
     void hideWords();
 
@@ -109,6 +112,8 @@ private:
     QPointer<QLabel> m_beside;
     QString m_styleBefore;
     bool m_marked = false;
+    /// The selection (start, length) when the box was marked; -1: none.
+    std::pair<qsizetype, qsizetype> m_selectionAtMark{-1, 0};
     bool m_held = true;
     /// The box's text before an edit.
     QString m_before;
