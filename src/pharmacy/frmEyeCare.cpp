@@ -257,6 +257,9 @@ void frmEyeCare::SaveRequests()
     ui::FlexGrid &grid = *mshflexEntry;
     if (refuseQuantities())
         return;
+    // Every quantity read again as its typing reads it, naming the cell.
+    if (m_entry->refusesNumberCells())
+        return;
     // The doctor is asked before anything is written: no transaction waits
     // on the nurse. A dialog left without OK sends the lines without one.
     const DoctorFound doctor = frmRequestingDoctor::ask().value_or(DoctorFound{});

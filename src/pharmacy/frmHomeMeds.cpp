@@ -442,6 +442,10 @@ void frmHomeMeds::SaveRequests()
     if (pharmacyEntry::tellRefusal(
             pharmacyEntry::savedLinesRefusal(m_lines->lines(), saveRules(), pharmacyEntry::inventoryKnows)))
         return;
+    // Every quantity and amount read again as the typing reads them, naming
+    // the cell.
+    if (m_entry->refusesNumberCells())
+        return;
     const auto signer = modUserChecks::sign(
         {.retryQuestion =
              QStringLiteral("Entered request(s) will not be save. \r\nDo you want to save and send the request(s)?")});

@@ -356,6 +356,9 @@ void frmTranscription::SaveNotes()
 {
     if (pharmacyEntry::tellRefusal(linesRefusal(m_lines->lines())))
         return;
+    // Every quantity read again as its typing reads it, naming the cell.
+    if (m_entry->refusesNumberCells())
+        return;
     db::Connection &connection = db::shared();
     if (connection.query(QStringLiteral("SELECT count(*) FROM BILLING..tbAssessmentNum")).value(0, 0).toInt() == 0) {
         tell(QStringLiteral("No assessment sequence number set."), ui::vbInformation);

@@ -486,8 +486,11 @@ bool EntryGrid::refusesNumberCells(const std::function<bool(int, int)> &stored)
     for (int row = 1; row < m_grid->Rows(); ++row) {
         if (!hasData(row))
             continue;
+        // A column the row keeps locked holds what the program put there (a
+        // line amount worked out of its quantity), never what was typed.
+        const bool opened = m_unlockCol >= 0 && m_grid->TextMatrix(row, m_unlockCol) == m_unlockCode;
         for (const EntryColumn &typed : std::as_const(m_columns)) {
-            if (!typed.number || m_grid->ColWidth(typed.index) <= 1)
+            if (!typed.number || m_grid->ColWidth(typed.index) <= 1 || (typed.locked && !opened))
                 continue;
             const QString text = m_grid->TextMatrix(row, typed.index);
             if (text.trimmed().isEmpty() || numberOf(text, *typed.number) || (stored && stored(row, typed.index)))

@@ -273,9 +273,10 @@ public:
     /// reading as the typing rule (numberOf): for the first that holds no
     /// number of its column's kind, tells "Please enter the <what> of row
     /// <n> as <the kind>.", puts the box on the cell and answers true. A
-    /// blank cell is left to the check of complete rows; a cell whose
-    /// text is still the one `stored` answers for (a line loaded as saved
-    /// earlier) stands.
+    /// blank cell is left to the check of complete rows; a cell of a
+    /// column its row keeps locked (the program filled it), and a cell
+    /// `stored` answers for (a line loaded as saved earlier, a price the
+    /// program worked out), stand.
     bool refusesNumberCells(const std::function<bool(int row, int col)> &stored = {});
     /// The column's name in the kind's words ("quantity").
     QString numberName(int col) const;
