@@ -210,6 +210,13 @@ bool AssessmentForm::saveChecks()
         charges::tellRefusal(*refusal, *m_entry);
         return false;
     }
+    // Every quantity and unit price read again as the typing reads them,
+    // naming the cell; a price the line does not let the nurse type was
+    // worked out by the program and stands as it is.
+    if (m_entry->refusesNumberCells([this](int row, int col) {
+            return col == colUnitPrice && !charges::ChargeLineSteps::isUnitPriceOpen(m_lines->line(row));
+        }))
+        return false;
     // Then, in this order, the question and the clinical pharmacy rule.
     const std::function<bool()> checks[] = {
         [&] {

@@ -98,6 +98,13 @@ std::optional<modUserChecks::Signer> frmCharge::saveChecks()
         charges::tellRefusal(*refusal, *m_entry);
         return std::nullopt;
     }
+    // Every quantity and unit price read again as the typing reads them
+    // (799.999 is no price), naming the cell. A price the line does not let
+    // the nurse type was worked out by the program and stands as it is.
+    if (m_entry->refusesNumberCells([this](int row, int col) {
+            return col == colUnitPrice && !charges::ChargeLineSteps::isUnitPriceOpen(m_lines->line(row));
+        }))
+        return std::nullopt;
     if (ui::MsgBox(QStringLiteral("Please verify that the items entered are true and correct. \n\r"
                                   "Do you want to proceed in saving these charges?"),
                    ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))

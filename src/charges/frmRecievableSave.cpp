@@ -115,6 +115,10 @@ std::optional<modUserChecks::Signer> frmRecievable::saveChecks()
         charges::tellRefusal(*refusal, *m_entry);
         return std::nullopt;
     }
+    // Every quantity and amount read again as the typing reads them, naming
+    // the cell.
+    if (m_entry->refusesNumberCells())
+        return std::nullopt;
     if (ui::MsgBox(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the "
                                   "Department Code and the Item Code of the Procedure/Item.\n\r"
                                   "Do you want to proceed in saving this charge(s)?"),

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/EntryGrid.h"
+#include "platform/ui/NumberKind.h"
 #include "startup/modStartUser.h"
 
 #include <QElapsedTimer>
@@ -223,6 +224,7 @@ void LoadHospitalSettings()
     if (Parameters().MaxEntryAmount() >= 1)
         limits.amount = Parameters().MaxEntryAmount() + 0.99;
     ui::setEntryLimits(limits);
+    ui::setHospitalLimits({limits.quantity, limits.amount, Parameters().AllowDecimalQty()});
 }
 
 namespace detail {

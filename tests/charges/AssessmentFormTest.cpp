@@ -134,20 +134,21 @@ TEST_F(AssessmentFormTest, EachFormOpensWithOneNumberedLineTheBoxOnItsDepartment
                                                        "entered. Use the Arrow Keys to choose and then press the Enter "
                                                        "key or double-click item."));
 
-        // Keys: capitals on the code columns, only digits, "." and "/" on the
-        // quantity; an apostrophe nowhere.
+        // Keys: capitals on the code columns, only a quantity on the
+        // quantity ("/" refused, the box marked, nothing joined after it);
+        // an apostrophe nowhere.
         QTest::keyClicks(form.txtEntry, QStringLiteral("n's"));
         EXPECT_EQ(form.txtEntry->text(), QStringLiteral("NS"));
         fillLine(form, 1, {QStringLiteral("NS"), QStringLiteral("N001"), QStringLiteral("DRESSING")});
         moveTo(form, 1, 4);
         form.txtEntry->clear();
         QTest::keyClicks(form.txtEntry, QStringLiteral("1./2'"));
-        EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1./2"));
+        EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1."));
 
         // A double-click on a department fills the box on column 1 only.
         form.lvwDepartments->setSelectedIndex(1);
         emit form.lvwDepartments->DblClick();
-        EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1./2"));
+        EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1."));
         moveTo(form, 1, 1);
         emit form.lvwDepartments->DblClick();
         EXPECT_EQ(form.txtEntry->text(), QStringLiteral("PH"));

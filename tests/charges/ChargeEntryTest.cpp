@@ -6,6 +6,7 @@
 
 #include "charges/frmPSIReading.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberField.h"
 #include "startup/frmSupervisorAccessCode.h"
 
 #include <QLabel>
@@ -527,11 +528,20 @@ TEST_F(ChargeEntryTest, QuantityAndPriceTakeOnlyDigitsAndThePoint)
     form.txtEntry->clear();
     QTest::keyClicks(form.txtEntry, QStringLiteral("12.5"));
     EXPECT_EQ(form.txtEntry->text(), QStringLiteral("12.5"));
-    // Any other character refuses the typing whole: "1a2" or "1/2" is no 12.
-    for (const char *typed : {"1a2", "1/2", "-12"}) {
+    // Any other character is refused and marks the box, and nothing typed
+    // after it joins what stood before: "1a2" or "1/2" is no 12.
+    struct Case
+    {
+        const char *typed;
+        const char *box;
+    };
+    for (const Case &c : {Case{"1a2", "1"}, Case{"1/2", "1"}, Case{"-12", ""}}) {
         form.txtEntry->clear();
-        QTest::keyClicks(form.txtEntry, QLatin1String(typed));
-        EXPECT_EQ(form.txtEntry->text(), QString()) << typed;
+        QTest::keyClicks(form.txtEntry, QLatin1String(c.typed));
+        EXPECT_EQ(form.txtEntry->text(), QLatin1String(c.box)) << c.typed;
+        ASSERT_NE(ui::numberFieldOf(*form.txtEntry), nullptr);
+        EXPECT_TRUE(ui::numberFieldOf(*form.txtEntry)->isMarked()) << c.typed;
+        QTest::keyClick(form.txtEntry, Qt::Key_Backspace);
     }
 }
 

@@ -108,7 +108,22 @@ TEST_F(ChargeSaveTest, TheChecksRefuseInOrderAndWriteNothing)
     };
     const QString zeroPrice = QStringLiteral("Records indicate that the price amount of the item is zero(0). \r\n"
                                              "Please contact your IT department for further assistance.");
+    // A price the nurse types (a line at no fixed rate) is read again as
+    // she types one: 799.999 is no price. One the program worked out (a
+    // fixed rate with its surcharge) stands as worked out.
+    const auto priced = [](const char *price, const char *fixedRate) {
+        QStringList row = serviceRow();
+        row[4] = row[5] = QLatin1String(price);
+        while (row.size() < 19)
+            row << QString();
+        row[18] = QLatin1String(fixedRate);
+        return row;
+    };
     const QList<Case> cases{
+        {"a typed unit price of three decimals", {}, {priced("799.999", "N")}, {ui::vbOK},
+         {QStringLiteral("Please enter the unit price of row 1 as an amount from 0 to 99,999,999.99 with at most two "
+                         "decimals.")}},
+        {"a unit price worked out to three decimals", {}, {priced("799.999", "Y")}, {ui::vbNo}, {kConfirm}},
         {"a quantity of words", {}, {stockRow(), with(serviceRow(), 4, "abc")}, {ui::vbOK},
          {QStringLiteral("Quantity should be greater than zero(0).")}},
         {"a quantity in another notation", {}, {with(stockRow(), 4, "1e12")}, {ui::vbOK},

@@ -47,6 +47,7 @@
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberField.h"
 #include "records/frmAdministeredMeds.h"
 #include "records/frmCBGResult.h"
 #include "records/ClinicalSummaryTab.h"
@@ -1269,7 +1270,9 @@ void DemoReach::ADoctorsCodeIsTypedIntoTheProfessionalFees()
 {
     logIn(kMedicalWardNurse);
     QStringList typed, refusals;
-    QString amount, longest, withoutCode, stopped, stoppedSelected;
+    QString amount, longest, withoutCode, stopped;
+    bool stoppedMarked = false;
+    int stoppedRows = 0;
     QStringList reset, afterReset, listedBefore;
     inCaseRateOrder(kBaldwin, [&](frmHBPSCaseRate &order) {
         auto *list = order.findChild<ui::FlexGrid *>(QStringLiteral("mshflxPF"));
@@ -1296,17 +1299,24 @@ void DemoReach::ADoctorsCodeIsTypedIntoTheProfessionalFees()
         QTest::keyClicks(box, QStringLiteral("D0106"));
         QTest::keyClick(box, Qt::Key_Return);
         typed << list->TextMatrix(free, 0) << list->TextMatrix(free, 1);
-        // The box moves on to the amount: a point stops the typing, the
-        // digits before it kept selected until Backspace; commas as typed.
+        // The box moves on to the amount: a point is refused and marks the
+        // box with the fee's words, nothing typed after it is taken and
+        // Enter takes none of it, until Ctrl+A and new digits replace it.
         QTest::keyClicks(box, QStringLiteral("799.99"));
         stopped = box->text();
-        stoppedSelected = box->selectedText();
-        QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClicks(box, QStringLiteral("15000"));
+        const ui::NumberField *fee = ui::numberFieldOf(*box);
+        stoppedMarked = fee && fee->isMarked();
+        const int rowsBefore = list->Rows();
+        QTest::keyClick(box, Qt::Key_Return);
+        stoppedRows = list->Rows() - rowsBefore;
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("12,000"));
         amount = box->text();
-        // At most eight digits.
-        QTest::keyClicks(box, QStringLiteral("0009"));
-        longest = box->text();
+        // At most 99,999,999: a ninth digit is refused.
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("150000009"));
+        longest = list->TextMatrix(free, 2);
+        QTest::keyClick(box, Qt::Key_Delete);
         QTest::keyClick(box, Qt::Key_Return);
         ASSERT_EQ(list->Rows(), free + 2);
         // An unknown code opens the doctors' list; closed unchosen, the code
@@ -1344,8 +1354,9 @@ void DemoReach::ADoctorsCodeIsTypedIntoTheProfessionalFees()
     EXPECT_EQ(typed.value(0), QStringLiteral("D0106"));
     EXPECT_FALSE(typed.value(1).isEmpty()) << "the doctor's name fills";
     EXPECT_EQ(stopped, QStringLiteral("799"));
-    EXPECT_EQ(stoppedSelected, QStringLiteral("799"));
-    EXPECT_EQ(amount, QStringLiteral("15,000"));
+    EXPECT_TRUE(stoppedMarked);
+    EXPECT_EQ(stoppedRows, 0) << "Enter took a marked fee";
+    EXPECT_EQ(amount, QStringLiteral("12,000"));
     EXPECT_EQ(longest, QStringLiteral("15,000,000"));
     EXPECT_EQ(refusals, (QStringList{"You have entered an invalid doctor code.",
                                      "Name of doctor already exists. Please double-check the list."}));

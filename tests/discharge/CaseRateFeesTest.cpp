@@ -16,6 +16,7 @@
 #include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberField.h"
 #include "startup/modStartSettings.h"
 
 #include <QAction>
@@ -36,6 +37,13 @@ namespace {
 const QColor kAttendingBlue = ui::colorFromNumber(0xFF0000);
 const QColor kPlainBlack = ui::colorFromNumber(0);
 const QColor kSurgeonRed = ui::colorFromNumber(255);
+
+/// Whether the box stands marked by the fee's kind.
+bool isMarked(const QLineEdit *box)
+{
+    const ui::NumberField *field = ui::numberFieldOf(*box);
+    return field && field->isMarked();
+}
 
 class CaseRateFeesTest : public DischargeTest
 {
@@ -201,23 +209,36 @@ TEST_F(CaseRateFeesTest, DoctorEntryAcrossTheThreeLists)
     });
 }
 
-TEST_F(CaseRateFeesTest, AmountsShowThousandsWhileTypedUpToTheLimit)
+TEST_F(CaseRateFeesTest, AmountsShowThousandsInTheListAndStopAtTheLimit)
 {
     openOrder([&](frmHBPSCaseRate &order) {
         type(order, order.mshflxPF, 1, 0, QStringLiteral("D0102"));
-        QTest::keyClicks(order.txtEntry, QStringLiteral("1234567"));
-        EXPECT_EQ(order.txtEntry->text(), QStringLiteral("1,234,567"));
+        QLineEdit *box = order.txtEntry;
+        // The box keeps what the nurse types; the list shows the fee with
+        // its separators.
+        QTest::keyClicks(box, QStringLiteral("1234567"));
+        EXPECT_EQ(box->text(), QStringLiteral("1234567"));
         EXPECT_EQ(order.mshflxPF->TextMatrix(1, 2), QStringLiteral("1,234,567"));
-        // No more digits than the hospital's limit of an amount has (eight).
-        QTest::keyClicks(order.txtEntry, QStringLiteral("9999999999999"));
-        EXPECT_EQ(order.txtEntry->text(), QStringLiteral("12,345,679"));
+        EXPECT_FALSE(isMarked(box));
+        // A digit past the hospital's limit of an amount (99,999,999) is
+        // refused and marks the box; nothing typed after it joins.
+        QTest::keyClicks(box, QStringLiteral("9999999999999"));
+        EXPECT_EQ(box->text(), QStringLiteral("12345679"));
         EXPECT_EQ(order.mshflxPF->TextMatrix(1, 2), QStringLiteral("12,345,679"));
-        // A paste no more than typing.
-        order.txtEntry->selectAll();
+        EXPECT_TRUE(isMarked(box));
+        // A paste past the limit is refused whole; one within it is taken
+        // as written, its separators in their places.
+        box->selectAll();
         QApplication::clipboard()->setText(QStringLiteral("9876543210123"));
-        order.txtEntry->paste();
-        EXPECT_EQ(order.txtEntry->text(), QStringLiteral("98,765,432"));
+        box->paste();
+        EXPECT_EQ(box->text(), QStringLiteral("12345679"));
+        EXPECT_TRUE(isMarked(box));
+        box->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("98,765,432"));
+        box->paste();
+        EXPECT_EQ(box->text(), QStringLiteral("98,765,432"));
         EXPECT_EQ(order.mshflxPF->TextMatrix(1, 2), QStringLiteral("98,765,432"));
+        EXPECT_FALSE(isMarked(box));
         // A changed code empties the row with its first character.
         order.mshflxPF->setCol(0);
         order.mshflxPF_Click();
@@ -228,56 +249,88 @@ TEST_F(CaseRateFeesTest, AmountsShowThousandsWhileTypedUpToTheLimit)
     });
 }
 
-// A fee is a whole amount. A point, a comma, a letter or a minus typed into
-// an Amount stops the typing there: the box keeps the digits before it,
-// selected, and takes no more, so that no two runs of digits join into an
-// amount the nurse never typed (799.99 read as 79,999). A paste through the
-// box's menu is taken as if typed, so both save the same fee.
-TEST_F(CaseRateFeesTest, AFeeTypedOrPastedStopsAtItsFirstCharacterThatIsNoDigit)
+// A fee is a whole amount of pesos: "12,000" typed or pasted is twelve
+// thousand and reaches Billing so. A point, a letter or a minus is refused
+// and marks the box with the fee's words; nothing typed after it joins the
+// digits before it, a paste is refused whole, and Enter and the save take
+// none of it (799.99 is never sent as 799 nor as 79,999).
+TEST_F(CaseRateFeesTest, AFeeIsTakenAsTypedOrRefusedWithItsWordsAndNeverCut)
 {
+    const QString words =
+        QStringLiteral("Please enter the professional fee as an amount in whole pesos from 0 to 99,999,999.");
     struct Case
     {
         const char *text;
-        const char *kept;   // the box and the list afterwards
-        double stored;      // the fee the save writes
-        double neverStored; // the digits joined across what stopped them
+        const char *typedBox, *pastedBox; // the box afterwards
+        bool marked;
+        double stored; // the fee written; -1: the save refuses with the words
     };
     const Case cases[] = {
-        {"799.99", "799", 799, 79999},     {"1500.5", "1,500", 1500, 15005}, {"0.75", "0", 0, 75},
-        {"1e12", "1", 1, 112},            {"-3", "", 0, 3},                 {"12,000.75", "12", 12, 1200075},
+        {"12,000", "12,000", "12,000", false, 12000},
+        {"1,500", "1,500", "1,500", false, 1500},
+        {"12000", "12000", "12000", false, 12000},
+        {"799.99", "799", "", true, -1},
+        {"1500.5", "1500", "", true, -1},
+        {"0.75", "0", "", true, -1},
+        {"1e12", "1", "", true, -1},
+        {"-3", "", "", true, -1},
+        {"12,000.75", "12,000", "", true, -1},
+        // Not yet a fee: "1,5" may still become 1,500; as it stands the save
+        // refuses it.
+        {"1,5", "1,5", "1,5", false, -1},
     };
     for (const bool pasted : {false, true}) {
         for (const Case &c : cases) {
             const std::string label = std::string(pasted ? "pasted " : "typed ") + c.text;
+            const bool taken = c.stored >= 0;
+            const QString box = QLatin1String(pasted ? c.pastedBox : c.typedBox);
+            script.clearShown();
             openOrder([&](frmHBPSCaseRate &order) {
                 type(order, order.mshflxPF, 1, 0, QStringLiteral("D0102"));
-                QLineEdit *box = order.txtEntry;
+                QLineEdit *entry = order.txtEntry;
                 ASSERT_EQ(order.mshflxPF->Col(), 2) << label;
                 if (pasted) {
                     QApplication::clipboard()->setText(QLatin1String(c.text));
-                    box->paste();
+                    entry->paste();
                 } else {
-                    QTest::keyClicks(box, QLatin1String(c.text));
+                    QTest::keyClicks(entry, QLatin1String(c.text));
                 }
-                EXPECT_EQ(box->text(), QLatin1String(c.kept)) << label;
-                EXPECT_EQ(box->selectedText(), QLatin1String(c.kept)) << label;
-                EXPECT_EQ(order.mshflxPF->TextMatrix(1, 2), QLatin1String(c.kept)) << label;
-                // Nothing more is taken, typed or pasted.
-                QTest::keyClicks(box, QStringLiteral("5"));
-                QApplication::clipboard()->setText(QStringLiteral("6"));
-                box->paste();
-                EXPECT_EQ(box->text(), QLatin1String(c.kept)) << label;
-                QTest::keyClick(box, Qt::Key_Return);
-                EXPECT_EQ(row(*order.mshflxPF, 1), (QStringList{"D0102", "BRANDT, OLIVER KEITH", c.kept})) << label;
-                signAs(kNurse);
-                script.onModal(QStringLiteral("frmCustomMessage"), [](QDialog &) {});
+                EXPECT_EQ(entry->text(), box) << label;
+                EXPECT_EQ(isMarked(entry), c.marked) << label;
+                if (taken) {
+                    QTest::keyClick(entry, Qt::Key_Return);
+                    EXPECT_EQ(row(*order.mshflxPF, 1),
+                              (QStringList{"D0102", "BRANDT, OLIVER KEITH", ui::formatNumber(c.stored, QStringLiteral("#,###"))}))
+                        << label;
+                    signAs(kNurse);
+                    script.onModal(QStringLiteral("frmCustomMessage"), [](QDialog &) {});
+                } else {
+                    // Nothing more is taken, typed or pasted, while marked.
+                    if (isMarked(entry)) {
+                        QTest::keyClicks(entry, QStringLiteral("5"));
+                        QApplication::clipboard()->setText(QStringLiteral("6"));
+                        entry->paste();
+                        EXPECT_EQ(entry->text(), box) << label;
+                    }
+                    script.answer(ui::vbOK);
+                }
                 order.Command1[0]->click();
+                if (!taken) {
+                    EXPECT_TRUE(order.isVisible()) << label;
+                    EXPECT_TRUE(entry->isVisible()) << label;
+                    EXPECT_EQ(entry->selectedText(), box) << label;
+                }
             });
             const db::Recordset fees =
                 db.rows(QStringLiteral("STATION..tbNurseProfFees"), "IDNum = ? AND DoctorID = 'D0102'", {kIdNum});
-            ASSERT_EQ(fees.recordCount(), 1) << label;
-            EXPECT_EQ(fees.value(0, "PF").toDouble(), c.stored) << label;
-            EXPECT_NE(fees.value(0, "PF").toDouble(), c.neverStored) << label;
+            if (taken) {
+                ASSERT_EQ(fees.recordCount(), 1) << label;
+                EXPECT_EQ(fees.value(0, "PF").toDouble(), c.stored) << label;
+            } else {
+                EXPECT_EQ(fees.recordCount(), 0) << label;
+                ASSERT_FALSE(script.messages().isEmpty()) << label;
+                EXPECT_EQ(script.messages(), QStringList{words}) << label;
+            }
             db.exec(QStringLiteral("DELETE FROM STATION..tbNurseProfFees"));
             db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice"));
             ui::Forms::unloadAll();
@@ -292,26 +345,29 @@ TEST_F(CaseRateFeesTest, ARefusedFeeTakesTypingAgainAfterADeletionOrInTheNextCel
     openOrder([&](frmHBPSCaseRate &order) {
         type(order, order.mshflxPF, 1, 0, QStringLiteral("D0102"));
         QLineEdit *box = order.txtEntry;
+        // The refused point leaves the 1 unselected, the caret after it:
+        // Delete there frees the box and the next digits follow the 1.
         const struct
         {
             const char *label;
             std::function<void()> freeIt;
+            const char *then;
         } ways[] = {
-            {"Backspace", [&] { QTest::keyClick(box, Qt::Key_Backspace); }},
+            {"Backspace", [&] { QTest::keyClick(box, Qt::Key_Backspace); }, "25"},
             // Delete as the keyboard sends it, with the character 127.
             {"Delete", [&] {
                  QKeyEvent down(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
                  QApplication::sendEvent(box, &down);
                  QKeyEvent up(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
                  QApplication::sendEvent(box, &up);
-             }},
+             }, "125"},
             {"the box laid anew", [&] {
                  order.mshflxPF->setCol(0);
                  order.mshflxPF_Click();
                  order.mshflxPF->setCol(2);
                  order.mshflxPF_Click();
                  box->selectAll();
-             }},
+             }, "25"},
         };
         for (const auto &way : ways) {
             QTest::keyClicks(box, QStringLiteral("1.5"));
@@ -320,7 +376,7 @@ TEST_F(CaseRateFeesTest, ARefusedFeeTakesTypingAgainAfterADeletionOrInTheNextCel
             EXPECT_EQ(box->text(), QStringLiteral("1")) << way.label;
             way.freeIt();
             QTest::keyClicks(box, QStringLiteral("25"));
-            EXPECT_EQ(box->text(), QStringLiteral("25")) << way.label;
+            EXPECT_EQ(box->text(), QLatin1String(way.then)) << way.label;
             box->selectAll();
             QTest::keyClick(box, Qt::Key_Backspace);
         }
@@ -368,7 +424,7 @@ TEST_F(CaseRateFeesTest, SelectingAFilledCellsTextLetsTypingReplaceIt)
             // The amount the same way.
             QTest::keyClicks(order.txtEntry, QStringLiteral("15000"));
             way.select(order.txtEntry);
-            EXPECT_EQ(order.txtEntry->selectedText(), QStringLiteral("15,000")) << way.label;
+            EXPECT_EQ(order.txtEntry->selectedText(), QStringLiteral("15000")) << way.label;
             QTest::keyClicks(order.txtEntry, QStringLiteral("2500"));
             QTest::keyClick(order.txtEntry, Qt::Key_Return);
             EXPECT_EQ(row(*order.mshflxPF, 1), (QStringList{"D0106", "FONTAINE, GREGORY ALAN", "2,500"})) << way.label;

@@ -235,6 +235,7 @@ TEST_F(EyeCareTest, AQuantityTypedOrPastedIsAWholeNumberWithinTheLimit)
             form.txtEntry->selectAll();
             typeOrPaste(form.txtEntry, c);
             EXPECT_EQ(form.txtEntry->text(), QLatin1String(c.box));
+            EXPECT_EQ(isMarked(form.txtEntry), c.marked);
             if (*c.message)
                 script.answer(ui::vbOK);
             QTest::keyClick(form.txtEntry, Qt::Key_Return);
@@ -244,12 +245,12 @@ TEST_F(EyeCareTest, AQuantityTypedOrPastedIsAWholeNumberWithinTheLimit)
     };
     for (const QuantityEntry &c : quantityEntries("2"))
         check(c, "2");
-    // Below three digits, the hospital's limit bounds the typing, and the
-    // quantity step refuses a number past it.
-    ui::setEntryLimits({50, ui::entryLimits().amount});
-    for (bool pasted : {false, true})
-        check({pasted, "99999999", "99", "2", "Quantity should not be more than 50."}, "2");
-    ui::setEntryLimits({});
+    // The hospital's limit bounds the typing: a digit past it is refused.
+    ui::setHospitalLimits({50, ui::hospitalLimits().amount, false});
+    check({false, "99999999", "9", "2", "", true}, "2");
+    check({true, "99999999", "2", "2", "", true}, "2");
+    check({false, "50", "50", "50", ""}, "2");
+    ui::setHospitalLimits({});
     EXPECT_EQ(logged(), 0);
 }
 

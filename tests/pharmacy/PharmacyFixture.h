@@ -17,6 +17,7 @@
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/NumberField.h"
 #include "requests/frmRequestingDoctor.h"
 #include "startup/PatientInWork.h"
 #include "startup/modStart.h"
@@ -54,7 +55,8 @@ struct ShownReport
 };
 
 /// A quantity typed or pasted into an entry box, and what comes of it: the
-/// box's text before Enter, the cell's after it and the refusal told.
+/// box's text before Enter, the cell's after it, the refusal told and
+/// whether the box stands marked with the quantity's words.
 struct QuantityEntry
 {
     bool pasted;
@@ -62,29 +64,40 @@ struct QuantityEntry
     const char *box;
     const char *cell;
     const char *message;
+    bool marked = false;
 };
 
 /// The quantity cases every request entry's box answers alike, with the
-/// hospital's limit of a quantity at its default (9,999) and the box taking
-/// three characters; `kept` is the cell's quantity before the case.
+/// hospital's limit of a quantity at its default (9,999); `kept` is the
+/// cell's quantity before the case, selected in the box. A character the
+/// quantity cannot take is refused and marks the box: nothing typed after it
+/// joins what stood before, a paste is refused whole, and Enter takes no
+/// part of it into the cell.
 inline QList<QuantityEntry> quantityEntries(const char *kept)
 {
-    const char *whole = "You are only allowed to enter whole number for quantity.";
-    const char *zero = "Quantity should be greater than zero(0).";
-    QList<QuantityEntry> entries;
-    for (bool pasted : {false, true}) {
-        entries += {
-            {pasted, "1/2", "1/2", kept, whole},
-            // A letter, a minus or an exponent stops the typing: the box
-            // offers the cell again, selected.
-            {pasted, "12abc", kept, kept, ""},
-            {pasted, "-3", kept, kept, ""},
-            {pasted, "1e12", kept, kept, ""},
-            {pasted, "0", "0", kept, zero},
-            {pasted, "99999999", "999", "999", ""},
-        };
-    }
-    return entries;
+    return {
+        {false, "1/2", "1", kept, "", true},
+        {false, "1.5", "1", kept, "", true},
+        {false, "12abc", "12", kept, "", true},
+        {false, "-3", kept, kept, "", true},
+        {false, "1e12", "1", kept, "", true},
+        {false, "0", kept, kept, "", true},
+        {false, "99999999", "9999", kept, "", true},
+        {false, "12", "12", "12", ""},
+        {true, "1/2", kept, kept, "", true},
+        {true, "12abc", kept, kept, "", true},
+        {true, "-3", kept, kept, "", true},
+        {true, "1e12", kept, kept, "", true},
+        {true, "0", kept, kept, "", true},
+        {true, "99999999", kept, kept, "", true},
+    };
+}
+
+/// Whether the box stands marked by its number's kind.
+inline bool isMarked(const QLineEdit *box)
+{
+    const ui::NumberField *field = ui::numberFieldOf(*box);
+    return field && field->isMarked();
 }
 
 /// Types or pastes the case's text over the box's selected text.

@@ -447,9 +447,11 @@ TEST_F(PharmacyVariantEntryTest, TheDosageTypedAfterItsNoticeIsKeptAndNeverBecom
         EXPECT_EQ(cell(form, 4), QStringLiteral("1 amp q12h"));
         ASSERT_EQ(form.mshflexEntry->Col(), 5);
 
-        // Typed into the quantity out of habit, the dosage is refused whole.
+        // Typed into the quantity out of habit, the dosage stops at its
+        // first letter, the box marked, and Enter takes none of it.
         QTest::keyClicks(form.txtEntry, QStringLiteral("1 amp q12h"));
-        EXPECT_EQ(form.txtEntry->text(), QStringLiteral("3"));
+        EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1 "));
+        EXPECT_TRUE(isMarked(form.txtEntry));
         QTest::keyClick(form.txtEntry, Qt::Key_Return);
         EXPECT_EQ(cell(form, 5), QStringLiteral("3"));
         EXPECT_EQ(cell(form, 6), QStringLiteral("37.5"));

@@ -263,6 +263,7 @@ TEST_F(TranscriptionTest, AQuantityTypedOrPastedIsAWholeNumberWithinTheLimit)
             form.txtEntry->selectAll();
             typeOrPaste(form.txtEntry, c);
             EXPECT_EQ(form.txtEntry->text(), QLatin1String(c.box));
+            EXPECT_EQ(isMarked(form.txtEntry), c.marked);
             if (*c.message)
                 script.answer(ui::vbOK);
             QTest::keyClick(form.txtEntry, Qt::Key_Return);

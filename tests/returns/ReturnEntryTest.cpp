@@ -6,6 +6,7 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
+#include "platform/ui/NumberField.h"
 #include "returns/frmReturn.h"
 #include "startup/PatientInWork.h"
 
@@ -255,7 +256,8 @@ TEST_F(ReturnEntryTest, TheEditorSideControlsStepsAndKeyFilters)
     form.flexMSEntry->setCol(QtyReturned);
     EXPECT_TRUE(form.UpDown->isVisible());
     EXPECT_FALSE(form.cmdEntry->isVisible());
-    EXPECT_EQ(form.txtEntry->maxLength(), 5);
+    // The quantity's kind holds its length: a paste is never cut to fit.
+    EXPECT_EQ(form.txtEntry->maxLength(), 32767);
     EXPECT_EQ(form.txtEntry->x() + form.txtEntry->width(), form.UpDown->x());
 
     struct Step
@@ -278,25 +280,30 @@ TEST_F(ReturnEntryTest, TheEditorSideControlsStepsAndKeyFilters)
         int typed;
         int received;
     };
+    // The returned quantity takes decimals as its Part's key filter does
+    // (digits and the point), each key judged against the empty box.
     const Key keys[] = {{QtyReturned, '5', '5'}, {QtyReturned, '.', '.'}, {QtyReturned, 8, 8},
                         {QtyReturned, 'a', 0},   {QtyReturned, '-', 0},   {Code, '5', 0},
                         {Code, 'a', 0}};
     for (const Key &k : keys) {
         form.flexMSEntry->setCol(k.col);
+        form.txtEntry->clear();
         int key = k.typed;
         form.txtEntry_KeyPress(key);
         EXPECT_EQ(key, k.received) << "column " << k.col << " key " << k.typed;
     }
 
-    // Typed for real: the quantity box takes only a number; a letter
-    // refuses the typing whole rather than leave its digits as one.
+    // Typed for real: the quantity box takes only a number; a letter is
+    // refused and marks the box, and nothing typed after it joins the 2.
     form.flexMSEntry->setCol(QtyReturned);
     form.txtEntry->clear();
     QTest::keyClicks(form.txtEntry, QStringLiteral("2.5"));
     EXPECT_EQ(form.txtEntry->text(), QStringLiteral("2.5"));
     form.txtEntry->clear();
     QTest::keyClicks(form.txtEntry, QStringLiteral("2x5"));
-    EXPECT_EQ(form.txtEntry->text(), QString());
+    EXPECT_EQ(form.txtEntry->text(), QStringLiteral("2"));
+    ASSERT_NE(ui::numberFieldOf(*form.txtEntry), nullptr);
+    EXPECT_TRUE(ui::numberFieldOf(*form.txtEntry)->isMarked());
 }
 
 TEST_F(ReturnEntryTest, TheAmountPatternsOfTheForm)

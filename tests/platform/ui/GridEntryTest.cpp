@@ -46,7 +46,7 @@ public:
         grid->setTextMatrix(1, colNo, QStringLiteral("1"));
         entry = new GridEntry(grid, box, GridEntry::Automatic, this);
         entry->setLocked(colName, true);
-        entry->setNumeric(colQty, true);
+        entry->setNumberKind(colQty, &ui::kinds::quantity(), QStringLiteral("quantity"));
         entry->setMaxLength(colCode, 6);
         entry->setMaxLength(colQty, 2);
     }
@@ -119,7 +119,7 @@ TEST(GridEntry, TheBoxIsLaidOnlyOverCellsThatTakeInput)
             EXPECT_TRUE(cell.contains(form.box->geometry().center()));
             EXPECT_EQ(form.box->text(), form.grid->TextMatrix(c.row, c.col));
             EXPECT_EQ(form.box->selectedText(), form.box->text());
-            EXPECT_EQ(form.box->maxLength(), c.col == colCode ? 6 : c.col == colQty ? 2 : 32767);
+            EXPECT_EQ(form.box->maxLength(), c.col == colCode ? 6 : 32767);
         } else {
             EXPECT_EQ(form.box->text(), QString()) << "a hidden box keeps nothing";
         }
@@ -145,7 +145,7 @@ TEST(GridEntry, TypedCharactersFollowTheirColumnsRules)
         bool upperCase;
         int typed, kept;
     } cases[] = {
-        {colQty, true, '7', '7'},   {colQty, true, '.', '.'},   {colQty, true, '/', '/'},
+        {colQty, true, '7', '7'},   {colQty, true, '.', 0},     {colQty, true, '/', 0},
         {colQty, true, 'a', 0},     {colQty, true, '-', 0},     {colQty, true, ' ', 0},
         {colQty, true, 8, 8},       // backspace still erases
         {colQty, true, 13, 13},     {colQty, true, 27, 27},

@@ -53,12 +53,13 @@ TEST(SampleForm, EntryGridBoxesNestedDialogsPopupAndKeyPreview)
         EXPECT_EQ(grid->TextMatrix(1, frmSample::colDescription), QStringLiteral("COMPLETE BLOOD COUNT"));
         // DESCRIPTION takes no input: the box went on to QTY.
         EXPECT_EQ(grid->Col(), frmSample::colQty);
-        EXPECT_EQ(box->maxLength(), 2);
-        // A letter in a number column refuses the typing whole: the box
-        // shows the cell's text again and takes no digit until the nurse
-        // deletes, so no number is pieced together from a word.
+        // The quantity's kind says how long it may be: nothing is cut.
+        EXPECT_EQ(box->maxLength(), 32767);
+        // A letter in a number column is refused and marks the box, which
+        // takes no digit until the nurse deletes, so no number is pieced
+        // together from a word.
         QTest::keyClicks(box, QStringLiteral("1a2"));
-        EXPECT_EQ(box->text(), QString());
+        EXPECT_EQ(box->text(), QStringLiteral("1"));
         QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClicks(box, QStringLiteral("1"));
         EXPECT_EQ(box->text(), QStringLiteral("1"));

@@ -1,0 +1,352 @@
+#include "platform/ui/NumberField.h"
+
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/KeyHook.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+
+namespace ui {
+
+namespace {
+
+/// A box's own text can be longer than its maximum length allows only if
+/// the box cuts what comes in: the kind says how long a number may be, and
+/// a paste is taken whole or refused whole, never cut.
+constexpr int kNoLength = 32767;
+
+} // namespace
+
+Insertion insertionOf(const QString &before, const QString &after)
+{
+    Insertion edit;
+    while (edit.head < before.size() && edit.head < after.size() && before.at(edit.head) == after.at(edit.head))
+        ++edit.head;
+    while (edit.tail < before.size() - edit.head && edit.tail < after.size() - edit.head
+           && before.at(before.size() - 1 - edit.tail) == after.at(after.size() - 1 - edit.tail))
+        ++edit.tail;
+    edit.inserted = after.mid(edit.head, after.size() - edit.head - edit.tail);
+    return edit;
+}
+
+NumberField::NumberField(QLineEdit &box, const NumberKind &kind, QString what, bool blankAllowed)
+    : QObject(&box), m_box(box), m_kind(kind), m_what(std::move(what)), m_blankAllowed(blankAllowed)
+{
+    m_box.setMaxLength(kNoLength);
+    m_before = m_stored = m_box.text();
+    m_box.installEventFilter(this);
+    // The rule decides on a key before the form's own key handlers see it
+    // (when held before they are connected): a refused key changes nothing,
+    // the form's reactions to a change included.
+    KeyHook *keys = KeyHook::on(&m_box);
+    connect(keys, &KeyHook::KeyDown, this, &NumberField::keyDown);
+    connect(keys, &KeyHook::KeyPress, this, &NumberField::typeKey);
+    connect(&m_box, &QLineEdit::textEdited, this, &NumberField::edited);
+    connect(&m_box, &QLineEdit::textChanged, this, &NumberField::changed);
+}
+
+void NumberField::setKind(const NumberKind &kind)
+{
+    m_kind = kind;
+    m_held = true;
+    m_box.setMaxLength(kNoLength);
+    m_before = m_box.text();
+    unmark();
+}
+
+void NumberField::letGo()
+{
+    unmark();
+    m_held = false;
+}
+
+void NumberField::setMessageLine(QLabel *line)
+{
+    hideWords();
+    m_messageLine = line;
+    if (m_marked)
+        showWords();
+}
+
+std::optional<double> NumberField::value() const
+{
+    return numberOf(m_box.text(), m_kind);
+}
+
+QString NumberField::words() const
+{
+    return QStringLiteral("Please enter the %1 as %2.").arg(m_what, describe(m_kind));
+}
+
+void NumberField::setStored(const QString &storedText)
+{
+    {
+        const QScopedValueRollback<bool> setting(m_setting, true);
+        m_box.setText(storedText);
+    }
+    m_stored = m_before = storedText;
+    unmark();
+}
+
+bool NumberField::changedByNurse() const
+{
+    return m_box.text() != m_stored;
+}
+
+void NumberField::markSaved()
+{
+    m_stored = m_box.text();
+}
+
+QString NumberField::refusal() const
+{
+    if (!m_held || !m_box.isEnabled() || m_box.isReadOnly())
+        return {};
+    if (m_marked)
+        return words();
+    if (m_box.text().trimmed().isEmpty())
+        return m_blankAllowed ? QString() : words();
+    if (!changedByNurse() || numberOf(m_box.text(), m_kind))
+        return {};
+    return words();
+}
+
+void NumberField::typeKey(int &keyAscii)
+{
+    if (!m_held || keyAscii == 0 || m_box.isReadOnly())
+        return;
+    if (keyAscii == 8 || keyAscii == 127) {
+        unmark();
+        return;
+    }
+    if (keyAscii < ' ')
+        return;
+    const bool replacing = m_box.hasSelectedText();
+    // A marked box takes nothing more until the nurse edits it: only a
+    // character typed over a selection she made since replaces it, never
+    // one over the selection the refused character met ("-3" over a
+    // selected 2 is no 3).
+    if (m_marked && (!replacing || selectionAtMark())) {
+        keyAscii = 0;
+        showWords();
+        return;
+    }
+    const int start = replacing ? m_box.selectionStart() : m_box.cursorPosition();
+    const int length = replacing ? int(m_box.selectedText().size()) : 0;
+    const QString typed = QString(m_box.text()).replace(start, length, QString(QChar(char16_t(keyAscii))));
+    if (mayBecome(typed, m_kind)) {
+        unmark();
+        return;
+    }
+    keyAscii = 0;
+    mark();
+}
+
+void NumberField::keyDown(int &key, int shift)
+{
+    if (!m_held)
+        return;
+    if (key == Qt::Key_Return && m_marked) {
+        // Enter takes no part of a refused number into a cell or a step.
+        key = 0;
+        showWords();
+    } else if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+        unmark();
+    } else if (key == Qt::Key_A && shift == vbCtrlMask) {
+        // Ctrl+A selects the whole number, whatever the form's own keys
+        // make of the letter.
+        key = 0;
+        m_box.selectAll();
+    }
+}
+
+void NumberField::edited(const QString &text)
+{
+    if (!m_held) {
+        m_before = text;
+        return;
+    }
+    if (m_setting)
+        return;
+    const QString before = m_before;
+    const Insertion edit = insertionOf(before, text);
+    const qsizetype replaced = before.size() - edit.head - edit.tail;
+    if (edit.inserted.isEmpty()) {
+        // A deletion: the nurse takes her typing in hand again.
+        m_before = text;
+        unmark();
+        return;
+    }
+    if ((m_marked && (replaced == 0 || m_selectionAtMark == std::pair(edit.head, replaced))) || !mayBecome(text, m_kind)) {
+        // A paste or a drop is taken whole or not at all: the box goes
+        // back to what stood before it.
+        {
+            const QScopedValueRollback<bool> setting(m_setting, true);
+            m_box.setText(before);
+            m_box.setCursorPosition(int(edit.head));
+        }
+        m_before = before;
+        mark();
+        return;
+    }
+    m_before = text;
+    unmark();
+}
+
+void NumberField::changed()
+{
+    // The box itself is read: the edit's own signal still carries the text
+    // as edited after the field has put back what stood before.
+    if (m_setting || m_box.text() == m_before)
+        return;
+    // Set by the form (a row offered, the box emptied): typed afresh.
+    m_before = m_box.text();
+    unmark();
+}
+
+void NumberField::mark()
+{
+    if (!m_marked) {
+        m_marked = true;
+        m_styleBefore = m_box.styleSheet();
+        m_box.setStyleSheet(m_styleBefore + QStringLiteral("QLineEdit { border: 2px solid #c00000; }"));
+    }
+    // Nothing stays selected: the next character must not replace a value
+    // the nurse never chose to replace.
+    m_selectionAtMark = m_box.hasSelectedText() ? std::pair<qsizetype, qsizetype>(m_box.selectionStart(), m_box.selectedText().size())
+                                                : std::pair<qsizetype, qsizetype>(-1, 0);
+    const int cursor = m_box.hasSelectedText() ? m_box.selectionEnd() : m_box.cursorPosition();
+    m_box.deselect();
+    m_box.setCursorPosition(cursor);
+    showWords();
+}
+
+bool NumberField::selectionAtMark() const
+{
+    return m_box.hasSelectedText()
+           && m_selectionAtMark == std::pair<qsizetype, qsizetype>(m_box.selectionStart(), m_box.selectedText().size());
+}
+
+void NumberField::unmark()
+{
+    if (!m_marked)
+        return;
+    m_marked = false;
+    m_box.setStyleSheet(m_styleBefore);
+    hideWords();
+}
+
+void NumberField::showWords()
+{
+    if (m_messageLine) {
+        if (m_messageLine->text() != words())
+            m_lineBefore = m_messageLine->text();
+        m_messageLine->setText(words());
+        return;
+    }
+    QWidget *window = m_box.window();
+    if (!window || window == &m_box || !m_box.isVisible())
+        return;
+    if (!m_beside) {
+        m_beside = new QLabel(window);
+        m_beside->setObjectName(QStringLiteral("numberWords"));
+        m_beside->setWordWrap(true);
+        m_beside->setStyleSheet(
+            QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid #c00000; padding: 1px 3px; }"));
+    }
+    m_beside->setText(words());
+    m_beside->setMaximumWidth(std::max(120, window->width() - 8));
+    m_beside->adjustSize();
+    // Under the box, or over it where the window ends below it; never past
+    // the window's right edge.
+    QPoint at = m_box.mapTo(window, QPoint(0, m_box.height() + 1));
+    if (at.y() + m_beside->height() > window->height())
+        at.setY(m_box.mapTo(window, QPoint(0, 0)).y() - m_beside->height() - 1);
+    at.setX(std::max(0, std::min(at.x(), window->width() - m_beside->width())));
+    m_beside->move(at);
+    m_beside->raise();
+    m_beside->show();
+}
+
+void NumberField::hideWords()
+{
+    if (m_messageLine && m_messageLine->text() == words())
+        m_messageLine->setText(m_lineBefore);
+    if (m_beside)
+        m_beside->hide();
+}
+
+bool NumberField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != &m_box || !m_held)
+        return false;
+    switch (event->type()) {
+    case QEvent::FocusIn: {
+        // A box entered holds its value ready to be replaced: typing over
+        // a stored 150 gives what was typed, not 1501.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::MouseFocusReason)
+            m_selectOnRelease = true;
+        else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !m_box.hasSelectedText())
+            m_box.selectAll();
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        if (std::exchange(m_selectOnRelease, false) && !m_box.hasSelectedText())
+            m_box.selectAll();
+        break;
+    case QEvent::FocusOut:
+        m_selectOnRelease = false;
+        break;
+    case QEvent::Hide:
+        if (m_beside)
+            m_beside->hide();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+NumberField *holdNumber(QLineEdit &box, const NumberKind &kind, QString what, bool blankAllowed)
+{
+    if (NumberField *held = numberFieldOf(box)) {
+        held->setKind(kind);
+        held->setWhat(what);
+        return held;
+    }
+    return new NumberField(box, kind, std::move(what), blankAllowed);
+}
+
+NumberField *numberFieldOf(const QLineEdit &box)
+{
+    return box.findChild<NumberField *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+bool refusesAtSave(const QList<NumberField *> &fields)
+{
+    for (NumberField *field : fields) {
+        if (!field)
+            continue;
+        const QString refusal = field->refusal();
+        if (refusal.isEmpty())
+            continue;
+        tell(refusal);
+        field->box().setFocus(Qt::OtherFocusReason);
+        field->box().selectAll();
+        return true;
+    }
+    return false;
+}
+
+bool refusesAtSave(std::initializer_list<NumberField *> fields)
+{
+    return refusesAtSave(QList<NumberField *>(fields));
+}
+
+} // namespace ui

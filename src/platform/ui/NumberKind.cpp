@@ -1,0 +1,518 @@
+#include "platform/ui/NumberKind.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+HospitalLimits &hospitalLimitsInForce()
+{
+    static HospitalLimits limits;
+    return limits;
+}
+
+/// More whole digits than a double holds exactly are no number a nurse
+/// means; twenty digits never become a value near the limit.
+constexpr int kMostWholeDigits = 15;
+
+bool allDigits(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+/// The kind as it reads now: a fraction kind takes fractions and two
+/// decimals only where the hospital allows them.
+struct Reading
+{
+    int decimals = 0;
+    bool thousands = false;
+    bool fraction = false;
+    double step = 0;
+    double min = 0;
+    double max = 0;
+};
+
+Reading readingOf(const NumberKind &kind)
+{
+    Reading reading{kind.decimals, kind.thousands, false, kind.step, minOf(kind), maxOf(kind)};
+    if (kind.fraction && hospitalLimits().fractions) {
+        reading.fraction = true;
+        reading.decimals = std::max(kind.decimals, 2);
+    }
+    return reading;
+}
+
+/// A text cut into the parts of a number, complete or still being typed.
+struct Parts
+{
+    QString whole;      // the whole digits, without separators
+    int lastGroup = -1; // digits after the last separator; -1: none typed
+    bool point = false;
+    QString decimals;
+    bool fraction = false;
+    QString numerator, denominator;
+};
+
+/// The parts of `text` (no blanks), or nullopt when no number of the kind
+/// is written so, however it goes on.
+std::optional<Parts> partsOf(const QString &text, const Reading &kind)
+{
+    Parts parts;
+    if (text.contains(u'/')) {
+        const qsizetype slash = text.indexOf(u'/');
+        parts.fraction = true;
+        parts.numerator = text.left(slash);
+        parts.denominator = text.mid(slash + 1);
+        if (!kind.fraction || parts.numerator.isEmpty() || !allDigits(parts.numerator)
+            || !allDigits(parts.denominator) || parts.numerator.size() > kMostWholeDigits
+            || parts.denominator.size() > kMostWholeDigits)
+            return std::nullopt;
+        return parts;
+    }
+    QString whole = text;
+    const qsizetype point = text.indexOf(u'.');
+    if (point >= 0) {
+        if (kind.decimals == 0)
+            return std::nullopt;
+        parts.point = true;
+        parts.decimals = text.mid(point + 1);
+        whole = text.left(point);
+        if (!allDigits(parts.decimals) || parts.decimals.size() > kind.decimals)
+            return std::nullopt;
+    }
+    if (whole.contains(u',')) {
+        if (!kind.thousands)
+            return std::nullopt;
+        const QStringList groups = whole.split(u',');
+        for (qsizetype at = 0; at < groups.size(); ++at) {
+            const QString &group = groups.at(at);
+            const bool first = at == 0, last = at == groups.size() - 1;
+            if (!allDigits(group) || (first && (group.isEmpty() || group.size() > 3))
+                || (!first && !last && group.size() != 3) || (last && !first && group.size() > 3))
+                return std::nullopt;
+        }
+        parts.lastGroup = int(groups.last().size());
+        // A point closes the whole part: its last group is complete.
+        if (parts.point && parts.lastGroup != 3)
+            return std::nullopt;
+        whole.remove(u',');
+    }
+    if (!allDigits(whole) || whole.size() > kMostWholeDigits)
+        return std::nullopt;
+    // "05" is no way of writing five, and "0,500" none of five hundred.
+    if (whole.size() > 1 && whole.startsWith(u'0'))
+        return std::nullopt;
+    parts.whole = whole;
+    return parts;
+}
+
+bool onStep(double value, double step)
+{
+    if (step <= 0)
+        return true;
+    const double steps = value / step;
+    return std::fabs(steps - std::round(steps)) < 1e-9;
+}
+
+bool within(double value, const Reading &kind)
+{
+    return value >= kind.min - 1e-9 && value <= kind.max + 1e-9 && onStep(value, kind.step);
+}
+
+/// Whether some value in [lo, hi] (hi excluded when `open`) lies in the
+/// kind's range.
+bool meets(double lo, double hi, bool open, const Reading &kind)
+{
+    if (lo > kind.max + 1e-9)
+        return false;
+    return open ? hi > kind.min + 1e-9 : hi >= kind.min - 1e-9;
+}
+
+QString wordsOf(double value, int decimals)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    QString text = english.toString(value, 'f', decimals);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text;
+}
+
+QString decimalsInWords(int decimals)
+{
+    switch (decimals) {
+    case 1:
+        return QStringLiteral("one decimal");
+    case 2:
+        return QStringLiteral("two decimals");
+    case 4:
+        return QStringLiteral("four decimals");
+    default:
+        return QStringLiteral("%1 decimals").arg(decimals);
+    }
+}
+
+QString withArticle(const QString &noun)
+{
+    const bool vowel = !noun.isEmpty() && QStringLiteral("aeiou").contains(noun.at(0));
+    return (vowel ? QStringLiteral("an ") : QStringLiteral("a ")) + noun;
+}
+
+} // namespace
+
+void setHospitalLimits(const HospitalLimits &limits)
+{
+    hospitalLimitsInForce() = limits;
+}
+
+const HospitalLimits &hospitalLimits()
+{
+    return hospitalLimitsInForce();
+}
+
+double maxOf(const NumberKind &kind)
+{
+    if (kind.fromHospitalQuantity)
+        return std::floor(hospitalLimits().quantity);
+    if (kind.fromHospitalAmount)
+        return kind.decimals == 0 ? std::floor(hospitalLimits().amount) : hospitalLimits().amount;
+    return kind.max;
+}
+
+double minOf(const NumberKind &kind)
+{
+    if (kind.fraction && hospitalLimits().fractions)
+        return std::min(kind.min, 0.01);
+    return kind.min;
+}
+
+std::optional<double> numberOf(const QString &text, const NumberKind &kind)
+{
+    const QString typed = text.trimmed();
+    if (typed.isEmpty())
+        return std::nullopt;
+    const Reading reading = readingOf(kind);
+    if (kind.length > 0) {
+        if (typed.size() > kind.length || !allDigits(typed))
+            return std::nullopt;
+        const double value = typed.toDouble();
+        return within(value, reading) ? std::optional(value) : std::nullopt;
+    }
+    const std::optional<Parts> parts = partsOf(typed, reading);
+    if (!parts)
+        return std::nullopt;
+    double value = 0;
+    if (parts->fraction) {
+        const double denominator = parts->denominator.toDouble();
+        if (parts->denominator.isEmpty() || denominator == 0)
+            return std::nullopt;
+        value = parts->numerator.toDouble() / denominator;
+    } else {
+        if ((parts->lastGroup >= 0 && parts->lastGroup != 3) || (parts->whole.isEmpty() && parts->decimals.isEmpty()))
+            return std::nullopt;
+        value = QString(parts->whole + u'.' + parts->decimals).toDouble();
+    }
+    return within(value, reading) ? std::optional(value) : std::nullopt;
+}
+
+bool mayBecome(const QString &partial, const NumberKind &kind)
+{
+    // Blanks around the number are read away; blanks inside it are none.
+    const QString typed = partial.trimmed();
+    if (typed.isEmpty())
+        return true;
+    if (typed.contains(u' '))
+        return false;
+    // A blank typed behind the number ends it: nothing more joins it.
+    if (partial.back().isSpace())
+        return numberOf(typed, kind).has_value();
+    const Reading reading = readingOf(kind);
+    if (kind.length > 0)
+        return typed.size() <= kind.length && allDigits(typed);
+    const std::optional<Parts> parts = partsOf(typed, reading);
+    if (!parts)
+        return false;
+    if (parts->fraction)
+        return true;
+    const double whole = parts->whole.toDouble();
+    if (parts->point) {
+        const int typedDecimals = int(parts->decimals.size());
+        const double value = whole + (typedDecimals ? parts->decimals.toDouble() / std::pow(10.0, typedDecimals) : 0.0);
+        if (typedDecimals == reading.decimals)
+            return within(value, reading);
+        return meets(value, value + std::pow(10.0, -typedDecimals), true, reading);
+    }
+    // A leading 0 takes no digit behind it, only a point.
+    if (parts->whole == u"0")
+        return reading.decimals > 0 ? meets(0, 1, true, reading) : within(0, reading);
+    // The digits still to come: any number of them, or, behind a
+    // separator, those that complete its group and whole groups more.
+    const int first = parts->lastGroup < 0 ? 0 : 3 - parts->lastGroup;
+    const int stride = parts->lastGroup < 0 ? 1 : 3;
+    for (int more = first; int(parts->whole.size()) + more <= kMostWholeDigits; more += stride) {
+        const double scale = std::pow(10.0, more);
+        const double lo = whole * scale;
+        if (lo > reading.max + 1e-9)
+            return false;
+        // A decimal kind goes on behind a point; a whole one up to the
+        // last of the digits to come.
+        const bool open = reading.decimals > 0;
+        const double hi = more == 0 && !open ? lo : (whole + 1) * scale - (open ? 0 : 1);
+        if (meets(lo, hi, open, reading))
+            return true;
+    }
+    return false;
+}
+
+QString describe(const NumberKind &kind)
+{
+    const Reading reading = readingOf(kind);
+    if (kind.length > 0) {
+        return withArticle(kind.noun) + QStringLiteral(" of at most %1 digits").arg(kind.length)
+               + (kind.min >= 1 ? QStringLiteral(", not 0") : QString());
+    }
+    if (reading.fraction) {
+        return QStringLiteral("a quantity from %1 to %2 with at most %3, or a fraction such as 1/2")
+            .arg(wordsOf(reading.min, reading.decimals), wordsOf(reading.max, reading.decimals),
+                 decimalsInWords(reading.decimals));
+    }
+    QString words = withArticle(kind.noun) + QStringLiteral(" from ") + wordsOf(reading.min, reading.decimals)
+                    + QStringLiteral(" to ") + wordsOf(reading.max, reading.decimals);
+    if (reading.step > 0)
+        words += reading.step == 0.5 ? QStringLiteral(" in halves") : QStringLiteral(" in steps of ") + wordsOf(reading.step, reading.decimals);
+    else if (reading.decimals > 0)
+        words += QStringLiteral(" with at most ") + decimalsInWords(reading.decimals);
+    return words;
+}
+
+QString shown(double value, const NumberKind &kind)
+{
+    if (kind.length > 0)
+        return QString::number(qint64(value));
+    // As few decimals as give the stored value back exactly.
+    int decimals = 0;
+    while (decimals < 12 && QString::number(value, 'f', decimals).toDouble() != value)
+        ++decimals;
+    // Money shows its cents once it has any.
+    if (kind.thousands && decimals > 0 && decimals < kind.decimals)
+        decimals = kind.decimals;
+    if (!kind.thousands)
+        return QString::number(value, 'f', decimals);
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(value, 'f', decimals);
+}
+
+namespace kinds {
+
+namespace {
+
+NumberKind whole(const char *noun, double min, double max, bool thousands = false)
+{
+    NumberKind kind;
+    kind.noun = QString::fromUtf8(noun);
+    kind.min = min;
+    kind.max = max;
+    kind.thousands = thousands;
+    return kind;
+}
+
+NumberKind decimal(const char *noun, int decimals, double min, double max, bool thousands = false)
+{
+    NumberKind kind = whole(noun, min, max, thousands);
+    kind.decimals = decimals;
+    return kind;
+}
+
+NumberKind identifier(const char *noun, int length, double min)
+{
+    NumberKind kind = whole(noun, min, std::pow(10.0, length) - 1);
+    kind.length = length;
+    return kind;
+}
+
+} // namespace
+
+const NumberKind &quantity()
+{
+    static const NumberKind kind = [] {
+        NumberKind k = whole("whole number", 1, 9999, true);
+        k.fromHospitalQuantity = true;
+        return k;
+    }();
+    return kind;
+}
+
+const NumberKind &fractionQuantity()
+{
+    static const NumberKind kind = [] {
+        NumberKind k = quantity();
+        k.fraction = true;
+        return k;
+    }();
+    return kind;
+}
+
+const NumberKind &measuredQuantity()
+{
+    static const NumberKind kind = [] {
+        NumberKind k = decimal("quantity", 2, 0.01, 9999, true);
+        k.fromHospitalQuantity = true;
+        return k;
+    }();
+    return kind;
+}
+
+const NumberKind &amount()
+{
+    static const NumberKind kind = [] {
+        NumberKind k = decimal("amount", 2, 0, 99999999.99, true);
+        k.fromHospitalAmount = true;
+        return k;
+    }();
+    return kind;
+}
+
+const NumberKind &fee()
+{
+    static const NumberKind kind = [] {
+        NumberKind k = whole("amount in whole pesos", 0, 99999999, true);
+        k.fromHospitalAmount = true;
+        return k;
+    }();
+    return kind;
+}
+
+const NumberKind &rate()
+{
+    static const NumberKind kind = [] {
+        NumberKind k = decimal("rate", 4, 0, 99999999.99);
+        k.fromHospitalAmount = true;
+        return k;
+    }();
+    return kind;
+}
+
+const NumberKind &dose()
+{
+    static const NumberKind kind = decimal("dose", 4, 0.0001, 99999, true);
+    return kind;
+}
+
+const NumberKind &height()
+{
+    static const NumberKind kind = decimal("height in cm", 1, 20, 272);
+    return kind;
+}
+
+const NumberKind &weight()
+{
+    static const NumberKind kind = decimal("weight in kg", 2, 0.3, 500);
+    return kind;
+}
+
+const NumberKind &temperature()
+{
+    static const NumberKind kind = decimal("temperature in degrees Celsius", 1, 25, 45);
+    return kind;
+}
+
+const NumberKind &pulse()
+{
+    static const NumberKind kind = whole("whole number of beats a minute", 0, 300);
+    return kind;
+}
+
+const NumberKind &respiration()
+{
+    static const NumberKind kind = whole("whole number of breaths a minute", 0, 100);
+    return kind;
+}
+
+const NumberKind &systolic()
+{
+    static const NumberKind kind = whole("whole number of mmHg", 0, 300);
+    return kind;
+}
+
+const NumberKind &diastolic()
+{
+    static const NumberKind kind = whole("whole number of mmHg", 0, 200);
+    return kind;
+}
+
+const NumberKind &oxygenSaturation()
+{
+    static const NumberKind kind = whole("whole percentage", 0, 100);
+    return kind;
+}
+
+const NumberKind &fluidVolume()
+{
+    static const NumberKind kind = whole("whole number of ml", 0, 30000, true);
+    return kind;
+}
+
+const NumberKind &psiReading()
+{
+    static const NumberKind kind = decimal("reading in psi", 2, 0, 3000);
+    return kind;
+}
+
+const NumberKind &years()
+{
+    static const NumberKind kind = whole("whole number of years", 0, 120);
+    return kind;
+}
+
+const NumberKind &sticksPerDay()
+{
+    static const NumberKind kind = whole("whole number of sticks a day", 0, 200);
+    return kind;
+}
+
+const NumberKind &meters()
+{
+    static const NumberKind kind = whole("whole number of meters", 0, 10000, true);
+    return kind;
+}
+
+const NumberKind &supervisorCount()
+{
+    static const NumberKind kind = decimal("count", 1, 0, 9999);
+    return kind;
+}
+
+const NumberKind &medicationMeasure()
+{
+    static const NumberKind kind = [] {
+        NumberKind k = decimal("measure", 1, 0.5, 100);
+        k.step = 0.5;
+        return k;
+    }();
+    return kind;
+}
+
+const NumberKind &slipSequence()
+{
+    static const NumberKind kind = identifier("sequence number", 8, 1);
+    return kind;
+}
+
+const NumberKind &tankNumber()
+{
+    static const NumberKind kind = identifier("tank number", 8, 0);
+    return kind;
+}
+
+} // namespace kinds
+
+} // namespace ui

@@ -1,0 +1,358 @@
+// The kinds of number a nurse types and the box held to one: what a typed or
+// pasted text leaves in the box, the value read from it, and the save's
+// refusal in the kind's words.
+
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberField.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+// The unity build compiles this file with the other tests of the form kit:
+// its helpers and cases keep to a namespace of their own.
+namespace number_field_test {
+
+using namespace ui;
+
+/// Types each character as a key of its own (any character, also those
+/// QTest's key clicks cannot send).
+void typeKeys(QLineEdit &box, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&box, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&box, &release);
+    }
+}
+
+/// A window with one box held to a kind, as a form holds it.
+struct Held
+{
+    explicit Held(const NumberKind &kind, bool blankAllowed = false)
+    {
+        window.resize(400, 200);
+        box = new QLineEdit(&window);
+        box->setGeometry(10, 10, 120, 24);
+        other = new QLineEdit(&window);
+        other->setGeometry(10, 60, 120, 24);
+        field = holdNumber(*box, kind, QStringLiteral("value"), blankAllowed);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        box->setFocus();
+    }
+    /// Empties the box as the nurse does, then types or pastes `text`.
+    void enter(const QString &text, bool pasted)
+    {
+        field->setStored(QString());
+        if (pasted) {
+            QApplication::clipboard()->setText(text);
+            box->paste();
+        } else {
+            typeKeys(*box, text);
+        }
+    }
+    QLabel *wordsBeside() const { return window.findChild<QLabel *>(QStringLiteral("numberWords")); }
+
+    QWidget window;
+    QLineEdit *box = nullptr;
+    QLineEdit *other = nullptr;
+    NumberField *field = nullptr;
+};
+
+constexpr double kRefused = NAN;
+
+// Every kind against the inputs a nurse may type or paste: the value taken,
+// the same typed as pasted, or a refusal in the kind's words; never a number
+// made of part of the text.
+TEST(NumberFieldTest, EveryKindTakesTheExactValueOrRefusesItTypedAndPastedAlike)
+{
+    const QString inputs[] = {QStringLiteral("12,000"), QStringLiteral("1,500.50"), QStringLiteral("799.99"),
+                              QStringLiteral("1.5"),    QStringLiteral("0.125"),    QStringLiteral("1/2"),
+                              QStringLiteral(".5"),     QStringLiteral(" 12 ")};
+    struct Row
+    {
+        const char *name;
+        const NumberKind &kind;
+        double values[8];
+    };
+    const double x = kRefused;
+    const Row rows[] = {
+        {"quantity", kinds::quantity(), {x, x, x, x, x, x, x, 12}},
+        {"fraction quantity", kinds::fractionQuantity(), {x, x, x, x, x, x, x, 12}},
+        {"amount", kinds::amount(), {12000, 1500.5, 799.99, 1.5, x, x, 0.5, 12}},
+        {"fee", kinds::fee(), {12000, x, x, x, x, x, x, 12}},
+        {"rate", kinds::rate(), {x, x, 799.99, 1.5, 0.125, x, 0.5, 12}},
+        {"dose", kinds::dose(), {12000, 1500.5, 799.99, 1.5, 0.125, x, 0.5, 12}},
+        {"height", kinds::height(), {x, x, x, x, x, x, x, x}},
+        {"weight", kinds::weight(), {x, x, x, 1.5, x, x, 0.5, 12}},
+        {"temperature", kinds::temperature(), {x, x, x, x, x, x, x, x}},
+        {"pulse", kinds::pulse(), {x, x, x, x, x, x, x, 12}},
+        {"respiration", kinds::respiration(), {x, x, x, x, x, x, x, 12}},
+        {"systolic", kinds::systolic(), {x, x, x, x, x, x, x, 12}},
+        {"diastolic", kinds::diastolic(), {x, x, x, x, x, x, x, 12}},
+        {"O2 saturation", kinds::oxygenSaturation(), {x, x, x, x, x, x, x, 12}},
+        {"fluid volume", kinds::fluidVolume(), {12000, x, x, x, x, x, x, 12}},
+        {"psi", kinds::psiReading(), {x, x, 799.99, 1.5, x, x, 0.5, 12}},
+        {"years", kinds::years(), {x, x, x, x, x, x, x, 12}},
+        {"sticks a day", kinds::sticksPerDay(), {x, x, x, x, x, x, x, 12}},
+        {"meters", kinds::meters(), {x, x, x, x, x, x, x, 12}},
+        {"supervisor count", kinds::supervisorCount(), {x, x, x, 1.5, x, x, 0.5, 12}},
+        {"medication measure", kinds::medicationMeasure(), {x, x, x, 1.5, x, x, 0.5, 12}},
+        {"slip sequence", kinds::slipSequence(), {x, x, x, x, x, x, x, 12}},
+        {"tank number", kinds::tankNumber(), {x, x, x, x, x, x, x, 12}},
+    };
+    // Refused by every kind: a sign, an exponent, letters, more digits than
+    // any kind holds, digits of other scripts, blank.
+    const QString refusedByAll[] = {QStringLiteral("-1"),
+                                    QStringLiteral("1e5"),
+                                    QStringLiteral("12abc"),
+                                    QStringLiteral("12345678901234567890"),
+                                    QString::fromUtf8("\u0661\u0662"),
+                                    QString::fromUtf8("\uff11\uff12"),
+                                    QString()};
+
+    for (const Row &row : rows) {
+        Held held(row.kind);
+        const auto check = [&](const QString &input, double expected) {
+            for (const bool pasted : {false, true}) {
+                SCOPED_TRACE(std::string(row.name) + " <- '" + input.toStdString() + (pasted ? "' pasted" : "' typed"));
+                held.enter(input, pasted);
+                if (std::isnan(expected)) {
+                    EXPECT_EQ(held.field->refusal(), held.field->words());
+                    // Nothing of a refused paste stays in the box.
+                    if (pasted) {
+                        EXPECT_EQ(held.box->text(), QString());
+                    }
+                } else {
+                    EXPECT_EQ(held.box->text(), input);
+                    ASSERT_TRUE(held.field->value().has_value());
+                    EXPECT_DOUBLE_EQ(*held.field->value(), expected);
+                    EXPECT_EQ(held.field->refusal(), QString());
+                }
+            }
+            const std::optional<double> read = numberOf(input, row.kind);
+            EXPECT_EQ(read.has_value(), !std::isnan(expected)) << row.name << " reads '" << input.toStdString() << "'";
+        };
+        for (int at = 0; at < 8; ++at)
+            check(inputs[at], row.values[at]);
+        for (const QString &input : refusedByAll)
+            check(input, kRefused);
+    }
+}
+
+// Where the hospital allows fractions, a fraction quantity takes "1/2" and
+// two decimals, while a plain quantity (an exam billed) still takes none;
+// a lower largest quantity holds back billing only, never a height.
+TEST(NumberFieldTest, TheHospitalsLimitsHoldTheBillingKindsOnly)
+{
+    const HospitalLimits before = hospitalLimits();
+    setHospitalLimits({100, 5000, true});
+    EXPECT_EQ(numberOf(QStringLiteral("1/2"), kinds::fractionQuantity()), 0.5);
+    EXPECT_EQ(numberOf(QStringLiteral("2.25"), kinds::fractionQuantity()), 2.25);
+    EXPECT_EQ(numberOf(QStringLiteral(".5"), kinds::quantity()), std::nullopt);
+    EXPECT_EQ(numberOf(QStringLiteral("1/2"), kinds::quantity()), std::nullopt);
+    EXPECT_EQ(numberOf(QStringLiteral("150"), kinds::quantity()), std::nullopt);
+    EXPECT_EQ(numberOf(QStringLiteral("5,000.00"), kinds::amount()), 5000);
+    EXPECT_EQ(numberOf(QStringLiteral("5,000.01"), kinds::amount()), std::nullopt);
+    EXPECT_EQ(numberOf(QStringLiteral("170"), kinds::height()), 170);
+    EXPECT_EQ(describe(kinds::quantity()), QStringLiteral("a whole number from 1 to 100"));
+    setHospitalLimits(before);
+}
+
+TEST(NumberFieldTest, TheKindsReadInTheNursesWordsAndShowStoredValuesAsStored)
+{
+    EXPECT_EQ(describe(kinds::quantity()), QStringLiteral("a whole number from 1 to 9,999"));
+    EXPECT_EQ(describe(kinds::amount()), QStringLiteral("an amount from 0 to 99,999,999.99 with at most two decimals"));
+    EXPECT_EQ(describe(kinds::height()), QStringLiteral("a height in cm from 20 to 272 with at most one decimal"));
+    EXPECT_EQ(describe(kinds::medicationMeasure()), QStringLiteral("a measure from 0.5 to 100 in halves"));
+    EXPECT_EQ(describe(kinds::slipSequence()), QStringLiteral("a sequence number of at most 8 digits, not 0"));
+
+    EXPECT_EQ(shown(12000, kinds::fee()), QStringLiteral("12,000"));
+    EXPECT_EQ(shown(1500.5, kinds::amount()), QStringLiteral("1,500.50"));
+    EXPECT_EQ(shown(150, kinds::height()), QStringLiteral("150"));
+    // Stored with more decimals than the kind takes: shown whole, not rounded.
+    EXPECT_EQ(shown(0.12345, kinds::dose()), QStringLiteral("0.12345"));
+    EXPECT_EQ(shown(2.25, kinds::supervisorCount()), QStringLiteral("2.25"));
+    EXPECT_EQ(shown(42, kinds::slipSequence()), QStringLiteral("42"));
+    // What is shown reads back as the value.
+    EXPECT_EQ(numberOf(shown(1234567.89, kinds::amount()), kinds::amount()), 1234567.89);
+}
+
+// While typed, a text is held to what may still become a number of the kind.
+TEST(NumberFieldTest, APartialTextMayBecomeANumberOnlyWhereOneCanFollow)
+{
+    struct Case
+    {
+        const char *partial;
+        const NumberKind &kind;
+        bool may;
+    };
+    const Case cases[] = {
+        {"12,", kinds::amount(), true},      {"12,0", kinds::amount(), true},   {"1,2345", kinds::amount(), false},
+        {"1.", kinds::weight(), true},       {"1.", kinds::pulse(), false},     {"1", kinds::height(), true},
+        {"5", kinds::temperature(), false},  {"3", kinds::temperature(), true}, {"0", kinds::quantity(), false},
+        {"0", kinds::amount(), true},        {"05", kinds::amount(), false},    {"1.3", kinds::medicationMeasure(), false},
+        {"12,", kinds::quantity(), false},   {"9,", kinds::quantity(), true},   {"1 2", kinds::quantity(), false},
+        {" 1", kinds::quantity(), true},     {"", kinds::height(), true},       {"123456789", kinds::tankNumber(), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(mayBecome(QString::fromUtf8(c.partial), c.kind), c.may) << c.partial << " as " << c.kind.noun.toStdString();
+}
+
+// A refused key marks the box and shows the kind's words beside it; nothing
+// more is taken until the nurse edits it, and no digit typed after the
+// refusal joins those before it.
+TEST(NumberFieldTest, AMarkedBoxTakesNothingUntilTheNurseEditsIt)
+{
+    Held held(kinds::pulse());
+    typeKeys(*held.box, QStringLiteral("12a0"));
+    EXPECT_EQ(held.box->text(), QStringLiteral("12"));
+    EXPECT_TRUE(held.field->isMarked());
+    ASSERT_NE(held.wordsBeside(), nullptr);
+    EXPECT_TRUE(held.wordsBeside()->isVisible());
+    EXPECT_EQ(held.wordsBeside()->text(),
+              QStringLiteral("Please enter the value as a whole number of beats a minute from 0 to 300."));
+    EXPECT_EQ(held.field->refusal(), held.field->words());
+
+    // A paste into a marked box is refused whole.
+    QApplication::clipboard()->setText(QStringLiteral("5"));
+    held.box->paste();
+    EXPECT_EQ(held.box->text(), QStringLiteral("12"));
+
+    QTest::keyClick(held.box, Qt::Key_Backspace);
+    EXPECT_FALSE(held.field->isMarked());
+    EXPECT_FALSE(held.wordsBeside()->isVisible());
+    typeKeys(*held.box, QStringLiteral("5"));
+    EXPECT_EQ(held.box->text(), QStringLiteral("15"));
+    EXPECT_EQ(held.field->value(), 15);
+
+    // A selection the nurse makes after the refusal is hers to replace.
+    typeKeys(*held.box, QStringLiteral("."));
+    EXPECT_TRUE(held.field->isMarked());
+    QTest::keyClick(held.box, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(held.box->selectedText(), QStringLiteral("15"));
+    typeKeys(*held.box, QStringLiteral("80"));
+    EXPECT_EQ(held.box->text(), QStringLiteral("80"));
+    EXPECT_FALSE(held.field->isMarked());
+
+    // Delete frees the box as Backspace does, even with nothing to delete.
+    typeKeys(*held.box, QStringLiteral("x"));
+    held.box->end(false);
+    QTest::keyClick(held.box, Qt::Key_Delete);
+    EXPECT_FALSE(held.field->isMarked());
+}
+
+// A paste the kind cannot take whole leaves the box as it was, also one laid
+// into the middle of a number; one it takes goes in whole.
+TEST(NumberFieldTest, APasteIsTakenWholeOrNotAtAll)
+{
+    Held held(kinds::quantity());
+    typeKeys(*held.box, QStringLiteral("19"));
+    held.box->setCursorPosition(1);
+    QApplication::clipboard()->setText(QStringLiteral("2.7"));
+    held.box->paste();
+    EXPECT_EQ(held.box->text(), QStringLiteral("19"));
+    EXPECT_TRUE(held.field->isMarked());
+
+    QTest::keyClick(held.box, Qt::Key_Backspace);
+    held.box->setText(QStringLiteral("19"));
+    held.box->setCursorPosition(1);
+    QApplication::clipboard()->setText(QStringLiteral("2"));
+    held.box->paste();
+    EXPECT_EQ(held.box->text(), QStringLiteral("129"));
+
+    // A paste longer than the form's maximum length is not cut to fit.
+    held.box->setMaxLength(4);
+    held.field->setKind(kinds::quantity());
+    held.field->setStored(QString());
+    QApplication::clipboard()->setText(QStringLiteral("12345678901234567890"));
+    held.box->paste();
+    EXPECT_EQ(held.box->text(), QString());
+    EXPECT_TRUE(held.field->isMarked());
+}
+
+// A stored value stands until the nurse changes it, whatever the kind makes
+// of it; a read-only box is never refused; blank is refused only where the
+// box must hold a number.
+TEST(NumberFieldTest, AStoredValueStandsUntilTheNurseChangesIt)
+{
+    Held held(kinds::years());
+    held.field->setStored(QStringLiteral("10 yrs"));
+    EXPECT_EQ(held.box->text(), QStringLiteral("10 yrs"));
+    EXPECT_FALSE(held.field->changedByNurse());
+    EXPECT_EQ(held.field->refusal(), QString());
+
+    QTest::keyClick(held.box, Qt::Key_End);
+    QTest::keyClick(held.box, Qt::Key_Backspace);
+    EXPECT_TRUE(held.field->changedByNurse());
+    EXPECT_EQ(held.field->refusal(), held.field->words());
+
+    held.box->setReadOnly(true);
+    EXPECT_EQ(held.field->refusal(), QString());
+    held.box->setReadOnly(false);
+
+    held.field->setStored(QString());
+    EXPECT_EQ(held.field->refusal(), held.field->words());
+    Held optional(kinds::years(), true);
+    EXPECT_EQ(optional.field->refusal(), QString());
+
+    typeKeys(*held.box, QStringLiteral("42"));
+    held.field->markSaved();
+    EXPECT_FALSE(held.field->changedByNurse());
+}
+
+// The save's check tells the first refused box in its words and puts the
+// nurse on it, its text selected, ready to be typed over.
+TEST(NumberFieldTest, TheSaveNamesTheFirstRefusedBoxAndPutsTheNurseOnIt)
+{
+    Held held(kinds::height());
+    NumberField *weight = holdNumber(*held.other, kinds::weight(), QStringLiteral("weight"));
+    held.field->setWhat(QStringLiteral("height"));
+    held.field->setStored(QStringLiteral("165"));
+    weight->setStored(QStringLiteral("60"));
+    EXPECT_FALSE(refusesAtSave({held.field, weight}));
+
+    held.other->setFocus();
+    held.other->selectAll();
+    typeKeys(*held.other, QStringLiteral("0"));
+    held.box->setFocus();
+    DialogScript script;
+    script.answer(vbOK);
+    EXPECT_TRUE(refusesAtSave({held.field, weight}));
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.shown()[0].text,
+              QStringLiteral("Please enter the weight as a weight in kg from 0.3 to 500 with at most two decimals."));
+    EXPECT_TRUE(held.other->hasFocus());
+    EXPECT_EQ(held.other->selectedText(), QStringLiteral("0"));
+}
+
+// A box entered by Tab, by the form or by a click holds its value ready to
+// be replaced: typing 165 over a stored 150 gives 165.
+TEST(NumberFieldTest, ABoxEnteredHoldsItsValueReadyToBeReplaced)
+{
+    Held held(kinds::height());
+    held.field->setStored(QStringLiteral("150"));
+    held.other->setFocus();
+    held.box->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(held.box->selectedText(), QStringLiteral("150"));
+
+    held.other->setFocus();
+    QTest::mouseClick(held.box, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(held.box->selectedText(), QStringLiteral("150"));
+    typeKeys(*held.box, QStringLiteral("165"));
+    EXPECT_EQ(held.box->text(), QStringLiteral("165"));
+}
+
+} // namespace number_field_test
