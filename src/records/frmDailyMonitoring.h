@@ -6,6 +6,7 @@
 // stored record, whichever station saves it; it can be reset and printed.
 
 #include "platform/ui/Forms.h"
+#include "records/SupervisorSheet.h"
 
 #include <array>
 
@@ -61,4 +62,7 @@ private:
     QString dateText() const;
 
     ui::GridEntry *m_entry = nullptr;
+    /// The counts as the sheet was stored, row by row: a count left as it
+    /// was stands, whatever it reads.
+    QList<SupervisorSheet::ActivityCounts> m_storedCounts;
 };
