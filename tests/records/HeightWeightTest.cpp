@@ -3,6 +3,7 @@
 #include "platform/ui/MsgBox.h"
 #include "records/frmHtWt.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -141,6 +142,8 @@ TEST_F(HeightWeightTest, AHeightTypedOverTheStoredOneReplacesIt)
 {
     EXPECT_FALSE(entry(
         [&](frmHtWt &form) {
+            form.activateWindow();
+            QApplication::setActiveWindow(&form);
             form.txtHeight[0]->setFocus();
             form.txtHeight[1]->setFocus(Qt::TabFocusReason);
             EXPECT_EQ(form.txtHeight[1]->selectedText(), QStringLiteral("160"));
