@@ -80,8 +80,8 @@ frmPSIReading::frmPSIReading(QWidget *parent) : ui::Form(parent)
     // A tank number is the digits painted on the tank; a reading is what
     // the gauge shows in psi, typed or pasted alike.
     ui::holdNumber(*txtTank, ui::kinds::tankNumber(), QStringLiteral("Tank #"));
-    ui::holdNumber(*txtInitialReading, ui::kinds::psiReading(), QStringLiteral("Initial Reading"));
-    ui::holdNumber(*txtLastReading, ui::kinds::psiReading(), QStringLiteral("Last Reading"));
+    ui::holdNumber(*txtInitialReading, ui::kinds::psiReading(), QStringLiteral("Initial Reading"), true);
+    ui::holdNumber(*txtLastReading, ui::kinds::psiReading(), QStringLiteral("Last Reading"), true);
     // Enter is each box's own step: the tank lookup, then the two checks.
     const auto onEnter = [this](QLineEdit *box, void (frmPSIReading::*step)(), const char *where) {
         ui::connect(
