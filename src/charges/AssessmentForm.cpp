@@ -42,20 +42,19 @@ ui::LineColumns<AssessmentForm::Line> entryTable(int columns)
 {
     using F = AssessmentForm;
     using L = AssessmentForm::Line;
-    using ui::EntryNumber;
     ui::LineColumns<L> table = {
         {{F::colNumber, QStringLiteral("<# "), -1, true}},
-        {{F::colDept, QStringLiteral("<Dept.Code"), -1, false, 3, EntryNumber::None, true,
+        {{F::colDept, QStringLiteral("<Dept.Code"), -1, false, 3, nullptr, true,
           QStringLiteral("Type the Department Code.(See Department Codes for the list)")},
          &L::department},
-        {{F::colItem, QStringLiteral("<Item Code"), -1, false, 8, EntryNumber::None, true,
+        {{F::colItem, QStringLiteral("<Item Code"), -1, false, 8, nullptr, true,
           QStringLiteral("Type the Service Code or First letters of Service Name then Press the <Enter> Key.")},
          &L::item},
         {{F::colDescription, QStringLiteral("< Item   Description    "), -1, true, 35}, &L::description},
-        {{F::colQuantity, QStringLiteral("<Quantity "), 1000, false, 0, EntryNumber::Fraction, true,
+        {{F::colQuantity, QStringLiteral("<Quantity "), 1000, false, 0, &ui::kinds::measuredQuantity(), true,
           QStringLiteral("Type quantity to charge.")},
          &L::quantity},
-        {{F::colUnitPrice, QStringLiteral("<Unit Price"), -1, false, 0, EntryNumber::Fraction}, &L::unitPrice},
+        {{F::colUnitPrice, QStringLiteral("<Unit Price"), -1, false, 0, &ui::kinds::amount()}, &L::unitPrice},
         {{F::colAmount, QStringLiteral("<Amount "), -1, true}, &L::amount},
     };
     for (int col = F::colFirstBlank; col < columns; ++col)
@@ -133,8 +132,6 @@ AssessmentForm::AssessmentForm(AssessmentKind kind, QWidget *parent)
     m_entry = new ui::EntryGrid(mshflexEntry, txtEntry, ui::entryColumns(table), this);
     m_lines = &charges::ChargeLines::on(*m_entry, table);
     m_entry->setRowComplete([this](int row) { return IsRowComplete(row); });
-    m_entry->setBound(colQuantity, ui::EntryBound::Quantity);
-    m_entry->setBound(colUnitPrice, ui::EntryBound::Amount);
     m_entry->setNumbering(ui::EntryGrid::Numbering::ByPlace);
     m_entry->connectHandlers(this, &AssessmentForm::mshflexEntry_EnterCell, &AssessmentForm::mshflexEntry_LeaveCell,
                              &AssessmentForm::txtEntry_KeyDown, &AssessmentForm::txtEntry_KeyPress);

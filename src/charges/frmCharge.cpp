@@ -51,20 +51,19 @@ ui::LineColumns<frmCharge::Line> chargeTable()
 {
     using C = frmCharge;
     using L = frmCharge::Line;
-    using ui::EntryNumber;
     ui::LineColumns<L> table = {
         {{C::colNumber, QStringLiteral("<# "), -1, true}},
-        {{C::colDept, QStringLiteral("<Dept.Code"), -1, false, 3, EntryNumber::None, true,
+        {{C::colDept, QStringLiteral("<Dept.Code"), -1, false, 3, nullptr, true,
           QStringLiteral("Enter Department Code.")},
          &L::department},
-        {{C::colItem, QStringLiteral("<Item Code"), -1, false, 50, EntryNumber::None, true,
+        {{C::colItem, QStringLiteral("<Item Code"), -1, false, 50, nullptr, true,
           QStringLiteral("Enter the Service Code or First letters of Service Name then Press the <Enter> Key")},
          &L::item},
         {{C::colDescription, QStringLiteral("< Item   Description    "), -1, true, 35}, &L::description},
-        {{C::colQuantity, QStringLiteral("<Quantity "), 1000, false, 0, EntryNumber::Decimal, true,
+        {{C::colQuantity, QStringLiteral("<Quantity "), 1000, false, 0, &ui::kinds::measuredQuantity(), true,
           QStringLiteral("Enter quantity to charge.")},
          &L::quantity},
-        {{C::colUnitPrice, QStringLiteral("<Unit Price"), -1, false, 0, EntryNumber::Decimal, true,
+        {{C::colUnitPrice, QStringLiteral("<Unit Price"), -1, false, 0, &ui::kinds::amount(), true,
           QStringLiteral("Enter unit price.")},
          &L::unitPrice},
         {{C::colAmount, QStringLiteral("<Amount "), -1, true}, &L::amount},
@@ -168,8 +167,6 @@ frmCharge::frmCharge(QWidget *parent)
     m_entry = new ui::EntryGrid(mshflexEntry, txtEntry, ui::entryColumns(table), this);
     m_lines = &charges::ChargeLines::on(*m_entry, table);
     m_entry->setRowComplete([this](int row) { return IsEntryRowComplete(row); });
-    m_entry->setBound(colQuantity, ui::EntryBound::Quantity);
-    m_entry->setBound(colUnitPrice, ui::EntryBound::Amount);
     m_entry->setNumbering(ui::EntryGrid::Numbering::ByPlace);
     m_entry->connectHandlers(this, &frmCharge::mshflexEntry_EnterCell, &frmCharge::mshflexEntry_LeaveCell,
                              &frmCharge::txtEntry_KeyDown, &frmCharge::txtEntry_KeyPress);

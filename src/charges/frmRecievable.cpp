@@ -44,9 +44,9 @@ ui::LineColumns<frmRecievable::Line> receivableTable()
         {{C::colDept, QStringLiteral("<Dept.Code"), -1, false, 3}, &L::department},
         {{C::colItem, QStringLiteral("<Item Code"), -1, false, 8}, &L::item},
         {{C::colDescription, QStringLiteral("< Item   Description    "), -1, false, 35}, &L::description},
-        {{C::colQuantity, QStringLiteral("<Quantity "), 1000, false, 0, ui::EntryNumber::Fraction}, &L::quantity},
+        {{C::colQuantity, QStringLiteral("<Quantity "), 1000, false, 0, &ui::kinds::measuredQuantity()}, &L::quantity},
         {{C::colUnitPrice, QStringLiteral("<Unit Price"), -1}, &L::unitPrice},
-        {{C::colAmount, QStringLiteral("<Amount "), -1, false, 0, ui::EntryNumber::Fraction}, &L::amount},
+        {{C::colAmount, QStringLiteral("<Amount "), -1, false, 0, &ui::kinds::amount()}, &L::amount},
     };
     for (int col = C::colFirstBlank; col < C::EntryColumnCount; ++col)
         table.append(ui::LineColumn<L>{{col, QString(), col < C::colFirstHidden ? 1 : 0, true}});
@@ -140,9 +140,6 @@ frmRecievable::frmRecievable(QWidget *parent)
     m_entry = new ui::EntryGrid(mshflexEntry, txtEntry, ui::entryColumns(table), this);
     m_lines = &charges::ChargeLines::on(*m_entry, table);
     m_entry->setRowComplete([this](int row) { return CompleteRow(row); });
-    m_entry->setBound(colQuantity, ui::EntryBound::Quantity);
-    m_entry->setBound(colUnitPrice, ui::EntryBound::Amount);
-    m_entry->setBound(colAmount, ui::EntryBound::Amount);
     m_entry->connectHandlers(this, &frmRecievable::mshflexEntry_EnterCell, &frmRecievable::mshflexEntry_LeaveCell,
                              &frmRecievable::txtEntry_KeyDown, &frmRecievable::txtEntry_KeyPress);
     ui::EntryGrid::previewKeys(this, QStringLiteral("frmRecievable.DeleteRow"),

@@ -184,18 +184,19 @@ void frmHBPSCaseRate::connectFeeHandlers()
     for (const auto &[grid, box, keyDown, click] : lists) {
         ui::KeyHook *keys = ui::KeyHook::on(box);
         ui::connect(keys, &ui::KeyHook::KeyDown, this, keyDown);
-        // The amount is a whole fee within the hospital's limit of an
-        // amount, typed (or pasted) by the entry grid's rule for numbers;
-        // the box copies itself into the cell after every key.
+        // The amount is a fee in whole pesos within the hospital's limit of
+        // an amount ("12,000" is twelve thousand), typed or pasted by its
+        // kind; the box copies itself into the cell after every key, and
+        // after a paste or a drop, which comes with no key.
         auto *entry = new ui::GridEntry(grid, box, ui::GridEntry::Manual, this);
         entry->setUpperCase(false);
         entry->setNumberRows(false);
-        entry->setWholeNumber(kAmountCol, true);
-        entry->setBound(kAmountCol, ui::EntryBound::Amount);
-        entry->setCellFollowsBox(true);
+        entry->setNumberKind(kAmountCol, &ui::kinds::fee(), QStringLiteral("professional fee"));
         m_feeEntries[entries++] = entry;
-        ui::connect(entry, &ui::GridEntry::Retyped, this, [this, grid = grid, box = box] { CopyEntryToCell(fees(grid), box); },
-                    QStringLiteral("frmHBPSCaseRate.CopyEntryToCell"));
+        ui::connect(box, &QLineEdit::textEdited, this, [this, grid = grid, box = box] {
+            if (grid->Col() == kAmountCol)
+                CopyEntryToCell(fees(grid), box);
+        }, QStringLiteral("frmHBPSCaseRate.CopyEntryToCell"));
         ui::connect(keys, &ui::KeyHook::KeyPress, this, [this, grid = grid](int &KeyAscii) {
             // Ctrl+A types nothing: it selects the box's text, in the amount
             // as in the code, so that what the nurse types next replaces it.
@@ -633,9 +634,9 @@ bool frmHBPSCaseRate::IsDoctorListed(const QString &code, int row, int kind) con
 
 int frmHBPSCaseRate::FilterEntryKey(int KeyAscii, const ui::FlexGrid *grid) const
 {
-    // A point, a comma, a letter or a minus in an amount stops the typing:
-    // dropped, it would join the digits around it into a fee a hundred
-    // times the one typed (799.99 sent as 79,999).
+    // The amount is typed by its kind: a character it cannot take is
+    // refused and marks the box, never dropped to join the digits around
+    // it into another fee (799.99 sent as 79,999).
     if (grid->Col() == kAmountCol) {
         feeEntry(grid).filterKeyPress(KeyAscii);
         return KeyAscii;
@@ -651,18 +652,9 @@ void frmHBPSCaseRate::CopyEntryToCell(FeeList &list, QLineEdit *box)
     const int r = grid.Row();
     const int c = grid.Col();
     if (c != kDoctorCol) {
-        list.setText(r, c, box->text());
-        if (box->text() != QLatin1String("0")) {
-            const QString shown = feeText(box->text());
-            if (shown != box->text()) {
-                // A refused amount stays selected as it takes its separators.
-                const bool selected = !box->text().isEmpty() && box->selectedText() == box->text();
-                box->setText(shown);
-                if (selected)
-                    box->selectAll();
-            }
-            list.setText(r, c, shown);
-        }
+        // The cell shows the fee with its separators; the box keeps what
+        // the nurse types, so that her next digit goes where she put it.
+        list.setText(r, c, c == kAmountCol ? feeText(box->text()) : box->text());
         caretToEnd(box);
         return;
     }
@@ -680,8 +672,13 @@ void frmHBPSCaseRate::PositionEntryBox(int col, int row, const FeeList &list, QL
         box->setGeometry(QRect(grid.mapTo(box->parentWidget(), cell.topLeft()), cell.size()));
     box->show();
     box->raise();
+    // The box takes the cell afresh, held to the fee's kind in its amount.
+    ui::NumberField &numbers = feeEntry(&grid).numbers();
+    if (col == kAmountCol)
+        numbers.setKind(ui::kinds::fee());
+    else
+        numbers.letGo();
     box->setText(list.text(row, col));
-    feeEntry(&grid).acceptTyping();
 }
 
 void frmHBPSCaseRate::flxDx_Click(ui::FlexGrid *grid, QLineEdit *box)

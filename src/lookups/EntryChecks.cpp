@@ -1,12 +1,14 @@
 #include "lookups/EntryChecks.h"
 
 #include "lookups/LookupValues.h"
-#include "platform/ui/EntryGrid.h"
+#include "platform/ui/NumberKind.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartDatabase.h"
 #include "startup/modStartSettings.h"
 
 #include <QRegularExpression>
+
+#include <cmath>
 
 namespace lookups {
 
@@ -16,25 +18,41 @@ bool isEnteredNumber(const QString &text)
     return number.match(text).hasMatch();
 }
 
+namespace {
+
+/// Any quantity or amount as the hospital writes one, of any size: the
+/// limits are the checks' own, with their own words.
+ui::NumberKind unbounded(int decimals)
+{
+    ui::NumberKind kind;
+    kind.decimals = decimals;
+    kind.thousands = true;
+    kind.fraction = true;
+    kind.max = 1e14;
+    return kind;
+}
+
+} // namespace
+
 QuantityCheck checkQuantity(const QString &typed, bool wholeRule, std::optional<double> stockOnHand)
 {
-    const double value = leadingNumber(typed);
-    if (value <= 0)
+    // The same reading as the boxes': "1/2" (where the hospital takes
+    // fractions), "1,000" and "2.5" read as written, while "1e12", "-3" or
+    // "12abc" read as no number at all, never as the number they begin with.
+    const std::optional<double> value = ui::numberOf(typed, unbounded(4));
+    if (!value && leadingNumber(typed) <= 0)
         return {QuantityCheck::NotPositive, QStringLiteral("Quantity should be greater than zero(0).")};
-    // "1/2" or "1e12" begin with a number but are none: they would be
-    // charged as 1 and as a million million.
-    // Where decimals are allowed the whole-number rule says nothing: a text
-    // that is no plain number is refused as such.
-    if (!isEnteredNumber(typed) && modStart::Parameters().AllowDecimalQty())
+    if (!value && modStart::Parameters().AllowDecimalQty())
         return {QuantityCheck::NotWhole, QStringLiteral("Please enter a valid quantity.")};
-    if (!isEnteredNumber(typed) || (wholeRule && !modStart::IsValidQuantity(typed.trimmed())))
+    if (!value || (wholeRule && !modStart::Parameters().AllowDecimalQty() && *value != std::floor(*value)))
         return {QuantityCheck::NotWhole, QStringLiteral("You are only allowed to enter whole number for quantity.")};
-    // Twenty digits read as a number too, and would be billed as one.
-    if (value > ui::entryLimits().quantity)
+    if (*value <= 0)
+        return {QuantityCheck::NotPositive, QStringLiteral("Quantity should be greater than zero(0).")};
+    if (*value > ui::hospitalLimits().quantity)
         return {QuantityCheck::BeyondLimit,
-                QStringLiteral("Quantity should not be more than ") + formatAmount(ui::entryLimits().quantity).chopped(3)
+                QStringLiteral("Quantity should not be more than ") + formatAmount(ui::hospitalLimits().quantity).chopped(3)
                     + u'.'};
-    if (stockOnHand && value > *stockOnHand)
+    if (stockOnHand && *value > *stockOnHand)
         return {QuantityCheck::BeyondStock,
                 QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ") + numberText(*stockOnHand)};
     return {};
@@ -42,14 +60,17 @@ QuantityCheck checkQuantity(const QString &typed, bool wholeRule, std::optional<
 
 AmountCheck checkAmount(const QString &typed, const QString &what, bool typedDecimals)
 {
-    QString digits = typed;
-    digits.remove(u',');
-    static const QRegularExpression amount(QStringLiteral("^\\s*(\\d+(\\.\\d{0,2})?|\\.\\d{1,2})\\s*$"));
-    if (!(typedDecimals ? amount.match(digits).hasMatch() : isEnteredNumber(digits)))
+    // As typed, an amount has at most two decimals; one the program worked
+    // out (a unit price out of an amount shared by the quantity) may have
+    // more.
+    ui::NumberKind kind = unbounded(typedDecimals ? 2 : 12);
+    kind.fraction = false;
+    const std::optional<double> value = ui::numberOf(typed, kind);
+    if (!value)
         return {false, QStringLiteral("Please enter a valid ") + what + u'.'};
-    if (digits.trimmed().toDouble() > ui::entryLimits().amount)
+    if (*value > ui::hospitalLimits().amount)
         return {false, QStringLiteral("The ") + what + QStringLiteral(" should not be more than ")
-                           + formatAmount(ui::entryLimits().amount) + u'.'};
+                           + formatAmount(ui::hospitalLimits().amount) + u'.'};
     return {};
 }
 

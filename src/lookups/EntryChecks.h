@@ -30,7 +30,7 @@ struct QuantityCheck
 
 /// A quantity must read as a number above zero; with `wholeRule`, it must be
 /// a plain whole number unless the hospital allows decimal quantities; it
-/// may not exceed the hospital's limit (ui::entryLimits()), nor
+/// may not exceed the hospital's limit (ui::hospitalLimits()), nor
 /// `stockOnHand` when the stock is checked.
 QuantityCheck checkQuantity(const QString &typed, bool wholeRule, std::optional<double> stockOnHand = std::nullopt);
 
@@ -41,7 +41,8 @@ struct AmountCheck
     QString message;
 };
 
-/// An amount must be a plain number (thousands separators allowed) from 0 to
+/// An amount must be a number as the boxes read it (ui::numberOf: thousands
+/// separators in their places allowed) from 0 to
 /// the hospital's limit of an amount; as typed, with at most two decimals
 /// (`typedDecimals`), while one the program worked out (a unit price out of
 /// an amount shared by the quantity) may have more. `what` names it in the

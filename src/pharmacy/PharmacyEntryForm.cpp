@@ -59,29 +59,28 @@ ui::LineColumns<pharmacyEntry::Line> pharmacyEntryTable(const PharmacyColumns &c
 {
     // Caption, width, locked, length, number rule, capitals, prompt, completes;
     // the field.
-    using ui::EntryNumber;
     using L = pharmacyEntry::Line;
     ui::LineColumns<L> table{
         {{c.number, QStringLiteral("<# "), 0, true, 0}},
-        {{c.code, QStringLiteral("<Code "), 800, false, 50, EntryNumber::None, true,
+        {{c.code, QStringLiteral("<Code "), 800, false, 50, nullptr, true,
           QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>."), true},
          &L::code},
         {{c.description, QStringLiteral("<Item Description    "), 4900, true, 35}, &L::description},
-        {{c.frequency, QStringLiteral("<Freq.  "), 800, false, 8, EntryNumber::None, true,
+        {{c.frequency, QStringLiteral("<Freq.  "), 800, false, 8, nullptr, true,
           QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>."), true},
          &L::frequency},
-        {{c.quantity, QStringLiteral("<Quantity"), 1000, false, 3, EntryNumber::Fraction, true,
+        {{c.quantity, QStringLiteral("<Quantity"), 1000, false, 3, &ui::kinds::fractionQuantity(), true,
           QStringLiteral("Type Quantity to request then Press <Enter>."), true},
          &L::quantity},
-        {{c.amount, QStringLiteral("<Amount "), 800, true, 3, EntryNumber::Fraction, true, {}, true}, &L::amount},
-        {{c.remarks, QStringLiteral("<Remarks    "), 2200, false, 1000, EntryNumber::None, true,
+        {{c.amount, QStringLiteral("<Amount "), 800, true, 3, &ui::kinds::amount(), true, {}, true}, &L::amount},
+        {{c.remarks, QStringLiteral("<Remarks    "), 2200, false, 1000, nullptr, true,
           QStringLiteral("Type additional remarks and then press <Enter>.")},
          &L::remarks},
         // The generic flag takes the caption the STAT column had before the
         // hospital's STAT column was added; it is never shown.
         {{c.generic, QStringLiteral("<STAT"), 1, true, 0}},
         {{c.unitPrice, {}, 1, true, 0}},
-        {{c.stat, QStringLiteral("STAT"), 600, false, 1, EntryNumber::None, true,
+        {{c.stat, QStringLiteral("STAT"), 600, false, 1, nullptr, true,
           QStringLiteral("Type [Y]-YES if the medicine is STAT and [N]-NO if it is Routine and then Press <Enter>.")},
          &L::stat},
     };
@@ -90,7 +89,7 @@ ui::LineColumns<pharmacyEntry::Line> pharmacyEntryTable(const PharmacyColumns &c
     if (c.route >= 0)
         table.append({{c.route, QStringLiteral("<Route  "), 800, true, 8}, &L::route});
     if (c.dosage >= 0)
-        table.append({{c.dosage, QStringLiteral("<Dosage  "), 800, false, 100, EntryNumber::None, false}, &L::dosage});
+        table.append({{c.dosage, QStringLiteral("<Dosage  "), 800, false, 100, nullptr, false}, &L::dosage});
     return table;
 }
 
@@ -137,9 +136,7 @@ PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &cap
     const ui::LineColumns<Line> table = pharmacyEntryTable(Columns);
     makeEntry(ui::entryColumns(table), Columns.generic);
     m_lines = &ui::EntryLines<Line>::on(*m_entry, table);
-    pharmacyEntry::boundNumberColumn(*m_entry, Columns.quantity, ui::EntryBound::Quantity);
     // A line typed by hand (code "00") takes its amount from the nurse.
-    pharmacyEntry::boundNumberColumn(*m_entry, Columns.amount, ui::EntryBound::Amount);
     // Lines typed are lost when the form goes unsaved: Escape, Close and the
     // window's close button ask first.
     setAskBeforeLeaving(true);
@@ -659,6 +656,10 @@ void PharmacyEntryForm::SaveRequests()
 {
     if (refusedBeforeSave())
         return;
+    // Every quantity and amount read again as the typing reads it, before
+    // the doctor and the signature are asked.
+    if (m_entry->refusesNumberCells())
+        return;
     // A dialog left without OK sends the requests without a doctor.
     const DoctorFound doctor = frmRequestingDoctor::ask().value_or(DoctorFound{});
     clsParameters &settings = modStart::Parameters();
@@ -884,14 +885,6 @@ void logCashBasisBypass(db::Connection &connection, const QString &idNum, const 
                               approval.code.trimmed(), lookups::leadingNumber(quantity.trimmed()), requestNum,
                               approval.reason.trimmed() +
                                   QStringLiteral(" Note: By pass Cash Basis Condition For STAT Request.")});
-}
-
-void boundNumberColumn(ui::EntryGrid &entry, int col, ui::EntryBound bound)
-{
-    entry.setBound(col, bound);
-    // A paste went into the box as it stood: "12abc" or "1e12" reached
-    // the quantity step, which read its start.
-    entry.typePastedByRule(col);
 }
 
 bool isWholeQuantity(const QString &text)

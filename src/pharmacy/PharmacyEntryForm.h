@@ -133,10 +133,6 @@ void logCashBasisBypass(db::Connection &connection, const QString &idNum, const 
 /// the save; a failure is told.
 void printRequestForm(const PatientInWork &patient, const QString &idNum, const QString &department,
                       const QString &caption, const modUserChecks::Signer &signer);
-/// Holds a number column of a request entry to the hospital's limit of a
-/// quantity or an amount (`bound`) as the nurse types it, and types a
-/// pasted or dropped text into it by the column's rule as keys would be.
-void boundNumberColumn(ui::EntryGrid &entry, int col, ui::EntryBound bound);
 /// Whether a quantity reads whole as a number (no "1/2", no "2.5" unless
 /// the hospital allows decimals, no letters): the quantity refusal's test.
 bool isWholeQuantity(const QString &text);

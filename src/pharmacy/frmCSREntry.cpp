@@ -71,25 +71,24 @@ ui::LineColumns<pharmacyEntry::Line> supplyTable()
 {
     using C = frmCSREntry;
     using L = pharmacyEntry::Line;
-    using ui::EntryNumber;
     return {
         {{C::colNumber, QStringLiteral("<# "), 0, true}},
-        {{C::colCode, QStringLiteral("<Code "), 800, false, 10, EntryNumber::None, true,
+        {{C::colCode, QStringLiteral("<Code "), 800, false, 10, nullptr, true,
           QStringLiteral("Type Item Code or first four letters of Item Name then Press <Enter>."), true},
          &L::code},
         {{C::colDescription, QStringLiteral("<Item Description    "), 4900, true, 35}, &L::description},
-        {{C::colDosage, QStringLiteral("<Dosage "), 0, true, 8, EntryNumber::None, true,
+        {{C::colDosage, QStringLiteral("<Dosage "), 0, true, 8, nullptr, true,
           QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>.")},
          &L::frequency},
-        {{C::colQuantity, QStringLiteral("<Quantity"), 1000, false, 3, EntryNumber::Fraction, true,
+        {{C::colQuantity, QStringLiteral("<Quantity"), 1000, false, 3, &ui::kinds::fractionQuantity(), true,
           QStringLiteral("Type Quantity to request then Press <Enter>."), true},
          &L::quantity},
-        {{C::colAmount, QStringLiteral("<Amount "), 800, true, 3, EntryNumber::Fraction, true, {}, true}, &L::amount},
-        {{C::colRemarks, QStringLiteral("<Remarks "), 2200, false, 30, EntryNumber::None, true,
+        {{C::colAmount, QStringLiteral("<Amount "), 800, true, 3, &ui::kinds::amount(), true, {}, true}, &L::amount},
+        {{C::colRemarks, QStringLiteral("<Remarks "), 2200, false, 30, nullptr, true,
           QStringLiteral("Type Addition Remarks and then Press <Enter>.")},
          &L::remarks},
         {{C::colUnitPrice, {}, 1, true}},
-        {{C::colStat, QStringLiteral("STAT"), 600, false, 1, EntryNumber::None, true,
+        {{C::colStat, QStringLiteral("STAT"), 600, false, 1, nullptr, true,
           QStringLiteral("Type [Y]-YES if the medicine is STAT and [N]-NO if it is Routine and then Press <Enter>.")},
          &L::stat},
     };
@@ -132,7 +131,6 @@ frmCSREntry::frmCSREntry(QWidget *parent) : ui::EntryForm(parent)
     const ui::LineColumns<Line> table = supplyTable();
     makeEntry(ui::entryColumns(table), colUnitPrice);
     m_lines = &ui::EntryLines<Line>::on(*m_entry, table);
-    pharmacyEntry::boundNumberColumn(*m_entry, colQuantity, ui::EntryBound::Quantity);
     // Lines typed are lost when the form goes unsaved: Escape, Close and the
     // window's close button ask first.
     setAskBeforeLeaving(true);
@@ -477,6 +475,8 @@ void frmCSREntry::SaveRequests()
                 m_entry->hide();
             return;
         }
+        if (m_entry->refusesNumberCells())
+            return;
         // A dialog left without OK sends the requests without a doctor.
         const DoctorFound doctor = frmRequestingDoctor::ask().value_or(DoctorFound{});
         signer = modUserChecks::sign(

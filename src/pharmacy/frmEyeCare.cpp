@@ -40,19 +40,18 @@ using ui::kNotification;
 ui::EntryColumns eyeCareTable()
 {
     using C = frmEyeCare;
-    using ui::EntryNumber;
     return {
         {C::colNumber, QStringLiteral("<# "), 400, true},
-        {C::colDept, QStringLiteral("<Dept. "), 700, false, 5, EntryNumber::None, true,
+        {C::colDept, QStringLiteral("<Dept. "), 700, false, 5, nullptr, true,
          QStringLiteral("Type Department Code: \r\n     HC - EAR CARE CENTER       EC - EYE CARE CENTER"), true},
-        {C::colCode, QStringLiteral("<Code "), 1000, false, 35, EntryNumber::None, true,
+        {C::colCode, QStringLiteral("<Code "), 1000, false, 35, nullptr, true,
          QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>."), true},
         {C::colDescription, QStringLiteral("<Item Description "), 5000, true},
         {C::colDosage, QStringLiteral("<Dosage "), 1, true},
-        {C::colQuantity, QStringLiteral("<Qty "), 400, false, 3, EntryNumber::Fraction, true,
+        {C::colQuantity, QStringLiteral("<Qty "), 400, false, 3, &ui::kinds::fractionQuantity(), true,
          QStringLiteral("Type Quantity to request then Press <Enter>."), true},
-        {C::colAmount, QStringLiteral("<Amount "), 1, true, 0, EntryNumber::None, true, {}, true},
-        {C::colRemarks, QStringLiteral("<Remarks "), 2800, false, 0, EntryNumber::None, true,
+        {C::colAmount, QStringLiteral("<Amount "), 1, true, 0, nullptr, true, {}, true},
+        {C::colRemarks, QStringLiteral("<Remarks "), 2800, false, 0, nullptr, true,
          QStringLiteral("Type Addition Remarks and then Press <Enter>.")},
         {C::colRate, QStringLiteral("<"), 1, true},
     };
@@ -79,7 +78,6 @@ frmEyeCare::frmEyeCare(QWidget *parent) : ui::EntryForm(parent)
     Column { lblMessage, grow(mshflexEntry), Row { cmdMedOption[2], st, cmdMedOption[0], cmdMedOption[1] } }.attachTo(this);
 
     makeEntry(eyeCareTable(), colRemarks);
-    pharmacyEntry::boundNumberColumn(*m_entry, colQuantity, ui::EntryBound::Quantity);
     // Lines typed are lost when the form goes unsaved: Escape, Close and the
     // window's close button ask first, as on the medicine request.
     setAskBeforeLeaving(true);

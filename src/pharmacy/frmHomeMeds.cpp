@@ -92,9 +92,7 @@ frmHomeMeds::frmHomeMeds(QWidget *parent) : ui::EntryForm(parent)
     const ui::LineColumns<Line> table = homeMedsTable();
     makeEntry(ui::entryColumns(table), colGeneric);
     m_lines = &ui::EntryLines<Line>::on(*m_entry, table);
-    pharmacyEntry::boundNumberColumn(*m_entry, colQuantity, ui::EntryBound::Quantity);
     // A line typed by hand (code "00") takes its amount from the nurse.
-    pharmacyEntry::boundNumberColumn(*m_entry, colAmount, ui::EntryBound::Amount);
     // Lines typed are lost when the form goes unsaved: Escape, Close and the
     // window's close button ask first, as on the medicine request.
     setAskBeforeLeaving(true);

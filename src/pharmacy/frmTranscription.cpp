@@ -47,21 +47,20 @@ ui::LineColumns<pharmacyEntry::Line> transcriptionTable()
 {
     using C = frmTranscription;
     using L = pharmacyEntry::Line;
-    using ui::EntryNumber;
     return {
         {{C::colNumber, QStringLiteral("<# "), 350, true, 0}},
-        {{C::colCode, QStringLiteral("<Code "), 850, false, 5, EntryNumber::None, true,
+        {{C::colCode, QStringLiteral("<Code "), 850, false, 5, nullptr, true,
           QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>."), true},
          &L::code},
         {{C::colDescription, QStringLiteral("<Item Description    "), 3400, true, 35}, &L::description},
-        {{C::colDosage, QStringLiteral("<Dosage "), 850, false, 8, EntryNumber::None, true,
+        {{C::colDosage, QStringLiteral("<Dosage "), 850, false, 8, nullptr, true,
           QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>."), true},
          &L::frequency},
-        {{C::colQuantity, QStringLiteral("<Quantity"), 1000, false, 3, EntryNumber::Fraction, true,
+        {{C::colQuantity, QStringLiteral("<Quantity"), 1000, false, 3, &ui::kinds::fractionQuantity(), true,
           QStringLiteral("Type Quantity to request then Press <Enter>."), true},
          &L::quantity},
-        {{C::colAmount, QStringLiteral("<Amount "), 1, true, 3, EntryNumber::Fraction, true, {}, true}, &L::amount},
-        {{C::colRemarks, QStringLiteral("<Remarks    "), 2500, false, 30, EntryNumber::None, true,
+        {{C::colAmount, QStringLiteral("<Amount "), 1, true, 3, &ui::kinds::amount(), true, {}, true}, &L::amount},
+        {{C::colRemarks, QStringLiteral("<Remarks    "), 2500, false, 30, nullptr, true,
           QStringLiteral("Type Addition Remarks and then Press <Enter>.")},
          &L::remarks},
         {{C::colGeneric, {}, 1}},
@@ -119,7 +118,6 @@ frmTranscription::frmTranscription(QWidget *parent) : ui::EntryForm(parent)
     const ui::LineColumns<Line> table = transcriptionTable();
     makeEntry(ui::entryColumns(table), colGeneric);
     m_lines = &ui::EntryLines<Line>::on(*m_entry, table);
-    pharmacyEntry::boundNumberColumn(*m_entry, colQuantity, ui::EntryBound::Quantity);
     m_entry->setUnlockCode(colCode, QStringLiteral("00"));
     m_entry->connectHandlers(this, &frmTranscription::mshflexEntry_EnterCell, &frmTranscription::mshflexEntry_LeaveCell,
                              &frmTranscription::txtEntry_KeyDown, &frmTranscription::txtEntry_KeyPress);

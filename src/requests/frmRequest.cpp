@@ -124,22 +124,21 @@ std::optional<bool> otherRevenueFlag(const QString &idNum, bool mammography)
 ui::EntryColumns requestTable()
 {
     using C = frmRequest;
-    using ui::EntryNumber;
     return {
         {C::colNumber, QStringLiteral(" "), 1, true},
-        {C::colCode, QStringLiteral("<CODE"), 0, false, 10, EntryNumber::None, true,
+        {C::colCode, QStringLiteral("<CODE"), 0, false, 10, nullptr, true,
          QStringLiteral("Type the Examination Code or first few Letter(s) of the Examination name then press the "
                         "<Enter> Key."),
          true},
         {C::colDescription, QStringLiteral("<DESCRIPTION                                      "), 4001, true, 45,
-         EntryNumber::None, true, {}, true},
+         nullptr, true, {}, true},
         // Opened for the departments that bill an exam more than once.
-        {C::colQuantity, QStringLiteral("<QTY"), 0, true, 2, EntryNumber::Fraction, true, {}, true},
-        {C::colAmount, QStringLiteral("<AMOUNT"), 1, true, 6, EntryNumber::None, true, {}, true},
+        {C::colQuantity, QStringLiteral("<QTY"), 0, true, 2, &ui::kinds::quantity(), true, {}, true},
+        {C::colAmount, QStringLiteral("<AMOUNT"), 1, true, 6, nullptr, true, {}, true},
         {C::colSection, QStringLiteral("<SECTION"), 0, true, 3},
-        {C::colStat, QStringLiteral("STAT"), 0, false, 1, EntryNumber::None, true,
+        {C::colStat, QStringLiteral("STAT"), 0, false, 1, nullptr, true,
          QStringLiteral("Type [Y]-YES if the Examination is STAT and [N]-NO if it is ROUTINE.")},
-        {C::colRemarks, QStringLiteral("<REMARKS"), 0, false, 100, EntryNumber::None, true,
+        {C::colRemarks, QStringLiteral("<REMARKS"), 0, false, 100, nullptr, true,
          QStringLiteral("Type additional remarks.")},
         {C::colSpecimen, {}, 0},
         {C::colTransplant, {}, 0},
@@ -823,6 +822,10 @@ void frmRequest::cmdOption_Click(int Index)
         return;
     }
     if (Index == 0) {
+        // Every QTY read again as its typing reads it (".5" bills half an
+        // exam), before anything is sent.
+        if (m_entry->refusesNumberCells())
+            return;
         const QString deptCode = txtDept->text().trimmed();
         if ((modStart::ClientName == QLatin1String("JEQ") || modStart::blnRequireRadioReason)
             && isOneOf(txtDept->text(), {"MR", "MI", "CT", "US", "XR"})) {

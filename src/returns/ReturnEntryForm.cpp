@@ -50,17 +50,16 @@ const QString EntryHeader = QStringLiteral(
 /// without a word.
 const ui::LineColumns<Line> &returnTable()
 {
-    using ui::EntryNumber;
     // Index, caption, width, locked, length, number rule, capitals; the field.
     static const ui::LineColumns<Line> table{
-        {{ChargeSlip, {}, 0, true, 0, EntryNumber::None, false}, &Line::chargeSlip},
-        {{Code, {}, 0, false, 0, EntryNumber::None, false}, &Line::code},
-        {{Description, {}, 0, true, 0, EntryNumber::None, false}, &Line::description},
-        {{QtyIssued, {}, 0, true, 8, EntryNumber::None, false}, &Line::qtyIssued},
-        {{QtyReturned, {}, 0, false, 5, EntryNumber::Decimal, false}, &Line::qtyReturned},
-        {{Stock, {}, 0, true, 0, EntryNumber::None, false}, &Line::stock},
-        {{Amount, {}, 0, true, 0, EntryNumber::None, false}, &Line::amount},
-        {{Remarks, {}, 0, true, 0, EntryNumber::None, true}, &Line::remarks},
+        {{ChargeSlip, {}, 0, true, 0, nullptr, false}, &Line::chargeSlip},
+        {{Code, {}, 0, false, 0, nullptr, false}, &Line::code},
+        {{Description, {}, 0, true, 0, nullptr, false}, &Line::description},
+        {{QtyIssued, {}, 0, true, 8, nullptr, false}, &Line::qtyIssued},
+        {{QtyReturned, {}, 0, false, 5, &ui::kinds::measuredQuantity(), false}, &Line::qtyReturned},
+        {{Stock, {}, 0, true, 0, nullptr, false}, &Line::stock},
+        {{Amount, {}, 0, true, 0, nullptr, false}, &Line::amount},
+        {{Remarks, {}, 0, true, 0, nullptr, true}, &Line::remarks},
     };
     return table;
 }
@@ -758,6 +757,10 @@ void ReturnEntryForm::cmdPrintSave_Click()
 {
     using namespace modStart;
     if (IsAccountClosed())
+        return;
+    // The quantities returned read again as the typing reads them, before
+    // the signature.
+    if (m_entry->refusesNumberCells())
         return;
     const auto signer = modUserChecks::sign(
         {.cancellation = true,

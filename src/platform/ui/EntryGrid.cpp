@@ -26,11 +26,6 @@ int capital(int keyAscii)
     return upper.size() == 1 ? upper.at(0).unicode() : keyAscii;
 }
 
-bool isDigit(int keyAscii)
-{
-    return keyAscii >= '0' && keyAscii <= '9';
-}
-
 } // namespace
 
 EntryGrid::EntryGrid(FlexGrid *grid, QLineEdit *box, EntryColumns columns, QObject *parent)
@@ -46,7 +41,7 @@ EntryGrid::EntryGrid(FlexGrid *grid, QLineEdit *box, EntryColumns columns, QObje
             m_byIndex.resize(column.index + 1, -1);
         m_byIndex[column.index] = i;
         m_entry->setMaxLength(column.index, column.maxLength);
-        m_entry->setNumeric(column.index, column.numeric != EntryNumber::None);
+        m_entry->setNumberKind(column.index, column.number, numberName(column.index));
     }
     m_entry->setCanPlace([this](int row, int col) { return !isLocked(col) && (!m_canPlace || m_canPlace(row, col)); });
     connect(grid, &FlexGrid::KeyPress, this, &EntryGrid::typedOnGrid);
@@ -76,6 +71,8 @@ void EntryGrid::showPromptsIn(QWidget *label, const QString &where)
     m_promptLabel = qobject_cast<QLabel *>(label);
     if (!m_promptLabel)
         return;
+    // A refused key is told on the same line as the prompts.
+    m_entry->numbers().setMessageLine(m_promptLabel);
     ui::connect(m_box.data(), &QLineEdit::textChanged, m_promptLabel.data(), [this] { showPrompt(m_grid->Col()); },
                 where);
 }
@@ -305,46 +302,13 @@ bool fitsBound(const QString &text, EntryBound bound)
     return whole <= wholeDigits && (bound != EntryBound::Amount || decimals <= 2);
 }
 
-QString textWithTyped(const QLineEdit &box, int keyAscii)
-{
-    QString text = box.text();
-    const int start = box.hasSelectedText() ? box.selectionStart() : box.cursorPosition();
-    const int length = box.hasSelectedText() ? int(box.selectedText().size()) : 0;
-    return text.replace(start, length, QChar(char16_t(keyAscii)));
-}
-
-void EntryGrid::setBound(int col, EntryBound bound)
-{
-    m_bounds.insert(col, bound);
-}
-
-void EntryGrid::typePastedByRule(int col)
-{
-    m_entry->setRetypeRule(col, [this](int &keyAscii) { filterKeyPress(keyAscii); });
-}
-
 void EntryGrid::filterKeyPress(int &keyAscii)
 {
-    const EntryColumn &typed = column(m_grid->Col());
-    if (typed.numeric != EntryNumber::None) {
-        if (keyAscii == 0)
-            return;
-        if (keyAscii == 8) {
-            m_entry->filterKeyPress(keyAscii);
-            return;
-        }
-        const bool allowed = isDigit(keyAscii) || keyAscii == '.'
-                             || (typed.numeric == EntryNumber::Fraction && keyAscii == '/');
-        if (!allowed && keyAscii >= ' ')
-            m_entry->refuseNumberTyping();
-        if (!allowed || m_entry->refusesNumberTyping())
-            keyAscii = 0;
-        else if (isDigit(keyAscii) && m_box && !fitsBound(textWithTyped(*m_box, keyAscii), bound(m_grid->Col())))
-            keyAscii = 0;
-        m_entry->passKey(keyAscii);
+    if (column(m_grid->Col()).number) {
+        m_entry->filterKeyPress(keyAscii);
         return;
     }
-    if (typed.upperCase)
+    if (column(m_grid->Col()).upperCase)
         keyAscii = capital(keyAscii);
 }
 
@@ -505,6 +469,41 @@ bool EntryGrid::refuseIncompleteRows() const
         return false;
     MsgBox(incompleteRowsMessage(rows), vbInformation, kNotification);
     return true;
+}
+
+QString EntryGrid::numberName(int col) const
+{
+    QString name = column(col).caption;
+    while (!name.isEmpty() && QStringLiteral("<>^").contains(name.at(0)))
+        name.remove(0, 1);
+    name = name.trimmed();
+    // "Unit Price" reads "unit price" in a sentence; "QTY" stays as shown.
+    return name == name.toUpper() ? name : name.toLower();
+}
+
+bool EntryGrid::refusesNumberCells(const std::function<bool(int, int)> &stored)
+{
+    for (int row = 1; row < m_grid->Rows(); ++row) {
+        if (!hasData(row))
+            continue;
+        for (const EntryColumn &typed : std::as_const(m_columns)) {
+            if (!typed.number || m_grid->ColWidth(typed.index) <= 1)
+                continue;
+            const QString text = m_grid->TextMatrix(row, typed.index);
+            if (text.trimmed().isEmpty() || numberOf(text, *typed.number) || (stored && stored(row, typed.index)))
+                continue;
+            tell(QStringLiteral("Please enter the %1 of row %2 as %3.")
+                     .arg(numberName(typed.index), m_grid->TextMatrix(row, 0).trimmed(), describe(*typed.number)));
+            m_grid->setRow(row);
+            m_grid->setCol(typed.index);
+            if (!place(row, typed.index)) {
+                // A column the row keeps locked: the nurse is put on the row.
+                m_grid->setFocus(Qt::OtherFocusReason);
+            }
+            return true;
+        }
+    }
+    return false;
 }
 
 double EntryGrid::sum(int col, const std::function<double(const QString &)> &number) const

@@ -3,6 +3,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
+#include "platform/ui/NumberKind.h"
 
 #include <QHash>
 #include <QLineEdit>
@@ -23,13 +24,6 @@ class QWidget;
 namespace ui {
 
 class GridEntry;
-
-/// Which characters a column takes from the keyboard.
-enum class EntryNumber {
-    None,     ///< any character (upper-cased where the column says so)
-    Fraction, ///< digits, "." and "/" (a quantity such as "1/2")
-    Decimal,  ///< digits and "." (a price)
-};
 
 /// What a number column holds, for the hospital's limits of a typed number.
 enum class EntryBound {
@@ -54,19 +48,15 @@ const EntryLimits &entryLimits();
 /// at most two decimals for an amount. Says nothing of letters or signs.
 bool fitsBound(const QString &text, EntryBound bound);
 
-/// The box's text as it would read with `keyAscii` typed at its cursor
-/// (replacing its selection).
-QString textWithTyped(const QLineEdit &box, int keyAscii);
-
 /// One column of an item entry grid, as the form declares it: a row of the
 /// form's table, its fields in this order.
 struct EntryColumn
 {
     EntryColumn(int index, QString caption = {}, int width = 0, bool locked = false, int maxLength = 0,
-                EntryNumber numeric = EntryNumber::None, bool upperCase = true, QString prompt = {},
+                const NumberKind *number = nullptr, bool upperCase = true, QString prompt = {},
                 bool completes = false)
         : index(index), caption(std::move(caption)), width(width), locked(locked), maxLength(maxLength),
-          numeric(numeric), upperCase(upperCase), prompt(std::move(prompt)), completes(completes)
+          number(number), upperCase(upperCase), prompt(std::move(prompt)), completes(completes)
     {
     }
 
@@ -81,7 +71,9 @@ struct EntryColumn
     bool locked = false;
     /// The entry box's maximum length in the column; 0: no limit.
     int maxLength = 0;
-    EntryNumber numeric = EntryNumber::None;
+    /// The kind of number the column holds (nullptr: text): the box types
+    /// it by the kind, and the save reads every cell of it again.
+    const NumberKind *number = nullptr;
     /// Letters typed into the column are capitals.
     bool upperCase = true;
     /// What to type in the column, for the form's message line.
@@ -230,21 +222,10 @@ public:
     void leaveCell(int beforeCol);
     void hide();
     /// The column's typing rules applied to a typed character (0 drops it):
-    /// a number column takes its digits, backspace and nothing else, and no
-    /// digit beyond its bound (setBound); a letter or a blank typed there
-    /// refuses the typing until the nurse deletes or the box moves
-    /// (GridEntry::refuseNumberTyping()); the others take capitals where the
-    /// table says so.
+    /// a number column takes what its kind may become (a refused character
+    /// marks the box until the nurse edits it, NumberField), the others
+    /// take capitals where the table says so.
     void filterKeyPress(int &keyAscii);
-    /// The column holds a quantity or an amount: the box refuses, as it is
-    /// typed, more digits than the hospital's limit allows.
-    void setBound(int col, EntryBound bound);
-    EntryBound bound(int col) const { return m_bounds.value(col, EntryBound::None); }
-    /// A text that reaches the number column's box other than by a typed
-    /// key (a paste through its menu, a drop) is typed into it character
-    /// by character by the column's rule (filterKeyPress()), so that
-    /// pasting a text leaves what typing it would.
-    void typePastedByRule(int col);
     /// The nearest open column after `col` up to `last`, or before it down
     /// to `last` (direction -1); -1 when there is none.
     int nextOpenColumn(int col, int last, int direction = 1) const;
@@ -288,6 +269,16 @@ public:
     static QString incompleteRowsMessage(const QList<int> &rows);
     /// Tells the incomplete rows, if any ("Notification"); true when it did.
     bool refuseIncompleteRows() const;
+    /// The save's reading of every number cell the nurse types, the same
+    /// reading as the typing rule (numberOf): for the first that holds no
+    /// number of its column's kind, tells "Please enter the <what> of row
+    /// <n> as <the kind>.", puts the box on the cell and answers true. A
+    /// blank cell is left to the check of complete rows; a cell whose
+    /// text is still the one `stored` answers for (a line loaded as saved
+    /// earlier) stands.
+    bool refusesNumberCells(const std::function<bool(int row, int col)> &stored = {});
+    /// The column's name in the kind's words ("quantity").
+    QString numberName(int col) const;
     /// The column's numbers added up over the data rows, each read by
     /// `number` (the hospital's reading of a cell).
     double sum(int col, const std::function<double(const QString &)> &number) const;
@@ -360,7 +351,6 @@ private:
     /// The grid holds the keyboard for the hidden box (returnKeyboard()).
     bool m_gridHoldsKeys = false;
     Numbering m_numbering = Numbering::ByCounter;
-    QHash<int, EntryBound> m_bounds;
     std::unique_ptr<EntryLineStore> m_lines;
 };
 

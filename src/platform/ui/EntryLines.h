@@ -14,9 +14,9 @@
 //     };
 //     const ui::LineColumns<Line> table{
 //         {{colNumber, "<#", 300, true}},
-//         {{colCode, "<Code", 900, false, 8, ui::EntryNumber::None, true, "Type the code", true}, &Line::code},
+//         {{colCode, "<Code", 900, false, 8, nullptr, true, "Type the code", true}, &Line::code},
 //         {{colDescription, "<Description", 3000, true}, &Line::description},
-//         {{colQuantity, ">Qty", 600, false, 5, ui::EntryNumber::Fraction}, &Line::quantity},
+//         {{colQuantity, ">Qty", 600, false, 5, &ui::kinds::quantity()}, &Line::quantity},
 //     };
 //     m_entry = new ui::EntryGrid(mshflexEntry, txtEntry, ui::entryColumns(table), this);
 //     m_lines = &ui::EntryLines<Line>::on(*m_entry, table);

@@ -14,18 +14,6 @@
 
 namespace ui {
 
-Insertion insertionOf(const QString &before, const QString &after)
-{
-    Insertion edit;
-    while (edit.head < before.size() && edit.head < after.size() && before.at(edit.head) == after.at(edit.head))
-        ++edit.head;
-    while (edit.tail < before.size() - edit.head && edit.tail < after.size() - edit.head
-           && before.at(before.size() - 1 - edit.tail) == after.at(after.size() - 1 - edit.tail))
-        ++edit.tail;
-    edit.inserted = after.mid(edit.head, after.size() - edit.head - edit.tail);
-    return edit;
-}
-
 GridEntry::GridEntry(FlexGrid *grid, QLineEdit *box, Mode mode, QObject *parent)
     : QObject(parent ? parent : grid), m_grid(grid), m_box(box), m_mode(mode)
 {
@@ -33,17 +21,10 @@ GridEntry::GridEntry(FlexGrid *grid, QLineEdit *box, Mode mode, QObject *parent)
     m_boxObject = box;
     box->installEventFilter(this);
     connect(box, &QLineEdit::selectionChanged, this, &GridEntry::keepOfferSelected);
-    // An emptied box takes typing again. The box is read rather than the
-    // signal's text: a paste that the rule typed anew still signals the
-    // text as pasted.
-    connect(box, &QLineEdit::textChanged, this, [this] {
-        const QString shown = m_box->text();
-        if (shown.isEmpty() && !m_boxText.isEmpty())
-            m_numberTypingRefused = false;
-        if (!m_retyping)
-            m_boxText = shown;
-    });
-    connect(box, &QLineEdit::textEdited, this, &GridEntry::retypeEdit);
+    // Made before the form's own key handlers are connected, so that the
+    // kind decides on a key before they see it.
+    m_numbers = new NumberField(*box, kinds::quantity(), {}, true);
+    m_numbers->letGo();
     if (mode == Manual)
         return;
     connect(grid, &FlexGrid::EnterCell, this, &GridEntry::onEnterCell);
@@ -86,40 +67,25 @@ bool GridEntry::isLocked(int col) const
     return m_locked.contains(col);
 }
 
-void GridEntry::setNumeric(int col, bool numeric)
+void GridEntry::setNumberKind(int col, const NumberKind *kind, const QString &what)
 {
-    if (numeric)
-        m_numeric.insert(col);
+    if (kind)
+        m_kinds.insert(col, {kind, what});
     else
-        m_numeric.remove(col);
+        m_kinds.remove(col);
 }
 
-bool GridEntry::isNumeric(int col) const
+void GridEntry::holdColumn(int col)
 {
-    return m_numeric.contains(col);
-}
-
-void GridEntry::setWholeNumber(int col, bool whole)
-{
-    if (whole)
-        m_wholeNumber.insert(col);
-    else
-        m_wholeNumber.remove(col);
-}
-
-bool GridEntry::isWholeNumber(int col) const
-{
-    return m_wholeNumber.contains(col);
-}
-
-void GridEntry::setRetypeRule(int col, std::function<void(int &)> rule)
-{
-    m_retypeRules.insert(col, std::move(rule));
-}
-
-void GridEntry::setBound(int col, EntryBound bound)
-{
-    m_bounds.insert(col, bound);
+    // A number column is held by its kind, which is how long a number may
+    // be: the box takes the cell afresh under it.
+    m_heldCol = col;
+    if (const NumberColumn number = m_kinds.value(col); number.kind) {
+        m_numbers->setKind(*number.kind);
+        m_numbers->setWhat(number.what);
+    } else {
+        m_numbers->letGo();
+    }
 }
 
 void GridEntry::setSideControl(int col, QWidget *control)
@@ -188,8 +154,8 @@ bool GridEntry::place(int row, int col)
         side->show();
     }
     m_offered = false;
-    m_numberTypingRefused = false;
     m_box->setMaxLength(maxLength(col) > 0 ? maxLength(col) : 32767);
+    holdColumn(col);
     m_box->setText(m_grid->TextMatrix(row, col));
     m_box->selectAll();
     m_offered = true;
@@ -203,7 +169,8 @@ bool GridEntry::place(int row, int col)
 void GridEntry::hide()
 {
     m_offered = false;
-    m_numberTypingRefused = false;
+    if (m_numbers)
+        m_numbers->letGo();
     for (const QPointer<QWidget> &control : std::as_const(m_sideControls)) {
         if (control)
             control->hide();
@@ -298,52 +265,22 @@ void GridEntry::removeRow(int row)
 
 void GridEntry::filterKeyPress(int &keyAscii)
 {
-    // Backspace is the nurse taking her typing in hand again.
+    if (!m_grid || keyAscii == 0 || keyAscii == 13 || keyAscii == 27)
+        return;
+    if (m_kinds.contains(m_grid->Col())) {
+        if (!m_numbers->isHeld() || m_heldCol != m_grid->Col())
+            holdColumn(m_grid->Col());
+        m_numbers->typeKey(keyAscii);
+        return;
+    }
     if (keyAscii == 8)
-        m_numberTypingRefused = false;
-    if (!m_grid || keyAscii == 0 || keyAscii == 8 || keyAscii == 13 || keyAscii == 27)
         return;
-    if (isWholeNumber(m_grid->Col())) {
-        const bool digit = keyAscii >= '0' && keyAscii <= '9';
-        // Delete is the nurse deleting, as Backspace is.
-        if (keyAscii == 127) {
-            m_numberTypingRefused = false;
-            return;
-        }
-        if (!digit && keyAscii >= ' ')
-            refuseNumberTyping();
-        if (!digit || m_numberTypingRefused
-            || (m_box && !fitsBound(textWithTyped(*m_box, keyAscii), m_bounds.value(m_grid->Col()))))
-            keyAscii = 0;
-        m_passedKey = keyAscii;
-        return;
-    }
-    if (isNumeric(m_grid->Col())) {
-        const bool allowed = (keyAscii >= '0' && keyAscii <= '9') || keyAscii == '.' || keyAscii == '/';
-        if (!allowed && keyAscii >= ' ')
-            refuseNumberTyping();
-        if (!allowed || m_numberTypingRefused)
-            keyAscii = 0;
-        return;
-    }
     if (m_upperCase && keyAscii < 0x10000) {
         const QChar c(keyAscii);
         const QString upper = QString(c).toUpper();
         if (c.isLower() && upper.size() == 1)
             keyAscii = upper.at(0).unicode();
     }
-}
-
-void GridEntry::refuseNumberTyping()
-{
-    if (m_numberTypingRefused || !m_grid || !m_box)
-        return;
-    const QString cell = m_grid->TextMatrix(m_grid->Row(), m_grid->Col());
-    if (!m_cellFollowsBox)
-        m_box->setText(cell);
-    m_box->selectAll();
-    // Set after the text, whose emptying would clear it.
-    m_numberTypingRefused = true;
 }
 
 bool GridEntry::eventFilter(QObject *watched, QEvent *event)
@@ -385,48 +322,6 @@ void GridEntry::offerTyped()
     m_box->selectAll();
     m_offered = true;
     m_offeredText = m_box->text();
-}
-
-void GridEntry::retypeEdit(const QString &text)
-{
-    // The box's text before the edit: the edit's own textChanged follows.
-    const QString before = m_boxText;
-    const int passed = std::exchange(m_passedKey, 0);
-    if (m_retyping || !m_grid || !m_box)
-        return;
-    const std::function<void(int &)> rule = m_retypeRules.value(m_grid->Col());
-    if (!isWholeNumber(m_grid->Col()) && !rule)
-        return;
-    const auto [head, inserted, tail] = insertionOf(before, text);
-    // A deletion, or the key the rule has just let through.
-    if (inserted.isEmpty() || (inserted.size() == 1 && inserted.at(0).unicode() == passed))
-        return;
-    const QScopedValueRollback<bool> retyping(m_retyping, true);
-    // The paste replaced the offered text: the text put back for the
-    // retyping is no offer to select again (a pasted 1/2 over an offered 2
-    // kept 1/).
-    m_offered = false;
-    if (m_numberTypingRefused) {
-        // The box takes nothing more until the nurse deletes.
-        m_box->setText(before);
-        m_box->selectAll();
-        m_numberTypingRefused = true;
-    } else {
-        m_box->setText(text.left(head) + text.right(tail));
-        m_box->setCursorPosition(int(head));
-        for (const QChar c : inserted) {
-            int key = c.unicode();
-            if (rule && !isWholeNumber(m_grid->Col()))
-                rule(key);
-            else
-                filterKeyPress(key);
-            if (key != 0)
-                m_box->insert(QString(QChar(key)));
-        }
-        m_passedKey = 0;
-    }
-    m_boxText = m_box->text();
-    emit Retyped();
 }
 
 void GridEntry::keepOfferSelected()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/EntryGrid.h"
+#include "platform/ui/NumberField.h"
 
 #include <QHash>
 #include <QObject>
@@ -16,22 +17,12 @@ namespace ui {
 
 class FlexGrid;
 
-/// What an edit of a box put into it (a typed key, a paste, a drop): the
-/// text between the part of the old text that stayed in front of it
-/// (`head` characters) and the part that stayed behind it (`tail`).
-struct Insertion
-{
-    qsizetype head = 0;
-    QString inserted;
-    qsizetype tail = 0;
-};
-Insertion insertionOf(const QString &before, const QString &after);
-
 /// The entry box of the keyboard-driven entry forms: one text box laid over
 /// the current cell of a grid, carrying the typing until Enter commits it
 /// into the cell. The form says which columns take input (locked columns
-/// are passed over), each column's maximum length, which columns take
-/// digits only ("0"-"9", "." and "/"), and when a row is complete; the box
+/// are passed over), each column's maximum length, which columns hold a
+/// number of a kind (typed by the box's NumberField), and when a row is
+/// complete; the box
 /// keeps column 0 numbered and one blank row at the end once the rows above
 /// are complete.
 ///
@@ -60,31 +51,13 @@ public:
     void setLocked(int col, bool locked);
     void setLockedColumns(const QList<int> &cols);
     bool isLocked(int col) const;
-    void setNumeric(int col, bool numeric);
-    bool isNumeric(int col) const;
-    /// The column takes a whole number (a fee): digits only, so that a
-    /// point, a comma, a letter or a minus refuses the typing as a letter
-    /// does in a number column. A text that reaches the box other than by a
-    /// typed key (a paste through its menu, a drop) is typed into it
-    /// character by character by the same rule, so that typing and pasting
-    /// the same text leave the same number.
-    void setWholeNumber(int col, bool whole);
-    bool isWholeNumber(int col) const;
-    /// A number column whose keys the form's own rule filters (the entry
-    /// grid's column rule): a text that reaches the box other than by a
-    /// typed key is typed into it character by character by that rule, as
-    /// a whole-number column's is by its own.
-    void setRetypeRule(int col, std::function<void(int &keyAscii)> rule);
-    /// The key the form's own rule has just let through: the box's edit
-    /// that follows is that key, not a text to type anew.
-    void passKey(int keyAscii) { m_passedKey = keyAscii; }
-    /// The column holds a quantity or an amount: a digit beyond the
-    /// hospital's limit is dropped as it is typed (or pasted).
-    void setBound(int col, EntryBound bound);
-    /// The form copies the box into its cell after every key (the fee
-    /// lists): a refusal then keeps the text as it stood before the refused
-    /// character, which the cell already holds for a typed key.
-    void setCellFollowsBox(bool on) { m_cellFollowsBox = on; }
+    /// The column holds a number of the kind (nullptr: text), named
+    /// `what` in the kind's words: the box types it through its one
+    /// NumberField, whose kind follows the column the box lies on.
+    void setNumberKind(int col, const NumberKind *kind, const QString &what = {});
+    const NumberKind *numberKind(int col) const { return m_kinds.value(col).kind; }
+    /// The box's number engine.
+    NumberField &numbers() const { return *m_numbers; }
     /// The box is laid only over columns first..last (default 1..last).
     void setEditableColumns(int first, int last);
     /// Upper-cases what is typed in the other columns (default on).
@@ -137,23 +110,9 @@ public:
     /// Removes a row, keeping at least one (blanked), renumbering and
     /// putting the box back over the current cell.
     void removeRow(int row);
-    /// Applies the column's typing rules to a typed character (0 = drop).
-    /// A number column that is typed a letter or a blank refuses the
-    /// typing (refuseNumberTyping()).
+    /// Applies the column's typing rules to a typed character (0 = drop):
+    /// a number column's kind (NumberField::typeKey()), capitals elsewhere.
     void filterKeyPress(int &keyAscii);
-    /// What is typed into a number column is not a number (a dosage typed
-    /// where the cursor had moved on to the quantity): the box drops the
-    /// digits typed since it was placed, offers the cell's text again and
-    /// takes no more characters until the nurse deletes (Backspace, or the
-    /// box emptied) or the box is placed anew. Digits
-    /// picked out of a word would make a number the nurse never typed ("1
-    /// amp q12h" read as 112).
-    void refuseNumberTyping();
-    /// True while the box refuses what is typed (refuseNumberTyping()).
-    bool refusesNumberTyping() const { return m_numberTypingRefused; }
-    /// The form laid the box over a cell by its own step (not place()):
-    /// the box takes typing again.
-    void acceptTyping() { m_numberTypingRefused = false; }
 
 signals:
     /// Enter in the box, before the text goes into the cell. The form may
@@ -161,28 +120,24 @@ signals:
     void Validate(int row, int col, QString &text, bool &cancel);
     /// A cell received the box's text.
     void Committed(int row, int col);
-    /// A text that came into a whole-number column other than by a typed
-    /// key was typed by the column's rule; no key follows it, so a form
-    /// that copies the box on a key's release copies it now.
-    void Retyped();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void keepOfferSelected();
+    /// The box's number engine takes the column's kind, or lets go.
+    void holdColumn(int col);
     void onEnterCell();
     void onLeaveCell();
     void onKeyDown(int &key, int shift);
     void onKeyPress(int &keyAscii);
-    void retypeEdit(const QString &text);
 
     QPointer<FlexGrid> m_grid;
     QPointer<QLineEdit> m_box;
     Mode m_mode;
     QVector<int> m_maxLength;
     QSet<int> m_locked;
-    QSet<int> m_numeric;
     int m_firstEditable = 1;
     int m_lastEditable = -1;
     bool m_upperCase = true;
@@ -195,18 +150,15 @@ private:
     /// The text place() offered, while the nurse has not acted on it.
     bool m_offered = false;
     QString m_offeredText;
-    bool m_numberTypingRefused = false;
-    QSet<int> m_wholeNumber;
-    QHash<int, std::function<void(int &)>> m_retypeRules;
-    QHash<int, EntryBound> m_bounds;
-    bool m_cellFollowsBox = false;
-    /// The box's text as it stood before an edit.
-    QString m_boxText;
-    /// The character filterKeyPress() last let through, until the box
-    /// takes it.
-    int m_passedKey = 0;
-    /// The rule is typing a pasted text into the box.
-    bool m_retyping = false;
+    struct NumberColumn
+    {
+        const NumberKind *kind = nullptr;
+        QString what;
+    };
+    QHash<int, NumberColumn> m_kinds;
+    NumberField *m_numbers = nullptr;
+    /// The column whose kind the engine holds.
+    int m_heldCol = -1;
 };
 
 } // namespace ui

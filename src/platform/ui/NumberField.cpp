@@ -15,36 +15,24 @@ namespace ui {
 
 namespace {
 
-/// What an edit put into a box: the text between the part of the old text
-/// that stayed in front of it and the part that stayed behind it, and how
-/// much of the old text it replaced.
-struct Edit
-{
-    qsizetype head = 0;
-    QString inserted;
-    qsizetype tail = 0;
-    qsizetype replaced = 0;
-};
-
-Edit editOf(const QString &before, const QString &after)
-{
-    Edit edit;
-    while (edit.head < before.size() && edit.head < after.size() && before.at(edit.head) == after.at(edit.head))
-        ++edit.head;
-    while (edit.tail < before.size() - edit.head && edit.tail < after.size() - edit.head
-           && before.at(before.size() - 1 - edit.tail) == after.at(after.size() - 1 - edit.tail))
-        ++edit.tail;
-    edit.inserted = after.mid(edit.head, after.size() - edit.head - edit.tail);
-    edit.replaced = before.size() - edit.head - edit.tail;
-    return edit;
-}
-
 /// A box's own text can be longer than its maximum length allows only if
 /// the box cuts what comes in: the kind says how long a number may be, and
 /// a paste is taken whole or refused whole, never cut.
 constexpr int kNoLength = 32767;
 
 } // namespace
+
+Insertion insertionOf(const QString &before, const QString &after)
+{
+    Insertion edit;
+    while (edit.head < before.size() && edit.head < after.size() && before.at(edit.head) == after.at(edit.head))
+        ++edit.head;
+    while (edit.tail < before.size() - edit.head && edit.tail < after.size() - edit.head
+           && before.at(before.size() - 1 - edit.tail) == after.at(after.size() - 1 - edit.tail))
+        ++edit.tail;
+    edit.inserted = after.mid(edit.head, after.size() - edit.head - edit.tail);
+    return edit;
+}
 
 NumberField::NumberField(QLineEdit &box, const NumberKind &kind, QString what, bool blankAllowed)
     : QObject(&box), m_box(box), m_kind(kind), m_what(std::move(what)), m_blankAllowed(blankAllowed)
@@ -65,9 +53,16 @@ NumberField::NumberField(QLineEdit &box, const NumberKind &kind, QString what, b
 void NumberField::setKind(const NumberKind &kind)
 {
     m_kind = kind;
+    m_held = true;
     m_box.setMaxLength(kNoLength);
     m_before = m_box.text();
     unmark();
+}
+
+void NumberField::letGo()
+{
+    unmark();
+    m_held = false;
 }
 
 void NumberField::setMessageLine(QLabel *line)
@@ -110,7 +105,7 @@ void NumberField::markSaved()
 
 QString NumberField::refusal() const
 {
-    if (!m_box.isEnabled() || m_box.isReadOnly())
+    if (!m_held || !m_box.isEnabled() || m_box.isReadOnly())
         return {};
     if (m_marked)
         return words();
@@ -123,7 +118,7 @@ QString NumberField::refusal() const
 
 void NumberField::typeKey(int &keyAscii)
 {
-    if (keyAscii == 0 || m_box.isReadOnly())
+    if (!m_held || keyAscii == 0 || m_box.isReadOnly())
         return;
     if (keyAscii == 8 || keyAscii == 127) {
         unmark();
@@ -152,7 +147,13 @@ void NumberField::typeKey(int &keyAscii)
 
 void NumberField::keyDown(int &key, int shift)
 {
-    if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+    if (!m_held)
+        return;
+    if (key == Qt::Key_Return && m_marked) {
+        // Enter takes no part of a refused number into a cell or a step.
+        key = 0;
+        showWords();
+    } else if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
         unmark();
     } else if (key == Qt::Key_A && shift == vbCtrlMask) {
         // Ctrl+A selects the whole number, whatever the form's own keys
@@ -164,17 +165,22 @@ void NumberField::keyDown(int &key, int shift)
 
 void NumberField::edited(const QString &text)
 {
+    if (!m_held) {
+        m_before = text;
+        return;
+    }
     if (m_setting)
         return;
     const QString before = m_before;
-    const Edit edit = editOf(before, text);
+    const Insertion edit = insertionOf(before, text);
+    const qsizetype replaced = before.size() - edit.head - edit.tail;
     if (edit.inserted.isEmpty()) {
         // A deletion: the nurse takes her typing in hand again.
         m_before = text;
         unmark();
         return;
     }
-    if ((m_marked && edit.replaced == 0) || !mayBecome(text, m_kind)) {
+    if ((m_marked && replaced == 0) || !mayBecome(text, m_kind)) {
         // A paste or a drop is taken whole or not at all: the box goes
         // back to what stood before it.
         {
@@ -267,7 +273,7 @@ void NumberField::hideWords()
 
 bool NumberField::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != &m_box)
+    if (watched != &m_box || !m_held)
         return false;
     switch (event->type()) {
     case QEvent::FocusIn: {

@@ -21,6 +21,17 @@ class QLineEdit;
 
 namespace ui {
 
+/// What an edit of a box put into it (a typed key, a paste, a drop): the
+/// text between the part of the old text that stayed in front of it
+/// (`head` characters) and the part that stayed behind it (`tail`).
+struct Insertion
+{
+    qsizetype head = 0;
+    QString inserted;
+    qsizetype tail = 0;
+};
+Insertion insertionOf(const QString &before, const QString &after);
+
 class NumberField : public QObject
 {
     Q_OBJECT
@@ -42,6 +53,10 @@ public:
     /// A grid's box moved to another column: the kind of the column, typed
     /// afresh.
     void setKind(const NumberKind &kind);
+    /// A grid's box moved to a column of text: the field lets the box go
+    /// until the next setKind().
+    void letGo();
+    bool isHeld() const { return m_held; }
     /// The form's message line, where the kind's words go instead of beside
     /// the box.
     void setMessageLine(QLabel *line);
@@ -94,6 +109,7 @@ private:
     QPointer<QLabel> m_beside;
     QString m_styleBefore;
     bool m_marked = false;
+    bool m_held = true;
     /// The box's text before an edit.
     QString m_before;
     QString m_stored;

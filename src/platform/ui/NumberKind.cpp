@@ -361,6 +361,16 @@ const NumberKind &fractionQuantity()
     return kind;
 }
 
+const NumberKind &measuredQuantity()
+{
+    static const NumberKind kind = [] {
+        NumberKind k = decimal("quantity", 2, 0.01, 9999, true);
+        k.fromHospitalQuantity = true;
+        return k;
+    }();
+    return kind;
+}
+
 const NumberKind &amount()
 {
     static const NumberKind kind = [] {

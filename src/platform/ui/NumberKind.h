@@ -74,6 +74,10 @@ QString shown(double value, const NumberKind &kind);
 namespace kinds {
 const NumberKind &quantity();
 const NumberKind &fractionQuantity();
+/// A charged quantity that some lines take in decimals (oxygen is charged
+/// by its readings): two decimals, above 0 up to the largest quantity; the
+/// line's own step holds the others to whole numbers.
+const NumberKind &measuredQuantity();
 const NumberKind &amount();
 const NumberKind &fee();
 const NumberKind &rate();

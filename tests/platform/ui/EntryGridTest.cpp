@@ -34,12 +34,12 @@ EntryColumns requestLines()
 {
     return {
         {colNo, QStringLiteral("<# "), 300, true},
-        {colCode, QStringLiteral("<Code "), 900, false, 6, EntryNumber::None, true, QStringLiteral("Type the code."), true},
-        {colName, QStringLiteral("<Name "), 2500, true, 0, EntryNumber::None, true, {}, true},
-        {colQty, QStringLiteral("<Qty"), 600, false, 3, EntryNumber::Fraction, true, QStringLiteral("Type the quantity."),
+        {colCode, QStringLiteral("<Code "), 900, false, 6, nullptr, true, QStringLiteral("Type the code."), true},
+        {colName, QStringLiteral("<Name "), 2500, true, 0, nullptr, true, {}, true},
+        {colQty, QStringLiteral("<Qty"), 600, false, 3, &kinds::quantity(), true, QStringLiteral("Type the quantity."),
          true},
-        {colPrice, QStringLiteral("<Price "), 900, true, 0, EntryNumber::Decimal, true, {}, true},
-        {colRemarks, QStringLiteral("<Remarks "), 2000, false, 30, EntryNumber::None, false, {}},
+        {colPrice, QStringLiteral("<Price "), 900, true, 0, &kinds::amount(), true, {}, true},
+        {colRemarks, QStringLiteral("<Remarks "), 2000, false, 30, nullptr, false, {}},
         {colKey, {}, 0, true},
     };
 }
@@ -553,7 +553,7 @@ TEST(EntryGrid, TypingFollowsTheColumnsRulesAndTheBoxRestoresARow)
     {
         int col, typed, kept;
     } cases[] = {
-        {colQty, '7', '7'},   {colQty, '/', '/'},   {colQty, '.', '.'},  {colQty, 'a', 0},  {colQty, 8, 8},
+        {colQty, '7', '7'},   {colQty, '/', 0},     {colQty, '.', 0},    {colQty, 'a', 0},  {colQty, 8, 8},
         {colPrice, '7', '7'}, {colPrice, '/', 0},   {colPrice, 'a', 0},  {colPrice, 8, 8},
         {colCode, 'a', 'A'},  {colCode, u'\u00df', u'\u00df'},           {colRemarks, 'a', 'a'},
     };
@@ -576,16 +576,14 @@ TEST(EntryGrid, TypingFollowsTheColumnsRulesAndTheBoxRestoresARow)
     EXPECT_EQ(kept.grid->TextMatrix(1, colName), QStringLiteral("C1 NAME"));
 }
 
-// A quantity or amount column takes no digit beyond the hospital's limit as
-// it is typed: no more whole digits than the limit has, an amount two
-// decimals; leading zeros and a selection the digit replaces count as they
-// read.
-TEST(EntryGrid, ABoundColumnRefusesDigitsBeyondTheLimit)
+// A number column takes a key only where the text may still become a number
+// of its kind: no digit past the hospital's limit, no third decimal in an
+// amount, a separator only where a group of thousands can follow; a digit
+// that replaces a selection counts as it reads.
+TEST(EntryGrid, ANumberColumnTakesOnlyWhatItsKindMayBecome)
 {
-    setEntryLimits({9999, 99999999.99});
+    setHospitalLimits({9999, 99999999.99, false});
     EntryForm form;
-    form.entry->setBound(colQty, EntryBound::Quantity);
-    form.entry->setBound(colPrice, EntryBound::Amount);
     const struct
     {
         int col;
@@ -593,10 +591,10 @@ TEST(EntryGrid, ABoundColumnRefusesDigitsBeyondTheLimit)
         int selected; ///< characters selected from the start
         int typed, kept;
     } cases[] = {
-        {colQty, "999", 0, '9', '9'},        {colQty, "9999", 0, '9', 0},       {colQty, "9999", 0, '.', '.'},
-        {colQty, "0009", 0, '9', '9'},       {colQty, "9999", 4, '5', '5'},     {colQty, "1/", 0, '2', '2'},
-        {colPrice, "99999999", 0, '9', 0},   {colPrice, "9999999", 0, '9', '9'}, {colPrice, "12.5", 0, '0', '0'},
-        {colPrice, "12.50", 0, '1', 0},      {colPrice, "99999999.9", 0, '9', '9'},
+        {colQty, "999", 0, '9', '9'},         {colQty, "9999", 0, '9', 0},        {colQty, "9998", 0, '.', 0},
+        {colQty, "9999", 4, '5', '5'},        {colQty, "12", 0, ',', 0},          {colQty, "9", 0, ',', ','},
+        {colPrice, "99999999", 0, '9', 0},    {colPrice, "9999999", 0, '9', '9'}, {colPrice, "12.5", 0, '0', '0'},
+        {colPrice, "12.50", 0, '1', 0},       {colPrice, "99999999.9", 0, '9', '9'}, {colPrice, "12,000", 0, '.', '.'},
         {colRemarks, "99999999999", 0, '9', '9'},
     };
     for (const auto &c : cases) {
@@ -612,14 +610,14 @@ TEST(EntryGrid, ABoundColumnRefusesDigitsBeyondTheLimit)
         EXPECT_EQ(key, c.kept);
     }
     // A smaller limit takes fewer digits.
-    setEntryLimits({50, 1000});
+    setHospitalLimits({50, 1000, false});
     form.grid->setCol(colQty);
     form.box->setText(QStringLiteral("99"));
     form.box->end(false);
     int key = '9';
     form.entry->filterKeyPress(key);
     EXPECT_EQ(key, 0);
-    setEntryLimits({});
+    setHospitalLimits({});
 }
 
 TEST(EntryGrid, F3DeletesWhereverTheFocusIsAndNoApostropheIsTyped)

@@ -34,9 +34,9 @@ LineColumns<Line> table()
 {
     return {
         {{colNo, QStringLiteral("<# "), 300, true}},
-        {{colCode, QStringLiteral("<Code "), 900, false, 6, EntryNumber::None, true, {}, true}, &Line::code},
-        {{colName, QStringLiteral("<Name "), 2500, true, 0, EntryNumber::None, true, {}, true}, &Line::name},
-        {{colQty, QStringLiteral("<Qty"), 600, false, 3, EntryNumber::Fraction, true, {}, true}, &Line::quantity},
+        {{colCode, QStringLiteral("<Code "), 900, false, 6, nullptr, true, {}, true}, &Line::code},
+        {{colName, QStringLiteral("<Name "), 2500, true, 0, nullptr, true, {}, true}, &Line::name},
+        {{colQty, QStringLiteral("<Qty"), 600, false, 3, &kinds::quantity(), true, {}, true}, &Line::quantity},
         {{colBlank, {}, 0, true}},
     };
 }

@@ -46,7 +46,7 @@ public:
         grid->setTextMatrix(1, colNo, QStringLiteral("1"));
         entry = new GridEntry(grid, box, GridEntry::Automatic, this);
         entry->setLocked(colName, true);
-        entry->setNumeric(colQty, true);
+        entry->setNumberKind(colQty, &ui::kinds::quantity(), QStringLiteral("quantity"));
         entry->setMaxLength(colCode, 6);
         entry->setMaxLength(colQty, 2);
     }

@@ -73,7 +73,7 @@ frmSample::frmSample()
     entry = new ui::GridEntry(mshflexEntry, txtEntry, ui::GridEntry::Automatic, this);
     entry->setMaxLength(colCode, 10);
     entry->setMaxLength(colQty, 2);
-    entry->setNumeric(colQty, true);
+    entry->setNumberKind(colQty, &ui::kinds::quantity(), QStringLiteral("quantity"));
     entry->setLocked(colDescription, true);
     // A row without an exam takes input only in its code.
     entry->setCanPlace([this](int row, int col) {
