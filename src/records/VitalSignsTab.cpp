@@ -90,7 +90,7 @@ bool readable(const QLineEdit *box)
 /// and left as it was stands as it is.
 bool typed(const QLineEdit *box)
 {
-    return !box->text().isEmpty() && field(box).changedByNurse();
+    return !box->text().trimmed().isEmpty() && field(box).changedByNurse();
 }
 
 /// The text a save writes for the box.
@@ -434,17 +434,19 @@ void VitalSignsTab::cmdSaveVitalSign_Click()
         cmbProfile->setFocus();
         return;
     }
+    // A box of blanks is a blank box: it is read, and saved, as nothing.
+    const auto blank = [](const QLineEdit *box) { return box->text().trimmed().isEmpty(); };
     if (!modStart::VSAllowINC) {
-        if (txtBloodPressure[0]->text().isEmpty() || txtBloodPressure[1]->text().isEmpty()) {
+        if (blank(txtBloodPressure[0]) || blank(txtBloodPressure[1])) {
             ui::MsgBox(QStringLiteral("Please enter blood pressure."), ui::vbCritical, kNotification);
             return;
         }
-        if (txtTemperature->text().isEmpty()) {
+        if (blank(txtTemperature)) {
             ui::MsgBox(QStringLiteral("Please enter body temperature."), ui::vbCritical, kNotification);
             txtTemperature->setFocus();
             return;
         }
-        if (txtRespiratoryrate->text().isEmpty()) {
+        if (blank(txtRespiratoryrate)) {
             ui::MsgBox(QStringLiteral("Please enter respiratory rate."), ui::vbCritical, kNotification);
             txtRespiratoryrate->setFocus();
             return;
@@ -455,8 +457,8 @@ void VitalSignsTab::cmdSaveVitalSign_Click()
     if (ui::refusesAtSave({&field(txtBloodPressure[0]), &field(txtBloodPressure[1]), &field(txtTemperature),
                            &field(txtPulserate), &field(txtRespiratoryrate), &field(txtO2Sat)}))
         return;
-    const bool systolicGiven = !txtBloodPressure[0]->text().trimmed().isEmpty();
-    const bool diastolicGiven = !txtBloodPressure[1]->text().trimmed().isEmpty();
+    const bool systolicGiven = !blank(txtBloodPressure[0]);
+    const bool diastolicGiven = !blank(txtBloodPressure[1]);
     if ((systolicGiven || !modStart::VSAllowINC) && value(txtBloodPressure[0]) > settings.SystolicMax()) {
         ui::MsgBox(QStringLiteral("Please verify the Systolic. It must be equal or lesser than ") +
                        number(settings.SystolicMax()) + QStringLiteral("."),

@@ -177,7 +177,15 @@ void frmDailyMonitoring::PlaceEntryBox(int col, int row)
 {
     if (col < SheetFirstShift || col > SheetLastShift)
         return;
+    // The box's words name the count it lies over, as the save does.
+    ui::numberFieldOf(*txtEntry)->setWhat(countName(row, col));
     m_entry->place(row, col);
+}
+
+QString frmDailyMonitoring::countName(int row, int col) const
+{
+    return QStringLiteral("%1 count of %2")
+        .arg(QLatin1String(kShiftNames[col - SheetFirstShift]), grdActivities->TextMatrix(row, SheetActivity).trimmed());
 }
 
 void frmDailyMonitoring::grdActivities_EnterCell()
@@ -254,9 +262,7 @@ bool frmDailyMonitoring::refusesACount()
                                 m_storedCounts.at(r - 1).counts[std::size_t(col - SheetFirstShift)] == count;
             if (count.trimmed().isEmpty() || stored || ui::numberOf(count, ui::kinds::supervisorCount()))
                 continue;
-            ui::tell(QStringLiteral("Please enter the %1 count of %2 as %3.")
-                         .arg(QLatin1String(kShiftNames[col - SheetFirstShift]), activity.trimmed(),
-                              ui::describe(ui::kinds::supervisorCount())));
+            ui::tell(QStringLiteral("Please enter the %1 as %2.").arg(countName(r, col), ui::describe(ui::kinds::supervisorCount())));
             // The box over the count, to mend it.
             grid.setRow(r);
             grid.setCol(col);

@@ -54,6 +54,8 @@ private:
     void ColorShiftColumns();
     void ComputeActivityTotals();
     void PlaceEntryBox(int col, int row);
+    /// A count as the nurse's messages name it: "6AM-2PM count of WARD ROUNDS".
+    QString countName(int row, int col) const;
     /// Tells of the first count of the sheet that is none and lays the box
     /// over it; answers whether there was one.
     bool refusesACount();

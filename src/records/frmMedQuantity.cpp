@@ -83,7 +83,7 @@ frmMedQuantity::frmMedQuantity(QWidget *parent) : ui::Form(parent)
     ui::connect(this, &ui::Form::Load, this, &frmMedQuantity::Form_Load);
     ui::connect(cmdSave, &QPushButton::clicked, this, &frmMedQuantity::cmdSave_Click);
     ui::connect(cmdClose, &QPushButton::clicked, this, &frmMedQuantity::cmdClose_Click);
-    // Amounts of a medicine in its unit (0.125 mg, 1,000,000 units), typed
+    // Amounts of a medicine in its unit (0.125 mg, 5,000 units), typed
     // or pasted alike; Enter passes to move on.
     ui::holdNumber(*txtAmtPosted, ui::kinds::dose(), QStringLiteral("posted amount"), true);
     ui::holdNumber(*txtCurrentAmt, currentAmount(), QStringLiteral("current amount"), true);
