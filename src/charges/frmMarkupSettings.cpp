@@ -47,7 +47,7 @@ frmMarkupSettings::frmMarkupSettings(QWidget *parent) : ui::Form(parent)
     // A mark-up is a rate of the unit price ("*", 0.3 for 30 %) or an amount
     // added to it ("+"): four decimals, so that a rate such as 0.125 (12.5 %)
     // can be typed and saved again.
-    ui::holdNumber(*txtMarkup, ui::kinds::rate(), QStringLiteral("mark up"));
+    ui::holdNumber(*txtMarkup, ui::kinds::rate(), QStringLiteral("mark up"), true);
     optMarkup[0] = ui::make<QRadioButton>(this, "optMarkup(0)", QStringLiteral("*"));
     optMarkup[1] = ui::make<QRadioButton>(this, "optMarkup(1)", QStringLiteral("+"));
     chkActive = ui::make<QCheckBox>(this, "chkActive", QStringLiteral("Active"));
@@ -194,7 +194,8 @@ void frmMarkupSettings::cmdSave_Click()
         return;
     }
     // The mark-up dialog multiplies or adds it: a rate still being mended
-    // is named, and none at all would price every marked-up line at nothing.
+    // is named, and none at all (the form's own message) would price every
+    // marked-up line at nothing.
     ui::NumberField &markup = *ui::numberFieldOf(*txtMarkup);
     if (ui::refusesAtSave({&markup}))
         return;
