@@ -250,6 +250,22 @@ TEST_F(DailyMonitoringTest, SaveReplacesTheDatesRecordAndASavedDateShowsItsOwnRo
     EXPECT_EQ(script.messages().last(), QStringLiteral("Successfully saved activity record."));
 }
 
+// A sheet stored with a count the box would not take (2.25) shows it as
+// stored and saves again: only a count the nurse changes is held to the rule.
+TEST_F(DailyMonitoringTest, AStoredCountOfAnotherKindDoesNotBlockTheSave)
+{
+    db.insert(QStringLiteral("STATION..tbSupervisorActivities"),
+              QVariantMap{{QStringLiteral("Value"), QStringLiteral("WARD ROUNDS:2.25:::|")},
+                          {QStringLiteral("Date"), QDateTime(QDate(2026, 12, 12), QTime(0, 0))}});
+    open([&](frmDailyMonitoring &sheet) {
+        EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 2), QStringLiteral("2.25"));
+        typeCount(sheet, 1, 3, QStringLiteral("1"));
+        sheet.cmdSave->click();
+    }, [&] { script.answer(ui::vbOK); });
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Successfully saved activity record.")});
+    EXPECT_EQ(stored(), QStringLiteral("WARD ROUNDS:2.25:1::| / ,, / 10457"));
+}
+
 // A save failing at its insert keeps the stored record, and Save/Print then
 // prints nothing; an abandoned signature writes and prints nothing either.
 TEST_F(DailyMonitoringTest, AFailedOrUnsignedSaveLeavesTheRecordAndPrintsNothing)

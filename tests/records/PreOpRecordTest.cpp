@@ -244,6 +244,27 @@ TEST_F(PreOpRecordTest, EvaluationSavedAndReopenedShowsEveryLine)
     });
 }
 
+// An evaluation stored when its small boxes were free text ("10 yrs") opens
+// as stored and saves again without retyping them.
+TEST_F(PreOpRecordTest, AnEvaluationStoredWithWordsInItsSmallBoxesStillSaves)
+{
+    open<frmPreAnesthetic>([&](frmPreAnesthetic &form) {
+        form.txtOperation->setText(QStringLiteral("CHOLECYSTECTOMY"));
+        form.Command1[1]->click();
+    }, [&] { script.answer(ui::vbOK); });
+    db.exec(QStringLiteral("UPDATE STATION..tbNursePreAnesthetic SET OtherBoxes = ':;10 yrs:;1 pack:;:;:;:;:;:;100 m'"));
+    script.clearShown();
+    open<frmPreAnesthetic>([&](frmPreAnesthetic &form) {
+        EXPECT_EQ(form.txtSmall[1]->text(), QStringLiteral("10 yrs"));
+        form.txtPreOperative->setText(QStringLiteral("CHOLELITHIASIS"));
+        form.Command1[1]->click();
+    }, [&] { script.answer(ui::vbOK); });
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Preanesthetic evaluation successfully saved.")});
+    const db::Recordset row = stored(QStringLiteral("STATION..tbNursePreAnesthetic"));
+    ASSERT_EQ(row.recordCount(), 1);
+    EXPECT_EQ(row.text(QStringLiteral("OtherBoxes")), QStringLiteral(":;10 yrs:;1 pack:;:;:;:;:;:;100 m"));
+}
+
 // The evaluation's years, sticks a day and meters take a whole number of
 // their own range, typed or pasted alike: a key that is no part of one is
 // refused where it stands and nothing typed after it joins, a paste that is
