@@ -10,6 +10,7 @@
 #include "startup/modStart.h"
 #include "startup/modUserChecks.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -24,8 +25,11 @@ frmHtWt::frmHtWt(QWidget *parent) : ui::Form(parent)
     cmdOption[1] = ui::make<QPushButton>(this, "cmdOption(1)", "&Close");
     // A height in cm. and a weight in kg. as a body has them, whatever the
     // hospital's billing limits; a stored value shows as it was stored.
-    ui::holdNumber(*txtHeight[1], ui::kinds::height(), QStringLiteral("height"));
-    ui::holdNumber(*txtHeight[0], ui::kinds::weight(), QStringLiteral("weight"));
+    lblMessage = ui::make<QLabel>(this, "lblMessage");
+    lblMessage->setWordWrap(true);
+    lblMessage->setMinimumWidth(260);
+    ui::holdNumber(*txtHeight[1], ui::kinds::height(), QStringLiteral("height"))->setMessageLine(lblMessage);
+    ui::holdNumber(*txtHeight[0], ui::kinds::weight(), QStringLiteral("weight"))->setMessageLine(lblMessage);
     setCancelButton(cmdOption[1]);
     // Enter in a box saves, as the nurse expects of the dialog's one action.
     setDefaultButton(cmdOption[0]);
@@ -33,6 +37,7 @@ frmHtWt::frmHtWt(QWidget *parent) : ui::Form(parent)
     using namespace ui::layout;
     Column {
         Grid { "Height", txtHeight[1], "cm.", br, "Weight", txtHeight[0], "kg." },
+        lblMessage,
         Row { st, cmdOption[0], cmdOption[1] },
     }.attachTo(this);
     ui::connect(this, &ui::Form::Load, this, &frmHtWt::Form_Load);
@@ -50,6 +55,10 @@ void frmHtWt::Form_Load()
     ui::numberFieldOf(*txtHeight[0])->setStored(HeaderWeight);
     OldHeight = txtHeight[1]->text();
     OldWeight = txtHeight[0]->text();
+    // The dialog opens on the height ready to be replaced: typing 165 over a
+    // stored 150 gives 165, never 150165.
+    txtHeight[1]->setFocus();
+    txtHeight[1]->selectAll();
 }
 
 void frmHtWt::txtHeight_KeyPress(int &)

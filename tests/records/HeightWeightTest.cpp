@@ -142,6 +142,8 @@ TEST_F(HeightWeightTest, AHeightTypedOverTheStoredOneReplacesIt)
 {
     EXPECT_FALSE(entry(
         [&](frmHtWt &form) {
+            // The dialog opens on the stored height, ready to be replaced.
+            EXPECT_EQ(form.txtHeight[1]->selectedText(), QStringLiteral("160"));
             form.activateWindow();
             QApplication::setActiveWindow(&form);
             form.txtHeight[0]->setFocus();
