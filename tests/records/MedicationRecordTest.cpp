@@ -192,10 +192,6 @@ TEST_F(MedicationRecordTest, NoAnswerOrNoSignatureWritesNothing)
     EXPECT_EQ(script.messages().last(), QStringLiteral("Invalid user information. \r\nDo you really want to save this transaction?"));
 }
 
-// The measure boxes of both sections take a whole count from 1 up to the
-// hospital's limit of a quantity, typed or pasted alike: a character that is
-// no part of one (a sign, a point, a blank, a leading 0) stops the typing
-// where it stands, and nothing after it is joined on.
 // A measure is typed or pasted alike, halves included (1.5 TBS): a key its
 // kind cannot take is refused where it stands and nothing after it joins.
 TEST_F(MedicationRecordTest, MeasureBoxesTakeHalvesTypedOrPasted)
