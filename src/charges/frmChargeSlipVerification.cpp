@@ -11,7 +11,8 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/NumberBox.h"
+#include "platform/ui/NumberField.h"
+#include "platform/ui/NumberValue.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartUser.h"
@@ -24,15 +25,6 @@
 
 #include <exception>
 
-namespace {
-
-/// A charge-slip number: a whole number from 1, with no more digits than
-/// the hospital's largest amount (the slips are numbered in the hundreds of
-/// thousands).
-const ui::NumberRule kSlipNumber{ui::EntryBound::Amount, 0, false};
-
-} // namespace
-
 frmChargeSlipVerification::frmChargeSlipVerification(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmChargeSlipVerification"));
@@ -44,9 +36,9 @@ frmChargeSlipVerification::frmChargeSlipVerification(QWidget *parent) : ui::Form
     lblHeading->setFont(heading);
     txtChargeSlip = ui::make<QLineEdit>(this, "txtChargeSlip");
     txtChargeSlip->setMinimumWidth(ui::twipsToPixelsX(2000));
-    // Typed or pasted, the number is digits only: "1/2" or a word would be
-    // stored as a number the nurse never typed.
-    ui::holdToNumbers(*txtChargeSlip, kSlipNumber);
+    // Typed or pasted, the number is the slip's digits: "1/2" or a word
+    // would be stored as a number the nurse never typed.
+    ui::holdNumber(*txtChargeSlip, ui::kinds::slipSequence(), QStringLiteral("Charge Slip #"));
     for (int i = 0; i < 2; ++i) {
         lblStation[i] = ui::make<QLabel>(this, QStringLiteral("lblStation(%1)").arg(i));
         lblStation[i]->setFrameShape(QFrame::Panel);
@@ -101,7 +93,7 @@ void frmChargeSlipVerification::ShowCounter(const QString &stationID)
 {
     const QVariant counter = charges::ReadSlipCounter(db::shared(), charges::ChargeSlipCounterOf(stationID));
     if (!counter.isNull())
-        txtChargeSlip->setText(lookups::numberText(lookups::toDouble(counter)));
+        ui::numberFieldOf(*txtChargeSlip)->setStored(lookups::numberText(lookups::toDouble(counter)));
 }
 
 void frmChargeSlipVerification::Form_Activate()
@@ -129,19 +121,21 @@ bool frmChargeSlipVerification::SaveChargeSlipNumber()
     // The number shown is the number stored and reported: one that is no
     // slip number (set by code, or read from a counter past the bound) is
     // refused before the counter is touched.
-    if (ui::refusesNumber(*txtChargeSlip, kSlipNumber, QStringLiteral("Charge Slip #"), false))
+    ui::NumberField &slip = *ui::numberFieldOf(*txtChargeSlip);
+    if (ui::refusesAtSave({&slip}))
         return false;
     const QString station = shownStation();
     const std::optional<QString> stored =
-        charges::StoreFreeChargeSlipNumber(db::shared(), charges::ChargeSlipCounterOf(station), txtChargeSlip->text(),
-                                           [this](const QString &number) { txtChargeSlip->setText(number); });
+        charges::StoreFreeChargeSlipNumber(db::shared(), charges::ChargeSlipCounterOf(station),
+                                           ui::savedValue(slip).toString(),
+                                           [&slip](const QString &number) { slip.setStored(number); });
     // A station without a counter row has no number to set: saying one was
     // stored would mislead whoever posts its next slip.
     if (!stored) {
         ui::tell(charges::NoChargeSlipCounterText(station), ui::vbInformation);
         return false;
     }
-    txtChargeSlip->setText(*stored);
+    slip.setStored(*stored);
     ui::tell(QStringLiteral("Available Charge Slip Number : ") + *stored, ui::vbInformation);
     return true;
 }
@@ -155,13 +149,13 @@ void frmChargeSlipVerification::lblExit_Click(int index)
 
 void frmChargeSlipVerification::txtChargeSlip_KeyPress(int &keyAscii)
 {
-    // "." and "/" reach the box, which refuses them as no part of a slip
-    // number: they stop the typing rather than store it.
-    static const QString typedNormally = QStringLiteral("0123456789./");
+    // A character goes to the box, which takes the slip's digits and refuses
+    // anything else visibly: a letter, a sign or a point never stores the
+    // half-typed number ("1e5" leaves the counter where it was).
+    if (keyAscii == 8 || keyAscii >= 32 || keyAscii <= 0)
+        return;
     // Any other key, Enter and Escape among them, stores the number and the
     // dialog stays: "Close" is the way out.
-    if (keyAscii == 8 || (keyAscii > 0 && typedNormally.contains(QChar(keyAscii))))
-        return;
     keyAscii = 0;
     SaveChargeSlipNumber();
 }

@@ -10,7 +10,8 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/NumberBox.h"
+#include "platform/ui/NumberField.h"
+#include "platform/ui/NumberValue.h"
 #include "startup/modStartComponents.h"
 
 #include <QCheckBox>
@@ -22,12 +23,6 @@
 namespace {
 
 using ui::kNotification;
-
-/// A mark-up is a rate of the unit price ("*", 0.3 for 30 %) or an amount
-/// added to it ("+"), up to the hospital's largest amount. Four decimals,
-/// so that a rate such as 0.125 (12.5 %), which the settings may already
-/// hold, can be typed and saved again.
-const ui::NumberRule kMarkUp{ui::EntryBound::Amount, 4, true};
 
 void upperCaseTyping(QLineEdit *box)
 {
@@ -49,7 +44,10 @@ frmMarkupSettings::frmMarkupSettings(QWidget *parent) : ui::Form(parent)
     txtCode->setReadOnly(true);
     txtDesc = ui::make<QLineEdit>(this, "txtDesc");
     txtMarkup = ui::make<QLineEdit>(this, "txtMarkup");
-    ui::holdToNumbers(*txtMarkup, kMarkUp);
+    // A mark-up is a rate of the unit price ("*", 0.3 for 30 %) or an amount
+    // added to it ("+"): four decimals, so that a rate such as 0.125 (12.5 %)
+    // can be typed and saved again.
+    ui::holdNumber(*txtMarkup, ui::kinds::rate(), QStringLiteral("mark up"), true);
     optMarkup[0] = ui::make<QRadioButton>(this, "optMarkup(0)", QStringLiteral("*"));
     optMarkup[1] = ui::make<QRadioButton>(this, "optMarkup(1)", QStringLiteral("+"));
     chkActive = ui::make<QCheckBox>(this, "chkActive", QStringLiteral("Active"));
@@ -134,7 +132,7 @@ bool frmMarkupSettings::showType(const QString &code)
         return false;
     }
     txtCode->setText(type.field(QStringLiteral("MarkupID")).toString());
-    txtMarkup->setText(type.field(QStringLiteral("Markup")).toString());
+    ui::numberFieldOf(*txtMarkup)->setStored(type.field(QStringLiteral("Markup")).toString());
     txtDesc->setText(type.field(QStringLiteral("Description")).toString());
     chkActive->setChecked(type.field(QStringLiteral("Status")).toString() == QStringLiteral("A"));
     const QString operation = type.field(QStringLiteral("Operation")).toString();
@@ -195,13 +193,15 @@ void frmMarkupSettings::cmdSave_Click()
         ui::MsgBox(QStringLiteral("Can't save blank description."), ui::vbExclamation, kNotification);
         return;
     }
-    // The mark-up dialog multiplies or adds it: a text that is no number
-    // would price every marked-up line at nothing, and one past the bound
-    // (set by code, or stored before the box was held) at a fortune.
-    if (!ui::isNumberWithin(txtMarkup->text().trimmed(), kMarkUp)) {
-        ui::MsgBox(QStringLiteral("Mark up must be %1.").arg(ui::describe(kMarkUp)), ui::vbExclamation, kNotification);
+    // The mark-up dialog multiplies or adds it: a rate still being mended
+    // is named, and none at all (the form's own message) would price every
+    // marked-up line at nothing.
+    ui::NumberField &markup = *ui::numberFieldOf(*txtMarkup);
+    if (ui::refusesAtSave({&markup}))
+        return;
+    if (txtMarkup->text().trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Mark up must be %1.").arg(ui::describe(markup.kind())), ui::vbExclamation, kNotification);
         txtMarkup->setFocus();
-        txtMarkup->selectAll();
         return;
     }
     const QString status = chkActive->isChecked() ? QStringLiteral("A") : QStringLiteral("I");
@@ -211,12 +211,12 @@ void frmMarkupSettings::cmdSave_Click()
     }
     const QString operation = optMarkup[0]->isChecked() ? QStringLiteral("*") : QStringLiteral("+");
     db::callSavingProcedure(db::shared(), QStringLiteral("Station..SaveNurseMarkupValues"),
-                               {txtCode->text(), txtMarkup->text().trimmed(), txtDesc->text(), status, operation});
+                               {txtCode->text(), ui::savedValue(markup), txtDesc->text(), status, operation});
     ui::MsgBox(QStringLiteral("Mark up successfully saved."), ui::vbInformation, kNotification);
 
     txtCode->clear();
     txtDesc->clear();
-    txtMarkup->clear();
+    markup.setStored(QString());
     for (QRadioButton *option : optMarkup) {
         // An exclusive pair cannot be cleared one button at a time.
         option->setAutoExclusive(false);

@@ -9,7 +9,8 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/NumberBox.h"
+#include "platform/ui/NumberField.h"
+#include "platform/ui/NumberValue.h"
 #include "startup/modStartSettings.h"
 
 #include <QEvent>
@@ -21,24 +22,21 @@
 #include <cmath>
 
 namespace frmPSIReading_detail {
-/// A gauge reading: the pressure consumed becomes the line's quantity, so
-/// a reading is held to the hospital's largest quantity; the gauge may be
-/// read to two decimals, and a tank may be emptied to 0.
-const ui::NumberRule kReading{ui::EntryBound::Quantity, 2, true};
-/// A tank number, as the oxygen record keeps it: digits only, as many as
-/// the hospital's largest amount has.
-const ui::NumberRule kTank{ui::EntryBound::Amount, 0, true};
-
-/// A reading as the dialog compares it. The box holds nothing but the
-/// start of a number of the rule, and the save asks again.
+/// A reading as the dialog compares it: the number typed, read once by the
+/// gauge's kind; the reading a tank in use continues from is the one stored,
+/// as it was stored.
 double reading(const QLineEdit *box)
 {
-    return box->text().trimmed().toDouble();
+    const ui::NumberField &field = *ui::numberFieldOf(*box);
+    if (!field.changedByNurse() && !box->text().trimmed().isEmpty())
+        return lookups::leadingNumber(box->text());
+    return field.value().value_or(0);
 }
 
-bool isTankNumber(const QString &tank)
+/// A reading as the line carries it on.
+QString readingText(const QLineEdit *box)
 {
-    return ui::isNumberWithin(tank, kTank);
+    return ui::savedValue(*ui::numberFieldOf(*box)).toString();
 }
 } // namespace frmPSIReading_detail
 
@@ -51,13 +49,8 @@ frmPSIReading::frmPSIReading(QWidget *parent) : ui::Form(parent)
     lblDescription = ui::make<QLabel>(this, "lblDescription");
     lblDescription->setWordWrap(true);
     txtTank = ui::make<QLineEdit>(this, "txtTank");
-    txtTank->setMaxLength(20);
     txtInitialReading = ui::make<QLineEdit>(this, "txtInitialReading");
     txtLastReading = ui::make<QLineEdit>(this, "txtLastReading");
-    // Nine characters keep any difference of two readings a whole number
-    // that the answer's consumed pressure can hold.
-    for (QLineEdit *box : {txtInitialReading, txtLastReading})
-        box->setMaxLength(9);
     lblConsumed = ui::make<QLabel>(this, "lblConsumed");
     lblConsumed->setFrameShape(QFrame::Panel);
     lblConsumed->setFrameShadow(QFrame::Sunken);
@@ -84,12 +77,11 @@ frmPSIReading::frmPSIReading(QWidget *parent) : ui::Form(parent)
     setTabOrder(txtLastReading, lblExit[1]);
     setTabOrder(lblExit[1], lblExit[0]);
 
-    // Readings and tank numbers are typed, or pasted, as numbers (a
-    // reading may have decimals): a character that is no part of one stops
-    // the typing there, so "1/2" never reads as 1 nor "1.2.3" as 1.23.
-    ui::holdToNumbers(*txtTank, kTank);
-    for (QLineEdit *box : {txtInitialReading, txtLastReading})
-        ui::holdToNumbers(*box, kReading);
+    // A tank number is the digits painted on the tank; a reading is what
+    // the gauge shows in psi, typed or pasted alike.
+    ui::holdNumber(*txtTank, ui::kinds::tankNumber(), QStringLiteral("Tank #"));
+    ui::holdNumber(*txtInitialReading, ui::kinds::psiReading(), QStringLiteral("Initial Reading"), true);
+    ui::holdNumber(*txtLastReading, ui::kinds::psiReading(), QStringLiteral("Last Reading"), true);
     // Enter is each box's own step: the tank lookup, then the two checks.
     const auto onEnter = [this](QLineEdit *box, void (frmPSIReading::*step)(), const char *where) {
         ui::connect(
@@ -131,7 +123,7 @@ void frmPSIReading::Form_Load()
     lblDescription->setText(Description + u' ');
     m_lookedUpTank.clear();
     lockReadings();
-    txtTank->clear();
+    ui::numberFieldOf(*txtTank)->setStored(QString());
     txtTank->setReadOnly(false);
     txtTank->setEnabled(true);
     txtTank->setFocus();
@@ -140,7 +132,7 @@ void frmPSIReading::Form_Load()
 void frmPSIReading::lockReadings()
 {
     for (QLineEdit *box : {txtInitialReading, txtLastReading}) {
-        box->clear();
+        ui::numberFieldOf(*box)->setStored(QString());
         box->setReadOnly(true);
         box->setEnabled(true);
     }
@@ -165,14 +157,17 @@ void frmPSIReading::ValidateTank()
 {
     using namespace frmPSIReading_detail;
     m_lookedUpTank.clear();
-    txtInitialReading->clear();
-    txtLastReading->clear();
+    ui::numberFieldOf(*txtInitialReading)->setStored(QString());
+    ui::numberFieldOf(*txtLastReading)->setStored(QString());
     lblConsumed->clear();
     const QString tank = txtTank->text().trimmed();
     if (tank.isEmpty()) {
         ui::tell(QStringLiteral("Please enter Tank #."));
         return;
     }
+    // A tank number still being mended is looked up as nothing.
+    if (ui::refusesAtSave({ui::numberFieldOf(*txtTank)}))
+        return;
     const bool gaj = modStart::ClientName == QLatin1String("GAJ");
     // The newest use of the tank is its state now. At GAJ a tank number is
     // unique across the oxygen items, so the lookup also finds a tank that
@@ -223,10 +218,10 @@ void frmPSIReading::ValidateTank()
         return;
     }
     // A tank in use continues from where its last use ended.
-    txtInitialReading->setText(lookups::numberText(last));
+    ui::numberFieldOf(*txtInitialReading)->setStored(lookups::numberText(last));
     txtInitialReading->setReadOnly(true);
     txtInitialReading->setEnabled(false);
-    txtTank->setText(use.text(QStringLiteral("TankNum")));
+    ui::numberFieldOf(*txtTank)->setStored(use.text(QStringLiteral("TankNum")));
     m_lookedUpTank = txtTank->text().trimmed();
     openReading(txtLastReading);
     txtLastReading->setFocus();
@@ -303,26 +298,20 @@ void frmPSIReading::lblExit_Click(int Index)
     // the box, or none, would store them under a tank they were not read
     // from (and the oxygen record takes only a tank number).
     const QString tank = txtTank->text().trimmed();
-    if (!isTankNumber(tank) || tank != m_lookedUpTank) {
+    if (tank.isEmpty() || tank != m_lookedUpTank) {
         ui::tell(QStringLiteral("Please enter Tank #."));
         txtTank->selectAll();
         txtTank->setFocus();
         return;
     }
-    // A reading set by code past the box's rule is not handed back.
-    const std::pair<QLineEdit *, const char *> readings[] = {{txtInitialReading, "Initial Reading"},
-                                                             {txtLastReading, "Last Reading"}};
-    for (const auto &[box, what] : readings) {
-        if (box->text().trimmed().isEmpty() || ui::isNumberWithin(box->text().trimmed(), kReading))
-            continue;
-        refuse(QStringLiteral("Please enter the %1 as %2.").arg(QLatin1String(what), ui::describe(kReading)), box, true);
+    // A reading still being mended is named before anything is handed back.
+    if (ui::refusesAtSave({ui::numberFieldOf(*txtInitialReading), ui::numberFieldOf(*txtLastReading)}))
         return;
-    }
     if (!CheckInitialReading() || !CheckLastReading())
         return;
     // A half goes to the even neighbour, as the hospital's programs round.
-    Answer = Readings{QStringLiteral("1"), txtInitialReading->text(), txtLastReading->text(), txtTank->text(),
-                      qint32(std::nearbyint(lookups::leadingNumber(lblConsumed->text().trimmed())))};
+    Answer = Readings{QStringLiteral("1"), readingText(txtInitialReading), readingText(txtLastReading), txtTank->text(),
+                      qint32(std::nearbyint(reading(txtInitialReading) - reading(txtLastReading)))};
     close();
 }
 

@@ -7,6 +7,8 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberField.h"
+#include "platform/ui/NumberValue.h"
 #include "records/PackedList.h"
 #include "records/RecordBoxes.h"
 #include "records/RecordSave.h"
@@ -150,15 +152,23 @@ QGridLayout *PreOpRecordForm::linesGrid(const QString &heading, int first, int l
 
 void PreOpRecordForm::showElements(const std::vector<QLineEdit *> &boxes, const QStringList &elements)
 {
-    for (int i = 0; i < elements.size() && i < int(boxes.size()); ++i)
-        boxes[std::size_t(i)]->setText(elements.at(i));
+    // A number box shows its stored value as stored: it stands until the
+    // nurse changes it.
+    for (int i = 0; i < elements.size() && i < int(boxes.size()); ++i) {
+        if (ui::NumberField *number = ui::numberFieldOf(*boxes[std::size_t(i)]))
+            number->setStored(elements.at(i));
+        else
+            boxes[std::size_t(i)]->setText(elements.at(i));
+    }
 }
 
 QStringList PreOpRecordForm::texts(const std::vector<QLineEdit *> &boxes)
 {
     QStringList list;
-    for (const QLineEdit *box : boxes)
-        list << box->text();
+    for (const QLineEdit *box : boxes) {
+        const ui::NumberField *number = ui::numberFieldOf(*box);
+        list << (number ? ui::savedValue(*number).toString() : box->text());
+    }
     return list;
 }
 

@@ -17,6 +17,8 @@
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberField.h"
+#include "platform/ui/NumberValue.h"
 #include "records/RecordBoxes.h"
 #include "records/frmVitalsSignsRemarks.h"
 #include "startup/clsParameters.h"
@@ -57,30 +59,46 @@ const char *const kListFields[] = {"Date / Time", "BLOOD PRESSURE", "Temperature
                                    "Pulse RATE", "Oxygen Saturation", "Encoder", "ItemID",
                                    "Protocol", "Remarks", "Remarks2", "ScheduleTime"};
 
-QLineEdit *numberBox(QWidget *parent, const char *name, int maxLength, const char *toolTip)
+/// A measure's box, held to the measure's own kind: what is typed or pasted
+/// is the number saved, never a join of what the kind refused. Left blank,
+/// the entry's own rules judge it.
+QLineEdit *numberBox(QWidget *parent, const char *name, const ui::NumberKind &kind, const char *what, const char *toolTip)
 {
     auto *box = ui::make<QLineEdit>(parent, QLatin1String(name));
-    box->setMaxLength(maxLength);
     box->setToolTip(QLatin1String(toolTip));
+    ui::holdNumber(*box, kind, QLatin1String(what), true);
     return box;
 }
 
-bool isDigitKey(int key)
+ui::NumberField &field(const QLineEdit *box)
 {
-    return key >= '0' && key <= '9';
+    return *ui::numberFieldOf(*box);
 }
 
+/// The number the box holds, read once by its kind; 0 while it is blank.
 double value(const QLineEdit *box)
 {
-    return lookups::leadingNumber(box->text());
+    return field(box).value().value_or(0);
 }
 
 /// What a box may hold to be tested for its range: nothing (its value is 0)
-/// or a number. A pasted "abc", or blanks, would otherwise read as 0 and be
-/// stored as they stand.
+/// or a number of its kind. A pasted "abc" would otherwise read as 0.
 bool readable(const QLineEdit *box)
 {
-    return box->text().isEmpty() || lookups::isEnteredNumber(box->text());
+    return box->text().trimmed().isEmpty() || field(box).value().has_value();
+}
+
+/// Whether the entry's range rules judge the box: a value stored earlier
+/// and left as it was stands as it is.
+bool typed(const QLineEdit *box)
+{
+    return !box->text().trimmed().isEmpty() && field(box).changedByNurse();
+}
+
+/// The text a save writes for the box.
+QString savedText(const QLineEdit *box)
+{
+    return ui::savedValue(field(box)).toString();
 }
 
 /// The admission date as the workspace header shows it.
@@ -127,12 +145,13 @@ VitalSignsTab::VitalSignsTab(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("VitalSignsTab"));
     auto *entry = ui::make<QGroupBox>(this, "fraVitalSigns", "Vital Signs Data Entry:");
-    txtBloodPressure[0] = numberBox(entry, "txtBloodPressure(0)", 3, "NORMAL VALUE: 0-300");
-    txtBloodPressure[1] = numberBox(entry, "txtBloodPressure(1)", 3, "NORMAL VALUE: 0-300");
-    txtTemperature = numberBox(entry, "txtTemperature", 4, "NORMAL VALUE: 28-42.2");
-    txtPulserate = numberBox(entry, "txtPulserate", 3, "NORMAL VALUE: 0-200");
-    txtRespiratoryrate = numberBox(entry, "txtRespiratoryrate", 3, "NORMAL VALUE: 0-200");
-    txtO2Sat = numberBox(entry, "txtO2Sat", 3, "NORMAL VALUE: 20-100");
+    txtBloodPressure[0] = numberBox(entry, "txtBloodPressure(0)", ui::kinds::systolic(), "systolic", "NORMAL VALUE: 0-300");
+    txtBloodPressure[1] = numberBox(entry, "txtBloodPressure(1)", ui::kinds::diastolic(), "diastolic", "NORMAL VALUE: 0-300");
+    txtTemperature = numberBox(entry, "txtTemperature", ui::kinds::temperature(), "temperature", "NORMAL VALUE: 28-42.2");
+    txtPulserate = numberBox(entry, "txtPulserate", ui::kinds::pulse(), "pulse rate", "NORMAL VALUE: 0-200");
+    txtRespiratoryrate = numberBox(entry, "txtRespiratoryrate", ui::kinds::respiration(), "respiratory rate",
+                                   "NORMAL VALUE: 0-200");
+    txtO2Sat = numberBox(entry, "txtO2Sat", ui::kinds::oxygenSaturation(), "O2 saturation", "NORMAL VALUE: 20-100");
     dtpVitalSigns[0] = ui::make<ui::DatePicker>(entry, "dtpVitalSigns(0)");
     dtpVitalSigns[0]->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
     dtpVitalSigns[1] = ui::make<ui::DatePicker>(entry, "dtpVitalSigns(1)");
@@ -338,8 +357,6 @@ void VitalSignsTab::txtBloodPressure_KeyPress(int index, int &keyAscii)
             testDiastolic(true);
         return;
     }
-    if (!isDigitKey(keyAscii) && keyAscii != 8)
-        keyAscii = 0;
 }
 
 void VitalSignsTab::txtTemperature_KeyPress(int &keyAscii)
@@ -349,8 +366,6 @@ void VitalSignsTab::txtTemperature_KeyPress(int &keyAscii)
         testTemperature(true);
         return;
     }
-    if (!isDigitKey(keyAscii) && keyAscii != '.' && keyAscii != 8)
-        keyAscii = 0;
 }
 
 void VitalSignsTab::txtPulserate_KeyPress(int &keyAscii)
@@ -360,8 +375,6 @@ void VitalSignsTab::txtPulserate_KeyPress(int &keyAscii)
         testPulse(true);
         return;
     }
-    if (!isDigitKey(keyAscii) && keyAscii != 8)
-        keyAscii = 0;
 }
 
 void VitalSignsTab::txtRespiratoryrate_KeyPress(int &keyAscii)
@@ -371,8 +384,6 @@ void VitalSignsTab::txtRespiratoryrate_KeyPress(int &keyAscii)
         testRespiratory(true);
         return;
     }
-    if (!isDigitKey(keyAscii) && keyAscii != 8)
-        keyAscii = 0;
 }
 
 void VitalSignsTab::txtO2Sat_KeyPress(int &keyAscii)
@@ -382,8 +393,6 @@ void VitalSignsTab::txtO2Sat_KeyPress(int &keyAscii)
         testOxygen(true);
         return;
     }
-    if (!isDigitKey(keyAscii) && keyAscii != '.' && keyAscii != 8)
-        keyAscii = 0;
 }
 
 QString VitalSignsTab::momentTaken() const
@@ -403,7 +412,7 @@ void VitalSignsTab::setTimeFromServer()
 void VitalSignsTab::clearEntryBoxes()
 {
     for (QLineEdit *box : {txtBloodPressure[0], txtBloodPressure[1], txtTemperature, txtPulserate, txtRespiratoryrate, txtO2Sat})
-        box->clear();
+        field(box).setStored(QString());
 }
 
 void VitalSignsTab::ForgetPatient()
@@ -438,24 +447,31 @@ void VitalSignsTab::cmdSaveVitalSign_Click()
         cmbProfile->setFocus();
         return;
     }
+    // A box of blanks is a blank box: it is read, and saved, as nothing.
+    const auto blank = [](const QLineEdit *box) { return box->text().trimmed().isEmpty(); };
     if (!modStart::VSAllowINC) {
-        if (txtBloodPressure[0]->text().isEmpty() || txtBloodPressure[1]->text().isEmpty()) {
+        if (blank(txtBloodPressure[0]) || blank(txtBloodPressure[1])) {
             ui::MsgBox(QStringLiteral("Please enter blood pressure."), ui::vbCritical, kNotification);
             return;
         }
-        if (txtTemperature->text().isEmpty()) {
+        if (blank(txtTemperature)) {
             ui::MsgBox(QStringLiteral("Please enter body temperature."), ui::vbCritical, kNotification);
             txtTemperature->setFocus();
             return;
         }
-        if (txtRespiratoryrate->text().isEmpty()) {
+        if (blank(txtRespiratoryrate)) {
             ui::MsgBox(QStringLiteral("Please enter respiratory rate."), ui::vbCritical, kNotification);
             txtRespiratoryrate->setFocus();
             return;
         }
     }
-    const bool systolicGiven = !txtBloodPressure[0]->text().trimmed().isEmpty();
-    const bool diastolicGiven = !txtBloodPressure[1]->text().trimmed().isEmpty();
+    // A measure typed and not yet a number of its kind (a refused key, a
+    // point in a count) is named before any range is judged.
+    if (ui::refusesAtSave({&field(txtBloodPressure[0]), &field(txtBloodPressure[1]), &field(txtTemperature),
+                           &field(txtPulserate), &field(txtRespiratoryrate), &field(txtO2Sat)}))
+        return;
+    const bool systolicGiven = !blank(txtBloodPressure[0]);
+    const bool diastolicGiven = !blank(txtBloodPressure[1]);
     if ((systolicGiven || !modStart::VSAllowINC) && value(txtBloodPressure[0]) > settings.SystolicMax()) {
         ui::MsgBox(QStringLiteral("Please verify the Systolic. It must be equal or lesser than ") +
                        number(settings.SystolicMax()) + QStringLiteral("."),
@@ -473,21 +489,21 @@ void VitalSignsTab::cmdSaveVitalSign_Click()
     // The tests of Enter hold for values typed without it too, and a box
     // holding anything must hold a number in its range: only a box left
     // empty was judged above (pulse and saturation are never required).
-    if (!txtBloodPressure[0]->text().isEmpty() && !testSystolic(false))
+    if (typed(txtBloodPressure[0]) && !testSystolic(false))
         return;
-    if (!txtBloodPressure[1]->text().isEmpty() && !testDiastolic(false))
+    if (typed(txtBloodPressure[1]) && !testDiastolic(false))
         return;
-    if (!txtTemperature->text().isEmpty() && !testTemperature(false))
+    if (typed(txtTemperature) && !testTemperature(false))
         return;
-    if (!txtPulserate->text().isEmpty() && !testPulse(false))
+    if (typed(txtPulserate) && !testPulse(false))
         return;
-    if (!txtRespiratoryrate->text().isEmpty() && !testRespiratory(false))
+    if (typed(txtRespiratoryrate) && !testRespiratory(false))
         return;
-    if (!txtO2Sat->text().isEmpty() && !testOxygen(false))
+    if (typed(txtO2Sat) && !testOxygen(false))
         return;
 
     const QString bloodPressure =
-        txtBloodPressure[0]->text().trimmed() + QStringLiteral("/") + txtBloodPressure[1]->text().trimmed();
+        savedText(txtBloodPressure[0]).trimmed() + QStringLiteral("/") + savedText(txtBloodPressure[1]).trimmed();
     const QString protocol = cmbProfile->currentText();
     const QString protocolNumber = cmbProfile->currentData().toString();
 
@@ -521,11 +537,11 @@ void VitalSignsTab::writeEntry(const QString &bloodPressure, const QString &prot
         QVariantList arguments{idNum,
                                moment,
                                bloodPressure,
-                               txtTemperature->text(),
-                               txtPulserate->text(),
-                               txtRespiratoryrate->text(),
+                               savedText(txtTemperature),
+                               savedText(txtPulserate),
+                               savedText(txtRespiratoryrate),
                                nurse,
-                               txtO2Sat->text(),
+                               savedText(txtO2Sat),
                                protocol,
                                protocolNumber,
                                QStringLiteral("DONE"),
@@ -534,14 +550,14 @@ void VitalSignsTab::writeEntry(const QString &bloodPressure, const QString &prot
             arguments << EntryRemarks;
         connection.callProcedure(QStringLiteral("STATION..Nurse_UpdateVitalSigns"), arguments);
         connection.callProcedure(QStringLiteral("STATION..sp_Update_MarkerForMonitor"),
-                                 {idNum, bloodPressure, txtTemperature->text(), txtPulserate->text(),
-                                  txtRespiratoryrate->text(), nurse, protocol, protocolNumber, QStringLiteral("DONE")});
+                                 {idNum, bloodPressure, savedText(txtTemperature), savedText(txtPulserate),
+                                  savedText(txtRespiratoryrate), nurse, protocol, protocolNumber, QStringLiteral("DONE")});
     } else {
         connection.execute(QStringLiteral("UPDATE STATION..tbNurseVitalSigns SET TRANSDATE = ?, BP = ?, TEMPERATURE = ?, "
                                           "PULSERATE = ?, RESPRATE = ?, NInitial = ?, O2Sat = ?, Protocol = ?, "
                                           "ProcItemID = ? WHERE TransNum = ? AND IDNUM = ?"),
-                           {moment, bloodPressure, txtTemperature->text(), txtPulserate->text(),
-                            txtRespiratoryrate->text(), nurse, txtO2Sat->text(), protocol, protocolNumber,
+                           {moment, bloodPressure, savedText(txtTemperature), savedText(txtPulserate),
+                            savedText(txtRespiratoryrate), nurse, savedText(txtO2Sat), protocol, protocolNumber,
                             EditVitalSignTransNum, idNum});
         if (withRemarks)
             connection.execute(QStringLiteral("UPDATE STATION..tbNurseVitalSigns SET Remarks3 = ? WHERE TransNum = ? "
@@ -550,10 +566,10 @@ void VitalSignsTab::writeEntry(const QString &bloodPressure, const QString &prot
         const QStringList pieces{EditVitalSignTransNum,
                                  moment,
                                  bloodPressure,
-                                 txtTemperature->text(),
-                                 txtPulserate->text(),
-                                 txtRespiratoryrate->text(),
-                                 txtO2Sat->text(),
+                                 savedText(txtTemperature),
+                                 savedText(txtPulserate),
+                                 savedText(txtRespiratoryrate),
+                                 savedText(txtO2Sat),
                                  protocol,
                                  protocolNumber,
                                  EntryRemarks};
@@ -681,12 +697,14 @@ void VitalSignsTab::EditEntry()
         cmbProfile->setCurrentIndex(protocolNumber - 1);
         const QString bloodPressure = grid.TextMatrix(row, ColBloodPressure);
         const qsizetype slash = bloodPressure.indexOf(u'/');
-        txtBloodPressure[0]->setText(slash < 0 ? QString() : bloodPressure.left(slash));
-        txtBloodPressure[1]->setText(slash < 0 ? bloodPressure : bloodPressure.mid(slash + 1));
-        txtTemperature->setText(grid.TextMatrix(row, ColTemperature));
-        txtRespiratoryrate->setText(grid.TextMatrix(row, ColRespiratory));
-        txtPulserate->setText(grid.TextMatrix(row, ColPulse));
-        txtO2Sat->setText(grid.TextMatrix(row, ColOxygen));
+        // The set shows as it was stored: a value the kinds would not take
+        // stands until the nurse changes it.
+        field(txtBloodPressure[0]).setStored(slash < 0 ? QString() : bloodPressure.left(slash));
+        field(txtBloodPressure[1]).setStored(slash < 0 ? bloodPressure : bloodPressure.mid(slash + 1));
+        field(txtTemperature).setStored(grid.TextMatrix(row, ColTemperature));
+        field(txtRespiratoryrate).setStored(grid.TextMatrix(row, ColRespiratory));
+        field(txtPulserate).setStored(grid.TextMatrix(row, ColPulse));
+        field(txtO2Sat).setStored(grid.TextMatrix(row, ColOxygen));
         const QDateTime taken = lookups::toDateTime(grid.TextMatrix(row, ColDateTime));
         m_settingTime = true;
         dtpVitalSigns[0]->setValue(taken);

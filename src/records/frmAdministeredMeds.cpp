@@ -11,6 +11,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberField.h"
 #include "records/RecordBoxes.h"
 #include "records/frmNurseShift.h"
 #include "startup/StationWindows.h"
@@ -152,6 +153,18 @@ void captionColour(QCheckBox *box, bool ticked)
     box->setPalette(palette);
 }
 
+/// A quantity handed back (unused, or brought by the patient): a dose's
+/// measure, from none.
+const ui::NumberKind &returnedQuantity()
+{
+    static const ui::NumberKind kind = [] {
+        ui::NumberKind returned = ui::kinds::dose();
+        returned.min = 0;
+        return returned;
+    }();
+    return kind;
+}
+
 double number(const QString &text)
 {
     return lookups::leadingNumber(text);
@@ -271,9 +284,11 @@ frmAdministeredMeds::frmAdministeredMeds(QWidget *parent) : ui::Form(parent)
                         LoadSequence();
                 },
                 QStringLiteral("frmAdministeredMeds.tabAdministered_Click"));
-    for (QLineEdit *box : {txtQuantity, txtUnused})
-        ui::connect(ui::KeyHook::on(box), &ui::KeyHook::KeyPress, this, [](int &key) { modStart::FilterQuantityKey(key); },
-                    QStringLiteral("frmAdministeredMeds.txtQuantity_KeyPress"));
+    // A dose given is a measure of the medicine (half a tablet is 0.5);
+    // what comes back unused or from the patient may be none.
+    ui::holdNumber(*txtQuantity, ui::kinds::dose(), QStringLiteral("quantity"), true);
+    ui::holdNumber(*txtUnused, returnedQuantity(), QStringLiteral("quantity of unused medicine(s)"), true);
+    ui::holdNumber(*txtRecievedFromPx, returnedQuantity(), QStringLiteral("quantity from patient"), true);
     txtQuantity->installEventFilter(this);
     ui::connect(cmdAdvQty, &QPushButton::clicked, this, &frmAdministeredMeds::cmdAdvQty_Click);
     ui::connect(cmdReset, &QPushButton::clicked, this, &frmAdministeredMeds::cmdReset_Click);
@@ -338,7 +353,7 @@ void frmAdministeredMeds::LoadSequence()
     m_listRow = 0;
     chkFromPx->setChecked(false);
     chkOrder->setChecked(false);
-    txtRecievedFromPx->setText(QStringLiteral("0"));
+    ui::numberFieldOf(*txtRecievedFromPx)->setStored(QStringLiteral("0"));
     tabAdministered->setTab(0);
 
     const bool advance = modStart::AdmMedsAdvQty;
@@ -418,7 +433,7 @@ void frmAdministeredMeds::mshFlexList_Click()
         lblMed[i]->clear();
     AdvanceQty.reset();
     lblEquivalent->clear();
-    txtRecievedFromPx->setText(QStringLiteral("0"));
+    ui::numberFieldOf(*txtRecievedFromPx)->setStored(QStringLiteral("0"));
 
     ui::FlexGrid &grid = *mshFlexList;
     const int row = grid.Row();
@@ -433,7 +448,7 @@ void frmAdministeredMeds::mshFlexList_Click()
     lblMed[5]->setText(QStringLiteral(" ") + cell(ListDescription));
     lblMed[6]->setText(QStringLiteral(" ") + lookups::numberText(number(cell(ListQty)) - number(cell(ListFromPatient))));
     lblMed[7]->setText(QStringLiteral(" ") + cell(ListAdministered));
-    txtRecievedFromPx->setText(cell(ListFromPatient));
+    ui::numberFieldOf(*txtRecievedFromPx)->setStored(cell(ListFromPatient));
     tabAdministered->setTabCaption(0, QStringLiteral("Detailed Transaction of ( ") + cell(ListDescription) +
                                           QStringLiteral(" )"));
     fraEntry->setEnabled(true);
@@ -559,7 +574,8 @@ void frmAdministeredMeds::cmdAdvQty_Click()
     AdvanceQty = part->advance;
     txtQuantity->setReadOnly(true);
     paint(txtQuantity, QColor(224, 224, 224));
-    txtQuantity->setText(lookups::numberText(part->quantity));
+    m_advanceQuantity = part->quantity;
+    ui::numberFieldOf(*txtQuantity)->setStored(lookups::numberText(part->quantity));
     lblEquivalent->clear();
     lblEquivalent->setText(part->equivalent);
 }
@@ -588,11 +604,14 @@ void frmAdministeredMeds::cmdOption_Click(int index)
 
 void frmAdministeredMeds::Save()
 {
-    // The quantity must read whole as a number: "1/2" is not one dose, nor
-    // is "1e0".
-    const bool whole = lookups::isEnteredNumber(txtQuantity->text());
-    const double quantity = lookups::leadingNumber(txtQuantity->text());
-    if (!whole || quantity <= 0 || quantity > RemainingQuantity()) {
+    // A quantity still being mended is named first; the advanced entry's
+    // quantity, worked out to more decimals than a dose is typed with, is
+    // taken as it was worked out.
+    ui::NumberField &typed = *ui::numberFieldOf(*txtQuantity);
+    if (ui::refusesAtSave({&typed}))
+        return;
+    const double quantity = AdvanceQty ? m_advanceQuantity : typed.value().value_or(0);
+    if (quantity <= 0 || quantity > RemainingQuantity()) {
         ui::MsgBox(QStringLiteral("You have entered an invalid quantity."), ui::vbInformation, kNotification);
         if (txtQuantity->isEnabled()) {
             txtQuantity->setFocus();
@@ -655,12 +674,14 @@ void frmAdministeredMeds::cmdUpdate_Click()
         dtpOrder->setFocus();
         return;
     }
+    if (chkFromPx->isChecked() && ui::refusesAtSave({ui::numberFieldOf(*txtRecievedFromPx)}))
+        return;
     const std::optional<modUserChecks::Signer> signer = modUserChecks::sign(
         {.retryQuestion = QStringLiteral("Transaction data will not be saved. \r\nAre you sure you want to save this transaction?"),
          .retryTitle = kConfirmation});
     if (!signer)
         return;
-    const double fromPatient = number(txtRecievedFromPx->text());
+    const double fromPatient = ui::numberFieldOf(*txtRecievedFromPx)->value().value_or(0);
     db::shared().callProcedure(
         QStringLiteral("STATION..sp_Nurse_Update_PatientMedicines"),
         {lblMed[4]->text().trimmed(), fromPatient > 0 ? fromPatient : 0.0,
@@ -679,7 +700,7 @@ void frmAdministeredMeds::chkUnusedEntry_Click()
         fraUnusedMeds->setEnabled(true);
         txtUnused->setEnabled(true);
         cmdUpdateUnusedMeds->setEnabled(true);
-        txtUnused->setText(mshFlexList->TextMatrix(mshFlexList->Row(), ListUnused));
+        ui::numberFieldOf(*txtUnused)->setStored(mshFlexList->TextMatrix(mshFlexList->Row(), ListUnused));
         txtUnused->selectAll();
         txtUnused->setFocus();
         return;
@@ -700,12 +721,14 @@ void frmAdministeredMeds::cmdUpdateUnusedMeds_Click()
         txtUnused->setFocus();
         return;
     }
-    // Words or "1/2" would be stored as what they begin with.
-    const double unused = number(txtUnused->text());
-    if (!lookups::isEnteredNumber(txtUnused->text()) || unused > most) {
+    ui::NumberField &typed = *ui::numberFieldOf(*txtUnused);
+    if (ui::refusesAtSave({&typed}))
+        return;
+    const double unused = typed.value().value_or(0);
+    if (!typed.value() || unused > most) {
         ui::MsgBox(QStringLiteral("Invalid quantity entered. It should be <=") + lookups::numberText(most), ui::vbInformation,
                    kNotification);
-        txtUnused->setText(grid.TextMatrix(row, ListUnused));
+        typed.setStored(grid.TextMatrix(row, ListUnused));
         txtUnused->setFocus();
         return;
     }

@@ -48,6 +48,8 @@ public:
     /// the next administration. Emptied by every load, choice of a medicine
     /// and Reset.
     std::optional<AdvanceQuantity> AdvanceQty;
+    /// The quantity the advanced entry worked out, as it worked it out.
+    double m_advanceQuantity = 0;
 
     /// The medicine list ("List Of Medicines"), the postings of the chosen
     /// medicine ("List of Transactions"), the stock-card movements of the

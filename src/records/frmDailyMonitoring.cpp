@@ -10,6 +10,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberBox.h"
+#include "platform/ui/NumberField.h"
 #include "records/RecordBoxes.h"
 #include "records/RecordSave.h"
 #include "records/SupervisorSheet.h"
@@ -32,10 +33,6 @@ const QColor kShiftColours[] = {QColor(255, 192, 192), QColor(192, 192, 255), QC
 // The shifts as the count columns head them.
 const char *const kShiftNames[] = {"6AM-2PM", "2PM-10PM", "10PM-6AM"};
 
-// A count is a tally of a few digits, up to the hospital's limit of a
-// quantity; the sheet takes a half (1.5) too, so one decimal.
-const ui::NumberRule kCount{ui::EntryBound::Quantity, 1, true};
-
 } // namespace frmDailyMonitoring_detail
 
 using namespace frmDailyMonitoring_detail;
@@ -49,9 +46,9 @@ frmDailyMonitoring::frmDailyMonitoring(QWidget *parent) : ui::Form(parent)
     grdActivities = ui::make<ui::FlexGrid>(this, "grdActivities");
     grdActivities->setMinimumSize(900, 320);
     txtEntry = ui::make<QLineEdit>(grdActivities, "txtEntry");
-    // Counts only, typed or pasted, so the stored sheet always reads back
-    // and prints on one line.
-    ui::holdToNumbers(*txtEntry, kCount);
+    // Counts only (a half too: 1.5), typed or pasted, so the stored sheet
+    // always reads back and prints on one line.
+    ui::holdNumber(*txtEntry, ui::kinds::supervisorCount(), QStringLiteral("count"), true);
     txtEntry->hide();
     const char *const labels[] = {"Nurse Supervisor (6AM-2PM) :", "Nurse Supervisor (2PM-10PM) :", "Nurse Supervisor (10PM-6AM) :"};
     for (int i = 0; i < 3; ++i) {
@@ -144,6 +141,7 @@ void frmDailyMonitoring::LoadDailyActivities()
     grid.Clear();
     grid.setRows(2);
     grid.setCols(6);
+    m_storedCounts.clear();
     grid.setFormatString(QStringLiteral("|Activity                                                                  |6AM-2PM | 2PM-10PM|10PM-6AM|TOTAL        "));
     for (QLineEdit *box : txtSupervisor)
         box->clear();
@@ -174,6 +172,7 @@ void frmDailyMonitoring::FillActivitiesFromValue(const QString &value)
     const QList<SupervisorSheet::ActivityCounts> rows = SupervisorSheet::unpack(value);
     if (rows.isEmpty())
         return;
+    m_storedCounts = rows;
     ui::FlexGrid &grid = *grdActivities;
     grid.setRows(int(rows.size()) + 2);
     for (int r = 0; r < rows.size(); ++r) {
@@ -206,7 +205,15 @@ void frmDailyMonitoring::PlaceEntryBox(int col, int row)
 {
     if (col < SheetFirstShift || col > SheetLastShift)
         return;
+    // The box's words name the count it lies over, as the save does.
+    ui::numberFieldOf(*txtEntry)->setWhat(countName(row, col));
     m_entry->place(row, col);
+}
+
+QString frmDailyMonitoring::countName(int row, int col) const
+{
+    return QStringLiteral("%1 count of %2")
+        .arg(QLatin1String(kShiftNames[col - SheetFirstShift]), grdActivities->TextMatrix(row, SheetActivity).trimmed());
 }
 
 void frmDailyMonitoring::grdActivities_EnterCell()
@@ -230,6 +237,10 @@ void frmDailyMonitoring::txtEntry_KeyDown(int &key, int)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         key = 0;
+        // A count still being mended stays in the box, named: the cell never
+        // takes what the count's rule refused.
+        if (txtEntry->text() != grid.TextMatrix(row, col) && ui::refusesAtSave({ui::numberFieldOf(*txtEntry)}))
+            return;
         if (col >= SheetFirstShift && col <= SheetLastShift)
             grid.setTextMatrix(row, col, txtEntry->text());
         ComputeActivityTotals();
@@ -287,10 +298,11 @@ bool frmDailyMonitoring::refusesACount()
             continue;
         for (int col = SheetFirstShift; col <= SheetLastShift; ++col) {
             const QString count = grid.TextMatrix(r, col);
-            if (count.isEmpty() || ui::isNumberWithin(count, kCount))
+            const bool stored = r - 1 < m_storedCounts.size() && m_storedCounts.at(r - 1).activity == activity &&
+                                m_storedCounts.at(r - 1).counts[std::size_t(col - SheetFirstShift)] == count;
+            if (count.trimmed().isEmpty() || stored || ui::numberOf(count, ui::kinds::supervisorCount()))
                 continue;
-            ui::tell(QStringLiteral("Please enter the %1 count of %2 as %3.")
-                         .arg(QLatin1String(kShiftNames[col - SheetFirstShift]), activity.trimmed(), ui::describe(kCount)));
+            ui::tell(QStringLiteral("Please enter the %1 as %2.").arg(countName(r, col), ui::describe(ui::kinds::supervisorCount())));
             // The box over the count, to mend it.
             grid.setRow(r);
             grid.setCol(col);

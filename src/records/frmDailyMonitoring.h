@@ -6,6 +6,7 @@
 // stored record, whichever station saves it; it can be reset and printed.
 
 #include "platform/ui/Forms.h"
+#include "records/SupervisorSheet.h"
 
 #include <QDate>
 #include <QVariant>
@@ -58,6 +59,8 @@ private:
     void PlaceEntryBox(int col, int row);
     /// Puts a count still in the entry box into its cell (and its total).
     void CommitEntryBox();
+    /// A count as the nurse's messages name it: "6AM-2PM count of WARD ROUNDS".
+    QString countName(int row, int col) const;
     /// Tells of the first count of the sheet that is none and lays the box
     /// over it; answers whether there was one.
     bool refusesACount();
@@ -72,4 +75,7 @@ private:
     QVariantList typedSheet() const;
     /// The date whose sheet is shown, kept when the nurse stays on it.
     QDate m_shownDate;
+    /// The counts as the sheet was stored, row by row: a count left as it
+    /// was stands, whatever it reads.
+    QList<SupervisorSheet::ActivityCounts> m_storedCounts;
 };

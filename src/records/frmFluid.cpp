@@ -6,6 +6,8 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberField.h"
+#include "platform/ui/NumberValue.h"
 #include "records/RecordBoxes.h"
 #include "records/RecordSave.h"
 #include "startup/modUserChecks.h"
@@ -22,7 +24,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 #include <memory>
 #include <vector>
@@ -81,14 +82,13 @@ frmFluid::frmFluid(QWidget *parent) : ui::Form(parent)
         }
         ++gridRow;
     }
-    // A volume is whole millilitres: the box takes digits only, as many as
-    // the largest volume has; the save checks the limit again.
-    const int digits = int(QString::number(kMaxVolume).size());
-    for (ShiftBoxes *row : volumes())
-        for (QLineEdit *box : *row) {
-            box->setValidator(
-                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), box));
-            box->setMaxLength(digits);
+    // A volume is whole millilitres ("1,500" is fifteen hundred), named as
+    // its row reads; the save asks the shift's column again.
+    const std::array<const char *, 5> volumeNames{"oral volume", "parenteral volume", "urine volume", "drainage volume",
+                                            "others volume"};
+    for (std::size_t row = 0; row < volumeNames.size(); ++row)
+        for (QLineEdit *box : *volumes()[row]) {
+            ui::holdNumber(*box, ui::kinds::fluidVolume(), QLatin1String(volumeNames[row]), true);
             box->setAlignment(Qt::AlignRight);
         }
     // The totals are the sums of their column, never typed: the nurse reads
@@ -207,20 +207,19 @@ void frmFluid::showTotals(int Index)
     // The sum of the given volumes; empty while none is given or one is no
     // volume, so a total never stands for less than its column holds.
     const auto sum = [column](std::initializer_list<const ShiftBoxes *> parts) {
-        int total = 0;
+        double total = 0;
         bool any = false;
         for (const ShiftBoxes *part : parts) {
-            const QString text = (*part)[column]->text().trimmed();
-            if (text.isEmpty())
+            const QLineEdit *box = (*part)[column];
+            if (box->text().trimmed().isEmpty())
                 continue;
-            bool ok = false;
-            const int volume = text.toInt(&ok);
-            if (!ok || volume < 0 || volume > kMaxVolume)
+            const std::optional<double> volume = ui::numberFieldOf(*box)->value();
+            if (!volume)
                 return QString();
-            total += volume;
+            total += *volume;
             any = true;
         }
-        return any ? QString::number(total) : QString();
+        return any ? ui::boundNumber(total).toString() : QString();
     };
     txtInputTotal[column]->setText(sum({&txtOral, &txtParenteral}));
     txtOutputTotal[column]->setText(sum({&txtUrine, &txtDrainage, &txtOthers}));
@@ -228,34 +227,21 @@ void frmFluid::showTotals(int Index)
 
 bool frmFluid::checkVolumes(int Index)
 {
-    const auto column = std::size_t(Index);
-    const std::array<const char *, 5> names{"oral", "parenteral", "urine", "drainage", "others"};
-    const std::array<ShiftBoxes *, 5> boxes = volumes();
-    for (std::size_t row = 0; row < boxes.size(); ++row) {
-        QLineEdit *box = (*boxes[row])[column];
-        const QString text = box->text().trimmed();
-        bool ok = text.isEmpty();
-        if (!ok) {
-            const int volume = text.toInt(&ok);
-            ok = ok && volume >= 0 && volume <= kMaxVolume;
-        }
-        if (ok)
-            continue;
-        ui::tell(QStringLiteral("Please enter the %1 volume as a whole number of ml from 0 to %2.")
-                     .arg(QLatin1String(names[row]))
-                     .arg(kMaxVolume));
-        box->setFocus();
-        box->selectAll();
-        return false;
-    }
-    return true;
+    QList<ui::NumberField *> column;
+    for (ShiftBoxes *row : volumes())
+        column << ui::numberFieldOf(*(*row)[std::size_t(Index)]);
+    return !ui::refusesAtSave(column);
 }
 
 void frmFluid::ClearFluidEntries()
 {
     for (ShiftBoxes *row : rows())
-        for (QLineEdit *box : *row)
-            box->clear();
+        for (QLineEdit *box : *row) {
+            if (ui::NumberField *volume = ui::numberFieldOf(*box))
+                volume->setStored(QString());
+            else
+                box->clear();
+        }
 }
 
 void frmFluid::LoadFluidEntries(const QString &dateText)
@@ -273,9 +259,14 @@ void frmFluid::LoadFluidEntries(const QString &dateText)
         const int shift = stored.value(r, QStringLiteral("Shift")).toString().trimmed().toInt();
         if (shift < 0 || shift > 3)
             continue;
-        for (std::size_t row = 0; row < boxes.size(); ++row)
-            (*boxes[row])[std::size_t(shift)]->setText(
-                stored.value(r, QLatin1String(frmFluid_detail::kFluidColumns[row])).toString());
+        for (std::size_t row = 0; row < boxes.size(); ++row) {
+            QLineEdit *box = (*boxes[row])[std::size_t(shift)];
+            const QString text = stored.value(r, QLatin1String(frmFluid_detail::kFluidColumns[row])).toString();
+            if (ui::NumberField *volume = ui::numberFieldOf(*box))
+                volume->setStored(text);
+            else
+                box->setText(text);
+        }
     }
     for (int column = 0; column < 4; ++column)
         m_savedColumns[std::size_t(column)] = columnVolumes(column);
@@ -310,8 +301,11 @@ void frmFluid::cmdSave_Click(int Index)
     showTotals(Index);
     const QString shift = QString::number(Index);
     QVariantList values{IdNum, dateText(), shift};
-    for (ShiftBoxes *row : rows())
-        values << (*row)[std::size_t(Index)]->text().trimmed();
+    for (ShiftBoxes *row : rows()) {
+        QLineEdit *box = (*row)[std::size_t(Index)];
+        const ui::NumberField *volume = ui::numberFieldOf(*box);
+        values << (volume ? ui::savedValue(*volume) : QVariant(box->text().trimmed()));
+    }
     values << signer->code;
     RecordSave::replace(
         QStringLiteral("DELETE STATION..TBNURSEFLUID WHERE IDNUM = ? AND Shift = ? AND DateEntered = ?"),

@@ -5,33 +5,16 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberField.h"
+#include "platform/ui/NumberValue.h"
 #include "records/RecordBoxes.h"
-#include "platform/ui/NumberBox.h"
 #include "startup/modStart.h"
 #include "startup/modUserChecks.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-
-namespace {
-
-// A height in cm. or a weight in kg. as the workspace header shows it: a
-// number of a few digits, up to the hospital's limit of a quantity, with two
-// decimals (54.5); 0 can be typed (0.8 kg) but the save refuses a height or
-// weight of 0.
-const ui::NumberRule kMeasure{ui::EntryBound::Quantity, 2, true};
-
-/// The number a box holds; false for a text that is no number (an empty one
-/// included).
-bool readNumber(const QString &text, double &number)
-{
-    bool ok = false;
-    number = QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok;
-}
-
-} // namespace
 
 frmHtWt::frmHtWt(QWidget *parent) : ui::Form(parent)
 {
@@ -41,12 +24,13 @@ frmHtWt::frmHtWt(QWidget *parent) : ui::Form(parent)
     txtHeight[0] = ui::make<QLineEdit>(this, "txtHeight(0)");
     cmdOption[0] = ui::make<QPushButton>(this, "cmdOption(0)", "&Save");
     cmdOption[1] = ui::make<QPushButton>(this, "cmdOption(1)", "&Close");
-    for (QLineEdit *box : {txtHeight[0], txtHeight[1]}) {
-        box->setMaxLength(6);
-        // A sign, a letter or an exponent reaches the box neither typed nor
-        // pasted: the text is stored as it stands.
-        ui::holdToNumbers(*box, kMeasure);
-    }
+    // A height in cm. and a weight in kg. as a body has them, whatever the
+    // hospital's billing limits; a stored value shows as it was stored.
+    lblMessage = ui::make<QLabel>(this, "lblMessage");
+    lblMessage->setWordWrap(true);
+    lblMessage->setMinimumWidth(260);
+    ui::holdNumber(*txtHeight[1], ui::kinds::height(), QStringLiteral("height"))->setMessageLine(lblMessage);
+    ui::holdNumber(*txtHeight[0], ui::kinds::weight(), QStringLiteral("weight"))->setMessageLine(lblMessage);
     setCancelButton(cmdOption[1]);
     // Enter in a box saves, as the nurse expects of the dialog's one action.
     setDefaultButton(cmdOption[0]);
@@ -54,6 +38,7 @@ frmHtWt::frmHtWt(QWidget *parent) : ui::Form(parent)
     using namespace ui::layout;
     Column {
         Grid { "Height", txtHeight[1], "cm.", br, "Weight", txtHeight[0], "kg." },
+        lblMessage,
         Row { st, cmdOption[0], cmdOption[1] },
     }.attachTo(this);
     ui::connect(this, &ui::Form::Load, this, &frmHtWt::Form_Load);
@@ -71,20 +56,21 @@ frmHtWt::frmHtWt(QWidget *parent) : ui::Form(parent)
 void frmHtWt::Form_Load()
 {
     Saved = false;
-    txtHeight[1]->setText(HeaderHeight);
-    txtHeight[0]->setText(HeaderWeight);
+    ui::numberFieldOf(*txtHeight[1])->setStored(HeaderHeight);
+    ui::numberFieldOf(*txtHeight[0])->setStored(HeaderWeight);
     OldHeight = txtHeight[1]->text();
     OldWeight = txtHeight[0]->text();
+    // The dialog opens on the height ready to be replaced: typing 165 over a
+    // stored 150 gives 165, never 150165.
+    txtHeight[1]->setFocus();
+    txtHeight[1]->selectAll();
     markClean();
 }
 
-void frmHtWt::txtHeight_KeyPress(int &keyAscii)
+void frmHtWt::txtHeight_KeyPress(int &)
 {
-    // Enter goes on to the dialog, whose default button saves.
-    if (keyAscii == ui::keyEnter)
-        return;
-    if (keyAscii != 0 && keyAscii != 8 && !(keyAscii >= 46 && keyAscii <= 57))
-        keyAscii = 0;
+    // Enter goes on to the dialog, whose default button saves; the boxes'
+    // own rule takes or refuses every other key.
 }
 
 void frmHtWt::cmdOption_Click(int index)
@@ -97,34 +83,34 @@ void frmHtWt::cmdOption_Click(int index)
 
 void frmHtWt::Save()
 {
-    double weight = 0;
-    double height = 0;
-    if (!readNumber(txtHeight[0]->text(), weight) || !readNumber(txtHeight[1]->text(), height)) {
-        modStart::ShowError(QStringLiteral("Type mismatch"), QString(), QString());
+    ui::NumberField *height = ui::numberFieldOf(*txtHeight[1]);
+    ui::NumberField *weight = ui::numberFieldOf(*txtHeight[0]);
+    // A blank or unfinished box is named before anything is signed ("Please
+    // enter the height as ..."); a stored value the nurse left as it was
+    // stands.
+    if (ui::refusesAtSave({height, weight}))
         return;
-    }
-    if (weight == 0 || height == 0) {
-        ui::MsgBox(QStringLiteral("Height or Weight cannot be zero(0)."), ui::vbCritical, QStringLiteral("Notification"));
-        return;
-    }
-    // A number set by code ("-5", "1e5", more than the limit) got past the
-    // box: it is refused before the signature.
-    const std::pair<QLineEdit *, const char *> measures[] = {{txtHeight[1], "height in cm."}, {txtHeight[0], "weight in kg."}};
-    for (const auto &[box, what] : measures) {
-        if (ui::refusesNumber(*box, kMeasure, QLatin1String(what), false))
+    // One stored as zero is no measure either: the header must not show it.
+    for (ui::NumberField *measure : {height, weight}) {
+        if (ui::numberOf(measure->box().text(), ui::kinds::amount()) == 0.0) {
+            ui::MsgBox(QStringLiteral("Height or Weight cannot be zero(0)."), ui::vbCritical, QStringLiteral("Notification"));
             return;
+        }
     }
+    const QVariant newHeightValue = ui::savedValue(*height);
+    const QVariant newWeightValue = ui::savedValue(*weight);
     const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
     if (!signer)
         return;
-    const QString newHeight = txtHeight[1]->text();
-    const QString newWeight = txtHeight[0]->text();
+    const QString newHeight = newHeightValue.toString();
+    const QString newWeight = newWeightValue.toString();
     {
         // The values and their log line go together, so the log never misses
         // a change and the header never shows one that was not stored.
         db::Connection &connection = db::shared();
         db::Transaction transaction(connection);
-        connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Save_Patient_HTWT"), {Patient.IdNum, newHeight, newWeight});
+        connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Save_Patient_HTWT"),
+                                 {Patient.IdNum, newHeightValue, newWeightValue});
         connection.callProcedure(QStringLiteral("STATION..sp_Save_Station_Logs"),
                                  {Patient.IdNum.trimmed(),
                                   QStringLiteral("OLDH:") + OldHeight + QStringLiteral(" OLDW:") + OldWeight +

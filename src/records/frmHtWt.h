@@ -9,6 +9,7 @@
 
 #include <QMap>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -35,6 +36,9 @@ public:
     QMap<int, QLineEdit *> txtHeight;
     /// 0 "&Save", 1 "&Close".
     QMap<int, QPushButton *> cmdOption;
+    /// What a box being mended takes, under the boxes: the dialog is too
+    /// small for the words beside a box.
+    QLabel *lblMessage = nullptr;
 
     /// The texts as they stood when the form loaded.
     QString OldHeight;

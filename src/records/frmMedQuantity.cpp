@@ -6,7 +6,8 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/NumberBox.h"
+#include "platform/ui/NumberField.h"
+#include "platform/ui/NumberValue.h"
 #include "records/DialogAnswer.h"
 #include "records/RecordBoxes.h"
 #include "startup/modStart.h"
@@ -24,9 +25,17 @@ using ui::kNotification;
 const QColor kLightCyan(192, 255, 255);
 const QColor kGrey(224, 224, 224);
 
-// An amount of a medicine in its unit (500 mg, 1,000,000 units): up to the
-// hospital's limit of an amount, with two decimals.
-const ui::NumberRule kDoseAmount{ui::EntryBound::Amount, 2, true};
+/// What is left of the medicine in its unit: a dose's measure, from none,
+/// so that an empty vial is told as such.
+const ui::NumberKind &currentAmount()
+{
+    static const ui::NumberKind kind = [] {
+        ui::NumberKind current = ui::kinds::dose();
+        current.min = 0;
+        return current;
+    }();
+    return kind;
+}
 
 void paint(QLineEdit *box, const QColor &color)
 {
@@ -35,12 +44,13 @@ void paint(QLineEdit *box, const QColor &color)
     box->setPalette(palette);
 }
 
-/// The number a box holds as a whole; false for "1/2", "." or letters.
-bool wholeNumber(const QString &text, double &number)
+/// An amount as the dialog works with it: the number typed, or one stored
+/// earlier as it was stored (a read-only box is never held to its kind).
+double amount(const QLineEdit *box)
 {
-    bool ok = false;
-    number = QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok;
+    if (const std::optional<double> typed = ui::numberFieldOf(*box)->value())
+        return *typed;
+    return lookups::leadingNumber(box->text());
 }
 
 } // namespace
@@ -74,16 +84,11 @@ frmMedQuantity::frmMedQuantity(QWidget *parent) : ui::Form(parent)
     ui::connect(this, &ui::Form::Load, this, &frmMedQuantity::Form_Load);
     ui::connect(cmdSave, &QPushButton::clicked, this, &frmMedQuantity::cmdSave_Click);
     ui::connect(cmdClose, &QPushButton::clicked, this, &frmMedQuantity::cmdClose_Click);
-    // Amounts are numbers, typed or pasted; Enter passes to move on.
-    for (QLineEdit *box : {txtAmtPosted, txtCurrentAmt, txtAmtAdministered})
-        ui::holdToNumbers(*box, kDoseAmount);
-    for (QLineEdit *box : {txtAmtPosted, txtCurrentAmt, txtAmtAdministered})
-        ui::connect(ui::KeyHook::on(box), &ui::KeyHook::KeyPress, this,
-                    [](int &key) {
-                        if (key != 13)
-                            modStart::FilterQuantityKey(key);
-                    },
-                    QStringLiteral("frmMedQuantity.txtAmount_KeyPress"));
+    // Amounts of a medicine in its unit (0.125 mg, 5,000 units), typed
+    // or pasted alike; Enter passes to move on.
+    ui::holdNumber(*txtAmtPosted, ui::kinds::dose(), QStringLiteral("posted amount"), true);
+    ui::holdNumber(*txtCurrentAmt, currentAmount(), QStringLiteral("current amount"), true);
+    ui::holdNumber(*txtAmtAdministered, ui::kinds::dose(), QStringLiteral("amount administered"), true);
     // A new posted or current amount makes the administered one a guess.
     for (QLineEdit *box : {txtAmtPosted, txtCurrentAmt})
         ui::connect(box, &QLineEdit::textChanged, this, [this] { txtAmtAdministered->clear(); },
@@ -139,7 +144,10 @@ void frmMedQuantity::LoadLastAdvanceEntry()
         {IdNum, DrugID});
     if (last.eof()) {
         for (QLineEdit *box : {txtUnit, txtCurrentAmt, txtAmtPosted}) {
-            box->clear();
+            if (ui::NumberField *number = ui::numberFieldOf(*box))
+                number->setStored(QString());
+            else
+                box->clear();
             box->setReadOnly(false);
             paint(box, kLightCyan);
         }
@@ -148,9 +156,9 @@ void frmMedQuantity::LoadLastAdvanceEntry()
     // What the earlier part left is what there is now: only the amount
     // given this time is typed.
     txtUnit->setText(last.text(QStringLiteral("Unit")));
-    txtCurrentAmt->setText(lookups::numberText(lookups::leadingNumber(last.text(QStringLiteral("CurrentAmount"))) -
+    ui::numberFieldOf(*txtCurrentAmt)->setStored(lookups::numberText(lookups::leadingNumber(last.text(QStringLiteral("CurrentAmount"))) -
                                                lookups::leadingNumber(last.text(QStringLiteral("AmountAdministered")))));
-    txtAmtPosted->setText(last.text(QStringLiteral("PostedAmount")));
+    ui::numberFieldOf(*txtAmtPosted)->setStored(last.text(QStringLiteral("PostedAmount")));
     for (QLineEdit *box : {txtUnit, txtCurrentAmt, txtAmtPosted}) {
         box->setReadOnly(true);
         paint(box, kGrey);
@@ -161,7 +169,7 @@ void frmMedQuantity::txtAmtAdministered_Change()
 {
     if (txtAmtAdministered->text().isEmpty())
         return;
-    if (lookups::leadingNumber(txtCurrentAmt->text()) < lookups::leadingNumber(txtAmtAdministered->text())) {
+    if (amount(txtCurrentAmt) < amount(txtAmtAdministered)) {
         ui::MsgBox(QStringLiteral("Amount administered must not be greater than current amount."), ui::vbInformation,
                    kNotification);
         txtAmtAdministered->clear();
@@ -181,37 +189,25 @@ void frmMedQuantity::cmdSave_Click()
             return;
         }
     }
-    // The key filter lets "." and "/" through: an amount such as "1/2" or a
-    // lone point is no amount, and a current amount of 0 has no share.
-    double current = 0;
-    double administered = 0;
-    double posted = 0;
-    if (!wholeNumber(txtCurrentAmt->text(), current) || !wholeNumber(txtAmtAdministered->text(), administered) ||
-        (!txtAmtPosted->text().trimmed().isEmpty() && !wholeNumber(txtAmtPosted->text(), posted))) {
-        ui::MsgBox(QStringLiteral("Please enter the amounts as numbers."), ui::vbInformation, kNotification);
+    // An amount still being mended is named before the share is worked out;
+    // the current amount first, as an empty vial is told as such.
+    if (ui::refusesAtSave({ui::numberFieldOf(*txtCurrentAmt)}))
         return;
-    }
-    // A sign, an exponent or more than the limit got past the boxes (set by
-    // code): the share would be worked out of it.
-    for (QLineEdit *box : {txtAmtPosted, txtCurrentAmt, txtAmtAdministered}) {
-        const QString text = box->text().trimmed();
-        if ((box == txtAmtPosted && text.isEmpty()) || ui::isNumberWithin(text, kDoseAmount))
-            continue;
-        ui::MsgBox(QStringLiteral("Please enter each amount as ") + ui::describe(kDoseAmount) + u'.', ui::vbInformation,
-                   kNotification);
-        return;
-    }
+    const double current = amount(txtCurrentAmt);
     if (current == 0) {
         ui::MsgBox(QStringLiteral("Current amount cannot be zero(0)."), ui::vbInformation, kNotification);
         return;
     }
+    if (ui::refusesAtSave({ui::numberFieldOf(*txtAmtPosted), ui::numberFieldOf(*txtAmtAdministered)}))
+        return;
+    const double administered = amount(txtAmtAdministered);
     Advance = AdvanceQuantity{IdNum,
                               DrugID,
                               m_drugName,
                               txtUnit->text(),
-                              txtAmtPosted->text(),
-                              txtCurrentAmt->text(),
-                              txtAmtAdministered->text()};
+                              ui::savedValue(*ui::numberFieldOf(*txtAmtPosted)),
+                              ui::savedValue(*ui::numberFieldOf(*txtCurrentAmt)),
+                              ui::savedValue(*ui::numberFieldOf(*txtAmtAdministered))};
     Quantity = equivalentQuantity(administered, current, RemainingQuantity);
     Equivalent = QStringLiteral("= ") + txtAmtAdministered->text() + QStringLiteral(" ") + txtUnit->text();
     Saved = true;

@@ -24,9 +24,11 @@ struct AdvanceQuantity
     QString DrugID;
     QString DrugName;
     QString Unit;
-    QString PostedAmount;
-    QString CurrentAmount;
-    QString AmountAdministered;
+    // The amounts as the save binds them: typed ones as numbers, one left as
+    // stored as its stored text.
+    QVariant PostedAmount;
+    QVariant CurrentAmount;
+    QVariant AmountAdministered;
 };
 
 class frmMedQuantity : public ui::Form

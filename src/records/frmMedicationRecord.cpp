@@ -10,6 +10,8 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberBox.h"
+#include "platform/ui/NumberField.h"
+#include "platform/ui/NumberValue.h"
 #include "records/RecordBoxes.h"
 #include "records/RecordSave.h"
 #include "startup/modUserChecks.h"
@@ -31,20 +33,17 @@ namespace frmMedicationRecord_detail {
 // The pharmacy's medicines: the class the drug list and the search look in.
 const QString kMedicines = QStringLiteral("20");
 
-// A measure is a count of syringes or glasses, as the medication sheet
-// prints it: a whole number from 1 to the hospital's limit of a quantity,
-// or blank for none.
-const ui::NumberRule kMeasureCount{ui::EntryBound::Quantity, 0, false};
-
 // The measures' captions, in the order of Section::measures.
 const std::array<const char *, 5> kMeasureCaptions{"TBS", "2.5CC", "5CC", "10CC", "Med. Glass"};
 
-QLineEdit *measureBox(QWidget *form, const char *name)
+// A measure is how many syringes, spoons or glasses were given, halves
+// included (1.5 TBS), or blank for none; it is named as its caption reads.
+QLineEdit *measureBox(QWidget *form, const char *name, const char *caption)
 {
     auto *box = ui::make<QLineEdit>(form, QString::fromLatin1(name));
     box->setMaximumWidth(90);
     box->setAlignment(Qt::AlignRight);
-    ui::holdToNumbers(*box, kMeasureCount);
+    ui::holdNumber(*box, ui::kinds::medicationMeasure(), QString::fromLatin1(caption), true);
     return box;
 }
 
@@ -81,16 +80,16 @@ frmMedicationRecord::frmMedicationRecord(QWidget *parent) : ui::Form(parent)
     cmbListSite->setMinimumWidth(90);
     cmbListSite->addItems({QStringLiteral("RG"), QStringLiteral("LG"), QStringLiteral("RD"), QStringLiteral("LD"),
                            QStringLiteral("RVL"), QStringLiteral("LVL")});
-    txtParDrugsTBS = measureBox(this, "txtParDrugsTBS");
-    txtParDrugs2Pt5CC = measureBox(this, "txtParDrugs2Pt5CC");
-    txtParDrugs5CC = measureBox(this, "txtParDrugs5CC");
-    txtParDrugs10CC = measureBox(this, "txtParDrugs10CC");
-    txtParDrugsMedGlass = measureBox(this, "txtParDrugsMedGlass");
-    txtOralDrugsTBS = measureBox(this, "txtOralDrugsTBS");
-    txtOralDrugs2Pt5CC = measureBox(this, "txtOralDrugs2Pt5CC");
-    txtOralDrugs5CC = measureBox(this, "txtOralDrugs5CC");
-    txtOralDrugs10CC = measureBox(this, "txtOralDrugs10CC");
-    txtOralDrugsMedGlass = measureBox(this, "txtOralDrugsMedGlass");
+    txtParDrugsTBS = measureBox(this, "txtParDrugsTBS", kMeasureCaptions[0]);
+    txtParDrugs2Pt5CC = measureBox(this, "txtParDrugs2Pt5CC", kMeasureCaptions[1]);
+    txtParDrugs5CC = measureBox(this, "txtParDrugs5CC", kMeasureCaptions[2]);
+    txtParDrugs10CC = measureBox(this, "txtParDrugs10CC", kMeasureCaptions[3]);
+    txtParDrugsMedGlass = measureBox(this, "txtParDrugsMedGlass", kMeasureCaptions[4]);
+    txtOralDrugsTBS = measureBox(this, "txtOralDrugsTBS", kMeasureCaptions[0]);
+    txtOralDrugs2Pt5CC = measureBox(this, "txtOralDrugs2Pt5CC", kMeasureCaptions[1]);
+    txtOralDrugs5CC = measureBox(this, "txtOralDrugs5CC", kMeasureCaptions[2]);
+    txtOralDrugs10CC = measureBox(this, "txtOralDrugs10CC", kMeasureCaptions[3]);
+    txtOralDrugsMedGlass = measureBox(this, "txtOralDrugsMedGlass", kMeasureCaptions[4]);
     cmdSaveParDrugs = ui::make<QPushButton>(this, "cmdSaveParDrugs", "Save");
     cmdSaveOralDrugs = ui::make<QPushButton>(this, "cmdSaveOralDrugs", "Save");
     cmdPrint = ui::make<QPushButton>(this, "cmdPrint", "Print");
@@ -244,14 +243,13 @@ void frmMedicationRecord::saveEntry(int index)
         ui::tell(QStringLiteral("Drug not found. Please search the drug."));
         return;
     }
-    // The boxes refuse what is no count as it is typed; a text set by code,
-    // or typed under a higher limit, is refused here before anything is
+    // A measure the nurse is still mending is refused before anything is
     // asked or written.
-    for (std::size_t m = 0; m < entry.measures.size(); ++m) {
-        if (ui::refusesNumber(*entry.measures[m], kMeasureCount,
-                              QLatin1String(kMeasureCaptions[m]) + QStringLiteral(" count"), true))
-            return;
-    }
+    QList<ui::NumberField *> measures;
+    for (QLineEdit *box : entry.measures)
+        measures << ui::numberFieldOf(*box);
+    if (ui::refusesAtSave(measures))
+        return;
     if (ui::MsgBox(QStringLiteral("Are the entries are all correct?"), ui::vbYesNo | ui::vbQuestion, ui::kConfirmation)
         != ui::vbYes)
         return;
@@ -265,8 +263,8 @@ void frmMedicationRecord::saveEntry(int index)
                         parenteral ? QStringLiteral("1") : QStringLiteral("2")};
     if (parenteral)
         values << site;
-    for (QLineEdit *box : entry.measures)
-        values << box->text();
+    for (const ui::NumberField *measure : measures)
+        values << ui::savedValue(*measure);
     values << signer->code;
     db::shared().execute(parenteral ? QStringLiteral("INSERT INTO STATION..tbNurseMedicationRecord (Hospnum, IDNum, ItemID, "
                                                          "ItemName, Dosage,TransDate, ProcessDate, ProcessTime, Category, Site, "

@@ -3,7 +3,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/NumberBox.h"
+#include "platform/ui/NumberField.h"
 #include "records/PackedList.h"
 #include "records/RecordBoxes.h"
 
@@ -30,9 +30,11 @@ const PreOpRecordKind kKind{
     68,
 };
 
-// Years, sticks a day and meters: whole numbers up to the hospital's limit
-// of a quantity, 0 included (a smoker of less than a year).
-const ui::NumberRule kSmallCount{ui::EntryBound::Quantity, 0, true};
+// The kinds of txtSmall(1) to txtSmall(8): years (0 for a smoker of less
+// than a year), sticks a day and meters walked.
+const ui::NumberKind &(*const kSmallKinds[])() = {ui::kinds::years, ui::kinds::sticksPerDay, ui::kinds::years,
+                                                  ui::kinds::sticksPerDay, ui::kinds::years, ui::kinds::years,
+                                                  ui::kinds::meters, ui::kinds::meters};
 
 // What txtSmall(1) to txtSmall(8) hold, as a refusal names them.
 const char *const kSmallMeanings[] = {"current smoker's years",  "current smoker's sticks a day",
@@ -96,7 +98,8 @@ frmPreAnesthetic::frmPreAnesthetic(QWidget *parent)
     for (int i = 1; i < int(txtSmall.size()); ++i) {
         txtSmall[std::size_t(i)] = ui::make<QLineEdit>(this, QStringLiteral("txtSmall(%1)").arg(i));
         txtSmall[std::size_t(i)]->setMaximumWidth(60);
-        ui::holdToNumbers(*txtSmall[std::size_t(i)], frmPreAnesthetic_detail::kSmallCount);
+        ui::holdNumber(*txtSmall[std::size_t(i)], frmPreAnesthetic_detail::kSmallKinds[i - 1](),
+                       QLatin1String(frmPreAnesthetic_detail::kSmallMeanings[i - 1]), true);
     }
 
     const QString history = QStringLiteral("PRE-OPERATIVE HISTORY");
@@ -130,15 +133,12 @@ QVariantList frmPreAnesthetic::ownValues() const
 
 bool frmPreAnesthetic::refusesOwnEntries()
 {
-    using frmPreAnesthetic_detail::kSmallCount;
-    // The boxes refuse what is no number as it is typed; a text set by code
-    // or stored before is refused here.
-    for (int i = 1; i < int(txtSmall.size()); ++i) {
-        if (ui::refusesNumber(*txtSmall[std::size_t(i)], kSmallCount,
-                              QLatin1String(frmPreAnesthetic_detail::kSmallMeanings[i - 1]), true))
-            return true;
-    }
-    return false;
+    // A box the nurse is mending is named before the signature; one stored
+    // earlier as free text ("10 yrs") stands until she changes it.
+    QList<ui::NumberField *> numbers;
+    for (QLineEdit *box : smallBoxes())
+        numbers << ui::numberFieldOf(*box);
+    return ui::refusesAtSave(numbers);
 }
 
 void frmPreAnesthetic::showOwnColumns(const db::Recordset &row)

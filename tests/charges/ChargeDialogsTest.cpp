@@ -129,8 +129,11 @@ TEST_F(ChargeDialogsTest, TheReadingsAreCheckedInOrderAndSaveWritesTheLine)
         {"a half goes to the even neighbour", "1001", "1000.5", "500", {}, "500.5", {"1", "1000.5", "500", "1001"}, 500},
         {"and up to an even one", "1001", "1001.5", "500", {}, "501.5", {"1", "1001.5", "500", "1001"}, 502},
         {"below a half PSI is none", "1001", "1.4", "1", {}, "0.4", {"1", "1.4", "1", "1001"}, 0},
-        {"no more digits than the largest quantity", "1001", "900000", "1000", {}, "8000", {"1", "9000", "1000", "1001"},
-         8000},
+        // A digit past the gauge is refused where it stands: the box keeps
+        // 900, marked, and Save names it instead of taking it.
+        {"a reading past the gauge", "1001", "90000", "1000",
+         {"INVALID Last Reading. It should be < Initial Reading",
+          "Please enter the Initial Reading as a reading in psi from 0 to 3,000 with at most two decimals."}, "", {}, 0},
         {"a tank in use from its last reading", "1002", {}, "1400", {}, "100", {"1", "1500", "1400", "1002"}, 100},
     };
     for (const Case &c : cases) {
@@ -173,20 +176,28 @@ TEST_F(ChargeDialogsTest, SaveTakesOnlyTheTankLookedUpAndCloseDropsTheReadings)
     EXPECT_EQ(consumed(), 0);
 }
 
-// The tank and the readings take a number as typed or pasted: a character
-// that is no part of one stops the typing, so no reading is taken as its
-// leading number and no digits are joined around a refused one.
+// The tank and the readings take a number of their kind, typed or pasted
+// alike: a key that is no part of one is refused where it stands and nothing
+// typed after it joins, so no reading is taken as its leading number; a
+// paste that is none is refused whole.
 TEST_F(ChargeDialogsTest, TheTankAndTheReadingsTakeOnlyANumberTypedOrPasted)
 {
     struct Case
     {
         const char *input;
-        const char *tank, *reading;
+        const char *tankTyped, *readingTyped, *tankPasted, *readingPasted;
     };
     const Case cases[] = {
-        {"1/2", "1", "1"},          {"12abc", "12", "12"},     {"1.2.3", "1", "1.2"},
-        {"-5", "", ""},             {"1500.75", "1500", "1500.75"}, {"10 02", "10", "10"},
-        {"1e3", "1", "1"},          {"123456789", "12345678", "1234"},
+        {"1/2", "1", "1", "", ""},
+        {"12abc", "12", "12", "", ""},
+        {"1.2.3", "1", "1.2", "", ""},
+        {"-5", "", "", "", ""},
+        {"1500.75", "1500", "1500.75", "", "1500.75"},
+        {"10 02", "10 ", "10 ", "", ""},
+        {"1e3", "1", "1", "", ""},
+        {"123456789", "12345678", "1234", "", ""},
+        {"12345678", "12345678", "1234", "12345678", ""},
+        {"2,500", "2", "2", "", ""},
     };
     readPSI(QStringLiteral("OX-TANK"), [&](frmPSIReading &reading) {
         type(reading.txtTank, QStringLiteral("1001"));
@@ -195,8 +206,9 @@ TEST_F(ChargeDialogsTest, TheTankAndTheReadingsTakeOnlyANumberTypedOrPasted)
             for (const Case &c : cases) {
                 for (const bool pasted : {false, true}) {
                     SCOPED_TRACE(box->objectName().toStdString() + " " + c.input + (pasted ? " pasted" : " typed"));
-                    EXPECT_EQ(testsupport::enterNumber(box, QLatin1String(c.input), pasted),
-                              QLatin1String(box == reading.txtTank ? c.tank : c.reading));
+                    const char *held = box == reading.txtTank ? (pasted ? c.tankPasted : c.tankTyped)
+                                                              : (pasted ? c.readingPasted : c.readingTyped);
+                    EXPECT_EQ(testsupport::enterNumber(box, QLatin1String(c.input), pasted), QLatin1String(held));
                 }
             }
         }
@@ -214,12 +226,12 @@ TEST_F(ChargeDialogsTest, SaveRefusesAReadingThatIsNoBoundedNumber)
         QString initial, last;
         QString message;
     };
-    const QString initialAs = QStringLiteral("Please enter the Initial Reading as a number from 0 to 9,999 with at most two decimals.");
-    const QString lastAs = QStringLiteral("Please enter the Last Reading as a number from 0 to 9,999 with at most two decimals.");
+    const QString initialAs = QStringLiteral("Please enter the Initial Reading as a reading in psi from 0 to 3,000 with at most two decimals.");
+    const QString lastAs = QStringLiteral("Please enter the Last Reading as a reading in psi from 0 to 3,000 with at most two decimals.");
     const QList<Case> cases{
         {"a fraction", "1/2", "0", initialAs},
         {"a word after the number", "1800", "12abc", lastAs},
-        {"past the largest quantity", "90000", "1000", initialAs},
+        {"past the gauge", "3000.01", "1000", initialAs},
         {"a sign", "1800", "-5", lastAs},
     };
     for (const Case &c : cases) {

@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberField.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartSettings.h"
 #include "support/NumberEntry.h"
@@ -102,7 +103,7 @@ TEST_F(ChargeSlipCounterTest, SaveStoresTheFirstFreeNumber)
         const char *box;
         bool refused = false;
     };
-    const char *slipAs = "Please enter the Charge Slip # as a whole number from 1 to 99,999,999.";
+    const char *slipAs = "Please enter the Charge Slip # as a sequence number of at most 8 digits, not 0.";
     const QString available = QStringLiteral("Available Charge Slip Number : ");
     const Case cases[] = {
         {"free", false, " 1500 ", {}, false, "Available Charge Slip Number : 1500", 1500, 50001, "1500"},
@@ -150,7 +151,7 @@ TEST_F(ChargeSlipCounterTest, SaveStoresTheFirstFreeNumber)
     EXPECT_EQ(terminal(QStringLiteral("3MW")), 310001);
 }
 
-TEST_F(ChargeSlipCounterTest, AKeyThatIsNoPartOfANumberStoresItAndTheDialogStays)
+TEST_F(ChargeSlipCounterTest, AControlKeyStoresTheNumberAndARefusedKeyStoresNothing)
 {
     posted(QStringLiteral("C410001N"));
     frmChargeSlipVerification &dialog = open();
@@ -164,12 +165,25 @@ TEST_F(ChargeSlipCounterTest, AKeyThatIsNoPartOfANumberStoresItAndTheDialogStays
     EXPECT_EQ(terminal(QStringLiteral("4SW")), 410002);
     EXPECT_TRUE(ui::isLoaded<frmChargeSlipVerification>());
 
-    // A letter is not typed; it stores the number too.
-    script.clearShown();
-    dialog.txtChargeSlip->setText(QStringLiteral("42"));
+    // A letter, a point or a sign is refused where it stands and stores
+    // nothing: the box is marked, and Enter takes no half-typed number
+    // ("1e5" leaves the counter where it was) until the nurse mends it.
+    const std::pair<const char *, const char *> refused[] = {{"1e5", "1"}, {"1.5", "1"}, {"1/2", "1"}, {"-1", ""}};
+    for (const auto &[typed, held] : refused) {
+        SCOPED_TRACE(typed);
+        script.clearShown();
+        testsupport::enterNumber(dialog.txtChargeSlip, QLatin1String(typed), false);
+        EXPECT_EQ(dialog.txtChargeSlip->text(), QLatin1String(held));
+        EXPECT_TRUE(ui::numberFieldOf(*dialog.txtChargeSlip)->isMarked());
+        QTest::keyClick(dialog.txtChargeSlip, Qt::Key_Return);
+        EXPECT_TRUE(script.shown().isEmpty());
+        EXPECT_EQ(terminal(QStringLiteral("4SW")), 410002);
+    }
+    // Mended, Enter stores it.
+    QTest::keyClick(dialog.txtChargeSlip, Qt::Key_Backspace);
+    QTest::keyClicks(dialog.txtChargeSlip, QStringLiteral("42"));
     script.answer(ui::vbOK);
-    QTest::keyClick(dialog.txtChargeSlip, Qt::Key_X);
-    EXPECT_EQ(dialog.txtChargeSlip->text(), QStringLiteral("42"));
+    QTest::keyClick(dialog.txtChargeSlip, Qt::Key_Return);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Available Charge Slip Number : 42")});
     EXPECT_EQ(terminal(QStringLiteral("4SW")), 42);
 
@@ -193,7 +207,8 @@ TEST_F(ChargeSlipCounterTest, AKeyThatIsNoPartOfANumberStoresItAndTheDialogStays
 }
 
 // The number is typed, or pasted, as digits only: a point, a slash or a
-// word stops the typing (a typed letter stores the number as it stands).
+// word typed is refused where it stands and nothing after it joins; a paste
+// that is no slip number is refused whole, never cut.
 TEST_F(ChargeSlipCounterTest, TheNumberTakesOnlyDigitsTypedOrPasted)
 {
     frmChargeSlipVerification &dialog = open();
@@ -202,9 +217,9 @@ TEST_F(ChargeSlipCounterTest, TheNumberTakesOnlyDigitsTypedOrPasted)
         bool pasted;
         const char *input, *box;
     };
-    const Case cases[] = {{false, "12.5", "12"},          {false, "1/2", "1"},        {true, "1/2", "1"},
-                          {true, "SLIP 7", ""},           {true, "410005", "410005"}, {true, "1234567890", "12345678"},
-                          {false, "1234567890", "12345678"}, {true, "0", ""}};
+    const Case cases[] = {{false, "12.5", "12"},          {false, "1/2", "1"},        {true, "1/2", ""},
+                          {true, "SLIP 7", ""},           {true, "410005", "410005"}, {true, "1234567890", ""},
+                          {false, "1234567890", "12345678"}, {true, "1e5", ""}};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.input) + (c.pasted ? " pasted" : " typed"));
         EXPECT_EQ(testsupport::enterNumber(dialog.txtChargeSlip, QLatin1String(c.input), c.pasted), QLatin1String(c.box));

@@ -103,19 +103,21 @@ TEST_F(MarkupSettingsTest, ASaveIsRefusedInOrderAndNothingIsStored)
         int icon; // of the last box
     };
     const QString ask = QStringLiteral("Are you sure you want to save this entry?");
-    const QString markUpAs = QStringLiteral("Mark up must be a number from 0 to 99,999,999.99 with at most 4 decimals.");
+    const QString markUpAs = QStringLiteral("Please enter the mark up as a rate from 0 to 99,999,999.99 with at most four decimals.");
     const QList<Case> cases{
         {"No to the question", QStringLiteral("X"), QStringLiteral("1"), true, false, ui::vbNo, {ask}, ui::vbQuestion},
         {"a blank description", {}, QStringLiteral("1"), true, false, ui::vbYes,
          {ask, QStringLiteral("Can't save blank description.")}, ui::vbExclamation},
         {"a mark-up that is no number", QStringLiteral("X"), QStringLiteral("1O"), true, false, ui::vbYes,
-         {ask, markUpAs}, ui::vbExclamation},
+         {ask, markUpAs}, ui::vbInformation},
         {"a negative mark-up", QStringLiteral("X"), QStringLiteral("-5"), true, false, ui::vbYes, {ask, markUpAs},
-         ui::vbExclamation},
+         ui::vbInformation},
         {"a mark-up past the largest amount", QStringLiteral("X"), QStringLiteral("1e300"), true, false, ui::vbYes,
-         {ask, markUpAs}, ui::vbExclamation},
+         {ask, markUpAs}, ui::vbInformation},
         {"a mark-up with five decimals", QStringLiteral("X"), QStringLiteral("0.12505"), true, false, ui::vbYes,
-         {ask, markUpAs}, ui::vbExclamation},
+         {ask, markUpAs}, ui::vbInformation},
+        {"a blank mark-up", QStringLiteral("X"), QStringLiteral(" "), true, false, ui::vbYes,
+         {ask, QStringLiteral("Mark up must be a rate from 0 to 99,999,999.99 with at most four decimals.")}, ui::vbExclamation},
         {"an inactive default", QStringLiteral("X"), QStringLiteral("1"), false, true, ui::vbYes,
          {ask, QStringLiteral("Can't set as default value if item is inactive.")}, ui::vbExclamation},
     };
@@ -144,22 +146,25 @@ TEST_F(MarkupSettingsTest, ASaveIsRefusedInOrderAndNothingIsStored)
     }
 }
 
-// The mark-up is typed, or pasted, as an amount: a character that is no part
-// of one stops the typing, so no digits are joined around it.
+// The mark-up is typed, or pasted, as a rate of four decimals: a key that is
+// no part of one is refused where it stands and nothing typed after it
+// joins; a paste that is none is refused whole, never cut.
 TEST_F(MarkupSettingsTest, TheMarkUpTakesAnAmountTypedOrPasted)
 {
     struct Case
     {
-        const char *input, *box;
+        const char *input, *typed, *pasted;
     };
-    const Case cases[] = {{"0.3", "0.3"}, {"-5", ""}, {"1e300", "1"}, {"12,000.75", "12"}, {"0.125", "0.125"}, {"0.12505", "0.1250"},
-                          {"1.2.3", "1.2"}, {"30%", "30"}, {"123456789", "12345678"}};
+    const Case cases[] = {{"0.3", "0.3", "0.3"},          {"-5", "", ""},           {"1e300", "1", ""},
+                          {"12,000.75", "12", ""},        {"0.125", "0.125", "0.125"}, {"0.12505", "0.1250", ""},
+                          {"1.2.3", "1.2", ""},           {"30%", "30", ""},        {"123456789", "12345678", ""}};
     frmMarkupSettings &form = open();
     form.cmdAdd->click();
     for (const Case &c : cases) {
         for (const bool pasted : {false, true}) {
             SCOPED_TRACE(std::string(c.input) + (pasted ? " pasted" : " typed"));
-            EXPECT_EQ(testsupport::enterNumber(form.txtMarkup, QLatin1String(c.input), pasted), QLatin1String(c.box));
+            EXPECT_EQ(testsupport::enterNumber(form.txtMarkup, QLatin1String(c.input), pasted),
+                      QLatin1String(pasted ? c.pasted : c.typed));
         }
     }
 }

@@ -995,7 +995,13 @@ void DemoReach::AbernathysHamaConsentAndFluidBalanceAreRecordedAndPrinted()
         auto &fluid = static_cast<frmFluid &>(dialog);
         for (int column = 0; column < 4; ++column)
             EXPECT_FALSE(fluid.lblShift[std::size_t(column)]->text().isEmpty()) << column;
+        // A letter is refused where it stands, the box marked, and nothing
+        // more is taken until Backspace: 6a00 is never 600.
         QTest::keyClicks(fluid.txtOral[0], QStringLiteral("6a00"));
+        EXPECT_EQ(fluid.txtOral[0]->text(), QStringLiteral("6"));
+        EXPECT_TRUE(ui::numberFieldOf(*fluid.txtOral[0])->isMarked());
+        QTest::keyClick(fluid.txtOral[0], Qt::Key_Backspace);
+        QTest::keyClicks(fluid.txtOral[0], QStringLiteral("600"));
         QTest::keyClicks(fluid.txtParenteral[0], QStringLiteral("500"));
         QTest::keyClicks(fluid.txtUrine[0], QStringLiteral("700"));
         EXPECT_EQ(fluid.txtInputTotal[0]->text(), QStringLiteral("1100"));
@@ -2646,18 +2652,22 @@ void DemoReach::TheSupervisorCountsTheDaysActivitiesPrintsAndResetsTheSheet()
             sheet.grdActivities->setRow(1);
             sheet.grdActivities->setCol(2);
             sheet.grdActivities_EnterCell();
-            QTest::keyClicks(sheet.txtEntry, QStringLiteral("2x"));
+            QTest::keyClicks(sheet.txtEntry, QStringLiteral("2"));
             QTest::keyClick(sheet.txtEntry, Qt::Key_Return);
             EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 2), QStringLiteral("2"));
-            // A count takes up to four digits and one decimal; a character
-            // that is no part of one stops the typing until Backspace.
-            QTest::keyClicks(sheet.txtEntry, QStringLiteral("a1.2.3x9999"));
-            EXPECT_EQ(sheet.txtEntry->text(), QString());
-            QTest::keyClick(sheet.txtEntry, Qt::Key_Backspace);
-            QTest::keyClicks(sheet.txtEntry, QStringLiteral("1.2.3x9999"));
+            // A count is a number up to 9,999 with one decimal; a key that is
+            // no part of one is refused where it stands, the box marked, and
+            // nothing more, Enter included, is taken until Backspace.
+            QTest::keyClicks(sheet.txtEntry, QStringLiteral("1.2.3"));
+            EXPECT_EQ(sheet.txtEntry->text(), QStringLiteral("1.2"));
+            EXPECT_TRUE(ui::numberFieldOf(*sheet.txtEntry)->isMarked());
             QTest::keyClick(sheet.txtEntry, Qt::Key_Return);
-            EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 3), QStringLiteral("1.2"));
-            EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 5), QStringLiteral("3.2"));
+            EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 3), QString());
+            QTest::keyClick(sheet.txtEntry, Qt::Key_Backspace);
+            QTest::keyClicks(sheet.txtEntry, QStringLiteral("5"));
+            QTest::keyClick(sheet.txtEntry, Qt::Key_Return);
+            EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 3), QStringLiteral("1.5"));
+            EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 5), QStringLiteral("3.5"));
             sheet.txtSupervisor[0]->setText(QStringLiteral("PRESCOTT"));
             signs(kSupervisor);
             script().answer(ui::vbOK);
@@ -3052,13 +3062,16 @@ void DemoReach::AMedicineIsRecordedOnTheMedicationRecordAndPrinted()
             record.cmdSearchDrugs[0]->click();
             record.txtParDrugsDetails[1]->setText(QStringLiteral("20 MG IV"));
             record.cmbListSite->setCurrentIndex(record.cmbListSite->count() - 1);
-            // The syringe boxes take a whole count: a letter or a point stops
-            // the typing, and nothing after it is joined on, until Backspace.
-            QTest::keyClicks(record.txtParDrugs5CC, QStringLiteral("1.5"));
-            EXPECT_EQ(record.txtParDrugs5CC->text(), QStringLiteral("1"));
+            // The syringe boxes take a measure in halves, kept as typed; a
+            // letter after it is refused where it stands, the box marked,
+            // and nothing more is taken until Backspace.
+            QTest::keyClicks(record.txtParDrugs5CC, QStringLiteral("1.5x2"));
+            EXPECT_EQ(record.txtParDrugs5CC->text(), QStringLiteral("1.5"));
+            EXPECT_TRUE(ui::numberFieldOf(*record.txtParDrugs5CC)->isMarked());
             QTest::keyClick(record.txtParDrugs5CC, Qt::Key_Backspace);
-            QTest::keyClicks(record.txtParDrugs5CC, QStringLiteral("2x"));
-            EXPECT_EQ(record.txtParDrugs5CC->text(), QStringLiteral("2"));
+            QTest::keyClicks(record.txtParDrugs5CC, QStringLiteral("5"));
+            EXPECT_EQ(record.txtParDrugs5CC->text(), QStringLiteral("1.5"));
+            EXPECT_FALSE(ui::numberFieldOf(*record.txtParDrugs5CC)->isMarked());
             script().answer(ui::vbYes);
             signs(kMedicalWardNurse);
             script().answer(ui::vbOK);
@@ -3085,7 +3098,7 @@ void DemoReach::AMedicineIsRecordedOnTheMedicationRecordAndPrinted()
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseMedicationRecord"), QStringLiteral("IDNum = ?"),
                        {QLatin1String(kAbernathy.idNum)}),
               2);
-    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseMedicationRecord"), QStringLiteral("IDNum = ? AND FiveCC = '2'"),
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseMedicationRecord"), QStringLiteral("IDNum = ? AND FiveCC = '1.5'"),
                        {QLatin1String(kAbernathy.idNum)}),
               1);
 }

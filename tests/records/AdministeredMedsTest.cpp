@@ -162,27 +162,34 @@ TEST_F(AdministeredMedsTest, QuantitiesThatAreNoDoseAreRefused)
     struct Case
     {
         const char *typed;
-        bool accepted;
+        const char *message; // "" when accepted
     };
-    // Five vials posted, none given.
-    const Case cases[] = {{"", false}, {"0", false}, {"1/2", false}, {".", false}, {"6", false}, {"1e0", false}, {"5", true}};
+    // Five vials posted, none given. A quantity that is no dose is named
+    // with the dose's words; none, or more than is left, is the form's own
+    // "invalid quantity".
+    const char *const noDose = "Please enter the quantity as a dose from 0.0001 to 99,999 with at most four decimals.";
+    const char *const invalid = "You have entered an invalid quantity.";
+    const Case cases[] = {{"", invalid},   {"0", noDose}, {"1/2", noDose},   {".", noDose},
+                          {"6", invalid},  {"1e0", noDose}, {"1.00001", noDose}, {"5", ""}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         script.clearShown();
         choose(1);
         form.txtQuantity->setText(QLatin1String(c.typed));
-        if (c.accepted)
+        const bool accepted = !*c.message;
+        if (accepted)
             script.answer(ui::vbYes).answer(ui::vbOK);
         else
             script.answer(ui::vbOK);
         form.cmdOption[0]->click();
-        if (c.accepted) {
+        if (accepted) {
             EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("Save administered medicine?"),
                                                       QStringLiteral("Administered medicines successfully recorded.")}));
             EXPECT_EQ(administrations(), 1);
         } else {
-            EXPECT_EQ(script.messages(), QStringList{QStringLiteral("You have entered an invalid quantity.")});
+            EXPECT_EQ(script.messages(), QStringList{QLatin1String(c.message)});
             EXPECT_EQ(administrations(), 0);
+            EXPECT_EQ(form.txtQuantity->text(), QLatin1String(c.typed)) << "the typed quantity stays to be mended";
         }
     }
     EXPECT_EQ(line(QStringLiteral("PH-OMEP40")).field(QStringLiteral("Administered")).toDouble(), 5.0);
@@ -300,11 +307,12 @@ TEST_F(AdministeredMedsTest, TheAdvancedEntryTurnsAPartIntoTheLinesQuantity)
         {"ml", "", "", "Please enter current amount."},
         {"ml", "10", "", "Please enter amount administered."},
         {"ml", "0", "0", "Current amount cannot be zero(0)."},
-        {"ml", "10", "1/2", "Please enter the amounts as numbers."},
-        {"ml", "10", ".", "Please enter the amounts as numbers."},
-        {"ml", "10", "-5", "Please enter each amount as a number from 0 to 99,999,999.99 with at most two decimals."},
-        {"ml", "10", "2.555", "Please enter each amount as a number from 0 to 99,999,999.99 with at most two decimals."},
-        {"ml", "100000000", "5", "Please enter each amount as a number from 0 to 99,999,999.99 with at most two decimals."},
+        {"ml", "10", "1/2", "Please enter the amount administered as a dose from 0.0001 to 99,999 with at most four decimals."},
+        {"ml", "10", ".", "Please enter the amount administered as a dose from 0.0001 to 99,999 with at most four decimals."},
+        {"ml", "10", "-5", "Please enter the amount administered as a dose from 0.0001 to 99,999 with at most four decimals."},
+        {"ml", "10", "2.55555", "Please enter the amount administered as a dose from 0.0001 to 99,999 with at most four decimals."},
+        {"ml", "100000000", "5", "Please enter the current amount as a dose from 0 to 99,999 with at most four decimals."},
+        {"ml", "10", "abc", "Please enter the amount administered as a dose from 0.0001 to 99,999 with at most four decimals."},
     };
     for (const Refusal &r : refusals) {
         SCOPED_TRACE(r.message);
@@ -336,22 +344,59 @@ TEST_F(AdministeredMedsTest, TheAdvancedEntryTurnsAPartIntoTheLinesQuantity)
     EXPECT_TRUE(entry.txtAmtAdministered->text().isEmpty());
 }
 
-// The advanced entry's amounts take a number up to the hospital's limit of
-// an amount with two decimals, typed or pasted alike: a character that is no
-// part of one stops the typing, and no digits are joined around it.
+// The advanced entry's amounts take a dose of the medicine in its unit,
+// four decimals (0.125 mg), typed or pasted alike: a key that is no part of
+// one is refused where it stands and nothing typed after it joins; a paste
+// that is no dose is refused whole.
 TEST_F(AdministeredMedsTest, TheAdvancedEntrysAmountsTakeOnlyBoundedNumbers)
 {
     const BoxEntry cases[] = {
-        {false, "-2.505", ""},     {false, "1e5", "1"},   {false, "1/2", "1"},         {false, "123456789", "12345678"},
-        {false, "2.505", "2.50"},  {false, "799.99", "799.99"},
-        {true, "-5", ""},          {true, "1e5", "1"},    {true, "2.5", "2.5"},        {true, "500000", "500000"},
-        {true, "0.25", "0.25"},    {true, "abc", ""},
+        {false, "-2.505", ""},     {false, "1e5", "1"},     {false, "1/2", "1"},      {false, "123456789", "12345"},
+        {false, "2.50505", "2.5050"}, {false, "0.125", "0.125"}, {false, "799.99", "799.99"}, {false, "12,500", "12,500"},
+        {true, "-5", ""},          {true, "1e5", ""},       {true, "2.5", "2.5"},     {true, "500000", ""},
+        {true, "0.25", "0.25"},    {true, "abc", ""},       {true, "12abc", ""},
     };
     frmMedQuantity entry;
     entry.Form_Load();
     for (QLineEdit *box : {entry.txtAmtPosted, entry.txtCurrentAmt})
         for (const BoxEntry &c : cases)
             expectBoxTakes(box, c);
+
+    // A dose of 0.125 of 0.25 is half of what is left, read as typed.
+    entry.txtUnit->setText(QStringLiteral("mg"));
+    entry.RemainingQuantity = 4;
+    testsupport::enterNumber(entry.txtAmtPosted, QString(), false);
+    testsupport::enterNumber(entry.txtCurrentAmt, QStringLiteral("0.25"), false);
+    testsupport::enterNumber(entry.txtAmtAdministered, QStringLiteral("0.125"), false);
+    entry.cmdSave->click();
+    EXPECT_TRUE(entry.Saved);
+    EXPECT_DOUBLE_EQ(entry.Quantity, 2);
+    EXPECT_EQ(entry.Advance.AmountAdministered.toDouble(), 0.125);
+}
+
+// A part stored earlier with more decimals than a dose is typed with fills
+// the read-only boxes as it was stored and never blocks the next part.
+TEST_F(AdministeredMedsTest, AnEarlierPartStoredWithMoreDecimalsStillLetsTheNextBeSaved)
+{
+    db.insert(QStringLiteral("STATION..tbAdvMedicineQty"),
+              QVariantMap{{QStringLiteral("IDNum"), patient.IdNum}, {QStringLiteral("DrugID"), QStringLiteral("PH-OMEP40")},
+                          {QStringLiteral("Unit"), QStringLiteral("mg")}, {QStringLiteral("PostedAmount"), QStringLiteral("40.00001")},
+                          {QStringLiteral("CurrentAmount"), QStringLiteral("40")}, {QStringLiteral("AmountAdministered"), QStringLiteral("20")},
+                          {QStringLiteral("Transdate"), QDateTime(QDate(2026, 12, 11), QTime(8, 0))}});
+    frmMedQuantity entry;
+    entry.IdNum = patient.IdNum;
+    entry.DrugID = QStringLiteral("PH-OMEP40");
+    entry.RemainingQuantity = 4;
+    entry.Form_Load();
+    EXPECT_EQ(entry.txtAmtPosted->text(), QStringLiteral("40.00001"));
+    EXPECT_TRUE(entry.txtAmtPosted->isReadOnly());
+    EXPECT_EQ(entry.txtCurrentAmt->text(), QStringLiteral("20"));
+    testsupport::enterNumber(entry.txtAmtAdministered, QStringLiteral("5"), false);
+    entry.cmdSave->click();
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+    EXPECT_TRUE(entry.Saved);
+    EXPECT_EQ(entry.Advance.PostedAmount.toString(), QStringLiteral("40.00001"));
+    EXPECT_DOUBLE_EQ(entry.Quantity, 1);
 }
 
 TEST_F(AdministeredMedsTest, TheOrderDateAndThePatientsQuantityUpdateTheLine)
@@ -424,12 +469,13 @@ TEST_F(AdministeredMedsTest, TheUnusedQuantityIsCappedAndMarksGoingHomeMedicines
     const Case cases[] = {
         {"4", "Unused medicine(s) successfully saved.", 4, 1},
         {"0", "Unused medicine(s) successfully saved.", 0, 0},
-        {"5", "Invalid quantity entered. It should be <=4", 0, 0},
         {" ", "Please enter quantity of unused medicine(s).", 0, 0},
-        // Words or a part of a tablet would be stored as what they begin with.
+        // Words or a fraction are never stored as what they begin with: the
+        // box is named with its words.
         {"2", "Unused medicine(s) successfully saved.", 2, 1},
-        {"abc", "Invalid quantity entered. It should be <=4", 2, 1},
-        {"1/2", "Invalid quantity entered. It should be <=4", 2, 1},
+        {"abc", "Please enter the quantity of unused medicine(s) as a dose from 0 to 99,999 with at most four decimals.", 2, 1},
+        {"1/2", "Please enter the quantity of unused medicine(s) as a dose from 0 to 99,999 with at most four decimals.", 2, 1},
+        {"5", "Invalid quantity entered. It should be <=4", 2, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);

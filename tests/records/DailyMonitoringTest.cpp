@@ -3,10 +3,12 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberField.h"
 #include "records/SupervisorSheet.h"
 #include "records/frmDailyMonitoring.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -102,9 +104,25 @@ TEST_F(DailyMonitoringTest, ANewDateListsTheActivitiesAndCountsAreTypedInPlace)
         EXPECT_EQ(gridRows(sheet), (QStringList{"WARD ROUNDS||||0", "PATIENTS FOR TRANSFER TO ICU||||0", "CODE BLUE ATTENDED||||0",
                                                 "INCIDENT REPORTS RECEIVED||||0", "STAFF ON SICK LEAVE||||0", "||||"}));
         EXPECT_EQ(sheet.grdActivities->CellBackColor(6, 3), QColor(192, 192, 255));
-        // A second point stops the typing: nothing after it reaches the
-        // cell; Enter in the last shift moves to the next row's first.
+        // A second point is refused where it stands and nothing typed after
+        // it joins: the box keeps 1.5, marked, and Enter takes nothing into
+        // the cell until the nurse mends the box.
         typeCount(sheet, 1, 4, QStringLiteral("1.5.2"));
+        EXPECT_EQ(sheet.txtEntry->text(), QStringLiteral("1.5"));
+        EXPECT_TRUE(ui::numberFieldOf(*sheet.txtEntry)->isMarked());
+        const QLabel *words = sheet.findChild<QLabel *>(QStringLiteral("numberWords"));
+        ASSERT_NE(words, nullptr);
+        EXPECT_TRUE(words->isVisible());
+        EXPECT_EQ(words->text(),
+                  QStringLiteral("Please enter the 10PM-6AM count of WARD ROUNDS as a count from 0 to 9,999 with at most one decimal."));
+        EXPECT_EQ(sheet.grdActivities->Row(), 1);
+        EXPECT_EQ(sheet.grdActivities->Col(), 4);
+        EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 4), QString());
+        EXPECT_TRUE(script.messages().isEmpty());
+        // Mended, Enter in the last shift moves to the next row's first.
+        QTest::keyClick(sheet.txtEntry, Qt::Key_Backspace);
+        QTest::keyClicks(sheet.txtEntry, QStringLiteral("5"));
+        QTest::keyClick(sheet.txtEntry, Qt::Key_Return);
         EXPECT_EQ(sheet.grdActivities->Row(), 2);
         EXPECT_EQ(sheet.grdActivities->Col(), 2);
         typeCount(sheet, 1, 2, QStringLiteral("3"));
@@ -120,36 +138,38 @@ TEST_F(DailyMonitoringTest, ANewDateListsTheActivitiesAndCountsAreTypedInPlace)
     });
 }
 
-// A count is a number of a few digits, up to the hospital's limit of a
-// quantity, with at most one decimal, typed or pasted alike: a character
-// that is no part of one (a letter, a sign, a second point, a digit too
-// many) stops the typing where it stands and nothing after it is joined
-// on, so the stored sheet always reads back and its total is the count's.
+// A count is a number up to 9,999 with at most one decimal, typed or pasted
+// alike: a key that is no part of one (a letter, a sign, a second point, a
+// digit too many) is refused where it stands, nothing typed after it joins,
+// and Enter takes nothing into the cell while the box is marked; a paste that
+// is no count is refused whole. The stored sheet always reads back and its
+// total is the counts'.
 TEST_F(DailyMonitoringTest, ACountTakesAFewDigitsAndOneDecimalTypedOrPasted)
 {
     struct Case
     {
         bool pasted;
         const char *input;
-        const char *cell; // after Enter
-        const char *total;
+        const char *box; // what the box shows
+        bool taken;      // Enter puts it into the cell
     };
     const Case cases[] = {
-        {false, "a1.2.3x99999999999999999999", "", "0"},
-        {false, "1.2.3x9999", "1.2", "1.2"},
-        {false, "1.5", "1.5", "1.5"},
-        {false, "123456", "1234", "1234"},
-        {false, "12.55", "12.5", "12.5"},
-        {false, "0.5", "0.5", "0.5"},
-        {false, "0", "0", "0"},
-        {false, "-2", "", "0"},
-        {true, "1.23999999999999999999", "1.2", "1.2"},
-        {true, "99999", "9999", "9999"},
-        {true, "2:|X", "2", "2"},
-        {true, "1.5.1", "1.5", "1.5"},
-        {true, "abc", "", "0"},
-        {true, "9999.5", "9999.5", "9999.5"},
-        {true, "12.5", "12.5", "12.5"},
+        {false, "a1.2.3x99999999999999999999", "", false},
+        {false, "1.2.3x9999", "1.2", false},
+        {false, "1.5", "1.5", true},
+        {false, "123456", "1234", false},
+        {false, "12.55", "12.5", false},
+        {false, "0.5", "0.5", true},
+        {false, "0", "0", true},
+        {false, "-2", "", false},
+        {true, "1.23999999999999999999", "", false},
+        {true, "99999", "", false},
+        {true, "2:|X", "", false},
+        {true, "1.5.1", "", false},
+        {true, "abc", "", false},
+        {true, "9999.5", "", false},
+        {true, "9999", "9999", true},
+        {true, "12.5", "12.5", true},
     };
     open([&](frmDailyMonitoring &sheet) {
         for (const Case &c : cases) {
@@ -158,12 +178,17 @@ TEST_F(DailyMonitoringTest, ACountTakesAFewDigitsAndOneDecimalTypedOrPasted)
             sheet.grdActivities->setRow(1);
             sheet.grdActivities->setCol(2);
             sheet.grdActivities_EnterCell();
-            EXPECT_EQ(testsupport::enterNumber(sheet.txtEntry, QLatin1String(c.input), c.pasted), QLatin1String(c.cell));
+            EXPECT_EQ(testsupport::enterNumber(sheet.txtEntry, QLatin1String(c.input), c.pasted), QLatin1String(c.box));
+            EXPECT_EQ(ui::numberFieldOf(*sheet.txtEntry)->isMarked(), !c.taken);
             QTest::keyClick(sheet.txtEntry, Qt::Key_Return);
-            EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 2), QLatin1String(c.cell));
-            EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 5), QLatin1String(c.total));
+            EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 2), QLatin1String(c.taken ? c.box : ""));
+            EXPECT_EQ(sheet.grdActivities->Col(), c.taken ? 3 : 2);
+            if (c.taken) {
+                EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 5), QLatin1String(c.box));
+            }
         }
     });
+    EXPECT_TRUE(script.messages().isEmpty());
 }
 
 // A count that got past the box (set by code, or stored before the box
@@ -184,10 +209,10 @@ TEST_F(DailyMonitoringTest, SaveRefusesACountThatIsNoneOfTheSheets)
     };
     const Case cases[] = {
         {3, "1.23999999999999999999",
-         "Please enter the 2PM-10PM count of WARD ROUNDS as a number from 0 to 9,999 with at most one decimal."},
-        {2, "ab2x", "Please enter the 6AM-2PM count of WARD ROUNDS as a number from 0 to 9,999 with at most one decimal."},
-        {4, "10000", "Please enter the 10PM-6AM count of WARD ROUNDS as a number from 0 to 9,999 with at most one decimal."},
-        {4, "1.5.1", "Please enter the 10PM-6AM count of WARD ROUNDS as a number from 0 to 9,999 with at most one decimal."},
+         "Please enter the 2PM-10PM count of WARD ROUNDS as a count from 0 to 9,999 with at most one decimal."},
+        {2, "ab2x", "Please enter the 6AM-2PM count of WARD ROUNDS as a count from 0 to 9,999 with at most one decimal."},
+        {4, "10000", "Please enter the 10PM-6AM count of WARD ROUNDS as a count from 0 to 9,999 with at most one decimal."},
+        {4, "1.5.1", "Please enter the 10PM-6AM count of WARD ROUNDS as a count from 0 to 9,999 with at most one decimal."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.count);
@@ -226,6 +251,22 @@ TEST_F(DailyMonitoringTest, SaveReplacesTheDatesRecordAndASavedDateShowsItsOwnRo
     }, [&] { script.answer(ui::vbOK).answer(ui::vbOK); });
     EXPECT_EQ(stored(), QStringLiteral("OLD ACTIVITY:1:2.5:1:| / PRESCOTT,O'HARA, / 10457"));
     EXPECT_EQ(script.messages().last(), QStringLiteral("Successfully saved activity record."));
+}
+
+// A sheet stored with a count the box would not take (2.25) shows it as
+// stored and saves again: only a count the nurse changes is held to the rule.
+TEST_F(DailyMonitoringTest, AStoredCountOfAnotherKindDoesNotBlockTheSave)
+{
+    db.insert(QStringLiteral("STATION..tbSupervisorActivities"),
+              QVariantMap{{QStringLiteral("Value"), QStringLiteral("WARD ROUNDS:2.25:::|")},
+                          {QStringLiteral("Date"), QDateTime(QDate(2026, 12, 12), QTime(0, 0))}});
+    open([&](frmDailyMonitoring &sheet) {
+        EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 2), QStringLiteral("2.25"));
+        typeCount(sheet, 1, 3, QStringLiteral("1"));
+        sheet.cmdSave->click();
+    }, [&] { script.answer(ui::vbOK); });
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Successfully saved activity record.")});
+    EXPECT_EQ(stored(), QStringLiteral("WARD ROUNDS:2.25:1::| / ,, / 10457"));
 }
 
 // A save failing at its insert keeps the stored record, and Save/Print then

@@ -3,6 +3,7 @@
 #include "platform/ui/MsgBox.h"
 #include "records/frmHtWt.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -44,19 +45,15 @@ TEST_F(HeightWeightTest, RefusalsWriteNothing)
     struct Case
     {
         const char *height, *weight;
-        const char *message; // the start of the message shown
+        const char *message;
     };
+    const char *const height = "Please enter the height as a height in cm from 20 to 272 with at most one decimal.";
+    const char *const weight = "Please enter the weight as a weight in kg from 0.3 to 500 with at most two decimals.";
+    // Texts that reached the boxes other than by typing: each names its box.
     const Case cases[] = {
-        {"", "54", "Type mismatch"},
-        {"161", "", "Type mismatch"},
-        {"1/2", "54", "Type mismatch"},
-        {"0", "54", "Height or Weight cannot be zero(0)."},
-        {"161", "0.0", "Height or Weight cannot be zero(0)."},
-        {"00", "54", "Height or Weight cannot be zero(0)."},
-        // Numbers that got past the box.
-        {"161", "1e5", "Please enter the weight in kg. as a number from 0 to 9,999 with at most two decimals."},
-        {"-161", "54", "Please enter the height in cm. as a number from 0 to 9,999 with at most two decimals."},
-        {"99999", "54", "Please enter the height in cm. as a number from 0 to 9,999 with at most two decimals."},
+        {"", "54", height},   {"161", "", weight},  {"1/2", "54", height},   {"0", "54", height},
+        {"161", "0.0", weight}, {"161", "1e5", weight}, {"-161", "54", height}, {"9999", "54", height},
+        {"1", "54", height},
     };
     const QVariantList before = stored();
     for (const Case &c : cases) {
@@ -69,8 +66,7 @@ TEST_F(HeightWeightTest, RefusalsWriteNothing)
                 form.cmdOption[0]->click();
             },
             {ui::vbOK}));
-        ASSERT_EQ(script.messages().size(), 1);
-        EXPECT_TRUE(script.messages()[0].startsWith(QLatin1String(c.message))) << script.messages()[0].toStdString();
+        EXPECT_EQ(script.messages(), QStringList{QLatin1String(c.message)});
         ui::unload<frmHtWt>();
     }
     EXPECT_EQ(validations(), 0);
@@ -78,21 +74,27 @@ TEST_F(HeightWeightTest, RefusalsWriteNothing)
     EXPECT_TRUE(logLines().isEmpty());
 }
 
-// A height or weight is a number of up to four whole digits and two
-// decimals, typed or pasted alike: a sign, a letter or an exponent stops the
-// typing where it stands, and the digits after it are never joined on (one
-// that got there by code is refused at the save, above).
-TEST_F(HeightWeightTest, BoxesTakeOnlyABoundedNumber)
+// A height or weight is typed or pasted alike: a sign, a letter or an
+// exponent is refused where it stands and the digits after it are never
+// joined on; neither box is held to the hospital's billing limits.
+TEST_F(HeightWeightTest, BoxesTakeOnlyAMeasureOfTheirKind)
 {
-    const BoxEntry cases[] = {
-        {false, "1e5", "1"},    {false, "-54", ""},      {false, "54.555", "54.55"}, {false, "1/2", "1"},
-        {false, "12345", "1234"}, {false, "0.8", "0.8"}, {true, "1e5", "1"},         {true, "-5", ""},
-        {true, "54.5", "54.5"}, {true, "99999", "9999"}, {true, "abc", ""},          {true, "1.2.3", "1.2"},
+    struct Case
+    {
+        bool pasted;
+        const char *input, *height, *weight;
+    };
+    const Case cases[] = {
+        {false, "1e5", "1", "1"},         {false, "-54", "", ""},        {false, "54.555", "54.5", "54.55"},
+        {false, "1/2", "1", "1"},         {false, "12345", "123", "123"}, {false, "0.8", "", "0.8"},
+        {true, "1e5", "", ""},            {true, "-5", "", ""},          {true, "54.5", "54.5", "54.5"},
+        {true, "99999", "", ""},          {true, "abc", "", ""},         {true, "1.2.3", "", ""},
     };
     EXPECT_TRUE(entry([&](frmHtWt &form) {
-        for (const BoxEntry &c : cases)
-            for (QLineEdit *box : form.txtHeight)
-                expectBoxTakes(box, c);
+        for (const Case &c : cases) {
+            expectBoxTakes(form.txtHeight[1], {c.pasted, c.input, c.height});
+            expectBoxTakes(form.txtHeight[0], {c.pasted, c.input, c.weight});
+        }
     }));
 }
 
@@ -114,9 +116,9 @@ TEST_F(HeightWeightTest, SaveStoresBothValuesWithTheirLogLine)
     EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Height and Weight was succesfully updated.")});
     EXPECT_TRUE(saved);
     EXPECT_EQ(height, QStringLiteral("161"));
-    EXPECT_EQ(weight, QStringLiteral("54.5 "));
+    EXPECT_EQ(weight, QStringLiteral("54.5"));
     EXPECT_EQ(stored(), (QVariantList{161.0, 54.5}));
-    EXPECT_EQ(logLines(), QStringList{QStringLiteral("OLDH:160 OLDW:55 NEWH:161 NEWW:54.5 ")});
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("OLDH:160 OLDW:55 NEWH:161 NEWW:54.5")});
     EXPECT_EQ(db.rows(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Idnum = ?"), {patient.IdNum})
                   .text(QStringLiteral("UserID")),
               validatingNurse)
@@ -133,6 +135,51 @@ TEST_F(HeightWeightTest, SaveStoresBothValuesWithTheirLogLine)
         {ui::vbOK}));
     EXPECT_FALSE(saved);
     EXPECT_EQ(stored(), (QVariantList{161.0, 54.5}));
+}
+
+// Tab into the stored height selects it: 165 typed replaces 160, never
+// joins it (1601 cm).
+TEST_F(HeightWeightTest, AHeightTypedOverTheStoredOneReplacesIt)
+{
+    EXPECT_FALSE(entry(
+        [&](frmHtWt &form) {
+            // The dialog opens on the stored height, ready to be replaced.
+            EXPECT_EQ(form.txtHeight[1]->selectedText(), QStringLiteral("160"));
+            form.activateWindow();
+            QApplication::setActiveWindow(&form);
+            form.txtHeight[0]->setFocus();
+            form.txtHeight[1]->setFocus(Qt::TabFocusReason);
+            EXPECT_EQ(form.txtHeight[1]->selectedText(), QStringLiteral("160"));
+            QTest::keyClicks(form.txtHeight[1], QStringLiteral("165"));
+            EXPECT_EQ(form.txtHeight[1]->text(), QStringLiteral("165"));
+            form.cmdOption[0]->click();
+        },
+        {ui::vbOK}));
+    EXPECT_EQ(stored(), (QVariantList{165.0, 55.0}));
+}
+
+// A height stored with more decimals than the box takes (another program's)
+// stands: the unchanged record still saves, as stored.
+TEST_F(HeightWeightTest, AStoredValueOfAnotherKindDoesNotBlockTheSave)
+{
+    bool saved = false;
+    script.onModal(QStringLiteral("frmHtWt"), [&](QDialog &form) {
+        auto &dialog = static_cast<frmHtWt &>(form);
+        EXPECT_EQ(dialog.txtHeight[1]->text(), QStringLiteral("160.25"));
+        dialog.txtHeight[0]->selectAll();
+        QTest::keyClicks(dialog.txtHeight[0], QStringLiteral("56"));
+        dialog.cmdOption[0]->click();
+        saved = dialog.Saved;
+    });
+    script.answer(ui::vbOK);
+    frmHtWt &dialog = ui::form<frmHtWt>();
+    dialog.Patient = patient;
+    dialog.HeaderHeight = QStringLiteral("160.25");
+    dialog.HeaderWeight = QStringLiteral("55");
+    ui::showModal(dialog);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(stored(), (QVariantList{160.25, 56.0}));
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("OLDH:160.25 OLDW:55 NEWH:160.25 NEWW:56")});
 }
 
 TEST_F(HeightWeightTest, EnterInABoxSaves)

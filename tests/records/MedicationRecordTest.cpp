@@ -8,6 +8,7 @@
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberKind.h"
 #include "records/frmMedicationRecord.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartReports.h"
@@ -108,9 +109,9 @@ TEST_F(MedicationRecordTest, SaveChecksTheSectionAndWritesOneRow)
     };
     const Case cases[] = {
         {"parenteral", 0, Searched, "20 MG IV", "RD", "",
-         "1|200301|FUROSEMIDE 20 MG/2 ML AMPULE|20 MG IV|12/12/2026|09:45:30 AM|RD|1|2|||3|00334801|10457"},
+         "1|200301|FUROSEMIDE 20 MG/2 ML AMPULE|20 MG IV|12/12/2026|09:45:30 AM|RD|1.5|2|||3|00334801|10457"},
         {"oral needs no site", 1, Searched, "1 AMP", "", "",
-         "2|200301|FUROSEMIDE 20 MG/2 ML AMPULE|1 AMP|12/12/2026|09:45:30 AM|NULL|1|2|||3|00334801|10457"},
+         "2|200301|FUROSEMIDE 20 MG/2 ML AMPULE|1 AMP|12/12/2026|09:45:30 AM|NULL|1.5|2|||3|00334801|10457"},
         {"parenteral without a site", 0, Searched, "20 MG IV", "", "Please complete the fields.", ""},
         {"oral without a dosage", 1, Searched, "", "", "Please complete the fields.", ""},
         {"a name typed without a search", 0, Typed, "20 MG IV", "LG", "Drug not found. Please search the drug.", ""},
@@ -142,7 +143,7 @@ TEST_F(MedicationRecordTest, SaveChecksTheSectionAndWritesOneRow)
                 QTest::keyClicks(name, QStringLiteral(" X"));
             dosage->setText(QLatin1String(c.dosage));
             record.cmbListSite->setEditText(QLatin1String(c.site));
-            tbs->setText(QStringLiteral("1"));
+            QTest::keyClicks(tbs, QStringLiteral("1.5"));
             twoAndHalf->setText(QStringLiteral("2"));
             glass->setText(QStringLiteral("3"));
             (c.section == 0 ? record.cmdSaveParDrugs : record.cmdSaveOralDrugs)->click();
@@ -194,18 +195,15 @@ TEST_F(MedicationRecordTest, NoAnswerOrNoSignatureWritesNothing)
     EXPECT_EQ(script.messages().last(), QStringLiteral("Invalid user information. \r\nDo you really want to save this transaction?"));
 }
 
-// The measure boxes of both sections take a whole count from 1 up to the
-// hospital's limit of a quantity, typed or pasted alike: a character that is
-// no part of one (a sign, a point, a blank, a leading 0) stops the typing
-// where it stands, and nothing after it is joined on.
-TEST_F(MedicationRecordTest, MeasureBoxesTakeOnlyWholeCountsUpToTheLimit)
+// A measure is typed or pasted alike, halves included (1.5 TBS): a key its
+// kind cannot take is refused where it stands and nothing after it joins.
+TEST_F(MedicationRecordTest, MeasureBoxesTakeHalvesTypedOrPasted)
 {
     const BoxEntry cases[] = {
-        {false, "ab2x", ""},    {false, "12345", "1234"}, {false, "1.5", "1"},  {false, "-3", ""},
-        {false, "0", ""},       {false, "07", ""},        {false, "2 0", "2"},  {true, "ab2x", ""},
-        {true, "25", "25"},     {true, "10000", "1000"},  {true, "1e3", "1"},   {true, " 5", ""},
-        {true, "1.5", "1"},     {false, "1.2.3", "1"},
-        {true, "9999", "9999"}, {true, "0", ""},
+        {false, "ab2x", ""},   {false, "12345", "12"}, {false, "1.5", "1.5"}, {false, "-3", ""},
+        {false, "1.25", "1."}, {false, "2 0", "2 "},  {true, "ab2x", ""},    {true, "25", "25"},
+        {true, "10000", ""},   {true, "1e3", ""},     {true, " 5", " 5"},    {true, "1.5", "1.5"},
+        {false, "1.2.3", "1."}, {true, "100", "100"}, {true, "1,5", ""},
     };
     open([&](frmMedicationRecord &record) {
         const QList<QLineEdit *> measures{record.txtParDrugsTBS,  record.txtParDrugs2Pt5CC,  record.txtParDrugs5CC,
@@ -232,17 +230,19 @@ TEST_F(MedicationRecordTest, SaveRefusesACountThatIsNoneOfTheBoxes)
         double limit; // the hospital's limit of a quantity
         const char *message;
     };
+    // The measures are no billed quantities: the hospital's limit of one
+    // (here 50) never bounds them.
     const Case cases[] = {
-        {0, "txtParDrugsTBS", "ab2x", 9999, "Please enter the TBS count as a whole number from 1 to 9,999."},
-        {1, "txtOralDrugs2Pt5CC", "1.5", 9999, "Please enter the 2.5CC count as a whole number from 1 to 9,999."},
+        {0, "txtParDrugsTBS", "ab2x", 9999, "Please enter the TBS as a measure from 0.5 to 100 in halves."},
+        {1, "txtOralDrugs2Pt5CC", "1.25", 9999, "Please enter the 2.5CC as a measure from 0.5 to 100 in halves."},
         {0, "txtParDrugs10CC", "99999999999999999999", 9999,
-         "Please enter the 10CC count as a whole number from 1 to 9,999."},
-        {1, "txtOralDrugsMedGlass", "0", 9999, "Please enter the Med. Glass count as a whole number from 1 to 9,999."},
-        {0, "txtParDrugs5CC", "75", 50, "Please enter the 5CC count as a whole number from 1 to 50."},
+         "Please enter the 10CC as a measure from 0.5 to 100 in halves."},
+        {1, "txtOralDrugsMedGlass", "0", 9999, "Please enter the Med. Glass as a measure from 0.5 to 100 in halves."},
+        {0, "txtParDrugs5CC", "175", 50, "Please enter the 5CC as a measure from 0.5 to 100 in halves."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.box);
-        ui::setEntryLimits({c.limit, 99999999.99});
+        ui::setHospitalLimits({c.limit, 99999999.99});
         script.clearShown();
         open([&](frmMedicationRecord &record) {
             QLineEdit *name = c.section == 0 ? record.txtParDrugsDetails[0] : record.txtOralDrugsDetails[0];
@@ -266,7 +266,7 @@ TEST_F(MedicationRecordTest, SaveRefusesACountThatIsNoneOfTheBoxes)
         EXPECT_TRUE(stored().isEmpty());
         EXPECT_EQ(validations(), 0);
     }
-    ui::setEntryLimits({});
+    ui::setHospitalLimits({});
 }
 
 TEST_F(MedicationRecordTest, PrintShowsTheAdmissionsSheetSavedOrNot)

@@ -367,11 +367,21 @@ TEST_F(NursingRecordsTest, FluidVolumesAreWholeMillilitresAndTheTotalsAddUp)
             EXPECT_FALSE(form.lblShift[std::size_t(column)]->text().isEmpty()) << column;
         EXPECT_EQ(form.lblShift[1]->text(), QStringLiteral("2nd shift"));
 
-        // Letters cannot be typed, nor more digits than the largest volume.
+        // A letter is refused, and nothing typed after it joins (never 15
+        // out of "1e5", nor 1 out of "-1"); "1,500" is fifteen hundred.
         QTest::keyClicks(form.txtDrainage[0], QStringLiteral("abc"));
         EXPECT_EQ(form.txtDrainage[0]->text(), QString());
         QTest::keyClicks(form.txtDrainage[0], QStringLiteral("-1234567"));
-        EXPECT_EQ(form.txtDrainage[0]->text(), QStringLiteral("12345"));
+        EXPECT_EQ(form.txtDrainage[0]->text(), QString());
+        form.txtDrainage[0]->selectAll();
+        QTest::keyClick(form.txtDrainage[0], Qt::Key_Delete);
+        QTest::keyClicks(form.txtDrainage[0], QStringLiteral("1e5"));
+        EXPECT_EQ(form.txtDrainage[0]->text(), QStringLiteral("1"));
+        form.txtDrainage[0]->selectAll();
+        QTest::keyClick(form.txtDrainage[0], Qt::Key_Delete);
+        QTest::keyClicks(form.txtDrainage[0], QStringLiteral("1,500"));
+        EXPECT_EQ(form.txtInputTotal[0]->text(), QString());
+        EXPECT_EQ(form.txtOutputTotal[0]->text(), QStringLiteral("1500"));
 
         // What does reach a box (pasted, or stored before) is refused at the
         // save, before the signature, and nothing is written.
@@ -379,12 +389,13 @@ TEST_F(NursingRecordsTest, FluidVolumesAreWholeMillilitresAndTheTotalsAddUp)
         {
             const char *text;
         };
-        for (const Refused &c : {Refused{"abc"}, Refused{"-5"}, Refused{"12.5"}, Refused{"30001"}, Refused{"99999"}}) {
+        for (const Refused &c : {Refused{"abc"}, Refused{"-5"}, Refused{"12.5"}, Refused{"30001"}, Refused{"99999"},
+                                 Refused{"1,5"}, Refused{"1/2"}, Refused{"1e5"}}) {
             SCOPED_TRACE(c.text);
             form.txtDrainage[0]->setText(QString::fromLatin1(c.text));
             form.cmdSave[0]->click();
             EXPECT_EQ(script.messages().last(),
-                      QStringLiteral("Please enter the drainage volume as a whole number of ml from 0 to 30000."));
+                      QStringLiteral("Please enter the drainage volume as a whole number of ml from 0 to 30,000."));
         }
         EXPECT_EQ(validations(), 0);
 
@@ -404,7 +415,7 @@ TEST_F(NursingRecordsTest, FluidVolumesAreWholeMillilitresAndTheTotalsAddUp)
         form.cmdSave[0]->click();
         form.Command1[1]->click();
     }, [&] {
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 9; ++i)
             script.answer(ui::vbOK);
         viewReport(QStringLiteral("Fluid Intake and Output Sheet"), day)();
     });

@@ -247,21 +247,56 @@ TEST_F(PreOpRecordTest, EvaluationSavedAndReopenedShowsEveryLine)
     });
 }
 
-// The evaluation's years, sticks a day and meters take a whole number up to
-// the hospital's limit of a quantity, typed or pasted; one that got there by
-// code is refused at the save, naming the box, before the signature.
+// An evaluation stored when its small boxes were free text ("10 yrs") opens
+// as stored and saves again without retyping them.
+TEST_F(PreOpRecordTest, AnEvaluationStoredWithWordsInItsSmallBoxesStillSaves)
+{
+    open<frmPreAnesthetic>([&](frmPreAnesthetic &form) {
+        form.txtOperation->setText(QStringLiteral("CHOLECYSTECTOMY"));
+        form.Command1[1]->click();
+    }, [&] { script.answer(ui::vbOK); });
+    db.exec(QStringLiteral("UPDATE STATION..tbNursePreAnesthetic SET OtherBoxes = ':;10 yrs:;1 pack:;:;:;:;:;:;100 m'"));
+    script.clearShown();
+    open<frmPreAnesthetic>([&](frmPreAnesthetic &form) {
+        EXPECT_EQ(form.txtSmall[1]->text(), QStringLiteral("10 yrs"));
+        form.txtPreOperative->setText(QStringLiteral("CHOLELITHIASIS"));
+        form.Command1[1]->click();
+    }, [&] { script.answer(ui::vbOK); });
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Preanesthetic evaluation successfully saved.")});
+    const db::Recordset row = stored(QStringLiteral("STATION..tbNursePreAnesthetic"));
+    ASSERT_EQ(row.recordCount(), 1);
+    EXPECT_EQ(row.text(QStringLiteral("OtherBoxes")), QStringLiteral(":;10 yrs:;1 pack:;:;:;:;:;:;100 m"));
+}
+
+// The evaluation's years, sticks a day and meters take a whole number of
+// their own range, typed or pasted alike: a key that is no part of one is
+// refused where it stands and nothing typed after it joins, a paste that is
+// none is refused whole; one that got there by code is refused at the save,
+// naming the box, before the signature.
 TEST_F(PreOpRecordTest, EvaluationsSmallBoxesTakeOnlyWholeNumbers)
 {
-    const BoxEntry cases[] = {
-        {false, "ab2x", ""},   {false, "1.5", "1"}, {false, "12345", "1234"}, {false, "0", "0"},
-        {true, "2 PACKS", "2"}, {true, "1.5", "1"}, {true, "40", "40"},       {true, "10000", "1000"},
+    struct Case
+    {
+        bool pasted;
+        const char *input;
+        const char *years, *sticks, *meters; // what each kind of box holds after it
     };
+    const Case cases[] = {
+        {false, "ab2x", "", "", ""},          {false, "1.5", "1", "1", "1"},      {false, "12345", "12", "123", "1234"},
+        {false, "0", "0", "0", "0"},          {false, "1,500", "1", "1", "1,500"}, {true, "2 PACKS", "", "", ""},
+        {true, "1.5", "", "", ""},            {true, "40", "40", "40", "40"},      {true, "10000", "", "", "10000"},
+        {true, "150", "", "150", "150"},
+    };
+    // txtSmall(1) to (8): years, sticks, years, sticks, years, years, meters, meters.
+    const int kindOf[] = {0, 0, 1, 0, 1, 0, 0, 2, 2};
     open<frmPreAnesthetic>([&](frmPreAnesthetic &form) {
         for (int i = 1; i <= 8; ++i) {
             QLineEdit *box = form.txtSmall[std::size_t(i)];
-            for (const BoxEntry &c : cases)
-                expectBoxTakes(box, c);
-            box->clear();
+            for (const Case &c : cases) {
+                const char *held[] = {c.years, c.sticks, c.meters};
+                expectBoxTakes(box, {c.pasted, c.input, held[kindOf[i]]});
+            }
+            testsupport::enterNumber(box, QString(), false);
         }
         form.txtOperation->setText(QStringLiteral("CHOLECYSTECTOMY"));
         form.txtSmall[2]->setText(QStringLiteral("HALF A PACK"));
@@ -272,8 +307,8 @@ TEST_F(PreOpRecordTest, EvaluationsSmallBoxesTakeOnlyWholeNumbers)
         EXPECT_TRUE(ui::isLoaded<frmPreAnesthetic>());
     }, [&] { script.answer(ui::vbOK).answer(ui::vbOK); });
     EXPECT_EQ(script.messages(),
-              (QStringList{QStringLiteral("Please enter the current smoker's sticks a day as a whole number from 0 to 9,999."),
-                           QStringLiteral("Please enter the stairs in meters as a whole number from 0 to 9,999.")}));
+              (QStringList{QStringLiteral("Please enter the current smoker's sticks a day as a whole number of sticks a day from 0 to 200."),
+                           QStringLiteral("Please enter the stairs in meters as a whole number of meters from 0 to 10,000.")}));
     EXPECT_EQ(validations(), 0);
     EXPECT_EQ(stored(QStringLiteral("STATION..tbNursePreAnesthetic")).recordCount(), 0);
 }

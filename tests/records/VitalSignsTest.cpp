@@ -6,6 +6,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberField.h"
 #include "records/VitalSignsTab.h"
 #include "records/frmVitalsSignsRemarks.h"
 #include "startup/modStartReports.h"
@@ -104,19 +105,21 @@ TEST_F(VitalSignsTest, EnterTestsOfTheBoxes)
         const char *focus; // the box that has the focus afterwards
     };
     const Case cases[] = {
-        {"systolic above the limit", nullptr, 0, "", "301", "Please validate systolic. Range is from 0-300 mmHg.", true, "txtBloodPressure(0)"},
+        // A digit past the measure's range is refused where it stands:
+        // the box keeps what it held, marked, and Enter goes nowhere.
+        {"systolic above the limit", nullptr, 0, "", "301", "", false, "txtBloodPressure(0)"},
         {"systolic with an empty diastolic", nullptr, 0, "", "120", "", false, "txtBloodPressure(1)"},
         {"equal pressures pass", nullptr, 0, "120", "120", "", false, "txtBloodPressure(1)"},
         {"diastolic above the systolic", nullptr, 0, "121", "120",
          "Please verify blood pressure. Systolic must always be higher than diastolic.", true, "txtBloodPressure(0)"},
-        {"diastolic above the limit", nullptr, 1, "", "301", "Please validate diastolic. Range is from 0-300 mmHg.", false, "txtBloodPressure(0)"},
+        {"diastolic above the limit", nullptr, 1, "", "201", "", false, "txtBloodPressure(1)"},
         {"temperature 42 passes", &VitalSignsTab::txtTemperature, 0, "", "42", "", false, "txtPulserate"},
         {"temperature 42.1", &VitalSignsTab::txtTemperature, 0, "", "42.1", "Please enter valid Temperature Range 35 - 42.", true, "txtTemperature"},
         {"hypothermia 28 passes", &VitalSignsTab::txtTemperature, 0, "", "28", "", false, "txtPulserate"},
         {"temperature 27.9", &VitalSignsTab::txtTemperature, 0, "", "27.9", "Please enter valid Temperature Range 35 - 42.", true, "txtTemperature"},
         {"empty pulse passes", &VitalSignsTab::txtPulserate, 0, "", "", "", false, "txtRespiratoryrate"},
         {"pulse 201", &VitalSignsTab::txtPulserate, 0, "", "201", "Please enter valid Pulse Rate Range 0 - 200.", true, "txtPulserate"},
-        {"respiration 201", &VitalSignsTab::txtRespiratoryrate, 0, "", "201", "Please enter valid Respiratory Rate Range 0 - 200.", true, "txtRespiratoryrate"},
+        {"respiration 101", &VitalSignsTab::txtRespiratoryrate, 0, "", "101", "", false, "txtRespiratoryrate"},
         {"empty saturation", &VitalSignsTab::txtO2Sat, 0, "", "", "Please enter valid Oxygen Saturation Value Range 20 - 100.", true, "txtO2Sat"},
         {"saturation 100 passes", &VitalSignsTab::txtO2Sat, 0, "", "100", "", false, "cmbProfile"},
     };
@@ -141,11 +144,28 @@ TEST_F(VitalSignsTest, EnterTestsOfTheBoxes)
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(c.focus));
     }
-    // Letters never reach a box; the temperature takes a point.
-    type(tab.txtPulserate, QStringLiteral("8a.8"));
-    EXPECT_EQ(tab.txtPulserate->text(), QStringLiteral("88"));
-    type(tab.txtTemperature, QStringLiteral("37.5x"));
-    EXPECT_EQ(tab.txtTemperature->text(), QStringLiteral("37.5"));
+    // A refused key is never put in and nothing typed after it joins what
+    // stood before (12a0 is never 120, 1.5 breaths never 15, -80 never 80);
+    // the box is marked with its measure's words.
+    const struct
+    {
+        QLineEdit *box;
+        const char *typed, *held, *words;
+    } refused[] = {
+        {tab.txtBloodPressure[0], "12a0", "12", "Please enter the systolic as a whole number of mmHg from 0 to 300."},
+        {tab.txtRespiratoryrate, "1.5", "1", "Please enter the respiratory rate as a whole number of breaths a minute from 0 to 100."},
+        {tab.txtBloodPressure[1], "-80", "", "Please enter the diastolic as a whole number of mmHg from 0 to 200."},
+        {tab.txtPulserate, "8a.8", "8", "Please enter the pulse rate as a whole number of beats a minute from 0 to 300."},
+        {tab.txtTemperature, "37.5x", "37.5",
+         "Please enter the temperature as a temperature in degrees Celsius from 25 to 45 with at most one decimal."},
+    };
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.typed);
+        type(r.box, QLatin1String(r.typed));
+        EXPECT_EQ(r.box->text(), QLatin1String(r.held));
+        EXPECT_TRUE(ui::numberFieldOf(*r.box)->isMarked());
+        EXPECT_EQ(ui::numberFieldOf(*r.box)->refusal(), QLatin1String(r.words));
+    }
 }
 
 TEST_F(VitalSignsTest, TabMovesFromBoxToBoxAndKeepsWhatIsTypedThere)
@@ -186,22 +206,25 @@ TEST_F(VitalSignsTest, SaveRefusesWithNothingWritten)
         {"no temperature", "120", "80", "", "80", "18", "98", 0, "Please enter body temperature."},
         {"no respiration", "120", "80", "37", "80", "", "98", 0, "Please enter respiratory rate."},
         {"systolic above the limit", "350", "80", "37", "80", "18", "98", 0,
-         "Please verify the Systolic. It must be equal or lesser than 300."},
+         "Please enter the systolic as a whole number of mmHg from 0 to 300."},
         // The tests of Enter hold for values typed without it.
         {"pulse typed without Enter", "120", "80", "37", "250", "18", "98", 0, "Please enter valid Pulse Rate Range 0 - 200."},
         {"diastolic above systolic without Enter", "110", "120", "37", "80", "18", "98", 0,
          "Please verify blood pressure. Systolic must always be higher than diastolic."},
         {"saturation typed without Enter", "120", "80", "37", "80", "18", "15", 0,
          "Please enter valid Oxygen Saturation Value Range 20 - 100."},
-        // A box holding anything holds a number: pasted words or blanks read
-        // as 0, inside the ranges that start at 0.
-        {"pulse of words", "120", "80", "37", "abc", "18", "98", 0, "Please enter valid Pulse Rate Range 0 - 200."},
-        {"pulse of blanks", "120", "80", "37", "  ", "18", "98", 0, "Please enter valid Pulse Rate Range 0 - 200."},
-        {"respiration of words", "120", "80", "37", "80", "x", "98", 0, "Please enter valid Respiratory Rate Range 0 - 200."},
+        // A box holding anything holds a number of its measure, named with
+        // its words; words never read as 0, and blanks are a blank box.
+        {"pulse of words", "120", "80", "37", "abc", "18", "98", 0,
+         "Please enter the pulse rate as a whole number of beats a minute from 0 to 300."},
+        {"respiration of words", "120", "80", "37", "80", "x", "98", 0,
+         "Please enter the respiratory rate as a whole number of breaths a minute from 0 to 100."},
         {"temperature in another notation", "120", "80", "3.7e1", "80", "18", "98", 0,
-         "Please enter valid Temperature Range 35 - 42."},
-        {"systolic of words", "12O", "80", "37", "80", "18", "98", 0, "Please validate systolic. Range is from 0-300 mmHg."},
-        {"diastolic of blanks", "120", " ", "37", "80", "18", "98", 0, "Please validate diastolic. Range is from 0-300 mmHg."},
+         "Please enter the temperature as a temperature in degrees Celsius from 25 to 45 with at most one decimal."},
+        {"systolic of words", "12O", "80", "37", "80", "18", "98", 0,
+         "Please enter the systolic as a whole number of mmHg from 0 to 300."},
+        {"diastolic of blanks", "120", " ", "37", "80", "18", "98", 0, "Please enter blood pressure."},
+        {"respiration of blanks", "120", "80", "37", "80", "  ", "98", 0, "Please enter respiratory rate."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,6 +291,36 @@ TEST_F(VitalSignsTest, AFailedSaveLeavesNothingAndKeepsTheBoxes)
     EXPECT_EQ(entries(), 0);
     EXPECT_EQ(tab.txtBloodPressure[0]->text(), QStringLiteral("130"));
     EXPECT_EQ(tab.cmbProfile->currentIndex(), 0);
+}
+
+// A pulse of blanks is no pulse: it is saved as nothing, never as the
+// blanks; a set stored by another program with a value the measures would
+// not take is corrected without retyping it.
+TEST_F(VitalSignsTest, BlanksAreSavedAsNothingAndAStoredValueStands)
+{
+    fill(QStringLiteral("130"), QStringLiteral("85"), QStringLiteral("37.8"), QStringLiteral("  "), QStringLiteral("20"),
+         QStringLiteral("96"), 0);
+    tab.cmdSaveVitalSign->click();
+    EXPECT_TRUE(script.messages().isEmpty());
+    const db::Recordset row = db.rows(QStringLiteral("STATION..tbNurseVitalSigns"), QStringLiteral("IDNUM = ?"), {patient.IdNum});
+    ASSERT_EQ(row.recordCount(), 1);
+    EXPECT_EQ(row.text(QStringLiteral("PULSERATE")), QString());
+
+    nursingFlag("AllowEditDeleteVitalSigns", true);
+    const int transNum = storedEntry(QStringLiteral("10457"), QStringLiteral("120/8O"));
+    tab.Get_VitalSigns();
+    for (int r = 1; r < tab.mshflexProcessed->Rows(); ++r) {
+        if (tab.mshflexProcessed->TextMatrix(r, 13) == QString::number(transNum))
+            tab.mshflexProcessed->setRow(r);
+    }
+    tab.cmdEditVitalSigns->click();
+    EXPECT_EQ(tab.txtBloodPressure[1]->text(), QStringLiteral("8O"));
+    tab.txtTemperature->setText(QStringLiteral("38.1"));
+    tab.cmdSaveVitalSign->click();
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+    const db::Recordset edited = db.rows(QStringLiteral("STATION..tbNurseVitalSigns"), QStringLiteral("TransNum = ?"), {transNum});
+    EXPECT_EQ(edited.text(QStringLiteral("BP")), QStringLiteral("120/8O"));
+    EXPECT_EQ(edited.text(QStringLiteral("TEMPERATURE")), QStringLiteral("38.1"));
 }
 
 TEST_F(VitalSignsTest, AbandonedValidationAsksAgainOrWritesNothing)
