@@ -9,7 +9,6 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/NumberBox.h"
 #include "platform/ui/NumberField.h"
 #include "records/RecordBoxes.h"
 #include "records/RecordSave.h"
