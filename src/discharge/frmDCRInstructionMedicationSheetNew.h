@@ -92,6 +92,9 @@ public:
     void txtEntry_KeyPress(int &keyAscii);
     /// The drug look-up of the "..." button and of Enter in the drug column.
     void cmdFind_Click();
+    /// Puts a medicine into the drug cell of `row`; over another medicine,
+    /// the row's other cells, which were that one's, are emptied.
+    void takeDrug(int row, const QString &drug);
     void grdConsultation_EnterCell();
     void txtEntry2_KeyDown(int &key);
 
