@@ -1,5 +1,7 @@
 #include "platform/ui/Forms.h"
 
+#include "platform/ui/ErrorBoundary.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -233,6 +235,7 @@ bool discard(QWidget *form)
 
 void unloadAll()
 {
+    const LeaveGuard::Unasked unasked;
     QList<QWidget *> forms = loaded();
     for (auto it = forms.crbegin(); it != forms.crend(); ++it)
         Unload(*it);
@@ -245,7 +248,7 @@ void unloadAll()
 
 } // namespace Forms
 
-Form::Form(QWidget *parent) : QDialog(parent)
+Form::Form(QWidget *parent) : QDialog(parent), m_leave(new LeaveGuard(this, false))
 {
     // A form's activation follows the same rule as the main window's.
     auto *activation = new ActivationWatcher(this);
@@ -268,6 +271,9 @@ void Form::load()
         return;
     m_loaded = true;
     emit Load();
+    // What the load put in the boxes is nothing the nurse typed.
+    if (m_leave->isGuarding())
+        m_leave->markClean();
 }
 
 void Form::showEvent(QShowEvent *event)
@@ -384,6 +390,12 @@ QHBoxLayout *Form::answerButtonRow(QPushButton *accept, QPushButton *cancel)
 
 void Form::closeEvent(QCloseEvent *event)
 {
+    bool go = true;
+    guard(objectName() + QStringLiteral(".Form_QueryUnload"), [&] { go = m_leave->closeMayGo(); });
+    if (!go) {
+        event->ignore();
+        return;
+    }
     QDialog::closeEvent(event);
     if (event->isAccepted())
         m_loaded = false;

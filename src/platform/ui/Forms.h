@@ -9,6 +9,8 @@
 #include <QAbstractButton>
 #include <QString>
 
+#include "platform/ui/LeaveGuard.h"
+
 class QPushButton;
 
 namespace ui {
@@ -30,7 +32,8 @@ bool isLoaded(const QWidget *form);
 /// own, destroys it once control is back in the event loop, so a form may
 /// unload itself from its own handler.
 bool Unload(QWidget *form);
-/// Unloads every loaded form, newest first (tests between cases).
+/// Unloads every loaded form, newest first (tests between cases); no form
+/// asks about its unsaved work.
 void unloadAll();
 /// True for a form that has been unloaded and waits to be destroyed.
 bool isUnloading(const QWidget *form);
@@ -138,7 +141,10 @@ int widthForTitle(const QString &title);
 /// Enter elsewhere presses only the default button the form names, Escape
 /// presses the cancel button the form names, and closes a form without one
 /// as its close button would (unless the form gives Escape no such meaning,
-/// setEscapeCloses(false)). `Activate` is raised whenever
+/// setEscapeCloses(false)). A form that takes typing declares its unsaved
+/// work (guardUnsavedWork) and leaves through one path: its Close button
+/// (leave()), Escape, the window's X and Forms::Unload ask its question
+/// only when typed work would be lost. `Activate` is raised whenever
 /// the form becomes the active window of the program again (also when a
 /// dialog opened from it closes), but not when the nurse merely comes back
 /// from another program.
@@ -171,6 +177,18 @@ public:
     /// Whether `Load` has run since the form was made or last closed.
     bool isFormLoaded() const { return m_loaded; }
 
+    /// Declares the form's typed work; the baseline is taken now and again
+    /// each time the form loads.
+    void guardUnsavedWork(UnsavedWork work) { m_leave->guardUnsavedWork(std::move(work)); }
+    /// After a load or a save: what the form holds now is the baseline.
+    void markClean() { m_leave->markClean(); }
+    bool hasUnsavedWork() const { return m_leave->hasUnsavedWork(); }
+    /// Asks the form's question only when it holds unsaved work; true = go
+    /// on. Asked before any step that resets the form.
+    bool mayLeave() { return m_leave->mayLeave(); }
+    /// The form's own Close button: mayLeave(), then the form unloads.
+    void leave() { m_leave->leave(); }
+
 signals:
     /// The form is loading: raised once, as it first shows or when load()
     /// is called before. A form that closes is unloaded, so its next showing
@@ -188,6 +206,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     /// A default instance closed by its window's close button is unloaded,
     /// as the nurse expects of a form she closed: the next use starts afresh.
+    /// A form holding unsaved work asks first, however it is closed.
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -196,6 +215,7 @@ private:
     /// the screen back inside it, so that it can always be seen and moved.
     void keepOnScreen();
 
+    LeaveGuard *m_leave;
     QPointer<QAbstractButton> m_defaultButton;
     QPointer<QAbstractButton> m_cancelButton;
     bool m_escapeCloses = true;

@@ -1,0 +1,115 @@
+#include "platform/ui/LeaveGuard.h"
+
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace ui {
+
+namespace {
+
+int g_unasked = 0;
+
+} // namespace
+
+LeaveGuard::Unasked::Unasked()
+{
+    ++g_unasked;
+}
+
+LeaveGuard::Unasked::~Unasked()
+{
+    --g_unasked;
+}
+
+LeaveGuard::LeaveGuard(QWidget *window, bool watch) : QObject(window), m_window(window)
+{
+    if (watch && window)
+        window->installEventFilter(this);
+}
+
+void LeaveGuard::guardUnsavedWork(UnsavedWork work)
+{
+    m_work = std::move(work);
+    markClean();
+}
+
+void LeaveGuard::markClean()
+{
+    m_baseline = m_work.snapshot ? m_work.snapshot() : QVariant();
+}
+
+bool LeaveGuard::hasUnsavedWork() const
+{
+    return m_work.snapshot && m_work.snapshot() != m_baseline;
+}
+
+bool LeaveGuard::mayLeave()
+{
+    if (g_unasked > 0 || !hasUnsavedWork())
+        return true;
+    // A second way out tried while the question is on screen waits for
+    // the nurse's answer to the first.
+    if (m_asking)
+        return false;
+    m_asking = true;
+    const bool yes = MsgBox(m_work.question, vbQuestion | vbYesNo, m_work.title) == vbYes;
+    m_asking = false;
+    return yes;
+}
+
+void LeaveGuard::leave()
+{
+    if (!mayLeave())
+        return;
+    QPointer<LeaveGuard> self(this);
+    m_agreed = true;
+    Forms::Unload(m_window);
+    if (self)
+        m_agreed = false;
+}
+
+bool LeaveGuard::closeMayGo()
+{
+    return m_agreed || mayLeave();
+}
+
+bool LeaveGuard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_window)
+        return QObject::eventFilter(watched, event);
+    const QString where = m_window->objectName();
+    if (event->type() == QEvent::Close) {
+        bool go = true;
+        guard(where + QStringLiteral(".Form_QueryUnload"), [&] { go = closeMayGo(); });
+        if (!go) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+    // A dialog's Escape rejects it without a close event: it leaves through
+    // the same question.
+    if (event->type() == QEvent::KeyPress && qobject_cast<QDialog *>(m_window) && m_window->isWindow()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            bool go = true;
+            guard(where + QStringLiteral(".Form_KeyDown"), [&] { go = mayLeave(); });
+            if (!go) {
+                event->accept();
+                return true;
+            }
+            // Agreed: the dialog's own Escape rejects it (no close event
+            // follows to ask again).
+            return false;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace ui

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+
+/// What a window that takes typing says of itself: a snapshot of its typed
+/// work and the question it asks before that work goes. The snapshot is a
+/// value (the box texts and grid lines, e.g. a QVariantList) compared with
+/// the one taken when the window was loaded or last saved, so that no
+/// handler has to remember to raise or lower a flag.
+struct UnsavedWork {
+    /// The window's typed values as they stand now.
+    std::function<QVariant()> snapshot;
+    /// "You have unsaved entry.  Do you wish to exit?", asked Yes/No.
+    QString question;
+    /// The box's title; empty gives the program's name.
+    QString title = {};
+};
+
+/// The one way out of a window that holds typed work. Close, Escape, the
+/// window's X and any step that resets the window (a tab that reloads it,
+/// New over a typed record) ask through mayLeave(), which asks the window's
+/// question only when its snapshot differs from its baseline.
+///
+/// ui::Form carries one and answers for it itself. Attached to any other
+/// window, the guard also answers the window's X and, for a dialog, its
+/// Escape; attached to a page of a window (a tab), the owner asks it before
+/// it reloads the page.
+class LeaveGuard : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// Attaches a guard to `window` (which owns it). `watch`: the guard
+    /// itself answers the window's X and a dialog's Escape (false for a
+    /// ui::Form, which asks the guard from its own handlers).
+    explicit LeaveGuard(QWidget *window, bool watch = true);
+
+    /// Declares the window's typed work; what the window holds now is the
+    /// baseline (a ui::Form takes it again as it loads).
+    void guardUnsavedWork(UnsavedWork work);
+    /// After a load or a save: what the window holds now has nothing to lose.
+    void markClean();
+    /// Whether the window guards its work at all.
+    bool isGuarding() const { return static_cast<bool>(m_work.snapshot); }
+    /// The window's snapshot differs from its baseline.
+    bool hasUnsavedWork() const;
+    /// True = go on: nothing would be lost, or the nurse answered Yes to the
+    /// window's question.
+    bool mayLeave();
+    /// The window's own Close button: mayLeave(), then the window unloads
+    /// without being asked a second time.
+    void leave();
+    /// For a close handler: true when the close may go on (a leave already
+    /// agreed, or mayLeave()).
+    bool closeMayGo();
+
+    /// While one lives, no guard asks (the tests' unloading of every form
+    /// between cases, where nothing a nurse typed is at stake).
+    class Unasked
+    {
+    public:
+        Unasked();
+        ~Unasked();
+        Unasked(const Unasked &) = delete;
+        Unasked &operator=(const Unasked &) = delete;
+    };
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QWidget> m_window;
+    UnsavedWork m_work;
+    QVariant m_baseline;
+    /// The nurse has agreed to leave and the window is closing: its close
+    /// handler does not ask again.
+    bool m_agreed = false;
+    /// The question is on screen: a second close asked meanwhile waits for it.
+    bool m_asking = false;
+};
+
+} // namespace ui

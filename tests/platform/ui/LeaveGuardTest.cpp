@@ -1,0 +1,179 @@
+// The one way out of a window that holds typed work: Close, Escape, the
+// window's X and an unload ask the window's question only when what it holds
+// differs from what it loaded or last saved, and ask it once.
+#include "ScriptFailures.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace ui;
+
+namespace {
+
+const QString UnsavedQuestion = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
+
+/// A form whose load fills its box, as a record form does from its row.
+class frmTyping : public Form
+{
+public:
+    frmTyping()
+    {
+        setObjectName(QStringLiteral("frmTyping"));
+        txtName = make<QLineEdit>(this, "txtName");
+        cmdClose = make<QPushButton>(this, "cmdClose", "&Close");
+        layout::Column { txtName, cmdClose }.attachTo(this);
+        QObject::connect(this, &Form::Load, this, [this] { txtName->setText(QStringLiteral("loaded")); });
+        QObject::connect(cmdClose, &QPushButton::clicked, this, [this] { leave(); });
+        guardUnsavedWork({[this] { return QVariant(txtName->text()); }, UnsavedQuestion, QStringLiteral("Confirmation")});
+    }
+    QLineEdit *txtName;
+    QPushButton *cmdClose;
+};
+
+void showToLeave(QWidget &form)
+{
+    form.show();
+    QApplication::setActiveWindow(&form);
+    activateForm(&form);
+}
+
+struct LeaveWay
+{
+    const char *name;
+    std::function<void(frmTyping &)> leave;
+};
+
+const LeaveWay leaveWays[] = {
+    {"Close", [](frmTyping &form) { form.cmdClose->click(); }},
+    {"Escape", [](frmTyping &form) { QTest::keyClick(form.txtName, Qt::Key_Escape); }},
+    {"the window's X", [](frmTyping &form) { form.close(); }},
+    {"an unload", [](frmTyping &form) { Forms::Unload(&form); }},
+};
+
+} // namespace
+
+TEST(LeaveGuard, EveryWayOutAsksOnceAndOnlyWhenTypedWorkWouldBeLost)
+{
+    for (const LeaveWay &way : leaveWays) {
+        SCOPED_TRACE(way.name);
+        DialogScript script;
+        {
+            // Untouched: what the load put there is nothing to lose.
+            frmTyping form;
+            showToLeave(form);
+            EXPECT_EQ(form.txtName->text(), QStringLiteral("loaded"));
+            EXPECT_FALSE(form.hasUnsavedWork());
+            way.leave(form);
+            EXPECT_FALSE(form.isVisible());
+            EXPECT_TRUE(script.messages().isEmpty());
+        }
+        {
+            // Typed: No keeps the window and the typing; Yes leaves, asked once.
+            frmTyping form;
+            showToLeave(form);
+            form.txtName->setText(QStringLiteral("typed"));
+            script.answer(vbNo);
+            way.leave(form);
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(form.txtName->text(), QStringLiteral("typed"));
+            ASSERT_EQ(script.shown().size(), 1);
+            EXPECT_EQ(script.shown().first().text, UnsavedQuestion);
+            EXPECT_EQ(script.shown().first().title, QStringLiteral("Confirmation"));
+
+            script.clearShown();
+            script.answer(vbYes);
+            way.leave(form);
+            EXPECT_FALSE(form.isVisible());
+            EXPECT_EQ(script.messages(), QStringList{UnsavedQuestion});
+        }
+        {
+            // Saved, or typed back to what was loaded: nothing to lose.
+            frmTyping form;
+            showToLeave(form);
+            form.txtName->setText(QStringLiteral("saved"));
+            form.markClean();
+            EXPECT_FALSE(form.hasUnsavedWork());
+            form.txtName->setText(QStringLiteral("again"));
+            form.txtName->setText(QStringLiteral("saved"));
+            script.clearShown();
+            way.leave(form);
+            EXPECT_FALSE(form.isVisible());
+            EXPECT_TRUE(script.messages().isEmpty());
+        }
+        EXPECT_EQ(script.pending(), 0);
+    }
+}
+
+TEST(LeaveGuard, AStepThatResetsTheWindowAsksFirstAndAReloadIsTheNewBaseline)
+{
+    DialogScript script;
+    frmTyping form;
+    showToLeave(form);
+    EXPECT_TRUE(form.mayLeave());
+    form.txtName->setText(QStringLiteral("typed"));
+    script.answer(vbNo);
+    EXPECT_FALSE(form.mayLeave());
+    script.answer(vbYes);
+    EXPECT_TRUE(form.mayLeave());
+    // The step empties the window for a new record: nothing typed in it yet.
+    form.txtName->clear();
+    form.markClean();
+    form.txtName->setText(QStringLiteral("typed"));
+    script.answer(vbYes);
+    // A window closed and shown again loads afresh: its new load is clean.
+    form.close();
+    EXPECT_EQ(script.messages(), (QStringList{UnsavedQuestion, UnsavedQuestion, UnsavedQuestion}));
+    showToLeave(form);
+    EXPECT_EQ(form.txtName->text(), QStringLiteral("loaded"));
+    EXPECT_FALSE(form.hasUnsavedWork());
+    form.close();
+    EXPECT_EQ(script.messages().size(), 3);
+}
+
+TEST(LeaveGuard, AWindowThatIsNoFormAsksAtItsXAndADialogAtItsEscape)
+{
+    DialogScript script;
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("dlgPlain"));
+    auto *txtNote = make<QLineEdit>(&dialog, "txtNote");
+    layout::Column { txtNote }.attachTo(&dialog);
+    auto *leaving = new LeaveGuard(&dialog);
+    leaving->guardUnsavedWork({[txtNote] { return QVariant(txtNote->text()); }, UnsavedQuestion});
+    showToLeave(dialog);
+    txtNote->setText(QStringLiteral("typed"));
+
+    script.answer(vbNo);
+    dialog.close();
+    EXPECT_TRUE(dialog.isVisible());
+    script.answer(vbNo);
+    QTest::keyClick(txtNote, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    script.answer(vbYes);
+    QTest::keyClick(txtNote, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(script.messages(), (QStringList{UnsavedQuestion, UnsavedQuestion, UnsavedQuestion}));
+    // A question given no title is headed by the program's name.
+    EXPECT_TRUE(script.shown().first().title.isEmpty());
+}
+
+TEST(LeaveGuard, UnloadingEveryFormBetweenTestsAsksNothing)
+{
+    DialogScript script;
+    form<frmTyping>().show();
+    form<frmTyping>().txtName->setText(QStringLiteral("typed"));
+    Forms::unloadAll();
+    EXPECT_FALSE(isLoaded<frmTyping>());
+    EXPECT_TRUE(script.messages().isEmpty());
+}
