@@ -50,6 +50,17 @@ private:
     db::Connection &m_connection;
 };
 
+/// Puts away a window the test is done with (the dialog script closes it
+/// after its step): what the case left typed there is not at stake, so its
+/// leave question is not asked. The cases that leave a window ask it
+/// themselves.
+inline void putAway(QWidget &window)
+{
+    const ui::LeaveGuard::Unasked quiet;
+    if (window.isVisible())
+        window.close();
+}
+
 /// Installs the server's clock before the test's database opens.
 struct DischargeClockFirst
 {
@@ -131,6 +142,7 @@ protected:
         script.onModal(order.objectName(), [&](QDialog &form) {
             shown = true;
             inside(static_cast<Order &>(form));
+            putAway(form);
         });
         ui::showModal(order);
         EXPECT_TRUE(shown);

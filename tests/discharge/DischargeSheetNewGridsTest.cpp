@@ -122,6 +122,7 @@ protected:
         script.onModal(QStringLiteral("frmDCRInstructionMedicationSheetNew"), [&](QDialog &form) {
             shown = true;
             inside(static_cast<Sheet &>(form));
+            putAway(form);
         });
         discharge::ShowDischargeSheet(patient(), true);
         EXPECT_TRUE(shown);
@@ -198,7 +199,6 @@ TEST_F(DischargeSheetNewGridsTest, EnterInEachMedicineColumnStoresThroughItsLook
                           QString::fromLatin1(c.col == 1 ? "Notifcation" : "Notification"))
                     << c.name;
             }
-            sheet.close();
         });
     }
 }
@@ -384,7 +384,6 @@ TEST_F(DischargeSheetNewGridsTest, AppointmentsTakeADoctorOrATypedNameAndAKnownS
     EXPECT_EQ(stored.text("Remarks"), QStringLiteral("Bring the INR result"));
     withSheet([&](Sheet &sheet) {
         EXPECT_EQ(sheet.grdConsultation->TextMatrix(1, 4), QStringLiteral("12/19/2026")) << "read back with the sheet";
-        sheet.close();
     });
 }
 
@@ -424,7 +423,6 @@ TEST_F(DischargeSheetNewGridsTest, TheWideLayoutKeepsTheSideEffectsAndTheQelLayo
             if (c.remarksCol == 11) {
                 EXPECT_EQ(sheet.grdDrugs->TextMatrix(1, 12), QStringLiteral("DIZZINESS, COUGH")) << c.name;
             }
-            sheet.close();
         });
     }
 }
@@ -461,7 +459,6 @@ TEST_F(DischargeSheetNewGridsTest, EscapeInAnEditorTakesBackItsTypingAndKeepsThe
         EXPECT_EQ(appointments.TextMatrix(1, 3), QStringLiteral("OPD 4"));
         EXPECT_EQ(sheet.txtEntry2->text(), QStringLiteral("OPD 4"));
         EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
-        sheet.close();
     });
 }
 
