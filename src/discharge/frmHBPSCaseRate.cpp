@@ -68,6 +68,19 @@ frmHBPSCaseRate::frmHBPSCaseRate(QWidget *parent) : ui::Form(parent)
         dischargeOrder::BillingCheckList::Controls{fraCheckList, mshFlexCheckList, txtRemarks}, Command1[1]);
     connectHandlers();
     makeDiagnosisGrid();
+    // The typed fees, diagnoses and their case-rate tags, the boxes, options
+    // and dates ask before Close, Escape or the window's X drops them.
+    guardUnsavedWork({[this] {
+                          QVariantList values = dischargeOrder::DischargeOrderFrame::typedValues(
+                              {txtMedDiagnosis, txtOperation, txtMedicalFees, txtRemarks, chkNoOperation,
+                               optWithOperation[0], optWithOperation[1], optCovid[0], optCovid[1], dtpOrder, dtpOrderTime,
+                               dtpBill, dtpOperation, dtpOperTime, mshflxICD, flxCaseRate1Dr, flxCaseRate2Dr, mshflxPF,
+                               mshFlexCheckList});
+                          for (const dischargeOrder::DiagnosisLine &line : diagnosisLines())
+                              values << int(line.tag);
+                          return QVariant(values);
+                      },
+                      dischargeOrder::DischargeOrderFrame::unsavedQuestion()});
 }
 
 void frmHBPSCaseRate::setPatient(const PatientInWork &patient)

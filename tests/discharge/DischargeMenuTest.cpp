@@ -49,7 +49,10 @@ protected:
         menu.setPatient(patient());
         menu.setOutcomeReceiver([&outcome](const DischargeMenuOutcome &reported) { outcome = reported; });
         script.onModal(QStringLiteral("frmDischargeMenu"),
-                       [&](QDialog &form) { inside(static_cast<frmDischargeMenu &>(form)); });
+                       [&](QDialog &form) {
+                           inside(static_cast<frmDischargeMenu &>(form));
+                           putAway(form);
+                       });
         ui::showModal(menu);
         return outcome;
     }
