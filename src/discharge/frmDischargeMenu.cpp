@@ -3,6 +3,7 @@
 #include "components/KeyPress.h"
 #include "components/clsPatientSearch.h"
 #include "discharge/DischargeCore.h"
+#include "discharge/DischargeOrderFrame.h"
 #include "discharge/DischargeQueries.h"
 #include "discharge/frmEditDiagnosis.h"
 #include "lookups/clsSearcher.h"
@@ -104,6 +105,20 @@ frmDischargeMenu::frmDischargeMenu(QWidget *parent) : ui::Form(parent)
     preview->setSwallowApostrophe(true);
     ui::connect(preview, &ui::KeyHook::KeyDown, this, &frmDischargeMenu::Form_KeyDown);
     ui::connect(SSTab1, &ui::TabControl::Click, this, [this](int) { SSTab1_Click(); }, QStringLiteral("frmDischargeMenu.SSTab1_Click"));
+    // The result, final diagnosis, disposition, reason and hospital of the
+    // discharge, and the new room and time of a transfer, ask before Close,
+    // Escape or the window's X drops them.
+    guardUnsavedWork({[this] {
+                          QVariantList values = dischargeOrder::DischargeOrderFrame::typedValues(
+                              {txtFinalDiagnosis, txtReason, txtTransferTo, dtpDCR, txtNewRoom, txtNewStation,
+                               dtpTimeTransfer, chkRoomingIn});
+                          for (const QRadioButton *option : optResults)
+                              values << option->isChecked();
+                          for (const QRadioButton *option : optDisposition)
+                              values << option->isChecked();
+                          return QVariant(values);
+                      },
+                      dischargeOrder::DischargeOrderFrame::unsavedQuestion()});
 }
 
 void frmDischargeMenu::buildDischargeTab(QWidget *tab)
@@ -334,7 +349,7 @@ void frmDischargeMenu::cmdOptions_Click(int index)
         discharge();
         break;
     case 1:
-        close();
+        leave();
         break;
     default: {
         frmEditDiagnosis &editor = ui::form<frmEditDiagnosis>();
@@ -350,6 +365,8 @@ void frmDischargeMenu::finish(const DischargeMenuOutcome &outcome)
 {
     if (m_receiver)
         m_receiver(outcome);
+    // What was typed is recorded now.
+    markClean();
     close();
 }
 
@@ -746,7 +763,7 @@ bool frmDischargeMenu::CheckOxygenTanks()
 void frmDischargeMenu::cmdTransfer_Click(int index)
 {
     if (index == 1) {
-        close();
+        leave();
         return;
     }
     transfer();
@@ -819,5 +836,7 @@ void frmDischargeMenu::cmdRoomRequest_Click()
         list.setShowType(2);
         ui::showModal(list);
     }
+    // The window shows the admission afresh, as the list left it.
     Form_Load();
+    markClean();
 }
