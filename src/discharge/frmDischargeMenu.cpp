@@ -829,6 +829,10 @@ void frmDischargeMenu::dtpTimeTransfer_Validate(bool &Cancel)
 
 void frmDischargeMenu::cmdRoomRequest_Click()
 {
+    // The list may move the patient, so the window shows the admission
+    // afresh after it: typed work not saved goes only once the nurse agrees.
+    if (!mayLeave())
+        return;
     if (modStart::ClientName == QLatin1String("ZORV")) {
         ui::showModal(ui::form<frmNotificationOfRoomTransfer>());
     } else {
@@ -836,7 +840,6 @@ void frmDischargeMenu::cmdRoomRequest_Click()
         list.setShowType(2);
         ui::showModal(list);
     }
-    // The window shows the admission afresh, as the list left it.
     Form_Load();
     markClean();
 }

@@ -315,4 +315,40 @@ TEST_F(LeaveQuestionTest, ASavedPlanLeavesWithoutAQuestionButTheSheetsOwnTypingS
     EXPECT_EQ(stored->GuardianName, QStringLiteral("REYES, MARIO"));
 }
 
+// The list of room transfer notices may move the patient, so the discharge
+// window shows the admission afresh after it: over typed work, the list
+// opens only once the nurse agrees to lose it.
+TEST_F(LeaveQuestionTest, TheRoomTransferListAsksBeforeTheWindowIsShownAfresh)
+{
+    modStart::ClientName = QStringLiteral("JEQ");
+    const QString stored = QStringLiteral("COMMUNITY ACQUIRED PNEUMONIA");
+    bool keptAfterNo = false;
+    int listsShown = 0;
+    QString afterList;
+    script.onModal(QStringLiteral("frmDischargeMenu"), [&](QDialog &form) {
+        auto &menu = as<frmDischargeMenu>(form);
+        menu.txtFinalDiagnosis->setPlainText(QStringLiteral("PNEUMONIA, RESOLVED"));
+        script.answer(ui::vbNo);
+        menu.cmdRoomRequest_Click();
+        keptAfterNo = listsShown == 0 && menu.txtFinalDiagnosis->toPlainText() == QLatin1String("PNEUMONIA, RESOLVED");
+        script.answer(ui::vbYes);
+        script.onModal(QStringLiteral("frmProcessNotification"), [&](QDialog &) { ++listsShown; });
+        menu.cmdRoomRequest_Click();
+        afterList = menu.txtFinalDiagnosis->toPlainText();
+
+        // Shown afresh, it holds nothing to lose: the list opens unasked.
+        script.onModal(QStringLiteral("frmProcessNotification"), [&](QDialog &) { ++listsShown; });
+        menu.cmdRoomRequest_Click();
+        putAway(form);
+    });
+    frmDischargeMenu &menu = ui::form<frmDischargeMenu>();
+    menu.setPatient(patient());
+    ui::showModal(menu);
+
+    EXPECT_TRUE(keptAfterNo) << "No keeps the typing and opens no list";
+    EXPECT_EQ(listsShown, 2);
+    EXPECT_EQ(afterList, stored) << "Yes: the window shows the admission as stored";
+    EXPECT_EQ(script.messages(), (QStringList{kEntryQuestion, kEntryQuestion}));
+}
+
 } // namespace dischargeLeaveQuestionTest
