@@ -1,6 +1,7 @@
 #include "discharge/frmDischargeComm.h"
 
 #include "components/KeyPress.h"
+#include "discharge/BoxFit.h"
 #include "discharge/DischargeCodes.h"
 #include "discharge/DischargeCore.h"
 #include "lookups/clsSearcher.h"
@@ -81,6 +82,9 @@ frmDischargeComm::frmDischargeComm(QWidget *parent)
         button->setAutoDefault(false);
     frReason->setMinimumWidth(ui::twipsToPixelsX(5200));
     txtTransferTo->setMinimumWidth(ui::twipsToPixelsX(3400));
+    // A long hospital name ("NORTHFIELD REGIONAL MEDICAL CENTER") is read
+    // whole: the box widens for it, up to twice its room.
+    discharge::widenForText(txtTransferTo, 2 * ui::twipsToPixelsX(3400));
     colourReasonCaption(false);
     frReason->hide();
 

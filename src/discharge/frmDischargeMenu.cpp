@@ -2,6 +2,7 @@
 
 #include "components/KeyPress.h"
 #include "components/clsPatientSearch.h"
+#include "discharge/BoxFit.h"
 #include "discharge/DischargeCore.h"
 #include "discharge/DischargeOrderFrame.h"
 #include "discharge/DischargeQueries.h"
@@ -61,6 +62,10 @@ const QColor kOfferedCaption(0, 0, 192);
 constexpr int kTwipsPerPixel = 15;
 constexpr int kHamaReasonHeight = 1485;
 constexpr int kTransferReasonHeight = 825;
+/// The widest the hospital's box grows for a long name, in pixels: the
+/// window, with the disposition and the result beside it, still fits the
+/// ward's 1366-pixel screens.
+constexpr int kWidestHospitalBox = 450;
 
 /// A date and time taken at whole seconds, as the forms compare them.
 QDateTime wholeSeconds(const QDateTime &value)
@@ -168,6 +173,9 @@ void frmDischargeMenu::buildDischargeTab(QWidget *tab)
     txtReason->setTabChangesFocus(true);
     lblTransferTo = ui::make<QLabel>(tab, "lblTransferTo", QStringLiteral("Transferred to:"));
     txtTransferTo = ui::make<QLineEdit>(tab, "txtTransferTo");
+    // A long hospital name ("NORTHFIELD REGIONAL MEDICAL CENTER") is read
+    // whole: the box widens for it, as far as the screen leaves room.
+    discharge::widenForText(txtTransferTo, kWidestHospitalBox);
     cmdSearchHosp = ui::make<QPushButton>(tab, "cmdSearchHosp", QStringLiteral("..."));
     cmdCloseHama = ui::make<QPushButton>(tab, "cmdCloseHama", QStringLiteral("OK"));
     frReason->hide();

@@ -1,5 +1,6 @@
 #include "discharge/frmHBPSCaseRate.h"
 
+#include "discharge/BoxFit.h"
 #include "discharge/DiagnosisGrid.h"
 
 #include "lookups/DoctorRoles.h"
@@ -64,6 +65,14 @@ frmHBPSCaseRate::frmHBPSCaseRate(QWidget *parent) : ui::Form(parent)
         dischargeOrder::DischargeOrderFrame::Buttons{Command1[0], Command1[1], cmdRevoke}, statusTable());
     layOut();
     layOutFeeGrids();
+    // The case-rate doctors' lists show a doctor or two; the other doctors'
+    // list at least three whole doctors, above its scroll bar when long
+    // names widen its columns.
+    for (ui::FlexGrid *grid : {flxCaseRate1Dr, flxCaseRate2Dr})
+        grid->setFixedHeight(discharge::wholeRowsHeight(*grid, 2, false));
+    mshflxPF->setMinimumHeight(discharge::wholeRowsHeight(*mshflxPF, 3, true));
+    for (ui::FlexGrid *grid : {flxCaseRate1Dr, flxCaseRate2Dr, mshflxPF})
+        grid->setMinimumWidth(discharge::wholeColumnsWidth(*mshflxPF));
     m_checkList = std::make_unique<dischargeOrder::BillingCheckList>(
         dischargeOrder::BillingCheckList::Controls{fraCheckList, mshFlexCheckList, txtRemarks}, Command1[1]);
     connectHandlers();
@@ -177,14 +186,8 @@ void frmHBPSCaseRate::buildControls()
     flxCaseRate1Dr = ui::make<ui::FlexGrid>(this, "flxCaseRate1Dr");
     flxCaseRate2Dr = ui::make<ui::FlexGrid>(this, "flxCaseRate2Dr");
     mshflxPF = ui::make<ui::FlexGrid>(this, "mshflxPF");
-    // The case-rate doctors' lists hold a doctor or two; the other doctors'
-    // list takes the rest of the frame.
-    for (ui::FlexGrid *grid : {flxCaseRate1Dr, flxCaseRate2Dr})
-        grid->setFixedHeight(58);
-    mshflxPF->setMinimumHeight(66);
+    // The other doctors' list takes the rest of the frame.
     mshflxPF->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-    for (ui::FlexGrid *grid : {flxCaseRate1Dr, flxCaseRate2Dr, mshflxPF})
-        grid->setMinimumWidth(420);
     cmdResetDoctors = ui::make<QPushButton>(this, "cmdResetDoctors", QStringLiteral("Reset"));
     const char *const roles[] = {"Anesthesiologist", "Physician", "Surgeon", "Cardiologist", "Referral"};
     for (int i = 0; i < 5; ++i) {

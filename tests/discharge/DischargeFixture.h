@@ -61,6 +61,25 @@ inline void putAway(QWidget &window)
         window.close();
 }
 
+/// Whether a shown one-line box shows its whole text, as the nurse reads it
+/// with the caret at its end: a box too narrow scrolls its first characters
+/// out of view, and the caret then stands less far from the text's start
+/// than the text is wide.
+inline bool showsWholeText(QLineEdit &box)
+{
+    const auto caretX = [&box] {
+        box.repaint();
+        return box.inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    };
+    const int cursor = box.cursorPosition();
+    box.end(false);
+    const int atEnd = caretX();
+    box.home(false);
+    const int atStart = caretX();
+    box.setCursorPosition(cursor);
+    return atEnd - atStart >= box.fontMetrics().horizontalAdvance(box.text()) - 1;
+}
+
 /// Installs the server's clock before the test's database opens.
 struct DischargeClockFirst
 {

@@ -5,6 +5,7 @@
 // discharge and a failure part-way, and the F2 override.
 
 #include "discharge/DischargeFixture.h"
+#include "support/CutText.h"
 #include "support/StoredText.h"
 
 #include "discharge/frmDischargeComm.h"
@@ -161,6 +162,27 @@ TEST_F(DischargeWorklistTest, TheListShowsTheStationsReadyPatientsAndAPickLoadsW
     withWorklist([&](frmDischargeComm &list) {
         EXPECT_EQ(list.mshFlexDcrList->Rows(), 2);
         EXPECT_FALSE(list.mshFlexDcrList->isEnabled());
+    });
+}
+
+// A stored transfer's hospital is read whole on the ward's 1366x768
+// screens, a long name to its last letter.
+TEST_F(DischargeWorklistTest, TheTransferredToBoxShowsALongHospitalNameWhole)
+{
+    const QString longName = QStringLiteral("NORTHFIELD REGIONAL MEDICAL CENTER");
+    db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoHospital SET HospitalName = ? WHERE HospitalID = ?"),
+            {longName, hospitalId});
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET ResultID = '2', DispositionID = '2', "
+                           "ReasonReferredTo = 'FOR DIALYSIS', HospID = ? WHERE IDNum = ?"),
+            {hospitalId, kIdNum});
+    withWorklist([&](frmDischargeComm &list) {
+        pickListed(list);
+        list.pctTransferred->click();
+        const QStringList cut = testsupport::cutTextsOnALaptop(list);
+        ASSERT_EQ(list.txtTransferTo->text(), longName);
+        EXPECT_TRUE(showsWholeText(*list.txtTransferTo));
+        EXPECT_LE(list.frameGeometry().width(), testsupport::laptopScreen.width());
+        EXPECT_EQ(cut, QStringList{});
     });
 }
 
