@@ -11,6 +11,7 @@
 #include "lookups/modStartAccountChecks.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SavingProcedure.h"
+#include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
@@ -175,8 +176,10 @@ void frmDischargeMenu::buildDischargeTab(QWidget *tab)
     txtTransferTo = ui::make<QLineEdit>(tab, "txtTransferTo");
     // A long hospital name ("NORTHFIELD REGIONAL MEDICAL CENTER") is read
     // whole: the box widens for it, as far as the screen leaves room.
+    txtTransferTo->setMinimumWidth(ui::twipsToPixelsX(3400));
     discharge::widenForText(txtTransferTo, kWidestHospitalBox);
     cmdSearchHosp = ui::make<QPushButton>(tab, "cmdSearchHosp", QStringLiteral("..."));
+    cmdSearchHosp->setFixedWidth(28);
     cmdCloseHama = ui::make<QPushButton>(tab, "cmdCloseHama", QStringLiteral("OK"));
     frReason->hide();
 
@@ -202,7 +205,7 @@ void frmDischargeMenu::buildDischargeTab(QWidget *tab)
             }),
             grow(Group(frReason, Column {
                 "Descriptive reason:", txtReason,
-                Row { lblTransferTo, txtTransferTo, cmdSearchHosp }, Row { st, cmdCloseHama },
+                Row { lblTransferTo, grow(txtTransferTo), cmdSearchHosp }, Row { st, cmdCloseHama },
             })),
         },
         Group(fraFinalDiagnosis, Column { txtFinalDiagnosis }),
