@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -225,6 +226,8 @@ QVariantList DischargeOrderFrame::typedValues(std::initializer_list<const QWidge
             values << box->text();
         else if (const auto *picker = qobject_cast<const ui::DatePicker *>(control))
             values << picker->Value();
+        else if (const auto *list = qobject_cast<const QComboBox *>(control))
+            values << list->currentText();
         else if (const auto *option = qobject_cast<const QAbstractButton *>(control))
             values << option->isChecked();
         else if (const auto *grid = qobject_cast<const ui::FlexGrid *>(control)) {

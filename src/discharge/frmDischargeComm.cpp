@@ -4,6 +4,7 @@
 #include "discharge/BoxFit.h"
 #include "discharge/DischargeCodes.h"
 #include "discharge/DischargeCore.h"
+#include "discharge/DischargeOrderFrame.h"
 #include "lookups/clsSearcher.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -118,6 +119,11 @@ frmDischargeComm::frmDischargeComm(QWidget *parent)
     ui::connect(ui::KeyHook::on(txtTransferTo), &ui::KeyHook::KeyPress, this, [](int &keyAscii) {
         keyAscii = modStart::KeyPressHelper ? modStart::KeyPressHelper->AllUppers(keyAscii) : KeyPress().AllUppers(keyAscii);
     }, QStringLiteral("frmDischargeComm.txtTransferTo_KeyPress"));
+}
+
+QVariantList frmDischargeComm::ownTypedValues() const
+{
+    return dischargeOrder::DischargeOrderFrame::typedValues({txtReason, txtTransferTo});
 }
 
 void frmDischargeComm::resetting()

@@ -49,7 +49,10 @@ protected:
     void withWorklist(const std::function<void(frmDischargeComm &)> &inside)
     {
         script.onModal(QStringLiteral("frmDischargeComm"),
-                       [&](QDialog &form) { inside(static_cast<frmDischargeComm &>(form)); });
+                       [&](QDialog &form) {
+                           inside(static_cast<frmDischargeComm &>(form));
+                           putAway(form);
+                       });
         ui::showModal(ui::form<frmDischargeComm>());
     }
 
@@ -142,8 +145,11 @@ TEST_F(DischargeWorklistTest, TheListShowsTheStationsReadyPatientsAndAPickLoadsW
         EXPECT_EQ(list.frReason->title(), QStringLiteral("Reason for DAMA/HAMA"));
         EXPECT_FALSE(list.txtTransferTo->isVisible());
 
-        // Back to the list: everything picked is dropped.
+        // Back to the list: once the nurse agrees, everything picked is
+        // dropped.
+        script.answer(ui::vbYes);
         list.tabDcr->setTab(0);
+        EXPECT_EQ(script.messages().last(), QStringLiteral("You have unsaved entry.  Do you wish to exit?"));
         EXPECT_FALSE(list.tabDcr->isTabEnabled(1));
         EXPECT_FALSE(list.lblPatient->isVisible());
         EXPECT_TRUE(list.patient().IdNum.isEmpty());

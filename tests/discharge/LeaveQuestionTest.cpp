@@ -11,9 +11,12 @@
 #include "discharge/DischargeOrderFrame.h"
 #include "discharge/DischargeSheet.h"
 #include "discharge/DischargeSheetStore.h"
+#include "discharge/DischargeWorklist.h"
 #include "discharge/frmDCRInstructionMedicationSheet.h"
 #include "discharge/frmDCRInstructionMedicationSheetNew.h"
+#include "discharge/frmDischargeComm.h"
 #include "discharge/frmDischargeMenu.h"
+#include "discharge/frmDischargePaidPx.h"
 #include "discharge/frmEditDiagnosis.h"
 #include "discharge/frmHBPS.h"
 #include "discharge/frmHBPSCaseRate.h"
@@ -248,6 +251,16 @@ protected:
              {{"Close", [](QDialog &w) { as<frmEditDiagnosis>(w).Command1[1]->click(); }},
               {"Escape", [](QDialog &w) { QTest::keyClick(&w, Qt::Key_Escape); }},
               kX}},
+            worklist("frmDischargeComm (a patient opened from the list)",
+                     [] { ui::showModal(ui::form<frmDischargeComm>()); }),
+            worklist("frmDischargePaidPx (a patient opened from the list)",
+                     [this] {
+                         db.insert(QStringLiteral("STATION..tbNurseStationNotice"),
+                                   QVariantMap{{"NoticeType", "PP"}, {"StationID", "3MW"}, {"IDNum", kIdNum},
+                                               {"HospNum", kHospNum}, {"Description", "BILL PAID"},
+                                               {"NoticeDate", "2026-12-12 09:20:00"}});
+                         ui::showModal(ui::form<frmDischargePaidPx>());
+                     }),
             {"frmHCPTemplate", kEntryQuestion, [] { ui::showModal(ui::form<frmHCPTemplate>()); },
              [](QDialog &w) {
                  auto &templates = as<frmHCPTemplate>(w);
@@ -257,6 +270,41 @@ protected:
              [](QDialog &w) { return as<frmHCPTemplate>(w).txtHCPLine[0]->text() == QLatin1String("ASTHMA - CHILD"); },
              {escapeIn("Escape", [](QDialog &w) { return as<frmHCPTemplate>(w).txtHCPLine[0]; }), kX}},
         };
+    }
+
+    /// A discharge worklist with a patient opened from it and a final
+    /// diagnosis typed: its Close, Escape, X and the list's tab ask.
+    Window worklist(const char *name, std::function<void()> open)
+    {
+        return {name, kEntryQuestion,
+                [open] {
+                    modStart::IsAllowNurseToDischarge = true;
+                    open();
+                },
+                [](QDialog &w) {
+                    auto &list = as<DischargeWorklist>(w);
+                    pickListed(list);
+                    list.txtFinalDiagnosis->setPlainText(QStringLiteral("PNEUMONIA, RESOLVED"));
+                },
+                [](QDialog &w) {
+                    auto &list = as<DischargeWorklist>(w);
+                    return list.tabDcr->Tab() == 1 && list.txtFinalDiagnosis->toPlainText() == QLatin1String("PNEUMONIA, RESOLVED");
+                },
+                {{"Close", [](QDialog &w) {
+                      // Untouched, the window shows its list, whose way out is the ×.
+                      auto &list = as<DischargeWorklist>(w);
+                      (list.tabDcr->Tab() == 1 ? list.lblExit[0] : list.imgLegend)->click();
+                  }},
+                 {"the ×", [](QDialog &w) { as<DischargeWorklist>(w).imgLegend->click(); }},
+                 escapeIn("Escape", [](QDialog &w) { return as<DischargeWorklist>(w).txtFinalDiagnosis; }),
+                 kX,
+                 {"the list tab", [](QDialog &w) {
+                      auto &list = as<DischargeWorklist>(w);
+                      list.tabDcr->setTab(0);
+                      // Shown afresh, the list is left as it shows.
+                      if (list.tabDcr->Tab() == 0)
+                          w.close();
+                  }}}};
     }
 
     template <class Order>
