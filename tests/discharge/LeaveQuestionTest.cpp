@@ -128,8 +128,9 @@ protected:
             EXPECT_TRUE(keptAfterNo) << "No keeps the window and the typing";
             EXPECT_FALSE(openAfterYes) << "Yes leaves";
             EXPECT_EQ(script.messages(), (QStringList{window.question, window.question}));
-            if (!script.shown().isEmpty())
+            if (!script.shown().isEmpty()) {
                 EXPECT_EQ(script.shown().last().buttons, ui::vbYesNo);
+            }
 
             script.clearShown();
             const bool openUntouched = with(window, [&](QDialog &form) { way.leave(form); });
