@@ -14,12 +14,12 @@ namespace {
 constexpr FeeField kFields[] = {&FeeLine::doctorId, &FeeLine::doctorName, &FeeLine::amount, &FeeLine::role};
 
 /// The lists' columns; the role's (hidden) only in the other doctors' list.
-ui::LineColumns<FeeLine> columns(bool withRole)
+ui::LineColumns<FeeLine> columns(bool withRole, int amountTwips = 1000)
 {
     ui::LineColumns<FeeLine> table{
         {{FeeList::kDoctor, QStringLiteral("Doctor's ID"), 1000}, &FeeLine::doctorId},
         {{FeeList::kName, QStringLiteral("Doctor's Name"), 4000}, &FeeLine::doctorName},
-        {{FeeList::kAmount, QStringLiteral("Amount"), 1000}, &FeeLine::amount},
+        {{FeeList::kAmount, QStringLiteral("Amount"), amountTwips}, &FeeLine::amount},
     };
     if (withRole)
         table.append({{FeeList::kRole, QString(), 0}, &FeeLine::role});
@@ -54,7 +54,7 @@ QString FeeList::text(int row, int col) const
 
 void FeeList::layOut(bool withRole)
 {
-    ui::layOutColumns(m_grid, columns(withRole), 2);
+    ui::layOutColumns(m_grid, columns(withRole, m_amountTwips), 2);
     m_lines->reset();
 }
 

@@ -59,6 +59,10 @@ public:
     /// The text of a row's column, as its line holds it.
     QString text(int row, int col) const;
 
+    /// The Amount column's width, in twips, for every layout of the list.
+    int amountTwips() const { return m_amountTwips; }
+    void setAmountTwips(int twips) { m_amountTwips = twips; }
+
     /// Lays the grid out empty: its captions and widths, the role's hidden
     /// column where `withRole`, one blank data row; the lines go.
     void layOut(bool withRole);
@@ -82,6 +86,7 @@ public:
 
 private:
     ui::FlexGrid &m_grid;
+    int m_amountTwips = 1000;
     std::unique_ptr<ui::EntryLines<FeeLine>> m_lines;
 };
 

@@ -7,6 +7,8 @@
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
@@ -15,10 +17,12 @@
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 
+#include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -199,15 +203,42 @@ void DischargeOrderFrame::liftLimits(std::initializer_list<ui::DatePicker *> pic
     }
 }
 
-bool DischargeOrderFrame::closeIfForwarded(const QString &keptStatus, QTimer *timer, QWidget *form,
+bool DischargeOrderFrame::closeIfForwarded(const QString &keptStatus, QTimer *timer, ui::Form *form,
                                            const QString &message)
 {
     if (keptStatus != QLatin1String("Y"))
         return false;
     timer->stop();
     ui::MsgBox(message, ui::vbInformation, QStringLiteral("Notification"));
+    // Billing holds the order now: nothing typed on it could be saved.
+    form->markClean();
     form->close();
     return true;
+}
+
+QVariantList DischargeOrderFrame::typedValues(std::initializer_list<const QWidget *> controls)
+{
+    QVariantList values;
+    for (const QWidget *control : controls) {
+        if (const auto *text = qobject_cast<const QPlainTextEdit *>(control))
+            values << text->toPlainText();
+        else if (const auto *box = qobject_cast<const QLineEdit *>(control))
+            values << box->text();
+        else if (const auto *picker = qobject_cast<const ui::DatePicker *>(control))
+            values << picker->Value();
+        else if (const auto *list = qobject_cast<const QComboBox *>(control))
+            values << list->currentText();
+        else if (const auto *option = qobject_cast<const QAbstractButton *>(control))
+            values << option->isChecked();
+        else if (const auto *grid = qobject_cast<const ui::FlexGrid *>(control)) {
+            QStringList cells;
+            for (int r = 0; r < grid->Rows(); ++r)
+                for (int c = 0; c < grid->Cols(); ++c)
+                    cells << grid->TextMatrix(r, c);
+            values << cells;
+        }
+    }
+    return values;
 }
 
 } // namespace dischargeOrder

@@ -25,6 +25,7 @@ class QWidget;
 
 namespace ui {
 class DatePicker;
+class Form;
 class StatusBar;
 }
 
@@ -141,8 +142,15 @@ public:
     static void liftLimits(std::initializer_list<ui::DatePicker *> pickers);
 
     /// For a notice billing has taken over ("Y"): stops the timer, tells the
-    /// nurse and closes the form. True when it did.
-    static bool closeIfForwarded(const QString &keptStatus, QTimer *timer, QWidget *form, const QString &message);
+    /// nurse and closes the form, whose typing can no longer be saved. True
+    /// when it did.
+    static bool closeIfForwarded(const QString &keptStatus, QTimer *timer, ui::Form *form, const QString &message);
+
+    /// What the nurse has put in these boxes, options, ticks, pickers and
+    /// grids, as values a window compares with what it loaded or saved.
+    static QVariantList typedValues(std::initializer_list<const QWidget *> controls);
+    /// The question of the discharge windows that keep typed work.
+    static QString unsavedQuestion() { return QStringLiteral("You have unsaved entry.  Do you wish to exit?"); }
 
 private:
     Buttons m_buttons;

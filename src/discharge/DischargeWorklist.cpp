@@ -1,5 +1,7 @@
 #include "discharge/DischargeWorklist.h"
 
+#include "discharge/DischargeOrderFrame.h"
+
 #include "components/clsPatientSearch.h"
 #include "discharge/DischargeCodes.h"
 #include "discharge/DischargeCore.h"
@@ -111,6 +113,20 @@ DischargeWorklist::DischargeWorklist(const QString &formName, const QString &lis
     for (int i = 0; i < 6; ++i)
         ui::connect(optDisposition[i], &QRadioButton::clicked, this, [this, i] { optDisposition_Click(i); },
                     objectName() + QStringLiteral(".optDisposition_Click"));
+    // The discharge date and time, result, disposition and final diagnosis
+    // picked or typed for the opened patient ask before Close, Escape, the
+    // window's X or the list's tab drops them unsaved.
+    guardUnsavedWork({[this] {
+                          QVariantList values = dischargeOrder::DischargeOrderFrame::typedValues(
+                              {dtpDCR[0], cboDisposition, cboResult, txtFinalDiagnosis});
+                          for (const QRadioButton *option : optResults)
+                              values << option->isChecked();
+                          for (const QRadioButton *option : optDisposition)
+                              values << option->isChecked();
+                          values << ownTypedValues();
+                          return QVariant(values);
+                      },
+                      dischargeOrder::DischargeOrderFrame::unsavedQuestion()});
 }
 
 void DischargeWorklist::buildControls(const QString &listCaption)
@@ -305,6 +321,7 @@ void DischargeWorklist::Form_Load()
         frmNewDisposition->show();
         fillCodeLists();
     }
+    markClean();
 }
 
 void DischargeWorklist::applyMode()
@@ -371,8 +388,17 @@ void DischargeWorklist::LoadPatientsForDischarge()
 
 void DischargeWorklist::tabDcr_Click()
 {
-    if (!m_resetting && tabDcr->Tab() == dwl::kListTab)
-        Form_Load();
+    if (m_resetting || tabDcr->Tab() != dwl::kListTab)
+        return;
+    // The list's tab shows the list afresh: the opened patient's entries
+    // go only once the nurse agrees.
+    if (!mayLeave()) {
+        m_resetting = true;
+        tabDcr->setTab(dwl::kPatientTab);
+        m_resetting = false;
+        return;
+    }
+    Form_Load();
 }
 
 // ---- Opening a patient.
@@ -450,6 +476,7 @@ void DischargeWorklist::mshFlexDcrList_DblClick()
         tabDcr->setTabEnabled(dwl::kPatientTab, true);
         tabDcr->setTab(dwl::kPatientTab);
     }
+    markClean();
 }
 
 // ---- Result and disposition.
@@ -494,7 +521,7 @@ QString DischargeWorklist::optionDisposition() const
 void DischargeWorklist::lblExit_Click(int index)
 {
     if (index == 0) {
-        close();
+        leave();
         return;
     }
     save();

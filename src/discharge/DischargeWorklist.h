@@ -165,6 +165,9 @@ protected:
     virtual void afterWrites(const QString &nurse) { Q_UNUSED(nurse); }
     /// The reset's own part of a list.
     virtual void resetting() {}
+    /// What a list's own controls hold that the nurse types or picks (its
+    /// reason and hospital), for the question before that goes unsaved.
+    virtual QVariantList ownTypedValues() const { return {}; }
 
     /// Both codes of the controls without telling the nurse anything: the
     /// options, or the names of the lists. Empty where none is chosen.

@@ -154,6 +154,16 @@ frmDCRInstructionMedicationSheetBase::frmDCRInstructionMedicationSheetBase(const
     layOut();
     connectHandlers();
     Form_Initialize();
+    // Typing on the sheet or on its plan that neither save has stored asks
+    // before any way out drops it: Close on either tab, the exit picture,
+    // Escape, the window's X, and the list tab, which puts the sheet away.
+    guardUnsavedWork({[this] {
+                          const QVariantList sheet = typedSheetValues();
+                          const QVariantList plan = typedPlanValues();
+                          return QVariant(QVariantList{sheet == m_savedSheet ? QVariant() : QVariant(sheet),
+                                                       plan == m_savedPlan ? QVariant() : QVariant(plan)});
+                      },
+                      QStringLiteral("Are you sure to close the window? Unsaved data will be lost."), ui::kConfirmation});
 }
 
 void frmDCRInstructionMedicationSheetBase::buildControls()
@@ -392,46 +402,7 @@ bool frmDCRInstructionMedicationSheetBase::eventFilter(QObject *watched, QEvent 
 void frmDCRInstructionMedicationSheetBase::imgLegend_Click(int index)
 {
     if (index == 1)
-        leaveSheet();
-}
-
-bool frmDCRInstructionMedicationSheetBase::closeConfirmed()
-{
-    return ui::MsgBox(QStringLiteral("Are you sure to close the window? Unsaved data will be lost."),
-                      ui::vbQuestion | ui::vbYesNo, ui::kConfirmation)
-           == ui::vbYes;
-}
-
-void frmDCRInstructionMedicationSheetBase::leaveSheet()
-{
-    if (!hasUnsavedChanges() || closeConfirmed())
-        close();
-}
-
-void frmDCRInstructionMedicationSheetBase::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape
-        && (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier)) {
-        event->accept();
-        ui::guard(QStringLiteral("frmDCRInstructionMedicationSheet.Form_KeyDown"), [this] { leaveSheet(); });
-        return;
-    }
-    ui::Form::keyPressEvent(event);
-}
-
-void frmDCRInstructionMedicationSheetBase::closeEvent(QCloseEvent *event)
-{
-    // The window's close button; the sheet's own closing has asked already.
-    if (event->spontaneous()) {
-        bool leave = true;
-        ui::guard(QStringLiteral("frmDCRInstructionMedicationSheet.Form_QueryUnload"),
-                  [&] { leave = !hasUnsavedChanges() || closeConfirmed(); });
-        if (!leave) {
-            event->ignore();
-            return;
-        }
-    }
-    ui::Form::closeEvent(event);
+        leave();
 }
 
 void frmDCRInstructionMedicationSheetBase::lblExit_MouseMove(int index)

@@ -30,6 +30,7 @@ class QPushButton;
 
 namespace ui {
 class FlexGrid;
+class GridEntry;
 class RichTextBox;
 } // namespace ui
 
@@ -217,21 +218,20 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    /// Escape leaves the sheet as its Close does (leaveSheet()).
-    void keyPressEvent(QKeyEvent *event) override;
-    /// The window's close button leaves it the same way.
-    void closeEvent(QCloseEvent *event) override;
 
-    /// Whether the sheet holds what the nurse typed and has not saved; a
-    /// sheet that keeps no account of it answers no and is left at once.
-    virtual bool hasUnsavedChanges() const { return false; }
-    /// "Are you sure to close the window? Unsaved data will be lost.": true
-    /// when the nurse answers Yes.
-    static bool closeConfirmed();
-    /// The nurse leaves the sheet (Close on either tab, the exit picture,
-    /// Escape): asked first where typed work would be lost, No keeping the
-    /// sheet as it is.
-    void leaveSheet();
+    /// What the nurse has typed on the sheet that its save stores, as
+    /// values compared with what was loaded or last saved; a version adds
+    /// its own boxes and grids.
+    virtual QVariantList typedSheetValues() const;
+    /// What the nurse has typed on the home care plan, which has a save of
+    /// its own.
+    QVariantList typedPlanValues() const;
+    /// The sheet, or the plan, as it now stands counts as saved.
+    void markSheetSaved() { m_savedSheet = typedSheetValues(); }
+    void markPlanSaved() { m_savedPlan = typedPlanValues(); }
+    /// What the nurse has typed in a grid's editor and not yet put in its
+    /// cell with Enter (none without such typing): her work too.
+    static QVariant typingNotInCell(const ui::GridEntry *entry);
 
     /// What follows a save of the sheet's texts: the sheet closes, or the
     /// stored sheet is printed and the sheet loaded afresh.
@@ -290,6 +290,8 @@ private:
     /// The nurse signs for the save; `question` asks whether to sign again
     /// when she did not. None: she gave up.
     std::optional<modUserChecks::Signer> validateNurse(const QString &question);
+    /// Sheet and plan as loaded or reset: nothing to lose.
+    void markAllSaved();
     /// Whether this sheet spell-checks its texts now.
     bool spellChecking() const;
     void spellCheck(ui::RichTextBox *box);
@@ -300,6 +302,8 @@ private:
     std::vector<dischargeSheet::ListRow> m_list;
     ButtonMode m_buttonMode = ButtonMode::Print;
     bool m_resetting = false;
+    QVariantList m_savedSheet;
+    QVariantList m_savedPlan;
 };
 
 class frmDCRInstructionMedicationSheet : public frmDCRInstructionMedicationSheetBase

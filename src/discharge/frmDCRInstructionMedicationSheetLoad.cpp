@@ -9,6 +9,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/GridEntry.h"
 #include "platform/ui/RichTextBox.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 
 namespace frmDCRSheetLoad_detail {
 
@@ -63,6 +65,7 @@ void frmDCRInstructionMedicationSheetBase::Form_Initialize()
         setTabs(true, false, 0);
     applyButtonMode();
     resetVersion();
+    markAllSaved();
     m_resetting = false;
 }
 
@@ -74,6 +77,8 @@ void frmDCRInstructionMedicationSheetBase::Form_Load()
     else
         LoadDischargeList();
     applyButtonMode();
+    // The server's dates the list put in the plan's pickers are not typing.
+    markAllSaved();
 }
 
 void frmDCRInstructionMedicationSheetBase::clearPatientFields()
@@ -193,12 +198,18 @@ void frmDCRInstructionMedicationSheetBase::cmdRefreshList_Click()
     Form_Load();
 }
 
-void frmDCRInstructionMedicationSheetBase::tabDcr_Click(int /*previousTab*/)
+void frmDCRInstructionMedicationSheetBase::tabDcr_Click(int previousTab)
 {
     if (tabDcr->Tab() != 0 || m_resetting)
         return;
-    // Back on the list: the sheet is put away unsaved; the list stays as
-    // it was loaded.
+    // Back on the list the sheet is put away unsaved, so typing on it asks
+    // first; No keeps the nurse on the tab she was typing on. The list
+    // stays as it was loaded.
+    if (!mayLeave()) {
+        const QSignalBlocker quiet(tabDcr);
+        tabDcr->setTab(previousTab);
+        return;
+    }
     Form_Initialize();
 }
 
@@ -234,6 +245,7 @@ void frmDCRInstructionMedicationSheetBase::openAdmission(const PatientInWork &ad
         imgPatient->setVisible(true);
         setTabs(true, true, 1);
     }
+    markAllSaved();
 }
 
 void frmDCRInstructionMedicationSheetBase::showPatient()
@@ -354,6 +366,38 @@ void frmDCRInstructionMedicationSheetBase::TakeTemplate(const QString &code, con
     txtTreatments->setPlainText(texts.Treatment);
     txtObserve->setPlainText(texts.WhatToObserve);
     txtConsideration->setPlainText(texts.Consideration);
+}
+
+void frmDCRInstructionMedicationSheetBase::markAllSaved()
+{
+    markSheetSaved();
+    markPlanSaved();
+    markClean();
+}
+
+QVariantList frmDCRInstructionMedicationSheetBase::typedSheetValues() const
+{
+    const dischargeSheet::SheetTexts typed = typedTexts();
+    return {typed.Instructions, typed.Medications, typed.CheckUpTo, typed.CheckUpInOn};
+}
+
+QVariant frmDCRInstructionMedicationSheetBase::typingNotInCell(const ui::GridEntry *entry)
+{
+    if (!entry)
+        return {};
+    const ui::FlexGrid &grid = *entry->grid();
+    const QLineEdit &box = *entry->box();
+    if (box.isVisibleTo(&grid) && box.isModified() && box.text() != grid.TextMatrix(grid.Row(), grid.Col()))
+        return box.text();
+    return {};
+}
+
+QVariantList frmDCRInstructionMedicationSheetBase::typedPlanValues() const
+{
+    const dischargeSheet::HomeCarePlan plan = typedPlan();
+    return {plan.ActivityLevel, plan.DietInstruction, plan.Consideration, plan.WhatToObserve, plan.Treatment,
+            plan.ReceivedBy,    plan.GuardianName,    plan.DischargeNurse, plan.DocDate,       plan.ReceivedDate,
+            plan.DescriptionId, plan.Description,     plan.DocName};
 }
 
 dischargeSheet::SheetTexts frmDCRInstructionMedicationSheetBase::typedTexts() const

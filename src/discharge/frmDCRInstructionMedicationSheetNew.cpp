@@ -321,7 +321,6 @@ void frmDCRInstructionMedicationSheetNew::clearPatientFields()
     showNoFollowUpDay(QString());
     layOutGrid(grdDrugs, dischargeSheetNew::drugColumns(drugLayout()), {});
     layOutGrid(grdConsultation, dischargeSheetNew::appointmentColumns(), {});
-    markSaved();
 }
 
 void frmDCRInstructionMedicationSheetNew::showVersionPatient()
@@ -386,36 +385,32 @@ void frmDCRInstructionMedicationSheetNew::loadStored()
     frmDCRInstructionMedicationSheetBase::loadStored();
     LoadDischargeMedications(patient().IdNum);
     LoadReturnAppointments(patient().IdNum);
-    markSaved();
 }
 
-frmDCRInstructionMedicationSheetNew::TypedState frmDCRInstructionMedicationSheetNew::typedState() const
+namespace frmDCRSheetNew_detail {
+
+QVariantList gridValues(const dischargeSheetNew::GridRows &rows)
 {
-    TypedState state;
-    state.instructions = txtDCRInstructions->toPlainText();
-    state.checkUp = txtCheckUp->text();
-    if (!dtpFollowUp->isBlank())
-        state.followUp = dtpFollowUp->Value().date().toString(Qt::ISODate);
+    QVariantList values;
+    for (const QStringList &row : rows)
+        values << row;
+    return values;
+}
+
+} // namespace frmDCRSheetNew_detail
+
+QVariantList frmDCRInstructionMedicationSheetNew::typedSheetValues() const
+{
+    QVariantList values = frmDCRInstructionMedicationSheetBase::typedSheetValues();
+    // Built after the skeleton, which takes its first account while it is made.
+    if (!SSTab2)
+        return values;
+    values << (dtpFollowUp->isBlank() ? QVariant() : QVariant(dtpFollowUp->Value().date()));
     for (const QLineEdit *box : {txtDiet, txtFoodAllergy, txtDrugAllergy, txtAgencyReferral, txtActivity})
-        state.boxes << box->text();
-    state.drugs = drugRows();
-    state.appointments = appointmentRows();
-    return state;
-}
-
-bool frmDCRInstructionMedicationSheetNew::hasUnsavedChanges() const
-{
-    // Typing in an editor, not yet put in its cell by Enter, is the nurse's
-    // work too.
-    for (const ui::GridEntry *entry : {m_drugEntry, m_appointmentEntry}) {
-        if (!entry)
-            continue;
-        const ui::FlexGrid &grid = *entry->grid();
-        const QLineEdit &box = *entry->box();
-        if (box.isVisibleTo(&grid) && box.isModified() && box.text() != grid.TextMatrix(grid.Row(), grid.Col()))
-            return true;
-    }
-    return !(typedState() == m_savedState);
+        values << box->text();
+    values << QVariant(gridValues(drugRows())) << QVariant(gridValues(appointmentRows()));
+    values << typingNotInCell(m_drugEntry) << typingNotInCell(m_appointmentEntry);
+    return values;
 }
 
 dischargeSheetNew::GridRows frmDCRInstructionMedicationSheetNew::drugRows() const
@@ -457,7 +452,7 @@ dischargeSheetNew::NewSheet frmDCRInstructionMedicationSheetNew::typedSheet(int 
 void frmDCRInstructionMedicationSheetNew::lblExit_Click(int index)
 {
     if (index == 0) {
-        leaveSheet();
+        leave();
         return;
     }
     const dischargeSheetNew::NewSheet sheet = typedSheet(index);
@@ -471,7 +466,7 @@ void frmDCRInstructionMedicationSheetNew::lblExit_Click(int index)
     if (!signer)
         return;
     dischargeSheetNew::saveNewSheet(sheet, signer->code, drugLayout(), drugRows(), appointmentRows());
-    markSaved();
+    markSheetSaved();
     ui::MsgBox(QStringLiteral("Discharge Instructions and Medications successfully saved."), ui::vbInformation,
                ui::kNotification);
     if (index == 2) {

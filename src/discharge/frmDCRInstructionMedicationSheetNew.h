@@ -92,6 +92,9 @@ public:
     void txtEntry_KeyPress(int &keyAscii);
     /// The drug look-up of the "..." button and of Enter in the drug column.
     void cmdFind_Click();
+    /// Puts a medicine into the drug cell of `row`; over another medicine,
+    /// the row's other cells, which were that one's, are emptied.
+    void takeDrug(int row, const QString &drug);
     void grdConsultation_EnterCell();
     void txtEntry2_KeyDown(int &key);
 
@@ -105,9 +108,9 @@ public:
     dischargeSheetNew::GridRows appointmentRows() const;
 
 protected:
-    /// A box, the follow-up or a grid row changed since the sheet was
-    /// loaded or saved, or an editor holding typing not yet put in its cell.
-    bool hasUnsavedChanges() const override;
+    /// The boxes, the follow-up day, the grids' rows, and typing in an
+    /// editor not yet put in its cell.
+    QVariantList typedSheetValues() const override;
     void resetVersion() override;
     void clearPatientFields() override;
     void showVersionPatient() override;
@@ -116,21 +119,6 @@ protected:
     void showStoredSheet(const dischargeSheet::StoredSheet &stored) override;
 
 private:
-    /// What the nurse types on the sheet and its save stores.
-    struct TypedState
-    {
-        QString instructions;
-        QString checkUp;
-        QString followUp;
-        QStringList boxes;
-        dischargeSheetNew::GridRows drugs;
-        dischargeSheetNew::GridRows appointments;
-        bool operator==(const TypedState &) const = default;
-    };
-    TypedState typedState() const;
-    /// The sheet as it now stands counts as saved.
-    void markSaved() { m_savedState = typedState(); }
-
     /// The follow-up picker with no day picked, showing `stored` (a stored
     /// follow-up that names no day) greyed in its place.
     void showNoFollowUpDay(const QString &stored);
@@ -152,5 +140,4 @@ private:
 
     ui::GridEntry *m_drugEntry = nullptr;
     ui::GridEntry *m_appointmentEntry = nullptr;
-    TypedState m_savedState;
 };

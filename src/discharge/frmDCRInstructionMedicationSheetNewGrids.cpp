@@ -133,7 +133,7 @@ void frmDCRInstructionMedicationSheetNew::cmdFind_Click()
     clsDrug &drug = *modStart::Drug;
     if (!code.trimmed().isEmpty() && drug.Drug().SearchDrug(code)) {
         grdDrugs->setColAlignment(1, ui::flexAlignLeftCenter);
-        grdDrugs->setTextMatrix(row, 1, drug.Drug().DrugName() + QStringLiteral(" ") + drug.Drug().Description());
+        takeDrug(row, drug.Drug().DrugName() + QStringLiteral(" ") + drug.Drug().Description());
         grdDrugs->setCol(2);
         ShowDrugEntryBox(2, row);
         return;
@@ -142,7 +142,20 @@ void frmDCRInstructionMedicationSheetNew::cmdFind_Click()
     ui::MsgBox(QStringLiteral("Medicine not found in the inventory.") + ui::kCrLf + ui::kCrLf
                    + QStringLiteral("You may however type the name of medicine manually."),
                ui::vbInformation, QStringLiteral("Notifcation"));
-    grdDrugs->setTextMatrix(row, 1, txtEntry->text());
+    takeDrug(row, txtEntry->text());
+}
+
+void frmDCRInstructionMedicationSheetNew::takeDrug(int row, const QString &drug)
+{
+    // A medicine put over another is a new line of the take-home sheet: the
+    // dose, times, route and remark the row held were the old medicine's,
+    // and printed beside the new one they would tell the patient to take it
+    // the old one's way. The same medicine picked again keeps them.
+    const QString before = grdDrugs->TextMatrix(row, 1).trimmed();
+    if (!before.isEmpty() && before.compare(drug.trimmed(), Qt::CaseInsensitive) != 0)
+        for (int c = 2; c < grdDrugs->Cols(); ++c)
+            grdDrugs->setTextMatrix(row, c, QString());
+    grdDrugs->setTextMatrix(row, 1, drug);
 }
 
 bool frmDCRInstructionMedicationSheetNew::moveEditor(ui::FlexGrid *grid, int &key)

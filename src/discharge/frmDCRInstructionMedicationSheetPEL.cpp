@@ -109,7 +109,7 @@ void frmDCRInstructionMedicationSheetPEL::buildMedicationsTab()
 void frmDCRInstructionMedicationSheetPEL::lblExit_Click(int index)
 {
     if (index == 0) {
-        close();
+        leave();
         return;
     }
     if (txtDCRInstructions->toPlainText().trimmed().isEmpty()) {
@@ -135,8 +135,7 @@ void frmDCRInstructionMedicationSheetPEL::cmdSaveMedication_Click()
 
 void frmDCRInstructionMedicationSheetPEL::cmdClose_Click()
 {
-    if (closeConfirmed())
-        close();
+    leave();
 }
 
 void frmDCRInstructionMedicationSheetPEL::cmdShowdoctor_Click()

@@ -41,7 +41,7 @@ std::optional<modUserChecks::Signer> frmDCRInstructionMedicationSheetBase::valid
 void frmDCRInstructionMedicationSheetBase::lblExit_Click(int index)
 {
     if (index == 0) {
-        leaveSheet();
+        leave();
         return;
     }
     if (!sheetReadyToSave())
@@ -59,6 +59,7 @@ void frmDCRInstructionMedicationSheetBase::saveTypedSheet(const QString &questio
     if (!signer)
         return;
     storeSheet(typed, changed, signer->code);
+    markSheetSaved();
     ui::MsgBox(saved, ui::vbInformation, ui::kNotification);
     if (after == AfterSave::Close) {
         close();
@@ -94,21 +95,22 @@ void frmDCRInstructionMedicationSheetBase::storeSheet(const dischargeSheet::Shee
 void frmDCRInstructionMedicationSheetBase::lblHomeCare_Click(int index)
 {
     if (index == 0) {
-        leaveSheet();
+        leave();
         return;
     }
     const auto signer = validateNurse(QStringLiteral("Are you sure you want to save Home Care Plan record?"));
     if (!signer)
         return;
     SaveHomeCarePlan(*signer);
+    markPlanSaved();
     ui::MsgBox(QStringLiteral("Home care plan successfully saved."), ui::vbInformation, ui::kNotification);
     if (index == 1) {
         modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\NurseHomeCarePlan.RPT"),
                              {modStart::CompanyName.trimmed(), modStart::CompanyAddress.trimmed(), m_patient.IdNum});
         modStart::ShowReport(false, QStringLiteral("Home Care Plan"), false, false);
     }
-    // The plan is stored; the sheet's own typing is not.
-    leaveSheet();
+    // The plan is stored; the sheet's own typing is not, and still asks.
+    leave();
 }
 
 void frmDCRInstructionMedicationSheetBase::SaveHomeCarePlan(const modUserChecks::Signer &nurse)

@@ -44,6 +44,8 @@ frmDCRInstructionMedicationSheetV3::frmDCRInstructionMedicationSheetV3(QWidget *
     buildMedicationGrid();
     layOutVersion3();
     resetMedicationGrid();
+    // The empty grid is nothing the nurse typed.
+    markSheetSaved();
 }
 
 void frmDCRInstructionMedicationSheetV3::layOutVersion3()
@@ -140,5 +142,22 @@ QVariantList frmDCRInstructionMedicationSheetV3::sheetPrintValues() const
     // free-text medicines this form does not show.
     QVariantList values = frmDCRInstructionMedicationSheetBase::sheetPrintValues();
     values << QStringLiteral("V3");
+    return values;
+}
+
+QVariantList frmDCRInstructionMedicationSheetV3::typedSheetValues() const
+{
+    QVariantList values = frmDCRInstructionMedicationSheetBase::typedSheetValues();
+    // Built after the skeleton, which takes its first account while it is made.
+    if (!MSHFlexDCRMEDS)
+        return values;
+    values << txtClinicContactNumber->text() << txtFFLab->text();
+    for (const dischargeSheetV3::MedicineRow &row : medicines()) {
+        QStringList cells;
+        for (const QString &cell : row)
+            cells << cell;
+        values << cells;
+    }
+    values << typingNotInCell(m_entry);
     return values;
 }

@@ -53,6 +53,9 @@ protected:
     bool sheetReadyToSave() override;
     void storeSheet(const dischargeSheet::SheetTexts &typed, bool changed, const QString &nurse) override;
     QVariantList sheetPrintValues() const override;
+    /// The clinic's number, the laboratory follow-up, the medicines and a
+    /// cell being typed.
+    QVariantList typedSheetValues() const override;
 
 private:
     void buildMedicationGrid();

@@ -1,8 +1,10 @@
 #include "discharge/frmDischargeComm.h"
 
 #include "components/KeyPress.h"
+#include "discharge/BoxFit.h"
 #include "discharge/DischargeCodes.h"
 #include "discharge/DischargeCore.h"
+#include "discharge/DischargeOrderFrame.h"
 #include "lookups/clsSearcher.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -81,6 +83,9 @@ frmDischargeComm::frmDischargeComm(QWidget *parent)
         button->setAutoDefault(false);
     frReason->setMinimumWidth(ui::twipsToPixelsX(5200));
     txtTransferTo->setMinimumWidth(ui::twipsToPixelsX(3400));
+    // A long hospital name ("NORTHFIELD REGIONAL MEDICAL CENTER") is read
+    // whole: the box widens for it, up to twice its room.
+    discharge::widenForText(txtTransferTo, 2 * ui::twipsToPixelsX(3400));
     colourReasonCaption(false);
     frReason->hide();
 
@@ -114,6 +119,11 @@ frmDischargeComm::frmDischargeComm(QWidget *parent)
     ui::connect(ui::KeyHook::on(txtTransferTo), &ui::KeyHook::KeyPress, this, [](int &keyAscii) {
         keyAscii = modStart::KeyPressHelper ? modStart::KeyPressHelper->AllUppers(keyAscii) : KeyPress().AllUppers(keyAscii);
     }, QStringLiteral("frmDischargeComm.txtTransferTo_KeyPress"));
+}
+
+QVariantList frmDischargeComm::ownTypedValues() const
+{
+    return dischargeOrder::DischargeOrderFrame::typedValues({txtReason, txtTransferTo});
 }
 
 void frmDischargeComm::resetting()

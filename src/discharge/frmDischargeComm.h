@@ -53,6 +53,7 @@ protected:
     void fillChoice(discharge::DischargeChoice &choice) const override;
     void afterWrites(const QString &nurse) override;
     void resetting() override;
+    QVariantList ownTypedValues() const override;
 
 private:
     void colourReasonCaption(bool required);

@@ -2,13 +2,16 @@
 
 #include "components/KeyPress.h"
 #include "components/clsPatientSearch.h"
+#include "discharge/BoxFit.h"
 #include "discharge/DischargeCore.h"
+#include "discharge/DischargeOrderFrame.h"
 #include "discharge/DischargeQueries.h"
 #include "discharge/frmEditDiagnosis.h"
 #include "lookups/clsSearcher.h"
 #include "lookups/modStartAccountChecks.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SavingProcedure.h"
+#include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
@@ -60,6 +63,10 @@ const QColor kOfferedCaption(0, 0, 192);
 constexpr int kTwipsPerPixel = 15;
 constexpr int kHamaReasonHeight = 1485;
 constexpr int kTransferReasonHeight = 825;
+/// The widest the hospital's box grows for a long name, in pixels: the
+/// window, with the disposition and the result beside it, still fits the
+/// ward's 1366-pixel screens.
+constexpr int kWidestHospitalBox = 450;
 
 /// A date and time taken at whole seconds, as the forms compare them.
 QDateTime wholeSeconds(const QDateTime &value)
@@ -104,6 +111,20 @@ frmDischargeMenu::frmDischargeMenu(QWidget *parent) : ui::Form(parent)
     preview->setSwallowApostrophe(true);
     ui::connect(preview, &ui::KeyHook::KeyDown, this, &frmDischargeMenu::Form_KeyDown);
     ui::connect(SSTab1, &ui::TabControl::Click, this, [this](int) { SSTab1_Click(); }, QStringLiteral("frmDischargeMenu.SSTab1_Click"));
+    // The result, final diagnosis, disposition, reason and hospital of the
+    // discharge, and the new room and time of a transfer, ask before Close,
+    // Escape or the window's X drops them.
+    guardUnsavedWork({[this] {
+                          QVariantList values = dischargeOrder::DischargeOrderFrame::typedValues(
+                              {txtFinalDiagnosis, txtReason, txtTransferTo, dtpDCR, txtNewRoom, txtNewStation,
+                               dtpTimeTransfer, chkRoomingIn});
+                          for (const QRadioButton *option : optResults)
+                              values << option->isChecked();
+                          for (const QRadioButton *option : optDisposition)
+                              values << option->isChecked();
+                          return QVariant(values);
+                      },
+                      dischargeOrder::DischargeOrderFrame::unsavedQuestion()});
 }
 
 void frmDischargeMenu::buildDischargeTab(QWidget *tab)
@@ -153,7 +174,12 @@ void frmDischargeMenu::buildDischargeTab(QWidget *tab)
     txtReason->setTabChangesFocus(true);
     lblTransferTo = ui::make<QLabel>(tab, "lblTransferTo", QStringLiteral("Transferred to:"));
     txtTransferTo = ui::make<QLineEdit>(tab, "txtTransferTo");
+    // A long hospital name ("NORTHFIELD REGIONAL MEDICAL CENTER") is read
+    // whole: the box widens for it, as far as the screen leaves room.
+    txtTransferTo->setMinimumWidth(ui::twipsToPixelsX(3400));
+    discharge::widenForText(txtTransferTo, kWidestHospitalBox);
     cmdSearchHosp = ui::make<QPushButton>(tab, "cmdSearchHosp", QStringLiteral("..."));
+    cmdSearchHosp->setFixedWidth(28);
     cmdCloseHama = ui::make<QPushButton>(tab, "cmdCloseHama", QStringLiteral("OK"));
     frReason->hide();
 
@@ -179,7 +205,7 @@ void frmDischargeMenu::buildDischargeTab(QWidget *tab)
             }),
             grow(Group(frReason, Column {
                 "Descriptive reason:", txtReason,
-                Row { lblTransferTo, txtTransferTo, cmdSearchHosp }, Row { st, cmdCloseHama },
+                Row { lblTransferTo, grow(txtTransferTo), cmdSearchHosp }, Row { st, cmdCloseHama },
             })),
         },
         Group(fraFinalDiagnosis, Column { txtFinalDiagnosis }),
@@ -334,7 +360,7 @@ void frmDischargeMenu::cmdOptions_Click(int index)
         discharge();
         break;
     case 1:
-        close();
+        leave();
         break;
     default: {
         frmEditDiagnosis &editor = ui::form<frmEditDiagnosis>();
@@ -350,6 +376,8 @@ void frmDischargeMenu::finish(const DischargeMenuOutcome &outcome)
 {
     if (m_receiver)
         m_receiver(outcome);
+    // What was typed is recorded now.
+    markClean();
     close();
 }
 
@@ -746,7 +774,7 @@ bool frmDischargeMenu::CheckOxygenTanks()
 void frmDischargeMenu::cmdTransfer_Click(int index)
 {
     if (index == 1) {
-        close();
+        leave();
         return;
     }
     transfer();
@@ -812,6 +840,10 @@ void frmDischargeMenu::dtpTimeTransfer_Validate(bool &Cancel)
 
 void frmDischargeMenu::cmdRoomRequest_Click()
 {
+    // The list may move the patient, so the window shows the admission
+    // afresh after it: typed work not saved goes only once the nurse agrees.
+    if (!mayLeave())
+        return;
     if (modStart::ClientName == QLatin1String("ZORV")) {
         ui::showModal(ui::form<frmNotificationOfRoomTransfer>());
     } else {
@@ -820,4 +852,5 @@ void frmDischargeMenu::cmdRoomRequest_Click()
         ui::showModal(list);
     }
     Form_Load();
+    markClean();
 }

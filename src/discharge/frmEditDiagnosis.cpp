@@ -3,6 +3,7 @@
 #include "discharge/CaseRateOrderChecks.h"
 #include "discharge/CaseRateTag.h"
 #include "discharge/DiagnosisGrid.h"
+#include "discharge/DischargeOrderFrame.h"
 #include "discharge/DischargeOrderSteps.h"
 #include "lookups/CaseRateCatalogue.h"
 #include "lookups/CaseRateLookups.h"
@@ -79,6 +80,15 @@ frmEditDiagnosis::frmEditDiagnosis(QWidget *parent) : ui::Form(parent)
     // has its columns.
     m_diagnoses->layOutColumns();
     connectHandlers();
+    // The codes added and the case-rate tags given ask before Close, Escape
+    // or the window's X drops them.
+    guardUnsavedWork({[this] {
+                          QVariantList values = dischargeOrder::DischargeOrderFrame::typedValues({mshflxICD, flxRVS});
+                          for (const dischargeOrder::DiagnosisLine &line : m_diagnoses->lines())
+                              values << int(line.tag);
+                          return QVariant(values);
+                      },
+                      dischargeOrder::DischargeOrderFrame::unsavedQuestion()});
 }
 
 frmEditDiagnosis::~frmEditDiagnosis() = default;
@@ -269,7 +279,7 @@ void frmEditDiagnosis::Command1_Click(int Index)
     if (Index == 0)
         saveDiagnoses();
     else
-        close();
+        leave();
 }
 
 std::optional<modUserChecks::Signer> frmEditDiagnosis::confirmAndSign()
@@ -329,6 +339,7 @@ void frmEditDiagnosis::saveDiagnoses()
     // form stays open for another try.
     if (coded)
         writeDiagnoses(lines);
+    markClean();
     close();
 }
 

@@ -81,6 +81,15 @@ frmHBPS::frmHBPS(QWidget *parent) : ui::Form(parent)
         dischargeOrder::BillingCheckList::Controls{fraCheckList, mshFlexCheckList, txtRemarks});
     layOut();
     connectHandlers();
+    // The typed diagnosis, operation, fees, remarks, options, dates and
+    // checklist ask before Close, Escape or the window's X drops them.
+    guardUnsavedWork({[this] {
+                          return QVariant(dischargeOrder::DischargeOrderFrame::typedValues(
+                              {txtMedDiagnosis, txtOperation, txtMedicalFees, txtRemarks, chkNoPF, optWithOperation[0],
+                               optWithOperation[1], optCovid[0], optCovid[1], optCovid[2], dtpOrder, dtpOrderTime, dtpBill,
+                               dtpOperation, dtpOperTime, mshFlexCheckList}));
+                      },
+                      dischargeOrder::DischargeOrderFrame::unsavedQuestion()});
 }
 
 void frmHBPS::setPatient(const PatientInWork &patient)

@@ -1,5 +1,6 @@
 #include "discharge/frmHBPSCaseRate.h"
 
+#include "discharge/BoxFit.h"
 #include "discharge/DiagnosisGrid.h"
 
 #include "lookups/DoctorRoles.h"
@@ -64,10 +65,31 @@ frmHBPSCaseRate::frmHBPSCaseRate(QWidget *parent) : ui::Form(parent)
         dischargeOrder::DischargeOrderFrame::Buttons{Command1[0], Command1[1], cmdRevoke}, statusTable());
     layOut();
     layOutFeeGrids();
+    // The case-rate doctors' lists show a doctor or two; the other doctors'
+    // list at least three whole doctors, above its scroll bar when long
+    // names widen its columns.
+    for (ui::FlexGrid *grid : {flxCaseRate1Dr, flxCaseRate2Dr})
+        grid->setFixedHeight(discharge::wholeRowsHeight(*grid, 2, false));
+    mshflxPF->setMinimumHeight(discharge::wholeRowsHeight(*mshflxPF, 3, true));
+    for (ui::FlexGrid *grid : {flxCaseRate1Dr, flxCaseRate2Dr, mshflxPF})
+        grid->setMinimumWidth(discharge::wholeColumnsWidth(*mshflxPF));
     m_checkList = std::make_unique<dischargeOrder::BillingCheckList>(
         dischargeOrder::BillingCheckList::Controls{fraCheckList, mshFlexCheckList, txtRemarks}, Command1[1]);
     connectHandlers();
     makeDiagnosisGrid();
+    // The typed fees, diagnoses and their case-rate tags, the boxes, options
+    // and dates ask before Close, Escape or the window's X drops them.
+    guardUnsavedWork({[this] {
+                          QVariantList values = dischargeOrder::DischargeOrderFrame::typedValues(
+                              {txtMedDiagnosis, txtOperation, txtMedicalFees, txtRemarks, chkNoOperation,
+                               optWithOperation[0], optWithOperation[1], optCovid[0], optCovid[1], dtpOrder, dtpOrderTime,
+                               dtpBill, dtpOperation, dtpOperTime, mshflxICD, flxCaseRate1Dr, flxCaseRate2Dr, mshflxPF,
+                               mshFlexCheckList});
+                          for (const dischargeOrder::DiagnosisLine &line : diagnosisLines())
+                              values << int(line.tag);
+                          return QVariant(values);
+                      },
+                      dischargeOrder::DischargeOrderFrame::unsavedQuestion()});
 }
 
 void frmHBPSCaseRate::setPatient(const PatientInWork &patient)
@@ -164,14 +186,8 @@ void frmHBPSCaseRate::buildControls()
     flxCaseRate1Dr = ui::make<ui::FlexGrid>(this, "flxCaseRate1Dr");
     flxCaseRate2Dr = ui::make<ui::FlexGrid>(this, "flxCaseRate2Dr");
     mshflxPF = ui::make<ui::FlexGrid>(this, "mshflxPF");
-    // The case-rate doctors' lists hold a doctor or two; the other doctors'
-    // list takes the rest of the frame.
-    for (ui::FlexGrid *grid : {flxCaseRate1Dr, flxCaseRate2Dr})
-        grid->setFixedHeight(58);
-    mshflxPF->setMinimumHeight(66);
+    // The other doctors' list takes the rest of the frame.
     mshflxPF->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-    for (ui::FlexGrid *grid : {flxCaseRate1Dr, flxCaseRate2Dr, mshflxPF})
-        grid->setMinimumWidth(420);
     cmdResetDoctors = ui::make<QPushButton>(this, "cmdResetDoctors", QStringLiteral("Reset"));
     const char *const roles[] = {"Anesthesiologist", "Physician", "Surgeon", "Cardiologist", "Referral"};
     for (int i = 0; i < 5; ++i) {

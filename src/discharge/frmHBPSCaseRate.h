@@ -418,6 +418,9 @@ private:
     /// columns; the diagnosis grid too, with the description layout where
     /// the hospital uses it.
     void layOutFeeGrids();
+    /// The fee lists' Amount column: the box over its cell shows the largest
+    /// fee the hospital takes whole.
+    int amountColumnTwips() const;
     void layOutDiagnosisGrid(bool descriptionLayout);
     void LoadPostedProcedures();
     /// Whether the user who opened the order is a doctor.

@@ -293,7 +293,7 @@ void frmHBPSCaseRate::loadStoredFeeLists()
         // statement brought, for the roles given it later.
         if (grid == mshflxPF && grid->Cols() <= FeeList::kRole)
             grid->setCols(FeeList::kRole + 1);
-        const int widths[] = {1000, 4000, 1000, 0};
+        const int widths[] = {1000, 4000, list.amountTwips(), 0};
         for (int c = 0; c < grid->Cols() && c < int(std::size(widths)); ++c)
             grid->setColWidth(c, widths[c]);
         grid->setColAlignment(kDoctorCol, ui::flexAlignLeftCenter);

@@ -8,12 +8,15 @@
 
 #include "components/clsPatientSearch.h"
 #include "components/clscurrentuser.h"
+#include "discharge/BoxFit.h"
 #include "discharge/DischargeSheet.h"
 #include "lookups/LookupValues.h"
 #include "lookups/modStartPharmacyChecks.h"
 #include "lookups/modStartDischargeChecks.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Settings.h"
+#include "platform/ui/Convert.h"
+#include "platform/ui/EntryGrid.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
@@ -85,10 +88,18 @@ const dischargeOrder::StatusTable &frmHBPSCaseRate::statusTable()
     return table;
 }
 
+int frmHBPSCaseRate::amountColumnTwips() const
+{
+    const QString largest = QLocale(QLocale::English).toString(qlonglong(ui::entryLimits().amount));
+    return ui::pixelsToTwipsX(discharge::boxWidthFor(*txtEntry, largest));
+}
+
 void frmHBPSCaseRate::layOutFeeGrids()
 {
     // The list of posted operations starts with its one blank line.
     m_postedOperations.assign(1, dischargeOrder::PostedOperation{});
+    for (dischargeOrder::FeeList *list : {m_otherFees.get(), m_case1Fees.get(), m_case2Fees.get()})
+        list->setAmountTwips(amountColumnTwips());
     m_otherFees->layOut(true);
     m_case1Fees->layOut(false);
     m_case2Fees->layOut(false);

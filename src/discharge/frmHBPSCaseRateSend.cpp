@@ -57,7 +57,7 @@ void frmHBPSCaseRate::Command1_Click(int Index)
         sendOrder();
         break;
     default:
-        close();
+        leave();
         break;
     }
 }
@@ -131,6 +131,7 @@ void frmHBPSCaseRate::saveOrder()
         modStart::ShowCustomMessage(QStringLiteral("Discharge order information successfully updated. \r\n\r\n"
                                                    "Please click 'Send Final Discharge Order to Billing' when ready."));
     }
+    markClean();
     close();
 }
 
@@ -222,6 +223,7 @@ void frmHBPSCaseRate::sendOrder()
     dischargeOrder::writeCaseRateOrder(orderToWrite(dischargeOrder::CaseRateOrder::Kind::Send, *signer));
     // The slip opens over the workspace, once the order has closed.
     const PatientInWork patient = m_patient;
+    markClean();
     close();
     if (modStart::Parameters().NursePrintDcrOrderSlip())
         dischargeOrder::PrintDischargeOrderSlip(patient, signer->code);
@@ -431,5 +433,6 @@ void frmHBPSCaseRate::cmdRevoke_Click()
         return;
     dischargeOrder::revokeCaseRateOrder(m_patient.IdNum, signer->code, signer->reason);
     ui::MsgBox(QStringLiteral("Discharge order was successfully revoked."), ui::vbInformation, ui::kNotification);
+    markClean();
     close();
 }

@@ -66,7 +66,7 @@ void frmHBPS::Command1_Click(int index)
         sendOrder();
         break;
     default:
-        close();
+        leave();
         break;
     }
 }
@@ -110,6 +110,7 @@ void frmHBPS::saveOrder()
     ui::MsgBox(QStringLiteral("Discharge order successfully saved.\r\n\r\nPlease click 'Send Final Discharge Order to Billing' when ready."),
                ui::vbInformation, kNotification);
     Form_Load();
+    markClean();
     close();
 }
 
@@ -158,6 +159,7 @@ void frmHBPS::sendOrder()
     }
     if (modStart::Parameters().NursePrintDcrOrderSlip())
         PrintDischargeOrderSlip(*signer);
+    markClean();
     close();
 }
 
@@ -281,6 +283,7 @@ void frmHBPS::cmdRevoke_Click()
         return;
     dischargeOrder::revokeThroughBilling(m_patient.IdNum, signer->code, signer->reason);
     ui::MsgBox(QStringLiteral("Discharge order was successfully revoked."), ui::vbExclamation, kNotification);
+    markClean();
     close();
 }
 

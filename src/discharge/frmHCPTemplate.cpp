@@ -109,6 +109,16 @@ frmHCPTemplate::frmHCPTemplate(QWidget *parent) : ui::Form(parent)
     ui::connect(btnExit, &QPushButton::clicked, this, &frmHCPTemplate::btnExit_Click);
     ui::connect(ui::KeyHook::on(txtHCPLine[0]), &ui::KeyHook::KeyPress, this, [this](int &keyAscii) { txtHCP_KeyPress(0, keyAscii); },
                 QStringLiteral("frmHCPTemplate.txtHCP_KeyPress"));
+    // A template being typed or edited asks before Close, Escape or the
+    // window's X drops it.
+    guardUnsavedWork({[this] {
+                          QVariantList values;
+                          for (int i = 0; i <= 6; ++i)
+                              values << txtHCP(i);
+                          values << chkStatus->isChecked();
+                          return QVariant(values);
+                      },
+                      QStringLiteral("You have unsaved entry.  Do you wish to exit?")});
     enter(Step::Opened);
 }
 
@@ -151,6 +161,9 @@ void frmHCPTemplate::enter(Step step)
         btnExit->setText(QString::fromLatin1(look.caption));
     if (look.cursorInTitle)
         txtHCPLine[0]->setFocus();
+    // Each step shows a template as stored, or none: the nurse's typing
+    // starts from here.
+    markClean();
 }
 
 void frmHCPTemplate::Form_Load()
@@ -213,7 +226,7 @@ void frmHCPTemplate::btnExit_Click()
         enter(Step::Cancelled);
         return;
     }
-    close();
+    leave();
 }
 
 void frmHCPTemplate::txtHCP_KeyPress(int index, int &keyAscii)

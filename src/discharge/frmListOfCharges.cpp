@@ -1,5 +1,7 @@
 #include "discharge/frmListOfCharges.h"
 
+#include "discharge/DischargeOrderFrame.h"
+
 #include "lookups/modStartPatientProblems.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
@@ -111,6 +113,12 @@ frmListOfCharges::frmListOfCharges(QWidget *parent) : ui::Form(parent)
     for (int i = 0; i < 2; ++i)
         ui::connect(cmdSave[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { cmdSave_Click(i); },
                     QStringLiteral("frmListOfCharges.cmdSave"));
+    // Charges marked and copied to the problem, not yet saved, ask before
+    // Close, Escape, the window's X or another problem's lists drop them.
+    guardUnsavedWork({[this] {
+                          return QVariant(dischargeOrder::DischargeOrderFrame::typedValues({mshCharges, mshChargesForPP}));
+                      },
+                      dischargeOrder::DischargeOrderFrame::unsavedQuestion()});
 }
 
 void frmListOfCharges::setPatient(const PatientInWork &patient)
@@ -124,13 +132,21 @@ void frmListOfCharges::Form_Load()
     LoadClaimableProblems();
     LoadPostedCharges();
     LoadProblemCharges();
+    m_problemShown = cboPatientProblem->currentIndex();
+    markClean();
 }
 
 void frmListOfCharges::cboPatientProblem_Click()
 {
+    if (!mayLeave()) {
+        cboPatientProblem->setCurrentIndex(m_problemShown);
+        return;
+    }
     m_problemCode = modStart::GetPatientProblemCode(cboPatientProblem->currentText());
     LoadPostedCharges();
     LoadProblemCharges();
+    m_problemShown = cboPatientProblem->currentIndex();
+    markClean();
 }
 
 void frmListOfCharges::mshCharges_DblClick()
@@ -162,6 +178,7 @@ void frmListOfCharges::mshChargesForPP_DblClick()
     // and copies not yet saved are gone.
     LoadPostedCharges();
     LoadProblemCharges();
+    markClean();
 }
 
 void frmListOfCharges::cmdSave_Click(int index)
@@ -312,6 +329,7 @@ void frmListOfCharges::SaveProblemCharges()
         }
         transaction.commit();
     }
+    markClean();
     ui::tell(QStringLiteral("Successffuly Saved"), ui::vbInformation);
     ui::Forms::Unload(this);
 }

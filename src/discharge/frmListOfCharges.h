@@ -87,4 +87,6 @@ private:
     QString m_idNum;
     QString m_hospNum;
     QString m_problemCode = QStringLiteral("X");
+    /// The problem whose charges the lists show (its place in the list).
+    int m_problemShown = -1;
 };

@@ -757,6 +757,8 @@ void DemoReach::TheMedicalWardOpensBeaumontsDischargeInstructionSheet()
         QTest::keyClick(sheet.txtSearch, Qt::Key_Return);
         EXPECT_EQ(sheet.txtSearch->text(), QStringLiteral("PNEUMONIA - ADULT"));
         EXPECT_EQ(sheet.txtActivityLevel->toPlainText(), QStringLiteral("Walk short distances; rest often."));
+        // The plan taken from the template is not saved: closing asks.
+        script().answer(ui::vbYes);
         dialog.close();
     });
     window.cmdDcrInstructions->click();
@@ -805,7 +807,10 @@ void DemoReach::TheNewSheetShowsBeaumontsMedicinesAndReturnAppointment()
         EXPECT_TRUE(sheet.isVisible());
         EXPECT_EQ(script().messages(),
                   QStringList{QStringLiteral("Are you sure to close the window? Unsaved data will be lost.")});
-        dialog.close();
+        // Yes closes it.
+        script().answer(ui::vbYes);
+        sheet.lblExit[0]->Click();
+        EXPECT_FALSE(sheet.isVisible());
     });
     window.cmdDcrInstructions->click();
     EXPECT_TRUE(shown);
@@ -1082,6 +1087,8 @@ void DemoReach::TheCaseRateOrderBringsTheRecordedOperation()
     inCaseRateOrder(sutherland, [&](frmHBPSCaseRate &order) {
         order.optWithOperation[0]->click();
         operation = order.txtOperation->toPlainText();
+        // The operation chosen is the nurse's change: Close asks before it goes.
+        script().answer(ui::vbYes);
         order.Command1[2]->click();
     });
     EXPECT_EQ(operation, QStringLiteral("APPENDECTOMY"));
@@ -1212,6 +1219,8 @@ void DemoReach::ICDCodesAreTypedSearchedAndTaggedOnTheCaseRateOrder()
         untaggedHF = hospitalFee->text();
         rightClick(pneumoniaRow, QStringLiteral("Edit ICD Description"), QStringLiteral("frmSpecificDiagnosis"),
                    seenAndCancelled(editICD));
+        // The codes typed and tagged are not saved: Close asks first.
+        script().answer(ui::vbYes);
         order.Command1[2]->click();
     });
     // The appendicitis of the surgical ward, with its posted appendectomy.
@@ -1263,6 +1272,8 @@ void DemoReach::TheCaseRateOrdersListTheirFeesAndChecklist()
         QMetaObject::invokeMethod(&list, "Click");
         markAfter = list.TextMatrix(1, 4);
         remarksAfter = order.txtRemarks->toPlainText();
+        // The mark is not saved: Close asks first.
+        script().answer(ui::vbYes);
         order.Command1[2]->click();
     });
     EXPECT_TRUE(storedFees.contains(QStringLiteral("15,000"))) << storedFees.toStdString();
@@ -1398,6 +1409,8 @@ void DemoReach::TheDoctorsRolesAreGivenInOneList()
         QTest::mouseRelease(list->inputWidget(1), Qt::RightButton, Qt::NoModifier, list->cellPoint(1, 1));
         role = list->TextMatrix(1, 3);
         colour = list->CellForeColor(1, 1);
+        // The role given is not saved: Close asks first.
+        script().answer(ui::vbYes);
         order.Command1[2]->click();
     });
     EXPECT_TRUE(oneList);

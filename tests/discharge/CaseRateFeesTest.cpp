@@ -6,6 +6,7 @@
 // refuses.
 
 #include "discharge/DischargeFixture.h"
+#include "support/CutText.h"
 #include "support/StandInDatabase.h"
 
 #include "discharge/BillingCheckList.h"
@@ -28,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
@@ -469,6 +471,36 @@ TEST_F(CaseRateFeesTest, EnterOnTheLastAmountOfAFullListOpensAnEmptyRowInView)
         QTest::keyClick(order.txtEntry, Qt::Key_Return);
         EXPECT_EQ(row(grid, 5), (QStringList{"D0106", "FONTAINE, GREGORY ALAN", ""}));
         EXPECT_TRUE(script.messages().isEmpty());
+    });
+}
+
+// On the ward's 1366x768 screens the other doctors' list shows three whole
+// doctors, its columns with no scroll bar under them, and the Amount's box
+// shows the fee typed whole, its first digit too.
+TEST_F(CaseRateFeesTest, OnALaptopTheListShowsThreeWholeDoctorsAndTheAmountBoxItsWholeFee)
+{
+    admissionDoctors({{"AttendingDr5", "D0108"}, {"AdmittingDr", "D0101"}, {"ReferringDr", "D0111"}});
+    addAdditionalDoctor(QStringLiteral("D0109"));
+    addAdditionalDoctor(QStringLiteral("D0107"));
+    openOrder([&](frmHBPSCaseRate &order) {
+        const QStringList cut = testsupport::cutTextsOnALaptop(order, true);
+        ui::FlexGrid &grid = *order.mshflxPF;
+        ASSERT_EQ(grid.Rows(), 5);
+        EXPECT_GE(grid.view()->viewport()->height(), 3 * grid.cellRect(1, 0).height());
+        // Squeezed to the least the layout may give it, still three.
+        grid.setFixedHeight(grid.minimumHeight());
+        QTest::qWait(0);
+        EXPECT_GE(grid.view()->viewport()->height(), 3 * grid.cellRect(1, 0).height());
+        for (const int largest : {15000000, 99999999}) {
+            SCOPED_TRACE(largest);
+            grid.setRow(1);
+            grid.setCol(2);
+            order.mshflxPF_Click();
+            order.txtEntry->selectAll();
+            QTest::keyClicks(order.txtEntry, QString::number(largest));
+            EXPECT_TRUE(showsWholeText(*order.txtEntry)) << order.txtEntry->text().toStdString();
+        }
+        EXPECT_EQ(cut, QStringList{});
     });
 }
 

@@ -53,6 +53,7 @@ protected:
         script.onModal(QStringLiteral("frmHBPSCaseRate"), [&](QDialog &form) {
             shown = true;
             inside(static_cast<frmHBPSCaseRate &>(form));
+            putAway(form);
         });
         if (thenAnswer)
             thenAnswer();

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -384,6 +385,40 @@ TEST_F(ChargesByProblemTest, AFailingRemovalIsReportedAndTheListsReloaded)
     EXPECT_EQ(assigned(), QStringList{QStringLiteral("CS0009001=PP01/1")});
     EXPECT_EQ(slips(*form.mshChargesForPP), (QStringList{QStringLiteral("CS0009001"), QString(), QString()}));
     EXPECT_EQ(marks(*form.mshCharges), (QStringList{"1", "1", "1", "1", ""}));
+}
+
+
+// Charges marked and copied to a problem, not yet saved, are the nurse's
+// work: Close, Escape and choosing another problem (whose lists replace
+// them) ask first; No keeps them, Yes lets them go. Untouched, nothing is
+// asked.
+TEST_F(ChargesByProblemTest, MarkedChargesNotYetSavedAskBeforeTheyGo)
+{
+    const QString question = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
+    frmListOfCharges &form = open();
+    form.show();
+    choose(form, QStringLiteral("DIABETIC FOOT INFECTION"));
+    choose(form, QStringLiteral("PRESSURE INJURY, PATIENT'S HEEL"));
+    EXPECT_TRUE(script.messages().isEmpty());
+
+    doubleClickUpper(form, 1);
+    const QStringList copied = slips(*form.mshChargesForPP);
+    ASSERT_TRUE(copied.contains(QStringLiteral("CS0009001")));
+    script.answer(ui::vbNo);
+    choose(form, QStringLiteral("DIABETIC FOOT INFECTION"));
+    EXPECT_EQ(form.cboPatientProblem->currentText(), QStringLiteral("PRESSURE INJURY, PATIENT'S HEEL"));
+    script.answer(ui::vbNo);
+    form.cmdSave[1]->click();
+    script.answer(ui::vbNo);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(slips(*form.mshChargesForPP), copied) << "No keeps the copies";
+
+    script.answer(ui::vbYes);
+    form.cmdSave[1]->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(script.messages(), QStringList(4, question));
+    EXPECT_EQ(assigned(), QStringList{});
 }
 
 } // namespace

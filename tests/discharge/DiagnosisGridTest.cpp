@@ -64,6 +64,7 @@ public:
         script.onModal(QStringLiteral("frmHBPSCaseRate"), [&](QDialog &form) {
             shown = true;
             inside(static_cast<frmHBPSCaseRate &>(form));
+            putAway(form);
         });
         ui::showModal(order);
         EXPECT_TRUE(shown);

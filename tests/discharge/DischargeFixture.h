@@ -50,6 +50,36 @@ private:
     db::Connection &m_connection;
 };
 
+/// Puts away a window the test is done with (the dialog script closes it
+/// after its step): what the case left typed there is not at stake, so its
+/// leave question is not asked. The cases that leave a window ask it
+/// themselves.
+inline void putAway(QWidget &window)
+{
+    const ui::LeaveGuard::Unasked quiet;
+    if (window.isVisible())
+        window.close();
+}
+
+/// Whether a shown one-line box shows its whole text, as the nurse reads it
+/// with the caret at its end: a box too narrow scrolls its first characters
+/// out of view, and the caret then stands less far from the text's start
+/// than the text is wide.
+inline bool showsWholeText(QLineEdit &box)
+{
+    const auto caretX = [&box] {
+        box.repaint();
+        return box.inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    };
+    const int cursor = box.cursorPosition();
+    box.end(false);
+    const int atEnd = caretX();
+    box.home(false);
+    const int atStart = caretX();
+    box.setCursorPosition(cursor);
+    return atEnd - atStart >= box.fontMetrics().horizontalAdvance(box.text()) - 1;
+}
+
 /// Installs the server's clock before the test's database opens.
 struct DischargeClockFirst
 {
@@ -131,6 +161,7 @@ protected:
         script.onModal(order.objectName(), [&](QDialog &form) {
             shown = true;
             inside(static_cast<Order &>(form));
+            putAway(form);
         });
         ui::showModal(order);
         EXPECT_TRUE(shown);

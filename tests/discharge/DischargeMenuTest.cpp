@@ -5,6 +5,7 @@
 // its three ways of leaving the station.
 
 #include "discharge/DischargeFixture.h"
+#include "support/CutText.h"
 #include "support/StoredText.h"
 
 #include "components/frmCodeSearch.h"
@@ -49,7 +50,10 @@ protected:
         menu.setPatient(patient());
         menu.setOutcomeReceiver([&outcome](const DischargeMenuOutcome &reported) { outcome = reported; });
         script.onModal(QStringLiteral("frmDischargeMenu"),
-                       [&](QDialog &form) { inside(static_cast<frmDischargeMenu &>(form)); });
+                       [&](QDialog &form) {
+                           inside(static_cast<frmDischargeMenu &>(form));
+                           putAway(form);
+                       });
         ui::showModal(menu);
         return outcome;
     }
@@ -147,6 +151,26 @@ TEST_F(DischargeMenuTest, ResultAndDispositionGoTogetherAndTheReasonFrameOffersW
         choose(menu, -1, 0);
         EXPECT_FALSE(menu.frReason->isVisible());
         EXPECT_TRUE(menu.txtReason->toPlainText().isEmpty());
+    });
+}
+
+// The transfer's hospital is read whole on the ward's 1366x768 screens, a
+// long name to its last letter.
+TEST_F(DischargeMenuTest, TheTransferredToBoxShowsALongHospitalNameWhole)
+{
+    const QString longName = QStringLiteral("NORTHFIELD REGIONAL MEDICAL CENTER");
+    const QString hospitalId = db.rows(QStringLiteral("BUILD_FILE..tbCoHospital")).text("HospitalID");
+    db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoHospital SET HospitalName = ? WHERE HospitalID = ?"),
+            {longName, hospitalId});
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET ReasonReferredTo = 'FOR DIALYSIS', HospID = ? WHERE IDNum = ?"),
+            {hospitalId, kIdNum});
+    withMenu([&](frmDischargeMenu &menu) {
+        choose(menu, 1, 1);
+        const QStringList cut = testsupport::cutTextsOnALaptop(menu);
+        ASSERT_EQ(menu.txtTransferTo->text(), longName);
+        EXPECT_TRUE(showsWholeText(*menu.txtTransferTo));
+        EXPECT_LE(menu.frameGeometry().width(), testsupport::laptopScreen.width());
+        EXPECT_EQ(cut, QStringList{});
     });
 }
 

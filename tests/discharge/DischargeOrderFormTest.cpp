@@ -37,6 +37,7 @@ protected:
         script.onModal(QStringLiteral("frmHBPS"), [&](QDialog &form) {
             shown = true;
             inside(static_cast<frmHBPS &>(form));
+            putAway(form);
         });
         if (thenAnswer)
             thenAnswer();

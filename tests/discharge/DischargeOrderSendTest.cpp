@@ -39,7 +39,10 @@ protected:
     {
         frmHBPS &order = ui::form<frmHBPS>();
         order.setPatient(patient());
-        script.onModal(QStringLiteral("frmHBPS"), [&](QDialog &form) { inside(static_cast<frmHBPS &>(form)); });
+        script.onModal(QStringLiteral("frmHBPS"), [&](QDialog &form) {
+            inside(static_cast<frmHBPS &>(form));
+            putAway(form);
+        });
         ui::showModal(order);
     }
 

@@ -4,6 +4,7 @@
 // shows.
 
 #include "discharge/DischargeFixture.h"
+#include "support/ReportFixture.h"
 
 #include "components/DrugListComponent.h"
 #include "components/clsCodeSearch.h"
@@ -13,11 +14,13 @@
 #include "discharge/DischargeSheet.h"
 #include "discharge/DischargeSheetNewRules.h"
 #include "discharge/frmDCRInstructionMedicationSheetNew.h"
+#include "platform/report/ReportOutput.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/RichTextBox.h"
 #include "startup/modStartComponents.h"
+#include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
 
 #include <QLineEdit>
@@ -119,6 +122,7 @@ protected:
         script.onModal(QStringLiteral("frmDCRInstructionMedicationSheetNew"), [&](QDialog &form) {
             shown = true;
             inside(static_cast<Sheet &>(form));
+            putAway(form);
         });
         discharge::ShowDischargeSheet(patient(), true);
         EXPECT_TRUE(shown);
@@ -195,7 +199,6 @@ TEST_F(DischargeSheetNewGridsTest, EnterInEachMedicineColumnStoresThroughItsLook
                           QString::fromLatin1(c.col == 1 ? "Notifcation" : "Notification"))
                     << c.name;
             }
-            sheet.close();
         });
     }
 }
@@ -214,6 +217,73 @@ TEST_F(DischargeSheetNewGridsTest, TheFindButtonLooksTheDrugUpAndTheEditorTypesI
         EXPECT_TRUE(sheet.txtEntry->isVisible());
         EXPECT_FALSE(sheet.cmdFind->isVisible()) << "the \"...\" belongs to the drug column";
     });
+}
+
+// A medicine typed over another takes the row as a new line: what the row
+// said of the old one (dose, times, route, remark) is not printed beside
+// the new one. The same medicine picked again keeps its instructions.
+TEST_F(DischargeSheetNewGridsTest, AMedicineReplacingAnotherDoesNotKeepTheOldOnesInstructions)
+{
+    db.insert(QStringLiteral("STATION..tbNurseDischargeInstructions"),
+              QVariantMap{{"IDNum", kIdNum}, {"Instructions", "REST AT HOME"}, {"UserID", kNurse}});
+    const auto storeMedicine = [this](const char *drug) {
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeMedications WHERE IDNum = ?"), {kIdNum});
+        db.insert(QStringLiteral("STATION..tbNurseDischargeMedications"),
+                  QVariantMap{{"IDNum", kIdNum}, {"Drug", drug}, {"Dose", "1 TAB"}, {"Frequency", "BID"},
+                              {"Duration", "30 DAYS"}, {"TimeA", "8 AM"}, {"TimeB", "8 PM"}, {"Route", "ORAL"},
+                              {"Remarks", "SKIP IF PULSE BELOW 60"}});
+    };
+    struct Case
+    {
+        const char *name;
+        const char *stored;
+        const char *typed;
+        bool pick;
+        QStringList rowAfter;  ///< columns 1 to 11 after the look-up
+    };
+    const QStringList oldInstructions{"1 TAB", "BID", "30 DAYS", "8 AM", "8 PM", "", "", "", "ORAL", "SKIP IF PULSE BELOW 60"};
+    const Case cases[] = {
+        {"another medicine from the inventory", "METOPROLOL 50 MG TABLET", "CEF", true,
+         QStringList{"CEFTRIAXONE 1 G VIAL"} + QStringList(10)},
+        {"another medicine typed by name", "METOPROLOL 50 MG TABLET", "HERBAL TEA", false,
+         QStringList{"HERBAL TEA"} + QStringList(10)},
+        {"the same medicine again", "PARACETAMOL 500 MG TABLET", "PARA", true,
+         QStringList{"PARACETAMOL 500 MG TABLET"} + oldInstructions},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        storeMedicine(c.stored);
+        script.clearShown();
+        QString printed;
+        withSheet([&](Sheet &sheet) {
+            sheet.SSTab2->setTab(1);
+            ASSERT_EQ(sheet.grdDrugs->Col(), 1);
+            picks(c.pick);
+            if (!c.pick)
+                script.answer(ui::vbOK);
+            enter(sheet.txtEntry, QString::fromLatin1(c.typed));
+            QStringList shown;
+            for (int col = 1; col <= 11; ++col)
+                shown << sheet.grdDrugs->TextMatrix(1, col).trimmed();
+            EXPECT_EQ(shown, c.rowAfter);
+            signAs(kNurse);
+            script.answer(ui::vbOK);
+            script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
+                const QString pdf = dir.filePath(QStringLiteral("take-home.pdf"));
+                report::writePdf(*modStart::Report, pdf);
+                printed = pdfText(pdf);
+            });
+            sheet.lblExit[1]->Click();
+        });
+        EXPECT_TRUE(printed.contains(c.rowAfter.first())) << printed.toStdString();
+        EXPECT_EQ(printed.contains(QStringLiteral("SKIP IF PULSE")), c.rowAfter.last() != QString())
+            << printed.toStdString();
+        EXPECT_EQ(printed.contains(QStringLiteral("ORAL")), c.rowAfter.last() != QString()) << printed.toStdString();
+        const db::Recordset stored = db.rows(QStringLiteral("STATION..tbNurseDischargeMedications"), "IDNum = ?", {kIdNum});
+        ASSERT_EQ(stored.recordCount(), 1);
+        EXPECT_EQ(stored.text("Remarks"), c.rowAfter.last());
+        EXPECT_EQ(stored.text("TimeA"), c.rowAfter.value(4));
+    }
 }
 
 TEST_F(DischargeSheetNewGridsTest, ConfirmingTheLastColumnOfACompleteRowAddsANumberedRow)
@@ -314,7 +384,6 @@ TEST_F(DischargeSheetNewGridsTest, AppointmentsTakeADoctorOrATypedNameAndAKnownS
     EXPECT_EQ(stored.text("Remarks"), QStringLiteral("Bring the INR result"));
     withSheet([&](Sheet &sheet) {
         EXPECT_EQ(sheet.grdConsultation->TextMatrix(1, 4), QStringLiteral("12/19/2026")) << "read back with the sheet";
-        sheet.close();
     });
 }
 
@@ -354,7 +423,6 @@ TEST_F(DischargeSheetNewGridsTest, TheWideLayoutKeepsTheSideEffectsAndTheQelLayo
             if (c.remarksCol == 11) {
                 EXPECT_EQ(sheet.grdDrugs->TextMatrix(1, 12), QStringLiteral("DIZZINESS, COUGH")) << c.name;
             }
-            sheet.close();
         });
     }
 }
@@ -391,7 +459,6 @@ TEST_F(DischargeSheetNewGridsTest, EscapeInAnEditorTakesBackItsTypingAndKeepsThe
         EXPECT_EQ(appointments.TextMatrix(1, 3), QStringLiteral("OPD 4"));
         EXPECT_EQ(sheet.txtEntry2->text(), QStringLiteral("OPD 4"));
         EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
-        sheet.close();
     });
 }
 

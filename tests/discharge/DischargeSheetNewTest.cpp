@@ -55,6 +55,7 @@ protected:
         script.onModal(QStringLiteral("frmDCRInstructionMedicationSheetNew"), [&](QDialog &form) {
             shown = true;
             inside(static_cast<Sheet &>(form));
+            putAway(form);
         });
         discharge::ShowDischargeSheet(patient, true);
         EXPECT_TRUE(shown) << "the New sheet did not open";
@@ -245,7 +246,6 @@ TEST_F(DischargeSheetNewTest, TheChangedFlagOfEachButtonAndTheFourteenValuesAsSt
             c.edit(sheet);
             EXPECT_EQ(sheet.typedSheet(2).Changed, c.draftChanged) << c.name << ": Save as Draft";
             EXPECT_EQ(sheet.typedSheet(1).Changed, c.printChanged) << c.name << ": Save && Print";
-            sheet.close();
         });
     }
 
@@ -344,7 +344,6 @@ TEST_F(DischargeSheetNewTest, ASaveFailingAtAnyStatementStoresNothingAndSaysNoSu
             sheet.lblExit[1]->Click();
             EXPECT_TRUE(sheet.isVisible()) << c.name << ": the sheet stays open";
             EXPECT_EQ(sheet.txtDiet->text(), QStringLiteral("CHANGED")) << c.name << ": as typed";
-            sheet.close();
         });
         db.connection().runNative(QStringLiteral("DROP TRIGGER \"fail\""));
         const QStringList texts = shownTexts();

@@ -51,7 +51,10 @@ protected:
             modStart::ClientName = QStringLiteral("PELNO");
         const QString name = pel ? QStringLiteral("frmDCRInstructionMedicationSheetPEL")
                                  : QStringLiteral("frmDCRInstructionMedicationSheet");
-        script.onModal(name, [&](QDialog &form) { inside(static_cast<frmDCRInstructionMedicationSheetBase &>(form)); });
+        script.onModal(name, [&](QDialog &form) {
+            inside(static_cast<frmDCRInstructionMedicationSheetBase &>(form));
+            putAway(form);
+        });
         discharge::ShowDischargeSheet(patient, true);
         modStart::ClientName.clear();
     }
@@ -635,7 +638,7 @@ TEST_F(PelSheetTest, TheMedicationsSaveFlagsAChangeOfTheInstructionsAlone)
     EXPECT_EQ(row.text("UpdatedBy"), kNurse) << "the texts changed";
 }
 
-TEST_F(PelSheetTest, ExitClosesAtOnceAndCloseOnTheMedicationsTabAsksFirst)
+TEST_F(PelSheetTest, ExitAndCloseOnTheMedicationsTabAskOnlyWhenTypingWouldBeLost)
 {
     withPel(patient(), [&](frmDCRInstructionMedicationSheetPEL &sheet) {
         EXPECT_EQ(sheet.lblExit[0]->text(), QStringLiteral("Exit"));
@@ -659,13 +662,24 @@ TEST_F(PelSheetTest, ExitClosesAtOnceAndCloseOnTheMedicationsTabAsksFirst)
         sheet.cmdClose->click();
         EXPECT_FALSE(sheet.isVisible()) << "Yes closes it";
     });
-    const int asked = int(script.messages().size());
     withPel(patient(), [&](frmDCRInstructionMedicationSheetPEL &sheet) {
         sheet.txtDCRInstructions->setPlainText(QStringLiteral("REST"));
+        script.answer(ui::vbYes);
+        sheet.lblExit[0]->Click();
+        EXPECT_EQ(script.messages().last(), QStringLiteral("Are you sure to close the window? Unsaved data will be lost."));
+        EXPECT_FALSE(sheet.isVisible());
+    });
+    const int asked = int(script.messages().size());
+    withPel(patient(), [&](frmDCRInstructionMedicationSheetPEL &sheet) {
         sheet.lblExit[0]->Click();
         EXPECT_FALSE(sheet.isVisible());
     });
-    EXPECT_EQ(int(script.messages().size()), asked) << "Exit asks nothing";
+    withPel(patient(), [&](frmDCRInstructionMedicationSheetPEL &sheet) {
+        sheet.tabDcr->setTab(3);
+        sheet.cmdClose->click();
+        EXPECT_FALSE(sheet.isVisible());
+    });
+    EXPECT_EQ(int(script.messages().size()), asked) << "with nothing typed, Exit and Close ask nothing";
     EXPECT_EQ(stored().recordCount(), 0);
 }
 

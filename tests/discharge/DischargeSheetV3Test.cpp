@@ -47,6 +47,7 @@ protected:
         script.onModal(QStringLiteral("frmDCRInstructionMedicationSheetV3"), [&](QDialog &form) {
             shown = true;
             inside(static_cast<Sheet &>(form));
+            putAway(form);
         });
         discharge::ShowDischargeSheet(patient, false);
         EXPECT_TRUE(shown);
@@ -297,7 +298,6 @@ TEST_F(DischargeSheetV3Test, ThePrintedSheetListsTheGridsMedicinesAndBothFollowU
             printed = pdfText(pdf);
         });
         sheet.lblExit[1]->Click();
-        sheet.close();
     });
     for (const char *expected : {"Hours of Sleep", "AMLODIPINE 5 MG TAB", "after breakfast", "PARACETAMOL 500 MG TAB",
                                  "for fever", "CLINIC CONTACT NUMBER: (02) 555 0101",

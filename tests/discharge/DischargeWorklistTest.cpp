@@ -5,6 +5,7 @@
 // discharge and a failure part-way, and the F2 override.
 
 #include "discharge/DischargeFixture.h"
+#include "support/CutText.h"
 #include "support/StoredText.h"
 
 #include "discharge/frmDischargeComm.h"
@@ -48,7 +49,10 @@ protected:
     void withWorklist(const std::function<void(frmDischargeComm &)> &inside)
     {
         script.onModal(QStringLiteral("frmDischargeComm"),
-                       [&](QDialog &form) { inside(static_cast<frmDischargeComm &>(form)); });
+                       [&](QDialog &form) {
+                           inside(static_cast<frmDischargeComm &>(form));
+                           putAway(form);
+                       });
         ui::showModal(ui::form<frmDischargeComm>());
     }
 
@@ -141,8 +145,11 @@ TEST_F(DischargeWorklistTest, TheListShowsTheStationsReadyPatientsAndAPickLoadsW
         EXPECT_EQ(list.frReason->title(), QStringLiteral("Reason for DAMA/HAMA"));
         EXPECT_FALSE(list.txtTransferTo->isVisible());
 
-        // Back to the list: everything picked is dropped.
+        // Back to the list: once the nurse agrees, everything picked is
+        // dropped.
+        script.answer(ui::vbYes);
         list.tabDcr->setTab(0);
+        EXPECT_EQ(script.messages().last(), QStringLiteral("You have unsaved entry.  Do you wish to exit?"));
         EXPECT_FALSE(list.tabDcr->isTabEnabled(1));
         EXPECT_FALSE(list.lblPatient->isVisible());
         EXPECT_TRUE(list.patient().IdNum.isEmpty());
@@ -161,6 +168,27 @@ TEST_F(DischargeWorklistTest, TheListShowsTheStationsReadyPatientsAndAPickLoadsW
     withWorklist([&](frmDischargeComm &list) {
         EXPECT_EQ(list.mshFlexDcrList->Rows(), 2);
         EXPECT_FALSE(list.mshFlexDcrList->isEnabled());
+    });
+}
+
+// A stored transfer's hospital is read whole on the ward's 1366x768
+// screens, a long name to its last letter.
+TEST_F(DischargeWorklistTest, TheTransferredToBoxShowsALongHospitalNameWhole)
+{
+    const QString longName = QStringLiteral("NORTHFIELD REGIONAL MEDICAL CENTER");
+    db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoHospital SET HospitalName = ? WHERE HospitalID = ?"),
+            {longName, hospitalId});
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET ResultID = '2', DispositionID = '2', "
+                           "ReasonReferredTo = 'FOR DIALYSIS', HospID = ? WHERE IDNum = ?"),
+            {hospitalId, kIdNum});
+    withWorklist([&](frmDischargeComm &list) {
+        pickListed(list);
+        list.pctTransferred->click();
+        const QStringList cut = testsupport::cutTextsOnALaptop(list);
+        ASSERT_EQ(list.txtTransferTo->text(), longName);
+        EXPECT_TRUE(showsWholeText(*list.txtTransferTo));
+        EXPECT_LE(list.frameGeometry().width(), testsupport::laptopScreen.width());
+        EXPECT_EQ(cut, QStringList{});
     });
 }
 

@@ -64,6 +64,7 @@ public:
         script.onModal(QStringLiteral("frmEditDiagnosis"), [&](QDialog &form) {
             shown = true;
             inside(static_cast<frmEditDiagnosis &>(form));
+            putAway(form);
             closedItself = !form.isVisible();
         });
         ui::showModal(editor);

@@ -40,7 +40,10 @@ protected:
     void withWindow(const std::function<void(frmDischargePaidPx &)> &inside)
     {
         script.onModal(QStringLiteral("frmDischargePaidPx"),
-                       [&](QDialog &form) { inside(static_cast<frmDischargePaidPx &>(form)); });
+                       [&](QDialog &form) {
+                           inside(static_cast<frmDischargePaidPx &>(form));
+                           putAway(form);
+                       });
         ui::showModal(ui::form<frmDischargePaidPx>());
     }
 
