@@ -31,7 +31,7 @@ class ChargeFormTest : public ChargesTest
 protected:
     void reopen()
     {
-        ui::unload<frmCharge>();
+        testsupport::unloadBetweenCases<frmCharge>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     /// Moves the current cell as the nurse's click or arrow would.

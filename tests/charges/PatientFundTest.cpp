@@ -188,7 +188,7 @@ TEST_F(PatientFundTest, TheChargingWindowsOfferTheButtonOnlyForAFundWithABalance
         const bool cash = form.cmdCDF->isVisible() && form.cmdCDF->isEnabled();
         ui::unload<frmCashAssessment>();
         const bool charges = openCharges().cmdCDF->isVisible();
-        ui::unload<frmCharge>();
+        testsupport::unloadBetweenCases<frmCharge>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(cash, charges);
         return cash;

@@ -74,6 +74,13 @@ void LeaveGuard::leave()
         m_agreed = false;
 }
 
+void LeaveGuard::leaveConfirmed(const QString &question, const QString &title)
+{
+    if (!hasUnsavedWork() && MsgBox(question, vbQuestion | vbYesNo, title) != vbYes)
+        return;
+    leave();
+}
+
 bool LeaveGuard::closeMayGo()
 {
     return m_agreed || mayLeave();

@@ -59,6 +59,10 @@ public:
     /// The window's own Close button: mayLeave(), then the window unloads
     /// without being asked a second time.
     void leave();
+    /// The Close button of a window that confirms every leave: with unsaved
+    /// work the window's question, else `question` (what the window asks
+    /// when nothing would be lost); Yes leaves, asked once.
+    void leaveConfirmed(const QString &question, const QString &title);
     /// For a close handler: true when the close may go on (a leave already
     /// agreed, or mayLeave()).
     bool closeMayGo();
