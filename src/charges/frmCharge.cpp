@@ -173,6 +173,9 @@ frmCharge::frmCharge(QWidget *parent)
     typedCharges.question =
         QStringLiteral("Entered charge(s) will not be saved. \r\nAre you sure you want to leave Post Charges?");
     guardUnsavedWork(std::move(typedCharges));
+    // The quantity box refuses every character but digits, Escape too: the
+    // form takes Escape before its boxes, so that it asks in every column.
+    setEscapeBeforeControls(true);
     m_lines = &charges::ChargeLines::on(*m_entry, table);
     m_entry->setRowComplete([this](int row) { return IsEntryRowComplete(row); });
     m_entry->setBound(colQuantity, ui::EntryBound::Quantity);

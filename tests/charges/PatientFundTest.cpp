@@ -186,7 +186,7 @@ TEST_F(PatientFundTest, TheChargingWindowsOfferTheButtonOnlyForAFundWithABalance
         form.show();
         QCoreApplication::processEvents();
         const bool cash = form.cmdCDF->isVisible() && form.cmdCDF->isEnabled();
-        ui::unload<frmCashAssessment>();
+        testsupport::unloadBetweenCases<frmCashAssessment>();
         const bool charges = openCharges().cmdCDF->isVisible();
         testsupport::unloadBetweenCases<frmCharge>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
