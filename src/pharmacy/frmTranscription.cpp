@@ -118,6 +118,9 @@ frmTranscription::frmTranscription(QWidget *parent) : ui::EntryForm(parent)
 
     const ui::LineColumns<Line> table = transcriptionTable();
     makeEntry(ui::entryColumns(table), colGeneric);
+    // Notes typed and not saved are lost when the form goes: Escape, Close
+    // and the window's close button ask first.
+    guardTypedLines();
     m_lines = &ui::EntryLines<Line>::on(*m_entry, table);
     pharmacyEntry::boundNumberColumn(*m_entry, colQuantity, ui::EntryBound::Quantity);
     m_entry->setUnlockCode(colCode, QStringLiteral("00"));
@@ -331,7 +334,7 @@ void frmTranscription::cmdMedOption_Click(int index)
         SaveNotes();
         break;
     case 1:
-        ui::Forms::Unload(this);
+        leave();
         break;
     case 2:
         if (m_entry->deleteAsked(mshflexEntry->Row(), QStringLiteral("the request"), colCode))
@@ -388,6 +391,8 @@ void frmTranscription::SaveNotes()
     }
     txtAssessment->setText(assessment);
     tell(QStringLiteral("Transcription successfully saved."), ui::vbInformation);
+    // Saved: the notes are the hospital's now, nothing is lost by leaving.
+    markClean();
     ui::Forms::Unload(this);
 }
 
