@@ -80,6 +80,30 @@ TEST_F(HemodialysisNoticeTest, OpensOnThePatientWithTheServersDateAndTheAccessTy
     }));
 }
 
+// A notice filled in and not sent goes only when the nurse agrees, however
+// she leaves; an untouched notice leaves without a word.
+TEST_F(HemodialysisNoticeTest, EveryWayOutAsksOnceBeforeAFilledNoticeGoes)
+{
+    const testsupport::LeaveCase<frmNotificationforHemodialysis> entry{
+        .open = [&](const std::function<void(frmNotificationforHemodialysis &)> &step) { notice(step); },
+        .type =
+            [](frmNotificationforHemodialysis &form) {
+                complete(form);
+                form.txtPS->setFocus();
+            },
+        .typingKept = [](frmNotificationforHemodialysis &form) { return form.txtPS->text() == QLatin1String("25 MG"); },
+        .question = QStringLiteral("You have unsaved entry.  Do you wish to exit?"),
+    };
+    testsupport::expectEveryWayOutAsksOnlyForTypedWork<frmNotificationforHemodialysis>(
+        script, entry,
+        {testsupport::closeButton<frmNotificationforHemodialysis>(
+             [](frmNotificationforHemodialysis &form) { return form.cmdOption[1]; }),
+         testsupport::escapeIn<frmNotificationforHemodialysis>(
+             [](frmNotificationforHemodialysis &form) { return static_cast<QWidget *>(form.txtPS); }),
+         testsupport::windowX<frmNotificationforHemodialysis>()});
+    EXPECT_EQ(notices(), 0);
+}
+
 TEST_F(HemodialysisNoticeTest, MissingFieldsAreListedInOneBoxAndNothingIsSent)
 {
     struct Case

@@ -22,8 +22,7 @@ QVariant typedLines(const EntryGrid &entry)
 
 UnsavedWork unsavedEntry(const EntryGrid &entry)
 {
-    return {[&entry] { return typedLines(entry); }, QStringLiteral("You have unsaved entry.  Do you wish to exit?"),
-            QStringLiteral("Confirmation")};
+    return {[&entry] { return typedLines(entry); }, unsavedEntryQuestion(), QStringLiteral("Confirmation")};
 }
 
 EntryGrid &EntryForm::makeEntry(EntryColumns columns, int leaveBefore)

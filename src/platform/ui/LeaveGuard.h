@@ -25,6 +25,17 @@ struct UnsavedWork {
     QString title = {};
 };
 
+/// What the nurse can type or tick in a window, control by control, as a
+/// window's unsaved work compares it: the texts of its boxes that take
+/// typing, its ticks and choices, its dates and numbers. Controls hidden in
+/// the window and read-only boxes are left out (the program fills them).
+QVariant typedValues(const QWidget *window);
+/// "You have unsaved entry.  Do you wish to exit?", the question of a
+/// window whose own words name none.
+QString unsavedEntryQuestion();
+/// A window's typed values (typedValues()) under that question.
+UnsavedWork unsavedTyping(const QWidget *window);
+
 /// The one way out of a window that holds typed work. Close, Escape, the
 /// window's X and any step that resets the window (a tab that reloads it,
 /// New over a typed record) ask through mayLeave(), which asks the window's
