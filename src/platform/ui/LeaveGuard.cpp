@@ -109,7 +109,7 @@ bool LeaveGuard::mayLeave()
     m_asking = true;
     const bool yes = MsgBox(m_work.question, vbQuestion | vbYesNo, m_work.title) == vbYes;
     m_asking = false;
-    return yes;
+    return yes != m_work.yesStays;
 }
 
 void LeaveGuard::leave()

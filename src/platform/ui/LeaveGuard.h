@@ -23,6 +23,9 @@ struct UnsavedWork {
     QString question;
     /// The box's title; empty gives the program's name.
     QString title = {};
+    /// The question offers to stay ("Do you want to save the data
+    /// entered?"): Yes keeps the window, No leaves.
+    bool yesStays = false;
 };
 
 /// What the nurse can type or tick in a window, control by control, as a
