@@ -30,7 +30,9 @@ QVariant typedValues(const QWidget *window)
     if (!window)
         return values;
     for (const QWidget *control : window->findChildren<QWidget *>()) {
-        if (!control->isVisibleTo(window))
+        // A box the window hides itself is the program's; one on a page not
+        // in front (a tab) is still the nurse's.
+        if (control->isHidden())
             continue;
         if (const auto *box = qobject_cast<const QLineEdit *>(control)) {
             // A combo box's own line edit answers through its combo box.

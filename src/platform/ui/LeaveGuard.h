@@ -30,8 +30,9 @@ struct UnsavedWork {
 
 /// What the nurse can type or tick in a window, control by control, as a
 /// window's unsaved work compares it: the texts of its boxes that take
-/// typing, its ticks and choices, its dates and numbers. Controls hidden in
-/// the window and read-only boxes are left out (the program fills them).
+/// typing, its ticks and choices, its dates and numbers, on every page.
+/// Controls the window hides and read-only boxes are left out (the program
+/// fills them).
 QVariant typedValues(const QWidget *window);
 /// "You have unsaved entry.  Do you wish to exit?", the question of a
 /// window whose own words name none.
