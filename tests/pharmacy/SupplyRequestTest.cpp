@@ -77,6 +77,7 @@ protected:
         script.onModal(QStringLiteral("frmCSREntry"), [&](QDialog &form) {
             act(static_cast<frmCSREntry &>(form));
             open = ui::isLoaded<frmCSREntry>();
+            testsupport::closeUnasked(form);
         });
         frmCSREntry &form = ui::form<frmCSREntry>();
         form.lvwDepartments->addItem(kWardSupplies, {QStringLiteral("MEDICAL WARD SUPPLIES")});

@@ -59,6 +59,7 @@ protected:
         script.onModal(QStringLiteral("frmTranscription"), [&](QDialog &form) {
             act(static_cast<frmTranscription &>(form));
             open = ui::isLoaded<frmTranscription>();
+            testsupport::closeUnasked(form);
         });
         frmTranscription &form = ui::form<frmTranscription>();
         form.Patient = patient();

@@ -28,6 +28,7 @@ protected:
         script.onModal(QStringLiteral("frmNotificationforHemodialysis"), [&](QDialog &form) {
             act(static_cast<frmNotificationforHemodialysis &>(form));
             open = ui::isLoaded<frmNotificationforHemodialysis>();
+            testsupport::closeUnasked(form);
         });
         frmNotificationforHemodialysis &form = ui::form<frmNotificationforHemodialysis>();
         form.IdNum = kIdNum;

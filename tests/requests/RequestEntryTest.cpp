@@ -70,7 +70,10 @@ protected:
     /// Opens the form for a department; `work` drives it while it is shown.
     void open(const QString &dept, std::function<void(frmRequest &)> work)
     {
-        script.onModal(QStringLiteral("frmRequest"), [work](QDialog &form) { work(static_cast<frmRequest &>(form)); });
+        script.onModal(QStringLiteral("frmRequest"), [work](QDialog &form) {
+            work(static_cast<frmRequest &>(form));
+            testsupport::closeUnasked(form);
+        });
         frmRequest &entry = ui::form<frmRequest>();
         entry.Patient = patient;
         entry.Orders = &batch;

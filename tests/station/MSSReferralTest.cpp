@@ -73,7 +73,10 @@ protected:
 
     void openEntry(const std::function<void(frmMSSReferral &)> &act)
     {
-        script.onModal(QStringLiteral("frmMSSReferral"), [&](QDialog &form) { act(static_cast<frmMSSReferral &>(form)); });
+        script.onModal(QStringLiteral("frmMSSReferral"), [&](QDialog &form) {
+            act(static_cast<frmMSSReferral &>(form));
+            testsupport::closeUnasked(form);
+        });
         frmMSSReferral &entry = ui::form<frmMSSReferral>();
         entry.ViewMode = false;
         entry.IDNo = kIdNum;

@@ -139,6 +139,14 @@ void expectEveryWayOutAsksOnlyForTypedWork(ui::DialogScript &script, const Leave
     }
 }
 
+/// Closes a window a test has finished with, where nothing a nurse typed is
+/// at stake (the end of a modal form's script): no question is asked.
+inline void closeUnasked(QWidget &window)
+{
+    const ui::LeaveGuard::Unasked unasked;
+    window.close();
+}
+
 /// Unloads a default instance between the cases of a test, where nothing
 /// a nurse typed is at stake: no question is asked.
 template <class F>

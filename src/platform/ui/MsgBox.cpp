@@ -394,9 +394,6 @@ bool showScripted(DialogScript &script, Shown &form, int &index)
         step.handler(form);
 
     if (guard && guard->isVisible()) {
-        // The script's tidying up, not the nurse: a form's unsaved-work
-        // question is asked only where the handler closes it itself.
-        const LeaveGuard::Unasked unasked;
         guard->close();
         if (guard && guard->isVisible()) {
             DialogScript::reportFailure(
