@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/EntryForm.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
@@ -130,6 +131,14 @@ AssessmentForm::AssessmentForm(AssessmentKind kind, QWidget *parent)
 
     const ui::LineColumns<Line> table = assessmentForm_detail::entryTable(m_kind.entryColumns);
     m_entry = new ui::EntryGrid(mshflexEntry, txtEntry, ui::entryColumns(table), this);
+    // Lines typed and not saved: Close and Escape ask the form's question
+    // always, the window's X when the lines would be lost.
+    ui::UnsavedWork typedLines = ui::unsavedEntry(*m_entry);
+    typedLines.question = m_kind.closeQuestion;
+    guardUnsavedWork(std::move(typedLines));
+    // The quantity box refuses every character but digits, Escape too: the
+    // form takes Escape before its boxes, so that it asks in every column.
+    setEscapeBeforeControls(true);
     m_lines = &charges::ChargeLines::on(*m_entry, table);
     m_entry->setRowComplete([this](int row) { return IsRowComplete(row); });
     m_entry->setNumbering(ui::EntryGrid::Numbering::ByPlace);
@@ -365,8 +374,7 @@ void AssessmentForm::Command1_Click(int index)
         }
         break;
     case 2:
-        if (ask(m_kind.closeQuestion, QStringLiteral("Confirmation")))
-            ui::Forms::Unload(this);
+        leaveConfirmed(m_kind.closeQuestion, QStringLiteral("Confirmation"));
         break;
     case 3:
         LoadAssessmentList();

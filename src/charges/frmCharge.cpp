@@ -15,6 +15,7 @@
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/EntryForm.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/GridEntry.h"
 #include "platform/ui/KeyHook.h"
@@ -165,6 +166,15 @@ frmCharge::frmCharge(QWidget *parent)
     // the row (doctors' fees, fixed-rate services, package rows).
     const ui::LineColumns<Line> table = chargeTable();
     m_entry = new ui::EntryGrid(mshflexEntry, txtEntry, ui::entryColumns(table), this);
+    // Charges typed and not saved are lost when the form goes: every way
+    // out says so before it goes.
+    ui::UnsavedWork typedCharges = ui::unsavedEntry(*m_entry);
+    typedCharges.question =
+        QStringLiteral("Entered charge(s) will not be saved. \r\nAre you sure you want to leave Post Charges?");
+    guardUnsavedWork(std::move(typedCharges));
+    // The quantity box refuses every character but digits, Escape too: the
+    // form takes Escape before its boxes, so that it asks in every column.
+    setEscapeBeforeControls(true);
     m_lines = &charges::ChargeLines::on(*m_entry, table);
     m_entry->setRowComplete([this](int row) { return IsEntryRowComplete(row); });
     m_entry->setNumbering(ui::EntryGrid::Numbering::ByPlace);
@@ -524,33 +534,9 @@ void frmCharge::ViewPackages()
     mshflexEntry_EnterCell();
 }
 
-bool frmCharge::confirmLeaving()
-{
-    bool typed = false;
-    for (int row = 1; row < mshflexEntry->Rows() && !typed; ++row)
-        typed = m_entry->hasData(row);
-    // The nurse is told what she loses, not only asked whether to go.
-    const QString question = QStringLiteral("Are you sure you want to leave Post Charges?");
-    return ui::MsgBox(typed ? QStringLiteral("Entered charge(s) will not be saved. \r\n") + question : question,
-                      ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))
-           == ui::vbYes;
-}
-
 void frmCharge::cmdClose_Click()
 {
-    if (confirmLeaving())
-        ui::Forms::Unload(this);
-}
-
-void frmCharge::closeEvent(QCloseEvent *event)
-{
-    if (event->spontaneous()) {
-        bool leave = true;
-        ui::guard(QStringLiteral("frmCharge.Form_QueryUnload"), [&] { leave = confirmLeaving(); });
-        if (!leave) {
-            event->ignore();
-            return;
-        }
-    }
-    PatientHeaderForm::closeEvent(event);
+    // Post Charges confirms every leave; the nurse is told what she loses,
+    // not only asked whether to go.
+    leaveConfirmed(QStringLiteral("Are you sure you want to leave Post Charges?"), QStringLiteral("Confirmation"));
 }

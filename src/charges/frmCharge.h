@@ -243,17 +243,12 @@ public:
     void ViewPackages();
     /// Leaves the form once the nurse confirms.
     void cmdClose_Click();
-    /// The leave question, which says so when charges were typed and not
-    /// saved; true when the nurse leaves.
-    bool confirmLeaving();
     /// Rebuilds the list of posted charges; runs at every activation of the
     /// form (its first show and every return from a dialog opened over it).
     void ListPostedCharges();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    /// The window's close button asks as Close does.
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     /// Post Charges' own rules for the charge-line steps.

@@ -83,6 +83,17 @@ frmMarkupSettings::frmMarkupSettings(QWidget *parent) : ui::Form(parent)
     ui::connect(tbrSearch, &QToolButton::clicked, this, &frmMarkupSettings::Search);
     ui::connect(txtSearch, &QLineEdit::returnPressed, this, &frmMarkupSettings::Search);
     ui::connect(this, &ui::Form::Load, this, &frmMarkupSettings::Form_Load);
+    // A mark-up being added or edited and not saved: every way out asks.
+    // Browsing the list holds nothing to lose.
+    guardUnsavedWork({[this] {
+                          // The entry's boxes are open only while adding or editing.
+                          if (!txtDesc->isEnabled())
+                              return QVariant();
+                          return QVariant(QVariantList{txtCode->text(), txtDesc->text(), txtMarkup->text(),
+                                                       chkActive->isChecked(), chkDefault->isChecked(),
+                                                       optMarkup[0]->isChecked(), optMarkup[1]->isChecked()});
+                      },
+                      ui::unsavedEntryQuestion(), QStringLiteral("Confirmation")});
 }
 
 void frmMarkupSettings::Form_Load()
@@ -167,6 +178,7 @@ void frmMarkupSettings::cmdAdd_Click()
     txtCode->setText(QStringLiteral("NEW"));
     openEntry();
     txtDesc->clear();
+    markClean();
     txtMarkup->setFocus();
 }
 
@@ -180,6 +192,8 @@ void frmMarkupSettings::cmdEdit_Click()
     if (!showType(code))
         return;
     openEntry();
+    // The mark-up as stored: nothing changed yet.
+    markClean();
 }
 
 void frmMarkupSettings::cmdSave_Click()
@@ -187,6 +201,7 @@ void frmMarkupSettings::cmdSave_Click()
     if (ui::MsgBox(QStringLiteral("Are you sure you want to save this entry?"), ui::vbQuestion | ui::vbYesNo, kNotification)
         == ui::vbNo) {
         load_Normalvalues();
+        markClean();
         return;
     }
     if (txtDesc->text().isEmpty()) {
@@ -230,6 +245,7 @@ void frmMarkupSettings::cmdSave_Click()
         control->setEnabled(false);
     grdListing->setEnabled(true);
     load_Normalvalues();
+    markClean();
 }
 
 void frmMarkupSettings::LockMarkupEntry()
@@ -243,6 +259,9 @@ void frmMarkupSettings::LockMarkupEntry()
 
 void frmMarkupSettings::cmdClose_Click()
 {
+    if (!mayLeave())
+        return;
     LockMarkupEntry();
+    markClean();
     ui::Forms::Unload(this);
 }

@@ -10,6 +10,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
+#include "platform/ui/EntryForm.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
@@ -138,6 +139,14 @@ frmRecievable::frmRecievable(QWidget *parent)
 
     const ui::LineColumns<Line> table = receivableTable();
     m_entry = new ui::EntryGrid(mshflexEntry, txtEntry, ui::entryColumns(table), this);
+    // Charges typed and not saved: Close confirms every leave, the window's X
+    // and Escape ask when the charges would be lost.
+    ui::UnsavedWork typedCharges = ui::unsavedEntry(*m_entry);
+    typedCharges.question = frmRecievable_leaveQuestion();
+    guardUnsavedWork(std::move(typedCharges));
+    // Escape, wherever the nurse types, is the Close button.
+    setCancelButton(Command1[2]);
+    setEscapeBeforeControls(true);
     m_lines = &charges::ChargeLines::on(*m_entry, table);
     m_entry->setRowComplete([this](int row) { return CompleteRow(row); });
     m_entry->connectHandlers(this, &frmRecievable::mshflexEntry_EnterCell, &frmRecievable::mshflexEntry_LeaveCell,

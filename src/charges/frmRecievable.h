@@ -47,6 +47,12 @@ inline QString ReceivableMembership;
 inline QString ReceivableADMType;
 }
 
+/// "Are you sure you want to leave Receivable Entry?"
+inline QString frmRecievable_leaveQuestion()
+{
+    return QStringLiteral("Are you sure you want to leave Receivable Entry?");
+}
+
 class frmRecievable : public PatientHeaderForm
 {
     Q_OBJECT

@@ -74,10 +74,7 @@ void frmRecievable::Command1_Click(int index)
             txtEntry->setFocus();
         break;
     case 2:
-        if (ui::MsgBox(QStringLiteral("Are you sure you want to leave Receivable Entry?"), ui::vbYesNo | ui::vbQuestion,
-                       QStringLiteral("Confirmation"))
-            == ui::vbYes)
-            ui::Forms::Unload(this);
+        leaveConfirmed(frmRecievable_leaveQuestion(), QStringLiteral("Confirmation"));
         break;
     case 3: { // "Search Patient"
         frmSearchRecievable &search = ui::form<frmSearchRecievable>();

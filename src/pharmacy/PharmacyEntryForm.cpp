@@ -144,7 +144,7 @@ PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &cap
     // A line typed by hand (code "00") takes its amount from the nurse.
     // Lines typed are lost when the form goes unsaved: Escape, Close and the
     // window's close button ask first.
-    setAskBeforeLeaving(true);
+    guardTypedLines();
     // The code "00" opens every column of its row. A row without a
     // description takes typing in its Code cell only (and in its description
     // too when its code is "00").
@@ -741,6 +741,8 @@ void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChe
     for (const Antibiotic &antibiotic : antibiotics)
         PrintAntimicrobialStewardship(antibiotic.itemID, antibiotic.requestNum, antibiotic.genericName, antibiotic.day1,
                                       signer.code);
+    // Saved: the lines are the hospital's now, nothing is lost by leaving.
+    markClean();
     ui::Forms::Unload(this);
 }
 
@@ -1013,7 +1015,7 @@ void runMedOption(ui::EntryForm &form, int index, const std::function<void()> &s
             save();
             break;
         case 1:
-            form.closeAsked();
+            form.leave();
             break;
         case 2:
             remove();

@@ -133,7 +133,7 @@ frmCSREntry::frmCSREntry(QWidget *parent) : ui::EntryForm(parent)
     m_lines = &ui::EntryLines<Line>::on(*m_entry, table);
     // Lines typed are lost when the form goes unsaved: Escape, Close and the
     // window's close button ask first.
-    setAskBeforeLeaving(true);
+    guardTypedLines();
     // On a row without an item only the Code cell takes typing.
     m_entry->setCanPlace([this](int row, int col) {
         return col <= colCode || !m_lines->line(row).description.trimmed().isEmpty();
@@ -430,7 +430,7 @@ void frmCSREntry::cmdMedOption_Click(int index)
         SaveRequests();
         break;
     case 1:
-        closeAsked();
+        leave();
         break;
     case 2:
         DeleteEntryRow();
@@ -519,6 +519,8 @@ void frmCSREntry::SaveRequests()
     }
     if (modStart::PrintPHCSRequest)
         PrintRequestForm(*signer);
+    // Saved: the lines are the hospital's now, nothing is lost by leaving.
+    markClean();
     ui::Forms::Unload(this);
 }
 

@@ -80,7 +80,7 @@ frmEyeCare::frmEyeCare(QWidget *parent) : ui::EntryForm(parent)
     makeEntry(eyeCareTable(), colRemarks);
     // Lines typed are lost when the form goes unsaved: Escape, Close and the
     // window's close button ask first, as on the medicine request.
-    setAskBeforeLeaving(true);
+    guardTypedLines();
     // Department, quantity and amount given, and an item the code search
     // resolved: a code the search never resolved has no description, and
     // such a line is not complete, and never sent.
@@ -283,6 +283,8 @@ void frmEyeCare::SaveRequests()
         }
         transaction.commit();
     }
+    // Saved: the lines are the hospital's now, nothing is lost by leaving.
+    markClean();
     ui::Forms::Unload(this);
 }
 

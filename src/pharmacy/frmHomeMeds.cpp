@@ -95,7 +95,7 @@ frmHomeMeds::frmHomeMeds(QWidget *parent) : ui::EntryForm(parent)
     // A line typed by hand (code "00") takes its amount from the nurse.
     // Lines typed are lost when the form goes unsaved: Escape, Close and the
     // window's close button ask first, as on the medicine request.
-    setAskBeforeLeaving(true);
+    guardTypedLines();
     // The code "00" opens every column of its line.
     m_entry->setUnlockCode(colCode, QStringLiteral("00"));
     m_entry->connectHandlers(this, &frmHomeMeds::mshflexEntry_EnterCell, &frmHomeMeds::mshflexEntry_LeaveCell,
@@ -450,6 +450,9 @@ void frmHomeMeds::SaveRequests()
         {.retryQuestion =
              QStringLiteral("Entered request(s) will not be save. \r\nDo you want to save and send the request(s)?")});
     if (!signer) {
+        // The nurse chose not to sign, told that the lines would not be
+        // saved: she is not asked a second time.
+        markClean();
         ui::Forms::Unload(this);
         return;
     }

@@ -117,6 +117,9 @@ frmTranscription::frmTranscription(QWidget *parent) : ui::EntryForm(parent)
 
     const ui::LineColumns<Line> table = transcriptionTable();
     makeEntry(ui::entryColumns(table), colGeneric);
+    // Notes typed and not saved are lost when the form goes: Escape, Close
+    // and the window's close button ask first.
+    guardTypedLines();
     m_lines = &ui::EntryLines<Line>::on(*m_entry, table);
     m_entry->setUnlockCode(colCode, QStringLiteral("00"));
     m_entry->connectHandlers(this, &frmTranscription::mshflexEntry_EnterCell, &frmTranscription::mshflexEntry_LeaveCell,
@@ -329,7 +332,7 @@ void frmTranscription::cmdMedOption_Click(int index)
         SaveNotes();
         break;
     case 1:
-        ui::Forms::Unload(this);
+        leave();
         break;
     case 2:
         if (m_entry->deleteAsked(mshflexEntry->Row(), QStringLiteral("the request"), colCode))
@@ -389,6 +392,8 @@ void frmTranscription::SaveNotes()
     }
     txtAssessment->setText(assessment);
     tell(QStringLiteral("Transcription successfully saved."), ui::vbInformation);
+    // Saved: the notes are the hospital's now, nothing is lost by leaving.
+    markClean();
     ui::Forms::Unload(this);
 }
 

@@ -71,6 +71,7 @@ const QString kPendingFormat = QStringLiteral(
     "|Station   |Room   |Adm. No.   | Patient Name                      |Schedule Date|Start Time  "
     "|Procedure                                 |Remarks                  |Requested In            | Requested By             ");
 const QString kConfirmedFormat = kPendingFormat + QStringLiteral("| Confirmed In          | Confirmed By            ");
+const QString kLeaveQuestion = QStringLiteral("Are you sure you want to leave Cathlab schedule entry?");
 } // namespace frmCathlabSched_detail
 
 frmCathlabSched::frmCathlabSched(QWidget *parent) : ui::Form(parent)
@@ -138,6 +139,14 @@ frmCathlabSched::frmCathlabSched(QWidget *parent) : ui::Form(parent)
     }.attachTo(this);
 
     ui::connect(this, &ui::Form::Load, this, &frmCathlabSched::Form_Load);
+    // The schedule being entered (or edited): the window's X asks, as its
+    // Close does, before it goes unsaved.
+    guardUnsavedWork({[this] {
+                          return QVariantList{txtID->text(), txtOperation[0]->text(), txtOperation[1]->text(),
+                                              txtRemarks->toPlainText(), dtpSchedule[0]->Value(),
+                                              dtpSchedule[1]->Value()};
+                      },
+                      frmCathlabSched_detail::kLeaveQuestion, QStringLiteral("Confirmation")});
     ui::connect(cmdSaveReq, &QPushButton::clicked, this, &frmCathlabSched::cmdSaveReq_Click);
     ui::connect(cmdEdit, &QPushButton::clicked, this, &frmCathlabSched::cmdEdit_Click);
     ui::connect(cmdCancel, &QPushButton::clicked, this, &frmCathlabSched::cmdCancel_Click);
@@ -178,6 +187,8 @@ void frmCathlabSched::ClearScheduleEntry()
     txtHosp->setText(HospNo);
     txtID->setText(IDNo);
     EditRequestID.clear();
+    // An empty entry: nothing typed yet.
+    markClean();
 }
 
 void frmCathlabSched::InitScheduleGrids()
@@ -299,6 +310,10 @@ void frmCathlabSched::cmdEdit_Click()
         ui::MsgBox(QStringLiteral("Please select request to edit."), ui::vbInformation, ui::kNotification);
         return;
     }
+    // The request takes the entry's place: a schedule typed there goes
+    // only when the nurse agrees.
+    if (!mayLeave())
+        return;
     txtID->setText(grdPending->TextMatrix(row, kIdNumCol));
     txtPxName->setText(grdPending->TextMatrix(row, kNameCol));
     const QDateTime day = cellMoment(grdPending->TextMatrix(row, kDateCol));
@@ -315,6 +330,8 @@ void frmCathlabSched::cmdEdit_Click()
     PxName.clear();
     HospNo.clear();
     IDNo.clear();
+    // What the request holds is stored: only changes to it are typed work.
+    markClean();
 }
 
 void frmCathlabSched::cmdCancel_Click()
@@ -392,7 +409,5 @@ void frmCathlabSched::cmdSearchPatient_Click()
 
 void frmCathlabSched::cmdClose_Click()
 {
-    if (ui::MsgBox(QStringLiteral("Are you sure you want to leave Cathlab schedule entry?"),
-                   ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) == ui::vbYes)
-        ui::Forms::Unload(this);
+    leaveConfirmed(frmCathlabSched_detail::kLeaveQuestion, QStringLiteral("Confirmation"));
 }

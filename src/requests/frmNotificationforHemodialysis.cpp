@@ -131,6 +131,8 @@ frmNotificationforHemodialysis::frmNotificationforHemodialysis(QWidget *parent) 
     mshflexLsitHemodialysis->setRowSelection(true);
     mshflexLsitHemodialysis->setFitColumnsToWidth(true);
     setCancelButton(cmdOption[1]);
+    // A notice filled in and not sent: Exit, Escape and the window's X ask.
+    guardUnsavedWork(ui::unsavedTyping(this));
 
     using namespace ui::layout;
     Column { mshflexDialyzer, Margins{2, 2, 2, 2} }.attachTo(Picture6);
@@ -235,6 +237,7 @@ void frmNotificationforHemodialysis::Form_Load()
     } catch (const std::exception &error) {
         // A notice that cannot be prepared closes its form.
         modStart::ShowError(error, QString(), QString());
+        markClean();
         ui::Forms::Unload(this);
     }
 }
@@ -382,7 +385,7 @@ void frmNotificationforHemodialysis::cmdOption_Click(int index)
     if (index == 0)
         Save();
     else
-        ui::Forms::Unload(this);
+        leave();
 }
 
 bool frmNotificationforHemodialysis::CheckPendingNotification(const QString &idNum)
@@ -474,6 +477,7 @@ void frmNotificationforHemodialysis::Save()
     };
     db::shared().callProcedure(QStringLiteral("HEMODIALYSIS..sp_Save_Hemodialysis_Request"), values);
     ui::MsgBox(QStringLiteral("Notification for Hemodialysis saved."), ui::vbInformation, kNotification);
+    markClean();
     ui::Forms::Unload(this);
 }
 

@@ -32,6 +32,11 @@ int upperCase(int keyAscii)
     return modStart::KeyPressHelper ? modStart::KeyPressHelper->AllUppers(keyAscii) : KeyPress().AllUppers(keyAscii);
 }
 
+QString closeQuestion()
+{
+    return QStringLiteral("Are you sure to close Rehabilitation Medicine request entry?");
+}
+
 QString rowStatus(const ui::FlexGrid &grid, int row)
 {
     return grid.TextMatrix(row, kStatusCol).trimmed().toUpper();
@@ -96,6 +101,14 @@ frmPTRequestEntry::frmPTRequestEntry(QWidget *parent) : ui::Form(parent)
     }.attachTo(this);
 
     ui::connect(this, &ui::Form::Load, this, &frmPTRequestEntry::Form_Load);
+    // The doctor and the remarks of a request not yet saved: Close asks
+    // always, Escape and the window's X when they would be lost.
+    guardUnsavedWork({[this] {
+                          return QVariantList{txtRequestingDoctor[frmPTRequestEntry_detail::kCodeBox]->text(),
+                                              txtRequestingDoctor[frmPTRequestEntry_detail::kNameBox]->text(),
+                                              txtRemarks->toPlainText()};
+                      },
+                      frmPTRequestEntry_detail::closeQuestion(), QStringLiteral("Confirmation")});
     for (int index : {0, 2, 6})
         ui::connect(Command1[index], &QPushButton::clicked, this, [this, index] { Command1_Click(index); },
                     "frmPTRequestEntry.Command1_Click");
@@ -267,9 +280,7 @@ void frmPTRequestEntry::cmdReqDoc_Click()
 void frmPTRequestEntry::Command1_Click(int Index)
 {
     if (Index == 2) {
-        if (ui::MsgBox(QStringLiteral("Are you sure to close Rehabilitation Medicine request entry?"),
-                       ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) == ui::vbYes)
-            ui::Forms::Unload(this);
+        leaveConfirmed(frmPTRequestEntry_detail::closeQuestion(), QStringLiteral("Confirmation"));
         return;
     }
     if (Index == 6) {

@@ -15,6 +15,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/EntryForm.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/GridEntry.h"
 #include "platform/ui/KeyHook.h"
@@ -197,6 +198,10 @@ frmRequest::frmRequest(QWidget *parent) : ui::Form(parent)
 
     m_entry = new ui::EntryGrid(mshflexEntry, txtEntry, requestTable(), this);
     m_entry->entry().setEditableColumns(colCode, kEditableLast);
+    // Exams typed and not accepted are lost when the form goes: Escape, Close
+    // and the window's close button ask first.
+    guardUnsavedWork(ui::unsavedEntry(*m_entry));
+    setEscapeBeforeControls(true);
     ui::KeyHook *preview = ui::KeyHook::preview(this);
     preview->setSwallowApostrophe(true);
     ui::connect(preview, &ui::KeyHook::KeyDown, this, &frmRequest::Form_KeyDown);
@@ -869,6 +874,8 @@ void frmRequest::cmdOption_Click(int Index)
             Orders->add(order);
         }
         CopyProfileList();
+        // Accepted: the exams are the workspace's orders now.
+        markClean();
     }
-    ui::Forms::Unload(this);
+    leave();
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/EntryForm.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/EntryLines.h"
 #include "platform/ui/GridEntry.h"
@@ -188,6 +189,9 @@ ReturnEntryForm::ReturnEntryForm(const QString &name, QWidget *parent) : ui::For
 
     m_entry = new ui::EntryGrid(flexMSEntry, txtEntry, ui::entryColumns(returnTable()), this);
     m_lines = &ui::EntryLines<Line>::on(*m_entry, returnTable());
+    // Lines typed and not posted are lost when the form goes: every way out
+    // asks first.
+    guardUnsavedWork(ui::unsavedEntry(*m_entry));
     // The charge slip and the code take the box with "...", the quantity
     // returned the up-down control.
     m_entry->entry().setSideControl(ChargeSlip, cmdEntry);
@@ -196,8 +200,9 @@ ReturnEntryForm::ReturnEntryForm(const QString &name, QWidget *parent) : ui::For
     txtEntry->installEventFilter(this);
 
     ui::connect(this, &ui::Form::Load, this, &ReturnEntryForm::Form_Load);
-    setEscapeCloses(false);
-    ui::connect(ui::KeyHook::preview(this), &ui::KeyHook::KeyDown, this, &ReturnEntryForm::Form_KeyDown);
+    // Escape anywhere in the form, the entry box's too, is the Close button.
+    setCancelButton(cmdClose);
+    setEscapeBeforeControls(true);
     ui::connect(cmdClearRow, &QPushButton::clicked, this, &ReturnEntryForm::cmdClearRow_Click);
     ui::connect(cmdClose, &QPushButton::clicked, this, &ReturnEntryForm::cmdClose_Click);
     ui::connect(cmdEntry, &QPushButton::clicked, this, &ReturnEntryForm::cmdEntry_Click);
@@ -708,38 +713,8 @@ void ReturnEntryForm::cmdClearRow_Click()
 
 void ReturnEntryForm::cmdClose_Click()
 {
-    if (ui::MsgBox(QStringLiteral("Are you sure to leave this window?"), ui::vbQuestion | ui::vbYesNo,
-                   QStringLiteral("Confirmation"))
-        == ui::vbYes)
-        ui::Forms::Unload(this);
-}
-
-void ReturnEntryForm::Form_KeyDown(int &key, int)
-{
-    if (key != Qt::Key_Escape)
-        return;
-    key = 0;
-    cmdClose_Click();
-}
-
-bool ReturnEntryForm::Form_QueryUnload()
-{
-    if (!HasCompleteRows())
-        return true;
-    return ui::MsgBox(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), ui::vbQuestion | ui::vbYesNo,
-                      QStringLiteral("Confirmation"))
-           == ui::vbYes;
-}
-
-void ReturnEntryForm::closeEvent(QCloseEvent *event)
-{
-    bool keep = false;
-    ui::guard(objectName() + QStringLiteral(".Form_QueryUnload"), [&] { keep = !Form_QueryUnload(); });
-    if (keep) {
-        event->ignore();
-        return;
-    }
-    ui::Form::closeEvent(event);
+    // The returns confirm every leave; lines typed and not posted are named.
+    leaveConfirmed(QStringLiteral("Are you sure to leave this window?"), QStringLiteral("Confirmation"));
 }
 
 bool ReturnEntryForm::eventFilter(QObject *watched, QEvent *event)

@@ -195,7 +195,6 @@ public:
     QString GetActualAmount(const QString &chargeSlip, const QString &code);
 
     void Form_Load();
-    void Form_KeyDown(int &key, int shift);
     void lblPatInfo_Change();
     void cmdClearRow_Click();
     void cmdClose_Click();
@@ -249,11 +248,7 @@ public:
     static QString TakeCreditMemoNumber(clsDrug &drug);
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-    /// The Form_QueryUnload question: false keeps the form.
-    bool Form_QueryUnload();
 
 private:
     void placeEditor();

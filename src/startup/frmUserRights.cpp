@@ -60,6 +60,14 @@ frmUserRights::frmUserRights(QWidget *parent)
     ui::connect(cmdSave, &QPushButton::clicked, this, &frmUserRights::cmdSave_Click);
     ui::connect(cmdClose, &QPushButton::clicked, this, &frmUserRights::cmdClose_Click);
     ui::connect(this, &ui::Form::Load, this, &frmUserRights::Form_Load);
+    // Rights ticked or cleared and not saved: every way out asks.
+    guardUnsavedWork({[this] {
+                          QVariantList ticks;
+                          for (int i = 0; i < lstRights->ListCount(); ++i)
+                              ticks << lstRights->Selected(i);
+                          return QVariant(ticks);
+                      },
+                      ui::unsavedEntryQuestion(), QStringLiteral("Confirmation")});
 }
 
 QString frmUserRights::rightCode(const QString &item)
@@ -119,6 +127,10 @@ void frmUserRights::grdUsers_KeyPress(int &keyAscii)
 
 void frmUserRights::pickUser()
 {
+    // Another nurse's rights take the list's place: ticks changed for the
+    // nurse shown go only when the nurse agrees.
+    if (!mayLeave())
+        return;
     const int row = grdUsers->Row();
     txtEmployeeID->setText(grdUsers->TextMatrix(row, 1));
     txtEmployee->setText(grdUsers->TextMatrix(row, 2));
@@ -127,6 +139,8 @@ void frmUserRights::pickUser()
     fmeUsers->setVisible(false);
     fraRights->setEnabled(true);
     cmdSave->setEnabled(true);
+    // The rights as stored: nothing changed yet.
+    markClean();
 }
 
 void frmUserRights::ClearRightTicks()
@@ -175,11 +189,12 @@ void frmUserRights::cmdSave_Click()
     db::shared().callProcedure(QStringLiteral("STATION..spNurse_SaveUserRights"),
                                {txtEmployeeID->text().trimmed(), rightsText, signer->code});
     ui::MsgBox(QStringLiteral("User rights updated."), ui::vbInformation, QStringLiteral("Notification"));
+    markClean();
 }
 
 void frmUserRights::cmdClose_Click()
 {
-    ui::Forms::Unload(this);
+    leave();
 }
 
 void frmUserRights::ShowForLoggedInNurse()

@@ -22,6 +22,12 @@
 
 namespace controlPanel_detail {
 
+QString cancelChangesQuestion()
+{
+    return QStringLiteral("Changes made will not be saved.") + ui::kCrLf + ui::kCrLf +
+           QStringLiteral("Are you sure to cancel changes?");
+}
+
 enum Frames {
     fraDirectCharging = 0,
     fraChargingRequests = 1,
@@ -194,6 +200,10 @@ frmControlPanel::frmControlPanel(QWidget *parent) : ui::Form(parent)
     Frame[fraStation]->setMinimumWidth(330);
     Column { grow(SSTab1), Row { st, cmdSave, cmdExit } }.attachTo(this);
     setCancelButton(cmdExit);
+    // Settings changed in Edit and not saved: the window's X asks as Cancel
+    // does; viewing, there is nothing to lose.
+    guardUnsavedWork({[this] { return editing() ? ui::typedValues(this) : QVariant(); },
+                      controlPanel_detail::cancelChangesQuestion(), ui::kConfirmation});
 
     ui::connect(SSTab1, &ui::TabControl::Click, this, &frmControlPanel::SSTab1_Click);
     ui::connect(cmdSave, &QPushButton::clicked, this, &frmControlPanel::cmdSave_Click);
@@ -272,6 +282,7 @@ void frmControlPanel::showViewing()
     cmdSave->setText(QStringLiteral("Edit"));
     cmdExit->setText(QStringLiteral("Close"));
     EnableSettingFrames(false);
+    markClean();
 }
 
 void frmControlPanel::cmdSave_Click()
@@ -280,6 +291,8 @@ void frmControlPanel::cmdSave_Click()
         cmdSave->setText(QStringLiteral("Save"));
         cmdExit->setText(QStringLiteral("Cancel"));
         EnableSettingFrames(true);
+        // The settings as stored: nothing changed yet.
+        markClean();
         return;
     }
     cmdSave->setEnabled(false);
@@ -314,6 +327,7 @@ bool frmControlPanel::SaveStationSettings()
     } catch (const std::exception &error) {
         // Reported, and the panel closes rather than show settings unsaved.
         modStart::ShowError(error, QString(), QString());
+        markClean();
         ui::Forms::Unload(this);
         return false;
     }
@@ -342,9 +356,8 @@ void frmControlPanel::cmdExit_Click()
         ui::Forms::Unload(this);
         return;
     }
-    if (ui::MsgBox(QStringLiteral("Changes made will not be saved.") + ui::kCrLf + ui::kCrLf +
-                       QStringLiteral("Are you sure to cancel changes?"),
-                   ui::vbYesNo | ui::vbQuestion, ui::kConfirmation) != ui::vbYes)
+    if (ui::MsgBox(controlPanel_detail::cancelChangesQuestion(), ui::vbYesNo | ui::vbQuestion, ui::kConfirmation)
+        != ui::vbYes)
         return;
     showViewing();
     LoadStationSettings();

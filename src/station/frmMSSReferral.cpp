@@ -76,7 +76,9 @@ frmMSSReferral::frmMSSReferral(QWidget *parent) : ui::Form(parent)
 
     ui::connect(this, &ui::Form::Load, this, &frmMSSReferral::Form_Load);
     ui::connect(cmdSave, &QPushButton::clicked, this, &frmMSSReferral::cmdSave_Click);
-    ui::connect(cmdClose, &QPushButton::clicked, this, [this] { close(); }, QStringLiteral("frmMSSReferral.cmdClose"));
+    ui::connect(cmdClose, &QPushButton::clicked, this, [this] { leave(); }, QStringLiteral("frmMSSReferral.cmdClose"));
+    // Reasons ticked or typed and not saved: every way out asks.
+    guardUnsavedWork(ui::unsavedTyping(this));
 }
 
 void frmMSSReferral::Form_Load()
@@ -124,5 +126,6 @@ void frmMSSReferral::cmdSave_Click()
     values << txtOthers->text() << signer->code << modStart::StationID;
     db::shared().callProcedure(QStringLiteral("Station..SaveNurseMSSReferral"), values);
     ui::tell(QStringLiteral("You have successfully saved referral request to MSS."));
+    markClean();
     close();
 }

@@ -69,6 +69,12 @@ frmCheckData::frmCheckData(QWidget *parent) : ui::Form(parent)
 
     ui::KeyHook::preview(this)->setSwallowApostrophe(true);
     ui::connect(this, &ui::Form::Load, this, &frmCheckData::Form_Load);
+    // The diagnoses, the complaint and the diet typed and not saved: every
+    // way out asks, Yes staying to save them.
+    ui::UnsavedWork entered = ui::unsavedTyping(this);
+    entered.question = QStringLiteral("Do you want to save the data entered?");
+    entered.yesStays = true;
+    guardUnsavedWork(std::move(entered));
     for (int index : {0, 1})
         ui::connect(cmdOption[index], &QPushButton::clicked, this, [this, index] { cmdOption_Click(index); },
                     QStringLiteral("frmCheckData.cmdOption(%1)").arg(index));
@@ -79,10 +85,8 @@ void frmCheckData::Form_Load()
     clsAdmission &current = admission();
     current.Refresh();
     const clsHistoryRecord &history = current.History();
-    m_admittingDiagnosis = history.admittingdiagnosis;
-    m_chiefComplaint = history.chiefcomplaint;
-    txtEntry[0]->setPlainText(m_admittingDiagnosis);
-    txtEntry[1]->setPlainText(m_chiefComplaint);
+    txtEntry[0]->setPlainText(history.admittingdiagnosis);
+    txtEntry[1]->setPlainText(history.chiefcomplaint);
     txtDiet[0]->setText(ui::form<frmFinal>().txtAdiet->text());
     txtDiet[1]->setText(modStart::PatientDietID);
     if (modStart::Parameters().NurseMoveFinalDiagnosisMenu()) {
@@ -98,14 +102,7 @@ void frmCheckData::cmdOption_Click(int Index)
         Save();
         return;
     }
-    // The final diagnosis is not compared: closing after editing only it
-    // asks nothing.
-    if (txtEntry[0]->toPlainText() != m_admittingDiagnosis || txtEntry[1]->toPlainText() != m_chiefComplaint) {
-        if (ui::MsgBox(QStringLiteral("Do you want to save the data entered?"), ui::vbQuestion | ui::vbYesNo,
-                       QStringLiteral("Confirmation")) == ui::vbYes)
-            return;
-    }
-    ui::unload<frmCheckData>();
+    leave();
 }
 
 void frmCheckData::open(const modUserChecks::Signer &nurse)
@@ -160,5 +157,6 @@ void frmCheckData::Save()
         ShowError(error);
         return;
     }
+    markClean();
     ui::unload<frmCheckData>();
 }

@@ -48,7 +48,4 @@ private:
     void Save();
 
     modUserChecks::Signer m_nurse;
-    /// The history as loaded, to tell whether the nurse changed anything.
-    QString m_admittingDiagnosis;
-    QString m_chiefComplaint;
 };

@@ -96,6 +96,8 @@ frmPostDiet::frmPostDiet(QWidget *parent) : ui::Form(parent)
     ui::connect(ui::KeyHook::on(txtNewDiet), &ui::KeyHook::KeyPress, this, &frmPostDiet::txtNewDiet_KeyPress);
 
     ui::connect(this, &ui::Form::Load, this, &frmPostDiet::Form_Load);
+    // A diet chosen, remarks or ticks not yet posted: every way out asks.
+    guardUnsavedWork(ui::unsavedTyping(this));
     ui::connect(cmdSearchDiet, &QPushButton::clicked, this, &frmPostDiet::cmdSearchDiet_Click);
     ui::connect(cmdAddRemarks, &QPushButton::clicked, this, &frmPostDiet::cmdAddRemarks_Click);
     for (int index : {0, 1})
@@ -196,7 +198,7 @@ void frmPostDiet::Command1_Click(int Index)
     if (Index == 0)
         Save();
     else
-        ui::unload<frmPostDiet>();
+        leave();
 }
 
 void frmPostDiet::Save()
@@ -241,5 +243,6 @@ void frmPostDiet::Save()
     // reads the diet on file again as the form closes.
     workspace.txtAdiet->setText(txtNewDiet->text());
     ui::MsgBox(QStringLiteral("Successfully updated patient's diet."), ui::vbInformation, QStringLiteral("Notification"));
+    markClean();
     ui::unload<frmPostDiet>();
 }

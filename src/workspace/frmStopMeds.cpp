@@ -52,6 +52,14 @@ frmStopMeds::frmStopMeds(QWidget *parent) : ui::Form(parent)
 
     ui::KeyHook::preview(this)->setSwallowApostrophe(true);
     ui::connect(this, &ui::Form::Load, this, &frmStopMeds::Form_Load);
+    // Marks changed and not saved: every way out asks.
+    guardUnsavedWork({[this] {
+                          QStringList marks;
+                          for (int row = 1; row < mshflexMeds->Rows(); ++row)
+                              marks << mshflexMeds->TextMatrix(row, ColContinue);
+                          return QVariant(marks);
+                      },
+                      ui::unsavedEntryQuestion(), QStringLiteral("Confirmation")});
     ui::connect(this, &ui::Form::Activate, this, &frmStopMeds::Form_Activate);
     ui::connect(mshflexMeds, &ui::FlexGrid::DblClick, this, &frmStopMeds::mshflexMeds_DblClick);
     ui::connect(mshflexMeds, &ui::FlexGrid::KeyPress, this, &frmStopMeds::mshflexMeds_KeyPress);
@@ -131,7 +139,7 @@ void frmStopMeds::cmdOption_Click(int Index)
     if (Index == 0)
         Save();
     else
-        ui::unload<frmStopMeds>();
+        leave();
 }
 
 void frmStopMeds::Save()
@@ -160,5 +168,6 @@ void frmStopMeds::Save()
                                   mark == kYes ? QStringLiteral(" ") : QStringLiteral("R"), signer->code});
     }
     transaction.commit();
+    markClean();
     ui::unload<frmStopMeds>();
 }

@@ -51,7 +51,7 @@ protected:
     template <class Form>
     void close()
     {
-        ui::unload<Form>();
+        testsupport::unloadBetweenCases<Form>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     static void moveTo(AssessmentForm &form, int row, int col)
@@ -180,6 +180,45 @@ TEST_F(AssessmentFormTest, EachFormOpensWithOneNumberedLineTheBoxOnItsDepartment
         EXPECT_EQ(script.shown()[0].text, QStringLiteral("Entered items will be removed. Continue?"));
         EXPECT_EQ(script.shown()[0].title, QStringLiteral("Notification"));
         EXPECT_EQ(script.shown()[1].text, QStringLiteral("Are you sure you want to leave Clinical Assessment?"));
+    }
+}
+
+// Lines typed and not saved go only when the nurse agrees, however she
+// leaves either assessment: one question, naming the form; an untouched
+// form is confirmed at Close and Escape, and left at its X without a word.
+TEST_F(AssessmentFormTest, EveryWayOutAsksOnceBeforeTypedLinesGo)
+{
+    const auto walk = [&]<class Form>(const QString &question) {
+        testsupport::LeaveCase<Form> entry{
+            .open =
+                [&](const std::function<void(Form &)> &step) {
+                    step(open<Form>());
+                    close<Form>();
+                },
+            .type =
+                [&](Form &form) {
+                    fillLine(form, 1, {QStringLiteral("NS"), QStringLiteral("N001"), QStringLiteral("DRESSING")});
+                    moveTo(form, 1, 4);
+                    form.txtEntry->setFocus();
+                },
+            .typingKept = [](Form &form) { return form.mshflexEntry->TextMatrix(1, 2) == QLatin1String("N001"); },
+            .question = question,
+            .confirmation = question,
+        };
+        testsupport::expectEveryWayOutAsksOnlyForTypedWork<Form>(
+            script, entry,
+            {testsupport::closeButton<Form>([](Form &form) { return form.cmdClose; }),
+             testsupport::escapeIn<Form>([](Form &form) { return static_cast<QWidget *>(form.txtEntry); }),
+             testsupport::windowX<Form>()});
+    };
+    {
+        SCOPED_TRACE("cash");
+        walk.template operator()<frmCashAssessment>(QStringLiteral("Are you sure you want to leave Cash Assessment?"));
+    }
+    {
+        SCOPED_TRACE("clinical");
+        walk.template operator()<frmAssessmentClinical>(
+            QStringLiteral("Are you sure you want to leave Clinical Assessment?"));
     }
 }
 

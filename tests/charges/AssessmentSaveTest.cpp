@@ -47,7 +47,7 @@ protected:
     template <class Form>
     void close()
     {
-        ui::unload<Form>();
+        testsupport::unloadBetweenCases<Form>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         script.clearShown();
     }

@@ -158,7 +158,7 @@ TEST_F(ChargeEntryTest, ADepartmentAndAnItemAreCheckedInOrder)
         if (c.itemCell.isEmpty()) {
             EXPECT_TRUE(form.mshflexEntry->TextMatrix(row, 5).isEmpty());
         }
-        ui::unload<frmCharge>();
+        testsupport::unloadBetweenCases<frmCharge>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -227,7 +227,7 @@ TEST_F(ChargeEntryTest, AnItemIsPricedByTheHospitalsRules)
         EXPECT_EQ(cells(form, 1), expected);
         EXPECT_EQ(script.messages(), c.messages);
         EXPECT_EQ(form.mshflexEntry->Col(), 4);
-        ui::unload<frmCharge>();
+        testsupport::unloadBetweenCases<frmCharge>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -251,7 +251,7 @@ TEST_F(ChargeEntryTest, AZeroPriceEmptiesTheRowWhereNursesDoNotSeePrices)
             EXPECT_EQ(cells(form, 1), QStringList(12));
             EXPECT_EQ(form.mshflexEntry->Col(), 1);
         }
-        ui::unload<frmCharge>();
+        testsupport::unloadBetweenCases<frmCharge>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -367,7 +367,7 @@ TEST_F(ChargeEntryTest, OxygenIsChargedByThePressureConsumed)
         EXPECT_EQ(grid.TextMatrix(1, 6), c.amount);
         EXPECT_EQ(form.lines().line(1).psiFlag, c.taken);
         EXPECT_EQ(form.lines().line(1).tank, c.first < 0 ? QString() : QStringLiteral("707"));
-        ui::unload<frmCharge>();
+        testsupport::unloadBetweenCases<frmCharge>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

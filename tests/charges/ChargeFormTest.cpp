@@ -31,7 +31,7 @@ class ChargeFormTest : public ChargesTest
 protected:
     void reopen()
     {
-        ui::unload<frmCharge>();
+        testsupport::unloadBetweenCases<frmCharge>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     /// Moves the current cell as the nurse's click or arrow would.
@@ -458,6 +458,35 @@ TEST_F(ChargeFormTest, ThePatientsHeaderAndTheEntryGridReadWholeOnALaptop)
 }
 
 namespace {
+
+// Every way out of Post Charges says once that typed charges are lost; an
+// untouched form is confirmed at Close and Escape and left at its X.
+TEST_F(ChargeFormTest, EveryWayOutAsksOnceBeforeTypedChargesGo)
+{
+    const QString leaving = QStringLiteral("Are you sure you want to leave Post Charges?");
+    const testsupport::LeaveCase<frmCharge> charges{
+        .open =
+            [&](const std::function<void(frmCharge &)> &step) {
+                step(openCharges());
+                reopen();
+            },
+        .type =
+            [&](frmCharge &form) {
+                fillRow(form, 1, {QStringLiteral("PH"), QStringLiteral("PH-PCM500"), QStringLiteral("PARACETAMOL 500MG TAB"),
+                                  QStringLiteral("2"), QStringLiteral("5.5"), QStringLiteral("11")});
+                // The box on the quantity, whose typing takes digits only.
+                moveTo(form, 1, frmCharge::colQuantity);
+            },
+        .typingKept = [](frmCharge &form) { return form.mshflexEntry->TextMatrix(1, 2) == QLatin1String("PH-PCM500"); },
+        .question = QStringLiteral("Entered charge(s) will not be saved. \r\n") + leaving,
+        .confirmation = leaving,
+    };
+    testsupport::expectEveryWayOutAsksOnlyForTypedWork<frmCharge>(
+        script, charges,
+        {testsupport::closeButton<frmCharge>([](frmCharge &form) { return form.cmdClose; }),
+         testsupport::escapeIn<frmCharge>([](frmCharge &form) { return static_cast<QWidget *>(form.txtEntry); }),
+         testsupport::windowX<frmCharge>()});
+}
 
 // Leaving Post Charges asks first; with charges typed and not saved the
 // question says they are lost, and No keeps them.

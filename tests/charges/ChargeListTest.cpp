@@ -209,7 +209,7 @@ TEST_F(ChargeListTest, ClosingATankIsCheckedInOrder)
                       .toInt(),
                   c.status);
         EXPECT_EQ(db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("ItemID = 'OX-PIPE'")), 0);
-        ui::unload<frmCharge>();
+        testsupport::unloadBetweenCases<frmCharge>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

@@ -164,7 +164,7 @@ TEST_F(ChargeRevokeTest, TheGuardsRefuseInOrderAndWriteNothing)
         revoke(form, c.item);
         EXPECT_EQ(script.messages(), c.messages);
         EXPECT_EQ(reversals(), before);
-        ui::unload<frmCharge>();
+        testsupport::unloadBetweenCases<frmCharge>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         script.clearShown();
     }

@@ -194,7 +194,7 @@ TEST_F(ChargeSaveTest, TheChecksRefuseInOrderAndWriteNothing)
         EXPECT_EQ(counter(), QVariant(410001));
         EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 2), c.rows.isEmpty() ? QString() : c.rows[0][1]);
         EXPECT_TRUE(form.Command1[0]->isEnabled());
-        ui::unload<frmCharge>();
+        testsupport::unloadBetweenCases<frmCharge>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -268,7 +268,7 @@ TEST_F(ChargeSaveTest, TheSlipIsNumberedByTheHospitalsSettings)
         EXPECT_EQ(counter(), c.terminal);
         EXPECT_EQ(counter(QStringLiteral("STATION..tbNurseChargeSlip")), c.chargeSlip);
         EXPECT_EQ(counter(QStringLiteral("STATION..tbNurseChargeSlip"), QStringLiteral("IChargeSlip")), c.iChargeSlip);
-        ui::unload<frmCharge>();
+        testsupport::unloadBetweenCases<frmCharge>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         script.clearShown();
     }
@@ -407,7 +407,7 @@ TEST_F(ChargeSaveTest, ASaveFailingMidwayWritesNothingAndKeepsTheGrid)
         save(form, {ui::vbOK});
         EXPECT_EQ(db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("RefNum = 'C410001N'")), 3);
         EXPECT_EQ(db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("IDNum = ?"), {kPatient}), bills + 3);
-        ui::unload<frmCharge>();
+        testsupport::unloadBetweenCases<frmCharge>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         script.clearShown();
     }
@@ -470,7 +470,7 @@ TEST_F(ChargeSlipPrintTest, TheSlipsPrintAfterASaveAndOnAReprint)
             EXPECT_EQ(script.shown()[script.shown().size() - 2].text,
                       QStringLiteral("Print Charge Slip. [YES] Pre-printed Form [NO] Blank Paper"));
         }
-        ui::unload<frmCharge>();
+        testsupport::unloadBetweenCases<frmCharge>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         script.clearShown();
     }
@@ -557,7 +557,7 @@ TEST_F(ChargeSlipPrintTest, TheSlipNamesTheAccountTheWorkspaceHeaderShows)
         EXPECT_EQ(caption, QStringLiteral("Print ChargeSlip"));
         EXPECT_TRUE(text.contains(c.account)) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("LEFT BY"))) << text.toStdString();
-        ui::unload<frmCharge>();
+        testsupport::unloadBetweenCases<frmCharge>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         script.clearShown();
     }

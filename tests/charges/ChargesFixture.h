@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/AppFixture.h"
+#include "support/LeaveWays.h"
 #include "support/ServerClock.h"
 
 #include "charges/frmCharge.h"

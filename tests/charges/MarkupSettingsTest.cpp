@@ -91,6 +91,51 @@ TEST_F(MarkupSettingsTest, ANewTypeAndAnEditAreSaved)
                                                           QStringLiteral("I"), QStringLiteral("+")}));
 }
 
+// A mark-up added or edited and not saved goes only when the nurse agrees,
+// however she leaves; browsing the list, an entry opened and left as it
+// was, or one just saved leaves without a word.
+TEST_F(MarkupSettingsTest, EveryWayOutAsksOnceBeforeATypedMarkUpGoes)
+{
+    const testsupport::LeaveCase<frmMarkupSettings> entry{
+        .open =
+            [&](const std::function<void(frmMarkupSettings &)> &step) {
+                frmMarkupSettings &form = open();
+                form.grdListing->setRow(1);
+                form.cmdEdit->click();
+                step(form);
+                testsupport::unloadBetweenCases<frmMarkupSettings>();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            },
+        .type =
+            [](frmMarkupSettings &form) {
+                form.txtDesc->setFocus();
+                form.txtDesc->end(false);
+                QTest::keyClicks(form.txtDesc, QStringLiteral(" AT NIGHT"));
+            },
+        .typingKept = [](frmMarkupSettings &form) { return form.txtDesc->text().endsWith(QLatin1String(" AT NIGHT")); },
+        .question = QStringLiteral("You have unsaved entry.  Do you wish to exit?"),
+        .save =
+            [&](frmMarkupSettings &form) {
+                script.answer(ui::vbYes).answer(ui::vbOK);
+                form.cmdSave->click();
+            },
+    };
+    testsupport::expectEveryWayOutAsksOnlyForTypedWork<frmMarkupSettings>(
+        script, entry,
+        {testsupport::closeButton<frmMarkupSettings>([](frmMarkupSettings &form) { return form.cmdClose; }),
+         testsupport::escapeIn<frmMarkupSettings>([](frmMarkupSettings &form) { return static_cast<QWidget *>(form.txtDesc); }),
+         testsupport::windowX<frmMarkupSettings>()});
+
+    // Browsing the list: nothing to lose.
+    script.clearShown();
+    frmMarkupSettings &form = open();
+    form.grdListing->setRow(2);
+    form.grdListing->Click();
+    form.cmdClose->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(script.messages().isEmpty());
+}
+
 TEST_F(MarkupSettingsTest, ASaveIsRefusedInOrderAndNothingIsStored)
 {
     struct Case
@@ -141,7 +186,7 @@ TEST_F(MarkupSettingsTest, ASaveIsRefusedInOrderAndNothingIsStored)
         EXPECT_TRUE(stored(QStringLiteral("005")).isEmpty());
         // Still editing.
         EXPECT_TRUE(form.txtDesc->isEnabled());
-        ui::unload<frmMarkupSettings>();
+        testsupport::unloadBetweenCases<frmMarkupSettings>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

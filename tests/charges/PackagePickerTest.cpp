@@ -323,7 +323,7 @@ TEST_F(PackagePickerTest, AcceptRefusesWhatTheSettingsForbidAndLeavesTheEntryGri
         EXPECT_TRUE(stillOpen);
         EXPECT_EQ(entry.Rows(), 2);
         EXPECT_EQ(entry.TextMatrix(1, frmCharge::colItem), c.firstRow.value(1));
-        ui::unload<frmCharge>();
+        testsupport::unloadBetweenCases<frmCharge>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -461,7 +461,7 @@ TEST_F(PackagePickerTest, TheHospitalDecidesWhetherNursesMarkItemsThemselves)
             EXPECT_EQ(grid.TextMatrix(2, frmListPackage::icState), c.afterClick);
             picker.cmdOption[0]->click();
         });
-        ui::unload<frmCharge>();
+        testsupport::unloadBetweenCases<frmCharge>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(script.messages().isEmpty());

@@ -186,9 +186,9 @@ TEST_F(PatientFundTest, TheChargingWindowsOfferTheButtonOnlyForAFundWithABalance
         form.show();
         QCoreApplication::processEvents();
         const bool cash = form.cmdCDF->isVisible() && form.cmdCDF->isEnabled();
-        ui::unload<frmCashAssessment>();
+        testsupport::unloadBetweenCases<frmCashAssessment>();
         const bool charges = openCharges().cmdCDF->isVisible();
-        ui::unload<frmCharge>();
+        testsupport::unloadBetweenCases<frmCharge>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(cash, charges);
         return cash;

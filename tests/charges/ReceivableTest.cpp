@@ -435,7 +435,7 @@ protected:
     frmRecievable &openDischarged() { return openForm(QStringLiteral("2610411"), QStringLiteral("00316427")); }
     static void closeForm()
     {
-        ui::unload<frmRecievable>();
+        testsupport::unloadBetweenCases<frmRecievable>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     static void enter(frmRecievable &form, const QString &text)
@@ -513,7 +513,7 @@ TEST_F(ReceivableFormTest, TheHeaderShowsTheAdmissionOrTheVisit)
         if (c.doctor1) {
             EXPECT_EQ(form.patient().IdNum, QString::fromLatin1(c.idNum));
         }
-        ui::unload<frmRecievable>();
+        testsupport::unloadBetweenCases<frmRecievable>();
     }
     // The visit's first attending box names the doctor who saw him first.
     frmRecievable &visit = openForm(QStringLiteral("2600869B"), QStringLiteral("00390432"));
@@ -1125,6 +1125,31 @@ protected:
     }
     QTemporaryDir dir;
 };
+
+// Charges typed and not saved go only when the nurse agrees: Close confirms
+// even an untouched entry, Escape and the window's X ask only when charges
+// would be lost, and a saved entry leaves nothing to lose.
+TEST_F(ReceivableSaveTest, EveryWayOutAsksOnceBeforeTypedChargesGo)
+{
+    const QString question = QStringLiteral("Are you sure you want to leave Receivable Entry?");
+    const testsupport::LeaveCase<frmRecievable> entry{
+        .open =
+            [&](const std::function<void(frmRecievable &)> &step) {
+                step(openDischarged());
+                closeForm();
+            },
+        .type = [](frmRecievable &form) { fill(form, {serviceLine()}); },
+        .typingKept = [](frmRecievable &form) { return form.mshflexEntry->TextMatrix(1, 2) == QLatin1String("NS-NEB"); },
+        .question = question,
+        .confirmation = question,
+    };
+    testsupport::expectEveryWayOutAsksOnlyForTypedWork<frmRecievable>(
+        script, entry,
+        {testsupport::closeButton<frmRecievable>([](frmRecievable &form) { return form.Command1[2]; }),
+         testsupport::escapeIn<frmRecievable>([](frmRecievable &form) { return static_cast<QWidget *>(form.mshflexEntry); }),
+         testsupport::windowX<frmRecievable>()});
+    EXPECT_EQ(written(), 0);
+}
 
 TEST_F(ReceivableSaveTest, TheChecksRefuseInOrderAndWriteNothing)
 {

@@ -162,7 +162,7 @@ TEST_F(ServiceChargeTest, AServiceIsPricedByTheRateLetterAndTheMarkUps)
         EXPECT_EQ(form.lines().line(1).arCode, modStart::GetARCode(QStringLiteral("NS"), QStringLiteral("4SW"), QStringLiteral("1")));
         EXPECT_EQ(form.mshflexEntry->Col(), 4);
         EXPECT_EQ(modStart::PatientClass, QStringLiteral("I"));
-        ui::unload<frmCharge>();
+        testsupport::unloadBetweenCases<frmCharge>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         script.clearShown();
     }
@@ -241,7 +241,7 @@ TEST_F(ServiceChargeTest, ServicesAndHeartStationExamsAreRefusedInOrder)
         EXPECT_EQ(form.mshflexEntry->TextMatrix(row, 2), c.itemCell);
         EXPECT_TRUE(form.mshflexEntry->TextMatrix(row, 5).isEmpty());
         EXPECT_EQ(form.mshflexEntry->Col(), 2);
-        ui::unload<frmCharge>();
+        testsupport::unloadBetweenCases<frmCharge>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

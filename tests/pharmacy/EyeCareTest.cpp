@@ -28,6 +28,7 @@ protected:
         script.onModal(QStringLiteral("frmEyeCare"), [&](QDialog &form) {
             act(static_cast<frmEyeCare &>(form));
             open = ui::isLoaded<frmEyeCare>();
+            testsupport::closeUnasked(form);
         });
         frmEyeCare &form = ui::form<frmEyeCare>();
         form.Patient = patient();

@@ -43,7 +43,10 @@ protected:
 
     void entry(const std::function<void(frmHomeMeds &)> &act)
     {
-        script.onModal(QStringLiteral("frmHomeMeds"), [&](QDialog &form) { act(static_cast<frmHomeMeds &>(form)); });
+        script.onModal(QStringLiteral("frmHomeMeds"), [&](QDialog &form) {
+            act(static_cast<frmHomeMeds &>(form));
+            testsupport::closeUnasked(form);
+        });
         frmHomeMeds &form = ui::form<frmHomeMeds>();
         form.Patient = patient();
         ui::showModal(form);

@@ -25,6 +25,7 @@
 #include "startup/modStartErrors.h"
 #include "startup/modStartReports.h"
 #include "support/AppFixture.h"
+#include "support/LeaveWays.h"
 #include "support/ReportFixture.h"
 #include "support/ServerClock.h"
 #include "support/Signature.h"
@@ -111,53 +112,29 @@ inline void typeOrPaste(QLineEdit *box, const QuantityEntry &entry)
     }
 }
 
-/// Leaving an entry form that holds a typed line, by its Close button and by
-/// Escape in its entry box: each asks "You have unsaved entry.  Do you wish
-/// to exit?", No keeps the form and the line (`lineKept`), Yes leaves; a
-/// form with nothing typed leaves without a word. `open` shows the form and
-/// lets its argument work on it; `typeLine` types one complete line.
+/// Leaving an entry form that holds a typed line, by its Close button, by
+/// Escape in its entry box and by the window's X: each asks "You have
+/// unsaved entry.  Do you wish to exit?", No keeps the form and the line
+/// (`lineKept`), Yes leaves; a form with nothing typed leaves without a
+/// word. `open` shows the form and lets its argument work on it; `typeLine`
+/// types one complete line.
 template <class Form>
 void expectLeavingAsksBeforeTypedLinesAreDropped(ui::DialogScript &script,
                                                  const std::function<void(const std::function<void(Form &)> &)> &open,
                                                  const std::function<void(Form &)> &typeLine,
                                                  const std::function<bool(Form &)> &lineKept)
 {
-    const QString question = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
-    struct Way
-    {
-        const char *name;
-        std::function<void(Form &)> leave;
+    const testsupport::LeaveCase<Form> entry{
+        .open = open,
+        .type = typeLine,
+        .typingKept = lineKept,
+        .question = QStringLiteral("You have unsaved entry.  Do you wish to exit?"),
     };
-    const Way ways[] = {
-        {"Close", [](Form &form) { form.cmdMedOption[1]->click(); }},
-        {"Escape", [](Form &form) { QTest::keyClick(form.txtEntry, Qt::Key_Escape); }},
-    };
-    for (const Way &way : ways) {
-        SCOPED_TRACE(way.name);
-        script.clearShown();
-        bool keptAfterNo = false, openAfterYes = true;
-        open([&](Form &form) {
-            typeLine(form);
-            script.answer(ui::vbNo);
-            way.leave(form);
-            keptAfterNo = form.isVisible() && lineKept(form);
-            script.answer(ui::vbYes);
-            way.leave(form);
-            openAfterYes = ui::isLoaded<Form>();
-        });
-        EXPECT_TRUE(keptAfterNo);
-        EXPECT_FALSE(openAfterYes);
-        EXPECT_EQ(script.messages(), (QStringList{question, question}));
-
-        script.clearShown();
-        bool openAfter = true;
-        open([&](Form &form) {
-            way.leave(form);
-            openAfter = ui::isLoaded<Form>();
-        });
-        EXPECT_FALSE(openAfter);
-        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
-    }
+    testsupport::expectEveryWayOutAsksOnlyForTypedWork<Form>(
+        script, entry,
+        {testsupport::closeButton<Form>([](Form &form) { return form.cmdMedOption[1]; }),
+         testsupport::escapeIn<Form>([](Form &form) { return static_cast<QWidget *>(form.txtEntry); }),
+         testsupport::windowX<Form>()});
 }
 
 class PharmacyTest : protected PharmacyClockFirst, public testsupport::AppTest

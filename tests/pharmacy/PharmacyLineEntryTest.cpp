@@ -35,7 +35,10 @@ protected:
 
     void entry(const std::function<void(frmPHEntry &)> &act)
     {
-        script.onModal(QStringLiteral("frmPHEntry"), [&](QDialog &form) { act(static_cast<frmPHEntry &>(form)); });
+        script.onModal(QStringLiteral("frmPHEntry"), [&](QDialog &form) {
+            act(static_cast<frmPHEntry &>(form));
+            testsupport::closeUnasked(form);
+        });
         frmPHEntry &form = ui::form<frmPHEntry>();
         form.Patient = patient();
         form.setIdNum(kIdNum);

@@ -39,6 +39,7 @@ protected:
         script.onModal(QStringLiteral("frmPHEntry"), [&](QDialog &form) {
             act(static_cast<frmPHEntry &>(form));
             open = ui::isLoaded<frmPHEntry>();
+            testsupport::closeUnasked(form);
         });
         frmPHEntry &form = ui::form<frmPHEntry>();
         form.Patient = patient();

@@ -51,7 +51,10 @@ protected:
     {
         const QString name = std::is_same_v<Form, frmPHEntrywithRouting> ? QStringLiteral("frmPHEntrywithRouting")
                                                                           : QStringLiteral("frmPHEntrywithDosage");
-        script.onModal(name, [&](QDialog &form) { act(static_cast<PharmacyEntryForm &>(form)); });
+        script.onModal(name, [&](QDialog &form) {
+            act(static_cast<PharmacyEntryForm &>(form));
+            testsupport::closeUnasked(form);
+        });
         Form &form = ui::form<Form>();
         form.Patient = patient();
         form.setIdNum(kIdNum);

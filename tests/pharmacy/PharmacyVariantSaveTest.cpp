@@ -49,6 +49,7 @@ protected:
             script.onModal(name, [&](QDialog &form) {
                 act(static_cast<PharmacyEntryForm &>(form));
                 open = ui::isLoaded<Form>();
+                testsupport::closeUnasked(form);
             });
             Form &form = ui::form<Form>();
             form.Patient = patient();

@@ -77,6 +77,7 @@ protected:
         script.onModal(QStringLiteral("frmCSREntry"), [&](QDialog &form) {
             act(static_cast<frmCSREntry &>(form));
             open = ui::isLoaded<frmCSREntry>();
+            testsupport::closeUnasked(form);
         });
         frmCSREntry &form = ui::form<frmCSREntry>();
         form.lvwDepartments->addItem(kWardSupplies, {QStringLiteral("MEDICAL WARD SUPPLIES")});
@@ -447,6 +448,26 @@ TEST_F(SupplyRequestTest, LeavingAsksBeforeTypedLinesAreDropped)
             ASSERT_TRUE(form.IsEntryRowComplete(1));
         },
         [](frmCSREntry &form) { return form.lines().line(1).quantity == QLatin1String("2"); });
+    EXPECT_EQ(logged(), 0);
+
+    // Escape while the quantity is being typed asks too: No keeps what was
+    // typed in the box, Yes leaves.
+    script.clearShown();
+    bool keptAfterNo = false;
+    const bool openAfterYes = entry([&](frmCSREntry &form) {
+        type(form, QStringLiteral("1001"));
+        ASSERT_EQ(form.mshflexEntry->Col(), frmCSREntry::colQuantity);
+        QTest::keyClicks(form.txtEntry, QStringLiteral("3"));
+        script.answer(ui::vbNo);
+        QTest::keyClick(form.txtEntry, Qt::Key_Escape);
+        keptAfterNo = form.isVisible() && form.txtEntry->text() == QLatin1String("3");
+        script.answer(ui::vbYes);
+        QTest::keyClick(form.txtEntry, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(keptAfterNo);
+    EXPECT_FALSE(openAfterYes);
+    EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("You have unsaved entry.  Do you wish to exit?"),
+                                              QStringLiteral("You have unsaved entry.  Do you wish to exit?")}));
     EXPECT_EQ(logged(), 0);
 }
 

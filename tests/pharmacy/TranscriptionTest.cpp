@@ -59,6 +59,7 @@ protected:
         script.onModal(QStringLiteral("frmTranscription"), [&](QDialog &form) {
             act(static_cast<frmTranscription &>(form));
             open = ui::isLoaded<frmTranscription>();
+            testsupport::closeUnasked(form);
         });
         frmTranscription &form = ui::form<frmTranscription>();
         form.Patient = patient();
@@ -174,6 +175,19 @@ TEST_F(TranscriptionTest, ASaveWritesEveryLineInOrderUnderOneNewAssessmentNumber
     }
     EXPECT_EQ(rows.value(1, QStringLiteral("Remarks")).toString(), QStringLiteral("BEFORE BREAKFAST, PATIENT'S OWN"));
     EXPECT_EQ(rows.value(1, QStringLiteral("IsGeneric")).toString(), QStringLiteral("1"));
+}
+
+// Notes typed and not saved go only when the nurse agrees, however she
+// leaves; untouched notes leave without a word.
+TEST_F(TranscriptionTest, LeavingAsksBeforeTypedNotesAreDropped)
+{
+    expectLeavingAsksBeforeTypedLinesAreDropped<frmTranscription>(
+        script, [&](const std::function<void(frmTranscription &)> &act) { notes(act); },
+        [](frmTranscription &form) {
+            fill(form, {{"2001", "PARACETAMOL 500 MG TAB", "Q4", "6", "45", "FOR FEVER", "0", "7.5"}});
+        },
+        [](frmTranscription &form) { return form.lines().line(1).code == QLatin1String("2001"); });
+    EXPECT_EQ(saved(), 0);
 }
 
 TEST_F(TranscriptionTest, RefusedAndFailedSavesWriteNothing)

@@ -5,6 +5,7 @@
 // laboratory profiles, and the entry given back whenever no order is made.
 
 #include "RequestTabFixture.h"
+#include "support/LeaveWays.h"
 
 #include "components/clsCodeSearch.h"
 #include "components/clsPatientSearch.h"
@@ -662,6 +663,8 @@ TEST_F(AddExamsTest, AtHospitalsRestrictingPerExamTheButtonsOpenTheEntryFormForA
         QTest::keyClick(entry.txtEntry, Qt::Key_Return);
         EXPECT_EQ(entry.mshflexEntry->TextMatrix(1, frmRequest::colCode), QString());
         EXPECT_FALSE(modStart::CashBasisBypass.has_value());
+        // The refused code stays in the box; the script is done with it.
+        testsupport::closeUnasked(form);
     });
     w.cmdLabMore->click();
     EXPECT_EQ(script.messages().last(), "Item/Exam is restricted for Cash Basis Patients! ");

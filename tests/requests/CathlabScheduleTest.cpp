@@ -273,6 +273,63 @@ TEST_F(CathlabScheduleTest, RequestsAreSavedEditedUpdatedAndRevokedWhileWaiting)
     EXPECT_EQ(stored(confirmed)["RecordStatus"].toString(), QStringLiteral("C"));
 }
 
+// A schedule typed and not saved goes only when the nurse agrees: at Close
+// (which confirms even an untouched entry), at the window's X, and when
+// Edit would put a waiting request in its place; a saved one leaves nothing
+// to lose.
+TEST_F(CathlabScheduleTest, LeavingOrEditingAsksOnceBeforeATypedScheduleGoes)
+{
+    const QString question = QStringLiteral("Are you sure you want to leave Cathlab schedule entry?");
+    const testsupport::LeaveCase<frmCathlabSched> entry{
+        .open =
+            [&](const std::function<void(frmCathlabSched &)> &step) {
+                frmCathlabSched &form = open();
+                form.show();
+                step(form);
+                ui::Forms::unloadAll();
+            },
+        .type =
+            [](frmCathlabSched &form) {
+                form.txtOperation[1]->setFocus();
+                QTest::keyClicks(form.txtOperation[1], QStringLiteral("PCI"));
+            },
+        .typingKept = [](frmCathlabSched &form) { return form.txtOperation[1]->text() == QLatin1String("PCI"); },
+        .question = question,
+        .save =
+            [&](frmCathlabSched &form) {
+                signs();
+                script.answer(ui::vbOK);
+                form.cmdSaveReq->click();
+            },
+        .confirmation = question,
+    };
+    testsupport::expectEveryWayOutAsksOnlyForTypedWork<frmCathlabSched>(
+        script, entry,
+        {testsupport::closeButton<frmCathlabSched>([](frmCathlabSched &form) { return form.cmdClose; }),
+         testsupport::windowX<frmCathlabSched>()});
+
+    // Edit over a typed schedule: No keeps it, Yes brings the request in.
+    frmCathlabSched &form = open();
+    form.show();
+    ASSERT_GE(form.grdPending->Rows(), 2);
+    clickCell(form.grdPending, 1);
+    form.txtOperation[1]->setText(QStringLiteral("TYPED"));
+    script.clearShown();
+    script.answer(ui::vbNo);
+    form.cmdEdit->click();
+    EXPECT_EQ(form.txtOperation[1]->text(), QStringLiteral("TYPED"));
+    EXPECT_TRUE(form.EditRequestID.isEmpty());
+    script.answer(ui::vbYes);
+    form.cmdEdit->click();
+    EXPECT_EQ(form.txtOperation[1]->text(), QStringLiteral("PCI"));
+    EXPECT_EQ(script.messages(), (QStringList{question, question}));
+    // The request as loaded: nothing typed yet.
+    script.clearShown();
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(script.messages().isEmpty());
+}
+
 TEST_F(CathlabScheduleTest, OnlyAWaitingRequestIsRevokedWithItsReason)
 {
     const int waiting = request(kIdNum.toLatin1().constData(), "PCI", "P");

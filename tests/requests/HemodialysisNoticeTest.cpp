@@ -28,6 +28,7 @@ protected:
         script.onModal(QStringLiteral("frmNotificationforHemodialysis"), [&](QDialog &form) {
             act(static_cast<frmNotificationforHemodialysis &>(form));
             open = ui::isLoaded<frmNotificationforHemodialysis>();
+            testsupport::closeUnasked(form);
         });
         frmNotificationforHemodialysis &form = ui::form<frmNotificationforHemodialysis>();
         form.IdNum = kIdNum;
@@ -78,6 +79,30 @@ TEST_F(HemodialysisNoticeTest, OpensOnThePatientWithTheServersDateAndTheAccessTy
         EXPECT_FALSE(form.ShowsList());
         EXPECT_TRUE(form.txtDialyzer[1]->isHidden());
     }));
+}
+
+// A notice filled in and not sent goes only when the nurse agrees, however
+// she leaves; an untouched notice leaves without a word.
+TEST_F(HemodialysisNoticeTest, EveryWayOutAsksOnceBeforeAFilledNoticeGoes)
+{
+    const testsupport::LeaveCase<frmNotificationforHemodialysis> entry{
+        .open = [&](const std::function<void(frmNotificationforHemodialysis &)> &step) { notice(step); },
+        .type =
+            [](frmNotificationforHemodialysis &form) {
+                complete(form);
+                form.txtPS->setFocus();
+            },
+        .typingKept = [](frmNotificationforHemodialysis &form) { return form.txtPS->text() == QLatin1String("25 MG"); },
+        .question = QStringLiteral("You have unsaved entry.  Do you wish to exit?"),
+    };
+    testsupport::expectEveryWayOutAsksOnlyForTypedWork<frmNotificationforHemodialysis>(
+        script, entry,
+        {testsupport::closeButton<frmNotificationforHemodialysis>(
+             [](frmNotificationforHemodialysis &form) { return form.cmdOption[1]; }),
+         testsupport::escapeIn<frmNotificationforHemodialysis>(
+             [](frmNotificationforHemodialysis &form) { return static_cast<QWidget *>(form.txtPS); }),
+         testsupport::windowX<frmNotificationforHemodialysis>()});
+    EXPECT_EQ(notices(), 0);
 }
 
 TEST_F(HemodialysisNoticeTest, MissingFieldsAreListedInOneBoxAndNothingIsSent)

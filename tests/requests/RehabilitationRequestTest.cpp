@@ -200,6 +200,48 @@ TEST_F(RehabilitationRequestTest, TheSavesChecksComeInOrderAndAPendingRowIsWritt
     EXPECT_TRUE(db.rows(QStringLiteral("STATION..tbNursePTRequestLink")).eof());
 }
 
+// A request typed and not saved goes only when the nurse agrees, however
+// she leaves; Close confirms even an untouched entry, Escape and the X leave
+// it without a word, and a saved request leaves nothing to lose.
+TEST_F(RehabilitationRequestTest, EveryWayOutAsksOnceBeforeATypedRequestGoes)
+{
+    const QString question = QStringLiteral("Are you sure to close Rehabilitation Medicine request entry?");
+    testsupport::LeaveCase<frmPTRequestEntry> entry{
+        .open =
+            [&](const std::function<void(frmPTRequestEntry &)> &step) {
+                frmPTRequestEntry &form = open();
+                form.show();
+                step(form);
+                ui::Forms::unloadAll();
+            },
+        .type =
+            [&](frmPTRequestEntry &form) {
+                typeCode(form, QStringLiteral("D0101"));
+                form.txtRemarks->setFocus();
+                QTest::keyClicks(form.txtRemarks, QStringLiteral("GAIT TRAINING"));
+            },
+        .typingKept = [](frmPTRequestEntry &form) { return form.txtRemarks->toPlainText() == QLatin1String("GAIT TRAINING"); },
+        .question = question,
+        .save =
+            [&](frmPTRequestEntry &form) {
+                signs();
+                script.answer(ui::vbOK);
+                form.Command1[0]->click();
+            },
+    };
+    // Close asks its question of an untouched entry too.
+    testsupport::LeaveCase<frmPTRequestEntry> byClose = entry;
+    byClose.confirmation = question;
+    testsupport::expectEveryWayOutAsksOnlyForTypedWork<frmPTRequestEntry>(
+        script, byClose,
+        {testsupport::closeButton<frmPTRequestEntry>([](frmPTRequestEntry &form) { return form.Command1[2]; })});
+    testsupport::expectEveryWayOutAsksOnlyForTypedWork<frmPTRequestEntry>(
+        script, entry,
+        {testsupport::escapeIn<frmPTRequestEntry>([](frmPTRequestEntry &form) { return static_cast<QWidget *>(form.txtRemarks); }),
+         testsupport::windowX<frmPTRequestEntry>()});
+    EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNursePTRequestLink")).recordCount(), 3);
+}
+
 TEST_F(RehabilitationRequestTest, OnlyAPendingRequestIsCancelled)
 {
     struct Case

@@ -4,6 +4,7 @@
 // the rows kept and removed, and what Accept hands to the batch of orders.
 
 #include "support/AppFixture.h"
+#include "support/LeaveWays.h"
 #include "support/ServerClock.h"
 
 #include "components/clsCodeSearch.h"
@@ -69,7 +70,10 @@ protected:
     /// Opens the form for a department; `work` drives it while it is shown.
     void open(const QString &dept, std::function<void(frmRequest &)> work)
     {
-        script.onModal(QStringLiteral("frmRequest"), [work](QDialog &form) { work(static_cast<frmRequest &>(form)); });
+        script.onModal(QStringLiteral("frmRequest"), [work](QDialog &form) {
+            work(static_cast<frmRequest &>(form));
+            testsupport::closeUnasked(form);
+        });
         frmRequest &entry = ui::form<frmRequest>();
         entry.Patient = patient;
         entry.Orders = &batch;
@@ -170,6 +174,38 @@ TEST_F(RequestEntryTest, ACodeTypedAndEnteredBecomesARowThatAcceptHandsToTheOrde
     EXPECT_TRUE(script.messages().isEmpty());
 }
 
+// Exams typed and not accepted go only when the nurse agrees, however she
+// leaves; an untouched entry leaves without a word, and Accept hands the
+// exams over with nothing left to lose.
+TEST_F(RequestEntryTest, EveryWayOutAsksOnceBeforeTypedExamsGo)
+{
+    const testsupport::LeaveCase<frmRequest> entry{
+        .open = [&](const std::function<void(frmRequest &)> &step) { open(QStringLiteral("LB"), step); },
+        .type =
+            [&](frmRequest &form) {
+                remarks();
+                type(form, QStringLiteral("L001"));
+            },
+        .typingKept = [](frmRequest &form) { return form.mshflexEntry->TextMatrix(1, frmRequest::colCode) == QLatin1String("L001"); },
+        .question = QStringLiteral("You have unsaved entry.  Do you wish to exit?"),
+    };
+    testsupport::expectEveryWayOutAsksOnlyForTypedWork<frmRequest>(
+        script, entry,
+        {testsupport::closeButton<frmRequest>([](frmRequest &form) { return form.cmdOption[1]; }),
+         testsupport::escapeIn<frmRequest>([](frmRequest &form) { return static_cast<QWidget *>(form.txtEntry); }),
+         testsupport::windowX<frmRequest>()});
+    EXPECT_EQ(batch.size(), 0);
+
+    script.clearShown();
+    open(QStringLiteral("LB"), [&](frmRequest &form) {
+        remarks();
+        type(form, QStringLiteral("L001"));
+        form.cmdOption[0]->click();
+    });
+    EXPECT_EQ(batch.size(), 1);
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+}
+
 TEST_F(RequestEntryTest, RefusedExamsLeaveAnEmptyRow)
 {
     // An ordered exam, and a price of nothing for L007.
@@ -222,6 +258,8 @@ TEST_F(RequestEntryTest, RefusedExamsLeaveAnEmptyRow)
         EXPECT_EQ(row(entry, 2), QStringLiteral("||||||"));
         EXPECT_EQ(entry.mshflexEntry->Col(), int(frmRequest::colCode));
         EXPECT_EQ(entry.txtEntry->text(), QStringLiteral("NOSUCHEXAM"));
+        // Close asks before the typed line goes; Yes leaves.
+        script.answer(ui::vbYes);
         entry.cmdOption[1]->click();
     });
     EXPECT_EQ(batch.size(), 1); // Close hands nothing over
@@ -264,7 +302,6 @@ TEST_F(RequestEntryTest, QuantityIsCheckedAgainstTheExamsMaximumAndMultipliesIts
         EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Please enter Y for STAT or N for ROUTINE.")});
         EXPECT_EQ(entry.mshflexEntry->TextMatrix(1, frmRequest::colStat), QStringLiteral("N"));
         EXPECT_EQ(entry.mshflexEntry->Col(), int(frmRequest::colRemarks));
-        entry.cmdOption[1]->click();
     });
 }
 
@@ -304,7 +341,6 @@ TEST_F(RequestEntryTest, ThePriceFollowsTheRateLetterHmoStationPriceAndInternati
             remarks();
             type(entry, QStringLiteral("L001"));
             EXPECT_EQ(entry.mshflexEntry->TextMatrix(1, frmRequest::colAmount), QLatin1String(c.amount));
-            entry.cmdOption[1]->click();
         });
     }
 }
@@ -357,7 +393,6 @@ TEST_F(RequestEntryTest, OneCodeEnterAsksTheDatabaseOnlyWhatItNeeds)
                       QStringLiteral("0/2"));
             ++row;
         }
-        entry.cmdOption[1]->click();
     });
     EXPECT_TRUE(script.messages().isEmpty());
     const db::Recordset stored =
@@ -403,7 +438,6 @@ TEST_F(RequestEntryTest, ColumnsTheBoxTakesByDepartment)
             entry.txtEntry->clear();
             QTest::keyClicks(entry.txtEntry, QStringLiteral("ab'c"));
             EXPECT_EQ(entry.txtEntry->text(), QStringLiteral("ABC"));
-            entry.cmdOption[1]->click();
         });
     }
     modStart::CashBasisBypass.reset();

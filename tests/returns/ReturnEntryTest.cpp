@@ -179,7 +179,7 @@ TEST_F(ReturnEntryTest, APendingReturnRequestRefusesTheItemOnlyWhenReturnsAreReq
             EXPECT_TRUE(script.messages().isEmpty());
             EXPECT_EQ(cell(form, 1, QtyIssued), QStringLiteral("20"));
         }
-        ui::unload<frmReturn>();
+        testsupport::unloadBetweenCases<frmReturn>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -341,12 +341,10 @@ TEST_F(ReturnEntryTest, DeleteRowAsksAndTheCloseAsksAboutUnsavedLines)
     form.cmdClearRow_Click();
     EXPECT_EQ(cell(form, 1, Code), QStringLiteral("PH-OMEP40"));
 
-    // Closing with a complete line asks twice; No to the second keeps it.
-    script.answer(ui::vbYes).answer(ui::vbNo);
+    // Closing with a typed line asks once, about the line; No keeps it.
+    script.answer(ui::vbNo);
     form.cmdClose_Click();
-    EXPECT_EQ(script.messages().mid(1),
-              (QStringList{QStringLiteral("Are you sure to leave this window?"),
-                           QStringLiteral("You have unsaved entry.  Do you wish to exit?")}));
+    EXPECT_EQ(script.messages().mid(1), QStringList{QStringLiteral("You have unsaved entry.  Do you wish to exit?")});
     EXPECT_TRUE(ui::isLoaded<frmReturn>());
 
     script.clearShown();
@@ -356,12 +354,52 @@ TEST_F(ReturnEntryTest, DeleteRowAsksAndTheCloseAsksAboutUnsavedLines)
     EXPECT_TRUE(form.IsRowEmpty(1));
     EXPECT_EQ(form.lblPatInfo[6]->text(), QStringLiteral(" 0.00"));
 
-    // No complete line: only the first question.
+    // Nothing typed: the window's own confirmation alone.
     script.clearShown();
     script.answer(ui::vbYes);
     form.cmdClose_Click();
     EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Are you sure to leave this window?")});
     EXPECT_FALSE(ui::isLoaded<frmReturn>());
+}
+
+// Every way out of a return entry asks once before a typed line goes; an
+// untouched entry leaves at its X without a word, and at Close and Escape
+// after the window's own confirmation.
+TEST_F(ReturnEntryTest, EveryWayOutAsksOnceBeforeTypedLinesGo)
+{
+    testsupport::LeaveCase<frmReturn> entry{
+        .open =
+            [&](const std::function<void(frmReturn &)> &step) {
+                step(open());
+                testsupport::unloadBetweenCases<frmReturn>();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            },
+        .type =
+            [&](frmReturn &form) {
+                picks(QStringLiteral("PH-OMEP40"), QStringLiteral("PH0020117"));
+                enterItem(form, 1);
+                enterQuantity(form, 1, QStringLiteral("1"));
+                script.clearShown();
+            },
+        .typingKept = [](frmReturn &form) { return cell(form, 1, QtyReturned) == QLatin1String("1"); },
+        .question = QStringLiteral("You have unsaved entry.  Do you wish to exit?"),
+        .confirmation = QStringLiteral("Are you sure to leave this window?"),
+    };
+    testsupport::expectEveryWayOutAsksOnlyForTypedWork<frmReturn>(
+        script, entry,
+        {testsupport::closeButton<frmReturn>([](frmReturn &form) { return form.cmdClose; }),
+         testsupport::escapeIn<frmReturn>([](frmReturn &form) { return static_cast<QWidget *>(form.txtEntry); }),
+         testsupport::windowX<frmReturn>()});
+    // A quantity typed and not yet entered is typed work too.
+    frmReturn &form = withOmeprazole();
+    form.flexMSEntry->setRow(1);
+    form.flexMSEntry->setCol(QtyReturned);
+    QTest::keyClicks(form.txtEntry, QStringLiteral("2"));
+    script.clearShown();
+    script.answer(ui::vbNo);
+    QTest::keyClick(form.txtEntry, Qt::Key_Escape);
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("You have unsaved entry.  Do you wish to exit?")});
+    EXPECT_EQ(form.txtEntry->text(), QStringLiteral("2"));
 }
 
 TEST_F(ReturnEntryTest, TheWorkspaceOpensTheFormForItsPatient)

@@ -26,6 +26,7 @@
 #include "startup/modStart.h"
 #include "startup/modStartErrors.h"
 #include "support/AppFixture.h"
+#include "support/LeaveWays.h"
 #include "support/ServerClock.h"
 #include "support/Signature.h"
 

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
+#include "support/LeaveWays.h"
+
 #include <QTableView>
 #include <QTest>
 
@@ -48,6 +50,12 @@ protected:
         ASSERT_EQ(editor.grdUsers->TextMatrix(1, 1), code);
         editor.grdUsers->setRow(1);
         QTest::keyClick(editor.grdUsers->view(), Qt::Key_Return);
+    }
+
+    void toggle(frmUserRights &editor, const QString &code)
+    {
+        const int item = itemOf(editor, code);
+        editor.lstRights->setSelected(item, !editor.lstRights->Selected(item));
     }
 
     static QStringList tickedCodes(const frmUserRights &editor)
@@ -232,6 +240,49 @@ TEST_F(UserRightsTest, TicksChangedByHandAndBySelectAllAreWhatIsSaved)
     script.answer(ui::vbOK);
     editor.cmdSave->click();
     EXPECT_EQ(storedRights(QStringLiteral("10562")), QVariant(QString()));
+}
+
+// Ticks changed and not saved go only when the nurse agrees: at Close, the
+// window's X, and when another nurse's rights would take their place; the
+// rights as stored, or just saved, leave nothing to lose.
+TEST_F(UserRightsTest, ChangedTicksAreAskedForBeforeTheyGo)
+{
+    ui::DialogScript script;
+    const testsupport::LeaveCase<frmUserRights> rights{
+        .open =
+            [&](const std::function<void(frmUserRights &)> &step) {
+                frmUserRights &editor = openEditor();
+                pick(editor, QStringLiteral("10562"));
+                step(editor);
+                ui::Forms::unloadAll();
+            },
+        .type = [&](frmUserRights &editor) { toggle(editor, QStringLiteral("2")); },
+        .typingKept = [](const frmUserRights &editor) { return editor.hasUnsavedWork(); },
+        .question = QStringLiteral("You have unsaved entry.  Do you wish to exit?"),
+        .save =
+            [&](frmUserRights &editor) {
+                scriptSignIn(script, QStringLiteral("10019"), QStringLiteral("260418"));
+                script.answer(ui::vbOK);
+                editor.cmdSave->click();
+            },
+    };
+    testsupport::expectEveryWayOutAsksOnlyForTypedWork<frmUserRights>(
+        script, rights,
+        {testsupport::closeButton<frmUserRights>([](frmUserRights &editor) { return editor.cmdClose; }),
+         testsupport::windowX<frmUserRights>()});
+
+    frmUserRights &editor = openEditor();
+    pick(editor, QStringLiteral("10562"));
+    toggle(editor, QStringLiteral("2"));
+    const QStringList typed = tickedCodes(editor);
+    script.clearShown();
+    script.answer(ui::vbNo);
+    pick(editor, QStringLiteral("10562"));
+    EXPECT_EQ(tickedCodes(editor), typed);
+    script.answer(ui::vbYes);
+    pick(editor, QStringLiteral("10562"));
+    EXPECT_FALSE(editor.hasUnsavedWork());
+    EXPECT_EQ(script.messages(), (QStringList{rights.question, rights.question}));
 }
 
 TEST_F(UserRightsTest, SaveWithoutASuccessfulRevalidationWritesNothing)

@@ -274,6 +274,44 @@ TEST_F(ControlPanelTest, ACancelledValidationOrCancelWritesNothing)
     EXPECT_EQ(sys::GetSetting(QStringLiteral("DefaultStationID")), QStringLiteral("4SW"));
 }
 
+// The window's X while editing asks before changed settings go, as Cancel
+// does: No keeps the panel and the ticks, Yes closes it; unchanged, or
+// only viewing, it closes without a word.
+TEST_F(ControlPanelTest, TheWindowsXAsksOnlyWhileChangedSettingsWouldBeLost)
+{
+    const QString question = QStringLiteral("Changes made will not be saved.\r\n\r\nAre you sure to cancel changes?");
+    bool keptAfterNo = false, closedAfterYes = false;
+    openPanel([&](frmControlPanel &panel) {
+        panel.cmdSave->click();
+        panel.box(58)->setChecked(!panel.box(58)->isChecked());
+        const bool ticked = panel.box(58)->isChecked();
+        script.answer(ui::vbNo);
+        panel.close();
+        keptAfterNo = panel.isVisible() && panel.box(58)->isChecked() == ticked;
+        script.answer(ui::vbYes);
+        panel.close();
+        closedAfterYes = !panel.isVisible();
+    });
+    EXPECT_TRUE(keptAfterNo);
+    EXPECT_TRUE(closedAfterYes);
+    EXPECT_EQ(script.messages().mid(script.messages().size() - 2), (QStringList{question, question}));
+    EXPECT_EQ(settingsLogRows(), 0);
+
+    for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing);
+        script.clearShown();
+        bool closed = false;
+        openPanel([&](frmControlPanel &panel) {
+            if (editing)
+                panel.cmdSave->click();
+            panel.close();
+            closed = !panel.isVisible();
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(script.messages().contains(question));
+    }
+}
+
 TEST_F(ControlPanelTest, AFailedSaveLeavesNoLogOfItAndClosesThePanel)
 {
     db::registerStandInProcedureSql(QStringLiteral("PATIENT_DATA..UpdateHospitalInfo"),

@@ -3,6 +3,7 @@
 // click and after a reload, the revocation and the approval's printout.
 
 #include "support/AppFixture.h"
+#include "support/LeaveWays.h"
 #include "support/Signature.h"
 #include "support/ReportFixture.h"
 #include "support/ServerClock.h"
@@ -72,7 +73,10 @@ protected:
 
     void openEntry(const std::function<void(frmMSSReferral &)> &act)
     {
-        script.onModal(QStringLiteral("frmMSSReferral"), [&](QDialog &form) { act(static_cast<frmMSSReferral &>(form)); });
+        script.onModal(QStringLiteral("frmMSSReferral"), [&](QDialog &form) {
+            act(static_cast<frmMSSReferral &>(form));
+            testsupport::closeUnasked(form);
+        });
         frmMSSReferral &entry = ui::form<frmMSSReferral>();
         entry.ViewMode = false;
         entry.IDNo = kIdNum;
@@ -170,6 +174,28 @@ TEST_F(MSSReferralTest, SaveStoresTheTickedReasonsOrRefusesBlankOthers)
 // (a revocation, Refresh) leaves both disabled, so that a second Revoke
 // cannot reach the row that took the first one's place. A revoked referral
 // is logged with its number and comes back light orange.
+// Reasons ticked or typed and not saved go only when the nurse agrees,
+// however she leaves; an untouched entry leaves without a word.
+TEST_F(MSSReferralTest, EveryWayOutOfTheEntryAsksOnceBeforeTheReasonsGo)
+{
+    const testsupport::LeaveCase<frmMSSReferral> entry{
+        .open = [&](const std::function<void(frmMSSReferral &)> &step) { openEntry(step); },
+        .type =
+            [](frmMSSReferral &form) {
+                form.chk5->setChecked(true);
+                form.txtOthers->setFocus();
+                QTest::keyClicks(form.txtOthers, QStringLiteral("NO WATCHER"));
+            },
+        .typingKept = [](frmMSSReferral &form) { return form.txtOthers->text() == QLatin1String("NO WATCHER"); },
+        .question = QStringLiteral("You have unsaved entry.  Do you wish to exit?"),
+    };
+    testsupport::expectEveryWayOutAsksOnlyForTypedWork<frmMSSReferral>(
+        script, entry,
+        {testsupport::closeButton<frmMSSReferral>([](frmMSSReferral &form) { return form.cmdClose; }),
+         testsupport::escapeIn<frmMSSReferral>([](frmMSSReferral &form) { return static_cast<QWidget *>(form.txtOthers); }),
+         testsupport::windowX<frmMSSReferral>()});
+}
+
 TEST_F(MSSReferralTest, ListButtonsFollowTheChosenRowAndEveryReloadDisablesThem)
 {
     openList([&](frmListMSSReferrals &list) {

@@ -3,6 +3,7 @@
 // in one save after the nurse is validated.
 
 #include "workspace/WardOrdersFixture.h"
+#include "support/LeaveWays.h"
 
 #include "components/frmCodeSearch.h"
 #include "lookups/frmSearch.h"
@@ -187,16 +188,43 @@ TEST_F(DietOrderTest, FailedOrAbandonedSaveWritesNothingAndKeepsTheEntries)
         validatingNurse.clear();
         diet.Command1[0]->click();
         EXPECT_TRUE(ui::isLoaded<frmPostDiet>());
+        // Close asks before the entries go.
+        script.answer(ui::vbYes);
         diet.Command1[1]->click();
     });
 
     EXPECT_EQ(validations, 2);
     EXPECT_EQ(script.messages(),
-              QStringList{QStringLiteral("The station log is full.\r\n\r\nPlease notify your IT department.")});
+              (QStringList{QStringLiteral("The station log is full.\r\n\r\nPlease notify your IT department."),
+                           QStringLiteral("You have unsaved entry.  Do you wish to exit?")}));
     EXPECT_EQ(orders(QStringLiteral("2610439")).recordCount(), 0);
     EXPECT_TRUE(wardRow(QStringLiteral("2610439")).field(QStringLiteral("DietRemarks")).isNull());
     EXPECT_EQ(stationLog(QStringLiteral("2610439")), QStringList());
     EXPECT_FALSE(ui::isLoaded<frmPostDiet>());
+}
+
+// Remarks or ticks typed and not posted go only when the nurse agrees,
+// however she leaves; an untouched or just posted order leaves unasked.
+TEST_F(DietOrderTest, EveryWayOutAsksOnceBeforeTheEntriesGo)
+{
+    workspaceOf(QStringLiteral("2610439"), QStringLiteral("00334801"), QStringLiteral("REGULAR DIET"), QStringLiteral("D01"));
+    const testsupport::LeaveCase<frmPostDiet> order{
+        .open = [&](const std::function<void(frmPostDiet &)> &step) { showDietOrder(step); },
+        .type =
+            [](frmPostDiet &diet) {
+                diet.txtRemarks->setFocus();
+                QTest::keyClicks(diet.txtRemarks, QStringLiteral("LOW SALT"));
+                diet.chkExtraMeal->setChecked(true);
+            },
+        .typingKept = [](frmPostDiet &diet) { return diet.txtRemarks->toPlainText() == QLatin1String("LOW SALT"); },
+        .question = QStringLiteral("You have unsaved entry.  Do you wish to exit?"),
+    };
+    testsupport::expectEveryWayOutAsksOnlyForTypedWork<frmPostDiet>(
+        script, order,
+        {testsupport::closeButton<frmPostDiet>([](frmPostDiet &diet) { return diet.Command1[1]; }),
+         testsupport::escapeIn<frmPostDiet>([](frmPostDiet &diet) { return static_cast<QWidget *>(diet.txtRemarks); }),
+         testsupport::windowX<frmPostDiet>()});
+    EXPECT_EQ(orders(QStringLiteral("2610439")).recordCount(), 0);
 }
 
 TEST_F(DietOrderTest, AdmissionWithoutItsWardRowChoosesADietBeforeTheFirstSave)

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -133,37 +134,56 @@ TEST_F(MissingAdmissionDataTest, FinalDiagnosisIsSavedWithTheHistoryOrNotAtAll)
                           QStringLiteral("|KNEE PAIN|PRIMARY OSTEOARTHRITIS, LEFT KNEE")});
 }
 
-TEST_F(MissingAdmissionDataTest, CloseAsksOnlyWhenTheDiagnosisOrComplaintChanged)
+// Whatever the nurse typed (the final diagnosis too, where it has moved
+// here) is asked for at Close, Escape and the window's X: Yes stays to save,
+// No leaves without saving; the history as loaded leaves without a word.
+TEST_F(MissingAdmissionDataTest, EveryWayOutAsksBeforeTypedDataGoesYesStaying)
 {
     setting(QStringLiteral("NurseMoveFinalDiagnosisMenu"), QStringLiteral("1"));
     workspace();
-    // Only the final diagnosis edited: closes at once.
-    showForm([](frmCheckData &form) {
-        form.txtEntry[2]->setPlainText(QStringLiteral("PRIMARY OSTEOARTHRITIS"));
-        form.cmdOption[1]->click();
-        EXPECT_FALSE(ui::isLoaded<frmCheckData>());
-    });
-    EXPECT_EQ(script.messages(), QStringList());
-    script.clearShown();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-    // The complaint edited: Yes stays to save, No leaves without saving.
-    showForm([this](frmCheckData &form) {
-        form.txtEntry[1]->setPlainText(QStringLiteral("KNEE PAIN"));
-        script.answer(ui::vbYes);
-        form.cmdOption[1]->click();
-        EXPECT_TRUE(ui::isLoaded<frmCheckData>());
-        script.answer(ui::vbNo);
-        form.cmdOption[1]->click();
-        EXPECT_FALSE(ui::isLoaded<frmCheckData>());
-    });
-    ASSERT_EQ(script.shown().size(), 3); // the form and its two questions
-    const ui::ShownDialog &question = script.shown()[1];
-    EXPECT_EQ(question.text, QStringLiteral("Do you want to save the data entered?"));
-    EXPECT_EQ(question.icon, ui::vbQuestion);
-    EXPECT_EQ(question.buttons, ui::vbYesNo);
-    EXPECT_EQ(question.title, QStringLiteral("Confirmation"));
-    EXPECT_EQ(script.messages().size(), 2);
+    struct Way
+    {
+        const char *name;
+        std::function<void(frmCheckData &)> leave;
+    };
+    const Way ways[] = {
+        {"Close", [](frmCheckData &form) { form.cmdOption[1]->click(); }},
+        {"Escape", [](frmCheckData &form) { QTest::keyClick(form.txtEntry[1], Qt::Key_Escape); }},
+        {"the window's X", [](frmCheckData &form) { form.close(); }},
+    };
+    const std::function<void(frmCheckData &)> typings[] = {
+        [](frmCheckData &form) { form.txtEntry[1]->setPlainText(QStringLiteral("KNEE PAIN")); },
+        [](frmCheckData &form) { form.txtEntry[2]->setPlainText(QStringLiteral("PRIMARY OSTEOARTHRITIS")); },
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        for (const auto &type : typings) {
+            script.clearShown();
+            showForm([&](frmCheckData &form) {
+                type(form);
+                script.answer(ui::vbYes);
+                way.leave(form);
+                EXPECT_TRUE(form.isVisible());
+                script.answer(ui::vbNo);
+                way.leave(form);
+                EXPECT_FALSE(form.isVisible());
+            });
+            ASSERT_EQ(script.shown().size(), 3); // the form and its two questions
+            const ui::ShownDialog &question = script.shown()[1];
+            EXPECT_EQ(question.text, QStringLiteral("Do you want to save the data entered?"));
+            EXPECT_EQ(question.icon, ui::vbQuestion);
+            EXPECT_EQ(question.buttons, ui::vbYesNo);
+            EXPECT_EQ(question.title, QStringLiteral("Confirmation"));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        script.clearShown();
+        showForm([&](frmCheckData &form) {
+            way.leave(form);
+            EXPECT_FALSE(form.isVisible());
+        });
+        EXPECT_EQ(script.messages(), QStringList());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     EXPECT_TRUE(history().field(QStringLiteral("ChiefComplaint")).isNull());
     EXPECT_TRUE(history().field(QStringLiteral("FinalDiagnosis")).isNull());
 }

@@ -2,6 +2,7 @@
 // the save that writes the lines she changed, all or none.
 
 #include "workspace/WardOrdersFixture.h"
+#include "support/LeaveWays.h"
 #include "support/Signature.h"
 
 #include "platform/ui/MsgBox.h"
@@ -98,6 +99,27 @@ TEST_F(UnitDoseListTest, ContinueAllThenOneLineDiscontinuesOnlyThatLine)
     EXPECT_EQ(lines(), (QStringList{" |", "R|10457", " |10457", " |10457"}));
 }
 
+// Marks changed and not saved go only when the nurse agrees, however she
+// leaves; the list as loaded leaves without a word.
+TEST_F(UnitDoseListTest, EveryWayOutAsksOnceBeforeChangedMarksGo)
+{
+    const testsupport::LeaveCase<frmStopMeds> list{
+        .open = [&](const std::function<void(frmStopMeds &)> &step) { showList(step); },
+        .type = [](frmStopMeds &form) { form.optOption[1]->click(); },
+        .typingKept =
+            [](frmStopMeds &form) {
+                return column(*form.mshflexMeds, frmStopMeds::ColContinue) == QStringList{"NO", "NO", "NO", "NO"};
+            },
+        .question = QStringLiteral("You have unsaved entry.  Do you wish to exit?"),
+    };
+    testsupport::expectEveryWayOutAsksOnlyForTypedWork<frmStopMeds>(
+        script, list,
+        {testsupport::closeButton<frmStopMeds>([](frmStopMeds &form) { return form.cmdOption[1]; }),
+         testsupport::escapeIn<frmStopMeds>([](frmStopMeds &form) { return static_cast<QWidget *>(form.mshflexMeds); }),
+         testsupport::windowX<frmStopMeds>()});
+    EXPECT_EQ(lines(), asLoaded);
+}
+
 TEST_F(UnitDoseListTest, SaveFailingAtAnyLineWritesNoLine)
 {
     // A failing save reaches the nurse through the program's error boundary.
@@ -117,9 +139,12 @@ TEST_F(UnitDoseListTest, SaveFailingAtAnyLineWritesNoLine)
             // The nurse's marks stay for another try.
             EXPECT_TRUE(ui::isLoaded<frmStopMeds>());
             EXPECT_EQ(column(*list.mshflexMeds, frmStopMeds::ColContinue), (QStringList{"NO", "NO", "NO", "NO"}));
+            // Close asks before the marks go.
+            script.answer(ui::vbYes);
             list.cmdOption[1]->click();
         });
-        ASSERT_EQ(script.messages().size(), 1);
+        ASSERT_EQ(script.messages().size(), 2);
+        EXPECT_EQ(script.messages()[1], QStringLiteral("You have unsaved entry.  Do you wish to exit?"));
         EXPECT_TRUE(script.messages()[0].startsWith(QStringLiteral("The line is locked by the pharmacy.")))
             << script.messages()[0].toStdString();
         EXPECT_EQ(lines(), asLoaded);

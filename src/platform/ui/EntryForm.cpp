@@ -1,11 +1,29 @@
 #include "platform/ui/EntryForm.h"
 
-#include "platform/ui/MsgBox.h"
-
-#include <QCloseEvent>
-#include <QKeyEvent>
-
 namespace ui {
+
+QVariant typedLines(const EntryGrid &entry)
+{
+    const FlexGrid &grid = entry.grid();
+    QVariantList lines;
+    for (int row = 1; row < grid.Rows(); ++row) {
+        if (!entry.hasData(row))
+            continue;
+        QStringList cells;
+        for (int col = 1; col < grid.Cols(); ++col)
+            cells << grid.TextMatrix(row, col);
+        lines << cells;
+    }
+    const QLineEdit &box = entry.box();
+    if (box.isVisible() && box.text() != entry.cellText(grid.Row(), grid.Col()))
+        lines << box.text();
+    return lines;
+}
+
+UnsavedWork unsavedEntry(const EntryGrid &entry)
+{
+    return {[&entry] { return typedLines(entry); }, unsavedEntryQuestion(), QStringLiteral("Confirmation")};
+}
 
 EntryGrid &EntryForm::makeEntry(EntryColumns columns, int leaveBefore)
 {
@@ -49,49 +67,13 @@ bool EntryForm::IsLockedColumn(int col) const
     return m_entry->isLocked(col);
 }
 
-bool EntryForm::confirmLeaving()
+void EntryForm::guardTypedLines()
 {
-    bool typed = false;
-    for (int row = 1; row < mshflexEntry->Rows() && !typed; ++row)
-        typed = m_entry->hasData(row);
-    if (!typed)
-        return true;
-    return MsgBox(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), vbQuestion | vbYesNo,
-                  QStringLiteral("Confirmation"))
-           == vbYes;
-}
-
-void EntryForm::closeAsked()
-{
-    if (!m_askBeforeLeaving || confirmLeaving())
-        Forms::Unload(this);
-}
-
-void EntryForm::keyPressEvent(QKeyEvent *event)
-{
-    if (m_askBeforeLeaving && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        bool leave = false;
-        guard(objectName() + QStringLiteral(".Form_KeyDown"), [&] { leave = confirmLeaving(); });
-        if (leave)
-            Forms::Unload(this);
-        return;
-    }
-    Form::keyPressEvent(event);
-}
-
-void EntryForm::closeEvent(QCloseEvent *event)
-{
-    // The window's close button; the form's own closing is not asked again.
-    if (m_askBeforeLeaving && event->spontaneous()) {
-        bool leave = true;
-        guard(objectName() + QStringLiteral(".Form_QueryUnload"), [&] { leave = confirmLeaving(); });
-        if (!leave) {
-            event->ignore();
-            return;
-        }
-    }
-    Form::closeEvent(event);
+    guardUnsavedWork(unsavedEntry(*m_entry));
+    // A number column's box refuses every character that is no digit, the
+    // Escape character too: the form takes Escape before its boxes do, so
+    // that it asks in every column.
+    setEscapeBeforeControls(true);
 }
 
 void EntryForm::PositionEntryBox(int col, int row)

@@ -7,6 +7,14 @@ class QLabel;
 
 namespace ui {
 
+/// The typed work of an entry grid, as a window's unsaved work compares it:
+/// the rows that hold something, each as its cells' texts, and the entry
+/// box's text where it differs from the cell under it (a quantity typed and
+/// not yet entered).
+QVariant typedLines(const EntryGrid &entry);
+/// "You have unsaved entry.  Do you wish to exit?", the item entries' question.
+UnsavedWork unsavedEntry(const EntryGrid &entry);
+
 /// A form that enters items through an entry grid (the pharmacy, supply,
 /// take-home, transcription and ear and eye care requests): the grid, its
 /// entry box and the message line, and the handlers that every such form
@@ -35,21 +43,14 @@ public:
     bool EntryRowHasData(int row) const;
     /// Appends a numbered blank row when the row and the last one are complete.
     void AddEntryRowIfComplete(int row);
-    /// The form's own Close button: unloads the form, asking first as
-    /// Escape does where the form asks before leaving.
-    void closeAsked();
 
 protected:
-    /// Escape, the form's Close button (closeAsked()) and the window's close
-    /// button ask before they drop lines typed and not yet saved ("You have
-    /// unsaved entry.  Do you wish to exit?"), for a form that keeps nothing
-    /// after its save.
-    void setAskBeforeLeaving(bool on) { m_askBeforeLeaving = on; }
-    /// True when the grid holds no typed line, or the nurse agreed to drop
-    /// them.
-    bool confirmLeaving();
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    /// The form's unsaved work is its typed lines and the text in its entry
+    /// box not yet entered: Escape, the form's Close button (leave()) and
+    /// the window's close button ask before they drop them ("You have
+    /// unsaved entry.  Do you wish to exit?"), Escape from any column.
+    /// Called once the entry is made.
+    void guardTypedLines();
 
     /// The entry grid over mshflexEntry and txtEntry from the form's column
     /// table. Leaving a complete row from a column before `leaveBefore`
@@ -62,7 +63,6 @@ protected:
 
 private:
     int m_leaveBefore = 0;
-    bool m_askBeforeLeaving = false;
 };
 
 } // namespace ui

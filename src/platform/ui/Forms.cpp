@@ -1,6 +1,7 @@
 #include "platform/ui/Forms.h"
 
 #include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/KeyHook.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -353,8 +354,7 @@ void Form::keyPressEvent(QKeyEvent *event)
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
         switch (event->key()) {
         case Qt::Key_Escape:
-            if (!pressCancelButton() && !m_cancelButton && m_escapeCloses)
-                close();
+            escapeLeaves();
             event->accept();
             return;
         case Qt::Key_Return:
@@ -368,6 +368,25 @@ void Form::keyPressEvent(QKeyEvent *event)
         }
     }
     QDialog::keyPressEvent(event);
+}
+
+void Form::escapeLeaves()
+{
+    if (!pressCancelButton() && !m_cancelButton && m_escapeCloses)
+        close();
+}
+
+void Form::setEscapeBeforeControls(bool on)
+{
+    if (on && !m_escapeBeforeControls) {
+        connect(KeyHook::preview(this), &KeyHook::KeyDown, this, [this](int &key, int shift) {
+            if (!m_escapeBeforeControls || key != Qt::Key_Escape || shift != 0)
+                return;
+            key = 0;
+            guard(objectName() + QStringLiteral(".Form_KeyDown"), [this] { escapeLeaves(); });
+        });
+    }
+    m_escapeBeforeControls = on;
 }
 
 bool Form::pressCancelButton()

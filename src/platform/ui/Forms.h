@@ -166,6 +166,10 @@ public:
     /// would (the default: the nurse leaves every dialog and list with
     /// Escape). A form whose Escape must do nothing turns it off.
     void setEscapeCloses(bool on) { m_escapeCloses = on; }
+    /// Escape leaves the form (as above) before any of its controls sees
+    /// it: for a form whose entry boxes would otherwise take Escape as their
+    /// own, and where the nurse leaves with Escape wherever she types.
+    void setEscapeBeforeControls(bool on);
     /// Lays a form's answer buttons in a row: Enter presses `accept`, Escape
     /// presses `cancel`, as the nurse's keyboard expects of a dialog.
     QHBoxLayout *answerButtonRow(QPushButton *accept, QPushButton *cancel);
@@ -188,6 +192,11 @@ public:
     bool mayLeave() { return m_leave->mayLeave(); }
     /// The form's own Close button: mayLeave(), then the form unloads.
     void leave() { m_leave->leave(); }
+    /// The Close button of a form that confirms every leave (LeaveGuard).
+    void leaveConfirmed(const QString &question, const QString &title)
+    {
+        m_leave->leaveConfirmed(question, title);
+    }
 
 signals:
     /// The form is loading: raised once, as it first shows or when load()
@@ -204,6 +213,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    /// Escape's leaving: the cancel button, or the form's close.
+    void escapeLeaves();
     /// A default instance closed by its window's close button is unloaded,
     /// as the nurse expects of a form she closed: the next use starts afresh.
     /// A form holding unsaved work asks first, however it is closed.
@@ -219,6 +230,7 @@ private:
     QPointer<QAbstractButton> m_defaultButton;
     QPointer<QAbstractButton> m_cancelButton;
     bool m_escapeCloses = true;
+    bool m_escapeBeforeControls = false;
     bool m_loaded = false;
 };
 

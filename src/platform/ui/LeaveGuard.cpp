@@ -4,9 +4,16 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace ui {
@@ -16,6 +23,50 @@ namespace {
 int g_unasked = 0;
 
 } // namespace
+
+QVariant typedValues(const QWidget *window)
+{
+    QVariantList values;
+    if (!window)
+        return values;
+    for (const QWidget *control : window->findChildren<QWidget *>()) {
+        // A box the window hides itself is the program's; one on a page not
+        // in front (a tab) is still the nurse's.
+        if (control->isHidden())
+            continue;
+        if (const auto *box = qobject_cast<const QLineEdit *>(control)) {
+            // A combo box's own line edit answers through its combo box.
+            if (!box->isReadOnly() && !qobject_cast<const QComboBox *>(box->parentWidget()))
+                values << box->text();
+        } else if (const auto *text = qobject_cast<const QPlainTextEdit *>(control)) {
+            if (!text->isReadOnly())
+                values << text->toPlainText();
+        } else if (const auto *rich = qobject_cast<const QTextEdit *>(control)) {
+            if (!rich->isReadOnly())
+                values << rich->toPlainText();
+        } else if (const auto *tick = qobject_cast<const QAbstractButton *>(control)) {
+            if (tick->isCheckable())
+                values << tick->isChecked();
+        } else if (const auto *choice = qobject_cast<const QComboBox *>(control)) {
+            values << choice->currentText();
+        } else if (const auto *date = qobject_cast<const QDateTimeEdit *>(control)) {
+            values << date->dateTime();
+        } else if (const auto *number = qobject_cast<const QAbstractSpinBox *>(control)) {
+            values << number->text();
+        }
+    }
+    return values;
+}
+
+QString unsavedEntryQuestion()
+{
+    return QStringLiteral("You have unsaved entry.  Do you wish to exit?");
+}
+
+UnsavedWork unsavedTyping(const QWidget *window)
+{
+    return {[window] { return typedValues(window); }, unsavedEntryQuestion(), QStringLiteral("Confirmation")};
+}
 
 LeaveGuard::Unasked::Unasked()
 {
@@ -60,7 +111,7 @@ bool LeaveGuard::mayLeave()
     m_asking = true;
     const bool yes = MsgBox(m_work.question, vbQuestion | vbYesNo, m_work.title) == vbYes;
     m_asking = false;
-    return yes;
+    return yes != m_work.yesStays;
 }
 
 void LeaveGuard::leave()
@@ -72,6 +123,13 @@ void LeaveGuard::leave()
     Forms::Unload(m_window);
     if (self)
         m_agreed = false;
+}
+
+void LeaveGuard::leaveConfirmed(const QString &question, const QString &title)
+{
+    if (!hasUnsavedWork() && MsgBox(question, vbQuestion | vbYesNo, title) != vbYes)
+        return;
+    leave();
 }
 
 bool LeaveGuard::closeMayGo()

@@ -23,7 +23,22 @@ struct UnsavedWork {
     QString question;
     /// The box's title; empty gives the program's name.
     QString title = {};
+    /// The question offers to stay ("Do you want to save the data
+    /// entered?"): Yes keeps the window, No leaves.
+    bool yesStays = false;
 };
+
+/// What the nurse can type or tick in a window, control by control, as a
+/// window's unsaved work compares it: the texts of its boxes that take
+/// typing, its ticks and choices, its dates and numbers, on every page.
+/// Controls the window hides and read-only boxes are left out (the program
+/// fills them).
+QVariant typedValues(const QWidget *window);
+/// "You have unsaved entry.  Do you wish to exit?", the question of a
+/// window whose own words name none.
+QString unsavedEntryQuestion();
+/// A window's typed values (typedValues()) under that question.
+UnsavedWork unsavedTyping(const QWidget *window);
 
 /// The one way out of a window that holds typed work. Close, Escape, the
 /// window's X and any step that resets the window (a tab that reloads it,
@@ -59,6 +74,10 @@ public:
     /// The window's own Close button: mayLeave(), then the window unloads
     /// without being asked a second time.
     void leave();
+    /// The Close button of a window that confirms every leave: with unsaved
+    /// work the window's question, else `question` (what the window asks
+    /// when nothing would be lost); Yes leaves, asked once.
+    void leaveConfirmed(const QString &question, const QString &title);
     /// For a close handler: true when the close may go on (a leave already
     /// agreed, or mayLeave()).
     bool closeMayGo();

@@ -10,6 +10,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -176,4 +177,30 @@ TEST(LeaveGuard, UnloadingEveryFormBetweenTestsAsksNothing)
     Forms::unloadAll();
     EXPECT_FALSE(isLoaded<frmTyping>());
     EXPECT_TRUE(script.messages().isEmpty());
+}
+
+TEST(LeaveGuard, TypedValuesAreWhatTheNurseCanTypeOrTickNotWhatTheProgramShows)
+{
+    QWidget window;
+    auto *txtName = make<QLineEdit>(&window, "txtName");
+    auto *txtShown = make<QLineEdit>(&window, "txtShown");
+    txtShown->setReadOnly(true);
+    auto *txtHidden = make<QLineEdit>(&window, "txtHidden");
+    txtHidden->hide();
+    auto *chkStat = make<QCheckBox>(&window, "chkStat", "STAT");
+    layout::Column { txtName, txtShown, txtHidden, chkStat }.attachTo(&window);
+    const QVariant loaded = typedValues(&window);
+
+    // The program's own boxes change without the nurse.
+    txtShown->setText(QStringLiteral("REYES, ANA"));
+    txtHidden->setText(QStringLiteral("D0101"));
+    EXPECT_EQ(typedValues(&window), loaded);
+    for (const std::function<void()> &typing : std::initializer_list<std::function<void()>>{
+             [&] { txtName->setText(QStringLiteral("typed")); }, [&] { chkStat->setChecked(true); }}) {
+        typing();
+        EXPECT_NE(typedValues(&window), loaded);
+        txtName->clear();
+        chkStat->setChecked(false);
+        EXPECT_EQ(typedValues(&window), loaded);
+    }
 }
