@@ -51,9 +51,10 @@ protected:
         order.setOpenedBy(openedBy);
         bool shown = false;
         script.onModal(QStringLiteral("frmHBPSCaseRate"), [&](QDialog &form) {
+            const QPointer<QDialog> alive(&form);
             shown = true;
             inside(static_cast<frmHBPSCaseRate &>(form));
-            putAway(form);
+            putAway(alive);
         });
         if (thenAnswer)
             thenAnswer();

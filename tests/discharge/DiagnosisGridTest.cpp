@@ -62,9 +62,10 @@ public:
         order.setPatient(patient());
         bool shown = false;
         script.onModal(QStringLiteral("frmHBPSCaseRate"), [&](QDialog &form) {
+            const QPointer<QDialog> alive(&form);
             shown = true;
             inside(static_cast<frmHBPSCaseRate &>(form));
-            putAway(form);
+            putAway(alive);
         });
         ui::showModal(order);
         EXPECT_TRUE(shown);

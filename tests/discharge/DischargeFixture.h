@@ -22,6 +22,7 @@
 #include "support/ServerClock.h"
 #include "support/Signature.h"
 
+#include <QPointer>
 #include <QCoreApplication>
 #include <algorithm>
 #include <functional>
@@ -59,6 +60,14 @@ inline void putAway(QWidget &window)
     const ui::LeaveGuard::Unasked quiet;
     if (window.isVisible())
         window.close();
+}
+
+/// The same for a window its step may have closed and destroyed itself (an
+/// order that closes after its message).
+inline void putAway(const QPointer<QDialog> &window)
+{
+    if (window)
+        putAway(*window);
 }
 
 /// Whether a shown one-line box shows its whole text, as the nurse reads it
@@ -159,9 +168,10 @@ protected:
         order.setPatient(patient());
         bool shown = false;
         script.onModal(order.objectName(), [&](QDialog &form) {
+            const QPointer<QDialog> alive(&form);
             shown = true;
             inside(static_cast<Order &>(form));
-            putAway(form);
+            putAway(alive);
         });
         ui::showModal(order);
         EXPECT_TRUE(shown);

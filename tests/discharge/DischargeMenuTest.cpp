@@ -51,8 +51,9 @@ protected:
         menu.setOutcomeReceiver([&outcome](const DischargeMenuOutcome &reported) { outcome = reported; });
         script.onModal(QStringLiteral("frmDischargeMenu"),
                        [&](QDialog &form) {
+                           const QPointer<QDialog> alive(&form);
                            inside(static_cast<frmDischargeMenu &>(form));
-                           putAway(form);
+                           putAway(alive);
                        });
         ui::showModal(menu);
         return outcome;

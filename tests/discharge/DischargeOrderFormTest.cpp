@@ -35,9 +35,10 @@ protected:
         order.setPatient(patient());
         bool shown = false;
         script.onModal(QStringLiteral("frmHBPS"), [&](QDialog &form) {
+            const QPointer<QDialog> alive(&form);
             shown = true;
             inside(static_cast<frmHBPS &>(form));
-            putAway(form);
+            putAway(alive);
         });
         if (thenAnswer)
             thenAnswer();

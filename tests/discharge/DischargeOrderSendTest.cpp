@@ -40,8 +40,9 @@ protected:
         frmHBPS &order = ui::form<frmHBPS>();
         order.setPatient(patient());
         script.onModal(QStringLiteral("frmHBPS"), [&](QDialog &form) {
+            const QPointer<QDialog> alive(&form);
             inside(static_cast<frmHBPS &>(form));
-            putAway(form);
+            putAway(alive);
         });
         ui::showModal(order);
     }

@@ -120,9 +120,10 @@ protected:
     {
         bool shown = false;
         script.onModal(QStringLiteral("frmDCRInstructionMedicationSheetNew"), [&](QDialog &form) {
+            const QPointer<QDialog> alive(&form);
             shown = true;
             inside(static_cast<Sheet &>(form));
-            putAway(form);
+            putAway(alive);
         });
         discharge::ShowDischargeSheet(patient(), true);
         EXPECT_TRUE(shown);

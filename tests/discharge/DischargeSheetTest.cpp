@@ -52,8 +52,9 @@ protected:
         const QString name = pel ? QStringLiteral("frmDCRInstructionMedicationSheetPEL")
                                  : QStringLiteral("frmDCRInstructionMedicationSheet");
         script.onModal(name, [&](QDialog &form) {
+            const QPointer<QDialog> alive(&form);
             inside(static_cast<frmDCRInstructionMedicationSheetBase &>(form));
-            putAway(form);
+            putAway(alive);
         });
         discharge::ShowDischargeSheet(patient, true);
         modStart::ClientName.clear();

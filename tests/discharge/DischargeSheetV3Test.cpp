@@ -45,9 +45,10 @@ protected:
     {
         bool shown = false;
         script.onModal(QStringLiteral("frmDCRInstructionMedicationSheetV3"), [&](QDialog &form) {
+            const QPointer<QDialog> alive(&form);
             shown = true;
             inside(static_cast<Sheet &>(form));
-            putAway(form);
+            putAway(alive);
         });
         discharge::ShowDischargeSheet(patient, false);
         EXPECT_TRUE(shown);

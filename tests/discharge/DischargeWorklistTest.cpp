@@ -50,8 +50,9 @@ protected:
     {
         script.onModal(QStringLiteral("frmDischargeComm"),
                        [&](QDialog &form) {
+                           const QPointer<QDialog> alive(&form);
                            inside(static_cast<frmDischargeComm &>(form));
-                           putAway(form);
+                           putAway(alive);
                        });
         ui::showModal(ui::form<frmDischargeComm>());
     }

@@ -62,9 +62,10 @@ public:
         bool shown = false;
         bool closedItself = false;
         script.onModal(QStringLiteral("frmEditDiagnosis"), [&](QDialog &form) {
+            const QPointer<QDialog> alive(&form);
             shown = true;
             inside(static_cast<frmEditDiagnosis &>(form));
-            putAway(form);
+            putAway(alive);
             closedItself = !form.isVisible();
         });
         ui::showModal(editor);

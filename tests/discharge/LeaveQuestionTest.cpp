@@ -99,10 +99,11 @@ protected:
         bool shown = false;
         const QString name = window.name;
         script.onModal(formName(window), [&](QDialog &form) {
+            const QPointer<QDialog> alive(&form);
             shown = true;
             inside(form);
             open = form.isVisible();
-            putAway(form);
+            putAway(alive);
         });
         window.open();
         EXPECT_TRUE(shown) << window.name;
@@ -341,9 +342,10 @@ TEST_F(LeaveQuestionTest, ASavedPlanLeavesWithoutAQuestionButTheSheetsOwnTypingS
     };
     bool open = true;
     script.onModal(QStringLiteral("frmDCRInstructionMedicationSheet"), [&](QDialog &form) {
+        const QPointer<QDialog> alive(&form);
         savePlan(as<Sheet>(form));
         open = form.isVisible();
-        putAway(form);
+        putAway(alive);
     });
     discharge::ShowDischargeSheet(patient(), true);
     EXPECT_FALSE(open);
@@ -351,10 +353,11 @@ TEST_F(LeaveQuestionTest, ASavedPlanLeavesWithoutAQuestionButTheSheetsOwnTypingS
 
     script.clearShown();
     script.onModal(QStringLiteral("frmDCRInstructionMedicationSheet"), [&](QDialog &form) {
+        const QPointer<QDialog> alive(&form);
         as<Sheet>(form).txtDCRInstructions->setPlainText(QStringLiteral("Rest at home."));
         savePlan(as<Sheet>(form), ui::vbNo);
         open = form.isVisible();
-        putAway(form);
+        putAway(alive);
     });
     discharge::ShowDischargeSheet(patient(), true);
     EXPECT_TRUE(open) << "No keeps the sheet's typing";

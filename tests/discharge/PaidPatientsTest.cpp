@@ -41,8 +41,9 @@ protected:
     {
         script.onModal(QStringLiteral("frmDischargePaidPx"),
                        [&](QDialog &form) {
+                           const QPointer<QDialog> alive(&form);
                            inside(static_cast<frmDischargePaidPx &>(form));
-                           putAway(form);
+                           putAway(alive);
                        });
         ui::showModal(ui::form<frmDischargePaidPx>());
     }
