@@ -109,7 +109,10 @@ bool LeaveGuard::mayLeave()
     if (m_asking)
         return false;
     m_asking = true;
-    const bool yes = MsgBox(m_work.question, vbQuestion | vbYesNo, m_work.title) == vbYes;
+    // Enter answers with the button that keeps the typing: a stray Enter
+    // never throws a nurse's lines away.
+    const int keeping = m_work.yesStays ? vbDefaultButton1 : vbDefaultButton2;
+    const bool yes = MsgBox(m_work.question, vbQuestion | vbYesNo | keeping, m_work.title) == vbYes;
     m_asking = false;
     return yes != m_work.yesStays;
 }
