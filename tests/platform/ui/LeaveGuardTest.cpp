@@ -92,6 +92,8 @@ TEST(LeaveGuard, EveryWayOutAsksOnceAndOnlyWhenTypedWorkWouldBeLost)
             ASSERT_EQ(script.shown().size(), 1);
             EXPECT_EQ(script.shown().first().text, UnsavedQuestion);
             EXPECT_EQ(script.shown().first().title, QStringLiteral("Confirmation"));
+            // Enter keeps the typing: No is the question's default button.
+            EXPECT_EQ(script.shown().first().defaultButton, 2);
 
             script.clearShown();
             script.answer(vbYes);
