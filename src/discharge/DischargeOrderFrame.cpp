@@ -216,31 +216,6 @@ bool DischargeOrderFrame::closeIfForwarded(const QString &keptStatus, QTimer *ti
     return true;
 }
 
-QVariantList DischargeOrderFrame::typedValues(std::initializer_list<const QWidget *> controls)
-{
-    QVariantList values;
-    for (const QWidget *control : controls) {
-        if (const auto *text = qobject_cast<const QPlainTextEdit *>(control))
-            values << text->toPlainText();
-        else if (const auto *box = qobject_cast<const QLineEdit *>(control))
-            values << box->text();
-        else if (const auto *picker = qobject_cast<const ui::DatePicker *>(control))
-            values << picker->Value();
-        else if (const auto *list = qobject_cast<const QComboBox *>(control))
-            values << list->currentText();
-        else if (const auto *option = qobject_cast<const QAbstractButton *>(control))
-            values << option->isChecked();
-        else if (const auto *grid = qobject_cast<const ui::FlexGrid *>(control)) {
-            QStringList cells;
-            for (int r = 0; r < grid->Rows(); ++r)
-                for (int c = 0; c < grid->Cols(); ++c)
-                    cells << grid->TextMatrix(r, c);
-            values << cells;
-        }
-    }
-    return values;
-}
-
 } // namespace dischargeOrder
 
 namespace dischargeOrder {

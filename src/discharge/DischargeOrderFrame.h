@@ -146,12 +146,6 @@ public:
     /// when it did.
     static bool closeIfForwarded(const QString &keptStatus, QTimer *timer, ui::Form *form, const QString &message);
 
-    /// What the nurse has put in these boxes, options, ticks, pickers and
-    /// grids, as values a window compares with what it loaded or saved.
-    static QVariantList typedValues(std::initializer_list<const QWidget *> controls);
-    /// The question of the discharge windows that keep typed work.
-    static QString unsavedQuestion() { return QStringLiteral("You have unsaved entry.  Do you wish to exit?"); }
-
 private:
     Buttons m_buttons;
     StatusTable m_table;

@@ -13,6 +13,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartErrors.h"
@@ -117,7 +118,7 @@ DischargeWorklist::DischargeWorklist(const QString &formName, const QString &lis
     // picked or typed for the opened patient ask before Close, Escape, the
     // window's X or the list's tab drops them unsaved.
     guardUnsavedWork({[this] {
-                          QVariantList values = dischargeOrder::DischargeOrderFrame::typedValues(
+                          QVariantList values = ui::typedValues(
                               {dtpDCR[0], cboDisposition, cboResult, txtFinalDiagnosis});
                           for (const QRadioButton *option : optResults)
                               values << option->isChecked();
@@ -126,7 +127,7 @@ DischargeWorklist::DischargeWorklist(const QString &formName, const QString &lis
                           values << ownTypedValues();
                           return QVariant(values);
                       },
-                      dischargeOrder::DischargeOrderFrame::unsavedQuestion()});
+                      ui::unsavedEntryQuestion()});
 }
 
 void DischargeWorklist::buildControls(const QString &listCaption)

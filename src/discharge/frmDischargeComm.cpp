@@ -10,6 +10,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartComponents.h"
@@ -123,7 +124,7 @@ frmDischargeComm::frmDischargeComm(QWidget *parent)
 
 QVariantList frmDischargeComm::ownTypedValues() const
 {
-    return dischargeOrder::DischargeOrderFrame::typedValues({txtReason, txtTransferTo});
+    return ui::typedValues({txtReason, txtTransferTo});
 }
 
 void frmDischargeComm::resetting()

@@ -15,6 +15,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "requests/ActivityTab.h"
 #include "startup/clsParameters.h"
@@ -115,7 +116,7 @@ frmDischargeMenu::frmDischargeMenu(QWidget *parent) : ui::Form(parent)
     // discharge, and the new room and time of a transfer, ask before Close,
     // Escape or the window's X drops them.
     guardUnsavedWork({[this] {
-                          QVariantList values = dischargeOrder::DischargeOrderFrame::typedValues(
+                          QVariantList values = ui::typedValues(
                               {txtFinalDiagnosis, txtReason, txtTransferTo, dtpDCR, txtNewRoom, txtNewStation,
                                dtpTimeTransfer, chkRoomingIn});
                           for (const QRadioButton *option : optResults)
@@ -124,7 +125,7 @@ frmDischargeMenu::frmDischargeMenu(QWidget *parent) : ui::Form(parent)
                               values << option->isChecked();
                           return QVariant(values);
                       },
-                      dischargeOrder::DischargeOrderFrame::unsavedQuestion()});
+                      ui::unsavedEntryQuestion()});
 }
 
 void frmDischargeMenu::buildDischargeTab(QWidget *tab)

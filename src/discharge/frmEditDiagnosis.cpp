@@ -13,6 +13,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStart.h"
 #include "startup/modStartErrors.h"
@@ -83,12 +84,12 @@ frmEditDiagnosis::frmEditDiagnosis(QWidget *parent) : ui::Form(parent)
     // The codes added and the case-rate tags given ask before Close, Escape
     // or the window's X drops them.
     guardUnsavedWork({[this] {
-                          QVariantList values = dischargeOrder::DischargeOrderFrame::typedValues({mshflxICD, flxRVS});
+                          QVariantList values = ui::typedValues({mshflxICD, flxRVS});
                           for (const dischargeOrder::DiagnosisLine &line : m_diagnoses->lines())
                               values << int(line.tag);
                           return QVariant(values);
                       },
-                      dischargeOrder::DischargeOrderFrame::unsavedQuestion()});
+                      ui::unsavedEntryQuestion()});
 }
 
 frmEditDiagnosis::~frmEditDiagnosis() = default;

@@ -15,6 +15,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
@@ -84,12 +85,12 @@ frmHBPS::frmHBPS(QWidget *parent) : ui::Form(parent)
     // The typed diagnosis, operation, fees, remarks, options, dates and
     // checklist ask before Close, Escape or the window's X drops them.
     guardUnsavedWork({[this] {
-                          return QVariant(dischargeOrder::DischargeOrderFrame::typedValues(
+                          return QVariant(ui::typedValues(
                               {txtMedDiagnosis, txtOperation, txtMedicalFees, txtRemarks, chkNoPF, optWithOperation[0],
                                optWithOperation[1], optCovid[0], optCovid[1], optCovid[2], dtpOrder, dtpOrderTime, dtpBill,
                                dtpOperation, dtpOperTime, mshFlexCheckList}));
                       },
-                      dischargeOrder::DischargeOrderFrame::unsavedQuestion()});
+                      ui::unsavedEntryQuestion()});
 }
 
 void frmHBPS::setPatient(const PatientInWork &patient)

@@ -9,6 +9,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStart.h"
 #include "records/frmDoctors.h"
@@ -80,7 +81,7 @@ frmHBPSCaseRate::frmHBPSCaseRate(QWidget *parent) : ui::Form(parent)
     // The typed fees, diagnoses and their case-rate tags, the boxes, options
     // and dates ask before Close, Escape or the window's X drops them.
     guardUnsavedWork({[this] {
-                          QVariantList values = dischargeOrder::DischargeOrderFrame::typedValues(
+                          QVariantList values = ui::typedValues(
                               {txtMedDiagnosis, txtOperation, txtMedicalFees, txtRemarks, chkNoOperation,
                                optWithOperation[0], optWithOperation[1], optCovid[0], optCovid[1], dtpOrder, dtpOrderTime,
                                dtpBill, dtpOperation, dtpOperTime, mshflxICD, flxCaseRate1Dr, flxCaseRate2Dr, mshflxPF,
@@ -89,7 +90,7 @@ frmHBPSCaseRate::frmHBPSCaseRate(QWidget *parent) : ui::Form(parent)
                               values << int(line.tag);
                           return QVariant(values);
                       },
-                      dischargeOrder::DischargeOrderFrame::unsavedQuestion()});
+                      ui::unsavedEntryQuestion()});
 }
 
 void frmHBPSCaseRate::setPatient(const PatientInWork &patient)

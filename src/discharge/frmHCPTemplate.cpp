@@ -9,6 +9,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
@@ -118,7 +119,7 @@ frmHCPTemplate::frmHCPTemplate(QWidget *parent) : ui::Form(parent)
                           values << chkStatus->isChecked();
                           return QVariant(values);
                       },
-                      QStringLiteral("You have unsaved entry.  Do you wish to exit?")});
+                      ui::unsavedEntryQuestion()});
     enter(Step::Opened);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/PatientInWork.h"
 #include "startup/modUserChecks.h"
@@ -116,9 +117,9 @@ frmListOfCharges::frmListOfCharges(QWidget *parent) : ui::Form(parent)
     // Charges marked and copied to the problem, not yet saved, ask before
     // Close, Escape, the window's X or another problem's lists drop them.
     guardUnsavedWork({[this] {
-                          return QVariant(dischargeOrder::DischargeOrderFrame::typedValues({mshCharges, mshChargesForPP}));
+                          return QVariant(ui::typedValues({mshCharges, mshChargesForPP}));
                       },
-                      dischargeOrder::DischargeOrderFrame::unsavedQuestion()});
+                      ui::unsavedEntryQuestion()});
 }
 
 void frmListOfCharges::setPatient(const PatientInWork &patient)

@@ -12,7 +12,6 @@
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
-#include "records/RecordBoxes.h"
 #include "records/RecordSave.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
@@ -154,10 +153,10 @@ NotesTab::NotesTab(QWidget *parent) : QWidget(parent)
         mshflexPrevNotes_Click();
     }, QStringLiteral("frmFinal.mshflexPrevNotes_Click"));
     newNoteGuard = new ui::LeaveGuard(this, false);
-    newNoteGuard->guardUnsavedWork({[this] { return QVariant(RecordBoxes::typedValues({txtFocus, txtNotesEntry})); },
-                                    RecordBoxes::kUnsavedQuestion});
+    newNoteGuard->guardUnsavedWork({[this] { return QVariant(ui::typedValues({txtFocus, txtNotesEntry})); },
+                                    ui::unsavedEntryQuestion()});
     correctionGuard = new ui::LeaveGuard(this, false);
-    correctionGuard->guardUnsavedWork({[this] { return typedCorrection(); }, RecordBoxes::kUnsavedQuestion});
+    correctionGuard->guardUnsavedWork({[this] { return typedCorrection(); }, ui::unsavedEntryQuestion()});
     ui::connect(cmdDeleteNote, &QPushButton::clicked, this, &NotesTab::cmdDeleteNote_Click);
     ui::connect(cmdNotesPrint, &QPushButton::clicked, this, &NotesTab::cmdNotesPrint_Click);
     ui::connect(cmdPrintAll, &QPushButton::clicked, this, &NotesTab::cmdPrintAll_Click);
@@ -290,7 +289,7 @@ QVariant NotesTab::typedCorrection() const
 {
     if (txtPrevNotes->isReadOnly())
         return {};
-    const QVariantList now = RecordBoxes::typedValues({txtPrevNotes, cboShift[1], dtpNotes[2], dtpNotes[3]});
+    const QVariantList now = ui::typedValues({txtPrevNotes, cboShift[1], dtpNotes[2], dtpNotes[3]});
     return now == m_correctionStart ? QVariant() : QVariant(now);
 }
 
@@ -421,7 +420,7 @@ void NotesTab::EditNote()
     if (OwnsChosenNote(*m_editor)) {
         SetNotesEditMode(true);
         cmdSaveNotes[1]->setEnabled(false);
-        m_correctionStart = RecordBoxes::typedValues({txtPrevNotes, cboShift[1], dtpNotes[2], dtpNotes[3]});
+        m_correctionStart = ui::typedValues({txtPrevNotes, cboShift[1], dtpNotes[2], dtpNotes[3]});
         m_correctionRow = mshflexPrevNotes->Row();
         return;
     }

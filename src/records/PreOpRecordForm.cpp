@@ -6,6 +6,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
 #include "platform/ui/NumberValue.h"
@@ -204,7 +205,7 @@ void PreOpRecordForm::Form_Load()
                                               txtOperation->text()};
                           return QVariant(values + ownValues());
                       },
-                      RecordBoxes::kUnsavedQuestion});
+                      ui::unsavedEntryQuestion()});
 }
 
 void PreOpRecordForm::loadRecord()

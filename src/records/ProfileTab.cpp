@@ -9,7 +9,6 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
-#include "records/RecordBoxes.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
 #include "startup/modStartReports.h"
@@ -336,9 +335,9 @@ ProfileTab::ProfileTab(QWidget *parent) : QWidget(parent)
     leaveGuard = new ui::LeaveGuard(this, false);
     leaveGuard->guardUnsavedWork({[this, typed] {
                                       return txtBriefHistory->isReadOnly() ? QVariant()
-                                                                           : QVariant(RecordBoxes::typedValues(typed));
+                                                                           : QVariant(ui::typedValues(typed));
                                   },
-                                  RecordBoxes::kUnsavedQuestion});
+                                  ui::unsavedEntryQuestion()});
 }
 
 QList<QPlainTextEdit *> ProfileTab::lockedTexts() const

@@ -7,12 +7,7 @@
 #include "startup/modStartComponents.h"
 #include "startup/modStartErrors.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QDateTimeEdit>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 
 namespace RecordBoxes {
 
@@ -33,28 +28,6 @@ void lookupDoctor(QLineEdit *box)
         return;
     const clsDoctorRecord &doctor = search.DoctorRecord();
     box->setText(doctor.LastName.trimmed() + QStringLiteral(", ") + doctor.FirstName.trimmed());
-}
-
-QVariantList typedValues(const std::vector<QWidget *> &boxes)
-{
-    QVariantList values;
-    for (const QWidget *box : boxes) {
-        if (const auto *line = qobject_cast<const QLineEdit *>(box))
-            values << line->text();
-        else if (const auto *plain = qobject_cast<const QPlainTextEdit *>(box))
-            values << plain->toPlainText();
-        else if (const auto *rich = qobject_cast<const QTextEdit *>(box))
-            values << rich->toPlainText();
-        else if (const auto *list = qobject_cast<const QComboBox *>(box))
-            values << list->currentText();
-        else if (const auto *picker = qobject_cast<const QDateTimeEdit *>(box))
-            values << picker->dateTime();
-        else if (const auto *option = qobject_cast<const QAbstractButton *>(box))
-            values << option->isChecked();
-        else
-            values << QVariant();
-    }
-    return values;
 }
 
 } // namespace RecordBoxes

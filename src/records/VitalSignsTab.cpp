@@ -19,7 +19,6 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
 #include "platform/ui/NumberValue.h"
-#include "records/RecordBoxes.h"
 #include "records/frmVitalsSignsRemarks.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
@@ -221,11 +220,11 @@ VitalSignsTab::VitalSignsTab(QWidget *parent) : QWidget(parent)
     leaveGuard = new ui::LeaveGuard(this, false);
     leaveGuard->guardUnsavedWork(
         {[this] {
-             return QVariant(QVariantList{RecordBoxes::typedValues({txtBloodPressure[0], txtBloodPressure[1], txtTemperature,
+             return QVariant(QVariantList{ui::typedValues({txtBloodPressure[0], txtBloodPressure[1], txtTemperature,
                                                                     txtPulserate, txtRespiratoryrate, txtO2Sat, cmbProfile}),
                                           EntryRemarks});
          },
-         RecordBoxes::kUnsavedQuestion});
+         ui::unsavedEntryQuestion()});
     // A time the nurse sets by hand is hers until the next reload.
     ui::connect(dtpVitalSigns[1], &ui::DatePicker::Change, this, [this] {
         if (!m_settingTime)

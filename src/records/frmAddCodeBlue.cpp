@@ -2,9 +2,9 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "records/DialogAnswer.h"
-#include "records/RecordBoxes.h"
 #include "records/frmCodeBlue.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartUser.h"
@@ -60,10 +60,10 @@ frmAddCodeBlue::frmAddCodeBlue(QWidget *parent) : ui::Form(parent)
     // The event as typed, asked about before Cancel, Escape or the window's
     // X drop it unsaved.
     guardUnsavedWork({[this] {
-                          return QVariant(RecordBoxes::typedValues({Option1[0], Option1[1], Option1[2], Option1[3],
+                          return QVariant(ui::typedValues({Option1[0], Option1[1], Option1[2], Option1[3],
                                                                     txtOthers, txtRemarks, dtpDate, dtpTime}));
                       },
-                      RecordBoxes::kUnsavedQuestion});
+                      ui::unsavedEntryQuestion()});
 }
 
 std::optional<QString> frmAddCodeBlue::ask(frmCodeBlue &log, const Entry &entry)

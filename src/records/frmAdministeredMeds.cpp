@@ -10,9 +10,9 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
-#include "records/RecordBoxes.h"
 #include "records/frmNurseShift.h"
 #include "startup/StationWindows.h"
 #include "startup/clsParameters.h"
@@ -311,7 +311,7 @@ frmAdministeredMeds::frmAdministeredMeds(QWidget *parent) : ui::Form(parent)
     // of a medicine put in the boxes is the baseline.
     guardUnsavedWork({[this] {
                           return QVariant(QVariantList{
-                              RecordBoxes::typedValues({txtQuantity, dtpADM, txtRemarks, chkOrder, txtRecievedFromPx}),
+                              ui::typedValues({txtQuantity, dtpADM, txtRemarks, chkOrder, txtRecievedFromPx}),
                               lblEquivalent->text(),
                               chkOrder->isChecked() ? QVariant(dtpOrder->Value()) : QVariant(),
                               // Ticking the unused entry shows the stored quantity: only
@@ -321,7 +321,7 @@ frmAdministeredMeds::frmAdministeredMeds(QWidget *parent) : ui::Form(parent)
                                   ? QVariant(txtUnused->text())
                                   : QVariant()});
                       },
-                      RecordBoxes::kUnsavedQuestion});
+                      ui::unsavedEntryQuestion()});
 }
 
 bool frmAdministeredMeds::eventFilter(QObject *watched, QEvent *event)

@@ -6,6 +6,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
@@ -19,6 +20,8 @@
 #include <QPushButton>
 
 namespace frmCBGResult_detail {
+
+const QString kLeaveQuestion = QStringLiteral("Unsaved data will be lost. Would you like to continue?");
 
 /// The moment of a date picker and a time picker together.
 QDateTime pickedMoment(const ui::DatePicker *date, const ui::DatePicker *time)
@@ -84,6 +87,14 @@ frmCBGResult::frmCBGResult(QWidget *parent) : ui::Form(parent)
     ui::connect(cmdValidate, &QPushButton::clicked, this, &frmCBGResult::cmdValidate_Click);
     ui::connect(cmdDelete, &QPushButton::clicked, this, &frmCBGResult::cmdDelete_Click);
     ui::connect(cmdClose, &QPushButton::clicked, this, &frmCBGResult::cmdClose_Click);
+    // A result, remark or name typed and not saved is asked about before
+    // the window's X drops it, as Close and Escape ask.
+    guardUnsavedWork({[this] {
+                          return QVariant(ui::typedValues({txtResult, txtUnit, txtNormalValues, txtRemarks, txtPerformedBy,
+                                                           dtpDPerformed, dtpTPerformed, cboValidatedBy, dtpDValidated,
+                                                           dtpTValidated}));
+                      },
+                      kLeaveQuestion, ui::kConfirmation});
 }
 
 void frmCBGResult::setCharge(const PatientInWork &patient, const QString &refNo)
@@ -164,6 +175,7 @@ void frmCBGResult::cmdSave_Click()
         return;
     saveResult(QStringLiteral("S"), *signer);
     ui::tell(QStringLiteral("Result successfully saved."));
+    markClean();
     ui::Forms::Unload(this);
 }
 
@@ -178,6 +190,7 @@ void frmCBGResult::cmdValidate_Click()
         return;
     saveResult(QStringLiteral("V"), *signer);
     ui::tell(QStringLiteral("Result successfully validated."));
+    markClean();
     ui::Forms::Unload(this);
 }
 
@@ -191,12 +204,12 @@ void frmCBGResult::cmdDelete_Click()
     db::callSavingProcedure(db::shared(), QStringLiteral("Station..DeleteGlucose_Result"),
                             {IDNo, RefNo, signer->code, QStringLiteral("DELETE RESULT: ") + signer->reason});
     ui::tell(QStringLiteral("Result successfully deleted."));
+    markClean();
     ui::Forms::Unload(this);
 }
 
 void frmCBGResult::cmdClose_Click()
 {
-    if (ui::MsgBox(QStringLiteral("Unsaved data will be lost. Would you like to continue?"), ui::vbQuestion | ui::vbYesNo,
-                   ui::kConfirmation) == ui::vbYes)
-        ui::Forms::Unload(this);
+    // Close confirms every leave; over typed work it asks the same once.
+    leaveConfirmed(kLeaveQuestion, ui::kConfirmation);
 }

@@ -7,8 +7,8 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
-#include "records/RecordBoxes.h"
 #include "records/RecordSave.h"
 #include "records/frmAddCodeBlue.h"
 #include "startup/clsParameters.h"
@@ -103,9 +103,9 @@ frmCodeBlue::frmCodeBlue(QWidget *parent) : ui::Form(parent)
     guardUnsavedWork({[this] {
                           if (!pctEntry->isVisibleTo(this))
                               return QVariant();
-                          return QVariant(RecordBoxes::typedValues({txtRemarks, dtpDate, dtpTime}) << lblCaption->text());
+                          return QVariant(ui::typedValues({txtRemarks, dtpDate, dtpTime}) << lblCaption->text());
                       },
-                      RecordBoxes::kUnsavedQuestion});
+                      ui::unsavedEntryQuestion()});
 }
 
 void frmCodeBlue::setPatient(const PatientInWork &patient)

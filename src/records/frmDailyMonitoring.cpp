@@ -8,9 +8,9 @@
 #include "platform/ui/GridEntry.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
-#include "records/RecordBoxes.h"
 #include "records/RecordSave.h"
 #include "records/SupervisorSheet.h"
 #include "startup/modStartDialogs.h"
@@ -100,7 +100,7 @@ frmDailyMonitoring::frmDailyMonitoring(QWidget *parent) : ui::Form(parent)
                 QStringLiteral("frmDailyMonitoring.cmdClose_Click"));
     // A count typed (even only in the box) or a supervisor named and not
     // saved is asked about before Close, Escape or the window's X drop it.
-    guardUnsavedWork({[this] { return QVariant(typedSheet()); }, RecordBoxes::kUnsavedQuestion});
+    guardUnsavedWork({[this] { return QVariant(typedSheet()); }, ui::unsavedEntryQuestion()});
 }
 
 QVariantList frmDailyMonitoring::typedSheet() const

@@ -7,8 +7,8 @@
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
-#include "records/RecordBoxes.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartUser.h"
 #include "startup/modUserChecks.h"
@@ -59,7 +59,7 @@ frmDocCompliance::frmDocCompliance(QWidget *parent) : ui::Form(parent)
     ui::connect(this, &ui::Form::Load, this, &frmDocCompliance::Form_Load);
     // A note typed and not saved is asked about, in the dialog's own words,
     // before the window's X drops it; the note as loaded is the baseline.
-    guardUnsavedWork({[this] { return QVariant(RecordBoxes::typedValues({txtNurseCompliance})); }, kLeaveQuestion,
+    guardUnsavedWork({[this] { return QVariant(ui::typedValues({txtNurseCompliance})); }, kLeaveQuestion,
                       ui::kConfirmation});
 }
 

@@ -8,8 +8,8 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
-#include "records/RecordBoxes.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartDatabase.h"
 #include "startup/modStartDialogs.h"
@@ -215,7 +215,7 @@ frmDoctors::frmDoctors(QWidget *parent) : ui::Form(parent)
     // Escape or the window's X drop them. The cellphone numbers are not:
     // they are read from the doctors' master and only carry a notice sent
     // at once; the dialog keeps none of them.
-    guardUnsavedWork({[this] { return QVariant(slotCodes()); }, RecordBoxes::kUnsavedQuestion});
+    guardUnsavedWork({[this] { return QVariant(slotCodes()); }, ui::unsavedEntryQuestion()});
 }
 
 void frmDoctors::Form_Load()

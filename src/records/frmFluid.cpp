@@ -5,10 +5,10 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
 #include "platform/ui/NumberValue.h"
-#include "records/RecordBoxes.h"
 #include "records/RecordSave.h"
 #include "startup/modUserChecks.h"
 #include "startup/clsParameters.h"
@@ -138,7 +138,7 @@ frmFluid::frmFluid(QWidget *parent) : ui::Form(parent)
     ui::connect(dtpDate, &ui::DatePicker::Change, this, &frmFluid::dtpDate_Change);
     // Volumes typed and not saved are asked about before Close, Escape, the
     // window's X or another date drop them.
-    guardUnsavedWork({[this] { return QVariant(unsavedColumns()); }, RecordBoxes::kUnsavedQuestion});
+    guardUnsavedWork({[this] { return QVariant(unsavedColumns()); }, ui::unsavedEntryQuestion()});
 }
 
 QVariantList frmFluid::columnVolumes(int Index)

@@ -5,6 +5,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "records/RecordBoxes.h"
 #include "records/RecordSave.h"
@@ -69,10 +70,10 @@ frmHAMA::frmHAMA(QWidget *parent) : ui::Form(parent)
     // The record as typed, asked about before Close, Escape or the window's
     // X drop it unsaved.
     guardUnsavedWork({[this] {
-                          return QVariant(RecordBoxes::typedValues({txtReasonHAMA, txtReasonCantSign, txtRelative,
+                          return QVariant(ui::typedValues({txtReasonHAMA, txtReasonCantSign, txtRelative,
                                                                     txtRelation, txtWitness, dtpDate, dtpTime}));
                       },
-                      RecordBoxes::kUnsavedQuestion});
+                      ui::unsavedEntryQuestion()});
 }
 
 QString frmHAMA::dateText() const

@@ -4,10 +4,10 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
 #include "platform/ui/NumberValue.h"
-#include "records/RecordBoxes.h"
 #include "startup/modStart.h"
 #include "startup/modUserChecks.h"
 
@@ -44,8 +44,8 @@ frmHtWt::frmHtWt(QWidget *parent) : ui::Form(parent)
     ui::connect(this, &ui::Form::Load, this, &frmHtWt::Form_Load);
     // A height or weight typed and not saved is asked about before Close,
     // Escape or the window's X drop it.
-    guardUnsavedWork({[this] { return QVariant(RecordBoxes::typedValues({txtHeight[0], txtHeight[1]})); },
-                      RecordBoxes::kUnsavedQuestion});
+    guardUnsavedWork({[this] { return QVariant(ui::typedValues({txtHeight[0], txtHeight[1]})); },
+                      ui::unsavedEntryQuestion()});
     for (int index : {0, 1}) {
         ui::connect(cmdOption[index], &QPushButton::clicked, this, [this, index] { cmdOption_Click(index); },
                     QStringLiteral("frmHtWt.cmdOption_Click"));

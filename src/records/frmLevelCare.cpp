@@ -9,6 +9,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "records/NotesTab.h"
 #include "records/RecordSave.h"
@@ -108,6 +109,16 @@ frmLevelCare::frmLevelCare(QWidget *parent) : ui::Form(parent)
     ui::connect(cmdDelete, &QPushButton::clicked, this, &frmLevelCare::cmdDelete_Click);
     ui::connect(cmdPrint, &QPushButton::clicked, this, &frmLevelCare::cmdPrint_Click);
     ui::connect(Close, &QPushButton::clicked, this, &frmLevelCare::Close_Click);
+    // A date, shift or level chosen and not saved, or an entry being edited,
+    // is asked about before Close, Escape or the window's X drop it.
+    guardUnsavedWork({[this] {
+                          return QVariant(ui::typedValues({dtpTransdate, cboShift, optLevel[0], optLevel[1], optLevel[2],
+                                                           optLevel[3]})
+                                          << isEditing());
+                      },
+                      QStringLiteral("Unsaved changes will be lost.") + ui::kCrLf + ui::kCrLf
+                          + QStringLiteral("Would you like to close this window?"),
+                      ui::kConfirmation});
 }
 
 void frmLevelCare::setPatient(const PatientInWork &patient)
@@ -294,6 +305,7 @@ void frmLevelCare::cmdSave_Click()
     setEditing(false);
     ClearLevelChoice();
     LoadLevelOfCareHistory();
+    markClean();
 }
 
 void frmLevelCare::cmdEdit_Click()
@@ -303,6 +315,8 @@ void frmLevelCare::cmdEdit_Click()
         ClearLevelChoice();
         modStart::GetServerDate();
         dtpTransdate->setValue(modStart::ServerDate.date());
+        // The nurse gave the edit up: what the entry shows now is nothing to lose.
+        markClean();
         return;
     }
     const int row = grdLOC->Row();
@@ -348,12 +362,12 @@ void frmLevelCare::cmdPrint_Click()
     modStart::ShowReport(false, QStringLiteral("Level of Care"), false, false);
 }
 
+bool frmLevelCare::isEditing() const
+{
+    return cmdEdit->text() == QLatin1String("Cancel");
+}
+
 void frmLevelCare::Close_Click()
 {
-    if (cmdEdit->text() == QLatin1String("Cancel")
-        && ui::MsgBox(QStringLiteral("Unsaved changes will be lost.") + ui::kCrLf + ui::kCrLf
-                          + QStringLiteral("Would you like to close this window?"),
-                      ui::vbQuestion | ui::vbYesNo, ui::kConfirmation) == ui::vbNo)
-        return;
-    ui::Forms::Unload(this);
+    leave();
 }

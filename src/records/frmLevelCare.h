@@ -87,6 +87,8 @@ private:
     /// New Entry (grid, date, shift, Delete and Print enabled) or Edit
     /// Entry (all of them locked on the row being edited).
     void setEditing(bool editing);
+    /// An entry of the history is being edited (Edit Entry).
+    bool isEditing() const;
     /// The chosen level (1 to 4), 0 when none is chosen.
     int chosenLevel() const;
 

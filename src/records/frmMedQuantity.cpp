@@ -5,11 +5,11 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
 #include "platform/ui/NumberValue.h"
 #include "records/DialogAnswer.h"
-#include "records/RecordBoxes.h"
 #include "startup/modStart.h"
 #include "startup/modStartDatabase.h"
 
@@ -99,9 +99,9 @@ frmMedQuantity::frmMedQuantity(QWidget *parent) : ui::Form(parent)
     // from the earlier entry is the baseline.
     guardUnsavedWork({[this] {
                           return QVariant(
-                              RecordBoxes::typedValues({txtUnit, txtAmtPosted, txtCurrentAmt, txtAmtAdministered}));
+                              ui::typedValues({txtUnit, txtAmtPosted, txtCurrentAmt, txtAmtAdministered}));
                       },
-                      RecordBoxes::kUnsavedQuestion});
+                      ui::unsavedEntryQuestion()});
 }
 
 std::optional<frmMedQuantity::Part> frmMedQuantity::ask(const Line &line)

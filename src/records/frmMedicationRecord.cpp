@@ -8,10 +8,10 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
 #include "platform/ui/NumberValue.h"
-#include "records/RecordBoxes.h"
 #include "records/RecordSave.h"
 #include "startup/modUserChecks.h"
 #include "records/frmParenteralRecord.h"
@@ -157,9 +157,9 @@ frmMedicationRecord::frmMedicationRecord(QWidget *parent) : ui::Form(parent)
                               boxes.insert(boxes.end(), {entry.date, entry.time});
                               boxes.insert(boxes.end(), entry.measures.begin(), entry.measures.end());
                           }
-                          return QVariant(RecordBoxes::typedValues(boxes));
+                          return QVariant(ui::typedValues(boxes));
                       },
-                      RecordBoxes::kUnsavedQuestion});
+                      ui::unsavedEntryQuestion()});
 }
 
 void frmMedicationRecord::setPatient(const PatientInWork &patient)

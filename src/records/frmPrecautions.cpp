@@ -4,8 +4,8 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
-#include "records/RecordBoxes.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartUser.h"
@@ -39,8 +39,8 @@ frmPrecautions::frmPrecautions(QWidget *parent) : ui::Form(parent)
     ui::connect(this, &ui::Form::Load, this, &frmPrecautions::Form_Load);
     // Precautions typed and not saved are asked about before Close, Escape
     // or the window's X drop them.
-    guardUnsavedWork({[this] { return QVariant(RecordBoxes::typedValues({txtPrecautions})); },
-                      RecordBoxes::kUnsavedQuestion});
+    guardUnsavedWork({[this] { return QVariant(ui::typedValues({txtPrecautions})); },
+                      ui::unsavedEntryQuestion()});
     for (int index : {0, 1})
         ui::connect(cmdBtn[index], &QPushButton::clicked, this, [this, index] { cmdBtn_Click(index); },
                     QStringLiteral("frmPrecautions.cmdBtn(%1)").arg(index));

@@ -8,6 +8,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "records/RecordBoxes.h"
 #include "records/RecordSave.h"
@@ -82,11 +83,11 @@ frmSurgicalTreatment::frmSurgicalTreatment(QWidget *parent) : ui::Form(parent)
     // The consent as typed, asked about before Close, Escape or the window's
     // X drop it unsaved.
     guardUnsavedWork({[this] {
-                          return QVariant(RecordBoxes::typedValues({txtSurgeon, txtOperation, txtException, txtWitness,
+                          return QVariant(ui::typedValues({txtSurgeon, txtOperation, txtException, txtWitness,
                                                                     dtpDate, txtMinor, txtReason, txtRepresentative,
                                                                     txtRelation}));
                       },
-                      RecordBoxes::kUnsavedQuestion});
+                      ui::unsavedEntryQuestion()});
     ui::connect(cmdReqDoc, &QPushButton::clicked, this, &frmSurgicalTreatment::cmdReqDoc_Click);
 }
 

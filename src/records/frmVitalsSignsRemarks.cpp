@@ -2,8 +2,8 @@
 
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "records/DialogAnswer.h"
-#include "records/RecordBoxes.h"
 
 #include <QGroupBox>
 #include <QPlainTextEdit>
@@ -25,8 +25,8 @@ frmVitalsSignsRemarks::frmVitalsSignsRemarks(QWidget *parent) : ui::Form(parent)
     ui::connect(cmdCancel, &QPushButton::clicked, this, &frmVitalsSignsRemarks::cmdCancel_Click);
     // A remark typed over the one handed in is asked about before Cancel,
     // Escape or the window's X drop it; the baseline is the remark handed in.
-    guardUnsavedWork({[this] { return QVariant(RecordBoxes::typedValues({txtVitalRemarks})); },
-                      RecordBoxes::kUnsavedQuestion});
+    guardUnsavedWork({[this] { return QVariant(ui::typedValues({txtVitalRemarks})); },
+                      ui::unsavedEntryQuestion()});
 }
 
 std::optional<QString> frmVitalsSignsRemarks::ask(const QString &remarks)

@@ -17,6 +17,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "requests/frmOthers.h"
 #include "requests/frmScheduleRequestStatus.h"
@@ -204,6 +205,18 @@ ScheduleTab::ScheduleTab(QWidget *parent) : QWidget(parent)
     for (int index : {0, 2, 3})
         ui::connect(cmdSaveSchedule[index], &QPushButton::clicked, this, [this, index] { cmdSaveSchedule_Click(index); },
                     QStringLiteral("frmFinal.cmdSaveSchedule"));
+    // A request typed and not saved is asked about before the workspace
+    // closes over it or another day starts a new one.
+    leaveGuard = new ui::LeaveGuard(this, false);
+    leaveGuard->guardUnsavedWork(
+        {[this] {
+             std::vector<QWidget *> request{dtpSchedule[0], cboStartTime, txtScheduleRemarks, chkClearance};
+             request.insert(request.end(), txtOperation.begin(), txtOperation.end());
+             request.insert(request.end(), txtSurgeon.begin(), txtSurgeon.end());
+             request.insert(request.end(), txtAnesthesiologist.begin(), txtAnesthesiologist.end());
+             return QVariant(ui::typedValues(request));
+         },
+         ui::unsavedEntryQuestion(), ui::kConfirmation});
 }
 
 // ---- The day view
@@ -267,6 +280,8 @@ void ScheduleTab::ShowORSchedule()
         chkClearance->setChecked(false);
         chkClearance_Click();
     }
+    m_shownDay = MonthView1->selectedDate();
+    leaveGuard->markClean();
 }
 
 void ScheduleTab::ApplySettings()
@@ -300,6 +315,12 @@ void ScheduleTab::MonthView1_DateClick(const QDate &dateClicked)
                               : QStringLiteral("Can't view next month's schedule."),
                    ui::vbInformation, kNotification);
         MonthView1->setSelectedDate(today);
+        return;
+    }
+    // Another day starts a new request: one typed is asked about first, and
+    // kept with its day.
+    if (!leaveGuard->mayLeave()) {
+        MonthView1->setSelectedDate(m_shownDay);
         return;
     }
     ShowORSchedule();

@@ -7,6 +7,7 @@
 #include "requests/frmOthers.h"
 #include "startup/PatientInWork.h"
 
+#include <QDate>
 #include <QMap>
 #include <QWidget>
 
@@ -23,6 +24,7 @@ class QPushButton;
 namespace ui {
 class DatePicker;
 class DayView;
+class LeaveGuard;
 } // namespace ui
 
 /// The operation-schedule tab. The workspace hands it the patient in work
@@ -107,8 +109,14 @@ public:
     /// The clearance details given for the request in progress.
     const frmOthers::Clearances &GivenClearances() const { return m_clearances; }
 
+    /// The request typed and not saved: the workspace asks it before it
+    /// closes over the patient.
+    ui::LeaveGuard *leaveGuard = nullptr;
+
 private:
     PatientInWork m_patient;
     /// The clearance details given for the request in progress.
     frmOthers::Clearances m_clearances;
+    /// The day whose bookings the day view shows and the request starts on.
+    QDate m_shownDay;
 };

@@ -6,6 +6,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
@@ -84,6 +85,11 @@ frmProcessNotification::frmProcessNotification(QWidget *parent) : ui::Form(paren
         ui::connect(cmdSave[i], &QPushButton::clicked, this, [this, i] { cmdSave_Click(i); },
                     QStringLiteral("frmProcessNotification.cmdSave_Click"));
     }
+    // A transfer time picked in the open confirmation and not saved is asked
+    // about before Close, Escape or the window's X drop it. The panel takes
+    // its baseline as it opens; once closed it holds nothing.
+    guardUnsavedWork({[this] { return pctDetails->isHidden() ? QVariant() : QVariant(ui::typedValues({dtpTime})); },
+                      ui::unsavedEntryQuestion(), ui::kConfirmation});
 }
 
 void frmProcessNotification::Form_Load()
@@ -156,6 +162,7 @@ void frmProcessNotification::cmdConfirm_Click()
     cmdConfirm->setEnabled(false);
     cmdOption[0]->setEnabled(false);
     dtpTime->setFocus();
+    markClean();
 }
 
 void frmProcessNotification::cmdOption_Click(int index)
@@ -176,6 +183,7 @@ void frmProcessNotification::cmdSave_Click(int index)
     pctDetails->hide();
     cmdConfirm->setEnabled(false);
     cmdOption[0]->setEnabled(false);
+    markClean();
 }
 
 void frmProcessNotification::save()
@@ -221,6 +229,7 @@ void frmProcessNotification::save()
     pctDetails->hide();
     cmdConfirm->setEnabled(false);
     cmdOption[0]->setEnabled(false);
+    markClean();
     close();
 }
 

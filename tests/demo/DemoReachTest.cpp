@@ -2321,6 +2321,13 @@ void DemoReach::TheWardsDischargeWorklistDischargesAPatient()
         EXPECT_EQ(list.txtReason->toPlainText(), QStringLiteral("FOR CARDIAC CATHETERIZATION"));
         list.optDisposition[0]->click();
         list.txtFinalDiagnosis->setPlainText(QStringLiteral("DENGUE FEVER WITHOUT WARNING SIGNS"));
+        // "Close" over the typed discharge asks first; No keeps it.
+        script().answer(ui::vbNo);
+        list.lblExit[0]->click();
+        EXPECT_EQ(script().messages().value(script().messages().size() - 1),
+                  QStringLiteral("You have unsaved entry.  Do you wish to exit?"));
+        EXPECT_TRUE(list.isVisible());
+        EXPECT_EQ(list.txtFinalDiagnosis->toPlainText(), QStringLiteral("DENGUE FEVER WITHOUT WARNING SIGNS"));
         script().answer(ui::vbYes);
         signs(kMedicalWardNurse);
         script().answer(ui::vbOK);
@@ -2345,6 +2352,15 @@ void DemoReach::APaidPatientIsDischargedFromTheDollarWindow()
         list.optResults[1]->click();
         list.optDisposition[0]->click();
         list.txtFinalDiagnosis->setPlainText(QStringLiteral("ACUTE CORONARY SYNDROME"));
+        // Escape over the typed discharge asks first; No keeps it.
+        script().answer(ui::vbNo);
+        list.txtFinalDiagnosis->setFocus();
+        QTest::keyClick(list.txtFinalDiagnosis, Qt::Key_Escape);
+        EXPECT_EQ(script().messages().value(script().messages().size() - 1),
+                  QStringLiteral("You have unsaved entry.  Do you wish to exit?"));
+        EXPECT_TRUE(list.isVisible());
+        EXPECT_TRUE(list.optResults[1]->isChecked());
+        EXPECT_EQ(list.txtFinalDiagnosis->toPlainText(), QStringLiteral("ACUTE CORONARY SYNDROME"));
         script().answer(ui::vbYes);
         signs(kMedicalWardNurse);
         script().answer(ui::vbOK);

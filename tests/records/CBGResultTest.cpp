@@ -141,8 +141,11 @@ TEST_F(CBGResultTest, SaveValidateAndDeleteAsTheNurseSigns)
             }
             (c.action == Save ? entry.cmdSave : c.action == Validate ? entry.cmdValidate : entry.cmdDelete)->click();
             closed = !ui::isLoaded<frmCBGResult>();
-            if (!closed)
+            // A refused step keeps the typed result: the case puts it away unasked.
+            if (!closed) {
+                const ui::LeaveGuard::Unasked unasked;
                 ui::Forms::Unload(&entry);
+            }
         }, [&] {
             if (*c.message)
                 script.answer(ui::vbOK);

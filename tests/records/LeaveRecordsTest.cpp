@@ -4,6 +4,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "records/frmAddCodeBlue.h"
+#include "records/frmCBGResult.h"
 #include "records/frmCodeBlue.h"
 #include "records/frmDocCompliance.h"
 #include "records/frmDoctors.h"
@@ -11,6 +12,7 @@
 #include "records/frmFluid.h"
 #include "records/frmHAMA.h"
 #include "records/frmHtWt.h"
+#include "records/frmLevelCare.h"
 #include "records/frmMedQuantity.h"
 #include "records/frmMedicationRecord.h"
 #include "records/frmNursePreopChecklist.h"
@@ -20,14 +22,18 @@
 #include "records/SupervisorSheet.h"
 #include "records/frmVitalsSignsRemarks.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
 const QString kQuestion = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
+const QString kCbgQuestion = QStringLiteral("Unsaved data will be lost. Would you like to continue?");
+const QString kLevelCareQuestion = QStringLiteral("Unsaved changes will be lost.\r\n\r\nWould you like to close this window?");
 
 /// How a nurse leaves a window.
 enum class Way { Close, Escape, WindowX };
@@ -58,6 +64,9 @@ struct RecordWindow
     std::vector<Way> ways{Way::Close, Way::Escape, Way::WindowX};
     /// The window's own question where it has one.
     QString question = kQuestion;
+    /// What a window that confirms every leave asks at Close and Escape when
+    /// nothing would be lost (answered Yes); empty for the others.
+    QString confirmation = {};
 };
 
 class LeaveRecordsTest : public RecordsTest
@@ -258,6 +267,51 @@ protected:
                  QTest::keyClicks(code, QStringLiteral("D0101"));
                  return std::function<QString()>([code] { return code->text(); });
              }},
+            // Its Close (and Escape, which presses it) confirms every leave;
+            // over a typed result it asks that once, and so does its X.
+            {"glucose result entry, a result",
+             [](RecordsTest &t) -> ui::Form & {
+                 return static_cast<LeaveRecordsTest &>(t).shown<frmCBGResult>([&t](frmCBGResult &f) {
+                     f.setCharge(static_cast<LeaveRecordsTest &>(t).patient, QStringLiteral("CBG-009001"));
+                 });
+             },
+             [](ui::Form &f) { return static_cast<frmCBGResult &>(f).cmdClose; },
+             [typeInto](ui::Form &f) { return typeInto(static_cast<frmCBGResult &>(f).txtResult, "7.4"); },
+             {Way::Close, Way::Escape, Way::WindowX},
+             kCbgQuestion,
+             kCbgQuestion},
+            {"glucose result entry, a remark",
+             [](RecordsTest &t) -> ui::Form & {
+                 return static_cast<LeaveRecordsTest &>(t).shown<frmCBGResult>([&t](frmCBGResult &f) {
+                     f.setCharge(static_cast<LeaveRecordsTest &>(t).patient, QStringLiteral("CBG-009001"));
+                 });
+             },
+             [](ui::Form &f) { return static_cast<frmCBGResult &>(f).cmdClose; },
+             [](ui::Form &f) {
+                 auto &entry = static_cast<frmCBGResult &>(f);
+                 entry.txtRemarks->setFocus();
+                 QTest::keyClicks(entry.txtRemarks, QStringLiteral("BEFORE BREAKFAST"));
+                 return std::function<QString()>([&entry] { return entry.txtRemarks->toPlainText(); });
+             },
+             {Way::Close, Way::Escape, Way::WindowX},
+             kCbgQuestion,
+             kCbgQuestion},
+            {"level of care, a new entry's shift and level",
+             [](RecordsTest &t) -> ui::Form & {
+                 return static_cast<LeaveRecordsTest &>(t).shown<frmLevelCare>(
+                     [&t](frmLevelCare &f) { f.setPatient(static_cast<LeaveRecordsTest &>(t).patient); });
+             },
+             [](ui::Form &f) { return static_cast<frmLevelCare &>(f).Close; },
+             [](ui::Form &f) {
+                 auto &care = static_cast<frmLevelCare &>(f);
+                 care.cboShift->setCurrentIndex(care.cboShift->count() - 1);
+                 care.optLevel[2]->click();
+                 return std::function<QString()>([&care] {
+                     return care.optLevel[2]->isChecked() ? care.cboShift->currentText() : QString();
+                 });
+             },
+             {Way::Close, Way::Escape, Way::WindowX},
+             kLevelCareQuestion},
         };
     }
 };
@@ -272,10 +326,17 @@ TEST_F(LeaveRecordsTest, TypedWorkIsAskedAboutEveryWayOut)
             SCOPED_TRACE(std::string(window.name) + ", " + wayName(way));
             script.clearShown();
             {
+                // A window that confirms every leave asks its confirmation
+                // at Close and Escape, never at its X.
+                const bool confirms = !window.confirmation.isEmpty() && way != Way::WindowX;
                 QPointer<ui::Form> form = &window.open(*this);
+                if (confirms)
+                    script.answer(ui::vbYes);
                 leaveBy(*form, window.closeButton(*form), way);
                 EXPECT_FALSE(isOpen(form)) << "untouched, it leaves at once";
-                EXPECT_TRUE(script.messages().isEmpty()) << "nothing to lose, nothing asked";
+                EXPECT_EQ(script.messages(), confirms ? QStringList{window.confirmation} : QStringList{})
+                    << "nothing to lose, nothing asked";
+                script.clearShown();
             }
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QPointer<ui::Form> form = &window.open(*this);

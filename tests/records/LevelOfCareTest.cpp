@@ -1,4 +1,5 @@
 #include "records/RecordsFixture.h"
+#include "support/LeaveWays.h"
 #include "support/ReportFixture.h"
 
 #include "lookups/LookupValues.h"
@@ -162,6 +163,7 @@ TEST_F(LevelOfCareTest, NoLevelAndADuplicateAreRefusedBeforeTheSignature)
         care.optLevel[1]->click();
         care.cmdSave->click();
         EXPECT_TRUE(care.optLevel[1]->isChecked()) << "the choice stays for the nurse to edit instead";
+        testsupport::closeUnasked(care);
     }, [&] { script.answer(ui::vbOK).answer(ui::vbOK); });
     ASSERT_EQ(script.shown().size(), 3);
     EXPECT_EQ(script.shown().at(1).text, QStringLiteral("Please choose level of care."));
@@ -211,7 +213,8 @@ TEST_F(LevelOfCareTest, NewAndEditedEntriesSetTheLevelOfTheLatestEntry)
         seed(QDate(2026, 12, 10), QStringLiteral("2PM-10PM"), QStringLiteral("3"));
         setCurrentLevel(QStringLiteral("3"));
         // A level chosen in an earlier opening is no part of this one's log.
-        open([&](frmLevelCare &care) { care.optLevel[2]->click(); care.Close->click(); });
+        open([&](frmLevelCare &care) { care.optLevel[2]->click(); care.Close->click(); },
+             [&] { script.answer(ui::vbYes); });
         open([&](frmLevelCare &care) {
             if (*c.edit) {
                 care.grdLOC->setRow(gridRow(care, QLatin1String(c.edit)));
@@ -280,6 +283,7 @@ TEST_F(LevelOfCareTest, AFailingSaveWritesNothing)
             care.optLevel[3]->click();
             care.cmdSave->click();
             EXPECT_TRUE(care.optLevel[3]->isChecked()) << "the entry stays to be saved again";
+            testsupport::closeUnasked(care);
         }, [&] { script.answer(ui::vbOK); });
         db.connection().runNative(QStringLiteral("DROP TRIGGER fail_save"));
         ASSERT_EQ(script.messages().size(), 1);

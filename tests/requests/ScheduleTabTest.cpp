@@ -7,6 +7,7 @@
 #include "support/ServerClock.h"
 #include "support/Signature.h"
 #include "workspace/WorkspaceFixture.h"
+#include "support/LeaveWays.h"
 
 #include "components/clsCodeSearch.h"
 #include "components/frmCodeSearch.h"
@@ -87,6 +88,10 @@ protected:
             w.tabSSTab1->setTab(frmFinal::TabSchedule);
             ASSERT_EQ(w.tabSSTab1->Tab(), frmFinal::TabSchedule);
             inside(w);
+            // What a case typed and left is no nurse's work: the workspace
+            // goes unasked (its question has its own test).
+            if (w.isVisible())
+                testsupport::closeUnasked(w);
         });
         ASSERT_EQ(open(idNum, hospNum), Outcome::Closed);
     }
@@ -233,8 +238,9 @@ TEST_F(ScheduleTabTest, OnlyTheServersMonthCanBeShown)
         inSchedule([&](frmFinal &w) {
             w.scheduleTab->txtScheduleRemarks->setPlainText(QStringLiteral("TYPED BEFORE THE PICK"));
             w.scheduleTab->MonthView1->setSelectedDate(c.picked);
-            if (!c.message.isEmpty())
-                script.answer(ui::vbOK);
+            // Another day of the month starts a new request: the one typed
+            // is asked about first.
+            script.answer(c.message.isEmpty() ? ui::vbYes : ui::vbOK);
             emit w.scheduleTab->MonthView1->clicked(c.picked);
             EXPECT_EQ(w.scheduleTab->MonthView1->selectedDate(), c.shownAfter);
             EXPECT_EQ(dayView(w), c.bookings);
@@ -242,7 +248,8 @@ TEST_F(ScheduleTabTest, OnlyTheServersMonthCanBeShown)
             EXPECT_EQ(w.scheduleTab->txtScheduleRemarks->toPlainText().isEmpty(), c.message.isEmpty());
         });
         if (c.message.isEmpty()) {
-            EXPECT_TRUE(boxes().isEmpty());
+            ASSERT_EQ(boxes().size(), 1);
+            EXPECT_EQ(boxes()[0].text, QStringLiteral("You have unsaved entry.  Do you wish to exit?"));
         } else {
             ASSERT_EQ(boxes().size(), 1);
             EXPECT_EQ(boxes()[0].text, c.message);

@@ -4,6 +4,7 @@
 // step and what lands in the notification and the admission.
 
 #include "support/AppFixture.h"
+#include "support/LeaveWays.h"
 #include "support/Signature.h"
 #include "support/ServerClock.h"
 #include "support/StoredText.h"
@@ -179,6 +180,43 @@ TEST_F(RoomTransferNoticesTest, ButtonsAndPanelFollowEachStep)
         clickRow(*list.mshflexnotification, 1);
         EXPECT_EQ(state(list), QStringLiteral("R1 C0 - ") + kEmptyBoxes) << "row clicked, mode 2";
     });
+}
+
+// A transfer time picked in the open confirmation and not saved is asked
+// about at Close, Escape and the window's X: No keeps the panel and the
+// time. The panel left as it opened, or cancelled, holds nothing to lose.
+TEST_F(RoomTransferNoticesTest, APickedTransferTimeIsAskedAboutEveryWayOut)
+{
+    using W = frmProcessNotification;
+    const testsupport::LeaveCase<W> window{
+        [&](const std::function<void(W &)> &step) {
+            openList(1, [&](W &list) {
+                clickRow(*list.mshflexnotification, 1);
+                list.cmdConfirm->click();
+                step(list);
+                if (list.isVisible())
+                    testsupport::closeUnasked(list);
+            });
+        },
+        [](W &list) { pickTime(list, QTime(9, 45)); },
+        [](W &list) { return list.pctDetails->isVisible() && list.dtpTime->Value().time() == QTime(9, 45); },
+        QStringLiteral("You have unsaved entry.  Do you wish to exit?")};
+    testsupport::expectEveryWayOutAsksOnlyForTypedWork<W>(
+        script, window,
+        {testsupport::closeButton<W>([](W &list) { return list.cmdOption[1]; }),
+         testsupport::escapeIn<W>([](W &list) { return list.dtpTime; }), testsupport::windowX<W>()});
+
+    script.clearShown();
+    openList(1, [&](W &list) {
+        clickRow(*list.mshflexnotification, 1);
+        list.cmdConfirm->click();
+        pickTime(list, QTime(9, 45));
+        list.cmdSave[1]->click();
+        list.cmdOption[1]->click();
+        EXPECT_FALSE(list.isVisible()) << "a cancelled confirmation leaves unasked";
+    });
+    EXPECT_TRUE(script.messages().isEmpty());
+    EXPECT_EQ(settled(kIncoming), QStringLiteral(" ")) << "nothing was confirmed";
 }
 
 // "Patient successfully transfered to 312" is true: the confirmation moved
@@ -382,6 +420,9 @@ TEST_F(RoomTransferNoticesTest, ZorvTransferTimeMustFollowTheLastTransfer)
             openAfter = list.isVisible();
             after = state(list);
             EXPECT_TRUE(list.dtpTime->isEnabled());
+            // A refused time stays picked: the case puts the list away unasked.
+            if (list.isVisible())
+                testsupport::closeUnasked(list);
         });
         EXPECT_EQ(script.messages().first(), QStringLiteral("Please verify that the transfer time entered is correct. "
                                                             "This is required for accurate patient's billing."));
@@ -432,6 +473,8 @@ TEST_F(RoomTransferNoticesTest, AZorvConfirmationWhoseMoveFailsLeavesBothRowsUnc
         list.cmdSave[0]->click();
         EXPECT_TRUE(list.isVisible());
         EXPECT_TRUE(list.pctDetails->isVisible());
+        // The time stays picked for another try: the case puts the list away unasked.
+        testsupport::closeUnasked(list);
     });
     EXPECT_TRUE(script.messages().last().startsWith(QStringLiteral("Lock request time out period exceeded.")))
         << script.messages().last().toStdString();

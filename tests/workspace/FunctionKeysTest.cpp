@@ -19,11 +19,15 @@
 #include "startup/frmMessage.h"
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
+#include "records/NotesTab.h"
+#include "records/ProfileTab.h"
 #include "records/frmDoctors.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 
@@ -612,6 +616,102 @@ TEST_F(FunctionKeysTest, LeavingThePatientAsksAboutATabsTypedEntry)
         EXPECT_EQ(script.messages(), QStringList{question});
         EXPECT_FALSE(workspace.isVisible());
     });
+}
+
+} // namespace
+
+namespace {
+
+// The tab pages that keep typed work of their own: typed, leaving the
+// patient asks, and so does a step that reads the page afresh; No keeps the
+// workspace, the page and the typing. Left untouched, nothing is asked.
+TEST_F(FunctionKeysTest, TabPagesAskBeforeTheirTypingGoes)
+{
+    const QString question = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
+    struct Page
+    {
+        const char *name;
+        int tab;
+        /// Types into the page; answers what it typed as it now reads.
+        std::function<std::function<QString()>(frmFinal &)> type;
+        /// Reads the page afresh, as the nurse does (empty: nothing does).
+        std::function<void(frmFinal &)> reload;
+    };
+    const auto chooseAgain = [](int tab) {
+        return [tab](frmFinal &w) {
+            w.tabSSTab1->setTab(frmFinal::TabSendRequests);
+            w.tabSSTab1->setTab(tab);
+        };
+    };
+    const std::vector<Page> pages{
+        // Choosing the tab again reads only the past notes: the new note
+        // stays, unasked.
+        {"a new note", frmFinal::TabNotes,
+         [](frmFinal &w) {
+             QTest::keyClicks(w.notesTab->txtNotesEntry, QStringLiteral("AFEBRILE, SLEPT WELL"));
+             return std::function<QString()>([&w] { return w.notesTab->txtNotesEntry->toPlainText(); });
+         },
+         {}},
+        {"the profile being edited", frmFinal::TabProfile,
+         [](frmFinal &w) {
+             w.profileTab->cmdUpdate->click();
+             w.profileTab->txtBriefHistory->setFocus();
+             QTest::keyClicks(w.profileTab->txtBriefHistory, QStringLiteral("FELL AT HOME"));
+             return std::function<QString()>([&w] { return w.profileTab->txtBriefHistory->toPlainText(); });
+         },
+         chooseAgain(frmFinal::TabProfile)},
+        {"an operation request", frmFinal::TabSchedule,
+         [](frmFinal &w) {
+             QTest::keyClicks(w.scheduleTab->txtScheduleRemarks, QStringLiteral("NPO AFTER MIDNIGHT"));
+             return std::function<QString()>([&w] { return w.scheduleTab->txtScheduleRemarks->toPlainText(); });
+         },
+         // Another day of the calendar starts a new request.
+         [](frmFinal &w) {
+             ScheduleTab &schedule = *w.scheduleTab;
+             const QDate day = schedule.MonthView1->selectedDate();
+             const QDate other = day.day() > 1 ? day.addDays(-1) : day.addDays(1);
+             schedule.MonthView1->setSelectedDate(other);
+             schedule.MonthView1_DateClick(other);
+         }},
+    };
+    for (const Page &page : pages) {
+        SCOPED_TRACE(page.name);
+        modStart::NeedLoadORSchedule = true;
+        inWorkspace(kPatient, kHospNum, [&](frmFinal &workspace) {
+            workspace.tabSSTab1->setTab(page.tab);
+            ASSERT_EQ(workspace.tabSSTab1->Tab(), page.tab);
+            script.clearShown();
+            if (page.reload) {
+                page.reload(workspace);
+                EXPECT_TRUE(script.messages().isEmpty()) << "untouched, read afresh unasked";
+            }
+            const std::function<QString()> typed = page.type(workspace);
+            const QString before = typed();
+            ASSERT_FALSE(before.isEmpty());
+            if (page.reload) {
+                script.clearShown();
+                script.answer(ui::vbNo);
+                page.reload(workspace);
+                EXPECT_EQ(script.messages(), QStringList{question}) << "read afresh";
+                EXPECT_EQ(typed(), before) << "No keeps the typing";
+            }
+            script.answer(ui::vbNo);
+            EXPECT_EQ(press(workspace, Qt::Key_Escape).shown, QStringList{question}) << "leaving the patient";
+            EXPECT_TRUE(workspace.isVisible()) << "No keeps the workspace";
+            EXPECT_EQ(workspace.tabSSTab1->Tab(), page.tab);
+            EXPECT_EQ(typed(), before) << "and the typing";
+            script.answer(ui::vbYes);
+            EXPECT_EQ(press(workspace, Qt::Key_Escape).shown, QStringList{question});
+            EXPECT_FALSE(workspace.isVisible()) << "Yes lets the patient go";
+        });
+        script.clearShown();
+        inWorkspace(kPatient, kHospNum, [&](frmFinal &workspace) {
+            workspace.tabSSTab1->setTab(page.tab);
+            script.clearShown();
+            EXPECT_TRUE(press(workspace, Qt::Key_Escape).shown.isEmpty()) << "untouched, nothing asked";
+            EXPECT_FALSE(workspace.isVisible());
+        });
+    }
 }
 
 } // namespace

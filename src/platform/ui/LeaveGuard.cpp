@@ -1,6 +1,7 @@
 #include "platform/ui/LeaveGuard.h"
 
 #include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 
@@ -22,6 +23,56 @@ namespace {
 
 int g_unasked = 0;
 
+/// The value of one control the nurse can change: a null value for a
+/// control that holds none.
+QVariant valueOf(const QWidget *control)
+{
+    if (const auto *box = qobject_cast<const QLineEdit *>(control))
+        return box->text();
+    if (const auto *text = qobject_cast<const QPlainTextEdit *>(control))
+        return text->toPlainText();
+    if (const auto *rich = qobject_cast<const QTextEdit *>(control))
+        return rich->toPlainText();
+    if (const auto *tick = qobject_cast<const QAbstractButton *>(control))
+        return tick->isChecked();
+    if (const auto *choice = qobject_cast<const QComboBox *>(control))
+        return choice->currentText();
+    // A date picker is a spin box too: its date and time, not its text.
+    if (const auto *date = qobject_cast<const QDateTimeEdit *>(control))
+        return date->dateTime();
+    if (const auto *number = qobject_cast<const QAbstractSpinBox *>(control))
+        return number->text();
+    return {};
+}
+
+bool isReadOnly(const QWidget *control)
+{
+    if (const auto *box = qobject_cast<const QLineEdit *>(control))
+        return box->isReadOnly();
+    if (const auto *text = qobject_cast<const QPlainTextEdit *>(control))
+        return text->isReadOnly();
+    if (const auto *rich = qobject_cast<const QTextEdit *>(control))
+        return rich->isReadOnly();
+    return false;
+}
+
+QVariantList listedValues(const auto &controls)
+{
+    QVariantList values;
+    for (const QWidget *control : controls) {
+        if (const auto *grid = qobject_cast<const FlexGrid *>(control)) {
+            QStringList cells;
+            for (int r = 0; r < grid->Rows(); ++r)
+                for (int c = 0; c < grid->Cols(); ++c)
+                    cells << grid->TextMatrix(r, c);
+            values << cells;
+        } else {
+            values << valueOf(control);
+        }
+    }
+    return values;
+}
+
 } // namespace
 
 QVariant typedValues(const QWidget *window)
@@ -31,31 +82,30 @@ QVariant typedValues(const QWidget *window)
         return values;
     for (const QWidget *control : window->findChildren<QWidget *>()) {
         // A box the window hides itself is the program's; one on a page not
-        // in front (a tab) is still the nurse's.
-        if (control->isHidden())
+        // in front (a tab) is still the nurse's. A read-only box is the
+        // program's too.
+        if (control->isHidden() || isReadOnly(control))
             continue;
-        if (const auto *box = qobject_cast<const QLineEdit *>(control)) {
-            // A combo box's own line edit answers through its combo box.
-            if (!box->isReadOnly() && !qobject_cast<const QComboBox *>(box->parentWidget()))
-                values << box->text();
-        } else if (const auto *text = qobject_cast<const QPlainTextEdit *>(control)) {
-            if (!text->isReadOnly())
-                values << text->toPlainText();
-        } else if (const auto *rich = qobject_cast<const QTextEdit *>(control)) {
-            if (!rich->isReadOnly())
-                values << rich->toPlainText();
-        } else if (const auto *tick = qobject_cast<const QAbstractButton *>(control)) {
-            if (tick->isCheckable())
-                values << tick->isChecked();
-        } else if (const auto *choice = qobject_cast<const QComboBox *>(control)) {
-            values << choice->currentText();
-        } else if (const auto *date = qobject_cast<const QDateTimeEdit *>(control)) {
-            values << date->dateTime();
-        } else if (const auto *number = qobject_cast<const QAbstractSpinBox *>(control)) {
-            values << number->text();
-        }
+        // A combo box's own line edit answers through its combo box.
+        if (qobject_cast<const QLineEdit *>(control) && qobject_cast<const QComboBox *>(control->parentWidget()))
+            continue;
+        // A button that does not stay pressed holds nothing.
+        if (const auto *button = qobject_cast<const QAbstractButton *>(control); button && !button->isCheckable())
+            continue;
+        if (const QVariant value = valueOf(control); value.isValid())
+            values << value;
     }
     return values;
+}
+
+QVariantList typedValues(std::initializer_list<const QWidget *> controls)
+{
+    return listedValues(controls);
+}
+
+QVariantList typedValues(const std::vector<QWidget *> &controls)
+{
+    return listedValues(controls);
 }
 
 QString unsavedEntryQuestion()

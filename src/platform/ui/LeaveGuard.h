@@ -6,6 +6,8 @@
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 class QWidget;
 
@@ -34,6 +36,12 @@ struct UnsavedWork {
 /// Controls the window hides and read-only boxes are left out (the program
 /// fills them).
 QVariant typedValues(const QWidget *window);
+/// What the nurse has put in these controls, in their order: the text of a
+/// box or a list, whether a tick or option is chosen, the date and time of
+/// a picker, the text of a number box, every cell of a grid. A window that
+/// lists its own few controls compares it with what it loaded or last saved.
+QVariantList typedValues(std::initializer_list<const QWidget *> controls);
+QVariantList typedValues(const std::vector<QWidget *> &controls);
 /// "You have unsaved entry.  Do you wish to exit?", the question of a
 /// window whose own words name none.
 QString unsavedEntryQuestion();

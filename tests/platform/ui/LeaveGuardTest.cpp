@@ -4,6 +4,7 @@
 #include "ScriptFailures.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogScript.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"
@@ -11,7 +12,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -204,5 +210,55 @@ TEST(LeaveGuard, TypedValuesAreWhatTheNurseCanTypeOrTickNotWhatTheProgramShows)
         txtName->clear();
         chkStat->setChecked(false);
         EXPECT_EQ(typedValues(&window), loaded);
+    }
+}
+
+// A window that lists its own controls: each kind the nurse can change
+// counts, whichever window lists it, and the list reads the same again
+// once the change is taken back.
+TEST(LeaveGuard, ListedControlsCountEveryKindTheNurseChanges)
+{
+    QWidget window;
+    auto *box = make<QLineEdit>(&window, "box");
+    auto *text = make<QPlainTextEdit>(&window, "text");
+    auto *rich = make<QTextEdit>(&window, "rich");
+    auto *tick = make<QCheckBox>(&window, "tick", "STAT");
+    auto *option = make<QRadioButton>(&window, "option", "Level 1");
+    auto *choice = make<QComboBox>(&window, "choice");
+    choice->addItems({QStringLiteral("6AM-2PM"), QStringLiteral("2PM-10PM")});
+    auto *date = make<DatePicker>(&window, "date");
+    date->setValue(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+    auto *number = make<QSpinBox>(&window, "number");
+    number->setValue(1);
+    auto *grid = make<FlexGrid>(&window, "grid");
+    grid->setRows(2);
+    grid->setCols(2);
+    const auto listed = [&] { return typedValues({box, text, rich, tick, option, choice, date, number, grid}); };
+    const QVariantList loaded = listed();
+
+    struct Change
+    {
+        const char *kind;
+        std::function<void()> make, undo;
+    };
+    const Change changes[] = {
+        {"line box", [&] { box->setText(QStringLiteral("typed")); }, [&] { box->clear(); }},
+        {"text box", [&] { text->setPlainText(QStringLiteral("typed")); }, [&] { text->clear(); }},
+        {"rich text", [&] { rich->setPlainText(QStringLiteral("typed")); }, [&] { rich->clear(); }},
+        {"tick", [&] { tick->setChecked(true); }, [&] { tick->setChecked(false); }},
+        {"option", [&] { option->setChecked(true); }, [&] { option->setChecked(false); }},
+        {"choice", [&] { choice->setCurrentIndex(1); }, [&] { choice->setCurrentIndex(0); }},
+        {"date and time", [&] { date->setValue(QDateTime(QDate(2026, 12, 12), QTime(9, 45))); },
+         [&] { date->setValue(QDateTime(QDate(2026, 12, 12), QTime(10, 0))); }},
+        {"number", [&] { number->setValue(3); }, [&] { number->setValue(1); }},
+        {"grid cell", [&] { grid->setTextMatrix(1, 1, QStringLiteral("2")); },
+         [&] { grid->setTextMatrix(1, 1, QString()); }},
+    };
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.kind);
+        change.make();
+        EXPECT_NE(listed(), loaded);
+        change.undo();
+        EXPECT_EQ(listed(), loaded);
     }
 }
