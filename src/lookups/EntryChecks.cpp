@@ -6,18 +6,10 @@
 #include "startup/modStartDatabase.h"
 #include "startup/modStartSettings.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <cmath>
 
 namespace lookups {
-
-bool isEnteredNumber(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
-    return number.match(text).hasMatch();
-}
 
 namespace {
 
@@ -44,6 +36,13 @@ bool beyondReading(const QString &typed)
 }
 
 } // namespace
+
+std::optional<double> writtenNumber(const QString &text)
+{
+    // Digits too many to read are a number all the same, beyond any limit,
+    // so that the checks after this one tell the limit.
+    return beyondReading(text) ? std::optional(1e15) : ui::numberOf(text, unbounded(12));
+}
 
 QuantityCheck checkQuantity(const QString &typed, bool wholeRule, std::optional<double> stockOnHand)
 {

@@ -12,10 +12,11 @@
 
 namespace lookups {
 
-/// A number as the number boxes and the entry grids take it: digits with at
-/// most one decimal point, blanks around it allowed ("12", " 2.5 ", ".5").
-/// Not "1e12", "1/2", "-3", "1,000", "abc" or a text of blanks.
-bool isEnteredNumber(const QString &text);
+/// A number as the program writes one into a line (a price worked out of
+/// an amount, a stored quantity): digits, in thousands groups or not, with
+/// any number of decimals, read as the boxes read them (ui::numberOf);
+/// nullopt for a sign, an exponent, a fraction or letters.
+std::optional<double> writtenNumber(const QString &text);
 
 /// The verdict on a quantity; `message` is the entry step's own refusal.
 struct QuantityCheck

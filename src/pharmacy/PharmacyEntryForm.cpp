@@ -894,12 +894,6 @@ void logCashBasisBypass(db::Connection &connection, const QString &idNum, const 
                                   QStringLiteral(" Note: By pass Cash Basis Condition For STAT Request.")});
 }
 
-bool isWholeQuantity(const QString &text)
-{
-    // "1/2" or "1e2" would otherwise be read for their start.
-    return lookups::isEnteredNumber(text) && modStart::IsValidQuantity(text.trimmed());
-}
-
 bool inventoryKnows(const QString &code)
 {
     return !db::shared().query(QStringLiteral("SELECT 1 FROM INVENTORY..tbInvMaster WHERE ItemID = ?"), {code}).eof();
@@ -913,7 +907,7 @@ QString savedLineRefusal(const Line &line, int row, const std::function<bool(con
     const lookups::QuantityCheck quantity = lookups::checkQuantity(line.quantity, true);
     if (!quantity.accepted())
         return quantity.message;
-    if (!lookups::isEnteredNumber(QString(line.amount).remove(u',')))
+    if (!lookups::writtenNumber(line.amount))
         return ui::EntryGrid::incompleteRowsMessage({row});
     return {};
 }

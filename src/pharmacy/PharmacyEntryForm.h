@@ -133,9 +133,6 @@ void logCashBasisBypass(db::Connection &connection, const QString &idNum, const 
 /// the save; a failure is told.
 void printRequestForm(const PatientInWork &patient, const QString &idNum, const QString &department,
                       const QString &caption, const modUserChecks::Signer &signer);
-/// Whether a quantity reads whole as a number (no "1/2", no "2.5" unless
-/// the hospital allows decimals, no letters): the quantity refusal's test.
-bool isWholeQuantity(const QString &text);
 /// Why a save refuses a complete line, in the entry steps' words: an item
 /// the inventory does not know ("Code does not exist."), a quantity the
 /// quantity step would refuse, an amount that is no number (the line counts

@@ -259,49 +259,6 @@ void EntryGrid::hide()
     m_entry->hide();
 }
 
-namespace {
-
-EntryLimits &limitsInForce()
-{
-    static EntryLimits limits;
-    return limits;
-}
-
-} // namespace
-
-void setEntryLimits(const EntryLimits &limits)
-{
-    limitsInForce() = limits;
-}
-
-const EntryLimits &entryLimits()
-{
-    return limitsInForce();
-}
-
-bool fitsBound(const QString &text, EntryBound bound)
-{
-    if (bound == EntryBound::None)
-        return true;
-    const double limit = bound == EntryBound::Quantity ? entryLimits().quantity : entryLimits().amount;
-    const int wholeDigits = int(QString::number(qint64(std::max(1.0, std::floor(limit)))).size());
-    int whole = 0;
-    int decimals = 0;
-    bool afterPoint = false;
-    for (const QChar c : text) {
-        if (c == u'.' || c == u'/') {
-            afterPoint = true;
-        } else if (c.isDigit()) {
-            // Leading zeros add nothing to the number.
-            if (afterPoint)
-                ++decimals;
-            else if (whole > 0 || c != u'0')
-                ++whole;
-        }
-    }
-    return whole <= wholeDigits && (bound != EntryBound::Amount || decimals <= 2);
-}
-
 void EntryGrid::filterKeyPress(int &keyAscii)
 {
     if (column(m_grid->Col()).number) {
