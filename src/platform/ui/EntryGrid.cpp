@@ -452,8 +452,15 @@ bool EntryGrid::refusesNumberCells(const std::function<bool(int, int)> &stored)
             const QString text = m_grid->TextMatrix(row, typed.index);
             if (text.trimmed().isEmpty() || numberOf(text, *typed.number) || (stored && stored(row, typed.index)))
                 continue;
+            // The row as the grid numbers it; a grid whose first column is
+            // no row number (the request entry's) counts its rows.
+            QString rowNumber = m_grid->TextMatrix(row, 0).trimmed();
+            bool numbered = false;
+            rowNumber.toInt(&numbered);
+            if (!numbered)
+                rowNumber = QString::number(row);
             tell(QStringLiteral("Please enter the %1 of row %2 as %3.")
-                     .arg(numberName(typed.index), m_grid->TextMatrix(row, 0).trimmed(), describe(*typed.number)));
+                     .arg(numberName(typed.index), rowNumber, describe(*typed.number)));
             m_grid->setRow(row);
             m_grid->setCol(typed.index);
             if (!place(row, typed.index)) {
