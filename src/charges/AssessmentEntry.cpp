@@ -277,7 +277,7 @@ std::optional<double> AssessmentForm::GetExamRate(int row, const clsRates &rates
     const QString rateClass = modStart::GetRoomClassification(m_patient.RoomID);
     // A room outside the classes leaves the price as it stood.
     if (!assessmentEntry_detail::isRateLetter(rateClass, u'I'))
-        return lookups::leadingNumber(m_lines->line(row).unitPrice);
+        return m_lines->line(row).unitPriceValue.value_or(0);
     return rates.rate(rateClass);
 }
 

@@ -34,6 +34,19 @@
 
 namespace charges {
 
+std::vector<ui::LineNumber<ChargeLine>> numbersOf()
+{
+    return {{&ChargeLine::quantity, &ChargeLine::quantityValue},
+            {&ChargeLine::unitPrice, &ChargeLine::unitPriceValue},
+            {&ChargeLine::amount, &ChargeLine::amountValue}};
+}
+
+ChargeLine withNumbers(ChargeLine line)
+{
+    ui::readLineNumbers(line, numbersOf());
+    return line;
+}
+
 // The two readings of a cell that the charge forms make: the number at its
 // start (0 when there is none), and a cell that must hold a number (an
 // empty cell is an error).

@@ -225,8 +225,8 @@ bool frmRecievable::amountStep()
         ui::tell(amount.message, ui::vbInformation);
         return false;
     }
-    const double quantity = lookups::leadingNumber(m_lines->line(row).quantity);
-    const double unitPrice = lookups::leadingNumber(m_lines->line(row).unitPrice);
+    const double quantity = m_lines->line(row).quantityValue.value_or(0);
+    const double unitPrice = m_lines->line(row).unitPriceValue.value_or(0);
     const double amount = toCents(typed);
     const double least = unitPrice == 0 ? amount : toCents(unitPrice * quantity);
     if (amount > 0 && amount >= least) {

@@ -2,6 +2,7 @@
 
 #include "lookups/LookupValues.h"
 #include "platform/ui/NumberKind.h"
+#include "platform/ui/NumberValue.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartDatabase.h"
 #include "startup/modStartSettings.h"
@@ -39,9 +40,7 @@ bool beyondReading(const QString &typed)
 
 std::optional<double> writtenNumber(const QString &text)
 {
-    // Digits too many to read are a number all the same, beyond any limit,
-    // so that the checks after this one tell the limit.
-    return beyondReading(text) ? std::optional(1e15) : ui::numberOf(text, unbounded(12));
+    return ui::lineNumber(text);
 }
 
 QuantityCheck checkQuantity(const QString &typed, bool wholeRule, std::optional<double> stockOnHand)

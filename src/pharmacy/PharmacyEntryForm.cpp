@@ -141,6 +141,7 @@ PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &cap
     const ui::LineColumns<Line> table = pharmacyEntryTable(Columns);
     makeEntry(ui::entryColumns(table), Columns.generic);
     m_lines = &ui::EntryLines<Line>::on(*m_entry, table);
+    m_lines->keepNumbers(pharmacyEntry::numbersOf());
     // A line typed by hand (code "00") takes its amount from the nurse.
     // Lines typed are lost when the form goes unsaved: Escape, Close and the
     // window's close button ask first.
@@ -707,12 +708,10 @@ void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChe
         db::Transaction transaction(connection);
         for (const Line &line : m_lines->filled()) {
             const QString &code = line.code;
-            const QString &amount = line.amount;
-            const QString &quantity = line.quantity;
             const db::Recordset answer = connection.callProcedure(
                 QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
-                {Patient.HospNum.isEmpty() ? m_hospNum : Patient.HospNum, m_idNum, QStringLiteral("I"), code, amount,
-                 quantity, line.frequency, QStringLiteral(" "), when, QStringLiteral("PH"),
+                {Patient.HospNum.isEmpty() ? m_hospNum : Patient.HospNum, m_idNum, QStringLiteral("I"), code,
+                 ui::boundLineNumber(line.amountValue), ui::boundLineNumber(line.quantityValue), line.frequency, QStringLiteral(" "), when, QStringLiteral("PH"),
                  doctor.code, QStringLiteral(" "), signer.code, line.remarks, line.description, modStart::StationID,
                  line.stat, line.generic.trimmed(), QStringLiteral("0"),
                  QStringLiteral("0"), QStringLiteral("0"), 0, doctor.name});
@@ -731,8 +730,9 @@ void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChe
                     antibiotics.append({code.trimmed(), requestNum, sixthDay.genericName, sixthDay.day1});
             }
             if (bypass && !bypass->code.trimmed().isEmpty())
-                pharmacyEntry::logCashBasisBypass(connection, m_idNum, QStringLiteral("PH"), code, amount, *bypass,
-                                                  quantity, requestNum);
+                pharmacyEntry::logCashBasisBypass(connection, m_idNum, QStringLiteral("PH"), code,
+                                                  line.amountValue.value_or(0), *bypass, line.quantityValue.value_or(0),
+                                                  requestNum);
         }
         transaction.commit();
     }
@@ -883,13 +883,19 @@ lookups::QuantityCheck quantityCheck(const QString &typed, const QString &code)
     return lookups::checkQuantity(typed, true, onHand);
 }
 
+std::vector<ui::LineNumber<Line>> numbersOf()
+{
+    return {{&Line::quantity, &Line::quantityValue}, {&Line::amount, &Line::amountValue},
+            {&Line::unitPrice, &Line::unitPriceValue}};
+}
+
 void logCashBasisBypass(db::Connection &connection, const QString &idNum, const QString &department,
-                        const QString &code, const QString &amount, const modStart::SupervisorApproval &approval,
-                        const QString &quantity, const QString &requestNum)
+                        const QString &code, double amount, const modStart::SupervisorApproval &approval,
+                        double quantity, const QString &requestNum)
 {
     connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
-                             {idNum.trimmed(), department, code.trimmed(), lookups::leadingNumber(amount.trimmed()),
-                              approval.code.trimmed(), lookups::leadingNumber(quantity.trimmed()), requestNum,
+                             {idNum.trimmed(), department, code.trimmed(), amount,
+                              approval.code.trimmed(), quantity, requestNum,
                               approval.reason.trimmed() +
                                   QStringLiteral(" Note: By pass Cash Basis Condition For STAT Request.")});
 }
@@ -987,7 +993,7 @@ double sumAmounts(const std::vector<Line> &lines)
 {
     double total = 0;
     for (const Line &line : lines)
-        total += lookups::leadingNumber(line.amount);
+        total += line.amountValue.value_or(0);
     return total;
 }
 

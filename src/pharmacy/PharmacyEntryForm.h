@@ -55,7 +55,15 @@ struct Line
     QString dosage = {};
     QString generic = {};
     QString unitPrice = {};
+    /// The quantity, amount and unit price as numbers, read once from their
+    /// texts whenever the lines write them (numbersOf()); the saves bind
+    /// these.
+    std::optional<double> quantityValue = {}, amountValue = {}, unitPriceValue = {};
 };
+
+/// The numbers a request line keeps beside its texts
+/// (ui::EntryLines::keepNumbers).
+std::vector<ui::LineNumber<Line>> numbersOf();
 
 /// What a request entry's save asks of its lines beyond their fields.
 struct SaveRules
@@ -126,8 +134,8 @@ double lineStockOnHand(const QString &code);
 /// Logs a line requested under a supervisor's cash-basis approval
 /// (`approval`: its supervisor and reason), inside the save's transaction.
 void logCashBasisBypass(db::Connection &connection, const QString &idNum, const QString &department,
-                        const QString &code, const QString &amount, const modStart::SupervisorApproval &approval,
-                        const QString &quantity, const QString &requestNum);
+                        const QString &code, double amount, const modStart::SupervisorApproval &approval,
+                        double quantity, const QString &requestNum);
 /// The request form of a save ("PHCSRequest"), for the pharmacy ("PH") or
 /// central supply ("CS"), shown under `caption` with the nurse who signed
 /// the save; a failure is told.

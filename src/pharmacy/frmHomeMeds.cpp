@@ -92,6 +92,7 @@ frmHomeMeds::frmHomeMeds(QWidget *parent) : ui::EntryForm(parent)
     const ui::LineColumns<Line> table = homeMedsTable();
     makeEntry(ui::entryColumns(table), colGeneric);
     m_lines = &ui::EntryLines<Line>::on(*m_entry, table);
+    m_lines->keepNumbers(pharmacyEntry::numbersOf());
     // A line typed by hand (code "00") takes its amount from the nurse.
     // Lines typed are lost when the form goes unsaved: Escape, Close and the
     // window's close button ask first, as on the medicine request.
@@ -471,7 +472,8 @@ void frmHomeMeds::SaveRequests()
             const Line &line = m_lines->line(row);
             connection.callProcedure(
                 QStringLiteral("STATION..Nurse_AppendHomeMeds"),
-                {Patient.HospNum, Patient.IdNum, QStringLiteral("I"), line.code, line.amount, line.quantity,
+                {Patient.HospNum, Patient.IdNum, QStringLiteral("I"), line.code, ui::boundLineNumber(line.amountValue),
+                 ui::boundLineNumber(line.quantityValue),
                  line.frequency, QStringLiteral(" "), when, QStringLiteral("PH"), doctor.code, QStringLiteral(" "),
                  signer->code, line.remarks, line.description, modStart::StationID, line.stat,
                  line.generic.trimmed(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), 0,

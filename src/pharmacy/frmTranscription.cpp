@@ -118,6 +118,7 @@ frmTranscription::frmTranscription(QWidget *parent) : ui::EntryForm(parent)
     const ui::LineColumns<Line> table = transcriptionTable();
     makeEntry(ui::entryColumns(table), colGeneric);
     m_lines = &ui::EntryLines<Line>::on(*m_entry, table);
+    m_lines->keepNumbers(pharmacyEntry::numbersOf());
     m_entry->setUnlockCode(colCode, QStringLiteral("00"));
     m_entry->connectHandlers(this, &frmTranscription::mshflexEntry_EnterCell, &frmTranscription::mshflexEntry_LeaveCell,
                              &frmTranscription::txtEntry_KeyDown, &frmTranscription::txtEntry_KeyPress);
@@ -380,7 +381,8 @@ void frmTranscription::SaveNotes()
         for (const Line &line : m_lines->filled()) {
             connection.callProcedure(
                 QStringLiteral("STATION..sp_Nurse_SaveTranscriptionNote"),
-                {Patient.HospNum, Patient.IdNum, QStringLiteral("I"), line.code, line.amount, line.quantity,
+                {Patient.HospNum, Patient.IdNum, QStringLiteral("I"), line.code, ui::boundLineNumber(line.amountValue),
+                 ui::boundLineNumber(line.quantityValue),
                  line.frequency, QStringLiteral(" "), when, QStringLiteral("PH"), doctor, QStringLiteral(" "), nurse,
                  line.remarks, line.description, modStart::StationID, QStringLiteral("Y"), line.generic.trimmed(),
                  assessment, Patient.RoomID});

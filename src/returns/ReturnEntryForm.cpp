@@ -76,6 +76,12 @@ using ui::tell;
 
 namespace returnLines {
 
+std::vector<ui::LineNumber<Line>> numbersOf()
+{
+    return {{&Line::qtyIssued, &Line::qtyIssuedValue}, {&Line::qtyReturned, &Line::qtyReturnedValue},
+            {&Line::amount, &Line::amountValue}};
+}
+
 bool isComplete(const Line &line)
 {
     return value(line.qtyReturned) > 0 && value(line.amount) > 0 && !line.code.trimmed().isEmpty()
@@ -188,6 +194,7 @@ ReturnEntryForm::ReturnEntryForm(const QString &name, QWidget *parent) : ui::For
 
     m_entry = new ui::EntryGrid(flexMSEntry, txtEntry, ui::entryColumns(returnTable()), this);
     m_lines = &ui::EntryLines<Line>::on(*m_entry, returnTable());
+    m_lines->keepNumbers(returnLines::numbersOf());
     // The charge slip and the code take the box with "...", the quantity
     // returned the up-down control.
     m_entry->entry().setSideControl(ChargeSlip, cmdEntry);
@@ -863,13 +870,12 @@ void ReturnEntryForm::postLines(const std::vector<returnLines::Line> &lines, con
             continue;
         if (first)
             number = TakeCreditMemoNumber(drug);
-        const auto numberOrZero = [](const QString &text) { return text.trimmed().isEmpty() ? 0.0 : value(text); };
         if (!requestsOnly) {
             GetServerDate();
             drug.Drug().AppendStockCard(m_patient.HospitalNumber, m_patient.AdmissionNumber, line.code,
                                         ServerDate.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")),
-                                        line.chargeSlip.trimmed(), value(line.qtyReturned), value(line.qtyIssued),
-                                        value(line.amount), nurse, QString(), m_patient.Doctor, location,
+                                        line.chargeSlip.trimmed(), line.qtyReturnedValue.value_or(0),
+                                        line.qtyIssuedValue.value_or(0), line.amountValue.value_or(0), nurse, QString(), m_patient.Doctor, location,
                                         QString(), m_patient.RoomNumber, 1, revenue, revenue, QVariant(),
                                         QStringLiteral("C"), QVariant(), QVariant(), QVariant(), QVariant(), 2, number,
                                         0, QVariant(), nurse);
@@ -879,7 +885,7 @@ void ReturnEntryForm::postLines(const std::vector<returnLines::Line> &lines, con
         }
         if (writesCommunicationFile()) {
             QVariantList arguments{m_patient.HospitalNumber, m_patient.AdmissionNumber, revenue, line.code,
-                                   numberOrZero(line.qtyIssued), numberOrZero(line.qtyReturned), numberOrZero(line.amount),
+                                   line.qtyIssuedValue.value_or(0), line.qtyReturnedValue.value_or(0), line.amountValue.value_or(0),
                                    line.chargeSlip, number, QString(), nurse, StationID};
             if (sendsReason)
                 arguments << reason;
@@ -887,8 +893,8 @@ void ReturnEntryForm::postLines(const std::vector<returnLines::Line> &lines, con
         }
         if (!requestsOnly) {
             db.callProcedure(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
-                             {m_patient.AdmissionNumber, revenue, line.code, value(line.amount), post.supervisor.trimmed(),
-                              value(line.qtyReturned), number, reason});
+                             {m_patient.AdmissionNumber, revenue, line.code, line.amountValue.value_or(0), post.supervisor.trimmed(),
+                              line.qtyReturnedValue.value_or(0), number, reason});
             if (!reason.isEmpty())
                 db.execute(QStringLiteral("Update INVENTORY..tbInvStockcard  Set Remarks = ?  Where CreditMemoNum = ?;"),
                            {reason, number});
