@@ -131,7 +131,6 @@ AssessmentForm::AssessmentForm(AssessmentKind kind, QWidget *parent)
     const ui::LineColumns<Line> table = assessmentForm_detail::entryTable(m_kind.entryColumns);
     m_entry = new ui::EntryGrid(mshflexEntry, txtEntry, ui::entryColumns(table), this);
     m_lines = &charges::ChargeLines::on(*m_entry, table);
-    m_lines->keepNumbers(charges::numbersOf());
     m_entry->setRowComplete([this](int row) { return IsRowComplete(row); });
     m_entry->setNumbering(ui::EntryGrid::Numbering::ByPlace);
     m_entry->connectHandlers(this, &AssessmentForm::mshflexEntry_EnterCell, &AssessmentForm::mshflexEntry_LeaveCell,

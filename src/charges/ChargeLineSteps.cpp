@@ -72,6 +72,9 @@ ChargeLineSteps::ChargeLineSteps(ui::EntryGrid &entry, ChargeLines &lines, const
                                  ChargeLineRules rules)
     : m_grid(entry), m_entry(entry.entry()), m_lines(lines), m_departments(departments), m_rules(std::move(rules))
 {
+    // The steps price and save a line by its numbers, read once where its
+    // texts are written.
+    m_lines.keepNumbers(numbersOf());
 }
 
 // ---- Cells and the box.
@@ -84,6 +87,11 @@ ui::FlexGrid &ChargeLineSteps::grid() const
 QString ChargeLineSteps::cell(int row, ChargeField field) const
 {
     return m_lines.line(row).*field;
+}
+
+double ChargeLineSteps::number(int row, std::optional<double> ChargeLine::*value) const
+{
+    return (m_lines.line(row).*value).value_or(0);
 }
 
 void ChargeLineSteps::setCell(int row, ChargeField field, const QString &text)
@@ -137,7 +145,7 @@ bool ChargeLineSteps::refuseLine(int firstCol, ChargeField field)
 void ChargeLineSteps::setAmountOfQuantity(int row)
 {
     setCell(row, &ChargeLine::amount,
-            numberText(num(cell(row, &ChargeLine::quantity)) * num(cell(row, &ChargeLine::unitPrice))));
+            numberText(number(row, &ChargeLine::quantityValue) * number(row, &ChargeLine::unitPriceValue)));
 }
 
 QString ChargeLineSteps::stockLocation(const QString &department) const
@@ -425,7 +433,7 @@ QString ChargeLineSteps::markUpStep(int row)
     const std::optional<frmMarkUp::MarkUp> markUp = frmMarkUp::ask();
     if (!markUp)
         return {};
-    const double unit = num(cell(row, &ChargeLine::unitPrice));
+    const double unit = number(row, &ChargeLine::unitPriceValue);
     if (markUp->mode == 1) {
         setCell(row, &ChargeLine::unitPrice, numberText(unit * (markUp->rate + 1)));
         // A per-cent rate is shown as the slips show a positive number:
@@ -602,7 +610,7 @@ bool ChargeLineSteps::inventoryItemStep(const QString &department, const QString
             setCell(row, &ChargeLine::quantity, numberText(search.DosageRecord().Frequency));
             setAmountOfQuantity(row);
             if (!stockLocation(cell(row, &ChargeLine::department).trimmed()).isEmpty() && modStart::AllowZeroOnHand
-                && drug.Invent().StockOnHand < num(cell(row, &ChargeLine::quantity)))
+                && drug.Invent().StockOnHand < number(row, &ChargeLine::quantityValue))
                 return refuseNoStock();
         } else if (cell(row, &ChargeLine::dosage).isEmpty()) {
             tell(QStringLiteral("DOSAGE ID for ") + drug.DrugName()
@@ -618,7 +626,7 @@ bool ChargeLineSteps::inventoryItemStep(const QString &department, const QString
 bool ChargeLineSteps::zeroPriceAccepted()
 {
     const int row = grid().Row();
-    if (num(cell(row, &ChargeLine::unitPrice)) > 0 || modStart::IsShowAmount)
+    if (number(row, &ChargeLine::unitPriceValue) > 0 || modStart::IsShowAmount)
         return true;
     tell(m_rules.messages.zeroPrice, ui::vbCritical);
     return refuseLine(0, &ChargeLine::department);
@@ -677,10 +685,10 @@ bool ChargeLineSteps::quantityStep()
             } else {
                 setCell(row, &ChargeLine::quantity, consumed > 0 ? QString::number(consumed) : QStringLiteral("1"));
                 if (modStart::PSIOxygenComputationType == 1) {
-                    setCell(row, &ChargeLine::amount, numberText(num(cell(row, &ChargeLine::quantity)) * num(price)));
+                    setCell(row, &ChargeLine::amount, numberText(number(row, &ChargeLine::quantityValue) * num(price)));
                 } else if (consumed < 1) {
                     setCell(row, &ChargeLine::psiFlag, QStringLiteral("0"));
-                    setCell(row, &ChargeLine::amount, numberText(strictnum(price) * num(cell(row, &ChargeLine::quantity))));
+                    setCell(row, &ChargeLine::amount, numberText(strictnum(price) * number(row, &ChargeLine::quantityValue)));
                 } else if (consumed < 100) {
                     // The least charge: one unit.
                     setCell(row, &ChargeLine::amount, price);
@@ -697,7 +705,7 @@ bool ChargeLineSteps::quantityStep()
             setCell(row, &ChargeLine::quantity, text);
         }
     } else {
-        setCell(row, &ChargeLine::amount, numberText(num(cell(row, &ChargeLine::unitPrice)) * num(text)));
+        setCell(row, &ChargeLine::amount, numberText(number(row, &ChargeLine::unitPriceValue) * num(text)));
         setCell(row, &ChargeLine::quantity, text);
         const clsParameters &settings = modStart::Parameters();
         if (m_rules.statAndGlucose && !settings.GlucoseCode().isEmpty() && !settings.GlucoseRevenue().isEmpty()

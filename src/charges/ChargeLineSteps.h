@@ -319,6 +319,9 @@ private:
     static double strictnum(const QString &text);
     static bool isClient(const char *client);
     ui::FlexGrid &grid() const;
+    /// The number a row's line holds beside a text (its quantity, unit
+    /// price or amount), read when the text was written; 0 for none.
+    double number(int row, std::optional<double> ChargeLine::*value) const;
     QString cell(int row, ChargeField field) const;
     /// Writes a field the form keeps, and its cell.
     void setCell(int row, ChargeField field, const QString &text);

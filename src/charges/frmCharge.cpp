@@ -166,7 +166,6 @@ frmCharge::frmCharge(QWidget *parent)
     const ui::LineColumns<Line> table = chargeTable();
     m_entry = new ui::EntryGrid(mshflexEntry, txtEntry, ui::entryColumns(table), this);
     m_lines = &charges::ChargeLines::on(*m_entry, table);
-    m_lines->keepNumbers(charges::numbersOf());
     m_entry->setRowComplete([this](int row) { return IsEntryRowComplete(row); });
     m_entry->setNumbering(ui::EntryGrid::Numbering::ByPlace);
     m_entry->connectHandlers(this, &frmCharge::mshflexEntry_EnterCell, &frmCharge::mshflexEntry_LeaveCell,

@@ -139,7 +139,6 @@ frmRecievable::frmRecievable(QWidget *parent)
     const ui::LineColumns<Line> table = receivableTable();
     m_entry = new ui::EntryGrid(mshflexEntry, txtEntry, ui::entryColumns(table), this);
     m_lines = &charges::ChargeLines::on(*m_entry, table);
-    m_lines->keepNumbers(charges::numbersOf());
     m_entry->setRowComplete([this](int row) { return CompleteRow(row); });
     m_entry->connectHandlers(this, &frmRecievable::mshflexEntry_EnterCell, &frmRecievable::mshflexEntry_LeaveCell,
                              &frmRecievable::txtEntry_KeyDown, &frmRecievable::txtEntry_KeyPress);

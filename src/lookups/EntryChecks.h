@@ -26,6 +26,9 @@ struct QuantityCheck
     enum Fault { Accepted, NotPositive, NotWhole, BeyondStock, BeyondMaximum, BeyondLimit };
     Fault fault = Accepted;
     QString message;
+    /// The quantity read, once, for the step to price and keep: set when
+    /// accepted.
+    double value = 0;
     bool accepted() const { return fault == Accepted; }
 };
 
@@ -40,6 +43,10 @@ struct AmountCheck
 {
     bool accepted = true;
     QString message;
+    /// The number the text shows, read once (ui::lineNumber), whether or
+    /// not it is accepted, for the step to price and keep; none where the
+    /// text shows no number.
+    std::optional<double> value;
 };
 
 /// An amount must be a number as the boxes read it (ui::numberOf: thousands

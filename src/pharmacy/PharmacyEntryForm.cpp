@@ -481,13 +481,12 @@ bool PharmacyEntryForm::codeStep()
             line.quantity = QStringLiteral("1");
         else
             line.generic = QStringLiteral("0");
-        line.unitPrice = lookups::numberText(MedicineUnitPrice(code, drug.Invent().SellingPriceIn,
-                                                               !(kind == Kind::Brand && byName),
-                                                               byName || ItemRules.companyPriceForTypedCodes));
-        // The amount is the line's quantity (one, or none yet) times the price.
-        line.amount = kind == Kind::Brand
-                          ? lookups::numberText(lookups::leadingNumber(line.quantity) * lookups::leadingNumber(line.unitPrice))
-                          : line.unitPrice;
+        const double unitPrice = MedicineUnitPrice(code, drug.Invent().SellingPriceIn, !(kind == Kind::Brand && byName),
+                                                   byName || ItemRules.companyPriceForTypedCodes);
+        line.unitPrice = lookups::numberText(unitPrice);
+        // The amount is the line's quantity (one, or none yet) times the
+        // price: a brand's one unit costs its price.
+        line.amount = line.unitPrice;
     });
     const bool stockChecked = kind == Kind::Item || !byName;
     if (stockChecked && modStart::AllowZeroOnHand && kind != Kind::Generic && drug.Invent().StockOnHand <= 0) {
@@ -518,7 +517,7 @@ bool PharmacyEntryForm::dosageStep()
         line.frequency = search.DosageRecord().ResultCode;
         line.quantity = lookups::numberText(frequency);
         // The quantity the dosage gives is priced like a typed one.
-        line.amount = lookups::numberText(frequency * lookups::leadingNumber(line.unitPrice));
+        line.amount = lookups::numberText(frequency * line.unitPriceValue.value_or(0));
     });
     const Line &line = m_lines->line(row);
     // The stock is the line's own medicine's, whichever was looked up last.
@@ -560,7 +559,6 @@ bool PharmacyEntryForm::quantityStep()
     ui::FlexGrid &grid = *mshflexEntry;
     const int row = grid.Row();
     const QString typed = txtEntry->text();
-    const double value = lookups::leadingNumber(typed);
     const lookups::QuantityCheck check = pharmacyEntry::quantityCheck(typed, m_lines->line(row).code);
     if (check.fault == lookups::QuantityCheck::BeyondStock)
         m_lines->set(row, &Line::quantity, QString());
@@ -582,7 +580,7 @@ bool PharmacyEntryForm::quantityStep()
     }
     m_lines->change(row, [&](Line &line) {
         line.quantity = typed;
-        line.amount = lookups::numberText(lookups::leadingNumber(line.unitPrice) * value);
+        line.amount = lookups::numberText(line.unitPriceValue.value_or(0) * check.value);
     });
     return true;
 }

@@ -405,7 +405,7 @@ bool frmCSREntry::quantityStep()
     }
     m_lines->change(row, [&](Line &line) {
         line.quantity = typed;
-        line.amount = lookups::numberText(lookups::leadingNumber(typed) * lookups::leadingNumber(line.unitPrice));
+        line.amount = lookups::numberText(check.value * line.unitPriceValue.value_or(0));
     });
     return true;
 }

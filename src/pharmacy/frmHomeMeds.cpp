@@ -377,7 +377,6 @@ bool frmHomeMeds::quantityStep()
     ui::FlexGrid &grid = *mshflexEntry;
     const int row = grid.Row();
     const QString typed = txtEntry->text();
-    const double value = lookups::leadingNumber(typed);
     const lookups::QuantityCheck check = pharmacyEntry::quantityCheck(typed);
     if (!check.accepted() && check.fault != lookups::QuantityCheck::BeyondStock) {
         tell(check.message, ui::vbInformation);
@@ -395,7 +394,7 @@ bool frmHomeMeds::quantityStep()
     }
     m_lines->change(row, [&](Line &line) {
         line.quantity = typed;
-        line.amount = lookups::numberText(value * lookups::leadingNumber(line.unitPrice));
+        line.amount = lookups::numberText(check.value * line.unitPriceValue.value_or(0));
     });
     return true;
 }

@@ -216,13 +216,14 @@ bool frmTranscription::enterStep(int col)
     case colQuantity: {
         // "1/2" would be priced as 1, and twenty digits as they read: a
         // quantity is a whole number up to the hospital's limit.
-        if (const lookups::QuantityCheck check = lookups::checkQuantity(text, true); !check.accepted()) {
+        const lookups::QuantityCheck check = lookups::checkQuantity(text, true);
+        if (!check.accepted()) {
             tell(check.message, ui::vbInformation);
             return false;
         }
         m_lines->change(row, [&](Line &line) {
             line.quantity = text;
-            line.amount = lookups::numberText(lookups::leadingNumber(line.unitPrice) * lookups::leadingNumber(text));
+            line.amount = lookups::numberText(line.unitPriceValue.value_or(0) * check.value);
         });
         return true;
     }
