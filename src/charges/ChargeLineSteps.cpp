@@ -647,10 +647,14 @@ bool ChargeLineSteps::quantityStep()
         cursorTo(&ChargeLine::quantity);
         return false;
     };
+    // The quantity as the check read it, once: what the line is priced by.
+    double quantity = 0;
     const auto checkRefuses = [&] {
         const lookups::QuantityCheck check = quantityCheck(m_lines.line(row), text);
-        if (check.accepted())
+        if (check.accepted()) {
+            quantity = check.value;
             return false;
+        }
         refuse(check.message, check.fault == lookups::QuantityCheck::BeyondStock
                                   || (m_rules.notPositiveEmptiesQuantity
                                       && check.fault == lookups::QuantityCheck::NotPositive));
@@ -701,11 +705,11 @@ bool ChargeLineSteps::quantityStep()
             if (questionFirst && checkRefuses())
                 return false;
             setCell(row, &ChargeLine::psiFlag, QStringLiteral("0"));
-            setCell(row, &ChargeLine::amount, numberText(strictnum(cell(row, &ChargeLine::unitPrice)) * num(text)));
+            setCell(row, &ChargeLine::amount, numberText(strictnum(cell(row, &ChargeLine::unitPrice)) * quantity));
             setCell(row, &ChargeLine::quantity, text);
         }
     } else {
-        setCell(row, &ChargeLine::amount, numberText(number(row, &ChargeLine::unitPriceValue) * num(text)));
+        setCell(row, &ChargeLine::amount, numberText(number(row, &ChargeLine::unitPriceValue) * quantity));
         setCell(row, &ChargeLine::quantity, text);
         const clsParameters &settings = modStart::Parameters();
         if (m_rules.statAndGlucose && !settings.GlucoseCode().isEmpty() && !settings.GlucoseRevenue().isEmpty()
@@ -740,10 +744,13 @@ bool ChargeLineSteps::unitPriceStep()
         setTyped(text.left(point + 3));
         return false;
     }
+    // The price as the box shows it, read once ("1,500.50" is fifteen
+    // hundred and fifty centavos, never 1).
+    const double price = ui::lineNumber(text).value_or(0);
     if (cell(row, &ChargeLine::department).trimmed() != QStringLiteral("OX")) {
         const QString listPrice = cell(row, &ChargeLine::listPrice);
         if (modStart::isAllowLowerUnitPrice) {
-            if ((listPrice.isEmpty() ? 0 : strictnum(listPrice)) > num(text)) {
+            if ((listPrice.isEmpty() ? 0 : strictnum(listPrice)) > price) {
                 tell(QStringLiteral("Unit price should be greater or equal to ") + listPrice, ui::vbInformation);
                 setCell(row, &ChargeLine::unitPrice, listPrice);
                 setAmountOfQuantity(row);
@@ -751,20 +758,19 @@ bool ChargeLineSteps::unitPriceStep()
                 return false;
             }
             // A price at or above the list price is the nurse's to charge.
-            setCell(row, &ChargeLine::unitPrice, numberText(num(text.remove(u','))));
+            setCell(row, &ChargeLine::unitPrice, numberText(price));
             setAmountOfQuantity(row);
         } else if (cell(row, &ChargeLine::statAnswer) != QStringLiteral("Y")) {
-            setCell(row, &ChargeLine::unitPrice, numberText(num(text.remove(u','))));
+            setCell(row, &ChargeLine::unitPrice, numberText(price));
             setAmountOfQuantity(row);
         } else {
             setCell(row, &ChargeLine::amount, statAmount(m_lines.line(row)));
         }
     }
     if (modStart::Parameters().SupervisorEditAmountPostCharge() && modStart::IsAllowEditAmount) {
-        const QString entered = typed();
         if (cell(row, &ChargeLine::department).trimmed() != QStringLiteral("MD")
             && cell(row, &ChargeLine::psiFlag).trimmed().isEmpty()
-            && num(cell(row, &ChargeLine::listPrice)) != num(entered)) {
+            && num(cell(row, &ChargeLine::listPrice)) != price) {
             const std::optional<frmSupervisorAccessCode::Approval> approval = frmSupervisorAccessCode::ask();
             const QString listPrice = cell(row, &ChargeLine::listPrice);
             if (!approval) {
@@ -776,8 +782,8 @@ bool ChargeLineSteps::unitPriceStep()
             }
             // The row keeps its own approver: the save records it with the price.
             setCell(row, &ChargeLine::psiFlag, approval->code);
-            setCell(row, &ChargeLine::unitPrice, numberText(num(entered)));
-            setCell(row, &ChargeLine::amount, numberText(strictnum(cell(row, &ChargeLine::quantity)) * num(entered)));
+            setCell(row, &ChargeLine::unitPrice, numberText(price));
+            setCell(row, &ChargeLine::amount, numberText(strictnum(cell(row, &ChargeLine::quantity)) * price));
         }
     }
     return true;
