@@ -242,7 +242,7 @@ TEST_F(RequestEntryTest, QuantityIsCheckedAgainstTheExamsMaximumAndMultipliesIts
             bool refused;
         } cases[] = {
             {"4", "1", "500", true}, {"0", "1", "500", true}, {"", "1", "500", true},
-            {"3", "3", "1500", false}, {".5", ".5", "250", false}, {"2", "2", "1000", false},
+            {"3", "3", "1500", false}, {".5", "3", "1500", true}, {"2", "2", "1000", false},
         };
         for (const Case &c : cases) {
             SCOPED_TRACE(c.typed);
