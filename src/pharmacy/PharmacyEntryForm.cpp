@@ -644,6 +644,8 @@ bool PharmacyEntryForm::refusedBeforeSave()
             m_entry->hide();
         else if (refusal.box == pharmacyEntry::LineRefusal::Box::Focused)
             txtEntry->setFocus();
+        else
+            pharmacyEntry::placeOnRefusal(*m_entry, *m_lines, refusal);
         return true;
     }
     clsParameters &settings = modStart::Parameters();
@@ -903,17 +905,27 @@ bool inventoryKnows(const QString &code)
     return !db::shared().query(QStringLiteral("SELECT 1 FROM INVENTORY..tbInvMaster WHERE ItemID = ?"), {code}).eof();
 }
 
-QString savedLineRefusal(const Line &line, int row, const std::function<bool(const QString &)> &itemKnown)
+LineRefusal savedLineRefusal(const Line &line, int row, const std::function<bool(const QString &)> &itemKnown)
 {
     const QString code = line.code.trimmed();
     if (code.isEmpty() || !itemKnown(code))
-        return QStringLiteral("Code does not exist.");
+        return {row, QStringLiteral("Code does not exist."), ui::vbInformation, LineRefusal::Box::Stays, &Line::code};
     const lookups::QuantityCheck quantity = lookups::checkQuantity(line.quantity, true);
     if (!quantity.accepted())
-        return quantity.message;
+        return {row, quantity.message, ui::vbInformation, LineRefusal::Box::Stays, &Line::quantity};
     if (!lookups::writtenNumber(line.amount))
-        return ui::EntryGrid::incompleteRowsMessage({row});
+        return {row, ui::EntryGrid::incompleteRowsMessage({row}), ui::vbInformation, LineRefusal::Box::Stays, &Line::amount};
     return {};
+}
+
+void placeOnRefusal(ui::EntryGrid &entry, const ui::EntryLines<Line> &lines, const LineRefusal &refusal)
+{
+    const int col = refusal.field ? lines.columnOf(refusal.field) : -1;
+    if (refusal.row < 1 || col < 0)
+        return;
+    entry.grid().setRow(refusal.row);
+    entry.grid().setCol(col);
+    entry.place(refusal.row, col);
 }
 
 bool isComplete(const Line &line, const SaveRules &rules)
@@ -980,9 +992,8 @@ LineRefusal savedLinesRefusal(const std::vector<Line> &lines, const SaveRules &r
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!isComplete(lines[i], rules))
             continue;
-        const QString refusal = savedLineRefusal(lines[i], int(i) + 1, itemKnown);
-        if (!refusal.isEmpty())
-            return {int(i) + 1, refusal, ui::vbInformation};
+        if (LineRefusal refusal = savedLineRefusal(lines[i], int(i) + 1, itemKnown))
+            return refusal;
     }
     return {};
 }

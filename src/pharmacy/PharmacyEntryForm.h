@@ -87,8 +87,15 @@ struct LineRefusal
     QString message;
     int icon = 0;
     Box box = Box::Stays;
+    /// The field of the row the refusal is about (its code, quantity or
+    /// amount), where the nurse is put to mend it; none: the row alone.
+    ui::LineField<Line> field = nullptr;
     explicit operator bool() const { return !message.isEmpty(); }
 };
+
+/// Puts the nurse on the cell a refusal names (its row, the column of its
+/// field), the box over it where the cell takes typing.
+void placeOnRefusal(ui::EntryGrid &entry, const ui::EntryLines<Line> &lines, const LineRefusal &refusal);
 
 /// A line that holds its item, quantity and amount (and its frequency where
 /// the rules want one): what a save sends.
@@ -145,7 +152,7 @@ void printRequestForm(const PatientInWork &patient, const QString &idNum, const 
 /// the inventory does not know ("Code does not exist."), a quantity the
 /// quantity step would refuse, an amount that is no number (the line counts
 /// as incomplete, `row` named). Empty when the line may go.
-QString savedLineRefusal(const Line &line, int row, const std::function<bool(const QString &)> &itemKnown);
+LineRefusal savedLineRefusal(const Line &line, int row, const std::function<bool(const QString &)> &itemKnown);
 /// Tells a refusal as the save shows it; true when there was one.
 bool tellRefusal(const LineRefusal &refusal);
 /// The Save, Close and Delete buttons of the request entries (0, 1, 2):

@@ -474,6 +474,8 @@ void frmCSREntry::SaveRequests()
         if (pharmacyEntry::tellRefusal(refusal)) {
             if (refusal.box == pharmacyEntry::LineRefusal::Box::Hidden)
                 m_entry->hide();
+            else
+                pharmacyEntry::placeOnRefusal(*m_entry, *m_lines, refusal);
             return;
         }
         if (m_entry->refusesNumberCells())

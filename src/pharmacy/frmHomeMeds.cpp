@@ -439,9 +439,12 @@ void frmHomeMeds::SaveRequests()
 {
     if (modStart::IsAccountClosed())
         return;
-    if (pharmacyEntry::tellRefusal(
-            pharmacyEntry::savedLinesRefusal(m_lines->lines(), saveRules(), pharmacyEntry::inventoryKnows)))
+    if (const pharmacyEntry::LineRefusal refusal =
+            pharmacyEntry::savedLinesRefusal(m_lines->lines(), saveRules(), pharmacyEntry::inventoryKnows);
+        pharmacyEntry::tellRefusal(refusal)) {
+        pharmacyEntry::placeOnRefusal(*m_entry, *m_lines, refusal);
         return;
+    }
     // Every quantity and amount read again as the typing reads them, naming
     // the cell.
     if (m_entry->refusesNumberCells())

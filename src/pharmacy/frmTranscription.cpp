@@ -356,8 +356,10 @@ void frmTranscription::DeleteEntryRow(int row)
 
 void frmTranscription::SaveNotes()
 {
-    if (pharmacyEntry::tellRefusal(linesRefusal(m_lines->lines())))
+    if (const pharmacyEntry::LineRefusal refusal = linesRefusal(m_lines->lines()); pharmacyEntry::tellRefusal(refusal)) {
+        pharmacyEntry::placeOnRefusal(*m_entry, *m_lines, refusal);
         return;
+    }
     // Every quantity read again as its typing reads it, naming the cell.
     if (m_entry->refusesNumberCells())
         return;
