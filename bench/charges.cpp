@@ -282,7 +282,7 @@ void BM_SaveAssessment(benchmark::State &state)
         value.firstReading = QStringLiteral("2000");
         value.lastReading = QStringLiteral("1750");
         value.tank = QStringLiteral("1004");
-        assessment.lines.push_back(value);
+        assessment.lines.push_back(charges::withNumbers(value));
     }
     bool saved = true;
     std::optional<charges::SavedAssessment> result;

@@ -28,7 +28,6 @@
 #include "startup/modStartSettings.h"
 
 #include <QLineEdit>
-#include <QRegularExpression>
 
 charges::ChargeLineRules AssessmentForm::entryLineRules()
 {
@@ -123,7 +122,7 @@ void AssessmentForm::clinicalPSIPricing(int row, int consumed)
     m_lines->change(row, [&](Line &line) {
         // Without a reading the line waits for its quantity.
         line.quantity = consumed > 0 ? QString::number(consumed) : QString();
-        line.amount = consumed >= 100 ? lookups::numberText(lookups::leadingNumber(line.unitPrice) * consumed / 100)
+        line.amount = consumed >= 100 ? lookups::numberText(line.unitPriceValue.value_or(0) * consumed / 100)
                                       : line.unitPrice;
     });
 }
@@ -277,7 +276,7 @@ std::optional<double> AssessmentForm::GetExamRate(int row, const clsRates &rates
     const QString rateClass = modStart::GetRoomClassification(m_patient.RoomID);
     // A room outside the classes leaves the price as it stood.
     if (!assessmentEntry_detail::isRateLetter(rateClass, u'I'))
-        return lookups::leadingNumber(m_lines->line(row).unitPrice);
+        return m_lines->line(row).unitPriceValue.value_or(0);
     return rates.rate(rateClass);
 }
 
@@ -446,27 +445,27 @@ bool AssessmentForm::unitPriceStep()
     if (m_lines->line(row).department.trimmed() == QStringLiteral("OX"))
         return true;
     const QString text = txtEntry->text();
-    // Only a plain number is a price: the slash the box lets through for
-    // quantities would otherwise be stored beside a price read up to it.
-    static const QRegularExpression plainNumber(QStringLiteral("^\\s*(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
-    const double value = lookups::leadingNumber(text);
-    if (value <= 0 || !plainNumber.match(text).hasMatch()) {
+    // The price read once, as the unit price's box reads it ("1,500.50"
+    // is fifteen hundred and fifty centavos).
+    const lookups::AmountCheck price = lookups::checkAmount(text, QStringLiteral("unit price"));
+    if (!price.value || *price.value <= 0) {
         ui::tell(m_kind.cashLines ? QStringLiteral("Amount should be greater than zero(0).")
                                   : QStringLiteral("Quantity should be greater than zero(0)."),
                  ui::vbInformation);
         return false;
     }
-    if (const lookups::AmountCheck price = lookups::checkAmount(text, QStringLiteral("unit price")); !price.accepted) {
+    if (!price.accepted) {
         ui::tell(price.message, ui::vbInformation);
         return false;
     }
+    const double value = *price.value;
     if (!m_kind.cashLines && modStart::ConfirmAnswer == QStringLiteral("Y")) {
         // A Stat line keeps its computed price and its surcharge.
         m_lines->set(row, &Line::amount, m_steps->statAmount(m_lines->line(row)));
         return true;
     }
     m_lines->change(row, [&](Line &line) {
-        line.amount = lookups::numberText(value * lookups::typedNumber(line.quantity));
+        line.amount = lookups::numberText(value * line.quantityValue.value_or(0));
         line.unitPrice = text;
     });
     return true;

@@ -34,6 +34,19 @@
 
 namespace charges {
 
+std::vector<ui::LineNumber<ChargeLine>> numbersOf()
+{
+    return {{&ChargeLine::quantity, &ChargeLine::quantityValue},
+            {&ChargeLine::unitPrice, &ChargeLine::unitPriceValue},
+            {&ChargeLine::amount, &ChargeLine::amountValue}};
+}
+
+ChargeLine withNumbers(ChargeLine line)
+{
+    ui::readLineNumbers(line, numbersOf());
+    return line;
+}
+
 // The two readings of a cell that the charge forms make: the number at its
 // start (0 when there is none), and a cell that must hold a number (an
 // empty cell is an error).
@@ -59,6 +72,9 @@ ChargeLineSteps::ChargeLineSteps(ui::EntryGrid &entry, ChargeLines &lines, const
                                  ChargeLineRules rules)
     : m_grid(entry), m_entry(entry.entry()), m_lines(lines), m_departments(departments), m_rules(std::move(rules))
 {
+    // The steps price and save a line by its numbers, read once where its
+    // texts are written.
+    m_lines.keepNumbers(numbersOf());
 }
 
 // ---- Cells and the box.
@@ -71,6 +87,11 @@ ui::FlexGrid &ChargeLineSteps::grid() const
 QString ChargeLineSteps::cell(int row, ChargeField field) const
 {
     return m_lines.line(row).*field;
+}
+
+double ChargeLineSteps::number(int row, std::optional<double> ChargeLine::*value) const
+{
+    return (m_lines.line(row).*value).value_or(0);
 }
 
 void ChargeLineSteps::setCell(int row, ChargeField field, const QString &text)
@@ -124,7 +145,7 @@ bool ChargeLineSteps::refuseLine(int firstCol, ChargeField field)
 void ChargeLineSteps::setAmountOfQuantity(int row)
 {
     setCell(row, &ChargeLine::amount,
-            numberText(num(cell(row, &ChargeLine::quantity)) * num(cell(row, &ChargeLine::unitPrice))));
+            numberText(number(row, &ChargeLine::quantityValue) * number(row, &ChargeLine::unitPriceValue)));
 }
 
 QString ChargeLineSteps::stockLocation(const QString &department) const
@@ -412,7 +433,7 @@ QString ChargeLineSteps::markUpStep(int row)
     const std::optional<frmMarkUp::MarkUp> markUp = frmMarkUp::ask();
     if (!markUp)
         return {};
-    const double unit = num(cell(row, &ChargeLine::unitPrice));
+    const double unit = number(row, &ChargeLine::unitPriceValue);
     if (markUp->mode == 1) {
         setCell(row, &ChargeLine::unitPrice, numberText(unit * (markUp->rate + 1)));
         // A per-cent rate is shown as the slips show a positive number:
@@ -589,7 +610,7 @@ bool ChargeLineSteps::inventoryItemStep(const QString &department, const QString
             setCell(row, &ChargeLine::quantity, numberText(search.DosageRecord().Frequency));
             setAmountOfQuantity(row);
             if (!stockLocation(cell(row, &ChargeLine::department).trimmed()).isEmpty() && modStart::AllowZeroOnHand
-                && drug.Invent().StockOnHand < num(cell(row, &ChargeLine::quantity)))
+                && drug.Invent().StockOnHand < number(row, &ChargeLine::quantityValue))
                 return refuseNoStock();
         } else if (cell(row, &ChargeLine::dosage).isEmpty()) {
             tell(QStringLiteral("DOSAGE ID for ") + drug.DrugName()
@@ -605,7 +626,7 @@ bool ChargeLineSteps::inventoryItemStep(const QString &department, const QString
 bool ChargeLineSteps::zeroPriceAccepted()
 {
     const int row = grid().Row();
-    if (num(cell(row, &ChargeLine::unitPrice)) > 0 || modStart::IsShowAmount)
+    if (number(row, &ChargeLine::unitPriceValue) > 0 || modStart::IsShowAmount)
         return true;
     tell(m_rules.messages.zeroPrice, ui::vbCritical);
     return refuseLine(0, &ChargeLine::department);
@@ -626,10 +647,14 @@ bool ChargeLineSteps::quantityStep()
         cursorTo(&ChargeLine::quantity);
         return false;
     };
+    // The quantity as the check read it, once: what the line is priced by.
+    double quantity = 0;
     const auto checkRefuses = [&] {
         const lookups::QuantityCheck check = quantityCheck(m_lines.line(row), text);
-        if (check.accepted())
+        if (check.accepted()) {
+            quantity = check.value;
             return false;
+        }
         refuse(check.message, check.fault == lookups::QuantityCheck::BeyondStock
                                   || (m_rules.notPositiveEmptiesQuantity
                                       && check.fault == lookups::QuantityCheck::NotPositive));
@@ -664,10 +689,10 @@ bool ChargeLineSteps::quantityStep()
             } else {
                 setCell(row, &ChargeLine::quantity, consumed > 0 ? QString::number(consumed) : QStringLiteral("1"));
                 if (modStart::PSIOxygenComputationType == 1) {
-                    setCell(row, &ChargeLine::amount, numberText(num(cell(row, &ChargeLine::quantity)) * num(price)));
+                    setCell(row, &ChargeLine::amount, numberText(number(row, &ChargeLine::quantityValue) * num(price)));
                 } else if (consumed < 1) {
                     setCell(row, &ChargeLine::psiFlag, QStringLiteral("0"));
-                    setCell(row, &ChargeLine::amount, numberText(strictnum(price) * num(cell(row, &ChargeLine::quantity))));
+                    setCell(row, &ChargeLine::amount, numberText(strictnum(price) * number(row, &ChargeLine::quantityValue)));
                 } else if (consumed < 100) {
                     // The least charge: one unit.
                     setCell(row, &ChargeLine::amount, price);
@@ -680,11 +705,11 @@ bool ChargeLineSteps::quantityStep()
             if (questionFirst && checkRefuses())
                 return false;
             setCell(row, &ChargeLine::psiFlag, QStringLiteral("0"));
-            setCell(row, &ChargeLine::amount, numberText(strictnum(cell(row, &ChargeLine::unitPrice)) * num(text)));
+            setCell(row, &ChargeLine::amount, numberText(strictnum(cell(row, &ChargeLine::unitPrice)) * quantity));
             setCell(row, &ChargeLine::quantity, text);
         }
     } else {
-        setCell(row, &ChargeLine::amount, numberText(num(cell(row, &ChargeLine::unitPrice)) * num(text)));
+        setCell(row, &ChargeLine::amount, numberText(number(row, &ChargeLine::unitPriceValue) * quantity));
         setCell(row, &ChargeLine::quantity, text);
         const clsParameters &settings = modStart::Parameters();
         if (m_rules.statAndGlucose && !settings.GlucoseCode().isEmpty() && !settings.GlucoseRevenue().isEmpty()
@@ -719,10 +744,13 @@ bool ChargeLineSteps::unitPriceStep()
         setTyped(text.left(point + 3));
         return false;
     }
+    // The price as the box shows it, read once ("1,500.50" is fifteen
+    // hundred and fifty centavos, never 1).
+    const double price = ui::lineNumber(text).value_or(0);
     if (cell(row, &ChargeLine::department).trimmed() != QStringLiteral("OX")) {
         const QString listPrice = cell(row, &ChargeLine::listPrice);
         if (modStart::isAllowLowerUnitPrice) {
-            if ((listPrice.isEmpty() ? 0 : strictnum(listPrice)) > num(text)) {
+            if ((listPrice.isEmpty() ? 0 : strictnum(listPrice)) > price) {
                 tell(QStringLiteral("Unit price should be greater or equal to ") + listPrice, ui::vbInformation);
                 setCell(row, &ChargeLine::unitPrice, listPrice);
                 setAmountOfQuantity(row);
@@ -730,20 +758,19 @@ bool ChargeLineSteps::unitPriceStep()
                 return false;
             }
             // A price at or above the list price is the nurse's to charge.
-            setCell(row, &ChargeLine::unitPrice, numberText(num(text.remove(u','))));
+            setCell(row, &ChargeLine::unitPrice, numberText(price));
             setAmountOfQuantity(row);
         } else if (cell(row, &ChargeLine::statAnswer) != QStringLiteral("Y")) {
-            setCell(row, &ChargeLine::unitPrice, numberText(num(text.remove(u','))));
+            setCell(row, &ChargeLine::unitPrice, numberText(price));
             setAmountOfQuantity(row);
         } else {
             setCell(row, &ChargeLine::amount, statAmount(m_lines.line(row)));
         }
     }
     if (modStart::Parameters().SupervisorEditAmountPostCharge() && modStart::IsAllowEditAmount) {
-        const QString entered = typed();
         if (cell(row, &ChargeLine::department).trimmed() != QStringLiteral("MD")
             && cell(row, &ChargeLine::psiFlag).trimmed().isEmpty()
-            && num(cell(row, &ChargeLine::listPrice)) != num(entered)) {
+            && num(cell(row, &ChargeLine::listPrice)) != price) {
             const std::optional<frmSupervisorAccessCode::Approval> approval = frmSupervisorAccessCode::ask();
             const QString listPrice = cell(row, &ChargeLine::listPrice);
             if (!approval) {
@@ -755,8 +782,8 @@ bool ChargeLineSteps::unitPriceStep()
             }
             // The row keeps its own approver: the save records it with the price.
             setCell(row, &ChargeLine::psiFlag, approval->code);
-            setCell(row, &ChargeLine::unitPrice, numberText(num(entered)));
-            setCell(row, &ChargeLine::amount, numberText(strictnum(cell(row, &ChargeLine::quantity)) * num(entered)));
+            setCell(row, &ChargeLine::unitPrice, numberText(price));
+            setCell(row, &ChargeLine::amount, numberText(strictnum(cell(row, &ChargeLine::quantity)) * price));
         }
     }
     return true;

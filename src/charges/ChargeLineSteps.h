@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class clsDrug;
 struct clsRates;
@@ -74,10 +75,20 @@ struct ChargeLine
     QString fixedRate;
     /// The line's own answer to "Is it Stat/Holiday?".
     QString statAnswer;
+    /// The quantity, unit price and amount as numbers, read once from their
+    /// texts whenever the lines write them (numbersOf()); none for a blank
+    /// or a text that is no number. The saves bind these.
+    std::optional<double> quantityValue, unitPriceValue, amountValue;
 };
 
 using ChargeField = ui::LineField<ChargeLine>;
 using ChargeLines = ui::EntryLines<ChargeLine>;
+
+/// The numbers a charge line keeps beside its texts, for the forms' lines
+/// (ChargeLines::keepNumbers).
+std::vector<ui::LineNumber<ChargeLine>> numbersOf();
+/// A line built outside the grid's lines, its numbers read from its texts.
+ChargeLine withNumbers(ChargeLine line);
 
 /// The texts that the forms word apart for the same refusal; the defaults
 /// are Post Charges'.
@@ -308,6 +319,9 @@ private:
     static double strictnum(const QString &text);
     static bool isClient(const char *client);
     ui::FlexGrid &grid() const;
+    /// The number a row's line holds beside a text (its quantity, unit
+    /// price or amount), read when the text was written; 0 for none.
+    double number(int row, std::optional<double> ChargeLine::*value) const;
     QString cell(int row, ChargeField field) const;
     /// Writes a field the form keeps, and its cell.
     void setCell(int row, ChargeField field, const QString &text);

@@ -97,10 +97,9 @@ QString chargeLineRefusal(const ChargeLine &line, const ChargeSaveRules &rules)
         rules.quantityCheck ? rules.quantityCheck(line, line.quantity) : standardQuantityCheck(line, line.quantity);
     if (!quantity.accepted())
         return quantity.message;
-    // Prices are written by the item and price steps; thousands separators
-    // are what the price step drops.
-    const auto isPrice = [](QString text) { return lookups::isEnteredNumber(text.remove(u',')); };
-    if (!isPrice(line.unitPrice) || !isPrice(line.amount))
+    // Prices are written by the item and price steps, with their thousands
+    // separators.
+    if (!lookups::writtenNumber(line.unitPrice) || !lookups::writtenNumber(line.amount))
         return QStringLiteral("Records indicate that the price amount of the item is zero(0). \r\n"
                               "Please contact your IT department for further assistance.");
     return numbersRefusal(line, quantity);

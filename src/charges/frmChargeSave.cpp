@@ -143,8 +143,8 @@ void frmCharge::postLine(const Line &line, const QString &slip, const QString &w
         QString dosage = line.dosage;
         if (!modStart::Drug)
             throw db::DbError(QStringLiteral("The drug component is not available."), QStringLiteral("frmCharge"));
-        modStart::Drug->AppendStockCard(m_patient.HospNum, m_patient.IdNum, line.item, when, slip, num(line.quantity),
-                                        0, num(line.amount), user, dosage, QString(), line.location, QString(),
+        modStart::Drug->AppendStockCard(m_patient.HospNum, m_patient.IdNum, line.item, when, slip, line.quantityValue.value_or(0),
+                                        0, line.amountValue.value_or(0), user, dosage, QString(), line.location, QString(),
                                         m_patient.RoomID, 1, kind, revenue, {}, {}, {}, {}, QStringLiteral("I"));
         const db::Recordset stocked = database.query(
             QStringLiteral("SELECT SequenceNumber FROM INVENTORY..tbInvStockcard WHERE IDNum = ? and ItemId = ? and "
@@ -156,12 +156,12 @@ void frmCharge::postLine(const Line &line, const QString &slip, const QString &w
                                      {line.package.trimmed(), stocked.field(QStringLiteral("SequenceNumber"))}));
         if (!(settings.OnlyShowPackageCSlip() && !line.package.trimmed().isEmpty()))
             database.callProcedure(QStringLiteral("STATION..sp_Nurse_SaveChargePrint"),
-                                   {line.item, line.amount, line.quantity, line.department, line.description,
+                                   {line.item, ui::boundLineNumber(line.amountValue), ui::boundLineNumber(line.quantityValue), line.department, line.description,
                                     modStart::StationID, idNum});
     } else {
         database.callProcedure(
             QStringLiteral("STATION..Nurse_AppendCharging"),
-            {m_patient.HospNum, m_patient.IdNum, line.item, line.amount, line.quantity, when, line.department,
+            {m_patient.HospNum, m_patient.IdNum, line.item, ui::boundLineNumber(line.amountValue), ui::boundLineNumber(line.quantityValue), when, line.department,
              QStringLiteral("X"), user, line.description, QStringLiteral("I"), QStringLiteral("D"), m_patient.RoomID,
              m_deptCode, QStringLiteral(" "), slip, line.arCode.trimmed(), QVariant(), line.package.trimmed(),
              modStart::StationID, QVariant(), line.specimen.trimmed()});
@@ -173,13 +173,13 @@ void frmCharge::postLine(const Line &line, const QString &slip, const QString &w
     // record goes without one.
     if (modStart::IsListCost && IsHeartStationItem(line))
         database.callProcedure(QStringLiteral("STATION..sp_ER_InsertCardioMasterfile"),
-                               {m_patient.HospNum, m_patient.IdNum, line.item, line.amount, when, QString(), user,
-                                slip, line.quantity, QStringLiteral("I")});
+                               {m_patient.HospNum, m_patient.IdNum, line.item, ui::boundLineNumber(line.amountValue), when, QString(), user,
+                                slip, ui::boundLineNumber(line.quantityValue), QStringLiteral("I")});
     // The price approver of the row itself, not whoever approved last.
     if (modStart::IsAllowEditAmount && !line.psiFlag.trimmed().isEmpty() && line.department.trimmed() != QStringLiteral("OX"))
         database.callProcedure(QStringLiteral("STATION..sp_Save_Supervisor_Transaction"),
                                {m_patient.IdNum, line.department, line.item, line.psiFlag.trimmed(), slip,
-                                QStringLiteral("Editing of Unit Price"), num(line.listPrice), num(line.unitPrice),
+                                QStringLiteral("Editing of Unit Price"), num(line.listPrice), line.unitPriceValue.value_or(0),
                                 user});
 }
 

@@ -191,13 +191,13 @@ bool frmRecievable::unitPriceStep()
     const int row = mshflexEntry->Row();
     if (!pricesOpen(row))
         return true;
-    if (const lookups::AmountCheck price = lookups::checkAmount(txtEntry->text(), QStringLiteral("unit price"));
-        !price.accepted) {
+    const lookups::AmountCheck price = lookups::checkAmount(txtEntry->text(), QStringLiteral("unit price"));
+    if (!price.accepted) {
         ui::tell(price.message, ui::vbInformation);
         return false;
     }
     const QString listPrice = m_lines->line(row).listPrice;
-    if (lookups::typedNumber(listPrice) > lookups::leadingNumber(txtEntry->text())) {
+    if (lookups::typedNumber(listPrice) > *price.value) {
         ui::tell(QStringLiteral("Unit Price should be greater >= ") + listPrice, ui::vbInformation);
         m_lines->set(row, &Line::unitPrice, listPrice);
         txtEntry->setText(listPrice);
@@ -205,7 +205,7 @@ bool frmRecievable::unitPriceStep()
     }
     m_lines->change(row, [&](Line &line) {
         line.unitPrice = txtEntry->text();
-        line.amount = lookups::numberText(lookups::leadingNumber(line.quantity) * lookups::leadingNumber(line.unitPrice));
+        line.amount = lookups::numberText(line.quantityValue.value_or(0) * *price.value);
     });
     return true;
 }
@@ -216,24 +216,26 @@ bool frmRecievable::amountStep()
     const int row = mshflexEntry->Row();
     if (!pricesOpen(row))
         return true;
-    const double typed = lookups::leadingNumber(txtEntry->text());
-    if (typed <= 0) {
+    // The amount read once, as the amount's box reads it.
+    const lookups::AmountCheck check = lookups::checkAmount(txtEntry->text());
+    if (!check.value || *check.value <= 0) {
         ui::tell(QStringLiteral("Amount should be greater than zero(0)."), ui::vbInformation);
         return false;
     }
-    if (const lookups::AmountCheck amount = lookups::checkAmount(txtEntry->text()); !amount.accepted) {
-        ui::tell(amount.message, ui::vbInformation);
+    if (!check.accepted) {
+        ui::tell(check.message, ui::vbInformation);
         return false;
     }
-    const double quantity = lookups::leadingNumber(m_lines->line(row).quantity);
-    const double unitPrice = lookups::leadingNumber(m_lines->line(row).unitPrice);
+    const double typed = *check.value;
+    const double quantity = m_lines->line(row).quantityValue.value_or(0);
+    const double unitPrice = m_lines->line(row).unitPriceValue.value_or(0);
     const double amount = toCents(typed);
     const double least = unitPrice == 0 ? amount : toCents(unitPrice * quantity);
     if (amount > 0 && amount >= least) {
         m_lines->change(row, [&](Line &line) {
             line.amount = lookups::numberText(typed);
             // A line without a price takes its unit price from the amount.
-            if (lookups::typedNumber(line.unitPrice) == 0 && quantity > 0)
+            if (unitPrice == 0 && quantity > 0)
                 line.unitPrice = lookups::numberText(typed / quantity);
         });
         return true;

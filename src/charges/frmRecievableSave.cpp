@@ -139,15 +139,15 @@ void frmRecievable::postLine(const Line &line, const QString &slip, const QStrin
         if (!modStart::Drug)
             throw db::DbError(QStringLiteral("The drug component is not available."), QStringLiteral("frmRecievable"));
         modStart::Drug->AppendStockCard(m_patient.HospNum, m_patient.IdNum, line.item, when, slip,
-                                        lookups::leadingNumber(line.quantity), 0, lookups::leadingNumber(line.amount),
+                                        line.quantityValue.value_or(0), 0, line.amountValue.value_or(0),
                                         user, dosage, QString(), line.location, QString(),
                                         m_patient.RoomID, 1, kind, revenue, {}, {}, {}, {}, patientClass());
         database.callProcedure(QStringLiteral("STATION..sp_ICU_SaveChargePrint"),
-                               {line.item, line.amount, line.quantity, line.department, line.description, slip,
+                               {line.item, ui::boundLineNumber(line.amountValue), ui::boundLineNumber(line.quantityValue), line.department, line.description, slip,
                                 modStart::StationID, user});
     } else {
         database.callProcedure(QStringLiteral("STATION..Nurse_AppendCharging"),
-                               {m_patient.HospNum, m_patient.IdNum, line.item, line.amount, line.quantity, when,
+                               {m_patient.HospNum, m_patient.IdNum, line.item, ui::boundLineNumber(line.amountValue), ui::boundLineNumber(line.quantityValue), when,
                                 line.department, QStringLiteral("X"), user, line.description,
                                 patientClass(), QStringLiteral("D"), m_patient.RoomID, modStart::StationID,
                                 QStringLiteral(" "), slip.trimmed(), line.arCode.trimmed()});

@@ -1,6 +1,6 @@
 #include "discharge/CaseRateOrderChecks.h"
 
-#include "lookups/EntryChecks.h"
+#include "platform/ui/NumberKind.h"
 #include "platform/ui/Convert.h"
 
 namespace dischargeOrder {
@@ -11,9 +11,10 @@ std::optional<QString> feeAmountRefusal(const std::vector<std::vector<FeeLine>> 
         for (const FeeLine &line : lines) {
             if (!line.hasDoctor() || line.amount.trimmed().isEmpty())
                 continue;
-            if (const lookups::AmountCheck check = lookups::checkAmount(line.amount, QStringLiteral("professional fee"));
-                !check.accepted)
-                return check.message;
+            // The same reading as the fee box's typing: whole pesos up to the
+            // hospital's largest amount, told in the box's own words.
+            if (!ui::numberOf(line.amount, ui::kinds::fee()))
+                return ui::askFor(QStringLiteral("professional fee"), ui::kinds::fee());
         }
     }
     return std::nullopt;

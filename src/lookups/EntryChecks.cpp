@@ -2,22 +2,15 @@
 
 #include "lookups/LookupValues.h"
 #include "platform/ui/NumberKind.h"
+#include "platform/ui/NumberValue.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartDatabase.h"
 #include "startup/modStartSettings.h"
-
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
 
 namespace lookups {
-
-bool isEnteredNumber(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
-    return number.match(text).hasMatch();
-}
 
 namespace {
 
@@ -45,6 +38,11 @@ bool beyondReading(const QString &typed)
 
 } // namespace
 
+std::optional<double> writtenNumber(const QString &text)
+{
+    return ui::lineNumber(text);
+}
+
 QuantityCheck checkQuantity(const QString &typed, bool wholeRule, std::optional<double> stockOnHand)
 {
     // The same reading as the boxes': "1,000" and "2.5" read as written,
@@ -66,22 +64,29 @@ QuantityCheck checkQuantity(const QString &typed, bool wholeRule, std::optional<
     if (stockOnHand && *value > *stockOnHand)
         return {QuantityCheck::BeyondStock,
                 QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ") + numberText(*stockOnHand)};
-    return {};
+    QuantityCheck accepted;
+    accepted.value = *value;
+    return accepted;
 }
 
 AmountCheck checkAmount(const QString &typed, const QString &what, bool typedDecimals)
 {
-    // As typed, an amount has at most two decimals; one the program worked
+    // The number the text shows, read once; a fraction is no amount. As
+    // typed, an amount has at most two decimals; one the program worked
     // out (a unit price out of an amount shared by the quantity) may have
     // more.
-    const ui::NumberKind kind = unbounded(typedDecimals ? 2 : 12);
-    const std::optional<double> value = beyondReading(typed) ? std::optional(1e15) : ui::numberOf(typed, kind);
-    if (!value)
-        return {false, QStringLiteral("Please enter a valid ") + what + u'.'};
-    if (*value > ui::hospitalLimits().amount)
-        return {false, QStringLiteral("The ") + what + QStringLiteral(" should not be more than ")
-                           + formatAmount(ui::hospitalLimits().amount) + u'.'};
-    return {};
+    const std::optional<double> shown = typed.contains(u'/') ? std::nullopt : ui::lineNumber(typed);
+    const QString trimmed = typed.trimmed();
+    const qsizetype point = trimmed.indexOf(u'.');
+    const bool tooManyDecimals = typedDecimals && point >= 0 && trimmed.size() - point - 1 > 2;
+    if (!shown || tooManyDecimals)
+        return {false, QStringLiteral("Please enter a valid ") + what + u'.', shown};
+    if (*shown > ui::hospitalLimits().amount)
+        return {false,
+                QStringLiteral("The ") + what + QStringLiteral(" should not be more than ")
+                    + formatAmount(ui::hospitalLimits().amount) + u'.',
+                shown};
+    return {true, {}, shown};
 }
 
 } // namespace lookups

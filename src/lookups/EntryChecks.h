@@ -12,10 +12,11 @@
 
 namespace lookups {
 
-/// A number as the number boxes and the entry grids take it: digits with at
-/// most one decimal point, blanks around it allowed ("12", " 2.5 ", ".5").
-/// Not "1e12", "1/2", "-3", "1,000", "abc" or a text of blanks.
-bool isEnteredNumber(const QString &text);
+/// A number as the program writes one into a line (a price worked out of
+/// an amount, a stored quantity): digits, in thousands groups or not, with
+/// any number of decimals, read as the boxes read them (ui::numberOf);
+/// nullopt for a sign, an exponent, a fraction or letters.
+std::optional<double> writtenNumber(const QString &text);
 
 /// The verdict on a quantity; `message` is the entry step's own refusal.
 struct QuantityCheck
@@ -25,6 +26,9 @@ struct QuantityCheck
     enum Fault { Accepted, NotPositive, NotWhole, BeyondStock, BeyondMaximum, BeyondLimit };
     Fault fault = Accepted;
     QString message;
+    /// The quantity read, once, for the step to price and keep: set when
+    /// accepted.
+    double value = 0;
     bool accepted() const { return fault == Accepted; }
 };
 
@@ -39,6 +43,10 @@ struct AmountCheck
 {
     bool accepted = true;
     QString message;
+    /// The number the text shows, read once (ui::lineNumber), whether or
+    /// not it is accepted, for the step to price and keep; none where the
+    /// text shows no number.
+    std::optional<double> value;
 };
 
 /// An amount must be a number as the boxes read it (ui::numberOf: thousands

@@ -141,6 +141,7 @@ PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &cap
     const ui::LineColumns<Line> table = pharmacyEntryTable(Columns);
     makeEntry(ui::entryColumns(table), Columns.generic);
     m_lines = &ui::EntryLines<Line>::on(*m_entry, table);
+    m_lines->keepNumbers(pharmacyEntry::numbersOf());
     // A line typed by hand (code "00") takes its amount from the nurse.
     // Lines typed are lost when the form goes unsaved: Escape, Close and the
     // window's close button ask first.
@@ -480,13 +481,12 @@ bool PharmacyEntryForm::codeStep()
             line.quantity = QStringLiteral("1");
         else
             line.generic = QStringLiteral("0");
-        line.unitPrice = lookups::numberText(MedicineUnitPrice(code, drug.Invent().SellingPriceIn,
-                                                               !(kind == Kind::Brand && byName),
-                                                               byName || ItemRules.companyPriceForTypedCodes));
-        // The amount is the line's quantity (one, or none yet) times the price.
-        line.amount = kind == Kind::Brand
-                          ? lookups::numberText(lookups::leadingNumber(line.quantity) * lookups::leadingNumber(line.unitPrice))
-                          : line.unitPrice;
+        const double unitPrice = MedicineUnitPrice(code, drug.Invent().SellingPriceIn, !(kind == Kind::Brand && byName),
+                                                   byName || ItemRules.companyPriceForTypedCodes);
+        line.unitPrice = lookups::numberText(unitPrice);
+        // The amount is the line's quantity (one, or none yet) times the
+        // price: a brand's one unit costs its price.
+        line.amount = line.unitPrice;
     });
     const bool stockChecked = kind == Kind::Item || !byName;
     if (stockChecked && modStart::AllowZeroOnHand && kind != Kind::Generic && drug.Invent().StockOnHand <= 0) {
@@ -517,7 +517,7 @@ bool PharmacyEntryForm::dosageStep()
         line.frequency = search.DosageRecord().ResultCode;
         line.quantity = lookups::numberText(frequency);
         // The quantity the dosage gives is priced like a typed one.
-        line.amount = lookups::numberText(frequency * lookups::leadingNumber(line.unitPrice));
+        line.amount = lookups::numberText(frequency * line.unitPriceValue.value_or(0));
     });
     const Line &line = m_lines->line(row);
     // The stock is the line's own medicine's, whichever was looked up last.
@@ -559,7 +559,6 @@ bool PharmacyEntryForm::quantityStep()
     ui::FlexGrid &grid = *mshflexEntry;
     const int row = grid.Row();
     const QString typed = txtEntry->text();
-    const double value = lookups::leadingNumber(typed);
     const lookups::QuantityCheck check = pharmacyEntry::quantityCheck(typed, m_lines->line(row).code);
     if (check.fault == lookups::QuantityCheck::BeyondStock)
         m_lines->set(row, &Line::quantity, QString());
@@ -581,7 +580,7 @@ bool PharmacyEntryForm::quantityStep()
     }
     m_lines->change(row, [&](Line &line) {
         line.quantity = typed;
-        line.amount = lookups::numberText(lookups::leadingNumber(line.unitPrice) * value);
+        line.amount = lookups::numberText(line.unitPriceValue.value_or(0) * check.value);
     });
     return true;
 }
@@ -645,6 +644,8 @@ bool PharmacyEntryForm::refusedBeforeSave()
             m_entry->hide();
         else if (refusal.box == pharmacyEntry::LineRefusal::Box::Focused)
             txtEntry->setFocus();
+        else
+            pharmacyEntry::placeOnRefusal(*m_entry, *m_lines, refusal);
         return true;
     }
     clsParameters &settings = modStart::Parameters();
@@ -707,12 +708,10 @@ void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChe
         db::Transaction transaction(connection);
         for (const Line &line : m_lines->filled()) {
             const QString &code = line.code;
-            const QString &amount = line.amount;
-            const QString &quantity = line.quantity;
             const db::Recordset answer = connection.callProcedure(
                 QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
-                {Patient.HospNum.isEmpty() ? m_hospNum : Patient.HospNum, m_idNum, QStringLiteral("I"), code, amount,
-                 quantity, line.frequency, QStringLiteral(" "), when, QStringLiteral("PH"),
+                {Patient.HospNum.isEmpty() ? m_hospNum : Patient.HospNum, m_idNum, QStringLiteral("I"), code,
+                 ui::boundLineNumber(line.amountValue), ui::boundLineNumber(line.quantityValue), line.frequency, QStringLiteral(" "), when, QStringLiteral("PH"),
                  doctor.code, QStringLiteral(" "), signer.code, line.remarks, line.description, modStart::StationID,
                  line.stat, line.generic.trimmed(), QStringLiteral("0"),
                  QStringLiteral("0"), QStringLiteral("0"), 0, doctor.name});
@@ -731,8 +730,9 @@ void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChe
                     antibiotics.append({code.trimmed(), requestNum, sixthDay.genericName, sixthDay.day1});
             }
             if (bypass && !bypass->code.trimmed().isEmpty())
-                pharmacyEntry::logCashBasisBypass(connection, m_idNum, QStringLiteral("PH"), code, amount, *bypass,
-                                                  quantity, requestNum);
+                pharmacyEntry::logCashBasisBypass(connection, m_idNum, QStringLiteral("PH"), code,
+                                                  line.amountValue.value_or(0), *bypass, line.quantityValue.value_or(0),
+                                                  requestNum);
         }
         transaction.commit();
     }
@@ -885,21 +885,21 @@ lookups::QuantityCheck quantityCheck(const QString &typed, const QString &code)
     return lookups::checkQuantity(typed, true, onHand);
 }
 
-void logCashBasisBypass(db::Connection &connection, const QString &idNum, const QString &department,
-                        const QString &code, const QString &amount, const modStart::SupervisorApproval &approval,
-                        const QString &quantity, const QString &requestNum)
+std::vector<ui::LineNumber<Line>> numbersOf()
 {
-    connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
-                             {idNum.trimmed(), department, code.trimmed(), lookups::leadingNumber(amount.trimmed()),
-                              approval.code.trimmed(), lookups::leadingNumber(quantity.trimmed()), requestNum,
-                              approval.reason.trimmed() +
-                                  QStringLiteral(" Note: By pass Cash Basis Condition For STAT Request.")});
+    return {{&Line::quantity, &Line::quantityValue}, {&Line::amount, &Line::amountValue},
+            {&Line::unitPrice, &Line::unitPriceValue}};
 }
 
-bool isWholeQuantity(const QString &text)
+void logCashBasisBypass(db::Connection &connection, const QString &idNum, const QString &department,
+                        const QString &code, double amount, const modStart::SupervisorApproval &approval,
+                        double quantity, const QString &requestNum)
 {
-    // "1/2" or "1e2" would otherwise be read for their start.
-    return lookups::isEnteredNumber(text) && modStart::IsValidQuantity(text.trimmed());
+    connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
+                             {idNum.trimmed(), department, code.trimmed(), amount,
+                              approval.code.trimmed(), quantity, requestNum,
+                              approval.reason.trimmed() +
+                                  QStringLiteral(" Note: By pass Cash Basis Condition For STAT Request.")});
 }
 
 bool inventoryKnows(const QString &code)
@@ -907,17 +907,27 @@ bool inventoryKnows(const QString &code)
     return !db::shared().query(QStringLiteral("SELECT 1 FROM INVENTORY..tbInvMaster WHERE ItemID = ?"), {code}).eof();
 }
 
-QString savedLineRefusal(const Line &line, int row, const std::function<bool(const QString &)> &itemKnown)
+LineRefusal savedLineRefusal(const Line &line, int row, const std::function<bool(const QString &)> &itemKnown)
 {
     const QString code = line.code.trimmed();
     if (code.isEmpty() || !itemKnown(code))
-        return QStringLiteral("Code does not exist.");
+        return {row, QStringLiteral("Code does not exist."), ui::vbInformation, LineRefusal::Box::Stays, &Line::code};
     const lookups::QuantityCheck quantity = lookups::checkQuantity(line.quantity, true);
     if (!quantity.accepted())
-        return quantity.message;
-    if (!lookups::isEnteredNumber(QString(line.amount).remove(u',')))
-        return ui::EntryGrid::incompleteRowsMessage({row});
+        return {row, quantity.message, ui::vbInformation, LineRefusal::Box::Stays, &Line::quantity};
+    if (!lookups::writtenNumber(line.amount))
+        return {row, ui::EntryGrid::incompleteRowsMessage({row}), ui::vbInformation, LineRefusal::Box::Stays, &Line::amount};
     return {};
+}
+
+void placeOnRefusal(ui::EntryGrid &entry, const ui::EntryLines<Line> &lines, const LineRefusal &refusal)
+{
+    const int col = refusal.field ? lines.columnOf(refusal.field) : -1;
+    if (refusal.row < 1 || col < 0)
+        return;
+    entry.grid().setRow(refusal.row);
+    entry.grid().setCol(col);
+    entry.place(refusal.row, col);
 }
 
 bool isComplete(const Line &line, const SaveRules &rules)
@@ -984,9 +994,8 @@ LineRefusal savedLinesRefusal(const std::vector<Line> &lines, const SaveRules &r
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!isComplete(lines[i], rules))
             continue;
-        const QString refusal = savedLineRefusal(lines[i], int(i) + 1, itemKnown);
-        if (!refusal.isEmpty())
-            return {int(i) + 1, refusal, ui::vbInformation};
+        if (LineRefusal refusal = savedLineRefusal(lines[i], int(i) + 1, itemKnown))
+            return refusal;
     }
     return {};
 }
@@ -995,7 +1004,7 @@ double sumAmounts(const std::vector<Line> &lines)
 {
     double total = 0;
     for (const Line &line : lines)
-        total += lookups::leadingNumber(line.amount);
+        total += line.amountValue.value_or(0);
     return total;
 }
 

@@ -55,7 +55,15 @@ struct Line
     QString dosage = {};
     QString generic = {};
     QString unitPrice = {};
+    /// The quantity, amount and unit price as numbers, read once from their
+    /// texts whenever the lines write them (numbersOf()); the saves bind
+    /// these.
+    std::optional<double> quantityValue = {}, amountValue = {}, unitPriceValue = {};
 };
+
+/// The numbers a request line keeps beside its texts
+/// (ui::EntryLines::keepNumbers).
+std::vector<ui::LineNumber<Line>> numbersOf();
 
 /// What a request entry's save asks of its lines beyond their fields.
 struct SaveRules
@@ -79,8 +87,15 @@ struct LineRefusal
     QString message;
     int icon = 0;
     Box box = Box::Stays;
+    /// The field of the row the refusal is about (its code, quantity or
+    /// amount), where the nurse is put to mend it; none: the row alone.
+    ui::LineField<Line> field = nullptr;
     explicit operator bool() const { return !message.isEmpty(); }
 };
+
+/// Puts the nurse on the cell a refusal names (its row, the column of its
+/// field), the box over it where the cell takes typing.
+void placeOnRefusal(ui::EntryGrid &entry, const ui::EntryLines<Line> &lines, const LineRefusal &refusal);
 
 /// A line that holds its item, quantity and amount (and its frequency where
 /// the rules want one): what a save sends.
@@ -126,21 +141,18 @@ double lineStockOnHand(const QString &code);
 /// Logs a line requested under a supervisor's cash-basis approval
 /// (`approval`: its supervisor and reason), inside the save's transaction.
 void logCashBasisBypass(db::Connection &connection, const QString &idNum, const QString &department,
-                        const QString &code, const QString &amount, const modStart::SupervisorApproval &approval,
-                        const QString &quantity, const QString &requestNum);
+                        const QString &code, double amount, const modStart::SupervisorApproval &approval,
+                        double quantity, const QString &requestNum);
 /// The request form of a save ("PHCSRequest"), for the pharmacy ("PH") or
 /// central supply ("CS"), shown under `caption` with the nurse who signed
 /// the save; a failure is told.
 void printRequestForm(const PatientInWork &patient, const QString &idNum, const QString &department,
                       const QString &caption, const modUserChecks::Signer &signer);
-/// Whether a quantity reads whole as a number (no "1/2", no "2.5" unless
-/// the hospital allows decimals, no letters): the quantity refusal's test.
-bool isWholeQuantity(const QString &text);
 /// Why a save refuses a complete line, in the entry steps' words: an item
 /// the inventory does not know ("Code does not exist."), a quantity the
 /// quantity step would refuse, an amount that is no number (the line counts
 /// as incomplete, `row` named). Empty when the line may go.
-QString savedLineRefusal(const Line &line, int row, const std::function<bool(const QString &)> &itemKnown);
+LineRefusal savedLineRefusal(const Line &line, int row, const std::function<bool(const QString &)> &itemKnown);
 /// Tells a refusal as the save shows it; true when there was one.
 bool tellRefusal(const LineRefusal &refusal);
 /// The Save, Close and Delete buttons of the request entries (0, 1, 2):

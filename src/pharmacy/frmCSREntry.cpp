@@ -131,6 +131,7 @@ frmCSREntry::frmCSREntry(QWidget *parent) : ui::EntryForm(parent)
     const ui::LineColumns<Line> table = supplyTable();
     makeEntry(ui::entryColumns(table), colUnitPrice);
     m_lines = &ui::EntryLines<Line>::on(*m_entry, table);
+    m_lines->keepNumbers(pharmacyEntry::numbersOf());
     // Lines typed are lost when the form goes unsaved: Escape, Close and the
     // window's close button ask first.
     guardTypedLines();
@@ -404,7 +405,7 @@ bool frmCSREntry::quantityStep()
     }
     m_lines->change(row, [&](Line &line) {
         line.quantity = typed;
-        line.amount = lookups::numberText(lookups::leadingNumber(typed) * lookups::leadingNumber(line.unitPrice));
+        line.amount = lookups::numberText(check.value * line.unitPriceValue.value_or(0));
     });
     return true;
 }
@@ -473,6 +474,8 @@ void frmCSREntry::SaveRequests()
         if (pharmacyEntry::tellRefusal(refusal)) {
             if (refusal.box == pharmacyEntry::LineRefusal::Box::Hidden)
                 m_entry->hide();
+            else
+                pharmacyEntry::placeOnRefusal(*m_entry, *m_lines, refusal);
             return;
         }
         if (m_entry->refusesNumberCells())
@@ -495,19 +498,19 @@ void frmCSREntry::SaveRequests()
         const std::optional<modStart::SupervisorApproval> bypass = modStart::CashBasisBypass;
         for (const Line &line : m_lines->filled()) {
             const QString &code = line.code;
-            const QString &amount = line.amount;
-            const QString &quantity = line.quantity;
             const db::Recordset answer = connection.callProcedure(
                 QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
-                {Patient.HospNum, idNum, QStringLiteral("I"), code, amount, quantity,
+                {Patient.HospNum, idNum, QStringLiteral("I"), code, ui::boundLineNumber(line.amountValue),
+                 ui::boundLineNumber(line.quantityValue),
                  line.frequency, QStringLiteral(" "), when, QStringLiteral("CS"),
                  doctor.code, QStringLiteral(" "), signer->code, line.remarks, line.description, modStart::StationID,
                  line.stat, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                  QStringLiteral("0"), 0, doctor.name});
             const QString requestNum = answer.eof() ? QString() : answer.text(QStringLiteral("RequestNum")).trimmed();
             if (bypass && !bypass->code.trimmed().isEmpty())
-                pharmacyEntry::logCashBasisBypass(connection, idNum, QStringLiteral("CS"), code, amount, *bypass,
-                                                  quantity, requestNum);
+                pharmacyEntry::logCashBasisBypass(connection, idNum, QStringLiteral("CS"), code,
+                                                  line.amountValue.value_or(0), *bypass, line.quantityValue.value_or(0),
+                                                  requestNum);
         }
         transaction.commit();
     } catch (const std::exception &error) {

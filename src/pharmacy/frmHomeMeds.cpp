@@ -92,6 +92,7 @@ frmHomeMeds::frmHomeMeds(QWidget *parent) : ui::EntryForm(parent)
     const ui::LineColumns<Line> table = homeMedsTable();
     makeEntry(ui::entryColumns(table), colGeneric);
     m_lines = &ui::EntryLines<Line>::on(*m_entry, table);
+    m_lines->keepNumbers(pharmacyEntry::numbersOf());
     // A line typed by hand (code "00") takes its amount from the nurse.
     // Lines typed are lost when the form goes unsaved: Escape, Close and the
     // window's close button ask first, as on the medicine request.
@@ -376,7 +377,6 @@ bool frmHomeMeds::quantityStep()
     ui::FlexGrid &grid = *mshflexEntry;
     const int row = grid.Row();
     const QString typed = txtEntry->text();
-    const double value = lookups::leadingNumber(typed);
     const lookups::QuantityCheck check = pharmacyEntry::quantityCheck(typed);
     if (!check.accepted() && check.fault != lookups::QuantityCheck::BeyondStock) {
         tell(check.message, ui::vbInformation);
@@ -394,7 +394,7 @@ bool frmHomeMeds::quantityStep()
     }
     m_lines->change(row, [&](Line &line) {
         line.quantity = typed;
-        line.amount = lookups::numberText(value * lookups::leadingNumber(line.unitPrice));
+        line.amount = lookups::numberText(check.value * line.unitPriceValue.value_or(0));
     });
     return true;
 }
@@ -439,9 +439,12 @@ void frmHomeMeds::SaveRequests()
 {
     if (modStart::IsAccountClosed())
         return;
-    if (pharmacyEntry::tellRefusal(
-            pharmacyEntry::savedLinesRefusal(m_lines->lines(), saveRules(), pharmacyEntry::inventoryKnows)))
+    if (const pharmacyEntry::LineRefusal refusal =
+            pharmacyEntry::savedLinesRefusal(m_lines->lines(), saveRules(), pharmacyEntry::inventoryKnows);
+        pharmacyEntry::tellRefusal(refusal)) {
+        pharmacyEntry::placeOnRefusal(*m_entry, *m_lines, refusal);
         return;
+    }
     // Every quantity and amount read again as the typing reads them, naming
     // the cell.
     if (m_entry->refusesNumberCells())
@@ -474,7 +477,8 @@ void frmHomeMeds::SaveRequests()
             const Line &line = m_lines->line(row);
             connection.callProcedure(
                 QStringLiteral("STATION..Nurse_AppendHomeMeds"),
-                {Patient.HospNum, Patient.IdNum, QStringLiteral("I"), line.code, line.amount, line.quantity,
+                {Patient.HospNum, Patient.IdNum, QStringLiteral("I"), line.code, ui::boundLineNumber(line.amountValue),
+                 ui::boundLineNumber(line.quantityValue),
                  line.frequency, QStringLiteral(" "), when, QStringLiteral("PH"), doctor.code, QStringLiteral(" "),
                  signer->code, line.remarks, line.description, modStart::StationID, line.stat,
                  line.generic.trimmed(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), 0,

@@ -121,6 +121,7 @@ frmTranscription::frmTranscription(QWidget *parent) : ui::EntryForm(parent)
     // and the window's close button ask first.
     guardTypedLines();
     m_lines = &ui::EntryLines<Line>::on(*m_entry, table);
+    m_lines->keepNumbers(pharmacyEntry::numbersOf());
     m_entry->setUnlockCode(colCode, QStringLiteral("00"));
     m_entry->connectHandlers(this, &frmTranscription::mshflexEntry_EnterCell, &frmTranscription::mshflexEntry_LeaveCell,
                              &frmTranscription::txtEntry_KeyDown, &frmTranscription::txtEntry_KeyPress);
@@ -218,13 +219,14 @@ bool frmTranscription::enterStep(int col)
     case colQuantity: {
         // "1/2" would be priced as 1, and twenty digits as they read: a
         // quantity is a whole number up to the hospital's limit.
-        if (const lookups::QuantityCheck check = lookups::checkQuantity(text, true); !check.accepted()) {
+        const lookups::QuantityCheck check = lookups::checkQuantity(text, true);
+        if (!check.accepted()) {
             tell(check.message, ui::vbInformation);
             return false;
         }
         m_lines->change(row, [&](Line &line) {
             line.quantity = text;
-            line.amount = lookups::numberText(lookups::leadingNumber(line.unitPrice) * lookups::leadingNumber(text));
+            line.amount = lookups::numberText(line.unitPriceValue.value_or(0) * check.value);
         });
         return true;
     }
@@ -357,8 +359,10 @@ void frmTranscription::DeleteEntryRow(int row)
 
 void frmTranscription::SaveNotes()
 {
-    if (pharmacyEntry::tellRefusal(linesRefusal(m_lines->lines())))
+    if (const pharmacyEntry::LineRefusal refusal = linesRefusal(m_lines->lines()); pharmacyEntry::tellRefusal(refusal)) {
+        pharmacyEntry::placeOnRefusal(*m_entry, *m_lines, refusal);
         return;
+    }
     // Every quantity read again as its typing reads it, naming the cell.
     if (m_entry->refusesNumberCells())
         return;
@@ -383,7 +387,8 @@ void frmTranscription::SaveNotes()
         for (const Line &line : m_lines->filled()) {
             connection.callProcedure(
                 QStringLiteral("STATION..sp_Nurse_SaveTranscriptionNote"),
-                {Patient.HospNum, Patient.IdNum, QStringLiteral("I"), line.code, line.amount, line.quantity,
+                {Patient.HospNum, Patient.IdNum, QStringLiteral("I"), line.code, ui::boundLineNumber(line.amountValue),
+                 ui::boundLineNumber(line.quantityValue),
                  line.frequency, QStringLiteral(" "), when, QStringLiteral("PH"), doctor, QStringLiteral(" "), nurse,
                  line.remarks, line.description, modStart::StationID, QStringLiteral("Y"), line.generic.trimmed(),
                  assessment, Patient.RoomID});

@@ -5,6 +5,7 @@
 #include "platform/sys/Settings.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberValue.h"
 #include "requests/OrderBatch.h"
 #include "requests/frmPrintRequestForm.h"
 #include "requests/frmRequestingDoctor.h"
@@ -61,9 +62,7 @@ QString scheduleText(const QString &schedule)
 /// The amount of an order as a number, for the bypass log.
 double amountValue(const QString &text)
 {
-    bool isNumber = false;
-    const double value = QString(text).remove(u',').trimmed().toDouble(&isNumber);
-    return isNumber ? value : 0;
+    return ui::lineNumber(text).value_or(0);
 }
 
 /// What the transaction found out, handed on once it has committed.

@@ -21,6 +21,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberKind.h"
 #include "requests/OrderBatch.h"
 #include "requests/frmRemarks.h"
 #include "startup/clsParameters.h"
@@ -772,7 +773,9 @@ bool frmRequest::EnterQuantity(int row)
         // No quantity rule elsewhere: the quantity stays one.
         return true;
     }
-    const double quantity = lookups::leadingNumber(txtEntry->text());
+    // The QTY as its box reads it, once: a whole number of exams (".5"
+    // would bill half an exam, and is none).
+    const double quantity = ui::numberOf(txtEntry->text(), ui::kinds::quantity()).value_or(0);
     if (quantity <= 0 || quantity > maximum) {
         ui::MsgBox(maximum == 1 ? onlyOne
                                 : QStringLiteral("Quantity should be > 0 and <= ") + lookups::signedNumberText(maximum)

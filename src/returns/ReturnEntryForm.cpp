@@ -77,6 +77,12 @@ using ui::tell;
 
 namespace returnLines {
 
+std::vector<ui::LineNumber<Line>> numbersOf()
+{
+    return {{&Line::qtyIssued, &Line::qtyIssuedValue}, {&Line::qtyReturned, &Line::qtyReturnedValue},
+            {&Line::amount, &Line::amountValue}};
+}
+
 bool isComplete(const Line &line)
 {
     return value(line.qtyReturned) > 0 && value(line.amount) > 0 && !line.code.trimmed().isEmpty()
@@ -189,6 +195,7 @@ ReturnEntryForm::ReturnEntryForm(const QString &name, QWidget *parent) : ui::For
 
     m_entry = new ui::EntryGrid(flexMSEntry, txtEntry, ui::entryColumns(returnTable()), this);
     m_lines = &ui::EntryLines<Line>::on(*m_entry, returnTable());
+    m_lines->keepNumbers(returnLines::numbersOf());
     // Lines typed and not posted are lost when the form goes: every way out
     // asks first.
     guardUnsavedWork(ui::unsavedEntry(*m_entry));
@@ -838,13 +845,12 @@ void ReturnEntryForm::postLines(const std::vector<returnLines::Line> &lines, con
             continue;
         if (first)
             number = TakeCreditMemoNumber(drug);
-        const auto numberOrZero = [](const QString &text) { return text.trimmed().isEmpty() ? 0.0 : value(text); };
         if (!requestsOnly) {
             GetServerDate();
             drug.Drug().AppendStockCard(m_patient.HospitalNumber, m_patient.AdmissionNumber, line.code,
                                         ServerDate.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")),
-                                        line.chargeSlip.trimmed(), value(line.qtyReturned), value(line.qtyIssued),
-                                        value(line.amount), nurse, QString(), m_patient.Doctor, location,
+                                        line.chargeSlip.trimmed(), line.qtyReturnedValue.value_or(0),
+                                        line.qtyIssuedValue.value_or(0), line.amountValue.value_or(0), nurse, QString(), m_patient.Doctor, location,
                                         QString(), m_patient.RoomNumber, 1, revenue, revenue, QVariant(),
                                         QStringLiteral("C"), QVariant(), QVariant(), QVariant(), QVariant(), 2, number,
                                         0, QVariant(), nurse);
@@ -854,7 +860,7 @@ void ReturnEntryForm::postLines(const std::vector<returnLines::Line> &lines, con
         }
         if (writesCommunicationFile()) {
             QVariantList arguments{m_patient.HospitalNumber, m_patient.AdmissionNumber, revenue, line.code,
-                                   numberOrZero(line.qtyIssued), numberOrZero(line.qtyReturned), numberOrZero(line.amount),
+                                   line.qtyIssuedValue.value_or(0), line.qtyReturnedValue.value_or(0), line.amountValue.value_or(0),
                                    line.chargeSlip, number, QString(), nurse, StationID};
             if (sendsReason)
                 arguments << reason;
@@ -862,8 +868,8 @@ void ReturnEntryForm::postLines(const std::vector<returnLines::Line> &lines, con
         }
         if (!requestsOnly) {
             db.callProcedure(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
-                             {m_patient.AdmissionNumber, revenue, line.code, value(line.amount), post.supervisor.trimmed(),
-                              value(line.qtyReturned), number, reason});
+                             {m_patient.AdmissionNumber, revenue, line.code, line.amountValue.value_or(0), post.supervisor.trimmed(),
+                              line.qtyReturnedValue.value_or(0), number, reason});
             if (!reason.isEmpty())
                 db.execute(QStringLiteral("Update INVENTORY..tbInvStockcard  Set Remarks = ?  Where CreditMemoNum = ?;"),
                            {reason, number});

@@ -6,6 +6,7 @@
 // memo; they differ in how an item is picked, where it goes back to and
 // whether the pharmacy hears of it.
 
+#include "platform/ui/EntryLines.h"
 #include "platform/ui/Forms.h"
 #include "startup/modUserChecks.h"
 
@@ -13,6 +14,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class QGroupBox;
@@ -70,7 +72,14 @@ struct Line
     QString remarks;
     QString sellingPrice;
     QString unitAmount;
+    /// The quantities and the amount as numbers, read once from their texts
+    /// whenever the lines write them (numbersOf()); the post binds these.
+    std::optional<double> qtyIssuedValue, qtyReturnedValue, amountValue;
 };
+
+/// The numbers a return line keeps beside its texts
+/// (ui::EntryLines::keepNumbers).
+std::vector<ui::LineNumber<Line>> numbersOf();
 
 /// A quantity returned, an amount and an item on a charge slip: the line
 /// may be posted.

@@ -2,7 +2,6 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/EntryGrid.h"
 #include "platform/ui/NumberKind.h"
 #include "startup/modStartUser.h"
 
@@ -218,13 +217,13 @@ void LoadHospitalSettings()
     ignoringFailures("Named settings", [] { Parameters().LoadParameters(); });
     // The largest quantity and amount a nurse may type; a limit set below
     // one would refuse every entry, so it keeps the default.
-    ui::EntryLimits limits;
+    ui::HospitalLimits limits;
     if (Parameters().MaxEntryQuantity() >= 1)
         limits.quantity = Parameters().MaxEntryQuantity();
     if (Parameters().MaxEntryAmount() >= 1)
         limits.amount = Parameters().MaxEntryAmount() + 0.99;
-    ui::setEntryLimits(limits);
-    ui::setHospitalLimits({limits.quantity, limits.amount, Parameters().AllowDecimalQty()});
+    limits.fractions = Parameters().AllowDecimalQty();
+    ui::setHospitalLimits(limits);
 }
 
 namespace detail {

@@ -1125,6 +1125,8 @@ TEST_F(AssessmentServiceTest, ATypedUnitPriceIsCheckedAndTheAmountFollows)
     const QList<Case> cases{
         {"a doctor's fee", false, "MD", "850", false, {"850", "1700"}, {}},
         {"a decimal price", false, "MD", "12.5", false, {"12.5", "25"}, {}},
+        // As the price's box takes it: fifteen hundred and fifty centavos.
+        {"a price with thousands separators", false, "MD", "1,500.50", false, {"1,500.50", "3001"}, {}},
         {"zero", false, "MD", "0", false, {"1100", "2200"}, cashRefusal},
         {"a lone point", false, "MD", ".", false, {"1100", "2200"}, cashRefusal},
         {"nothing typed", false, "MD", "", false, {"1100", "2200"}, cashRefusal},

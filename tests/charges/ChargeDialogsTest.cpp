@@ -11,6 +11,7 @@
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
+#include "support/CutText.h"
 #include "support/NumberEntry.h"
 
 #include <QFrame>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -211,6 +213,27 @@ TEST_F(ChargeDialogsTest, TheTankAndTheReadingsTakeOnlyANumberTypedOrPasted)
                     EXPECT_EQ(testsupport::enterNumber(box, QLatin1String(c.input), pasted), QLatin1String(held));
                 }
             }
+        }
+        reading.imgLegend_Click();
+    });
+}
+
+// The readings dialog is small: the words of a refused key read whole
+// inside it, for the tank and both readings.
+TEST_F(ChargeDialogsTest, TheWordsOfARefusedKeyReadWholeInsideTheDialog)
+{
+    readPSI(QStringLiteral("OX-TANK"), [&](frmPSIReading &reading) {
+        type(reading.txtTank, QStringLiteral("1001"));
+        for (QLineEdit *box : {reading.txtInitialReading, reading.txtLastReading, reading.txtTank}) {
+            if (!box->isEnabled() || box->isReadOnly())
+                continue;
+            SCOPED_TRACE(box->objectName().toStdString());
+            box->setFocus();
+            EXPECT_EQ(testsupport::enterNumber(box, QStringLiteral("1e"), false), QStringLiteral("1"));
+            EXPECT_TRUE(std::ranges::any_of(reading.findChildren<QLabel *>(QStringLiteral("numberWords")),
+                                            [](const QLabel *words) { return words->isVisible(); }));
+            EXPECT_EQ(testsupport::cutTextsOnALaptop(reading), QStringList{});
+            testsupport::enterNumber(box, QString(), false);
         }
         reading.imgLegend_Click();
     });

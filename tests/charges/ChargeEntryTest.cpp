@@ -437,6 +437,12 @@ TEST_F(ChargeEntryTest, ATypedPriceIsCheckedAgainstTheListPrice)
     enter(form, QStringLiteral("120"));
     EXPECT_EQ(grid.TextMatrix(1, 5), QStringLiteral("120"));
     EXPECT_EQ(grid.TextMatrix(1, 6), QStringLiteral("240"));
+    // A price typed with its separators is the price the box shows, never
+    // the digits before the comma.
+    atPrice();
+    enter(form, QStringLiteral("1,200.50"));
+    EXPECT_EQ(grid.TextMatrix(1, 5), QStringLiteral("1200.5"));
+    EXPECT_EQ(grid.TextMatrix(1, 6), QStringLiteral("2401"));
     EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("You may only enter up to two decimal digits."),
                                               QStringLiteral("Unit price should be greater or equal to 100")}));
 
@@ -456,6 +462,12 @@ TEST_F(ChargeEntryTest, ATypedPriceIsCheckedAgainstTheListPrice)
         EXPECT_EQ(grid.TextMatrix(1, 6), approve ? QStringLiteral("260") : QStringLiteral("200"));
         EXPECT_EQ(form.lines().line(1).psiFlag, approve ? QStringLiteral("10005") : QString());
     }
+    atPrice();
+    form.lines().set(1, &charges::ChargeLine::psiFlag, QString());
+    approveAsSupervisor();
+    enter(form, QStringLiteral("1,300.50"));
+    EXPECT_EQ(grid.TextMatrix(1, 5), QStringLiteral("1300.5"));
+    EXPECT_EQ(grid.TextMatrix(1, 6), QStringLiteral("2601"));
 }
 
 TEST_F(ChargeEntryTest, AFailingLookupKeepsTheRowsAndIsReported)

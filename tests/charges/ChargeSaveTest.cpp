@@ -350,6 +350,26 @@ TEST_F(ChargeSaveTest, OneSaveWritesEveryRowUnderOneSlip)
     EXPECT_TRUE(form.Command1[0]->isEnabled());
 }
 
+// A quantity and a price typed with thousands separators reach the bill as
+// the numbers the nurse saw, never as their texts.
+TEST_F(ChargeSaveTest, NumbersTypedWithSeparatorsAreSavedAsTheirValues)
+{
+    frmCharge &form = openCharges();
+    fill(form, {{"NS", "NS-NEB", "NEBULIZATION", "1,000", "1,600.50", "1,600,500", "", "1150-NS", "1600.5"}});
+    save(form);
+    EXPECT_EQ(script.messages(), QStringList{kConfirm});
+    const db::Recordset bill = db.connection().query(
+        QStringLiteral("SELECT Quantity, Amount FROM BILLING..tbBillDailyBill WHERE IDNum = ? AND ItemID = 'NS-NEB'"), {kPatient});
+    ASSERT_EQ(bill.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(bill.value(0, 0).toDouble(), 1000);
+    EXPECT_DOUBLE_EQ(bill.value(0, 1).toDouble(), 1600500);
+    const db::Recordset logged = db.connection().query(
+        QStringLiteral("SELECT Quantity, Amount FROM STATION..tbNurseLogBook WHERE IDNum = ? AND ItemID = 'NS-NEB'"), {kPatient});
+    ASSERT_EQ(logged.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(logged.value(0, 0).toDouble(), 1000);
+    EXPECT_DOUBLE_EQ(logged.value(0, 1).toDouble(), 1600500);
+}
+
 TEST_F(ChargeSaveTest, APriceEditIsLoggedWithTheRowsOwnApprover)
 {
     hospitalInfo(QStringLiteral("IsAllowEditAmount"), 1);

@@ -10,10 +10,13 @@
 #include "platform/ui/NumberField.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartSettings.h"
+#include "support/CutText.h"
 #include "support/NumberEntry.h"
 
 #include <QLabel>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -225,6 +228,18 @@ TEST_F(ChargeSlipCounterTest, TheNumberTakesOnlyDigitsTypedOrPasted)
         EXPECT_EQ(testsupport::enterNumber(dialog.txtChargeSlip, QLatin1String(c.input), c.pasted), QLatin1String(c.box));
     }
     EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(terminal(QStringLiteral("4SW")), 410001);
+}
+
+// The dialog is small: the words of a refused key read whole inside it.
+TEST_F(ChargeSlipCounterTest, TheWordsOfARefusedKeyReadWholeInsideTheDialog)
+{
+    frmChargeSlipVerification &dialog = open();
+    dialog.txtChargeSlip->setFocus();
+    EXPECT_EQ(testsupport::enterNumber(dialog.txtChargeSlip, QStringLiteral("1e5"), false), QStringLiteral("1"));
+    EXPECT_TRUE(std::ranges::any_of(dialog.findChildren<QLabel *>(QStringLiteral("numberWords")),
+                                    [](const QLabel *words) { return words->isVisible(); }));
+    EXPECT_EQ(testsupport::cutTextsOnALaptop(dialog), QStringList{});
     EXPECT_EQ(terminal(QStringLiteral("4SW")), 410001);
 }
 

@@ -2,7 +2,7 @@
 // lines: every refusal with its message, and the lines that pass.
 
 #include "discharge/CaseRateOrderChecks.h"
-#include "platform/ui/EntryGrid.h"
+#include "platform/ui/NumberKind.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +36,11 @@ QString answer(const std::optional<QString> &refusal)
 
 TEST(CaseRateOrderChecks, FeesThatAreNoAmountsAreRefusedFirstToLast)
 {
-    ui::setEntryLimits({});
-    const QString invalid = QStringLiteral("Please enter a valid professional fee.");
-    const QString tooMuch = QStringLiteral("The professional fee should not be more than 99,999,999.99.");
+    ui::setHospitalLimits({});
+    // The fee box's own words: a fee is read as the box types it, in whole
+    // pesos (a fee of 0.50 or 1,500.50 is none).
+    const QString invalid = QStringLiteral("Please enter the professional fee as an amount in whole pesos from 0 to 99,999,999.");
+    const QString tooMuch = invalid;
     const struct Case
     {
         const char *name;
@@ -46,8 +48,10 @@ TEST(CaseRateOrderChecks, FeesThatAreNoAmountsAreRefusedFirstToLast)
         QString expected;
     } cases[] = {
         {"no lines", {{}, {}, {}}, QStringLiteral("(passes)")},
-        {"amounts with separators and decimals", {{doctor("D1", "1,500"), doctor("D2", "0.50")}, {doctor("D3", "99,999,999.99")}},
+        {"amounts with separators", {{doctor("D1", "1,500"), doctor("D2", "0")}, {doctor("D3", "99,999,999")}},
          QStringLiteral("(passes)")},
+        {"centavos", {{doctor("D1", "1,500.50")}}, invalid},
+        {"a fee written with a point", {{doctor("D1", "0.50")}}, invalid},
         {"a blank amount and a row without doctor are not read",
          {{doctor("D1", "  "), FeeLine{{}, {}, QStringLiteral("ABC"), {}}}}, QStringLiteral("(passes)")},
         {"letters", {{doctor("D1", "1,500")}, {doctor("D2", "12A")}}, invalid},

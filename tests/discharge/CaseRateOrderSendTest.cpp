@@ -563,10 +563,11 @@ TEST_F(CaseRateOrderSendTest, TheSavesChecksRefuseInTheirOrderAndWriteNothing)
 TEST_F(CaseRateOrderSendTest, EveryFeeIsCheckedAgainBeforeTheFirstWrite)
 {
     const QString twenty = QStringLiteral("99999999999999999999");
-    const QString invalid = QStringLiteral("Please enter a valid professional fee.");
-    const QString beyond = QStringLiteral("The professional fee should not be more than 99,999,999.99.");
-    const std::pair<QString, QString> values[] = {
-        {QStringLiteral("abc"), invalid}, {QStringLiteral("1e12"), invalid}, {twenty, beyond}, {QStringLiteral("-3"), invalid}};
+    // The fee box's own words: the save reads a fee as the box types it.
+    const QString invalid = QStringLiteral("Please enter the professional fee as an amount in whole pesos from 0 to 99,999,999.");
+    const std::pair<QString, QString> values[] = {{QStringLiteral("abc"), invalid},  {QStringLiteral("1e12"), invalid},
+                                                  {twenty, invalid},                 {QStringLiteral("-3"), invalid},
+                                                  {QStringLiteral("1,500.50"), invalid}};
     for (const int button : {0, 1}) {
         for (const int list : {0, 1, 2}) {
             if (button == 0 && list != 2)

@@ -5,7 +5,7 @@
 #include "LookupsFixture.h"
 
 #include "lookups/EntryChecks.h"
-#include "platform/ui/EntryGrid.h"
+#include "platform/ui/NumberKind.h"
 #include "startup/modStartSettings.h"
 
 namespace {
@@ -90,7 +90,7 @@ TEST_F(EntryChecksTest, TheLimitsAreTheHospitalsSettings)
     db.exec(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = 'NurseMaxQuantity'"));
     setting(QStringLiteral("NurseMaxQuantity"), QStringLiteral("0"));
     modStart::LoadHospitalSettings();
-    EXPECT_EQ(ui::entryLimits().quantity, 9999);
+    EXPECT_EQ(ui::hospitalLimits().quantity, 9999);
 }
 
 } // namespace

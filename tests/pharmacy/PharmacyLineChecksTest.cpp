@@ -129,7 +129,11 @@ TEST(PharmacyLineChecks, WhatEachEntryLetsGo)
     const Line noFrequency = amlodipine([](Line &l) { l.frequency.clear(); });
     EXPECT_FALSE(pharmacyEntry::isComplete(noFrequency, kPharmacy));
     EXPECT_TRUE(pharmacyEntry::isComplete(noFrequency, kSupply));
-    EXPECT_DOUBLE_EQ(pharmacyEntry::sumAmounts({amlodipine(), noFrequency, blank}), 50);
+    // The total adds the numbers the lines read from their amounts.
+    std::vector<Line> lines{amlodipine(), noFrequency, blank};
+    for (Line &line : lines)
+        ui::readLineNumbers(line, pharmacyEntry::numbersOf());
+    EXPECT_DOUBLE_EQ(pharmacyEntry::sumAmounts(lines), 50);
 }
 
 TEST(PharmacyLineChecks, TheTranscriptionRefusesNothingToTranscribeAndLinesLeftIncomplete)

@@ -1,6 +1,8 @@
 #include "pharmacy/PharmacyFixture.h"
 
+#include "pharmacy/frmCSREntry.h"
 #include "pharmacy/frmPHEntry.h"
+#include "pharmacy/frmTranscription.h"
 #include "platform/db/StandIn.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/MsgBox.h"
@@ -304,6 +306,92 @@ TEST_F(PharmacyRequestSaveTest, DeleteAsksAndRenumbers)
     });
     EXPECT_EQ(script.messages(), (QStringList{"Row cannot be deleted because there are no entries yet.",
                                               "Are you sure to delete PARACETAMOL 500 MG TABLET?"}));
+}
+
+// The request entries that save their lines: a quantity no quantity box
+// would take, put into its cell past the typing, stops the save with the
+// quantity's words, the nurse is put on the cell, and nothing is written.
+TEST_F(PharmacyRequestSaveTest, ARefusedQuantityStopsEverySaveOnItsCellAndWritesNothing)
+{
+    pharmacyItem("3001", "AMLODIPINE 5 MG TAB", "A", 12.5, 100, 0);
+    db.insert(QStringLiteral("INVENTORY..tbInvMaster"),
+              QVariantMap{{"ItemID", "1001"}, {"Description", "ELASTIC BANDAGE 4 IN"}, {"Status", "A"}, {"ItemClassCode", "21"},
+                          {"Unrestricted", 1}});
+    const auto written = [this] {
+        return db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = ?"), {kIdNum})
+               + db.count(QStringLiteral("STATION..tbNurseTranscription"));
+    };
+    const auto line = [](const char *code, const char *quantity) {
+        pharmacyEntry::Line l;
+        l.code = QLatin1String(code);
+        l.description = QStringLiteral("AN ITEM");
+        l.frequency = QStringLiteral("OD");
+        l.quantity = QLatin1String(quantity);
+        l.amount = QStringLiteral("25");
+        l.stat = QStringLiteral("N");
+        l.generic = QStringLiteral("0");
+        l.unitPrice = QStringLiteral("12.5");
+        return l;
+    };
+    struct Form
+    {
+        const char *name;
+        const char *code;
+        std::function<void(const std::function<void(ui::EntryForm &, ui::EntryLines<pharmacyEntry::Line> &)> &)> open;
+    };
+    const Form forms[] = {
+        {"pharmacy request", "3001",
+         [this](const auto &act) {
+             entry([&](frmPHEntry &form) { act(form, form.lines()); });
+         }},
+        {"supply request", "1001",
+         [this](const auto &act) {
+             script.onModal(QStringLiteral("frmCSREntry"), [&](QDialog &dialog) {
+                 auto &form = static_cast<frmCSREntry &>(dialog);
+                 act(form, form.lines());
+             });
+             frmCSREntry &form = ui::form<frmCSREntry>();
+             form.lvwDepartments->addItem(QStringLiteral("RS3MW"), {QStringLiteral("MEDICAL WARD SUPPLIES")});
+             form.Patient = patient();
+             ui::showModal(form);
+             ui::unload<frmCSREntry>();
+         }},
+        {"transcription", "3001",
+         [this](const auto &act) {
+             script.onModal(QStringLiteral("frmTranscription"), [&](QDialog &dialog) {
+                 auto &form = static_cast<frmTranscription &>(dialog);
+                 act(form, form.lines());
+             });
+             frmTranscription &form = ui::form<frmTranscription>();
+             form.Patient = patient();
+             ui::showModal(form);
+             ui::unload<frmTranscription>();
+         }},
+    };
+    const int before = written();
+    for (const Form &f : forms) {
+        for (const char *quantity : {"1/2", "1e2", "12abc", "0.5"}) {
+            SCOPED_TRACE(std::string(f.name) + " " + quantity);
+            script.clearShown();
+            f.open([&](ui::EntryForm &form, ui::EntryLines<pharmacyEntry::Line> &lines) {
+                ui::FlexGrid &grid = *form.findChild<ui::FlexGrid *>(QStringLiteral("mshflexEntry"));
+                grid.setRows(4);
+                lines.put(1, line(f.code, "2"));
+                lines.put(2, line(f.code, quantity));
+                grid.setRow(1);
+                grid.setCol(1);
+                script.answer(ui::vbOK);
+                form.findChild<QPushButton *>(QStringLiteral("cmdMedOption(0)"))->click();
+                EXPECT_EQ(grid.Row(), 2);
+                EXPECT_EQ(lines.fieldOf(grid.Col()), &pharmacyEntry::Line::quantity);
+            });
+            ASSERT_FALSE(script.messages().isEmpty());
+            EXPECT_TRUE(script.messages().front() == QLatin1String("You are only allowed to enter whole number for quantity.")
+                        || script.messages().front() == QLatin1String("Quantity should be greater than zero(0)."))
+                << script.messages().front().toStdString();
+            EXPECT_EQ(written(), before);
+        }
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "records/frmAdministeredMeds.h"
 #include "records/frmMedQuantity.h"
 #include "records/frmNurseShift.h"
+#include "support/CutText.h"
 #include "startup/modStartReports.h"
 
 #include <QCheckBox>
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -167,7 +170,7 @@ TEST_F(AdministeredMedsTest, QuantitiesThatAreNoDoseAreRefused)
     // Five vials posted, none given. A quantity that is no dose is named
     // with the dose's words; none, or more than is left, is the form's own
     // "invalid quantity".
-    const char *const noDose = "Please enter the quantity as a dose from 0.0001 to 99,999 with at most four decimals.";
+    const char *const noDose = "Please enter the quantity as a dose from 0.0001 to 100,000,000 with at most four decimals.";
     const char *const invalid = "You have entered an invalid quantity.";
     const Case cases[] = {{"", invalid},   {"0", noDose}, {"1/2", noDose},   {".", noDose},
                           {"6", invalid},  {"1e0", noDose}, {"1.00001", noDose}, {"5", ""}};
@@ -307,12 +310,12 @@ TEST_F(AdministeredMedsTest, TheAdvancedEntryTurnsAPartIntoTheLinesQuantity)
         {"ml", "", "", "Please enter current amount."},
         {"ml", "10", "", "Please enter amount administered."},
         {"ml", "0", "0", "Current amount cannot be zero(0)."},
-        {"ml", "10", "1/2", "Please enter the amount administered as a dose from 0.0001 to 99,999 with at most four decimals."},
-        {"ml", "10", ".", "Please enter the amount administered as a dose from 0.0001 to 99,999 with at most four decimals."},
-        {"ml", "10", "-5", "Please enter the amount administered as a dose from 0.0001 to 99,999 with at most four decimals."},
-        {"ml", "10", "2.55555", "Please enter the amount administered as a dose from 0.0001 to 99,999 with at most four decimals."},
-        {"ml", "100000000", "5", "Please enter the current amount as a dose from 0 to 99,999 with at most four decimals."},
-        {"ml", "10", "abc", "Please enter the amount administered as a dose from 0.0001 to 99,999 with at most four decimals."},
+        {"ml", "10", "1/2", "Please enter the amount administered as a dose from 0.0001 to 100,000,000 with at most four decimals."},
+        {"ml", "10", ".", "Please enter the amount administered as a dose from 0.0001 to 100,000,000 with at most four decimals."},
+        {"ml", "10", "-5", "Please enter the amount administered as a dose from 0.0001 to 100,000,000 with at most four decimals."},
+        {"ml", "10", "2.55555", "Please enter the amount administered as a dose from 0.0001 to 100,000,000 with at most four decimals."},
+        {"ml", "100000001", "5", "Please enter the current amount as a dose from 0 to 100,000,000 with at most four decimals."},
+        {"ml", "10", "abc", "Please enter the amount administered as a dose from 0.0001 to 100,000,000 with at most four decimals."},
     };
     for (const Refusal &r : refusals) {
         SCOPED_TRACE(r.message);
@@ -351,9 +354,9 @@ TEST_F(AdministeredMedsTest, TheAdvancedEntryTurnsAPartIntoTheLinesQuantity)
 TEST_F(AdministeredMedsTest, TheAdvancedEntrysAmountsTakeOnlyBoundedNumbers)
 {
     const BoxEntry cases[] = {
-        {false, "-2.505", ""},     {false, "1e5", "1"},     {false, "1/2", "1"},      {false, "123456789", "12345"},
+        {false, "-2.505", ""},     {false, "1e5", "1"},     {false, "1/2", "1"},      {false, "123456789", "12345678"},
         {false, "2.50505", "2.5050"}, {false, "0.125", "0.125"}, {false, "799.99", "799.99"}, {false, "12,500", "12,500"},
-        {true, "-5", ""},          {true, "1e5", ""},       {true, "2.5", "2.5"},     {true, "500000", ""},
+        {true, "-5", ""},          {true, "1e5", ""},       {true, "2.5", "2.5"},     {true, "1,000,000", "1,000,000"}, {true, "100000001", ""},
         {true, "0.25", "0.25"},    {true, "abc", ""},       {true, "12abc", ""},
     };
     frmMedQuantity entry;
@@ -372,6 +375,29 @@ TEST_F(AdministeredMedsTest, TheAdvancedEntrysAmountsTakeOnlyBoundedNumbers)
     EXPECT_TRUE(entry.Saved);
     EXPECT_DOUBLE_EQ(entry.Quantity, 2);
     EXPECT_EQ(entry.Advance.AmountAdministered.toDouble(), 0.125);
+}
+
+// The advanced entry is a small dialog: the words of a refused key read
+// whole inside it, wherever its boxes lie.
+TEST_F(AdministeredMedsTest, TheAdvancedEntrysWordsReadWholeInsideTheDialog)
+{
+    frmMedQuantity entry;
+    entry.Form_Load();
+    entry.show();
+    for (QLineEdit *box : {entry.txtAmtPosted, entry.txtCurrentAmt, entry.txtAmtAdministered}) {
+        if (!box->isEnabled() || box->isReadOnly())
+            continue;
+        SCOPED_TRACE(box->objectName().toStdString());
+        // What is given is held to what there is: there is ten.
+        if (box == entry.txtAmtAdministered)
+            testsupport::enterNumber(entry.txtCurrentAmt, QStringLiteral("10"), false);
+        box->setFocus();
+        EXPECT_EQ(testsupport::enterNumber(box, QStringLiteral("1e"), false), QStringLiteral("1"));
+        EXPECT_TRUE(std::ranges::any_of(entry.findChildren<QLabel *>(QStringLiteral("numberWords")),
+                                        [](const QLabel *words) { return words->isVisible(); }));
+        EXPECT_EQ(testsupport::cutTextsOnALaptop(entry), QStringList{});
+        testsupport::enterNumber(box, QString(), false);
+    }
 }
 
 // A part stored earlier with more decimals than a dose is typed with fills
@@ -473,8 +499,8 @@ TEST_F(AdministeredMedsTest, TheUnusedQuantityIsCappedAndMarksGoingHomeMedicines
         // Words or a fraction are never stored as what they begin with: the
         // box is named with its words.
         {"2", "Unused medicine(s) successfully saved.", 2, 1},
-        {"abc", "Please enter the quantity of unused medicine(s) as a dose from 0 to 99,999 with at most four decimals.", 2, 1},
-        {"1/2", "Please enter the quantity of unused medicine(s) as a dose from 0 to 99,999 with at most four decimals.", 2, 1},
+        {"abc", "Please enter the quantity of unused medicine(s) as a dose from 0 to 100,000,000 with at most four decimals.", 2, 1},
+        {"1/2", "Please enter the quantity of unused medicine(s) as a dose from 0 to 100,000,000 with at most four decimals.", 2, 1},
         {"5", "Invalid quantity entered. It should be <=4", 2, 1},
     };
     for (const Case &c : cases) {

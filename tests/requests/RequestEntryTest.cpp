@@ -280,7 +280,7 @@ TEST_F(RequestEntryTest, QuantityIsCheckedAgainstTheExamsMaximumAndMultipliesIts
             bool refused;
         } cases[] = {
             {"4", "1", "500", true}, {"0", "1", "500", true}, {"", "1", "500", true},
-            {"3", "3", "1500", false}, {".5", ".5", "250", false}, {"2", "2", "1000", false},
+            {"3", "3", "1500", false}, {".5", "3", "1500", true}, {"2", "2", "1000", false},
         };
         for (const Case &c : cases) {
             SCOPED_TRACE(c.typed);
@@ -303,6 +303,35 @@ TEST_F(RequestEntryTest, QuantityIsCheckedAgainstTheExamsMaximumAndMultipliesIts
         EXPECT_EQ(entry.mshflexEntry->TextMatrix(1, frmRequest::colStat), QStringLiteral("N"));
         EXPECT_EQ(entry.mshflexEntry->Col(), int(frmRequest::colRemarks));
     });
+}
+
+// A QTY that reached its cell past the typing (".5" would bill half an exam)
+// stops Accept, naming the cell, with the nurse put on it; no order is
+// handed over.
+TEST_F(RequestEntryTest, AcceptRefusesAQuantityThatIsNoWholeNumberAndHandsNothingOver)
+{
+    db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoLabExam SET RateB = 500 WHERE LabExamID = 'L006'"));
+    const QString words = QStringLiteral("Please enter the QTY of row 1 as a whole number from 1 to 9,999.");
+    for (const char *quantity : {".5", "1/2", "1.5", "0", "10000", "12abc"}) {
+        SCOPED_TRACE(quantity);
+        script.clearShown();
+        open(QStringLiteral("LB"), [&](frmRequest &entry) {
+            remarks();
+            type(entry, QStringLiteral("L006"));
+            type(entry, QStringLiteral("2"));
+            // Put there past the typing, as a stale row or a paste might.
+            entry.mshflexEntry->setTextMatrix(1, frmRequest::colQuantity, QLatin1String(quantity));
+            entry.mshflexEntry->setCol(frmRequest::colCode);
+            script.answer(ui::vbOK);
+            entry.cmdOption[0]->click();
+            EXPECT_TRUE(entry.isVisible());
+            EXPECT_EQ(entry.mshflexEntry->Row(), 1);
+            EXPECT_EQ(entry.mshflexEntry->Col(), int(frmRequest::colQuantity));
+            entry.cmdOption[1]->click();
+        });
+        EXPECT_EQ(script.messages(), QStringList{words});
+        EXPECT_EQ(batch.size(), 0);
+    }
 }
 
 TEST_F(RequestEntryTest, ThePriceFollowsTheRateLetterHmoStationPriceAndInternationalSurcharge)

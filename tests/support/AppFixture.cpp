@@ -4,7 +4,7 @@
 #include "platform/sys/Log.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/DialogScript.h"
-#include "platform/ui/EntryGrid.h"
+#include "platform/ui/NumberKind.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "startup/modStart.h"
 #include "startup/modStartMain.h"
@@ -28,7 +28,7 @@ void resetProgramGlobals()
     modStart::resetSearchGlobalsForTests();
     modStart::resetAutoLockForTests();
     ui::setErrorReporter(nullptr);
-    ui::setEntryLimits({});
+    ui::setHospitalLimits({});
 }
 
 } // namespace

@@ -63,6 +63,14 @@ struct Report
     {
         if (label->text().isEmpty() || label->pixmap().isNull() == false)
             return;
+        // A label on a window reaching past its edge is cut there: over the
+        // top by the title bar, elsewhere by the window's frame.
+        if (const QWidget *parent = label->parentWidget(); parent && parent->isWindow()) {
+            const QRect shown = label->geometry().intersected(parent->rect());
+            if (shown != label->geometry())
+                add(label, QStringLiteral(" (outside the window)"), label->text(), label->width() * label->height(),
+                    shown.width() * shown.height());
+        }
         const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
         if (label->wordWrap()) {
             const int needs = label->heightForWidth(label->width());

@@ -10,7 +10,8 @@ namespace testsupport {
 /// The texts of a shown window that do not fit their room, as the nurse
 /// would see them cut: a label's or a button's caption wider (or a label's
 /// lines taller) than the box, a header caption or a cell's text wider than
-/// its column, in every widget of the window that is shown. A grid's column
+/// its column, a label on a window reaching past its edge (cut by the title
+/// bar or the frame), in every widget of the window that is shown. A grid's column
 /// grown to the widest a column grows for its texts (`FlexGrid::
 /// maxColumnPixels`) may cut a long text and is passed over; so are boxes
 /// the nurse types in and scrolls (line and text edits, combo boxes), and

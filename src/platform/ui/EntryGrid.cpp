@@ -259,49 +259,6 @@ void EntryGrid::hide()
     m_entry->hide();
 }
 
-namespace {
-
-EntryLimits &limitsInForce()
-{
-    static EntryLimits limits;
-    return limits;
-}
-
-} // namespace
-
-void setEntryLimits(const EntryLimits &limits)
-{
-    limitsInForce() = limits;
-}
-
-const EntryLimits &entryLimits()
-{
-    return limitsInForce();
-}
-
-bool fitsBound(const QString &text, EntryBound bound)
-{
-    if (bound == EntryBound::None)
-        return true;
-    const double limit = bound == EntryBound::Quantity ? entryLimits().quantity : entryLimits().amount;
-    const int wholeDigits = int(QString::number(qint64(std::max(1.0, std::floor(limit)))).size());
-    int whole = 0;
-    int decimals = 0;
-    bool afterPoint = false;
-    for (const QChar c : text) {
-        if (c == u'.' || c == u'/') {
-            afterPoint = true;
-        } else if (c.isDigit()) {
-            // Leading zeros add nothing to the number.
-            if (afterPoint)
-                ++decimals;
-            else if (whole > 0 || c != u'0')
-                ++whole;
-        }
-    }
-    return whole <= wholeDigits && (bound != EntryBound::Amount || decimals <= 2);
-}
-
 void EntryGrid::filterKeyPress(int &keyAscii)
 {
     if (column(m_grid->Col()).number) {
@@ -495,8 +452,15 @@ bool EntryGrid::refusesNumberCells(const std::function<bool(int, int)> &stored)
             const QString text = m_grid->TextMatrix(row, typed.index);
             if (text.trimmed().isEmpty() || numberOf(text, *typed.number) || (stored && stored(row, typed.index)))
                 continue;
+            // The row as the grid numbers it; a grid whose first column is
+            // no row number (the request entry's) counts its rows.
+            QString rowNumber = m_grid->TextMatrix(row, 0).trimmed();
+            bool numbered = false;
+            rowNumber.toInt(&numbered);
+            if (!numbered)
+                rowNumber = QString::number(row);
             tell(QStringLiteral("Please enter the %1 of row %2 as %3.")
-                     .arg(numberName(typed.index), m_grid->TextMatrix(row, 0).trimmed(), describe(*typed.number)));
+                     .arg(numberName(typed.index), rowNumber, describe(*typed.number)));
             m_grid->setRow(row);
             m_grid->setCol(typed.index);
             if (!place(row, typed.index)) {

@@ -25,29 +25,6 @@ namespace ui {
 
 class GridEntry;
 
-/// What a number column holds, for the hospital's limits of a typed number.
-enum class EntryBound {
-    None,
-    Quantity, ///< a count: no more whole digits than the quantity limit has
-    Amount,   ///< a price or fee: no more whole digits than the amount limit has, two decimals
-};
-
-/// The hospital's limits of what a nurse types: the largest quantity and the
-/// largest amount or fee. The start-up sets them from the named settings;
-/// until then they hold the defaults, which no ward reaches.
-struct EntryLimits
-{
-    double quantity = 9999;
-    double amount = 99999999.99;
-};
-void setEntryLimits(const EntryLimits &limits);
-const EntryLimits &entryLimits();
-
-/// Whether a text as typed so far stays within the column's bound: no more
-/// digits before the point (or "/") than the limit's whole part has, and
-/// at most two decimals for an amount. Says nothing of letters or signs.
-bool fitsBound(const QString &text, EntryBound bound);
-
 /// One column of an item entry grid, as the form declares it: a row of the
 /// form's table, its fields in this order.
 struct EntryColumn

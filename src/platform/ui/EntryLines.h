@@ -34,9 +34,11 @@
 
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/NumberValue.h"
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -45,6 +47,28 @@ namespace ui {
 /// A text field of a form's line.
 template <class Line>
 using LineField = QString Line::*;
+
+/// A number field of a form's line: the number its text field shows, read
+/// once whenever the lines write that text (keepNumbers()).
+template <class Line>
+using NumberSlot = std::optional<double> Line::*;
+
+/// A text field and the number field that holds its number.
+template <class Line>
+struct LineNumber
+{
+    LineField<Line> text;
+    NumberSlot<Line> value;
+};
+
+/// Reads the numbers of a line from their texts, once (ui::lineNumber): for
+/// a line the grid's lines keep, and for one built outside them.
+template <class Line>
+void readLineNumbers(Line &line, const std::vector<LineNumber<Line>> &numbers)
+{
+    for (const LineNumber<Line> &number : numbers)
+        line.*number.value = lineNumber(line.*number.text);
+}
 
 /// A row of a form's column table with the field its cells show (none for
 /// the row number and for a column that holds nothing).
@@ -161,12 +185,25 @@ public:
         return col >= 0 && col < m_byColumn.size() ? m_byColumn.at(col) : nullptr;
     }
 
+    /// The line's numbers kept in step with their texts: every write of one
+    /// of the texts through the lines (a step's change, the box's text
+    /// committed into its cell, a line put or blanked) reads its number
+    /// once (ui::lineNumber), so that the steps, checks and saves take the
+    /// number and never read the text again.
+    void keepNumbers(std::vector<LineNumber<Line>> numbers)
+    {
+        m_numbers = std::move(numbers);
+        for (Line &line : m_lines)
+            readNumbers(line);
+    }
+
     // ---- Writing (each draws what it changed).
     /// One field of a row's line, and its cell.
     void set(int row, LineField<Line> field, const QString &text)
     {
         if (Line *line = at(row)) {
             line->*field = text;
+            readNumbers(*line);
             drawField(row, field);
         }
     }
@@ -185,6 +222,7 @@ public:
     {
         if (Line *line = at(row)) {
             edit(*line);
+            readNumbers(*line);
             draw(row);
         }
     }
@@ -197,6 +235,7 @@ public:
         if (Line *line = at(row)) {
             const Line before = *line;
             edit(*line);
+            readNumbers(*line);
             for (const auto &[col, field] : m_fields) {
                 if ((*line).*field != before.*field)
                     m_view.setTextMatrix(row, col, (*line).*field);
@@ -208,6 +247,7 @@ public:
     {
         if (Line *kept = at(row)) {
             *kept = line;
+            readNumbers(*kept);
             draw(row);
         }
     }
@@ -247,11 +287,14 @@ public:
                 blanked.*field = (*line).*field;
         }
         *line = std::move(blanked);
+        readNumbers(*line);
     }
     void takeCell(int row, int col, const QString &text) override
     {
-        if (Line *line = at(row); line && fieldOf(col))
+        if (Line *line = at(row); line && fieldOf(col)) {
             (*line).*fieldOf(col) = text;
+            readNumbers(*line);
+        }
     }
     std::shared_ptr<const void> copy(int row) const override
     {
@@ -277,6 +320,8 @@ private:
         }
         m_lines.resize(std::size_t(std::max(0, view.Rows() - 1)));
     }
+
+    void readNumbers(Line &line) const { readLineNumbers(line, m_numbers); }
 
     /// As many lines as the grid has rows, should a form have changed them
     /// itself.
@@ -306,6 +351,7 @@ private:
     EntryGrid *m_entry = nullptr;
     mutable std::vector<Line> m_lines;
     std::vector<std::pair<int, LineField<Line>>> m_fields;
+    std::vector<LineNumber<Line>> m_numbers;
     QVector<LineField<Line>> m_byColumn;
 };
 

@@ -80,7 +80,7 @@ std::optional<double> NumberField::value() const
 
 QString NumberField::words() const
 {
-    return QStringLiteral("Please enter the %1 as %2.").arg(m_what, describe(m_kind));
+    return askFor(m_what, m_kind);
 }
 
 void NumberField::setStored(const QString &storedText)
@@ -241,6 +241,76 @@ void NumberField::unmark()
     hideWords();
 }
 
+namespace {
+
+/// The words on one line, as wide as they would be unwrapped.
+QSize wordsOnOneLine(QLabel &words)
+{
+    words.setWordWrap(false);
+    const QSize size = words.sizeHint();
+    words.setWordWrap(true);
+    return size;
+}
+
+} // namespace
+
+void NumberField::placeWords(QLabel &words, QPoint box, QSize boxSize, QSize window)
+{
+    // The words read whole inside the window: under the box, over it where
+    // the window ends below it, beside it where neither has the room (a
+    // small dialog whose box lies near the title bar and the bottom), or,
+    // where nothing has room, across the window over the box. A label
+    // reaching past the window's edge is cut by the title bar or the frame.
+    const QRect inside(QPoint(0, 0), window);
+    const int margin = 2;
+    words.setMinimumSize(0, 0);
+    words.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QSize natural = wordsOnOneLine(words);
+    // The words wrapped to at most `width`; none where they would stand a
+    // word or two to a line.
+    const auto sized = [&](int width) -> std::optional<QSize> {
+        width = std::min(width, natural.width());
+        if (width < std::min(natural.width(), 120))
+            return std::nullopt;
+        return QSize(width, std::max(natural.height(), words.heightForWidth(width)));
+    };
+    const auto across = [&](int y) -> std::optional<QRect> {
+        const std::optional<QSize> size = sized(window.width() - 2 * margin);
+        if (!size)
+            return std::nullopt;
+        const int x = std::max(margin, std::min(box.x(), window.width() - margin - size->width()));
+        return QRect(QPoint(x, y), *size);
+    };
+    const auto fits = [&](const std::optional<QRect> &at) { return at && inside.contains(*at); };
+    const auto besideAt = [&](int x, const std::optional<QSize> &size) -> std::optional<QRect> {
+        if (!size)
+            return std::nullopt;
+        return QRect(QPoint(x, std::max(0, std::min(box.y(), window.height() - size->height()))), *size);
+    };
+
+    std::optional<QRect> at = across(box.y() + boxSize.height() + 1);
+    if (!fits(at) && at)
+        at = across(box.y() - at->height() - 1);
+    if (!fits(at)) {
+        const int right = box.x() + boxSize.width() + margin;
+        at = besideAt(right, sized(window.width() - margin - right));
+    }
+    if (!fits(at)) {
+        const std::optional<QSize> size = sized(box.x() - 2 * margin);
+        at = besideAt(size ? box.x() - margin - size->width() : 0, size);
+    }
+    if (!fits(at)) {
+        // No side has room: the words lie across the window, over the box
+        // if they must, whole all the same where the window is high enough.
+        at = across(0);
+        if (!at)
+            at = QRect(QPoint(0, 0), QSize(std::max(1, window.width()), natural.height()));
+        at->moveTop(std::max(0, std::min(box.y() + boxSize.height() + 1, window.height() - at->height())));
+    }
+    words.setFixedSize(at->size());
+    words.move(at->topLeft());
+}
+
 void NumberField::showWords()
 {
     if (m_messageLine) {
@@ -260,15 +330,7 @@ void NumberField::showWords()
             QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid #c00000; padding: 1px 3px; }"));
     }
     m_beside->setText(words());
-    m_beside->setMaximumWidth(std::max(120, window->width() - 8));
-    m_beside->adjustSize();
-    // Under the box, or over it where the window ends below it; never past
-    // the window's right edge.
-    QPoint at = m_box.mapTo(window, QPoint(0, m_box.height() + 1));
-    if (at.y() + m_beside->height() > window->height())
-        at.setY(m_box.mapTo(window, QPoint(0, 0)).y() - m_beside->height() - 1);
-    at.setX(std::max(0, std::min(at.x(), window->width() - m_beside->width())));
-    m_beside->move(at);
+    placeWords(*m_beside, m_box.mapTo(window, QPoint(0, 0)), m_box.size(), window->size());
     m_beside->raise();
     m_beside->show();
 }

@@ -100,6 +100,9 @@ private:
     bool selectionAtMark() const;
     void showWords();
     void hideWords();
+    /// Places the words beside a box at `box` (window coordinates) of
+    /// `boxSize` in a window of `window`'s size, whole inside it.
+    static void placeWords(QLabel &words, QPoint box, QSize boxSize, QSize window);
 
     QLineEdit &m_box;
     NumberKind m_kind;

@@ -295,6 +295,11 @@ QString describe(const NumberKind &kind)
     return words;
 }
 
+QString askFor(const QString &what, const NumberKind &kind)
+{
+    return QStringLiteral("Please enter the %1 as %2.").arg(what, describe(kind));
+}
+
 QString shown(double value, const NumberKind &kind)
 {
     if (kind.length > 0)
@@ -403,7 +408,7 @@ const NumberKind &rate()
 
 const NumberKind &dose()
 {
-    static const NumberKind kind = decimal("dose", 4, 0.0001, 99999, true);
+    static const NumberKind kind = decimal("dose", 4, 0.0001, 100000000, true);
     return kind;
 }
 

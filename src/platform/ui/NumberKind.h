@@ -65,6 +65,10 @@ bool mayBecome(const QString &partial, const NumberKind &kind);
 /// The kind in the nurse's words: "a whole number from 1 to 9,999".
 QString describe(const NumberKind &kind);
 
+/// What a save tells of a value of the kind it refuses, the box named as
+/// `what`: "Please enter the height as a height in cm from 20 to 272 ...".
+QString askFor(const QString &what, const NumberKind &kind);
+
 /// A stored value as a box of the kind shows it: thousands separators where
 /// the kind takes them, every decimal the value has (a value stored with
 /// more decimals than the kind takes is shown as stored, never rounded).

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -14,6 +15,31 @@ QVariant boundNumber(double value)
     if (std::trunc(value) == value && std::fabs(value) < 9.0e15)
         return QVariant(qlonglong(value));
     return QVariant(value);
+}
+
+std::optional<double> lineNumber(const QString &text)
+{
+    static const NumberKind written = [] {
+        NumberKind kind;
+        kind.decimals = 12;
+        kind.thousands = true;
+        kind.max = 1e14;
+        return kind;
+    }();
+    QString digits = text.trimmed();
+    digits.remove(u',');
+    if (digits.size() > 15 && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return 1e15;
+    // A fraction ("1/2") is a quantity only where the hospital allows them,
+    // as its quantity boxes take it.
+    if (text.contains(u'/'))
+        return hospitalLimits().fractions ? numberOf(text, kinds::fractionQuantity()) : std::nullopt;
+    return numberOf(text, written);
+}
+
+QVariant boundLineNumber(const std::optional<double> &value)
+{
+    return value ? boundNumber(*value) : QVariant(QString());
 }
 
 QVariant savedValue(const NumberField &field)

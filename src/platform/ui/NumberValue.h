@@ -2,7 +2,10 @@
 
 // A typed number on its way to the statement that stores it.
 
+#include <QString>
 #include <QVariant>
+
+#include <optional>
 
 namespace ui {
 
@@ -11,6 +14,18 @@ class NumberField;
 /// A number as a save binds it: a whole number as a whole one, so a text
 /// column stores "120" as the nurse typed it, never "120.0".
 QVariant boundNumber(double value);
+
+/// A number as a line of an entry grid shows it, typed or written by the
+/// program: digits, in thousands groups or not, with any number of decimals,
+/// read as the boxes read them (no sign, exponent or letters; a fraction
+/// "1/2" only where the hospital allows fractions); nullopt for blank or
+/// anything else. Digits too many to read are a number
+/// beyond every limit (1e15), so that a check tells the limit.
+std::optional<double> lineNumber(const QString &text);
+
+/// What a save binds for a number a line holds: the number (a whole one as
+/// whole), or an empty text where the line holds none.
+QVariant boundLineNumber(const std::optional<double> &value);
 
 /// What a save writes for a held box: the text as it was stored while the
 /// nurse has not changed the box (a value of another program stands as it

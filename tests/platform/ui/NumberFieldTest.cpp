@@ -5,6 +5,7 @@
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
+#include "support/CutText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -178,6 +179,12 @@ TEST(NumberFieldTest, TheKindsReadInTheNursesWordsAndShowStoredValuesAsStored)
     EXPECT_EQ(describe(kinds::height()), QStringLiteral("a height in cm from 20 to 272 with at most one decimal"));
     EXPECT_EQ(describe(kinds::medicationMeasure()), QStringLiteral("a measure from 0.5 to 100 in halves"));
     EXPECT_EQ(describe(kinds::slipSequence()), QStringLiteral("a sequence number of at most 8 digits, not 0"));
+    // A current amount of a million units (penicillin G) is a dose; a
+    // hundred million and one is none.
+    EXPECT_EQ(numberOf(QStringLiteral("1,000,000"), kinds::dose()), 1000000);
+    EXPECT_EQ(numberOf(QStringLiteral("100000000"), kinds::dose()), 100000000);
+    EXPECT_EQ(numberOf(QStringLiteral("100000001"), kinds::dose()), std::nullopt);
+    EXPECT_EQ(describe(kinds::dose()), QStringLiteral("a dose from 0.0001 to 100,000,000 with at most four decimals"));
 
     EXPECT_EQ(shown(12000, kinds::fee()), QStringLiteral("12,000"));
     EXPECT_EQ(shown(1500.5, kinds::amount()), QStringLiteral("1,500.50"));
@@ -188,6 +195,46 @@ TEST(NumberFieldTest, TheKindsReadInTheNursesWordsAndShowStoredValuesAsStored)
     EXPECT_EQ(shown(42, kinds::slipSequence()), QStringLiteral("42"));
     // What is shown reads back as the value.
     EXPECT_EQ(numberOf(shown(1234567.89, kinds::amount()), kinds::amount()), 1234567.89);
+}
+
+// A small dialog may have no room under a box, nor over it below the title
+// bar: the words of a refused key still read whole inside the window, under,
+// over or beside the box, or across the window where no side has room.
+TEST(NumberFieldTest, TheWordsReadWholeInsideEvenASmallWindow)
+{
+    struct Case
+    {
+        const char *name;
+        QSize window;
+        QRect box;
+    };
+    const Case cases[] = {
+        {"room under the box", {400, 200}, {10, 10, 120, 24}},
+        {"a box near the bottom", {400, 200}, {10, 170, 120, 24}},
+        {"a one-line dialog", {420, 40}, {8, 8, 120, 24}},
+        {"a one-line dialog, the box on the right", {420, 40}, {290, 8, 120, 24}},
+        {"a narrow short dialog", {200, 60}, {8, 18, 120, 24}},
+        {"the box across a low dialog", {260, 60}, {4, 30, 252, 24}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Box"));
+        window.resize(c.window);
+        auto *box = new QLineEdit(&window);
+        box->setGeometry(c.box);
+        holdNumber(*box, kinds::height(), QStringLiteral("height"));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        box->setFocus();
+        typeKeys(*box, QStringLiteral("1x"));
+        ASSERT_EQ(window.size(), c.window);
+        const QLabel *words = window.findChild<QLabel *>(QStringLiteral("numberWords"));
+        ASSERT_NE(words, nullptr);
+        EXPECT_TRUE(words->isVisible());
+        EXPECT_TRUE(window.rect().contains(words->geometry())) << words->geometry().y() << " " << words->geometry().height();
+        EXPECT_EQ(testsupport::cutTexts(window), QStringList{});
+    }
 }
 
 // While typed, a text is held to what may still become a number of the kind.
