@@ -20,6 +20,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberKind.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
 #include "startup/modStartReports.h"
@@ -90,7 +91,8 @@ const dischargeOrder::StatusTable &frmHBPSCaseRate::statusTable()
 
 int frmHBPSCaseRate::amountColumnTwips() const
 {
-    const QString largest = QLocale(QLocale::English).toString(qlonglong(ui::entryLimits().amount));
+    const ui::NumberKind &fee = ui::kinds::fee();
+    const QString largest = ui::shown(ui::maxOf(fee), fee);
     return ui::pixelsToTwipsX(discharge::boxWidthFor(*txtEntry, largest));
 }
 

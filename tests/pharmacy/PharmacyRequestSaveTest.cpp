@@ -8,6 +8,7 @@
 #include "platform/ui/MsgBox.h"
 #include "requests/frmRequestingDoctor.h"
 #include "startup/clsParameters.h"
+#include "support/LeaveWays.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -384,6 +385,7 @@ TEST_F(PharmacyRequestSaveTest, ARefusedQuantityStopsEverySaveOnItsCellAndWrites
                 form.findChild<QPushButton *>(QStringLiteral("cmdMedOption(0)"))->click();
                 EXPECT_EQ(grid.Row(), 2);
                 EXPECT_EQ(lines.fieldOf(grid.Col()), &pharmacyEntry::Line::quantity);
+                testsupport::closeUnasked(form);
             });
             ASSERT_FALSE(script.messages().isEmpty());
             EXPECT_TRUE(script.messages().front() == QLatin1String("You are only allowed to enter whole number for quantity.")

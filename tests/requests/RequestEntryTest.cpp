@@ -327,7 +327,7 @@ TEST_F(RequestEntryTest, AcceptRefusesAQuantityThatIsNoWholeNumberAndHandsNothin
             EXPECT_TRUE(entry.isVisible());
             EXPECT_EQ(entry.mshflexEntry->Row(), 1);
             EXPECT_EQ(entry.mshflexEntry->Col(), int(frmRequest::colQuantity));
-            entry.cmdOption[1]->click();
+            testsupport::closeUnasked(entry);
         });
         EXPECT_EQ(script.messages(), QStringList{words});
         EXPECT_EQ(batch.size(), 0);
