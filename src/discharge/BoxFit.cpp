@@ -4,13 +4,17 @@
 #include "platform/ui/FlexGrid.h"
 
 #include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTableView>
+#include <QTimer>
 
 #include <cmath>
+#include <memory>
 
 namespace discharge {
 
@@ -19,6 +23,35 @@ namespace {
 /// The room a line box keeps on each side of its text, inside its margins
 /// (the box's own constant, which the style does not report).
 constexpr int kTextSideRoom = 2;
+
+/// The width of the ward's screens, which a window grown for its texts
+/// still fits.
+constexpr int kWardScreenWidth = 1366;
+
+/// Sets the list's least width for its texts now, and brings its window
+/// back inside the screen where the growth took it past the right edge.
+void fitToTexts(ui::FlexGrid *grid, int laidOut)
+{
+    QWidget *window = grid->window();
+    // What stands beside the list in its window, and the window manager's
+    // frame around it.
+    const int beside = window->minimumSizeHint().width() - grid->minimumWidth();
+    const int frame = window->isVisible() ? qMax(0, window->frameGeometry().width() - window->width()) : 0;
+    const int widest = qMax(laidOut, kWardScreenWidth - beside - frame);
+    const int wanted = qBound(laidOut, grid->widthForTexts(), widest);
+    if (wanted == grid->minimumWidth())
+        return;
+    grid->setMinimumWidth(wanted);
+    if (!window->isVisible() || !window->layout())
+        return;
+    window->layout()->activate();
+    if (const QScreen *screen = window->screen()) {
+        const QRect area = screen->availableGeometry();
+        const QRect outer = window->frameGeometry();
+        if (outer.right() > area.right())
+            window->move(qMax(area.left(), window->x() - (outer.right() - area.right())), window->y());
+    }
+}
 
 } // namespace
 
@@ -49,6 +82,29 @@ void widenForText(QLineEdit *box, int widest)
         if (!box->hasFocus())
             box->setCursorPosition(0);
     });
+}
+
+void widenForTexts(ui::FlexGrid *grid)
+{
+    const int laidOut = grid->minimumWidth();
+    // Cells change many at a time as a row is entered or the list loaded:
+    // the width is settled once they have.
+    auto due = std::make_shared<bool>(false);
+    const auto changed = [grid, laidOut, due] {
+        if (*due)
+            return;
+        *due = true;
+        QTimer::singleShot(0, grid, [grid, laidOut, due] {
+            *due = false;
+            fitToTexts(grid, laidOut);
+        });
+    };
+    const QAbstractItemModel *model = grid->view()->model();
+    QObject::connect(model, &QAbstractItemModel::dataChanged, grid, changed);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, grid, changed);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, grid, changed);
+    QObject::connect(model, &QAbstractItemModel::modelReset, grid, changed);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, grid, changed);
 }
 
 int wholeRowsHeight(const ui::FlexGrid &grid, int rows, bool underScrollBar)
