@@ -3,8 +3,8 @@
 #include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
 
+#include <QEvent>
 #include <QHeaderView>
-#include <QLayout>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -28,30 +28,41 @@ constexpr int kTextSideRoom = 2;
 /// still fits.
 constexpr int kWardScreenWidth = 1366;
 
-/// Sets the list's least width for its texts now, and brings its window
-/// back inside the screen where the growth took it past the right edge.
+/// Sets the list's least width for its texts; the window grows with it.
 void fitToTexts(ui::FlexGrid *grid, int laidOut)
 {
-    QWidget *window = grid->window();
+    const QWidget *window = grid->window();
     // What stands beside the list in its window, and the window manager's
     // frame around it.
     const int beside = window->minimumSizeHint().width() - grid->minimumWidth();
     const int frame = window->isVisible() ? qMax(0, window->frameGeometry().width() - window->width()) : 0;
     const int widest = qMax(laidOut, kWardScreenWidth - beside - frame);
     const int wanted = qBound(laidOut, grid->widthForTexts(), widest);
-    if (wanted == grid->minimumWidth())
-        return;
-    grid->setMinimumWidth(wanted);
-    if (!window->isVisible() || !window->layout())
-        return;
-    window->layout()->activate();
-    if (const QScreen *screen = window->screen()) {
-        const QRect area = screen->availableGeometry();
-        const QRect outer = window->frameGeometry();
-        if (outer.right() > area.right())
-            window->move(qMax(area.left(), window->x() - (outer.right() - area.right())), window->y());
-    }
+    if (wanted != grid->minimumWidth())
+        grid->setMinimumWidth(wanted);
 }
+
+/// Brings a window grown past the screen's right edge back inside it, once
+/// it has its new size (the window manager gives it later).
+class KeepOnScreen : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Resize && window && window->isVisible()) {
+            if (const QScreen *screen = window->screen()) {
+                const QRect area = screen->availableGeometry();
+                const QRect outer = window->frameGeometry();
+                if (outer.right() > area.right())
+                    window->move(qMax(area.left(), outer.left() - (outer.right() - area.right())), outer.top());
+            }
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -99,6 +110,7 @@ void widenForTexts(ui::FlexGrid *grid)
             fitToTexts(grid, laidOut);
         });
     };
+    grid->window()->installEventFilter(new KeepOnScreen(grid));
     const QAbstractItemModel *model = grid->view()->model();
     QObject::connect(model, &QAbstractItemModel::dataChanged, grid, changed);
     QObject::connect(model, &QAbstractItemModel::rowsInserted, grid, changed);
