@@ -51,7 +51,7 @@ void refuseSentOrder()
 }
 
 BillingCheckList::BillingCheckList(Controls controls, const QPushButton *editLock)
-    : m_controls(controls), m_editLock(editLock)
+    : m_controls(controls), m_editLock(editLock), m_designWidth(controls.grid->minimumWidth())
 {
     for (int number = 1; number <= 3; ++number)
         m_pictures.add(picture(number));
@@ -125,6 +125,10 @@ void BillingCheckList::load(const QString &idNum)
         // Reported; the order opens without its checklist rather than closing.
         modStart::ShowError(error);
     }
+    // The items are a few long lines the nurse reads whole: the list takes
+    // the width of its longest from the window, never less than the form
+    // gave it.
+    grid->setMinimumWidth(qMax(m_designWidth, grid->widthForTexts()));
 }
 
 void BillingCheckList::click()

@@ -66,6 +66,7 @@ public:
 private:
     Controls m_controls;
     const QPushButton *m_editLock = nullptr;
+    int m_designWidth = 0; // the grid's least width as the form laid it
     ui::ImageList m_pictures;
 };
 

@@ -3,14 +3,18 @@
 #include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTableView>
+#include <QTimer>
 
 #include <cmath>
+#include <memory>
 
 namespace discharge {
 
@@ -19,6 +23,46 @@ namespace {
 /// The room a line box keeps on each side of its text, inside its margins
 /// (the box's own constant, which the style does not report).
 constexpr int kTextSideRoom = 2;
+
+/// The width of the ward's screens, which a window grown for its texts
+/// still fits.
+constexpr int kWardScreenWidth = 1366;
+
+/// Sets the list's least width for its texts; the window grows with it.
+void fitToTexts(ui::FlexGrid *grid, int laidOut)
+{
+    const QWidget *window = grid->window();
+    // What stands beside the list in its window, and the window manager's
+    // frame around it.
+    const int beside = window->minimumSizeHint().width() - grid->minimumWidth();
+    const int frame = window->isVisible() ? qMax(0, window->frameGeometry().width() - window->width()) : 0;
+    const int widest = qMax(laidOut, kWardScreenWidth - beside - frame);
+    const int wanted = qBound(laidOut, grid->widthForTexts(), widest);
+    if (wanted != grid->minimumWidth())
+        grid->setMinimumWidth(wanted);
+}
+
+/// Brings a window grown past the screen's right edge back inside it, once
+/// it has its new size (the window manager gives it later).
+class KeepOnScreen : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Resize && window && window->isVisible()) {
+            if (const QScreen *screen = window->screen()) {
+                const QRect area = screen->availableGeometry();
+                const QRect outer = window->frameGeometry();
+                if (outer.right() > area.right())
+                    window->move(qMax(area.left(), outer.left() - (outer.right() - area.right())), outer.top());
+            }
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -49,6 +93,30 @@ void widenForText(QLineEdit *box, int widest)
         if (!box->hasFocus())
             box->setCursorPosition(0);
     });
+}
+
+void widenForTexts(ui::FlexGrid *grid)
+{
+    const int laidOut = grid->minimumWidth();
+    // Cells change many at a time as a row is entered or the list loaded:
+    // the width is settled once they have.
+    auto due = std::make_shared<bool>(false);
+    const auto changed = [grid, laidOut, due] {
+        if (*due)
+            return;
+        *due = true;
+        QTimer::singleShot(0, grid, [grid, laidOut, due] {
+            *due = false;
+            fitToTexts(grid, laidOut);
+        });
+    };
+    grid->window()->installEventFilter(new KeepOnScreen(grid));
+    const QAbstractItemModel *model = grid->view()->model();
+    QObject::connect(model, &QAbstractItemModel::dataChanged, grid, changed);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, grid, changed);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, grid, changed);
+    QObject::connect(model, &QAbstractItemModel::modelReset, grid, changed);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, grid, changed);
 }
 
 int wholeRowsHeight(const ui::FlexGrid &grid, int rows, bool underScrollBar)

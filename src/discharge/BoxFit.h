@@ -25,6 +25,12 @@ int boxWidthFor(const QLineEdit &box, const QString &text);
 /// screen.
 void widenForText(QLineEdit *box, int widest);
 
+/// The list is as wide as its columns' texts (a long description entered
+/// or loaded), never narrower than it was laid out and never so wide that
+/// its window passes the ward's 1366-pixel screens; its window grows with it
+/// and stays on the screen. Past that width the list scrolls sideways.
+void widenForTexts(ui::FlexGrid *grid);
+
 /// The height a list needs to show its caption row and `rows` whole rows,
 /// and its horizontal scroll bar where `underScrollBar` (long names widen
 /// its columns past its width).

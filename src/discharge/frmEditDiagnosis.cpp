@@ -1,5 +1,6 @@
 #include "discharge/frmEditDiagnosis.h"
 
+#include "discharge/BoxFit.h"
 #include "discharge/CaseRateOrderChecks.h"
 #include "discharge/CaseRateTag.h"
 #include "discharge/DiagnosisGrid.h"
@@ -25,7 +26,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QEvent>
 #include <QStyle>
+#include <QTimer>
 
 namespace frmEditDiagnosis_detail {
 
@@ -81,6 +84,10 @@ frmEditDiagnosis::frmEditDiagnosis(QWidget *parent) : ui::Form(parent)
     // has its columns.
     m_diagnoses->layOutColumns();
     connectHandlers();
+    // A long description entered or stored widens the grid and its window
+    // rather than pushing the fees past the grid's right edge.
+    discharge::widenForTexts(mshflxICD);
+    mshflxICD->installEventFilter(this);
     // The codes added and the case-rate tags given ask before Close, Escape
     // or the window's X drops them.
     guardUnsavedWork({[this] {
@@ -234,6 +241,20 @@ void frmEditDiagnosis::PositionSearchButtons()
         button->raise();
         button->setEnabled(true);
     }
+}
+
+bool frmEditDiagnosis::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mshflxICD && (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+        && !cmdICDSearch.empty() && !m_searchButtonsDue) {
+        // Once the grid's view has taken its new size too.
+        m_searchButtonsDue = true;
+        QTimer::singleShot(0, this, [this] {
+            m_searchButtonsDue = false;
+            PositionSearchButtons();
+        });
+    }
+    return ui::Form::eventFilter(watched, event);
 }
 
 // ---- The grid's handlers, its DiagnosisGrid's work --------------------------

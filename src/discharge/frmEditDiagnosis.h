@@ -84,6 +84,11 @@ public:
     void txtDiagEntry_KeyPress(int &KeyAscii);
     void txtDiagEntry_KeyUp(int &KeyCode, int Shift);
 
+protected:
+    /// The search buttons follow the grid as it widens for a long
+    /// description.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     using Dx = dischargeOrder::DiagnosisGrid;
 
@@ -91,7 +96,8 @@ private:
     void layOut();
     void connectHandlers();
     void LoadPostedProcedures();
-    /// The search buttons beside the first nine data rows, placed once.
+    /// The search buttons beside the first nine data rows, made at the load
+    /// and placed again wherever the grid moves.
     void PositionSearchButtons();
     void saveDiagnoses();
     /// The save's question and the signature; none when the nurse stopped.
@@ -103,4 +109,5 @@ private:
     /// The admission's posted operations, as the list shows them.
     std::vector<dischargeOrder::PostedOperation> m_postedOperations;
     std::unique_ptr<dischargeOrder::DiagnosisGrid> m_diagnoses;
+    bool m_searchButtonsDue = false;
 };

@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 
 #include <functional>
@@ -502,6 +504,34 @@ TEST_F(CaseRateFeesTest, OnALaptopTheListShowsThreeWholeDoctorsAndTheAmountBoxIt
         }
         EXPECT_EQ(cut, QStringList{});
     });
+}
+
+// The hospital's checklist items are read whole on the ward's screens, the
+// order at its own size and filling the screen: the list takes the room of
+// its longest item from the remarks beside it.
+TEST_F(CaseRateFeesTest, OnALaptopTheChecklistShowsItsLongestItemWhole)
+{
+    modStart::IsAllowBillingCheckListEntry = true;
+    const QString longest = QStringLiteral("RETURNS OF UNUSED MEDICINES AND SUPPLIES");
+    int item = 0;
+    for (const QString &description : {QStringLiteral("PHILHEALTH FORMS COMPLETED"), longest, QStringLiteral("ID BAND REMOVED")})
+        db.insert(QStringLiteral("STATION..tbNurse_BillingCheckListItems"),
+                  QVariantMap{{"ItemNo", ++item}, {"Description", description}, {"Pending", "0"}, {"Status", "A"}});
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised" : "at its own size");
+        openOrder([&](frmHBPSCaseRate &order) {
+            const QStringList cut = testsupport::cutTextsOnALaptop(order, maximised);
+            ui::FlexGrid &list = *order.mshFlexCheckList;
+            ASSERT_EQ(list.TextMatrix(2, 2), longest);
+            // Whole, its margins too (the cut texts pass over a column grown
+            // to the most a column grows for its texts).
+            const QTableView &view = *list.view();
+            const int margins = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+            EXPECT_GE(view.columnWidth(2), QFontMetrics(view.font()).horizontalAdvance(longest) + margins);
+            EXPECT_EQ(cut, QStringList{});
+        });
+        ui::Forms::unloadAll();
+    }
 }
 
 TEST_F(CaseRateFeesTest, CaseRateDoctorsTotalMustReachTheCaseRateFeeUnlessSeveralDoctorsAreAllowed)

@@ -5,6 +5,7 @@
 // the final-diagnosis text, all or nothing.
 
 #include "discharge/DischargeFixture.h"
+#include "support/CutText.h"
 #include "support/StandInDatabase.h"
 
 #include "components/ICDCodeSearch.h"
@@ -25,6 +26,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 
 #include <functional>
@@ -298,6 +301,35 @@ TEST_F(FinalDiagnosisEditorTest, EnteringACode)
         });
         EXPECT_EQ(script.pending(), 0);
     }
+}
+
+// A long description entered on the ward's 1366x768 screens widens the grid
+// and its window: the fees and the operation date stay whole in view, the
+// search buttons beside the rows, the window on the screen.
+TEST_F(FinalDiagnosisEditorTest, OnALaptopALongDescriptionLeavesEveryColumnWholeInView)
+{
+    storeDiagnoses({"J18.9", "N20.1"});
+    storeCodes("J18.9", "", "1");
+    openEditor([](frmEditDiagnosis &editor) {
+        ASSERT_TRUE(testsupport::cutTextsOnALaptop(editor).isEmpty());
+        const int laidOut = editor.mshflxICD->width();
+        enter(editor, 3, QStringLiteral("N40.0"));
+        const QStringList cut = testsupport::cutTextsOnALaptop(editor);
+        const ui::FlexGrid &grid = *editor.mshflxICD;
+        ASSERT_EQ(grid.TextMatrix(3, Grid::kDescription),
+                  QStringLiteral("BENIGN PROSTATIC HYPERPLASIA WITHOUT LOWER URINARY TRACT SYMPTOMS"));
+        EXPECT_EQ(cut, QStringList{});
+        EXPECT_GT(grid.width(), laidOut);
+        // Nothing lies past the grid's right edge.
+        const QTableView &view = *grid.view();
+        EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
+        EXPECT_LE(view.columnViewportPosition(Grid::kOperationDate) + view.columnWidth(Grid::kOperationDate),
+                  view.viewport()->width());
+        EXPECT_LE(editor.frameGeometry().width(), testsupport::laptopScreen.width());
+        const int gridRight = grid.mapTo(editor.fraICD, QPoint(grid.width(), 0)).x();
+        for (const QPushButton *button : editor.cmdICDSearch)
+            EXPECT_GE(button->x(), gridRight);
+    });
 }
 
 TEST_F(FinalDiagnosisEditorTest, TaggingFromTheRowMenu)

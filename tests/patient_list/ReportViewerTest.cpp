@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -151,29 +153,51 @@ TEST_F(ReportViewerTest, AReportWithoutGroupsLeavesThePageTheWholeWidth)
     EXPECT_TRUE(show(true, false).treeShown);
 }
 
+// The pane is as wide as its longest group up to a third of the viewer; a
+// group longer still (the supervisors of a shift sheet) goes on in lines
+// below, every line in view and no sideways scroll.
 TEST_F(ReportViewerTest, TheGroupPaneReadsALongGroupWholeUpToAThirdOfTheViewer)
 {
-    const QString longDiet = QStringLiteral("DIABETIC DIET 1800 KCAL IN SIX SMALL FEEDINGS");
-    db.connection().execute(QStringLiteral("UPDATE BUILD_FILE..tbCoDiet SET Diet = ? WHERE DietID = 'DB'"), {longDiet});
-    openDietList();
-    int paneWidth = 0, widest = 0, viewerWidth = 0;
-    show(true, false, [&](QDialog &form) {
-        auto &viewer = static_cast<frmReportViewer &>(form);
-        // As on the ward's laptop, then the report laid out again.
-        form.setWindowState(Qt::WindowNoState);
-        form.resize(1366, 728);
-        QCoreApplication::processEvents();
-        viewer.CRViewer1->viewReport();
-        QCoreApplication::processEvents();
-        QTreeWidget *tree = viewer.CRViewer1->groupTree;
-        ASSERT_EQ(tree->topLevelItem(0)->text(0), longDiet);
-        for (int item = 0; item < tree->topLevelItemCount(); ++item)
-            widest = std::max(widest, tree->visualItemRect(tree->topLevelItem(item)).right());
-        paneWidth = tree->viewport()->width();
-        viewerWidth = viewer.CRViewer1->width();
-    });
-    EXPECT_LE(widest, paneWidth);
-    EXPECT_LE(paneWidth, viewerWidth / 3);
+    const QString oneLine = QStringLiteral("DIABETIC DIET 1800 KCAL IN SIX SMALL FEEDINGS");
+    const QString lines = QStringLiteral("DIABETIC DIET 1800 KCAL IN SIX SMALL FEEDINGS, LOW SALT, LOW FAT, NO SWEETENED"
+                                         " DRINKS, PUREED VEGETABLES");
+    for (const QString &diet : {oneLine, lines}) {
+        SCOPED_TRACE(diet.toStdString());
+        db.connection().execute(QStringLiteral("UPDATE BUILD_FILE..tbCoDiet SET Diet = ? WHERE DietID = 'DB'"), {diet});
+        openDietList();
+        int paneWidth = 0, viewerWidth = 0, rowHeight = 0, textRows = 0;
+        QStringList outside;
+        bool scrollsSideways = true;
+        show(true, false, [&](QDialog &form) {
+            auto &viewer = static_cast<frmReportViewer &>(form);
+            // As on the ward's laptop, then the report laid out again.
+            form.setWindowState(Qt::WindowNoState);
+            form.resize(1366, 728);
+            QCoreApplication::processEvents();
+            viewer.CRViewer1->viewReport();
+            QCoreApplication::processEvents();
+            QTreeWidget *tree = viewer.CRViewer1->groupTree;
+            ASSERT_EQ(tree->topLevelItem(0)->text(0), diet);
+            paneWidth = tree->viewport()->width();
+            viewerWidth = viewer.CRViewer1->width();
+            scrollsSideways = tree->horizontalScrollBar()->isVisible();
+            for (int item = 0; item < tree->topLevelItemCount(); ++item) {
+                const QRect rect = tree->visualItemRect(tree->topLevelItem(item));
+                if (rect.right() > paneWidth)
+                    outside << tree->topLevelItem(item)->text(0);
+            }
+            // The long group's lines, wrapped in its row's room, fit its row.
+            const QRect first = tree->visualItemRect(tree->topLevelItem(0));
+            const int room = first.width() - 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+            const QRect text = tree->fontMetrics().boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, diet);
+            textRows = text.height();
+            rowHeight = first.height();
+        });
+        EXPECT_EQ(outside, QStringList{});
+        EXPECT_FALSE(scrollsSideways);
+        EXPECT_LE(paneWidth, viewerWidth / 3);
+        EXPECT_GE(rowHeight, textRows);
+    }
 }
 
 // Beside the group pane the page is shown whole across: where 125 % would

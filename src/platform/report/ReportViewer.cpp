@@ -14,8 +14,12 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -27,6 +31,30 @@ namespace {
 
 // Pages are laid out once at screen resolution; zoom only scales them.
 constexpr int kScreenDpi = 96;
+
+/// A group's caption as the tree draws it: wrapped at the room its level
+/// leaves in the pane, so that its row is as high as its lines.
+class WrappedCaptions : public QStyledItemDelegate
+{
+public:
+    explicit WrappedCaptions(QTreeView *tree) : QStyledItemDelegate(tree), m_tree(tree) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        int depth = m_tree->rootIsDecorated() ? 1 : 0;
+        for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+            ++depth;
+        QStyleOptionViewItem wrapped = option;
+        // The style wraps only within a valid rectangle: its height is
+        // what the lines will make it.
+        wrapped.rect.setSize(QSize(std::max(1, m_tree->columnWidth(index.column()) - depth * m_tree->indentation()),
+                                   std::max(1, option.rect.height())));
+        return QStyledItemDelegate::sizeHint(wrapped, index);
+    }
+
+private:
+    QTreeView *m_tree;
+};
 
 QToolButton *toolButton(QWidget *parent, const QString &name, const QString &text, const QString &tip)
 {
@@ -80,11 +108,18 @@ ReportViewer::ReportViewer(QWidget *parent) : QWidget(parent)
     groupTree = new QTreeWidget(m_splitter);
     groupTree->setObjectName(QStringLiteral("groupTree"));
     groupTree->setHeaderHidden(true);
-    // A group's caption is read whole: a long one widens its column and the
-    // tree scrolls sideways (its full text is also the item's tip).
+    // A group's caption is read whole: one longer than the pane goes on in
+    // lines below (its full text is also the item's tip), never behind a
+    // sideways scroll.
     groupTree->setTextElideMode(Qt::ElideNone);
-    groupTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    groupTree->header()->setStretchLastSection(false);
+    groupTree->setWordWrap(true);
+    groupTree->setItemDelegate(new WrappedCaptions(groupTree));
+    groupTree->header()->setSectionResizeMode(QHeaderView::Stretch);
+    groupTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A narrower or wider pane wraps its captions anew.
+    connect(groupTree->header(), &QHeaderView::sectionResized, groupTree, [tree = groupTree] {
+        QTimer::singleShot(0, tree, [tree] { tree->doItemsLayout(); });
+    });
     groupTree->hide();
     m_scroll = new QScrollArea(m_splitter);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -319,11 +354,18 @@ int ReportViewer::viewerRoom() const
 
 int ReportViewer::groupPaneWidth() const
 {
-    // Asked through the view's public face: the tree keeps its own override
-    // of the column's width protected.
-    const QAbstractItemView *view = groupTree;
-    const int captions = view->sizeHintForColumn(0) + 2 * groupTree->frameWidth()
-                         + groupTree->verticalScrollBar()->sizeHint().width();
+    // Each caption on one line, beside the indent of its level (the tree's
+    // own measure answers the wrapped width).
+    const int margins = 2 * (groupTree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, groupTree) + 1);
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(groupTree); *it; ++it) {
+        int depth = groupTree->rootIsDecorated() ? 1 : 0;
+        for (const QTreeWidgetItem *parent = (*it)->parent(); parent; parent = parent->parent())
+            ++depth;
+        widest = std::max(widest, depth * groupTree->indentation() + margins
+                                      + groupTree->fontMetrics().horizontalAdvance((*it)->text(0)));
+    }
+    const int captions = widest + 2 * groupTree->frameWidth() + groupTree->verticalScrollBar()->sizeHint().width();
     const int least = groupTree->sizeHint().width();
     return std::clamp(captions, least, std::max(least, viewerRoom() / 3));
 }

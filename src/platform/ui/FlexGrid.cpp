@@ -1488,6 +1488,19 @@ int FlexGrid::maxColumnPixels() const
     return m_fit->cap(m_view->viewport()->width());
 }
 
+int FlexGrid::widthForTexts() const
+{
+    int width = 0;
+    for (int c = 0; c < Cols(); ++c) {
+        const int twips = m_colWidths.value(c, -1);
+        const int design = twips < 0 ? m_view->horizontalHeader()->defaultSectionSize() : twipsToPixelsX(twips);
+        if (design <= 0)
+            continue; // a hidden column takes no room
+        width += m_fitColumns ? qMax(design, qMax(widestCellPixels(c), captionPixels(c))) : design;
+    }
+    return width + m_view->verticalScrollBar()->sizeHint().width() + 2 * m_view->frameWidth();
+}
+
 int FlexGrid::widestCellPixels(int col) const
 {
     int widest = 0;

@@ -234,6 +234,11 @@ public:
     /// The widest a fitted column grows for its texts (pixels); a column at
     /// this width may cut a long text, as one set wider by the form may not.
     int maxColumnPixels() const;
+    /// The width the grid needs to show every shown column whole, as wide
+    /// as set, as its caption and as its widest cell however long, beside
+    /// its vertical scroll bar and within its frame: a form gives a grid of
+    /// a few long texts this much room where none of them may be cut.
+    int widthForTexts() const;
 
     /// Drawing off while a form fills the grid, on to paint it once. Cell
     /// changes made meanwhile are announced once, when drawing resumes.
