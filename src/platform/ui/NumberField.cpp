@@ -54,7 +54,11 @@ void NumberField::setKind(const NumberKind &kind)
 {
     m_kind = kind;
     m_held = true;
-    m_box.setMaxLength(kNoLength);
+    // A box gives itself its text anew when its maximum length is set,
+    // dropping the selection: a stored fee selected on entering its cell
+    // would take the next digit behind it.
+    if (m_box.maxLength() != kNoLength)
+        m_box.setMaxLength(kNoLength);
     m_before = m_box.text();
     unmark();
 }
@@ -130,8 +134,10 @@ void NumberField::typeKey(int &keyAscii)
     // A marked box takes nothing more until the nurse edits it: only a
     // character typed over a selection she made since replaces it, never
     // one over the selection the refused character met ("-3" over a
-    // selected 2 is no 3).
-    if (m_marked && (!replacing || selectionAtMark())) {
+    // selected 2 is no 3), nor one typed into the box the refusal emptied
+    // ("-80" is no 80). Once she has selected all with Ctrl+A, an emptied
+    // box starts afresh too.
+    if (m_marked && !(m_selectedAll && m_box.text().isEmpty()) && (!replacing || selectionAtMark())) {
         keyAscii = 0;
         showWords();
         return;
@@ -162,6 +168,10 @@ void NumberField::keyDown(int &key, int shift)
         // make of the letter.
         key = 0;
         m_box.selectAll();
+        // The selection is the nurse's own now, even where it is the one
+        // the refused character met: what she types next replaces it.
+        m_selectionAtMark = {-1, 0};
+        m_selectedAll = true;
     }
 }
 
@@ -182,7 +192,9 @@ void NumberField::edited(const QString &text)
         unmark();
         return;
     }
-    if ((m_marked && (replaced == 0 || m_selectionAtMark == std::pair(edit.head, replaced))) || !mayBecome(text, m_kind)) {
+    const bool joins = !(m_selectedAll && before.isEmpty())
+                       && (replaced == 0 || m_selectionAtMark == std::pair(edit.head, replaced));
+    if ((m_marked && joins) || !mayBecome(text, m_kind)) {
         // A paste or a drop is taken whole or not at all: the box goes
         // back to what stood before it.
         {
@@ -216,6 +228,7 @@ void NumberField::mark()
         m_styleBefore = m_box.styleSheet();
         m_box.setStyleSheet(m_styleBefore + QStringLiteral("QLineEdit { border: 2px solid #c00000; }"));
     }
+    m_selectedAll = false;
     // Nothing stays selected: the next character must not replace a value
     // the nurse never chose to replace.
     m_selectionAtMark = m_box.hasSelectedText() ? std::pair<qsizetype, qsizetype>(m_box.selectionStart(), m_box.selectedText().size())

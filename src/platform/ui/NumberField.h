@@ -117,6 +117,8 @@ private:
     bool m_marked = false;
     /// The selection (start, length) when the box was marked; -1: none.
     std::pair<qsizetype, qsizetype> m_selectionAtMark{-1, 0};
+    /// The nurse selected all (Ctrl+A) since the box was marked.
+    bool m_selectedAll = false;
     bool m_held = true;
     /// The box's text before an edit.
     QString m_before;

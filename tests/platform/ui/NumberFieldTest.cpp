@@ -301,6 +301,42 @@ TEST(NumberFieldTest, AMarkedBoxTakesNothingUntilTheNurseEditsIt)
     EXPECT_FALSE(held.field->isMarked());
 }
 
+// Ctrl+A is the nurse's own selection, also where it is the one the refused
+// key met or where the refusal left the box empty: what she types or pastes
+// next replaces it. Without it, an emptied box takes nothing ("-3" is no 3).
+TEST(NumberFieldTest, CtrlAOnAMarkedBoxLetsTheNextNumberReplaceIt)
+{
+    Held held(kinds::dose());
+    typeKeys(*held.box, QStringLiteral("a-1.5x99999999"));
+    EXPECT_EQ(held.box->text(), QString());
+    EXPECT_TRUE(held.field->isMarked());
+    QTest::keyClick(held.box, Qt::Key_A, Qt::ControlModifier);
+    typeKeys(*held.box, QStringLiteral("1"));
+    EXPECT_EQ(held.box->text(), QStringLiteral("1"));
+    EXPECT_FALSE(held.field->isMarked());
+    EXPECT_EQ(held.field->value(), 1);
+
+    // Without Ctrl+A nothing joins the refusal; pasted after it, alike.
+    held.enter(QStringLiteral("-3"), false);
+    EXPECT_EQ(held.box->text(), QString());
+    EXPECT_TRUE(held.field->isMarked());
+    QTest::keyClick(held.box, Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->setText(QStringLiteral("0.125"));
+    held.box->paste();
+    EXPECT_EQ(held.box->text(), QStringLiteral("0.125"));
+    EXPECT_FALSE(held.field->isMarked());
+
+    // The value the refused key met selected, then selected again by Ctrl+A.
+    held.field->setStored(QStringLiteral("15"));
+    held.box->selectAll();
+    typeKeys(*held.box, QStringLiteral("x"));
+    EXPECT_TRUE(held.field->isMarked());
+    QTest::keyClick(held.box, Qt::Key_A, Qt::ControlModifier);
+    typeKeys(*held.box, QStringLiteral("3"));
+    EXPECT_EQ(held.box->text(), QStringLiteral("3"));
+    EXPECT_FALSE(held.field->isMarked());
+}
+
 // A paste the kind cannot take whole leaves the box as it was, also one laid
 // into the middle of a number; one it takes goes in whole.
 TEST(NumberFieldTest, APasteIsTakenWholeOrNotAtAll)
@@ -397,6 +433,9 @@ TEST(NumberFieldTest, ABoxEnteredHoldsItsValueReadyToBeReplaced)
 
     held.other->setFocus();
     QTest::mouseClick(held.box, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(held.box->selectedText(), QStringLiteral("150"));
+    // A grid's box held to its column's kind again keeps the selection.
+    held.field->setKind(kinds::height());
     EXPECT_EQ(held.box->selectedText(), QStringLiteral("150"));
     typeKeys(*held.box, QStringLiteral("165"));
     EXPECT_EQ(held.box->text(), QStringLiteral("165"));
