@@ -79,6 +79,10 @@ void NumberField::setMessageLine(QLabel *line)
 
 std::optional<double> NumberField::value() const
 {
+    // A marked box holds only the part taken before the refused key: no
+    // total may add the 1500 of a refused 1,500.50.
+    if (m_marked)
+        return std::nullopt;
     return numberOf(m_box.text(), m_kind);
 }
 
@@ -227,6 +231,7 @@ void NumberField::mark()
         m_marked = true;
         m_styleBefore = m_box.styleSheet();
         m_box.setStyleSheet(m_styleBefore + QStringLiteral("QLineEdit { border: 2px solid #c00000; }"));
+        emit markChanged();
     }
     m_selectedAll = false;
     // Nothing stays selected: the next character must not replace a value
@@ -252,6 +257,7 @@ void NumberField::unmark()
     m_marked = false;
     m_box.setStyleSheet(m_styleBefore);
     hideWords();
+    emit markChanged();
 }
 
 namespace {

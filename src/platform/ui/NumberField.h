@@ -63,7 +63,8 @@ public:
     void setMessageLine(QLabel *line);
     QLineEdit &box() const { return m_box; }
 
-    /// The value as typed: nullopt when blank or not a number of the kind.
+    /// The value as typed: nullopt when blank, not a number of the kind, or
+    /// marked (the box then holds only what stood before the refused key).
     std::optional<double> value() const;
     bool isMarked() const { return m_marked; }
     /// The words the box shows when marked and the save tells when it
@@ -86,6 +87,11 @@ public:
     /// (0 refuses it); the field's own key hook calls it, and a form whose
     /// key handler runs first may call it as well.
     void typeKey(int &keyAscii);
+
+signals:
+    /// The box was marked or freed: a value read from it (a total) is read
+    /// again.
+    void markChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
