@@ -68,7 +68,7 @@ public:
     std::optional<double> value() const;
     bool isMarked() const { return m_marked; }
     /// The words the box shows when marked and the save tells when it
-    /// refuses the box: "Please enter the height as a height in cm from ...".
+    /// refuses the box: "Please enter the height as a number of cm from ...".
     QString words() const;
     /// Shows a stored value as stored (any text, even one the kind would
     /// not take) and takes it as the loaded text: until the nurse changes

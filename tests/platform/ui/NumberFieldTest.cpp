@@ -176,9 +176,9 @@ TEST(NumberFieldTest, TheKindsReadInTheNursesWordsAndShowStoredValuesAsStored)
 {
     EXPECT_EQ(describe(kinds::quantity()), QStringLiteral("a whole number from 1 to 9,999"));
     EXPECT_EQ(describe(kinds::amount()), QStringLiteral("an amount from 0 to 99,999,999.99 with at most two decimals"));
-    EXPECT_EQ(describe(kinds::height()), QStringLiteral("a height in cm from 20 to 272 with at most one decimal"));
+    EXPECT_EQ(describe(kinds::height()), QStringLiteral("a number of cm from 20 to 272 with at most one decimal"));
     EXPECT_EQ(describe(kinds::medicationMeasure()), QStringLiteral("a measure from 0.5 to 100 in halves"));
-    EXPECT_EQ(describe(kinds::slipSequence()), QStringLiteral("a sequence number of at most 8 digits, not 0"));
+    EXPECT_EQ(describe(kinds::slipSequence()), QStringLiteral("a number of at most 8 digits, not 0"));
     // A current amount of a million units (penicillin G) is a dose; a
     // hundred million and one is none.
     EXPECT_EQ(numberOf(QStringLiteral("1,000,000"), kinds::dose()), 1000000);
@@ -416,7 +416,7 @@ TEST(NumberFieldTest, TheSaveNamesTheFirstRefusedBoxAndPutsTheNurseOnIt)
     EXPECT_TRUE(refusesAtSave({held.field, weight}));
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.shown()[0].text,
-              QStringLiteral("Please enter the weight as a weight in kg from 0.3 to 500 with at most two decimals."));
+              QStringLiteral("Please enter the weight as a number of kg from 0.3 to 500 with at most two decimals."));
     EXPECT_TRUE(held.other->hasFocus());
     EXPECT_EQ(held.other->selectedText(), QStringLiteral("0"));
 }
