@@ -4,12 +4,18 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QTextEdit>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -273,7 +279,7 @@ QSize wordsOnOneLine(QLabel &words)
 
 } // namespace
 
-void NumberField::placeWords(QLabel &words, QPoint box, QSize boxSize, QSize window)
+void NumberField::placeWords(QLabel &words, QPoint box, QSize boxSize, QSize window, const QList<QRect> &inputs)
 {
     // The words read whole inside the window: under the box, over it where
     // the window ends below it, beside it where neither has the room (a
@@ -300,25 +306,45 @@ void NumberField::placeWords(QLabel &words, QPoint box, QSize boxSize, QSize win
         const int x = std::max(margin, std::min(box.x(), window.width() - margin - size->width()));
         return QRect(QPoint(x, y), *size);
     };
-    const auto fits = [&](const std::optional<QRect> &at) { return at && inside.contains(*at); };
+    // A side whose words would lie over another box the nurse types into is
+    // passed by while another has room: Tab would take her into it unseen.
+    bool covering = false;
+    const auto fits = [&](const std::optional<QRect> &at) {
+        if (!at || !inside.contains(*at))
+            return false;
+        return covering || std::none_of(inputs.begin(), inputs.end(), [&](const QRect &input) { return input.intersects(*at); });
+    };
     const auto besideAt = [&](int x, const std::optional<QSize> &size) -> std::optional<QRect> {
         if (!size)
             return std::nullopt;
         return QRect(QPoint(x, std::max(0, std::min(box.y(), window.height() - size->height()))), *size);
     };
 
-    std::optional<QRect> at = across(box.y() + boxSize.height() + 1);
-    if (!fits(at) && at)
-        at = across(box.y() - at->height() - 1);
-    if (!fits(at)) {
+    const auto sides = [&]() -> std::optional<QRect> {
+        std::optional<QRect> at = across(box.y() + boxSize.height() + 1);
+        if (fits(at))
+            return at;
+        if (at) {
+            at = across(box.y() - at->height() - 1);
+            if (fits(at))
+                return at;
+        }
         const int right = box.x() + boxSize.width() + margin;
         at = besideAt(right, sized(window.width() - margin - right));
-    }
-    if (!fits(at)) {
+        if (fits(at))
+            return at;
         const std::optional<QSize> size = sized(box.x() - 2 * margin);
         at = besideAt(size ? box.x() - margin - size->width() : 0, size);
+        return fits(at) ? at : std::nullopt;
+    };
+    std::optional<QRect> at = sides();
+    if (!at) {
+        // Every side covers a box: the words show only while the box has
+        // the focus, so the first side with room will do.
+        covering = true;
+        at = sides();
     }
-    if (!fits(at)) {
+    if (!at) {
         // No side has room: the words lie across the window, over the box
         // if they must, whole all the same where the window is high enough.
         at = across(0);
@@ -349,7 +375,18 @@ void NumberField::showWords()
             QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid #c00000; padding: 1px 3px; }"));
     }
     m_beside->setText(words());
-    placeWords(*m_beside, m_box.mapTo(window, QPoint(0, 0)), m_box.size(), window->size());
+    QList<QRect> inputs;
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        if (control == &m_box || !control->isVisible() || !control->isEnabled() || control->focusPolicy() == Qt::NoFocus)
+            continue;
+        const auto *line = qobject_cast<QLineEdit *>(control);
+        const bool typed = (line && !line->isReadOnly()) || qobject_cast<QAbstractSpinBox *>(control)
+                           || qobject_cast<QComboBox *>(control) || qobject_cast<QTextEdit *>(control)
+                           || qobject_cast<QPlainTextEdit *>(control);
+        if (typed)
+            inputs << QRect(control->mapTo(window, QPoint(0, 0)), control->size());
+    }
+    placeWords(*m_beside, m_box.mapTo(window, QPoint(0, 0)), m_box.size(), window->size(), inputs);
     m_beside->raise();
     m_beside->show();
 }
@@ -371,6 +408,8 @@ bool NumberField::eventFilter(QObject *watched, QEvent *event)
         // A box entered holds its value ready to be replaced: typing over
         // a stored 150 gives what was typed, not 1501.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (m_marked)
+            showWords();
         if (reason == Qt::MouseFocusReason)
             m_selectOnRelease = true;
         else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !m_box.hasSelectedText())
@@ -383,6 +422,10 @@ bool NumberField::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::FocusOut:
         m_selectOnRelease = false;
+        // The words show while the nurse is in the box; the red frame stays
+        // until she edits it.
+        if (m_beside)
+            m_beside->hide();
         break;
     case QEvent::Hide:
         if (m_beside)

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 #include <initializer_list>
@@ -107,8 +108,10 @@ private:
     void showWords();
     void hideWords();
     /// Places the words beside a box at `box` (window coordinates) of
-    /// `boxSize` in a window of `window`'s size, whole inside it.
-    static void placeWords(QLabel &words, QPoint box, QSize boxSize, QSize window);
+    /// `boxSize` in a window of `window`'s size, whole inside it, over none
+    /// of the `inputs` (the other boxes the nurse types into) where a side
+    /// has room.
+    static void placeWords(QLabel &words, QPoint box, QSize boxSize, QSize window, const QList<QRect> &inputs);
 
     QLineEdit &m_box;
     NumberKind m_kind;

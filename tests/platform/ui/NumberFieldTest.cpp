@@ -237,6 +237,35 @@ TEST(NumberFieldTest, TheWordsReadWholeInsideEvenASmallWindow)
     }
 }
 
+// The words of a refused key never lie over another box the nurse types
+// into, and show only while she is in the refused box: Tab takes her on to a
+// box she sees, and back in the box the words show again; the red frame
+// stays until she edits it.
+TEST(NumberFieldTest, TheWordsCoverNoOtherBoxAndShowOnlyWhileTheBoxHasTheFocus)
+{
+    Held held(kinds::respiration());
+    // A box just under the refused one, where the words would go first.
+    held.other->setGeometry(10, 40, 120, 24);
+    auto *third = new QLineEdit(&held.window);
+    third->setGeometry(10, 150, 120, 24);
+    third->show();
+    typeKeys(*held.box, QStringLiteral("1.5"));
+    ASSERT_TRUE(held.field->isMarked());
+    QLabel *words = held.wordsBeside();
+    ASSERT_NE(words, nullptr);
+    EXPECT_TRUE(words->isVisible());
+    EXPECT_TRUE(held.window.rect().contains(words->geometry()));
+    for (const QLineEdit *box : {held.other, third})
+        EXPECT_FALSE(words->geometry().intersects(box->geometry())) << words->geometry().x() << "," << words->geometry().y();
+
+    QTest::keyClick(held.box, Qt::Key_Tab);
+    EXPECT_TRUE(held.other->hasFocus());
+    EXPECT_FALSE(words->isVisible());
+    EXPECT_TRUE(held.field->isMarked());
+    held.box->setFocus(Qt::BacktabFocusReason);
+    EXPECT_TRUE(words->isVisible());
+}
+
 // While typed, a text is held to what may still become a number of the kind.
 TEST(NumberFieldTest, APartialTextMayBecomeANumberOnlyWhereOneCanFollow)
 {
