@@ -164,7 +164,7 @@ std::optional<SavedAssessment> WriteAssessment(db::Connection &database, const A
     SavedAssessment saved{*number, {}};
     for (const ChargeLine &line : assessment.lines) {
         QVariantList values{patient.HospNum,  patient.IdNum,  patient.DisplayName(),     when,
-                            line.item,        ui::boundLineNumber(line.quantityValue),  *number,  ui::boundLineNumber(line.amountValue),
+                            line.item,        ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")),  *number,  ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")),
                             assessment.nurse.trimmed(), line.department,
                             assessment.clinical ? line.remarks : assessment.statAnswer};
         if (assessment.clinical) {
@@ -186,8 +186,8 @@ std::optional<SavedAssessment> WriteAssessment(db::Connection &database, const A
             database.callProcedure(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
                                    {patient.IdNum.trimmed(), *number, line.item.trimmed(),
                                     lookups::leadingNumber(line.firstReading.trimmed()),
-                                    lookups::leadingNumber(line.lastReading.trimmed()), ui::boundLineNumber(line.quantityValue),
-                                    ui::boundLineNumber(line.amountValue), tankNumber(line.tank.trimmed()), assessment.nurse,
+                                    lookups::leadingNumber(line.lastReading.trimmed()), ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")),
+                                    ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")), tankNumber(line.tank.trimmed()), assessment.nurse,
                                     modStart::StationID});
     }
     save.commit();

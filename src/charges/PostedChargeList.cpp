@@ -142,8 +142,8 @@ void RecordOxygenReadings(db::Connection &database, const charges::ChargeLine &l
         return;
     database.callProcedure(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
                            {idNum.trimmed(), slip, line.item.trimmed(), lookups::leadingNumber(line.firstReading.trimmed()),
-                            lookups::leadingNumber(line.lastReading.trimmed()), ui::boundLineNumber(line.quantityValue),
-                            ui::boundLineNumber(line.amountValue), line.tank.trimmed(), user, modStart::StationID});
+                            lookups::leadingNumber(line.lastReading.trimmed()), ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")),
+                            ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")), line.tank.trimmed(), user, modStart::StationID});
 }
 
 } // namespace postedChargeList

@@ -361,7 +361,7 @@ bool frmCharge::OpenTank(const Line &line, const QString &slip, const QString &w
                             user, QStringLiteral("0")});
     database.execute(db::Sql(QStringLiteral("Update Station..tbOpenClosetank Set Refnum = ?, Quantity = ?, Amount = ? "
                                             "Where IDNum = ? And Status = 1"),
-                             {slip, ui::boundLineNumber(line.quantityValue), ui::boundLineNumber(line.unitPriceValue), m_patient.IdNum}));
+                             {slip, ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")), ui::boundLineNumber(line.unitPriceValue, line.unitPrice, QStringLiteral("unit price")), m_patient.IdNum}));
     if (settings.PipeOXNoInitialCharge()) {
         // The tank's own line is not charged; its oxygen is, at the close.
         database.execute(db::Sql(QStringLiteral("Update Station..tbNurseLogBook Set Amount = 0 "

@@ -156,12 +156,12 @@ void frmCharge::postLine(const Line &line, const QString &slip, const QString &w
                                      {line.package.trimmed(), stocked.field(QStringLiteral("SequenceNumber"))}));
         if (!(settings.OnlyShowPackageCSlip() && !line.package.trimmed().isEmpty()))
             database.callProcedure(QStringLiteral("STATION..sp_Nurse_SaveChargePrint"),
-                                   {line.item, ui::boundLineNumber(line.amountValue), ui::boundLineNumber(line.quantityValue), line.department, line.description,
+                                   {line.item, ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")), ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")), line.department, line.description,
                                     modStart::StationID, idNum});
     } else {
         database.callProcedure(
             QStringLiteral("STATION..Nurse_AppendCharging"),
-            {m_patient.HospNum, m_patient.IdNum, line.item, ui::boundLineNumber(line.amountValue), ui::boundLineNumber(line.quantityValue), when, line.department,
+            {m_patient.HospNum, m_patient.IdNum, line.item, ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")), ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")), when, line.department,
              QStringLiteral("X"), user, line.description, QStringLiteral("I"), QStringLiteral("D"), m_patient.RoomID,
              m_deptCode, QStringLiteral(" "), slip, line.arCode.trimmed(), QVariant(), line.package.trimmed(),
              modStart::StationID, QVariant(), line.specimen.trimmed()});
@@ -173,8 +173,8 @@ void frmCharge::postLine(const Line &line, const QString &slip, const QString &w
     // record goes without one.
     if (modStart::IsListCost && IsHeartStationItem(line))
         database.callProcedure(QStringLiteral("STATION..sp_ER_InsertCardioMasterfile"),
-                               {m_patient.HospNum, m_patient.IdNum, line.item, ui::boundLineNumber(line.amountValue), when, QString(), user,
-                                slip, ui::boundLineNumber(line.quantityValue), QStringLiteral("I")});
+                               {m_patient.HospNum, m_patient.IdNum, line.item, ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")), when, QString(), user,
+                                slip, ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")), QStringLiteral("I")});
     // The price approver of the row itself, not whoever approved last.
     if (modStart::IsAllowEditAmount && !line.psiFlag.trimmed().isEmpty() && line.department.trimmed() != QStringLiteral("OX"))
         database.callProcedure(QStringLiteral("STATION..sp_Save_Supervisor_Transaction"),

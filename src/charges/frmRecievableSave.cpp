@@ -143,11 +143,11 @@ void frmRecievable::postLine(const Line &line, const QString &slip, const QStrin
                                         user, dosage, QString(), line.location, QString(),
                                         m_patient.RoomID, 1, kind, revenue, {}, {}, {}, {}, patientClass());
         database.callProcedure(QStringLiteral("STATION..sp_ICU_SaveChargePrint"),
-                               {line.item, ui::boundLineNumber(line.amountValue), ui::boundLineNumber(line.quantityValue), line.department, line.description, slip,
+                               {line.item, ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")), ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")), line.department, line.description, slip,
                                 modStart::StationID, user});
     } else {
         database.callProcedure(QStringLiteral("STATION..Nurse_AppendCharging"),
-                               {m_patient.HospNum, m_patient.IdNum, line.item, ui::boundLineNumber(line.amountValue), ui::boundLineNumber(line.quantityValue), when,
+                               {m_patient.HospNum, m_patient.IdNum, line.item, ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")), ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")), when,
                                 line.department, QStringLiteral("X"), user, line.description,
                                 patientClass(), QStringLiteral("D"), m_patient.RoomID, modStart::StationID,
                                 QStringLiteral(" "), slip.trimmed(), line.arCode.trimmed()});

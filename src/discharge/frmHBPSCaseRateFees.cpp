@@ -697,7 +697,13 @@ void frmHBPSCaseRate::flxDx_Click(ui::FlexGrid *grid, QLineEdit *box)
     } else if (!line.doctorName.trimmed().isEmpty() || c != kAmountCol) {
         PositionEntryBox(c, r, list, box);
         box->setFocus();
-        caretToEnd(box);
+        // A fee entered holds its value ready to be typed over: a digit
+        // behind a stored 12,000 or 0 makes no fee. A code takes the caret
+        // behind it, to be finished.
+        if (c == kAmountCol)
+            box->selectAll();
+        else
+            caretToEnd(box);
     } else {
         box->hide();
     }

@@ -711,7 +711,7 @@ void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChe
             const db::Recordset answer = connection.callProcedure(
                 QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
                 {Patient.HospNum.isEmpty() ? m_hospNum : Patient.HospNum, m_idNum, QStringLiteral("I"), code,
-                 ui::boundLineNumber(line.amountValue), ui::boundLineNumber(line.quantityValue), line.frequency, QStringLiteral(" "), when, QStringLiteral("PH"),
+                 ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")), ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")), line.frequency, QStringLiteral(" "), when, QStringLiteral("PH"),
                  doctor.code, QStringLiteral(" "), signer.code, line.remarks, line.description, modStart::StationID,
                  line.stat, line.generic.trimmed(), QStringLiteral("0"),
                  QStringLiteral("0"), QStringLiteral("0"), 0, doctor.name});

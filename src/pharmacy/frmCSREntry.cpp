@@ -500,8 +500,8 @@ void frmCSREntry::SaveRequests()
             const QString &code = line.code;
             const db::Recordset answer = connection.callProcedure(
                 QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
-                {Patient.HospNum, idNum, QStringLiteral("I"), code, ui::boundLineNumber(line.amountValue),
-                 ui::boundLineNumber(line.quantityValue),
+                {Patient.HospNum, idNum, QStringLiteral("I"), code, ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")),
+                 ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")),
                  line.frequency, QStringLiteral(" "), when, QStringLiteral("CS"),
                  doctor.code, QStringLiteral(" "), signer->code, line.remarks, line.description, modStart::StationID,
                  line.stat, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),

@@ -477,8 +477,8 @@ void frmHomeMeds::SaveRequests()
             const Line &line = m_lines->line(row);
             connection.callProcedure(
                 QStringLiteral("STATION..Nurse_AppendHomeMeds"),
-                {Patient.HospNum, Patient.IdNum, QStringLiteral("I"), line.code, ui::boundLineNumber(line.amountValue),
-                 ui::boundLineNumber(line.quantityValue),
+                {Patient.HospNum, Patient.IdNum, QStringLiteral("I"), line.code, ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")),
+                 ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")),
                  line.frequency, QStringLiteral(" "), when, QStringLiteral("PH"), doctor.code, QStringLiteral(" "),
                  signer->code, line.remarks, line.description, modStart::StationID, line.stat,
                  line.generic.trimmed(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), 0,

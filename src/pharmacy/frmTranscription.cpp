@@ -387,8 +387,8 @@ void frmTranscription::SaveNotes()
         for (const Line &line : m_lines->filled()) {
             connection.callProcedure(
                 QStringLiteral("STATION..sp_Nurse_SaveTranscriptionNote"),
-                {Patient.HospNum, Patient.IdNum, QStringLiteral("I"), line.code, ui::boundLineNumber(line.amountValue),
-                 ui::boundLineNumber(line.quantityValue),
+                {Patient.HospNum, Patient.IdNum, QStringLiteral("I"), line.code, ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")),
+                 ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")),
                  line.frequency, QStringLiteral(" "), when, QStringLiteral("PH"), doctor, QStringLiteral(" "), nurse,
                  line.remarks, line.description, modStart::StationID, QStringLiteral("Y"), line.generic.trimmed(),
                  assessment, Patient.RoomID});

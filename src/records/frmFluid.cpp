@@ -99,10 +99,15 @@ frmFluid::frmFluid(QWidget *parent) : ui::Form(parent)
             box->setFocusPolicy(Qt::NoFocus);
             box->setAlignment(Qt::AlignRight);
         }
+    // A refused key changes no text but takes the box out of its total.
     for (int column = 0; column < 4; ++column)
-        for (ShiftBoxes *row : volumes())
-            ui::connect((*row)[std::size_t(column)], &QLineEdit::textChanged, this, [this, column] { showTotals(column); },
+        for (ShiftBoxes *row : volumes()) {
+            QLineEdit *box = (*row)[std::size_t(column)];
+            ui::connect(box, &QLineEdit::textChanged, this, [this, column] { showTotals(column); },
                         QStringLiteral("frmFluid.txtVolume_Change"));
+            ui::connect(ui::numberFieldOf(*box), &ui::NumberField::markChanged, this, [this, column] { showTotals(column); },
+                        QStringLiteral("frmFluid.txtVolume_Change"));
+        }
     ui::createButtonArray<4>(this, cmdSave, QStringLiteral("cmdSave"),
                              {QStringLiteral("Save"), QStringLiteral("Save"), QStringLiteral("Save"), QStringLiteral("Save")},
                              [this](int index) { cmdSave_Click(index); });

@@ -122,22 +122,4 @@ bool IsValidQuantity(const QString &text)
     return true;
 }
 
-void FilterQuantityKey(int &keyCode)
-{
-    constexpr int backspace = 8;
-    constexpr int fullStop = 46;
-    constexpr int slash = 47;
-    const bool digit = keyCode >= '0' && keyCode <= '9';
-    if (keyCode <= 0 || keyCode == backspace || keyCode == fullStop || keyCode == slash || digit)
-        return;
-    keyCode = 0;
-}
-
-void FilterQuantityKey(qint16 &keyCode)
-{
-    int code = keyCode;
-    FilterQuantityKey(code);
-    keyCode = qint16(code);
-}
-
 } // namespace modStart

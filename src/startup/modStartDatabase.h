@@ -42,10 +42,4 @@ QString SqlQuote(const QString &text);
 /// is valid).
 bool IsValidQuantity(const QString &text);
 
-/// Key filter of the quantity boxes: keeps backspace, the full stop, the
-/// slash (so a fraction can be typed), the digits and key codes of 0 or
-/// below; sets every other key code to 0, which swallows the key.
-void FilterQuantityKey(qint16 &keyCode);
-void FilterQuantityKey(int &keyCode);
-
 } // namespace modStart

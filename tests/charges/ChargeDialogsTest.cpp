@@ -135,7 +135,7 @@ TEST_F(ChargeDialogsTest, TheReadingsAreCheckedInOrderAndSaveWritesTheLine)
         // 900, marked, and Save names it instead of taking it.
         {"a reading past the gauge", "1001", "90000", "1000",
          {"INVALID Last Reading. It should be < Initial Reading",
-          "Please enter the Initial Reading as a reading in psi from 0 to 3,000 with at most two decimals."}, "", {}, 0},
+          "Please enter the Initial Reading as a number of psi from 0 to 3,000 with at most two decimals."}, "", {}, 0},
         {"a tank in use from its last reading", "1002", {}, "1400", {}, "100", {"1", "1500", "1400", "1002"}, 100},
     };
     for (const Case &c : cases) {
@@ -249,8 +249,8 @@ TEST_F(ChargeDialogsTest, SaveRefusesAReadingThatIsNoBoundedNumber)
         QString initial, last;
         QString message;
     };
-    const QString initialAs = QStringLiteral("Please enter the Initial Reading as a reading in psi from 0 to 3,000 with at most two decimals.");
-    const QString lastAs = QStringLiteral("Please enter the Last Reading as a reading in psi from 0 to 3,000 with at most two decimals.");
+    const QString initialAs = QStringLiteral("Please enter the Initial Reading as a number of psi from 0 to 3,000 with at most two decimals.");
+    const QString lastAs = QStringLiteral("Please enter the Last Reading as a number of psi from 0 to 3,000 with at most two decimals.");
     const QList<Case> cases{
         {"a fraction", "1/2", "0", initialAs},
         {"a word after the number", "1800", "12abc", lastAs},

@@ -106,7 +106,7 @@ TEST_F(ChargeSlipCounterTest, SaveStoresTheFirstFreeNumber)
         const char *box;
         bool refused = false;
     };
-    const char *slipAs = "Please enter the Charge Slip # as a sequence number of at most 8 digits, not 0.";
+    const char *slipAs = "Please enter the Charge Slip # as a number of at most 8 digits, not 0.";
     const QString available = QStringLiteral("Available Charge Slip Number : ");
     const Case cases[] = {
         {"free", false, " 1500 ", {}, false, "Available Charge Slip Number : 1500", 1500, 50001, "1500"},

@@ -437,6 +437,63 @@ TEST_F(CaseRateFeesTest, SelectingAFilledCellsTextLetsTypingReplaceIt)
     }
 }
 
+// A stored fee entered as the nurse enters it, by a click on its cell, comes
+// selected: typing replaces it, Ctrl+A then typing too, and a stored fee she
+// leaves untouched never marks the box nor blocks the save.
+TEST_F(CaseRateFeesTest, AStoredFeeClickedIsTypedOverAndAnUntouchedOneNeverBlocksTheSave)
+{
+    struct Case
+    {
+        const char *label;
+        int row;
+        bool ctrlA;
+        const char *typed; // nullptr: the fee is left as stored
+        double saved;
+    };
+    const Case cases[] = {
+        {"500 over 0", 1, false, "500", 500},
+        {"15000 over 12,000", 2, false, "15000", 15000},
+        {"Ctrl+A, 500 over 12,000", 2, true, "500", 500},
+        {"Ctrl+A, 15,000 over 0", 1, true, "15,000", 15000},
+        {"12,000 untouched", 2, false, nullptr, 12000},
+    };
+    for (const Case &c : cases) {
+        storeFee(QStringLiteral("D0101"), QStringLiteral("ASHCROFT, MIRIAM LOUISE"), 0.0, 1, QString());
+        storeFee(QStringLiteral("D0104"), QStringLiteral("DELACROIX, SIMON PAUL"), 12000.0, 2, QString());
+        script.clearShown();
+        openOrder([&](frmHBPSCaseRate &order) {
+            ASSERT_EQ(order.mshflxPF->TextMatrix(2, 2), QStringLiteral("12,000")) << c.label;
+            QTest::mouseClick(order.mshflxPF->inputWidget(1), Qt::LeftButton, Qt::NoModifier,
+                              order.mshflxPF->cellPoint(c.row, 2));
+            QLineEdit *box = order.txtEntry;
+            ASSERT_TRUE(box->isVisible()) << c.label;
+            EXPECT_EQ(box->selectedText(), order.mshflxPF->TextMatrix(c.row, 2)) << c.label;
+            if (c.ctrlA) {
+                QKeyEvent down(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+                QApplication::sendEvent(box, &down);
+                QKeyEvent up(QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+                QApplication::sendEvent(box, &up);
+            }
+            if (c.typed) {
+                QTest::keyClicks(box, QLatin1String(c.typed));
+                EXPECT_EQ(box->text(), QLatin1String(c.typed)) << c.label;
+            }
+            EXPECT_FALSE(isMarked(box)) << c.label;
+            signAs(kNurse);
+            script.onModal(QStringLiteral("frmCustomMessage"), [](QDialog &) {});
+            order.Command1[0]->click();
+            EXPECT_TRUE(script.messages().isEmpty()) << c.label << " " << script.messages().join(u'|').toStdString();
+        });
+        const db::Recordset fees = db.rows(QStringLiteral("STATION..tbNurseProfFees"), "IDNum = ? AND DoctorID = ?",
+                                           {kIdNum, c.row == 1 ? QStringLiteral("D0101") : QStringLiteral("D0104")});
+        ASSERT_EQ(fees.recordCount(), 1) << c.label;
+        EXPECT_EQ(fees.value(0, "PF").toDouble(), c.saved) << c.label;
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseProfFees"));
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice"));
+        ui::Forms::unloadAll();
+    }
+}
+
 TEST_F(CaseRateFeesTest, EnterOnTheLastAmountOfAFullListOpensAnEmptyRowInView)
 {
     // Every row of the other doctors filled at the opening: the fifth

@@ -47,8 +47,8 @@ TEST_F(HeightWeightTest, RefusalsWriteNothing)
         const char *height, *weight;
         const char *message;
     };
-    const char *const height = "Please enter the height as a height in cm from 20 to 272 with at most one decimal.";
-    const char *const weight = "Please enter the weight as a weight in kg from 0.3 to 500 with at most two decimals.";
+    const char *const height = "Please enter the height as a number of cm from 20 to 272 with at most one decimal.";
+    const char *const weight = "Please enter the weight as a number of kg from 0.3 to 500 with at most two decimals.";
     // Texts that reached the boxes other than by typing: each names its box.
     const Case cases[] = {
         {"", "54", height},   {"161", "", weight},  {"1/2", "54", height},   {"0", "54", height},

@@ -382,6 +382,18 @@ TEST_F(NursingRecordsTest, FluidVolumesAreWholeMillilitresAndTheTotalsAddUp)
         QTest::keyClicks(form.txtDrainage[0], QStringLiteral("1,500"));
         EXPECT_EQ(form.txtInputTotal[0]->text(), QString());
         EXPECT_EQ(form.txtOutputTotal[0]->text(), QStringLiteral("1500"));
+        // A refused key leaves only the part before it in the box: the total
+        // holds none of it, and is back once the nurse mends the box.
+        QTest::keyClicks(form.txtDrainage[0], QStringLiteral(".50"));
+        EXPECT_EQ(form.txtDrainage[0]->text(), QStringLiteral("1,500"));
+        EXPECT_EQ(form.txtOutputTotal[0]->text(), QString());
+        QTest::keyClicks(form.txtUrine[0], QStringLiteral("12abc"));
+        QTest::keyClick(form.txtDrainage[0], Qt::Key_Delete);
+        EXPECT_EQ(form.txtOutputTotal[0]->text(), QString()) << "the urine box still refused";
+        QTest::keyClick(form.txtUrine[0], Qt::Key_Delete);
+        EXPECT_EQ(form.txtOutputTotal[0]->text(), QStringLiteral("1512"));
+        form.txtUrine[0]->clear();
+        form.txtDrainage[0]->setText(QStringLiteral("1,500"));
 
         // What does reach a box (pasted, or stored before) is refused at the
         // save, before the signature, and nothing is written.

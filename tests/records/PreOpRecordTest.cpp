@@ -307,7 +307,7 @@ TEST_F(PreOpRecordTest, EvaluationsSmallBoxesTakeOnlyWholeNumbers)
         EXPECT_TRUE(ui::isLoaded<frmPreAnesthetic>());
     }, [&] { script.answer(ui::vbOK).answer(ui::vbOK); });
     EXPECT_EQ(script.messages(),
-              (QStringList{QStringLiteral("Please enter the current smoker's sticks a day as a whole number of sticks a day from 0 to 200."),
+              (QStringList{QStringLiteral("Please enter the current smoker's sticks a day as a whole number of sticks from 0 to 200."),
                            QStringLiteral("Please enter the stairs in meters as a whole number of meters from 0 to 10,000.")}));
     EXPECT_EQ(validations(), 0);
     EXPECT_EQ(stored(QStringLiteral("STATION..tbNursePreAnesthetic")).recordCount(), 0);

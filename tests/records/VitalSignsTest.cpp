@@ -135,7 +135,7 @@ TEST_F(VitalSignsTest, EnterTestsOfTheBoxes)
         script.clearShown();
         QTest::keyClick(box, Qt::Key_Return);
         if (*c.message) {
-            ASSERT_EQ(script.messages(), QStringList{QLatin1String(c.message)});
+            ASSERT_EQ(script.messages(), QStringList{QString::fromUtf8(c.message)});
             EXPECT_EQ(script.shown()[0].title, QStringLiteral("Notification"));
         } else {
             EXPECT_TRUE(script.messages().isEmpty());
@@ -157,14 +157,14 @@ TEST_F(VitalSignsTest, EnterTestsOfTheBoxes)
         {tab.txtBloodPressure[1], "-80", "", "Please enter the diastolic as a whole number of mmHg from 0 to 200."},
         {tab.txtPulserate, "8a.8", "8", "Please enter the pulse rate as a whole number of beats a minute from 0 to 300."},
         {tab.txtTemperature, "37.5x", "37.5",
-         "Please enter the temperature as a temperature in degrees Celsius from 25 to 45 with at most one decimal."},
+         "Please enter the temperature as a number of °C from 25 to 45 with at most one decimal."},
     };
     for (const auto &r : refused) {
         SCOPED_TRACE(r.typed);
         type(r.box, QLatin1String(r.typed));
         EXPECT_EQ(r.box->text(), QLatin1String(r.held));
         EXPECT_TRUE(ui::numberFieldOf(*r.box)->isMarked());
-        EXPECT_EQ(ui::numberFieldOf(*r.box)->refusal(), QLatin1String(r.words));
+        EXPECT_EQ(ui::numberFieldOf(*r.box)->refusal(), QString::fromUtf8(r.words));
     }
 }
 
@@ -220,7 +220,7 @@ TEST_F(VitalSignsTest, SaveRefusesWithNothingWritten)
         {"respiration of words", "120", "80", "37", "80", "x", "98", 0,
          "Please enter the respiratory rate as a whole number of breaths a minute from 0 to 100."},
         {"temperature in another notation", "120", "80", "3.7e1", "80", "18", "98", 0,
-         "Please enter the temperature as a temperature in degrees Celsius from 25 to 45 with at most one decimal."},
+         "Please enter the temperature as a number of °C from 25 to 45 with at most one decimal."},
         {"systolic of words", "12O", "80", "37", "80", "18", "98", 0,
          "Please enter the systolic as a whole number of mmHg from 0 to 300."},
         {"diastolic of blanks", "120", " ", "37", "80", "18", "98", 0, "Please enter blood pressure."},
@@ -233,7 +233,7 @@ TEST_F(VitalSignsTest, SaveRefusesWithNothingWritten)
         script.clearShown();
         script.answer(ui::vbOK);
         tab.cmdSaveVitalSign->click();
-        EXPECT_EQ(script.messages(), QStringList{QLatin1String(c.message)});
+        EXPECT_EQ(script.messages(), QStringList{QString::fromUtf8(c.message)});
     }
     EXPECT_EQ(validations(), 0);
     EXPECT_EQ(entries(), 0);

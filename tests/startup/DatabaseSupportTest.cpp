@@ -129,22 +129,6 @@ TEST_F(DatabaseSupportTest, QuantityTextIsDigitsOnlyUnlessDecimalsAreAllowed)
     }
 }
 
-TEST_F(DatabaseSupportTest, QuantityKeyFilterKeepsDigitsFractionsAndEditing)
-{
-    struct Case
-    {
-        int key;
-        int after;
-    };
-    for (const Case &c : {Case{'0', '0'}, Case{'9', '9'}, Case{8, 8}, Case{'.', '.'}, Case{'/', '/'}, Case{0, 0},
-                          Case{-5, -5}, Case{13, 0}, Case{'-', 0}, Case{' ', 0}, Case{'A', 0}, Case{':', 0}, Case{7, 0}}) {
-        SCOPED_TRACE(c.key);
-        qint16 key = qint16(c.key);
-        modStart::FilterQuantityKey(key);
-        EXPECT_EQ(key, c.after);
-    }
-}
-
 TEST_F(DatabaseSupportTest, TextHelpers)
 {
     struct Pad

@@ -4,12 +4,18 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QTextEdit>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -54,7 +60,11 @@ void NumberField::setKind(const NumberKind &kind)
 {
     m_kind = kind;
     m_held = true;
-    m_box.setMaxLength(kNoLength);
+    // A box gives itself its text anew when its maximum length is set,
+    // dropping the selection: a stored fee selected on entering its cell
+    // would take the next digit behind it.
+    if (m_box.maxLength() != kNoLength)
+        m_box.setMaxLength(kNoLength);
     m_before = m_box.text();
     unmark();
 }
@@ -75,6 +85,10 @@ void NumberField::setMessageLine(QLabel *line)
 
 std::optional<double> NumberField::value() const
 {
+    // A marked box holds only the part taken before the refused key: no
+    // total may add the 1500 of a refused 1,500.50.
+    if (m_marked)
+        return std::nullopt;
     return numberOf(m_box.text(), m_kind);
 }
 
@@ -130,8 +144,10 @@ void NumberField::typeKey(int &keyAscii)
     // A marked box takes nothing more until the nurse edits it: only a
     // character typed over a selection she made since replaces it, never
     // one over the selection the refused character met ("-3" over a
-    // selected 2 is no 3).
-    if (m_marked && (!replacing || selectionAtMark())) {
+    // selected 2 is no 3), nor one typed into the box the refusal emptied
+    // ("-80" is no 80). Once she has selected all with Ctrl+A, an emptied
+    // box starts afresh too.
+    if (m_marked && !(m_selectedAll && m_box.text().isEmpty()) && (!replacing || selectionAtMark())) {
         keyAscii = 0;
         showWords();
         return;
@@ -162,6 +178,10 @@ void NumberField::keyDown(int &key, int shift)
         // make of the letter.
         key = 0;
         m_box.selectAll();
+        // The selection is the nurse's own now, even where it is the one
+        // the refused character met: what she types next replaces it.
+        m_selectionAtMark = {-1, 0};
+        m_selectedAll = true;
     }
 }
 
@@ -182,7 +202,9 @@ void NumberField::edited(const QString &text)
         unmark();
         return;
     }
-    if ((m_marked && (replaced == 0 || m_selectionAtMark == std::pair(edit.head, replaced))) || !mayBecome(text, m_kind)) {
+    const bool joins = !(m_selectedAll && before.isEmpty())
+                       && (replaced == 0 || m_selectionAtMark == std::pair(edit.head, replaced));
+    if ((m_marked && joins) || !mayBecome(text, m_kind)) {
         // A paste or a drop is taken whole or not at all: the box goes
         // back to what stood before it.
         {
@@ -215,7 +237,9 @@ void NumberField::mark()
         m_marked = true;
         m_styleBefore = m_box.styleSheet();
         m_box.setStyleSheet(m_styleBefore + QStringLiteral("QLineEdit { border: 2px solid #c00000; }"));
+        emit markChanged();
     }
+    m_selectedAll = false;
     // Nothing stays selected: the next character must not replace a value
     // the nurse never chose to replace.
     m_selectionAtMark = m_box.hasSelectedText() ? std::pair<qsizetype, qsizetype>(m_box.selectionStart(), m_box.selectedText().size())
@@ -239,6 +263,7 @@ void NumberField::unmark()
     m_marked = false;
     m_box.setStyleSheet(m_styleBefore);
     hideWords();
+    emit markChanged();
 }
 
 namespace {
@@ -254,7 +279,7 @@ QSize wordsOnOneLine(QLabel &words)
 
 } // namespace
 
-void NumberField::placeWords(QLabel &words, QPoint box, QSize boxSize, QSize window)
+void NumberField::placeWords(QLabel &words, QPoint box, QSize boxSize, QSize window, const QList<QRect> &inputs)
 {
     // The words read whole inside the window: under the box, over it where
     // the window ends below it, beside it where neither has the room (a
@@ -281,25 +306,45 @@ void NumberField::placeWords(QLabel &words, QPoint box, QSize boxSize, QSize win
         const int x = std::max(margin, std::min(box.x(), window.width() - margin - size->width()));
         return QRect(QPoint(x, y), *size);
     };
-    const auto fits = [&](const std::optional<QRect> &at) { return at && inside.contains(*at); };
+    // A side whose words would lie over another box the nurse types into is
+    // passed by while another has room: Tab would take her into it unseen.
+    bool covering = false;
+    const auto fits = [&](const std::optional<QRect> &at) {
+        if (!at || !inside.contains(*at))
+            return false;
+        return covering || std::none_of(inputs.begin(), inputs.end(), [&](const QRect &input) { return input.intersects(*at); });
+    };
     const auto besideAt = [&](int x, const std::optional<QSize> &size) -> std::optional<QRect> {
         if (!size)
             return std::nullopt;
         return QRect(QPoint(x, std::max(0, std::min(box.y(), window.height() - size->height()))), *size);
     };
 
-    std::optional<QRect> at = across(box.y() + boxSize.height() + 1);
-    if (!fits(at) && at)
-        at = across(box.y() - at->height() - 1);
-    if (!fits(at)) {
+    const auto sides = [&]() -> std::optional<QRect> {
+        std::optional<QRect> at = across(box.y() + boxSize.height() + 1);
+        if (fits(at))
+            return at;
+        if (at) {
+            at = across(box.y() - at->height() - 1);
+            if (fits(at))
+                return at;
+        }
         const int right = box.x() + boxSize.width() + margin;
         at = besideAt(right, sized(window.width() - margin - right));
-    }
-    if (!fits(at)) {
+        if (fits(at))
+            return at;
         const std::optional<QSize> size = sized(box.x() - 2 * margin);
         at = besideAt(size ? box.x() - margin - size->width() : 0, size);
+        return fits(at) ? at : std::nullopt;
+    };
+    std::optional<QRect> at = sides();
+    if (!at) {
+        // Every side covers a box: the words show only while the box has
+        // the focus, so the first side with room will do.
+        covering = true;
+        at = sides();
     }
-    if (!fits(at)) {
+    if (!at) {
         // No side has room: the words lie across the window, over the box
         // if they must, whole all the same where the window is high enough.
         at = across(0);
@@ -330,7 +375,18 @@ void NumberField::showWords()
             QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid #c00000; padding: 1px 3px; }"));
     }
     m_beside->setText(words());
-    placeWords(*m_beside, m_box.mapTo(window, QPoint(0, 0)), m_box.size(), window->size());
+    QList<QRect> inputs;
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        if (control == &m_box || !control->isVisible() || !control->isEnabled() || control->focusPolicy() == Qt::NoFocus)
+            continue;
+        const auto *line = qobject_cast<QLineEdit *>(control);
+        const bool typed = (line && !line->isReadOnly()) || qobject_cast<QAbstractSpinBox *>(control)
+                           || qobject_cast<QComboBox *>(control) || qobject_cast<QTextEdit *>(control)
+                           || qobject_cast<QPlainTextEdit *>(control);
+        if (typed)
+            inputs << QRect(control->mapTo(window, QPoint(0, 0)), control->size());
+    }
+    placeWords(*m_beside, m_box.mapTo(window, QPoint(0, 0)), m_box.size(), window->size(), inputs);
     m_beside->raise();
     m_beside->show();
 }
@@ -352,6 +408,8 @@ bool NumberField::eventFilter(QObject *watched, QEvent *event)
         // A box entered holds its value ready to be replaced: typing over
         // a stored 150 gives what was typed, not 1501.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (m_marked)
+            showWords();
         if (reason == Qt::MouseFocusReason)
             m_selectOnRelease = true;
         else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !m_box.hasSelectedText())
@@ -364,6 +422,10 @@ bool NumberField::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::FocusOut:
         m_selectOnRelease = false;
+        // The words show while the nurse is in the box; the red frame stays
+        // until she edits it.
+        if (m_beside)
+            m_beside->hide();
         break;
     case QEvent::Hide:
         if (m_beside)

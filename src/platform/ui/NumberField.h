@@ -11,6 +11,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 #include <initializer_list>
@@ -63,11 +64,12 @@ public:
     void setMessageLine(QLabel *line);
     QLineEdit &box() const { return m_box; }
 
-    /// The value as typed: nullopt when blank or not a number of the kind.
+    /// The value as typed: nullopt when blank, not a number of the kind, or
+    /// marked (the box then holds only what stood before the refused key).
     std::optional<double> value() const;
     bool isMarked() const { return m_marked; }
     /// The words the box shows when marked and the save tells when it
-    /// refuses the box: "Please enter the height as a height in cm from ...".
+    /// refuses the box: "Please enter the height as a number of cm from ...".
     QString words() const;
     /// Shows a stored value as stored (any text, even one the kind would
     /// not take) and takes it as the loaded text: until the nurse changes
@@ -87,6 +89,11 @@ public:
     /// key handler runs first may call it as well.
     void typeKey(int &keyAscii);
 
+signals:
+    /// The box was marked or freed: a value read from it (a total) is read
+    /// again.
+    void markChanged();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -101,8 +108,10 @@ private:
     void showWords();
     void hideWords();
     /// Places the words beside a box at `box` (window coordinates) of
-    /// `boxSize` in a window of `window`'s size, whole inside it.
-    static void placeWords(QLabel &words, QPoint box, QSize boxSize, QSize window);
+    /// `boxSize` in a window of `window`'s size, whole inside it, over none
+    /// of the `inputs` (the other boxes the nurse types into) where a side
+    /// has room.
+    static void placeWords(QLabel &words, QPoint box, QSize boxSize, QSize window, const QList<QRect> &inputs);
 
     QLineEdit &m_box;
     NumberKind m_kind;
@@ -117,6 +126,8 @@ private:
     bool m_marked = false;
     /// The selection (start, length) when the box was marked; -1: none.
     std::pair<qsizetype, qsizetype> m_selectionAtMark{-1, 0};
+    /// The nurse selected all (Ctrl+A) since the box was marked.
+    bool m_selectedAll = false;
     bool m_held = true;
     /// The box's text before an edit.
     QString m_before;

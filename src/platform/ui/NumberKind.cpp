@@ -414,19 +414,19 @@ const NumberKind &dose()
 
 const NumberKind &height()
 {
-    static const NumberKind kind = decimal("height in cm", 1, 20, 272);
+    static const NumberKind kind = decimal("number of cm", 1, 20, 272);
     return kind;
 }
 
 const NumberKind &weight()
 {
-    static const NumberKind kind = decimal("weight in kg", 2, 0.3, 500);
+    static const NumberKind kind = decimal("number of kg", 2, 0.3, 500);
     return kind;
 }
 
 const NumberKind &temperature()
 {
-    static const NumberKind kind = decimal("temperature in degrees Celsius", 1, 25, 45);
+    static const NumberKind kind = decimal("number of °C", 1, 25, 45);
     return kind;
 }
 
@@ -468,7 +468,7 @@ const NumberKind &fluidVolume()
 
 const NumberKind &psiReading()
 {
-    static const NumberKind kind = decimal("reading in psi", 2, 0, 3000);
+    static const NumberKind kind = decimal("number of psi", 2, 0, 3000);
     return kind;
 }
 
@@ -480,7 +480,7 @@ const NumberKind &years()
 
 const NumberKind &sticksPerDay()
 {
-    static const NumberKind kind = whole("whole number of sticks a day", 0, 200);
+    static const NumberKind kind = whole("whole number of sticks", 0, 200);
     return kind;
 }
 
@@ -508,13 +508,13 @@ const NumberKind &medicationMeasure()
 
 const NumberKind &slipSequence()
 {
-    static const NumberKind kind = identifier("sequence number", 8, 1);
+    static const NumberKind kind = identifier("number", 8, 1);
     return kind;
 }
 
 const NumberKind &tankNumber()
 {
-    static const NumberKind kind = identifier("tank number", 8, 0);
+    static const NumberKind kind = identifier("number", 8, 0);
     return kind;
 }
 

@@ -29,7 +29,8 @@ const HospitalLimits &hospitalLimits();
 /// One kind of number a nurse types: what she types and what it means.
 struct NumberKind
 {
-    /// The kind in the nurse's words: "whole number", "amount", "height in cm".
+    /// The kind in the nurse's words, read well after any box's name: "whole
+    /// number", "amount", "number of cm".
     QString noun;
     /// How many digits may follow one point; 0: whole numbers only.
     int decimals = 0;
@@ -66,7 +67,7 @@ bool mayBecome(const QString &partial, const NumberKind &kind);
 QString describe(const NumberKind &kind);
 
 /// What a save tells of a value of the kind it refuses, the box named as
-/// `what`: "Please enter the height as a height in cm from 20 to 272 ...".
+/// `what`: "Please enter the height as a number of cm from 20 to 272 ...".
 QString askFor(const QString &what, const NumberKind &kind);
 
 /// A stored value as a box of the kind shows it: thousands separators where

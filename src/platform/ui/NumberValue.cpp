@@ -1,6 +1,7 @@
 #include "platform/ui/NumberValue.h"
 
 #include "platform/ui/NumberField.h"
+#include "platform/db/DbError.h"
 
 #include <QLineEdit>
 
@@ -37,9 +38,14 @@ std::optional<double> lineNumber(const QString &text)
     return numberOf(text, written);
 }
 
-QVariant boundLineNumber(const std::optional<double> &value)
+QVariant boundLineNumber(const std::optional<double> &value, const QString &text, const QString &field)
 {
-    return value ? boundNumber(*value) : QVariant(QString());
+    if (value)
+        return boundNumber(*value);
+    if (lineNumber(text))
+        throw db::DbError(QStringLiteral("The %1 \"%2\" of a line was never read as a number: nothing was saved.").arg(field, text),
+                          QStringLiteral("boundLineNumber"));
+    return QVariant(QString());
 }
 
 QVariant savedValue(const NumberField &field)

@@ -24,8 +24,11 @@ QVariant boundNumber(double value);
 std::optional<double> lineNumber(const QString &text);
 
 /// What a save binds for a number a line holds: the number (a whole one as
-/// whole), or an empty text where the line holds none.
-QVariant boundLineNumber(const std::optional<double> &value);
+/// whole), or an empty text where the line's `text` holds none. A line whose
+/// text holds a number never read into `value` (built without
+/// readLineNumbers()) throws a DbError naming the `field`: it would
+/// otherwise be saved empty and priced at 0 without a word.
+QVariant boundLineNumber(const std::optional<double> &value, const QString &text, const QString &field);
 
 /// What a save writes for a held box: the text as it was stored while the
 /// nurse has not changed the box (a value of another program stands as it

@@ -5,6 +5,7 @@
 // the field.
 
 #include "platform/ui/DialogScript.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/EntryLines.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
@@ -75,6 +76,23 @@ Line item(const char *code, const char *price)
 {
     return {QString::fromLatin1(code), QStringLiteral("ITEM ") + QLatin1String(code), QStringLiteral("1"),
             QString::fromLatin1(price)};
+}
+
+// A line built without reading its numbers must not be saved with an empty
+// quantity priced at 0: binding a number its text holds but nobody read
+// stops the save, naming the field; a blank text, or one that holds no
+// number, binds empty as before.
+TEST(EntryLines, ANumberNeverReadFromItsTextStopsTheSave)
+{
+    EXPECT_EQ(boundLineNumber(12.0, QStringLiteral("12"), QStringLiteral("quantity")), QVariant(qlonglong(12)));
+    EXPECT_EQ(boundLineNumber(std::nullopt, QString(), QStringLiteral("quantity")), QVariant(QString()));
+    EXPECT_EQ(boundLineNumber(std::nullopt, QStringLiteral("abc"), QStringLiteral("quantity")), QVariant(QString()));
+    try {
+        boundLineNumber(std::nullopt, QStringLiteral("1,500"), QStringLiteral("unit price"));
+        ADD_FAILURE() << "bound empty";
+    } catch (const db::DbError &error) {
+        EXPECT_TRUE(error.description().contains(QStringLiteral("unit price \"1,500\""))) << error.description().toStdString();
+    }
 }
 
 TEST(EntryLines, AFormsWritesAreWhatTheGridShows)

@@ -176,9 +176,9 @@ TEST(NumberFieldTest, TheKindsReadInTheNursesWordsAndShowStoredValuesAsStored)
 {
     EXPECT_EQ(describe(kinds::quantity()), QStringLiteral("a whole number from 1 to 9,999"));
     EXPECT_EQ(describe(kinds::amount()), QStringLiteral("an amount from 0 to 99,999,999.99 with at most two decimals"));
-    EXPECT_EQ(describe(kinds::height()), QStringLiteral("a height in cm from 20 to 272 with at most one decimal"));
+    EXPECT_EQ(describe(kinds::height()), QStringLiteral("a number of cm from 20 to 272 with at most one decimal"));
     EXPECT_EQ(describe(kinds::medicationMeasure()), QStringLiteral("a measure from 0.5 to 100 in halves"));
-    EXPECT_EQ(describe(kinds::slipSequence()), QStringLiteral("a sequence number of at most 8 digits, not 0"));
+    EXPECT_EQ(describe(kinds::slipSequence()), QStringLiteral("a number of at most 8 digits, not 0"));
     // A current amount of a million units (penicillin G) is a dose; a
     // hundred million and one is none.
     EXPECT_EQ(numberOf(QStringLiteral("1,000,000"), kinds::dose()), 1000000);
@@ -235,6 +235,35 @@ TEST(NumberFieldTest, TheWordsReadWholeInsideEvenASmallWindow)
         EXPECT_TRUE(window.rect().contains(words->geometry())) << words->geometry().y() << " " << words->geometry().height();
         EXPECT_EQ(testsupport::cutTexts(window), QStringList{});
     }
+}
+
+// The words of a refused key never lie over another box the nurse types
+// into, and show only while she is in the refused box: Tab takes her on to a
+// box she sees, and back in the box the words show again; the red frame
+// stays until she edits it.
+TEST(NumberFieldTest, TheWordsCoverNoOtherBoxAndShowOnlyWhileTheBoxHasTheFocus)
+{
+    Held held(kinds::respiration());
+    // A box just under the refused one, where the words would go first.
+    held.other->setGeometry(10, 40, 120, 24);
+    auto *third = new QLineEdit(&held.window);
+    third->setGeometry(10, 150, 120, 24);
+    third->show();
+    typeKeys(*held.box, QStringLiteral("1.5"));
+    ASSERT_TRUE(held.field->isMarked());
+    QLabel *words = held.wordsBeside();
+    ASSERT_NE(words, nullptr);
+    EXPECT_TRUE(words->isVisible());
+    EXPECT_TRUE(held.window.rect().contains(words->geometry()));
+    for (const QLineEdit *box : {held.other, third})
+        EXPECT_FALSE(words->geometry().intersects(box->geometry())) << words->geometry().x() << "," << words->geometry().y();
+
+    QTest::keyClick(held.box, Qt::Key_Tab);
+    EXPECT_TRUE(held.other->hasFocus());
+    EXPECT_FALSE(words->isVisible());
+    EXPECT_TRUE(held.field->isMarked());
+    held.box->setFocus(Qt::BacktabFocusReason);
+    EXPECT_TRUE(words->isVisible());
 }
 
 // While typed, a text is held to what may still become a number of the kind.
@@ -298,6 +327,42 @@ TEST(NumberFieldTest, AMarkedBoxTakesNothingUntilTheNurseEditsIt)
     typeKeys(*held.box, QStringLiteral("x"));
     held.box->end(false);
     QTest::keyClick(held.box, Qt::Key_Delete);
+    EXPECT_FALSE(held.field->isMarked());
+}
+
+// Ctrl+A is the nurse's own selection, also where it is the one the refused
+// key met or where the refusal left the box empty: what she types or pastes
+// next replaces it. Without it, an emptied box takes nothing ("-3" is no 3).
+TEST(NumberFieldTest, CtrlAOnAMarkedBoxLetsTheNextNumberReplaceIt)
+{
+    Held held(kinds::dose());
+    typeKeys(*held.box, QStringLiteral("a-1.5x99999999"));
+    EXPECT_EQ(held.box->text(), QString());
+    EXPECT_TRUE(held.field->isMarked());
+    QTest::keyClick(held.box, Qt::Key_A, Qt::ControlModifier);
+    typeKeys(*held.box, QStringLiteral("1"));
+    EXPECT_EQ(held.box->text(), QStringLiteral("1"));
+    EXPECT_FALSE(held.field->isMarked());
+    EXPECT_EQ(held.field->value(), 1);
+
+    // Without Ctrl+A nothing joins the refusal; pasted after it, alike.
+    held.enter(QStringLiteral("-3"), false);
+    EXPECT_EQ(held.box->text(), QString());
+    EXPECT_TRUE(held.field->isMarked());
+    QTest::keyClick(held.box, Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->setText(QStringLiteral("0.125"));
+    held.box->paste();
+    EXPECT_EQ(held.box->text(), QStringLiteral("0.125"));
+    EXPECT_FALSE(held.field->isMarked());
+
+    // The value the refused key met selected, then selected again by Ctrl+A.
+    held.field->setStored(QStringLiteral("15"));
+    held.box->selectAll();
+    typeKeys(*held.box, QStringLiteral("x"));
+    EXPECT_TRUE(held.field->isMarked());
+    QTest::keyClick(held.box, Qt::Key_A, Qt::ControlModifier);
+    typeKeys(*held.box, QStringLiteral("3"));
+    EXPECT_EQ(held.box->text(), QStringLiteral("3"));
     EXPECT_FALSE(held.field->isMarked());
 }
 
@@ -380,7 +445,7 @@ TEST(NumberFieldTest, TheSaveNamesTheFirstRefusedBoxAndPutsTheNurseOnIt)
     EXPECT_TRUE(refusesAtSave({held.field, weight}));
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.shown()[0].text,
-              QStringLiteral("Please enter the weight as a weight in kg from 0.3 to 500 with at most two decimals."));
+              QStringLiteral("Please enter the weight as a number of kg from 0.3 to 500 with at most two decimals."));
     EXPECT_TRUE(held.other->hasFocus());
     EXPECT_EQ(held.other->selectedText(), QStringLiteral("0"));
 }
@@ -397,6 +462,9 @@ TEST(NumberFieldTest, ABoxEnteredHoldsItsValueReadyToBeReplaced)
 
     held.other->setFocus();
     QTest::mouseClick(held.box, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(held.box->selectedText(), QStringLiteral("150"));
+    // A grid's box held to its column's kind again keeps the selection.
+    held.field->setKind(kinds::height());
     EXPECT_EQ(held.box->selectedText(), QStringLiteral("150"));
     typeKeys(*held.box, QStringLiteral("165"));
     EXPECT_EQ(held.box->text(), QStringLiteral("165"));
