@@ -141,12 +141,13 @@ SqlToken dateUnit(const Tokens &argument, const QString &function)
 }
 
 /// Whether a word is in `words` (lower case), without regard to its case and
-/// without allocating: the translator asks this of most tokens.
+/// without allocating: the translator asks this of most tokens. No word of
+/// its lists (the reserved keywords included) runs longer than 40 letters.
 bool isWordIn(const SqlToken &token, const QSet<QByteArray> &words)
 {
-    if (token.kind != SqlToken::Word || token.text.size() > 15)
+    if (token.kind != SqlToken::Word || token.text.size() > 40)
         return false;
-    char lower[16];
+    char lower[40];
     const qsizetype n = token.text.size();
     for (qsizetype k = 0; k < n; ++k) {
         const char16_t c = token.text[k].unicode();
@@ -189,23 +190,6 @@ bool isTableHint(const SqlToken &token)
     return isWordIn(token, hints);
 }
 
-/// A word of `words` (lower case), without regard to its case; for the
-/// keyword lists, whose words run longer than isWordIn() looks.
-bool isKeywordIn(const SqlToken &token, const QSet<QByteArray> &words)
-{
-    if (token.kind != SqlToken::Word || token.text.size() > 40)
-        return false;
-    char lower[40];
-    const qsizetype n = token.text.size();
-    for (qsizetype k = 0; k < n; ++k) {
-        const char16_t c = token.text[k].unicode();
-        if (c > 127)
-            return false;
-        lower[k] = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    }
-    return words.contains(QByteArray::fromRawData(lower, n));
-}
-
 /// The reserved keywords of the server's T-SQL. The server reads one only in
 /// its own place in a statement; as a column, an alias or a table it must be
 /// bracketed ([LineNo]), or the statement is refused.
@@ -236,7 +220,7 @@ bool isReservedKeyword(const SqlToken &token)
             set.insert(QByteArray(word));
         return set;
     }();
-    return isKeywordIn(token, words);
+    return isWordIn(token, words);
 }
 
 /// Refuses, as the server does, a reserved keyword written unbracketed where
@@ -289,7 +273,7 @@ void refuseReservedNames(const QList<SqlToken> &tokens)
         } else if (isReservedKeyword(before)) {
             // "SET ROWCOUNT", "SET IDENTITY_INSERT": a statement's own options.
             const bool statementSet = before.is("set") && (k == 1 || tokens[k - 2].isSymbol(";"));
-            refused = isKeywordIn(before, startsOperand) && !statementSet && !call && !isKeywordIn(token, opensOperand);
+            refused = isWordIn(before, startsOperand) && !statementSet && !call && !isWordIn(token, opensOperand);
         } else if (before.kind == SqlToken::Symbol) {
             static const QStringList operators = {QStringLiteral(","), QStringLiteral("("), QStringLiteral("="),
                                                   QStringLiteral("<>"), QStringLiteral("<"), QStringLiteral(">"),
@@ -297,16 +281,16 @@ void refuseReservedNames(const QList<SqlToken> &tokens)
                                                   QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("/"),
                                                   QStringLiteral("%")};
             if (before.isSymbol(")"))
-                refused = !call && !isKeywordIn(token, followsOperand);
+                refused = !call && !isWordIn(token, followsOperand);
             else if (operators.contains(before.text))
-                refused = !call && !isKeywordIn(token, opensOperand);
+                refused = !call && !isWordIn(token, opensOperand);
         } else if (k >= 2 && tokens[k - 2].is("top")) {
             // TOP n: the select list starts here.
-            refused = !call && !isKeywordIn(token, opensOperand) && !isKeywordIn(token, followsOperand);
+            refused = !call && !isWordIn(token, opensOperand) && !isWordIn(token, followsOperand);
         } else {
             // A name, a literal, a value or a variable: what follows is a
             // clause, or the operand's alias.
-            refused = !call && !isKeywordIn(token, followsOperand);
+            refused = !call && !isWordIn(token, followsOperand);
         }
         if (refused)
             throw DbError(QStringLiteral("Incorrect syntax near the keyword '%1'.").arg(token.text), kTranslatorSource, 156);
