@@ -14,7 +14,7 @@ Line picked(const QString &returned = {}, const QString &amount = {})
 {
     return {QStringLiteral("PH0020101"), QStringLiteral("PH-PARA5"), QStringLiteral("PARACETAMOL 500MG"),
             QStringLiteral("20"), returned, QStringLiteral("100"), amount, {}, QStringLiteral("5.5"),
-            QStringLiteral("5.5")};
+            QStringLiteral("5.5"), {}, {}, {}};
 }
 
 } // namespace
