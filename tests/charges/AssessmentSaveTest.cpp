@@ -16,6 +16,7 @@
 #include "startup/modStartSettings.h"
 #include "startup/modStartPatient.h"
 #include "startup/modStartReports.h"
+#include "support/LeaveWays.h"
 #include "support/ReportFixture.h"
 
 #include <QScopeGuard>
@@ -223,6 +224,40 @@ TEST_F(AssessmentSaveTest, EveryNumberIsCheckedAgainBeforeTheFirstWrite)
                 else
                     close<frmAssessmentClinical>();
             }
+        }
+    }
+}
+
+TEST_F(AssessmentSaveTest, ARefusedQuantityStopsEitherSaveAndWritesNothing)
+{
+    // The quantity put in the second line past its typing, the nurse
+    // elsewhere: the save is the last to read it.
+    for (const bool cash : {true, false}) {
+        for (const char *quantity : {"1/2", "1e2", "12abc", "0"}) {
+            SCOPED_TRACE(testing::Message() << (cash ? "cash " : "clinical ") << quantity);
+            AssessmentForm &form = cash ? static_cast<AssessmentForm &>(open<frmCashAssessment>())
+                                        : static_cast<AssessmentForm &>(open<frmAssessmentClinical>());
+            QStringList bad = exam();
+            bad[3] = QLatin1String(quantity);
+            fill(form, {service(), bad});
+            form.mshflexEntry->setRow(1);
+            form.mshflexEntry->setCol(1);
+            script.answer(ui::vbOK);
+            form.Command1[0]->click();
+            ASSERT_EQ(script.messages().size(), 1);
+            const QString said = script.messages().front();
+            EXPECT_TRUE(said == QLatin1String("You are only allowed to enter whole number for quantity.")
+                        || said == QLatin1String("Quantity should be greater than zero(0).")
+                        // The clinical form's own bound of an exam's quantity.
+                        || said.startsWith(QLatin1String("Quantity should be > 0 and <= "))
+                        || (said.startsWith(QLatin1String("Please enter the ")) && said.contains(QLatin1String(" of row 2 as "))))
+                << said.toStdString();
+            EXPECT_EQ(written(), 0);
+            EXPECT_EQ(counter(), QVariant(57));
+            if (cash)
+                close<frmCashAssessment>();
+            else
+                close<frmAssessmentClinical>();
         }
     }
 }

@@ -1265,6 +1265,35 @@ TEST_F(ReceivableSaveTest, EveryNumberIsCheckedAgainBeforeTheFirstWrite)
     }
 }
 
+TEST_F(ReceivableSaveTest, ARefusedQuantityStopsTheSaveAndWritesNothing)
+{
+    // The quantity put in the second line past its typing, the nurse
+    // elsewhere: the save is the last to read it.
+    for (const char *quantity : {"1/2", "1e2", "12abc", "0"}) {
+        SCOPED_TRACE(quantity);
+        frmRecievable &form = openDischarged();
+        QStringList bad = serviceLine();
+        bad[3] = QLatin1String(quantity);
+        fill(form, {stockLine(), bad});
+        form.mshflexEntry->setRow(1);
+        form.mshflexEntry->setCol(1);
+        const int before = written();
+        const QVariant number = counter();
+        script.answer(ui::vbOK);
+        form.Command1[0]->click();
+        ASSERT_EQ(script.messages().size(), 1);
+        const QString said = script.messages().front();
+        EXPECT_TRUE(said == QLatin1String("You are only allowed to enter whole number for quantity.")
+                    || said == QLatin1String("Quantity should be greater than zero(0).")
+                    || (said.startsWith(QLatin1String("Please enter the ")) && said.contains(QLatin1String(" of row 2 as "))))
+            << said.toStdString();
+        EXPECT_EQ(written(), before);
+        EXPECT_EQ(counter(), number);
+        closeForm();
+        script.clearShown();
+    }
+}
+
 TEST_F(ReceivableSaveTest, OneSaveWritesEveryCompleteLineUnderOneNewSlip)
 {
     // Another station's and this nurse's earlier printout lines.

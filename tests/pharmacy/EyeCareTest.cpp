@@ -277,4 +277,32 @@ TEST_F(EyeCareTest, ASaveRefusesAQuantityTheStepWouldRefuseAndWritesNothing)
     EXPECT_EQ(logged(), 0);
 }
 
+TEST_F(EyeCareTest, ARefusedQuantityOnALaterLineStopsTheSaveOnItsCellAndWritesNothing)
+{
+    for (const char *quantity : {"1/2", "1e2", "12abc", "0"}) {
+        SCOPED_TRACE(quantity);
+        script.clearShown();
+        EXPECT_TRUE(entry([&](frmEyeCare &form) {
+            line(form, QStringLiteral("HC"), QStringLiteral("EAR I"), QStringLiteral("2"), QString());
+            line(form, QStringLiteral("EC"), QStringLiteral("EYE I"), QStringLiteral("1"), QString());
+            // Put in the second line past the quantity step, the nurse
+            // elsewhere: the save is the last to read it.
+            form.mshflexEntry->setTextMatrix(2, frmEyeCare::colQuantity, QLatin1String(quantity));
+            form.mshflexEntry->setRow(1);
+            form.mshflexEntry->setCol(1);
+            script.answer(ui::vbOK);
+            form.cmdMedOption[0]->click();
+            EXPECT_EQ(form.mshflexEntry->Row(), 2);
+            EXPECT_EQ(form.mshflexEntry->Col(), frmEyeCare::colQuantity);
+        }));
+        ASSERT_EQ(script.messages().size(), 1);
+        const QString said = script.messages().front();
+        EXPECT_TRUE(said == QLatin1String("You are only allowed to enter whole number for quantity.")
+                    || said == QLatin1String("Quantity should be greater than zero(0).")
+                    || (said.startsWith(QLatin1String("Please enter the ")) && said.contains(QLatin1String(" of row 2 as "))))
+            << said.toStdString();
+    }
+    EXPECT_EQ(logged(), 0);
+}
+
 } // namespace

@@ -319,6 +319,35 @@ TEST_F(HomeMedsTest, ALineNoEntryWouldTakeIsRefusedBeforeTheNurseSigns)
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseLogBook")), before);
 }
 
+TEST_F(HomeMedsTest, ARefusedQuantityStopsTheSaveOnItsCellAndWritesNothing)
+{
+    const auto written = [this] { return stored() + db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = ?"), {kIdNum}); };
+    const int before = written();
+    for (const char *quantity : {"1/2", "1e2", "12abc", "0"}) {
+        SCOPED_TRACE(quantity);
+        script.clearShown();
+        entry([&](frmHomeMeds &form) {
+            line(form, QStringLiteral("3001"), QStringLiteral("30"));
+            line(form, QStringLiteral("3005"), QStringLiteral("2"));
+            // Put there past the quantity step: the save is the last to read it.
+            form.lines().set(2, &pharmacyEntry::Line::quantity, QLatin1String(quantity));
+            form.mshflexEntry->setRow(1);
+            form.mshflexEntry->setCol(1);
+            script.answer(ui::vbOK);
+            form.cmdMedOption[0]->click();
+            EXPECT_EQ(form.mshflexEntry->Row(), 2);
+            EXPECT_EQ(form.lines().fieldOf(form.mshflexEntry->Col()), &pharmacyEntry::Line::quantity);
+        });
+        ASSERT_EQ(script.messages().size(), 1);
+        const QString said = script.messages().front();
+        EXPECT_TRUE(said == QLatin1String("You are only allowed to enter whole number for quantity.")
+                    || said == QLatin1String("Quantity should be greater than zero(0).")
+                    || (said.startsWith(QLatin1String("Please enter the ")) && said.contains(QLatin1String(" of row 2 as "))))
+            << said.toStdString();
+        EXPECT_EQ(written(), before);
+    }
+}
+
 TEST_F(HomeMedsTest, ASaveFailingAtALineWritesNothing)
 {
     // The third of three lines fails in the database.

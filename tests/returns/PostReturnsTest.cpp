@@ -4,6 +4,7 @@
 // with its totals and reprint.
 
 #include "returns/ReturnsFixture.h"
+#include "support/LeaveWays.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/StandIn.h"
@@ -275,6 +276,53 @@ TEST_F(PostReturnsTest, AQuantityNoEntryWouldTakeIsRefusedBeforeAnythingIsWritte
     // The lines stay unposted: leaving asks.
     script.answer(ui::vbYes);
     ui::unload<frmReturn>();
+}
+
+TEST_F(PostReturnsTest, ARefusedQuantityStopsThePostOnItsRowAndWritesNothing)
+{
+    const auto written = [this] {
+        return db.count(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("CreditMemoNum = 'CM0000413'"))
+               + db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = ?"), {kIdNum});
+    };
+    const int before = written();
+    struct Case
+    {
+        const char *quantity;
+        int answer;
+    } cases[] = {{"1/2", ui::vbOK}, {"1e2", ui::vbOK}, {"12abc", ui::vbOK},
+                 // No quantity at all: the entry asks to have it typed now.
+                 {"0", ui::vbYes}};
+    for (const Case &c : cases) {
+        const char *quantity = c.quantity;
+        SCOPED_TRACE(quantity);
+        frmReturn &form = open();
+        line(form, 1, QStringLiteral("PH-OMEP40"), QStringLiteral("PH0020117"), QStringLiteral("1"));
+        line(form, 2, QStringLiteral("PH-PARA5"), QStringLiteral("PH0020101"), QStringLiteral("4"));
+        // Put in the second line past its typing, the nurse elsewhere: the
+        // post is the last to read it.
+        setField(form, 2, &returnLines::Line::qtyReturned, QLatin1String(quantity));
+        form.flexMSEntry->setRow(1);
+        form.flexMSEntry->setCol(1);
+        script.clearShown();
+        signs();
+        script.answer(c.answer);
+        form.cmdPrintSave->click();
+        ASSERT_EQ(script.messages().size(), 1);
+        const QString said = script.messages().front();
+        EXPECT_TRUE(said == QLatin1String("You are only allowed to enter whole number for quantity.")
+                    || said == QLatin1String("Quantity returned is greater than quantity issued.")
+                    || said == QLatin1String("Row  2 can't be saved. Please enter the quantity to be returned. "
+                                             "Do you want to enter the quantity now?")
+                    || (said.startsWith(QLatin1String("Please enter the ")) && said.contains(QLatin1String(" of row 2 as "))))
+            << said.toStdString();
+        EXPECT_EQ(written(), before);
+        if (c.answer == ui::vbOK) {
+            EXPECT_EQ(form.flexMSEntry->Row(), 2);
+            EXPECT_TRUE(form.cmdPrintSave->isEnabled());
+        }
+        testsupport::unloadBetweenCases<frmReturn>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(PostReturnsTest, APostThatFailsWritesNothingAndKeepsTheLines)
