@@ -185,15 +185,17 @@ std::optional<SaveRefusal> assessmentSaveRefusal(const std::vector<ChargeLine> &
     }
     if (!incomplete.isEmpty())
         return SaveRefusal{ui::EntryGrid::incompleteRowsMessage(incomplete), ui::vbInformation};
-    // Every line's numbers again, as the entry takes them.
-    for (const ChargeLine &line : lines) {
+    // Every line's numbers again, as the entry takes them; the nurse is put
+    // on the line refused, as Post Charges puts her.
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const ChargeLine &line = lines[i];
         if (!isAssessable(line, rules.positiveAmounts))
             continue;
         const QString refusal = rules.numbersRefusal
                                     ? rules.numbersRefusal(line)
                                     : numbersRefusal(line, standardQuantityCheck(line, line.quantity));
         if (!refusal.isEmpty())
-            return SaveRefusal{refusal, ui::vbInformation};
+            return SaveRefusal{refusal, ui::vbInformation, int(i), true};
     }
     return std::nullopt;
 }
@@ -216,12 +218,13 @@ std::optional<SaveRefusal> receivableSaveRefusal(const std::vector<ChargeLine> &
     const auto complete = [](const ChargeLine &line) { return isAssessable(line, true); };
     if (described.isEmpty() || std::none_of(lines.begin(), lines.end(), complete))
         return blank;
-    // Every line's numbers again, as the entry takes them.
-    for (const ChargeLine &line : lines) {
-        if (!complete(line))
+    // Every line's numbers again, as the entry takes them; the nurse is put
+    // on the line refused.
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!complete(lines[i]))
             continue;
-        if (const QString refusal = numbersRefusal(line); !refusal.isEmpty())
-            return SaveRefusal{refusal, ui::vbInformation};
+        if (const QString refusal = numbersRefusal(lines[i]); !refusal.isEmpty())
+            return SaveRefusal{refusal, ui::vbInformation, int(i), true};
     }
     return std::nullopt;
 }

@@ -252,6 +252,8 @@ TEST_F(AssessmentSaveTest, ARefusedQuantityStopsEitherSaveAndWritesNothing)
                         || said.startsWith(QLatin1String("Quantity should be > 0 and <= "))
                         || (said.startsWith(QLatin1String("Please enter the ")) && said.contains(QLatin1String(" of row 2 as "))))
                 << said.toStdString();
+            // The nurse is put on the line refused.
+            EXPECT_EQ(form.mshflexEntry->Row(), 2);
             EXPECT_EQ(written(), 0);
             EXPECT_EQ(counter(), QVariant(57));
             if (cash)

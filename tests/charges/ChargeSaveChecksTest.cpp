@@ -146,9 +146,9 @@ TEST_F(ChargeSaveChecksTest, EveryRefusalOfAnAssessmentsSaveIsToldInItsWords)
         {"a clinical line at zero is complete", false, {line("MD", "D0101", "ASHCROFT, MIRIAM", "1", "0", "0")},
          std::nullopt},
         {"a quantity beyond the hospital's limit", true, {line("NS", "NS-NEB", "NEBULIZATION", "10000", "1", "10000")},
-         SaveRefusal{QStringLiteral("Quantity should not be more than 9,999."), ui::vbInformation}},
+         SaveRefusal{QStringLiteral("Quantity should not be more than 9,999."), ui::vbInformation, 0, true}},
         {"an amount that is no number", false, {line("NS", "NS-NEB", "NEBULIZATION", "1", "180", "18O")},
-         SaveRefusal{QStringLiteral("Please enter a valid amount."), ui::vbInformation}},
+         SaveRefusal{QStringLiteral("Please enter a valid amount."), ui::vbInformation, 0, true}},
         {"a cash line", true, {nebulization}, std::nullopt},
     };
     for (const Case &c : cases) {
@@ -185,7 +185,7 @@ TEST_F(ChargeSaveChecksTest, EveryRefusalOfTheLateChargesSaveIsToldInItsWords)
         {"no complete line", {line("NS", "NS-DRESS", "DRESSING", "1", "0", "0")},
          SaveRefusal{blank, ui::vbExclamation, -1, false, true}},
         {"an amount beyond the hospital's limit", {line("NS", "NS-DRESS", "DRESSING", "2", "60000000", "120000000")},
-         SaveRefusal{QStringLiteral("The amount should not be more than 99,999,999.99."), ui::vbInformation}},
+         SaveRefusal{QStringLiteral("The amount should not be more than 99,999,999.99."), ui::vbInformation, 0, true}},
         {"a late charge", {dressing}, std::nullopt},
     };
     const auto numbers = [](const ChargeLine &l) {

@@ -1287,6 +1287,8 @@ TEST_F(ReceivableSaveTest, ARefusedQuantityStopsTheSaveAndWritesNothing)
                     || said == QLatin1String("Quantity should be greater than zero(0).")
                     || (said.startsWith(QLatin1String("Please enter the ")) && said.contains(QLatin1String(" of row 2 as "))))
             << said.toStdString();
+        // The nurse is put on the line refused.
+        EXPECT_EQ(form.mshflexEntry->Row(), 2);
         EXPECT_EQ(written(), before);
         EXPECT_EQ(counter(), number);
         closeForm();
