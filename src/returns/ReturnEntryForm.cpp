@@ -775,6 +775,11 @@ void ReturnEntryForm::cmdPrintSave_Click()
                                                 "Do you want to enter the quantity now?"),
                            ui::vbCritical | ui::vbYesNo, QStringLiteral("Confirmation"))
                 == ui::vbYes) {
+                // The nurse is put on the quantity she agreed to enter, and
+                // the post waits for her there.
+                cmdPrintSave->setEnabled(true);
+                flexMSEntry->setRow(row);
+                flexMSEntry->setCol(QtyReturned);
                 flexMSEntry->setFocus();
                 return;
             }
@@ -785,6 +790,7 @@ void ReturnEntryForm::cmdPrintSave_Click()
             ui::MsgBox(refusal.message, ui::vbExclamation, QStringLiteral("Notification"));
             cmdPrintSave->setEnabled(true);
             flexMSEntry->setRow(refusal.row);
+            flexMSEntry->setCol(QtyReturned);
             return;
         }
         postLines(returnLines::linesToPost(lines()), post);

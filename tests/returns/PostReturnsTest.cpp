@@ -316,10 +316,11 @@ TEST_F(PostReturnsTest, ARefusedQuantityStopsThePostOnItsRowAndWritesNothing)
                     || (said.startsWith(QLatin1String("Please enter the ")) && said.contains(QLatin1String(" of row 2 as "))))
             << said.toStdString();
         EXPECT_EQ(written(), before);
-        if (c.answer == ui::vbOK) {
-            EXPECT_EQ(form.flexMSEntry->Row(), 2);
-            EXPECT_TRUE(form.cmdPrintSave->isEnabled());
-        }
+        // Told or asked, the nurse is put on the quantity returned of the
+        // line, and the post waits for her there.
+        EXPECT_EQ(form.flexMSEntry->Row(), 2);
+        EXPECT_EQ(form.flexMSEntry->Col(), int(QtyReturned));
+        EXPECT_TRUE(form.cmdPrintSave->isEnabled());
         testsupport::unloadBetweenCases<frmReturn>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
