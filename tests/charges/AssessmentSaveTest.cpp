@@ -18,6 +18,7 @@
 #include "startup/modStartReports.h"
 #include "support/LeaveWays.h"
 #include "support/ReportFixture.h"
+#include "support/QuantityRefusal.h"
 
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -246,11 +247,9 @@ TEST_F(AssessmentSaveTest, ARefusedQuantityStopsEitherSaveAndWritesNothing)
             form.Command1[0]->click();
             ASSERT_EQ(script.messages().size(), 1);
             const QString said = script.messages().front();
-            EXPECT_TRUE(said == QLatin1String("You are only allowed to enter whole number for quantity.")
-                        || said == QLatin1String("Quantity should be greater than zero(0).")
+            EXPECT_TRUE(testsupport::refusesQuantityOfRow(said, 2)
                         // The clinical form's own bound of an exam's quantity.
-                        || said.startsWith(QLatin1String("Quantity should be > 0 and <= "))
-                        || (said.startsWith(QLatin1String("Please enter the ")) && said.contains(QLatin1String(" of row 2 as "))))
+                        || said.startsWith(QLatin1String("Quantity should be > 0 and <= ")))
                 << said.toStdString();
             // The nurse is put on the line refused.
             EXPECT_EQ(form.mshflexEntry->Row(), 2);

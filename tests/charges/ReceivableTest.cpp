@@ -18,6 +18,7 @@
 #include "platform/report/ReportOutput.h"
 #include "startup/modStartReports.h"
 #include "support/ReportFixture.h"
+#include "support/QuantityRefusal.h"
 #include "results/frmDischargeViewing.h"
 #include "startup/modStartPatient.h"
 #include "startup/modStartSettings.h"
@@ -1283,9 +1284,7 @@ TEST_F(ReceivableSaveTest, ARefusedQuantityStopsTheSaveAndWritesNothing)
         form.Command1[0]->click();
         ASSERT_EQ(script.messages().size(), 1);
         const QString said = script.messages().front();
-        EXPECT_TRUE(said == QLatin1String("You are only allowed to enter whole number for quantity.")
-                    || said == QLatin1String("Quantity should be greater than zero(0).")
-                    || (said.startsWith(QLatin1String("Please enter the ")) && said.contains(QLatin1String(" of row 2 as "))))
+        EXPECT_TRUE(testsupport::refusesQuantityOfRow(said, 2))
             << said.toStdString();
         // The nurse is put on the line refused.
         EXPECT_EQ(form.mshflexEntry->Row(), 2);

@@ -6,6 +6,7 @@
 #include "platform/db/StandIn.h"
 #include "platform/ui/MsgBox.h"
 #include "requests/frmRequestingDoctor.h"
+#include "support/QuantityRefusal.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -297,9 +298,7 @@ TEST_F(EyeCareTest, ARefusedQuantityOnALaterLineStopsTheSaveOnItsCellAndWritesNo
         }));
         ASSERT_EQ(script.messages().size(), 1);
         const QString said = script.messages().front();
-        EXPECT_TRUE(said == QLatin1String("You are only allowed to enter whole number for quantity.")
-                    || said == QLatin1String("Quantity should be greater than zero(0).")
-                    || (said.startsWith(QLatin1String("Please enter the ")) && said.contains(QLatin1String(" of row 2 as "))))
+        EXPECT_TRUE(testsupport::refusesQuantityOfRow(said, 2))
             << said.toStdString();
     }
     EXPECT_EQ(logged(), 0);

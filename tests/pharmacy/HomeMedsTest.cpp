@@ -1,5 +1,6 @@
 #include "pharmacy/PharmacyFixture.h"
 #include "support/StoredText.h"
+#include "support/QuantityRefusal.h"
 
 #include "components/clsCodeSearch.h"
 #include "components/clsDrug.h"
@@ -340,9 +341,7 @@ TEST_F(HomeMedsTest, ARefusedQuantityStopsTheSaveOnItsCellAndWritesNothing)
         });
         ASSERT_EQ(script.messages().size(), 1);
         const QString said = script.messages().front();
-        EXPECT_TRUE(said == QLatin1String("You are only allowed to enter whole number for quantity.")
-                    || said == QLatin1String("Quantity should be greater than zero(0).")
-                    || (said.startsWith(QLatin1String("Please enter the ")) && said.contains(QLatin1String(" of row 2 as "))))
+        EXPECT_TRUE(testsupport::refusesQuantityOfRow(said, 2))
             << said.toStdString();
         EXPECT_EQ(written(), before);
     }
