@@ -24,6 +24,7 @@
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/GridEntry.h"
+#include "platform/ui/NumberKind.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartSettings.h"
 
@@ -106,7 +107,9 @@ lookups::QuantityCheck AssessmentForm::clinicalQuantity(const charges::ChargeLin
         // A laboratory exam is charged once unless it is a procedure open
         // to a quantity, up to its maximum.
         const double most = modStart::GetLabExamMaxQty(line.item);
-        const double value = lookups::leadingNumber(typed);
+        // Read as the quantity column reads it: "1,200" is twelve hundred,
+        // never the 1 in front of its comma.
+        const double value = ui::numberOf(typed, ui::kinds::measuredQuantity()).value_or(0);
         if (value <= 0 || value > most)
             return {lookups::QuantityCheck::BeyondMaximum,
                     QStringLiteral("Quantity should be > 0 and <= ") + lookups::numberText(most).prepend(u' ')

@@ -717,6 +717,8 @@ TEST_F(AssessmentFormTest, TheQuantityStepChecksPricesAndAsksAsTheFormsSay)
         {"within the stock", true, amoxicillin, "150", set("NurseAllowZeroOnHand", 1), {}, -1, {}, "150", "1800"},
         {"laboratory over its one", false, bloodCount, "2", {}, {ui::vbOK}, -1, {"Quantity should be > 0 and <=  1."},
          "1", "420"},
+        {"laboratory over its one, typed with a thousands separator", false, bloodCount, "1,200", {}, {ui::vbOK}, -1,
+         {"Quantity should be > 0 and <=  1."}, "1", "420"},
         {"laboratory within its three", false, cultures, "3", {}, {}, -1, {}, "3", "2700"},
         {"laboratory over its three", false, cultures, "4", {}, {ui::vbOK}, -1, {"Quantity should be > 0 and <=  3."},
          "1", "900"},
