@@ -171,13 +171,16 @@ bool frmEyeCare::enterStep(int col)
     case colQuantity: {
         // "1/2" would be priced as 1, and twenty digits billed as they read:
         // a quantity is a whole number up to the hospital's limit.
-        if (const lookups::QuantityCheck check = lookups::checkQuantity(text, true); !check.accepted()) {
+        const lookups::QuantityCheck check = lookups::checkQuantity(text, true);
+        if (!check.accepted()) {
             ui::MsgBox(check.message, ui::vbInformation, kNotification);
             return false;
         }
         grid.setTextMatrix(row, colQuantity, text);
-        grid.setTextMatrix(row, colAmount, lookups::numberText(lookups::leadingNumber(text)
-                                                               * lookups::leadingNumber(grid.TextMatrix(row, colRate))));
+        // Priced with the quantity the check read ("1,200" is twelve
+        // hundred); the rate is the program's own number text.
+        grid.setTextMatrix(row, colAmount,
+                           lookups::numberText(check.value * lookups::leadingNumber(grid.TextMatrix(row, colRate))));
         return true;
     }
     default:

@@ -153,6 +153,23 @@ TEST_F(EyeCareTest, LinesArePricedByTheRoomsClass)
     }
 }
 
+// The amount is priced with the quantity the box shows: "1,200" is twelve
+// hundred, never the 1 in front of its comma.
+TEST_F(EyeCareTest, AQuantityWithAThousandsSeparatorIsPricedAsItReads)
+{
+    EXPECT_TRUE(entry([&](frmEyeCare &form) {
+        line(form, QStringLiteral("HC"), QStringLiteral("EAR I"), QStringLiteral("2"), QString());
+        form.mshflexEntry->setRow(1);
+        form.mshflexEntry->setCol(frmEyeCare::colQuantity);
+        ASSERT_TRUE(form.txtEntry->isVisible());
+        form.txtEntry->selectAll();
+        QTest::keyClicks(form.txtEntry, QStringLiteral("1,200"));
+        QTest::keyClick(form.txtEntry, Qt::Key_Return);
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, frmEyeCare::colQuantity), QStringLiteral("1,200"));
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, frmEyeCare::colAmount), QStringLiteral("780000"));
+    }));
+}
+
 TEST_F(EyeCareTest, ASaveWritesOneLineAPerCompleteRowAndNeverAnUnresolvedCode)
 {
     EXPECT_FALSE(entry([&](frmEyeCare &form) {
