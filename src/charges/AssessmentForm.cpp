@@ -359,15 +359,13 @@ void AssessmentForm::lvwDepartments_DblClick()
 
 void AssessmentForm::Command1_Click(int index)
 {
-    const auto ask = [](const QString &question, const QString &title) {
-        return ui::MsgBox(question, ui::vbQuestion | ui::vbYesNo, title) == ui::vbYes;
-    };
     switch (index) {
     case 0:
         SaveAssessment();
         break;
     case 1:
-        if (ask(m_kind.ignoreQuestion, m_kind.ignoreTitle)) {
+        // Asked only over typed lines, Enter keeping them.
+        if (mayDrop(m_kind.ignoreQuestion, m_kind.ignoreTitle)) {
             InitEntryGrid();
             if (txtEntry->isVisible())
                 txtEntry->setFocus(Qt::OtherFocusReason);

@@ -502,7 +502,8 @@ void frmCharge::Command1_Click(int index)
         DeleteEntryRow();
         break;
     case 5:
-        if (ui::EntryGrid::confirmIgnoreAll())
+        // Asked only over typed lines, Enter keeping them.
+        if (mayDrop(QStringLiteral("Entered data will be cleared. Do you want to continue?"), QStringLiteral("Confirmation")))
             InitEntryGrid();
         break;
     default:

@@ -157,12 +157,9 @@ frmDCRInstructionMedicationSheetBase::frmDCRInstructionMedicationSheetBase(const
     // Typing on the sheet or on its plan that neither save has stored asks
     // before any way out drops it: Close on either tab, the exit picture,
     // Escape, the window's X, and the list tab, which puts the sheet away.
-    guardUnsavedWork({[this] {
-                          const QVariantList sheet = typedSheetValues();
-                          const QVariantList plan = typedPlanValues();
-                          return QVariant(QVariantList{sheet == m_savedSheet ? QVariant() : QVariant(sheet),
-                                                       plan == m_savedPlan ? QVariant() : QVariant(plan)});
-                      },
+    // The sheet and its plan are saved apart: part 0 the sheet, part 1 the
+    // plan.
+    guardUnsavedWork({[this] { return QVariant(QVariantList{typedSheetValues(), typedPlanValues()}); },
                       QStringLiteral("Are you sure to close the window? Unsaved data will be lost."), ui::kConfirmation});
 }
 

@@ -227,11 +227,8 @@ protected:
     /// its own.
     QVariantList typedPlanValues() const;
     /// The sheet, or the plan, as it now stands counts as saved.
-    void markSheetSaved() { m_savedSheet = typedSheetValues(); }
-    void markPlanSaved() { m_savedPlan = typedPlanValues(); }
-    /// What the nurse has typed in a grid's editor and not yet put in its
-    /// cell with Enter (none without such typing): her work too.
-    static QVariant typingNotInCell(const ui::GridEntry *entry);
+    void markSheetSaved() { markPartClean(0); }
+    void markPlanSaved() { markPartClean(1); }
 
     /// What follows a save of the sheet's texts: the sheet closes, or the
     /// stored sheet is printed and the sheet loaded afresh.
@@ -241,6 +238,10 @@ protected:
     /// her with `saved`. A failed save or print raises and leaves the sheet
     /// open; a print that fails leaves the save standing.
     void saveTypedSheet(const QString &question, const QString &saved, AfterSave after);
+    /// After the sheet is saved and printed: the sheet is read again, or,
+    /// where the nurse keeps a plan she typed and has not saved, the
+    /// admission is opened again with her plan kept.
+    void reloadAfterPrint();
     /// The code search's doctors narrowed by `filter` (all with none); the
     /// one chosen takes the follow-up doctor's box. False: none was chosen.
     bool chooseDoctor(const QString &filter);
@@ -302,8 +303,6 @@ private:
     std::vector<dischargeSheet::ListRow> m_list;
     ButtonMode m_buttonMode = ButtonMode::Print;
     bool m_resetting = false;
-    QVariantList m_savedSheet;
-    QVariantList m_savedPlan;
 };
 
 class frmDCRInstructionMedicationSheet : public frmDCRInstructionMedicationSheetBase

@@ -9,7 +9,6 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/GridEntry.h"
 #include "platform/ui/RichTextBox.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
@@ -21,7 +20,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
-#include <QSignalBlocker>
 
 namespace frmDCRSheetLoad_detail {
 
@@ -195,6 +193,9 @@ void frmDCRInstructionMedicationSheetBase::mshFlexDcrList_EnterCell()
 
 void frmDCRInstructionMedicationSheetBase::cmdRefreshList_Click()
 {
+    // The refresh puts the open sheet away with the list.
+    if (!mayLeave())
+        return;
     Form_Load();
 }
 
@@ -203,10 +204,11 @@ void frmDCRInstructionMedicationSheetBase::tabDcr_Click(int previousTab)
     if (tabDcr->Tab() != 0 || m_resetting)
         return;
     // Back on the list the sheet is put away unsaved, so typing on it asks
-    // first; No keeps the nurse on the tab she was typing on. The list
-    // stays as it was loaded.
+    // first, every time; No keeps the nurse on the tab she was typing on.
+    // The tab goes back as a click would, so that the tabs know where the
+    // nurse is and the next click on the list asks again. The list stays as
+    // it was loaded.
     if (!mayLeave()) {
-        const QSignalBlocker quiet(tabDcr);
         tabDcr->setTab(previousTab);
         return;
     }
@@ -217,6 +219,9 @@ void frmDCRInstructionMedicationSheetBase::mshFlexDcrList_DblClick()
 {
     const int r = mshFlexDcrList->Row();
     if (!mshFlexDcrList->isEnabled() || r < 1 || r > int(m_list.size()))
+        return;
+    // Another admission, or the same one read again, replaces the sheet.
+    if (!mayLeave())
         return;
     clsPatientSearch &search =
         modStart::requiredComponent(modStart::PatientSearch, "patient-search", "frmDCRInstructionMedicationSheet");
@@ -370,8 +375,6 @@ void frmDCRInstructionMedicationSheetBase::TakeTemplate(const QString &code, con
 
 void frmDCRInstructionMedicationSheetBase::markAllSaved()
 {
-    markSheetSaved();
-    markPlanSaved();
     markClean();
 }
 
@@ -379,17 +382,6 @@ QVariantList frmDCRInstructionMedicationSheetBase::typedSheetValues() const
 {
     const dischargeSheet::SheetTexts typed = typedTexts();
     return {typed.Instructions, typed.Medications, typed.CheckUpTo, typed.CheckUpInOn};
-}
-
-QVariant frmDCRInstructionMedicationSheetBase::typingNotInCell(const ui::GridEntry *entry)
-{
-    if (!entry)
-        return {};
-    const ui::FlexGrid &grid = *entry->grid();
-    const QLineEdit &box = *entry->box();
-    if (box.isVisibleTo(&grid) && box.isModified() && box.text() != grid.TextMatrix(grid.Row(), grid.Col()))
-        return box.text();
-    return {};
 }
 
 QVariantList frmDCRInstructionMedicationSheetBase::typedPlanValues() const

@@ -13,6 +13,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/GridEntry.h"
 #include "platform/ui/KeyHook.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/RichTextBox.h"
@@ -409,7 +410,7 @@ QVariantList frmDCRInstructionMedicationSheetNew::typedSheetValues() const
     for (const QLineEdit *box : {txtDiet, txtFoodAllergy, txtDrugAllergy, txtAgencyReferral, txtActivity})
         values << box->text();
     values << QVariant(gridValues(drugRows())) << QVariant(gridValues(appointmentRows()));
-    values << typingNotInCell(m_drugEntry) << typingNotInCell(m_appointmentEntry);
+    values << ui::openCellTyping(*grdDrugs) << ui::openCellTyping(*grdConsultation);
     return values;
 }
 
@@ -476,7 +477,7 @@ void frmDCRInstructionMedicationSheetNew::lblExit_Click(int index)
     modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\DischargeInstructions_MedicationSheetNew.rpt"),
                          {sheet.IdNum.trimmed(), modStart::CompanyName, modStart::CompanyAddress});
     modStart::ShowReport(false, QString(), false, false);
-    Form_Load();
+    reloadAfterPrint();
 }
 
 void frmDCRInstructionMedicationSheetNew::cmdShowdoctor_Click()

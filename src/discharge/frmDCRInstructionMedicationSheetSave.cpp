@@ -68,7 +68,22 @@ void frmDCRInstructionMedicationSheetBase::saveTypedSheet(const QString &questio
     modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\DischargeInstructions_MedicationSheet.rpt"),
                          sheetPrintValues());
     modStart::ShowReport(false, QString(), false, false);
-    Form_Load();
+    reloadAfterPrint();
+}
+
+void frmDCRInstructionMedicationSheetBase::reloadAfterPrint()
+{
+    // The sheet is stored; a plan typed and not saved asks before the
+    // reload drops it. No keeps the admission open: the sheet read back as
+    // stored, the plan as the nurse typed it, still unsaved.
+    if (mayLeave()) {
+        Form_Load();
+        return;
+    }
+    const dischargeSheet::HomeCarePlan typed = typedPlan();
+    const PatientInWork admission = m_patient;
+    openAdmission(admission);
+    showPlan(typed, true);
 }
 
 QVariantList frmDCRInstructionMedicationSheetBase::sheetPrintValues() const

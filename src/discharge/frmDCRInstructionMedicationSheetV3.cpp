@@ -8,6 +8,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/GridEntry.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/RichTextBox.h"
 #include "startup/modStartUser.h"
@@ -158,6 +159,6 @@ QVariantList frmDCRInstructionMedicationSheetV3::typedSheetValues() const
             cells << cell;
         values << cells;
     }
-    values << typingNotInCell(m_entry);
+    values << ui::openCellTyping(*MSHFlexDCRMEDS);
     return values;
 }

@@ -385,6 +385,8 @@ private:
     /// The fee lists from the stored rows or from the admission; errors
     /// pass to the caller.
     void loadFeeLists();
+    /// The admission has fee lists stored (changes a Reset would delete).
+    bool hasStoredFeeLists();
     void loadStoredFeeLists();
     void loadAdmissionDoctors();
     void AddDoctorToFeeGrid(const QString &code, const QString &name, dischargeOrder::FeeList &list, int kind);

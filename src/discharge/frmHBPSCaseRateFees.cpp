@@ -270,14 +270,17 @@ void frmHBPSCaseRate::LoadProfessionalFees()
     }
 }
 
+bool frmHBPSCaseRate::hasStoredFeeLists()
+{
+    return !db::shared().query(QStringLiteral("SELECT 1 FROM STATION..tbNurseProfFees WHERE Idnum = ?"), {IdNum()}).eof();
+}
+
 void frmHBPSCaseRate::loadFeeLists()
 {
-    const db::Recordset stored = db::shared().query(
-        QStringLiteral("SELECT 1 FROM STATION..tbNurseProfFees WHERE Idnum = ?"), {IdNum()});
-    if (stored.eof())
-        loadAdmissionDoctors();
-    else
+    if (hasStoredFeeLists())
         loadStoredFeeLists();
+    else
+        loadAdmissionDoctors();
 }
 
 void frmHBPSCaseRate::loadStoredFeeLists()
@@ -446,8 +449,13 @@ void frmHBPSCaseRate::cmdResetDoctors_Click()
         dischargeOrder::refuseSentOrder();
         return;
     }
-    if (ui::MsgBox(QStringLiteral("Previous changes on list of professional fees will be deleted."),
-                   ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)
+    // The stored lists and whatever is typed in the window go: asked only
+    // when there is either to lose, Enter keeping them.
+    const QString question = QStringLiteral("Previous changes on list of professional fees will be deleted.");
+    if (hasStoredFeeLists() ? ui::MsgBox(question, ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2,
+                                         QStringLiteral("Confirmation"))
+                                  != ui::vbYes
+                            : !mayDrop(question, QStringLiteral("Confirmation")))
         return;
     const auto emptyOtherDoctors = [this] {
         m_otherFees->layOut(true);

@@ -110,8 +110,8 @@ frmHCPTemplate::frmHCPTemplate(QWidget *parent) : ui::Form(parent)
     ui::connect(btnExit, &QPushButton::clicked, this, &frmHCPTemplate::btnExit_Click);
     ui::connect(ui::KeyHook::on(txtHCPLine[0]), &ui::KeyHook::KeyPress, this, [this](int &keyAscii) { txtHCP_KeyPress(0, keyAscii); },
                 QStringLiteral("frmHCPTemplate.txtHCP_KeyPress"));
-    // A template being typed or edited asks before Close, Escape or the
-    // window's X drops it.
+    // A template being typed or edited asks before Close, Cancel, New, a
+    // click on another template, Escape or the window's X drops it.
     guardUnsavedWork({[this] {
                           QVariantList values;
                           for (int i = 0; i <= 6; ++i)
@@ -182,6 +182,10 @@ void frmHCPTemplate::MSHFlexBuild_Click()
     const int r = MSHFlexBuild->Row();
     if (!MSHFlexBuild->isEnabled() || r < 1 || r >= MSHFlexBuild->Rows())
         return;
+    // The template clicked replaces one being typed only once the nurse
+    // lets it go.
+    if (!mayLeave())
+        return;
     const QString code = MSHFlexBuild->TextMatrix(r, 1);
     const hcpTemplates::TemplateTexts texts = hcpTemplates::templateTexts(code);
     chkStatus->setChecked(MSHFlexBuild->TextMatrix(r, 3) == QLatin1String("ACTIVE"));
@@ -197,6 +201,9 @@ void frmHCPTemplate::MSHFlexBuild_Click()
 
 void frmHCPTemplate::btnAdd_Click()
 {
+    // A new template starts from empty boxes.
+    if (!mayLeave())
+        return;
     enter(Step::New);
 }
 
@@ -224,7 +231,9 @@ void frmHCPTemplate::btnSave_Click()
 void frmHCPTemplate::btnExit_Click()
 {
     if (btnExit->text() != QLatin1String("&Close")) {
-        enter(Step::Cancelled);
+        // Cancel empties the template being typed: it asks as Close does.
+        if (mayLeave())
+            enter(Step::Cancelled);
         return;
     }
     leave();

@@ -8,6 +8,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/StationWindows.h"
+#include "startup/frmStandBy.h"
 #include "station/frmControlPanel.h"
 #include "station/frmDebug.h"
 #include "workspace/frmFinal.h"
@@ -31,10 +32,22 @@ void wireStationWindows()
             list->tmrIdle->stop();
     };
     windows.CloseStation = [] {
-        // The workspace is kept for the station's patients; leaving the
-        // station lets it go.
-        ui::discard<frmFinal>();
-        ui::unload<frmPatientList>();
+        // Newest first: what was opened over the patient list (the stand-by
+        // screen asking stays), the workspace kept for the station's
+        // patients, then the list. Each window asks about typing it holds;
+        // one kept stops the leaving, so no window stays behind without
+        // its station.
+        frmPatientList *list = frmPatientList::loaded();
+        if (!list)
+            return true;
+        const QList<QWidget *> forms = ui::Forms::loaded();
+        for (qsizetype index = forms.size() - 1; index > forms.indexOf(list); --index) {
+            if (qobject_cast<frmStandBy *>(forms[index]))
+                continue;
+            if (!ui::Forms::Unload(forms[index]))
+                return false;
+        }
+        return ui::discard<frmFinal>() && ui::unload<frmPatientList>();
     };
     windows.ShowReportViewer = [](const QString &caption, bool showGroupTree, bool disablePrintExport) {
         frmReportViewer viewer;

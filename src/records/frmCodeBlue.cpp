@@ -98,8 +98,8 @@ frmCodeBlue::frmCodeBlue(QWidget *parent) : ui::Form(parent)
     ui::connect(cmdClose, &QPushButton::clicked, this, [this] { leave(); },
                 QStringLiteral("frmCodeBlue.cmdClose"));
     // An entry open in the panel, typed and not saved, is asked about before
-    // the window's X drops it (Close and Escape wait while the panel is
-    // open); the browsed log has nothing to lose.
+    // the panel's Cancel or the window's X drops it (Close and Escape wait
+    // while the panel is open); the browsed log has nothing to lose.
     guardUnsavedWork({[this] {
                           if (!pctEntry->isVisibleTo(this))
                               return QVariant();
@@ -291,6 +291,9 @@ void frmCodeBlue::cmdSave_Click()
 
 void frmCodeBlue::cmdCancel_Click()
 {
+    // The entry typed in the panel goes only once the nurse lets it go.
+    if (!mayLeave())
+        return;
     m_editSequence.clear();
     setEntering(false);
 }

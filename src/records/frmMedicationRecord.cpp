@@ -148,18 +148,23 @@ frmMedicationRecord::frmMedicationRecord(QWidget *parent) : ui::Form(parent)
     ui::connect(cmdClose, &QPushButton::clicked, this, [this] { leave(); },
                 QStringLiteral("frmMedicationRecord.cmdClose_Click"));
     // An entry typed in either section and not saved is asked about before
-    // Close, Escape or the window's X drop it.
-    guardUnsavedWork({[this] {
-                          std::vector<QWidget *> boxes{cmbListSite};
-                          for (int index : {0, 1}) {
-                              const Section entry = section(index);
-                              boxes.insert(boxes.end(), entry.details.begin(), entry.details.end());
-                              boxes.insert(boxes.end(), {entry.date, entry.time});
-                              boxes.insert(boxes.end(), entry.measures.begin(), entry.measures.end());
-                          }
-                          return QVariant(ui::typedValues(boxes));
-                      },
+    // Close, Escape or the window's X drop it. Each section is saved on its
+    // own (part 0 the parenteral drugs with their site, part 1 the oral
+    // ones): the save of one leaves the other's typing unsaved.
+    guardUnsavedWork({[this] { return QVariant(QVariantList{sectionValues(0), sectionValues(1)}); },
                       ui::unsavedEntryQuestion()});
+}
+
+QVariantList frmMedicationRecord::sectionValues(int index) const
+{
+    const Section entry = section(index);
+    std::vector<QWidget *> boxes;
+    if (index == 0)
+        boxes.push_back(cmbListSite);
+    boxes.insert(boxes.end(), entry.details.begin(), entry.details.end());
+    boxes.insert(boxes.end(), {entry.date, entry.time});
+    boxes.insert(boxes.end(), entry.measures.begin(), entry.measures.end());
+    return ui::typedValues(boxes);
 }
 
 void frmMedicationRecord::setPatient(const PatientInWork &patient)
@@ -178,22 +183,28 @@ frmMedicationRecord::Section frmMedicationRecord::section(int index) const
 
 void frmMedicationRecord::Form_Load()
 {
-    // The time last read from the server, which the workspace keeps fresh.
-    const QDateTime now = modStart::ServerDate;
-    for (int index : {0, 1}) {
-        const Section entry = section(index);
-        entry.date->setValue(now);
-        // A time-only picker keeps its own date: only the time is set.
-        entry.time->setValue(QDateTime(entry.time->Value().date(), now.time()));
-        for (QLineEdit *box : entry.details)
-            box->clear();
-        for (QLineEdit *box : entry.measures)
-            box->clear();
-    }
-    cmbListSite->setCurrentIndex(-1);
-    cmbListSite->clearEditText();
+    clearSection(0);
+    clearSection(1);
     // Both sections are empty again: nothing typed is left to lose.
     markClean();
+}
+
+void frmMedicationRecord::clearSection(int index)
+{
+    // The time last read from the server, which the workspace keeps fresh.
+    const QDateTime now = modStart::ServerDate;
+    const Section entry = section(index);
+    entry.date->setValue(now);
+    // A time-only picker keeps its own date: only the time is set.
+    entry.time->setValue(QDateTime(entry.time->Value().date(), now.time()));
+    for (QLineEdit *box : entry.details)
+        box->clear();
+    for (QLineEdit *box : entry.measures)
+        box->clear();
+    if (index == 0) {
+        cmbListSite->setCurrentIndex(-1);
+        cmbListSite->clearEditText();
+    }
 }
 
 void frmMedicationRecord::cmdSearchDrugs_Click(int index)
@@ -275,7 +286,9 @@ void frmMedicationRecord::saveEntry(int index)
                                                          "VALUES(?,?,?,?,?,getdate(),?,?,?,?,?,?,?,?,?)"),
                              values);
     ui::tell(QStringLiteral("Record updated."));
-    Form_Load();
+    // The saved section starts afresh; the other keeps what is typed in it.
+    clearSection(index);
+    markPartClean(index);
 }
 
 void frmMedicationRecord::cmdPrint_Click()

@@ -86,8 +86,13 @@ private:
         std::array<QLineEdit *, 5> measures; // TBS, 2.5CC, 5CC, 10CC, Med. Glass
     };
     Section section(int index) const;
+    /// What the nurse has typed in a section (the site with the parenteral
+    /// drugs).
+    QVariantList sectionValues(int index) const;
+    /// Empties a section: no drug, no dose, no measures, the server's time.
+    void clearSection(int index);
     /// The save of either section: the checks, the question, the nurse's
-    /// signature, the row, "Record updated." and an emptied form.
+    /// signature, the row, "Record updated." and the section emptied.
     void saveEntry(int index);
 
     PatientInWork m_patient;

@@ -30,9 +30,12 @@ struct StationWindows
     /// Starts (true) or stops (false) the patient list's idle timer while it
     /// is loaded.
     std::function<void(bool)> IdleTimer;
-    /// Unloads the patient's workspace and the patient list (leaving the
-    /// station from the stand-by screen).
-    std::function<void()> CloseStation;
+    /// Unloads every window of the station, newest first: what was opened
+    /// over the patient list, the patient's workspace and the patient list
+    /// (leaving the station from the stand-by screen). A window that keeps
+    /// its typing (its question answered No) stops it: false, and the
+    /// windows still open stay.
+    std::function<bool()> CloseStation;
     /// Shows the global report (modStart::Report) in the report viewer.
     std::function<void(const QString &caption, bool showGroupTree, bool disablePrintExport)> ShowReportViewer;
     /// Shows the global report in the report viewer as a request's

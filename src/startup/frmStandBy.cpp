@@ -56,14 +56,12 @@ void frmStandBy::cmdOK_Click()
     if (!HasStationAccess(*user)) {
         ui::MsgBox(QStringLiteral("Sorry, you don't have access to station ") + StationID + QLatin1Char('.'),
                    ui::vbInformation, QStringLiteral("Notification"));
-        if (ui::MsgBox(QStringLiteral("Would you like to exit from the station?"), ui::vbQuestion | ui::vbYesNo,
-                       QStringLiteral("Confirmation"))
-            == ui::vbYes) {
-            // The nurse at the keyboard goes on as herself, never under the
-            // login of the nurse who left the station.
-            TakeOverLogin(std::move(user));
-            leaveStation();
-        }
+        // Enter keeps the station locked under the present login: leaving
+        // it takes every window of the station with it.
+        if (ui::MsgBox(QStringLiteral("Would you like to exit from the station?"),
+                       ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2, QStringLiteral("Confirmation"))
+            == ui::vbYes)
+            leaveStation(std::move(user));
         return;
     }
 
@@ -77,12 +75,17 @@ void frmStandBy::cmdOK_Click()
     ui::Forms::Unload(this);
 }
 
-void frmStandBy::leaveStation()
+void frmStandBy::leaveStation(std::unique_ptr<clscurrentuser> user)
 {
+    // The station's windows go first, under the login they were opened
+    // with; one that keeps its typing keeps the station, locked as it was.
+    if (!stationWindows().CloseStation || !stationWindows().CloseStation())
+        return;
+    // The nurse at the keyboard goes on as herself, never under the login
+    // of the nurse who left the station.
+    modStart::TakeOverLogin(std::move(user));
     m_mayClose = true;
     ui::Forms::Unload(this);
-    if (stationWindows().CloseStation)
-        stationWindows().CloseStation();
 }
 
 void frmStandBy::closeEvent(QCloseEvent *event)

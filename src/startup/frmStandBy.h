@@ -2,9 +2,12 @@
 
 #include "platform/ui/Forms.h"
 
+#include <memory>
+
 class QFrame;
 class QLabel;
 class QPushButton;
+class clscurrentuser;
 
 /// The stand-by screen of a locked station. It stays until a nurse with
 /// access to the station logs in ("&UNLOCK"), who then becomes the current
@@ -32,7 +35,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void leaveStation();
+    /// Leaves the station for the nurse at the keyboard, logged in as
+    /// `user`: every window of the station closes first (each asking about
+    /// typing it holds); one that stays keeps the station locked.
+    void leaveStation(std::unique_ptr<clscurrentuser> user);
 
     bool m_mayClose = false;
 };

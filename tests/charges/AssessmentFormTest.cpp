@@ -172,6 +172,8 @@ TEST_F(AssessmentFormTest, EachFormOpensWithOneNumberedLineTheBoxOnItsDepartment
         EXPECT_EQ(form.mshflexEntry->Cols(), 19);
         EXPECT_EQ(form.mshflexEntry->ColWidth(17), 0);
         EXPECT_EQ(form.txtMessage->text(), QStringLiteral("No Assessment Entered"));
+        // Ignore All asks only over typed lines.
+        fillLine(form, 1, {QStringLiteral("NS"), QStringLiteral("N001"), QStringLiteral("DRESSING")});
         script.answer(ui::vbNo);
         form.Command1[1]->click();
         script.answer(ui::vbYes);
@@ -220,6 +222,28 @@ TEST_F(AssessmentFormTest, EveryWayOutAsksOnceBeforeTypedLinesGo)
         walk.template operator()<frmAssessmentClinical>(
             QStringLiteral("Are you sure you want to leave Clinical Assessment?"));
     }
+}
+
+// Ignore All empties the typed lines only when the nurse agrees: Enter and
+// No keep them, and with nothing typed nothing is asked.
+TEST_F(AssessmentFormTest, IgnoreAllAsksEveryTimeOverTypedLinesAndEnterKeepsThem)
+{
+    testsupport::LeaveCase<frmCashAssessment> entry{
+        .open =
+            [&](const std::function<void(frmCashAssessment &)> &step) {
+                step(open<frmCashAssessment>());
+                close<frmCashAssessment>();
+            },
+        .type = [&](frmCashAssessment &form) {
+            fillLine(form, 1, {QStringLiteral("NS"), QStringLiteral("N001"), QStringLiteral("DRESSING")});
+        },
+        .typingKept = [](frmCashAssessment &form) { return form.mshflexEntry->TextMatrix(1, 2) == QLatin1String("N001"); },
+        .question = QStringLiteral("Are you sure you want to leave Cash Assessment?"),
+    };
+    testsupport::expectEveryStepAsksOverTypedWork<frmCashAssessment>(
+        script, entry,
+        {{"Ignore All", [](frmCashAssessment &form) { form.Command1[1]->click(); },
+          QStringLiteral("Entered items will be removed. Do you want to continue?")}});
 }
 
 TEST_F(AssessmentFormTest, TheBoxOpensOnlyWhereTheLineAndTheSettingsLetIt)

@@ -488,6 +488,30 @@ TEST_F(ChargeFormTest, EveryWayOutAsksOnceBeforeTypedChargesGo)
          testsupport::windowX<frmCharge>()});
 }
 
+// Ignore All empties the typed charges only when the nurse agrees: Enter
+// and No keep them, and with nothing typed nothing is asked.
+TEST_F(ChargeFormTest, IgnoreAllAsksEveryTimeOverTypedChargesAndEnterKeepsThem)
+{
+    const testsupport::LeaveCase<frmCharge> charges{
+        .open =
+            [&](const std::function<void(frmCharge &)> &step) {
+                step(openCharges());
+                reopen();
+            },
+        .type =
+            [&](frmCharge &form) {
+                fillRow(form, 1, {QStringLiteral("PH"), QStringLiteral("PH-PCM500"), QStringLiteral("PARACETAMOL 500MG TAB"),
+                                  QStringLiteral("2"), QStringLiteral("5.5"), QStringLiteral("11")});
+            },
+        .typingKept = [](frmCharge &form) { return form.mshflexEntry->TextMatrix(1, 2) == QLatin1String("PH-PCM500"); },
+        .question = QStringLiteral("Entered charge(s) will not be saved. \r\nAre you sure you want to leave Post Charges?"),
+    };
+    testsupport::expectEveryStepAsksOverTypedWork<frmCharge>(
+        script, charges,
+        {{"Ignore All", [](frmCharge &form) { form.Command1[5]->click(); },
+          QStringLiteral("Entered data will be cleared. Do you want to continue?")}});
+}
+
 // Leaving Post Charges asks first; with charges typed and not saved the
 // question says they are lost, and No keeps them.
 TEST_F(ChargeFormTest, TheLeaveQuestionSaysWhenTypedChargesAreLost)

@@ -7,6 +7,7 @@
 
 #include "discharge/DischargeFixture.h"
 #include "support/CutText.h"
+#include "support/LeaveWays.h"
 #include "support/StandInDatabase.h"
 
 #include "discharge/BillingCheckList.h"
@@ -954,6 +955,108 @@ TEST_F(CaseRateFeesTest, NamesFindDoctorsThroughTheCodeSearchAndTheFreeTextBoxes
         EXPECT_EQ(operations[0], dischargeOrder::PostedOperation{});
     });
     modStart::CodeSearch.reset();
+}
+
+
+TEST_F(CaseRateFeesTest, ResetAsksOverTypedOrStoredFeesAndEnterKeepsThem)
+{
+    const QString question = QStringLiteral("Previous changes on list of professional fees will be deleted.");
+    const QString done = QStringLiteral("Successfully reset list of professional fees.");
+    admissionDoctors({{"AttendingDr2", "D0102"}});
+    const auto storedRows = [this] { return db.count(QStringLiteral("STATION..tbNurseProfFees"), "IDNum = ?", {kIdNum}); };
+    openOrder([&](frmHBPSCaseRate &order) {
+        // Nothing typed, nothing stored: nothing to lose, nothing asked.
+        script.answer(ui::vbOK);
+        order.cmdResetDoctors_Click();
+        EXPECT_EQ(script.messages(), QStringList{done});
+
+        // A fee of 1,200 typed: Enter and No keep it, Yes lets it go.
+        type(order, order.mshflxPF, 1, 2, QStringLiteral("1200"));
+        ASSERT_EQ(order.mshflxPF->TextMatrix(1, 2), QStringLiteral("1,200"));
+        for (const bool byEnter : {true, false}) {
+            script.clearShown();
+            if (byEnter)
+                script.pressOnBox(Qt::Key_Return);
+            else
+                script.answer(ui::vbNo);
+            order.cmdResetDoctors_Click();
+            EXPECT_EQ(testsupport::keepingQuestionsAsked(script, question), 1) << byEnter;
+            EXPECT_EQ(script.messages(), QStringList{question}) << byEnter;
+            EXPECT_EQ(order.mshflxPF->TextMatrix(1, 2), QStringLiteral("1,200")) << byEnter;
+        }
+        script.clearShown();
+        script.answer(ui::vbYes).answer(ui::vbOK);
+        order.cmdResetDoctors_Click();
+        EXPECT_EQ(script.messages(), (QStringList{question, done}));
+        EXPECT_EQ(order.mshflxPF->TextMatrix(1, 2), QString());
+    });
+    ui::Forms::unloadAll();
+
+    // Stored changes are what the question names: asked though nothing is
+    // typed, and Enter keeps the stored rows.
+    storeFee(QStringLiteral("D0104"), QStringLiteral("DELACROIX, SIMON PAUL"), 1500.0, 1, QString());
+    script.clearShown();
+    openOrder([&](frmHBPSCaseRate &order) {
+        script.pressOnBox(Qt::Key_Return);
+        order.cmdResetDoctors_Click();
+        EXPECT_EQ(testsupport::keepingQuestionsAsked(script, question), 1);
+        EXPECT_EQ(storedRows(), 1);
+        EXPECT_EQ(codes(*order.mshflxPF), QStringList{"D0104"});
+    });
+}
+
+TEST_F(CaseRateFeesTest, AFeeTypedInItsBoxAndNotYetEnteredIsUnsavedWork)
+{
+    const QString question = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
+    admissionDoctors({{"AttendingDr2", "D0102"}});
+    struct Case
+    {
+        const char *list;
+        ui::FlexGrid *frmHBPSCaseRate::*grid;
+        QLineEdit *frmHBPSCaseRate::*box;
+    };
+    const Case cases[] = {{"other doctors", &frmHBPSCaseRate::mshflxPF, &frmHBPSCaseRate::txtEntry},
+                          {"case rate 1", &frmHBPSCaseRate::flxCaseRate1Dr, &frmHBPSCaseRate::txtCase1Dr}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.list);
+        // The box opened over a cell holds the cell: nothing typed yet.
+        script.clearShown();
+        bool closed = false;
+        openOrder([&](frmHBPSCaseRate &order) {
+            ui::FlexGrid *grid = order.*c.grid;
+            grid->setRow(1);
+            grid->setCol(0);
+            (grid == order.mshflxPF ? order.mshflxPF_Click() : order.flxCaseRate1Dr_Click());
+            ASSERT_TRUE((order.*c.box)->isVisible());
+            order.close();
+            closed = !order.isVisible();
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+
+        // A doctor's code typed in the box, Enter not yet pressed: the X asks.
+        script.clearShown();
+        bool keptAfterNo = false;
+        openOrder([&](frmHBPSCaseRate &order) {
+            ui::FlexGrid *grid = order.*c.grid;
+            grid->setRow(1);
+            grid->setCol(0);
+            (grid == order.mshflxPF ? order.mshflxPF_Click() : order.flxCaseRate1Dr_Click());
+            QLineEdit *box = order.*c.box;
+            box->selectAll();
+            QTest::keyClicks(box, QStringLiteral("d0106"));
+            script.answer(ui::vbNo);
+            order.close();
+            keptAfterNo = order.isVisible() && box->text().compare(QLatin1String("D0106"), Qt::CaseInsensitive) == 0;
+            script.answer(ui::vbYes);
+            order.close();
+            closed = !order.isVisible();
+        });
+        EXPECT_TRUE(keptAfterNo);
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(script.messages(), (QStringList{question, question}));
+    }
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseProfFees"), "IDNum = ?", {kIdNum}), 0);
 }
 
 } // namespace

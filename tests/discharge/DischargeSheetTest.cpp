@@ -5,6 +5,7 @@
 
 #include "discharge/DischargeFixture.h"
 #include "support/ReportFixture.h"
+#include "support/LeaveWays.h"
 #include "support/StoredText.h"
 
 #include "components/KeyPress.h"
@@ -999,6 +1000,175 @@ TEST_F(HomeCarePlanTest, SaveAndPrintShowsThePlanAsStored)
     for (const char *expected : {"LAKESIDE GENERAL HOSPITAL", "HOME CARE PLAN", "REYES, ANA CRUZ", "2619001",
                                  "Walk twice a day.", "CRUZ, JUAN", "HARPER"})
         EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected << "\n" << printed.toStdString();
+}
+
+
+// ---- Every step of a sheet that would put typing away asks, every time.
+
+class SheetStepsTest : public HomeCarePlanTest
+{
+protected:
+    using Sheet = frmDCRInstructionMedicationSheetBase;
+
+    /// A kind of sheet, as the hospital's settings choose it.
+    struct Kind
+    {
+        const char *form;
+        std::function<void()> choose;
+    };
+
+    std::vector<Kind> kinds()
+    {
+        return {{"frmDCRInstructionMedicationSheet", [] {}},
+                {"frmDCRInstructionMedicationSheetNew", [this] { setting(QStringLiteral("NewDischargeMedication"), true); }},
+                {"frmDCRInstructionMedicationSheetPEL", [] { modStart::ClientName = QStringLiteral("PELNO"); }}};
+    }
+
+    /// The sheet opened from the patient list, the patient opened on it.
+    testsupport::LeaveCase<Sheet> fromTheList(const Kind &kind, std::function<void(Sheet &)> type,
+                                              std::function<bool(Sheet &)> kept)
+    {
+        return {[this, kind](const std::function<void(Sheet &)> &step) {
+                    kind.choose();
+                    script.onModal(QString::fromLatin1(kind.form), [&](QDialog &form) {
+                        const QPointer<QDialog> alive(&form);
+                        auto &sheet = static_cast<Sheet &>(form);
+                        open(sheet, kIdNum);
+                        step(sheet);
+                        putAway(alive);
+                    });
+                    discharge::ShowDischargeSheet(std::nullopt, true);
+                    modStart::ClientName.clear();
+                    setting(QStringLiteral("NewDischargeMedication"), false);
+                },
+                std::move(type), std::move(kept), kSheetQuestion};
+    }
+
+    static inline const QString kSheetQuestion = QStringLiteral("Are you sure to close the window? Unsaved data will be lost.");
+};
+
+TEST_F(SheetStepsTest, TheListTabAListClickAndRefreshAskEveryTimeOverTypedInstructions)
+{
+    orderSent();
+    using Step = testsupport::DroppingStep<Sheet>;
+    const std::vector<Step> steps{
+        {"the list tab", [](Sheet &sheet) { sheet.tabDcr->setTab(0); }, kSheetQuestion},
+        {"a double-click on the patient in the list",
+         [](Sheet &sheet) {
+             sheet.mshFlexDcrList->setRow(listRow(sheet, kIdNum));
+             sheet.mshFlexDcrList_DblClick();
+         },
+         kSheetQuestion},
+        {"Refresh List", [](Sheet &sheet) { sheet.cmdRefreshList->click(); }, kSheetQuestion},
+    };
+    for (const Kind &kind : kinds()) {
+        SCOPED_TRACE(kind.form);
+        testsupport::expectEveryStepAsksOverTypedWork(
+            script,
+            fromTheList(kind, [](Sheet &sheet) { sheet.txtDCRInstructions->setPlainText(QStringLiteral("Rest at home.")); },
+                        [](Sheet &sheet) {
+                            return sheet.tabDcr->Tab() == 1
+                                   && sheet.txtDCRInstructions->toPlainText() == QLatin1String("Rest at home.");
+                        }),
+            steps);
+    }
+    // Nothing typed was stored by any step.
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseDischargeInstructions"), "IDNum = ?", {kIdNum}), 0);
+}
+
+TEST_F(SheetStepsTest, SaveAndPrintOfTheSheetKeepsAPlanTypedAndNotSavedUntilTheNurseLetsItGo)
+{
+    orderSent();
+    using Step = testsupport::DroppingStep<Sheet>;
+    const Step saveAndPrint{"Save & Print",
+                            [](Sheet &sheet) { sheet.lblExit[1]->Click(); },
+                            kSheetQuestion,
+                            [this](Sheet &sheet) {
+                                sheet.txtDCRInstructions->setPlainText(QStringLiteral("Keep the wound dry."));
+                                sheet.txtDCRMedications->setPlainText(QStringLiteral("CEFUROXIME 500 MG TWICE A DAY"));
+                                signAs(kNurse);
+                                script.answer(ui::vbOK);
+                                script.onModal(QStringLiteral("frmReportViewer"), [](QDialog &) {});
+                            }};
+    for (const Kind &kind : kinds()) {
+        SCOPED_TRACE(kind.form);
+        testsupport::expectEveryStepAsksOverTypedWork(
+            script,
+            fromTheList(kind,
+                        [](Sheet &sheet) {
+                            sheet.tabDcr->setTab(2);
+                            sheet.txtGuardian->setText(QStringLiteral("REYES, MARIO"));
+                        },
+                        [](Sheet &sheet) { return sheet.txtGuardian->text() == QLatin1String("REYES, MARIO"); }),
+            {saveAndPrint});
+        // The sheet's save stands; the plan was never saved.
+        EXPECT_EQ(stored().text("Instructions"), QStringLiteral("Keep the wound dry."));
+        EXPECT_TRUE(plan().eof());
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeInstructions WHERE IDNum = ?"), {kIdNum});
+    }
+
+    // Kept, the plan is still the nurse's to save: the admission stays open
+    // with the sheet as stored and the plan as typed, and its own save
+    // stores it.
+    withSheet(std::nullopt, [&](Sheet &sheet) {
+        open(sheet, kIdNum);
+        sheet.tabDcr->setTab(2);
+        sheet.txtGuardian->setText(QStringLiteral("REYES, MARIO"));
+        sheet.txtDCRInstructions->setPlainText(QStringLiteral("Keep the wound dry."));
+        sheet.txtDCRMedications->setPlainText(QStringLiteral("CEFUROXIME 500 MG TWICE A DAY"));
+        signAs(kNurse);
+        script.answer(ui::vbOK);
+        script.onModal(QStringLiteral("frmReportViewer"), [](QDialog &) {});
+        script.answer(ui::vbNo);
+        sheet.lblExit[1]->Click();
+        EXPECT_EQ(sheet.txtIDnum->text(), kIdNum);
+        EXPECT_EQ(sheet.txtDCRInstructions->toPlainText(), QStringLiteral("Keep the wound dry."));
+        EXPECT_EQ(sheet.txtGuardian->text(), QStringLiteral("REYES, MARIO"));
+        script.answer(ui::vbOK);
+        sheet.lblHomeCare[2]->Click();
+        EXPECT_FALSE(sheet.isVisible()) << "everything saved, the sheet leaves unasked";
+    });
+    ASSERT_FALSE(plan().eof());
+    EXPECT_EQ(plan().text("GuardianName"), QStringLiteral("REYES, MARIO"));
+}
+
+TEST_F(SheetStepsTest, ATemplateClickNewOrCancelAsksOverATemplateBeingTyped)
+{
+    using Form = frmHCPTemplate;
+    const testsupport::LeaveCase<Form> typing{
+        [this](const std::function<void(Form &)> &step) {
+            script.onModal(QStringLiteral("frmHCPTemplate"), [&](QDialog &dialog) {
+                const QPointer<QDialog> alive(&dialog);
+                step(static_cast<Form &>(dialog));
+                putAway(alive);
+            });
+            ui::showModal(ui::form<Form>());
+        },
+        [](Form &form) {
+            // A template chosen, edited, its title typed anew.
+            form.MSHFlexBuild->setRow(templateRow(form, QStringLiteral("HYPERTENSION")));
+            form.MSHFlexBuild_Click();
+            form.btnEdit->click();
+            form.txtHCPLine[0]->setText(QStringLiteral("ASTHMA - CHILD"));
+        },
+        [](Form &form) { return form.txtHCP(0) == QLatin1String("ASTHMA - CHILD"); },
+        QStringLiteral("You have unsaved entry.  Do you wish to exit?")};
+    const QString question = typing.question;
+    testsupport::expectEveryStepAsksOverTypedWork(
+        script, typing,
+        {{"a click on another template",
+          [](Form &form) {
+              form.MSHFlexBuild->setRow(templateRow(form, QStringLiteral("PNEUMONIA - ADULT")));
+              form.MSHFlexBuild_Click();
+          },
+          question},
+         {"Cancel",
+          [](Form &form) {
+              // Untouched, the button is Close and the window goes.
+              form.btnExit->click();
+          },
+          question}});
+    EXPECT_EQ(templates(QStringLiteral("Description = 'ASTHMA - CHILD'")).recordCount(), 0);
 }
 
 } // namespace

@@ -561,4 +561,43 @@ TEST_F(FinalDiagnosisEditorTest, ASaveThatIsRefusedOrFailsWritesNothing)
     }
 }
 
+
+// A code typed in the box over a cell and not yet entered is the nurse's
+// work: the X asks over it (No keeps it), and a box merely opened over a
+// cell asks nothing.
+TEST_F(FinalDiagnosisEditorTest, ACodeTypedInTheBoxAndNotYetEnteredIsUnsavedWork)
+{
+    const QString question = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
+    const auto openBox = [](frmEditDiagnosis &editor) {
+        editor.mshflxICD->setRow(1);
+        editor.mshflxICD->setCol(Grid::kICD);
+        editor.mshflxICD_Click();
+        EXPECT_TRUE(editor.txtDiagEntry->isVisible());
+    };
+    bool closed = false;
+    openEditor([&](frmEditDiagnosis &editor) {
+        openBox(editor);
+        editor.close();
+        closed = !editor.isVisible();
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+
+    bool keptAfterNo = false;
+    openEditor([&](frmEditDiagnosis &editor) {
+        openBox(editor);
+        QTest::keyClicks(editor.txtDiagEntry, QStringLiteral("j18.9"));
+        script.answer(ui::vbNo);
+        editor.close();
+        keptAfterNo = editor.isVisible() && editor.txtDiagEntry->text() == QLatin1String("J18.9");
+        script.answer(ui::vbYes);
+        editor.close();
+        closed = !editor.isVisible();
+    });
+    EXPECT_TRUE(keptAfterNo);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(script.messages(), (QStringList{question, question}));
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbPxICDRVS"), "IDNUM = ?", {kIdNum}), 0);
+}
+
 } // namespace finalDiagnosisEditorTest

@@ -2,6 +2,7 @@
 
 #include "lookups/LookupValues.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "records/frmCBGResult.h"
 #include "results/ResultsTab.h"

@@ -1,4 +1,5 @@
 #include "records/RecordsFixture.h"
+#include "support/LeaveWays.h"
 
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/Controls.h"
@@ -118,8 +119,11 @@ protected:
                     log.cmdSave->click();
                     saved.stayed = log.pctEntry->isVisible();
                     saved.remarks = log.txtRemarks->toPlainText();
-                    if (saved.stayed)
+                    // Cancel over the entry left typed: the nurse lets it go.
+                    if (saved.stayed) {
+                        script.answer(ui::vbYes);
                         log.cmdCancel->click();
+                    }
                 }
             }
             saved.after = enabled(log);
@@ -317,10 +321,12 @@ TEST_F(CodeBlueTest, AnEmptyLogAndAnAbandonedValidationWriteNothing)
         log.cmdSave->click();
         EXPECT_TRUE(log.pctEntry->isVisible());
         EXPECT_EQ(log.txtRemarks->toPlainText(), QStringLiteral("TYPED"));
+        script.answer(ui::vbYes);
         log.cmdCancel->click();
     }, [&] { script.answer(ui::vbOK).answer(ui::vbOK); });
     EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("Sorry, no record selected for editing."),
-                                              QStringLiteral("Sorry, no record selected for deletion.")}));
+                                              QStringLiteral("Sorry, no record selected for deletion."),
+                                              QStringLiteral("You have unsaved entry.  Do you wish to exit?")}));
 
     // Abandoned in the dialog: it closes, nothing saved.
     setting(QStringLiteral("NURSEShowRadioButtonCodeBlueLogs"), QStringLiteral("1"));
@@ -386,15 +392,48 @@ TEST_F(CodeBlueTest, AFailingLogLineLeavesTheEventAsItWas)
         const Saved saved = act(c.action, c.dialog, typed);
         EXPECT_EQ(stored(), before);
         EXPECT_TRUE(logLines().isEmpty());
-        ASSERT_EQ(script.messages().size(), c.action == Action::Delete ? 2 : 1) << script.messages().join(u'|').toStdString();
-        EXPECT_TRUE(script.messages().last().startsWith(QStringLiteral("the disk is full")))
-            << script.messages().last().toStdString();
+        // The panel left open with its typing asks before its Cancel
+        // empties it.
+        const bool panelLeftTyped = c.action != Action::Delete && !c.dialog;
+        ASSERT_EQ(script.messages().size(), c.action == Action::Delete || panelLeftTyped ? 2 : 1)
+            << script.messages().join(u'|').toStdString();
+        const QString error = script.messages()[c.action == Action::Delete ? 1 : 0];
+        EXPECT_TRUE(error.startsWith(QStringLiteral("the disk is full"))) << error.toStdString();
+        if (panelLeftTyped) {
+            EXPECT_EQ(script.messages().last(), QStringLiteral("You have unsaved entry.  Do you wish to exit?"));
+        }
         if (c.action != Action::Delete) {
             EXPECT_TRUE(saved.stayed);
             EXPECT_EQ(saved.remarks, typed);
         }
         EXPECT_EQ(script.pending(), 0);
     }
+}
+
+// The panel's Cancel empties an entry being typed: it asks as the window's
+// X does, every time, Enter keeping the remarks; nothing is stored until
+// the entry is saved.
+TEST_F(CodeBlueTest, ThePanelsCancelAsksOverTypedRemarks)
+{
+    const testsupport::LeaveCase<frmCodeBlue> entry{
+        [this](const std::function<void(frmCodeBlue &)> &step) {
+            openLog([&](frmCodeBlue &log) {
+                step(log);
+                testsupport::closeUnasked(log);
+            });
+        },
+        [](frmCodeBlue &log) {
+            log.cmdNew->click();
+            log.txtRemarks->setPlainText(QStringLiteral("PATIENT REVIVED AFTER TWO CYCLES"));
+        },
+        [](frmCodeBlue &log) {
+            return log.pctEntry->isVisible() && log.txtRemarks->toPlainText() == QLatin1String("PATIENT REVIVED AFTER TWO CYCLES");
+        },
+        QStringLiteral("You have unsaved entry.  Do you wish to exit?")};
+    const QMap<QString, QString> before = stored();
+    testsupport::expectEveryStepAsksOverTypedWork<frmCodeBlue>(
+        script, entry, {{"the panel's Cancel", [](frmCodeBlue &log) { log.cmdCancel->click(); }, entry.question}});
+    EXPECT_EQ(stored(), before);
 }
 
 } // namespace

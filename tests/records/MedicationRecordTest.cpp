@@ -338,3 +338,58 @@ TEST_F(MedicationRecordTest, ASavedEntryIsClearedAndNotSavedTwice)
         EXPECT_EQ(stored().size(), 1);
     }
 }
+
+// Each section is saved on its own: the save of one stores its row and
+// empties it, and what is typed in the other stays there, still unsaved,
+// so that Close asks over it.
+TEST_F(MedicationRecordTest, SavingOneSectionKeepsTheOthersTypingUnsaved)
+{
+    const QString question = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
+    for (const int section : {0, 1}) {
+        SCOPED_TRACE(section == 1 ? "oral saved" : "parenteral saved");
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseMedicationRecord"));
+        script.clearShown();
+        QStringList keptAfterSave;
+        bool keptAfterNo = false;
+        bool left = false;
+        open([&](frmMedicationRecord &record) {
+            const bool oral = section == 1;
+            // The other section: a dose and a measure typed, and for the
+            // parenteral drugs their site.
+            QLineEdit *otherDose = oral ? record.txtParDrugsDetails[1] : record.txtOralDrugsDetails[1];
+            QLineEdit *otherMeasure = oral ? record.txtParDrugsTBS : record.txtOralDrugsTBS;
+            QTest::keyClicks(otherDose, QStringLiteral("500 MG"));
+            QTest::keyClicks(otherMeasure, QStringLiteral("2"));
+            if (oral)
+                record.cmbListSite->setEditText(QStringLiteral("LG"));
+            // This section, saved.
+            QLineEdit *name = oral ? record.txtOralDrugsDetails[0] : record.txtParDrugsDetails[0];
+            QTest::keyClicks(name, QStringLiteral("FURO"));
+            record.cmdSearchDrugs[section]->click();
+            (oral ? record.txtOralDrugsDetails[1] : record.txtParDrugsDetails[1])->setText(QStringLiteral("1 AMP"));
+            if (!oral)
+                record.cmbListSite->setEditText(QStringLiteral("RD"));
+            (oral ? record.cmdSaveOralDrugs : record.cmdSaveParDrugs)->click();
+            EXPECT_TRUE(name->text().isEmpty()) << "the saved section is emptied";
+            keptAfterSave = {otherDose->text(), otherMeasure->text(), record.cmbListSite->currentText()};
+            record.cmdClose->click();
+            keptAfterNo = record.isVisible() && otherDose->text() == QLatin1String("500 MG");
+            record.cmdClose->click();
+            left = !record.isVisible();
+        }, [&] {
+            choose(QStringLiteral("200301"));
+            script.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbNo).answer(ui::vbYes);
+        });
+        EXPECT_EQ(keptAfterSave, (QStringList{QStringLiteral("500 MG"), QStringLiteral("2"),
+                                              section == 1 ? QStringLiteral("LG") : QString()}));
+        EXPECT_TRUE(keptAfterNo);
+        EXPECT_TRUE(left);
+        EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("Are the entries are all correct?"),
+                                                  QStringLiteral("Record updated."), question, question}));
+        // One row, of the saved section only.
+        const QStringList rows = stored();
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_TRUE(rows[0].startsWith(section == 1 ? QStringLiteral("2|200301|") : QStringLiteral("1|200301|")))
+            << rows[0].toStdString();
+    }
+}

@@ -12,6 +12,7 @@
 #include "patient_list/frmPatientList.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/ElapseTimer.h"
 #include "startup/frmStandBy.h"
@@ -246,6 +247,7 @@ TEST_F(IdleLockTest, NoLoginOrNoAccessKeepsTheStationLockedUnderThePresentLogin)
     EXPECT_EQ(script.shown()[3].icon, ui::vbInformation);
     EXPECT_EQ(script.shown()[3].title, QStringLiteral("Notification"));
     EXPECT_EQ(script.shown()[4].buttons, ui::vbYesNo);
+    EXPECT_EQ(script.shown()[4].defaultButton, 2) << "Enter keeps the station locked";
     EXPECT_EQ(script.shown()[4].icon, ui::vbQuestion);
     EXPECT_EQ(script.shown()[4].title, QStringLiteral("Confirmation"));
     expectWorkingOn(second, QStringLiteral("10231"));
@@ -275,6 +277,78 @@ TEST_F(IdleLockTest, ANurseWithoutAccessMayLeaveTheStation)
     ASSERT_NE(modStart::CurrentUser, nullptr);
     EXPECT_EQ(modStart::CurrentUser->EmployeeCode(), QStringLiteral("10678"));
     EXPECT_EQ(&db::shared(), &second);
+}
+
+
+/// A window of the station opened over the patient list, with a box the
+/// nurse types in.
+class TypedStationWindow : public ui::Form
+{
+public:
+    TypedStationWindow()
+    {
+        setObjectName(QStringLiteral("frmTypedStationWindow"));
+        box = new QLineEdit(this);
+        guardUnsavedWork(ui::unsavedTyping(this));
+    }
+    QLineEdit *box;
+};
+
+// A nurse of another ward is refused the unlock; leaving the station takes
+// every window of the station with it, or none: Enter on the question keeps
+// the station locked, a window that keeps its typing keeps the station
+// locked under the present login, and only when every window has gone does
+// the nurse at the keyboard go on as herself.
+TEST_F(IdleLockTest, LeavingTheStationAfterARefusedUnlockLeavesNoWindowBehind)
+{
+    const QString exitQuestion = QStringLiteral("Would you like to exit from the station?");
+    const QString refused = QStringLiteral("Sorry, you don't have access to station 3MW.");
+    const QString typedQuestion = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
+    frmPatientList &window = openMainWindow();
+    const QPointer<frmPatientList> list(&window);
+    auto *typed = new TypedStationWindow;
+    const QPointer<TypedStationWindow> station(typed);
+    typed->show();
+    typed->box->setText(QStringLiteral("500 MG"));
+
+    ui::DialogScript script;
+    bool lockedAfterEnter = false;
+    bool lockedAfterKeeping = false;
+    script.onModal(QStringLiteral("frmStandBy"), [&](QDialog &form) {
+        auto &standBy = static_cast<frmStandBy &>(form);
+        // Enter on the question: the station stays locked as it was.
+        standBy.cmdOK->click();
+        lockedAfterEnter = standBy.isVisible() && list && station && station->isVisible();
+        expectWorkingOn(db.connection(), QStringLiteral("10231"));
+        // Yes, but the window's typing is kept: nothing has gone.
+        standBy.cmdOK->click();
+        lockedAfterKeeping = standBy.isVisible() && list && station && station->isVisible()
+                             && station->box->text() == QLatin1String("500 MG");
+        expectWorkingOn(db.connection(), QStringLiteral("10231"));
+        // Yes, and the typing let go: the station is left.
+        standBy.cmdOK->click();
+        EXPECT_FALSE(standBy.isVisible());
+    });
+    // FINCH of the 4th floor each time.
+    scriptLogin(script, QStringLiteral("10678"), QStringLiteral("554201"));
+    script.answer(ui::vbOK).pressOnBox(Qt::Key_Return);
+    scriptLogin(script, QStringLiteral("10678"), QStringLiteral("554201"));
+    script.answer(ui::vbOK).answer(ui::vbYes).answer(ui::vbNo);
+    scriptLogin(script, QStringLiteral("10678"), QStringLiteral("554201"));
+    script.answer(ui::vbOK).answer(ui::vbYes).answer(ui::vbYes);
+    window.mnuLock->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(lockedAfterEnter);
+    EXPECT_TRUE(lockedAfterKeeping);
+    EXPECT_EQ(script.messages(), (QStringList{refused, exitQuestion, refused, exitQuestion, typedQuestion, refused,
+                                              exitQuestion, typedQuestion}));
+    EXPECT_FALSE(station && station->isVisible()) << "no window of the station stays behind";
+    EXPECT_FALSE(list);
+    EXPECT_FALSE(frmPatientList::loaded());
+    ASSERT_NE(modStart::CurrentUser, nullptr);
+    EXPECT_EQ(modStart::CurrentUser->EmployeeCode(), QStringLiteral("10678"));
+    delete station.data();
 }
 
 } // namespace

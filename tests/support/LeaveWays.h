@@ -139,6 +139,74 @@ void expectEveryWayOutAsksOnlyForTypedWork(ui::DialogScript &script, const Leave
     }
 }
 
+/// A step of a window that would replace or clear the typing: a tab, a
+/// list click, a refresh, a reload, a reset, Ignore All, a Cancel, the save
+/// of another part.
+template <class W>
+struct DroppingStep
+{
+    const char *name;
+    /// Takes the step as the nurse does.
+    std::function<void(W &)> take;
+    /// What the step asks over typed work.
+    QString question;
+    /// Scripts what the step shows before its question (a signature, a
+    /// message, a printout); none for most steps.
+    std::function<void(W &)> prepare = {};
+};
+
+/// How many of the boxes shown asked `question`; each of them must offer
+/// Yes and No with No, the answer that keeps the typing, as the default.
+inline int keepingQuestionsAsked(const ui::DialogScript &script, const QString &question)
+{
+    int asked = 0;
+    for (const ui::ShownDialog &shown : script.shown()) {
+        if (shown.kind != ui::DialogKind::Message || shown.text != question)
+            continue;
+        ++asked;
+        EXPECT_EQ(shown.buttons, ui::vbYesNo) << question.toStdString();
+        EXPECT_EQ(shown.defaultButton, 2) << "Enter keeps the typing: " << question.toStdString();
+    }
+    return asked;
+}
+
+/// Walks each step over the window, typed: the step asks its question
+/// every time, Enter and No keep the typing (the step does not happen),
+/// Yes lets the step drop it. Untouched, no step asks.
+template <class W>
+void expectEveryStepAsksOverTypedWork(ui::DialogScript &script, const LeaveCase<W> &window,
+                                      const std::vector<DroppingStep<W>> &steps)
+{
+    for (const DroppingStep<W> &step : steps) {
+        SCOPED_TRACE(step.name);
+        script.clearShown();
+        bool keptAfterEnter = false, keptAfterNo = false, droppedAfterYes = false;
+        const auto takeAnswering = [&](W &form, const std::function<void()> &answer) {
+            if (step.prepare)
+                step.prepare(form);
+            answer();
+            step.take(form);
+        };
+        window.open([&](W &form) {
+            window.type(form);
+            takeAnswering(form, [&] { script.pressOnBox(Qt::Key_Return); });
+            keptAfterEnter = window.typingKept(form);
+            takeAnswering(form, [&] { script.answer(ui::vbNo); });
+            keptAfterNo = window.typingKept(form);
+            takeAnswering(form, [&] { script.answer(ui::vbYes); });
+            droppedAfterYes = !window.typingKept(form);
+        });
+        EXPECT_TRUE(keptAfterEnter) << "Enter keeps the typing";
+        EXPECT_TRUE(keptAfterNo) << "No keeps the typing";
+        EXPECT_TRUE(droppedAfterYes) << "Yes lets the step go on";
+        EXPECT_EQ(keepingQuestionsAsked(script, step.question), 3) << script.messages().join(u'|').toStdString();
+
+        script.clearShown();
+        window.open([&](W &form) { takeAnswering(form, [] {}); });
+        EXPECT_EQ(keepingQuestionsAsked(script, step.question), 0) << "untouched, nothing to lose";
+    }
+}
+
 /// Closes a window a test has finished with, where nothing a nurse typed is
 /// at stake (the end of a modal form's script): no question is asked.
 inline void closeUnasked(QWidget &window)

@@ -2,7 +2,8 @@
 // docs/architecture.md draws them: a lower folder never includes a higher
 // one, two forms' areas never include each other, only the workspace and the
 // patient list above it know the workspace's form, and the admission number
-// is read from the header box nowhere but in the workspace that fills it.
+// is read from the header box nowhere but in the workspace that fills it;
+// inside the form kit, too, lower files never include higher ones.
 
 #include "BuildInfo.h"
 
@@ -11,10 +12,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+
+#include <functional>
 
 namespace {
 
@@ -105,4 +109,48 @@ TEST(AreaIncludes, OnlyTheShellAndTheListKnowTheWorkspaceForm)
             wrong << file.path + QStringLiteral(" reads the admission number back from a header box");
     }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+TEST(AreaIncludes, TheFormKitRunsInOneDirection)
+{
+    // A file of the kit and its header are one unit; an include of another
+    // unit of the kit is an edge. Lower units never include higher ones, so
+    // the edges never close a circle.
+    static const QRegularExpression include(QStringLiteral(R"(^\s*#\s*include\s+"platform/ui/([A-Za-z]+)\.h")"),
+                                            QRegularExpression::MultilineOption);
+    QMap<QString, QSet<QString>> includes;
+    for (const SourceFile &file : sources()) {
+        if (!file.path.startsWith(QLatin1String("platform/ui/")))
+            continue;
+        const QString unit = QFileInfo(file.path).completeBaseName();
+        includes[unit];
+        for (auto match = include.globalMatch(file.text); match.hasNext();) {
+            const QString target = match.next().captured(1);
+            if (target != unit)
+                includes[unit].insert(target);
+        }
+    }
+    ASSERT_TRUE(includes.contains(QStringLiteral("Forms")));
+
+    // Depth-first: a unit met again while its own includes are walked closes
+    // a circle, named from where it starts.
+    QStringList circles;
+    QMap<QString, int> state; // 1 being walked, 2 done
+    QStringList path;
+    std::function<void(const QString &)> walk = [&](const QString &unit) {
+        state[unit] = 1;
+        path << unit;
+        for (const QString &next : includes.value(unit)) {
+            if (state.value(next) == 1)
+                circles << (path.mid(path.indexOf(next)) << next).join(QStringLiteral(" -> "));
+            else if (state.value(next) == 0)
+                walk(next);
+        }
+        path.removeLast();
+        state[unit] = 2;
+    };
+    for (auto it = includes.cbegin(); it != includes.cend(); ++it)
+        if (state.value(it.key()) == 0)
+            walk(it.key());
+    EXPECT_TRUE(circles.isEmpty()) << circles.join(u'\n').toStdString();
 }

@@ -236,7 +236,7 @@ bool discard(QWidget *form)
 
 void unloadAll()
 {
-    const LeaveGuard::Unasked unasked;
+    const UnaskedLeaves unasked;
     QList<QWidget *> forms = loaded();
     for (auto it = forms.crbegin(); it != forms.crend(); ++it)
         Unload(*it);
@@ -249,7 +249,7 @@ void unloadAll()
 
 } // namespace Forms
 
-Form::Form(QWidget *parent) : QDialog(parent), m_leave(new LeaveGuard(this, false))
+Form::Form(QWidget *parent) : QDialog(parent)
 {
     // A form's activation follows the same rule as the main window's.
     auto *activation = new ActivationWatcher(this);
@@ -273,8 +273,7 @@ void Form::load()
     m_loaded = true;
     emit Load();
     // What the load put in the boxes is nothing the nurse typed.
-    if (m_leave->isGuarding())
-        m_leave->markClean();
+    markClean();
 }
 
 void Form::showEvent(QShowEvent *event)
@@ -410,7 +409,7 @@ QHBoxLayout *Form::answerButtonRow(QPushButton *accept, QPushButton *cancel)
 void Form::closeEvent(QCloseEvent *event)
 {
     bool go = true;
-    guard(objectName() + QStringLiteral(".Form_QueryUnload"), [&] { go = m_leave->closeMayGo(); });
+    guard(objectName() + QStringLiteral(".Form_QueryUnload"), [&] { go = closeMayGo(); });
     if (!go) {
         event->ignore();
         return;

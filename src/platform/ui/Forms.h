@@ -9,11 +9,13 @@
 #include <QAbstractButton>
 #include <QString>
 
-#include "platform/ui/LeaveGuard.h"
+#include "platform/ui/UnsavedWork.h"
 
 class QPushButton;
 
 namespace ui {
+
+class LeaveGuard;
 
 /// The forms now loaded, in load order: every ui::Form, every default
 /// instance, and any window a form registers itself (the main window).
@@ -183,20 +185,24 @@ public:
 
     /// Declares the form's typed work; the baseline is taken now and again
     /// each time the form loads.
-    void guardUnsavedWork(UnsavedWork work) { m_leave->guardUnsavedWork(std::move(work)); }
+    void guardUnsavedWork(UnsavedWork work);
     /// After a load or a save: what the form holds now is the baseline.
-    void markClean() { m_leave->markClean(); }
-    bool hasUnsavedWork() const { return m_leave->hasUnsavedWork(); }
+    void markClean();
+    /// After the save of one part of a form whose typed work lists its
+    /// parts: the other parts keep their typing (LeaveGuard).
+    void markPartClean(int part);
+    bool hasUnsavedWork() const;
     /// Asks the form's question only when it holds unsaved work; true = go
-    /// on. Asked before any step that resets the form.
-    bool mayLeave() { return m_leave->mayLeave(); }
+    /// on. Asked before any step that replaces or clears the typing (a tab,
+    /// a list click, a refresh, a reload, a Cancel), every time.
+    bool mayLeave();
+    /// A step that clears the typing in its own words (Ignore All, Reset),
+    /// asked only when there is typing to lose, No the default.
+    bool mayDrop(const QString &question, const QString &title);
     /// The form's own Close button: mayLeave(), then the form unloads.
-    void leave() { m_leave->leave(); }
+    void leave();
     /// The Close button of a form that confirms every leave (LeaveGuard).
-    void leaveConfirmed(const QString &question, const QString &title)
-    {
-        m_leave->leaveConfirmed(question, title);
-    }
+    void leaveConfirmed(const QString &question, const QString &title);
 
 signals:
     /// The form is loading: raised once, as it first shows or when load()
@@ -222,11 +228,16 @@ protected:
 
 private:
     void widenForTitle();
+    /// The form's guard, made on first use (its definitions live with the
+    /// guard's).
+    LeaveGuard &leaveGuard();
+    /// True when a close may go on: nothing to lose, or the nurse agreed.
+    bool closeMayGo();
     /// Moves a window that would open with its title bar or its edges off
     /// the screen back inside it, so that it can always be seen and moved.
     void keepOnScreen();
 
-    LeaveGuard *m_leave;
+    LeaveGuard *m_leave = nullptr;
     QPointer<QAbstractButton> m_defaultButton;
     QPointer<QAbstractButton> m_cancelButton;
     bool m_escapeCloses = true;

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QRect>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -20,8 +21,6 @@
 namespace ui {
 
 namespace {
-
-int g_unasked = 0;
 
 /// The value of one control the nurse can change: a null value for a
 /// control that holds none.
@@ -65,7 +64,7 @@ QVariantList listedValues(const auto &controls)
             for (int r = 0; r < grid->Rows(); ++r)
                 for (int c = 0; c < grid->Cols(); ++c)
                     cells << grid->TextMatrix(r, c);
-            values << cells;
+            values << cells << openCellTyping(*grid);
         } else {
             values << valueOf(control);
         }
@@ -98,6 +97,26 @@ QVariant typedValues(const QWidget *window)
     return values;
 }
 
+QVariant openCellTyping(const FlexGrid &grid)
+{
+    const QWidget *window = grid.window();
+    const QRect gridArea(grid.mapTo(window, QPoint()), grid.size());
+    const QString cell = grid.TextMatrix(grid.Row(), grid.Col());
+    for (const QLineEdit *box : window->findChildren<QLineEdit *>()) {
+        if (!box->isVisible() || box->isReadOnly() || box->window() != window)
+            continue;
+        // A combo box's own line edit is no cell's box.
+        if (qobject_cast<const QComboBox *>(box->parentWidget()))
+            continue;
+        const QRect boxArea(box->mapTo(window, QPoint()), box->size());
+        // Placing the box sets its text, which is not typing; what the
+        // nurse typed since marks it modified.
+        if (gridArea.contains(boxArea.center()) && box->isModified() && box->text() != cell)
+            return box->text();
+    }
+    return {};
+}
+
 QVariantList typedValues(std::initializer_list<const QWidget *> controls)
 {
     return listedValues(controls);
@@ -108,24 +127,9 @@ QVariantList typedValues(const std::vector<QWidget *> &controls)
     return listedValues(controls);
 }
 
-QString unsavedEntryQuestion()
-{
-    return QStringLiteral("You have unsaved entry.  Do you wish to exit?");
-}
-
 UnsavedWork unsavedTyping(const QWidget *window)
 {
     return {[window] { return typedValues(window); }, unsavedEntryQuestion(), QStringLiteral("Confirmation")};
-}
-
-LeaveGuard::Unasked::Unasked()
-{
-    ++g_unasked;
-}
-
-LeaveGuard::Unasked::~Unasked()
-{
-    --g_unasked;
 }
 
 LeaveGuard::LeaveGuard(QWidget *window, bool watch) : QObject(window), m_window(window)
@@ -145,6 +149,18 @@ void LeaveGuard::markClean()
     m_baseline = m_work.snapshot ? m_work.snapshot() : QVariant();
 }
 
+void LeaveGuard::markPartClean(int part)
+{
+    if (!m_work.snapshot)
+        return;
+    const QVariantList now = m_work.snapshot().toList();
+    QVariantList baseline = m_baseline.toList();
+    if (part < 0 || part >= now.size() || part >= baseline.size())
+        return;
+    baseline[part] = now[part];
+    m_baseline = baseline;
+}
+
 bool LeaveGuard::hasUnsavedWork() const
 {
     return m_work.snapshot && m_work.snapshot() != m_baseline;
@@ -152,19 +168,29 @@ bool LeaveGuard::hasUnsavedWork() const
 
 bool LeaveGuard::mayLeave()
 {
-    if (g_unasked > 0 || !hasUnsavedWork())
+    return askToDrop(m_work.question, m_work.title, m_work.yesStays);
+}
+
+bool LeaveGuard::mayDrop(const QString &question, const QString &title)
+{
+    return askToDrop(question, title, false);
+}
+
+bool LeaveGuard::askToDrop(const QString &question, const QString &title, bool yesStays)
+{
+    if (UnaskedLeaves::active() || !hasUnsavedWork())
         return true;
-    // A second way out tried while the question is on screen waits for
-    // the nurse's answer to the first.
+    // A second step tried while the question is on screen waits for the
+    // nurse's answer to the first.
     if (m_asking)
         return false;
     m_asking = true;
     // Enter answers with the button that keeps the typing: a stray Enter
     // never throws a nurse's lines away.
-    const int keeping = m_work.yesStays ? vbDefaultButton1 : vbDefaultButton2;
-    const bool yes = MsgBox(m_work.question, vbQuestion | vbYesNo | keeping, m_work.title) == vbYes;
+    const int keeping = yesStays ? vbDefaultButton1 : vbDefaultButton2;
+    const bool yes = MsgBox(question, vbQuestion | vbYesNo | keeping, title) == vbYes;
     m_asking = false;
-    return yes != m_work.yesStays;
+    return yes != yesStays;
 }
 
 void LeaveGuard::leave()
@@ -221,6 +247,65 @@ bool LeaveGuard::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+// ---- A form's side of its guard. The forms' base knows its guard by name
+// only, so that the kit's lower files never reach up to the guard's readers
+// and question; a form's guard is made as the form first declares its
+// typed work (or first leaves).
+
+LeaveGuard &Form::leaveGuard()
+{
+    if (!m_leave)
+        m_leave = new LeaveGuard(this, false);
+    return *m_leave;
+}
+
+void Form::guardUnsavedWork(UnsavedWork work)
+{
+    leaveGuard().guardUnsavedWork(std::move(work));
+}
+
+void Form::markClean()
+{
+    if (m_leave)
+        m_leave->markClean();
+}
+
+void Form::markPartClean(int part)
+{
+    if (m_leave)
+        m_leave->markPartClean(part);
+}
+
+bool Form::hasUnsavedWork() const
+{
+    return m_leave && m_leave->hasUnsavedWork();
+}
+
+bool Form::mayLeave()
+{
+    return !m_leave || m_leave->mayLeave();
+}
+
+bool Form::mayDrop(const QString &question, const QString &title)
+{
+    return !m_leave || m_leave->mayDrop(question, title);
+}
+
+void Form::leave()
+{
+    leaveGuard().leave();
+}
+
+void Form::leaveConfirmed(const QString &question, const QString &title)
+{
+    leaveGuard().leaveConfirmed(question, title);
+}
+
+bool Form::closeMayGo()
+{
+    return !m_leave || m_leave->closeMayGo();
 }
 
 } // namespace ui

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/ui/UnsavedWork.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 
-#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -13,22 +14,7 @@ class QWidget;
 
 namespace ui {
 
-/// What a window that takes typing says of itself: a snapshot of its typed
-/// work and the question it asks before that work goes. The snapshot is a
-/// value (the box texts and grid lines, e.g. a QVariantList) compared with
-/// the one taken when the window was loaded or last saved, so that no
-/// handler has to remember to raise or lower a flag.
-struct UnsavedWork {
-    /// The window's typed values as they stand now.
-    std::function<QVariant()> snapshot;
-    /// "You have unsaved entry.  Do you wish to exit?", asked Yes/No.
-    QString question;
-    /// The box's title; empty gives the program's name.
-    QString title = {};
-    /// The question offers to stay ("Do you want to save the data
-    /// entered?"): Yes keeps the window, No leaves.
-    bool yesStays = false;
-};
+class FlexGrid;
 
 /// What the nurse can type or tick in a window, control by control, as a
 /// window's unsaved work compares it: the texts of its boxes that take
@@ -38,20 +24,26 @@ struct UnsavedWork {
 QVariant typedValues(const QWidget *window);
 /// What the nurse has put in these controls, in their order: the text of a
 /// box or a list, whether a tick or option is chosen, the date and time of
-/// a picker, the text of a number box, every cell of a grid. A window that
-/// lists its own few controls compares it with what it loaded or last saved.
+/// a picker, the text of a number box, every cell of a grid and what is
+/// typed in an entry box laid over the grid's current cell and not yet put
+/// in the cell. A window that lists its own few controls compares it with
+/// what it loaded or last saved.
 QVariantList typedValues(std::initializer_list<const QWidget *> controls);
 QVariantList typedValues(const std::vector<QWidget *> &controls);
-/// "You have unsaved entry.  Do you wish to exit?", the question of a
-/// window whose own words name none.
-QString unsavedEntryQuestion();
-/// A window's typed values (typedValues()) under that question.
+/// What is typed in an entry box laid over the grid's current cell and not
+/// yet put in the cell with Enter: the nurse's work too (a null value when
+/// no box is open there, or it still holds the cell's own text).
+QVariant openCellTyping(const FlexGrid &grid);
+/// A window's typed values (typedValues()) under the window's question.
 UnsavedWork unsavedTyping(const QWidget *window);
 
 /// The one way out of a window that holds typed work. Close, Escape, the
-/// window's X and any step that resets the window (a tab that reloads it,
-/// New over a typed record) ask through mayLeave(), which asks the window's
-/// question only when its snapshot differs from its baseline.
+/// window's X and any step that replaces or clears the typing (a tab or a
+/// list click that loads another record, a refresh, a reload, a Cancel, New
+/// over a typed record) ask through mayLeave(), which asks the window's
+/// question every time its snapshot differs from its baseline; a step with
+/// words of its own (Ignore All, Reset) asks them through mayDrop(). Enter
+/// answers with the button that keeps the typing.
 ///
 /// ui::Form carries one and answers for it itself. Attached to any other
 /// window, the guard also answers the window's X and, for a dialog, its
@@ -72,6 +64,9 @@ public:
     void guardUnsavedWork(UnsavedWork work);
     /// After a load or a save: what the window holds now has nothing to lose.
     void markClean();
+    /// After the save of one part of a window whose snapshot lists its parts:
+    /// that part holds nothing to lose, the others keep their typing.
+    void markPartClean(int part);
     /// Whether the window guards its work at all.
     bool isGuarding() const { return static_cast<bool>(m_work.snapshot); }
     /// The window's snapshot differs from its baseline.
@@ -79,6 +74,10 @@ public:
     /// True = go on: nothing would be lost, or the nurse answered Yes to the
     /// window's question.
     bool mayLeave();
+    /// A step that clears or replaces the typing in its own words (Ignore
+    /// All, Reset), asked Yes/No only when there is typing to lose, No the
+    /// default; true = go on.
+    bool mayDrop(const QString &question, const QString &title);
     /// The window's own Close button: mayLeave(), then the window unloads
     /// without being asked a second time.
     void leave();
@@ -92,19 +91,15 @@ public:
 
     /// While one lives, no guard asks (the tests' unloading of every form
     /// between cases, where nothing a nurse typed is at stake).
-    class Unasked
-    {
-    public:
-        Unasked();
-        ~Unasked();
-        Unasked(const Unasked &) = delete;
-        Unasked &operator=(const Unasked &) = delete;
-    };
+    using Unasked = UnaskedLeaves;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// Asks `question` with the keeping answer as the default button.
+    bool askToDrop(const QString &question, const QString &title, bool yesStays);
+
     QPointer<QWidget> m_window;
     UnsavedWork m_work;
     QVariant m_baseline;
