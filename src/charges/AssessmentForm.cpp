@@ -134,7 +134,7 @@ AssessmentForm::AssessmentForm(AssessmentKind kind, QWidget *parent)
     // Lines typed and not saved: Close and Escape ask the form's question
     // always, the window's X when the lines would be lost.
     ui::UnsavedWork typedLines = ui::unsavedEntry(*m_entry);
-    typedLines.question = m_kind.closeQuestion;
+    typedLines.question = QStringLiteral("Entered charge(s) will not be saved. \r\n") + m_kind.closeQuestion;
     guardUnsavedWork(std::move(typedLines));
     // The quantity box refuses every character but digits, Escape too: the
     // form takes Escape before its boxes, so that it asks in every column.

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/Convert.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartDialogs.h"
 
@@ -56,6 +57,35 @@ bool ToldRefusal(const std::exception &error)
     return true;
 }
 
+bool ToldRoomFull(db::Connection &connection, const QString &idNum, const QString &roomEntered)
+{
+    // The beds are counted inside the confirmation's transaction with the
+    // room and its patients held until it ends (on the stand-in its one
+    // writer holds them), so a second station confirming into the same room
+    // at the same moment counts after this one's move.
+    const db::Recordset room = connection.query(
+        QStringLiteral("SELECT r.Capacity, "
+                       "(SELECT COUNT(*) FROM PATIENT_DATA..tbPatient o WITH (UPDLOCK, HOLDLOCK) "
+                       "WHERE o.RoomID = r.RoomID AND o.DcrDate IS NULL) AS Taken, "
+                       "(SELECT TOP 1 p.RoomID FROM PATIENT_DATA..tbPatient p WHERE p.IDNum = ? AND p.DcrDate IS NULL) AS PatientRoom "
+                       "FROM BUILD_FILE..tbCoRoom r WITH (UPDLOCK, HOLDLOCK) WHERE r.RoomID = ?"),
+        {idNum.trimmed(), roomEntered.trimmed()});
+    if (room.eof() || room.field(QStringLiteral("Capacity")).isNull())
+        return false;
+    const QString patientRoom = room.text(QStringLiteral("PatientRoom")).trimmed();
+    // A patient already in the room takes no second bed there.
+    if (patientRoom.compare(roomEntered.trimmed(), Qt::CaseInsensitive) == 0)
+        return false;
+    if (room.field(QStringLiteral("Capacity")).toInt() > room.field(QStringLiteral("Taken")).toInt())
+        return false;
+    ui::MsgBox(QStringLiteral("Room ") + roomEntered.trimmed() +
+                   QStringLiteral(" has no vacant bed left. The room transfer was not confirmed: the patient stays in room ") +
+                   patientRoom + QStringLiteral(" and the transfer stays pending.") + ui::kCrLf + ui::kCrLf +
+                   QStringLiteral("Please call Admitting department."),
+               ui::vbExclamation, ui::kNotification);
+    return true;
+}
+
 bool SettleRoomTransfer(const RoomTransfer &transfer, TransferAction action, const QString &nurse)
 {
     try {
@@ -70,6 +100,8 @@ bool SettleRoomTransfer(const RoomTransfer &transfer, TransferAction action, con
                 QStringLiteral("SELECT Isnull(RecordStatus,'') As Status "
                                "FROM PATIENT_DATA..tbRoom_Transfer_Communication WHERE TransNum = ? AND IDNum = ?"),
                 {bareNumber(transfer.TransNum), transfer.IdNum})))
+            return false;
+        if (action == TransferAction::Confirm && ToldRoomFull(connection, transfer.IdNum, transfer.NewRoomID))
             return false;
         connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"),
                                  {transfer.HospNum, transfer.IdNum, nurse, transfer.OldRoomID.trimmed(),

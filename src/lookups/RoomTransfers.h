@@ -6,6 +6,10 @@
 
 #include "platform/db/Recordset.h"
 
+namespace db {
+class Connection;
+}
+
 #include <QString>
 #include <QVariant>
 
@@ -30,8 +34,8 @@ struct RoomTransfer
 };
 
 /// Confirms or revokes a transfer in the name of the nurse who signed it
-/// (her employee code). Answers false when the hospital's procedure refused
-/// it (a confirmation into a room whose beds are all taken): its words,
+/// (her employee code). Answers false when the room entered has no bed
+/// left (ToldRoomFull) or the hospital's procedure refused it: the words,
 /// naming the room, have been shown, nothing was written and the transfer
 /// still waits. Also false, with nothing written, when another station has
 /// settled it since it was read: the nurse is told so (ToldSettledAlready).
@@ -42,6 +46,11 @@ struct RoomTransfer
 /// already, that another station confirmed or revoked it; answers whether it
 /// did.
 bool ToldSettledAlready(const db::Recordset &row);
+
+/// Inside a confirmation's transaction: tells the nurse, when every bed of
+/// `roomEntered` is taken by other admitted patients, that the transfer of
+/// the admission `idNum` stays pending, and answers whether it did.
+bool ToldRoomFull(db::Connection &connection, const QString &idNum, const QString &roomEntered);
 
 /// Shows the words of a refusal raised by the hospital's procedure (the room
 /// entered has no bed left) and answers true; any other error is raised again.

@@ -161,11 +161,21 @@ void frmCBGResult::LoadGlucoseResult()
 void frmCBGResult::saveResult(const QString &mode, const modUserChecks::Signer &signer)
 {
     modStart::GetServerDate();
-    db::callSavingProcedure(db::shared(), QStringLiteral("Station..SaveGlucose_Result"),
-                               {IDNo, RefNo, txtResult->text(), txtUnit->text(), txtNormalValues->text(),
-                                txtRemarks->toPlainText(), txtPerformedBy->text(), cboValidatedBy->currentText(),
-                                pickedMoment(dtpDPerformed, dtpTPerformed), pickedMoment(dtpDValidated, dtpTValidated),
-                                signer.code, mode, modStart::ServerDate});
+    db::Connection &connection = db::shared();
+    db::Transaction transaction(connection);
+    db::callSavingProcedure(connection, QStringLiteral("Station..SaveGlucose_Result"),
+                            {IDNo, RefNo, txtResult->text(), txtUnit->text(), txtNormalValues->text(),
+                             txtRemarks->toPlainText(), txtPerformedBy->text(), cboValidatedBy->currentText(),
+                             pickedMoment(dtpDPerformed, dtpTPerformed), pickedMoment(dtpDValidated, dtpTValidated),
+                             signer.code, mode, modStart::ServerDate});
+    // A result that is not validated as it stands (saved, also after an
+    // earlier validation) names nobody as its validator and no time of
+    // validation, whatever the procedure kept: the printout and the list
+    // must not credit a nurse with a value she never saw.
+    connection.execute(QStringLiteral("UPDATE STATION..tbGlucoseResult SET validatedBy = NULL, DateValidated = NULL "
+                                      "WHERE IDNo = ? AND RefNo = ? AND ISNULL(ResultStatus,'') <> 'V'"),
+                       {IDNo, RefNo});
+    transaction.commit();
 }
 
 void frmCBGResult::cmdSave_Click()
@@ -210,6 +220,7 @@ void frmCBGResult::cmdDelete_Click()
 
 void frmCBGResult::cmdClose_Click()
 {
-    // Close confirms every leave; over typed work it asks the same once.
-    leaveConfirmed(kLeaveQuestion, ui::kConfirmation);
+    // Close confirms every leave; over typed work it asks the window's
+    // question once, else it does not claim that anything would be lost.
+    leaveConfirmed(QStringLiteral("No unsaved data will be lost. Would you like to close CBG Result Entry?"), ui::kConfirmation);
 }

@@ -18,6 +18,7 @@
 #include "startup/modStartUser.h"
 #include "startup/modUserChecks.h"
 
+#include <QBoxLayout>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -182,12 +183,17 @@ frmDoctors::frmDoctors(QWidget *parent) : ui::Form(parent)
     fill(fraDoctorsExtra[1], {{12, 16}, {22, 26}});
     fill(fraDoctorsExtra[0], {{5, 6}});
 
+    // The further doctors stand under the main frame, or beside it when the
+    // tall layout shows all 27 slots: one above the other they would reach
+    // below a laptop's screen and take Save and Close with them.
+    m_doctorFrames = new QBoxLayout(QBoxLayout::TopToBottom);
+    m_doctorFrames->addWidget(fraDoctors, 0, Qt::AlignTop);
+    m_doctorFrames->addWidget(fraDoctorsExtra[1], 0, Qt::AlignTop);
     using namespace ui::layout;
     Row { Margins{4, 0, 4, 0}, cmdOption[2], st, cmdOption[0], cmdOption[1] }.attachTo(fraButtons);
     Column {
         Row { Space{ui::twipsToPixelsX(480)}, lblPatient, st },
-        fraDoctors,
-        fraDoctorsExtra[1],
+        m_doctorFrames,
         fraDoctorsExtra[0],
         fraButtons,
     }.attachTo(this);
@@ -257,6 +263,7 @@ void frmDoctors::layoutFor(Columns columns, bool tall)
 {
     const bool dates = columns != Columns::Names;
     const bool sms = columns == Columns::All;
+    m_doctorFrames->setDirection(tall ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     for (int slot = 0; slot < SlotCount; ++slot) {
         // At the standard height the second extra frame shows only slots 12
         // to 16, over slots 17 to 21 of the main frame.

@@ -15,6 +15,7 @@
 #include <array>
 #include <optional>
 
+class QBoxLayout;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -87,6 +88,9 @@ private:
     /// Reloading on activation waits while the dialog's own lookup or
     /// validation is up: what the nurse typed or picked must stay.
     int m_holdReload = 0;
+    /// The main frame and the further doctors' frame, one under the other or
+    /// side by side.
+    QBoxLayout *m_doctorFrames = nullptr;
     /// Slots the hospital's captions hide (the referring doctor at some).
     std::array<bool, SlotCount> m_hidden{};
 };

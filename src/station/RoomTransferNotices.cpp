@@ -83,8 +83,10 @@ bool Confirm(const Notice &notice, const QDateTime &transferTime, const QString 
             {notice.IdNum, notice.FromRoom, notice.ToRoom});
         if (modStart::ToldSettledAlready(waiting))
             return false;
-        // Refused by the procedure when the room entered has no bed left,
-        // before the move: the patient stays and the notice keeps waiting.
+        // A room entered with no bed left is refused before anything is
+        // written: the patient stays and the notice keeps waiting.
+        if (modStart::ToldRoomFull(connection, notice.IdNum, notice.ToRoom))
+            return false;
         connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Confirm_NotificationForRoomTransfer"),
                                  {notice.HospNum, notice.IdNum, user, notice.FromRoom, notice.ToRoom});
         // The admitting office's rate and flag are left to the transfer: the

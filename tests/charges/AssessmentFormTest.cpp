@@ -160,7 +160,8 @@ TEST_F(AssessmentFormTest, EachFormOpensWithOneNumberedLineTheBoxOnItsDepartment
         form.Command1[1]->click();
         EXPECT_EQ(form.mshflexEntry->Rows(), 2);
         EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 1), QString());
-        EXPECT_EQ(script.shown()[0].text, QStringLiteral("Are you sure you want to leave Cash Assessment?"));
+        EXPECT_EQ(script.shown()[0].text,
+                  QStringLiteral("Entered charge(s) will not be saved. \r\nAre you sure you want to leave Cash Assessment?"));
         EXPECT_EQ(script.shown()[1].text, QStringLiteral("Entered items will be removed. Do you want to continue?"));
         EXPECT_EQ(script.shown()[1].title, QStringLiteral("Confirmation"));
         close<frmCashAssessment>();
@@ -204,7 +205,8 @@ TEST_F(AssessmentFormTest, EveryWayOutAsksOnceBeforeTypedLinesGo)
                     form.txtEntry->setFocus();
                 },
             .typingKept = [](Form &form) { return form.mshflexEntry->TextMatrix(1, 2) == QLatin1String("N001"); },
-            .question = question,
+            // Typed lines are said to be lost, as Post Charges says it.
+            .question = QStringLiteral("Entered charge(s) will not be saved. \r\n") + question,
             .confirmation = question,
         };
         testsupport::expectEveryWayOutAsksOnlyForTypedWork<Form>(

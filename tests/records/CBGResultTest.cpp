@@ -83,7 +83,53 @@ TEST_F(CBGResultTest, ANewChargeOpensEmptyAtTheServersTime)
         EXPECT_TRUE(ui::isLoaded<frmCBGResult>()) << "No keeps the form";
         entry.cmdClose->click();
     }, [&] { script.answer(ui::vbNo).answer(ui::vbYes); });
-    EXPECT_EQ(script.messages(), (QStringList(2, QStringLiteral("Unsaved data will be lost. Would you like to continue?"))));
+    // Nothing typed: the question does not claim that anything is lost.
+    EXPECT_EQ(script.messages(),
+              (QStringList(2, QStringLiteral("No unsaved data will be lost. Would you like to close CBG Result Entry?"))));
+}
+
+// Close always asks; only typed work is called lost, and Enter keeps it.
+TEST_F(CBGResultTest, CloseSaysUnsavedDataIsLostOnlyOverTypedWork)
+{
+    struct Case
+    {
+        const char *name;
+        bool typed;
+        int answer; // 0: Enter on the box
+        bool leaves;
+        const char *question;
+    };
+    const char *const lost = "Unsaved data will be lost. Would you like to continue?";
+    const char *const nothing = "No unsaved data will be lost. Would you like to close CBG Result Entry?";
+    const Case cases[] = {
+        {"typed, Enter", true, 0, false, lost},
+        {"typed, No", true, ui::vbNo, false, lost},
+        {"typed, Yes", true, ui::vbYes, true, lost},
+        {"untyped, Yes", false, ui::vbYes, true, nothing},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clearShown();
+        bool leaves = false;
+        open([&](frmCBGResult &entry) {
+            if (c.typed)
+                QTest::keyClicks(entry.txtResult, QStringLiteral("6.4"));
+            if (c.answer)
+                script.answer(c.answer);
+            else
+                script.pressOnBox(Qt::Key_Return);
+            entry.cmdClose->click();
+            leaves = !ui::isLoaded<frmCBGResult>();
+            if (!leaves) {
+                EXPECT_EQ(entry.txtResult->text(), QStringLiteral("6.4"));
+                const ui::LeaveGuard::Unasked unasked;
+                ui::Forms::Unload(&entry);
+            }
+        });
+        EXPECT_EQ(leaves, c.leaves);
+        EXPECT_EQ(script.messages(), QStringList{QLatin1String(c.question)});
+        EXPECT_EQ(stored(), QString());
+    }
 }
 
 // Save, validate and delete: what is asked, what is told and the row the
@@ -104,12 +150,17 @@ TEST_F(CBGResultTest, SaveValidateAndDeleteAsTheNurseSigns)
         const char *log;
     };
     const Case cases[] = {
+        // A result nobody validated names no validator and no time of
+        // validation, also one chosen in the list and sent with the save.
         {"save a new result", "-", Save, false, true, 1, "Result successfully saved.",
-         "5.5|mg/dL|70 - 110|PATIENT'S LUNCH LATE|O'NEIL, RUTH||S|12/12/2026 10:00|12/12/2026 10:00", ""},
-        // A changed value nobody validated no longer reads as validated; the
-        // validator stays as the form showed and sent it.
+         "5.5|mg/dL|70 - 110|PATIENT'S LUNCH LATE|O'NEIL, RUTH||S|12/12/2026 10:00|", ""},
+        {"save a new result with a validator chosen", "-", Save, true, true, 1, "Result successfully saved.",
+         "5.5|mg/dL|70 - 110|PATIENT'S LUNCH LATE|O'NEIL, RUTH||S|12/12/2026 10:00|", ""},
+        // A changed value no longer reads as validated, nor keeps the
+        // validator and the time of the earlier validation, though the form
+        // sent them and the procedure keeps them.
         {"save again a validated result", "V", Save, false, true, 1, "Result successfully saved.",
-         "5.5|mg/dL|70 - 110|PATIENT'S LUNCH LATE|O'NEIL, RUTH|PRESCOTT, HELEN MARIE|S|12/11/2026 06:05|12/11/2026 07:30", ""},
+         "5.5|mg/dL|70 - 110|PATIENT'S LUNCH LATE|O'NEIL, RUTH||S|12/11/2026 06:05|", ""},
         {"validate without a validator", "-", Validate, false, true, 0, "Please provide validator", "", ""},
         {"validate", "", Validate, true, true, 1, "Result successfully validated.",
          "5.5|mg/dL|70 - 110|PATIENT'S LUNCH LATE|O'NEIL, RUTH|HARPER, ELLEN GRACE|V|12/11/2026 06:05|12/11/2026 07:30", ""},

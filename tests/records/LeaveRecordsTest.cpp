@@ -33,6 +33,7 @@ namespace {
 
 const QString kQuestion = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
 const QString kCbgQuestion = QStringLiteral("Unsaved data will be lost. Would you like to continue?");
+const QString kCbgConfirmation = QStringLiteral("No unsaved data will be lost. Would you like to close CBG Result Entry?");
 const QString kLevelCareQuestion = QStringLiteral("Unsaved changes will be lost.\r\n\r\nWould you like to close this window?");
 
 /// How a nurse leaves a window.
@@ -279,7 +280,7 @@ protected:
              [typeInto](ui::Form &f) { return typeInto(static_cast<frmCBGResult &>(f).txtResult, "7.4"); },
              {Way::Close, Way::Escape, Way::WindowX},
              kCbgQuestion,
-             kCbgQuestion},
+             kCbgConfirmation},
             {"glucose result entry, a remark",
              [](RecordsTest &t) -> ui::Form & {
                  return static_cast<LeaveRecordsTest &>(t).shown<frmCBGResult>([&t](frmCBGResult &f) {
@@ -295,7 +296,7 @@ protected:
              },
              {Way::Close, Way::Escape, Way::WindowX},
              kCbgQuestion,
-             kCbgQuestion},
+             kCbgConfirmation},
             {"level of care, a new entry's shift and level",
              [](RecordsTest &t) -> ui::Form & {
                  return static_cast<LeaveRecordsTest &>(t).shown<frmLevelCare>(

@@ -12,6 +12,7 @@
 #include "platform/ui/MsgBox.h"
 #include "records/frmDoctors.h"
 #include "startup/modStartErrors.h"
+#include "support/CutText.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -206,6 +207,8 @@ TEST_F(DoctorsTest, EachHospitalAndModeShowsItsColumnsCaptionsAndSlots)
          "Referring Dr1", "Attending Dr.16", "11/21/2026"},
         {"ten referring doctors, tall", QStringLiteral("SRGH"), true, false, names, false, true, "Attending Dr.2",
          "Referring Dr1", "Referring Dr6", "Date Encoded"},
+        {"ten referring doctors with referral dates, tall", QStringLiteral("BELQ"), true, false, dates, false, true,
+         "Attending Dr.2", "Referring Dr1", "Referring Dr6", "11/21/2026"},
         {"SMS notice", QStringLiteral("SRGH"), false, true, all, true, false, "Attending Dr.2", "Attending Dr.11",
          "Attending Dr.16", "Date Encoded"},
         {"SMS notice with ten referring doctors keeps the standard height", QStringLiteral("SRGH"), true, true, all, false,
@@ -227,6 +230,19 @@ TEST_F(DoctorsTest, EachHospitalAndModeShowsItsColumnsCaptionsAndSlots)
             EXPECT_EQ(doctors.lblDoctors[22]->text(), c.caption22);
             EXPECT_EQ(doctors.lblDateEncoded[1]->text(), c.date1);
             EXPECT_EQ(doctors.cmdOption[2]->isVisible(), c.smsMode);
+
+            // Every slot, caption and button on a laptop's screen, under the
+            // title bar the window manager adds.
+            EXPECT_EQ(testsupport::cutTextsOnALaptop(doctors), QStringList{});
+            const int titleBar = 30;
+            EXPECT_LE(doctors.width(), testsupport::laptopScreen.width());
+            EXPECT_LE(doctors.height() + titleBar, testsupport::laptopScreen.height());
+            for (const QPushButton *button : doctors.cmdOption) {
+                if (button->isVisible()) {
+                    EXPECT_TRUE(doctors.rect().contains(QRect(button->mapTo(&doctors, QPoint(0, 0)), button->size())))
+                        << button->text().toStdString();
+                }
+            }
         });
     }
 }

@@ -1657,6 +1657,16 @@ bool FlexGrid::handleKey(QEvent *event)
     emit KeyDown(key, shift);
     if (key == 0)
         return true;
+    // An Escape nothing of the grid's took does what it does elsewhere in
+    // the window: it goes on to the controls around the grid and the window
+    // itself, which ask over typed work or leave.
+    if (key == Qt::Key_Escape && shift == 0) {
+        if (QWidget *around = parentWidget()) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(around, &escape);
+        }
+        return true;
+    }
 
     const int firstRow = 1, lastRow = Rows() - 1;
     const int firstCol = FixedCols(), lastCol = Cols() - 1;

@@ -200,10 +200,29 @@ TEST(FormKeyboard, EscapeLeavesAFormWithoutCancelButtonUnlessItSaysOtherwise)
     }
 }
 
-TEST(FormKeyboard, EscapeInAGridPressesTheFormsCancelButtonElseReachesTheGrid)
+// Escape with the focus in a grid does what it does elsewhere in the form:
+// it presses the cancel button the form names, else the grid hears it and,
+// unless the grid's own handler takes it, the form leaves as Escape leaves it.
+TEST(FormKeyboard, EscapeInAGridDoesWhatEscapeDoesElsewhereInTheForm)
 {
-    for (const bool withCancel : {true, false}) {
-        SCOPED_TRACE(withCancel);
+    struct Case
+    {
+        const char *name;
+        bool withCancel;
+        bool gridTakesIt;
+        bool escapeCloses;
+        int closes;
+        QList<int> gridKeys;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"cancel button", true, false, true, 1, {}, true},
+        {"no cancel button", false, false, true, 0, {Qt::Key_Escape}, false},
+        {"the grid's handler takes it", false, true, true, 0, {Qt::Key_Escape}, true},
+        {"Escape means nothing in the form", false, false, false, 0, {Qt::Key_Escape}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         Form form;
         auto *grid = make<FlexGrid>(&form, "grdList");
         auto *cmdClose = make<QPushButton>(&form, "cmdClose");
@@ -212,17 +231,37 @@ TEST(FormKeyboard, EscapeInAGridPressesTheFormsCancelButtonElseReachesTheGrid)
         grid->setCols(2);
         int closes = 0;
         QObject::connect(cmdClose, &QPushButton::clicked, [&] { ++closes; });
-        if (withCancel)
+        if (c.withCancel)
             form.setCancelButton(cmdClose);
+        form.setEscapeCloses(c.escapeCloses);
         QList<int> gridKeys;
-        QObject::connect(grid, &FlexGrid::KeyDown, [&](int key, int) { gridKeys << key; });
+        QObject::connect(grid, &FlexGrid::KeyDown, [&](int &key, int) {
+            gridKeys << key;
+            if (c.gridTakesIt)
+                key = 0;
+        });
         showActive(form);
         grid->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        EXPECT_EQ(closes, withCancel ? 1 : 0);
-        EXPECT_EQ(gridKeys, withCancel ? QList<int>{} : QList<int>{Qt::Key_Escape})
-            << "the grid hears Escape only where no cancel button takes it";
+        EXPECT_EQ(closes, c.closes);
+        EXPECT_EQ(gridKeys, c.gridKeys);
+        EXPECT_EQ(form.isVisible(), c.stays);
     }
+}
+
+// A dialog that is no form of the kit rejects at Escape from its grid too.
+TEST(FormKeyboard, EscapeInAGridRejectsAPlainDialog)
+{
+    QDialog dialog;
+    auto *grid = make<FlexGrid>(&dialog, "grdList");
+    layout::Column { grid }.attachTo(&dialog);
+    grid->setRows(3);
+    grid->setCols(2);
+    showActive(dialog);
+    grid->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
 TEST(ModalMainWindow, ScriptDrivesItAndTheFormUnderneathIsActiveAgainAfterIt)

@@ -39,13 +39,17 @@ public:
     {
         setObjectName(QStringLiteral("frmTyping"));
         txtName = make<QLineEdit>(this, "txtName");
+        grdList = make<FlexGrid>(this, "grdList");
+        grdList->setRows(3);
+        grdList->setCols(2);
         cmdClose = make<QPushButton>(this, "cmdClose", "&Close");
-        layout::Column { txtName, cmdClose }.attachTo(this);
+        layout::Column { txtName, grdList, cmdClose }.attachTo(this);
         QObject::connect(this, &Form::Load, this, [this] { txtName->setText(QStringLiteral("loaded")); });
         QObject::connect(cmdClose, &QPushButton::clicked, this, [this] { leave(); });
         guardUnsavedWork({[this] { return QVariant(txtName->text()); }, UnsavedQuestion, QStringLiteral("Confirmation")});
     }
     QLineEdit *txtName;
+    FlexGrid *grdList;
     QPushButton *cmdClose;
 };
 
@@ -65,6 +69,11 @@ struct LeaveWay
 const LeaveWay leaveWays[] = {
     {"Close", [](frmTyping &form) { form.cmdClose->click(); }},
     {"Escape", [](frmTyping &form) { QTest::keyClick(form.txtName, Qt::Key_Escape); }},
+    {"Escape in a grid",
+     [](frmTyping &form) {
+         form.grdList->setFocus();
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+     }},
     {"the window's X", [](frmTyping &form) { form.close(); }},
     {"an unload", [](frmTyping &form) { Forms::Unload(&form); }},
 };

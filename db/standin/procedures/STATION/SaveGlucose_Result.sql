@@ -10,8 +10,7 @@
 -- save sets it, a validation only when it brings a new value or none was
 -- recorded. The signing nurse of a save is the result's encoder; the one who
 -- signs a validation leaves the encoder as it was (the validator has a column
--- of its own). A save takes back the time of a validation the result no
--- longer has, so nothing reads it as validated until it is validated again.
+-- of its own).
 INSERT INTO "STATION.tbglucoseResult" ("IDNo", "RefNo", "TestDate")
 SELECT ?1, ?2, ?13
 WHERE NOT EXISTS (SELECT 1 FROM "STATION.tbglucoseResult" WHERE "IDNo" = ?1 AND "RefNo" = ?2);
@@ -22,5 +21,5 @@ SET "ResultDate" = CASE WHEN ?12 = 'V' AND "ResultDate" IS NOT NULL AND "Result"
     "ValidatedBy" = nullif(?8, ''), "DatePerformed" = ?9, "PerformedDate" = ?9, "DateValidated" = ?10,
     "EncodedBy" = CASE WHEN ?12 = 'V' THEN coalesce("EncodedBy", ?11) ELSE ?11 END,
     "ResultStatus" = ?12,
-    "ValidatedDate" = CASE WHEN ?12 = 'V' THEN ?10 END
+    "ValidatedDate" = CASE WHEN ?12 = 'V' THEN ?10 ELSE "ValidatedDate" END
 WHERE "IDNo" = ?1 AND "RefNo" = ?2;
