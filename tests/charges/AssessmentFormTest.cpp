@@ -182,7 +182,9 @@ TEST_F(AssessmentFormTest, EachFormOpensWithOneNumberedLineTheBoxOnItsDepartment
         EXPECT_FALSE(ui::isLoaded<frmAssessmentClinical>());
         EXPECT_EQ(script.shown()[0].text, QStringLiteral("Entered items will be removed. Continue?"));
         EXPECT_EQ(script.shown()[0].title, QStringLiteral("Notification"));
-        EXPECT_EQ(script.shown()[1].text, QStringLiteral("Are you sure you want to leave Clinical Assessment?"));
+        // The line kept by No is still there at Close: the question says it goes.
+        EXPECT_EQ(script.shown()[1].text,
+                  QStringLiteral("Entered charge(s) will not be saved. \r\nAre you sure you want to leave Clinical Assessment?"));
     }
 }
 
