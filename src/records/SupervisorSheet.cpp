@@ -1,5 +1,7 @@
 #include "records/SupervisorSheet.h"
 
+#include "platform/ui/NumberValue.h"
+
 #include <QStringList>
 
 namespace SupervisorSheet {
@@ -37,22 +39,25 @@ QList<ActivityCounts> unpack(const QString &value)
     return rows;
 }
 
-double countValue(const QString &count)
+std::optional<double> countValue(const QString &count)
 {
-    // The longest leading number: digits with at most one point.
-    const QString text = count.trimmed();
-    qsizetype end = 0;
-    bool point = false;
-    while (end < text.size() && (text.at(end).isDigit() || (text.at(end) == u'.' && !point))) {
-        point = point || text.at(end) == u'.';
-        ++end;
-    }
-    return text.left(end).toDouble();
+    if (count.trimmed().isEmpty())
+        return 0.0;
+    // A count stored by another program may be larger or finer than the box
+    // takes; it is still added as it stands.
+    return ui::lineNumber(count);
 }
 
 QString totalText(const std::array<QString, 3> &counts)
 {
-    return QString::number(countValue(counts[0]) + countValue(counts[1]) + countValue(counts[2]), 'g', 15);
+    double total = 0;
+    for (const QString &count : counts) {
+        const std::optional<double> value = countValue(count);
+        if (!value)
+            return QString();
+        total += *value;
+    }
+    return QString::number(total, 'g', 15);
 }
 
 } // namespace SupervisorSheet
