@@ -1,7 +1,6 @@
 #include "records/SupervisorSheet.h"
 
-#include "platform/ui/NumberValue.h"
-
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace SupervisorSheet {
@@ -41,11 +40,16 @@ QList<ActivityCounts> unpack(const QString &value)
 
 std::optional<double> countValue(const QString &count)
 {
-    if (count.trimmed().isEmpty())
+    const QString text = count.trimmed();
+    if (text.isEmpty())
         return 0.0;
-    // A count stored by another program may be larger or finer than the box
-    // takes; it is still added as it stands.
-    return ui::lineNumber(count);
+    // Digits with at most one point, as the printed sheet adds them: a
+    // count stored by another program may be larger or finer than the box
+    // takes and is still added as it stands; "1,5" or "3x" is no count.
+    static const QRegularExpression plain(QStringLiteral("^[0-9]*\\.?[0-9]*$"));
+    if (!plain.match(text).hasMatch() || !text.contains(QRegularExpression(QStringLiteral("[0-9]"))))
+        return std::nullopt;
+    return text.toDouble();
 }
 
 QString totalText(const std::array<QString, 3> &counts)

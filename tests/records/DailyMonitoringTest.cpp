@@ -47,8 +47,8 @@ TEST(SupervisorSheetValue, PacksAndReadsBack)
     // A total adds each count whole; a row with a stored count that is no
     // number as it stands shows no total rather than a sum of its front.
     EXPECT_EQ(SupervisorSheet::totalText({"2", "", "1.5"}), QStringLiteral("3.5"));
-    EXPECT_EQ(SupervisorSheet::totalText({"1,500", "0.25", " "}), QStringLiteral("1500.25"));
-    for (const char *stored : {"1,5", "3x", "1.2.3", "-1"})
+    EXPECT_EQ(SupervisorSheet::totalText({"12000", "0.25", " 2. "}), QStringLiteral("12002.25"));
+    for (const char *stored : {"1,5", "1,500", "3x", "1.2.3", "-1", "."})
         EXPECT_EQ(SupervisorSheet::totalText({"2", QString::fromLatin1(stored), ""}), QString()) << stored;
 }
 
@@ -434,6 +434,36 @@ TEST_F(DailyMonitoringTest, SaveAndPrintShowsTheSheetJustSaved)
             line = printed.simplified();
     EXPECT_TRUE(line.endsWith(QStringLiteral("4 2.5 6.5"))) << line.toStdString();
     EXPECT_TRUE(text.simplified().contains(QStringLiteral("Prepared by: (10457) MORGAN, DAVID LEE"))) << text.toStdString();
+}
+
+// A count stored by another program that is no number as it stands (1,5)
+// is shown and saved as stored; its row has no total, on the screen and on
+// the printed sheet alike, rather than a total of the 1 before its comma.
+TEST_F(DailyMonitoringTest, ARowWithACountThatIsNoNumberHasNoTotalOnScreenOrPaper)
+{
+    db.insert(QStringLiteral("STATION..tbSupervisorActivities"),
+              QVariantMap{{QStringLiteral("Value"), QStringLiteral("WARD ROUNDS:1,5:2::|CODE BLUE ATTENDED:1.5:2::|")},
+                          {QStringLiteral("Date"), QDateTime(QDate(2026, 12, 12), QTime(0, 0))}});
+    QTemporaryDir dir;
+    QString text;
+    open([&](frmDailyMonitoring &sheet) {
+        EXPECT_EQ(gridRows(sheet), (QStringList{"WARD ROUNDS|1,5|2||", "CODE BLUE ATTENDED|1.5|2||3.5", "||||"}));
+        sheet.cmdPrint->click();
+    }, [&] {
+        script.answer(ui::vbOK);
+        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
+            const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+            report::writePdf(*modStart::Report, pdf);
+            text = pdfText(pdf);
+        });
+    });
+    EXPECT_EQ(stored(), QStringLiteral("WARD ROUNDS:1,5:2::|CODE BLUE ATTENDED:1.5:2::| / ,, / 10457"));
+    QStringList lines;
+    for (const QString &printed : text.split(u'\n')) {
+        if (printed.contains(QLatin1String("WARD ROUNDS")) || printed.contains(QLatin1String("CODE BLUE")))
+            lines << printed.simplified();
+    }
+    EXPECT_EQ(lines, (QStringList{"WARD ROUNDS 1,5 2", "CODE BLUE ATTENDED 1.5 2 3.5"})) << text.toStdString();
 }
 
 } // namespace
