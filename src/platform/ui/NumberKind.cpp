@@ -395,8 +395,9 @@ const NumberKind &fractionQuantity()
 const NumberKind &measuredQuantity()
 {
     static const NumberKind kind = [] {
-        NumberKind k = returnedQuantity();
+        NumberKind k = decimal("quantity", 2, 0.01, 9999, true);
         k.decimalsOnlyFor = QStringLiteral("an item charged by its readings");
+        k.fromHospitalQuantity = true;
         return k;
     }();
     return kind;
