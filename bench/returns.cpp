@@ -99,7 +99,7 @@ void BM_PostReturns(benchmark::State &state)
                      const QString code = QStringLiteral("RB%1").arg(row - 1, 4, 10, QLatin1Char('0'));
                      form.setLine(row, {QStringLiteral("PH%1").arg((row - 1) / 2 % 10, 7, 10, QLatin1Char('0')), code,
                                         QStringLiteral("BENCH MEDICINE"), QStringLiteral("4"), QStringLiteral("2"),
-                                        QStringLiteral("100"), QStringLiteral("25.00"), {}, {}, {}, {}, {}, {}});
+                                        QStringLiteral("100"), QStringLiteral("25.00"), {}, {}, {}, {}, {}, {}, {}});
                  }
                  form.EraseCreditMemoFirst = true;
                  number = form.slipNumber();

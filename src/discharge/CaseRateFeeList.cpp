@@ -2,6 +2,8 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/NumberKind.h"
+#include "platform/ui/NumberValue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +32,10 @@ ui::LineColumns<FeeLine> columns(bool withRole, int amountTwips = 1000)
 
 // The lines map every field, the role included: a list without the role's
 // column keeps it in its lines and shows what its columns show.
-FeeList::FeeList(ui::FlexGrid &grid) : m_grid(grid), m_lines(ui::EntryLines<FeeLine>::over(grid, columns(true))) {}
+FeeList::FeeList(ui::FlexGrid &grid) : m_grid(grid), m_lines(ui::EntryLines<FeeLine>::over(grid, columns(true)))
+{
+    m_lines->keepNumbers(feeNumbers());
+}
 
 const std::vector<FeeLine> &FeeList::lines() const
 {
@@ -102,7 +107,7 @@ void FeeList::clearAmounts(bool firstRowOnly)
         set(r, &FeeLine::amount, QString());
 }
 
-void FeeList::showStored(const db::Recordset &rows, QString (*amountText)(const QString &))
+void FeeList::showStored(const db::Recordset &rows)
 {
     m_grid.setDataSource(rows);
     m_lines->reset();
@@ -111,23 +116,41 @@ void FeeList::showStored(const db::Recordset &rows, QString (*amountText)(const 
         FeeLine line;
         for (int f = 0; f < fields; ++f)
             line.*kFields[f] = ui::displayText(rows.value(r, f));
-        line.amount = amountText(line.amount);
+        if (fields > FeeList::kAmount)
+            line.amount = storedFeeText(rows.value(r, FeeList::kAmount));
+        line.storedAmount = line.amount;
         put(r + 1, line);
     }
+}
+
+std::vector<ui::LineNumber<FeeLine>> feeNumbers()
+{
+    return {{&FeeLine::amount, &FeeLine::amountValue}};
 }
 
 qint32 totalFee(const std::vector<FeeLine> &lines)
 {
     qint64 total = 0;
     for (const FeeLine &line : lines) {
-        QString amount = line.amount;
-        amount.remove(u',');
-        bool ok = false;
-        const double value = amount.trimmed().toDouble(&ok);
-        if (ok)
-            total = std::llround(double(total) + value);
+        if (line.amountValue)
+            total = std::llround(double(total) + *line.amountValue);
     }
     return qint32(std::clamp<qint64>(total, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+}
+
+QString feeText(const QString &typed)
+{
+    const std::optional<double> fee = ui::numberOf(typed, ui::kinds::fee());
+    return fee ? ui::shown(*fee, ui::kinds::fee()) : typed;
+}
+
+QString storedFeeText(const QVariant &stored)
+{
+    const QString text = ui::displayText(stored);
+    const std::optional<double> fee = ui::lineNumber(text);
+    // Shown with its centavos as money is; a stored text that is no number
+    // is shown as stored.
+    return fee ? ui::shown(*fee, ui::kinds::amount()) : text;
 }
 
 } // namespace dischargeOrder

@@ -10,8 +10,10 @@
 #include "platform/ui/EntryLines.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -34,11 +36,20 @@ struct FeeLine
     QString amount;
     /// The role's name, in capitals (the other doctors' hidden column).
     QString role;
+    /// The amount as a number, read once whenever the lines write its text:
+    /// the checks, the totals and the save use it; none for a blank amount.
+    std::optional<double> amountValue;
+    /// The amount as it was loaded from the stored list: while the nurse
+    /// leaves it so, it stands (centavos and all) and no check refuses it.
+    QString storedAmount;
 
     bool hasDoctor() const { return !doctorId.trimmed().isEmpty(); }
 };
 
 using FeeField = QString FeeLine::*;
+
+/// The number a fee line keeps beside its amount (ui::EntryLines::keepNumbers).
+std::vector<ui::LineNumber<FeeLine>> feeNumbers();
 
 class FeeList
 {
@@ -80,9 +91,9 @@ public:
     /// The amounts of every row, or of the first only.
     void clearAmounts(bool firstRowOnly);
     /// The grid shows the stored rows as `rows` laid them out (captions and
-    /// columns from the statement); the lines take their texts, amounts as
-    /// `amountText` shows them, and are drawn.
-    void showStored(const db::Recordset &rows, QString (*amountText)(const QString &));
+    /// columns from the statement); the lines take their texts, an amount
+    /// as storedFeeText() shows it, and are drawn.
+    void showStored(const db::Recordset &rows);
 
 private:
     ui::FlexGrid &m_grid;
@@ -90,8 +101,17 @@ private:
     std::unique_ptr<ui::EntryLines<FeeLine>> m_lines;
 };
 
-/// The sum of the amounts of a list (commas ignored, a text that is no
-/// number counting 0), rounded to a whole number.
+/// The sum of the amounts of a list (a blank amount, or a text that is no
+/// number, counting 0), rounded to a whole number.
 qint32 totalFee(const std::vector<FeeLine> &lines);
+
+/// A fee typed in a list's box as the list shows it: whole pesos with their
+/// thousands separated by commas ("1,500"); a text that is no fee of the
+/// box's kind stays as it is, for the save to name.
+QString feeText(const QString &typed);
+
+/// A stored fee as the list shows it: every centavo it has ("1,500.50"),
+/// never rounded to whole pesos; a zero as "0".
+QString storedFeeText(const QVariant &stored);
 
 } // namespace dischargeOrder

@@ -9,7 +9,8 @@ std::optional<QString> feeAmountRefusal(const std::vector<std::vector<FeeLine>> 
 {
     for (const std::vector<FeeLine> &lines : lists) {
         for (const FeeLine &line : lines) {
-            if (!line.hasDoctor() || line.amount.trimmed().isEmpty())
+            // A stored fee the nurse left as loaded stands, centavos and all.
+            if (!line.hasDoctor() || line.amount.trimmed().isEmpty() || line.amount == line.storedAmount)
                 continue;
             // The same reading as the fee box's typing: whole pesos up to the
             // hospital's largest amount, told in the box's own words.

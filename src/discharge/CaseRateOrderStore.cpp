@@ -4,6 +4,7 @@
 #include "discharge/DischargeOrderSteps.h"
 #include "lookups/DoctorRoles.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/NumberValue.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
 #include "startup/modStartSettings.h"
@@ -31,19 +32,13 @@ bool writesFees(const CaseRateOrder &order)
     return !sending(order) || modStart::DOrderCaseRate;
 }
 
-/// A fee as the hospital stores it: the shown amount without its thousands
-/// separators; an empty amount is 0, as the server reads an empty text.
-QVariant storedFee(const QString &shown)
+/// A fee as the hospital stores it: the number the line read from what the
+/// list shows (centavos kept); a blank amount is none, stored as Null.
+QVariant storedFee(const FeeLine &fee)
 {
-    QString digits = shown;
-    digits.remove(u',');
-    digits = digits.trimmed();
-    if (digits.isEmpty())
-        return 0.0;
-    bool ok = false;
-    const double amount = digits.toDouble(&ok);
-    // Anything else goes to the server as typed, for it to refuse.
-    return ok ? QVariant(amount) : QVariant(digits);
+    if (fee.amount.trimmed().isEmpty())
+        return QVariant();
+    return ui::boundLineNumber(fee.amountValue, fee.amount, QStringLiteral("professional fee"));
 }
 
 /// The line of a fee in the notice's medical fees.
@@ -128,12 +123,12 @@ void writeFees(db::Connection &connection, const QString &idNum, const FeeList &
             connection.execute(QStringLiteral("INSERT INTO STATION..tbNurseProfFees "
                                               "(IDNUM,DOCTORID,DOCTORNAME,PF,ORDERNUMBER,CASETYPE, RoleID) "
                                               "VALUES(?,?,?,?,?,?,?)"),
-                               {idNum, fee.doctorId, fee.doctorName, storedFee(fee.amount), orderNumber, list.caseType,
+                               {idNum, fee.doctorId, fee.doctorName, storedFee(fee), orderNumber, list.caseType,
                                 lookups::roleID(fee.role)});
         } else {
             connection.execute(QStringLiteral("INSERT INTO STATION..tbNurseProfFees "
                                               "(IDNUM,DOCTORID,DOCTORNAME,PF,ORDERNUMBER,CASETYPE) VALUES(?,?,?,?,?,?)"),
-                               {idNum, fee.doctorId, fee.doctorName, storedFee(fee.amount), orderNumber, list.caseType});
+                               {idNum, fee.doctorId, fee.doctorName, storedFee(fee), orderNumber, list.caseType});
         }
     });
 }

@@ -49,6 +49,7 @@ namespace frmHBPSCaseRateFees_detail {
 
 using dischargeOrder::FeeLine;
 using dischargeOrder::FeeList;
+using dischargeOrder::feeText;
 
 constexpr int kDoctorCol = FeeList::kDoctor;
 constexpr int kNameCol = FeeList::kName;
@@ -68,32 +69,6 @@ constexpr qint64 kDoctorColor = 0;
 bool zorv()
 {
     return modStart::ClientName == QLatin1String("ZORV");
-}
-
-/// An amount as the fee lists show it: a whole number with thousands
-/// separated by commas ("#,###"); "0" stays "0" (the pattern alone would
-/// show nothing) and a text that is no number (a typed name) stays as it is.
-QString feeText(const QString &text)
-{
-    if (text == QLatin1String("0"))
-        return text;
-    QString digits = text;
-    digits.remove(u',');
-    bool ok = false;
-    const double amount = digits.trimmed().toDouble(&ok);
-    if (!ok)
-        return text;
-    return ui::formatNumber(amount, QStringLiteral("#,###"));
-}
-
-/// A stored amount: a zero shows as "0", as the nurse would have typed it.
-QString storedFeeText(const QString &text)
-{
-    bool ok = false;
-    const double amount = text.trimmed().toDouble(&ok);
-    if (ok && amount == 0)
-        return QStringLiteral("0");
-    return feeText(text);
 }
 
 /// A doctor named last name first: "LAST, FIRST MIDDLE" (a doctor without
@@ -291,7 +266,7 @@ void frmHBPSCaseRate::loadStoredFeeLists()
         if (rows.eof())
             return;
         FeeList &list = fees(grid);
-        list.showStored(rows, storedFeeText);
+        list.showStored(rows);
         // The other doctors' list keeps its hidden role column whatever the
         // statement brought, for the roles given it later.
         if (grid == mshflxPF && grid->Cols() <= FeeList::kRole)

@@ -17,7 +17,7 @@ qint32 roleColor(const QString &role)
     const QVariant color = rows.field(QStringLiteral("RoleColor"));
     if (color.isNull())
         throw db::DbError(QStringLiteral("Invalid use of Null"));
-    return toLong(QVariant(leadingNumber(color.toString())));
+    return toLong(QVariant(colorValue(color.toString())));
 }
 
 } // namespace lookups

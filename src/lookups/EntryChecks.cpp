@@ -36,6 +36,17 @@ bool beyondReading(const QString &typed)
     return digits.size() > 15 && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+/// A text that is no quantity and shows nothing above zero either: a minus
+/// sign before it, or no digit but 0 ("-3", "0abc", "ab"). It is told as
+/// a quantity not above zero; any other text as no valid quantity.
+bool showsNothingAboveZero(const QString &typed)
+{
+    const QString text = typed.trimmed();
+    if (text.startsWith(u'-'))
+        return true;
+    return std::none_of(text.begin(), text.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+}
+
 } // namespace
 
 std::optional<double> writtenNumber(const QString &text)
@@ -49,7 +60,7 @@ QuantityCheck checkQuantity(const QString &typed, bool wholeRule, std::optional<
     // while "1/2", "1e12", "-3" or "12abc" read as no number at all, never
     // as the number they begin with.
     const std::optional<double> value = beyondReading(typed) ? std::optional(1e15) : ui::numberOf(typed, unbounded(4));
-    if (!value && leadingNumber(typed) <= 0)
+    if (!value && showsNothingAboveZero(typed))
         return {QuantityCheck::NotPositive, QStringLiteral("Quantity should be greater than zero(0).")};
     if (!value && modStart::Parameters().AllowDecimalQty())
         return {QuantityCheck::NotWhole, QStringLiteral("Please enter a valid quantity.")};

@@ -137,6 +137,33 @@ QString formatAmount(double amount)
 
 double leadingNumber(const QString &text)
 {
+    return colorValue(text);
+}
+
+std::optional<double> storedNumber(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return 0.0;
+    if (isNumberType(value))
+        return value.toDouble();
+    QString text = value.toString().trimmed();
+    if (text.isEmpty())
+        return 0.0;
+    // The display's separators, in their places only ("1,5" is no number).
+    static const QRegularExpression grouped(QStringLiteral("^-?[0-9]{1,3}(,[0-9]{3})+(\\.[0-9]*)?$"));
+    if (text.contains(u',')) {
+        if (!grouped.match(text).hasMatch())
+            return std::nullopt;
+        text.remove(u',');
+    }
+    static const QRegularExpression plain(QStringLiteral("^-?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    if (!plain.match(text).hasMatch())
+        return std::nullopt;
+    return text.toDouble();
+}
+
+double colorValue(const QString &text)
+{
     QString digits = text;
     digits.remove(u' ').remove(u'\t').remove(u'\n');
     if (digits.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)

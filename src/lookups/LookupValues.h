@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace lookups {
 
 /// A flag as the stored order lines write it: "1" or "0".
@@ -42,6 +44,18 @@ QString formatAmount(double amount);
 /// and octal digits, anything after the number is ignored, and a text
 /// without a leading number reads as 0 ("12.5 mg" -> 12.5, "&HFF" -> 255).
 double leadingNumber(const QString &text);
+
+/// A colour as the hospital's code tables store it in a text column: a
+/// decimal colour number ("255", "16 711 680") or its hexadecimal "&H"
+/// form ("&HFF0000", "&h00ff&"), any words after it ignored ("255 BLUE");
+/// 0 for a text without one.
+double colorValue(const QString &text);
+
+/// A number of a stored row, or of a list that shows stored rows with the
+/// thousands separators of its display ("1,500.50", "-150"): 0 for null
+/// or blank; nothing for a text that is no number ("x", "12abc"): a stored
+/// value is never read for the number it begins with.
+std::optional<double> storedNumber(const QVariant &value);
 
 /// A number as the hospital's programs turn it into text: up to 15
 /// significant digits, a point before the decimals, no thousands separators

@@ -4,6 +4,7 @@
 #include "lookups/StandInFunctions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/NumberValue.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartPatient.h"
@@ -59,7 +60,11 @@ void addEntryGrid(const QStringList &amounts, double &total)
     for (const QString &cell : amounts) {
         if (cell.isEmpty())
             continue;
-        const double sum = total + lookups::typedNumber(cell);
+        // Read as the line holds it, whatever the workstation's number format.
+        const std::optional<double> amount = ui::lineNumber(cell);
+        if (!amount)
+            throw db::DbError(QStringLiteral("Type mismatch"), QStringLiteral("GetEntryGridTotal"), 13);
+        const double sum = total + *amount;
         if (!std::isfinite(sum))
             throw db::DbError(QStringLiteral("Overflow"), QStringLiteral("GetEntryGridTotal"), 6);
         total = sum;

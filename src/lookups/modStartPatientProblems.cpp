@@ -28,7 +28,7 @@ qint32 PrecautionColorFromText(const QVariant &colorText)
 {
     if (colorText.isNull())
         return DefaultPrecautionColor;
-    return lookups::toLong(lookups::leadingNumber(colorText.toString()));
+    return lookups::toLong(lookups::colorValue(colorText.toString()));
 }
 
 qint32 GetPrecautionColor(const QString &precautionID)

@@ -55,10 +55,13 @@ std::optional<double> totalPharmacyCharges(const QString &IDNum)
     if (rows.eof())
         return std::nullopt;
     const QVariant total = rows.field(QStringLiteral("TotalPH"));
-    // A total that is no number reads as its leading digits (0 without any);
-    // an empty total is an error.
-    if (!total.isNull() && total.typeId() == QMetaType::QString)
-        return lookups::leadingNumber(total.toString());
+    // An empty total is an error; a total in text is read as stored, and
+    // one that is no number is a failure, never the digits it begins with.
+    if (!total.isNull() && total.typeId() == QMetaType::QString) {
+        if (const std::optional<double> read = lookups::storedNumber(total))
+            return read;
+        throw db::DbError(QStringLiteral("Type mismatch"), QStringLiteral("GetTotalPHCharges"), 13);
+    }
     return lookups::toDouble(total);
 }
 

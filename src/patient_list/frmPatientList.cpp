@@ -470,8 +470,8 @@ void frmPatientList::Form_Load()
         Reloadform();
         const QString employeeCode = modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString();
         // Best effort: a lost sign-in line never keeps the nurse from the list.
-        modStart::WriteStationLogBestEffort(employeeCode, QStringLiteral("Log In: Version: ") + versionText(),
-                                            employeeCode, modStart::StationID);
+        modStart::WriteStationLog(employeeCode, QStringLiteral("Log In: Version: ") + versionText(),
+                                  employeeCode, modStart::StationID);
     } catch (const std::exception &error) {
         // The window opens even when its set-up failed (this runs in its constructor).
         modStart::ShowError(error, QString(), QString());

@@ -58,7 +58,7 @@ bool TagPrecaution(const PatientRow &patient, const QString &code, bool fromCode
                        patient.FirstName + QStringLiteral(" ") + patient.MiddleName + QStringLiteral("."),
                    ui::vbInformation, kNotification);
         // Best effort: the tag is saved and told; a lost log line changes nothing.
-        WriteStationLogBestEffort(patient.IDNum, QStringLiteral("UPDATE PRECAUTION: ") + code, signer->code, StationID);
+        WriteStationLog(patient.IDNum, QStringLiteral("UPDATE PRECAUTION: ") + code, signer->code, StationID);
         return true;
     } catch (const std::exception &error) {
         // Reported; the list is told nothing was tagged and keeps its colours.

@@ -806,8 +806,8 @@ void PharmacyEntryForm::PrintAntimicrobialStewardship(const QString &itemID, con
     // The log says the form was put before the nurse, printed or not; the
     // logbook's print stamp is the viewer's, on print only.
     // Best effort: the form is printed whether or not its log line is written.
-    modStart::WriteStationLogBestEffort(m_idNum, QStringLiteral("PRINT ANTIBIOTIC:") + requestNum, userId,
-                                        modStart::StationID);
+    modStart::WriteStationLog(m_idNum, QStringLiteral("PRINT ANTIBIOTIC:") + requestNum, userId,
+                              modStart::StationID);
 }
 
 namespace pharmacyEntry {

@@ -462,7 +462,7 @@ void NotesTab::cmdDeleteNote_Click()
     }
     // No question is asked: the nurse's own signature is the confirmation.
     RecordSave::deleteLogged(*signer, QStringLiteral("DELETE Station..tbNurseNotes WHERE TransNum = ?"),
-                             {qlonglong(lookups::leadingNumber(transNum))}, m_patient.IdNum,
+                             {qlonglong(lookups::storedNumber(transNum).value_or(0))}, m_patient.IdNum,
                              QStringLiteral("DELETED NURSE NOTES: ") + txtPrevNotes->toPlainText());
     LoadNurseNotes();
     SetNotesEditMode(false);
@@ -472,7 +472,7 @@ void NotesTab::cmdDeleteNote_Click()
 void NotesTab::cmdNotesPrint_Click()
 {
     modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\NursesNotes.rpt"),
-                         {m_patient.IdNum.trimmed(), qlonglong(lookups::leadingNumber(chosenTransNum())),
+                         {m_patient.IdNum.trimmed(), qlonglong(lookups::storedNumber(chosenTransNum()).value_or(0)),
                           modStart::CompanyAddress});
     modStart::ShowReport(false, QStringLiteral("Nurses Notes"), false, false);
 }

@@ -1,5 +1,6 @@
 #include "records/SupervisorSheet.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace SupervisorSheet {
@@ -37,22 +38,30 @@ QList<ActivityCounts> unpack(const QString &value)
     return rows;
 }
 
-double countValue(const QString &count)
+std::optional<double> countValue(const QString &count)
 {
-    // The longest leading number: digits with at most one point.
     const QString text = count.trimmed();
-    qsizetype end = 0;
-    bool point = false;
-    while (end < text.size() && (text.at(end).isDigit() || (text.at(end) == u'.' && !point))) {
-        point = point || text.at(end) == u'.';
-        ++end;
-    }
-    return text.left(end).toDouble();
+    if (text.isEmpty())
+        return 0.0;
+    // Digits with at most one point, as the printed sheet adds them: a
+    // count stored by another program may be larger or finer than the box
+    // takes and is still added as it stands; "1,5" or "3x" is no count.
+    static const QRegularExpression plain(QStringLiteral("^[0-9]*\\.?[0-9]*$"));
+    if (!plain.match(text).hasMatch() || !text.contains(QRegularExpression(QStringLiteral("[0-9]"))))
+        return std::nullopt;
+    return text.toDouble();
 }
 
 QString totalText(const std::array<QString, 3> &counts)
 {
-    return QString::number(countValue(counts[0]) + countValue(counts[1]) + countValue(counts[2]), 'g', 15);
+    double total = 0;
+    for (const QString &count : counts) {
+        const std::optional<double> value = countValue(count);
+        if (!value)
+            return QString();
+        total += *value;
+    }
+    return QString::number(total, 'g', 15);
 }
 
 } // namespace SupervisorSheet

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace SupervisorSheet {
 
@@ -31,11 +32,14 @@ QString pack(const QList<ActivityCounts> &rows);
 /// complete row.
 QList<ActivityCounts> unpack(const QString &value);
 
-/// A count read as the sheet adds it: the number up to its first
-/// character that is no part of one, 0 for a blank.
-double countValue(const QString &count);
+/// A count read as the sheet adds it, whole: 0 for a blank, nothing for a
+/// text that is no number as it stands ("1,5", "3x"), never the number it
+/// begins with.
+std::optional<double> countValue(const QString &count);
 
-/// The row total as the sheet shows it: "3", "2.5".
+/// The row total as the sheet shows it: "3", "2.5"; empty while a count of
+/// the row is no number (stored so by another program), rather than a sum
+/// of part of it.
 QString totalText(const std::array<QString, 3> &counts);
 
 } // namespace SupervisorSheet

@@ -446,6 +446,12 @@ void VitalSignsTab::cmdSaveVitalSign_Click()
         cmbProfile->setFocus();
         return;
     }
+    // A measure typed and not yet a number of its kind (a refused key, a
+    // point in a count, a paste refused whole) is named in its own words
+    // before anything is judged missing or out of range.
+    if (ui::refusesAtSave({&field(txtBloodPressure[0]), &field(txtBloodPressure[1]), &field(txtTemperature),
+                           &field(txtPulserate), &field(txtRespiratoryrate), &field(txtO2Sat)}))
+        return;
     // A box of blanks is a blank box: it is read, and saved, as nothing.
     const auto blank = [](const QLineEdit *box) { return box->text().trimmed().isEmpty(); };
     if (!modStart::VSAllowINC) {
@@ -464,21 +470,16 @@ void VitalSignsTab::cmdSaveVitalSign_Click()
             return;
         }
     }
-    // A measure typed and not yet a number of its kind (a refused key, a
-    // point in a count) is named before any range is judged.
-    if (ui::refusesAtSave({&field(txtBloodPressure[0]), &field(txtBloodPressure[1]), &field(txtTemperature),
-                           &field(txtPulserate), &field(txtRespiratoryrate), &field(txtO2Sat)}))
-        return;
-    const bool systolicGiven = !blank(txtBloodPressure[0]);
-    const bool diastolicGiven = !blank(txtBloodPressure[1]);
-    if ((systolicGiven || !modStart::VSAllowINC) && value(txtBloodPressure[0]) > settings.SystolicMax()) {
+    // A pressure left empty was judged above; one stored earlier and left
+    // as it was stands against the hospital's bounds as it stands.
+    if (typed(txtBloodPressure[0]) && value(txtBloodPressure[0]) > settings.SystolicMax()) {
         ui::MsgBox(QStringLiteral("Please verify the Systolic. It must be equal or lesser than ") +
                        number(settings.SystolicMax()) + QStringLiteral("."),
                    ui::vbCritical, kNotification);
         txtBloodPressure[0]->setFocus();
         return;
     }
-    if ((diastolicGiven || !modStart::VSAllowINC) && value(txtBloodPressure[1]) < settings.DiastolicMin()) {
+    if (typed(txtBloodPressure[1]) && value(txtBloodPressure[1]) < settings.DiastolicMin()) {
         ui::MsgBox(QStringLiteral("Please verify the Diastolic. It must be equal or greater than ") +
                        number(settings.DiastolicMin()) + QStringLiteral("."),
                    ui::vbCritical, kNotification);

@@ -13,6 +13,7 @@
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
+#include "platform/ui/NumberValue.h"
 #include "records/frmNurseShift.h"
 #include "startup/StationWindows.h"
 #include "startup/clsParameters.h"
@@ -32,6 +33,7 @@
 #include <QScopeGuard>
 #include <QTabBar>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -165,9 +167,10 @@ const ui::NumberKind &returnedQuantity()
     return kind;
 }
 
+/// A number a label or the list shows; one that holds no number counts 0.
 double number(const QString &text)
 {
-    return lookups::leadingNumber(text);
+    return lookups::storedNumber(text).value_or(0);
 }
 
 /// Runs a step of a reload that the form goes on after: a database error is
@@ -612,7 +615,11 @@ void frmAdministeredMeds::Save()
         return;
     const double quantity = AdvanceQty ? m_advanceQuantity : typed.value().value_or(0);
     if (quantity <= 0 || quantity > RemainingQuantity()) {
-        ui::MsgBox(QStringLiteral("You have entered an invalid quantity."), ui::vbInformation, kNotification);
+        // The quantity given is told against what is left of the medicine.
+        ui::MsgBox(QStringLiteral("You have entered an invalid quantity. Please enter a quantity above 0 and not more "
+                                  "than the %1 left.")
+                       .arg(lookups::numberText(std::max(0.0, RemainingQuantity()))),
+                   ui::vbInformation, kNotification);
         if (txtQuantity->isEnabled()) {
             txtQuantity->setFocus();
             txtQuantity->selectAll();
@@ -681,10 +688,15 @@ void frmAdministeredMeds::cmdUpdate_Click()
          .retryTitle = kConfirmation});
     if (!signer)
         return;
-    const double fromPatient = ui::numberFieldOf(*txtRecievedFromPx)->value().value_or(0);
+    // A blank quantity from the patient is none recorded: it goes as Null,
+    // never as a 0 the nurse did not type; a stored one unchanged goes as
+    // it was stored.
+    const ui::NumberField &fromPatient = *ui::numberFieldOf(*txtRecievedFromPx);
+    const QVariant received =
+        txtRecievedFromPx->text().trimmed().isEmpty() ? QVariant() : ui::savedValue(fromPatient);
     db::shared().callProcedure(
         QStringLiteral("STATION..sp_Nurse_Update_PatientMedicines"),
-        {lblMed[4]->text().trimmed(), fromPatient > 0 ? fromPatient : 0.0,
+        {lblMed[4]->text().trimmed(), received,
          chkOrder->isChecked() ? QVariant(QLocale::c().toString(dtpOrder->Value(), kMomentFormat)) : QVariant(),
          signer->code});
     ui::MsgBox(QStringLiteral("Medicine : ") + lblMed[5]->text().trimmed() + QStringLiteral(" Successfully Updated."),

@@ -240,8 +240,9 @@ void frmDailyMonitoring::txtEntry_KeyDown(int &key, int)
         // takes what the count's rule refused.
         if (txtEntry->text() != grid.TextMatrix(row, col) && ui::refusesAtSave({ui::numberFieldOf(*txtEntry)}))
             return;
+        // Blanks around a count are no part of it.
         if (col >= SheetFirstShift && col <= SheetLastShift)
-            grid.setTextMatrix(row, col, txtEntry->text());
+            grid.setTextMatrix(row, col, txtEntry->text().trimmed());
         ComputeActivityTotals();
         if (row < grid.Rows() - 1 && col == SheetLastShift) {
             grid.setRow(row + 1);
@@ -284,7 +285,7 @@ void frmDailyMonitoring::CommitEntryBox()
         return;
     if (grid.TextMatrix(grid.Row(), col) == txtEntry->text())
         return;
-    grid.setTextMatrix(grid.Row(), col, txtEntry->text());
+    grid.setTextMatrix(grid.Row(), col, txtEntry->text().trimmed());
     ComputeActivityTotals();
 }
 
@@ -315,8 +316,12 @@ bool frmDailyMonitoring::refusesACount()
 bool frmDailyMonitoring::cmdSave_Click()
 {
     // A count still in the box over its cell (typed, Enter not pressed) is
-    // the supervisor's as much as one committed: it goes into its cell and
-    // its total before the checks read the sheet.
+    // read as Enter reads it: one the box refused (a key or a paste it
+    // marked, a text that is no count) stops the save on that box, named,
+    // with nothing written; a count goes into its cell and its total before
+    // the checks read the sheet.
+    if (txtEntry->isVisibleTo(grdActivities) && ui::refusesAtSave({ui::numberFieldOf(*txtEntry)}))
+        return false;
     CommitEntryBox();
     // The box refuses what is no count as it is typed; a count that came
     // another way (set by code, stored before) is refused before anything

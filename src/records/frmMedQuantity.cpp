@@ -45,12 +45,17 @@ void paint(QLineEdit *box, const QColor &color)
 }
 
 /// An amount as the dialog works with it: the number typed, or one stored
-/// earlier as it was stored (a read-only box is never held to its kind).
-double amount(const QLineEdit *box)
+/// earlier as it was stored (a read-only box is never held to its kind);
+/// nothing while the nurse's typing is no amount yet.
+std::optional<double> amount(const QLineEdit *box)
 {
-    if (const std::optional<double> typed = ui::numberFieldOf(*box)->value())
-        return *typed;
-    return lookups::leadingNumber(box->text());
+    const ui::NumberField &field = *ui::numberFieldOf(*box);
+    if (const std::optional<double> typed = field.value())
+        return typed;
+    if (field.changedByNurse())
+        return std::nullopt;
+    // A stored amount that is no number gives no share to work out.
+    return lookups::storedNumber(box->text());
 }
 
 } // namespace
@@ -156,8 +161,9 @@ void frmMedQuantity::LoadLastAdvanceEntry()
     // What the earlier part left is what there is now: only the amount
     // given this time is typed.
     txtUnit->setText(last.text(QStringLiteral("Unit")));
-    ui::numberFieldOf(*txtCurrentAmt)->setStored(lookups::numberText(lookups::leadingNumber(last.text(QStringLiteral("CurrentAmount"))) -
-                                               lookups::leadingNumber(last.text(QStringLiteral("AmountAdministered")))));
+    ui::numberFieldOf(*txtCurrentAmt)->setStored(
+        lookups::numberText(lookups::storedNumber(last.field(QStringLiteral("CurrentAmount"))).value_or(0)
+                            - lookups::storedNumber(last.field(QStringLiteral("AmountAdministered"))).value_or(0)));
     ui::numberFieldOf(*txtAmtPosted)->setStored(last.text(QStringLiteral("PostedAmount")));
     for (QLineEdit *box : {txtUnit, txtCurrentAmt, txtAmtPosted}) {
         box->setReadOnly(true);
@@ -169,7 +175,8 @@ void frmMedQuantity::txtAmtAdministered_Change()
 {
     if (txtAmtAdministered->text().isEmpty())
         return;
-    if (amount(txtCurrentAmt) < amount(txtAmtAdministered)) {
+    const std::optional<double> current = amount(txtCurrentAmt), administered = amount(txtAmtAdministered);
+    if (current && administered && *current < *administered) {
         ui::MsgBox(QStringLiteral("Amount administered must not be greater than current amount."), ui::vbInformation,
                    kNotification);
         txtAmtAdministered->clear();
@@ -193,14 +200,14 @@ void frmMedQuantity::cmdSave_Click()
     // the current amount first, as an empty vial is told as such.
     if (ui::refusesAtSave({ui::numberFieldOf(*txtCurrentAmt)}))
         return;
-    const double current = amount(txtCurrentAmt);
+    const double current = amount(txtCurrentAmt).value_or(0);
     if (current == 0) {
         ui::MsgBox(QStringLiteral("Current amount cannot be zero(0)."), ui::vbInformation, kNotification);
         return;
     }
     if (ui::refusesAtSave({ui::numberFieldOf(*txtAmtPosted), ui::numberFieldOf(*txtAmtAdministered)}))
         return;
-    const double administered = amount(txtAmtAdministered);
+    const double administered = amount(txtAmtAdministered).value_or(0);
     Advance = AdvanceQuantity{IdNum,
                               DrugID,
                               m_drugName,

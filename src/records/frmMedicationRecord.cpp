@@ -35,8 +35,9 @@ const QString kMedicines = QStringLiteral("20");
 // The measures' captions, in the order of Section::measures.
 const std::array<const char *, 5> kMeasureCaptions{"TBS", "2.5CC", "5CC", "10CC", "Med. Glass"};
 
-// A measure is how many syringes, spoons or glasses were given, halves
-// included (1.5 TBS), or blank for none; it is named as its caption reads.
+// A measure is what was drawn or poured with the device its caption names
+// (1.5 TBS, 1.25 of a 2.5CC syringe), or blank for none; it is named as its
+// caption reads.
 QLineEdit *measureBox(QWidget *form, const char *name, const char *caption)
 {
     auto *box = ui::make<QLineEdit>(form, QString::fromLatin1(name));

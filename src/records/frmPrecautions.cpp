@@ -86,7 +86,7 @@ void frmPrecautions::Save()
                                                : QStringLiteral("PATIENT_DATA..tbPatientHistory");
     db::shared().execute(QStringLiteral("UPDATE %1 SET Precautions = ? WHERE IDNum = ?").arg(table), {text, idNum});
     // Best effort: the precautions are saved; a lost log line does not stop the nurse.
-    modStart::WriteStationLogBestEffort(idNum, QStringLiteral("UPDATE PRECAUTIONS: ") + text, signer->code, modStart::StationID);
+    modStart::WriteStationLog(idNum, QStringLiteral("UPDATE PRECAUTIONS: ") + text, signer->code, modStart::StationID);
     ui::MsgBox(QStringLiteral("Successfully updated precautions for the patient."), ui::vbInformation,
                QStringLiteral("Notification"));
     markClean();

@@ -529,7 +529,7 @@ void frmNotificationforHemodialysis::RevokeNotification()
     db::shared().callProcedure(QStringLiteral("HEMODIALYSIS..sp_Revoke_Hemodialysis_Request"), {key});
     ui::MsgBox(QStringLiteral("Request successfully revoked."), ui::vbInformation, kNotification);
     // Best effort: the request is revoked and told; a lost log line changes nothing.
-    modStart::WriteStationLogBestEffort(key, QStringLiteral("Revoked Hemo Notification"), signer->code,
-                                        modStart::StationID);
+    modStart::WriteStationLog(key, QStringLiteral("Revoked Hemo Notification"), signer->code,
+                              modStart::StationID);
     LoadHemodialysisRequests();
 }

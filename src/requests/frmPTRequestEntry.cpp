@@ -368,8 +368,8 @@ void frmPTRequestEntry::RevokePTRequest(const QString &requestNum)
         return;
     }
     // Best effort: the request is cancelled whether or not its log line is written.
-    modStart::WriteStationLogBestEffort(Patient.IdNum, QStringLiteral("CANCELED PT REQUEST: ") + requestNum,
-                                        signer->code, modStart::StationID);
+    modStart::WriteStationLog(Patient.IdNum, QStringLiteral("CANCELED PT REQUEST: ") + requestNum,
+                              signer->code, modStart::StationID);
     ui::MsgBox(QStringLiteral("Item was successfully canceled."), ui::vbInformation, ui::kNotification);
     RefreshList();
 }

@@ -133,7 +133,7 @@ void LabResultList::cmdAcknowledge_Click()
     db::shared().callProcedure(QStringLiteral("Station..SaveLabResultAcknowledgement"),
                                {idNum, hospNum, labId, QStringLiteral("LB"), resultKey, validated});
     // Best effort: the results are received whether or not the log line is written.
-    modStart::WriteStationLogBestEffort(idNum, QStringLiteral("PX Lab Results Received."), validated, modStart::StationID);
+    modStart::WriteStationLog(idNum, QStringLiteral("PX Lab Results Received."), validated, modStart::StationID);
     ui::MsgBox(QStringLiteral("Results of patient ") + patientName + QStringLiteral(" received  by ") +
                    modStart::StationID + QStringLiteral(" station ."),
                ui::vbInformation, kNotification);

@@ -29,8 +29,8 @@ double netOfDetails(const ui::FlexGrid &details, int valueField)
     double issued = 0;
     double other = 0;
     for (int row = 1; row < details.Rows(); ++row) {
-        const double value =
-            lookups::leadingNumber(details.TextMatrix(row, column(valueField)).remove(QLatin1Char(',')));
+        // A value that is no number adds nothing to the net.
+        const double value = lookups::storedNumber(details.TextMatrix(row, column(valueField))).value_or(0);
         // Case counts: only the issue itself reads "Issued".
         if (details.TextMatrix(row, column(5)).trimmed() == QStringLiteral("Issued"))
             issued += value;

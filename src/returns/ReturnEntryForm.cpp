@@ -20,6 +20,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberValue.h"
 #include "startup/frmSupervisorAccessCode.h"
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
@@ -57,7 +58,7 @@ const ui::LineColumns<Line> &returnTable()
         {{Code, {}, 0, false, 0, nullptr, false}, &Line::code},
         {{Description, {}, 0, true, 0, nullptr, false}, &Line::description},
         {{QtyIssued, {}, 0, true, 8, nullptr, false}, &Line::qtyIssued},
-        {{QtyReturned, {}, 0, false, 5, &ui::kinds::measuredQuantity(), false}, &Line::qtyReturned},
+        {{QtyReturned, {}, 0, false, 5, &ui::kinds::returnedQuantity(), false}, &Line::qtyReturned},
         {{Stock, {}, 0, true, 0, nullptr, false}, &Line::stock},
         {{Amount, {}, 0, true, 0, nullptr, false}, &Line::amount},
         {{Remarks, {}, 0, true, 0, nullptr, true}, &Line::remarks},
@@ -65,13 +66,13 @@ const ui::LineColumns<Line> &returnTable()
     return table;
 }
 
-/// The value of a cell's text: its leading number, 0 without one.
-double value(const QString &text)
-{
-    return lookups::leadingNumber(text);
-}
-
 using ui::tell;
+
+/// A quantity returned that is there and reads as no number ("12abc").
+bool quantityIsNoNumber(const Line &line)
+{
+    return !line.qtyReturned.trimmed().isEmpty() && !line.qtyReturnedValue;
+}
 
 } // namespace
 
@@ -79,13 +80,15 @@ namespace returnLines {
 
 std::vector<ui::LineNumber<Line>> numbersOf()
 {
-    return {{&Line::qtyIssued, &Line::qtyIssuedValue}, {&Line::qtyReturned, &Line::qtyReturnedValue},
-            {&Line::amount, &Line::amountValue}};
+    return {{&Line::qtyIssued, &Line::qtyIssuedValue},
+            {&Line::qtyReturned, &Line::qtyReturnedValue},
+            {&Line::amount, &Line::amountValue},
+            {&Line::unitAmount, &Line::unitAmountValue}};
 }
 
 bool isComplete(const Line &line)
 {
-    return value(line.qtyReturned) > 0 && value(line.amount) > 0 && !line.code.trimmed().isEmpty()
+    return line.qtyReturnedValue.value_or(0) > 0 && line.amountValue.value_or(0) > 0 && !line.code.trimmed().isEmpty()
            && !line.chargeSlip.trimmed().isEmpty();
 }
 
@@ -101,15 +104,18 @@ bool isEmpty(const Line &line)
 
 QString quantityRefusal(const Line &line, const QString &quantity)
 {
-    if (value(quantity) > value(line.qtyIssued))
+    // Read once, as the line will hold it: "1,000" is a thousand, more than
+    // ten issued, never the 1 before its comma.
+    const std::optional<double> returned = ui::lineNumber(quantity);
+    if (returned && *returned > line.qtyIssuedValue.value_or(0))
         return QStringLiteral("Quantity returned is greater than quantity issued.");
-    // A quantity read for its start ("1/2", "1e3") is none.
-    if (value(quantity) > 0) {
-        const lookups::QuantityCheck check = lookups::checkQuantity(quantity, false);
-        if (!check.accepted())
-            return check.message;
-    }
-    return {};
+    // Blank or 0: the line waits for its quantity, as the post asks. Any
+    // other text that is no quantity ("1e3", "12abc") is refused by the
+    // quantity's own words.
+    if (quantity.trimmed().isEmpty() || (returned && *returned == 0))
+        return {};
+    const lookups::QuantityCheck check = lookups::checkQuantity(quantity, false);
+    return check.accepted() ? QString() : check.message;
 }
 
 QList<int> rowsAwaitingQuantity(const std::vector<Line> &lines)
@@ -119,7 +125,9 @@ QList<int> rowsAwaitingQuantity(const std::vector<Line> &lines)
         const Line &line = lines[i];
         const bool picked = !line.chargeSlip.isEmpty() && !line.code.isEmpty() && !line.description.isEmpty()
                             && !line.qtyIssued.isEmpty();
-        if (picked && !isComplete(line))
+        // A quantity that is no number is refused by the post, not asked
+        // for again.
+        if (picked && !isComplete(line) && !quantityIsNoNumber(line))
             rows << int(i) + 1;
     }
     return rows;
@@ -128,7 +136,9 @@ QList<int> rowsAwaitingQuantity(const std::vector<Line> &lines)
 Refusal postRefusal(const std::vector<Line> &lines)
 {
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!isComplete(lines[i]))
+        // A line with a quantity that is no number is no complete line, and
+        // is refused rather than left out of the post.
+        if (!isComplete(lines[i]) && !quantityIsNoNumber(lines[i]))
             continue;
         const QString refusal = quantityRefusal(lines[i], lines[i].qtyReturned);
         if (!refusal.isEmpty())
@@ -151,7 +161,7 @@ QString totalAmount(const std::vector<Line> &lines)
 {
     double total = 0;
     for (const Line &line : lines)
-        total += value(line.amount);
+        total += line.amountValue.value_or(0);
     return ui::formatNumber(total, QStringLiteral("###0.00"));
 }
 
@@ -292,7 +302,7 @@ QString ReturnEntryForm::GetActualAmount(const QString &chargeSlip, const QStrin
         const db::Recordset rows =
             db::shared().callProcedure(QStringLiteral("INVENTORY..Pharma_GetActualAmount"), {chargeSlip, code});
         if (!rows.eof())
-            amount = ui::formatNumber(lookups::leadingNumber(rows.text(QStringLiteral("Amount"))),
+            amount = ui::formatNumber(lookups::storedNumber(rows.field(QStringLiteral("Amount"))).value_or(0),
                                       QStringLiteral("##########.##"));
     } catch (const std::exception &error) {
         // Answers "0" on a failed read: the line takes no amount, and the
@@ -584,12 +594,12 @@ void ReturnEntryForm::txtEntry_KeyPress(int &keyAscii)
 
 void ReturnEntryForm::UpDown_UpClick()
 {
-    txtEntry->setText(lookups::numberText(double(qRound(value(txtEntry->text()))) + 1));
+    txtEntry->setText(lookups::numberText(double(qRound(ui::lineNumber(txtEntry->text()).value_or(0))) + 1));
 }
 
 void ReturnEntryForm::UpDown_DownClick()
 {
-    const double current = value(txtEntry->text());
+    const double current = ui::lineNumber(txtEntry->text()).value_or(0);
     if (qRound(current) > 0)
         txtEntry->setText(lookups::numberText(current - 1));
 }
@@ -602,7 +612,8 @@ bool ReturnEntryForm::acceptQuantity(int row, const QString &typed)
         return false;
     }
     m_lines->change(row, [&](Line &line) {
-        line.amount = ui::formatNumber(value(line.unitAmount) * value(typed), QStringLiteral("####.00"));
+        line.amount = ui::formatNumber(line.unitAmountValue.value_or(0) * ui::lineNumber(typed).value_or(0),
+                                       QStringLiteral("####.00"));
     });
     lblPatInfo[6]->setText(QStringLiteral(" ") + TotalReturnAmount());
     return true;
@@ -674,7 +685,8 @@ void ReturnEntryForm::cmdEntry_Click()
                     // Before a quantity is typed there is no amount yet: the
                     // cell stays empty rather than showing the format's lone
                     // point.
-                    const double amount = value(line.unitAmount) * value(line.qtyReturned);
+                    line.unitAmountValue = ui::lineNumber(line.unitAmount);
+                    const double amount = line.unitAmountValue.value_or(0) * line.qtyReturnedValue.value_or(0);
                     line.amount = amount != 0 ? ui::formatNumber(amount, QStringLiteral("####.##")) : QString();
                 });
                 accepted = true;

@@ -72,9 +72,10 @@ struct Line
     QString remarks;
     QString sellingPrice;
     QString unitAmount;
-    /// The quantities and the amount as numbers, read once from their texts
-    /// whenever the lines write them (numbersOf()); the post binds these.
-    std::optional<double> qtyIssuedValue, qtyReturnedValue, amountValue;
+    /// The quantities and the amounts as numbers, read once from their texts
+    /// whenever the lines write them (numbersOf()): the checks, the amount,
+    /// the total and the post use these.
+    std::optional<double> qtyIssuedValue, qtyReturnedValue, amountValue, unitAmountValue;
 };
 
 /// The numbers a return line keeps beside its texts
@@ -93,7 +94,8 @@ QString quantityRefusal(const Line &line, const QString &quantity);
 /// The rows (1-based) holding an item picked from a slip but no quantity
 /// yet: the post asks about each before it goes on.
 QList<int> rowsAwaitingQuantity(const std::vector<Line> &lines);
-/// The first complete line the post refuses, and why; row 0 when none.
+/// The first line the post refuses (more returned than issued, or a
+/// quantity that is no number), and why; row 0 when none.
 struct Refusal
 {
     int row = 0;

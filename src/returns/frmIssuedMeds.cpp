@@ -109,7 +109,7 @@ void frmIssuedMeds::cmdOK_Click()
     // OK on an empty list picks nothing.
     if (!item.isEmpty()) {
         ItemID = item;
-        IssuedQuantity = lookups::leadingNumber(flexMSHIssuedMeds->TextMatrix(row, column(2)).remove(QLatin1Char(',')));
+        IssuedQuantity = lookups::storedNumber(flexMSHIssuedMeds->TextMatrix(row, column(2))).value_or(0);
         Amount = 0 + issuedPicker::netOfDetails(*flexMSHDetails, 7);
         m_pick = IssuedPick{ItemID, ReferenceNumber, IssuedQuantity, Amount};
     }

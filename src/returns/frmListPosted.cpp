@@ -210,8 +210,8 @@ void frmListPosted::ComputePostedTotals()
     double returned = 0;
     double adjusted = 0;
     for (int row = 1; row < flexMSHList->Rows(); ++row) {
-        const double amount =
-            lookups::leadingNumber(flexMSHList->TextMatrix(row, column(AmountField)).remove(QLatin1Char(',')));
+        // An amount that is no number adds nothing to the totals.
+        const double amount = lookups::storedNumber(flexMSHList->TextMatrix(row, column(AmountField))).value_or(0);
         const QString kind = flexMSHList->TextMatrix(row, column(KindField)).trimmed().toUpper();
         if (kind == QStringLiteral("ISSUED"))
             posted += amount;
@@ -300,8 +300,8 @@ void frmListPosted::GetChargeRecords(const QString &IdNum, const QString &RefNum
                 description = master.eof() ? item.trimmed() : master.text(QStringLiteral("Description")).trimmed();
             }
             AppendPharmacyCreditMemo(employee, RefNum, description,
-                                     std::abs(lookups::leadingNumber(lines.value(row, QStringLiteral("Quantity")).toString())),
-                                     lookups::leadingNumber(lines.value(row, QStringLiteral("Amount")).toString()),
+                                     std::abs(lookups::storedNumber(lines.value(row, QStringLiteral("Quantity"))).value_or(0)),
+                                     lookups::storedNumber(lines.value(row, QStringLiteral("Amount"))).value_or(0),
                                      lines.value(row, QStringLiteral("RefNum")).toString(), 0, IdNum.trimmed());
         }
         Patient &patient = patientComponent();

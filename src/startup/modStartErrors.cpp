@@ -84,8 +84,7 @@ void WriteStationLogWithSave(const QString &idNum, const QString &remarks, const
                          {idNum, remarks, userId, stationId});
 }
 
-void WriteStationLogBestEffort(const QString &idNum, const QString &remarks, const QString &userId,
-                               const QString &stationId)
+void WriteStationLog(const QString &idNum, const QString &remarks, const QString &userId, const QString &stationId)
 {
     try {
         WriteStationLogWithSave(idNum, remarks, userId, stationId);

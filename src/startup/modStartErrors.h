@@ -30,18 +30,16 @@ void InstallErrorReporter();
 /// the server's host name and clock. Raises db::DbError when it cannot.
 void InsertErrorLog(const QString &moduleName, const QString &userId, const QString &message, const QString &source);
 
-/// The one writer of STATION..tbStationLogs (what was done to a patient, by
-/// whom, at which station), with the server's host name and clock. Each line
-/// is written through one of its two entry points, chosen where it is written.
+/// The station log (STATION..tbStationLogs: what was done to a patient, by
+/// whom, at which station), written with the server's host name and clock.
 ///
-/// A line that stands or falls with its save: raises db::DbError when it
-/// cannot be written, so the save's transaction takes its change back.
-void WriteStationLogWithSave(const QString &idNum, const QString &remarks, const QString &userId,
-                             const QString &stationId);
 /// A line that never stops the work: a failure leaves the action without its
 /// log row, shows nothing and is written to the program log. Never called
 /// inside a transaction, where a swallowed error would leave the save in doubt.
-void WriteStationLogBestEffort(const QString &idNum, const QString &remarks, const QString &userId,
-                               const QString &stationId);
+void WriteStationLog(const QString &idNum, const QString &remarks, const QString &userId, const QString &stationId);
+/// The same line where it stands or falls with its save: raises db::DbError
+/// when it cannot be written, so the save's transaction takes its change back.
+void WriteStationLogWithSave(const QString &idNum, const QString &remarks, const QString &userId,
+                             const QString &stationId);
 
 } // namespace modStart

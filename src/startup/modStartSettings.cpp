@@ -224,6 +224,10 @@ void LoadHospitalSettings()
         limits.amount = Parameters().MaxEntryAmount() + 0.99;
     limits.fractions = Parameters().AllowDecimalQty();
     ui::setHospitalLimits(limits);
+    // The vital signs a nurse charts are bounded by the hospital's own
+    // settings of them, never by a billing limit.
+    ui::setVitalSignLimits({double(Parameters().SystolicMax()), double(Parameters().DiastolicMin()),
+                            double(Parameters().MaxRespiratoryRate())});
 }
 
 namespace detail {

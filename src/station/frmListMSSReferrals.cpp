@@ -222,8 +222,8 @@ void frmListMSSReferrals::revoke(const Referral &referral)
     }
     // The referral's number stands in the admission's place of the log; best
     // effort: the referral is revoked whether or not its line is written.
-    modStart::WriteStationLogBestEffort(referral.ReferralNo, QStringLiteral("Revoke MSS Referral"), signer->code,
-                                        modStart::StationID);
+    modStart::WriteStationLog(referral.ReferralNo, QStringLiteral("Revoke MSS Referral"), signer->code,
+                              modStart::StationID);
     LoadList();
 }
 

@@ -136,7 +136,7 @@ void frmCheckData::Save()
         if (withFinalDiagnosis)
             log += u'|' + txtEntry[2]->toPlainText();
         // Best effort, after the commit: the data is saved whether or not its log line is.
-        WriteStationLogBestEffort(idNum, log, m_nurse.code, StationID);
+        WriteStationLog(idNum, log, m_nurse.code, StationID);
 
         workspace.ShowAdmissionHistory(txtEntry[0]->toPlainText(), txtEntry[1]->toPlainText());
         PatientInWork patient = workspace.patient();

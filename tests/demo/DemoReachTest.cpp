@@ -3091,7 +3091,7 @@ void DemoReach::AMedicineIsRecordedOnTheMedicationRecordAndPrinted()
             record.cmdSearchDrugs[0]->click();
             record.txtParDrugsDetails[1]->setText(QStringLiteral("20 MG IV"));
             record.cmbListSite->setCurrentIndex(record.cmbListSite->count() - 1);
-            // The syringe boxes take a measure in halves, kept as typed; a
+            // The syringe boxes take a measure with its decimals, kept as typed; a
             // letter after it is refused where it stands, the box marked,
             // and nothing more is taken until Backspace.
             QTest::keyClicks(record.txtParDrugs5CC, QStringLiteral("1.5x2"));

@@ -495,6 +495,56 @@ TEST_F(CaseRateFeesTest, AStoredFeeClickedIsTypedOverAndAnUntouchedOneNeverBlock
     }
 }
 
+// A fee is kept as the number the list shows: a stored fee with centavos is
+// shown with them and saved again unchanged, never rounded to whole pesos; a
+// fee typed over it is the fee typed, thousands and all; a blank fee is none
+// and stays Null, never a 0 the nurse did not type.
+TEST_F(CaseRateFeesTest, AFeeIsStoredAsTheNumberShownCentavosKeptAndABlankStaysNone)
+{
+    struct Case
+    {
+        const char *label;
+        QVariant stored;
+        const char *shown;
+        const char *typed; // nullptr: left as stored
+        QVariant saved;
+    };
+    const Case cases[] = {
+        {"centavos untouched", 12500.75, "12,500.75", nullptr, 12500.75},
+        {"1,000 over centavos", 12500.75, "12,500.75", "1,000", 1000.0},
+        {"1,200 over a blank", QVariant(), "", "1,200", 1200.0},
+        {"1,500 over 0", 0.0, "0", "1,500", 1500.0},
+        {"blank untouched", QVariant(), "", nullptr, QVariant()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        storeFee(QStringLiteral("D0101"), QStringLiteral("ASHCROFT, MIRIAM LOUISE"), 2000.0, 1, QString());
+        storeFee(QStringLiteral("D0104"), QStringLiteral("DELACROIX, SIMON PAUL"), c.stored, 2, QString());
+        script.clearShown();
+        openOrder([&](frmHBPSCaseRate &order) {
+            EXPECT_EQ(order.mshflxPF->TextMatrix(2, 2), QLatin1String(c.shown));
+            if (c.typed) {
+                type(order, order.mshflxPF, 2, 2, QLatin1String(c.typed));
+                EXPECT_EQ(order.mshflxPF->TextMatrix(2, 2), QLatin1String(c.typed));
+            }
+            signAs(kNurse);
+            script.onModal(QStringLiteral("frmCustomMessage"), [](QDialog &) {});
+            order.Command1[0]->click();
+            EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+        });
+        const db::Recordset fees =
+            db.rows(QStringLiteral("STATION..tbNurseProfFees"), "IDNum = ? AND DoctorID = 'D0104'", {kIdNum});
+        ASSERT_EQ(fees.recordCount(), 1);
+        const QVariant saved = fees.value(0, "PF");
+        EXPECT_EQ(saved.isNull(), c.saved.isNull());
+        if (!c.saved.isNull())
+            EXPECT_DOUBLE_EQ(saved.toDouble(), c.saved.toDouble());
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseProfFees"));
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice"));
+        ui::Forms::unloadAll();
+    }
+}
+
 TEST_F(CaseRateFeesTest, EnterOnTheLastAmountOfAFullListOpensAnEmptyRowInView)
 {
     // Every row of the other doctors filled at the opening: the fifth
@@ -708,7 +758,7 @@ TEST_F(CaseRateFeesTest, StoredListsAreShownAsStoredWithoutTheAdmissionsDoctors)
         EXPECT_EQ(order.mshflxPF->TextMatrix(0, 1), QStringLiteral("Doctor's Name"));
         EXPECT_EQ(order.mshflxPF->CellForeColor(1, 1), kAttendingBlue);
         EXPECT_NE(order.mshflxPF->CellForeColor(2, 1), kAttendingBlue);
-        EXPECT_EQ(row(*order.flxCaseRate1Dr, 1), (QStringList{"D0103", "CASTELLANO, RUTH ELENA", "12,501"}));
+        EXPECT_EQ(row(*order.flxCaseRate1Dr, 1), (QStringList{"D0103", "CASTELLANO, RUTH ELENA", "12,500.75"}));
         EXPECT_EQ(codes(*order.flxCaseRate2Dr), QStringList());
     });
     ui::Forms::unloadAll();

@@ -24,9 +24,12 @@ DiagnosisLine diagnosis(const char *icd, const char *caseRate = "", Tag tag = Ta
     return row;
 }
 
+/// A doctor's line with its fee, read as the lists read it.
 FeeLine doctor(const char *id, const char *amount)
 {
-    return {QLatin1String(id), QStringLiteral("DOCTOR ") + QLatin1String(id), QLatin1String(amount), {}};
+    FeeLine line{QLatin1String(id), QStringLiteral("DOCTOR ") + QLatin1String(id), QLatin1String(amount), {}};
+    ui::readLineNumbers(line, dischargeOrder::feeNumbers());
+    return line;
 }
 
 QString answer(const std::optional<QString> &refusal)

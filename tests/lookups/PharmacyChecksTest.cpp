@@ -389,12 +389,19 @@ TEST_F(PharmacyChecksTest, PharmacyCreditLimit)
     }
     EXPECT_TRUE(script.shown().isEmpty());
 
-    // A total given as text reads as its leading number.
+    // A total given as text is read as it stands: 1,500.75 is the whole of
+    // it, never the 1 before its comma; a text that is no number is a
+    // failure, reported, never the digits it begins with.
     replaceProcedure(QStringLiteral("Station..GetTotalPHCharges_Requests"),
-                     QStringLiteral("SELECT CASE ?1 WHEN '1001' THEN '1,500.75 PHP' WHEN '1002' THEN 'n/a' END AS \"TotalPH\""));
-    EXPECT_EQ(GetTotalPHCharges(QStringLiteral("1001")), 1.0);
-    EXPECT_EQ(GetTotalPHCharges(QStringLiteral("1002")), 0.0);
+                     QStringLiteral("SELECT CASE ?1 WHEN '1001' THEN '1,500.75' WHEN '1002' THEN '1,500.75 PHP' "
+                                    "WHEN '1004' THEN 'n/a' END AS \"TotalPH\""));
+    EXPECT_EQ(GetTotalPHCharges(QStringLiteral("1001")), 1500.75);
     EXPECT_TRUE(script.shown().isEmpty());
+    for (const char *idNum : {"1002", "1004"}) {
+        script.answer(ui::vbOK);
+        EXPECT_EQ(GetTotalPHCharges(QString::fromLatin1(idNum)), 0.0) << idNum;
+        expectReportedFailures(script, QStringLiteral("Type mismatch"));
+    }
 
     // An empty total is reported: no total to add to, and the limit refuses.
     script.answer(ui::vbOK);

@@ -88,7 +88,7 @@ TEST(RoleColourTest, ColourIsTheNumberTheTextBeginsWith)
         {"-7.25x", -7.25},    {"+.5", 0.5},               {"2E", 2},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(lookups::leadingNumber(QString::fromLatin1(c.text)), c.number) << c.text;
+        EXPECT_EQ(lookups::colorValue(QString::fromLatin1(c.text)), c.number) << c.text;
 }
 
 TEST_F(SearchDxTest, OpensForEveryRoleWithTheSearchKeyNotShown)

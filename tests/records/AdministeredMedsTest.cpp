@@ -171,7 +171,8 @@ TEST_F(AdministeredMedsTest, QuantitiesThatAreNoDoseAreRefused)
     // with the dose's words; none, or more than is left, is the form's own
     // "invalid quantity".
     const char *const noDose = "Please enter the quantity as a dose from 0.0001 to 100,000,000 with at most four decimals.";
-    const char *const invalid = "You have entered an invalid quantity.";
+    const char *const invalid =
+        "You have entered an invalid quantity. Please enter a quantity above 0 and not more than the 5 left.";
     const Case cases[] = {{"", invalid},   {"0", noDose}, {"1/2", noDose},   {".", noDose},
                           {"6", invalid},  {"1e0", noDose}, {"1.00001", noDose}, {"5", ""}};
     for (const Case &c : cases) {

@@ -8,6 +8,7 @@
 #include "records/frmDailyMonitoring.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,8 +44,12 @@ TEST(SupervisorSheetValue, PacksAndReadsBack)
     EXPECT_EQ(SupervisorSheet::unpack(QStringLiteral("OLD ROW|A:1:2:3:4:5:|")),
               (QList<ActivityCounts>{ActivityCounts{}, ActivityCounts{"A", {"1", "2", "3"}}}));
     EXPECT_TRUE(SupervisorSheet::unpack(QStringLiteral("A:1:2:3:")).isEmpty());
+    // A total adds each count whole; a row with a stored count that is no
+    // number as it stands shows no total rather than a sum of its front.
     EXPECT_EQ(SupervisorSheet::totalText({"2", "", "1.5"}), QStringLiteral("3.5"));
-    EXPECT_EQ(SupervisorSheet::totalText({"3x", "1.2.3", " "}), QStringLiteral("4.2"));
+    EXPECT_EQ(SupervisorSheet::totalText({"12000", "0.25", " 2. "}), QStringLiteral("12002.25"));
+    for (const char *stored : {"1,5", "1,500", "3x", "1.2.3", "-1", "."})
+        EXPECT_EQ(SupervisorSheet::totalText({"2", QString::fromLatin1(stored), ""}), QString()) << stored;
 }
 
 /// The sheet of 12/12/2026 with the demo hospital's five active activities.
@@ -189,6 +194,83 @@ TEST_F(DailyMonitoringTest, ACountTakesAFewDigitsAndOneDecimalTypedOrPasted)
         }
     });
     EXPECT_TRUE(script.messages().isEmpty());
+}
+
+/// Types or pastes `text` as the nurse does; a digit of another script is
+/// typed as the key that brings it.
+void enterCount(QLineEdit *box, const QString &text, bool pasted)
+{
+    testsupport::enterNumber(box, QString(), false);
+    if (pasted) {
+        testsupport::enterNumber(box, text, true);
+        return;
+    }
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &release);
+    }
+}
+
+// A count left open in the box at Save, typed or pasted, over an empty
+// count or over a stored one: the count the box shows complete is the one
+// stored (blanks around it read away), and anything the box refused stops
+// the save on that box in its words, before the signature, with nothing
+// written: never the part of it that stood before the refused key.
+TEST_F(DailyMonitoringTest, ACountLeftOpenAtSaveIsSavedAsShownOrStopsTheSave)
+{
+    const QString storedSheet = QStringLiteral("WARD ROUNDS:3:::|");
+    const QString refusal =
+        QStringLiteral("Please enter the %1 count of WARD ROUNDS as a count from 0 to 9,999 with at most one decimal.");
+    struct Case
+    {
+        const char *input;
+        const char *saved; // the count stored; null: the save stops on the box
+    };
+    const Case cases[] = {
+        {"12,000", nullptr}, {"1,500.50", nullptr}, {"799.99", nullptr},   {"1.5", "1.5"},
+        {"0.125", nullptr},  {"1/2", nullptr},      {".5", ".5"},          {"-1", nullptr},
+        {"1e5", nullptr},    {"12abc", nullptr},    {"12345678901234567890", nullptr},
+        {"\u0661\u0662", nullptr}, {"\uFF11\uFF12", nullptr},  {" 12 ", "12"},
+    };
+    for (const bool pasted : {false, true}) {
+        for (const int col : {2, 3}) { // over the stored 3, over an empty count
+            for (const Case &c : cases) {
+                const QString input = QString::fromUtf8(c.input);
+                SCOPED_TRACE(std::string(pasted ? "pasted " : "typed ") + c.input + (col == 2 ? " over 3" : " over blank"));
+                db.exec(QStringLiteral("DELETE FROM STATION..tbSupervisorActivities"));
+                db.insert(QStringLiteral("STATION..tbSupervisorActivities"),
+                          QVariantMap{{QStringLiteral("Value"), storedSheet},
+                                      {QStringLiteral("Date"), QDateTime(QDate(2026, 12, 12), QTime(0, 0))}});
+                const QString before = stored();
+                const int signedBefore = validations();
+                script.clearShown();
+                open([&](frmDailyMonitoring &sheet) {
+                    sheet.grdActivities->setRow(1);
+                    sheet.grdActivities->setCol(col);
+                    sheet.grdActivities_EnterCell();
+                    enterCount(sheet.txtEntry, input, pasted);
+                    sheet.cmdSave->click();
+                    if (!c.saved) {
+                        // The nurse is on the box she is told to mend.
+                        EXPECT_TRUE(sheet.txtEntry->isVisible());
+                        EXPECT_EQ(sheet.grdActivities->Col(), col);
+                    }
+                }, [&] { script.answer(ui::vbOK); });
+                if (c.saved) {
+                    const QString counts = col == 2 ? QStringLiteral("%1::").arg(QLatin1String(c.saved))
+                                                    : QStringLiteral("3:%1:").arg(QLatin1String(c.saved));
+                    EXPECT_EQ(stored(), QStringLiteral("WARD ROUNDS:%1:| / ,, / 10457").arg(counts));
+                    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Successfully saved activity record.")});
+                } else {
+                    EXPECT_EQ(stored(), before);
+                    EXPECT_EQ(validations(), signedBefore);
+                    EXPECT_EQ(script.messages(), QStringList{refusal.arg(QLatin1String(col == 2 ? "6AM-2PM" : "2PM-10PM"))});
+                }
+            }
+        }
+    }
 }
 
 // A count that got past the box (set by code, or stored before the box
@@ -352,6 +434,36 @@ TEST_F(DailyMonitoringTest, SaveAndPrintShowsTheSheetJustSaved)
             line = printed.simplified();
     EXPECT_TRUE(line.endsWith(QStringLiteral("4 2.5 6.5"))) << line.toStdString();
     EXPECT_TRUE(text.simplified().contains(QStringLiteral("Prepared by: (10457) MORGAN, DAVID LEE"))) << text.toStdString();
+}
+
+// A count stored by another program that is no number as it stands (1,5)
+// is shown and saved as stored; its row has no total, on the screen and on
+// the printed sheet alike, rather than a total of the 1 before its comma.
+TEST_F(DailyMonitoringTest, ARowWithACountThatIsNoNumberHasNoTotalOnScreenOrPaper)
+{
+    db.insert(QStringLiteral("STATION..tbSupervisorActivities"),
+              QVariantMap{{QStringLiteral("Value"), QStringLiteral("WARD ROUNDS:1,5:2::|CODE BLUE ATTENDED:1.5:2::|")},
+                          {QStringLiteral("Date"), QDateTime(QDate(2026, 12, 12), QTime(0, 0))}});
+    QTemporaryDir dir;
+    QString text;
+    open([&](frmDailyMonitoring &sheet) {
+        EXPECT_EQ(gridRows(sheet), (QStringList{"WARD ROUNDS|1,5|2||", "CODE BLUE ATTENDED|1.5|2||3.5", "||||"}));
+        sheet.cmdPrint->click();
+    }, [&] {
+        script.answer(ui::vbOK);
+        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
+            const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+            report::writePdf(*modStart::Report, pdf);
+            text = pdfText(pdf);
+        });
+    });
+    EXPECT_EQ(stored(), QStringLiteral("WARD ROUNDS:1,5:2::|CODE BLUE ATTENDED:1.5:2::| / ,, / 10457"));
+    QStringList lines;
+    for (const QString &printed : text.split(u'\n')) {
+        if (printed.contains(QLatin1String("WARD ROUNDS")) || printed.contains(QLatin1String("CODE BLUE")))
+            lines << printed.simplified();
+    }
+    EXPECT_EQ(lines, (QStringList{"WARD ROUNDS 1,5 2", "CODE BLUE ATTENDED 1.5 2 3.5"})) << text.toStdString();
 }
 
 } // namespace

@@ -195,15 +195,16 @@ TEST_F(MedicationRecordTest, NoAnswerOrNoSignatureWritesNothing)
     EXPECT_EQ(script.messages().last(), QStringLiteral("Invalid user information. \r\nDo you really want to save this transaction?"));
 }
 
-// A measure is typed or pasted alike, halves included (1.5 TBS): a key its
-// kind cannot take is refused where it stands and nothing after it joins.
-TEST_F(MedicationRecordTest, MeasureBoxesTakeHalvesTypedOrPasted)
+// A measure is typed or pasted alike, in hundredths (1.5 TBS, 1.25 of a
+// 2.5CC syringe): a key its kind cannot take is refused where it stands and
+// nothing after it joins.
+TEST_F(MedicationRecordTest, MeasureBoxesTakeHundredthsTypedOrPasted)
 {
     const BoxEntry cases[] = {
         {false, "ab2x", ""},   {false, "12345", "12"}, {false, "1.5", "1.5"}, {false, "-3", ""},
-        {false, "1.25", "1."}, {false, "2 0", "2 "},  {true, "ab2x", ""},    {true, "25", "25"},
+        {false, "1.25", "1.25"}, {false, "1.255", "1.25"}, {false, "2 0", "2 "},  {true, "ab2x", ""},    {true, "25", "25"},
         {true, "10000", ""},   {true, "1e3", ""},     {true, " 5", " 5"},    {true, "1.5", "1.5"},
-        {false, "1.2.3", "1."}, {true, "100", "100"}, {true, "1,5", ""},
+        {false, "1.2.3", "1.2"}, {true, "100", "100"}, {true, "1,5", ""}, {true, "0.125", ""},
     };
     open([&](frmMedicationRecord &record) {
         const QList<QLineEdit *> measures{record.txtParDrugsTBS,  record.txtParDrugs2Pt5CC,  record.txtParDrugs5CC,
@@ -233,12 +234,12 @@ TEST_F(MedicationRecordTest, SaveRefusesACountThatIsNoneOfTheBoxes)
     // The measures are no billed quantities: the hospital's limit of one
     // (here 50) never bounds them.
     const Case cases[] = {
-        {0, "txtParDrugsTBS", "ab2x", 9999, "Please enter the TBS as a measure from 0.5 to 100 in halves."},
-        {1, "txtOralDrugs2Pt5CC", "1.25", 9999, "Please enter the 2.5CC as a measure from 0.5 to 100 in halves."},
+        {0, "txtParDrugsTBS", "ab2x", 9999, "Please enter the TBS as a measure from 0.01 to 100 with at most two decimals."},
+        {1, "txtOralDrugs2Pt5CC", "1.255", 9999, "Please enter the 2.5CC as a measure from 0.01 to 100 with at most two decimals."},
         {0, "txtParDrugs10CC", "99999999999999999999", 9999,
-         "Please enter the 10CC as a measure from 0.5 to 100 in halves."},
-        {1, "txtOralDrugsMedGlass", "0", 9999, "Please enter the Med. Glass as a measure from 0.5 to 100 in halves."},
-        {0, "txtParDrugs5CC", "175", 50, "Please enter the 5CC as a measure from 0.5 to 100 in halves."},
+         "Please enter the 10CC as a measure from 0.01 to 100 with at most two decimals."},
+        {1, "txtOralDrugsMedGlass", "0", 9999, "Please enter the Med. Glass as a measure from 0.01 to 100 with at most two decimals."},
+        {0, "txtParDrugs5CC", "175", 50, "Please enter the 5CC as a measure from 0.01 to 100 with at most two decimals."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.box);

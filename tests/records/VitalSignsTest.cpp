@@ -33,6 +33,7 @@ protected:
         setting(QStringLiteral("SystolicMax"), QStringLiteral("300"));
         setting(QStringLiteral("DiastolicMin"), QStringLiteral("0"));
         setting(QStringLiteral("MaxRespiratoryRate"), QStringLiteral("200"));
+        modStart::LoadHospitalSettings();
         tab.setPatient(patient);
         tab.show();
         tab.activateWindow();
@@ -112,14 +113,15 @@ TEST_F(VitalSignsTest, EnterTestsOfTheBoxes)
         {"equal pressures pass", nullptr, 0, "120", "120", "", false, "txtBloodPressure(1)"},
         {"diastolic above the systolic", nullptr, 0, "121", "120",
          "Please verify blood pressure. Systolic must always be higher than diastolic.", true, "txtBloodPressure(0)"},
-        {"diastolic above the limit", nullptr, 1, "", "201", "", false, "txtBloodPressure(1)"},
+        {"diastolic above the limit", nullptr, 1, "", "301", "", false, "txtBloodPressure(1)"},
         {"temperature 42 passes", &VitalSignsTab::txtTemperature, 0, "", "42", "", false, "txtPulserate"},
         {"temperature 42.1", &VitalSignsTab::txtTemperature, 0, "", "42.1", "Please enter valid Temperature Range 35 - 42.", true, "txtTemperature"},
         {"hypothermia 28 passes", &VitalSignsTab::txtTemperature, 0, "", "28", "", false, "txtPulserate"},
         {"temperature 27.9", &VitalSignsTab::txtTemperature, 0, "", "27.9", "Please enter valid Temperature Range 35 - 42.", true, "txtTemperature"},
         {"empty pulse passes", &VitalSignsTab::txtPulserate, 0, "", "", "", false, "txtRespiratoryrate"},
         {"pulse 201", &VitalSignsTab::txtPulserate, 0, "", "201", "Please enter valid Pulse Rate Range 0 - 200.", true, "txtPulserate"},
-        {"respiration 101", &VitalSignsTab::txtRespiratoryrate, 0, "", "101", "", false, "txtRespiratoryrate"},
+        {"respiration 101 passes", &VitalSignsTab::txtRespiratoryrate, 0, "", "101", "", false, "txtO2Sat"},
+        {"respiration 201", &VitalSignsTab::txtRespiratoryrate, 0, "", "201", "", false, "txtRespiratoryrate"},
         {"empty saturation", &VitalSignsTab::txtO2Sat, 0, "", "", "Please enter valid Oxygen Saturation Value Range 20 - 100.", true, "txtO2Sat"},
         {"saturation 100 passes", &VitalSignsTab::txtO2Sat, 0, "", "100", "", false, "cmbProfile"},
     };
@@ -153,8 +155,8 @@ TEST_F(VitalSignsTest, EnterTestsOfTheBoxes)
         const char *typed, *held, *words;
     } refused[] = {
         {tab.txtBloodPressure[0], "12a0", "12", "Please enter the systolic as a whole number of mmHg from 0 to 300."},
-        {tab.txtRespiratoryrate, "1.5", "1", "Please enter the respiratory rate as a whole number of breaths a minute from 0 to 100."},
-        {tab.txtBloodPressure[1], "-80", "", "Please enter the diastolic as a whole number of mmHg from 0 to 200."},
+        {tab.txtRespiratoryrate, "1.5", "1", "Please enter the respiratory rate as a whole number of breaths a minute from 0 to 200."},
+        {tab.txtBloodPressure[1], "-80", "", "Please enter the diastolic as a whole number of mmHg from 0 to 300."},
         {tab.txtPulserate, "8a.8", "8", "Please enter the pulse rate as a whole number of beats a minute from 0 to 300."},
         {tab.txtTemperature, "37.5x", "37.5",
          "Please enter the temperature as a number of °C from 25 to 45 with at most one decimal."},
@@ -218,7 +220,7 @@ TEST_F(VitalSignsTest, SaveRefusesWithNothingWritten)
         {"pulse of words", "120", "80", "37", "abc", "18", "98", 0,
          "Please enter the pulse rate as a whole number of beats a minute from 0 to 300."},
         {"respiration of words", "120", "80", "37", "80", "x", "98", 0,
-         "Please enter the respiratory rate as a whole number of breaths a minute from 0 to 100."},
+         "Please enter the respiratory rate as a whole number of breaths a minute from 0 to 200."},
         {"temperature in another notation", "120", "80", "3.7e1", "80", "18", "98", 0,
          "Please enter the temperature as a number of °C from 25 to 45 with at most one decimal."},
         {"systolic of words", "12O", "80", "37", "80", "18", "98", 0,
@@ -321,6 +323,108 @@ TEST_F(VitalSignsTest, BlanksAreSavedAsNothingAndAStoredValueStands)
     const db::Recordset edited = db.rows(QStringLiteral("STATION..tbNurseVitalSigns"), QStringLiteral("TransNum = ?"), {transNum});
     EXPECT_EQ(edited.text(QStringLiteral("BP")), QStringLiteral("120/8O"));
     EXPECT_EQ(edited.text(QStringLiteral("TEMPERATURE")), QStringLiteral("38.1"));
+}
+
+// The pressures and the respiratory rate are bounded by the hospital's own
+// settings of them, typed key by key: a value the settings take is saved as
+// typed, one they do not is refused by the box and named at the save with
+// the settings' range, nothing written. A stored set whose diastolic lies
+// below the lowest the hospital now takes is corrected without retyping it.
+TEST_F(VitalSignsTest, ThePressuresAndTheRespiratoryRateFollowTheHospitalsSettings)
+{
+    struct Case
+    {
+        const char *name;
+        const char *systolicMax, *diastolicMin, *respiratoryMax;
+        const char *sys, *dia, *resp, *o2;
+        const char *message; // "" when saved as typed
+    };
+    const Case cases[] = {
+        {"a respiratory rate of 150 where the hospital takes 200", "300", "0", "200", "120", "80", "150", "97", ""},
+        {"a saturation in tenths", "300", "0", "200", "120", "80", "18", "97.5", ""},
+        {"a respiratory rate of 150 where the hospital takes 60", "300", "0", "60", "120", "80", "150", "97",
+         "Please enter the respiratory rate as a whole number of breaths a minute from 0 to 60."},
+        {"a diastolic of 200 where the hospital takes 250", "250", "0", "200", "240", "200", "18", "97", ""},
+        {"a systolic above the hospital's highest", "200", "40", "200", "250", "80", "18", "97",
+         "Please enter the systolic as a whole number of mmHg from 40 to 200."},
+        {"a diastolic below the hospital's lowest", "300", "40", "200", "120", "30", "18", "97",
+         "Please enter the diastolic as a whole number of mmHg from 40 to 300."},
+        {"a saturation with two decimals", "300", "0", "200", "120", "80", "18", "97.55",
+         "Please enter the O2 saturation as a percentage from 0 to 100 with at most one decimal."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setting(QStringLiteral("SystolicMax"), QLatin1String(c.systolicMax));
+        setting(QStringLiteral("DiastolicMin"), QLatin1String(c.diastolicMin));
+        setting(QStringLiteral("MaxRespiratoryRate"), QLatin1String(c.respiratoryMax));
+        modStart::LoadHospitalSettings();
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseVitalSigns"));
+        for (QLineEdit *box : {tab.txtBloodPressure[0], tab.txtBloodPressure[1], tab.txtTemperature, tab.txtPulserate,
+                               tab.txtRespiratoryrate, tab.txtO2Sat})
+            ui::numberFieldOf(*box)->setStored(QString());
+        type(tab.txtBloodPressure[0], QLatin1String(c.sys));
+        type(tab.txtBloodPressure[1], QLatin1String(c.dia));
+        type(tab.txtTemperature, QStringLiteral("37.2"));
+        type(tab.txtRespiratoryrate, QLatin1String(c.resp));
+        type(tab.txtO2Sat, QLatin1String(c.o2));
+        tab.cmbProfile->setCurrentIndex(0);
+        script.clearShown();
+        const int signedBefore = validations();
+        if (*c.message)
+            script.answer(ui::vbOK);
+        tab.cmdSaveVitalSign->click();
+        if (*c.message) {
+            EXPECT_EQ(script.messages(), QStringList{QString::fromUtf8(c.message)});
+            EXPECT_EQ(validations(), signedBefore);
+            EXPECT_EQ(entries(), 0);
+            continue;
+        }
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+        const db::Recordset row = db.rows(QStringLiteral("STATION..tbNurseVitalSigns"), QStringLiteral("IDNUM = ?"), {patient.IdNum});
+        ASSERT_EQ(row.recordCount(), 1);
+        EXPECT_EQ(row.text(QStringLiteral("BP")), QLatin1String(c.sys) + u'/' + QLatin1String(c.dia));
+        EXPECT_EQ(row.text(QStringLiteral("RESPRATE")), QLatin1String(c.resp));
+        EXPECT_EQ(row.text(QStringLiteral("O2Sat")), QLatin1String(c.o2));
+    }
+
+    // Stored as another station charted it, before the hospital raised its
+    // lowest diastolic to 60: the set stands as stored and is corrected.
+    setting(QStringLiteral("SystolicMax"), QStringLiteral("300"));
+    setting(QStringLiteral("DiastolicMin"), QStringLiteral("60"));
+    setting(QStringLiteral("MaxRespiratoryRate"), QStringLiteral("200"));
+    nursingFlag("AllowEditDeleteVitalSigns", true);
+    for (const char *stored : {"120/8O", "120/50"}) {
+        SCOPED_TRACE(stored);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseVitalSigns"));
+        const int transNum = storedEntry(QStringLiteral("10457"), QLatin1String(stored));
+        tab.Get_VitalSigns();
+        for (int r = 1; r < tab.mshflexProcessed->Rows(); ++r) {
+            if (tab.mshflexProcessed->TextMatrix(r, 13) == QString::number(transNum))
+                tab.mshflexProcessed->setRow(r);
+        }
+        tab.cmdEditVitalSigns->click();
+        tab.txtTemperature->setText(QStringLiteral("38.1"));
+        script.clearShown();
+        tab.cmdSaveVitalSign->click();
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+        const db::Recordset edited = db.rows(QStringLiteral("STATION..tbNurseVitalSigns"), QStringLiteral("TransNum = ?"), {transNum});
+        EXPECT_EQ(edited.text(QStringLiteral("BP")), QLatin1String(stored));
+        EXPECT_EQ(edited.text(QStringLiteral("TEMPERATURE")), QStringLiteral("38.1"));
+    }
+}
+
+// A temperature pasted whole and refused leaves the box empty and red: the
+// save tells what the box takes, never that no temperature was entered.
+TEST_F(VitalSignsTest, AnEmptyRedBoxIsToldWhatItTakes)
+{
+    fill(QStringLiteral("130"), QStringLiteral("85"), QString(), QString(), QStringLiteral("20"), QString(), 0);
+    EXPECT_EQ(testsupport::enterNumber(tab.txtTemperature, QStringLiteral("thirty-seven"), true), QString());
+    EXPECT_TRUE(ui::numberFieldOf(*tab.txtTemperature)->isMarked());
+    script.answer(ui::vbOK);
+    tab.cmdSaveVitalSign->click();
+    EXPECT_EQ(script.messages(),
+              QStringList{QString::fromUtf8("Please enter the temperature as a number of °C from 25 to 45 with at most one decimal.")});
+    EXPECT_EQ(entries(), 0);
 }
 
 TEST_F(VitalSignsTest, AbandonedValidationAsksAgainOrWritesNothing)

@@ -278,6 +278,87 @@ TEST_F(PostReturnsTest, AQuantityNoEntryWouldTakeIsRefusedBeforeAnythingIsWritte
     ui::unload<frmReturn>();
 }
 
+// A quantity returned is read once, whole, as the line holds it: with ten
+// issued, 1,000 or 1,500.50 is more than was issued, never the 1 before its
+// comma priced at one tablet; a quantity within it is priced and posted as
+// the nurse sees it. Entered with Enter, or put in the line past its typing
+// and left to the post, alike.
+TEST_F(PostReturnsTest, AQuantityReturnedIsCheckedPricedAndPostedAsTheLineShowsIt)
+{
+    struct Case
+    {
+        const char *quantity;
+        double posted; // 0: refused as more than was issued
+        const char *amount;
+    };
+    const Case cases[] = {
+        {"1,000", 0, ""}, {"1,200", 0, ""}, {"1,500.50", 0, ""}, {"2,000.00", 0, ""}, {"2.50", 2.5, "13.75"}, {"10", 10, "55.00"},
+    };
+    const QString greater = QStringLiteral("Quantity returned is greater than quantity issued.");
+    for (const bool pastTyping : {false, true}) {
+        for (const Case &c : cases) {
+            // Past its typing only a refusal is the post's own: the amount
+            // is the entry's.
+            if (pastTyping && c.posted)
+                continue;
+            SCOPED_TRACE(std::string(pastTyping ? "left to the post: " : "entered: ") + c.quantity);
+            const QString quantity = QLatin1String(c.quantity);
+            frmReturn &form = open();
+            script.clearShown();
+            if (pastTyping) {
+                line(form, 1, QStringLiteral("PH-PARA5"), QStringLiteral("PH0020117"), QStringLiteral("1"));
+                setField(form, 1, &returnLines::Line::qtyReturned, quantity);
+            } else {
+                picks(QStringLiteral("PH-PARA5"), QStringLiteral("PH0020117"));
+                enterItem(form, 1);
+                if (!c.posted)
+                    script.answer(ui::vbOK);
+                enterQuantity(form, 1, quantity);
+                EXPECT_EQ(script.messages(), c.posted ? QStringList() : QStringList{greater});
+                EXPECT_EQ(cell(form, 1, QtyReturned), c.posted ? quantity : QString());
+                EXPECT_EQ(cell(form, 1, Amount), QLatin1String(c.amount));
+                if (!c.posted) {
+                    // Nothing to post yet: the line waits for a quantity.
+                    EXPECT_FALSE(form.cmdPrintSave->isEnabled());
+                    script.answer(ui::vbYes);
+                    ui::unload<frmReturn>();
+                    continue;
+                }
+            }
+            script.clearShown();
+            signs();
+            if (c.posted)
+                viewsSlip();
+            else
+                script.answer(ui::vbOK);
+            form.cmdPrintSave->click();
+            const db::Recordset stock = db.rows(QStringLiteral("INVENTORY..tbInvStockcard"),
+                                                QStringLiteral("CreditMemoNum = 'CM0000413'"));
+            if (!c.posted) {
+                EXPECT_EQ(script.messages(), QStringList{greater});
+                EXPECT_EQ(stock.recordCount(), 0);
+                script.answer(ui::vbYes);
+                ui::unload<frmReturn>();
+                continue;
+            }
+            EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+            ASSERT_EQ(stock.recordCount(), 1);
+            EXPECT_DOUBLE_EQ(stock.value(0, QStringLiteral("Quantity")).toDouble(), c.posted);
+            EXPECT_DOUBLE_EQ(stock.value(0, QStringLiteral("Amount")).toDouble(), QString::fromLatin1(c.amount).toDouble());
+            const db::Recordset adjustment = db.rows(QStringLiteral("STATION..tbBillAdjustInfo"),
+                                                     QStringLiteral("RequestNum = 'CM0000413'"));
+            ASSERT_EQ(adjustment.recordCount(), 1);
+            EXPECT_DOUBLE_EQ(adjustment.value(0, QStringLiteral("Amount")).toDouble(), QString::fromLatin1(c.amount).toDouble());
+            // The next case posts under the same number again.
+            db.exec(QStringLiteral("DELETE FROM INVENTORY..tbInvStockcard WHERE CreditMemoNum = 'CM0000413'"));
+            db.exec(QStringLiteral("DELETE FROM STATION..tbBillAdjustInfo WHERE RequestNum = 'CM0000413'"));
+            db.exec(QStringLiteral("DELETE FROM INVENTORY..tbPharmaCommunication WHERE CreditMemo = 'CM0000413'"));
+            db.exec(QStringLiteral("UPDATE INVENTORY..tbInvReturnSlipNumbers SET CurrentNumber = 413 WHERE SlipType = 'CM'"));
+            ui::unload<frmReturn>();
+        }
+    }
+}
+
 TEST_F(PostReturnsTest, ARefusedQuantityStopsThePostOnItsRowAndWritesNothing)
 {
     const auto written = [this] {

@@ -280,8 +280,8 @@ TEST_F(ReturnEntryTest, TheEditorSideControlsStepsAndKeyFilters)
         int typed;
         int received;
     };
-    // The returned quantity takes decimals as its Part's key filter does
-    // (digits and the point), each key judged against the empty box.
+    // The returned quantity takes decimals (digits and the point), each key
+    // judged against the empty box.
     const Key keys[] = {{QtyReturned, '5', '5'}, {QtyReturned, '.', '.'}, {QtyReturned, 8, 8},
                         {QtyReturned, 'a', 0},   {QtyReturned, '-', 0},   {Code, '5', 0},
                         {Code, 'a', 0}};

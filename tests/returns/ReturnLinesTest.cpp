@@ -9,12 +9,15 @@ namespace {
 
 using returnLines::Line;
 
-/// A line of PH-PARA5 picked from slip PH0020101, 20 issued at 5.50.
+/// A line of PH-PARA5 picked from slip PH0020101, 20 issued at 5.50, its
+/// numbers read as the form's lines read them.
 Line picked(const QString &returned = {}, const QString &amount = {})
 {
-    return {QStringLiteral("PH0020101"), QStringLiteral("PH-PARA5"), QStringLiteral("PARACETAMOL 500MG"),
-            QStringLiteral("20"), returned, QStringLiteral("100"), amount, {}, QStringLiteral("5.5"),
-            QStringLiteral("5.5"), {}, {}, {}};
+    Line line{QStringLiteral("PH0020101"), QStringLiteral("PH-PARA5"), QStringLiteral("PARACETAMOL 500MG"),
+              QStringLiteral("20"), returned, QStringLiteral("100"), amount, {}, QStringLiteral("5.5"),
+              QStringLiteral("5.5"), {}, {}, {}, {}};
+    ui::readLineNumbers(line, returnLines::numbersOf());
+    return line;
 }
 
 } // namespace

@@ -105,7 +105,7 @@ TEST_F(ErrorLogTest, LostLogRowDoesNotRaiseASecondError)
 TEST_F(ErrorLogTest, StationLogKeepsQuotesAndNeverComplains)
 {
     ui::DialogScript script; // no box may appear
-    WriteStationLogBestEffort(QStringLiteral("0001234"), QStringLiteral("UPDATE PRECAUTION: 4 (patient's request)"),
+    WriteStationLog(QStringLiteral("0001234"), QStringLiteral("UPDATE PRECAUTION: 4 (patient's request)"),
                     QStringLiteral("N1001"), QStringLiteral("2F"));
     db::Recordset rows = db.rows(QStringLiteral("STATION..tbStationLogs"));
     ASSERT_EQ(rows.recordCount(), 1);
@@ -117,7 +117,7 @@ TEST_F(ErrorLogTest, StationLogKeepsQuotesAndNeverComplains)
     EXPECT_FALSE(rows.field(QStringLiteral("Transdate")).isNull());
 
     db.exec(QStringLiteral("drop table STATION..tbStationLogs"));
-    EXPECT_NO_THROW(WriteStationLogBestEffort(QStringLiteral("0001234"), QStringLiteral("PX ACKNOWLEDGED"),
+    EXPECT_NO_THROW(WriteStationLog(QStringLiteral("0001234"), QStringLiteral("PX ACKNOWLEDGED"),
                                     QStringLiteral("N1001"), QStringLiteral("2F")));
     EXPECT_TRUE(script.shown().isEmpty());
     // The kind that belongs to a save says so, for its transaction to take the change back.

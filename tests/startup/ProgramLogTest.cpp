@@ -20,8 +20,8 @@ using ProgramLogTest = LoginTest;
 TEST_F(ProgramLogTest, WarningsOfTheProgramReachTheLogWithoutTheValuesOfTheRow)
 {
     db.exec(QStringLiteral("drop table STATION..tbStationLogs"));
-    modStart::WriteStationLogBestEffort(QStringLiteral("0001234"), QStringLiteral("TRANSFERRED TO ICU"), QStringLiteral("N1001"),
-                              QStringLiteral("2F"));
+    modStart::WriteStationLog(QStringLiteral("0001234"), QStringLiteral("TRANSFERRED TO ICU"), QStringLiteral("N1001"),
+                    QStringLiteral("2F"));
     // A named setting whose number cannot be read is left out, and said so.
     setting(QStringLiteral("SystolicMax"), QStringLiteral("12a"));
     modStart::Parameters().LoadParameters();

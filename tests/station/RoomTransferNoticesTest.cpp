@@ -152,7 +152,7 @@ protected:
 const QString kVanceBoxes = QStringLiteral("VANCE, ADELINE FAYE|00313441|2610548|404|4SW|312|3MW");
 const QString kEmptyBoxes = QStringLiteral("||||||");
 
-// The buttons and the panel at each step of the Part's table, in both modes.
+// The buttons and the panel at each step of a notice's handling, in both modes.
 TEST_F(RoomTransferNoticesTest, ButtonsAndPanelFollowEachStep)
 {
     openList(1, [&](frmProcessNotification &list) {

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -11,6 +12,12 @@ namespace {
 HospitalLimits &hospitalLimitsInForce()
 {
     static HospitalLimits limits;
+    return limits;
+}
+
+VitalSignLimits &vitalSignLimitsInForce()
+{
+    static VitalSignLimits limits;
     return limits;
 }
 
@@ -180,8 +187,20 @@ const HospitalLimits &hospitalLimits()
     return hospitalLimitsInForce();
 }
 
+void setVitalSignLimits(const VitalSignLimits &limits)
+{
+    vitalSignLimitsInForce() = limits;
+}
+
+const VitalSignLimits &vitalSignLimits()
+{
+    return vitalSignLimitsInForce();
+}
+
 double maxOf(const NumberKind &kind)
 {
+    if (kind.maxFromHospital)
+        return kind.maxFromHospital();
     if (kind.fromHospitalQuantity)
         return std::floor(hospitalLimits().quantity);
     if (kind.fromHospitalAmount)
@@ -191,6 +210,8 @@ double maxOf(const NumberKind &kind)
 
 double minOf(const NumberKind &kind)
 {
+    if (kind.minFromHospital)
+        return kind.minFromHospital();
     if (kind.fraction && hospitalLimits().fractions)
         return std::min(kind.min, 0.01);
     return kind.min;
@@ -286,6 +307,11 @@ QString describe(const NumberKind &kind)
             .arg(wordsOf(reading.min, reading.decimals), wordsOf(reading.max, reading.decimals),
                  decimalsInWords(reading.decimals));
     }
+    if (!kind.decimalsOnlyFor.isEmpty()) {
+        return QStringLiteral("a whole number from %1 to %2, or with at most %3 for %4")
+            .arg(wordsOf(std::max(1.0, reading.min), 0), wordsOf(reading.max, 0), decimalsInWords(reading.decimals),
+                 kind.decimalsOnlyFor);
+    }
     QString words = withArticle(kind.noun) + QStringLiteral(" from ") + wordsOf(reading.min, reading.decimals)
                     + QStringLiteral(" to ") + wordsOf(reading.max, reading.decimals);
     if (reading.step > 0)
@@ -370,6 +396,17 @@ const NumberKind &measuredQuantity()
 {
     static const NumberKind kind = [] {
         NumberKind k = decimal("quantity", 2, 0.01, 9999, true);
+        k.decimalsOnlyFor = QStringLiteral("an item charged by its readings");
+        k.fromHospitalQuantity = true;
+        return k;
+    }();
+    return kind;
+}
+
+const NumberKind &returnedQuantity()
+{
+    static const NumberKind kind = [] {
+        NumberKind k = decimal("quantity", 2, 0.01, 9999, true);
         k.fromHospitalQuantity = true;
         return k;
     }();
@@ -438,25 +475,44 @@ const NumberKind &pulse()
 
 const NumberKind &respiration()
 {
-    static const NumberKind kind = whole("whole number of breaths a minute", 0, 100);
+    static const NumberKind kind = [] {
+        NumberKind k = whole("whole number of breaths a minute", 0, 200);
+        k.maxFromHospital = [] { return vitalSignLimits().respiratoryMax; };
+        return k;
+    }();
     return kind;
 }
 
+namespace {
+
+/// Either pressure lies between the hospital's lowest diastolic and its
+/// highest systolic pressure.
+NumberKind pressure()
+{
+    NumberKind k = whole("whole number of mmHg", 0, 300);
+    k.minFromHospital = [] { return vitalSignLimits().diastolicMin; };
+    k.maxFromHospital = [] { return vitalSignLimits().systolicMax; };
+    return k;
+}
+
+} // namespace
+
 const NumberKind &systolic()
 {
-    static const NumberKind kind = whole("whole number of mmHg", 0, 300);
+    static const NumberKind kind = pressure();
     return kind;
 }
 
 const NumberKind &diastolic()
 {
-    static const NumberKind kind = whole("whole number of mmHg", 0, 200);
+    static const NumberKind kind = pressure();
     return kind;
 }
 
 const NumberKind &oxygenSaturation()
 {
-    static const NumberKind kind = whole("whole percentage", 0, 100);
+    // A monitor that reads tenths ("97.5") is charted as it reads.
+    static const NumberKind kind = decimal("percentage", 1, 0, 100);
     return kind;
 }
 
@@ -498,11 +554,9 @@ const NumberKind &supervisorCount()
 
 const NumberKind &medicationMeasure()
 {
-    static const NumberKind kind = [] {
-        NumberKind k = decimal("measure", 1, 0.5, 100);
-        k.step = 0.5;
-        return k;
-    }();
+    // What was drawn or poured with one device: 1.5 TBS, 1.25 ml of a
+    // 2.5 ml syringe; a blank box is none given, so 0 is no measure.
+    static const NumberKind kind = decimal("measure", 2, 0.01, 100);
     return kind;
 }
 

@@ -26,6 +26,19 @@ struct HospitalLimits
 void setHospitalLimits(const HospitalLimits &limits);
 const HospitalLimits &hospitalLimits();
 
+/// The hospital's bounds of the vital signs a nurse charts: the highest
+/// systolic pressure, the lowest diastolic one (also the lowest of either
+/// pressure) and the highest respiratory rate. The start-up sets them from
+/// the named settings; until then they hold the settings' defaults.
+struct VitalSignLimits
+{
+    double systolicMax = 300;
+    double diastolicMin = 0;
+    double respiratoryMax = 200;
+};
+void setVitalSignLimits(const VitalSignLimits &limits);
+const VitalSignLimits &vitalSignLimits();
+
 /// One kind of number a nurse types: what she types and what it means.
 struct NumberKind
 {
@@ -44,8 +57,15 @@ struct NumberKind
     double min = 0, max = 0;
     /// The largest value is the hospital's largest quantity or amount.
     bool fromHospitalQuantity = false, fromHospitalAmount = false;
+    /// Where set, the smallest or largest value is the hospital's bound of
+    /// the measure as it stands now (vitalSignLimits()).
+    double (*minFromHospital)() = nullptr;
+    double (*maxFromHospital)() = nullptr;
     /// > 0: an identifier of at most `length` digits, not a magnitude.
     int length = 0;
+    /// Where set, decimals are taken only on the lines it names ("an item
+    /// charged by its readings"); the words offer whole numbers first.
+    QString decimalsOnlyFor;
 };
 
 /// The largest value of the kind, the hospital's limit where it follows one.
@@ -81,8 +101,11 @@ const NumberKind &quantity();
 const NumberKind &fractionQuantity();
 /// A charged quantity that some lines take in decimals (oxygen is charged
 /// by its readings): two decimals, above 0 up to the largest quantity; the
-/// line's own step holds the others to whole numbers.
+/// line's own step holds the others to whole numbers, and the words say so.
 const NumberKind &measuredQuantity();
+/// A quantity handed back, of any line: two decimals (part of what was
+/// issued), above 0 up to the largest quantity.
+const NumberKind &returnedQuantity();
 const NumberKind &amount();
 const NumberKind &fee();
 const NumberKind &rate();

@@ -103,7 +103,7 @@ TEST(NumberFieldTest, EveryKindTakesTheExactValueOrRefusesItTypedAndPastedAlike)
         {"respiration", kinds::respiration(), {x, x, x, x, x, x, x, 12}},
         {"systolic", kinds::systolic(), {x, x, x, x, x, x, x, 12}},
         {"diastolic", kinds::diastolic(), {x, x, x, x, x, x, x, 12}},
-        {"O2 saturation", kinds::oxygenSaturation(), {x, x, x, x, x, x, x, 12}},
+        {"O2 saturation", kinds::oxygenSaturation(), {x, x, x, 1.5, x, x, 0.5, 12}},
         {"fluid volume", kinds::fluidVolume(), {12000, x, x, x, x, x, x, 12}},
         {"psi", kinds::psiReading(), {x, x, 799.99, 1.5, x, x, 0.5, 12}},
         {"years", kinds::years(), {x, x, x, x, x, x, x, 12}},
@@ -177,7 +177,11 @@ TEST(NumberFieldTest, TheKindsReadInTheNursesWordsAndShowStoredValuesAsStored)
     EXPECT_EQ(describe(kinds::quantity()), QStringLiteral("a whole number from 1 to 9,999"));
     EXPECT_EQ(describe(kinds::amount()), QStringLiteral("an amount from 0 to 99,999,999.99 with at most two decimals"));
     EXPECT_EQ(describe(kinds::height()), QStringLiteral("a number of cm from 20 to 272 with at most one decimal"));
-    EXPECT_EQ(describe(kinds::medicationMeasure()), QStringLiteral("a measure from 0.5 to 100 in halves"));
+    EXPECT_EQ(describe(kinds::medicationMeasure()), QStringLiteral("a measure from 0.01 to 100 with at most two decimals"));
+    // A charged quantity offers its decimals only where the line takes them.
+    EXPECT_EQ(describe(kinds::measuredQuantity()),
+              QStringLiteral("a whole number from 1 to 9,999, or with at most two decimals for an item charged by its readings"));
+    EXPECT_EQ(describe(kinds::returnedQuantity()), QStringLiteral("a quantity from 0.01 to 9,999 with at most two decimals"));
     EXPECT_EQ(describe(kinds::slipSequence()), QStringLiteral("a number of at most 8 digits, not 0"));
     // A current amount of a million units (penicillin G) is a dose; a
     // hundred million and one is none.
@@ -279,7 +283,7 @@ TEST(NumberFieldTest, APartialTextMayBecomeANumberOnlyWhereOneCanFollow)
         {"12,", kinds::amount(), true},      {"12,0", kinds::amount(), true},   {"1,2345", kinds::amount(), false},
         {"1.", kinds::weight(), true},       {"1.", kinds::pulse(), false},     {"1", kinds::height(), true},
         {"5", kinds::temperature(), false},  {"3", kinds::temperature(), true}, {"0", kinds::quantity(), false},
-        {"0", kinds::amount(), true},        {"05", kinds::amount(), false},    {"1.3", kinds::medicationMeasure(), false},
+        {"0", kinds::amount(), true},        {"05", kinds::amount(), false},    {"1.355", kinds::medicationMeasure(), false},
         {"12,", kinds::quantity(), false},   {"9,", kinds::quantity(), true},   {"1 2", kinds::quantity(), false},
         {" 1", kinds::quantity(), true},     {"", kinds::height(), true},       {"123456789", kinds::tankNumber(), false},
     };
