@@ -30,8 +30,21 @@ public:
 
     QString counterStatement(const QString &table, const QString &column, const QString &where) const override;
 
+    void setCommandTimeout(int seconds) override;
+
+    /// The server's error when a lock was not granted within LOCK_TIMEOUT.
+    static constexpr int kLockTimeoutExpired = 1222;
+    /// What bounds the server's wait for another session's lock.
+    static QString lockTimeoutStatement(int seconds);
+
 protected:
     Recordset results(QSqlQuery &query) override;
+    void opened(const ConnectionSettings &settings) override;
+    void prepared(QSqlQuery &query) override;
+    DbError::Fault faultOf(int nativeCode, const QString &text) const override;
+
+private:
+    int m_commandTimeout = 30;
 };
 
 } // namespace db
