@@ -177,6 +177,8 @@ void Backend::makeFault(FaultKind kind, const QString &text)
 {
     // What the server's driver answers (its numbers and words).
     m_dropped = m_dropped || kind == FaultKind::DropConnection;
+    if (kind == FaultKind::LockTimeout)
+        throw DbError::busy(text, kLockTimeoutExpired);
     if (kind == FaultKind::Deadlock)
         throw DbError(QStringLiteral("Transaction (Process ID 57) was deadlocked on lock resources with another process and "
                                      "has been chosen as the deadlock victim. Rerun the transaction."),

@@ -97,6 +97,12 @@ public:
     /// a statement (the stand-in's file replaced under it), or a planned
     /// fault dropped it.
     virtual bool connectionLost() const { return m_dropped; }
+    /// Whether the engine's connection is the database itself (a private
+    /// in-memory stand-in), which closing would lose: a lost one is then
+    /// taken up again as it is instead of being opened anew.
+    virtual bool isTheDatabase() const { return false; }
+    /// Takes up a connection that isTheDatabase() again after a loss.
+    void takeUpAgain() { m_dropped = false; }
 
     /// One statement that adds one to `column` of the rows `where` selects
     /// (a "WHERE ..." text or empty) and answers the new value.
@@ -129,6 +135,9 @@ protected:
     /// FaultSeam.h): the engine ends the transaction as the server would,
     /// then the statement fails.
     [[noreturn]] virtual void makeFault(FaultKind kind, const QString &text);
+    /// The server's error when a lock was not granted within LOCK_TIMEOUT
+    /// (a planned lock timeout answers it too).
+    static constexpr int kLockTimeoutExpired = 1222;
     /// The server's error number of an engine's code (the server's own
     /// numbers as they are).
     virtual int serverErrorNumber(int nativeCode) const { return nativeCode; }

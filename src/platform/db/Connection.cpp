@@ -131,8 +131,10 @@ void Connection::noteWaiting()
     m_inWaitObserver = false;
 }
 
-std::optional<FaultKind> Connection::plannedFaultAt(const QString &)
+std::optional<FaultKind> Connection::plannedFaultAt(const QString &text)
 {
+    if (m_statementTap)
+        m_statementTap(text);
     if (!m_plannedFault || --m_statementsToFault > 0)
         return std::nullopt;
     const FaultKind kind = *m_plannedFault;
@@ -189,6 +191,14 @@ void Connection::reopenIfLost(const QString &what)
     if (!m_backend || (!m_reopenNeeded && !m_backend->connectionLost()))
         return;
     const QString where = m_settings.isOdbc() ? m_settings.serverName() : m_settings.sqliteFile;
+    if (m_backend->isTheDatabase()) {
+        m_backend->takeUpAgain();
+        m_reopenNeeded = false;
+        m_transactionLost = false;
+        ++m_reopenCount;
+        qCWarning(lcSql).noquote() << QStringLiteral("The connection to the database (%1) was lost; it is taken up again.").arg(where);
+        return;
+    }
     // What the program made current is made current again (the stand-in
     // keeps it in the connection; the server starts in the log-on's database).
     const QString database = m_settings.dialect == Dialect::Sqlite ? m_backend->currentDatabase() : QString();

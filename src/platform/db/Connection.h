@@ -271,6 +271,9 @@ public:
     std::optional<FaultKind> plannedFaultAt(const QString &text);
     /// Plans a fault at the `atStatement`-th statement from now (0: none).
     void setPlannedFault(FaultKind kind, int atStatement);
+    /// Hands every statement's text to `tap` before it is sent (a test's
+    /// SentStatements); nullptr: none.
+    void setStatementTap(std::function<void(const QString &)> tap) { m_statementTap = std::move(tap); }
 
 private:
     class CallScope;
@@ -307,6 +310,7 @@ private:
     bool m_waitShown = false;    ///< the observer was told of this call's wait
     bool m_inWaitObserver = false;
     std::optional<FaultKind> m_plannedFault;
+    std::function<void(const QString &)> m_statementTap;
     int m_statementsToFault = 0;
 };
 

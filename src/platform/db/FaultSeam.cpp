@@ -20,6 +20,16 @@ void clearPlannedFault(Connection &connection)
     connection.setPlannedFault(FaultKind::DropConnection, 0);
 }
 
+SentStatements::SentStatements(Connection &connection) : m_connection(connection)
+{
+    m_connection.setStatementTap([this](const QString &text) { m_texts << text; });
+}
+
+SentStatements::~SentStatements()
+{
+    m_connection.setStatementTap(nullptr);
+}
+
 struct LockHolder::State
 {
     std::mutex mutex;

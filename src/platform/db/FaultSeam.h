@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -16,6 +17,7 @@ class Connection;
 enum class FaultKind {
     DropConnection, ///< the connection is gone: the engine ends its transaction, every statement fails until it is opened again
     Deadlock,       ///< the engine ends the transaction and answers the server's error 1205
+    LockTimeout,    ///< another program's lock outlasted the command timeout (LockHolder makes a real one on a file)
 };
 
 /// Makes the `atStatement`-th statement the connection sends from now on
@@ -24,6 +26,25 @@ enum class FaultKind {
 void planFault(Connection &connection, FaultKind kind, int atStatement);
 /// Takes back a fault that has not happened yet.
 void clearPlannedFault(Connection &connection);
+
+/// The statements the connection sends while this lives (their texts, in
+/// order, BEGIN and COMMIT included), for a test to find where a save's
+/// transaction begins and ends.
+class SentStatements
+{
+public:
+    explicit SentStatements(Connection &connection);
+    ~SentStatements();
+    SentStatements(const SentStatements &) = delete;
+    SentStatements &operator=(const SentStatements &) = delete;
+
+    const QStringList &texts() const { return m_texts; }
+    void clear() { m_texts.clear(); }
+
+private:
+    Connection &m_connection;
+    QStringList m_texts;
+};
 
 /// Another program holding the stand-in file's write lock (an exclusive
 /// one, which keeps readers out too) for `milliseconds`, from a connection

@@ -32,8 +32,6 @@ public:
 
     void setCommandTimeout(int seconds) override;
 
-    /// The server's error when a lock was not granted within LOCK_TIMEOUT.
-    static constexpr int kLockTimeoutExpired = 1222;
     /// What bounds the server's wait for another session's lock.
     static QString lockTimeoutStatement(int seconds);
 

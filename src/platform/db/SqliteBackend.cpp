@@ -140,9 +140,10 @@ SqliteBackend::SqliteBackend(Connection &connection, QString connectionName) : B
 
 SqliteBackend::~SqliteBackend() = default;
 
-void SqliteBackend::opened(const ConnectionSettings &)
+void SqliteBackend::opened(const ConnectionSettings &settings)
 {
     m_currentDatabase.clear();
+    m_inMemory = !settings.isOdbc() && (settings.sqliteFile.isEmpty() || settings.sqliteFile == QLatin1String(":memory:"));
     const QVariant handle = database().driver()->handle();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
         m_handle = *static_cast<sqlite3 *const *>(handle.data());
@@ -254,7 +255,7 @@ void SqliteBackend::makeFault(FaultKind kind, const QString &text)
 {
     // The server ends the transaction of a dropped session and of a
     // deadlock's victim before its error reaches the program.
-    if (m_handle && !sqlite3_get_autocommit(m_handle))
+    if (kind != FaultKind::LockTimeout && m_handle && !sqlite3_get_autocommit(m_handle))
         sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
     Backend::makeFault(kind, text);
 }

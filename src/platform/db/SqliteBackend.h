@@ -51,6 +51,7 @@ public:
     void rollbackToSavePoint(const QString &name) override;
     EngineTransaction engineTransaction() override;
     bool connectionLost() const override;
+    bool isTheDatabase() const override { return m_inMemory; }
 
     QString counterStatement(const QString &table, const QString &column, const QString &where) const override;
 
@@ -79,6 +80,7 @@ private:
     /// The types of the database's own tables, for the translator.
     std::unique_ptr<SqliteDeclarations> m_declarations;
     int m_commandTimeout = 30;
+    bool m_inMemory = false;
     QString m_currentDatabase;
     QElapsedTimer m_statementTimer; ///< runs while a statement executes
     QElapsedTimer m_lockWait;       ///< a wait for a lock outside any call of the program

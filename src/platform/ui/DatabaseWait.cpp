@@ -34,16 +34,17 @@ QLabel *DatabaseWait::line() const
 
 void DatabaseWait::place()
 {
-    // At the foot of the window the nurse works in, above everything, so
-    // that she sees it where she looks.
-    const QWidget *window = QApplication::activeWindow();
-    if (!window) {
-        for (QWidget *candidate : QApplication::topLevelWidgets()) {
-            if (candidate->isVisible() && candidate != m_line) {
-                window = candidate;
-                break;
-            }
-        }
+    // At the foot of the program's largest window (the list or the
+    // patient's workspace), above everything, where the nurse looks and
+    // where it covers no box she must read.
+    const QWidget *window = nullptr;
+    for (QWidget *candidate : QApplication::topLevelWidgets()) {
+        if (!candidate->isVisible() || candidate == m_line || candidate->windowType() == Qt::ToolTip
+            || candidate->windowType() == Qt::Popup)
+            continue;
+        const QSize size = candidate->frameGeometry().size();
+        if (!window || size.width() * size.height() > window->frameGeometry().width() * window->frameGeometry().height())
+            window = candidate;
     }
     m_line->adjustSize();
     const QRect area = window ? window->frameGeometry()

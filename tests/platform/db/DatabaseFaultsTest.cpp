@@ -5,6 +5,7 @@
 // statement of a save. Nothing is ever half-written, the wait is bounded and
 // shown, and the station goes on without a restart.
 
+#include "NoteFile.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
@@ -45,20 +46,10 @@ public:
     int ended = 0;
 };
 
-/// A stand-in file with one table of notes, its command timeout short.
-class StationFile : public ::testing::Test
+/// The note file, read and saved as a station does.
+class StationFile : public testsupport::NoteFile
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        m_connection.setCommandTimeout(1);
-        m_connection.open(db::ConnectionSettings::sqlite(file()));
-        m_connection.execute(QStringLiteral("CREATE TABLE \"STATION.tbNote\" (IDNum TEXT COLLATE NOCASE, Remarks TEXT)"));
-    }
-
-    QString file() const { return m_dir.filePath(QStringLiteral("station.sqlite")); }
-
     /// Notes in the file, as another program reads it.
     int notesInFile()
     {
@@ -87,9 +78,6 @@ protected:
         }
         return {};
     }
-
-    QTemporaryDir m_dir;
-    db::Connection m_connection;
 };
 
 // Another program holds the file's write lock (an exclusive one, which keeps
