@@ -567,7 +567,8 @@ void Connection::rollbackTrans()
         throw DbError(QStringLiteral("No transaction is active."), QStringLiteral("RollbackTrans"));
     if (!isOpen())
         throw DbError(kNotOpen, QStringLiteral("RollbackTrans"));
-    CallScope scope(*this, QStringLiteral("RollbackTrans"));
+    // No call of its own: a rollback waits for no lock, and must go
+    // through even when asked from inside a shown wait.
     const int level = m_transactionDepth--;
     if (level == 1) {
         m_transactionLost = false;

@@ -111,8 +111,10 @@ void SqlServerBackend::prepared(QSqlQuery &query)
     // waits for: the driver cancels it (HYT00).
     if (m_commandTimeout <= 0 || !query.result())
         return;
+    // Qt's ODBC driver hands the statement's handle over as SQLHANDLE, a
+    // void pointer (named so by older Qt versions).
     const QVariant handle = query.result()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "SQLHANDLE") == 0) {
+    if (handle.isValid() && (qstrcmp(handle.typeName(), "SQLHANDLE") == 0 || qstrcmp(handle.typeName(), "void*") == 0)) {
         SQLHANDLE statement = *static_cast<const SQLHANDLE *>(handle.constData());
         if (statement)
             SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(m_commandTimeout)), 0);
