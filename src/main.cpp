@@ -2,6 +2,7 @@
 #include "platform/sys/EndSignals.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Settings.h"
+#include "platform/ui/DatabaseWait.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
@@ -91,6 +92,9 @@ int main(int argc, char *argv[])
         QApplication::setApplicationVersion(QStringLiteral(STATION_VERSION));
         sys::startLog();
         qCInfo(lcProgram).noquote() << ui::programName() << QApplication::applicationVersion() << "started";
+        // A wait for the database shows itself to the nurse, and the windows
+        // keep painting while it lasts.
+        ui::DatabaseWait databaseWait;
         // The desktop ends the programs of a session the nurse logs out of:
         // the run then ends as any other, its windows and the database let
         // go in order and its end logged.

@@ -86,15 +86,17 @@ void Backend::open(const ConnectionSettings &settings, int connectionTimeout, in
     opened(settings);
 }
 
-void Backend::openOnWire(StatementWire wire)
+void Backend::openOnWire(StatementWire wire, StatementWire unprepared)
 {
     m_wire = std::move(wire);
+    m_unpreparedWire = std::move(unprepared);
 }
 
 void Backend::close()
 {
     clearStatementCache();
     m_wire = nullptr;
+    m_unpreparedWire = nullptr;
     if (!QSqlDatabase::contains(m_name))
         return;
     closing();
@@ -121,28 +123,68 @@ void Backend::setCommandTimeout(int)
 {
 }
 
-bool Backend::isTimeout(int) const
+DbError::Fault Backend::faultOf(int, const QString &) const
 {
-    return false;
+    return DbError::Fault::None;
 }
 
-bool Backend::isBusy(int) const
+namespace {
+
+[[noreturn]] void raiseFault(DbError::Fault fault, const QString &text, const QString &what, int number)
 {
-    return false;
+    switch (fault) {
+    case DbError::Fault::Timeout:
+        throw DbError(QStringLiteral("Query timeout expired"), what, number, fault);
+    case DbError::Fault::Busy:
+        throw DbError::busy(what, number);
+    case DbError::Fault::ConnectionLost:
+    case DbError::Fault::DeadlockVictim:
+    case DbError::Fault::None:
+        break;
+    }
+    // The engine's own words: the connection puts a lost connection and a
+    // deadlock's victim in the nurse's words, and logs these for IT.
+    throw DbError(text.isEmpty() ? what : text, what, number, fault);
 }
+
+} // namespace
 
 void Backend::raise(const QSqlError &error, const QString &what) const
 {
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     bool numeric = false;
     const int code = error.nativeErrorCode().toInt(&numeric);
-    if (numeric && isTimeout(code))
-        throw DbError(QStringLiteral("Query timeout expired"), what, code);
-    if (numeric && isBusy(code))
-        throw DbError(QStringLiteral("The database is busy: another program has kept it locked for longer than the program waits. "
-                                     "Nothing was written; try again in a moment."),
-                      what, code);
-    throw DbError(text.isEmpty() ? what : text, what, numeric ? serverErrorNumber(code) : 0);
+    raiseFault(faultOf(numeric ? code : 0, text), text, what, numeric ? serverErrorNumber(code) : 0);
+}
+
+void Backend::raiseWireError(const DbError &error, const QString &text) const
+{
+    if (error.fault() != DbError::Fault::None)
+        throw error;
+    raiseFault(faultOf(error.number(), error.description()), error.description(), text, error.number());
+}
+
+void Backend::meetPlannedFault(const QString &text)
+{
+    // A dropped connection answers nothing more until it is opened again.
+    if (m_dropped)
+        makeFault(FaultKind::DropConnection, text);
+    if (const std::optional<FaultKind> kind = m_connection.plannedFaultAt(text))
+        makeFault(*kind, text);
+}
+
+void Backend::makeFault(FaultKind kind, const QString &text)
+{
+    // What the server's driver answers (its numbers and words).
+    m_dropped = m_dropped || kind == FaultKind::DropConnection;
+    if (kind == FaultKind::LockTimeout)
+        throw DbError::busy(text, kLockTimeoutExpired);
+    if (kind == FaultKind::Deadlock)
+        throw DbError(QStringLiteral("Transaction (Process ID 57) was deadlocked on lock resources with another process and "
+                                     "has been chosen as the deadlock victim. Rerun the transaction."),
+                      text, DbError::kDeadlockVictim, DbError::Fault::DeadlockVictim);
+    throw DbError(QStringLiteral("[Microsoft][ODBC Driver 18 for SQL Server]Communication link failure"), text, 10054,
+                  DbError::Fault::ConnectionLost);
 }
 
 Recordset Backend::readRows(QSqlQuery &query)
@@ -198,8 +240,14 @@ void Backend::evictOldest()
 
 Recordset Backend::execDirect(const QString &text)
 {
-    if (m_wire)
-        return m_wire(text, {});
+    meetPlannedFault(text);
+    if (m_wire) {
+        try {
+            return m_unpreparedWire ? m_unpreparedWire(text, {}) : m_wire(text, {});
+        } catch (const DbError &error) {
+            raiseWireError(error, text);
+        }
+    }
     QSqlQuery query(database());
     query.setForwardOnly(true);
     statementStarted();
@@ -221,10 +269,15 @@ Recordset Backend::execDirect(const QString &text)
 
 Recordset Backend::exec(const QString &text, const QVariantList &values, int *rowsAffected)
 {
+    meetPlannedFault(text);
     if (m_wire) {
         if (rowsAffected)
             *rowsAffected = 0;
-        return m_wire(text, values);
+        try {
+            return m_wire(text, values);
+        } catch (const DbError &error) {
+            raiseWireError(error, text);
+        }
     }
     std::shared_ptr<PreparedStatement> statement;
     const auto found = m_statements.constFind(text);
@@ -235,6 +288,7 @@ Recordset Backend::exec(const QString &text, const QVariantList &values, int *ro
         statement->query.setForwardOnly(true);
         if (!statement->query.prepare(text))
             raise(statement->query.lastError(), text);
+        prepared(statement->query);
         ++m_preparedCount;
         if (found == m_statements.constEnd() && !changesSchema(text)) {
             if (m_statements.size() >= kStatementCacheSize)

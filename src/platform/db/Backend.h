@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/FaultSeam.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -42,8 +44,9 @@ public:
     /// Opens the Qt connection; raises DbError. No password outlives it.
     void open(const ConnectionSettings &settings, int connectionTimeout, int commandTimeout);
     /// Opens the backend on a wire instead of a driver: every statement it
-    /// would send goes to `wire`, which answers it.
-    void openOnWire(StatementWire wire);
+    /// would send goes to `wire`, which answers it (those sent unprepared to
+    /// `unprepared`, when given).
+    void openOnWire(StatementWire wire, StatementWire unprepared = {});
     void close();
     bool isOpen() const;
     QSqlDatabase database() const;
@@ -90,6 +93,16 @@ public:
     virtual void rollbackToSavePoint(const QString &name) = 0;
     /// Asked after a statement of a transaction failed.
     virtual EngineTransaction engineTransaction() = 0;
+    /// Whether the connection is known to be gone without asking the engine
+    /// a statement (the stand-in's file replaced under it), or a planned
+    /// fault dropped it.
+    virtual bool connectionLost() const { return m_dropped; }
+    /// Whether the engine's connection is the database itself (a private
+    /// in-memory stand-in), which closing would lose: a lost one is then
+    /// taken up again as it is instead of being opened anew.
+    virtual bool isTheDatabase() const { return false; }
+    /// Takes up a connection that isTheDatabase() again after a loss.
+    void takeUpAgain() { m_dropped = false; }
 
     /// One statement that adds one to `column` of the rows `where` selects
     /// (a "WHERE ..." text or empty) and answers the new value.
@@ -108,14 +121,23 @@ protected:
     static QVariant textIsNeverNull(const QVariant &value);
     /// The rows a statement answers, once it has run.
     virtual Recordset results(QSqlQuery &query);
+    /// Once a text is prepared, before its first run (the server's query timeout).
+    virtual void prepared(QSqlQuery &) {}
     /// Around each statement's execution (the stand-in's timeout clock).
     virtual void statementStarted() {}
     virtual void statementFinished() {}
-    /// The error of an engine's own code (SQLite's interrupt is the command timeout).
-    virtual bool isTimeout(int nativeCode) const;
-    /// The engine's code for a database that another program kept locked
-    /// past the command timeout.
-    virtual bool isBusy(int nativeCode) const;
+    /// What an engine's error code (and text) means for the program: the
+    /// command timeout (SQLite's interrupt), another program's lock past
+    /// it, a lost connection, a deadlock's victim, or the statement's own
+    /// error.
+    virtual DbError::Fault faultOf(int nativeCode, const QString &text) const;
+    /// Makes a planned fault happen to the statement about to be sent (see
+    /// FaultSeam.h): the engine ends the transaction as the server would,
+    /// then the statement fails.
+    [[noreturn]] virtual void makeFault(FaultKind kind, const QString &text);
+    /// The server's error when a lock was not granted within LOCK_TIMEOUT
+    /// (a planned lock timeout answers it too).
+    static constexpr int kLockTimeoutExpired = 1222;
     /// The server's error number of an engine's code (the server's own
     /// numbers as they are).
     virtual int serverErrorNumber(int nativeCode) const { return nativeCode; }
@@ -124,6 +146,14 @@ protected:
 
     Connection &m_connection;
     const QString m_name;
+    bool m_dropped = false; ///< a planned fault dropped the connection
+
+    /// Answers whether a statement the program sends now meets a fault
+    /// planned by a test, and makes it happen.
+    void meetPlannedFault(const QString &text);
+    /// Raises the error a wire answered with, as the server's driver would
+    /// have it: with the fault its number and words say.
+    [[noreturn]] void raiseWireError(const DbError &error, const QString &text) const;
 
 private:
     struct PreparedStatement;
@@ -131,6 +161,7 @@ private:
     void evictOldest();
 
     StatementWire m_wire;
+    StatementWire m_unpreparedWire;
     QHash<QString, std::shared_ptr<PreparedStatement>> m_statements;
     quint64 m_useClock = 0;
     quint64 m_preparedCount = 0;

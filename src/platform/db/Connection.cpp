@@ -38,7 +38,194 @@ QString savePointName(int level)
     return QStringLiteral("station_%1").arg(level);
 }
 
+WaitObserver *g_waitObserver = nullptr;
+
+// What the nurse is told when the database undid her save for a reason of
+// its own: nothing of it is kept, her entries are still in the window.
+const QString kConnectionLost = QStringLiteral(
+    "The connection to the database was lost. Nothing was saved; your entries are still on the screen. "
+    "Try again in a moment.");
+const QString kSaveLost = QStringLiteral(
+    "The connection to the database was lost during the save, and the database undid it: nothing was saved. "
+    "Your entries are still on the screen; save again.");
+const QString kCommitInDoubt = QStringLiteral(
+    "The connection to the database was lost while the save was being finished: the database may or may not have kept it. "
+    "Your entries are still on the screen; look whether the save shows before you save again.");
+const QString kDeadlockVictim = QStringLiteral(
+    "Another station was saving the same records at the same moment, and the database undid this save: nothing was saved. "
+    "Your entries are still on the screen; save again.");
+
 } // namespace
+
+void setWaitObserver(WaitObserver *observer)
+{
+    g_waitObserver = observer;
+}
+
+/// One call of the program (a statement, a procedure, a transaction's step):
+/// its clock bounds every wait inside it, and a wait shown is ended with it.
+class Connection::CallScope
+{
+public:
+    CallScope(Connection &connection, const QString &what) : m_connection(connection)
+    {
+        // A call made while the wait is being shown (from a repaint, never
+        // from the nurse's input) would run inside the waiting one.
+        if (m_connection.m_inWaitObserver)
+            throw DbError::busy(what);
+        if (m_connection.m_callDepth++ == 0)
+            m_connection.m_callClock.start();
+    }
+    ~CallScope()
+    {
+        if (--m_connection.m_callDepth > 0)
+            return;
+        m_connection.m_callClock.invalidate();
+        if (m_connection.m_waitShown) {
+            m_connection.m_waitShown = false;
+            if (g_waitObserver)
+                g_waitObserver->waitEnded();
+        }
+    }
+    CallScope(const CallScope &) = delete;
+    CallScope &operator=(const CallScope &) = delete;
+
+    bool outermost() const { return m_connection.m_callDepth == 1; }
+
+private:
+    Connection &m_connection;
+};
+
+template <class Body>
+auto Connection::call(const QString &what, Body &&body) -> decltype(body())
+{
+    CallScope scope(*this, what);
+    if (scope.outermost() && m_transactionDepth == 0)
+        reopenIfLost(what);
+    try {
+        return body();
+    } catch (const DbError &error) {
+        if (!scope.outermost() || error.fault() == DbError::Fault::None)
+            throw;
+        raiseInNurseWords(error, what);
+    }
+}
+
+qint64 Connection::callElapsed() const
+{
+    return m_callClock.isValid() ? m_callClock.elapsed() : -1;
+}
+
+void Connection::noteWaiting()
+{
+    if (!g_waitObserver || m_inWaitObserver || !m_callClock.isValid())
+        return;
+    m_waitShown = true;
+    m_inWaitObserver = true;
+    try {
+        g_waitObserver->waiting(m_callClock.elapsed(), m_commandTimeout);
+    } catch (...) {
+        // Showing the wait must never end the statement that waits.
+        qCWarning(lcSql) << "The wait for the database could not be shown";
+    }
+    m_inWaitObserver = false;
+}
+
+std::optional<FaultKind> Connection::plannedFaultAt(const QString &text)
+{
+    if (m_statementTap)
+        m_statementTap(text);
+    if (!m_plannedFault || --m_statementsToFault > 0)
+        return std::nullopt;
+    const FaultKind kind = *m_plannedFault;
+    m_plannedFault.reset();
+    return kind;
+}
+
+void Connection::setPlannedFault(FaultKind kind, int atStatement)
+{
+    m_plannedFault = atStatement > 0 ? std::optional<FaultKind>(kind) : std::nullopt;
+    m_statementsToFault = atStatement;
+}
+
+void Connection::raiseInNurseWords(const DbError &error, const QString &what)
+{
+    // IT finds the engine's own words in the program log; the nurse gets
+    // what it means for her save.
+    const QString where = m_settings.isOdbc() ? m_settings.serverName() : m_settings.sqliteFile;
+    switch (error.fault()) {
+    case DbError::Fault::ConnectionLost: {
+        m_reopenNeeded = true;
+        const bool inSave = m_transactionDepth > 0;
+        const bool atCommit = inSave && what == QLatin1String("CommitTrans") && m_settings.dialect == Dialect::SqlServer;
+        qCWarning(lcSql).noquote() << QStringLiteral("The connection to the database (%1) was lost at %2: %3 (error %4). %5"
+                                                     "It is opened again at the next statement outside a transaction.")
+                                          .arg(where, what, error.description())
+                                          .arg(error.number())
+                                          .arg(inSave ? QStringLiteral("The save under way was rolled back. ") : QString());
+        if (inSave)
+            m_transactionLost = true;
+        throw DbError(atCommit ? kCommitInDoubt : (inSave ? kSaveLost : kConnectionLost), what, error.number(), error.fault());
+    }
+    case DbError::Fault::DeadlockVictim:
+        qCWarning(lcSql).noquote() << QStringLiteral("The database (%1) chose the save at %2 as a deadlock's victim and rolled it back: %3")
+                                          .arg(where, what, error.description());
+        if (m_transactionDepth > 0)
+            m_transactionLost = true;
+        throw DbError(kDeadlockVictim, what, error.number(), error.fault());
+    case DbError::Fault::Busy:
+    case DbError::Fault::Timeout:
+        qCWarning(lcSql).noquote() << QStringLiteral("The database (%1) kept %2 waiting past the command timeout of %3 s: %4")
+                                          .arg(where, what)
+                                          .arg(m_commandTimeout)
+                                          .arg(error.description());
+        throw error;
+    case DbError::Fault::None:
+        break;
+    }
+    throw error;
+}
+
+void Connection::reopenIfLost(const QString &what)
+{
+    if (!m_backend || (!m_reopenNeeded && !m_backend->connectionLost()))
+        return;
+    const QString where = m_settings.isOdbc() ? m_settings.serverName() : m_settings.sqliteFile;
+    if (m_backend->isTheDatabase()) {
+        m_backend->takeUpAgain();
+        m_reopenNeeded = false;
+        m_transactionLost = false;
+        ++m_reopenCount;
+        qCWarning(lcSql).noquote() << QStringLiteral("The connection to the database (%1) was lost; it is taken up again.").arg(where);
+        return;
+    }
+    // What the program made current is made current again (the stand-in
+    // keeps it in the connection; the server starts in the log-on's database).
+    const QString database = m_settings.dialect == Dialect::Sqlite ? m_backend->currentDatabase() : QString();
+    m_backend->close();
+    m_backend.reset();
+    try {
+        if (m_wire) {
+            auto backend = std::make_unique<SqlServerBackend>(*this, m_name);
+            backend->openOnWire(m_wire, m_unpreparedWire);
+            m_backend = std::move(backend);
+        } else {
+            ConnectionSettings settings = m_settings;
+            openBackend(settings, m_logOnPassword);
+        }
+    } catch (const DbError &error) {
+        m_reopenNeeded = true;
+        qCWarning(lcSql).noquote() << QStringLiteral("The lost connection to the database (%1) could not be opened again: %2")
+                                          .arg(where, error.description());
+        throw DbError(kConnectionLost, what, error.number(), DbError::Fault::ConnectionLost);
+    }
+    if (!database.isEmpty())
+        m_backend->restoreCurrentDatabase(database);
+    m_reopenNeeded = false;
+    m_transactionLost = false;
+    ++m_reopenCount;
+    qCWarning(lcSql).noquote() << QStringLiteral("The connection to the database (%1) was lost; it is open again.").arg(where);
+}
 
 ConnectionSettings ConnectionSettings::forDriver(const QString &driverName)
 {
@@ -85,22 +272,19 @@ Connection::~Connection()
         g_shared = nullptr;
 }
 
-void Connection::open(const ConnectionSettings &settings)
+void Connection::openBackend(const ConnectionSettings &settings, const QString &password)
 {
-    close();
     // The engine decides the backend; the driver is only the road to it.
     std::unique_ptr<Backend> backend;
     if (settings.dialect == Dialect::SqlServer)
         backend = std::make_unique<SqlServerBackend>(*this, m_name);
     else
         backend = std::make_unique<SqliteBackend>(*this, m_name);
-    m_settings = settings;
-    // Kept only as long as the log-on needs it.
-    m_settings.password.clear();
-    m_settings.odbcConnectionString = odbcWithoutPassword(settings.odbcConnectionString);
+    ConnectionSettings logOn = settings;
+    logOn.password = password;
     backend->setCommandTimeout(m_commandTimeout);
     try {
-        backend->open(settings, m_connectionTimeout, m_commandTimeout);
+        backend->open(logOn, m_connectionTimeout, m_commandTimeout);
     } catch (const DbError &error) {
         // The user sees the failure in a box; IT finds it in the program log,
         // with where the connection went (never its password).
@@ -110,23 +294,42 @@ void Connection::open(const ConnectionSettings &settings)
         throw;
     }
     m_backend = std::move(backend);
+}
+
+void Connection::open(const ConnectionSettings &settings)
+{
+    close();
+    m_settings = settings;
+    m_settings.password.clear();
+    m_settings.odbcConnectionString = odbcWithoutPassword(settings.odbcConnectionString);
+    // A password written into the string is the log-on's own too.
+    const QString password = !settings.password.isEmpty() || !settings.isOdbc()
+                                 ? settings.password
+                                 : odbcAttribute(settings.odbcConnectionString, {QStringLiteral("PWD"), QStringLiteral("Password")});
+    openBackend(m_settings, password);
+    if (settings.isOdbc())
+        m_logOnPassword = password;
     m_session = g_sessionSerial.fetchAndAddRelaxed(1) + 1;
     m_statementCount = 0;
     m_transactionDepth = 0;
     m_transactionLost = false;
+    m_reopenNeeded = false;
 }
 
-void Connection::openOnWire(StatementWire wire)
+void Connection::openOnWire(StatementWire wire, StatementWire unprepared)
 {
     close();
     auto backend = std::make_unique<SqlServerBackend>(*this, m_name);
-    backend->openOnWire(std::move(wire));
+    m_wire = wire;
+    m_unpreparedWire = unprepared;
+    backend->openOnWire(std::move(wire), std::move(unprepared));
     m_settings = ConnectionSettings::odbc(QString());
     m_backend = std::move(backend);
     m_session = g_sessionSerial.fetchAndAddRelaxed(1) + 1;
     m_statementCount = 0;
     m_transactionDepth = 0;
     m_transactionLost = false;
+    m_reopenNeeded = false;
 }
 
 void Connection::close()
@@ -137,6 +340,11 @@ void Connection::close()
     }
     m_transactionDepth = 0;
     m_transactionLost = false;
+    m_reopenNeeded = false;
+    m_logOnPassword.clear();
+    m_wire = nullptr;
+    m_unpreparedWire = nullptr;
+    m_plannedFault.reset();
 }
 
 bool Connection::isOpen() const
@@ -173,13 +381,19 @@ QSqlDatabase Connection::database() const
 
 QString Connection::currentDatabase() const
 {
-    return m_backend ? m_backend->currentDatabase() : QString();
+    if (!m_backend)
+        return {};
+    // Asking the server is a call of its own, with the same bounds.
+    auto *self = const_cast<Connection *>(this);
+    return self->call(QStringLiteral("DB_NAME()"), [&] { return m_backend->currentDatabase(); });
 }
 
 void Connection::restoreCurrentDatabase(const QString &name)
 {
-    checkUsable(QStringLiteral("USE"));
-    m_backend->restoreCurrentDatabase(name);
+    call(QStringLiteral("USE"), [&] {
+        checkUsable(QStringLiteral("USE"));
+        m_backend->restoreCurrentDatabase(name);
+    });
 }
 
 KeepCurrentDatabase::KeepCurrentDatabase(Connection &connection)
@@ -229,80 +443,122 @@ void Connection::noteFailure()
 
 Recordset Connection::runNative(const QString &text, const QVariantList &values, int *rowsAffected)
 {
-    checkUsable(text);
-    QElapsedTimer timer;
-    timer.start();
-    // A read that a stand-in function makes while a statement runs counts
-    // too: a read per row hidden inside one statement is what the count is
-    // there to show.
-    ++m_statementCount;
-    Recordset rows;
-    try {
-        rows = m_backend->exec(text, values, rowsAffected);
-    } catch (const DbError &) {
-        // The failure is noted for the connection's state, then goes on.
-        noteFailure();
-        throw;
-    }
-    traceStatement(text, timer);
-    return rows;
+    return runStatement(text, values, rowsAffected, false);
+}
+
+Recordset Connection::runDirect(const QString &text)
+{
+    return runStatement(text, {}, nullptr, true);
+}
+
+Recordset Connection::runStatement(const QString &text, const QVariantList &values, int *rowsAffected, bool direct)
+{
+    return call(text, [&] {
+        checkUsable(text);
+        for (int attempt = 1;; ++attempt) {
+            QElapsedTimer timer;
+            timer.start();
+            // A read that a stand-in function makes while a statement runs
+            // counts too: a read per row hidden inside one statement is what
+            // the count is there to show.
+            ++m_statementCount;
+            try {
+                Recordset rows = direct ? m_backend->execDirect(text) : m_backend->exec(text, values, rowsAffected);
+                traceStatement(text, timer);
+                return rows;
+            } catch (const DbError &error) {
+                // The server undid only this statement, which ran on its own:
+                // it runs once more, as the server's words ask.
+                if (error.fault() == DbError::Fault::DeadlockVictim && m_transactionDepth == 0 && attempt == 1) {
+                    qCWarning(lcSql).noquote() << "A statement was a deadlock's victim; it runs once more:" << text;
+                    continue;
+                }
+                // The failure is noted for the connection's state, then goes on.
+                noteFailure();
+                throw;
+            }
+        }
+    });
 }
 
 int Connection::execute(const Sql &sql)
 {
-    checkUsable(sql.text());
-    int affected = 0;
-    m_backend->run(sql, &affected);
-    return affected;
+    return call(sql.text(), [&] {
+        checkUsable(sql.text());
+        int affected = 0;
+        m_backend->run(sql, &affected);
+        return affected;
+    });
 }
 
 Recordset Connection::query(const Sql &sql)
 {
-    checkUsable(sql.text());
-    return m_backend->run(sql, nullptr);
+    return call(sql.text(), [&] {
+        checkUsable(sql.text());
+        return m_backend->run(sql, nullptr);
+    });
 }
 
 Recordset Connection::callProcedure(const QString &fullName, const QVariantList &args)
 {
-    checkUsable(fullName);
-    if (m_settings.dialect == Dialect::SqlServer && !isPlainName(fullName))
-        throw DbError(QStringLiteral("Not a procedure name: %1").arg(fullName), QStringLiteral("callProcedure"));
-    return m_backend->callProcedure(fullName, args);
+    return call(fullName, [&] {
+        checkUsable(fullName);
+        if (m_settings.dialect == Dialect::SqlServer && !isPlainName(fullName))
+            throw DbError(QStringLiteral("Not a procedure name: %1").arg(fullName), QStringLiteral("callProcedure"));
+        return m_backend->callProcedure(fullName, args);
+    });
 }
 
 void Connection::beginTrans()
 {
-    checkUsable(QStringLiteral("BeginTrans"));
-    if (m_transactionDepth == 0) {
-        m_backend->begin();
-    } else {
+    const QString what = QStringLiteral("BeginTrans");
+    call(what, [&] {
+        checkUsable(what);
+        if (m_transactionDepth == 0) {
+            try {
+                m_backend->begin();
+            } catch (const DbError &error) {
+                // Found lost as the save begins, before anything of it went
+                // out: opened again, the save begins once more.
+                if (error.fault() != DbError::Fault::ConnectionLost)
+                    throw;
+                qCWarning(lcSql).noquote() << "The connection was found lost as a save began:" << error.description();
+                m_reopenNeeded = true;
+                reopenIfLost(what);
+                m_backend->begin();
+            }
+        } else {
+            try {
+                m_backend->savePoint(savePointName(m_transactionDepth));
+            } catch (const DbError &) {
+                // The failure is noted for the connection's state, then goes on.
+                noteFailure();
+                throw;
+            }
+        }
+        ++m_transactionDepth;
+    });
+}
+
+void Connection::commitTrans()
+{
+    const QString what = QStringLiteral("CommitTrans");
+    if (m_transactionDepth == 0)
+        throw DbError(QStringLiteral("No transaction is active."), what);
+    call(what, [&] {
+        checkUsable(what);
         try {
-            m_backend->savePoint(savePointName(m_transactionDepth));
+            if (m_transactionDepth == 1)
+                m_backend->commit();
+            else
+                m_backend->releaseSavePoint(savePointName(m_transactionDepth - 1));
         } catch (const DbError &) {
             // The failure is noted for the connection's state, then goes on.
             noteFailure();
             throw;
         }
-    }
-    ++m_transactionDepth;
-}
-
-void Connection::commitTrans()
-{
-    if (m_transactionDepth == 0)
-        throw DbError(QStringLiteral("No transaction is active."), QStringLiteral("CommitTrans"));
-    checkUsable(QStringLiteral("CommitTrans"));
-    try {
-        if (m_transactionDepth == 1)
-            m_backend->commit();
-        else
-            m_backend->releaseSavePoint(savePointName(m_transactionDepth - 1));
-    } catch (const DbError &) {
-        // The failure is noted for the connection's state, then goes on.
-        noteFailure();
-        throw;
-    }
-    --m_transactionDepth;
+        --m_transactionDepth;
+    });
 }
 
 void Connection::rollbackTrans()
@@ -311,10 +567,21 @@ void Connection::rollbackTrans()
         throw DbError(QStringLiteral("No transaction is active."), QStringLiteral("RollbackTrans"));
     if (!isOpen())
         throw DbError(kNotOpen, QStringLiteral("RollbackTrans"));
+    // No call of its own: a rollback waits for no lock, and must go
+    // through even when asked from inside a shown wait.
     const int level = m_transactionDepth--;
     if (level == 1) {
         m_transactionLost = false;
-        m_backend->rollback();
+        if (!m_reopenNeeded) {
+            m_backend->rollback();
+            return;
+        }
+        try {
+            m_backend->rollback();
+        } catch (const DbError &) {
+            // The connection is gone, and with it the transaction: the
+            // engine has undone it already.
+        }
         return;
     }
     // A lost transaction has no save point left to go back to: the

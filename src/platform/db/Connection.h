@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/DbError.h"
+#include "platform/db/FaultSeam.h"
 #include "platform/db/Recordset.h"
 
 #include <QElapsedTimer>
@@ -10,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace db {
 
@@ -95,6 +98,26 @@ private:
 
 class Backend;
 
+/// Told while a call of the program waits for the database (another
+/// program's lock, a long statement), so that the window can show the
+/// nurse the wait and paint itself; the platform's interface installs one.
+/// Called on the thread that waits, from inside the call: it must not use
+/// the connection (a call it makes fails as busy) and must not deliver the
+/// nurse's input.
+class WaitObserver
+{
+public:
+    virtual ~WaitObserver() = default;
+    /// The call has waited `waitedMs` so far; it gives up at
+    /// `timeoutSeconds` (0: no limit). Called again and again while it waits.
+    virtual void waiting(qint64 waitedMs, int timeoutSeconds) = 0;
+    /// The call that waited has ended, answered or not.
+    virtual void waitEnded() = 0;
+};
+
+/// Installs the one observer of every connection's waits (nullptr: none).
+void setWaitObserver(WaitObserver *observer);
+
 /// Where the server's backend sends its statements instead of a driver: it
 /// answers each text with its rows. What the program says to the hospital's
 /// server can then be read, and answered, where no server runs.
@@ -116,6 +139,17 @@ using StatementWire = std::function<Recordset(const QString &text, const QVarian
 /// never goes on as if it were still open: every further statement and
 /// commit raises until the caller rolls back, so nothing of the save is
 /// written and nothing after the failure runs on its own (autocommitted).
+///
+/// A wait for the database is bounded by the command timeout for the whole
+/// of one call of the program (a procedure's own reads and the stand-in's
+/// reads of its schema included), and shown to the nurse through the
+/// WaitObserver. A connection that is lost (the server restarted, failed
+/// over or dropped off the network; the stand-in's file replaced) is opened
+/// again at the next statement outside a transaction; a save whose
+/// transaction it took with it, or that the server chose as a deadlock's
+/// victim, fails whole in words the nurse understands, and the program log
+/// says what happened. A statement outside a transaction that was a
+/// deadlock's victim runs once more.
 class Connection
 {
 public:
@@ -128,8 +162,10 @@ public:
     /// functions, procedures). Raises DbError when it cannot connect.
     void open(const ConnectionSettings &settings);
     /// Opens the hospital's server backend on `wire` instead of the ODBC
-    /// driver: every statement it would send the server goes to `wire`.
-    void openOnWire(StatementWire wire);
+    /// driver: every statement it would send the server goes to `wire`; those
+    /// it sends unprepared, as batches of their own (the transaction's
+    /// statements, USE), go to `unprepared` when one is given.
+    void openOnWire(StatementWire wire, StatementWire unprepared = {});
     void close();
     bool isOpen() const;
 
@@ -216,8 +252,37 @@ public:
     /// positional "?" values (the stand-in's own files use it). Answers its
     /// rows; `rowsAffected` receives the count when given.
     Recordset runNative(const QString &text, const QVariantList &values = {}, int *rowsAffected = nullptr);
+    /// Runs one statement without values as it is, unprepared: on the
+    /// server a batch of its own, whose effect on the session stays (a
+    /// prepared text runs as a call, and a call's USE ends with it).
+    Recordset runDirect(const QString &text);
+
+    /// Milliseconds since the program's call that runs now began (-1
+    /// between calls): every wait inside one call shares the command timeout.
+    qint64 callElapsed() const;
+    /// The backend waits for the database inside a call (a lock, a long
+    /// statement): the wait observer is told.
+    void noteWaiting();
+    /// Times the connection was opened again after it was lost.
+    int reopenCount() const { return m_reopenCount; }
+
+    /// A fault planned by a test (FaultSeam.h): the kind, when the statement
+    /// `text` about to be sent is the one it was planned for.
+    std::optional<FaultKind> plannedFaultAt(const QString &text);
+    /// Plans a fault at the `atStatement`-th statement from now (0: none).
+    void setPlannedFault(FaultKind kind, int atStatement);
+    /// Hands every statement's text to `tap` before it is sent (a test's
+    /// SentStatements); nullptr: none.
+    void setStatementTap(std::function<void(const QString &)> tap) { m_statementTap = std::move(tap); }
 
 private:
+    class CallScope;
+    template <class Body>
+    auto call(const QString &what, Body &&body) -> decltype(body());
+    Recordset runStatement(const QString &text, const QVariantList &values, int *rowsAffected, bool direct);
+    void openBackend(const ConnectionSettings &settings, const QString &password);
+    void reopenIfLost(const QString &what);
+    [[noreturn]] void raiseInNurseWords(const DbError &error, const QString &what);
     void checkUsable(const QString &what) const;
     void noteFailure();
     void traceStatement(const QString &text, const QElapsedTimer &timer) const;
@@ -232,6 +297,21 @@ private:
     quint64 m_statementCount = 0;
     quint64 m_session = 0;
     bool m_trace = false;
+
+    /// The log-on's password, held in memory only for opening a lost
+    /// connection again: never written, logged or shown.
+    QString m_logOnPassword;
+    StatementWire m_wire;        ///< the wire it was opened on, if any
+    StatementWire m_unpreparedWire;
+    bool m_reopenNeeded = false; ///< the connection was lost: open it again before the next statement outside a transaction
+    int m_reopenCount = 0;
+    int m_callDepth = 0;
+    QElapsedTimer m_callClock;   ///< runs while a call of the program runs
+    bool m_waitShown = false;    ///< the observer was told of this call's wait
+    bool m_inWaitObserver = false;
+    std::optional<FaultKind> m_plannedFault;
+    std::function<void(const QString &)> m_statementTap;
+    int m_statementsToFault = 0;
 };
 
 /// Commits only when told to; otherwise rolls back when it goes out of

@@ -11,27 +11,52 @@ namespace db {
 class DbError : public std::runtime_error
 {
 public:
+    /// What went wrong between the program and the database, where the
+    /// program answers it in a way of its own (waits, opens the connection
+    /// again, runs a save once more) rather than only reporting it.
+    enum class Fault {
+        None,           ///< any other error: the statement's own
+        Busy,           ///< another program kept the database locked past the command timeout
+        Timeout,        ///< the statement ran past the command timeout
+        ConnectionLost, ///< the connection is gone (server restart, failover, network, the file replaced)
+        DeadlockVictim, ///< the server undid the whole transaction to end a deadlock
+    };
+
     /// The server's number of an error that a procedure raised itself
     /// (RAISERROR with a text, or a message of the hospital's own, numbered
     /// from here up): the procedure refused and says why in words meant for
     /// the nurse, having written nothing.
     static constexpr int kRaisedByProcedure = 50000;
 
-    explicit DbError(const QString &description, const QString &source = {}, int number = 0)
+    /// The server's number of a transaction chosen as a deadlock's victim.
+    static constexpr int kDeadlockVictim = 1205;
+
+    explicit DbError(const QString &description, const QString &source = {}, int number = 0, Fault fault = Fault::None)
         : std::runtime_error(description.toStdString()),
-          m_description(description), m_source(source), m_number(number)
+          m_description(description), m_source(source), m_number(number), m_fault(fault)
     {
+    }
+
+    /// Another program kept the database locked for the whole command
+    /// timeout: the program's words for it.
+    static DbError busy(const QString &source, int number = 0)
+    {
+        return DbError(QStringLiteral("The database is busy: another program has kept it locked for longer than the program waits. "
+                                      "Nothing was written; try again in a moment."),
+                       source, number, Fault::Busy);
     }
 
     const QString &description() const { return m_description; }
     const QString &source() const { return m_source; }
     int number() const { return m_number; }
     bool raisedByProcedure() const { return m_number >= kRaisedByProcedure; }
+    Fault fault() const { return m_fault; }
 
 private:
     QString m_description;
     QString m_source;
     int m_number;
+    Fault m_fault;
 };
 
 } // namespace db

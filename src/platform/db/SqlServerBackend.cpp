@@ -1,9 +1,14 @@
 #include "platform/db/SqlServerBackend.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/SqlTokenizer.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
+
+#include <sql.h>
+#include <sqlext.h>
 
 namespace db {
 
@@ -19,9 +24,101 @@ Recordset SqlServerBackend::results(QSqlQuery &query)
     return rows;
 }
 
+namespace {
+
+/// "USE name": one statement that changes the session's database.
+bool isUseStatement(const QString &text)
+{
+    const QList<SqlToken> tokens = significantTokens(text);
+    return tokens.size() == 2 && tokens.first().is("use");
+}
+
+/// Server errors that say the connection is gone: the network's (a reset,
+/// a timeout, a pipe closed), the session killed or its server failing over.
+bool meansConnectionLost(int number, const QString &text)
+{
+    static const QList<int> numbers = {
+        64,    // the specified network name is no longer available
+        121,   // the semaphore timeout period has expired
+        233,   // no process is on the other end of the pipe
+        596,   // the session is in the kill state
+        3980,  // the request failed to run because the batch is aborted (session closed)
+        10053, // an established connection was aborted
+        10054, // an existing connection was forcibly closed
+        10060, // the server did not answer in time
+    };
+    if (numbers.contains(number))
+        return true;
+    // The ODBC driver's states of a link that failed or closed.
+    for (const char *state : {"08S01", "08001", "08003", "08007", "Communication link failure"}) {
+        if (text.contains(QLatin1String(state), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+DbError::Fault SqlServerBackend::faultOf(int number, const QString &text) const
+{
+    if (number == DbError::kDeadlockVictim)
+        return DbError::Fault::DeadlockVictim;
+    // LOCK_TIMEOUT ran out: another session held what the statement needed.
+    if (number == kLockTimeoutExpired)
+        return DbError::Fault::Busy;
+    if (text.contains(QLatin1String("HYT00")) || text.contains(QLatin1String("Query timeout expired"), Qt::CaseInsensitive))
+        return DbError::Fault::Timeout;
+    if (meansConnectionLost(number, text))
+        return DbError::Fault::ConnectionLost;
+    return DbError::Fault::None;
+}
+
 Recordset SqlServerBackend::run(const Sql &sql, int *rowsAffected)
 {
+    // The database switch goes as the transaction statements go, unprepared,
+    // so that the session keeps it.
+    if (sql.values().isEmpty() && isUseStatement(sql.text())) {
+        if (rowsAffected)
+            *rowsAffected = 0;
+        return m_connection.runDirect(sql.text());
+    }
     return m_connection.runNative(sql.text(), sql.values(), rowsAffected);
+}
+
+QString SqlServerBackend::lockTimeoutStatement(int seconds)
+{
+    // -1 waits as long as the lock lasts: the server's own default.
+    return QStringLiteral("SET LOCK_TIMEOUT %1").arg(seconds > 0 ? qint64(seconds) * 1000 : -1);
+}
+
+void SqlServerBackend::setCommandTimeout(int seconds)
+{
+    m_commandTimeout = seconds;
+    if (isOpen() && database().isOpen())
+        execDirect(lockTimeoutStatement(seconds));
+}
+
+void SqlServerBackend::opened(const ConnectionSettings &)
+{
+    // A statement the server blocks behind another session's lock waits no
+    // longer than the command timeout, and fails with its own error (1222).
+    execDirect(lockTimeoutStatement(m_commandTimeout));
+}
+
+void SqlServerBackend::prepared(QSqlQuery &query)
+{
+    // And no statement runs longer than the command timeout, whatever it
+    // waits for: the driver cancels it (HYT00).
+    if (m_commandTimeout <= 0 || !query.result())
+        return;
+    // Qt's ODBC driver hands the statement's handle over as SQLHANDLE, a
+    // void pointer (named so by older Qt versions).
+    const QVariant handle = query.result()->handle();
+    if (handle.isValid() && (qstrcmp(handle.typeName(), "SQLHANDLE") == 0 || qstrcmp(handle.typeName(), "void*") == 0)) {
+        SQLHANDLE statement = *static_cast<const SQLHANDLE *>(handle.constData());
+        if (statement)
+            SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(m_commandTimeout)), 0);
+    }
 }
 
 Recordset SqlServerBackend::callProcedure(const QString &fullName, const QVariantList &args)
@@ -45,7 +142,7 @@ void SqlServerBackend::restoreCurrentDatabase(const QString &name)
     // The name is the one DB_NAME() gave; bracketed, it can only name a database.
     QString quoted = name;
     quoted.replace(u']', QStringLiteral("]]"));
-    m_connection.runNative(QStringLiteral("USE [%1]").arg(quoted));
+    m_connection.runDirect(QStringLiteral("USE [%1]").arg(quoted));
 }
 
 // The connection stays in the driver's autocommit mode and the transaction

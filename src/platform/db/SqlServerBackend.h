@@ -30,8 +30,19 @@ public:
 
     QString counterStatement(const QString &table, const QString &column, const QString &where) const override;
 
+    void setCommandTimeout(int seconds) override;
+
+    /// What bounds the server's wait for another session's lock.
+    static QString lockTimeoutStatement(int seconds);
+
 protected:
     Recordset results(QSqlQuery &query) override;
+    void opened(const ConnectionSettings &settings) override;
+    void prepared(QSqlQuery &query) override;
+    DbError::Fault faultOf(int nativeCode, const QString &text) const override;
+
+private:
+    int m_commandTimeout = 30;
 };
 
 } // namespace db

@@ -140,9 +140,10 @@ SqliteBackend::SqliteBackend(Connection &connection, QString connectionName) : B
 
 SqliteBackend::~SqliteBackend() = default;
 
-void SqliteBackend::opened(const ConnectionSettings &)
+void SqliteBackend::opened(const ConnectionSettings &settings)
 {
     m_currentDatabase.clear();
+    m_inMemory = !settings.isOdbc() && (settings.sqliteFile.isEmpty() || settings.sqliteFile == QLatin1String(":memory:"));
     const QVariant handle = database().driver()->handle();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
         m_handle = *static_cast<sqlite3 *const *>(handle.data());
@@ -170,18 +171,48 @@ void SqliteBackend::setCommandTimeout(int seconds)
         applyTimeouts();
 }
 
-/// Interrupts a statement that runs longer than the command timeout.
+qint64 SqliteBackend::waited() const
+{
+    const qint64 call = m_connection.callElapsed();
+    if (call >= 0)
+        return call;
+    return m_statementTimer.isValid() ? m_statementTimer.elapsed() : 0;
+}
+
+/// Interrupts a statement that runs longer than the command timeout, and
+/// lets the nurse see a long one.
 int SqliteBackend::progress(void *data)
 {
-    const auto *backend = static_cast<const SqliteBackend *>(data);
-    return backend->m_commandTimeout > 0 && backend->m_statementTimer.isValid()
-           && backend->m_statementTimer.elapsed() > qint64(backend->m_commandTimeout) * 1000;
+    auto *backend = static_cast<SqliteBackend *>(data);
+    const qint64 waited = backend->waited();
+    if (backend->m_commandTimeout > 0 && waited > qint64(backend->m_commandTimeout) * 1000)
+        return 1;
+    backend->m_connection.noteWaiting();
+    return 0;
+}
+
+/// Another program's lock: waited for in short naps, the whole call's wait
+/// bounded by the command timeout (reads of the stand-in's own schema and a
+/// procedure's statements share it, so none starts the wait afresh), the
+/// nurse shown the wait.
+int SqliteBackend::busy(void *data, int count)
+{
+    auto *backend = static_cast<SqliteBackend *>(data);
+    if (count == 0)
+        backend->m_lockWait.start();
+    const qint64 waited = backend->m_connection.callElapsed() >= 0 ? backend->m_connection.callElapsed()
+                                                                    : backend->m_lockWait.elapsed();
+    const qint64 limit = qint64(qMax(backend->m_commandTimeout, 1)) * 1000;
+    if (waited >= limit)
+        return 0;
+    backend->m_connection.noteWaiting();
+    sqlite3_sleep(int(qMin<qint64>(limit - waited, 20)));
+    return 1;
 }
 
 void SqliteBackend::applyTimeouts()
 {
-    // Another program's lock is waited for as long as a statement may run.
-    sqlite3_busy_timeout(m_handle, qMax(m_commandTimeout, 1) * 1000);
+    sqlite3_busy_handler(m_handle, busy, this);
     sqlite3_progress_handler(m_handle, m_commandTimeout > 0 ? 20000 : 0, m_commandTimeout > 0 ? progress : nullptr, this);
 }
 
@@ -195,15 +226,38 @@ void SqliteBackend::statementFinished()
     m_statementTimer.invalidate();
 }
 
-bool SqliteBackend::isTimeout(int nativeCode) const
+DbError::Fault SqliteBackend::faultOf(int nativeCode, const QString &) const
 {
-    return m_handle && nativeCode == SQLITE_INTERRUPT;
+    if (m_handle && nativeCode == SQLITE_INTERRUPT)
+        return DbError::Fault::Timeout;
+    // SQLITE_BUSY and its extended codes: the wait for the lock ran out.
+    if ((nativeCode & 0xff) == SQLITE_BUSY)
+        return DbError::Fault::Busy;
+    // The file was deleted or replaced under the open connection, which
+    // still reads the old one and may not write: "attempt to write a
+    // readonly database" means the connection is lost.
+    if (((nativeCode & 0xff) == SQLITE_READONLY || (nativeCode & 0xff) == SQLITE_IOERR) && connectionLost())
+        return DbError::Fault::ConnectionLost;
+    return DbError::Fault::None;
 }
 
-bool SqliteBackend::isBusy(int nativeCode) const
+bool SqliteBackend::connectionLost() const
 {
-    // SQLITE_BUSY and its extended codes: the busy timeout ran out.
-    return (nativeCode & 0xff) == SQLITE_BUSY;
+    if (Backend::connectionLost())
+        return true;
+    if (!m_handle)
+        return false;
+    int moved = 0;
+    return sqlite3_file_control(m_handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
+}
+
+void SqliteBackend::makeFault(FaultKind kind, const QString &text)
+{
+    // The server ends the transaction of a dropped session and of a
+    // deadlock's victim before its error reaches the program.
+    if (kind != FaultKind::LockTimeout && m_handle && !sqlite3_get_autocommit(m_handle))
+        sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    Backend::makeFault(kind, text);
 }
 
 int SqliteBackend::serverErrorNumber(int nativeCode) const
@@ -408,6 +462,11 @@ void SqliteBackend::commit()
             raise(database().lastError(), QStringLiteral("CommitTrans"));
         return;
     }
+    // A file replaced after the save began would take the save into the
+    // old one, which no one reads any more: the save is lost, not written.
+    if (connectionLost())
+        throw DbError(QStringLiteral("The database file was replaced while the save was under way."), QStringLiteral("COMMIT"),
+                      SQLITE_READONLY_DBMOVED, DbError::Fault::ConnectionLost);
     control(QStringLiteral("COMMIT"));
 }
 

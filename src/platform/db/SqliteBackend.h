@@ -50,6 +50,8 @@ public:
     void releaseSavePoint(const QString &name) override;
     void rollbackToSavePoint(const QString &name) override;
     EngineTransaction engineTransaction() override;
+    bool connectionLost() const override;
+    bool isTheDatabase() const override { return m_inMemory; }
 
     QString counterStatement(const QString &table, const QString &column, const QString &where) const override;
 
@@ -59,8 +61,8 @@ protected:
     QVariantList bindable(const QVariantList &values) const override;
     void statementStarted() override;
     void statementFinished() override;
-    bool isTimeout(int nativeCode) const override;
-    bool isBusy(int nativeCode) const override;
+    DbError::Fault faultOf(int nativeCode, const QString &text) const override;
+    [[noreturn]] void makeFault(FaultKind kind, const QString &text) override;
     int serverErrorNumber(int nativeCode) const override;
     Recordset results(QSqlQuery &query) override;
 
@@ -69,13 +71,19 @@ private:
     void applyTimeouts();
     void control(const QString &text);
     static int progress(void *backend);
+    static int busy(void *backend, int count);
+    /// Milliseconds the call that runs now has waited (the connection's call
+    /// clock; a statement's own outside any call).
+    qint64 waited() const;
 
     sqlite3 *m_handle = nullptr;
     /// The types of the database's own tables, for the translator.
     std::unique_ptr<SqliteDeclarations> m_declarations;
     int m_commandTimeout = 30;
+    bool m_inMemory = false;
     QString m_currentDatabase;
     QElapsedTimer m_statementTimer; ///< runs while a statement executes
+    QElapsedTimer m_lockWait;       ///< a wait for a lock outside any call of the program
 };
 
 /// Brings the stand-in's stored values of a result to what the server hands

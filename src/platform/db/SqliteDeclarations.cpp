@@ -1,5 +1,7 @@
 #include "platform/db/SqliteDeclarations.h"
 
+#include "platform/db/DbError.h"
+
 #include <QHashFunctions>
 
 #include <sqlite3.h>
@@ -44,8 +46,16 @@ int SqliteDeclarations::schemaVersion(sqlite3_stmt *statement) const
 {
     if (!statement)
         return 0;
-    const int version = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
+    const int step = sqlite3_step(statement);
+    const int version = step == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
     sqlite3_reset(statement);
+    // A database another program keeps locked has no version to read: the
+    // statement that asked fails as busy (its wait already spent), rather
+    // than reading the tables as if none had changed and waiting again.
+    if ((step & 0xff) == SQLITE_BUSY || (step & 0xff) == SQLITE_LOCKED)
+        throw DbError::busy(QString::fromUtf8(sqlite3_sql(statement)), step);
+    if (step != SQLITE_ROW && step != SQLITE_DONE)
+        throw DbError(QString::fromUtf8(sqlite3_errstr(step)), QString::fromUtf8(sqlite3_sql(statement)), step);
     return version;
 }
 
@@ -70,7 +80,8 @@ const SchemaTable *SqliteDeclarations::table(const QString &name)
         if (m_columns) {
             const QByteArray utf8 = name.toUtf8();
             sqlite3_bind_text(m_columns, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-            while (sqlite3_step(m_columns) == SQLITE_ROW) {
+            int step = SQLITE_ROW;
+            while ((step = sqlite3_step(m_columns)) == SQLITE_ROW) {
                 if (!declared) {
                     declared = std::make_shared<SchemaTable>();
                     declared->name = name;
@@ -83,6 +94,12 @@ const SchemaTable *SqliteDeclarations::table(const QString &name)
             }
             sqlite3_reset(m_columns);
             sqlite3_clear_bindings(m_columns);
+            // A table whose columns could not be read is not taken for one
+            // the database lacks.
+            if ((step & 0xff) == SQLITE_BUSY || (step & 0xff) == SQLITE_LOCKED)
+                throw DbError::busy(QString::fromUtf8(sqlite3_sql(m_columns)), step);
+            if (step != SQLITE_DONE)
+                throw DbError(QString::fromUtf8(sqlite3_errstr(step)), QString::fromUtf8(sqlite3_sql(m_columns)), step);
         }
         found = m_tables.insert(key, declared);
     }

@@ -1,5 +1,7 @@
 #include "platform/ui/ErrorBoundary.h"
 
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/PictureStyle.h"
 
 #include <QLoggingCategory>
@@ -52,6 +54,25 @@ QString receiverName(const QObject *receiver)
 } // namespace
 
 namespace detail {
+
+bool mayRunAgain(const QString &where, std::exception_ptr error) noexcept
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const db::DbError &dbError) {
+        // Only once the save's transaction is rolled back whole: a handler
+        // that failed inside a caller's transaction is the caller's.
+        if (dbError.fault() != db::DbError::Fault::DeadlockVictim || (db::hasShared() && db::shared().inTransaction()))
+            return false;
+        qCWarning(lcBoundary).noquote() << "The database undid the save of" << where
+                                        << "as a deadlock's victim; it runs once more";
+        return true;
+    } catch (...) {
+        // Any other error is reported as it is.
+        return false;
+    }
+}
+
 QString handlerName(const char *receiverClass, const QObject *sender)
 {
     const QString form = QString::fromLatin1(receiverClass);
@@ -115,13 +136,10 @@ Application::Application(int &argc, char **argv)
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (...) {
-        // The boundary itself: whatever a handler let through is reported here.
-        reportException(receiverName(receiver), std::current_exception());
-        return false;
-    }
+    bool handled = false;
+    auto deliver = [&] { handled = QApplication::notify(receiver, event); };
+    detail::runGuarded(deliver, [receiver] { return receiverName(receiver); });
+    return handled;
 }
 
 } // namespace ui

@@ -42,16 +42,46 @@ void setErrorReporter(ErrorReporter reporter);
 /// that throws is itself logged.
 void reportException(const QString &where, std::exception_ptr error) noexcept;
 
+namespace detail {
+
+/// Whether an escaped error is a save that the database undid for a
+/// reason of its own and says may run again (a deadlock's victim, its
+/// transaction rolled back whole): the handler then runs once more, from
+/// what the window holds, before anything is reported. Logged for IT.
+bool mayRunAgain(const QString &where, std::exception_ptr error) noexcept;
+
+/// Runs `handler` inside the boundary: once more where mayRunAgain says
+/// so, and what still escapes is reported as the error of `where()`.
+template <class Handler, class Where>
+void runGuarded(Handler &handler, const Where &where) noexcept
+{
+    std::exception_ptr error;
+    try {
+        handler();
+        return;
+    } catch (...) {
+        // The boundary itself: whatever the handler let through is reported here.
+        error = std::current_exception();
+    }
+    if (mayRunAgain(where(), error)) {
+        try {
+            handler();
+            return;
+        } catch (...) {
+            // The second run's error is the one reported.
+            error = std::current_exception();
+        }
+    }
+    reportException(where(), error);
+}
+
+} // namespace detail
+
 /// Runs `handler`; an exception it throws is reported, not propagated.
 template <class Handler>
 void guard(const QString &where, Handler &&handler) noexcept
 {
-    try {
-        std::forward<Handler>(handler)();
-    } catch (...) {
-        // The boundary itself: whatever the handler let through is reported here.
-        reportException(where, std::current_exception());
-    }
+    detail::runGuarded(handler, [&where] { return where; });
 }
 
 namespace detail {
@@ -67,12 +97,8 @@ template <class Receiver, class Method, class... Args>
 auto guardedMember(const QObject *sender, Receiver *receiver, Method slot)
 {
     return [sender, receiver, slot](Args... args) {
-        try {
-            (receiver->*slot)(args...);
-        } catch (...) {
-            // The boundary itself: whatever the handler let through is reported here.
-            reportException(handlerName(Receiver::staticMetaObject.className(), sender), std::current_exception());
-        }
+        auto handler = [&] { (receiver->*slot)(args...); };
+        runGuarded(handler, [sender] { return handlerName(Receiver::staticMetaObject.className(), sender); });
     };
 }
 template <class Receiver, class Result, class Class, class... Args>

@@ -2,6 +2,7 @@
 // embedded stand-in) and ODBC (the road to the hospital's SQL Server, driven
 // here through the SQLite ODBC driver with the stand-in's dialect).
 
+#include "NoteFile.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/OdbcConnectionString.h"
@@ -210,20 +211,10 @@ namespace {
 const char *const kBusy = "The database is busy: another program has kept it locked for longer than the program waits. "
                           "Nothing was written; try again in a moment.";
 
-/// A stand-in file with the note table, the command timeout short (1 s) so
-/// that a statement can run out of time quickly.
-class FailingSave : public ::testing::Test
+/// A save on the note file, failing.
+class FailingSave : public testsupport::NoteFile
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        m_connection.setCommandTimeout(1);
-        m_connection.open(db::ConnectionSettings::sqlite(file()));
-        m_connection.execute(QStringLiteral("CREATE TABLE \"STATION.tbNote\" (IDNum TEXT COLLATE NOCASE, Remarks TEXT)"));
-    }
-
-    QString file() const { return m_dir.filePath(QStringLiteral("station.sqlite")); }
     int rowCount() { return m_connection.query(QStringLiteral("select count(*) from STATION..tbNote")).value(0, 0).toInt(); }
     void insert(int k) { m_connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values (?)"), {k}); }
     /// A write that runs out of time; SQLite then rolls the whole transaction back.
@@ -252,9 +243,6 @@ protected:
         other.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values ('other')"));
         EXPECT_EQ(rowCount(), 3);
     }
-
-    QTemporaryDir m_dir;
-    db::Connection m_connection;
 };
 
 } // namespace

@@ -1,0 +1,363 @@
+// What a station meets as a client of a hospital's database, made to happen
+// on the stand-in: another program holding the write lock past (and within)
+// the command timeout, the file replaced under the open connection, a
+// connection that drops and a save chosen as a deadlock's victim at each
+// statement of a save. Nothing is ever half-written, the wait is bounded and
+// shown, and the station goes on without a restart.
+
+#include "NoteFile.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/FaultSeam.h"
+#include "platform/db/SqlServerBackend.h"
+#include "platform/db/StandIn.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace database_faults {
+
+const char *const kBusyWords = "The database is busy: another program has kept it locked for longer than the program waits. "
+                               "Nothing was written; try again in a moment.";
+
+/// Records what a connection tells the nurse's window of its waits.
+class RecordedWaits final : public db::WaitObserver
+{
+public:
+    RecordedWaits() { db::setWaitObserver(this); }
+    ~RecordedWaits() override { db::setWaitObserver(nullptr); }
+    RecordedWaits(const RecordedWaits &) = delete;
+    RecordedWaits &operator=(const RecordedWaits &) = delete;
+
+    void waiting(qint64 waitedMs, int timeoutSeconds) override
+    {
+        longest = qMax(longest, waitedMs);
+        timeout = timeoutSeconds;
+        ++calls;
+    }
+    void waitEnded() override { ++ended; }
+
+    qint64 longest = 0;
+    int timeout = -1;
+    int calls = 0;
+    int ended = 0;
+};
+
+/// The note file, read and saved as a station does.
+class StationFile : public testsupport::NoteFile
+{
+protected:
+    /// Notes in the file, as another program reads it.
+    int notesInFile()
+    {
+        db::Connection reader;
+        reader.open(db::ConnectionSettings::sqlite(file()));
+        return reader.query(QStringLiteral("select count(*) from STATION..tbNote")).value(0, 0).toInt();
+    }
+
+    /// A save of three statements: two notes and a change of the first.
+    void save(const QString &id)
+    {
+        db::Transaction transaction(m_connection);
+        m_connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum, Remarks) values (?, 'a')"), {id});
+        m_connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum, Remarks) values (?, 'b')"), {id + QStringLiteral("-2")});
+        m_connection.execute(QStringLiteral("update STATION..tbNote set Remarks = 'c' where IDNum = ?"), {id});
+        transaction.commit();
+    }
+
+    /// The error a step raises, or an empty text when it raises none.
+    static QString errorOf(const std::function<void()> &step)
+    {
+        try {
+            step();
+        } catch (const db::DbError &error) {
+            return error.description();
+        }
+        return {};
+    }
+};
+
+// Another program holds the file's write lock (an exclusive one, which keeps
+// even the stand-in's reads of its own schema out) for far longer than the
+// command timeout. Whatever the call (a text never translated before, whose
+// translation reads the schema; a save; a procedure), it gives up at the
+// command timeout, not at the end of the lock, in the program's words; the
+// window was told of the wait, and the same save goes through once the lock
+// is gone.
+TEST_F(StationFile, AWaitForAnotherProgramsLockEndsAtTheCommandTimeoutAndTheSaveWorksAfterwards)
+{
+    db::registerStandInProcedureSql(QStringLiteral("STATION..Test_AddFaultNote"),
+                                    QStringLiteral("INSERT INTO \"STATION.tbNote\" (IDNum) VALUES (?1)"));
+    const struct
+    {
+        const char *call;
+        std::function<void(db::Connection &)> run;
+    } calls[] = {
+        {"a text read for the first time",
+         [](db::Connection &c) { c.query(QStringLiteral("select IDNum, Remarks from STATION..tbNote where Remarks = ?"), {QStringLiteral("x")}); }},
+        {"a save", [this](db::Connection &) { save(QStringLiteral("1")); }},
+        {"a procedure", [](db::Connection &c) { c.callProcedure(QStringLiteral("STATION..Test_AddFaultNote"), {QStringLiteral("9")}); }},
+    };
+    for (const auto &c : calls) {
+        SCOPED_TRACE(c.call);
+        RecordedWaits waits;
+        db::LockHolder lock(file(), 30000);
+        ASSERT_TRUE(lock.holds());
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(errorOf([&] { c.run(m_connection); }), QString::fromLatin1(kBusyWords));
+        EXPECT_GE(timer.elapsed(), 900);
+        EXPECT_LT(timer.elapsed(), 2500) << "the wait began again inside the call";
+        EXPECT_GE(waits.longest, 500);
+        EXPECT_LE(waits.longest, 1100);
+        EXPECT_EQ(waits.timeout, 1);
+        EXPECT_EQ(waits.ended, 1);
+        EXPECT_FALSE(m_connection.inTransaction());
+        lock.release();
+        EXPECT_EQ(notesInFile(), 0);
+    }
+    save(QStringLiteral("1"));
+    EXPECT_EQ(notesInFile(), 2);
+    db::unregisterStandInProcedure(QStringLiteral("STATION..Test_AddFaultNote"));
+}
+
+// A lock shorter than the command timeout: the save waits for it, the window
+// is told the seconds while it waits and that the wait is over, and the save
+// is written whole.
+TEST_F(StationFile, ASaveWaitsOutAShortLockAndIsWritten)
+{
+    m_connection.setCommandTimeout(10);
+    RecordedWaits waits;
+    {
+        db::LockHolder lock(file(), 1500);
+        ASSERT_TRUE(lock.holds());
+        save(QStringLiteral("1"));
+    }
+    EXPECT_EQ(notesInFile(), 2);
+    EXPECT_GE(waits.longest, 1000);
+    EXPECT_LT(waits.longest, 5000);
+    EXPECT_EQ(waits.timeout, 10);
+    EXPECT_EQ(waits.ended, 1);
+}
+
+// The file deleted and put back from a copy under the open connection: the
+// next save opens the connection again and is written into the file now
+// there, without a restart. Replaced in the middle of a save, the save is
+// refused whole in the nurse's words, and the next one is written.
+TEST_F(StationFile, TheFileReplacedFromACopyIsOpenedAgainWithoutARestart)
+{
+    save(QStringLiteral("1"));
+    const auto replaceFromCopy = [this] {
+        const QString copy = m_dir.filePath(QStringLiteral("copy.sqlite"));
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(file(), copy));
+        ASSERT_TRUE(QFile::remove(file()));
+        ASSERT_TRUE(QFile::copy(copy, file()));
+    };
+
+    replaceFromCopy();
+    save(QStringLiteral("2"));
+    EXPECT_EQ(m_connection.reopenCount(), 1);
+    EXPECT_EQ(notesInFile(), 4);
+
+    const QString refused = errorOf([&] {
+        db::Transaction transaction(m_connection);
+        m_connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values ('3')"));
+        replaceFromCopy();
+        m_connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values ('3-2')"));
+        transaction.commit();
+    });
+    EXPECT_TRUE(refused.startsWith(QLatin1String("The connection to the database was lost during the save"))) << "[" << refused.toStdString() << "]";
+    EXPECT_TRUE(refused.contains(QLatin1String("nothing was saved"))) << refused.toStdString();
+    EXPECT_EQ(notesInFile(), 4);
+    save(QStringLiteral("4"));
+    EXPECT_EQ(m_connection.reopenCount(), 2);
+    EXPECT_EQ(notesInFile(), 6);
+}
+
+// Each fault at each statement of a save of five (BEGIN, three statements,
+// COMMIT): nothing of the save stays; the connection lost at its BEGIN is
+// opened again and the save is written at once; otherwise the nurse is told
+// in her words and the next save is written, the connection opened again
+// where it was lost.
+TEST_F(StationFile, EachFaultAtEachStatementOfASaveLeavesNothingAndTheNextSaveIsWritten)
+{
+    const QString lost = QStringLiteral("The connection to the database was lost during the save, and the database undid it: "
+                                        "nothing was saved. Your entries are still on the screen; save again.");
+    const QString victim = QStringLiteral("Another station was saving the same records at the same moment, and the database undid "
+                                          "this save: nothing was saved. Your entries are still on the screen; save again.");
+    const struct
+    {
+        db::FaultKind fault;
+        int atStatement;
+        QString error; ///< empty: the save goes through
+    } cases[] = {
+        {db::FaultKind::DropConnection, 1, {}}, {db::FaultKind::DropConnection, 2, lost}, {db::FaultKind::DropConnection, 4, lost},
+        {db::FaultKind::DropConnection, 5, lost}, {db::FaultKind::Deadlock, 2, victim}, {db::FaultKind::Deadlock, 3, victim},
+        {db::FaultKind::Deadlock, 5, victim},
+    };
+    int saved = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.fault == db::FaultKind::Deadlock ? "deadlock" : "drop") << " at statement "
+                                        << c.atStatement);
+        db::planFault(m_connection, c.fault, c.atStatement);
+        EXPECT_EQ(errorOf([&] { save(QStringLiteral("s%1").arg(saved)); }), c.error);
+        if (c.error.isEmpty())
+            saved += 2;
+        EXPECT_FALSE(m_connection.inTransaction());
+        EXPECT_EQ(notesInFile(), saved) << "half a save was written";
+        save(QStringLiteral("next%1").arg(saved));
+        saved += 2;
+        EXPECT_EQ(notesInFile(), saved);
+    }
+}
+
+// A statement that ran on its own (no save around it) and was a deadlock's
+// victim was undone alone by the server: it runs once more.
+TEST_F(StationFile, AStatementOnItsOwnThatWasADeadlocksVictimRunsOnceMore)
+{
+    db::planFault(m_connection, db::FaultKind::Deadlock, 1);
+    m_connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values ('alone')"));
+    EXPECT_EQ(notesInFile(), 1);
+}
+
+/// The hospital's server, on a wire: the statements prepared and those sent
+/// as batches of their own, apart.
+class ServerWire : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_connection.openOnWire(
+            [this](const QString &text, const QVariantList &) {
+                m_prepared << text;
+                return answer(text);
+            },
+            [this](const QString &text, const QVariantList &) {
+                m_unprepared << text;
+                return answer(text);
+            });
+    }
+
+    db::Recordset answer(const QString &text)
+    {
+        if (m_failing.contains(text))
+            throw db::DbError(m_failing.value(text).second, text, m_failing.value(text).first);
+        if (text == QLatin1String("SELECT XACT_STATE()"))
+            return db::Recordset({QStringLiteral("state")}, {{QVariant(m_dropped ? 0 : 1)}});
+        if (text == QLatin1String("SELECT DB_NAME()"))
+            return db::Recordset({QStringLiteral("name")}, {{QVariant(QStringLiteral("STATION"))}});
+        return db::Recordset();
+    }
+
+    db::Connection m_connection;
+    QStringList m_prepared;
+    QStringList m_unprepared;
+    QHash<QString, QPair<int, QString>> m_failing;
+    bool m_dropped = false;
+};
+
+// "USE db" goes as the transaction statements go, unprepared: the server
+// runs a prepared text as a call, and a call's switch of database ends with
+// it. Putting the database back goes the same way.
+TEST_F(ServerWire, UseGoesUnpreparedAsTheTransactionStatementsGo)
+{
+    {
+        db::KeepCurrentDatabase keep(m_connection);
+        m_connection.execute(QStringLiteral("USE PATIENT_DATA"));
+        m_connection.query(QStringLiteral("select count(*) from sys.procedures where name = ?"), {QStringLiteral("x")});
+    }
+    EXPECT_EQ(m_unprepared, (QStringList{QStringLiteral("USE PATIENT_DATA"), QStringLiteral("USE [STATION]")}));
+    EXPECT_EQ(m_prepared, (QStringList{QStringLiteral("SELECT DB_NAME()"), QStringLiteral("select count(*) from sys.procedures where name = ?")}));
+}
+
+// The server's own errors, as its driver words them: a deadlock's victim
+// (1205), a lock not granted within LOCK_TIMEOUT (1222), a link that failed
+// (08S01) and a session closed under the program. Each is told in the
+// nurse's words; a lost connection is opened again at the next statement
+// outside a transaction, and a save found lost at its BEGIN begins again on
+// the new one.
+TEST_F(ServerWire, TheServersFaultsAreToldInTheNursesWordsAndALostConnectionIsOpenedAgain)
+{
+    const QString insert = QStringLiteral("INSERT INTO STATION..tbNote (IDNum) VALUES (?)");
+    const struct
+    {
+        int number;
+        const char *serverText;
+        const char *words; ///< the start of what the nurse is told
+        bool reopens;
+    } cases[] = {
+        {1205, "Transaction (Process ID 61) was deadlocked on lock resources with another process and has been chosen as the "
+               "deadlock victim. Rerun the transaction.",
+         "Another station was saving the same records", false},
+        {1222, "Lock request time out period exceeded.", kBusyWords, false},
+        {0, "[unixODBC][FreeTDS][SQL Server]Communication link failure (08S01)", "The connection to the database was lost during the save",
+         true},
+        {10054, "TCP Provider: An existing connection was forcibly closed by the remote host.",
+         "The connection to the database was lost during the save", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.serverText);
+        m_prepared.clear();
+        m_unprepared.clear();
+        m_failing.insert(insert, {c.number, QString::fromLatin1(c.serverText)});
+        const int reopened = m_connection.reopenCount();
+        try {
+            db::Transaction save(m_connection);
+            m_connection.execute(insert, {QStringLiteral("1")});
+            save.commit();
+            ADD_FAILURE() << "the save did not fail";
+        } catch (const db::DbError &error) {
+            EXPECT_TRUE(error.description().startsWith(QLatin1String(c.words))) << error.description().toStdString();
+        }
+        m_failing.clear();
+        EXPECT_FALSE(m_connection.inTransaction());
+        EXPECT_FALSE(m_unprepared.contains(QStringLiteral("COMMIT TRANSACTION")));
+        {
+            db::Transaction save(m_connection);
+            m_connection.execute(insert, {QStringLiteral("2")});
+            save.commit();
+        }
+        EXPECT_EQ(m_connection.reopenCount(), reopened + (c.reopens ? 1 : 0));
+        EXPECT_EQ(m_unprepared.last(), QStringLiteral("COMMIT TRANSACTION"));
+    }
+
+    // Found lost at the save's BEGIN: opened again, the save begins anew.
+    m_unprepared.clear();
+    bool once = true;
+    m_connection.openOnWire(
+        [this](const QString &text, const QVariantList &) {
+            m_prepared << text;
+            return answer(text);
+        },
+        [&](const QString &text, const QVariantList &) {
+            m_unprepared << text;
+            if (text == QLatin1String("BEGIN TRANSACTION") && once) {
+                once = false;
+                throw db::DbError(QStringLiteral("Communication link failure"), text, 10054);
+            }
+            return db::Recordset();
+        });
+    const int reopened = m_connection.reopenCount();
+    {
+        db::Transaction save(m_connection);
+        m_connection.execute(insert, {QStringLiteral("3")});
+        save.commit();
+    }
+    EXPECT_EQ(m_connection.reopenCount(), reopened + 1);
+    EXPECT_EQ(m_unprepared, (QStringList{QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("BEGIN TRANSACTION"),
+                                         QStringLiteral("COMMIT TRANSACTION")}));
+}
+
+// The bound of the server's wait for another session's lock follows the
+// command timeout (the server's default, -1, waits for ever).
+TEST(ServerLockTimeout, FollowsTheCommandTimeout)
+{
+    EXPECT_EQ(db::SqlServerBackend::lockTimeoutStatement(30), QStringLiteral("SET LOCK_TIMEOUT 30000"));
+    EXPECT_EQ(db::SqlServerBackend::lockTimeoutStatement(0), QStringLiteral("SET LOCK_TIMEOUT -1"));
+}
+
+} // namespace database_faults
