@@ -225,14 +225,17 @@ TEST_F(ReceivableTest, BilledRowsAreBlueAndUnbilledCashBasisRowsRed)
             EXPECT_EQ(search.mshflexList->CellForeColor(row, col), ui::colorFromNumber(c.color)) << col;
     }
     // The visit on cash basis under its own number turns red. Billing is
-    // asked once for each stay it has not billed, and only for those.
+    // asked once for each stay it has not billed, and only for those, the
+    // questions sent to the server together: the list and one batch.
     cashBasis(QStringLiteral("2600869B"));
     const quint64 before = db.connection().statementCount();
+    const quint64 tripsBefore = db.connection().roundTrips();
     search.cmdSearch_Click();
     quint64 unbilled = 0;
     for (int row = 1; row < search.mshflexList->Rows(); ++row)
         unbilled += search.mshflexList->TextMatrix(row, 6).trimmed().isEmpty() ? 1 : 0;
     EXPECT_EQ(db.connection().statementCount() - before, 1 + unbilled);
+    EXPECT_EQ(db.connection().roundTrips() - tripsBefore, 2u);
     EXPECT_EQ(search.mshflexList->CellForeColor(rowOf(search, QStringLiteral("2600869B")), 1),
               ui::colorFromNumber(ui::vbRed));
 
