@@ -294,6 +294,40 @@ TEST_F(ReceivableTest, CashBasisStaysAreColouredByTheHospitalsProcedureAlone)
     }
 }
 
+// A hospital's procedure that answers nothing at all (no result) for a stay
+// on account cannot be read call by call from one batch: each stay is then
+// asked on its own, and the colours are billing's all the same.
+TEST_F(ReceivableTest, AProcedureAnsweringNoResultForSomeStaysIsAskedStayByStay)
+{
+    const QString procedure = QStringLiteral("STATION..sp_Nurse_Check_Patient_If_CashBasis");
+    db::registerStandInProcedure(
+        procedure,
+        [](db::Connection &, const QVariantList &arguments) {
+            if (arguments.value(0).toString() == QStringLiteral("2610411"))
+                return db::Recordset({QStringLiteral("CashBasis")}, {{QVariant(1)}});
+            return db::Recordset();
+        },
+        2);
+    struct Unregister
+    {
+        QString name;
+        ~Unregister() { db::unregisterStandInProcedure(name); }
+    } unregister{procedure};
+    frmSearchRecievable &search = openSearch(false);
+    EXPECT_TRUE(script.shown().isEmpty()) << script.shown().first().text.toStdString();
+    const struct
+    {
+        const char *idNum;
+        qint64 color;
+    } cases[] = {{"2610411", ui::vbRed}, {"2610416", ui::vbWindowText}, {"2610402", ui::vbBlue}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.idNum);
+        const int row = rowOf(search, QLatin1String(c.idNum));
+        ASSERT_GE(row, 1);
+        EXPECT_EQ(search.mshflexList->CellForeColor(row, 1), ui::colorFromNumber(c.color));
+    }
+}
+
 TEST_F(ReceivableTest, AChosenOpenAccountOpensPostChargesForIt)
 {
     setting(QStringLiteral("EnableNurseHMORate"), 1);
