@@ -4,6 +4,7 @@
 #include "components/clsDrug.h"
 #include "lookups/LookupValues.h"
 #include "lookups/modStartPriceLookups.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -135,15 +136,26 @@ void WriteReversal(db::Connection &database, const Reversal &reversal, const Pos
                                  {package, sequence}));
 }
 
-void RecordOxygenReadings(db::Connection &database, const charges::ChargeLine &line, const QString &idNum,
-                          const QString &slip, const QString &user)
+void RecordOxygenReadings(db::Batch &batch, const charges::ChargeLine &line, const QString &idNum, const QString &slip,
+                          const QString &user)
 {
     if (line.department.trimmed() != QStringLiteral("OX") || lookups::leadingNumber(line.psiFlag.trimmed()) <= 0)
         return;
-    database.callProcedure(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
-                           {idNum.trimmed(), slip, line.item.trimmed(), lookups::leadingNumber(line.firstReading.trimmed()),
-                            lookups::leadingNumber(line.lastReading.trimmed()), ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")),
-                            ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")), line.tank.trimmed(), user, modStart::StationID});
+    batch.call(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
+               {idNum.trimmed(), slip, line.item.trimmed(), lookups::leadingNumber(line.firstReading.trimmed()),
+                lookups::leadingNumber(line.lastReading.trimmed()), ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")),
+                ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")), line.tank.trimmed(), user, modStart::StationID});
+}
+
+QHash<QString, QString> InventoryTypesOf(const std::vector<charges::ChargeLine> &lines)
+{
+    QHash<QString, QString> types;
+    for (const charges::ChargeLine &line : lines) {
+        const QString location = line.location.trimmed();
+        if (!location.isEmpty() && !types.contains(location))
+            types.insert(location, modStart::GetInventoryType(location));
+    }
+    return types;
 }
 
 } // namespace postedChargeList

@@ -8,13 +8,16 @@
 
 #include "startup/modUserChecks.h"
 
+#include <QHash>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class QWidget;
 
 namespace db {
+class Batch;
 class Connection;
 }
 namespace ui {
@@ -97,9 +100,13 @@ struct Reversal
 void WriteReversal(db::Connection &database, const Reversal &reversal, const PostedLine &line, const Revoker &by);
 
 /// Records the tank readings of an oxygen line charged by PSI (its flag
-/// above 0) posted under `slip` by `user`; any other line records nothing.
-/// Inside the caller's transaction.
-void RecordOxygenReadings(db::Connection &database, const charges::ChargeLine &line, const QString &idNum,
-                          const QString &slip, const QString &user);
+/// above 0) posted under `slip` by `user`, in the save's batch; any other
+/// line records nothing. Inside the caller's transaction.
+void RecordOxygenReadings(db::Batch &batch, const charges::ChargeLine &line, const QString &idNum, const QString &slip,
+                          const QString &user);
+
+/// The inventory type of each location the lines are charged from (by its
+/// trimmed code), each read once for a save rather than once per line.
+QHash<QString, QString> InventoryTypesOf(const std::vector<charges::ChargeLine> &lines);
 
 } // namespace postedChargeList

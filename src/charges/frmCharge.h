@@ -24,6 +24,8 @@
 #include "startup/PatientInWork.h"
 #include "startup/modUserChecks.h"
 
+#include <QHash>
+
 #include <array>
 #include <memory>
 #include <optional>
@@ -196,11 +198,12 @@ public:
     void ColorTankRows();
     void cmdCloseTank_Click();
     /// The save's step for a tank line: opens the tank under the slip in
-    /// the name of the nurse who signed (`user`); true when the row opened
-    /// one (the nurse is told after the save).
-    bool OpenTank(const Line &line, const QString &slip, const QString &when, const QString &user);
-    /// The save's step for an oxygen line charged by PSI readings.
-    void RecordPSIReadings(const Line &line, const QString &slip, const QString &user);
+    /// the name of the nurse who signed (`user`), in the save's batch; true
+    /// when the row opens one (the nurse is told after the save).
+    bool OpenTank(const Line &line, const QString &slip, const QString &when, const QString &user, db::Batch &batch);
+    /// The save's step for an oxygen line charged by PSI readings, in the
+    /// save's batch.
+    void RecordPSIReadings(const Line &line, const QString &slip, const QString &user, db::Batch &batch);
 
     // ---- Saving under one charge slip, and the slip's printout.
     /// Save: checks every row, asks, validates the nurse, then posts every
@@ -211,8 +214,10 @@ public:
     /// signed: every complete row under one new number in her name, the
     /// printout, a new grid and the list reloaded.
     void PostEntryRows(const modUserChecks::Signer &signer);
-    /// The line is a service of the heart station's section.
-    static bool IsHeartStationItem(const Line &line);
+    /// Which of the lines are services of the heart station's section,
+    /// asked in one batch. A read that fails is shown, and the lines post
+    /// without their heart-station record.
+    static std::vector<bool> HeartStationLines(const std::vector<Line> &lines);
     /// Takes the next unused slip number and empties the station's staged
     /// lines of the patient; inside the save's transaction.
     QString TakeChargeSlipNumber();
@@ -274,10 +279,13 @@ private:
     bool revokeRefused(const PostedLine &line);
     /// Writes the counter-entries of one posted line in one transaction.
     void revokeLine(const PostedLine &line, const postedChargeList::Revoker &by);
-    /// Writes one complete line of the save under the slip, in the name of
-    /// the nurse who signed (`user`).
+    /// Adds the statements of one complete line of the save to the save's
+    /// batch, under the slip, in the name of the nurse who signed (`user`);
+    /// `inventoryTypes` holds the type of each location of the save's lines,
+    /// `heartStation` whether the line is a heart-station service.
     void postLine(const Line &line, const QString &slip, const QString &when, const QString &user,
-                  QStringList &tanksOpened);
+                  QStringList &tanksOpened, const QHash<QString, QString> &inventoryTypes, bool heartStation,
+                  db::Batch &batch);
     void acceptedPath(int col);
     void moveRow(int direction);
     /// The current cell moves to `col` of the current row, with the box.

@@ -7,6 +7,7 @@
 #include "charges/frmCharge.h"
 
 #include "lookups/LookupValues.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -348,33 +349,31 @@ void frmCharge::cmdCloseTank_Click()
     ListPostedCharges();
 }
 
-bool frmCharge::OpenTank(const Line &line, const QString &slip, const QString &when, const QString &user)
+bool frmCharge::OpenTank(const Line &line, const QString &slip, const QString &when, const QString &user, db::Batch &batch)
 {
     const clsParameters &settings = modStart::Parameters();
     const QString item = line.item;
     if (m_receivableMode || line.department.trimmed() != QStringLiteral("OX")
         || !settings.AllowOpenCloseTank() || item.trimmed() != settings.OXTankItemCode())
         return false;
-    db::Connection &database = db::shared();
-    database.callProcedure(QStringLiteral("Station..sp_OpenCloseTank"),
-                           {modStart::StationID, m_patient.HospNum, m_patient.IdNum, item, when,
-                            user, QStringLiteral("0")});
-    database.execute(db::Sql(QStringLiteral("Update Station..tbOpenClosetank Set Refnum = ?, Quantity = ?, Amount = ? "
-                                            "Where IDNum = ? And Status = 1"),
-                             {slip, ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")), ui::boundLineNumber(line.unitPriceValue, line.unitPrice, QStringLiteral("unit price")), m_patient.IdNum}));
+    batch.call(QStringLiteral("Station..sp_OpenCloseTank"),
+               {modStart::StationID, m_patient.HospNum, m_patient.IdNum, item, when, user, QStringLiteral("0")});
+    batch.add(db::Sql(QStringLiteral("Update Station..tbOpenClosetank Set Refnum = ?, Quantity = ?, Amount = ? "
+                                     "Where IDNum = ? And Status = 1"),
+                      {slip, ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")), ui::boundLineNumber(line.unitPriceValue, line.unitPrice, QStringLiteral("unit price")), m_patient.IdNum}));
     if (settings.PipeOXNoInitialCharge()) {
         // The tank's own line is not charged; its oxygen is, at the close.
-        database.execute(db::Sql(QStringLiteral("Update Station..tbNurseLogBook Set Amount = 0 "
-                                                "Where IDNum = ? And ReferenceNum = ? and ItemID = ?"),
-                                 {m_patient.IdNum, slip, item}));
-        database.execute(db::Sql(QStringLiteral("Update Billing..tbBillDailyBill Set Amount = 0 "
-                                                "Where IDNum = ? And RefNum = ? and ItemID = ?"),
-                                 {m_patient.IdNum, slip, item}));
+        batch.add(db::Sql(QStringLiteral("Update Station..tbNurseLogBook Set Amount = 0 "
+                                         "Where IDNum = ? And ReferenceNum = ? and ItemID = ?"),
+                          {m_patient.IdNum, slip, item}));
+        batch.add(db::Sql(QStringLiteral("Update Billing..tbBillDailyBill Set Amount = 0 "
+                                         "Where IDNum = ? And RefNum = ? and ItemID = ?"),
+                          {m_patient.IdNum, slip, item}));
     }
     return true;
 }
 
-void frmCharge::RecordPSIReadings(const Line &line, const QString &slip, const QString &user)
+void frmCharge::RecordPSIReadings(const Line &line, const QString &slip, const QString &user, db::Batch &batch)
 {
-    postedChargeList::RecordOxygenReadings(db::shared(), line, m_patient.IdNum, slip, user);
+    postedChargeList::RecordOxygenReadings(batch, line, m_patient.IdNum, slip, user);
 }

@@ -24,6 +24,7 @@
 #include "lookups/modStartBillingChecks.h"
 #include "lookups/modStartPatientLookups.h"
 #include "lookups/modStartPriceLookups.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -42,6 +43,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -66,19 +69,26 @@ QString frmCharge::TakeChargeSlipNumber()
     return number;
 }
 
-bool frmCharge::IsHeartStationItem(const Line &line)
+std::vector<bool> frmCharge::HeartStationLines(const std::vector<Line> &lines)
 {
+    std::vector<bool> heart(lines.size(), false);
     try {
-        const db::Recordset section = db::shared().query(
-            QStringLiteral("SELECT IsNull(SectionID,'') as SectionID FROM Build_File..tbCoOtherRevenue "
-                           "WHERE Othersectionid = ? and OtherRevenueID = ?"),
-            {line.department, line.item});
-        return !section.eof() && section.text(QStringLiteral("SectionID")).trimmed() == QStringLiteral("HS");
+        db::Batch batch(db::shared());
+        for (const Line &line : lines)
+            batch.add(QStringLiteral("SELECT IsNull(SectionID,'') as SectionID FROM Build_File..tbCoOtherRevenue "
+                                     "WHERE Othersectionid = ? and OtherRevenueID = ?"),
+                      {line.department, line.item});
+        const QList<db::Recordset> sections = batch.runResults();
+        for (size_t i = 0; i < lines.size() && i < size_t(sections.size()); ++i) {
+            const db::Recordset &section = sections.at(qsizetype(i));
+            heart[i] = !section.eof() && section.text(QStringLiteral("SectionID")).trimmed() == QStringLiteral("HS");
+        }
     } catch (const std::exception &error) {
-        // Keeps the save going: an unreadable section posts the line without its heart-station record.
+        // Keeps the save going: an unreadable section posts the lines without their heart-station record.
         modStart::ShowError(error);
-        return false;
+        std::fill(heart.begin(), heart.end(), false);
     }
+    return heart;
 }
 
 std::optional<modUserChecks::Signer> frmCharge::saveChecks()
@@ -129,58 +139,54 @@ std::optional<modUserChecks::Signer> frmCharge::saveChecks()
 }
 
 void frmCharge::postLine(const Line &line, const QString &slip, const QString &when, const QString &user,
-                         QStringList &tanksOpened)
+                         QStringList &tanksOpened, const QHash<QString, QString> &inventoryTypes, bool heartStation,
+                         db::Batch &batch)
 {
-    db::Connection &database = db::shared();
     const clsParameters &settings = modStart::Parameters();
     const QString idNum = m_patient.IdNum.trimmed();
 
     if (!line.location.trimmed().isEmpty()) {
         // A medicine or supply leaves the location's stock.
-        QString kind = modStart::GetInventoryType(line.location) == QStringLiteral("C") ? QStringLiteral("CS")
+        QString kind = inventoryTypes.value(line.location.trimmed()) == QStringLiteral("C") ? QStringLiteral("CS")
                                                                                              : QStringLiteral("PH");
         QString revenue = kind;
         QString dosage = line.dosage;
         if (!modStart::Drug)
             throw db::DbError(QStringLiteral("The drug component is not available."), QStringLiteral("frmCharge"));
+        // The line's package goes on the stock-card line it writes, this
+        // line's own: looked up afterwards by item and slip, the package
+        // would go to the first line of the same item on the slip without
+        // one, which need not be this line.
         modStart::Drug->AppendStockCard(m_patient.HospNum, m_patient.IdNum, line.item, when, slip, line.quantityValue.value_or(0),
-                                        0, line.amountValue.value_or(0), user, dosage, QString(), line.location, QString(),
-                                        m_patient.RoomID, 1, kind, revenue, {}, {}, {}, {}, QStringLiteral("I"));
-        const db::Recordset stocked = database.query(
-            QStringLiteral("SELECT SequenceNumber FROM INVENTORY..tbInvStockcard WHERE IDNum = ? and ItemId = ? and "
-                           "RefNum = ? and Isnull(PackageID,'') = ''"),
-            {idNum, line.item.trimmed(), slip});
-        if (!stocked.eof() && lookups::toDouble(stocked.field(QStringLiteral("SequenceNumber"))) != 0
-            && !line.package.trimmed().isEmpty())
-            database.execute(db::Sql(QStringLiteral("Update INVENTORY..tbInvStockcard Set PackageID = ? Where SequenceNumber = ?"),
-                                     {line.package.trimmed(), stocked.field(QStringLiteral("SequenceNumber"))}));
+                                        0, line.amountValue.value_or(0), user, dosage, line.package.trimmed(), line.location,
+                                        QString(), m_patient.RoomID, 1, kind, revenue, {}, {}, {}, {}, QStringLiteral("I"), {}, {},
+                                        {}, 0, &batch);
         if (!(settings.OnlyShowPackageCSlip() && !line.package.trimmed().isEmpty()))
-            database.callProcedure(QStringLiteral("STATION..sp_Nurse_SaveChargePrint"),
-                                   {line.item, ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")), ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")), line.department, line.description,
-                                    modStart::StationID, idNum});
+            batch.call(QStringLiteral("STATION..sp_Nurse_SaveChargePrint"),
+                       {line.item, ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")), ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")), line.department, line.description,
+                        modStart::StationID, idNum});
     } else {
-        database.callProcedure(
+        batch.call(
             QStringLiteral("STATION..Nurse_AppendCharging"),
             {m_patient.HospNum, m_patient.IdNum, line.item, ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")), ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")), when, line.department,
              QStringLiteral("X"), user, line.description, QStringLiteral("I"), QStringLiteral("D"), m_patient.RoomID,
              m_deptCode, QStringLiteral(" "), slip, line.arCode.trimmed(), QVariant(), line.package.trimmed(),
              modStart::StationID, QVariant(), line.specimen.trimmed()});
-        if (OpenTank(line, slip, when, user))
+        if (OpenTank(line, slip, when, user, batch))
             tanksOpened << line.item;
     }
-    RecordPSIReadings(line, slip, user);
+    RecordPSIReadings(line, slip, user, batch);
     // The charge form asks for no requesting doctor: the heart-station
     // record goes without one.
-    if (modStart::IsListCost && IsHeartStationItem(line))
-        database.callProcedure(QStringLiteral("STATION..sp_ER_InsertCardioMasterfile"),
-                               {m_patient.HospNum, m_patient.IdNum, line.item, ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")), when, QString(), user,
-                                slip, ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")), QStringLiteral("I")});
+    if (heartStation)
+        batch.call(QStringLiteral("STATION..sp_ER_InsertCardioMasterfile"),
+                   {m_patient.HospNum, m_patient.IdNum, line.item, ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")), when, QString(), user,
+                    slip, ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")), QStringLiteral("I")});
     // The price approver of the row itself, not whoever approved last.
     if (modStart::IsAllowEditAmount && !line.psiFlag.trimmed().isEmpty() && line.department.trimmed() != QStringLiteral("OX"))
-        database.callProcedure(QStringLiteral("STATION..sp_Save_Supervisor_Transaction"),
-                               {m_patient.IdNum, line.department, line.item, line.psiFlag.trimmed(), slip,
-                                QStringLiteral("Editing of Unit Price"), num(line.listPrice), line.unitPriceValue.value_or(0),
-                                user});
+        batch.call(QStringLiteral("STATION..sp_Save_Supervisor_Transaction"),
+                   {m_patient.IdNum, line.department, line.item, line.psiFlag.trimmed(), slip,
+                    QStringLiteral("Editing of Unit Price"), num(line.listPrice), line.unitPriceValue.value_or(0), user});
 }
 
 void frmCharge::SaveCharges()
@@ -214,14 +220,20 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
         }
         modStart::GetServerDate();
         when = modStart::ServerDate.toString(kSlipTime);
+        const QHash<QString, QString> inventoryTypes = postedChargeList::InventoryTypesOf(lines);
+        const std::vector<bool> heartStation = modStart::IsListCost ? HeartStationLines(lines)
+                                                                    : std::vector<bool>(lines.size(), false);
         db::Connection &database = db::shared();
         db::Transaction save(database);
         slip = TakeChargeSlipNumber();
-        for (const Line &line : lines)
-            postLine(line, slip, when, signer.code, tanksOpened);
+        // The lines go to the server as one batch, in the order each line's
+        // statements were written alone: a station waits for every trip.
+        db::Batch batch(database);
+        for (size_t i = 0; i < lines.size(); ++i)
+            postLine(lines[i], slip, when, signer.code, tanksOpened, inventoryTypes, heartStation[i], batch);
         if (settings.OnlyShowPackageCSlip())
-            database.callProcedure(QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip"),
-                                   {slip, modStart::StationID, m_patient.IdNum.trimmed()});
+            batch.call(QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip"), {slip, modStart::StationID, m_patient.IdNum.trimmed()});
+        batch.run();
         save.commit();
     } catch (const std::exception &error) {
         // Rolled back: nothing of this save stays, the button comes back and

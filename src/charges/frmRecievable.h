@@ -16,6 +16,7 @@
 #include "startup/PatientInWork.h"
 #include "startup/modUserChecks.h"
 
+#include <QHash>
 #include <QVariant>
 
 #include <array>
@@ -27,6 +28,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace db {
+class Batch;
+}
 namespace ui {
 class EntryGrid;
 class FlexGrid;
@@ -151,7 +155,8 @@ private:
     std::optional<modUserChecks::Signer> saveChecks();
     /// Writes one complete line under the slip in the name of `user`,
     /// inside the save's transaction.
-    void postLine(const Line &line, const QString &slip, const QString &when, const QString &user);
+    void postLine(const Line &line, const QString &slip, const QString &when, const QString &user,
+                  const QHash<QString, QString> &inventoryTypes, db::Batch &batch);
     /// "I" for an admission, "O" for an out-patient visit.
     QString patientClass() const;
     /// The charge slip's 16 values and its report.

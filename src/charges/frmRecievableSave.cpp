@@ -23,6 +23,7 @@
 #include "lookups/LookupValues.h"
 #include "lookups/modStartBillingChecks.h"
 #include "lookups/modStartPriceLookups.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/sys/Settings.h"
@@ -127,13 +128,13 @@ std::optional<modUserChecks::Signer> frmRecievable::saveChecks()
                                 .retryIcon = ui::vbInformation});
 }
 
-void frmRecievable::postLine(const Line &line, const QString &slip, const QString &when, const QString &user)
+void frmRecievable::postLine(const Line &line, const QString &slip, const QString &when, const QString &user,
+                             const QHash<QString, QString> &inventoryTypes, db::Batch &batch)
 {
-    db::Connection &database = db::shared();
     if (!line.location.trimmed().isEmpty()) {
         // A medicine or supply leaves its location's stock.
-        QString kind = modStart::GetInventoryType(line.location) == QStringLiteral("C") ? QStringLiteral("CS")
-                                                                                         : QStringLiteral("PH");
+        QString kind = inventoryTypes.value(line.location.trimmed()) == QStringLiteral("C") ? QStringLiteral("CS")
+                                                                                             : QStringLiteral("PH");
         QString revenue = kind;
         QString dosage;
         if (!modStart::Drug)
@@ -141,18 +142,19 @@ void frmRecievable::postLine(const Line &line, const QString &slip, const QStrin
         modStart::Drug->AppendStockCard(m_patient.HospNum, m_patient.IdNum, line.item, when, slip,
                                         line.quantityValue.value_or(0), 0, line.amountValue.value_or(0),
                                         user, dosage, QString(), line.location, QString(),
-                                        m_patient.RoomID, 1, kind, revenue, {}, {}, {}, {}, patientClass());
-        database.callProcedure(QStringLiteral("STATION..sp_ICU_SaveChargePrint"),
+                                        m_patient.RoomID, 1, kind, revenue, {}, {}, {}, {}, patientClass(), {}, {}, {}, 0,
+                                        &batch);
+        batch.call(QStringLiteral("STATION..sp_ICU_SaveChargePrint"),
                                {line.item, ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")), ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")), line.department, line.description, slip,
                                 modStart::StationID, user});
     } else {
-        database.callProcedure(QStringLiteral("STATION..Nurse_AppendCharging"),
+        batch.call(QStringLiteral("STATION..Nurse_AppendCharging"),
                                {m_patient.HospNum, m_patient.IdNum, line.item, ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")), ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")), when,
                                 line.department, QStringLiteral("X"), user, line.description,
                                 patientClass(), QStringLiteral("D"), m_patient.RoomID, modStart::StationID,
                                 QStringLiteral(" "), slip.trimmed(), line.arCode.trimmed()});
     }
-    postedChargeList::RecordOxygenReadings(database, line, m_patient.IdNum, slip, user);
+    postedChargeList::RecordOxygenReadings(batch, line, m_patient.IdNum, slip, user);
 }
 
 void frmRecievable::SaveCharges()
@@ -185,16 +187,20 @@ void frmRecievable::PostEntryRows(const modUserChecks::Signer &signer)
         }
         modStart::GetServerDate();
         when = modStart::ServerDate.toString(kReceivableSlipTime);
+        const QHash<QString, QString> inventoryTypes = postedChargeList::InventoryTypesOf(lines);
         db::Transaction save(database);
         slip = charges::TakeLateChargeSlipNumber(database);
         // The printout lines staged by this nurse at this station before
         // are gone; other stations' and nurses' slips stay.
         database.execute(db::Sql(QStringLiteral("DELETE STATION..tbNurseChargePrint WHERE StationID = ? AND UserID = ?"),
                                  {modStart::StationID, signer.code}));
+        // The lines and the account's closing go to the server as one batch.
+        db::Batch batch(database);
         for (const Line &line : lines)
-            postLine(line, slip, when, signer.code);
-        database.execute(db::Sql(QStringLiteral("Update Patient_Data..tbPatient Set LateCharges = 0 Where IDNum = ?"),
-                                 {m_patient.IdNum.trimmed()}));
+            postLine(line, slip, when, signer.code, inventoryTypes, batch);
+        batch.add(db::Sql(QStringLiteral("Update Patient_Data..tbPatient Set LateCharges = 0 Where IDNum = ?"),
+                          {m_patient.IdNum.trimmed()}));
+        batch.run();
         save.commit();
     } catch (const std::exception &error) {
         // Keeps the grid for another save: rolled back, nothing of this save

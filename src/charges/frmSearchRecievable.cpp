@@ -6,6 +6,7 @@
 #include "lookups/PatientValue.h"
 #include "lookups/modStartBillingChecks.h"
 #include "lookups/modStartPatientLookups.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LikeText.h"
 #include "platform/db/DbError.h"
@@ -89,15 +90,37 @@ QString classOfStay(const QString &idNum)
     return idNum.trimmed().endsWith(u'B') ? QStringLiteral("O") : QStringLiteral("I");
 }
 
-// Billing's answer for one stay: the hospital's procedure is asked with the
+const QString kCashBasisProcedure = QStringLiteral("Station..sp_Nurse_Check_Patient_If_CashBasis");
+
+QVariantList cashBasisArguments(const QString &idNum)
+{
+    return {numberOfStay(idNum), classOfStay(idNum)};
+}
+
+// Billing's answer for each stay: the hospital's procedure is asked with the
 // stay's number read as a number and its class; any row means cash basis.
 // The question goes to the procedure, stay by stay, because where billing
-// keeps the answer is the hospital's own affair.
-bool isCashBasis(const QString &idNum)
+// keeps the answer is the hospital's own affair; the calls go to the server
+// together, as one batch, each answering its own result in the order asked.
+// A procedure that answers other than one result per call cannot be read
+// that way: then each stay is asked on its own.
+std::vector<bool> cashBasisOf(const QStringList &idNums)
 {
-    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("Station..sp_Nurse_Check_Patient_If_CashBasis"),
-                                                         {numberOfStay(idNum), classOfStay(idNum)});
-    return !rows.eof();
+    db::Connection &database = db::shared();
+    db::Batch batch(database);
+    for (const QString &idNum : idNums)
+        batch.call(kCashBasisProcedure, cashBasisArguments(idNum));
+    const QList<db::Recordset> answers = batch.runResults();
+    std::vector<bool> cash;
+    cash.reserve(size_t(idNums.size()));
+    if (answers.size() == idNums.size()) {
+        for (const db::Recordset &rows : answers)
+            cash.push_back(!rows.eof());
+        return cash;
+    }
+    for (const QString &idNum : idNums)
+        cash.push_back(!database.callProcedure(kCashBasisProcedure, cashBasisArguments(idNum)).eof());
+    return cash;
 }
 
 QFrame *swatch(QWidget *parent, const char *name, const QColor &color)
@@ -334,12 +357,21 @@ void frmSearchRecievable::LoadSearchResults()
 
 void frmSearchRecievable::ColorCodeSearchResults()
 {
+    // A stay already billed is blue whatever billing says: only the others
+    // are asked.
+    QStringList unbilled;
+    for (int row = 1; row <= int(m_listed.size()); ++row) {
+        if (mshflexList->TextMatrix(row, colBilled).trimmed().isEmpty())
+            unbilled << m_listed[size_t(row - 1)].idNum;
+    }
+    const std::vector<bool> cash = cashBasisOf(unbilled);
     mshflexList->setRedraw(false);
+    size_t asked = 0;
     for (int row = 1; row <= int(m_listed.size()); ++row) {
         qint64 color = ui::vbWindowText;
         if (!mshflexList->TextMatrix(row, colBilled).trimmed().isEmpty())
             color = ui::vbBlue;
-        else if (isCashBasis(m_listed[row - 1].idNum))
+        else if (cash[asked++])
             color = ui::vbRed;
         for (int col = colHospNum; col <= colBilled; ++col)
             mshflexList->setCellForeColor(row, col, color);

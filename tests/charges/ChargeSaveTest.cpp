@@ -350,6 +350,40 @@ TEST_F(ChargeSaveTest, OneSaveWritesEveryRowUnderOneSlip)
     EXPECT_TRUE(form.Command1[0]->isEnabled());
 }
 
+// The writing of a save (its rows checked and signed) takes the same round
+// trips to the server for four rows as for two: the rows go as one batch.
+// Each stock-card line carries its own row's package, also where the same
+// medicine stands on the slip twice, the first time without one.
+TEST_F(ChargeSaveTest, ASavesWritesTakeTheSameTripsForMoreRowsAndEachStockLineKeepsItsPackage)
+{
+    QStringList packaged = stockRow();
+    packaged[2] = QStringLiteral("AMOXICILLIN 500 MG CAPSULE, PACKAGE");
+    QStringList ownKit = serviceRow();
+    ownKit[2] = QStringLiteral("NEBULIZATION, PATIENT'S OWN KIT");
+    QList<quint64> trips;
+    for (const QList<QStringList> &rows :
+         {QList<QStringList>{stockRow(), serviceRow()}, QList<QStringList>{stockRow(), packaged, serviceRow(), ownKit}}) {
+        frmCharge &form = openCharges();
+        fill(form, rows);
+        if (rows.size() > 2)
+            form.lines().set(2, &frmCharge::Line::package, QStringLiteral("PKG01"));
+        const quint64 before = db.connection().roundTrips();
+        form.PostEntryRows({QStringLiteral("10457"), {}, {}});
+        trips << db.connection().roundTrips() - before;
+        EXPECT_EQ(form.mshflexEntry->Rows(), 2);
+        testsupport::unloadBetweenCases<frmCharge>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(trips[0], trips[1]);
+    const db::Recordset stock = db.rows(QStringLiteral("INVENTORY..tbInvStockcard"),
+                                        QStringLiteral("IDNum = ? AND Kind IS NOT NULL ORDER BY SequenceNumber"), {kPatient});
+    QStringList packages;
+    for (int row = 0; row < stock.recordCount(); ++row)
+        packages << stock.value(row, QStringLiteral("RefNum")).toString() + u'|' + stock.value(row, QStringLiteral("PackageID")).toString();
+    EXPECT_EQ(packages, (QStringList{"C410001N|", "C410002N|", "C410002N|PKG01"}));
+    EXPECT_EQ(db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("RefNum = 'C410002N'")), 2);
+}
+
 // A quantity and a price typed with thousands separators reach the bill as
 // the numbers the nurse saw, never as their texts.
 TEST_F(ChargeSaveTest, NumbersTypedWithSeparatorsAreSavedAsTheirValues)

@@ -225,14 +225,17 @@ TEST_F(ReceivableTest, BilledRowsAreBlueAndUnbilledCashBasisRowsRed)
             EXPECT_EQ(search.mshflexList->CellForeColor(row, col), ui::colorFromNumber(c.color)) << col;
     }
     // The visit on cash basis under its own number turns red. Billing is
-    // asked once for each stay it has not billed, and only for those.
+    // asked once for each stay it has not billed, and only for those, the
+    // questions sent to the server together: the list and one batch.
     cashBasis(QStringLiteral("2600869B"));
     const quint64 before = db.connection().statementCount();
+    const quint64 tripsBefore = db.connection().roundTrips();
     search.cmdSearch_Click();
     quint64 unbilled = 0;
     for (int row = 1; row < search.mshflexList->Rows(); ++row)
         unbilled += search.mshflexList->TextMatrix(row, 6).trimmed().isEmpty() ? 1 : 0;
     EXPECT_EQ(db.connection().statementCount() - before, 1 + unbilled);
+    EXPECT_EQ(db.connection().roundTrips() - tripsBefore, 2u);
     EXPECT_EQ(search.mshflexList->CellForeColor(rowOf(search, QStringLiteral("2600869B")), 1),
               ui::colorFromNumber(ui::vbRed));
 
@@ -283,6 +286,40 @@ TEST_F(ReceivableTest, CashBasisStaysAreColouredByTheHospitalsProcedureAlone)
     };
     frmSearchRecievable &search = openSearch(false);
     EXPECT_TRUE(script.shown().isEmpty()) << script.shown().first().text.toStdString();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.idNum);
+        const int row = rowOf(search, QLatin1String(c.idNum));
+        ASSERT_GE(row, 1);
+        EXPECT_EQ(search.mshflexList->CellForeColor(row, 1), ui::colorFromNumber(c.color));
+    }
+}
+
+// A hospital's procedure that answers nothing at all (no result) for a stay
+// on account cannot be read call by call from one batch: each stay is then
+// asked on its own, and the colours are billing's all the same.
+TEST_F(ReceivableTest, AProcedureAnsweringNoResultForSomeStaysIsAskedStayByStay)
+{
+    const QString procedure = QStringLiteral("STATION..sp_Nurse_Check_Patient_If_CashBasis");
+    db::registerStandInProcedure(
+        procedure,
+        [](db::Connection &, const QVariantList &arguments) {
+            if (arguments.value(0).toString() == QStringLiteral("2610411"))
+                return db::Recordset({QStringLiteral("CashBasis")}, {{QVariant(1)}});
+            return db::Recordset();
+        },
+        2);
+    struct Unregister
+    {
+        QString name;
+        ~Unregister() { db::unregisterStandInProcedure(name); }
+    } unregister{procedure};
+    frmSearchRecievable &search = openSearch(false);
+    EXPECT_TRUE(script.shown().isEmpty()) << script.shown().first().text.toStdString();
+    const struct
+    {
+        const char *idNum;
+        qint64 color;
+    } cases[] = {{"2610411", ui::vbRed}, {"2610416", ui::vbWindowText}, {"2610402", ui::vbBlue}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.idNum);
         const int row = rowOf(search, QLatin1String(c.idNum));

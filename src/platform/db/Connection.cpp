@@ -10,6 +10,8 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
+#include <thread>
+
 Q_LOGGING_CATEGORY(lcSql, "station.sql")
 
 namespace db {
@@ -24,8 +26,13 @@ const QString kLostTransaction = QStringLiteral(
     "The database ended this transaction after a statement of it failed; nothing of it is written. "
     "It can only be rolled back.");
 
-/// Identifiers that nextCounterValue pastes into its text: names fixed in
-/// code, checked all the same so that no input can ever reach the SQL.
+QString savePointName(int level)
+{
+    return QStringLiteral("station_%1").arg(level);
+}
+
+} // namespace
+
 bool isPlainName(const QString &name)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*((\\.|\\.\\.|\\.dbo\\.)[A-Za-z_][A-Za-z0-9_]*)?$"),
@@ -33,10 +40,29 @@ bool isPlainName(const QString &name)
     return pattern.match(name).hasMatch();
 }
 
-QString savePointName(int level)
+/// One call of the program that the server backend sends as `trips` round
+/// trips. Calls made while one runs (a stand-in procedure's statements, the
+/// backend's own) are part of its trip and count nothing.
+class Connection::Trip
 {
-    return QStringLiteral("station_%1").arg(level);
-}
+public:
+    explicit Trip(const Connection &connection, int trips = 1) : m_connection(connection)
+    {
+        if (m_connection.m_tripDepth++ > 0 || trips == 0)
+            return;
+        m_connection.m_roundTrips += quint64(trips);
+        if (m_connection.m_roundTripLatency.count() > 0)
+            std::this_thread::sleep_for(m_connection.m_roundTripLatency * trips);
+    }
+    ~Trip() { --m_connection.m_tripDepth; }
+    Trip(const Trip &) = delete;
+    Trip &operator=(const Trip &) = delete;
+
+private:
+    const Connection &m_connection;
+};
+
+namespace {
 
 WaitObserver *g_waitObserver = nullptr;
 
@@ -311,6 +337,7 @@ void Connection::open(const ConnectionSettings &settings)
         m_logOnPassword = password;
     m_session = g_sessionSerial.fetchAndAddRelaxed(1) + 1;
     m_statementCount = 0;
+    m_roundTrips = 0;
     m_transactionDepth = 0;
     m_transactionLost = false;
     m_reopenNeeded = false;
@@ -327,6 +354,7 @@ void Connection::openOnWire(StatementWire wire, StatementWire unprepared)
     m_backend = std::move(backend);
     m_session = g_sessionSerial.fetchAndAddRelaxed(1) + 1;
     m_statementCount = 0;
+    m_roundTrips = 0;
     m_transactionDepth = 0;
     m_transactionLost = false;
     m_reopenNeeded = false;
@@ -385,13 +413,17 @@ QString Connection::currentDatabase() const
         return {};
     // Asking the server is a call of its own, with the same bounds.
     auto *self = const_cast<Connection *>(this);
-    return self->call(QStringLiteral("DB_NAME()"), [&] { return m_backend->currentDatabase(); });
+    return self->call(QStringLiteral("DB_NAME()"), [&] {
+        const Trip trip(*this);
+        return m_backend->currentDatabase();
+    });
 }
 
 void Connection::restoreCurrentDatabase(const QString &name)
 {
     call(QStringLiteral("USE"), [&] {
         checkUsable(QStringLiteral("USE"));
+        const Trip trip(*this, name.isEmpty() ? 0 : 1);
         m_backend->restoreCurrentDatabase(name);
     });
 }
@@ -485,6 +517,7 @@ int Connection::execute(const Sql &sql)
 {
     return call(sql.text(), [&] {
         checkUsable(sql.text());
+        const Trip trip(*this);
         int affected = 0;
         m_backend->run(sql, &affected);
         return affected;
@@ -495,7 +528,17 @@ Recordset Connection::query(const Sql &sql)
 {
     return call(sql.text(), [&] {
         checkUsable(sql.text());
+        const Trip trip(*this);
         return m_backend->run(sql, nullptr);
+    });
+}
+
+Recordset Connection::runBatch(const Sql &batch, QList<Recordset> *results)
+{
+    return call(batch.text(), [&] {
+        checkUsable(batch.text());
+        const Trip trip(*this);
+        return m_backend->run(batch, nullptr, results);
     });
 }
 
@@ -505,6 +548,7 @@ Recordset Connection::callProcedure(const QString &fullName, const QVariantList 
         checkUsable(fullName);
         if (m_settings.dialect == Dialect::SqlServer && !isPlainName(fullName))
             throw DbError(QStringLiteral("Not a procedure name: %1").arg(fullName), QStringLiteral("callProcedure"));
+        const Trip trip(*this);
         return m_backend->callProcedure(fullName, args);
     });
 }
@@ -514,6 +558,7 @@ void Connection::beginTrans()
     const QString what = QStringLiteral("BeginTrans");
     call(what, [&] {
         checkUsable(what);
+        const Trip trip(*this);
         if (m_transactionDepth == 0) {
             try {
                 m_backend->begin();
@@ -547,6 +592,9 @@ void Connection::commitTrans()
         throw DbError(QStringLiteral("No transaction is active."), what);
     call(what, [&] {
         checkUsable(what);
+        // The server keeps a save point until the end: only the outermost
+        // commit is sent.
+        const Trip trip(*this, m_transactionDepth == 1 ? 1 : 0);
         try {
             if (m_transactionDepth == 1)
                 m_backend->commit();
@@ -569,6 +617,7 @@ void Connection::rollbackTrans()
         throw DbError(kNotOpen, QStringLiteral("RollbackTrans"));
     // No call of its own: a rollback waits for no lock, and must go
     // through even when asked from inside a shown wait.
+    const Trip trip(*this, m_transactionLost && m_transactionDepth > 1 ? 0 : 1);
     const int level = m_transactionDepth--;
     if (level == 1) {
         m_transactionLost = false;

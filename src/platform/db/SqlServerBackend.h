@@ -15,7 +15,7 @@ class SqlServerBackend final : public Backend
 public:
     using Backend::Backend;
 
-    Recordset run(const Sql &sql, int *rowsAffected) override;
+    Recordset run(const Sql &sql, int *rowsAffected, QList<Recordset> *results = nullptr) override;
     Recordset callProcedure(const QString &fullName, const QVariantList &args) override;
     QString currentDatabase() override;
     void restoreCurrentDatabase(const QString &name) override;
@@ -43,6 +43,7 @@ protected:
 
 private:
     int m_commandTimeout = 30;
+    QList<Recordset> *m_results = nullptr; ///< where run() wants every result, while it runs
 };
 
 } // namespace db

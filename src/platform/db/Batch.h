@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+namespace db {
+
+/// Several statements and procedure calls sent to the server as one batch:
+/// one round trip where each would otherwise be one. A station on a ward
+/// talks to the hospital's server over the network, and a save of twenty
+/// lines sent a statement at a time waits for twenty trips or more.
+///
+///     db::Batch batch(connection);
+///     for (const Line &line : lines)
+///         batch.add("INSERT INTO INVENTORY..tbStockCard (...) VALUES (?, ?)", {line.code, line.quantity});
+///     batch.call("BILLING..Post_Slip", {slipNo});
+///     batch.run();
+///
+/// What goes to the server is one T-SQL text: SET NOCOUNT ON (no row counts
+/// between the results), then the statements in the order added, each ended
+/// by ";", a call as EXEC name ?, ?. The values go in the same order, each
+/// bound. The text is prepared, so the option holds for this batch only.
+///
+/// On the stand-in the same text runs statement by statement, in order and
+/// in the caller's transaction, each translated as when it runs alone.
+/// Either way the batch is one round trip (Connection::roundTrips).
+///
+/// A statement that fails raises DbError for the batch. The stand-in stops
+/// there; the server may run the batch's later statements before it tells
+/// (an error ends only its own statement unless it is a grave one), so a
+/// batch that writes belongs inside the caller's Transaction, whose rollback
+/// (or a nested one's, back to its save point) undoes all the batch wrote
+/// on either engine. The failure dooms no more than a single statement's
+/// would: a nested save undone goes on as before. A batch of more values
+/// than the server takes in one request goes in as few requests as hold
+/// them (kMaxValues each).
+class Batch
+{
+public:
+    explicit Batch(Connection &connection) : m_connection(connection) {}
+
+    /// The most values one request carries: the stand-in reads at most 999
+    /// in one text (SQLite's numbering), the server takes 2,100 parameters
+    /// per request.
+    static constexpr int kMaxValues = 999;
+
+    /// Adds a statement (one; its own ";" at the end is not needed).
+    Batch &add(const Sql &statement);
+    Batch &add(const QString &text, const QVariantList &values = {}) { return add(Sql(text, values)); }
+    /// Adds a call of a stored procedure by its full name
+    /// ("STATION..sp_Name"), with positional arguments, as
+    /// Connection::callProcedure calls it alone.
+    Batch &call(const QString &fullName, const QVariantList &args = {});
+
+    bool isEmpty() const { return m_statements.isEmpty(); }
+    int size() const { return int(m_statements.size()); }
+
+    /// Sends the statements added and forgets them. Answers the rows of the
+    /// last statement that returns rows (empty when none does). Raises
+    /// DbError as Connection::query does.
+    Recordset run();
+    /// Sends the statements added and forgets them, as run(); answers every
+    /// result they sent, in order: one for each statement or procedure call
+    /// that answers rows (a SELECT, a procedure's result), with its columns
+    /// even when it found no row. Statements that write answer none.
+    QList<Recordset> runResults();
+
+    /// The texts with their values as they go to the server, one per
+    /// request (one unless kMaxValues is passed).
+    QList<Sql> requests() const;
+
+private:
+    Connection &m_connection;
+    QList<Sql> m_statements;
+};
+
+/// The text that calls a stored procedure by its full name with
+/// `argumentCount` values: "EXEC name ?, ?". Raises DbError for a name that
+/// is not a plain object name.
+QString procedureCallText(const QString &fullName, int argumentCount);
+
+} // namespace db
