@@ -1,5 +1,7 @@
 #include "discharge/DischargeSheetNewStore.h"
 
+#include "discharge/DischargeSheetStore.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
@@ -71,7 +73,9 @@ QVariant textValue(const QString &text)
 }
 
 // Replaces the admission's rows of a grid: the delete, then one insert per
-// row whose key column holds something; the server stamps the time.
+// row whose key column holds something. The server stamps the time; the
+// rows of one save are stamped a step apart in the grid's order, as their
+// time is the only order the table keeps.
 void replaceRows(db::Connection &connection, const QString &table, const QString &idField,
                  std::span<const GridColumn> columns, int keyColumn, const QString &idNum, const QString &userId,
                  const GridRows &rows)
@@ -85,8 +89,9 @@ void replaceRows(db::Connection &connection, const QString &table, const QString
         names << QString::fromLatin1(column.field);
         marks << QStringLiteral("?");
     }
-    const QString insert = QStringLiteral("INSERT INTO STATION..%1 (%2, %3, UserID, Transdate) VALUES (?, %4, ?, GETDATE())")
+    const QString insert = QStringLiteral("INSERT INTO STATION..%1 (%2, %3, UserID, Transdate) VALUES (?, %4, ?, dateadd(ms, ?, GETDATE()))")
                                .arg(table, idField, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    qint64 written = 0;
     for (const QStringList &row : rows) {
         if (row.value(keyColumn).trimmed().isEmpty())
             continue;
@@ -94,7 +99,7 @@ void replaceRows(db::Connection &connection, const QString &table, const QString
         for (int c = 0; c < int(columns.size()); ++c)
             if (columns[std::size_t(c)].field)
                 values << cellValue(row, c);
-        values << userId.trimmed();
+        values << userId.trimmed() << dischargeSheet::kLineStampStepMs * written++;
         connection.execute(insert, values);
     }
 }
