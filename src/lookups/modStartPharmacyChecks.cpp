@@ -7,10 +7,13 @@
 #include "lookups/ReportedLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/InList.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartPatient.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
+
+#include <QSet>
 
 #include <optional>
 
@@ -138,16 +141,32 @@ bool CheckS2License(const QString &doctorCode)
 
 bool CheckRegulatedDrug(const QString &itemID)
 {
+    return CheckRegulatedDrugs({itemID}).front();
+}
+
+std::vector<bool> CheckRegulatedDrugs(const QStringList &itemIDs)
+{
     // Unknown counts as regulated, so that the S2 licence is still asked for.
-    return loggedCheck(QStringLiteral("CheckRegulatedDrug (fn)"), true, [&] {
-        return db::shared()
-                   .query(QStringLiteral("SELECT TOP 1 1 FROM INVENTORY..TBINVMASTER WHERE ItemID = ? "
-                                         "AND ISNULL(ItemClassificationID,'') <> '' "
-                                         "AND ISNULL(ItemClassificationID,'') = ?"),
-                          {itemID, Parameters().RegulatedDrugsClassID()})
-                   .recordCount()
-               >= 1;
+    QSet<QString> regulated;
+    const bool read = loggedCheck(QStringLiteral("CheckRegulatedDrug (fn)"), false, [&] {
+        QVariantList codes;
+        for (const QString &itemID : itemIDs)
+            codes << itemID;
+        const db::Recordset rows = db::queryInSlices(
+            db::shared(),
+            QStringLiteral("SELECT ItemID FROM INVENTORY..TBINVMASTER WHERE ItemID IN ({in}) "
+                           "AND ISNULL(ItemClassificationID,'') <> '' "
+                           "AND ISNULL(ItemClassificationID,'') = ?"),
+            codes, {}, {Parameters().RegulatedDrugsClassID()});
+        for (int r = 0; r < rows.recordCount(); ++r)
+            regulated.insert(lookups::codeKey(rows.value(r, 0).toString()));
+        return true;
     });
+    std::vector<bool> answers;
+    answers.reserve(std::size_t(itemIDs.size()));
+    for (const QString &itemID : itemIDs)
+        answers.push_back(!read || regulated.contains(lookups::codeKey(itemID)));
+    return answers;
 }
 
 bool IsDoctorUser(const QString &employeeCode)

@@ -15,6 +15,7 @@
 #include "lookups/modStartPharmacyChecks.h"
 #include "lookups/modStartPatientLookups.h"
 #include "platform/db/Connection.h"
+#include "platform/db/InList.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -37,6 +38,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QSet>
 
 namespace {
 
@@ -638,7 +640,7 @@ bool PharmacyEntryForm::refusedBeforeSave()
         return true;
     }
     const pharmacyEntry::LineRefusal refusal =
-        pharmacyEntry::linesRefusal(m_lines->lines(), saveRules(), pharmacyEntry::inventoryKnows);
+        pharmacyEntry::linesRefusal(m_lines->lines(), saveRules(), pharmacyEntry::inventoryKnowsOf(m_lines->lines()));
     if (pharmacyEntry::tellRefusal(refusal)) {
         if (refusal.box == pharmacyEntry::LineRefusal::Box::Hidden)
             m_entry->hide();
@@ -670,9 +672,16 @@ void PharmacyEntryForm::SaveRequests()
     const DoctorFound doctor = frmRequestingDoctor::ask().value_or(DoctorFound{});
     clsParameters &settings = modStart::Parameters();
     if (settings.CheckS2LicenseForRegulatedDrugs()) {
-        for (const Line &line : m_lines->lines()) {
-            const QString code = line.code.trimmed();
-            if (code.isEmpty() || !modStart::CheckRegulatedDrug(code) || modStart::CheckS2License(doctor.code))
+        // The lines' items are asked about in one question, not one a line.
+        const std::vector<Line> lines = m_lines->lines();
+        QStringList codes;
+        for (const Line &line : lines)
+            codes << line.code.trimmed();
+        const std::vector<bool> regulated = modStart::CheckRegulatedDrugs(codes);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const Line &line = lines[i];
+            const QString &code = codes[qsizetype(i)];
+            if (code.isEmpty() || !regulated[i] || modStart::CheckS2License(doctor.code))
                 continue;
             tell(QStringLiteral("Sorry, can't save regulated drug ") + line.description +
                      QStringLiteral(" because S2 License Number of Dr. ") + doctor.name +
@@ -905,6 +914,28 @@ void logCashBasisBypass(db::Connection &connection, const QString &idNum, const 
 bool inventoryKnows(const QString &code)
 {
     return !db::shared().query(QStringLiteral("SELECT 1 FROM INVENTORY..tbInvMaster WHERE ItemID = ?"), {code}).eof();
+}
+
+std::function<bool(const QString &)> inventoryKnowsOf(const std::vector<Line> &lines)
+{
+    // One question for the whole save, not one per line: each is a trip to
+    // the server.
+    const auto key = lookups::codeKey;
+    QSet<QString> asked;
+    QVariantList codes;
+    for (const Line &line : lines) {
+        const QString code = line.code.trimmed();
+        if (!code.isEmpty() && !asked.contains(key(code))) {
+            asked.insert(key(code));
+            codes << code;
+        }
+    }
+    const db::Recordset rows = db::queryInSlices(
+        db::shared(), QStringLiteral("SELECT ItemID FROM INVENTORY..tbInvMaster WHERE ItemID IN ({in})"), codes);
+    QSet<QString> known;
+    for (int r = 0; r < rows.recordCount(); ++r)
+        known.insert(key(rows.value(r, 0).toString()));
+    return [known, key](const QString &code) { return known.contains(key(code)); };
 }
 
 LineRefusal savedLineRefusal(const Line &line, int row, const std::function<bool(const QString &)> &itemKnown)

@@ -118,6 +118,10 @@ LineRefusal savedLinesRefusal(const std::vector<Line> &lines, const SaveRules &r
                               const std::function<bool(const QString &)> &itemKnown);
 /// Whether the inventory's item master holds the code.
 bool inventoryKnows(const QString &code);
+/// inventoryKnows for the codes of `lines`, asked of the item master once
+/// for them all (as the server compares codes: without regard to case or
+/// trailing blanks); a code of no line is not known.
+std::function<bool(const QString &)> inventoryKnowsOf(const std::vector<Line> &lines);
 /// The amounts of the lines added up, each read for its leading number.
 double sumAmounts(const std::vector<Line> &lines);
 

@@ -470,7 +470,7 @@ void frmCSREntry::SaveRequests()
             return;
         }
         const pharmacyEntry::LineRefusal refusal =
-            pharmacyEntry::linesRefusal(m_lines->lines(), saveRules(), pharmacyEntry::inventoryKnows);
+            pharmacyEntry::linesRefusal(m_lines->lines(), saveRules(), pharmacyEntry::inventoryKnowsOf(m_lines->lines()));
         if (pharmacyEntry::tellRefusal(refusal)) {
             if (refusal.box == pharmacyEntry::LineRefusal::Box::Hidden)
                 m_entry->hide();
