@@ -70,8 +70,10 @@ public:
     void clearStatementCache();
 
     /// Runs the program's T-SQL text (translated where the engine needs it);
-    /// every statement goes through Connection::runNative.
-    virtual Recordset run(const Sql &sql, int *rowsAffected) = 0;
+    /// every statement goes through Connection::runNative. `results`, when
+    /// given, receives every result of the text in order (each statement's
+    /// or procedure's that has columns), the last of which is answered.
+    virtual Recordset run(const Sql &sql, int *rowsAffected, QList<Recordset> *results = nullptr) = 0;
     /// Calls a stored procedure by its full name with positional arguments.
     virtual Recordset callProcedure(const QString &fullName, const QVariantList &args) = 0;
     /// The database that names without one go to: the server's DB_NAME();

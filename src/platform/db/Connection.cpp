@@ -10,6 +10,8 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
+#include <thread>
+
 Q_LOGGING_CATEGORY(lcSql, "station.sql")
 
 namespace db {
@@ -24,8 +26,13 @@ const QString kLostTransaction = QStringLiteral(
     "The database ended this transaction after a statement of it failed; nothing of it is written. "
     "It can only be rolled back.");
 
-/// Identifiers that nextCounterValue pastes into its text: names fixed in
-/// code, checked all the same so that no input can ever reach the SQL.
+QString savePointName(int level)
+{
+    return QStringLiteral("station_%1").arg(level);
+}
+
+} // namespace
+
 bool isPlainName(const QString &name)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*((\\.|\\.\\.|\\.dbo\\.)[A-Za-z_][A-Za-z0-9_]*)?$"),
@@ -33,12 +40,27 @@ bool isPlainName(const QString &name)
     return pattern.match(name).hasMatch();
 }
 
-QString savePointName(int level)
+/// One call of the program that the server backend sends as `trips` round
+/// trips. Calls made while one runs (a stand-in procedure's statements, the
+/// backend's own) are part of its trip and count nothing.
+class Connection::Trip
 {
-    return QStringLiteral("station_%1").arg(level);
-}
+public:
+    explicit Trip(const Connection &connection, int trips = 1) : m_connection(connection)
+    {
+        if (m_connection.m_tripDepth++ > 0 || trips == 0)
+            return;
+        m_connection.m_roundTrips += quint64(trips);
+        if (m_connection.m_roundTripLatency.count() > 0)
+            std::this_thread::sleep_for(m_connection.m_roundTripLatency * trips);
+    }
+    ~Trip() { --m_connection.m_tripDepth; }
+    Trip(const Trip &) = delete;
+    Trip &operator=(const Trip &) = delete;
 
-} // namespace
+private:
+    const Connection &m_connection;
+};
 
 ConnectionSettings ConnectionSettings::forDriver(const QString &driverName)
 {
@@ -112,6 +134,7 @@ void Connection::open(const ConnectionSettings &settings)
     m_backend = std::move(backend);
     m_session = g_sessionSerial.fetchAndAddRelaxed(1) + 1;
     m_statementCount = 0;
+    m_roundTrips = 0;
     m_transactionDepth = 0;
     m_transactionLost = false;
 }
@@ -125,6 +148,7 @@ void Connection::openOnWire(StatementWire wire)
     m_backend = std::move(backend);
     m_session = g_sessionSerial.fetchAndAddRelaxed(1) + 1;
     m_statementCount = 0;
+    m_roundTrips = 0;
     m_transactionDepth = 0;
     m_transactionLost = false;
 }
@@ -173,12 +197,16 @@ QSqlDatabase Connection::database() const
 
 QString Connection::currentDatabase() const
 {
-    return m_backend ? m_backend->currentDatabase() : QString();
+    if (!m_backend)
+        return {};
+    const Trip trip(*this);
+    return m_backend->currentDatabase();
 }
 
 void Connection::restoreCurrentDatabase(const QString &name)
 {
     checkUsable(QStringLiteral("USE"));
+    const Trip trip(*this, name.isEmpty() ? 0 : 1);
     m_backend->restoreCurrentDatabase(name);
 }
 
@@ -251,6 +279,7 @@ Recordset Connection::runNative(const QString &text, const QVariantList &values,
 int Connection::execute(const Sql &sql)
 {
     checkUsable(sql.text());
+    const Trip trip(*this);
     int affected = 0;
     m_backend->run(sql, &affected);
     return affected;
@@ -259,7 +288,24 @@ int Connection::execute(const Sql &sql)
 Recordset Connection::query(const Sql &sql)
 {
     checkUsable(sql.text());
+    const Trip trip(*this);
     return m_backend->run(sql, nullptr);
+}
+
+Recordset Connection::runBatch(const Sql &batch, QList<Recordset> *results)
+{
+    checkUsable(batch.text());
+    const Trip trip(*this);
+    try {
+        return m_backend->run(batch, nullptr, results);
+    } catch (const DbError &) {
+        // The server ends a transaction whose batch failed (XACT_ABORT); the
+        // stand-in's is ended the same way, so that no caller goes on with
+        // half a batch written on one engine and not on the other.
+        if (m_transactionDepth > 0 && isOpen())
+            m_transactionLost = true;
+        throw;
+    }
 }
 
 Recordset Connection::callProcedure(const QString &fullName, const QVariantList &args)
@@ -267,12 +313,14 @@ Recordset Connection::callProcedure(const QString &fullName, const QVariantList 
     checkUsable(fullName);
     if (m_settings.dialect == Dialect::SqlServer && !isPlainName(fullName))
         throw DbError(QStringLiteral("Not a procedure name: %1").arg(fullName), QStringLiteral("callProcedure"));
+    const Trip trip(*this);
     return m_backend->callProcedure(fullName, args);
 }
 
 void Connection::beginTrans()
 {
     checkUsable(QStringLiteral("BeginTrans"));
+    const Trip trip(*this);
     if (m_transactionDepth == 0) {
         m_backend->begin();
     } else {
@@ -292,6 +340,9 @@ void Connection::commitTrans()
     if (m_transactionDepth == 0)
         throw DbError(QStringLiteral("No transaction is active."), QStringLiteral("CommitTrans"));
     checkUsable(QStringLiteral("CommitTrans"));
+    // The server keeps a save point until the end: only the outermost
+    // commit is sent.
+    const Trip trip(*this, m_transactionDepth == 1 ? 1 : 0);
     try {
         if (m_transactionDepth == 1)
             m_backend->commit();
@@ -311,6 +362,7 @@ void Connection::rollbackTrans()
         throw DbError(QStringLiteral("No transaction is active."), QStringLiteral("RollbackTrans"));
     if (!isOpen())
         throw DbError(kNotOpen, QStringLiteral("RollbackTrans"));
+    const Trip trip(*this, m_transactionLost && m_transactionDepth > 1 ? 0 : 1);
     const int level = m_transactionDepth--;
     if (level == 1) {
         m_transactionLost = false;

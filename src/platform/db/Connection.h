@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -164,6 +165,12 @@ public:
     /// of its last result (empty when it returns none).
     Recordset callProcedure(const QString &fullName, const QVariantList &args = {});
 
+    /// Runs the text of a db::Batch (several statements sent as one): one
+    /// round trip. A failure inside a transaction ends the transaction on
+    /// every engine, as the batch's SET XACT_ABORT ON has the server end it.
+    /// `results`, when given, receives every result of the batch in order.
+    Recordset runBatch(const Sql &batch, QList<Recordset> *results = nullptr);
+
     /// Transactions. A BeginTrans inside another opens a save point, which its
     /// CommitTrans keeps and its RollbackTrans undoes; the outermost decides.
     /// The outermost takes the engine's write lock at once (SQLite: BEGIN
@@ -191,6 +198,17 @@ public:
     /// on the server; on the stand-in a function's own reads count too, as
     /// the work they stand for is the server's.
     quint64 statementCount() const { return m_statementCount; }
+    /// Round trips to the server since open, counted as the server backend
+    /// sends them whichever engine runs: each statement, procedure call or
+    /// batch the program sends is one, and so is each BEGIN, SAVE, COMMIT or
+    /// ROLLBACK and each question or switch of the current database; what a
+    /// statement does inside the engine (a stand-in procedure's statements,
+    /// a function's reads) is part of its trip.
+    quint64 roundTrips() const { return m_roundTrips; }
+    /// Time added to every round trip (none by default): the benchmarks give
+    /// the stand-in a network's latency with it.
+    void setRoundTripLatency(std::chrono::microseconds latency) { m_roundTripLatency = latency; }
+    std::chrono::microseconds roundTripLatency() const { return m_roundTripLatency; }
     /// Statement texts prepared (parsed and planned) since open; a text run
     /// again is bound and run from the connection's statement cache.
     quint64 preparedCount() const;
@@ -218,6 +236,7 @@ public:
     Recordset runNative(const QString &text, const QVariantList &values = {}, int *rowsAffected = nullptr);
 
 private:
+    class Trip;
     void checkUsable(const QString &what) const;
     void noteFailure();
     void traceStatement(const QString &text, const QElapsedTimer &timer) const;
@@ -230,6 +249,9 @@ private:
     int m_transactionDepth = 0;
     bool m_transactionLost = false; ///< the engine ended the open transaction after a failure
     quint64 m_statementCount = 0;
+    mutable quint64 m_roundTrips = 0;
+    mutable int m_tripDepth = 0; ///< calls of the program's statements in progress
+    std::chrono::microseconds m_roundTripLatency{0};
     quint64 m_session = 0;
     bool m_trace = false;
 };
@@ -288,6 +310,12 @@ private:
     Connection &m_connection;
     QString m_name;
 };
+
+/// Whether `name` is a plain object name ("name", "DB..name",
+/// "DB.dbo.name"): what the program pastes into a text as a name (a
+/// procedure, a counter's table) is checked with it, so that no input can
+/// ever reach the SQL.
+bool isPlainName(const QString &name);
 
 /// The program's one shared connection, owned by the current-user component.
 /// Raises DbError when none has been opened.

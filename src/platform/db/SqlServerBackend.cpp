@@ -1,7 +1,9 @@
 #include "platform/db/SqlServerBackend.h"
 
+#include "platform/db/Batch.h"
 #include "platform/db/DbError.h"
 
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -12,24 +14,37 @@ Recordset SqlServerBackend::results(QSqlQuery &query)
     // A procedure may send row counts and several results: its last result
     // with columns is the answer.
     Recordset rows = Backend::results(query);
+    if (m_results && rows.fieldCount() > 0)
+        *m_results << rows;
     while (query.nextResult()) {
-        if (query.isSelect())
+        if (query.isSelect()) {
             rows = readRows(query);
+            if (m_results)
+                *m_results << rows;
+        }
     }
+    // An error after the first result (a batch's later statement, a
+    // procedure's RAISERROR after a result set) comes with the next result,
+    // not with the execution: it must not pass as success.
+    if (query.lastError().isValid())
+        raise(query.lastError(), query.lastQuery());
     return rows;
 }
 
-Recordset SqlServerBackend::run(const Sql &sql, int *rowsAffected)
+Recordset SqlServerBackend::run(const Sql &sql, int *rowsAffected, QList<Recordset> *results)
 {
-    return m_connection.runNative(sql.text(), sql.values(), rowsAffected);
+    m_results = results;
+    const auto stopCollecting = qScopeGuard([this] { m_results = nullptr; });
+    Recordset rows = m_connection.runNative(sql.text(), sql.values(), rowsAffected);
+    // A wire answers with one result, which is then all there is.
+    if (results && results->isEmpty() && rows.fieldCount() > 0)
+        *results << rows;
+    return rows;
 }
 
 Recordset SqlServerBackend::callProcedure(const QString &fullName, const QVariantList &args)
 {
-    QStringList marks;
-    for (int i = 0; i < args.size(); ++i)
-        marks << QStringLiteral("?");
-    return m_connection.runNative(QStringLiteral("EXEC %1 %2").arg(fullName, marks.join(QStringLiteral(", "))).trimmed(), args);
+    return m_connection.runNative(procedureCallText(fullName, int(args.size())), args);
 }
 
 QString SqlServerBackend::currentDatabase()

@@ -15,7 +15,7 @@ class SqlServerBackend final : public Backend
 public:
     using Backend::Backend;
 
-    Recordset run(const Sql &sql, int *rowsAffected) override;
+    Recordset run(const Sql &sql, int *rowsAffected, QList<Recordset> *results = nullptr) override;
     Recordset callProcedure(const QString &fullName, const QVariantList &args) override;
     QString currentDatabase() override;
     void restoreCurrentDatabase(const QString &name) override;
@@ -32,6 +32,9 @@ public:
 
 protected:
     Recordset results(QSqlQuery &query) override;
+
+private:
+    QList<Recordset> *m_results = nullptr; ///< where run() wants every result, while it runs
 };
 
 } // namespace db

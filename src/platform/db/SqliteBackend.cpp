@@ -351,7 +351,7 @@ Recordset SqliteBackend::runTranslated(const TranslatedStatement &statement, con
     return m_connection.runNative(statement.text, statement.bind(values), rowsAffected);
 }
 
-Recordset SqliteBackend::run(const Sql &sql, int *rowsAffected)
+Recordset SqliteBackend::run(const Sql &sql, int *rowsAffected, QList<Recordset> *results)
 {
     Recordset last;
     bool haveRows = false;
@@ -361,6 +361,8 @@ Recordset SqliteBackend::run(const Sql &sql, int *rowsAffected)
         for (const int column : statement.unnamedColumns)
             rows.setFieldName(column, QString());
         answerAsServer(rows, statement.resultValues);
+        if (results && rows.fieldCount() > 0)
+            *results << rows;
         if (rows.fieldCount() > 0 || !haveRows) {
             haveRows = rows.fieldCount() > 0;
             last = std::move(rows);

@@ -1,0 +1,299 @@
+// Statements sent as one batch, and the round trips counted as the
+// hospital's server would see them: on a wire that answers in the server's
+// place (the text and values exactly as they go), and on the stand-in (the
+// statements run in order, in the caller's transaction, as one trip).
+
+#include "platform/db/Batch.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/StandIn.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kInsert = QStringLiteral("INSERT INTO STATION..tbNote (IDNum, Remarks) VALUES (?, ?)");
+const QString kUpdate = QStringLiteral("UPDATE STATION..tbNote SET Remarks = Remarks + ? WHERE IDNum = ?");
+const QString kSelect = QStringLiteral("SELECT IDNum, Remarks FROM STATION..tbNote WHERE IDNum = ? ORDER BY IDNum");
+const QString kAddNote = QStringLiteral("STATION..Test_BatchAddNote");
+
+class ServerBatch : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_connection.openOnWire([this](const QString &text, const QVariantList &values) {
+            m_sent << db::Sql(text, values);
+            if (text == QLatin1String("SELECT XACT_STATE()"))
+                return db::Recordset({QStringLiteral("state")}, {{QVariant(1)}});
+            if (text.contains(QLatin1String("SELECT")))
+                return db::Recordset({QStringLiteral("IDNum")}, {{QVariant(QStringLiteral("answered"))}});
+            return db::Recordset();
+        });
+    }
+
+    QStringList sentTexts() const
+    {
+        QStringList texts;
+        for (const db::Sql &sql : m_sent)
+            texts << sql.text();
+        return texts;
+    }
+
+    db::Connection m_connection;
+    QList<db::Sql> m_sent;
+};
+
+/// The stand-in with the table the batches write, and a procedure of the
+/// hospital's kind that a batch calls.
+class StandInBatch : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_connection.open(db::ConnectionSettings::sqlite(m_dir.filePath(QStringLiteral("station.sqlite"))));
+        m_connection.execute(QStringLiteral(
+            "CREATE TABLE \"STATION.tbNote\" (IDNum TEXT COLLATE NOCASE NOT NULL, Remarks TEXT COLLATE NOCASE)"));
+        db::registerStandInProcedureSql(kAddNote, QStringLiteral("INSERT INTO \"STATION.tbNote\" (IDNum, Remarks) VALUES (?1, ?2)"));
+    }
+    void TearDown() override { db::unregisterStandInProcedure(kAddNote); }
+
+    int notes() { return m_connection.query(QStringLiteral("SELECT count(*) FROM STATION..tbNote")).value(0, 0).toInt(); }
+
+    QTemporaryDir m_dir;
+    db::Connection m_connection;
+};
+
+} // namespace
+
+// The server gets one T-SQL batch: its options first, then each statement
+// and call in order, ended by ";", and the values in the same order. It is
+// one round trip, and its answer is what the server sent back.
+TEST_F(ServerBatch, StatementsAndCallsGoAsOneTextWithTheirValuesInOrder)
+{
+    const quint64 before = m_connection.roundTrips();
+    db::Batch batch(m_connection);
+    batch.add(kInsert + QStringLiteral(" ;  "), {QStringLiteral("1"), QStringLiteral("a")})
+        .call(kAddNote, {QStringLiteral("2"), QStringLiteral("b")})
+        .call(QStringLiteral("STATION..sp_Nurse_Refresh"))
+        .add(kSelect, {QStringLiteral("1")});
+    const db::Recordset rows = batch.run();
+
+    ASSERT_EQ(m_sent.size(), 1);
+    EXPECT_EQ(m_sent[0].text(), QStringLiteral("SET NOCOUNT ON;\nSET XACT_ABORT ON;\n") + kInsert + QStringLiteral(";\nEXEC ") + kAddNote
+                                    + QStringLiteral(" ?, ?;\nEXEC STATION..sp_Nurse_Refresh;\n") + kSelect + QStringLiteral(";\n"));
+    EXPECT_EQ(m_sent[0].values(), (QVariantList{QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("2"), QStringLiteral("b"),
+                                                QStringLiteral("1")}));
+    EXPECT_EQ(m_connection.roundTrips() - before, 1u);
+    EXPECT_EQ(rows.value(0, 0).toString(), QStringLiteral("answered"));
+    // Sent and forgotten: an empty batch sends nothing.
+    EXPECT_TRUE(batch.isEmpty());
+    batch.run();
+    EXPECT_EQ(m_sent.size(), 1);
+}
+
+// The server takes so many parameters per request: a batch of more values
+// goes in as few requests as hold them, each a whole batch of its own with
+// no statement split, the values still in order.
+TEST_F(ServerBatch, ABatchOfMoreValuesThanARequestTakesGoesInFewRequests)
+{
+    db::Batch batch(m_connection);
+    QVariantList all;
+    const int lines = 1500; // two values each: 3,000 values
+    for (int i = 0; i < lines; ++i) {
+        const QVariantList values{QString::number(i), QStringLiteral("r%1").arg(i)};
+        batch.add(kInsert, values);
+        all += values;
+    }
+    const quint64 before = m_connection.roundTrips();
+    batch.run();
+    ASSERT_EQ(m_sent.size(), 2);
+    QVariantList sentValues;
+    int statements = 0;
+    for (const db::Sql &request : m_sent) {
+        EXPECT_LE(request.values().size(), db::Batch::kMaxValues);
+        EXPECT_TRUE(request.text().startsWith(QLatin1String("SET NOCOUNT ON;\nSET XACT_ABORT ON;\n")));
+        EXPECT_EQ(request.text().count(u'?'), request.values().size());
+        statements += int(request.text().count(QLatin1String("INSERT")));
+        sentValues += request.values();
+    }
+    EXPECT_EQ(statements, lines);
+    EXPECT_EQ(sentValues, all);
+    EXPECT_EQ(m_connection.roundTrips() - before, 2u);
+}
+
+// A procedure's name is pasted into the text: one that is not a plain name
+// is refused before anything is sent.
+TEST_F(ServerBatch, AProcedureNameThatIsNotAPlainNameIsRefused)
+{
+    db::Batch batch(m_connection);
+    for (const char *name : {"STATION..sp_X; DROP TABLE STATION..tbNote", "STATION..sp X", "[STATION]..sp_X", ""})
+        EXPECT_THROW(batch.call(QString::fromLatin1(name), {1}), db::DbError) << name;
+    EXPECT_TRUE(batch.isEmpty());
+    EXPECT_TRUE(m_sent.isEmpty());
+}
+
+namespace {
+
+/// What a save of the program sends: the transaction, a save point, single
+/// statements, a call, a counter, a batch, a question of the current
+/// database and a switch back to it.
+void aSave(db::Connection &connection)
+{
+    const QString database = connection.currentDatabase();
+    connection.restoreCurrentDatabase(database);
+    db::Transaction save(connection);
+    connection.execute(kInsert, {QStringLiteral("1"), QStringLiteral("a")});
+    {
+        db::Transaction line(connection);
+        connection.callProcedure(kAddNote, {QStringLiteral("2"), QStringLiteral("b")});
+        line.commit();
+    }
+    {
+        db::Transaction undone(connection);
+        connection.execute(kUpdate, {QStringLiteral("x"), QStringLiteral("1")});
+    }
+    db::Batch batch(connection);
+    batch.add(kUpdate, {QStringLiteral("y"), QStringLiteral("1")}).call(kAddNote, {QStringLiteral("3"), QStringLiteral("c")}).add(kSelect, {QStringLiteral("1")});
+    batch.run();
+    connection.query(kSelect, {QStringLiteral("2")});
+    save.commit();
+}
+
+} // namespace
+
+// Every trip counted is a text the server backend sends, and the stand-in
+// counts the same save the same, though it runs it its own way (the
+// procedure's own statements and transaction, save points released, the
+// batch's statements one by one, no question for the current database).
+TEST(RoundTrips, TheStandInCountsASaveAsTheServerIsSentIt)
+{
+    db::Connection server;
+    QStringList sent;
+    server.openOnWire([&](const QString &text, const QVariantList &) {
+        sent << text;
+        return text.startsWith(QLatin1String("SELECT DB_NAME()")) ? db::Recordset({QStringLiteral("db")}, {{QVariant(QStringLiteral("STATION"))}})
+                                                                   : db::Recordset();
+    });
+    aSave(server);
+    EXPECT_EQ(server.roundTrips(), quint64(sent.size())) << sent.join(u'\n').toStdString();
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    db::Connection standIn;
+    standIn.open(db::ConnectionSettings::sqlite(dir.filePath(QStringLiteral("station.sqlite"))));
+    standIn.execute(QStringLiteral("CREATE TABLE \"STATION.tbNote\" (IDNum TEXT COLLATE NOCASE NOT NULL, Remarks TEXT COLLATE NOCASE)"));
+    standIn.execute(QStringLiteral("USE STATION"));
+    db::registerStandInProcedureSql(kAddNote, QStringLiteral("INSERT INTO \"STATION.tbNote\" (IDNum, Remarks) VALUES (?1, ?2)"));
+    const quint64 before = standIn.roundTrips();
+    aSave(standIn);
+    db::unregisterStandInProcedure(kAddNote);
+    EXPECT_EQ(standIn.roundTrips() - before, quint64(sent.size()));
+    EXPECT_EQ(standIn.query(QStringLiteral("SELECT Remarks FROM STATION..tbNote WHERE IDNum = '1'")).value(0, 0).toString(),
+              QStringLiteral("ay"));
+}
+
+// The latency a benchmark gives the stand-in is paid once per trip, for a
+// batch of many statements as for one.
+TEST(RoundTrips, TheLatencyIsPaidOncePerTrip)
+{
+    db::Connection connection;
+    connection.openOnWire([](const QString &, const QVariantList &) { return db::Recordset(); });
+    connection.setRoundTripLatency(std::chrono::milliseconds(20));
+    QElapsedTimer timer;
+    timer.start();
+    db::Batch batch(connection);
+    for (int i = 0; i < 50; ++i)
+        batch.add(kInsert, {i, i});
+    batch.run();
+    connection.execute(kUpdate, {1, 2});
+    const qint64 elapsed = timer.elapsed();
+    EXPECT_GE(elapsed, 40);
+    EXPECT_LT(elapsed, 500);
+    EXPECT_EQ(connection.roundTrips(), 2u);
+}
+
+// On the stand-in the statements run in order (a later one sees what an
+// earlier one wrote), each with its own values, a call as the procedure,
+// and the answer is the last result's rows.
+TEST_F(StandInBatch, StatementsRunInOrderWithTheirOwnValuesAndAnswerTheLastRows)
+{
+    const quint64 before = m_connection.roundTrips();
+    db::Transaction save(m_connection);
+    db::Batch batch(m_connection);
+    batch.add(kInsert, {QStringLiteral("1"), QStringLiteral("a")})
+        .call(kAddNote, {QStringLiteral("2"), QStringLiteral("b")})
+        .add(kUpdate, {QStringLiteral("c"), QStringLiteral("2")})
+        .add(kSelect, {QStringLiteral("2")})
+        .add(kUpdate, {QStringLiteral("d"), QStringLiteral("1")});
+    const db::Recordset rows = batch.run();
+    save.commit();
+    EXPECT_EQ(m_connection.roundTrips() - before, 3u); // BEGIN, the batch, COMMIT
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.field(QStringLiteral("Remarks")).toString(), QStringLiteral("bc"));
+    const db::Recordset stored = m_connection.query(QStringLiteral("SELECT IDNum, Remarks FROM STATION..tbNote ORDER BY IDNum"));
+    ASSERT_EQ(stored.recordCount(), 2);
+    EXPECT_EQ(stored.value(0, 1).toString(), QStringLiteral("ad"));
+    EXPECT_EQ(stored.value(1, 1).toString(), QStringLiteral("bc"));
+}
+
+// A statement that fails ends the batch there, as on the server: nothing
+// after it runs; in a transaction the transaction can only be rolled back
+// and nothing of it is written; outside one, what ran before it stays.
+TEST_F(StandInBatch, AFailedStatementEndsTheBatchAndItsTransaction)
+{
+    const QVariant missing; // NULL into a column that takes none
+    {
+        db::Transaction save(m_connection);
+        m_connection.execute(kInsert, {QStringLiteral("0"), QStringLiteral("before")});
+        db::Batch batch(m_connection);
+        batch.add(kInsert, {QStringLiteral("1"), QStringLiteral("a")}).call(kAddNote, {missing, QStringLiteral("b")}).add(kInsert, {QStringLiteral("3"), QStringLiteral("c")});
+        EXPECT_THROW(batch.run(), db::DbError);
+        EXPECT_TRUE(m_connection.transactionLost());
+        EXPECT_THROW(m_connection.execute(kInsert, {QStringLiteral("4"), QStringLiteral("d")}), db::DbError);
+        EXPECT_THROW(save.commit(), db::DbError);
+    }
+    EXPECT_FALSE(m_connection.inTransaction());
+    EXPECT_EQ(notes(), 0);
+
+    db::Batch alone(m_connection);
+    alone.add(kInsert, {QStringLiteral("1"), QStringLiteral("a")}).add(kInsert, {missing, QStringLiteral("b")}).add(kInsert, {QStringLiteral("3"), QStringLiteral("c")});
+    EXPECT_THROW(alone.run(), db::DbError);
+    EXPECT_EQ(m_connection.query(QStringLiteral("SELECT IDNum FROM STATION..tbNote")).value(0, 0).toString(), QStringLiteral("1"));
+    EXPECT_EQ(notes(), 1);
+}
+
+// A question asked of many rows at once: every call's answer comes back in
+// the order of the calls, one that found nothing as an empty result, so the
+// caller can tell which row each answer belongs to.
+TEST_F(StandInBatch, EveryCallsResultComesBackInOrderAnEmptyOneToo)
+{
+    const QString find = QStringLiteral("STATION..Test_BatchFindNote");
+    db::registerStandInProcedureSql(find, QStringLiteral("SELECT IDNum, Remarks FROM \"STATION.tbNote\" WHERE IDNum = ?1"));
+    m_connection.execute(kInsert, {QStringLiteral("2"), QStringLiteral("two")});
+    m_connection.execute(kInsert, {QStringLiteral("4"), QStringLiteral("four")});
+    db::Batch batch(m_connection);
+    const QStringList asked{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+    for (const QString &id : asked)
+        batch.call(find, {id});
+    batch.add(kUpdate, {QStringLiteral("!"), QStringLiteral("4")}); // answers no result
+    batch.add(kSelect, {QStringLiteral("4")});
+    const quint64 before = m_connection.roundTrips();
+    const QList<db::Recordset> results = batch.runResults();
+    db::unregisterStandInProcedure(find);
+    EXPECT_EQ(m_connection.roundTrips() - before, 1u);
+    ASSERT_EQ(results.size(), 5);
+    const QList<int> found{0, 1, 0, 1, 1};
+    for (int i = 0; i < results.size(); ++i) {
+        EXPECT_EQ(results[i].recordCount(), found[i]) << i;
+        EXPECT_EQ(results[i].fieldCount(), 2) << i;
+    }
+    EXPECT_EQ(results[1].field(QStringLiteral("Remarks")).toString(), QStringLiteral("two"));
+    EXPECT_EQ(results[4].field(QStringLiteral("Remarks")).toString(), QStringLiteral("four!"));
+}
