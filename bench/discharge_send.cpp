@@ -104,6 +104,7 @@ void BM_SendCaseRateOrder(benchmark::State &state)
         return;
     }
     quint64 statements = 0;
+    quint64 trips = 0;
     bool sent = true;
     for (auto _ : state) {
         state.PauseTiming();
@@ -113,12 +114,14 @@ void BM_SendCaseRateOrder(benchmark::State &state)
         script.answer(ui::vbYes);
         // The nurse signs (the validation's own reads aside).
         const quint64 before = connection.statementCount();
+        const quint64 tripsBefore = connection.roundTrips();
         state.ResumeTiming();
 
         order.Command1_Click(1);
 
         state.PauseTiming();
         statements += connection.statementCount() - before;
+        trips += connection.roundTrips() - tripsBefore;
         sent = sent && connection
                            .query(QStringLiteral("SELECT 1 FROM STATION..tbNurseDischargeNotice WHERE IDNum = ? AND "
                                                  "RecordStatus = 'F'"),
@@ -132,6 +135,7 @@ void BM_SendCaseRateOrder(benchmark::State &state)
     if (!sent)
         state.SkipWithError("the order was not sent");
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+    state.counters["round_trips"] = benchmark::Counter(double(trips), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SendCaseRateOrder)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -114,6 +114,7 @@ void BM_SendRequests(benchmark::State &state)
     const auto &patients = hospital.stationPatients();
     std::size_t next = 0;
     quint64 statements = 0;
+    quint64 trips = 0;
     bool sent = true;
     for (auto _ : state) {
         state.PauseTiming();
@@ -129,12 +130,14 @@ void BM_SendRequests(benchmark::State &state)
         script.onModal(QStringLiteral("frmRequestingDoctor"),
                        [](QDialog &form) { static_cast<frmRequestingDoctor &>(form).cmdOK->click(); });
         const quint64 before = connection.statementCount();
+        const quint64 tripsBefore = connection.roundTrips();
         state.ResumeTiming();
 
         workspace.cmdSave_Click();
 
         state.PauseTiming();
         statements += connection.statementCount() - before;
+        trips += connection.roundTrips() - tripsBefore;
         sent = sent && workspace.RequestsSent();
         settleEvents();
         state.ResumeTiming();
@@ -142,6 +145,7 @@ void BM_SendRequests(benchmark::State &state)
     if (!sent)
         state.SkipWithError("a send did not commit");
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+    state.counters["round_trips"] = benchmark::Counter(double(trips), benchmark::Counter::kAvgIterations);
 
     modUserChecks::setSigning({});
     ui::Forms::unloadAll();
@@ -174,6 +178,7 @@ void benchTwentyLineSave(benchmark::State &state, BenchHospital &hospital, const
     const auto &patients = hospital.stationPatients();
     std::size_t next = 0;
     quint64 statements = 0;
+    quint64 trips = 0;
     bool saved = true;
     for (auto _ : state) {
         state.PauseTiming();
@@ -197,12 +202,14 @@ void benchTwentyLineSave(benchmark::State &state, BenchHospital &hospital, const
         script.onModal(QStringLiteral("frmRequestingDoctor"),
                        [](QDialog &form) { static_cast<frmRequestingDoctor &>(form).cmdOK->click(); });
         const quint64 before = connection.statementCount();
+        const quint64 tripsBefore = connection.roundTrips();
         state.ResumeTiming();
 
         entry.cmdMedOption_Click(0);
 
         state.PauseTiming();
         statements += connection.statementCount() - before;
+        trips += connection.roundTrips() - tripsBefore;
         saved = saved && !(closes && ui::isLoaded<Form>());
         ui::unload<Form>();
         settleEvents();
@@ -211,6 +218,7 @@ void benchTwentyLineSave(benchmark::State &state, BenchHospital &hospital, const
     if (!saved)
         state.SkipWithError("a save left its form open");
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+    state.counters["round_trips"] = benchmark::Counter(double(trips), benchmark::Counter::kAvgIterations);
 
     modUserChecks::setSigning({});
     ui::Forms::unloadAll();

@@ -5,6 +5,7 @@
 #include "lookups/LookupValues.h"
 #include "lookups/ProcedureCommand.h"
 #include "lookups/ReportedLookups.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/InList.h"
@@ -179,6 +180,29 @@ bool IsDoctorUser(const QString &employeeCode)
 bool IsAntibiotic(const QString &itemID)
 {
     return lookups::procedureHasRowOrReported(QStringLiteral("STATION..CheckItemAntibiotic"), {itemID});
+}
+
+std::vector<bool> AreAntibiotics(const QStringList &itemIDs)
+{
+    try {
+        db::Batch checks(db::shared());
+        for (const QString &itemID : itemIDs)
+            checks.call(QStringLiteral("STATION..CheckItemAntibiotic"), {itemID});
+        const QList<db::Recordset> answers = checks.runResults();
+        if (answers.size() != itemIDs.size())
+            throw db::DbError(QStringLiteral("The antibiotic check answered %1 results for %2 items.")
+                                  .arg(answers.size())
+                                  .arg(itemIDs.size()),
+                              QStringLiteral("STATION..CheckItemAntibiotic"));
+        std::vector<bool> antibiotics;
+        for (const db::Recordset &answer : answers)
+            antibiotics.push_back(!answer.eof());
+        return antibiotics;
+    } catch (const std::exception &error) {
+        // Answers "none": the save goes on as if no item were an antibiotic.
+        ShowError(error);
+        return std::vector<bool>(std::size_t(itemIDs.size()), false);
+    }
 }
 
 AntibioticSixthDay CheckAntibioticSixthDay(const QString &IDNum, const QString &requestNum, const QString &itemID,

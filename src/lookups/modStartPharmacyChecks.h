@@ -64,6 +64,10 @@ std::vector<bool> CheckRegulatedDrugs(const QStringList &itemIDs);
 bool IsDoctorUser(const QString &employeeCode);
 
 bool IsAntibiotic(const QString &itemID);
+/// IsAntibiotic for several items, asked of the server in one batch: for
+/// each of `itemIDs`, in order, whether it is an antibiotic. A failure is
+/// reported once and answers none.
+std::vector<bool> AreAntibiotics(const QStringList &itemIDs);
 
 /// What the sixth-day check found of an antibiotic's course.
 struct AntibioticSixthDay
