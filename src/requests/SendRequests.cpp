@@ -199,13 +199,13 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
             if (!reference.eof())
                 batch.referenceNum = reference.text(QStringLiteral("ReferenceNum"));
         }
-        writes.run();
         for (const DirectCharging &charging : kDirectCharging) {
             if (charging.flag && departments.contains(QLatin1String(charging.department))) {
-                connection.callProcedure(QLatin1String(charging.procedure), {idNum, user.trimmed()});
+                writes.call(QLatin1String(charging.procedure), {idNum, user.trimmed()});
                 break;
             }
         }
+        writes.run();
         // The laboratory request form goes with the requests or not at all:
         // a batch is never sent without its form, and the form never keeps
         // another patient's lines.
