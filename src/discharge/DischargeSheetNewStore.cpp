@@ -2,6 +2,7 @@
 
 #include "discharge/DischargeSheetStore.h"
 
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
@@ -76,11 +77,11 @@ QVariant textValue(const QString &text)
 // row whose key column holds something. The server stamps the time; the
 // rows of one save are stamped a step apart in the grid's order, as their
 // time is the only order the table keeps.
-void replaceRows(db::Connection &connection, const QString &table, const QString &idField,
+void replaceRows(db::Batch &writes, const QString &table, const QString &idField,
                  std::span<const GridColumn> columns, int keyColumn, const QString &idNum, const QString &userId,
                  const GridRows &rows)
 {
-    connection.execute(QStringLiteral("DELETE FROM STATION..%1 WHERE %2 = ?").arg(table, idField), {idNum});
+    writes.add(QStringLiteral("DELETE FROM STATION..%1 WHERE %2 = ?").arg(table, idField), {idNum});
     QStringList names;
     QStringList marks;
     for (const GridColumn &column : columns) {
@@ -100,7 +101,7 @@ void replaceRows(db::Connection &connection, const QString &table, const QString
             if (columns[std::size_t(c)].field)
                 values << cellValue(row, c);
         values << userId.trimmed() << dischargeSheet::kLineStampStepMs * written++;
-        connection.execute(insert, values);
+        writes.add(insert, values);
     }
 }
 
@@ -200,10 +201,13 @@ void saveNewSheet(const NewSheet &sheet, const QString &userId, DrugLayout layou
          sheet.TransNum, textValue(sheet.Diet), textValue(sheet.FoodAllergy.trimmed()),
          textValue(sheet.DrugAllergy.trimmed()), textValue(sheet.AgencyReferral.trimmed()),
          textValue(sheet.Activity.trimmed())});
-    replaceRows(connection, QStringLiteral("tbNurseDischargeMedications"), QStringLiteral("IDNum"), drugColumns(layout), 1,
+    // The rows go to the server together, not a trip per row.
+    db::Batch writes(connection);
+    replaceRows(writes, QStringLiteral("tbNurseDischargeMedications"), QStringLiteral("IDNum"), drugColumns(layout), 1,
                 idNum, user, medicines);
-    replaceRows(connection, QStringLiteral("tbNurseDischargeReturnAppointment"), QStringLiteral("Idnum"),
+    replaceRows(writes, QStringLiteral("tbNurseDischargeReturnAppointment"), QStringLiteral("Idnum"),
                 appointmentColumns(), 1, idNum, user, appointments);
+    writes.run();
     transaction.commit();
 }
 

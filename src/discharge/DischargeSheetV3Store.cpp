@@ -1,5 +1,6 @@
 #include "discharge/DischargeSheetV3Store.h"
 
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
@@ -52,7 +53,9 @@ void SaveDischargeMedications(const QString &idNum, const std::vector<MedicineRo
     // began, so that the row just added is the only one of the admission
     // stamped at or after that moment (or not at all).
     const QVariant began = connection.query(QStringLiteral("SELECT getdate() AS SaveBegan")).field(QStringLiteral("SaveBegan"));
-    connection.execute(QStringLiteral("DELETE STATION..tbNurseDischargeMedications WHERE IdNum = ?"), {admission});
+    // The rows go to the server together, not a trip per statement.
+    db::Batch writes(connection);
+    writes.add(QStringLiteral("DELETE STATION..tbNurseDischargeMedications WHERE IdNum = ?"), {admission});
     const qint64 count = qint64(rows.size());
     qint64 position = 0;
     for (const MedicineRow &row : rows) {
@@ -60,12 +63,13 @@ void SaveDischargeMedications(const QString &idNum, const std::vector<MedicineRo
         for (const QString &cell : row)
             values << cell;
         values << userId.trimmed();
-        connection.callProcedure(QStringLiteral("STATION..Nurse_SaveDischargeMedications"), values);
-        connection.execute(QStringLiteral("UPDATE STATION..tbNurseDischargeMedications SET Transdate = dateadd(ms, ?, ?) "
-                                          "WHERE IDNum = ? AND (Transdate IS NULL OR Transdate >= ?)"),
-                           {dischargeSheet::kLineStampStepMs * (position - count), began, admission, began});
+        writes.call(QStringLiteral("STATION..Nurse_SaveDischargeMedications"), values);
+        writes.add(QStringLiteral("UPDATE STATION..tbNurseDischargeMedications SET Transdate = dateadd(ms, ?, ?) "
+                                  "WHERE IDNum = ? AND (Transdate IS NULL OR Transdate >= ?)"),
+                   {dischargeSheet::kLineStampStepMs * (position - count), began, admission, began});
         ++position;
     }
+    writes.run();
 }
 
 void saveSheet(const SheetSave &sheet)
