@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QMetaEnum>
 
+#include <chrono>
 #include <map>
 #include <utility>
 
@@ -78,6 +79,22 @@ DrainedEvents *drainedEvents()
     return counter;
 }
 
+/// The latency of a round trip to the server that the benchmarks give the
+/// stand-in: STATION_BENCH_LATENCY_MS (milliseconds, fractions allowed; set
+/// but empty: 1 ms, a station on the hospital's own network), none when it
+/// is not set.
+std::chrono::microseconds benchLatency()
+{
+    if (!qEnvironmentVariableIsSet("STATION_BENCH_LATENCY_MS"))
+        return std::chrono::microseconds(0);
+    const QString text = qEnvironmentVariable("STATION_BENCH_LATENCY_MS").trimmed();
+    bool ok = false;
+    const double ms = text.toDouble(&ok);
+    if (text.isEmpty() || !ok || ms < 0)
+        return std::chrono::microseconds(1000);
+    return std::chrono::microseconds(qRound64(ms * 1000));
+}
+
 } // namespace
 
 void settleEvents()
@@ -117,6 +134,7 @@ BenchHospital::BenchHospital(int admissions, int stationPatients) : m_connection
     db::buildStandInDatabase(*m_connection, true);
     fill(qMin(admissions, kDetailed), stationPatients);
     addHistory(admissions - kDetailed);
+    m_connection->setRoundTripLatency(benchLatency());
     m_previousShared = db::hasShared() ? &db::shared() : nullptr;
     db::setShared(m_connection.get());
 }

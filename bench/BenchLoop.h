@@ -1,7 +1,8 @@
 #pragma once
 
 // The timing loop of a benchmark step: the step timed once per iteration,
-// and the statements it gives the database reported beside its time.
+// and the statements it gives the database and the round trips the server
+// would see reported beside its time.
 
 #include "BenchHospital.h"
 
@@ -84,16 +85,49 @@ struct Untimed
     std::function<void()> after = {};
 };
 
+/// What the steps of a benchmark give the database, reported beside their
+/// time: "statements", what the stand-in ran (its procedures' and functions'
+/// own reads included), and "round_trips", what the hospital's server would
+/// be sent (a batch is one, and so is each BEGIN and COMMIT): each step's
+/// mean. With STATION_BENCH_LATENCY_MS set, every trip also waits that long
+/// (BenchHospital), so the time is the nurse's over such a network.
+class StepTally
+{
+public:
+    explicit StepTally(db::Connection &connection) : m_connection(connection) {}
+    void begin()
+    {
+        m_statementsBefore = m_connection.statementCount();
+        m_tripsBefore = m_connection.roundTrips();
+    }
+    void end()
+    {
+        m_statements += m_connection.statementCount() - m_statementsBefore;
+        m_trips += m_connection.roundTrips() - m_tripsBefore;
+    }
+    void report(benchmark::State &state) const
+    {
+        state.counters["statements"] = benchmark::Counter(double(m_statements), benchmark::Counter::kAvgIterations);
+        state.counters["round_trips"] = benchmark::Counter(double(m_trips), benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    db::Connection &m_connection;
+    quint64 m_statementsBefore = 0;
+    quint64 m_tripsBefore = 0;
+    quint64 m_statements = 0;
+    quint64 m_trips = 0;
+};
+
 /// Runs `step` once per iteration of `state`, timing the step alone, and
-/// reports as the counter "statements" how many statements one step gives
-/// `connection` on average. Only when there is untimed work does the loop
+/// reports what one step gives `connection` on average (StepTally). Only when there is untimed work does the loop
 /// pause the timing, so a step that is all timed pays for no pauses.
 template <class Step>
 void timeStatements(benchmark::State &state, db::Connection &connection, Step &&step, Settle settle,
                     const Untimed &untimed = {})
 {
     const bool pausesAfter = settle == Settle::Events || untimed.after;
-    quint64 statements = 0;
+    StepTally tally(connection);
     StepCount counting;
     for (auto _ : state) {
         if (untimed.before) {
@@ -101,23 +135,23 @@ void timeStatements(benchmark::State &state, db::Connection &connection, Step &&
             untimed.before();
             state.ResumeTiming();
         }
-        const quint64 countBefore = connection.statementCount();
+        tally.begin();
         counting.begin();
         step();
         counting.end();
         if (!pausesAfter) {
-            statements += connection.statementCount() - countBefore;
+            tally.end();
             continue;
         }
         state.PauseTiming();
-        statements += connection.statementCount() - countBefore;
+        tally.end();
         if (untimed.after)
             untimed.after();
         if (settle == Settle::Events)
             settleEvents();
         state.ResumeTiming();
     }
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+    tally.report(state);
 }
 
 } // namespace bench

@@ -124,7 +124,7 @@ void BM_SaveProblemCharges(benchmark::State &state)
     const BenchHospital::Admission admission = hospital.stationPatients().front();
     preparePostedCharges(connection, admission.idNum, Assigned);
     Station station(hospital);
-    quint64 statements = 0;
+    bench::StepTally tally(connection);
     int written = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -139,13 +139,13 @@ void BM_SaveProblemCharges(benchmark::State &state)
         // notice.
         ui::DialogScript script;
         script.answer(ui::vbOK);
-        const quint64 before = connection.statementCount();
+        tally.begin();
         state.ResumeTiming();
 
         form.cmdSave_Click(0);
 
         state.PauseTiming();
-        statements += connection.statementCount() - before;
+        tally.end();
         written = connection.query(QStringLiteral("SELECT count(*) AS Assigned FROM STATION..tbNursePatientProblemCharge"))
                       .field(QStringLiteral("Assigned"))
                       .toInt();
@@ -154,7 +154,7 @@ void BM_SaveProblemCharges(benchmark::State &state)
     }
     if (written != Assigned)
         state.SkipWithError("the save did not assign its fifty charges");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+    tally.report(state);
 }
 BENCHMARK(BM_SaveProblemCharges)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(10);
 

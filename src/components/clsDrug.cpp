@@ -1,5 +1,6 @@
 #include "components/clsDrug.h"
 
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -289,15 +290,45 @@ bool clsGeneric::Search(const QString &itemCode)
     return true;
 }
 
+namespace {
+
+/// The statement that writes a stock-card line of `columns` with `values`
+/// and takes its sequence number, the card's highest plus one, in the same
+/// statement. On the hospital's server the read of the highest number holds
+/// an update lock on the end of the card's range until the save's
+/// transaction ends (UPDLOCK, HOLDLOCK): a second station saving at the
+/// same moment waits for it and then reads the number this one wrote, so
+/// two stations never take the same number and neither fails on it. The
+/// stand-in lets one save write at a time, which keeps the same promise.
+db::Sql stockCardInsert(const QString &columns, const QVariantList &values)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        marks << QStringLiteral("?");
+    return db::Sql(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (SequenceNumber, %1) "
+                                  "SELECT isnull(max(SequenceNumber), 0) + 1, %2 FROM INVENTORY..tbInvStockcard WITH (UPDLOCK, HOLDLOCK)")
+                       .arg(columns, marks.join(QStringLiteral(", "))),
+                   values);
+}
+
+} // namespace
+
+void clsDrug::writeStockCardLine(const db::Sql &line, db::Batch *batch)
+{
+    if (batch)
+        batch->add(line);
+    else
+        database().execute(line);
+}
+
 void clsDrug::AppendStockCard(const QString &hospNum, const QString &IDNum, const QString &itemCode,
                               const QString &transDate, const QString &refNum, double quantity, int, double amount,
                               const QString &userID, QString &dosageID, const QString &packageID,
                               const QString &locationID, const QString &, const QString &roomID, int, QString &kind,
                               QString &revenueID, const QVariant &, const QString &transactionType, const QVariant &,
                               const QVariant &, const QString &patientType, const QVariant &, const QVariant &,
-                              const QVariant &, int)
+                              const QVariant &, int, db::Batch *batch)
 {
-    db::Connection &db = database();
     QDateTime when = QDateTime::fromString(transDate.trimmed(), QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
     if (!when.isValid())
         when = QDateTime::fromString(transDate.trimmed(), QStringLiteral("M/d/yyyy h:mm:ss AP"));
@@ -306,15 +337,12 @@ void clsDrug::AppendStockCard(const QString &hospNum, const QString &IDNum, cons
                           QStringLiteral("clsDrug.AppendStockCard"));
     // The stock card keeps movements of the location's stock: an item
     // charged leaves it (a negative line), a revoked one comes back.
-    const db::Recordset sequence = db.query(
-        QStringLiteral("SELECT isnull(max(SequenceNumber), 0) + 1 AS NextSequence FROM INVENTORY..tbInvStockcard"));
-    db.execute(db::Sql(
-        QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (SequenceNumber, RefNum, ItemID, LocationID, IDNum, "
-                       "HospNum, Quantity, Amount, TransDate, UserID, DosageID, PackageID, RoomID, Kind, RevenueID, "
-                       "TransactionType, PatientType) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {sequence.field(QStringLiteral("NextSequence")), refNum.trimmed(), itemCode.trimmed(), locationID.trimmed(),
-         IDNum.trimmed(), hospNum.trimmed(), -quantity, amount, when, userID, dosageID, packageID, roomID, kind, revenueID,
-         transactionType, patientType}));
+    writeStockCardLine(stockCardInsert(QStringLiteral("RefNum, ItemID, LocationID, IDNum, HospNum, Quantity, Amount, TransDate, "
+                                                      "UserID, DosageID, PackageID, RoomID, Kind, RevenueID, TransactionType, PatientType"),
+                                       {refNum.trimmed(), itemCode.trimmed(), locationID.trimmed(), IDNum.trimmed(),
+                                        hospNum.trimmed(), -quantity, amount, when, userID, dosageID, packageID, roomID, kind,
+                                        revenueID, transactionType, patientType}),
+                       batch);
 }
 
 double clsDrug::QuantityIssued(const QString &account, const QString &itemCode)
@@ -355,23 +383,20 @@ void clsDrug::AppendStockCard(const QString &hospNum, const QString &account, co
                               const QString &kind, const QString &revenueID, const QVariant &,
                               const QString &transactionType, const QVariant &, const QVariant &, const QVariant &,
                               const QVariant &, qint16, const QString &slipNumber, qint16, const QVariant &,
-                              const QString &)
+                              const QString &, db::Batch *batch)
 {
-    db::Connection &db = database();
     const QDateTime when = QDateTime::fromString(transDate.trimmed(), QStringLiteral("MM/dd/yyyy HH:mm:ss"));
     if (!when.isValid())
         throw db::DbError(QStringLiteral("Conversion failed when converting date and/or time from character string."),
                           QStringLiteral("clsDrug.AppendStockCard"));
-    const db::Recordset sequence = db.query(
-        QStringLiteral("SELECT isnull(max(SequenceNumber), 0) + 1 AS NextSequence FROM INVENTORY..tbInvStockcard"));
     // A return puts the quantity back on the location's stock.
-    db.execute(db::Sql(
-        QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (SequenceNumber, RefNum, CreditMemoNum, ChargeSlip, ItemID, "
-                       "LocationID, IDNum, HospNum, Quantity, Amount, TransDate, UserID, DoctorID, RoomID, Kind, "
-                       "RevenueID, TransactionType, PatientType) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {sequence.field(QStringLiteral("NextSequence")), slipNumber.trimmed(), slipNumber.trimmed(), chargeSlip.trimmed(),
-         itemCode.trimmed(), locationID.trimmed(), account.trimmed(), hospNum.trimmed(), quantity, amount, when, userID,
-         doctor, roomID, kind, revenueID, transactionType, QStringLiteral("I")}));
+    writeStockCardLine(stockCardInsert(QStringLiteral("RefNum, CreditMemoNum, ChargeSlip, ItemID, LocationID, IDNum, HospNum, "
+                                                      "Quantity, Amount, TransDate, UserID, DoctorID, RoomID, Kind, RevenueID, "
+                                                      "TransactionType, PatientType"),
+                                       {slipNumber.trimmed(), slipNumber.trimmed(), chargeSlip.trimmed(), itemCode.trimmed(),
+                                        locationID.trimmed(), account.trimmed(), hospNum.trimmed(), quantity, amount, when,
+                                        userID, doctor, roomID, kind, revenueID, transactionType, QStringLiteral("I")}),
+                       batch);
 }
 
 namespace {
@@ -407,8 +432,16 @@ QString clsReturnSlipNumbers::CurrentAdjustmentSlip() const
     return current(QStringLiteral("AJ"));
 }
 
-void clsReturnSlipNumbers::UpdateCreditMemo()
+void clsReturnSlipNumbers::UpdateCreditMemo(db::Batch *batch)
 {
+    if (batch) {
+        // The row is held by the post's transaction since HoldNumbers, and
+        // its number was read under the hold: the step is a plain write.
+        batch->add(QStringLiteral("UPDATE ") + QString::fromLatin1(SlipNumbersTable)
+                       + QStringLiteral(" SET CurrentNumber = isnull(CurrentNumber, 0) + 1 WHERE SlipType = ?"),
+                   {QStringLiteral("CM")});
+        return;
+    }
     db::Connection *connection = m_drug.connection();
     if (!connection)
         throw db::DbError(QStringLiteral("The drug component has no database connection."), QStringLiteral("clsDrug"));

@@ -6,6 +6,11 @@
 #include <QString>
 #include <QVariant>
 
+namespace db {
+class Batch;
+class Sql;
+} // namespace db
+
 /// The stock of the current item at the location it was searched at.
 struct clsInvent
 {
@@ -57,8 +62,10 @@ public:
     /// "AJ" and seven digits. Raises db::DbError.
     QString CurrentAdjustmentSlip() const;
     /// Moves the credit memo on to the next number, atomically, so that two
-    /// stations never take the same one. Raises db::DbError.
-    void UpdateCreditMemo();
+    /// stations never take the same one. With `batch`, inside a post that
+    /// holds the numbers (HoldNumbers), the step is added to the post's
+    /// batch instead. Raises db::DbError.
+    void UpdateCreditMemo(db::Batch *batch = nullptr);
     /// Holds the numbers for the caller's open transaction: another post
     /// waits until it ends, so a number found free stays free until the
     /// post that found it has written it. Raises db::DbError.
@@ -136,7 +143,9 @@ public:
     /// location's stock; a revoke passes the quantity and the amount negated
     /// (with "D" as the transaction type) and gives it back. The positions
     /// are the drug component's; those the hospital's programs pass empty
-    /// are kept for their place and not stored. Raises db::DbError.
+    /// are kept for their place and not stored. With `batch`, the line is
+    /// added to it (sent with the save's other lines) instead of written
+    /// at once. Raises db::DbError.
     void AppendStockCard(const QString &hospNum, const QString &IDNum, const QString &itemCode,
                          const QString &transDate, const QString &refNum, double quantity, int unused7,
                          double amount, const QString &userID, QString &dosageID, const QString &packageID,
@@ -145,7 +154,7 @@ public:
                          const QString &transactionType = {}, const QVariant &unused20 = {},
                          const QVariant &unused21 = {}, const QString &patientType = QStringLiteral("I"),
                          const QVariant &unused23 = {}, const QVariant &unused24 = {}, const QVariant &unused25 = {},
-                         int unused26 = 0);
+                         int unused26 = 0, db::Batch *batch = nullptr);
 
     /// Writes the stock-card line of a returned item: `quantity` comes back
     /// to the location's stock under the slip number `slipNumber` (the line's
@@ -153,8 +162,8 @@ public:
     /// was issued on. The positions the hospital's programs pass as
     /// constants (1, "C", 2, 0) or leave out are kept for their place; "C"
     /// is stored as the transaction type. Writes through the shared
-    /// connection, so the line joins the caller's transaction. Raises
-    /// db::DbError.
+    /// connection, so the line joins the caller's transaction; with `batch`,
+    /// it is added to it instead of written at once. Raises db::DbError.
     void AppendStockCard(const QString &hospNum, const QString &account, const QString &itemCode,
                          const QString &transDate, const QString &chargeSlip, double quantity, double quantityIssued,
                          double amount, const QString &userID, const QString &unused10, const QString &doctor,
@@ -162,10 +171,12 @@ public:
                          const QString &kind, const QString &revenueID, const QVariant &unused18,
                          const QString &transactionType, const QVariant &unused20, const QVariant &unused21,
                          const QVariant &unused22, const QVariant &unused23, qint16 unused24,
-                         const QString &slipNumber, qint16 unused26, const QVariant &unused27, const QString &encoder);
+                         const QString &slipNumber, qint16 unused26, const QVariant &unused27, const QString &encoder,
+                         db::Batch *batch = nullptr);
 
 private:
     db::Connection &database() const;
+    void writeStockCardLine(const db::Sql &line, db::Batch *batch);
     db::Recordset listPosted(const QString &procedure, const QString &account, const QVariant &mode,
                              const QString &itemCode, const QString &chargeSlip, const QString &locationID);
     bool find(const QString &code, const QString &locationID, const QString &IDNum);

@@ -3,6 +3,7 @@
 #include "discharge/DischargeOrderFrame.h"
 
 #include "lookups/modStartPatientProblems.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
@@ -319,15 +320,17 @@ void frmListOfCharges::SaveProblemCharges()
                                                + QStringLiteral("Are you sure you want to save these charges?")}))
         return;
     // Every complete row goes, the charges already assigned as well: the
-    // procedure sets the same problem on them again. All rows or none.
+    // procedure sets the same problem on them again. All rows or none, the
+    // calls sent to the server as one batch rather than a trip each.
     {
         db::Transaction transaction(db::shared());
+        db::Batch batch(db::shared());
         const int lastRow = mshChargesForPP->Rows() - 1;
         for (int row = 1; row <= lastRow; ++row) {
             if (IsChargeRowComplete(row))
-                db::shared().callProcedure(QStringLiteral("STATION..Nurse_AppendPatientProblemID_forTesting"),
-                                           chargeArguments(row, m_problemCode));
+                batch.call(QStringLiteral("STATION..Nurse_AppendPatientProblemID_forTesting"), chargeArguments(row, m_problemCode));
         }
+        batch.run();
         transaction.commit();
     }
     markClean();

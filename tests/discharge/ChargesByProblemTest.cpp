@@ -218,6 +218,27 @@ TEST_F(ChargesByProblemTest, SaveAssignsEveryCompleteRowAndTheProblemListsThemAf
                                        QStringLiteral("PH0009001=PP03/0")}));
 }
 
+// The rows of a save go to the server as one batch: three rows cost the
+// round trips one does.
+TEST_F(ChargesByProblemTest, ASavesRoundTripsDoNotGrowWithItsRows)
+{
+    QList<quint64> trips;
+    for (const QList<int> &rows : {QList<int>{1}, QList<int>{1, 3, 4}}) {
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNursePatientProblemCharge"));
+        frmListOfCharges &form = open();
+        choose(form, QStringLiteral("PRESSURE INJURY, PATIENT'S HEEL"));
+        for (int row : rows)
+            doubleClickUpper(form, row);
+        signAs(kNurse);
+        script.answer(ui::vbOK);
+        const quint64 before = db.connection().roundTrips();
+        form.cmdSave[0]->click();
+        trips << db.connection().roundTrips() - before;
+        EXPECT_EQ(assigned().size(), rows.size());
+    }
+    EXPECT_EQ(trips[0], trips[1]);
+}
+
 TEST_F(ChargesByProblemTest, SaveStopsOnAnInvalidProblemAndAsksAgainAfterAnAbandonedValidation)
 {
     const QString askAgain = QStringLiteral("Charges were not saved. \r\nAre you sure you want to save these charges?");

@@ -613,6 +613,9 @@ TEST_F(PostReturnsTest, APostWritesItsRowsInOrderForOneLineAndForThree)
     db.insert(QStringLiteral("STATION..tbNurseLogBook"),
               QVariantMap{{"IDNum", kIdNum}, {"RevenueID", "PC"}, {"ItemID", "PH-OMEP40"}, {"ReferenceNum", "PH0020117"},
                           {"StationID", "3MW"}, {"RequestNum", "NL-1"}});
+    // The round trips to the server a post takes, the same for three lines
+    // as for one: the lines go as one batch.
+    QList<quint64> trips;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         frmReturn &form = open();
@@ -622,7 +625,9 @@ TEST_F(PostReturnsTest, APostWritesItsRowsInOrderForOneLineAndForThree)
         watchWrites();
         signs(QStringLiteral("NOT USED"));
         viewsSlip();
+        const quint64 before = db.connection().roundTrips();
         form.cmdPrintSave->click();
+        trips << db.connection().roundTrips() - before;
         EXPECT_EQ(script.pending(), 0);
         EXPECT_EQ(writes(), c.writes);
         // The next case posts from a fresh form at the same number.
@@ -634,6 +639,8 @@ TEST_F(PostReturnsTest, APostWritesItsRowsInOrderForOneLineAndForThree)
         db.exec(QStringLiteral("DELETE FROM STATION..tbBillAdjustInfo WHERE RequestNum = 'CM0000413'"));
         db.exec(QStringLiteral("UPDATE INVENTORY..tbInvReturnSlipNumbers SET CurrentNumber = 413 WHERE SlipType = 'CM'"));
     }
+    ASSERT_EQ(trips.size(), 2);
+    EXPECT_EQ(trips[0], trips[1]);
 }
 
 TEST_F(PostReturnsTest, APostRefusedAtAnyOfItsWritesWritesNothingAndKeepsTheLines)

@@ -7,9 +7,8 @@ namespace db {
 namespace {
 
 /// What the server is told before a batch's statements: no row counts
-/// between the results (the answer is the rows), and a failed statement ends
-/// the batch and its transaction rather than letting the next ones run.
-const QString kBatchOptions = QStringLiteral("SET NOCOUNT ON;\nSET XACT_ABORT ON;\n");
+/// between the results (the answer is the rows).
+const QString kBatchOptions = QStringLiteral("SET NOCOUNT ON;\n");
 
 /// A statement's text without the blanks and ";" that end it: the batch
 /// ends each statement itself.

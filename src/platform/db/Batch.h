@@ -21,29 +21,32 @@ namespace db {
 ///     batch.run();
 ///
 /// What goes to the server is one T-SQL text: SET NOCOUNT ON (no row counts
-/// between the results), SET XACT_ABORT ON (a statement that fails ends the
-/// batch and dooms the caller's transaction, so nothing after it runs as if
-/// it had not failed), then the statements in the order added, each ended by
-/// ";", a call as EXEC name ?, ?. The values go in the same order, each
-/// bound. The text is prepared, so the two options hold for this batch only.
+/// between the results), then the statements in the order added, each ended
+/// by ";", a call as EXEC name ?, ?. The values go in the same order, each
+/// bound. The text is prepared, so the option holds for this batch only.
 ///
 /// On the stand-in the same text runs statement by statement, in order and
-/// in the caller's transaction, each translated as when it runs alone; a
-/// failure ends the transaction as on the server (it can only be rolled
-/// back). Either way the batch is one round trip (Connection::roundTrips).
+/// in the caller's transaction, each translated as when it runs alone.
+/// Either way the batch is one round trip (Connection::roundTrips).
 ///
-/// A batch that writes belongs inside the caller's Transaction: outside one,
-/// the statements before a failure stay written, on the server as here. A
-/// batch of more values than the server takes in one request goes in as few
-/// requests as hold them (kMaxValues each).
+/// A statement that fails raises DbError for the batch. The stand-in stops
+/// there; the server may run the batch's later statements before it tells
+/// (an error ends only its own statement unless it is a grave one), so a
+/// batch that writes belongs inside the caller's Transaction, whose rollback
+/// (or a nested one's, back to its save point) undoes all the batch wrote
+/// on either engine. The failure dooms no more than a single statement's
+/// would: a nested save undone goes on as before. A batch of more values
+/// than the server takes in one request goes in as few requests as hold
+/// them (kMaxValues each).
 class Batch
 {
 public:
     explicit Batch(Connection &connection) : m_connection(connection) {}
 
-    /// The most values one request carries: the server takes 2,100
-    /// parameters per request, less a margin for the driver's own.
-    static constexpr int kMaxValues = 2000;
+    /// The most values one request carries: the stand-in reads at most 999
+    /// in one text (SQLite's numbering), the server takes 2,100 parameters
+    /// per request.
+    static constexpr int kMaxValues = 999;
 
     /// Adds a statement (one; its own ";" at the end is not needed).
     Batch &add(const Sql &statement);
@@ -58,8 +61,7 @@ public:
 
     /// Sends the statements added and forgets them. Answers the rows of the
     /// last statement that returns rows (empty when none does). Raises
-    /// DbError as Connection::query does; nothing after the failing
-    /// statement has run.
+    /// DbError as Connection::query does.
     Recordset run();
     /// Sends the statements added and forgets them, as run(); answers every
     /// result they sent, in order: one for each statement or procedure call

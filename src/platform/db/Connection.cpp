@@ -296,16 +296,7 @@ Recordset Connection::runBatch(const Sql &batch, QList<Recordset> *results)
 {
     checkUsable(batch.text());
     const Trip trip(*this);
-    try {
-        return m_backend->run(batch, nullptr, results);
-    } catch (const DbError &) {
-        // The server ends a transaction whose batch failed (XACT_ABORT); the
-        // stand-in's is ended the same way, so that no caller goes on with
-        // half a batch written on one engine and not on the other.
-        if (m_transactionDepth > 0 && isOpen())
-            m_transactionLost = true;
-        throw;
-    }
+    return m_backend->run(batch, nullptr, results);
 }
 
 Recordset Connection::callProcedure(const QString &fullName, const QVariantList &args)

@@ -166,9 +166,8 @@ public:
     Recordset callProcedure(const QString &fullName, const QVariantList &args = {});
 
     /// Runs the text of a db::Batch (several statements sent as one): one
-    /// round trip. A failure inside a transaction ends the transaction on
-    /// every engine, as the batch's SET XACT_ABORT ON has the server end it.
-    /// `results`, when given, receives every result of the batch in order.
+    /// round trip. `results`, when given, receives every result of the
+    /// batch in order.
     Recordset runBatch(const Sql &batch, QList<Recordset> *results = nullptr);
 
     /// Transactions. A BeginTrans inside another opens a save point, which its

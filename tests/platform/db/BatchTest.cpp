@@ -72,7 +72,7 @@ protected:
 
 } // namespace
 
-// The server gets one T-SQL batch: its options first, then each statement
+// The server gets one T-SQL batch: its option first, then each statement
 // and call in order, ended by ";", and the values in the same order. It is
 // one round trip, and its answer is what the server sent back.
 TEST_F(ServerBatch, StatementsAndCallsGoAsOneTextWithTheirValuesInOrder)
@@ -86,7 +86,7 @@ TEST_F(ServerBatch, StatementsAndCallsGoAsOneTextWithTheirValuesInOrder)
     const db::Recordset rows = batch.run();
 
     ASSERT_EQ(m_sent.size(), 1);
-    EXPECT_EQ(m_sent[0].text(), QStringLiteral("SET NOCOUNT ON;\nSET XACT_ABORT ON;\n") + kInsert + QStringLiteral(";\nEXEC ") + kAddNote
+    EXPECT_EQ(m_sent[0].text(), QStringLiteral("SET NOCOUNT ON;\n") + kInsert + QStringLiteral(";\nEXEC ") + kAddNote
                                     + QStringLiteral(" ?, ?;\nEXEC STATION..sp_Nurse_Refresh;\n") + kSelect + QStringLiteral(";\n"));
     EXPECT_EQ(m_sent[0].values(), (QVariantList{QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("2"), QStringLiteral("b"),
                                                 QStringLiteral("1")}));
@@ -113,19 +113,22 @@ TEST_F(ServerBatch, ABatchOfMoreValuesThanARequestTakesGoesInFewRequests)
     }
     const quint64 before = m_connection.roundTrips();
     batch.run();
-    ASSERT_EQ(m_sent.size(), 2);
+    const int perRequest = db::Batch::kMaxValues / 2;
+    const int requests = (lines + perRequest - 1) / perRequest;
+    ASSERT_EQ(m_sent.size(), requests);
     QVariantList sentValues;
     int statements = 0;
     for (const db::Sql &request : m_sent) {
         EXPECT_LE(request.values().size(), db::Batch::kMaxValues);
-        EXPECT_TRUE(request.text().startsWith(QLatin1String("SET NOCOUNT ON;\nSET XACT_ABORT ON;\n")));
+        EXPECT_TRUE(request.text().startsWith(QLatin1String("SET NOCOUNT ON;\n")));
+        EXPECT_TRUE(request.text().endsWith(QLatin1String(";\n")));
         EXPECT_EQ(request.text().count(u'?'), request.values().size());
         statements += int(request.text().count(QLatin1String("INSERT")));
         sentValues += request.values();
     }
     EXPECT_EQ(statements, lines);
     EXPECT_EQ(sentValues, all);
-    EXPECT_EQ(m_connection.roundTrips() - before, 2u);
+    EXPECT_EQ(m_connection.roundTrips() - before, quint64(requests));
 }
 
 // A procedure's name is pasted into the text: one that is not a plain name
@@ -243,30 +246,44 @@ TEST_F(StandInBatch, StatementsRunInOrderWithTheirOwnValuesAndAnswerTheLastRows)
     EXPECT_EQ(stored.value(1, 1).toString(), QStringLiteral("bc"));
 }
 
-// A statement that fails ends the batch there, as on the server: nothing
-// after it runs; in a transaction the transaction can only be rolled back
-// and nothing of it is written; outside one, what ran before it stays.
-TEST_F(StandInBatch, AFailedStatementEndsTheBatchAndItsTransaction)
+// A statement that fails fails the batch, and the rollback of the save
+// undoes all the batch wrote; a nested save's rollback only its own part,
+// the save around it going on and keeping what it wrote before. Nothing
+// runs after the failed statement here (the server may run the rest, which
+// the rollback undoes as well).
+TEST_F(StandInBatch, AFailedStatementFailsTheBatchAndTheRollbackUndoesAllItWrote)
 {
     const QVariant missing; // NULL into a column that takes none
+    const auto failing = [&] {
+        db::Batch batch(m_connection);
+        batch.add(kInsert, {QStringLiteral("1"), QStringLiteral("a")})
+            .call(kAddNote, {missing, QStringLiteral("b")})
+            .add(kInsert, {QStringLiteral("3"), QStringLiteral("c")});
+        return batch;
+    };
     {
         db::Transaction save(m_connection);
         m_connection.execute(kInsert, {QStringLiteral("0"), QStringLiteral("before")});
-        db::Batch batch(m_connection);
-        batch.add(kInsert, {QStringLiteral("1"), QStringLiteral("a")}).call(kAddNote, {missing, QStringLiteral("b")}).add(kInsert, {QStringLiteral("3"), QStringLiteral("c")});
-        EXPECT_THROW(batch.run(), db::DbError);
-        EXPECT_TRUE(m_connection.transactionLost());
-        EXPECT_THROW(m_connection.execute(kInsert, {QStringLiteral("4"), QStringLiteral("d")}), db::DbError);
-        EXPECT_THROW(save.commit(), db::DbError);
+        EXPECT_THROW(failing().run(), db::DbError);
     }
     EXPECT_FALSE(m_connection.inTransaction());
     EXPECT_EQ(notes(), 0);
 
-    db::Batch alone(m_connection);
-    alone.add(kInsert, {QStringLiteral("1"), QStringLiteral("a")}).add(kInsert, {missing, QStringLiteral("b")}).add(kInsert, {QStringLiteral("3"), QStringLiteral("c")});
-    EXPECT_THROW(alone.run(), db::DbError);
-    EXPECT_EQ(m_connection.query(QStringLiteral("SELECT IDNum FROM STATION..tbNote")).value(0, 0).toString(), QStringLiteral("1"));
-    EXPECT_EQ(notes(), 1);
+    {
+        db::Transaction save(m_connection);
+        m_connection.execute(kInsert, {QStringLiteral("0"), QStringLiteral("before")});
+        {
+            db::Transaction line(m_connection);
+            EXPECT_THROW(failing().run(), db::DbError);
+        }
+        EXPECT_FALSE(m_connection.transactionLost());
+        m_connection.execute(kInsert, {QStringLiteral("4"), QStringLiteral("after")});
+        save.commit();
+    }
+    const db::Recordset kept = m_connection.query(QStringLiteral("SELECT IDNum FROM STATION..tbNote ORDER BY IDNum"));
+    ASSERT_EQ(kept.recordCount(), 2);
+    EXPECT_EQ(kept.value(0, 0).toString(), QStringLiteral("0"));
+    EXPECT_EQ(kept.value(1, 0).toString(), QStringLiteral("4"));
 }
 
 // A question asked of many rows at once: every call's answer comes back in
