@@ -103,7 +103,7 @@ void BM_SendCaseRateOrder(benchmark::State &state)
         state.SkipWithError("the patient still has pending requests");
         return;
     }
-    quint64 statements = 0;
+    bench::StepTally tally(connection);
     bool sent = true;
     for (auto _ : state) {
         state.PauseTiming();
@@ -112,13 +112,13 @@ void BM_SendCaseRateOrder(benchmark::State &state)
         ui::DialogScript script;
         script.answer(ui::vbYes);
         // The nurse signs (the validation's own reads aside).
-        const quint64 before = connection.statementCount();
+        tally.begin();
         state.ResumeTiming();
 
         order.Command1_Click(1);
 
         state.PauseTiming();
-        statements += connection.statementCount() - before;
+        tally.end();
         sent = sent && connection
                            .query(QStringLiteral("SELECT 1 FROM STATION..tbNurseDischargeNotice WHERE IDNum = ? AND "
                                                  "RecordStatus = 'F'"),
@@ -131,7 +131,7 @@ void BM_SendCaseRateOrder(benchmark::State &state)
     modStart::RequestActivity.reset();
     if (!sent)
         state.SkipWithError("the order was not sent");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+    tally.report(state);
 }
 BENCHMARK(BM_SendCaseRateOrder)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 

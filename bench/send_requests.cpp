@@ -8,6 +8,7 @@
 // and the statements each send gives the database.
 
 #include "BenchHospital.h"
+#include "BenchLoop.h"
 
 #include "components/clsPatientSearch.h"
 #include "pharmacy/frmCSREntry.h"
@@ -113,7 +114,7 @@ void BM_SendRequests(benchmark::State &state)
     frmFinal &workspace = ui::form<frmFinal>();
     const auto &patients = hospital.stationPatients();
     std::size_t next = 0;
-    quint64 statements = 0;
+    bench::StepTally tally(connection);
     bool sent = true;
     for (auto _ : state) {
         state.PauseTiming();
@@ -128,20 +129,20 @@ void BM_SendRequests(benchmark::State &state)
         ui::DialogScript script;
         script.onModal(QStringLiteral("frmRequestingDoctor"),
                        [](QDialog &form) { static_cast<frmRequestingDoctor &>(form).cmdOK->click(); });
-        const quint64 before = connection.statementCount();
+        tally.begin();
         state.ResumeTiming();
 
         workspace.cmdSave_Click();
 
         state.PauseTiming();
-        statements += connection.statementCount() - before;
+        tally.end();
         sent = sent && workspace.RequestsSent();
         settleEvents();
         state.ResumeTiming();
     }
     if (!sent)
         state.SkipWithError("a send did not commit");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+    tally.report(state);
 
     modUserChecks::setSigning({});
     ui::Forms::unloadAll();
@@ -173,7 +174,7 @@ void benchTwentyLineSave(benchmark::State &state, BenchHospital &hospital, const
 
     const auto &patients = hospital.stationPatients();
     std::size_t next = 0;
-    quint64 statements = 0;
+    bench::StepTally tally(connection);
     bool saved = true;
     for (auto _ : state) {
         state.PauseTiming();
@@ -196,13 +197,13 @@ void benchTwentyLineSave(benchmark::State &state, BenchHospital &hospital, const
         ui::DialogScript script;
         script.onModal(QStringLiteral("frmRequestingDoctor"),
                        [](QDialog &form) { static_cast<frmRequestingDoctor &>(form).cmdOK->click(); });
-        const quint64 before = connection.statementCount();
+        tally.begin();
         state.ResumeTiming();
 
         entry.cmdMedOption_Click(0);
 
         state.PauseTiming();
-        statements += connection.statementCount() - before;
+        tally.end();
         saved = saved && !(closes && ui::isLoaded<Form>());
         ui::unload<Form>();
         settleEvents();
@@ -210,7 +211,7 @@ void benchTwentyLineSave(benchmark::State &state, BenchHospital &hospital, const
     }
     if (!saved)
         state.SkipWithError("a save left its form open");
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+    tally.report(state);
 
     modUserChecks::setSigning({});
     ui::Forms::unloadAll();

@@ -1,5 +1,6 @@
 #include "discharge/BillingCheckList.h"
 
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
@@ -184,11 +185,12 @@ std::vector<int> BillingCheckList::checkedItems() const
 void saveBillingCheckList(const QString &idNum, const std::vector<int> &items, const QString &userId)
 {
     const QString admission = idNum.trimmed();
-    db::Connection &connection = db::shared();
-    connection.execute(QStringLiteral("DELETE STATION..tbNurse_BillingCheckList Where IDNum = ?;"), {admission});
+    // The list goes to the server together, not a trip per item.
+    db::Batch writes(db::shared());
+    writes.add(QStringLiteral("DELETE STATION..tbNurse_BillingCheckList Where IDNum = ?"), {admission});
     for (const int item : items)
-        connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Save_Patient_BillingCheckList"),
-                                 {admission, item, userId.trimmed()});
+        writes.call(QStringLiteral("STATION..sp_Nurse_Save_Patient_BillingCheckList"), {admission, item, userId.trimmed()});
+    writes.run();
 }
 
 } // namespace dischargeOrder

@@ -3,6 +3,7 @@
 #include "discharge/BillingCheckList.h"
 #include "discharge/DischargeOrderSteps.h"
 #include "lookups/DoctorRoles.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/NumberValue.h"
 #include "startup/clsParameters.h"
@@ -114,48 +115,48 @@ QString procedures(const CaseRateOrder &order)
     return coded.isEmpty() ? box : coded.join(QStringLiteral("; "));
 }
 
-void writeFees(db::Connection &connection, const QString &idNum, const FeeList &list)
+void writeFees(db::Batch &writes, const QString &idNum, const FeeList &list)
 {
-    connection.execute(QStringLiteral("DELETE STATION..tbNurseProfFees WHERE IDNUM = ? and ISNULL(CASETYPE,'') = ?"),
-                       {idNum, list.caseType});
+    writes.add(QStringLiteral("DELETE STATION..tbNurseProfFees WHERE IDNUM = ? and ISNULL(CASETYPE,'') = ?"),
+               {idNum, list.caseType});
     forEachDoctor(list, [&](const FeeLine &fee, int orderNumber) {
         if (list.withRole) {
-            connection.execute(QStringLiteral("INSERT INTO STATION..tbNurseProfFees "
-                                              "(IDNUM,DOCTORID,DOCTORNAME,PF,ORDERNUMBER,CASETYPE, RoleID) "
-                                              "VALUES(?,?,?,?,?,?,?)"),
-                               {idNum, fee.doctorId, fee.doctorName, storedFee(fee), orderNumber, list.caseType,
-                                lookups::roleID(fee.role)});
+            writes.add(QStringLiteral("INSERT INTO STATION..tbNurseProfFees "
+                                      "(IDNUM,DOCTORID,DOCTORNAME,PF,ORDERNUMBER,CASETYPE, RoleID) "
+                                      "VALUES(?,?,?,?,?,?,?)"),
+                       {idNum, fee.doctorId, fee.doctorName, storedFee(fee), orderNumber, list.caseType,
+                        lookups::roleID(fee.role)});
         } else {
-            connection.execute(QStringLiteral("INSERT INTO STATION..tbNurseProfFees "
-                                              "(IDNUM,DOCTORID,DOCTORNAME,PF,ORDERNUMBER,CASETYPE) VALUES(?,?,?,?,?,?)"),
-                               {idNum, fee.doctorId, fee.doctorName, storedFee(fee), orderNumber, list.caseType});
+            writes.add(QStringLiteral("INSERT INTO STATION..tbNurseProfFees "
+                                      "(IDNUM,DOCTORID,DOCTORNAME,PF,ORDERNUMBER,CASETYPE) VALUES(?,?,?,?,?,?)"),
+                       {idNum, fee.doctorId, fee.doctorName, storedFee(fee), orderNumber, list.caseType});
         }
     });
 }
 
-void writeDiagnoses(db::Connection &connection, const CaseRateOrder &order)
+void writeDiagnoses(db::Batch &writes, const CaseRateOrder &order)
 {
     const QString &idNum = order.patient.IdNum;
-    connection.execute(QStringLiteral("DELETE PATIENT_DATA..TBPATIENTDIAGNOSIS WHERE IDNUM = ?"), {idNum});
+    writes.add(QStringLiteral("DELETE PATIENT_DATA..TBPATIENTDIAGNOSIS WHERE IDNUM = ?"), {idNum});
     // Order numbers run over the coded diagnoses only: the first is the
     // primary one.
     int orderNumber = 1;
     for (const DiagnosisLine &row : order.diagnoses) {
         if (row.icd.isEmpty())
             continue;
-        connection.execute(QStringLiteral("INSERT INTO PATIENT_DATA..TBPATIENTDIAGNOSIS "
-                                          "(IDNUM,DIAGNOSISID,ORDERNUMBER,PRIMARYDIAGNOSIS) VALUES (?,?,?,?)"),
-                           {idNum, row.icd, orderNumber, orderNumber == 1 ? QStringLiteral("Y") : QStringLiteral("N")});
+        writes.add(QStringLiteral("INSERT INTO PATIENT_DATA..TBPATIENTDIAGNOSIS "
+                                  "(IDNUM,DIAGNOSISID,ORDERNUMBER,PRIMARYDIAGNOSIS) VALUES (?,?,?,?)"),
+                   {idNum, row.icd, orderNumber, orderNumber == 1 ? QStringLiteral("Y") : QStringLiteral("N")});
         ++orderNumber;
     }
-    connection.execute(QStringLiteral("DELETE STATION..tbPxICDRVS WHERE IDNUM = ?"), {idNum});
+    writes.add(QStringLiteral("DELETE STATION..tbPxICDRVS WHERE IDNUM = ?"), {idNum});
     for (const DiagnosisLine &row : order.diagnoses) {
         if (row.icd.isEmpty() && row.rvs.isEmpty())
             continue;
-        connection.execute(QStringLiteral("INSERT INTO STATION..tbPxICDRVS "
-                                          "(IDNUM,CASETYPE,RVS,ICD, ICDDEScRIPTION, RVSDESCRIPTION) VALUES (?,?,?,?,?,?)"),
-                           {idNum, caseRateTag::caseTypeOf(row.tag), row.rvs, row.icd, icdDescription(row),
-                            rvsDescription(row)});
+        writes.add(QStringLiteral("INSERT INTO STATION..tbPxICDRVS "
+                                  "(IDNUM,CASETYPE,RVS,ICD, ICDDEScRIPTION, RVSDESCRIPTION) VALUES (?,?,?,?,?,?)"),
+                   {idNum, caseRateTag::caseTypeOf(row.tag), row.rvs, row.icd, icdDescription(row),
+                    rvsDescription(row)});
     }
 }
 
@@ -203,25 +204,27 @@ void writeCaseRateOrder(const CaseRateOrder &order)
     db::Connection &connection = db::shared();
     db::Transaction transaction(connection);
 
-    // A save writes the fees first; a send the diagnoses first, as billing
-    // reads them in that order.
+    // The fees and diagnoses go to the server together, not a trip per
+    // line. A save writes the fees first; a send the diagnoses first, as
+    // billing reads them in that order.
+    db::Batch writes(connection);
     const auto fees = [&] {
         if (!detail::writesFees(order))
             return;
         for (const detail::FeeList &list : detail::feeLists(order))
-            detail::writeFees(connection, idNum, list);
+            detail::writeFees(writes, idNum, list);
     };
     if (!send)
         fees();
     if (modStart::UseICDNurseDischarge)
-        detail::writeDiagnoses(connection, order);
+        detail::writeDiagnoses(writes, order);
     if (send)
         fees();
+    if (send && modStart::Parameters().ShowPatientProblemMenu() && order.covidOnly == QLatin1String("1"))
+        writes.add(QStringLiteral("UPDATE STATION..tbPatientProblem SET AllowSeparateClaim = '0' WHERE idnum = ?"), {idNum});
+    writes.run();
 
     modStart::GetServerDate();
-    if (send && modStart::Parameters().ShowPatientProblemMenu() && order.covidOnly == QLatin1String("1"))
-        connection.execute(QStringLiteral("UPDATE STATION..tbPatientProblem SET AllowSeparateClaim = '0' WHERE idnum = ?"),
-                           {idNum});
     writeNotice({idNum, order.userId, modStart::ServerDate, order.ordered, order.billUpTo, order.operation,
                  texts.finalDiagnosis, texts.procedures, texts.medicalFees, order.remarks,
                  send ? QStringLiteral("F") : QStringLiteral("S"), order.patient.DisplayName().trimmed(),

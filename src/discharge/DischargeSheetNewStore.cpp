@@ -1,5 +1,8 @@
 #include "discharge/DischargeSheetNewStore.h"
 
+#include "discharge/DischargeSheetStore.h"
+
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
@@ -71,12 +74,14 @@ QVariant textValue(const QString &text)
 }
 
 // Replaces the admission's rows of a grid: the delete, then one insert per
-// row whose key column holds something; the server stamps the time.
-void replaceRows(db::Connection &connection, const QString &table, const QString &idField,
+// row whose key column holds something. The server stamps the time; the
+// rows of one save are stamped a step apart in the grid's order, as their
+// time is the only order the table keeps.
+void replaceRows(db::Batch &writes, const QString &table, const QString &idField,
                  std::span<const GridColumn> columns, int keyColumn, const QString &idNum, const QString &userId,
                  const GridRows &rows)
 {
-    connection.execute(QStringLiteral("DELETE FROM STATION..%1 WHERE %2 = ?").arg(table, idField), {idNum});
+    writes.add(QStringLiteral("DELETE FROM STATION..%1 WHERE %2 = ?").arg(table, idField), {idNum});
     QStringList names;
     QStringList marks;
     for (const GridColumn &column : columns) {
@@ -85,8 +90,9 @@ void replaceRows(db::Connection &connection, const QString &table, const QString
         names << QString::fromLatin1(column.field);
         marks << QStringLiteral("?");
     }
-    const QString insert = QStringLiteral("INSERT INTO STATION..%1 (%2, %3, UserID, Transdate) VALUES (?, %4, ?, GETDATE())")
+    const QString insert = QStringLiteral("INSERT INTO STATION..%1 (%2, %3, UserID, Transdate) VALUES (?, %4, ?, dateadd(ms, ?, GETDATE()))")
                                .arg(table, idField, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    qint64 written = 0;
     for (const QStringList &row : rows) {
         if (row.value(keyColumn).trimmed().isEmpty())
             continue;
@@ -94,8 +100,8 @@ void replaceRows(db::Connection &connection, const QString &table, const QString
         for (int c = 0; c < int(columns.size()); ++c)
             if (columns[std::size_t(c)].field)
                 values << cellValue(row, c);
-        values << userId.trimmed();
-        connection.execute(insert, values);
+        values << userId.trimmed() << dischargeSheet::kLineStampStepMs * written++;
+        writes.add(insert, values);
     }
 }
 
@@ -195,10 +201,13 @@ void saveNewSheet(const NewSheet &sheet, const QString &userId, DrugLayout layou
          sheet.TransNum, textValue(sheet.Diet), textValue(sheet.FoodAllergy.trimmed()),
          textValue(sheet.DrugAllergy.trimmed()), textValue(sheet.AgencyReferral.trimmed()),
          textValue(sheet.Activity.trimmed())});
-    replaceRows(connection, QStringLiteral("tbNurseDischargeMedications"), QStringLiteral("IDNum"), drugColumns(layout), 1,
+    // The rows go to the server together, not a trip per row.
+    db::Batch writes(connection);
+    replaceRows(writes, QStringLiteral("tbNurseDischargeMedications"), QStringLiteral("IDNum"), drugColumns(layout), 1,
                 idNum, user, medicines);
-    replaceRows(connection, QStringLiteral("tbNurseDischargeReturnAppointment"), QStringLiteral("Idnum"),
+    replaceRows(writes, QStringLiteral("tbNurseDischargeReturnAppointment"), QStringLiteral("Idnum"),
                 appointmentColumns(), 1, idNum, user, appointments);
+    writes.run();
     transaction.commit();
 }
 

@@ -53,6 +53,12 @@ struct ListRow
     bool IsDischarged() const { return DischargedOn.isValid(); }
 };
 
+/// How far apart, in milliseconds, the take-home medicines and return
+/// appointments of one save are stamped, in the order the nurse entered
+/// them: their time is the only order the tables keep, and the server's
+/// datetime tells apart steps of 1/300 second.
+inline constexpr qint64 kLineStampStepMs = 10;
+
 /// The station's patients whose discharge order has gone to billing and who
 /// are not yet discharged, and those discharged today.
 std::vector<ListRow> loadDischargeList(const QString &stationId);

@@ -1,5 +1,6 @@
 #include "discharge/DischargeSheetV3Store.h"
 
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
@@ -44,14 +45,31 @@ void SaveDischargeMedications(const QString &idNum, const std::vector<MedicineRo
 {
     db::Connection &connection = db::shared();
     const QString admission = idNum.trimmed();
-    connection.execute(QStringLiteral("DELETE STATION..tbNurseDischargeMedications WHERE IdNum = ?"), {admission});
+    // The rows of one save are told apart by their time alone: the save
+    // procedure stamps each with the server's clock, which the rows of one
+    // save may share, and a server keeps no other order of them. Each row
+    // is stamped again, just after it is added, a hundredth of a second
+    // apart in the order of the grid and all before the moment the save
+    // began, so that the row just added is the only one of the admission
+    // stamped at or after that moment (or not at all).
+    const QVariant began = connection.query(QStringLiteral("SELECT getdate() AS SaveBegan")).field(QStringLiteral("SaveBegan"));
+    // The rows go to the server together, not a trip per statement.
+    db::Batch writes(connection);
+    writes.add(QStringLiteral("DELETE STATION..tbNurseDischargeMedications WHERE IdNum = ?"), {admission});
+    const qint64 count = qint64(rows.size());
+    qint64 position = 0;
     for (const MedicineRow &row : rows) {
         QVariantList values{admission};
         for (const QString &cell : row)
             values << cell;
         values << userId.trimmed();
-        connection.callProcedure(QStringLiteral("STATION..Nurse_SaveDischargeMedications"), values);
+        writes.call(QStringLiteral("STATION..Nurse_SaveDischargeMedications"), values);
+        writes.add(QStringLiteral("UPDATE STATION..tbNurseDischargeMedications SET Transdate = dateadd(ms, ?, ?) "
+                                  "WHERE IDNum = ? AND (Transdate IS NULL OR Transdate >= ?)"),
+                   {dischargeSheet::kLineStampStepMs * (position - count), began, admission, began});
+        ++position;
     }
+    writes.run();
 }
 
 void saveSheet(const SheetSave &sheet)

@@ -8,6 +8,7 @@
 #include "discharge/DischargeOrderSteps.h"
 #include "lookups/CaseRateCatalogue.h"
 #include "lookups/CaseRateLookups.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -378,17 +379,6 @@ void frmEditDiagnosis::writeDiagnoses(const std::vector<dischargeOrder::Diagnosi
     // All or nothing: a failure part-way must not leave the admission
     // without its coded diagnoses.
     db::Transaction transaction(connection);
-    connection.execute(QStringLiteral("DELETE PATIENT_DATA..TBPATIENTDIAGNOSIS WHERE IDNUM = ?"), {idNum});
-    int order = 0;
-    for (const dischargeOrder::DiagnosisLine &line : lines) {
-        const QString &code = line.icd;
-        if (code.isEmpty())
-            continue;
-        ++order;
-        connection.execute(QStringLiteral("INSERT INTO PATIENT_DATA..TBPATIENTDIAGNOSIS "
-                                          "(IDNUM,DIAGNOSISID,ORDERNUMBER,PRIMARYDIAGNOSIS) VALUES (?, ?, ?, ?)"),
-                           {idNum, code, order, order == 1 ? QStringLiteral("Y") : QStringLiteral("N")});
-    }
     // The descriptions the nurse settled on the case-rate order stay with
     // their codes: the pairs are written anew, the descriptions are not the
     // editor's to drop.
@@ -404,20 +394,34 @@ void frmEditDiagnosis::writeDiagnoses(const std::vector<dischargeOrder::Diagnosi
         if (!rvs.isEmpty() && !rvsDescriptions.contains(rvs))
             rvsDescriptions.insert(rvs, settled.value(i, 3));
     }
-    connection.execute(QStringLiteral("DELETE STATION..tbPxICDRVS WHERE IDNUM = ?"), {idNum});
+    // The writes go to the server together, not a trip per line.
+    db::Batch writes(connection);
+    writes.add(QStringLiteral("DELETE PATIENT_DATA..TBPATIENTDIAGNOSIS WHERE IDNUM = ?"), {idNum});
+    int order = 0;
+    for (const dischargeOrder::DiagnosisLine &line : lines) {
+        const QString &code = line.icd;
+        if (code.isEmpty())
+            continue;
+        ++order;
+        writes.add(QStringLiteral("INSERT INTO PATIENT_DATA..TBPATIENTDIAGNOSIS "
+                                  "(IDNUM,DIAGNOSISID,ORDERNUMBER,PRIMARYDIAGNOSIS) VALUES (?, ?, ?, ?)"),
+                   {idNum, code, order, order == 1 ? QStringLiteral("Y") : QStringLiteral("N")});
+    }
+    writes.add(QStringLiteral("DELETE STATION..tbPxICDRVS WHERE IDNUM = ?"), {idNum});
     for (const dischargeOrder::DiagnosisLine &line : lines) {
         const QString &icd = line.icd;
         const QString &rvs = line.rvs;
         if (icd.isEmpty() && rvs.isEmpty())
             continue;
-        connection.execute(QStringLiteral("INSERT INTO STATION..tbPxICDRVS (IDNUM,CASETYPE,RVS,ICD,ICDDescription,RVSDescription) "
-                                          "VALUES (?, ?, ?, ?, ?, ?)"),
-                           {idNum, caseRateTag::caseTypeOf(line.tag), rvs, icd,
-                            icdDescriptions.value(icd.trimmed().toUpper()), rvsDescriptions.value(rvs.trimmed().toUpper())});
+        writes.add(QStringLiteral("INSERT INTO STATION..tbPxICDRVS (IDNUM,CASETYPE,RVS,ICD,ICDDescription,RVSDescription) "
+                                  "VALUES (?, ?, ?, ?, ?, ?)"),
+                   {idNum, caseRateTag::caseTypeOf(line.tag), rvs, icd,
+                    icdDescriptions.value(icd.trimmed().toUpper()), rvsDescriptions.value(rvs.trimmed().toUpper())});
     }
-    connection.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = ? WHERE IDNum = ?"),
-                       {finalDiagnosis, idNum});
-    connection.execute(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET FinalDiagnosis = ? WHERE IDNum = ?"),
-                       {finalDiagnosis, idNum});
+    writes.add(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = ? WHERE IDNum = ?"),
+               {finalDiagnosis, idNum});
+    writes.add(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET FinalDiagnosis = ? WHERE IDNum = ?"),
+               {finalDiagnosis, idNum});
+    writes.run();
     transaction.commit();
 }

@@ -161,8 +161,13 @@ bool frmHBPSCaseRate::CheckNoticeNotProcessed()
 
 std::optional<QString> frmHBPSCaseRate::unknownICDCode() const
 {
-    return dischargeOrder::unknownICDRefusal(diagnosisLines(),
-                                             [](const QString &code) { return modStart::IsKnownICDCode(code); });
+    // The codes are asked about in one question, not one a line.
+    const std::vector<dischargeOrder::DiagnosisLine> lines = diagnosisLines();
+    QStringList codes;
+    for (const dischargeOrder::DiagnosisLine &line : lines)
+        if (!line.icd.trimmed().isEmpty())
+            codes << line.icd.trimmed();
+    return dischargeOrder::unknownICDRefusal(lines, modStart::KnownICDCodes(codes));
 }
 
 bool frmHBPSCaseRate::CheckICDCodesOnSave()

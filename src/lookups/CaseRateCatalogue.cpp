@@ -13,16 +13,6 @@ namespace modStart {
 
 namespace CaseRateCatalogue_detail {
 
-/// A code as the server compares it: without regard to letter case, and
-/// with trailing blanks ignored.
-QString codeKey(const QString &code)
-{
-    qsizetype end = code.size();
-    while (end > 0 && code.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return code.left(end).toUpper();
-}
-
 /// A name or description as the order shows it.
 QString shownText(const QString &text)
 {
@@ -35,7 +25,7 @@ QVariantList distinctKeys(const QStringList &codes)
     QVariantList keys;
     QSet<QString> seen;
     for (const QString &code : codes) {
-        const QString key = codeKey(code);
+        const QString key = lookups::codeKey(code);
         if (key.trimmed().isEmpty() || seen.contains(key))
             continue;
         seen.insert(key);
@@ -102,7 +92,7 @@ private:
 
 } // namespace CaseRateCatalogue_detail
 
-using CaseRateCatalogue_detail::codeKey;
+using lookups::codeKey;
 using CaseRateCatalogue_detail::shownText;
 
 CaseRateAnswers &liveCaseRateAnswers()

@@ -2,6 +2,7 @@
 
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/InList.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
@@ -9,6 +10,7 @@
 #include "startup/modStartSettings.h"
 
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -93,6 +95,31 @@ bool IsKnownICDCode(const QString &icdCode)
         return true;
     return hasRow(QStringLiteral("SELECT 1 FROM Medicare..tbMed_MedicalCaseRates WHERE ICDcode = ? and Status = '1'"),
                   {icdCode});
+}
+
+std::function<bool(const QString &)> KnownICDCodes(const QStringList &icdCodes)
+{
+    // The hospital's own master first; the insurer's table only for the
+    // codes the master lacks.
+    QSet<QString> known;
+    const auto keysOf = [&known](const db::Recordset &rows) {
+        for (int r = 0; r < rows.recordCount(); ++r)
+            known.insert(lookups::codeKey(rows.value(r, 0).toString()));
+    };
+    QVariantList asked;
+    for (const QString &code : icdCodes)
+        asked << code;
+    keysOf(db::queryInSlices(db::shared(), QStringLiteral("SELECT Code FROM Build_File..tbICDDiagMain WHERE Code IN ({in})"),
+                             asked));
+    QVariantList lacking;
+    for (const QString &code : icdCodes)
+        if (!known.contains(lookups::codeKey(code)))
+            lacking << code;
+    keysOf(db::queryInSlices(db::shared(),
+                             QStringLiteral("SELECT ICDcode FROM Medicare..tbMed_MedicalCaseRates "
+                                            "WHERE ICDcode IN ({in}) and Status = '1'"),
+                             lacking));
+    return [known](const QString &code) { return known.contains(lookups::codeKey(code)); };
 }
 
 bool IsSecondCaseRateAllowed(const QString &packageId)

@@ -14,6 +14,9 @@
 // amounts are never changed.
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace ui {
 class FlexGrid;
@@ -51,6 +54,10 @@ QString GetCaseRatePackageByICD(const QString &icdCode);
 /// Whether the hospital's ICD master knows the code, or else the insurer
 /// has an active case rate for it.
 bool IsKnownICDCode(const QString &icdCode);
+/// IsKnownICDCode for the codes of a list, asked of the master once and of
+/// the insurer once for the codes the master lacks: answers for any of
+/// `icdCodes` whether it is known.
+std::function<bool(const QString &)> KnownICDCodes(const QStringList &icdCodes);
 /// Whether the package may be claimed as a second case rate.
 bool IsSecondCaseRateAllowed(const QString &packageId);
 QString GetPackageName(const QString &packageId);

@@ -233,4 +233,12 @@ QString dateText(const QVariant &value)
     return ui::displayText(when);
 }
 
+QString codeKey(const QString &code)
+{
+    QString key = code.toUpper();
+    while (key.endsWith(u' '))
+        key.chop(1);
+    return key;
+}
+
 } // namespace lookups

@@ -79,4 +79,9 @@ QDateTime dateValue(const QVariant &value);
 /// shown as its trimmed text.
 QString dateText(const QVariant &value);
 
+/// A code (an item, an ICD code) as the server compares codes: without
+/// regard to case or trailing blanks. A list asked about in one question
+/// finds its answers again by it.
+QString codeKey(const QString &code);
+
 } // namespace lookups

@@ -5,12 +5,16 @@
 #include "lookups/LookupValues.h"
 #include "lookups/ProcedureCommand.h"
 #include "lookups/ReportedLookups.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/InList.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartPatient.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
+
+#include <QSet>
 
 #include <optional>
 
@@ -141,16 +145,32 @@ bool CheckS2License(const QString &doctorCode)
 
 bool CheckRegulatedDrug(const QString &itemID)
 {
+    return CheckRegulatedDrugs({itemID}).front();
+}
+
+std::vector<bool> CheckRegulatedDrugs(const QStringList &itemIDs)
+{
     // Unknown counts as regulated, so that the S2 licence is still asked for.
-    return loggedCheck(QStringLiteral("CheckRegulatedDrug (fn)"), true, [&] {
-        return db::shared()
-                   .query(QStringLiteral("SELECT TOP 1 1 FROM INVENTORY..TBINVMASTER WHERE ItemID = ? "
-                                         "AND ISNULL(ItemClassificationID,'') <> '' "
-                                         "AND ISNULL(ItemClassificationID,'') = ?"),
-                          {itemID, Parameters().RegulatedDrugsClassID()})
-                   .recordCount()
-               >= 1;
+    QSet<QString> regulated;
+    const bool read = loggedCheck(QStringLiteral("CheckRegulatedDrug (fn)"), false, [&] {
+        QVariantList codes;
+        for (const QString &itemID : itemIDs)
+            codes << itemID;
+        const db::Recordset rows = db::queryInSlices(
+            db::shared(),
+            QStringLiteral("SELECT ItemID FROM INVENTORY..TBINVMASTER WHERE ItemID IN ({in}) "
+                           "AND ISNULL(ItemClassificationID,'') <> '' "
+                           "AND ISNULL(ItemClassificationID,'') = ?"),
+            codes, {}, {Parameters().RegulatedDrugsClassID()});
+        for (int r = 0; r < rows.recordCount(); ++r)
+            regulated.insert(lookups::codeKey(rows.value(r, 0).toString()));
+        return true;
     });
+    std::vector<bool> answers;
+    answers.reserve(std::size_t(itemIDs.size()));
+    for (const QString &itemID : itemIDs)
+        answers.push_back(!read || regulated.contains(lookups::codeKey(itemID)));
+    return answers;
 }
 
 bool IsDoctorUser(const QString &employeeCode)
@@ -163,6 +183,29 @@ bool IsDoctorUser(const QString &employeeCode)
 bool IsAntibiotic(const QString &itemID)
 {
     return lookups::procedureHasRowOrReported(QStringLiteral("STATION..CheckItemAntibiotic"), {itemID});
+}
+
+std::vector<bool> AreAntibiotics(const QStringList &itemIDs)
+{
+    try {
+        db::Batch checks(db::shared());
+        for (const QString &itemID : itemIDs)
+            checks.call(QStringLiteral("STATION..CheckItemAntibiotic"), {itemID});
+        const QList<db::Recordset> answers = checks.runResults();
+        if (answers.size() != itemIDs.size())
+            throw db::DbError(QStringLiteral("The antibiotic check answered %1 results for %2 items.")
+                                  .arg(answers.size())
+                                  .arg(itemIDs.size()),
+                              QStringLiteral("STATION..CheckItemAntibiotic"));
+        std::vector<bool> antibiotics;
+        for (const db::Recordset &answer : answers)
+            antibiotics.push_back(!answer.eof());
+        return antibiotics;
+    } catch (const std::exception &error) {
+        // Answers "none": the save goes on as if no item were an antibiotic.
+        ShowError(error);
+        return std::vector<bool>(std::size_t(itemIDs.size()), false);
+    }
 }
 
 AntibioticSixthDay CheckAntibioticSixthDay(const QString &IDNum, const QString &requestNum, const QString &itemID,

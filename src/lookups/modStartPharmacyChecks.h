@@ -23,6 +23,9 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 namespace modStart {
 
@@ -52,11 +55,19 @@ bool CheckS2License(const QString &doctorCode);
 /// True when the item is a regulated drug: its item classification is the
 /// one the setting RegulatedDrugsClassID names (none while that is empty).
 bool CheckRegulatedDrug(const QString &itemID);
+/// CheckRegulatedDrug for several items in one question to the server:
+/// for each of `itemIDs`, in order, whether it is regulated. A failure is
+/// logged and reported once, and answers every item regulated.
+std::vector<bool> CheckRegulatedDrugs(const QStringList &itemIDs);
 
 /// True when the employee is linked to a doctor.
 bool IsDoctorUser(const QString &employeeCode);
 
 bool IsAntibiotic(const QString &itemID);
+/// IsAntibiotic for several items, asked of the server in one batch: for
+/// each of `itemIDs`, in order, whether it is an antibiotic. A failure is
+/// reported once and answers none.
+std::vector<bool> AreAntibiotics(const QStringList &itemIDs);
 
 /// What the sixth-day check found of an antibiotic's course.
 struct AntibioticSixthDay

@@ -14,7 +14,9 @@
 #include "lookups/modStartExamChecks.h"
 #include "lookups/modStartPharmacyChecks.h"
 #include "lookups/modStartPatientLookups.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/InList.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "requests/SendRequests.h"
 #include "requests/frmRequestingDoctor.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
@@ -37,6 +40,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QSet>
 
 namespace {
 
@@ -638,7 +642,7 @@ bool PharmacyEntryForm::refusedBeforeSave()
         return true;
     }
     const pharmacyEntry::LineRefusal refusal =
-        pharmacyEntry::linesRefusal(m_lines->lines(), saveRules(), pharmacyEntry::inventoryKnows);
+        pharmacyEntry::linesRefusal(m_lines->lines(), saveRules(), pharmacyEntry::inventoryKnowsOf(m_lines->lines()));
     if (pharmacyEntry::tellRefusal(refusal)) {
         if (refusal.box == pharmacyEntry::LineRefusal::Box::Hidden)
             m_entry->hide();
@@ -670,9 +674,16 @@ void PharmacyEntryForm::SaveRequests()
     const DoctorFound doctor = frmRequestingDoctor::ask().value_or(DoctorFound{});
     clsParameters &settings = modStart::Parameters();
     if (settings.CheckS2LicenseForRegulatedDrugs()) {
-        for (const Line &line : m_lines->lines()) {
-            const QString code = line.code.trimmed();
-            if (code.isEmpty() || !modStart::CheckRegulatedDrug(code) || modStart::CheckS2License(doctor.code))
+        // The lines' items are asked about in one question, not one a line.
+        const std::vector<Line> lines = m_lines->lines();
+        QStringList codes;
+        for (const Line &line : lines)
+            codes << line.code.trimmed();
+        const std::vector<bool> regulated = modStart::CheckRegulatedDrugs(codes);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const Line &line = lines[i];
+            const QString &code = codes[qsizetype(i)];
+            if (code.isEmpty() || !regulated[i] || modStart::CheckS2License(doctor.code))
                 continue;
             tell(QStringLiteral("Sorry, can't save regulated drug ") + line.description +
                      QStringLiteral(" because S2 License Number of Dr. ") + doctor.name +
@@ -706,33 +717,55 @@ void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChe
     {
         // Every line goes, or none: a failure rolls back what went before.
         db::Transaction transaction(connection);
-        for (const Line &line : m_lines->filled()) {
+        // The lines go to the server together, not a trip per statement:
+        // the logbook calls first, whose request numbers the writes after
+        // them name.
+        const std::vector<Line> lines = m_lines->filled();
+        db::Batch calls(connection);
+        for (const Line &line : lines) {
+            calls.call(QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
+                       {Patient.HospNum.isEmpty() ? m_hospNum : Patient.HospNum, m_idNum, QStringLiteral("I"), line.code,
+                        ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")), ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")), line.frequency, QStringLiteral(" "), when, QStringLiteral("PH"),
+                        doctor.code, QStringLiteral(" "), signer.code, line.remarks, line.description, modStart::StationID,
+                        line.stat, line.generic.trimmed(), QStringLiteral("0"),
+                        QStringLiteral("0"), QStringLiteral("0"), 0, doctor.name});
+        }
+        const QStringList requestNums = requestSend::answeredRequestNumbers(calls.runResults(), int(lines.size()));
+        std::vector<bool> antibiotic(lines.size(), false);
+        if (antimicrobial) {
+            QStringList codes;
+            for (const Line &line : lines)
+                codes << line.code.trimmed();
+            antibiotic = modStart::AreAntibiotics(codes);
+        }
+        db::Batch writes(connection);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const Line &line = lines[i];
             const QString &code = line.code;
-            const db::Recordset answer = connection.callProcedure(
-                QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
-                {Patient.HospNum.isEmpty() ? m_hospNum : Patient.HospNum, m_idNum, QStringLiteral("I"), code,
-                 ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")), ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")), line.frequency, QStringLiteral(" "), when, QStringLiteral("PH"),
-                 doctor.code, QStringLiteral(" "), signer.code, line.remarks, line.description, modStart::StationID,
-                 line.stat, line.generic.trimmed(), QStringLiteral("0"),
-                 QStringLiteral("0"), QStringLiteral("0"), 0, doctor.name});
-            const QString requestNum = answer.eof() ? QString() : answer.text(QStringLiteral("RequestNum")).trimmed();
+            const QString &requestNum = requestNums[qsizetype(i)];
             if (Columns.dosage >= 0) {
                 // The dosage goes where the pharmacy reads the frequency, on
                 // the request just written, inside the same transaction.
                 const QString &dosage = line.dosage;
-                UpdateRequestField(connection, m_idNum, requestNum, dosage, code);
-                UpdateLogBookField(connection, m_idNum, requestNum, dosage, code);
-            }
-            if (antimicrobial && modStart::IsAntibiotic(code.trimmed())) {
-                const modStart::AntibioticSixthDay sixthDay =
-                    modStart::CheckAntibioticSixthDay(m_idNum, requestNum, code.trimmed(), QStringLiteral("0"));
-                if (sixthDay.due)
-                    antibiotics.append({code.trimmed(), requestNum, sixthDay.genericName, sixthDay.day1});
+                UpdateRequestField(writes, m_idNum, requestNum, dosage, code);
+                UpdateLogBookField(writes, m_idNum, requestNum, dosage, code);
             }
             if (bypass && !bypass->code.trimmed().isEmpty())
-                pharmacyEntry::logCashBasisBypass(connection, m_idNum, QStringLiteral("PH"), code,
+                pharmacyEntry::logCashBasisBypass(writes, m_idNum, QStringLiteral("PH"), code,
                                                   line.amountValue.value_or(0), *bypass, line.quantityValue.value_or(0),
                                                   requestNum);
+        }
+        writes.run();
+        // An antibiotic's course is read once its request is written whole.
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (!antibiotic[i])
+                continue;
+            const QString code = lines[i].code.trimmed();
+            const QString &requestNum = requestNums[qsizetype(i)];
+            const modStart::AntibioticSixthDay sixthDay =
+                modStart::CheckAntibioticSixthDay(m_idNum, requestNum, code, QStringLiteral("0"));
+            if (sixthDay.due)
+                antibiotics.append({code, requestNum, sixthDay.genericName, sixthDay.day1});
         }
         transaction.commit();
     }
@@ -755,7 +788,7 @@ enum class DosageTable { CommunicationFile, LogBook };
 /// Writes the request's dosage into the communication file or the logbook.
 /// The pharmacy's programs read apostrophes in that column as ends of text,
 /// so an apostrophe is kept as a grave accent.
-void writeRequestDosage(db::Connection &connection, DosageTable table, const QString &idNum, const QString &requestNum,
+void writeRequestDosage(db::Batch &writes, DosageTable table, const QString &idNum, const QString &requestNum,
                         const QString &dosage, const QString &code)
 {
     const QString statement =
@@ -764,21 +797,21 @@ void writeRequestDosage(db::Connection &connection, DosageTable table, const QSt
                              "WHERE RequestNum = ? and Idnum = ? and itemID = ?")
             : QStringLiteral("UPDATE STATION..tbNurseLogBook SET Frequency = ? "
                              "WHERE RequestNum = ? and Idnum = ? and itemID = ?");
-    connection.execute(statement, {QString(dosage).replace(u'\'', u'`'), requestNum, idNum, code});
+    writes.add(statement, {QString(dosage).replace(u'\'', u'`'), requestNum, idNum, code});
 }
 
 } // namespace pharmacyEntry_detail
 
-void PharmacyEntryForm::UpdateRequestField(db::Connection &connection, const QString &idNum, const QString &requestNum,
+void PharmacyEntryForm::UpdateRequestField(db::Batch &writes, const QString &idNum, const QString &requestNum,
                                            const QString &dosage, const QString &code)
 {
-    pharmacyEntry_detail::writeRequestDosage(connection, pharmacyEntry_detail::DosageTable::CommunicationFile, idNum, requestNum, dosage, code);
+    pharmacyEntry_detail::writeRequestDosage(writes, pharmacyEntry_detail::DosageTable::CommunicationFile, idNum, requestNum, dosage, code);
 }
 
-void PharmacyEntryForm::UpdateLogBookField(db::Connection &connection, const QString &idNum, const QString &requestNum,
+void PharmacyEntryForm::UpdateLogBookField(db::Batch &writes, const QString &idNum, const QString &requestNum,
                                            const QString &dosage, const QString &code)
 {
-    pharmacyEntry_detail::writeRequestDosage(connection, pharmacyEntry_detail::DosageTable::LogBook, idNum, requestNum, dosage, code);
+    pharmacyEntry_detail::writeRequestDosage(writes, pharmacyEntry_detail::DosageTable::LogBook, idNum, requestNum, dosage, code);
 }
 
 void PharmacyEntryForm::PrintRequestForm(const modUserChecks::Signer &signer)
@@ -891,20 +924,42 @@ std::vector<ui::LineNumber<Line>> numbersOf()
             {&Line::unitPrice, &Line::unitPriceValue}};
 }
 
-void logCashBasisBypass(db::Connection &connection, const QString &idNum, const QString &department,
+void logCashBasisBypass(db::Batch &writes, const QString &idNum, const QString &department,
                         const QString &code, double amount, const modStart::SupervisorApproval &approval,
                         double quantity, const QString &requestNum)
 {
-    connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
-                             {idNum.trimmed(), department, code.trimmed(), amount,
-                              approval.code.trimmed(), quantity, requestNum,
-                              approval.reason.trimmed() +
-                                  QStringLiteral(" Note: By pass Cash Basis Condition For STAT Request.")});
+    writes.call(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
+                {idNum.trimmed(), department, code.trimmed(), amount,
+                 approval.code.trimmed(), quantity, requestNum,
+                 approval.reason.trimmed() +
+                     QStringLiteral(" Note: By pass Cash Basis Condition For STAT Request.")});
 }
 
 bool inventoryKnows(const QString &code)
 {
     return !db::shared().query(QStringLiteral("SELECT 1 FROM INVENTORY..tbInvMaster WHERE ItemID = ?"), {code}).eof();
+}
+
+std::function<bool(const QString &)> inventoryKnowsOf(const std::vector<Line> &lines)
+{
+    // One question for the whole save, not one per line: each is a trip to
+    // the server.
+    const auto key = lookups::codeKey;
+    QSet<QString> asked;
+    QVariantList codes;
+    for (const Line &line : lines) {
+        const QString code = line.code.trimmed();
+        if (!code.isEmpty() && !asked.contains(key(code))) {
+            asked.insert(key(code));
+            codes << code;
+        }
+    }
+    const db::Recordset rows = db::queryInSlices(
+        db::shared(), QStringLiteral("SELECT ItemID FROM INVENTORY..tbInvMaster WHERE ItemID IN ({in})"), codes);
+    QSet<QString> known;
+    for (int r = 0; r < rows.recordCount(); ++r)
+        known.insert(key(rows.value(r, 0).toString()));
+    return [known, key](const QString &code) { return known.contains(key(code)); };
 }
 
 LineRefusal savedLineRefusal(const Line &line, int row, const std::function<bool(const QString &)> &itemKnown)

@@ -21,6 +21,7 @@
 #include <vector>
 
 namespace db {
+class Batch;
 class Connection;
 }
 
@@ -118,6 +119,10 @@ LineRefusal savedLinesRefusal(const std::vector<Line> &lines, const SaveRules &r
                               const std::function<bool(const QString &)> &itemKnown);
 /// Whether the inventory's item master holds the code.
 bool inventoryKnows(const QString &code);
+/// inventoryKnows for the codes of `lines`, asked of the item master once
+/// for them all (as the server compares codes: without regard to case or
+/// trailing blanks); a code of no line is not known.
+std::function<bool(const QString &)> inventoryKnowsOf(const std::vector<Line> &lines);
 /// The amounts of the lines added up, each read for its leading number.
 double sumAmounts(const std::vector<Line> &lines);
 
@@ -139,8 +144,9 @@ lookups::QuantityCheck quantityCheck(const QString &typed, const QString &code);
 /// that medicine. Raises db::DbError.
 double lineStockOnHand(const QString &code);
 /// Logs a line requested under a supervisor's cash-basis approval
-/// (`approval`: its supervisor and reason), inside the save's transaction.
-void logCashBasisBypass(db::Connection &connection, const QString &idNum, const QString &department,
+/// (`approval`: its supervisor and reason), among the save's writes inside
+/// its transaction.
+void logCashBasisBypass(db::Batch &writes, const QString &idNum, const QString &department,
                         const QString &code, double amount, const modStart::SupervisorApproval &approval,
                         double quantity, const QString &requestNum);
 /// The request form of a save ("PHCSRequest"), for the pharmacy ("PH") or
@@ -302,11 +308,11 @@ protected:
     virtual void fillItemLine(Line &line, const QString &code);
 
     /// The dosage entry's write of a request's dosage into the Frequency of
-    /// the communication file and of the logbook, on the save's connection
+    /// the communication file and of the logbook, among the save's writes
     /// inside its transaction; a failure undoes the whole save.
-    static void UpdateRequestField(db::Connection &connection, const QString &idNum, const QString &requestNum,
+    static void UpdateRequestField(db::Batch &writes, const QString &idNum, const QString &requestNum,
                                    const QString &dosage, const QString &code);
-    static void UpdateLogBookField(db::Connection &connection, const QString &idNum, const QString &requestNum,
+    static void UpdateLogBookField(db::Batch &writes, const QString &idNum, const QString &requestNum,
                                    const QString &dosage, const QString &code);
 
     void PrintRequestForm(const modUserChecks::Signer &signer);

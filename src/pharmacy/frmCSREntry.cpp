@@ -14,6 +14,7 @@
 #include "lookups/modStartExamChecks.h"
 #include "lookups/modStartPharmacyChecks.h"
 #include "pharmacy/PharmacyEntryForm.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/sys/Settings.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "requests/SendRequests.h"
 #include "requests/frmRequestingDoctor.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
@@ -470,7 +472,7 @@ void frmCSREntry::SaveRequests()
             return;
         }
         const pharmacyEntry::LineRefusal refusal =
-            pharmacyEntry::linesRefusal(m_lines->lines(), saveRules(), pharmacyEntry::inventoryKnows);
+            pharmacyEntry::linesRefusal(m_lines->lines(), saveRules(), pharmacyEntry::inventoryKnowsOf(m_lines->lines()));
         if (pharmacyEntry::tellRefusal(refusal)) {
             if (refusal.box == pharmacyEntry::LineRefusal::Box::Hidden)
                 m_entry->hide();
@@ -496,21 +498,27 @@ void frmCSREntry::SaveRequests()
         // Only a request made under the supervisor's approval of this entry
         // is logged as a bypass, never one after an earlier approval.
         const std::optional<modStart::SupervisorApproval> bypass = modStart::CashBasisBypass;
-        for (const Line &line : m_lines->filled()) {
-            const QString &code = line.code;
-            const db::Recordset answer = connection.callProcedure(
-                QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
-                {Patient.HospNum, idNum, QStringLiteral("I"), code, ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")),
-                 ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")),
-                 line.frequency, QStringLiteral(" "), when, QStringLiteral("CS"),
-                 doctor.code, QStringLiteral(" "), signer->code, line.remarks, line.description, modStart::StationID,
-                 line.stat, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                 QStringLiteral("0"), 0, doctor.name});
-            const QString requestNum = answer.eof() ? QString() : answer.text(QStringLiteral("RequestNum")).trimmed();
-            if (bypass && !bypass->code.trimmed().isEmpty())
-                pharmacyEntry::logCashBasisBypass(connection, idNum, QStringLiteral("CS"), code,
-                                                  line.amountValue.value_or(0), *bypass, line.quantityValue.value_or(0),
-                                                  requestNum);
+        // The lines go to the server together, not a trip per line: the
+        // logbook calls first, whose request numbers a bypass log names.
+        const std::vector<Line> lines = m_lines->filled();
+        db::Batch calls(connection);
+        for (const Line &line : lines) {
+            calls.call(QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
+                       {Patient.HospNum, idNum, QStringLiteral("I"), line.code, ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")),
+                        ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")),
+                        line.frequency, QStringLiteral(" "), when, QStringLiteral("CS"),
+                        doctor.code, QStringLiteral(" "), signer->code, line.remarks, line.description, modStart::StationID,
+                        line.stat, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                        QStringLiteral("0"), 0, doctor.name});
+        }
+        const QStringList requestNums = requestSend::answeredRequestNumbers(calls.runResults(), int(lines.size()));
+        if (bypass && !bypass->code.trimmed().isEmpty()) {
+            db::Batch logs(connection);
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                pharmacyEntry::logCashBasisBypass(logs, idNum, QStringLiteral("CS"), lines[i].code,
+                                                  lines[i].amountValue.value_or(0), *bypass,
+                                                  lines[i].quantityValue.value_or(0), requestNums[qsizetype(i)]);
+            logs.run();
         }
         transaction.commit();
     } catch (const std::exception &error) {

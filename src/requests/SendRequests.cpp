@@ -1,6 +1,7 @@
 #include "requests/SendRequests.h"
 
 #include "lookups/modStartExamChecks.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Forms.h"
@@ -80,14 +81,10 @@ struct SentBatch
 /// The request number the database gave the order just entered: the one
 /// the logbook call answers, else the newest pending request of the exam
 /// (an older pending request of the same exam is not the one just made).
-QString newRequestNumber(const db::Recordset &entered, const QString &idNum, const QString &dept,
-                         const QString &code)
+QString newRequestNumber(const QString &answered, const QString &idNum, const QString &dept, const QString &code)
 {
-    if (!entered.eof() && entered.hasField(QStringLiteral("RequestNum"))) {
-        const QString number = entered.text(QStringLiteral("RequestNum")).trimmed();
-        if (!number.isEmpty())
-            return number;
-    }
+    if (!answered.isEmpty())
+        return answered;
     const db::Recordset rows = db::shared().query(
         QStringLiteral("Select TOP 1 Isnull(Requestnum,'') Requestnum From STATION..tbNurseCommunicationFile "
                        "Where IDNum = ? and RevenueID = ? and ItemID = ? and Isnull(RecordStatus,'') = '' "
@@ -116,23 +113,24 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
         // error is shown: no lock is held while the nurse reads the message,
         // and the error-log row is not rolled back with the orders.
         db::Transaction transaction(connection);
-        connection.execute(QStringLiteral("DELETE STATION..tbNurse_StatRequest Where UserID = ?"), {user});
-        connection.execute(QStringLiteral("DELETE STATION..tbNurse_DepartmentCharging Where UserID = ?"), {user});
-
-        QSet<QString> departments;
-        for (const Order &order : orders.orders()) {
-            const QString dept = order.Department.trimmed();
-            const QString code = order.Code.trimmed();
+        // The orders go to the server together, not a trip per statement:
+        // the logbook calls first, whose request numbers the writes after
+        // them name.
+        db::Batch calls(connection);
+        calls.add(QStringLiteral("DELETE STATION..tbNurse_StatRequest Where UserID = ?"), {user});
+        calls.add(QStringLiteral("DELETE STATION..tbNurse_DepartmentCharging Where UserID = ?"), {user});
+        const std::vector<Order> &sent = orders.orders();
+        for (const Order &order : sent) {
             QVariantList args{patient.HospNum,
                               patient.IdNum,
                               QStringLiteral("I"),
-                              code,
+                              order.Code.trimmed(),
                               order.Amount.trimmed(),
                               order.Quantity.trimmed(),
                               QStringLiteral(" "),
                               order.Section.trimmed(),
                               requestDate,
-                              dept,
+                              order.Department.trimmed(),
                               doctor.code,
                               QStringLiteral(" "),
                               user,
@@ -154,17 +152,25 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
                 args << 0 << 0 << QString() << (order.ToInclude.trimmed().isEmpty() ? QStringLiteral("0") : order.ToInclude.trimmed());
             if (settings.ShowSchedExamReq())
                 args << scheduleText(modStart::RequestSchedule);
-            const db::Recordset entered =
-                connection.callProcedure(QStringLiteral("STATION..Nurse_AppendNurseLogBook"), args);
-            const QString requestNum = newRequestNumber(entered, idNum, dept, code);
+            calls.call(QStringLiteral("STATION..Nurse_AppendNurseLogBook"), args);
+        }
+        const QStringList answered = answeredRequestNumbers(calls.runResults(), int(sent.size()));
+
+        db::Batch writes(connection);
+        QSet<QString> departments;
+        for (std::size_t i = 0; i < sent.size(); ++i) {
+            const Order &order = sent[i];
+            const QString dept = order.Department.trimmed();
+            const QString code = order.Code.trimmed();
+            const QString requestNum = newRequestNumber(answered[qsizetype(i)], idNum, dept, code);
 
             // Laboratory requests to include with a previous sample stay off
             // the form where the hospital says so.
             if (dept == QLatin1String("LB") &&
                 (!settings.DontPrintToInclude() || !modStart::IsCommunicationToInclude(requestNum))) {
-                connection.callProcedure(QStringLiteral("STATION..sp_Nurse_SaveStatRequest"),
-                                         {code, order.Specimen.trimmed(), order.Section.trimmed(), user, order.Stat.trimmed(),
-                                          modStart::StationID, requestDate});
+                writes.call(QStringLiteral("STATION..sp_Nurse_SaveStatRequest"),
+                            {code, order.Specimen.trimmed(), order.Section.trimmed(), user, order.Stat.trimmed(),
+                             modStart::StationID, requestDate});
                 batch.laboratory = true;
             }
             departments.insert(dept);
@@ -172,34 +178,34 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
             // Only an order a supervisor let in carries the approval.
             const QString supervisor = order.ApprovingSupervisor.trimmed();
             if (!supervisor.isEmpty())
-                connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
-                                         {idNum, dept, code, amountValue(order.Amount.trimmed()), supervisor, 1, requestNum,
-                                          (order.ApprovalReason.trimmed().isEmpty() ? kApprovalReason
-                                                                                    : order.ApprovalReason.trimmed())
-                                              + QStringLiteral(" Note: Bypass cash-basis condition For STAT request.")});
+                writes.call(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
+                            {idNum, dept, code, amountValue(order.Amount.trimmed()), supervisor, 1, requestNum,
+                             (order.ApprovalReason.trimmed().isEmpty() ? kApprovalReason : order.ApprovalReason.trimmed())
+                                 + QStringLiteral(" Note: Bypass cash-basis condition For STAT request.")});
         }
 
         if (modStart::IsLBDirectCharging && batch.laboratory) {
             batch.chargedLaboratory = true;
             batch.labBatchRequestNum = modLabRequestForm::LabBatchRequestNum;
-            const db::Recordset numbers =
-                connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Get_RequestNum_ReferenceNum"),
-                                         {patient.IdNum, user, QString(), QString()});
+            writes.call(QStringLiteral("STATION..sp_Nurse_Get_RequestNum_ReferenceNum"),
+                        {patient.IdNum, user, QString(), QString()});
+            const db::Recordset numbers = writes.run();
             if (!numbers.eof())
                 batch.labBatchRequestNum = numbers.text(QStringLiteral("RequestNum"));
-            connection.callProcedure(QStringLiteral("LABORATORY..Lab_NurseCharging2"), {idNum});
-            const db::Recordset reference =
-                connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Get_RequestNum_ReferenceNum"),
-                                         {patient.IdNum, user, batch.labBatchRequestNum, QStringLiteral("X")});
+            writes.call(QStringLiteral("LABORATORY..Lab_NurseCharging2"), {idNum});
+            writes.call(QStringLiteral("STATION..sp_Nurse_Get_RequestNum_ReferenceNum"),
+                        {patient.IdNum, user, batch.labBatchRequestNum, QStringLiteral("X")});
+            const db::Recordset reference = writes.run();
             if (!reference.eof())
                 batch.referenceNum = reference.text(QStringLiteral("ReferenceNum"));
         }
         for (const DirectCharging &charging : kDirectCharging) {
             if (charging.flag && departments.contains(QLatin1String(charging.department))) {
-                connection.callProcedure(QLatin1String(charging.procedure), {idNum, user.trimmed()});
+                writes.call(QLatin1String(charging.procedure), {idNum, user.trimmed()});
                 break;
             }
         }
+        writes.run();
         // The laboratory request form goes with the requests or not at all:
         // a batch is never sent without its form, and the form never keeps
         // another patient's lines.
@@ -238,6 +244,23 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
         modStart::ShowError(error, QString(), QString());
     }
     return true;
+}
+
+QStringList answeredRequestNumbers(const QList<db::Recordset> &answers, int calls)
+{
+    QStringList numbers;
+    // Answers that cannot be told to their calls are not guessed at: every
+    // number is then left to be found as when the logbook answers none.
+    if (answers.size() != calls) {
+        for (int i = 0; i < calls; ++i)
+            numbers << QString();
+        return numbers;
+    }
+    for (const db::Recordset &answer : answers)
+        numbers << (answer.eof() || !answer.hasField(QStringLiteral("RequestNum"))
+                        ? QString()
+                        : answer.text(QStringLiteral("RequestNum")).trimmed());
+    return numbers;
 }
 
 bool CountStatRequests(const QString &userId)

@@ -8,10 +8,13 @@
 // state, the requesting doctor, the nurse's re-validation) are the request
 // tab's; the send is given the patient and the batch and needs no window.
 
+#include "platform/db/Recordset.h"
 #include "startup/PatientInWork.h"
 #include "startup/modUserChecks.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class OrderBatch;
 struct DoctorFound;
@@ -25,6 +28,13 @@ namespace requestSend {
 /// commit is reported and the send still counts.
 bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const DoctorFound &doctor,
                   const modUserChecks::Signer &signer, bool printPending);
+
+/// The request numbers that the logbook calls of one batch answered, one
+/// per call in the order sent (empty where a call answered no number). A
+/// batch whose calls answered nothing, or answers that cannot be told to
+/// their calls, give empty numbers, as a logbook that answers none did
+/// alone: no line is ever given another's number.
+QStringList answeredRequestNumbers(const QList<db::Recordset> &answers, int calls);
 
 /// True when STATION..tbNurse_StatRequest lists a laboratory order of the
 /// user; a failure is reported and answers false.

@@ -4,6 +4,7 @@
 #include "components/clscurrentuser.h"
 #include "lookups/LookupValues.h"
 #include "lookups/modStartPatientLookups.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/StandIn.h"
@@ -125,12 +126,26 @@ void CleanUpRequestForm(const QString &owner)
     db::shared().callProcedure(QStringLiteral("LABORATORY..Lab_CleanUp_tbLabRequestForm"), {owner});
 }
 
+namespace labRequestForm_detail {
+
+QVariantList requestFormArguments(const RequestFormLine &line)
+{
+    return {line.DeptCode,      line.ExamID,    line.SpecimenID, line.Owner,
+            line.SectionID,     line.RequestedBy, line.Priority, line.AccountNumber,
+            line.RequestNum,    line.DoctorCode, line.RequestDate, line.PrintedBy};
+}
+
+} // namespace labRequestForm_detail
+
 void SaveRequestFormLine(const RequestFormLine &line)
 {
     db::shared().callProcedure(QStringLiteral("LABORATORY..Lab_SaveRequestForm"),
-                               {line.DeptCode, line.ExamID, line.SpecimenID, line.Owner, line.SectionID,
-                                line.RequestedBy, line.Priority, line.AccountNumber, line.RequestNum,
-                                line.DoctorCode, line.RequestDate, line.PrintedBy});
+                               labRequestForm_detail::requestFormArguments(line));
+}
+
+void SaveRequestFormLine(db::Batch &writes, const RequestFormLine &line)
+{
+    writes.call(QStringLiteral("LABORATORY..Lab_SaveRequestForm"), labRequestForm_detail::requestFormArguments(line));
 }
 
 void ReplaceRequestFormLines(const QString &owner, const QVector<RequestFormLine> &lines)
@@ -164,7 +179,9 @@ std::optional<WrittenForm> WriteLabRequestForm(const PatientInWork &patient, con
     // The owner's lines are replaced as a whole, with the requests they list:
     // never half a form, never a form without its requests or the reverse.
     db::Transaction transaction(db::shared());
-    CleanUpRequestForm(user);
+    // The form's lines go to the server together, not a trip per line.
+    db::Batch writes(db::shared());
+    writes.call(QStringLiteral("LABORATORY..Lab_CleanUp_tbLabRequestForm"), {user});
     QString section = required(items, QStringLiteral("SectionID"));
     clsParameters &settings = modStart::Parameters();
     // Every exam of one save shares the key the reprint screen groups by.
@@ -186,14 +203,15 @@ std::optional<WrittenForm> WriteLabRequestForm(const PatientInWork &patient, con
         line.DoctorCode = doctorCode;
         line.RequestDate = requestDate;
         line.PrintedBy = user;
-        SaveRequestFormLine(line);
+        SaveRequestFormLine(writes, line);
         written << line;
         if (settings.ShowReprintLab())
-            db::shared().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET PrintGroup = ? "
-                                                "WHERE RequestNum = ? AND RevenueID = 'LB'"),
-                                 {printGroup, line.RequestNum});
+            writes.add(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET PrintGroup = ? "
+                                      "WHERE RequestNum = ? AND RevenueID = 'LB'"),
+                       {printGroup, line.RequestNum});
         section = line.SectionID;
     }
+    writes.run();
     transaction.commit();
     return WrittenForm{section.isNull() ? QStringLiteral("") : section, FormPriority(written)};
 }

@@ -17,6 +17,10 @@
 
 #include <optional>
 
+namespace db {
+class Batch;
+}
+
 namespace modLabRequestForm {
 
 /// One line of the form, in the order LABORATORY..Lab_SaveRequestForm takes
@@ -47,6 +51,8 @@ struct RequestFormLine
 void CleanUpRequestForm(const QString &owner);
 /// Adds one line (LABORATORY..Lab_SaveRequestForm). Raises db::DbError.
 void SaveRequestFormLine(const RequestFormLine &line);
+/// The same line added to a batch of the form's writes.
+void SaveRequestFormLine(db::Batch &writes, const RequestFormLine &line);
 
 /// The request number the laboratory direct charging read for the batch it
 /// charged; kept for that step's second call, and left as it was when the

@@ -2,6 +2,7 @@
 
 #include "components/LabResultViewer.h"
 #include "components/clscurrentuser.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SavingProcedure.h"
@@ -23,6 +24,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -255,6 +257,20 @@ bool frmAutoPrint::markPrinted(const QString &number, const QString &department)
     return true;
 }
 
+void frmAutoPrint::markAllPrinted(const QStringList &numbers, const QString &department)
+{
+    if (numbers.isEmpty())
+        return;
+    // Each mark writes more than one statement: they stand or fall together.
+    db::Connection &connection = db::shared();
+    db::Transaction marking(connection);
+    db::Batch marks(connection);
+    for (const QString &number : numbers)
+        marks.call(QStringLiteral("STATION..sp_Comm_UpdateMasterFile"), {number, department});
+    marks.run();
+    marking.commit();
+}
+
 bool frmAutoPrint::PrintLabResult()
 {
     try {
@@ -304,6 +320,33 @@ bool frmAutoPrint::PrintLabResult()
     }
 }
 
+modImagingPrint::ImagingPrint frmAutoPrint::imagingPrintOf(int index, int row) const
+{
+    const ImagingTab &tab = kImaging[index];
+    ui::FlexGrid *grid = mshflexRadiology[index];
+    const auto cell = [grid, row](int col) { return grid->TextMatrix(row, col).trimmed(); };
+    modImagingPrint::ImagingPrint print;
+    print.kind = tab.kind;
+    print.transNo = cell(5);
+    print.idNum = cell(6);
+    print.patientName = cell(1);
+    print.hospNum = cell(7);
+    print.attendingDoctor = cell(13);
+    print.examName = cell(2);
+    print.civilStatus = cell(12);
+    print.age = cell(10);
+    print.sex = cell(9);
+    print.room = cell(8);
+    print.transDate = cell(3);
+    print.doctorName = cell(14);
+    print.address = cell(11);
+    print.title = QString::fromLatin1(tab.title);
+    print.caption = QString::fromLatin1(tab.caption);
+    print.directPrint = true;
+    print.disablePrintExport = false;
+    return print;
+}
+
 bool frmAutoPrint::printImaging(int index)
 {
     const ImagingTab &tab = kImaging[index];
@@ -312,26 +355,7 @@ bool frmAutoPrint::printImaging(int index)
         const int row = grid->Row();
         if (row < 1 || grid->TextMatrix(row, 5).trimmed().isEmpty())
             return false;
-        const auto cell = [grid, row](int col) { return grid->TextMatrix(row, col).trimmed(); };
-        modImagingPrint::ImagingPrint print;
-        print.kind = tab.kind;
-        print.transNo = cell(5);
-        print.idNum = cell(6);
-        print.patientName = cell(1);
-        print.hospNum = cell(7);
-        print.attendingDoctor = cell(13);
-        print.examName = cell(2);
-        print.civilStatus = cell(12);
-        print.age = cell(10);
-        print.sex = cell(9);
-        print.room = cell(8);
-        print.transDate = cell(3);
-        print.doctorName = cell(14);
-        print.address = cell(11);
-        print.title = QString::fromLatin1(tab.title);
-        print.caption = QString::fromLatin1(tab.caption);
-        print.directPrint = true;
-        print.disablePrintExport = false;
+        const modImagingPrint::ImagingPrint print = imagingPrintOf(index, row);
         switch (modImagingPrint::printRadiologyResult(print)) {
         case modImagingPrint::PrintOutcome::Printed:
             return markPrinted(print.transNo, QString::fromLatin1(tab.department));
@@ -348,6 +372,70 @@ bool frmAutoPrint::printImaging(int index)
         // Answers "not printed": the result stays listed.
         modStart::ShowError(error);
         return false;
+    }
+}
+
+void frmAutoPrint::printAllImaging(int index, const std::function<void(int row)> &showProgress)
+{
+    ui::FlexGrid *grid = mshflexRadiology[index];
+    const int rows = grid->Rows() - 1;
+    // Each round trip to the server is time the nurse waits: the details of
+    // every result are read at once, a run of results of different
+    // admissions is staged at once (the staging holds one printout per nurse
+    // and admission), and the printed ones are marked at once at the end.
+    std::vector<int> listed;
+    std::vector<modImagingPrint::ImagingPrint> prints;
+    for (int row = 1; row <= rows; ++row) {
+        if (grid->TextMatrix(row, 5).trimmed().isEmpty())
+            continue;
+        listed.push_back(row);
+        prints.push_back(imagingPrintOf(index, row));
+    }
+    std::vector<db::Recordset> details;
+    try {
+        details = modImagingPrint::radiologyDetails(prints);
+    } catch (const std::exception &error) {
+        // Nothing printed: every result stays listed.
+        modStart::ShowError(error);
+        return;
+    }
+    QStringList printed;
+    std::vector<bool> staged;
+    std::size_t runEnd = 0;
+    std::size_t next = 0;
+    for (int row = 1; row <= rows; ++row) {
+        grid->setRow(row);
+        showProgress(row);
+        if (next >= listed.size() || listed[next] != row)
+            continue;
+        const std::size_t i = next++;
+        if (i >= runEnd) {
+            QSet<QString> admissions;
+            runEnd = i;
+            while (runEnd < prints.size() && !admissions.contains(prints[runEnd].idNum)) {
+                admissions.insert(prints[runEnd].idNum);
+                ++runEnd;
+            }
+            const std::vector<modImagingPrint::ImagingPrint> run(prints.begin() + qsizetype(i), prints.begin() + qsizetype(runEnd));
+            const std::vector<db::Recordset> runDetails(details.begin() + qsizetype(i), details.begin() + qsizetype(runEnd));
+            const std::vector<bool> runStaged = modImagingPrint::stageRadiologyResults(run, runDetails);
+            staged.resize(i);
+            staged.insert(staged.end(), runStaged.begin(), runStaged.end());
+        }
+        if (details[i].eof()) {
+            // Nothing was printed: the result stays listed until its
+            // details are there.
+            m_noDetails << prints[i].transNo;
+            continue;
+        }
+        if (staged[i] && modImagingPrint::showStagedRadiologyResult(prints[i]))
+            printed << prints[i].transNo;
+    }
+    try {
+        markAllPrinted(printed, QString::fromLatin1(kImaging[index].department));
+    } catch (const std::exception &error) {
+        // Printed but not marked: the results stay listed.
+        modStart::ShowError(error);
     }
 }
 
@@ -425,27 +513,20 @@ void frmAutoPrint::printAll(int tab)
         bar->setMinimum(0);
         bar->setMaximum(rows);
         bar->setValue(0);
-        if (tab == TabLab)
-            m_printAll = true;
-        for (int row = 1; row <= rows; ++row) {
-            grid->setRow(row);
+        const auto showProgress = [&](int row) {
             label->setText(status + QStringLiteral(" ") + grid->TextMatrix(row, 1) + QStringLiteral("'s ") +
                            grid->TextMatrix(row, 2) + QStringLiteral(" result."));
             bar->setValue(bar->value() + 1);
-            switch (tab) {
-            case TabLab:
+        };
+        if (tab == TabLab) {
+            m_printAll = true;
+            for (int row = 1; row <= rows; ++row) {
+                grid->setRow(row);
+                showProgress(row);
                 PrintLabResult();
-                break;
-            case TabXray:
-                PrintXrayResults();
-                break;
-            case TabCT:
-                PrintCTResults();
-                break;
-            default:
-                PrintUltrasoundResults();
-                break;
             }
+        } else {
+            printAllImaging(tab - 1, showProgress);
         }
         label->hide();
         bar->hide();

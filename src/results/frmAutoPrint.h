@@ -6,8 +6,10 @@
 // patient list's notice.
 
 #include "platform/ui/Forms.h"
+#include "results/modImagingPrint.h"
 
 #include <array>
+#include <functional>
 
 class QLabel;
 class QProgressBar;
@@ -81,10 +83,16 @@ private:
     bool PrintUltrasoundResults();
 
     void loadList(int tab, const QString &procedure, const QVariantList &arguments);
+    modImagingPrint::ImagingPrint imagingPrintOf(int index, int row) const;
     bool printImaging(int index);
+    /// Print All of an imaging tab: every listed result printed in the
+    /// list's order, `showProgress` told of each row as it comes.
+    void printAllImaging(int index, const std::function<void(int row)> &showProgress);
     void printSelection(int tab);
     void printAll(int tab);
     bool markPrinted(const QString &number, const QString &department);
+    /// Marks the results printed in one transaction; raises db::DbError.
+    void markAllPrinted(const QStringList &numbers, const QString &department);
     ui::FlexGrid *gridOf(int tab) const;
     void closeDialog();
 

@@ -1,6 +1,7 @@
 #include "results/modImagingPrint.h"
 
 #include "components/clscurrentuser.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/report/ReportOutput.h"
@@ -66,22 +67,55 @@ bool PrintRadiologyResult(const ImagingPrint &print)
 
 PrintOutcome printRadiologyResult(const ImagingPrint &print)
 {
+    std::vector<db::Recordset> details;
     try {
-        db::Connection &connection = db::shared();
-        const db::Recordset detail = connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Get_RadiologyResults"),
-                                                              {print.transNo.trimmed(), print.kind});
+        details = radiologyDetails({print});
+    } catch (const std::exception &error) {
+        // Answers "failed": the result is neither marked printed nor its view button changed.
+        modStart::ShowError(error);
+        return PrintOutcome::Failed;
+    }
+    if (details.front().eof())
+        return PrintOutcome::NoDetails;
+    if (!stageRadiologyResults({print}, details).front())
+        return PrintOutcome::Failed;
+    return showStagedRadiologyResult(print) ? PrintOutcome::Printed : PrintOutcome::Failed;
+}
+
+std::vector<db::Recordset> radiologyDetails(const std::vector<ImagingPrint> &prints)
+{
+    db::Batch reads(db::shared());
+    for (const ImagingPrint &print : prints)
+        reads.call(QStringLiteral("STATION..sp_Nurse_Get_RadiologyResults"), {print.transNo.trimmed(), print.kind});
+    const QList<db::Recordset> answers = reads.runResults();
+    // Each call answers its rows, an empty list included: answers that
+    // cannot be told to their results are not guessed at.
+    if (answers.size() != qsizetype(prints.size()))
+        throw db::DbError(QStringLiteral("The radiology details answered %1 results for %2 printouts.")
+                              .arg(answers.size())
+                              .arg(prints.size()),
+                          QStringLiteral("STATION..sp_Nurse_Get_RadiologyResults"));
+    return {answers.begin(), answers.end()};
+}
+
+std::vector<bool> stageRadiologyResults(const std::vector<ImagingPrint> &prints,
+                                        const std::vector<db::Recordset> &details)
+{
+    std::vector<bool> staged(prints.size(), false);
+    const QString user = employeeCode();
+    const QString text = QString();
+    db::Connection &connection = db::shared();
+    db::Batch writes(connection);
+    for (std::size_t i = 0; i < prints.size(); ++i) {
+        const ImagingPrint &print = prints[i];
+        const db::Recordset &detail = details[i];
         if (detail.eof())
-            return PrintOutcome::NoDetails;
-        const QString user = employeeCode();
-        const QString text = QString();
-        {
-            // The earlier staging of this nurse and admission goes only when
-            // the new one is in.
-            db::Transaction staging(connection);
-            connection.execute(QStringLiteral("DELETE RADIOLOGY..tbRadioResult WHERE UserID = ? and AdmNum = ?;"),
-                               {user, print.idNum.trimmed()});
+            continue;
+        try {
             const QString radCode = readerCode(detail, QStringLiteral("RadCode"), print).trimmed();
-            connection.callProcedure(
+            writes.add(QStringLiteral("DELETE RADIOLOGY..tbRadioResult WHERE UserID = ? and AdmNum = ?"),
+                       {user, print.idNum.trimmed()});
+            writes.call(
                 QStringLiteral("RADIOLOGY..SPRADIO_ResultPrint"),
                 {print.patientName, print.hospNum, print.attendingDoctor, print.examName, print.civilStatus, print.age,
                  print.sex, print.idNum, detail.text(QStringLiteral("XrayNum")), print.room, print.transDate,
@@ -90,17 +124,39 @@ PrintOutcome printRadiologyResult(const ImagingPrint &print)
                  detail.text(QStringLiteral("ControlNum")), user, detail.text(QStringLiteral("Radiologist2")),
                  detail.text(QStringLiteral("Remarks")), text, radCode, detail.text(QStringLiteral("Radiologist3")),
                  detail.text(QStringLiteral("Radiologist4"))});
-            staging.commit();
+            staged[i] = true;
+        } catch (const std::exception &error) {
+            // This result is not printed; the others go on.
+            modStart::ShowError(error);
         }
+    }
+    if (writes.isEmpty())
+        return staged;
+    try {
+        db::Transaction staging(connection);
+        writes.run();
+        staging.commit();
+    } catch (const std::exception &error) {
+        // Nothing is staged: none of them is printed or marked.
+        modStart::ShowError(error);
+        return std::vector<bool>(prints.size(), false);
+    }
+    return staged;
+}
+
+bool showStagedRadiologyResult(const ImagingPrint &print)
+{
+    try {
+        const QString user = employeeCode();
         showPrintout(QStringLiteral("RadioResult.Rpt"),
                      {print.title, modStart::CompanyName.trimmed(), modStart::CompanyAddress.trimmed(), user.trimmed(),
                       print.idNum.trimmed()},
                      print);
-        return PrintOutcome::Printed;
+        return true;
     } catch (const std::exception &error) {
         // Answers "failed": the result is neither marked printed nor its view button changed.
         modStart::ShowError(error);
-        return PrintOutcome::Failed;
+        return false;
     }
 }
 

@@ -6,7 +6,11 @@
 // of verified results and the combined results list each pass their own
 // values.
 
+#include "platform/db/Recordset.h"
+
 #include <QString>
+
+#include <vector>
 
 namespace modImagingPrint {
 
@@ -63,6 +67,24 @@ enum class PrintOutcome { Printed, NoDetails, Failed };
 /// done, nothing said) from a failure (reported). A direct print counts as
 /// printed only once the printer took it.
 PrintOutcome printRadiologyResult(const ImagingPrint &print);
+
+/// The detail rows of x-ray, CT and ultrasound results, read in one trip
+/// to the server: one per print, in order (an empty one for a result
+/// without details). Raises db::DbError.
+std::vector<db::Recordset> radiologyDetails(const std::vector<ImagingPrint> &prints);
+
+/// Stages results of different admissions for their printouts, each with
+/// its detail row (`details[i]` of `prints[i]`), in one transaction sent as
+/// one batch: the earlier staging of the nurse and each admission goes only
+/// when the new one is in. A result without details is left out; one
+/// whose reader's code is missing is reported and left out. Answers which
+/// were staged; a failed write is reported and stages none.
+std::vector<bool> stageRadiologyResults(const std::vector<ImagingPrint> &prints,
+                                        const std::vector<db::Recordset> &details);
+
+/// Shows (or prints at once) the printout of a result stageRadiologyResults
+/// staged. Answers whether it was printed or shown; a failure is reported.
+bool showStagedRadiologyResult(const ImagingPrint &print);
 
 enum class Department { MRI, WomensCenter };
 

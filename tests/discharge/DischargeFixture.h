@@ -52,6 +52,33 @@ private:
     db::Connection &m_connection;
 };
 
+/// While it lives, the rows added to a table are kept in the reverse of the
+/// order they came in, as a server may keep rows whatever order it likes:
+/// each new row takes a row number below every row added before it. Only
+/// what the rows themselves hold can then give their order back.
+class RowsKeptInReverse
+{
+public:
+    RowsKeptInReverse(db::Connection &connection, const char *table)
+        : m_connection(connection), m_table(QLatin1String(table))
+    {
+        m_connection.runNative(QStringLiteral("CREATE TRIGGER \"reverse %1\" AFTER INSERT ON \"%1\" "
+                                              "BEGIN UPDATE \"%1\" SET rowid = -(SELECT count(*) FROM \"%1\") "
+                                              "WHERE rowid = NEW.rowid; END")
+                                   .arg(QLatin1String(table)));
+    }
+    ~RowsKeptInReverse()
+    {
+        m_connection.runNative(QStringLiteral("DROP TRIGGER \"reverse %1\"").arg(m_table));
+    }
+    RowsKeptInReverse(const RowsKeptInReverse &) = delete;
+    RowsKeptInReverse &operator=(const RowsKeptInReverse &) = delete;
+
+private:
+    db::Connection &m_connection;
+    QString m_table;
+};
+
 /// Puts away a window the test is done with (the dialog script closes it
 /// after its step): what the case left typed there is not at stake, so its
 /// leave question is not asked. The cases that leave a window ask it

@@ -414,6 +414,53 @@ TEST_F(DischargeSheetNewTest, SaveAndPrintShowsTheStoredSheetWithItsMedicinesAnd
         EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected << "\n" << printed.toStdString();
 }
 
+TEST_F(DischargeSheetNewTest, TheLinesOfOneSavePrintAndReloadInTheOrderEnteredWhateverOrderTheServerKeepsThem)
+{
+    // The lines of one save carry the same moment of the server, and their
+    // names sort neither way; the tables keep them backwards.
+    storedSheet();
+    const RowsKeptInReverse medicinesBackwards(db.connection(), "STATION.tbNurseDischargeMedications");
+    const RowsKeptInReverse appointmentsBackwards(db.connection(), "STATION.tbNurseDischargeReturnAppointment");
+    const QStringList drugs{QStringLiteral("METFORMIN"), QStringLiteral("ZINC"), QStringLiteral("AMLODIPINE")};
+    const QStringList doctors{QStringLiteral("MORALES, RITA"), QStringLiteral("ZAMORA, LEO"), QStringLiteral("ABAD, SOL")};
+    QString printed;
+    withSheet(patient(), [&](Sheet &sheet) {
+        sheet.txtDCRInstructions->setPlainText(QStringLiteral("Keep the wound dry."));
+        for (int r = 0; r < 3; ++r) {
+            typeRow(sheet.grdDrugs, r + 1, {drugs[r], QStringLiteral("1 TAB")});
+            typeRow(sheet.grdConsultation, r + 1, {doctors[r], QStringLiteral("MEDICINE")});
+        }
+        signAs(kNurse);
+        script.answer(ui::vbOK);
+        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
+            const QString pdf = dir.filePath(QStringLiteral("sheet-order.pdf"));
+            report::writePdf(*modStart::Report, pdf);
+            printed = pdfText(pdf);
+        });
+        sheet.lblExit[1]->Click();
+    });
+    const auto inPrintedOrder = [&printed](const QStringList &texts) {
+        qsizetype last = -1;
+        for (const QString &text : texts) {
+            const qsizetype at = printed.indexOf(text);
+            if (at <= last)
+                return false;
+            last = at;
+        }
+        return true;
+    };
+    EXPECT_TRUE(inPrintedOrder(drugs)) << printed.toStdString();
+    EXPECT_TRUE(inPrintedOrder(doctors)) << printed.toStdString();
+    EXPECT_EQ(storedDrugs(), (QStringList{drugs[2], drugs[1], drugs[0]})) << "kept backwards";
+
+    withSheet(patient(), [&](Sheet &sheet) {
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(sheet.grdDrugs->TextMatrix(r + 1, 1), drugs[r]) << "reloaded medicine " << r + 1;
+            EXPECT_EQ(sheet.grdConsultation->TextMatrix(r + 1, 1), doctors[r]) << "reloaded appointment " << r + 1;
+        }
+    });
+}
+
 TEST_F(DischargeSheetNewTest, AFollowUpWithoutADayIsKeptUntilOneIsPickedAndThePaperCarriesEveryTimeOfADose)
 {
     storedSheet();

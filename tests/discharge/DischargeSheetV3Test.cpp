@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace dischargeSheetV3Test {
@@ -309,6 +310,37 @@ TEST_F(DischargeSheetV3Test, ThePrintedSheetListsTheGridsMedicinesAndBothFollowU
     for (const char *hidden : {"FREE TEXT CEFUROXIME", "DISCHARGE MEDICATIONS", "FOLLOW-UP / CHECK-UP WITH"})
         EXPECT_FALSE(printed.contains(QString::fromUtf8(hidden))) << hidden << "\n" << printed.toStdString();
     EXPECT_EQ(printed.count(QStringLiteral("ORAL")), 2) << "the empty last row of the grid is not printed";
+}
+
+TEST_F(DischargeSheetV3Test, TheMedicinesOfOneSavePrintAndReloadInTheOrderEnteredWhateverOrderTheServerKeepsThem)
+{
+    // The medicines of one save carry the same moment of the server, and
+    // their names sort neither way; the table keeps them backwards.
+    const RowsKeptInReverse backwards(db.connection(), "STATION.tbNurseDischargeMedications");
+    const QStringList drugs{QStringLiteral("METFORMIN"), QStringLiteral("ZINC"), QStringLiteral("AMLODIPINE")};
+    QString printed;
+    withSheet(patient(), [&](Sheet &sheet) {
+        clickCell(sheet, 1, 0);
+        for (const QString &drug : drugs)
+            enterRow(sheet, {drug, "ORAL", "1", "", "", "", "", "daily"});
+        signAs(kNurse);
+        script.answer(ui::vbOK);
+        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
+            const QString pdf = dir.filePath(QStringLiteral("sheet-v3-order.pdf"));
+            report::writePdf(*modStart::Report, pdf);
+            printed = pdfText(pdf);
+        });
+        sheet.lblExit[1]->Click();
+    });
+    const qsizetype first = printed.indexOf(drugs[0]);
+    const qsizetype second = printed.indexOf(drugs[1]);
+    const qsizetype third = printed.indexOf(drugs[2]);
+    EXPECT_TRUE(first >= 0 && first < second && second < third) << printed.toStdString();
+    const QStringList entered{"METFORMIN|ORAL|1|||||daily", "ZINC|ORAL|1|||||daily", "AMLODIPINE|ORAL|1|||||daily", "|||||||"};
+    QStringList kept = entered;
+    std::reverse(kept.begin(), kept.end());
+    EXPECT_EQ(medicineRows(), kept) << "kept backwards";
+    withSheet(patient(), [&](Sheet &sheet) { EXPECT_EQ(gridRows(sheet), entered); });
 }
 
 TEST_F(DischargeSheetV3Test, OnlyTheFourTextsOfTheSheetCountAsAChangeOfIt)

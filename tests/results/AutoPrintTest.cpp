@@ -255,6 +255,45 @@ TEST_F(AutoPrintTest, PrintAllGoesOnPastAFailedRowWhichStaysListed)
     EXPECT_EQ(errors, 1);
 }
 
+TEST_F(AutoPrintTest, PrintAllPrintsEachResultWithItsOwnDetailsWhenAnAdmissionHasSeveral)
+{
+    // Two results of one admission with another patient's between them: the
+    // staging holds one printout per nurse and admission, yet each printout
+    // carries its own result.
+    xray(QStringLiteral("XR26120201"), QStringLiteral("2610424"));
+    xray(QStringLiteral("XR26120202"), QStringLiteral("2610525"));
+    xray(QStringLiteral("XR26120203"), QStringLiteral("2610424"));
+    verified(QStringLiteral("XR26120201"), QStringLiteral("2610424"), QStringLiteral("2026-12-12 07:00:00"));
+    verified(QStringLiteral("XR26120202"), QStringLiteral("2610525"), QStringLiteral("2026-12-12 08:00:00"));
+    verified(QStringLiteral("XR26120203"), QStringLiteral("2610424"), QStringLiteral("2026-12-12 09:00:00"));
+    QStringList listed;
+    QStringList printouts;
+    inDialog([&](frmAutoPrint &w) {
+        ui::FlexGrid *grid = w.mshflexRadiology[0];
+        ASSERT_EQ(grid->Rows(), 4);
+        for (int row = 1; row < grid->Rows(); ++row)
+            listed << grid->TextMatrix(row, 5).trimmed();
+        // Each row's progress comes after the row before it has printed.
+        QObject::connect(w.pbarXray, &QProgressBar::valueChanged, &w, [&](int value) {
+            if (value > 1)
+                printouts << pdfText(printed());
+        });
+        w.cmdXrayPrintAll->click();
+        printouts << pdfText(printed());
+        EXPECT_FALSE(w.tabViewResults->isTabEnabled(frmAutoPrint::TabXray)) << "every result printed";
+    }, 1);
+    ASSERT_EQ(printouts.size(), 3);
+    for (int k = 0; k < 3; ++k) {
+        for (int j = 0; j < 3; ++j)
+            EXPECT_EQ(printouts[k].contains(QStringLiteral("F-") + listed[j]), k == j)
+                << "printout " << k + 1 << " and result " << listed[j].toStdString();
+    }
+    for (const QString &number : listed)
+        EXPECT_TRUE(marked(number)) << number.toStdString();
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("No results are available for printing.")})
+        << "no error, only the empty lists' notice";
+}
+
 TEST_F(AutoPrintTest, AResultWithoutDetailsIsNamedAndStaysListed)
 {
     verified(QStringLiteral("US26120009"), QStringLiteral("2610439"));

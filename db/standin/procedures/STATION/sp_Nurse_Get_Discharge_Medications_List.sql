@@ -1,4 +1,5 @@
--- The take-home medicines of the admission ?1 in the order they were saved, as
+-- The take-home medicines of the admission ?1 in the order they were saved (by
+-- their time, which the sheet's save stamps apart in the grid's order), as
 -- the version-3 sheet's grid shows them: medicine, route, morning, noon,
 -- evening, hours of sleep, as needed, remarks (read from where the sheet's
 -- save puts them). No row while none were saved.
@@ -7,4 +8,4 @@ SELECT coalesce("Drug", '') AS "Medicine", coalesce("Route", '') AS "Route", coa
        coalesce("Frequency", '') AS "AsNeeded", coalesce("Remarks", '') AS "Remarks"
 FROM "STATION.tbNurseDischargeMedications"
 WHERE "IDNum" = ?1
-ORDER BY rowid;
+ORDER BY "Transdate", rowid;
