@@ -97,7 +97,8 @@ struct Reversal
 void WriteReversal(db::Connection &database, const Reversal &reversal, const PostedLine &line, const Revoker &by);
 
 /// Records the tank readings of an oxygen line charged by PSI (its flag
-/// above 0) posted under `slip` by `user`; any other line records nothing.
+/// "1") posted under `slip` by `user`, the tank number as typed; any other
+/// line records nothing.
 /// Inside the caller's transaction.
 void RecordOxygenReadings(db::Connection &database, const charges::ChargeLine &line, const QString &idNum,
                           const QString &slip, const QString &user);

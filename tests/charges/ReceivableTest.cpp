@@ -1172,8 +1172,9 @@ TEST_F(ReceivableSaveTest, TheChecksRefuseInOrderAndWriteNothing)
          {QStringLiteral("Please enter quantity to request for AMOXICILLIN 500 MG CAPSULE.")}, QStringLiteral("Notification")},
         {"lines without descriptions", {{"NS"}, {"PH"}}, {}, [this] { script.answer(ui::vbOK); }, {kBlank},
          QStringLiteral("Notification")},
-        {"no complete line", {{"NS", "NS-NEB", "NEBULIZATION", "1", "0", "0"}}, {}, [this] { script.answer(ui::vbOK); },
-         {kBlank}, QStringLiteral("Notification")},
+        {"a line without its amount", {{"NS", "NS-NEB", "NEBULIZATION", "1", "0", "0"}}, {}, [this] { script.answer(ui::vbOK); },
+         {QStringLiteral("Please enter the amount of row 1 as an amount from 0 to 99,999,999.99 with at most two decimals.")},
+         QStringLiteral("Notification")},
         {"No to the question", {serviceLine()}, {}, [this] { script.answer(ui::vbNo); }, {kVerify},
          QStringLiteral("Important Message")},
         {"the signature abandoned", {serviceLine()}, {},
@@ -1239,9 +1240,8 @@ TEST_F(ReceivableSaveTest, EveryNumberIsCheckedAgainBeforeTheFirstWrite)
             return value == QLatin1String("1e12") ? QStringLiteral("You are only allowed to enter whole number for quantity.")
                                                   : QStringLiteral("Quantity should be greater than zero(0).");
         }
-        // A line needs a price and an amount above 0 to be complete.
-        if (value == QLatin1String("abc") || value == QLatin1String("-3"))
-            return kBlank;
+        // A price or amount that is no number is named by its box, never
+        // taken for a blank grid.
         const QString what = col == frmRecievable::colUnitPrice ? QStringLiteral("unit price") : QStringLiteral("amount");
         return value == twenty ? QStringLiteral("The ") + what + QStringLiteral(" should not be more than 99,999,999.99.")
                                : QStringLiteral("Please enter a valid ") + what + u'.';

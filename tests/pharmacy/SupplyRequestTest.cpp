@@ -409,7 +409,9 @@ TEST_F(SupplyRequestTest, RefusalsBeforeTheSaveWriteNothing)
         {"a supply without quantity",
          [](frmCSREntry &form) {
              type(form, QStringLiteral("1001"));
+             // The offered quantity emptied in the line and in its box alike.
              form.lines().set(1, &pharmacyEntry::Line::quantity, QString());
+             form.txtEntry->clear();
          },
          QStringLiteral("Please enter quantity to request for ELASTIC BANDAGE 4 IN.")},
     };

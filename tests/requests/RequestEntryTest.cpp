@@ -5,6 +5,7 @@
 
 #include "support/AppFixture.h"
 #include "support/LeaveWays.h"
+#include "support/OpenBox.h"
 #include "support/ServerClock.h"
 
 #include "components/clsCodeSearch.h"
@@ -331,6 +332,47 @@ TEST_F(RequestEntryTest, AcceptRefusesAQuantityThatIsNoWholeNumberAndHandsNothin
         });
         EXPECT_EQ(script.messages(), QStringList{words});
         EXPECT_EQ(batch.size(), 0);
+    }
+}
+
+// A QTY left open in its box at Accept is the quantity the nurse sees: the
+// row takes it as Enter would (priced by it), or Accept stops on the box and
+// hands nothing over; the offered 1 never goes in its place, and the box
+// keeps every character typed (no cut at two).
+TEST_F(RequestEntryTest, AQuantityLeftOpenAtAcceptIsHandedOverAsShownOrStopsAccept)
+{
+    db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoLabExam SET RateB = 500 WHERE LabExamID = 'L006'"));
+    for (const testsupport::OpenBox &c : testsupport::openBoxCases()) {
+        SCOPED_TRACE(c.what);
+        script.clearShown();
+        open(QStringLiteral("LB"), [&](frmRequest &entry) {
+            remarks();
+            type(entry, QStringLiteral("L006"));
+            ASSERT_EQ(entry.mshflexEntry->Col(), int(frmRequest::colQuantity));
+            ASSERT_TRUE(entry.txtEntry->isVisible());
+            testsupport::leaveOpen(entry.txtEntry, c);
+            const QString shown = entry.txtEntry->text();
+            if (c.refused)
+                script.answer(ui::vbOK);
+            entry.cmdOption[0]->click();
+            if (c.refused) {
+                EXPECT_TRUE(entry.txtEntry->isVisible());
+                EXPECT_EQ(entry.txtEntry->text(), shown);
+                testsupport::closeUnasked(entry);
+            }
+        });
+        if (c.refused) {
+            ASSERT_EQ(script.messages().size(), 1);
+            EXPECT_TRUE(testsupport::namesNumberCell(script.messages().front(), QStringLiteral("QTY"), 1))
+                << script.messages().front().toStdString();
+            EXPECT_EQ(batch.size(), 0);
+            continue;
+        }
+        EXPECT_TRUE(script.messages().isEmpty());
+        ASSERT_EQ(batch.size(), 1);
+        EXPECT_EQ(batch.at(0).Quantity, QStringLiteral("3"));
+        EXPECT_EQ(batch.at(0).Amount, QStringLiteral("1500"));
+        batch.clear();
     }
 }
 

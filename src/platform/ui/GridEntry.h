@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/ui/EntryGrid.h"
 #include "platform/ui/NumberField.h"
 
 #include <QHash>

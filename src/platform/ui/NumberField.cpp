@@ -4,6 +4,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QEvent>
@@ -371,6 +372,9 @@ void NumberField::showWords()
         m_beside = new QLabel(window);
         m_beside->setObjectName(QStringLiteral("numberWords"));
         m_beside->setWordWrap(true);
+        // Words that must lie over a control where nothing else has room
+        // still let its click through: Save is never dead under them.
+        m_beside->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_beside->setStyleSheet(
             QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid #c00000; padding: 1px 3px; }"));
     }
@@ -380,9 +384,10 @@ void NumberField::showWords()
         if (control == &m_box || !control->isVisible() || !control->isEnabled() || control->focusPolicy() == Qt::NoFocus)
             continue;
         const auto *line = qobject_cast<QLineEdit *>(control);
+        // A button is passed by as a box is: words over Save would hide it.
         const bool typed = (line && !line->isReadOnly()) || qobject_cast<QAbstractSpinBox *>(control)
                            || qobject_cast<QComboBox *>(control) || qobject_cast<QTextEdit *>(control)
-                           || qobject_cast<QPlainTextEdit *>(control);
+                           || qobject_cast<QPlainTextEdit *>(control) || qobject_cast<QAbstractButton *>(control);
         if (typed)
             inputs << QRect(control->mapTo(window, QPoint(0, 0)), control->size());
     }

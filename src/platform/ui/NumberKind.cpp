@@ -371,6 +371,9 @@ const NumberKind &measuredQuantity()
     static const NumberKind kind = [] {
         NumberKind k = decimal("quantity", 2, 0.01, 9999, true);
         k.fromHospitalQuantity = true;
+        // A half taken as the supply request takes it, where the hospital
+        // allows fractions.
+        k.fraction = true;
         return k;
     }();
     return kind;
