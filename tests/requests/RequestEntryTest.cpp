@@ -335,6 +335,40 @@ TEST_F(RequestEntryTest, AcceptRefusesAQuantityThatIsNoWholeNumberAndHandsNothin
     }
 }
 
+// The price of one exam stays the one its lookup found, whatever rows go
+// before it: after F3 takes away the row above, a second QTY multiplies the
+// exam's own 500, never the price of the row that stood there.
+TEST_F(RequestEntryTest, AQuantityIsPricedByTheExamsOwnPriceAfterARowAboveIsDeleted)
+{
+    db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoLabExam SET RateB = 500 WHERE LabExamID = 'L006'"));
+    open(QStringLiteral("LB"), [&](frmRequest &entry) {
+        ui::FlexGrid &grid = *entry.mshflexEntry;
+        const auto codeIn = [&](int row, const QString &code) {
+            remarks();
+            grid.setRow(row);
+            grid.setCol(frmRequest::colCode);
+            type(entry, code);
+        };
+        codeIn(1, QStringLiteral("L001"));
+        codeIn(2, QStringLiteral("L008"));
+        codeIn(3, QStringLiteral("L006"));
+        ASSERT_EQ(grid.Col(), int(frmRequest::colQuantity));
+        type(entry, QStringLiteral("3"));
+        EXPECT_EQ(grid.TextMatrix(3, frmRequest::colAmount), QStringLiteral("1500"));
+        grid.setRow(2);
+        grid.setCol(frmRequest::colCode);
+        QTest::keyClick(entry.txtEntry, Qt::Key_F3);
+        ASSERT_EQ(grid.TextMatrix(2, frmRequest::colCode), QStringLiteral("L006"));
+        grid.setRow(2);
+        grid.setCol(frmRequest::colQuantity);
+        type(entry, QStringLiteral("2"));
+        EXPECT_EQ(grid.TextMatrix(2, frmRequest::colQuantity), QStringLiteral("2"));
+        EXPECT_EQ(grid.TextMatrix(2, frmRequest::colAmount), QStringLiteral("1000"));
+        testsupport::closeUnasked(entry);
+    });
+    EXPECT_TRUE(script.messages().isEmpty());
+}
+
 // A QTY left open in its box at Accept is the quantity the nurse sees: the
 // row takes it as Enter would (priced by it), or Accept stops on the box and
 // hands nothing over; the offered 1 never goes in its place, and the box
