@@ -18,6 +18,7 @@
 #include "startup/modStartReports.h"
 #include "support/LeaveWays.h"
 #include "support/ReportFixture.h"
+#include "support/OpenBox.h"
 #include "support/QuantityRefusal.h"
 
 #include <QScopeGuard>
@@ -224,6 +225,46 @@ TEST_F(AssessmentSaveTest, EveryNumberIsCheckedAgainBeforeTheFirstWrite)
                 else
                     close<frmAssessmentClinical>();
             }
+        }
+    }
+}
+
+// A quantity left open in its box at Save is the charge the nurse sees, on
+// the cash and the clinical form alike: the line takes it as Enter would, or
+// the save stops on the box and writes nothing.
+TEST_F(AssessmentSaveTest, AQuantityLeftOpenAtSaveIsAssessedAsShownOrStopsTheSave)
+{
+    for (const bool cash : {true, false}) {
+        for (const testsupport::OpenBox &c : testsupport::openBoxCases()) {
+            SCOPED_TRACE(testing::Message() << (cash ? "cash " : "clinical ") << c.what);
+            db.exec(QStringLiteral("DELETE FROM BILLING..tbCashAssessment WHERE IDNum = ?"), {kPatient});
+            AssessmentForm &form = cash ? static_cast<AssessmentForm &>(open<frmCashAssessment>())
+                                        : static_cast<AssessmentForm &>(open<frmAssessmentClinical>());
+            fill(form, {service()});
+            form.mshflexEntry->setRow(1);
+            form.mshflexEntry->setCol(AssessmentForm::colQuantity);
+            ASSERT_TRUE(form.txtEntry->isVisible());
+            testsupport::leaveOpen(form.txtEntry, c);
+            const QString shown = form.txtEntry->text();
+            if (c.refused) {
+                script.answer(ui::vbOK);
+                form.Command1[0]->click();
+                ASSERT_EQ(script.messages().size(), 1);
+                EXPECT_TRUE(testsupport::namesNumberCell(script.messages().front(), QStringLiteral("quantity"), 1))
+                    << script.messages().front().toStdString();
+                EXPECT_EQ(form.txtEntry->text(), shown);
+                EXPECT_EQ(written(), 0);
+            } else {
+                saveAsNurse(form, cash);
+                const db::Recordset lines = db.rows(QStringLiteral("BILLING..tbCashAssessment"), QStringLiteral("IDNum = ?"), {kPatient});
+                ASSERT_EQ(lines.recordCount(), 1);
+                EXPECT_DOUBLE_EQ(lines.value(0, QStringLiteral("Quantity")).toDouble(), 3);
+                EXPECT_DOUBLE_EQ(lines.value(0, QStringLiteral("Amount")).toDouble(), 480);
+            }
+            if (cash)
+                close<frmCashAssessment>();
+            else
+                close<frmAssessmentClinical>();
         }
     }
 }
