@@ -139,40 +139,37 @@ void AssessmentForm::txtEntry_KeyDown(int &keyCode, int)
     }
     if (keyCode != Qt::Key_Return && keyCode != Qt::Key_Enter)
         return;
-    ui::FlexGrid &grid = *mshflexEntry;
-    const int row = grid.Row();
-    const int col = grid.Col();
+    const int col = mshflexEntry->Col();
+    if (enterStep(col))
+        moveOn(col);
+}
+
+bool AssessmentForm::enterStep(int col)
+{
     // A lookup that fails leaves the line as it was before Enter; the nurse
     // is told and may try again.
-    const ui::EntryGrid::RowTexts before = m_entry->keep(row);
+    const ui::EntryGrid::RowTexts before = m_entry->keep(mshflexEntry->Row());
     try {
-        bool accepted = true;
         switch (col) {
         case colDept:
-            accepted = m_steps->departmentStep();
-            break;
+            return m_steps->departmentStep();
         case colItem:
-            accepted = itemStep();
-            break;
+            return itemStep();
         case colQuantity:
-            accepted = m_steps->quantityStep();
-            break;
+            return m_steps->quantityStep();
         case colUnitPrice:
-            accepted = unitPriceStep();
-            break;
+            return unitPriceStep();
         case colAmount:
             // The amount is always computed; the box never opens on it.
-            accepted = false;
-            break;
+            return false;
         default:
-            break;
+            return true;
         }
-        if (accepted)
-            moveOn(col);
     } catch (const std::exception &error) {
         // Restores the line as it was before the step.
         m_entry->restore(before, false);
         modStart::ShowError(error);
+        return false;
     }
 }
 
@@ -359,7 +356,7 @@ bool AssessmentForm::clinicalServiceStep(const QString &department)
             && ui::MsgBox(QStringLiteral("Use Portable Machine?"), ui::vbQuestion | ui::vbYesNo,
                           QStringLiteral("Confirmation"))
                    == ui::vbYes)
-            price = lookups::leadingNumber(lookups::numberText(*price)) + modStart::Parameters().PortableAmount();
+            price = *price + modStart::Parameters().PortableAmount();
         m_lines->set(row, &Line::unitPrice, lookups::numberText(*price));
         return clinicalCompletion(row, exam.rates.FixRate);
     }
@@ -410,14 +407,15 @@ bool AssessmentForm::clinicalDrugStep(const QString &department)
 
 bool AssessmentForm::clinicalCompletion(int row, const QString &fixRate)
 {
+    // Priced by the line's numbers, read when its texts were written.
     const auto setAmount = [&](Line &line) {
-        line.amount = lookups::numberText(lookups::leadingNumber(line.quantity) * lookups::leadingNumber(line.unitPrice));
+        line.amount = lookups::numberText(line.quantityValue.value_or(0) * line.unitPriceValue.value_or(0));
     };
     m_lines->change(row, [&](Line &line) {
         line.arCode.clear();
         line.quantity = QStringLiteral("1");
-        setAmount(line);
     });
+    m_lines->change(row, setAmount);
 
     const frmClinicalAssessmentRemarks::Answer remarks = frmClinicalAssessmentRemarks::ask(
         m_lines->line(row).item.trimmed(), m_lines->line(row).department.trimmed());

@@ -148,6 +148,7 @@ AssessmentForm::AssessmentForm(AssessmentKind kind, QWidget *parent)
 
     m_steps = std::make_unique<charges::ChargeLineSteps>(*m_entry, *m_lines, *lvwDepartments, entryLineRules());
     m_steps->setPlaceBox([this] { mshflexEntry_EnterCell(); });
+    m_entry->setOpenBoxStep([this] { return enterStep(mshflexEntry->Col()); });
     txtEntry->installEventFilter(this);
 
     ui::connect(lvwDepartments, &ui::ListView::DblClick, this, &AssessmentForm::lvwDepartments_DblClick);

@@ -277,6 +277,9 @@ private:
     bool unitPriceStep();
     /// After an accepted Enter: a new line where one may be added, and the
     /// cursor to the next open column or the next line.
+    /// Enter's step of the column, without moving on: true when the line
+    /// took what the box holds.
+    bool enterStep(int col);
     void moveOn(int col);
     /// Up and Down: false when the line may not be entered from this column.
     bool moveLine(int direction);

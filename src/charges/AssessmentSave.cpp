@@ -11,9 +11,11 @@
 #include "charges/AssessmentSave.h"
 
 #include "charges/ChargeSaveChecks.h"
+#include "charges/PostedChargeList.h"
 #include "charges/SlipNumbers.h"
 #include "lookups/LookupValues.h"
 #include "lookups/modStartBillingChecks.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/sys/Settings.h"
@@ -43,14 +45,6 @@ const QString kEntryProcedure = QStringLiteral("STATION..sp_Nurse_AssessmentEntr
 /// The parameters every hospital's entry procedure takes; newer ones take
 /// a twelfth and the requesting doctor as the thirteenth.
 constexpr int kEntryParameters = 11;
-
-/// Tank numbers are whole numbers, and the oxygen record keeps them so.
-QVariant tankNumber(const QString &tank)
-{
-    bool whole = false;
-    const qlonglong number = tank.toLongLong(&whole);
-    return whole ? QVariant(number) : QVariant(tank);
-}
 
 /// A counter the assessment numbers are drawn from, and how its serial is
 /// written. Table and column are fixed names, never input.
@@ -94,7 +88,9 @@ namespace charges {
 
 bool isPSIOxygen(const ChargeLine &line)
 {
-    return line.department.trimmed() == QStringLiteral("OX") && lookups::leadingNumber(line.psiFlag) > 0;
+    // "1" for a line charged by its readings; an approver's code on an
+    // oxygen line is no reading.
+    return line.department.trimmed() == QStringLiteral("OX") && line.psiFlag.trimmed() == QStringLiteral("1");
 }
 
 QString AssessmentTimeText(const QDateTime &when)
@@ -182,13 +178,11 @@ std::optional<SavedAssessment> WriteAssessment(db::Connection &database, const A
         database.callProcedure(kEntryProcedure, values);
         if (assessment.clinical)
             AppendAssessmentRemarks(saved.remarks, line.department, line.remarks);
-        if (isPSIOxygen(line))
-            database.callProcedure(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
-                                   {patient.IdNum.trimmed(), *number, line.item.trimmed(),
-                                    lookups::leadingNumber(line.firstReading.trimmed()),
-                                    lookups::leadingNumber(line.lastReading.trimmed()), ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")),
-                                    ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")), tankNumber(line.tank.trimmed()), assessment.nurse,
-                                    modStart::StationID});
+        // The readings as every charge records them: the tank number as
+        // typed ("0012" stays 0012).
+        db::Batch readings(database);
+        postedChargeList::RecordOxygenReadings(readings, line, patient.IdNum, *number, assessment.nurse);
+        readings.run();
     }
     save.commit();
     return saved;
@@ -200,6 +194,9 @@ std::optional<SavedAssessment> WriteAssessment(db::Connection &database, const A
 
 bool AssessmentForm::saveChecks()
 {
+    // A quantity or price typed and left open is the charge the nurse sees.
+    if (m_entry->refusesOpenBox())
+        return false;
     // The lines' own checks first (charges::assessmentSaveRefusal), each
     // telling the nurse why it refuses.
     charges::AssessmentSaveRules rules;

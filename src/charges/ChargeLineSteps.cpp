@@ -21,6 +21,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/GridEntry.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberValue.h"
 #include "startup/clsParameters.h"
 #include "startup/frmSupervisorAccessCode.h"
 #include "startup/modStartComponents.h"
@@ -38,26 +39,14 @@ std::vector<ui::LineNumber<ChargeLine>> numbersOf()
 {
     return {{&ChargeLine::quantity, &ChargeLine::quantityValue},
             {&ChargeLine::unitPrice, &ChargeLine::unitPriceValue},
-            {&ChargeLine::amount, &ChargeLine::amountValue}};
+            {&ChargeLine::amount, &ChargeLine::amountValue},
+            {&ChargeLine::listPrice, &ChargeLine::listPriceValue}};
 }
 
 ChargeLine withNumbers(ChargeLine line)
 {
     ui::readLineNumbers(line, numbersOf());
     return line;
-}
-
-// The two readings of a cell that the charge forms make: the number at its
-// start (0 when there is none), and a cell that must hold a number (an
-// empty cell is an error).
-double ChargeLineSteps::num(const QString &text)
-{
-    return lookups::leadingNumber(text);
-}
-
-double ChargeLineSteps::strictnum(const QString &text)
-{
-    return lookups::typedNumber(text);
 }
 
 bool ChargeLineSteps::isClient(const char *client)
@@ -258,7 +247,7 @@ lookups::QuantityCheck standardQuantityCheck(const ChargeLine &line, const QStri
     // The row's own item at the row's own location: the nurse may have come
     // back to an older row with Up or Down, and the drug component holds
     // whichever item was looked up last.
-    if (modStart::AllowZeroOnHand && lookups::leadingNumber(quantity) > 0) {
+    if (modStart::AllowZeroOnHand && ui::lineNumber(quantity).value_or(0) > 0) {
         const QString stock = stockLocation ? stockLocation(department) : modStart::GetRevenueLocation(department);
         if (!stock.isEmpty())
             onHand = modStart::GetDrugOnHand(line.location.isEmpty() ? stock : line.location, line.item);
@@ -300,12 +289,12 @@ QString ChargeLineSteps::statAmount(const ChargeLine &line) const
 {
     if (m_rules.statAmount)
         return m_rules.statAmount(line);
-    const QString &quantity = line.quantity;
-    const QString &price = line.unitPrice;
-    // The surcharge per unit is taken at its text form before it is
-    // multiplied, as the slips and the bill show it.
-    const double surcharge = num(numberText(strictnum(price) * modStart::CashStatRate / 100));
-    return numberText(num(quantity) * num(price) + num(quantity) * surcharge);
+    // The line's own numbers, read once when they were typed: a quantity of
+    // 1,200 is twelve hundred, never the 1 before its comma.
+    const double quantity = line.quantityValue.value_or(0);
+    const double price = line.unitPriceValue.value_or(0);
+    const double surcharge = price * modStart::CashStatRate / 100;
+    return numberText(quantity * price + quantity * surcharge);
 }
 
 bool ChargeLineSteps::isUnitPriceOpen(const ChargeLine &line)
@@ -410,9 +399,9 @@ bool ChargeLineSteps::serviceStep(const QString &department, int kind)
         return false; // the lookup has told the nurse
     double price = *rate;
     if (m_rules.postingServiceRules && settings.AllowInternationalRate() && modStart::IsInternationalPatient(m_patient.IdNum))
-        price = strictnum(numberText(price)) * 1.1;
+        price = price * 1.1;
     if (m_rules.markUps && m_rules.postingServiceRules && settings.AutoAdditionalMarkUp() && modStart::IsAdditionalMarkupOn())
-        price = strictnum(numberText(price)) * 1.2;
+        price = price * 1.2;
     setCell(row, &ChargeLine::unitPrice, numberText(price));
     setCell(row, &ChargeLine::arCode, modStart::GetARCode(department, m_rules.arStation, m_rules.arKind));
     setCell(row, &ChargeLine::quantity, QStringLiteral("1"));
@@ -489,7 +478,7 @@ bool ChargeLineSteps::inventoryItemStep(const QString &department, const QString
     const int row = grid().Row();
     const clsParameters &settings = modStart::Parameters();
     QString code = typed();
-    const bool picked = num(code) < 1;
+    const bool picked = !ui::beginsWithCode(code);
 
     if (picked) {
         // Not an item code: the nurse picks from the department's list.
@@ -572,7 +561,9 @@ bool ChargeLineSteps::inventoryItemStep(const QString &department, const QString
                                        : numberText(drug.Invent().SellingPriceIn);
     if (!m_rules.stockPrice && isClient("PLOV") && modStart::IsHMOPatient(m_patient.IdNum))
         price = modStart::GetHMOMarkup(code, location);
-    QString amount = numberText(1 * num(price));
+    // The amount of one at the price, unless the admission type's mark-up
+    // prices it.
+    std::optional<QString> amount;
     if (!m_rules.stockPrice && modStart::IsListCost) {
         const db::Recordset admission = db::shared().query(
             QStringLiteral("SELECT AdmissiontypeID FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?"), {m_patient.IdNum});
@@ -585,7 +576,7 @@ bool ChargeLineSteps::inventoryItemStep(const QString &department, const QString
                 } else {
                     const double cost = drug.Invent().averagecost;
                     price = numberText(cost);
-                    amount = numberText(1 * cost + num(markUp.field(QStringLiteral("MarkUp")).toString()) * cost / 100);
+                    amount = numberText(1 * cost + lookups::toDouble(markUp.field(QStringLiteral("MarkUp"))) * cost / 100);
                 }
             }
         }
@@ -599,7 +590,7 @@ bool ChargeLineSteps::inventoryItemStep(const QString &department, const QString
     setCell(row, &ChargeLine::description, modStart::AppendDrugDescCharge ? drug.DrugName() + u' ' + drug.Description()
                                                                         : drug.DrugName());
     setCell(row, &ChargeLine::unitPrice, price);
-    setCell(row, &ChargeLine::amount, amount);
+    setCell(row, &ChargeLine::amount, amount.value_or(numberText(number(row, &ChargeLine::unitPriceValue))));
     setCell(row, &ChargeLine::listPrice, price);
 
     if (keeps(&ChargeLine::dosage) && settings.ShowDosagePostMedicines()
@@ -684,28 +675,29 @@ bool ChargeLineSteps::quantityStep()
             }
             const int consumed = readings ? readings->consumed : 0;
             const QString price = cell(row, &ChargeLine::unitPrice);
+            const double priceValue = number(row, &ChargeLine::unitPriceValue);
             if (m_rules.psiPricing) {
                 m_rules.psiPricing(row, consumed);
             } else {
                 setCell(row, &ChargeLine::quantity, consumed > 0 ? QString::number(consumed) : QStringLiteral("1"));
                 if (modStart::PSIOxygenComputationType == 1) {
-                    setCell(row, &ChargeLine::amount, numberText(number(row, &ChargeLine::quantityValue) * num(price)));
+                    setCell(row, &ChargeLine::amount, numberText(number(row, &ChargeLine::quantityValue) * priceValue));
                 } else if (consumed < 1) {
                     setCell(row, &ChargeLine::psiFlag, QStringLiteral("0"));
-                    setCell(row, &ChargeLine::amount, numberText(strictnum(price) * number(row, &ChargeLine::quantityValue)));
+                    setCell(row, &ChargeLine::amount, numberText(priceValue * number(row, &ChargeLine::quantityValue)));
                 } else if (consumed < 100) {
                     // The least charge: one unit.
                     setCell(row, &ChargeLine::amount, price);
                 } else {
                     // Priced per hundred PSI.
-                    setCell(row, &ChargeLine::amount, numberText(num(price) * consumed / 100));
+                    setCell(row, &ChargeLine::amount, numberText(priceValue * consumed / 100));
                 }
             }
         } else {
             if (questionFirst && checkRefuses())
                 return false;
             setCell(row, &ChargeLine::psiFlag, QStringLiteral("0"));
-            setCell(row, &ChargeLine::amount, numberText(strictnum(cell(row, &ChargeLine::unitPrice)) * quantity));
+            setCell(row, &ChargeLine::amount, numberText(number(row, &ChargeLine::unitPriceValue) * quantity));
             setCell(row, &ChargeLine::quantity, text);
         }
     } else {
@@ -729,7 +721,7 @@ bool ChargeLineSteps::quantityStep()
         modStart::ConfirmAnswer = answer;
         setCell(row, &ChargeLine::amount,
                 stat ? statAmount(m_lines.line(row))
-                     : numberText(strictnum(cell(row, &ChargeLine::quantity)) * strictnum(cell(row, &ChargeLine::unitPrice))));
+                     : numberText(number(row, &ChargeLine::quantityValue) * number(row, &ChargeLine::unitPriceValue)));
     }
     return true;
 }
@@ -740,7 +732,7 @@ bool ChargeLineSteps::unitPriceStep()
     QString text = typed();
     const int point = text.indexOf(u'.');
     if (point >= 0 && text.size() - point - 1 > 2) {
-        tell(QStringLiteral("You may only enter up to two decimal digits."), ui::vbInformation);
+        tell(ui::askFor(QStringLiteral("unit price"), ui::kinds::amount()), ui::vbInformation);
         setTyped(text.left(point + 3));
         return false;
     }
@@ -750,7 +742,7 @@ bool ChargeLineSteps::unitPriceStep()
     if (cell(row, &ChargeLine::department).trimmed() != QStringLiteral("OX")) {
         const QString listPrice = cell(row, &ChargeLine::listPrice);
         if (modStart::isAllowLowerUnitPrice) {
-            if ((listPrice.isEmpty() ? 0 : strictnum(listPrice)) > price) {
+            if (number(row, &ChargeLine::listPriceValue) > price) {
                 tell(QStringLiteral("Unit price should be greater or equal to ") + listPrice, ui::vbInformation);
                 setCell(row, &ChargeLine::unitPrice, listPrice);
                 setAmountOfQuantity(row);
@@ -770,20 +762,20 @@ bool ChargeLineSteps::unitPriceStep()
     if (modStart::Parameters().SupervisorEditAmountPostCharge() && modStart::IsAllowEditAmount) {
         if (cell(row, &ChargeLine::department).trimmed() != QStringLiteral("MD")
             && cell(row, &ChargeLine::psiFlag).trimmed().isEmpty()
-            && num(cell(row, &ChargeLine::listPrice)) != price) {
+            && number(row, &ChargeLine::listPriceValue) != price) {
             const std::optional<frmSupervisorAccessCode::Approval> approval = frmSupervisorAccessCode::ask();
             const QString listPrice = cell(row, &ChargeLine::listPrice);
             if (!approval) {
                 setCell(row, &ChargeLine::unitPrice, listPrice);
                 setTyped(listPrice);
-                setCell(row, &ChargeLine::amount,
-                        numberText(strictnum(cell(row, &ChargeLine::quantity)) * num(listPrice)));
+                setCell(row, &ChargeLine::amount, numberText(number(row, &ChargeLine::quantityValue)
+                                                             * number(row, &ChargeLine::listPriceValue)));
                 return false;
             }
             // The row keeps its own approver: the save records it with the price.
             setCell(row, &ChargeLine::psiFlag, approval->code);
             setCell(row, &ChargeLine::unitPrice, numberText(price));
-            setCell(row, &ChargeLine::amount, numberText(strictnum(cell(row, &ChargeLine::quantity)) * price));
+            setCell(row, &ChargeLine::amount, numberText(number(row, &ChargeLine::quantityValue) * price));
         }
     }
     return true;

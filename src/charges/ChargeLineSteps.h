@@ -79,6 +79,8 @@ struct ChargeLine
     /// texts whenever the lines write them (numbersOf()); none for a blank
     /// or a text that is no number. The saves bind these.
     std::optional<double> quantityValue, unitPriceValue, amountValue;
+    /// The list price as a number, read the same way.
+    std::optional<double> listPriceValue;
 };
 
 using ChargeField = ui::LineField<ChargeLine>;
@@ -315,8 +317,6 @@ public:
     bool isPackageRow(int row) const { return isPackageLine(m_lines.line(row)); }
 
 private:
-    static double num(const QString &text);
-    static double strictnum(const QString &text);
     static bool isClient(const char *client);
     ui::FlexGrid &grid() const;
     /// The number a row's line holds beside a text (its quantity, unit

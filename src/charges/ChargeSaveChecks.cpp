@@ -8,6 +8,8 @@
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartSettings.h"
+#include "platform/ui/EntryGrid.h"
+#include "platform/ui/NumberValue.h"
 
 #include <algorithm>
 
@@ -38,11 +40,24 @@ bool hasData(const ChargeLine &line)
     return false;
 }
 
+namespace {
+
+/// A price or amount the line holds above 0: its number, read when it was
+/// written; a text that holds no number (put there past the box) counts as
+/// there, so that the numbers check names its box instead of the line
+/// passing for blank.
+bool holdsPositive(const std::optional<double> &value, const QString &text)
+{
+    return value ? *value > 0 : !text.trimmed().isEmpty();
+}
+
+} // namespace
+
 bool isPostable(const ChargeLine &line)
 {
     if (line.department.isEmpty() || line.item.isEmpty() || line.quantity.isEmpty())
         return false;
-    if (lookups::leadingNumber(line.amount) > 0 && lookups::leadingNumber(line.unitPrice) > 0)
+    if (holdsPositive(line.amountValue, line.amount) && holdsPositive(line.unitPriceValue, line.unitPrice))
         return true;
     // Hospitals that let a doctor's fee go on the bill at zero.
     return line.department == QStringLiteral("MD") && modStart::AllowZeroMD;
@@ -158,7 +173,7 @@ bool isAssessable(const ChargeLine &line, bool positiveAmounts)
     if (line.department.isEmpty() || line.item.isEmpty() || line.quantity.isEmpty())
         return false;
     if (positiveAmounts)
-        return lookups::leadingNumber(line.unitPrice) > 0 && lookups::leadingNumber(line.amount) > 0;
+        return holdsPositive(line.unitPriceValue, line.unitPrice) && holdsPositive(line.amountValue, line.amount);
     return !line.unitPrice.isEmpty() && !line.amount.isEmpty();
 }
 
@@ -214,10 +229,23 @@ std::optional<SaveRefusal> receivableSaveRefusal(const std::vector<ChargeLine> &
                                ui::vbInformation, -1, true};
         described += line.description.trimmed();
     }
-    // Without a complete line there is nothing to number or to print.
     const auto complete = [](const ChargeLine &line) { return isAssessable(line, true); };
-    if (described.isEmpty() || std::none_of(lines.begin(), lines.end(), complete))
+    // Without a complete line there is nothing to number or to print. A
+    // described line with its quantity that waits for its price is told by
+    // its box and row, never as a blank grid.
+    if (described.isEmpty() || std::none_of(lines.begin(), lines.end(), complete)) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const ChargeLine &line = lines[i];
+            if (line.description.trimmed().isEmpty() || line.quantity.isEmpty())
+                continue;
+            const bool price =
+                !holdsPositive(line.unitPriceValue, line.unitPrice) && holdsPositive(line.amountValue, line.amount);
+            return SaveRefusal{ui::EntryGrid::numberCellMessage(price ? QStringLiteral("unit price") : QStringLiteral("amount"),
+                                                                int(i) + 1, ui::kinds::amount()),
+                               ui::vbInformation, int(i), true};
+        }
         return blank;
+    }
     // Every line's numbers again, as the entry takes them; the nurse is put
     // on the line refused.
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "charges/PostedChargeList.h"
 
+#include "charges/AssessmentSave.h"
 #include "charges/ChargeLineSteps.h"
 #include "components/clsDrug.h"
 #include "lookups/LookupValues.h"
@@ -15,6 +16,7 @@
 #include "startup/modStartComponents.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
+#include "platform/ui/NumberValue.h"
 
 #include <QWidget>
 
@@ -111,8 +113,8 @@ void WriteReversal(db::Connection &database, const Reversal &reversal, const Pos
                                                                                        : QStringLiteral("PH");
     QString revenue = kind;
     QString dosage = line.dosage;
-    const double quantity = -lookups::leadingNumber(line.quantity);
-    const double amount = -lookups::leadingNumber(line.amount);
+    const double quantity = -ui::lineNumber(line.quantity).value_or(0);
+    const double amount = -ui::lineNumber(line.amount).value_or(0);
     if (!modStart::Drug)
         throw db::DbError(QStringLiteral("The drug component is not available."), QStringLiteral("PostedChargeList"));
     modStart::Drug->AppendStockCard(reversal.hospNum, reversal.idNum, line.item, reversal.stockWhen, line.slip, quantity,
@@ -136,14 +138,26 @@ void WriteReversal(db::Connection &database, const Reversal &reversal, const Pos
                                  {package, sequence}));
 }
 
+namespace {
+
+/// A tank reading of an oxygen line as the oxygen record binds it: the
+/// number the reading dialog took (0 for none).
+QVariant oxygenReading(const QString &reading)
+{
+    // The gauge's number as the reading dialog took it; none is stored as 0.
+    return ui::boundNumber(ui::lineNumber(reading).value_or(0));
+}
+
+} // namespace
+
 void RecordOxygenReadings(db::Batch &batch, const charges::ChargeLine &line, const QString &idNum, const QString &slip,
                           const QString &user)
 {
-    if (line.department.trimmed() != QStringLiteral("OX") || lookups::leadingNumber(line.psiFlag.trimmed()) <= 0)
+    if (!charges::isPSIOxygen(line))
         return;
     batch.call(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
-               {idNum.trimmed(), slip, line.item.trimmed(), lookups::leadingNumber(line.firstReading.trimmed()),
-                lookups::leadingNumber(line.lastReading.trimmed()), ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")),
+               {idNum.trimmed(), slip, line.item.trimmed(), oxygenReading(line.firstReading),
+                oxygenReading(line.lastReading), ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")),
                 ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")), line.tank.trimmed(), user, modStart::StationID});
 }
 

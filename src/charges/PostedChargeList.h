@@ -100,8 +100,8 @@ struct Reversal
 void WriteReversal(db::Connection &database, const Reversal &reversal, const PostedLine &line, const Revoker &by);
 
 /// Records the tank readings of an oxygen line charged by PSI (its flag
-/// above 0) posted under `slip` by `user`, in the save's batch; any other
-/// line records nothing. Inside the caller's transaction.
+/// "1") posted under `slip` by `user`, the tank number as typed, in the
+/// save's batch; any other line records nothing. Inside the caller's transaction.
 void RecordOxygenReadings(db::Batch &batch, const charges::ChargeLine &line, const QString &idNum, const QString &slip,
                           const QString &user);
 

@@ -7,6 +7,7 @@
 #include "startup/clsParameters.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
+#include "platform/ui/NumberValue.h"
 
 namespace charges {
 
@@ -127,13 +128,13 @@ std::optional<QString> StoreFreeChargeSlipNumber(db::Connection &database, const
     QString number = typed.trimmed();
     // Used numbers are passed over; only the first free one is stored.
     while (modStart::RefNumExists(QStringLiteral("C") + number + QStringLiteral("N"))) {
-        number = lookups::numberText(lookups::leadingNumber(number) + 1);
+        number = lookups::numberText(ui::lineNumber(number).value_or(0) + 1);
         if (advanced)
             advanced(number);
     }
     database.execute(SlipNumbers_detail::onCounterRow(
         counter, QStringLiteral("UPDATE ") + counter.table + QStringLiteral(" SET ") + counter.column + QStringLiteral(" = ?"),
-        {lookups::leadingNumber(number)}));
+        {ui::boundNumber(ui::lineNumber(number).value_or(0))}));
     transaction.commit();
     return number;
 }

@@ -182,6 +182,7 @@ frmCharge::frmCharge(QWidget *parent)
                              &frmCharge::txtEntry_KeyDown, &frmCharge::txtEntry_KeyPress);
     m_steps = std::make_unique<charges::ChargeLineSteps>(*m_entry, *m_lines, *lvwDepartments, entryLineRules());
     m_steps->setPlaceBox([this] { mshflexEntry_EnterCell(); });
+    m_entry->setOpenBoxStep([this] { return enterStep(mshflexEntry->Col()); });
     txtEntry->installEventFilter(this);
     ui::connect(lvwDepartments, &ui::ListView::DblClick, this, &frmCharge::lvwDepartments_DblClick);
     ui::connect(cmdExpand, &QPushButton::clicked, this, &frmCharge::cmdExpand_Click);
@@ -476,6 +477,9 @@ void frmCharge::cmdCDF_Click()
 
 void frmCharge::Command1_Click(int index)
 {
+    // A quantity or price typed and left open is the charge the nurse sees.
+    if (index == 0 && m_entry->refusesOpenBox())
+        return;
     m_entry->hide();
     switch (index) {
     case 0:

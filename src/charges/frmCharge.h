@@ -286,6 +286,9 @@ private:
     void postLine(const Line &line, const QString &slip, const QString &when, const QString &user,
                   QStringList &tanksOpened, const QHash<QString, QString> &inventoryTypes, bool heartStation,
                   db::Batch &batch);
+    /// Enter's step of the column, without moving on: true when the line
+    /// took what the box holds.
+    bool enterStep(int col);
     void acceptedPath(int col);
     void moveRow(int direction);
     /// The current cell moves to `col` of the current row, with the box.

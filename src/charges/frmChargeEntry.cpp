@@ -59,37 +59,35 @@ void frmCharge::txtEntry_KeyDown(int &keyCode, int)
     if (keyCode != Qt::Key_Return)
         return;
     keyCode = 0;
-    ui::FlexGrid &grid = *mshflexEntry;
-    const int row = grid.Row();
-    const int col = grid.Col();
+    const int col = mshflexEntry->Col();
+    if (enterStep(col))
+        acceptedPath(col);
+}
+
+bool frmCharge::enterStep(int col)
+{
+    const int row = mshflexEntry->Row();
     // A lookup that fails leaves the row as it was before Enter and every
     // other row untouched; the nurse is told and may try again.
     const ui::EntryGrid::RowTexts before = m_entry->keep(row);
     try {
-        bool accepted = false;
         switch (col) {
         case colDept:
-            accepted = m_steps->departmentStep();
-            break;
+            return m_steps->departmentStep();
         case colItem:
-            accepted = m_steps->itemStep();
-            break;
+            return m_steps->itemStep();
         case colQuantity:
-            accepted = m_steps->quantityStep();
-            break;
+            return m_steps->quantityStep();
         case colUnitPrice:
-            accepted = m_steps->unitPriceStep();
-            break;
+            return m_steps->unitPriceStep();
         default:
-            accepted = true;
-            break;
+            return true;
         }
-        if (accepted)
-            acceptedPath(col);
     } catch (const std::exception &error) {
         // Restores the line as it was before the step.
         m_entry->restore(before, false);
         modStart::ShowError(error);
+        return false;
     }
 }
 

@@ -21,6 +21,7 @@
 #include "startup/modStartErrors.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
+#include "platform/ui/NumberValue.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -295,7 +296,7 @@ void frmCharge::ColorTankRows()
 {
     ui::FlexGrid &list = *mshflexList;
     for (int row = 1; row < list.Rows(); ++row) {
-        if (!isTankLine(list, row) || lookups::leadingNumber(list.TextMatrix(row, lcQuantity)) <= 0)
+        if (!isTankLine(list, row) || ui::lineNumber(list.TextMatrix(row, lcQuantity)).value_or(0) <= 0)
             continue;
         const QString slip = list.TextMatrix(row, lcSlip);
         if (!IsTankCharge(slip, m_patient.IdNum))

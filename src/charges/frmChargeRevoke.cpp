@@ -27,6 +27,7 @@
 #include "startup/modStartUser.h"
 #include "startup/modRights.h"
 #include "startup/modUserChecks.h"
+#include "platform/ui/NumberValue.h"
 
 #include <QPushButton>
 
@@ -77,7 +78,7 @@ bool frmCharge::revokeRefused(const PostedLine &line)
         tell(QStringLiteral("Sorry, you are not allowed to revoke package items."));
         return true;
     }
-    if (isMorva() && lookups::leadingNumber(line.amount) == 0 && !package.isEmpty()) {
+    if (isMorva() && ui::lineNumber(line.amount).value_or(0) == 0 && !package.isEmpty()) {
         tell(QStringLiteral("Sorry, this package is already revoked."));
         return true;
     }

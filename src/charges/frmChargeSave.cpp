@@ -51,11 +51,6 @@ namespace {
 using ui::kNotification;
 const QString kSlipTime = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
 
-double num(const QString &text)
-{
-    return lookups::leadingNumber(text);
-}
-
 using ui::tell;
 
 } // namespace
@@ -186,7 +181,7 @@ void frmCharge::postLine(const Line &line, const QString &slip, const QString &w
     if (modStart::IsAllowEditAmount && !line.psiFlag.trimmed().isEmpty() && line.department.trimmed() != QStringLiteral("OX"))
         batch.call(QStringLiteral("STATION..sp_Save_Supervisor_Transaction"),
                    {m_patient.IdNum, line.department, line.item, line.psiFlag.trimmed(), slip,
-                    QStringLiteral("Editing of Unit Price"), num(line.listPrice), line.unitPriceValue.value_or(0), user});
+                    QStringLiteral("Editing of Unit Price"), line.listPriceValue.value_or(0), line.unitPriceValue.value_or(0), user});
 }
 
 void frmCharge::SaveCharges()

@@ -6,6 +6,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/NumberValue.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -90,7 +91,7 @@ void frmDoctorsFee::pick()
     const int row = mshFlexDoctorsFee->Row();
     if (!mshFlexDoctorsFee->isEnabled() || row < 1)
         return;
-    m_fee = lookups::leadingNumber(mshFlexDoctorsFee->TextMatrix(row, 2));
+    m_fee = ui::lineNumber(mshFlexDoctorsFee->TextMatrix(row, 2)).value_or(0);
     close();
 }
 

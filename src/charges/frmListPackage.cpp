@@ -16,6 +16,7 @@
 #include "startup/clsParameters.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartSettings.h"
+#include "platform/ui/NumberValue.h"
 
 #include <QEvent>
 #include <QFont>
@@ -316,7 +317,7 @@ bool frmListPackage::isShortOfStock(int row) const
         return false;
     const QString location = modStart::GetRevenueLocation(grid.TextMatrix(row, icRevenue).trimmed());
     return !location.isEmpty()
-           && lookups::leadingNumber(grid.TextMatrix(row, icQuantity))
+           && ui::lineNumber(grid.TextMatrix(row, icQuantity)).value_or(0)
                   > modStart::GetDrugOnHand(location, grid.TextMatrix(row, icCode));
 }
 
@@ -325,7 +326,7 @@ frmListPackage::Refusal frmListPackage::refuseItem(int row) const
     const ui::FlexGrid &grid = *mshflexPackageItems;
     const QString description = grid.TextMatrix(row, icDescription);
     // A line of no quantity has no unit price to charge it at.
-    if (lookups::leadingNumber(grid.TextMatrix(row, icQuantity)) == 0) {
+    if (ui::lineNumber(grid.TextMatrix(row, icQuantity)).value_or(0) == 0) {
         ui::MsgBox(QStringLiteral("Quantity of ") + description
                        + QStringLiteral(" is zero(0). The item will not be included in the request."),
                    ui::vbCritical, kNotification);
@@ -517,7 +518,7 @@ void frmListPackage::copyChosenItems(const QString &packageID)
                 target = entry.appendRow(QString::number(lines.count() + 1));
         }
         const QString unitPrice =
-            lookups::numberText(lookups::leadingNumber(cell(icAmount)) / lookups::leadingNumber(cell(icQuantity)));
+            lookups::numberText(ui::lineNumber(cell(icAmount)).value_or(0) / ui::lineNumber(cell(icQuantity)).value_or(0));
         entry.setNumber(target, QString::number(target));
         lines.change(target, [&](charges::ChargeLine &line) {
             line.department = cell(icRevenue);

@@ -8,6 +8,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartUser.h"
+#include "platform/ui/NumberValue.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -128,7 +129,7 @@ void frmMarkUp::cmdOption_Click()
     if (chkMarkup->isChecked() && row > 0 && !list.TextMatrix(row, 1).isEmpty()) {
         // A mark-up that is not a number is no mark-up.
         const QString operation = list.TextMatrix(row, 3).trimmed();
-        const double rate = lookups::leadingNumber(list.TextMatrix(row, 2));
+        const double rate = ui::lineNumber(list.TextMatrix(row, 2)).value_or(0);
         if ((operation == QStringLiteral("*") || operation == QStringLiteral("+")) && rate > 0)
             m_answer = MarkUp{rate, operation == QStringLiteral("*") ? 1 : 2};
     }

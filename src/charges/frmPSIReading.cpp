@@ -29,7 +29,7 @@ double reading(const QLineEdit *box)
 {
     const ui::NumberField &field = *ui::numberFieldOf(*box);
     if (!field.changedByNurse() && !box->text().trimmed().isEmpty())
-        return lookups::leadingNumber(box->text());
+        return ui::lineNumber(box->text()).value_or(0);
     return field.value().value_or(0);
 }
 

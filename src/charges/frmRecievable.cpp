@@ -155,6 +155,7 @@ frmRecievable::frmRecievable(QWidget *parent)
                                [this] { DeleteRow(mshflexEntry->Row()); });
     m_steps = std::make_unique<charges::ChargeLineSteps>(*m_entry, *m_lines, *lvwDepartments, lineRules());
     m_steps->setPlaceBox([this] { mshflexEntry_EnterCell(); });
+    m_entry->setOpenBoxStep([this] { return guardedStep(mshflexEntry->Row(), mshflexEntry->Col()); });
     txtEntry->installEventFilter(this);
     ui::connect(mshflexList, &ui::FlexGrid::Click, this, &frmRecievable::mshflexList_Click);
     ui::connect(mshflexList, &ui::FlexGrid::DblClick, this, &frmRecievable::mshflexList_DblClick);

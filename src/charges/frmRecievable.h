@@ -168,6 +168,8 @@ private:
     charges::ChargeLineRules lineRules();
     /// Enter in a column: whether the step let the cursor move on.
     bool enterStep(int col);
+    /// enterStep() as Enter runs it: a failure told, the line put back.
+    bool guardedStep(int row, int col);
     void setExemptColumns(const QString &department);
     bool unitPriceStep();
     bool amountStep();

@@ -127,17 +127,23 @@ void frmRecievable::txtEntry_KeyDown(int &keyCode, int)
         return;
     }
     keyCode = 0;
+    if (guardedStep(row, col))
+        advanceStep(col);
+}
+
+bool frmRecievable::guardedStep(int row, int col)
+{
     m_steps->setPatient(m_patient);
     // A lookup that fails leaves the line as it was before Enter; the nurse
     // is told and may try again.
     const ui::EntryGrid::RowTexts before = m_entry->keep(row);
     try {
-        if (enterStep(col))
-            advanceStep(col);
+        return enterStep(col);
     } catch (const std::exception &error) {
         // Restores the line as it was before the step.
         m_entry->restore(before, false);
         modStart::ShowError(error);
+        return false;
     }
 }
 
@@ -197,7 +203,7 @@ bool frmRecievable::unitPriceStep()
         return false;
     }
     const QString listPrice = m_lines->line(row).listPrice;
-    if (lookups::typedNumber(listPrice) > *price.value) {
+    if (m_lines->line(row).listPriceValue.value_or(0) > *price.value) {
         ui::tell(QStringLiteral("Unit Price should be greater >= ") + listPrice, ui::vbInformation);
         m_lines->set(row, &Line::unitPrice, listPrice);
         txtEntry->setText(listPrice);

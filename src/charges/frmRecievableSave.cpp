@@ -107,6 +107,9 @@ QString frmRecievable::patientClass() const
 
 std::optional<modUserChecks::Signer> frmRecievable::saveChecks()
 {
+    // A quantity or amount typed and left open is the charge the nurse sees.
+    if (m_entry->refusesOpenBox())
+        return std::nullopt;
     const std::optional<charges::SaveRefusal> refusal = charges::receivableSaveRefusal(
         m_lines->lines(), [this](const Line &line) { return m_steps->numbersRefusal(line); });
     if (refusal) {

@@ -56,10 +56,13 @@ std::optional<double> writtenNumber(const QString &text)
 
 QuantityCheck checkQuantity(const QString &typed, bool wholeRule, std::optional<double> stockOnHand)
 {
-    // The same reading as the boxes': "1,000" and "2.5" read as written,
-    // while "1/2", "1e12", "-3" or "12abc" read as no number at all, never
-    // as the number they begin with.
-    const std::optional<double> value = beyondReading(typed) ? std::optional(1e15) : ui::numberOf(typed, unbounded(4));
+    // The same reading as the boxes': "1,000" and "2.5" read as written, a
+    // fraction ("1/2") only where the hospital allows fractions, while
+    // "1e12", "-3" or "12abc" read as no number at all, never as the number
+    // they begin with.
+    const std::optional<double> value = beyondReading(typed)        ? std::optional(1e15)
+                                        : typed.contains(u'/') ? ui::lineNumber(typed)
+                                                               : ui::numberOf(typed, unbounded(4));
     if (!value && showsNothingAboveZero(typed))
         return {QuantityCheck::NotPositive, QStringLiteral("Quantity should be greater than zero(0).")};
     if (!value && modStart::Parameters().AllowDecimalQty())

@@ -108,18 +108,6 @@ qint32 toLong(const QVariant &value)
     return qint32(rounded);
 }
 
-double typedNumber(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        typeMismatch();
-    bool ok = false;
-    const double number = QLocale().toDouble(trimmed, &ok);
-    if (!ok || !std::isfinite(number))
-        typeMismatch();
-    return number;
-}
-
 QString formatAmount(double amount)
 {
     const QLocale locale;
@@ -133,11 +121,6 @@ QString formatAmount(double amount)
         digits.insert(at, locale.groupSeparator());
     const QString sign = amount < 0 && cents != 0 ? QStringLiteral("-") : QString();
     return sign + digits + locale.decimalPoint() + QStringLiteral("%1").arg(fraction, 2, 10, QLatin1Char('0'));
-}
-
-double leadingNumber(const QString &text)
-{
-    return colorValue(text);
 }
 
 std::optional<double> storedNumber(const QVariant &value)

@@ -29,21 +29,10 @@ qint32 toLong(const QVariant &value);
 /// null and for what is no number.
 double toDouble(const QVariant &value);
 
-/// A number as a nurse types it, in the workstation's number format: blanks
-/// around it are allowed, thousands separators too. Raises "Type mismatch"
-/// for anything else, an empty or all-blank text included.
-double typedNumber(const QString &text);
-
 /// The amount in the pattern "###,###,###.00": thousands grouped, two
 /// decimals, no digit before the decimal point when the whole part is 0
 /// (1234.5 -> "1,234.50", 0 -> ".00", -0.5 -> "-.50").
 QString formatAmount(double amount);
-
-/// The number at the start of a text, as the hospital's programs read a
-/// number out of a text: blanks are skipped, "&H" and "&O" lead hexadecimal
-/// and octal digits, anything after the number is ignored, and a text
-/// without a leading number reads as 0 ("12.5 mg" -> 12.5, "&HFF" -> 255).
-double leadingNumber(const QString &text);
 
 /// A colour as the hospital's code tables store it in a text column: a
 /// decimal colour number ("255", "16 711 680") or its hexadecimal "&H"

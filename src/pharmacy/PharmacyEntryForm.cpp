@@ -73,7 +73,7 @@ ui::LineColumns<pharmacyEntry::Line> pharmacyEntryTable(const PharmacyColumns &c
         {{c.frequency, QStringLiteral("<Freq.  "), 800, false, 8, nullptr, true,
           QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>."), true},
          &L::frequency},
-        {{c.quantity, QStringLiteral("<Quantity"), 1000, false, 3, &ui::kinds::fractionQuantity(), true,
+        {{c.quantity, QStringLiteral("<Quantity"), 1000, false, 0, &ui::kinds::fractionQuantity(), true,
           QStringLiteral("Type Quantity to request then Press <Enter>."), true},
          &L::quantity},
         {{c.amount, QStringLiteral("<Amount "), 800, true, 3, &ui::kinds::amount(), true, {}, true}, &L::amount},
@@ -163,6 +163,7 @@ PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &cap
     });
     m_entry->connectHandlers(this, &PharmacyEntryForm::mshflexEntry_EnterCell, &PharmacyEntryForm::mshflexEntry_LeaveCell,
                              &PharmacyEntryForm::txtEntry_KeyDown, &PharmacyEntryForm::txtEntry_KeyPress);
+    m_entry->setOpenBoxStep([this] { return enterStep(mshflexEntry->Row(), mshflexEntry->Col()); });
     m_entry->showPromptsIn(lblMessage, QStringLiteral("PharmacyEntryForm.txtEntry_Change"));
     for (int index : {0, 1, 2})
         ui::connect(cmdMedOption[index], &QPushButton::clicked, this, [this, index] { cmdMedOption_Click(index); },
@@ -293,29 +294,33 @@ void PharmacyEntryForm::txtEntry_KeyDown(int &keyCode, int)
     case ui::EntryGrid::Key::Enter:
         break;
     }
+    if (enterStep(row, col))
+        afterEnter(col);
+}
+
+bool PharmacyEntryForm::enterStep(int row, int col)
+{
     // A failure is told and leaves the line as it was before Enter.
     const ui::EntryGrid::RowTexts before = m_entry->keep(row);
     try {
-        bool go = true;
         if (col == Columns.code)
-            go = codeStep();
-        else if (col == Columns.description || col == Columns.remarks)
+            return codeStep();
+        if (col == Columns.description || col == Columns.remarks)
             m_entry->commitBox();
         else if (col == Columns.frequency)
-            go = dosageStep();
+            return dosageStep();
         else if (col == Columns.dosage)
-            go = typedDosageStep();
+            return typedDosageStep();
         else if (col == Columns.quantity)
-            go = quantityStep();
+            return quantityStep();
         else if (col == Columns.stat)
-            go = statStep();
-        if (!go)
-            return;
-        afterEnter(col);
+            return statStep();
+        return true;
     } catch (const std::exception &error) {
         // Keeps the line as it was before Enter, then tells the failure.
         m_entry->restore(before, true);
         modStart::ShowError(error, QString(), QString());
+        return false;
     }
 }
 
@@ -370,8 +375,7 @@ bool PharmacyEntryForm::codeStep()
     ui::FlexGrid &grid = *mshflexEntry;
     const int row = grid.Row();
     QString code = txtEntry->text();
-    const double typed = lookups::leadingNumber(code);
-    const bool byName = !(typed > 0 && lookups::numberText(typed) == code);
+    const bool byName = !ui::isTypedCode(code);
     if (byName) {
         if (!modStart::DrugList)
             throw db::DbError(QStringLiteral("The drug list is not available."), objectName());
@@ -664,7 +668,8 @@ bool PharmacyEntryForm::refusedBeforeSave()
 
 void PharmacyEntryForm::SaveRequests()
 {
-    if (refusedBeforeSave())
+    // A quantity typed and left open is the request the nurse sees.
+    if (m_entry->refusesOpenBox() || refusedBeforeSave())
         return;
     // Every quantity and amount read again as the typing reads it, before
     // the doctor and the signature are asked.
@@ -857,7 +862,7 @@ bool stationHoldsStock(const ui::ListView &departments, const QString &code)
                                "Where      RC.revenueid = ? and I.ItemID = ?"),
                 {departments.topLevelItem(i)->text(0), code});
             if (!stock.eof())
-                return lookups::leadingNumber(stock.text(QStringLiteral("OnHand"))) != 0;
+                return ui::storedNumber(stock.field(QStringLiteral("OnHand"))) != 0;
         }
     } catch (const std::exception &error) {
         // A failed read is told and counts as no stock: the entry goes on.
@@ -872,7 +877,7 @@ bool isItemRestricted(const QString &code)
         const db::Recordset row = db::shared().query(
             QStringLiteral("Select Isnull(Unrestricted, 0) as value from INVENTORY..tbInvMaster Where ItemID = ?"),
             {code.trimmed()});
-        return !row.eof() && lookups::leadingNumber(row.text(QStringLiteral("value"))) == 0;
+        return !row.eof() && ui::storedNumber(row.field(QStringLiteral("value"))) == 0;
     } catch (const std::exception &error) {
         // A failed read is told and counts as unrestricted: the entry goes on.
         modStart::ShowError(error, QString(), QString());
@@ -971,7 +976,8 @@ LineRefusal savedLineRefusal(const Line &line, int row, const std::function<bool
     if (!quantity.accepted())
         return {row, quantity.message, ui::vbInformation, LineRefusal::Box::Stays, &Line::quantity};
     if (!lookups::writtenNumber(line.amount))
-        return {row, ui::EntryGrid::incompleteRowsMessage({row}), ui::vbInformation, LineRefusal::Box::Stays, &Line::amount};
+        return {row, ui::EntryGrid::numberCellMessage(QStringLiteral("amount"), row, ui::kinds::amount()),
+                ui::vbInformation, LineRefusal::Box::Stays, &Line::amount};
     return {};
 }
 

@@ -332,6 +332,9 @@ private:
     bool typedDosageStep();
     bool quantityStep();
     bool statStep();
+    /// Enter's step of the cell, without moving on: true when the line took
+    /// what the box holds; a failure is told and the line put back.
+    bool enterStep(int row, int col);
     void afterEnter(int col);
     void commonTail();
     /// Blanks the current line (or removes it when it is not the last) and

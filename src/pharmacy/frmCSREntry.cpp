@@ -57,14 +57,6 @@ clsDrug &drug()
     return *modStart::Drug;
 }
 
-/// A typed code reads as a number above 0 that writes back as typed (125 is
-/// a code; 0125, SYR and 12A are the start of a name).
-bool isTypedCode(const QString &text)
-{
-    const double value = lookups::leadingNumber(text);
-    return value > 0 && lookups::numberText(value) == text;
-}
-
 /// The grid's columns: caption, width, locked, length, number rule,
 /// capitals, prompt, completes a line.
 /// The unit price's column stays as it always looked (a twip wide, blank):
@@ -82,7 +74,7 @@ ui::LineColumns<pharmacyEntry::Line> supplyTable()
         {{C::colDosage, QStringLiteral("<Dosage "), 0, true, 8, nullptr, true,
           QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>.")},
          &L::frequency},
-        {{C::colQuantity, QStringLiteral("<Quantity"), 1000, false, 3, &ui::kinds::fractionQuantity(), true,
+        {{C::colQuantity, QStringLiteral("<Quantity"), 1000, false, 0, &ui::kinds::fractionQuantity(), true,
           QStringLiteral("Type Quantity to request then Press <Enter>."), true},
          &L::quantity},
         {{C::colAmount, QStringLiteral("<Amount "), 800, true, 3, &ui::kinds::amount(), true, {}, true}, &L::amount},
@@ -143,6 +135,7 @@ frmCSREntry::frmCSREntry(QWidget *parent) : ui::EntryForm(parent)
     });
     m_entry->connectHandlers(this, &frmCSREntry::mshflexEntry_EnterCell, &frmCSREntry::mshflexEntry_LeaveCell,
                              &frmCSREntry::txtEntry_KeyDown, &frmCSREntry::txtEntry_KeyPress);
+    m_entry->setOpenBoxStep([this] { return enterStep(mshflexEntry->Row(), mshflexEntry->Col()); });
     m_entry->showPromptsIn(lblMessage, QStringLiteral("frmCSREntry.txtEntry_Change"));
     for (int index : {0, 1, 2})
         ui::connect(cmdMedOption[index], &QPushButton::clicked, this, [this, index] { cmdMedOption_Click(index); },
@@ -228,6 +221,12 @@ void frmCSREntry::txtEntry_KeyDown(int &keyCode, int)
         finalStep();
         return;
     }
+    if (enterStep(row, col))
+        moveAfterEnter(col);
+}
+
+bool frmCSREntry::enterStep(int row, int col)
+{
     // Enter. A failing look-up leaves the line as it was before Enter, and
     // the form and its other lines stay: the nurse may try again.
     const ui::EntryGrid::RowTexts before = m_entry->keep(row);
@@ -241,15 +240,14 @@ void frmCSREntry::txtEntry_KeyDown(int &keyCode, int)
             m_entry->commitBox();
         else if (col == colStat)
             stopped = !statStep();
-        if (stopped)
-            return;
-        moveAfterEnter(col);
+        return !stopped;
     } catch (const std::exception &error) {
         // Keeps the line as it was before Enter, and the supply entry's own
         // wording of the failure.
         m_entry->restore(before, true);
         ui::MsgBox(QStringLiteral("Error While Selecting Supply.  ") + QString::fromUtf8(error.what()), ui::vbInformation,
                    kNotification);
+        return false;
     }
 }
 
@@ -310,7 +308,7 @@ bool frmCSREntry::codeStep(bool &stopped)
 
     bool picked = false;
     QString code = txtEntry->text();
-    if (!isTypedCode(code)) {
+    if (!ui::isTypedCode(code)) {
         if (!modStart::DrugListCSR)
             throw db::DbError(QStringLiteral("The supplies list is not available."), QStringLiteral("frmCSREntry"));
         QString itemClass = QStringLiteral("21");
@@ -454,6 +452,9 @@ void frmCSREntry::DeleteEntryRow()
 
 void frmCSREntry::SaveRequests()
 {
+    // A quantity typed and left open is the request the nurse sees.
+    if (m_entry->refusesOpenBox())
+        return;
     const QString idNum = Patient.IdNum;
     std::optional<modUserChecks::Signer> signer;
     try {

@@ -80,6 +80,9 @@ private:
     void DiscardEntryRow();
     /// The last column of a row: 6 when the STAT flag is not typed.
     int lastColumn() const;
+    /// Enter's step of the cell, without moving on: true when the line took
+    /// what the box holds; a failure is told and the line put back.
+    bool enterStep(int row, int col);
     void moveAfterEnter(int col);
     void finalStep();
     bool codeStep(bool &stopped);

@@ -21,6 +21,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberValue.h"
 #include "requests/frmRequestingDoctor.h"
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
@@ -48,7 +49,7 @@ ui::EntryColumns eyeCareTable()
          QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>."), true},
         {C::colDescription, QStringLiteral("<Item Description "), 5000, true},
         {C::colDosage, QStringLiteral("<Dosage "), 1, true},
-        {C::colQuantity, QStringLiteral("<Qty "), 400, false, 3, &ui::kinds::fractionQuantity(), true,
+        {C::colQuantity, QStringLiteral("<Qty "), 400, false, 0, &ui::kinds::fractionQuantity(), true,
          QStringLiteral("Type Quantity to request then Press <Enter>."), true},
         {C::colAmount, QStringLiteral("<Amount "), 1, true, 0, nullptr, true, {}, true},
         {C::colRemarks, QStringLiteral("<Remarks "), 2800, false, 0, nullptr, true,
@@ -89,6 +90,7 @@ frmEyeCare::frmEyeCare(QWidget *parent) : ui::EntryForm(parent)
     });
     m_entry->connectHandlers(this, &frmEyeCare::mshflexEntry_EnterCell, &frmEyeCare::mshflexEntry_LeaveCell,
                              &frmEyeCare::txtEntry_KeyDown, &frmEyeCare::txtEntry_KeyPress);
+    m_entry->setOpenBoxStep([this] { return guardedStep(mshflexEntry->Col()); });
     for (int index : {0, 1, 2})
         ui::connect(cmdMedOption[index], &QPushButton::clicked, this, [this, index] { cmdMedOption_Click(index); },
                     QStringLiteral("frmEyeCare.cmdMedOption_Click"));
@@ -125,16 +127,8 @@ void frmEyeCare::txtEntry_KeyDown(int &keyCode, int)
     if (key == ui::EntryGrid::Key::Other)
         return;
     if (key == ui::EntryGrid::Key::Enter) {
-        // A failing look-up is told; the form and its lines stay.
-        try {
-            if (!enterStep(col))
-                return;
-        } catch (const std::exception &error) {
-            // Keeps the ear and eye care entry's own wording of the failure.
-            ui::MsgBox(QStringLiteral("Error While Selecting Ear Care and Eye Care  ") + QString::fromUtf8(error.what()),
-                       ui::vbCritical, QStringLiteral("Warning"));
+        if (!guardedStep(col))
             return;
-        }
         if (col < colRate && IsEntryRowComplete(grid.Row()))
             AddEntryRowIfComplete(grid.Row());
         if (col == colRemarks) {
@@ -178,9 +172,9 @@ bool frmEyeCare::enterStep(int col)
         }
         grid.setTextMatrix(row, colQuantity, text);
         // Priced with the quantity the check read ("1,200" is twelve
-        // hundred); the rate is the program's own number text.
+        // hundred); the rate is the program's own number, written whole.
         grid.setTextMatrix(row, colAmount,
-                           lookups::numberText(check.value * lookups::leadingNumber(grid.TextMatrix(row, colRate))));
+                           lookups::numberText(check.value * ui::lineNumber(grid.TextMatrix(row, colRate)).value_or(0)));
         return true;
     }
     default:
@@ -255,9 +249,25 @@ bool frmEyeCare::refuseQuantities()
     return false;
 }
 
+bool frmEyeCare::guardedStep(int col)
+{
+    // A failing look-up is told; the form and its lines stay.
+    try {
+        return enterStep(col);
+    } catch (const std::exception &error) {
+        // Keeps the ear and eye care entry's own wording of the failure.
+        ui::MsgBox(QStringLiteral("Error While Selecting Ear Care and Eye Care  ") + QString::fromUtf8(error.what()),
+                   ui::vbCritical, QStringLiteral("Warning"));
+        return false;
+    }
+}
+
 void frmEyeCare::SaveRequests()
 {
     ui::FlexGrid &grid = *mshflexEntry;
+    // A quantity typed and left open is the request the nurse sees.
+    if (m_entry->refusesOpenBox())
+        return;
     if (refuseQuantities())
         return;
     // Every quantity read again as its typing reads it, naming the cell.

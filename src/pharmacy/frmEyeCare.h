@@ -48,6 +48,8 @@ public:
 private:
     void PositionEntryBox(int col, int row);
     bool enterStep(int col);
+    /// enterStep() as Enter runs it: a failure is told.
+    bool guardedStep(int col);
     bool codeStep();
     void SaveRequests();
     /// Tells the first complete line whose quantity the quantity step would

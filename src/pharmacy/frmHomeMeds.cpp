@@ -24,6 +24,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberValue.h"
 #include "requests/frmRequestingDoctor.h"
 #include "startup/frmMessage.h"
 #include "startup/modStart.h"
@@ -101,6 +102,7 @@ frmHomeMeds::frmHomeMeds(QWidget *parent) : ui::EntryForm(parent)
     m_entry->setUnlockCode(colCode, QStringLiteral("00"));
     m_entry->connectHandlers(this, &frmHomeMeds::mshflexEntry_EnterCell, &frmHomeMeds::mshflexEntry_LeaveCell,
                              &frmHomeMeds::txtEntry_KeyDown, &frmHomeMeds::txtEntry_KeyPress);
+    m_entry->setOpenBoxStep([this] { return enterStep(mshflexEntry->Col()); });
     m_entry->showPromptsIn(lblMessage, QStringLiteral("frmHomeMeds.txtEntry_Change"));
     for (int index : {0, 1, 2})
         ui::connect(cmdMedOption[index], &QPushButton::clicked, this, [this, index] { cmdMedOption_Click(index); },
@@ -276,7 +278,7 @@ bool frmHomeMeds::codeStep()
     ui::FlexGrid &grid = *mshflexEntry;
     const int row = grid.Row();
     QString code = txtEntry->text();
-    const bool typed = lookups::leadingNumber(code) > 0;
+    const bool typed = ui::beginsWithCode(code);
     if (!typed) {
         // The pharmacy's medicines, where the code is looked up below; the
         // list of a location would be that of no location, and empty.
@@ -437,7 +439,8 @@ void frmHomeMeds::cmdMedOption_Click(int index)
 
 void frmHomeMeds::SaveRequests()
 {
-    if (modStart::IsAccountClosed())
+    // A quantity typed and left open is the request the nurse sees.
+    if (m_entry->refusesOpenBox() || modStart::IsAccountClosed())
         return;
     if (const pharmacyEntry::LineRefusal refusal =
             pharmacyEntry::savedLinesRefusal(m_lines->lines(), saveRules(), pharmacyEntry::inventoryKnows);

@@ -22,6 +22,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberValue.h"
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
 
@@ -56,7 +57,7 @@ ui::LineColumns<pharmacyEntry::Line> transcriptionTable()
         {{C::colDosage, QStringLiteral("<Dosage "), 850, false, 8, nullptr, true,
           QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>."), true},
          &L::frequency},
-        {{C::colQuantity, QStringLiteral("<Quantity"), 1000, false, 3, &ui::kinds::fractionQuantity(), true,
+        {{C::colQuantity, QStringLiteral("<Quantity"), 1000, false, 0, &ui::kinds::fractionQuantity(), true,
           QStringLiteral("Type Quantity to request then Press <Enter>."), true},
          &L::quantity},
         {{C::colAmount, QStringLiteral("<Amount "), 1, true, 3, &ui::kinds::amount(), true, {}, true}, &L::amount},
@@ -125,6 +126,7 @@ frmTranscription::frmTranscription(QWidget *parent) : ui::EntryForm(parent)
     m_entry->setUnlockCode(colCode, QStringLiteral("00"));
     m_entry->connectHandlers(this, &frmTranscription::mshflexEntry_EnterCell, &frmTranscription::mshflexEntry_LeaveCell,
                              &frmTranscription::txtEntry_KeyDown, &frmTranscription::txtEntry_KeyPress);
+    m_entry->setOpenBoxStep([this] { return guardedStep(mshflexEntry->Row(), mshflexEntry->Col()); });
     m_entry->showPromptsIn(lblMessage, QStringLiteral("frmTranscription.txtEntry_Change"));
     for (int index : {0, 1, 2})
         ui::connect(cmdMedOption[index], &QPushButton::clicked, this, [this, index] { cmdMedOption_Click(index); },
@@ -178,20 +180,25 @@ void frmTranscription::txtEntry_KeyDown(int &keyCode, int)
     if (key == ui::EntryGrid::Key::Other)
         return;
     if (key == ui::EntryGrid::Key::Enter) {
-        // A failing look-up is told and leaves the line as it was before.
-        const ui::EntryGrid::RowTexts before = m_entry->keep(row);
-        try {
-            if (!enterStep(col))
-                return;
-            advance(col);
-        } catch (const std::exception &error) {
-            // Keeps the line as it was before Enter, then tells the failure.
-            m_entry->restore(before, false);
-            modStart::ShowError(error, QString(), QString());
+        if (!guardedStep(row, col))
             return;
-        }
+        advance(col);
     }
     m_entry->enterCell();
+}
+
+bool frmTranscription::guardedStep(int row, int col)
+{
+    // A failing look-up is told and leaves the line as it was before.
+    const ui::EntryGrid::RowTexts before = m_entry->keep(row);
+    try {
+        return enterStep(col);
+    } catch (const std::exception &error) {
+        // Keeps the line as it was before Enter, then tells the failure.
+        m_entry->restore(before, false);
+        modStart::ShowError(error, QString(), QString());
+        return false;
+    }
 }
 
 bool frmTranscription::enterStep(int col)
@@ -245,7 +252,7 @@ bool frmTranscription::itemStep()
     const int row = mshflexEntry->Row();
     QString code = txtEntry->text();
     bool picked = false;
-    if (lookups::leadingNumber(code) <= 0) {
+    if (!ui::beginsWithCode(code)) {
         DrugListComponent &list = modStart::requiredComponent(modStart::DrugList, "drug list", "frmTranscription");
         QString medicines = QStringLiteral("20");
         code = list.ShowList(txtEntry->text(), false, medicines);
@@ -359,6 +366,9 @@ void frmTranscription::DeleteEntryRow(int row)
 
 void frmTranscription::SaveNotes()
 {
+    // A quantity typed and left open is the note the nurse sees.
+    if (m_entry->refusesOpenBox())
+        return;
     if (const pharmacyEntry::LineRefusal refusal = linesRefusal(m_lines->lines()); pharmacyEntry::tellRefusal(refusal)) {
         pharmacyEntry::placeOnRefusal(*m_entry, *m_lines, refusal);
         return;

@@ -75,6 +75,8 @@ private:
     bool IsDuplicateItem(const QString &code) const;
     /// The step of the column where Enter was pressed; false when it stops.
     bool enterStep(int col);
+    /// enterStep() as Enter runs it: a failure is told, the line put back.
+    bool guardedStep(int row, int col);
     bool itemStep();
     void advance(int col);
     void SaveNotes();

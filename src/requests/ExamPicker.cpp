@@ -163,12 +163,11 @@ QString ExamPicker::Price(const QString &examCode)
         price = db::shared().callProcedure(QStringLiteral("STATION..Nurse_GetExamAmount"),
                                            {dept, Patient.RequestRoomClassID, examCode});
     }
-    QString amount;
-    if (!price.eof())
-        amount = lookups::signedNumberText(price.field(QStringLiteral("Amount")).toDouble());
+    // The price as the number it was found; an exam without one counts 0.
+    const double found = price.eof() ? 0 : price.field(QStringLiteral("Amount")).toDouble();
     if (Parameters().AllowInternationalRate() && IsInternationalPatient(Patient.IdNum))
-        amount = lookups::numberText(lookups::leadingNumber(amount) * 1.1);
-    return amount;
+        return lookups::numberText(found * 1.1);
+    return price.eof() ? QString() : lookups::signedNumberText(found);
 }
 
 void ExamPicker::List_Click()

@@ -2,6 +2,7 @@
 
 #include "lookups/LookupValues.h"
 #include "lookups/modStartPatientLookups.h"
+#include "platform/ui/NumberValue.h"
 #include "platform/db/Connection.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartPatient.h"
@@ -44,7 +45,9 @@ QString GetExamAmount(const QString &deptCode, const QString &examCode, const QS
 
 bool IsZeroAmount(const QString &amount)
 {
-    return lookups::leadingNumber(amount) == 0;
+    // The amount the lookup wrote, or a stored one as stored: "1,500.00" is
+    // a price, never the 1 before its comma.
+    return ui::lineNumber(amount).value_or(0) == 0;
 }
 
 } // namespace examPricing

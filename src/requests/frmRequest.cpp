@@ -134,8 +134,10 @@ ui::EntryColumns requestTable()
          true},
         {C::colDescription, QStringLiteral("<DESCRIPTION                                      "), 4001, true, 45,
          nullptr, true, {}, true},
-        // Opened for the departments that bill an exam more than once.
-        {C::colQuantity, QStringLiteral("<QTY"), 0, true, 2, &ui::kinds::quantity(), true, {}, true},
+        // Opened for the departments that bill an exam more than once; its
+        // length is the kind's (a box cut at two characters would hand over
+        // part of what the nurse typed).
+        {C::colQuantity, QStringLiteral("<QTY"), 0, true, 0, &ui::kinds::quantity(), true, {}, true},
         {C::colAmount, QStringLiteral("<AMOUNT"), 1, true, 6, nullptr, true, {}, true},
         {C::colSection, QStringLiteral("<SECTION"), 0, true, 3},
         {C::colStat, QStringLiteral("STAT"), 0, false, 1, nullptr, true,
@@ -199,6 +201,13 @@ frmRequest::frmRequest(QWidget *parent) : ui::Form(parent)
 
     m_entry = new ui::EntryGrid(mshflexEntry, txtEntry, requestTable(), this);
     m_entry->entry().setEditableColumns(colCode, kEditableLast);
+    // A QTY typed and left open at Accept is entered as Enter enters it.
+    m_entry->setOpenBoxStep([this] {
+        const int row = mshflexEntry->Row();
+        if (mshflexEntry->Col() != colQuantity)
+            return true;
+        return EnterQuantity(row);
+    });
     // Exams typed and not accepted are lost when the form goes: Escape, Close
     // and the window's close button ask first.
     guardUnsavedWork(ui::unsavedEntry(*m_entry));
@@ -359,7 +368,6 @@ void frmRequest::DeleteRow(int row)
     // reach the workspace with no profile ordered.
     if (Department.trimmed() == QLatin1String("LB"))
         modStart::RemoveProfileExams(grid.TextMatrix(row, colCode).trimmed(), *mshflexProfileList);
-    m_unitPrice.remove(row);
     if (row == 1) {
         grid.blankRow(1, colCode, colToInclude);
         if (grid.Rows() == 2)
@@ -411,7 +419,6 @@ void frmRequest::RefuseRow(int row)
 {
     ui::FlexGrid &grid = *mshflexEntry;
     grid.blankRow(row, colNumber, grid.Cols() - 1);
-    m_unitPrice.remove(row);
 }
 
 // ---- Keys.
@@ -589,37 +596,40 @@ void frmRequest::PriceRow(int row, const QString &priceDept, const ExamFound &ex
     using namespace modStart;
     ui::FlexGrid &grid = *mshflexEntry;
     // A retyped code must not keep the earlier exam's price: the zero-price
-    // check refuses an exam that no step below prices.
-    grid.setTextMatrix(row, colAmount, QString());
+    // check refuses an exam that no step below prices. The price is kept as
+    // the number it was found, and the cell shows it.
+    std::optional<double> amount;
+    const auto price = [&](std::optional<double> value, bool signedText = false) {
+        amount = value;
+        grid.setTextMatrix(row, colAmount,
+                           !value       ? QString()
+                           : signedText ? lookups::signedNumberText(*value)
+                                        : lookups::numberText(*value));
+    };
+    price(std::nullopt);
     const QString letter = GetPatientType(Patient.IdNum, PatientClass, Patient.RoomID);
     if (letter.size() == 1 && letter.at(0) >= u'A' && letter.at(0) <= u'H')
-        grid.setTextMatrix(row, colAmount, lookups::numberText(exam.rates.rate(letter)));
+        price(exam.rates.rate(letter));
 
     const clsParameters &settings = Parameters();
     if (settings.EnableHMORate()) {
         if (IsHMOPatient(Patient.IdNum)) {
             if (!settings.HMORateByRoomClass())
-                grid.setTextMatrix(row, colAmount, lookups::numberText(exam.rates.RateH));
+                price(exam.rates.RateH);
             else
-                grid.setTextMatrix(row, colAmount,
-                                   lookups::numberText(GetHMORateByClass(Patient.IdNum, Patient.RoomID,
-                                                                         txtDept->text(), grid.TextMatrix(row, colCode))
-                                                           .value_or(0)));
+                price(GetHMORateByClass(Patient.IdNum, Patient.RoomID, txtDept->text(), grid.TextMatrix(row, colCode))
+                          .value_or(0));
         } else if (!priceDept.isEmpty()) {
-            const db::Recordset price = db::shared().callProcedure(
+            const db::Recordset found = db::shared().callProcedure(
                 QStringLiteral("STATION..Nurse_GetExamAmount"),
                 {priceDept, GetPatientType(Patient.IdNum, PatientClass, Patient.RoomID), txtEntry->text()});
-            grid.setTextMatrix(row, colAmount,
-                               price.eof() ? QString()
-                                           : lookups::signedNumberText(price.field(QStringLiteral("Amount")).toDouble()));
+            price(found.eof() ? std::nullopt : std::optional<double>(found.field(QStringLiteral("Amount")).toDouble()),
+                  true);
         }
     }
-    if (settings.AllowInternationalRate() && IsInternationalPatient(Patient.IdNum)) {
-        const QString amount = grid.TextMatrix(row, colAmount);
-        if (!amount.trimmed().isEmpty())
-            grid.setTextMatrix(row, colAmount, lookups::numberText(lookups::leadingNumber(amount) * 1.1));
-    }
-    m_unitPrice.insert(row, lookups::leadingNumber(grid.TextMatrix(row, colAmount)));
+    if (amount && settings.AllowInternationalRate() && IsInternationalPatient(Patient.IdNum))
+        price(*amount * 1.1);
+    m_unitPrice.insert(grid.TextMatrix(row, colCode).trimmed(), amount.value_or(0));
 }
 
 bool frmRequest::EnterCode(int row)
@@ -657,7 +667,7 @@ bool frmRequest::EnterCode(int row)
         return refuse(false);
     if (CheckExamPostedToday(Patient.IdNum, code, deptCode))
         return refuse(false);
-    if (lookups::leadingNumber(grid.TextMatrix(row, colAmount)) == 0) {
+    if (m_unitPrice.value(code) == 0) {
         ui::MsgBox(QStringLiteral("Cannot charge examination with Zero(0) amount."), ui::vbExclamation, kNotification);
         return refuse(true);
     }
@@ -679,10 +689,6 @@ bool frmRequest::EnterCode(int row)
                 }
                 m_entry->setLineCounter(grid.Rows() - 1);
                 m_entry->renumber();
-                m_unitPrice.clear();
-                for (int r = 1; r < grid.Rows(); ++r)
-                    m_unitPrice.insert(r, lookups::leadingNumber(grid.TextMatrix(r, colAmount)) /
-                                              qMax(1.0, lookups::leadingNumber(grid.TextMatrix(r, colQuantity))));
             } else if (Orders) {
                 QStringList orderCodes;
                 for (const Order &order : Orders->orders()) {
@@ -787,9 +793,7 @@ bool frmRequest::EnterQuantity(int row)
     grid.setTextMatrix(row, colQuantity, txtEntry->text());
     // The price of one, kept since the lookup: a second quantity multiplies
     // it, not the total of the first.
-    const double unit = m_unitPrice.contains(row) ? m_unitPrice.value(row)
-                                                  : lookups::leadingNumber(grid.TextMatrix(row, colAmount));
-    m_unitPrice.insert(row, unit);
+    const double unit = m_unitPrice.value(examCode.trimmed());
     grid.setTextMatrix(row, colAmount, lookups::numberText(unit * quantity));
     return true;
 }
@@ -817,13 +821,8 @@ void frmRequest::cmdOption_Click(int Index)
         modStart::RemoveProfileExams(grid.TextMatrix(row, colCode).trimmed(), *mshflexProfileList);
         const bool removed = grid.Rows() > 2;
         m_entry->deleteRow(row, colCode);
-        m_unitPrice.clear();
-        if (removed) {
+        if (removed)
             m_entry->setLineCounter(m_entry->lineCounter() - 1);
-            for (int r = 1; r < grid.Rows(); ++r)
-                m_unitPrice.insert(r, lookups::leadingNumber(grid.TextMatrix(r, colAmount)) /
-                                          qMax(1.0, lookups::leadingNumber(grid.TextMatrix(r, colQuantity))));
-        }
         txtEntry->hide();
         m_entry->renumber();
         m_entry->returnKeyboard();

@@ -150,7 +150,9 @@ private:
     void txtGotFocusLength(int col);
 
     ui::EntryGrid *m_entry = nullptr;
-    /// The exams' prices for a quantity of one, by row, so that a second
-    /// quantity multiplies the price and not the total.
-    QHash<int, double> m_unitPrice;
+    /// The exams' prices for a quantity of one as the lookup found them, by
+    /// exam code (an exam is requested once per form), so that a second
+    /// quantity multiplies the price and not the total, whichever rows came
+    /// and went since.
+    QHash<QString, double> m_unitPrice;
 };

@@ -738,8 +738,8 @@ TEST_F(AssessmentFormTest, TheQuantityStepChecksPricesAndAsksAsTheFormsSay)
         {"a decimal, whole numbers only", true, amoxicillin, "2.5", {}, {ui::vbOK}, -1, {whole}, "1", "12"},
         {"a decimal allowed", true, amoxicillin, "2.5", set("NurseAllowDecimalQty", 1), {}, -1, {}, "2.5", "30"},
         {"a half, whole numbers only", true, amoxicillin, "1/2", {}, {ui::vbOK}, -1, {whole}, "1", "12"},
-        {"a half where decimals are allowed", true, amoxicillin, "1/2", set("NurseAllowDecimalQty", 1), {ui::vbOK}, -1,
-         {"Please enter a valid quantity."}, "1", "12"},
+        {"a half where decimals are allowed", true, amoxicillin, "1/2", set("NurseAllowDecimalQty", 1), {}, -1, {}, "1/2",
+         "6"},
         {"over the stock", true, amoxicillin, "500", set("NurseAllowZeroOnHand", 1), {ui::vbOK}, -1,
          {"Stock is not enough for the quantity entered. Remaining stock is: 200"}, "", "12"},
         {"within the stock", true, amoxicillin, "150", set("NurseAllowZeroOnHand", 1), {}, -1, {}, "150", "1800"},
@@ -766,6 +766,11 @@ TEST_F(AssessmentFormTest, TheQuantityStepChecksPricesAndAsksAsTheFormsSay)
         {"PSI without a reading, clinical", false, oxygen, "1", {}, {ui::vbYes}, 0, {"Is this a PSI Oxygen?"}, "", "200"},
         {"Stat/Holiday", true, {"NS", "NS-NEB", "NEBULIZATION", "1", "100", "100"}, "2",
          both(info("isstat", 1), info("CashStatRate", 20)), {ui::vbYes}, -1, {"Is it Stat/Holiday?"}, "2", "240"},
+        // A Stat line is priced by the quantity the box shows: 1,200 at 100
+        // with its 20% surcharge, never the 1 before its comma.
+        {"Stat/Holiday, a quantity with a thousands separator", true, {"NS", "NS-NEB", "NEBULIZATION", "1", "100", "100"},
+         "1,200", both(info("isstat", 1), info("CashStatRate", 20)), {ui::vbYes}, -1, {"Is it Stat/Holiday?"}, "1,200",
+         "144000"},
         {"not Stat/Holiday", true, {"NS", "NS-NEB", "NEBULIZATION", "1", "100", "100"}, "2",
          both(info("isstat", 1), info("CashStatRate", 20)), {ui::vbNo}, -1, {"Is it Stat/Holiday?"}, "2", "200"},
     };

@@ -18,6 +18,7 @@
 #include "startup/modStartReports.h"
 #include "support/LeaveWays.h"
 #include "support/ReportFixture.h"
+#include "support/OpenBox.h"
 #include "support/QuantityRefusal.h"
 
 #include <QScopeGuard>
@@ -60,7 +61,7 @@ protected:
     static QStringList exam() { return {"LB", "L001", "COMPLETE BLOOD COUNT", "1", "350", "350"}; }
     static QStringList oxygen()
     {
-        return {"OX", "OX-PIPE", "PIPE-IN OXYGEN PER PSI", "250", "2.5", "625", "", "", "", "", "1", "2000", "1750", "1004"};
+        return {"OX", "OX-PIPE", "PIPE-IN OXYGEN PER PSI", "250", "2.5", "625", "", "", "", "", "1", "2000", "1750", "0012"};
     }
     /// The grid holding `lines`; `blankLine` adds the empty entry line. A
     /// line's texts in the order its fields once stood as columns from 1 on:
@@ -192,16 +193,15 @@ TEST_F(AssessmentSaveTest, EveryNumberIsCheckedAgainBeforeTheFirstWrite)
 {
     const QString twenty = QStringLiteral("99999999999999999999");
     const QStringList bad{QStringLiteral("abc"), QStringLiteral("1e12"), twenty, QStringLiteral("-3")};
-    const auto expected = [&](bool cash, int col, const QString &value) -> QString {
+    const auto expected = [&](int col, const QString &value) -> QString {
         if (col == 4) {
             if (value == twenty)
                 return QStringLiteral("Quantity should not be more than 9,999.");
             return value == QLatin1String("1e12") ? QStringLiteral("You are only allowed to enter whole number for quantity.")
                                                   : QStringLiteral("Quantity should be greater than zero(0).");
         }
-        // A cash line needs a price and an amount above 0 to be complete.
-        if (cash && (value == QLatin1String("abc") || value == QLatin1String("-3")))
-            return QStringLiteral("Please complete or delete row(s) 1.");
+        // A price or amount that is no number is named by its box, never
+        // taken for a blank one.
         const QString what = col == 5 ? QStringLiteral("unit price") : QStringLiteral("amount");
         return value == twenty ? QStringLiteral("The ") + what + QStringLiteral(" should not be more than 99,999,999.99.")
                                : QStringLiteral("Please enter a valid ") + what + u'.';
@@ -217,7 +217,7 @@ TEST_F(AssessmentSaveTest, EveryNumberIsCheckedAgainBeforeTheFirstWrite)
                 fill(form, {line});
                 script.answer(ui::vbOK);
                 form.Command1[0]->click();
-                EXPECT_EQ(script.messages(), QStringList{expected(cash, col, value)});
+                EXPECT_EQ(script.messages(), QStringList{expected(col, value)});
                 EXPECT_EQ(written(), 0);
                 EXPECT_EQ(counter(), QVariant(57));
                 if (cash)
@@ -225,6 +225,46 @@ TEST_F(AssessmentSaveTest, EveryNumberIsCheckedAgainBeforeTheFirstWrite)
                 else
                     close<frmAssessmentClinical>();
             }
+        }
+    }
+}
+
+// A quantity left open in its box at Save is the charge the nurse sees, on
+// the cash and the clinical form alike: the line takes it as Enter would, or
+// the save stops on the box and writes nothing.
+TEST_F(AssessmentSaveTest, AQuantityLeftOpenAtSaveIsAssessedAsShownOrStopsTheSave)
+{
+    for (const bool cash : {true, false}) {
+        for (const testsupport::OpenBox &c : testsupport::openBoxCases()) {
+            SCOPED_TRACE(testing::Message() << (cash ? "cash " : "clinical ") << c.what);
+            db.exec(QStringLiteral("DELETE FROM BILLING..tbCashAssessment WHERE IDNum = ?"), {kPatient});
+            AssessmentForm &form = cash ? static_cast<AssessmentForm &>(open<frmCashAssessment>())
+                                        : static_cast<AssessmentForm &>(open<frmAssessmentClinical>());
+            fill(form, {service()});
+            form.mshflexEntry->setRow(1);
+            form.mshflexEntry->setCol(AssessmentForm::colQuantity);
+            ASSERT_TRUE(form.txtEntry->isVisible());
+            testsupport::leaveOpen(form.txtEntry, c);
+            const QString shown = form.txtEntry->text();
+            if (c.refused) {
+                script.answer(ui::vbOK);
+                form.Command1[0]->click();
+                ASSERT_EQ(script.messages().size(), 1);
+                EXPECT_TRUE(testsupport::namesNumberCell(script.messages().front(), QStringLiteral("quantity"), 1))
+                    << script.messages().front().toStdString();
+                EXPECT_EQ(form.txtEntry->text(), shown);
+                EXPECT_EQ(written(), 0);
+            } else {
+                saveAsNurse(form, cash);
+                const db::Recordset lines = db.rows(QStringLiteral("BILLING..tbCashAssessment"), QStringLiteral("IDNum = ?"), {kPatient});
+                ASSERT_EQ(lines.recordCount(), 1);
+                EXPECT_DOUBLE_EQ(lines.value(0, QStringLiteral("Quantity")).toDouble(), 3);
+                EXPECT_DOUBLE_EQ(lines.value(0, QStringLiteral("Amount")).toDouble(), 480);
+            }
+            if (cash)
+                close<frmCashAssessment>();
+            else
+                close<frmAssessmentClinical>();
         }
     }
 }
@@ -379,7 +419,8 @@ TEST_F(AssessmentSaveTest, OneSaveWritesEveryLineAndItsOxygenReadingUnderOneNumb
     ASSERT_EQ(reading.recordCount(), 1);
     EXPECT_EQ(reading.text(QStringLiteral("RefNum")), QStringLiteral("NS57"));
     EXPECT_EQ(reading.text(QStringLiteral("ItemID")), QStringLiteral("OX-PIPE"));
-    EXPECT_EQ(reading.text(QStringLiteral("TankNo")), QStringLiteral("1004"));
+    // The tank number as painted on the tank, its zeros kept.
+    EXPECT_EQ(reading.text(QStringLiteral("TankNo")), QStringLiteral("0012"));
     EXPECT_DOUBLE_EQ(reading.field(QStringLiteral("InitialReading")).toDouble(), 2000);
     EXPECT_DOUBLE_EQ(reading.field(QStringLiteral("LastReading")).toDouble(), 1750);
     EXPECT_EQ(reading.text(QStringLiteral("UserID")), QStringLiteral("10457"));

@@ -232,6 +232,16 @@ TEST_F(ChargeDialogsTest, TheWordsOfARefusedKeyReadWholeInsideTheDialog)
             EXPECT_EQ(testsupport::enterNumber(box, QStringLiteral("1e"), false), QStringLiteral("1"));
             EXPECT_TRUE(std::ranges::any_of(reading.findChildren<QLabel *>(QStringLiteral("numberWords")),
                                             [](const QLabel *words) { return words->isVisible(); }));
+            // The words lie over neither button, and a click reaches the
+            // button wherever they stand.
+            for (const QLabel *words : reading.findChildren<QLabel *>(QStringLiteral("numberWords"))) {
+                if (!words->isVisible())
+                    continue;
+                for (const QWidget *button : {static_cast<QWidget *>(reading.lblExit[0]), static_cast<QWidget *>(reading.lblExit[1])})
+                    EXPECT_FALSE(words->geometry().intersects(QRect(button->mapTo(&reading, QPoint(0, 0)), button->size())))
+                        << button->objectName().toStdString();
+                EXPECT_TRUE(words->testAttribute(Qt::WA_TransparentForMouseEvents));
+            }
             EXPECT_EQ(testsupport::cutTextsOnALaptop(reading), QStringList{});
             testsupport::enterNumber(box, QString(), false);
         }

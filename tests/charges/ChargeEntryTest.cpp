@@ -443,7 +443,7 @@ TEST_F(ChargeEntryTest, ATypedPriceIsCheckedAgainstTheListPrice)
     enter(form, QStringLiteral("1,200.50"));
     EXPECT_EQ(grid.TextMatrix(1, 5), QStringLiteral("1200.5"));
     EXPECT_EQ(grid.TextMatrix(1, 6), QStringLiteral("2401"));
-    EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("You may only enter up to two decimal digits."),
+    EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("Please enter the unit price as an amount from 0 to 99,999,999.99 with at most two decimals."),
                                               QStringLiteral("Unit price should be greater or equal to 100")}));
 
     // A changed price needs a supervisor where the hospital says so.

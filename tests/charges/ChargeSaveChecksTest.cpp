@@ -40,6 +40,16 @@ ChargeLine line(const char *department, const char *item, const char *descriptio
     return l;
 }
 
+/// The lines as a form's lines hold them: each with its numbers read from
+/// its texts.
+std::vector<ChargeLine> withNumbers(const std::vector<ChargeLine> &lines)
+{
+    std::vector<ChargeLine> read;
+    for (const ChargeLine &l : lines)
+        read.push_back(charges::withNumbers(l));
+    return read;
+}
+
 /// A line with its department typed and nothing else.
 ChargeLine departmentOnly(const char *department)
 {
@@ -112,7 +122,7 @@ TEST_F(ChargeSaveChecksTest, EveryRefusalOfTheSaveIsToldInItsWords)
         charges::ChargeSaveRules rules;
         rules.departments = {QStringLiteral("PH"), QStringLiteral("CS"), QStringLiteral("NS"), QStringLiteral("MD")};
         rules.dosageRequired = c.dosageRequired;
-        std::vector<ChargeLine> lines = c.lines;
+        std::vector<ChargeLine> lines = withNumbers(c.lines);
         lines.push_back({});
         EXPECT_EQ(charges::chargeSaveRefusal(lines, rules), c.refusal);
     }
@@ -156,7 +166,7 @@ TEST_F(ChargeSaveChecksTest, EveryRefusalOfAnAssessmentsSaveIsToldInItsWords)
         charges::AssessmentSaveRules rules;
         rules.blankCharge = cashBlank;
         rules.positiveAmounts = c.cash;
-        std::vector<ChargeLine> lines = c.lines;
+        std::vector<ChargeLine> lines = withNumbers(c.lines);
         lines.push_back({});
         EXPECT_EQ(charges::assessmentSaveRefusal(lines, rules), c.refusal);
     }
@@ -182,8 +192,12 @@ TEST_F(ChargeSaveChecksTest, EveryRefusalOfTheLateChargesSaveIsToldInItsWords)
          SaveRefusal{QStringLiteral("Please enter quantity to request for WOUND DRESSING, SIMPLE."), ui::vbInformation,
                      -1, true}},
         {"no description", {noDescription}, SaveRefusal{blank, ui::vbExclamation, -1, false, true}},
+        // The one line waits for its price: its box is named, not the grid
+        // called blank.
         {"no complete line", {line("NS", "NS-DRESS", "DRESSING", "1", "0", "0")},
-         SaveRefusal{blank, ui::vbExclamation, -1, false, true}},
+         SaveRefusal{QStringLiteral("Please enter the amount of row 1 as an amount from 0 to 99,999,999.99 with at most "
+                                    "two decimals."),
+                     ui::vbInformation, 0, true}},
         {"an amount beyond the hospital's limit", {line("NS", "NS-DRESS", "DRESSING", "2", "60000000", "120000000")},
          SaveRefusal{QStringLiteral("The amount should not be more than 99,999,999.99."), ui::vbInformation, 0, true}},
         {"a late charge", {dressing}, std::nullopt},
@@ -193,7 +207,7 @@ TEST_F(ChargeSaveChecksTest, EveryRefusalOfTheLateChargesSaveIsToldInItsWords)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<ChargeLine> lines = c.lines;
+        std::vector<ChargeLine> lines = withNumbers(c.lines);
         lines.push_back({});
         EXPECT_EQ(charges::receivableSaveRefusal(lines, numbers), c.refusal);
     }

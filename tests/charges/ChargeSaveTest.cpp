@@ -12,6 +12,7 @@
 #include "startup/clsParameters.h"
 #include "startup/modStartReports.h"
 #include "workspace/PatientLoad.h"
+#include "support/OpenBox.h"
 #include "support/ReportFixture.h"
 
 #include <QLineEdit>
@@ -37,7 +38,7 @@ protected:
     static QStringList tankRow() { return {"OX", "OX-TANK", "OXYGEN TANK", "1", "1450", "1450", "", "1150-OX", "1450"}; }
     static QStringList psiRow()
     {
-        return {"OX", "OX-PIPE", "PIPE-IN OXYGEN PER PSI", "250", "2.5", "625", "", "1150-OX", "2.5", {}, "1", "2000", "1750", "T-09"};
+        return {"OX", "OX-PIPE", "PIPE-IN OXYGEN PER PSI", "250", "2.5", "625", "", "1150-OX", "2.5", {}, "1", "2000", "1750", "0012"};
     }
     /// The grid holding `rows`, one blank row after them.
     static void fill(frmCharge &form, const QList<QStringList> &rows)
@@ -340,7 +341,7 @@ TEST_F(ChargeSaveTest, OneSaveWritesEveryRowUnderOneSlip)
     EXPECT_EQ(psi.text(QStringLiteral("RefNum")), slip);
     EXPECT_EQ(psi.field(QStringLiteral("InitialReading")).toInt(), 2000);
     EXPECT_EQ(psi.field(QStringLiteral("LastReading")).toInt(), 1750);
-    EXPECT_EQ(psi.text(QStringLiteral("TankNo")), QStringLiteral("T-09"));
+    EXPECT_EQ(psi.text(QStringLiteral("TankNo")), QStringLiteral("0012"));
 
     // Four lines staged for the printout; a new grid; the list shows them.
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseChargePrintTerminal"), QStringLiteral("StationID = '4SW' AND IDNum = ?"), {kPatient}), 4);
@@ -659,6 +660,52 @@ TEST_F(ChargeSaveTest, AHeartStationItemIsRegisteredWithTheHeartStation)
     EXPECT_EQ(heart.text(QStringLiteral("UserID")), QStringLiteral("10457"));
     EXPECT_DOUBLE_EQ(heart.field(QStringLiteral("Amount")).toDouble(), 350);
     EXPECT_TRUE(heart.field(QStringLiteral("DoctorID")).isNull());
+}
+
+} // namespace
+
+namespace {
+
+// A quantity left open in its box at Save is the charge the nurse sees: the
+// line takes it as Enter would, or the save stops on the box and writes
+// nothing; the cell's earlier 1 is never billed in its place.
+TEST_F(ChargeSaveTest, AQuantityLeftOpenAtSaveIsBilledAsShownOrStopsTheSave)
+{
+    for (const testsupport::OpenBox &c : testsupport::openBoxCases()) {
+        SCOPED_TRACE(c.what);
+        frmCharge &form = openCharges();
+        fill(form, {serviceRow()});
+        form.mshflexEntry->setRow(1);
+        form.mshflexEntry->setCol(frmCharge::colQuantity);
+        ASSERT_TRUE(form.txtEntry->isVisible());
+        ASSERT_EQ(form.txtEntry->text(), QStringLiteral("1"));
+        testsupport::leaveOpen(form.txtEntry, c);
+        const QString shown = form.txtEntry->text();
+        const int before = written();
+        if (c.refused) {
+            script.answer(ui::vbOK);
+            form.Command1[0]->click();
+            ASSERT_EQ(script.messages().size(), 1);
+            EXPECT_TRUE(testsupport::namesNumberCell(script.messages().front(), QStringLiteral("quantity"), 1))
+                << script.messages().front().toStdString();
+            // The box still shows what the nurse left there, on its cell.
+            EXPECT_TRUE(form.txtEntry->isVisible());
+            EXPECT_EQ(form.txtEntry->text(), shown);
+            EXPECT_EQ(form.mshflexEntry->Col(), int(frmCharge::colQuantity));
+            EXPECT_EQ(written(), before);
+        } else {
+            save(form);
+            EXPECT_EQ(script.messages(), QStringList{kConfirm});
+            const db::Recordset bill = db.connection().query(
+                QStringLiteral("SELECT Quantity, Amount FROM BILLING..tbBillDailyBill WHERE IDNum = ? AND ItemID = 'NS-NEB'"),
+                {kPatient});
+            ASSERT_EQ(bill.recordCount(), 1);
+            EXPECT_DOUBLE_EQ(bill.value(0, 0).toDouble(), 3);
+            EXPECT_DOUBLE_EQ(bill.value(0, 1).toDouble(), 480);
+        }
+        ui::Forms::unloadAll();
+        script.clearShown();
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "platform/report/ReportOutput.h"
 #include "startup/modStartReports.h"
 #include "support/ReportFixture.h"
+#include "support/OpenBox.h"
 #include "support/QuantityRefusal.h"
 #include "results/frmDischargeViewing.h"
 #include "startup/modStartPatient.h"
@@ -1209,8 +1210,9 @@ TEST_F(ReceivableSaveTest, TheChecksRefuseInOrderAndWriteNothing)
          {QStringLiteral("Please enter quantity to request for AMOXICILLIN 500 MG CAPSULE.")}, QStringLiteral("Notification")},
         {"lines without descriptions", {{"NS"}, {"PH"}}, {}, [this] { script.answer(ui::vbOK); }, {kBlank},
          QStringLiteral("Notification")},
-        {"no complete line", {{"NS", "NS-NEB", "NEBULIZATION", "1", "0", "0"}}, {}, [this] { script.answer(ui::vbOK); },
-         {kBlank}, QStringLiteral("Notification")},
+        {"a line without its amount", {{"NS", "NS-NEB", "NEBULIZATION", "1", "0", "0"}}, {}, [this] { script.answer(ui::vbOK); },
+         {QStringLiteral("Please enter the amount of row 1 as an amount from 0 to 99,999,999.99 with at most two decimals.")},
+         QStringLiteral("Notification")},
         {"No to the question", {serviceLine()}, {}, [this] { script.answer(ui::vbNo); }, {kVerify},
          QStringLiteral("Important Message")},
         {"the signature abandoned", {serviceLine()}, {},
@@ -1276,9 +1278,8 @@ TEST_F(ReceivableSaveTest, EveryNumberIsCheckedAgainBeforeTheFirstWrite)
             return value == QLatin1String("1e12") ? QStringLiteral("You are only allowed to enter whole number for quantity.")
                                                   : QStringLiteral("Quantity should be greater than zero(0).");
         }
-        // A line needs a price and an amount above 0 to be complete.
-        if (value == QLatin1String("abc") || value == QLatin1String("-3"))
-            return kBlank;
+        // A price or amount that is no number is named by its box, never
+        // taken for a blank grid.
         const QString what = col == frmRecievable::colUnitPrice ? QStringLiteral("unit price") : QStringLiteral("amount");
         return value == twenty ? QStringLiteral("The ") + what + QStringLiteral(" should not be more than 99,999,999.99.")
                                : QStringLiteral("Please enter a valid ") + what + u'.';
@@ -1714,6 +1715,43 @@ TEST_F(ReceivableSaveTest, TheSlipPrintsAfterASaveAndOnAReprint)
         // The poster by name, as on the original, not by the code the list shows.
         EXPECT_TRUE(text.simplified().contains(QStringLiteral("Posted by: (10019) BENNETT, CLAIRE ANN"))) << text.toStdString();
         EXPECT_TRUE(text.simplified().contains(QStringLiteral("Received by: BENNETT, CLAIRE ANN"))) << text.toStdString();
+    }
+}
+
+// A quantity left open in its box at Save is the late charge the nurse
+// sees: the line takes it as Enter would, or the save stops on the box and
+// writes nothing; the line's earlier 2 is never charged in its place.
+TEST_F(ReceivableSaveTest, AQuantityLeftOpenAtSaveIsChargedAsShownOrStopsTheSave)
+{
+    for (const testsupport::OpenBox &c : testsupport::openBoxCases()) {
+        SCOPED_TRACE(c.what);
+        frmRecievable &form = openDischarged();
+        fill(form, {stockLine()});
+        form.mshflexEntry->setRow(1);
+        form.mshflexEntry->setCol(frmRecievable::colQuantity);
+        ASSERT_TRUE(form.txtEntry->isVisible());
+        ASSERT_EQ(form.txtEntry->text(), QStringLiteral("2"));
+        testsupport::leaveOpen(form.txtEntry, c);
+        const QString shown = form.txtEntry->text();
+        const int before = written();
+        if (c.refused) {
+            script.answer(ui::vbOK);
+            form.Command1[0]->click();
+            ASSERT_EQ(script.messages().size(), 1);
+            EXPECT_TRUE(testsupport::namesNumberCell(script.messages().front(), QStringLiteral("quantity"), 1))
+                << script.messages().front().toStdString();
+            EXPECT_EQ(form.txtEntry->text(), shown);
+            EXPECT_EQ(written(), before);
+        } else {
+            save(form);
+            EXPECT_EQ(script.messages(), QStringList{kVerify});
+            const db::Recordset stock = db.rows(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("IDNum = ?"), {kStay});
+            ASSERT_EQ(stock.recordCount(), 1);
+            EXPECT_DOUBLE_EQ(stock.field(QStringLiteral("Quantity")).toDouble(), -3);
+            EXPECT_DOUBLE_EQ(stock.field(QStringLiteral("Amount")).toDouble(), 36);
+        }
+        closeForm();
+        script.clearShown();
     }
 }
 

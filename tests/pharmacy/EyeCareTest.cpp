@@ -6,6 +6,7 @@
 #include "platform/db/StandIn.h"
 #include "platform/ui/MsgBox.h"
 #include "requests/frmRequestingDoctor.h"
+#include "support/OpenBox.h"
 #include "support/QuantityRefusal.h"
 
 #include <QLabel>
@@ -230,6 +231,9 @@ TEST_F(EyeCareTest, AFailureAtTheSecondLineWritesNothingAndKeepsTheForm)
         script.answer(ui::vbOK);
         type(form, QStringLiteral("1/2"));
         EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 5), QStringLiteral("2"));
+        // The refused half is typed over before the save, which would
+        // otherwise stop on it.
+        type(form, QStringLiteral("2"));
         script.onModal(QStringLiteral("frmRequestingDoctor"));
         script.answer(ui::vbOK);
         form.cmdMedOption[0]->click();
@@ -319,6 +323,51 @@ TEST_F(EyeCareTest, ARefusedQuantityOnALaterLineStopsTheSaveOnItsCellAndWritesNo
             << said.toStdString();
     }
     EXPECT_EQ(logged(), 0);
+}
+
+// A quantity left open in its box at Save is the request the nurse sees:
+// the line takes it as Enter would (priced by it), or the save stops on the
+// box and writes nothing; the offered 2 is never sent in its place.
+TEST_F(EyeCareTest, AQuantityLeftOpenAtSaveIsSentAsShownOrStopsTheSave)
+{
+    for (const testsupport::OpenBox &c : testsupport::openBoxCases()) {
+        SCOPED_TRACE(c.what);
+        script.clearShown();
+        QString shown;
+        entry([&](frmEyeCare &form) {
+            line(form, QStringLiteral("HC"), QStringLiteral("EAR I"), QStringLiteral("2"), QString());
+            form.mshflexEntry->setRow(1);
+            form.mshflexEntry->setCol(frmEyeCare::colQuantity);
+            ASSERT_TRUE(form.txtEntry->isVisible());
+            testsupport::leaveOpen(form.txtEntry, c);
+            shown = form.txtEntry->text();
+            if (c.refused) {
+                script.answer(ui::vbOK);
+            } else {
+                script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &dialog) {
+                    auto &doctor = static_cast<frmRequestingDoctor &>(dialog);
+                    typeRequestingDoctor(doctor, QStringLiteral("D0101"));
+                    doctor.cmdOK->click();
+                });
+            }
+            form.cmdMedOption[0]->click();
+            if (c.refused) {
+                EXPECT_TRUE(form.txtEntry->isVisible());
+                EXPECT_EQ(form.txtEntry->text(), shown);
+            }
+        });
+        if (c.refused) {
+            ASSERT_EQ(script.messages().size(), 1);
+            EXPECT_TRUE(testsupport::namesNumberCell(script.messages().front(), QStringLiteral("qty"), 1))
+                << script.messages().front().toStdString();
+            EXPECT_EQ(logged(), 0);
+            continue;
+        }
+        const db::Recordset rows = db.rows(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = ?"), {kIdNum});
+        ASSERT_EQ(rows.recordCount(), 1);
+        EXPECT_EQ(rows.value(0, QStringLiteral("Quantity")).toDouble(), 3);
+        EXPECT_EQ(rows.value(0, QStringLiteral("Amount")).toDouble(), 1950);
+    }
 }
 
 } // namespace

@@ -91,7 +91,7 @@ TEST(PharmacyLineChecks, EveryRefusalOfTheSaveInItsOrder)
         {"half a tablet", kPharmacy, {amlodipine([](Line &l) { l.quantity = QStringLiteral("1/2"); })}, 1,
          QStringLiteral("You are only allowed to enter whole number for quantity."), ui::vbInformation, Box::Stays},
         {"an amount that is no number", kSupply, {amlodipine([](Line &l) { l.amount = QStringLiteral("2x5"); })}, 1,
-         QStringLiteral("Please complete or delete row(s) 1."), ui::vbInformation, Box::Stays},
+         QStringLiteral("Please enter the amount of row 1 as an amount from 0 to 99,999,999.99 with at most two decimals."), ui::vbInformation, Box::Stays},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

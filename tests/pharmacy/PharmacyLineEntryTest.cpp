@@ -370,4 +370,32 @@ TEST_F(PharmacyLineEntryTest, AHighAlertColdItemGetsOneNotice)
     EXPECT_EQ(notice, QStringLiteral("ITEM IS TAGGED AS HIGH ALERT AND REFRIGERATED!"));
 }
 
+// Where the hospital allows fractions, the quantity box takes "1/2" typed
+// key by key and Enter takes it too: the line is priced by the half, never
+// told that the half is no quantity.
+TEST_F(PharmacyLineEntryTest, AHalfIsAQuantityWhereTheHospitalAllowsFractions)
+{
+    setting(QStringLiteral("NurseAllowDecimalQty"), true);
+    ui::setHospitalLimits({ui::hospitalLimits().quantity, ui::hospitalLimits().amount, true});
+    entry([&](frmPHEntry &form) {
+        type(form, QStringLiteral("3001"));
+        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &dialog) {
+            auto &list = static_cast<frmCodeSearch &>(dialog);
+            list.grdList->setRow(1);
+            list.cmdSelect->click();
+        });
+        type(form, QStringLiteral("TID"));
+        ASSERT_EQ(form.mshflexEntry->Col(), int(frmPHEntry::colQuantity));
+        form.txtEntry->selectAll();
+        QTest::keyClicks(form.txtEntry, QStringLiteral("1/2"));
+        EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1/2"));
+        QTest::keyClick(form.txtEntry, Qt::Key_Return);
+        EXPECT_EQ(cell(form, 4), QStringLiteral("1/2"));
+        EXPECT_EQ(cell(form, 5), QStringLiteral("6.25"));
+        EXPECT_EQ(form.mshflexEntry->Col(), int(frmPHEntry::colRemarks));
+    });
+    EXPECT_TRUE(script.messages().isEmpty());
+    ui::setHospitalLimits({});
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "pharmacy/PharmacyFixture.h"
 #include "support/CutText.h"
+#include "support/OpenBox.h"
 
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
@@ -409,7 +410,9 @@ TEST_F(SupplyRequestTest, RefusalsBeforeTheSaveWriteNothing)
         {"a supply without quantity",
          [](frmCSREntry &form) {
              type(form, QStringLiteral("1001"));
+             // The offered quantity emptied in the line and in its box alike.
              form.lines().set(1, &pharmacyEntry::Line::quantity, QString());
+             form.txtEntry->clear();
          },
          QStringLiteral("Please enter quantity to request for ELASTIC BANDAGE 4 IN.")},
     };
@@ -523,6 +526,44 @@ TEST_F(SupplyRequestTest, TheRequestFormPrintsAfterTheSaveWhereTheHospitalPrints
     EXPECT_TRUE(text.contains(QLatin1String("ELASTIC BANDAGE 4 IN")));
     EXPECT_TRUE(text.contains(QLatin1String("MICROPORE TAPE 1 IN")));
     EXPECT_TRUE(text.contains(QLatin1String("FOR LEFT LEG")));
+}
+
+// A quantity left open in its box at Save is the supply requested: the line
+// takes it as Enter would (priced by it), or the save stops on the box and
+// writes nothing; the offered 1 is never requested in its place.
+TEST_F(SupplyRequestTest, AQuantityLeftOpenAtSaveIsRequestedAsShownOrStopsTheSave)
+{
+    for (const testsupport::OpenBox &c : testsupport::openBoxCases()) {
+        SCOPED_TRACE(c.what);
+        script.clearShown();
+        QString shown;
+        entry([&](frmCSREntry &form) {
+            type(form, QStringLiteral("1001"));
+            ASSERT_EQ(form.mshflexEntry->Col(), int(frmCSREntry::colQuantity));
+            ASSERT_TRUE(form.txtEntry->isVisible());
+            testsupport::leaveOpen(form.txtEntry, c);
+            shown = form.txtEntry->text();
+            if (c.refused)
+                script.answer(ui::vbOK);
+            else
+                doctorAndNurse();
+            form.cmdMedOption[0]->click();
+            if (c.refused) {
+                EXPECT_EQ(form.txtEntry->text(), shown);
+            }
+        });
+        if (c.refused) {
+            ASSERT_EQ(script.messages().size(), 1);
+            EXPECT_TRUE(testsupport::namesNumberCell(script.messages().front(), QStringLiteral("quantity"), 1))
+                << script.messages().front().toStdString();
+            EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("RevenueID = 'CS'")), 0);
+            continue;
+        }
+        const db::Recordset rows = db.rows(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("RevenueID = 'CS'"));
+        ASSERT_EQ(rows.recordCount(), 1);
+        EXPECT_EQ(rows.value(0, QStringLiteral("Quantity")).toDouble(), 3);
+        EXPECT_EQ(rows.value(0, QStringLiteral("Amount")).toDouble(), 37.5);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "support/AppFixture.h"
 #include "support/LeaveWays.h"
+#include "support/OpenBox.h"
 #include "support/ServerClock.h"
 
 #include "components/clsCodeSearch.h"
@@ -331,6 +332,81 @@ TEST_F(RequestEntryTest, AcceptRefusesAQuantityThatIsNoWholeNumberAndHandsNothin
         });
         EXPECT_EQ(script.messages(), QStringList{words});
         EXPECT_EQ(batch.size(), 0);
+    }
+}
+
+// The price of one exam stays the one its lookup found, whatever rows go
+// before it: after F3 takes away the row above, a second QTY multiplies the
+// exam's own 500, never the price of the row that stood there.
+TEST_F(RequestEntryTest, AQuantityIsPricedByTheExamsOwnPriceAfterARowAboveIsDeleted)
+{
+    db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoLabExam SET RateB = 500 WHERE LabExamID = 'L006'"));
+    open(QStringLiteral("LB"), [&](frmRequest &entry) {
+        ui::FlexGrid &grid = *entry.mshflexEntry;
+        const auto codeIn = [&](int row, const QString &code) {
+            remarks();
+            grid.setRow(row);
+            grid.setCol(frmRequest::colCode);
+            type(entry, code);
+        };
+        codeIn(1, QStringLiteral("L001"));
+        codeIn(2, QStringLiteral("L008"));
+        codeIn(3, QStringLiteral("L006"));
+        ASSERT_EQ(grid.Col(), int(frmRequest::colQuantity));
+        type(entry, QStringLiteral("3"));
+        EXPECT_EQ(grid.TextMatrix(3, frmRequest::colAmount), QStringLiteral("1500"));
+        grid.setRow(2);
+        grid.setCol(frmRequest::colCode);
+        QTest::keyClick(entry.txtEntry, Qt::Key_F3);
+        ASSERT_EQ(grid.TextMatrix(2, frmRequest::colCode), QStringLiteral("L006"));
+        grid.setRow(2);
+        grid.setCol(frmRequest::colQuantity);
+        type(entry, QStringLiteral("2"));
+        EXPECT_EQ(grid.TextMatrix(2, frmRequest::colQuantity), QStringLiteral("2"));
+        EXPECT_EQ(grid.TextMatrix(2, frmRequest::colAmount), QStringLiteral("1000"));
+        testsupport::closeUnasked(entry);
+    });
+    EXPECT_TRUE(script.messages().isEmpty());
+}
+
+// A QTY left open in its box at Accept is the quantity the nurse sees: the
+// row takes it as Enter would (priced by it), or Accept stops on the box and
+// hands nothing over; the offered 1 never goes in its place, and the box
+// keeps every character typed (no cut at two).
+TEST_F(RequestEntryTest, AQuantityLeftOpenAtAcceptIsHandedOverAsShownOrStopsAccept)
+{
+    db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoLabExam SET RateB = 500 WHERE LabExamID = 'L006'"));
+    for (const testsupport::OpenBox &c : testsupport::openBoxCases()) {
+        SCOPED_TRACE(c.what);
+        script.clearShown();
+        open(QStringLiteral("LB"), [&](frmRequest &entry) {
+            remarks();
+            type(entry, QStringLiteral("L006"));
+            ASSERT_EQ(entry.mshflexEntry->Col(), int(frmRequest::colQuantity));
+            ASSERT_TRUE(entry.txtEntry->isVisible());
+            testsupport::leaveOpen(entry.txtEntry, c);
+            const QString shown = entry.txtEntry->text();
+            if (c.refused)
+                script.answer(ui::vbOK);
+            entry.cmdOption[0]->click();
+            if (c.refused) {
+                EXPECT_TRUE(entry.txtEntry->isVisible());
+                EXPECT_EQ(entry.txtEntry->text(), shown);
+                testsupport::closeUnasked(entry);
+            }
+        });
+        if (c.refused) {
+            ASSERT_EQ(script.messages().size(), 1);
+            EXPECT_TRUE(testsupport::namesNumberCell(script.messages().front(), QStringLiteral("QTY"), 1))
+                << script.messages().front().toStdString();
+            EXPECT_EQ(batch.size(), 0);
+            continue;
+        }
+        EXPECT_TRUE(script.messages().isEmpty());
+        ASSERT_EQ(batch.size(), 1);
+        EXPECT_EQ(batch.at(0).Quantity, QStringLiteral("3"));
+        EXPECT_EQ(batch.at(0).Amount, QStringLiteral("1500"));
+        batch.clear();
     }
 }
 

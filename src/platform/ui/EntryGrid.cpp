@@ -438,8 +438,50 @@ QString EntryGrid::numberName(int col) const
     return name == name.toUpper() ? name : name.toLower();
 }
 
+QString EntryGrid::numberCellMessage(const QString &what, int row, const NumberKind &kind)
+{
+    return QStringLiteral("Please enter the %1 of row %2 as %3.").arg(what, QString::number(row), describe(kind));
+}
+
+void EntryGrid::tellNotNumber(int row, int col) const
+{
+    // The row as the grid numbers it; a grid whose first column is no row
+    // number (the request entry's) counts its rows.
+    bool numbered = false;
+    const int rowNumber = m_grid->TextMatrix(row, 0).trimmed().toInt(&numbered);
+    tell(numberCellMessage(numberName(col), numbered ? rowNumber : row, *column(col).number));
+}
+
+bool EntryGrid::refusesOpenBox()
+{
+    if (m_box->isHidden())
+        return false;
+    const int row = m_grid->Row();
+    const int col = m_grid->Col();
+    if (!column(col).number || row < 1)
+        return false;
+    NumberField &typed = m_entry->numbers();
+    // A refused typing or paste leaves the box marked over what the cell
+    // held before: that earlier value is not what the nurse sees, so it is
+    // never saved in its place.
+    if (!typed.refusal().isEmpty()) {
+        tellNotNumber(row, col);
+        m_box->setFocus(Qt::OtherFocusReason);
+        m_entry->offerTyped();
+        return true;
+    }
+    if (m_box->text() == m_grid->TextMatrix(row, col))
+        return false;
+    if (m_openBoxStep)
+        return !m_openBoxStep();
+    commitBox();
+    return false;
+}
+
 bool EntryGrid::refusesNumberCells(const std::function<bool(int, int)> &stored)
 {
+    if (refusesOpenBox())
+        return true;
     for (int row = 1; row < m_grid->Rows(); ++row) {
         if (!hasData(row))
             continue;
@@ -452,15 +494,7 @@ bool EntryGrid::refusesNumberCells(const std::function<bool(int, int)> &stored)
             const QString text = m_grid->TextMatrix(row, typed.index);
             if (text.trimmed().isEmpty() || numberOf(text, *typed.number) || (stored && stored(row, typed.index)))
                 continue;
-            // The row as the grid numbers it; a grid whose first column is
-            // no row number (the request entry's) counts its rows.
-            QString rowNumber = m_grid->TextMatrix(row, 0).trimmed();
-            bool numbered = false;
-            rowNumber.toInt(&numbered);
-            if (!numbered)
-                rowNumber = QString::number(row);
-            tell(QStringLiteral("Please enter the %1 of row %2 as %3.")
-                     .arg(numberName(typed.index), rowNumber, describe(*typed.number)));
+            tellNotNumber(row, typed.index);
             m_grid->setRow(row);
             m_grid->setCol(typed.index);
             if (!place(row, typed.index)) {

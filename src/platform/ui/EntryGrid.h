@@ -254,7 +254,24 @@ public:
     /// column its row keeps locked (the program filled it), and a cell
     /// `stored` answers for (a line loaded as saved earlier, a price the
     /// program worked out), stand.
+    /// An entry box left open over a number cell is read first
+    /// (refusesOpenBox()).
     bool refusesNumberCells(const std::function<bool(int row, int col)> &stored = {});
+    /// The form's Enter step of the current cell, run as Enter runs it but
+    /// without moving on: answers whether the cell took the box's text.
+    /// Without one, the box's text goes into the cell as it stands.
+    void setOpenBoxStep(std::function<bool()> step) { m_openBoxStep = std::move(step); }
+    /// The save, accept, post or send reads a box still open over a number
+    /// cell as Enter reads it: a box holding a refused typing or paste
+    /// stops the save on its cell ("Please enter the quantity of row 1 as
+    /// ..."), the box keeping what it shows; a changed number is taken into
+    /// its line by the form's step (setOpenBoxStep()), which may refuse it
+    /// too. Answers true when the save must stop; nothing is taken from an
+    /// unchanged box.
+    bool refusesOpenBox();
+    /// "Please enter the <what> of row <row> as <the kind>.": the refusal of
+    /// a number cell, wherever a save finds one.
+    static QString numberCellMessage(const QString &what, int row, const NumberKind &kind);
     /// The column's name in the kind's words ("quantity").
     QString numberName(int col) const;
     /// The column's numbers added up over the data rows, each read by
@@ -305,6 +322,8 @@ public:
     static bool confirmIgnoreAll();
 
 private:
+    /// Tells that the cell of `row` holds no number of its column's kind.
+    void tellNotNumber(int row, int col) const;
     /// Shows the column's prompt on the message line, if it has one.
     void showPrompt(int col);
     /// A key typed on the grid while it holds the keyboard for the box.
@@ -325,6 +344,7 @@ private:
     QString m_unlockCode;
     std::function<bool(int, int)> m_canPlace;
     std::function<bool(int)> m_rowComplete;
+    std::function<bool()> m_openBoxStep;
     int m_lineCounter = 1;
     /// The grid holds the keyboard for the hidden box (returnKeyboard()).
     bool m_gridHoldsKeys = false;

@@ -4,6 +4,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QEvent>
@@ -279,7 +280,8 @@ QSize wordsOnOneLine(QLabel &words)
 
 } // namespace
 
-void NumberField::placeWords(QLabel &words, QPoint box, QSize boxSize, QSize window, const QList<QRect> &inputs)
+void NumberField::placeWords(QLabel &words, QPoint box, QSize boxSize, QSize window, const QList<QRect> &inputs,
+                             const QList<QRect> &buttons)
 {
     // The words read whole inside the window: under the box, over it where
     // the window ends below it, beside it where neither has the room (a
@@ -308,11 +310,16 @@ void NumberField::placeWords(QLabel &words, QPoint box, QSize boxSize, QSize win
     };
     // A side whose words would lie over another box the nurse types into is
     // passed by while another has room: Tab would take her into it unseen.
+    // A button is never covered while a side has room: the words over Save
+    // or Close would hide what the nurse is about to click.
     bool covering = false;
+    const auto clear = [&](const QList<QRect> &controls, const QRect &at) {
+        return std::none_of(controls.begin(), controls.end(), [&](const QRect &control) { return control.intersects(at); });
+    };
     const auto fits = [&](const std::optional<QRect> &at) {
-        if (!at || !inside.contains(*at))
+        if (!at || !inside.contains(*at) || !clear(buttons, *at))
             return false;
-        return covering || std::none_of(inputs.begin(), inputs.end(), [&](const QRect &input) { return input.intersects(*at); });
+        return covering || clear(inputs, *at);
     };
     const auto besideAt = [&](int x, const std::optional<QSize> &size) -> std::optional<QRect> {
         if (!size)
@@ -371,11 +378,14 @@ void NumberField::showWords()
         m_beside = new QLabel(window);
         m_beside->setObjectName(QStringLiteral("numberWords"));
         m_beside->setWordWrap(true);
+        // Words that must lie over a control where nothing else has room
+        // still let its click through: Save is never dead under them.
+        m_beside->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_beside->setStyleSheet(
             QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid #c00000; padding: 1px 3px; }"));
     }
     m_beside->setText(words());
-    QList<QRect> inputs;
+    QList<QRect> inputs, buttons;
     for (QWidget *control : window->findChildren<QWidget *>()) {
         if (control == &m_box || !control->isVisible() || !control->isEnabled() || control->focusPolicy() == Qt::NoFocus)
             continue;
@@ -383,10 +393,13 @@ void NumberField::showWords()
         const bool typed = (line && !line->isReadOnly()) || qobject_cast<QAbstractSpinBox *>(control)
                            || qobject_cast<QComboBox *>(control) || qobject_cast<QTextEdit *>(control)
                            || qobject_cast<QPlainTextEdit *>(control);
+        const QRect at(control->mapTo(window, QPoint(0, 0)), control->size());
         if (typed)
-            inputs << QRect(control->mapTo(window, QPoint(0, 0)), control->size());
+            inputs << at;
+        else if (qobject_cast<QAbstractButton *>(control))
+            buttons << at;
     }
-    placeWords(*m_beside, m_box.mapTo(window, QPoint(0, 0)), m_box.size(), window->size(), inputs);
+    placeWords(*m_beside, m_box.mapTo(window, QPoint(0, 0)), m_box.size(), window->size(), inputs, buttons);
     m_beside->raise();
     m_beside->show();
 }

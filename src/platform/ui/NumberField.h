@@ -110,8 +110,9 @@ private:
     /// Places the words beside a box at `box` (window coordinates) of
     /// `boxSize` in a window of `window`'s size, whole inside it, over none
     /// of the `inputs` (the other boxes the nurse types into) where a side
-    /// has room.
-    static void placeWords(QLabel &words, QPoint box, QSize boxSize, QSize window, const QList<QRect> &inputs);
+    /// has room, and over none of the `buttons` where any side has room.
+    static void placeWords(QLabel &words, QPoint box, QSize boxSize, QSize window, const QList<QRect> &inputs,
+                           const QList<QRect> &buttons);
 
     QLineEdit &m_box;
     NumberKind m_kind;

@@ -408,6 +408,9 @@ const NumberKind &returnedQuantity()
     static const NumberKind kind = [] {
         NumberKind k = decimal("quantity", 2, 0.01, 9999, true);
         k.fromHospitalQuantity = true;
+        // A half taken as the supply request takes it, where the hospital
+        // allows fractions.
+        k.fraction = true;
         return k;
     }();
     return kind;

@@ -48,6 +48,32 @@ QVariant boundLineNumber(const std::optional<double> &value, const QString &text
     return QVariant(QString());
 }
 
+double storedNumber(const QVariant &value)
+{
+    bool ok = false;
+    const double number = value.isNull() ? 0 : value.toDouble(&ok);
+    return ok && std::isfinite(number) ? number : 0;
+}
+
+bool isTypedCode(const QString &text)
+{
+    return !text.isEmpty() && text.at(0) >= u'1' && text.at(0) <= u'9'
+           && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+bool beginsWithCode(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c == u' ' || c == u'\t')
+            continue;
+        if (c < u'0' || c > u'9')
+            return false;
+        if (c != u'0')
+            return true;
+    }
+    return false;
+}
+
 QVariant savedValue(const NumberField &field)
 {
     if (!field.changedByNurse())

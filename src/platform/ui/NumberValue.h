@@ -30,6 +30,20 @@ std::optional<double> lineNumber(const QString &text);
 /// otherwise be saved empty and priced at 0 without a word.
 QVariant boundLineNumber(const std::optional<double> &value, const QString &text, const QString &field);
 
+/// A value a row of the database holds, as the number it is (a number, or
+/// the text of one as the database hands it over); 0 for null or anything
+/// else, as no stock or no flag.
+double storedNumber(const QVariant &value);
+
+/// An entry grid's code box holding an item code typed by its digits, as a
+/// whole number above 0 written as such ("125"; "0125", "SYR" and "12A"
+/// are the start of a name to pick from).
+bool isTypedCode(const QString &text);
+/// A code box whose text begins, after blanks, with digits not all 0
+/// ("125", "125A"): a code typed, perhaps with more after it; anything else
+/// ("0", "SYR") is the start of a name to pick from.
+bool beginsWithCode(const QString &text);
+
 /// What a save writes for a held box: the text as it was stored while the
 /// nurse has not changed the box (a value of another program stands as it
 /// is), an empty text for a blank box, else the number typed.
