@@ -88,6 +88,8 @@ public:
     void AddAppointmentRowIfComplete(int row);
     void grdDrugs_EnterCell();
     void grdDrugs_LeaveCell();
+    /// The medicine editor follows its cell as the grid scrolls.
+    void grdDrugs_Scroll();
     void txtEntry_KeyDown(int &key);
     void txtEntry_KeyPress(int &keyAscii);
     /// The drug look-up of the "..." button and of Enter in the drug column.

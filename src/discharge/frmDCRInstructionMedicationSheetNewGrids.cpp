@@ -20,6 +20,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 namespace frmDCRSheetNewGrids_detail {
 
@@ -49,6 +50,7 @@ void frmDCRInstructionMedicationSheetNew::setUpEditors()
     ui::connect(grdDrugs, &ui::FlexGrid::EnterCell, this, &frmDCRInstructionMedicationSheetNew::grdDrugs_EnterCell);
     ui::connect(grdDrugs, &ui::FlexGrid::Click, this, &frmDCRInstructionMedicationSheetNew::grdDrugs_EnterCell);
     ui::connect(grdDrugs, &ui::FlexGrid::LeaveCell, this, &frmDCRInstructionMedicationSheetNew::grdDrugs_LeaveCell);
+    ui::connect(grdDrugs, &ui::FlexGrid::Scroll, this, &frmDCRInstructionMedicationSheetNew::grdDrugs_Scroll);
     ui::connect(cmdFind, &QPushButton::clicked, this, &frmDCRInstructionMedicationSheetNew::cmdFind_Click);
     ui::connect(ui::KeyHook::on(txtEntry), &ui::KeyHook::KeyDown, this, [this](int &key, int) { txtEntry_KeyDown(key); },
                 QStringLiteral("frmDCRInstructionMedicationSheetNew.txtEntry_KeyDown"));
@@ -111,6 +113,37 @@ void frmDCRInstructionMedicationSheetNew::grdDrugs_LeaveCell()
     m_drugEntry->hide();
     if (col == dischargeSheetNew::lastDrugColumn(drugLayout()))
         AddDrugRowIfComplete(row);
+}
+
+void frmDCRInstructionMedicationSheetNew::grdDrugs_Scroll()
+{
+    // Laid where its cell is now, cut at the grid's edge: left where it was,
+    // it would stand over another column and read as that column's value.
+    // A cell scrolled out of view leaves the editor no room, and the typing
+    // it holds comes back with the cell.
+    if (!txtEntry->isVisibleTo(this))
+        return;
+    const ui::FlexGrid &grid = *grdDrugs;
+    const QRect cell = grid.cellRect(grid.Row(), grid.Col());
+    const QWidget *viewport = grid.view()->viewport();
+    const QRect room(viewport->mapTo(grdDrugs, QPoint(0, 0)), viewport->size());
+    const int inset = qMax(1, ui::twipsToPixelsX(25));
+    // The drug column's look-up button stands at the editor's right end.
+    const bool withFind = grid.Col() == 1;
+    const int findWidth = withFind ? cmdFind->maximumWidth() : 0;
+    const QRect box(cell.left() + inset, cell.top() + inset,
+                    qMax(1, cell.width() - qMax(1, ui::twipsToPixelsX(20)) - findWidth), qMax(1, cell.height() - inset));
+    const auto inForm = [&](const QWidget *control, const QRect &inGrid) {
+        return QRect(control->parentWidget()->mapFromGlobal(grdDrugs->mapToGlobal(inGrid.topLeft())), inGrid.size());
+    };
+    const QRect shown = box & room;
+    txtEntry->setGeometry(inForm(txtEntry, shown.isEmpty() ? QRect(box.topLeft(), QSize(0, 0)) : shown));
+    if (withFind) {
+        // A button of fixed width is shown only whole.
+        const QRect find(box.right() + 1, box.top(), findWidth, box.height());
+        cmdFind->setGeometry(inForm(cmdFind, find));
+        cmdFind->setVisible(room.contains(find));
+    }
 }
 
 void frmDCRInstructionMedicationSheetNew::txtEntry_KeyPress(int &keyAscii)

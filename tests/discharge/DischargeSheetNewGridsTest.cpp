@@ -16,6 +16,7 @@
 #include "discharge/frmDCRInstructionMedicationSheetNew.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/RichTextBox.h"
@@ -25,6 +26,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 
 #include <functional>
@@ -430,6 +433,55 @@ TEST_F(DischargeSheetNewGridsTest, TheWideLayoutKeepsTheSideEffectsAndTheQelLayo
 
 // Escape in an editor takes back what was typed over its cell: the cell,
 // the rows and the sheet stay.
+// The medicine editor goes with its cell as the nurse scrolls the grid
+// sideways: never left standing over another column, where its typing would
+// read as that column's, and holding what she typed until she confirms it.
+TEST_F(DischargeSheetNewGridsTest, TheEditorFollowsItsCellWhenTheGridScrollsSideways)
+{
+    withSheet([&](Sheet &sheet) {
+        sheet.SSTab2->setTab(1);
+        ui::FlexGrid &drugs = *sheet.grdDrugs;
+        QScrollBar &sideways = *drugs.view()->horizontalScrollBar();
+        // A narrow sheet, so that the medicines scroll sideways.
+        sheet.resize(sheet.minimumWidth(), sheet.height());
+        drugs.setFixedWidth(ui::twipsToPixelsX(6000));
+        QTest::qWait(20);
+        ASSERT_GT(sideways.maximum(), 0) << "the grid does not scroll";
+        const auto inGrid = [&](const QWidget *control) {
+            return QRect(drugs.mapFromGlobal(control->mapToGlobal(QPoint(0, 0))), control->size());
+        };
+        for (const int col : {1, 3}) {
+            SCOPED_TRACE(col);
+            sideways.setValue(0);
+            drugs.setCol(col);
+            ASSERT_TRUE(sheet.txtEntry->isVisible());
+            QTest::keyClicks(sheet.txtEntry, QStringLiteral("tid"));
+            for (const int at : {sideways.maximum(), sideways.maximum() / 3, 0}) {
+                SCOPED_TRACE(at);
+                sideways.setValue(at);
+                QCoreApplication::processEvents();
+                // The cell and its grid lines, which the editor may touch.
+                const QRect cell = drugs.cellRect(1, col).adjusted(-2, -2, 2, 2);
+                const QRect editor = inGrid(sheet.txtEntry);
+                const auto text = [](const QRect &r) {
+                    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+                };
+                EXPECT_TRUE(editor.isEmpty() || cell.contains(editor))
+                    << "the editor stands over another column: " << text(editor) << " in " << text(cell);
+                if (col == 1 && sheet.cmdFind->isVisible()) {
+                    EXPECT_TRUE(cell.contains(inGrid(sheet.cmdFind))) << text(inGrid(sheet.cmdFind)) << " in " << text(cell);
+                }
+                EXPECT_EQ(sheet.txtEntry->text(), QStringLiteral("TID"));
+                EXPECT_EQ(drugs.Col(), col);
+            }
+            EXPECT_FALSE(inGrid(sheet.txtEntry).isEmpty()) << "scrolled back, the editor is there again";
+            EXPECT_EQ(sheet.cmdFind->isVisible(), col == 1);
+            EXPECT_EQ(drugs.TextMatrix(1, col), QString()) << "nothing confirmed, nothing in the cell";
+            QTest::keyClick(sheet.txtEntry, Qt::Key_Escape);
+        }
+    });
+}
+
 TEST_F(DischargeSheetNewGridsTest, EscapeInAnEditorTakesBackItsTypingAndKeepsTheSheet)
 {
     withSheet([&](Sheet &sheet) {

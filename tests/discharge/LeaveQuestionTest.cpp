@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <functional>
@@ -69,6 +70,18 @@ const Way kX{"the window's X", [](QDialog &window) { window.close(); }};
 Way escapeIn(const char *name, std::function<QWidget *(QDialog &)> box)
 {
     return {name, [box](QDialog &window) { QTest::keyClick(box(window), Qt::Key_Escape); }};
+}
+
+/// Escape with the focus in a grid, which does there what it does
+/// elsewhere in the window.
+Way escapeInGrid(const char *name, std::function<ui::FlexGrid *(QDialog &)> grid)
+{
+    return {name, [grid](QDialog &window) {
+                ui::FlexGrid *list = grid(window);
+                EXPECT_TRUE(list->isVisible()) << "the grid is where the nurse can reach it";
+                list->setFocus();
+                QTest::keyClick(list->view(), Qt::Key_Escape);
+            }};
 }
 
 class LeaveQuestionTest : public DischargeTest
@@ -208,6 +221,7 @@ protected:
              [](QDialog &w) { return as<frmHBPSCaseRate>(w).txtRemarks->toPlainText() == QLatin1String("FOR DIALYSIS"); },
              {{"Close", [](QDialog &w) { as<frmHBPSCaseRate>(w).Command1[2]->click(); }},
               {"Escape", [](QDialog &w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+              escapeInGrid("Escape in the ICD grid", [](QDialog &w) { return as<frmHBPSCaseRate>(w).mshflxICD; }),
               kX}},
             {"frmDischargeMenu", kEntryQuestion,
              [this] {
@@ -252,6 +266,7 @@ protected:
              },
              {{"Close", [](QDialog &w) { as<frmEditDiagnosis>(w).Command1[1]->click(); }},
               {"Escape", [](QDialog &w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+              escapeInGrid("Escape in the diagnosis grid", [](QDialog &w) { return as<frmEditDiagnosis>(w).mshflxICD; }),
               kX}},
             worklist("frmDischargeComm (a patient opened from the list)",
                      [] { ui::showModal(ui::form<frmDischargeComm>()); }),
@@ -270,7 +285,9 @@ protected:
                  templates.txtHCPLine[0]->setText(QStringLiteral("ASTHMA - CHILD"));
              },
              [](QDialog &w) { return as<frmHCPTemplate>(w).txtHCPLine[0]->text() == QLatin1String("ASTHMA - CHILD"); },
-             {escapeIn("Escape", [](QDialog &w) { return as<frmHCPTemplate>(w).txtHCPLine[0]; }), kX}},
+             {escapeIn("Escape", [](QDialog &w) { return as<frmHCPTemplate>(w).txtHCPLine[0]; }),
+              escapeInGrid("Escape in the template list", [](QDialog &w) { return as<frmHCPTemplate>(w).MSHFlexBuild; }),
+              kX}},
         };
     }
 

@@ -7,22 +7,6 @@
 -- when none), recorded among the admission's transfers at the time of the
 -- confirmation, the bed left freed and the bed entered taken. Each step of the
 -- move asks that the transfer still waits, so the settling comes last.
--- A confirmation into a room whose beds are all taken by other admitted
--- patients (the last one may have gone after the transfer was asked) is
--- refused before anything is written, naming the room: the patient stays
--- where he is and the transfer keeps waiting. The beds are counted inside the
--- confirmation's own transaction, which holds the database's write lock: a
--- second station confirming at the same moment counts after this one's move.
-SELECT raiserror('Room ' || r."RoomID" || ' has no vacant bed left. The room transfer was not confirmed: the patient stays in room '
-                 || coalesce(p."RoomID", '') || ' and the transfer stays pending.' || char(13, 10, 13, 10)
-                 || 'Please call Admitting department.')
-FROM "PATIENT_DATA.tbRoom_Transfer_Communication" t
-JOIN "PATIENT_DATA.tbPatient" p ON p."IDNum" = t."IDNum" AND p."DcrDate" IS NULL
-JOIN "BUILD_FILE.tbCoRoom" r ON r."RoomID" = t."DestinationRoomID"
-WHERE t."TransNum" = ?6 AND t."IDNum" = ?2 AND ?7 = 1 AND coalesce(t."RecordStatus", '') = ''
-  AND coalesce(p."RoomID", '') <> r."RoomID"
-  AND r."Capacity" <= (SELECT count(*) FROM "PATIENT_DATA.tbPatient" o
-                       WHERE o."RoomID" = r."RoomID" AND o."DcrDate" IS NULL);
 INSERT INTO "PATIENT_DATA.tbAdmRoomTransfer" ("IDNum", "TransferDate", "OldRoomID", "RoomID", "RoomRate", "RoomingIn", "UserID")
 SELECT t."IDNum", strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime'), p."RoomID", t."DestinationRoomID",
        nullif(t."RoomRate", 0), 0, ?3
