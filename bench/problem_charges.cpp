@@ -90,7 +90,7 @@ void BM_ChooseProblemCharges(benchmark::State &state)
     if (form.mshCharges->Rows() != charges + 2)
         state.SkipWithError("the posted charges were not all listed");
 }
-BENCHMARK(BM_ChooseProblemCharges)->ArgName("charges")->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ChooseProblemCharges)->ArgName("charges")->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 void BM_MarkCharge(benchmark::State &state)
 {
