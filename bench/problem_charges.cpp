@@ -109,8 +109,13 @@ void BM_MarkCharge(benchmark::State &state)
         form.mshCharges->setRow(row);
         form.mshCharges_DblClick();
         state.PauseTiming();
-        if (row == charges)
+        if (row == charges) {
+            // Every charge is marked and copied: the problem chosen again
+            // reads both lists anew, and the nurse lets the unsaved marks go.
+            ui::DialogScript leave;
+            leave.answer(ui::vbYes);
             choose(form);
+        }
         state.ResumeTiming();
     }
 }
