@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <functional>
 
 #if __has_include(<valgrind/callgrind.h>)
@@ -59,14 +60,17 @@ private:
 
 /// A benchmark's least time, longer under callgrind, which runs the program
 /// many times slower: so that a step of tens of milliseconds is counted
-/// more than once there too.
+/// more than once there too. With STATION_BENCH_BRIEF set, a hundredth of a
+/// second: scripts/test runs every benchmark once that way to see that it
+/// still runs, and its figures then tell nothing.
 inline double minTime(double seconds)
 {
 #ifdef RUNNING_ON_VALGRIND
     if (RUNNING_ON_VALGRIND)
         return seconds * 20;
 #endif
-    return seconds;
+    static const bool brief = std::getenv("STATION_BENCH_BRIEF") != nullptr;
+    return brief ? 0.01 : seconds;
 }
 
 /// Whether the events a step left behind are delivered after it. They are

@@ -183,13 +183,13 @@ void BM_CashAssessmentKeyLine(benchmark::State &state)
 {
     timeAssessmentLine<frmCashAssessment>(state);
 }
-BENCHMARK(BM_CashAssessmentKeyLine)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_CashAssessmentKeyLine)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 void BM_ClinicalAssessmentKeyLine(benchmark::State &state)
 {
     timeAssessmentLine<frmAssessmentClinical>(state);
 }
-BENCHMARK(BM_ClinicalAssessmentKeyLine)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ClinicalAssessmentKeyLine)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 /// Ten medicine lines keyed, then Save through the form: on a hospital whose
 /// discharged patients all left an assessment line behind. The earlier
@@ -315,7 +315,7 @@ void BM_ReceivableKeyLine(benchmark::State &state)
         state.SkipWithError("the line was not keyed and priced");
     closeReceivable();
 }
-BENCHMARK(BM_ReceivableKeyLine)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ReceivableKeyLine)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 /// Twenty late charges of the stay under one slip, posted through the form
 /// (untimed) before the benchmark, and the discharged patients' charges of
@@ -465,6 +465,6 @@ void BM_ReceivablePostedList(benchmark::State &state)
         state.SkipWithError("the posted charges were not all listed");
     closeReceivable();
 }
-BENCHMARK(BM_ReceivablePostedList)->ArgName("lines")->Arg(150)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ReceivablePostedList)->ArgName("lines")->Arg(150)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 } // namespace chargeKeyingBench

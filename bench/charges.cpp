@@ -154,7 +154,7 @@ void BM_ChargeItemEnter(benchmark::State &state)
     if (!priced)
         state.SkipWithError("the item was not priced");
 }
-BENCHMARK(BM_ChargeItemEnter)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ChargeItemEnter)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 void BM_ListPostedCharges(benchmark::State &state)
 {
@@ -188,7 +188,7 @@ void BM_ListPostedCharges(benchmark::State &state)
     if (!listed)
         state.SkipWithError("the list did not hold the 300 charges");
 }
-BENCHMARK(BM_ListPostedCharges)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ListPostedCharges)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 void BM_LoadAssessmentList(benchmark::State &state)
 {
@@ -230,7 +230,7 @@ void BM_LoadAssessmentList(benchmark::State &state)
     if (!listed)
         state.SkipWithError("the list did not hold the 300 assessment lines");
 }
-BENCHMARK(BM_LoadAssessmentList)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadAssessmentList)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 void BM_SaveCharges(benchmark::State &state)
 {
@@ -411,7 +411,7 @@ void BM_ComputeCDF(benchmark::State &state)
     if (!offered)
         state.SkipWithError("the fund's balance was not offered");
 }
-BENCHMARK(BM_ComputeCDF)->ArgName("lines")->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ComputeCDF)->ArgName("lines")->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 } // namespace
 

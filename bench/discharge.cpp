@@ -114,7 +114,7 @@ void BM_LoadDiagnoses(benchmark::State &state)
     if (!loaded)
         state.SkipWithError("the diagnoses were not loaded");
 }
-BENCHMARK(BM_LoadDiagnoses)->ArgName("diagnoses")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadDiagnoses)->ArgName("diagnoses")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 void BM_SaveFinalDiagnosis(benchmark::State &state)
 {

@@ -105,7 +105,7 @@ void BM_ShowStoredFeeLists(benchmark::State &state)
     if (fees.order->mshflxPF->Rows() != doctors || fees.order->mshflxPF->TextMatrix(1, 2) != QStringLiteral("2,000"))
         state.SkipWithError("the stored lists were not shown");
 }
-BENCHMARK(BM_ShowStoredFeeLists)->ArgName("doctors")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ShowStoredFeeLists)->ArgName("doctors")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 void BM_ListAdmissionDoctors(benchmark::State &state)
 {
@@ -125,7 +125,7 @@ void BM_ListAdmissionDoctors(benchmark::State &state)
     if (fees.order->mshflxPF->TextMatrix(fees.order->mshflxPF->Rows() - 1, 0) != doctorCode(consultants))
         state.SkipWithError("the consultants were not listed");
 }
-BENCHMARK(BM_ListAdmissionDoctors)->ArgName("consultants")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ListAdmissionDoctors)->ArgName("consultants")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 void BM_ResetFeeLists(benchmark::State &state)
 {

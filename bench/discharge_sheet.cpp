@@ -58,7 +58,7 @@ void BM_DischargeSheetList(benchmark::State &state)
     sheet.reset();
     ui::Forms::unloadAll();
 }
-BENCHMARK(BM_DischargeSheetList)->ArgName("due")->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_DischargeSheetList)->ArgName("due")->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 void BM_DischargeSheetSave(benchmark::State &state)
 {
@@ -127,7 +127,7 @@ void BM_TemplateSearch(benchmark::State &state)
     if (search.grdDispWindow->Rows() != rows + 1)
         state.SkipWithError("the active templates were not all listed");
 }
-BENCHMARK(BM_TemplateSearch)->ArgName("rows")->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_TemplateSearch)->ArgName("rows")->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 } // namespace
 

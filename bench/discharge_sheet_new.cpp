@@ -104,6 +104,6 @@ void BM_LoadDischargeSheetNewMedicines(benchmark::State &state)
     sheet.reset();
     ui::Forms::unloadAll();
 }
-BENCHMARK(BM_LoadDischargeSheetNewMedicines)->ArgName("medicines")->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_LoadDischargeSheetNewMedicines)->ArgName("medicines")->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(0.5));
 
 } // namespace

@@ -59,7 +59,7 @@ void BM_DischargeSheetV3Medicines(benchmark::State &state)
     sheet.reset();
     ui::Forms::unloadAll();
 }
-BENCHMARK(BM_DischargeSheetV3Medicines)->ArgName("medicines")->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_DischargeSheetV3Medicines)->ArgName("medicines")->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 void BM_DischargeSheetV3Save(benchmark::State &state)
 {

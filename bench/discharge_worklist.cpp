@@ -61,7 +61,7 @@ void BM_DischargeWorklist(benchmark::State &state)
     if (list.mshFlexDcrList->Rows() != ready + 1)
         state.SkipWithError("the ready patients were not all listed");
 }
-BENCHMARK(BM_DischargeWorklist)->ArgName("ready")->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_DischargeWorklist)->ArgName("ready")->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 // The paid-patients list of the same window: `paid` patients whose bill is
 // paid and who wait to be discharged, as the list opens.
@@ -88,7 +88,7 @@ void BM_PaidPatientsList(benchmark::State &state)
     if (list.mshFlexDcrList->Rows() != paid + 1)
         state.SkipWithError("the paid patients were not all listed");
 }
-BENCHMARK(BM_PaidPatientsList)->ArgName("paid")->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PaidPatientsList)->ArgName("paid")->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 void BM_RecordDischarge(benchmark::State &state)
 {

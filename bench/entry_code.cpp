@@ -7,6 +7,7 @@
 // database.
 
 #include "BenchHospital.h"
+#include "BenchLoop.h"
 
 #include "components/clsCodeSearch.h"
 #include "components/clsPatientSearch.h"
@@ -85,6 +86,9 @@ void BM_EntryCodeEnter(benchmark::State &state)
             state.PauseTiming();
             statements += connection.statementCount() - before;
             placed = entry.mshflexEntry->TextMatrix(1, frmRequest::colCode) == QLatin1String("L008");
+            // The placed exam is an unsaved entry: the form asks before it
+            // closes, and the nurse leaves it unsent.
+            script.answer(ui::vbYes);
             entry.cmdOption[1]->click();
         });
         frmRequest &entry = ui::form<frmRequest>();
@@ -107,6 +111,6 @@ void BM_EntryCodeEnter(benchmark::State &state)
     modStart::CodeSearch.reset();
     modStart::PatientSearch.reset();
 }
-BENCHMARK(BM_EntryCodeEnter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EntryCodeEnter)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
 } // namespace

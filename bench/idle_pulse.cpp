@@ -181,7 +181,7 @@ void BM_PulseStep(benchmark::State &state)
         counting.end();
     }
 }
-BENCHMARK(BM_PulseStep)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_PulseStep)->Unit(benchmark::kMicrosecond)->MinTime(bench::minTime(1.0));
 
 // The floor under the figures above: the processor a program uses that
 // wakes every 50 ms and does nothing, on this machine at this moment.

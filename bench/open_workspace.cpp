@@ -168,7 +168,7 @@ BENCHMARK(BM_FirstVisitOfATab)
     ->ArgNames({"tab", "longstay"})
     ->ArgsProduct({benchmark::CreateDenseRange(1, 7, 1), {0, 1}})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0);
+    ->MinTime(bench::minTime(1.0));
 
 /// The resident memory of the program, in megabytes.
 double residentMegabytes()

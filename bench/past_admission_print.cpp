@@ -71,6 +71,6 @@ void BM_PastAdmissionXrayPrint(benchmark::State &state)
             .toInt() != 1)
         state.SkipWithError("the x-ray was not staged once for the admission");
 }
-BENCHMARK(BM_PastAdmissionXrayPrint)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PastAdmissionXrayPrint)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 } // namespace

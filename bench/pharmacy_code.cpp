@@ -6,6 +6,7 @@
 // gives the database.
 
 #include "BenchHospital.h"
+#include "BenchLoop.h"
 
 #include "components/clsCodeSearch.h"
 #include "components/clsDrug.h"
@@ -113,6 +114,6 @@ void BM_PharmacyCodeEnter(benchmark::State &state)
     modStart::CodeSearch.reset();
     modStart::PatientSearch.reset();
 }
-BENCHMARK(BM_PharmacyCodeEnter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PharmacyCodeEnter)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
 } // namespace

@@ -90,7 +90,7 @@ void BM_ChooseProblemCharges(benchmark::State &state)
     if (form.mshCharges->Rows() != charges + 2)
         state.SkipWithError("the posted charges were not all listed");
 }
-BENCHMARK(BM_ChooseProblemCharges)->ArgName("charges")->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ChooseProblemCharges)->ArgName("charges")->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 void BM_MarkCharge(benchmark::State &state)
 {
@@ -109,8 +109,13 @@ void BM_MarkCharge(benchmark::State &state)
         form.mshCharges->setRow(row);
         form.mshCharges_DblClick();
         state.PauseTiming();
-        if (row == charges)
+        if (row == charges) {
+            // Every charge is marked and copied: the problem chosen again
+            // reads both lists anew, and the nurse lets the unsaved marks go.
+            ui::DialogScript leave;
+            leave.answer(ui::vbYes);
             choose(form);
+        }
         state.ResumeTiming();
     }
 }

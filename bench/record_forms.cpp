@@ -399,7 +399,7 @@ void BM_LoadCodeBlueLog(benchmark::State &state)
     if (form.grdCodeBlue->Rows() != events + 1)
         state.SkipWithError("the events were not all listed");
 }
-BENCHMARK(BM_LoadCodeBlueLog)->ArgName("events")->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadCodeBlueLog)->ArgName("events")->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 /// `tests` glucose tests of the admission, one a charge slip, every other
 /// one validated.
@@ -480,7 +480,7 @@ void BM_LoadGlucoseResults(benchmark::State &state)
     if (tab.mshCBG->Rows() != tests + 1)
         state.SkipWithError("the tests were not all listed");
 }
-BENCHMARK(BM_LoadGlucoseResults)->ArgName("tests")->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadGlucoseResults)->ArgName("tests")->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 /// A compliance note written on a doctor's order: the question, the
 /// signature, the owner's check, the note and the message.

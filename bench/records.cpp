@@ -70,7 +70,7 @@ void BM_LoadNurseNotes(benchmark::State &state)
     if (tab.mshflexPrevNotes->Rows() != notes + 1)
         state.SkipWithError("the notes were not all listed");
 }
-BENCHMARK(BM_LoadNurseNotes)->ArgName("notes")->Arg(150)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadNurseNotes)->ArgName("notes")->Arg(150)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 void BM_OpenAdministeredMeds(benchmark::State &state)
 {
@@ -108,7 +108,7 @@ void BM_OpenAdministeredMeds(benchmark::State &state)
     if (form.mshFlexList->Rows() != lines + 1)
         state.SkipWithError("the medicine lines were not all listed");
 }
-BENCHMARK(BM_OpenAdministeredMeds)->ArgName("lines")->Arg(40)->Arg(80)->Arg(160)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_OpenAdministeredMeds)->ArgName("lines")->Arg(40)->Arg(80)->Arg(160)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 void BM_LoadDoctorOrders(benchmark::State &state)
 {
@@ -137,7 +137,7 @@ void BM_LoadDoctorOrders(benchmark::State &state)
     if (form.MSHOrderList->Rows() != orders + 1)
         state.SkipWithError("the open orders were not all listed");
 }
-BENCHMARK(BM_LoadDoctorOrders)->ArgName("orders")->Arg(150)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadDoctorOrders)->ArgName("orders")->Arg(150)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 /// `entries` level-of-care entries of the admission, one per date and shift.
 void fillLevelOfCare(db::Connection &connection, const QString &idNum, int entries)
@@ -172,7 +172,7 @@ void BM_OpenLevelOfCare(benchmark::State &state)
     if (form.grdLOC->Rows() != entries + 1)
         state.SkipWithError("the entries were not all listed");
 }
-BENCHMARK(BM_OpenLevelOfCare)->ArgName("entries")->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_OpenLevelOfCare)->ArgName("entries")->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 // A level-of-care entry corrected (the entry, the log line and the current
 // level in one transaction) on a hospital of 2,000 and of 200,000 admissions.
@@ -218,7 +218,7 @@ void BM_LoadSupervisorSheet(benchmark::State &state)
     if (form.grdActivities->Rows() != activities + 2)
         state.SkipWithError("the activities were not all listed");
 }
-BENCHMARK(BM_LoadSupervisorSheet)->ArgName("activities")->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadSupervisorSheet)->ArgName("activities")->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 // A discharged patient's clinical-summary page as the viewer of a past
 // admission opens it: the patient's confinements listed, then the summary of
@@ -275,7 +275,7 @@ void BM_PastAdmissionClinicalSummary(benchmark::State &state)
         || tab.rtbClinical->toPlainText().count(QStringLiteral("CHEST PA")) != rows)
         state.SkipWithError("the confinements or the summary were not all written");
 }
-BENCHMARK(BM_PastAdmissionClinicalSummary)->ArgName("rows")->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PastAdmissionClinicalSummary)->ArgName("rows")->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 } // namespace
 

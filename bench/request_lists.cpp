@@ -61,7 +61,7 @@ void BM_LoadLabRequestsToReprint(benchmark::State &state)
     form.PxName = QStringLiteral("BENCH, PATIENT");
     timeRequestList(state, connection, [&] { form.Form_Load(); }, *form.mshflexLabList, requests);
 }
-BENCHMARK(BM_LoadLabRequestsToReprint)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadLabRequestsToReprint)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 void BM_LoadRehabilitationRequests(benchmark::State &state)
 {
@@ -87,7 +87,7 @@ void BM_LoadRehabilitationRequests(benchmark::State &state)
     form.setPatient(patient);
     timeRequestList(state, connection, [&] { form.Form_Load(); }, *form.mshflexList, requests);
 }
-BENCHMARK(BM_LoadRehabilitationRequests)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadRehabilitationRequests)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 /// `requests` waiting cath-lab requests of the station's patients.
 void addCathlabRequests(BenchHospital &hospital, int requests)
@@ -114,7 +114,7 @@ void BM_LoadCathlabRequests(benchmark::State &state)
     frmCathlabSched form;
     timeRequestList(state, connection, [&] { form.Form_Load(); }, *form.grdPending, requests);
 }
-BENCHMARK(BM_LoadCathlabRequests)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadCathlabRequests)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 void BM_SaveCathlabRequest(benchmark::State &state)
 {
@@ -133,7 +133,7 @@ void BM_SaveCathlabRequest(benchmark::State &state)
         },
         bench::Settle::No);
 }
-BENCHMARK(BM_SaveCathlabRequest)->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_SaveCathlabRequest)->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 void BM_SaveRehabilitationRequest(benchmark::State &state)
 {
@@ -150,7 +150,7 @@ void BM_SaveRehabilitationRequest(benchmark::State &state)
         },
         bench::Settle::No);
 }
-BENCHMARK(BM_SaveRehabilitationRequest)->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_SaveRehabilitationRequest)->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 void BM_RestageLabBatch(benchmark::State &state)
 {
@@ -179,6 +179,6 @@ void BM_RestageLabBatch(benchmark::State &state)
         [&] { modLabRequestForm::RestagePrintGroup(admission.idNum, QStringLiteral("G1"), QStringLiteral("10231")); },
         bench::Settle::No);
 }
-BENCHMARK(BM_RestageLabBatch)->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RestageLabBatch)->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 } // namespace

@@ -56,7 +56,7 @@ void BM_LabResultsLoad(benchmark::State &state)
     timeLabLoads(state, connection, tab);
     modStart::ResultsActivity.reset();
 }
-BENCHMARK(BM_LabResultsLoad)->ArgName("values")->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LabResultsLoad)->ArgName("values")->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 /// The same load in the viewer of a discharged patient's earlier admission:
 /// the first of the hospital's discharged stays, its list laid out and
@@ -80,7 +80,7 @@ void BM_PastAdmissionLabList(benchmark::State &state)
     }
     modStart::ResultsActivity.reset();
 }
-BENCHMARK(BM_PastAdmissionLabList)->ArgName("values")->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PastAdmissionLabList)->ArgName("values")->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 void BM_LabTabularReport(benchmark::State &state)
 {
@@ -104,7 +104,7 @@ void BM_LabTabularReport(benchmark::State &state)
         bench::Settle::Events);
     modStart::Report.reset();
 }
-BENCHMARK(BM_LabTabularReport)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LabTabularReport)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 /// The batch print of a ward's verified x-rays: Print All over 20 results of
 /// the station's patients, each staged and printed (to a file), and marked.

@@ -134,7 +134,7 @@ void BM_ListPosted(benchmark::State &state)
         || list.lblTotalPosted->text() != QLocale(QLocale::English).toString(postings * 50.0, 'f', 2))
         state.SkipWithError("the postings were not all listed and totalled");
 }
-BENCHMARK(BM_ListPosted)->ArgName("postings")->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ListPosted)->ArgName("postings")->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 } // namespace
 

@@ -149,7 +149,7 @@ void BM_SendRequests(benchmark::State &state)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     modStart::PatientSearch.reset();
 }
-BENCHMARK(BM_SendRequests)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SendRequests)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
 // Saves twenty lines of one patient after another from an entry form, as
 // the nurse presses "&Save": its checks, the requesting doctor and the
@@ -240,7 +240,7 @@ void BM_SaveSupplyRequests(benchmark::State &state)
                                    .unitPrice = QStringLiteral("25")};
     });
 }
-BENCHMARK(BM_SaveSupplyRequests)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SaveSupplyRequests)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
 /// A medicine line of the twenty-line saves: 21 tablets three times a day.
 pharmacyEntry::Line medicineLine(const QString &prefix, int row)
@@ -265,7 +265,7 @@ void BM_SaveTakeHome(benchmark::State &state)
         return medicineLine(QStringLiteral("M"), row);
     }, false);
 }
-BENCHMARK(BM_SaveTakeHome)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SaveTakeHome)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
 // Twenty medicine lines from the pharmacy request entry with dosages: the
 // transaction of twenty logbook calls, each followed by the write of its

@@ -64,7 +64,7 @@ void BM_LoadRoomTransferNotices(benchmark::State &state)
     list.setShowType(1);
     timeList(state, connection, [&list] { list.LoadList(); }, *list.mshflexnotification, notices);
 }
-BENCHMARK(BM_LoadRoomTransferNotices)->ArgName("notices")->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadRoomTransferNotices)->ArgName("notices")->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 void BM_LoadMSSReferrals(benchmark::State &state)
 {
@@ -93,7 +93,7 @@ void BM_LoadMSSReferrals(benchmark::State &state)
     frmListMSSReferrals list;
     timeList(state, connection, [&list] { list.LoadList(); }, *list.mshReferrals, referrals);
 }
-BENCHMARK(BM_LoadMSSReferrals)->ArgName("referrals")->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadMSSReferrals)->ArgName("referrals")->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 void BM_LoadRoomStatus(benchmark::State &state)
 {
@@ -114,7 +114,7 @@ void BM_LoadRoomStatus(benchmark::State &state)
     frmRoomStatus board;
     timeList(state, connection, [&board] { board.LoadRooms(); }, *board.mshFlexRooms, rooms);
 }
-BENCHMARK(BM_LoadRoomStatus)->ArgName("rooms")->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadRoomStatus)->ArgName("rooms")->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 void BM_LoadRevokedRequests(benchmark::State &state)
 {
@@ -149,7 +149,7 @@ void BM_LoadRevokedRequests(benchmark::State &state)
     frmRevokedRequests list;
     timeList(state, connection, [&list] { list.LoadList(); }, *list.grdRevoked, requests);
 }
-BENCHMARK(BM_LoadRevokedRequests)->ArgName("requests")->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadRevokedRequests)->ArgName("requests")->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 void BM_LoadSixthDayOrders(benchmark::State &state)
 {
@@ -192,7 +192,7 @@ void BM_LoadSixthDayOrders(benchmark::State &state)
     frmAntibiotics list;
     timeList(state, connection, [&list] { list.LoadList(); }, *list.grdAntibiotics, orders);
 }
-BENCHMARK(BM_LoadSixthDayOrders)->ArgName("orders")->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadSixthDayOrders)->ArgName("orders")->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 void BM_AcknowledgeNewPatient(benchmark::State &state)
 {
@@ -251,7 +251,7 @@ void BM_LoadProtocolPatients(benchmark::State &state)
     frmNurseMonitorProtocol list;
     timeList(state, connection, [&list] { list.LoadProtocolPatients(); }, *list.mshflexList, patients);
 }
-BENCHMARK(BM_LoadProtocolPatients)->ArgName("patients")->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadProtocolPatients)->ArgName("patients")->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 // The station's bill claim slips left to print, one admission a row, each
 // with two slips waiting and one printed.
@@ -279,7 +279,7 @@ void BM_LoadClaimSlips(benchmark::State &state)
     frmClaimBillSLip list;
     timeList(state, connection, [&list] { list.LoadClaimSlips(); }, *list.mshflexClaimBillSlip, admissions);
 }
-BENCHMARK(BM_LoadClaimSlips)->ArgName("admissions")->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadClaimSlips)->ArgName("admissions")->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 } // namespace
 

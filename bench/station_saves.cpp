@@ -437,6 +437,6 @@ void BM_PrintUserLogs(benchmark::State &state)
         state.SkipWithError("the nurse's logs were not all printed");
     modStart::Report.reset();
 }
-BENCHMARK(BM_PrintUserLogs)->ArgName("lines")->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PrintUserLogs)->ArgName("lines")->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 } // namespace stationSavesBench

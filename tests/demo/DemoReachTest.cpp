@@ -120,6 +120,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTest>
@@ -287,6 +288,32 @@ protected:
         QTest::mousePress(grid.inputWidget(ward), Qt::LeftButton, Qt::NoModifier, point);
         QTest::mouseRelease(grid.inputWidget(ward), Qt::LeftButton, Qt::NoModifier, point);
         QTest::mouseDClick(grid.inputWidget(ward), Qt::LeftButton, Qt::NoModifier, point);
+    }
+
+    /// The day the demo's rows were made: five days after GARRISON's
+    /// antimicrobial course began. The rows follow it; a run that passed
+    /// midnight since works on a later day than the demo's "today".
+    QDate demoDay()
+    {
+        return QDate::fromString(testsupport::storedText(db.rows(QStringLiteral("STATION..tbNurseLogBook"),
+                                                                 QStringLiteral("RequestNum = 'PH26120090'"))
+                                                             .field(QStringLiteral("RequestDate")))
+                                     .left(10),
+                                 QStringLiteral("yyyy-MM-dd"))
+            .addDays(5);
+    }
+
+    /// A step that reads the day (or the hour) as it begins and checks it as
+    /// it ends keeps to one day: begun in the last half minute of a day, it
+    /// waits for the next one first, as the nurse of the night shift begins
+    /// her round after midnight. (A slow run of the New Year clock, which
+    /// starts at 23:59:20, reaches midnight somewhere in the table.)
+    static void keepsToOneDay()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        const qint64 left = now.msecsTo(QDateTime(now.date().addDays(1), QTime(0, 0)));
+        if (left <= 30000)
+            QThread::msleep(static_cast<unsigned long>(left + 500));
     }
 
     using Step = void (DemoReach::*)();
@@ -1045,6 +1072,7 @@ void DemoReach::inCaseRateOrder(const DemoPatient &patient, const std::function<
 
 void DemoReach::TheCaseRateOrderShowsANewAndASavedOrderWithItsSideButtons()
 {
+    keepsToOneDay();
     logIn(kMedicalWardNurse);
     QStringList opened;
     inCaseRateOrder(kBaldwin, [&](frmHBPSCaseRate &order) {
@@ -2668,6 +2696,7 @@ void DemoReach::TheMedicalWardAcknowledgesAConfirmedSchedule()
 
 void DemoReach::TheSupervisorCountsTheDaysActivitiesPrintsAndResetsTheSheet()
 {
+    keepsToOneDay();
     const auto stored = [this] {
         return db.count(QStringLiteral("STATION..tbSupervisorActivities"), QStringLiteral("Date = ?"),
                         {QDateTime(QDate::currentDate(), QTime(0, 0))});
@@ -2752,13 +2781,9 @@ void DemoReach::TheMedicalWardPrintsASixthDayForm()
     // GARRISON's course began five days before the demo was made: on a later
     // day (a demo file kept from an earlier day, or a clock that passed
     // midnight since) it is past its sixth day and the button stays hidden.
-    const QDate made = QDate::fromString(testsupport::storedText(db.rows(QStringLiteral("STATION..tbNurseLogBook"),
-                                                                          QStringLiteral("RequestNum = 'PH26120090'"))
-                                                                      .field(QStringLiteral("RequestDate")))
-                                             .left(10),
-                                         QStringLiteral("yyyy-MM-dd"))
-                           .addDays(5);
+    const QDate made = demoDay();
     ASSERT_TRUE(made.isValid());
+    keepsToOneDay();
     frmPatientList &window = logIn(kMedicalWardNurse);
     if (QDate::currentDate() != made) {
         EXPECT_FALSE(window.cmdAntibiotic->isVisibleTo(&window));
@@ -2902,6 +2927,8 @@ void DemoReach::viewerCaption(QString *caption)
 
 void DemoReach::ALaboratoryRequestFormIsReprintedFromThePatientList()
 {
+    // The laboratory's hour rule below is read as the step ends.
+    keepsToOneDay();
     frmPatientList &window = logIn(kMedicalWardNurse);
     QString printed;
     inWorkspace(kAbernathy, [&](frmFinal &workspace) {
@@ -3047,9 +3074,9 @@ void DemoReach::ACathlabScheduleIsRequestedForAnotherPatientEditedAndRevoked()
         form.cmdRevoke->click();
         EXPECT_EQ(script().messages().value(script().messages().size() - 1), QStringLiteral("Request successfully revoked."));
         EXPECT_EQ(pending.TextMatrix(1, 7), QString());
-        // His angiography is tomorrow's.
+        // His angiography is on the day after the demo was made.
         form.optConfirmed[1]->click();
-        form.dtpDateConfirmed->setValue(form.dtpDateConfirmed->Value().date().addDays(1));
+        form.dtpDateConfirmed->setValue(demoDay().addDays(1));
         for (int row = 1; row < form.grdConfirmed->Rows(); ++row)
             confirmed << form.grdConfirmed->TextMatrix(row, 4) + u'/' + form.grdConfirmed->TextMatrix(row, 7);
         viewerCaption(&printed);

@@ -120,8 +120,9 @@ TEST_F(DemoHospitalTest, RequestsAndExams)
     script.clearShown();
 
     // The demo's processed request was processed on the day the demo was
-    // built, by the real clock.
-    clock.set(QDateTime::currentDateTime());
+    // built, by the real clock (which may have passed midnight since).
+    ASSERT_TRUE(demoDay().isValid());
+    clock.set(QDateTime(demoDay(), QTime(12, 0)));
     script.answer(ui::vbNo);
     EXPECT_TRUE(CheckExamPostedToday(QStringLiteral("2610424"), QStringLiteral("L004"), QStringLiteral("LB")));
     ASSERT_EQ(script.messages().size(), 1);

@@ -48,8 +48,10 @@ TEST_F(DemoPharmacyAndPricesTest, PharmacyAndInventory)
     EXPECT_TRUE(IsPharmacyCreditLimitExceeded(QStringLiteral("2610467")));
     EXPECT_TRUE(IsZPackageItem(QStringLiteral("PH-PDS2L")));
 
-    // The ceftriaxone course started five days before the demo was built.
-    clock.set(QDateTime::currentDateTime());
+    // The ceftriaxone course started five days before the demo was built,
+    // by the real clock (which may have passed midnight since).
+    ASSERT_TRUE(demoDay().isValid());
+    clock.set(QDateTime(demoDay(), QTime(12, 0)));
     EXPECT_TRUE(IsAntibiotic(QStringLiteral("PH-CEFT2G")));
     const AntibioticSixthDay course = CheckAntibioticSixthDay(QStringLiteral("2610467"), QStringLiteral("PH26120040"),
                                                               QStringLiteral("PH-CEFT2G"), QStringLiteral("0"));

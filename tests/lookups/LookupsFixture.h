@@ -3,6 +3,7 @@
 #include "support/ServerClock.h"
 
 #include "support/AppFixture.h"
+#include "support/StoredText.h"
 
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/Forms.h"
@@ -59,6 +60,18 @@ protected:
                               {QStringLiteral("FirstName"), QStringLiteral("MARIA")},
                               {QStringLiteral("Status"), QStringLiteral("A")}});
         ASSERT_TRUE(logIn(QStringLiteral("10231"), QStringLiteral("482913")));
+    }
+
+    /// The day the demo rows were made, by the real clock: the day of the
+    /// demo's request processed after midnight (LB26120042). A test that
+    /// passes midnight after its fixture made them asks the checks about
+    /// that day, not about the next.
+    QDate demoDay()
+    {
+        const QVariant stamped =
+            db.rows(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("RequestNum = 'LB26120042'"))
+                .value(0, QStringLiteral("RequestDate"));
+        return QDate::fromString(testsupport::storedText(stamped).left(10), QStringLiteral("yyyy-MM-dd"));
     }
 
     /// Runs a native statement on the test's database (to break a table).

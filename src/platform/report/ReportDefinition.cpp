@@ -3,8 +3,6 @@
 #include "platform/db/DbError.h"
 #include "platform/sys/Settings.h"
 
-#include "BuildInfo.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -67,7 +65,11 @@ QStringList definitionFolders()
     const QString program = sys::programFolder();
     folders << QDir(program).filePath(QStringLiteral("reports"));
     folders << QDir(program).filePath(QStringLiteral("Reports"));
-    folders << QDir(QStringLiteral(STATION_SOURCE_DIR)).filePath(QStringLiteral("reports"));
+    // A build tree falls back on its source tree; an installed program has
+    // its definitions in its data folder only.
+    const QString source = sys::sourceTreeFolder();
+    if (!source.isEmpty())
+        folders << QDir(source).filePath(QStringLiteral("reports"));
     folders.removeDuplicates();
     return folders;
 }

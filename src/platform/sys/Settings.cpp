@@ -116,11 +116,13 @@ void writeThrough(QSettings &store, const QList<std::pair<QString, QString>> &va
 
 // The settings every installation starts with live in a file the program
 // ships (settings/defaults.ini), not in the program: what holds where
-// neither the user's settings nor the computer's name a value. Beside the
-// program first, then in the source tree a build runs from.
+// neither the user's settings nor the computer's name a value. In the
+// program's data folder first, then in the source tree a build runs from.
 QString shippedDefault(const QString &key, const QString &defaultValue)
 {
-    for (const QString &folder : {programFolder(), QStringLiteral(STATION_SOURCE_DIR)}) {
+    for (const QString &folder : {programFolder(), sourceTreeFolder()}) {
+        if (folder.isEmpty())
+            continue;
         const QString path = QDir(folder).filePath(QStringLiteral("settings/defaults.ini"));
         if (!QFileInfo::exists(path))
             continue;
@@ -212,13 +214,33 @@ void useProgramFolderForTests(const QString &folder)
     programFolderForTests() = folder;
 }
 
+namespace {
+// An installed program keeps what it reads in share/station beside its bin
+// folder, wherever the package or the IT staff put the two; a program run
+// from its build tree has no such folder.
+QString installedDataFolder()
+{
+    if (!QCoreApplication::instance())
+        return {};
+    const QString folder =
+        QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(STATION_INSTALLED_DATA_DIR)));
+    return QFileInfo(folder).isDir() ? folder : QString();
+}
+} // namespace
+
 QString programFolder()
 {
     if (!programFolderForTests().isEmpty())
         return programFolderForTests();
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
-    return QDir::currentPath();
+    if (!QCoreApplication::instance())
+        return QDir::currentPath();
+    const QString installed = installedDataFolder();
+    return installed.isEmpty() ? QCoreApplication::applicationDirPath() : installed;
+}
+
+QString sourceTreeFolder()
+{
+    return installedDataFolder().isEmpty() ? QStringLiteral(STATION_SOURCE_DIR) : QString();
 }
 
 QString hostName()

@@ -61,9 +61,14 @@ void useDemoHospitalForRun(const QString &clientCode);
 /// settings or demo database. An empty path returns to the user's own store.
 void useSettingsFileForTests(const QString &iniPath);
 
-/// Where Reports, sounds and the debugger lists are looked for: the folder
-/// of the running program.
+/// Where Reports, sounds, the debugger lists and the shipped defaults are
+/// looked for: the installed program's data folder (share/station beside
+/// its bin), or the folder of the running program in a build tree.
 QString programFolder();
+/// The source tree a program run from its build tree falls back on for
+/// what its folder lacks (reports, shipped defaults); empty for an
+/// installed program, which reads only its data folder.
+QString sourceTreeFolder();
 /// Tests put the program's folder elsewhere ("" gives it back).
 void useProgramFolderForTests(const QString &folder);
 /// This computer's name, as the logs and the print log record it.
