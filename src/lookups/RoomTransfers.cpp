@@ -1,5 +1,9 @@
 #include "lookups/RoomTransfers.h"
 
+#include "lookups/LookupValues.h"
+#include "lookups/RoomStatusStandIn.h"
+#include "lookups/modStartPatientLookups.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Convert.h"
@@ -59,24 +63,42 @@ bool ToldRefusal(const std::exception &error)
 
 bool ToldRoomFull(db::Connection &connection, const QString &idNum, const QString &roomEntered)
 {
-    // The beds are counted inside the confirmation's transaction with the
-    // room and its patients held until it ends (on the stand-in its one
-    // writer holds them), so a second station confirming into the same room
-    // at the same moment counts after this one's move.
+    const QString roomId = roomEntered.trimmed();
+    // The room's patients are counted first, under an update lock held to the
+    // end of the confirmation's transaction (on the stand-in its one writer
+    // holds them), so that a second station confirming into the same room at
+    // the same moment reads the beds only after this one's move.
     const db::Recordset room = connection.query(
-        QStringLiteral("SELECT r.Capacity, "
-                       "(SELECT COUNT(*) FROM PATIENT_DATA..tbPatient o WITH (UPDLOCK, HOLDLOCK) "
-                       "WHERE o.RoomID = r.RoomID AND o.DcrDate IS NULL) AS Taken, "
-                       "(SELECT TOP 1 p.RoomID FROM PATIENT_DATA..tbPatient p WHERE p.IDNum = ? AND p.DcrDate IS NULL) AS PatientRoom "
-                       "FROM BUILD_FILE..tbCoRoom r WITH (UPDLOCK, HOLDLOCK) WHERE r.RoomID = ?"),
-        {idNum.trimmed(), roomEntered.trimmed()});
-    if (room.eof() || room.field(QStringLiteral("Capacity")).isNull())
-        return false;
-    const QString patientRoom = room.text(QStringLiteral("PatientRoom")).trimmed();
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM PATIENT_DATA..tbPatient o WITH (UPDLOCK, HOLDLOCK) "
+                       "WHERE o.RoomID = ? AND o.DcrDate IS NULL) AS Taken, "
+                       "(SELECT TOP 1 p.RoomID FROM PATIENT_DATA..tbPatient p WHERE p.IDNum = ? AND p.DcrDate IS NULL) AS PatientRoom"),
+        {roomId, idNum.trimmed()});
+    const QString patientRoom = room.eof() ? QString() : room.text(QStringLiteral("PatientRoom")).trimmed();
     // A patient already in the room takes no second bed there.
-    if (patientRoom.compare(roomEntered.trimmed(), Qt::CaseInsensitive) == 0)
+    if (patientRoom.compare(roomId, Qt::CaseInsensitive) == 0)
         return false;
-    if (room.field(QStringLiteral("Capacity")).toInt() > room.field(QStringLiteral("Taken")).toInt())
+    // The free beds as the room list of the room's station tells them: the
+    // hospital's own reckoning of its beds.
+    const QString station = GetRoomStation(roomId).trimmed();
+    if (station.isEmpty())
+        return false;
+    roomStatus::registerStandInProcedures();
+    const db::Recordset rooms = connection.callProcedure(QStringLiteral("STATION..sp_Nurse_LoadRooms"), {station});
+    // The list gives the room in its first column at ZORV and its second
+    // elsewhere, the free beds three columns on.
+    std::optional<double> freeBeds;
+    for (int row = 0; row < rooms.recordCount() && !freeBeds; ++row) {
+        for (const int roomColumn : {0, 1}) {
+            if (rooms.fieldCount() > roomColumn + 3
+                && rooms.value(row, roomColumn).toString().trimmed().compare(roomId, Qt::CaseInsensitive) == 0) {
+                freeBeds = lookups::storedNumber(rooms.value(row, roomColumn + 3));
+                break;
+            }
+        }
+    }
+    // A room the list does not give, or gives no number of beds for, is the
+    // hospital's to settle: the confirmation goes on as its procedure takes it.
+    if (!freeBeds || *freeBeds > 0)
         return false;
     ui::MsgBox(QStringLiteral("Room ") + roomEntered.trimmed() +
                    QStringLiteral(" has no vacant bed left. The room transfer was not confirmed: the patient stays in room ") +

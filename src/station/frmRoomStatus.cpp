@@ -10,7 +10,7 @@
 #include "startup/modStartErrors.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
-#include "station/RoomStatusStandIn.h"
+#include "lookups/RoomStatusStandIn.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "station/RoomStatusStandIn.h"
+#include "lookups/RoomStatusStandIn.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/StandIn.h"
