@@ -44,6 +44,7 @@ namespace ui {
 class EntryGrid;
 class FlexGrid;
 class GridEntry;
+struct NumberKind;
 class ListView;
 }
 
@@ -130,6 +131,9 @@ public:
     void mshflexEntry_EnterCell();
     void mshflexEntry_LeaveCell();
     void ShowColumnPrompt(int col, int row);
+    /// The quantity the box takes on `line`: whole units, or parts where
+    /// the line may be charged in parts.
+    static const ui::NumberKind &quantityKind(const Line &line);
     bool IsLockedColumn(int col) const;
     bool IsEntryRowComplete(int row) const;
     void AddEntryRowIfComplete(int row);

@@ -59,7 +59,9 @@ const ui::LineColumns<Line> &returnTable()
         {{Code, {}, 0, false, 0, nullptr, false}, &Line::code},
         {{Description, {}, 0, true, 0, nullptr, false}, &Line::description},
         {{QtyIssued, {}, 0, true, 8, nullptr, false}, &Line::qtyIssued},
-        {{QtyReturned, {}, 0, false, 5, &ui::kinds::returnedQuantity(), false}, &Line::qtyReturned},
+        // Named as its header names it, for the post that refuses it.
+        {{QtyReturned, QStringLiteral("<Qty. Returned"), 0, false, 5, &ui::kinds::returnedQuantity(), false},
+         &Line::qtyReturned},
         {{Stock, {}, 0, true, 0, nullptr, false}, &Line::stock},
         {{Amount, {}, 0, true, 0, nullptr, false}, &Line::amount},
         {{Remarks, {}, 0, true, 0, nullptr, true}, &Line::remarks},
@@ -215,6 +217,9 @@ ReturnEntryForm::ReturnEntryForm(const QString &name, QWidget *parent) : ui::For
     m_entry->entry().setSideControl(ChargeSlip, cmdEntry);
     m_entry->entry().setSideControl(Code, cmdEntry);
     m_entry->entry().setSideControl(QtyReturned, UpDown);
+    // A quantity still open in the box at Post is taken into its line as
+    // Enter takes it, or stops the post on the box.
+    m_entry->setOpenBoxStep([this] { return takeTypedQuantity(flexMSEntry->Row()); });
     txtEntry->installEventFilter(this);
 
     ui::connect(this, &ui::Form::Load, this, &ReturnEntryForm::Form_Load);
@@ -620,14 +625,23 @@ bool ReturnEntryForm::acceptQuantity(int row, const QString &typed)
     return true;
 }
 
+bool ReturnEntryForm::takeTypedQuantity(int row)
+{
+    const QString typed = txtEntry->text();
+    if (!acceptQuantity(row, typed)) {
+        txtEntry->setFocus();
+        return false;
+    }
+    m_lines->set(row, m_lines->fieldOf(QtyReturned), typed);
+    return true;
+}
+
 void ReturnEntryForm::txtEntry_DblClick()
 {
     const int row = flexMSEntry->Row();
     const int col = flexMSEntry->Col();
-    if (col == QtyReturned && !acceptQuantity(row, txtEntry->text())) {
-        txtEntry->setFocus();
+    if (col == QtyReturned && !takeTypedQuantity(row))
         return;
-    }
     if (col == QtyReturned || col == Remarks) {
         const QString typed = txtEntry->text();
         hideEditor();
@@ -751,7 +765,7 @@ bool ReturnEntryForm::eventFilter(QObject *watched, QEvent *event)
 void ReturnEntryForm::cmdPrintSave_Click()
 {
     using namespace modStart;
-    if (IsAccountClosed())
+    if (m_entry->refusesOpenBox() || IsAccountClosed())
         return;
     const auto signer = modUserChecks::sign(
         {.cancellation = true,

@@ -272,6 +272,9 @@ private:
     /// writes the amount and the total; false (with the message) when it
     /// is more than was issued.
     bool acceptQuantity(int row, const QString &typed);
+    /// The box's quantity checked and put into the line of `row` as Enter
+    /// puts it, the box left where it is; false when it was refused.
+    bool takeTypedQuantity(int row);
     /// The credit memo slip of a post, naming the nurse who encoded it.
     void showSlip(const QString &number, const QString &reason, const modUserChecks::Signer &encoder);
 

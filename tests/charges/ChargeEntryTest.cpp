@@ -538,8 +538,8 @@ TEST_F(ChargeEntryTest, QuantityAndPriceTakeOnlyDigitsAndThePoint)
     EXPECT_EQ(form.txtEntry->text(), QStringLiteral("PH"));
     rowAtQuantity(form, 1, {QStringLiteral("PH"), QStringLiteral("PH-AMOX500"), QStringLiteral("AMOXICILLIN")});
     form.txtEntry->clear();
-    QTest::keyClicks(form.txtEntry, QStringLiteral("12.5"));
-    EXPECT_EQ(form.txtEntry->text(), QStringLiteral("12.5"));
+    QTest::keyClicks(form.txtEntry, QStringLiteral("12"));
+    EXPECT_EQ(form.txtEntry->text(), QStringLiteral("12"));
     // Any other character is refused and marks the box, and nothing typed
     // after it joins what stood before: "1a2" or "1/2" is no 12.
     struct Case
@@ -555,6 +555,49 @@ TEST_F(ChargeEntryTest, QuantityAndPriceTakeOnlyDigitsAndThePoint)
         EXPECT_TRUE(ui::numberFieldOf(*form.txtEntry)->isMarked()) << c.typed;
         QTest::keyClick(form.txtEntry, Qt::Key_Backspace);
     }
+}
+
+// The quantity box takes a part of a unit only on a line that may be
+// charged in parts: oxygen (charged by its readings), or any line where
+// the hospital allows decimal quantities. On a line charged whole the point
+// is refused at the box and marks it in the words of a whole number.
+TEST_F(ChargeEntryTest, OnlyALineChargedInPartsTakesADecimalQuantityAtTheBox)
+{
+    const QStringList amoxicillin{QStringLiteral("PH"), QStringLiteral("PH-AMOX500"), QStringLiteral("AMOXICILLIN")};
+    const QStringList oxygen{QStringLiteral("OX"), QStringLiteral("OX-TANK"), QStringLiteral("OXYGEN TANK")};
+    struct Case
+    {
+        const char *name;
+        QStringList line;
+        bool decimalsAllowed;
+        const char *box;
+    };
+    const Case cases[] = {
+        {"a medicine, charged whole", amoxicillin, false, "2"},
+        {"oxygen, charged by its readings", oxygen, false, "2.5"},
+        {"a medicine where the hospital allows decimals", amoxicillin, true, "2.5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setting(QStringLiteral("NurseAllowDecimalQty"), c.decimalsAllowed ? 1 : 0);
+        modStart::Parameters().LoadParameters();
+        frmCharge &form = openCharges();
+        rowAtQuantity(form, 1, c.line);
+        ASSERT_TRUE(form.txtEntry->isVisible());
+        form.txtEntry->clear();
+        QTest::keyClicks(form.txtEntry, QStringLiteral("2.5"));
+        EXPECT_EQ(form.txtEntry->text(), QLatin1String(c.box));
+        const ui::NumberField *field = ui::numberFieldOf(*form.txtEntry);
+        ASSERT_NE(field, nullptr);
+        const bool whole = QLatin1String(c.box) == QLatin1String("2");
+        EXPECT_EQ(field->isMarked(), whole);
+        if (whole)
+            EXPECT_TRUE(field->refusal().contains(QStringLiteral("whole number"))) << field->refusal().toStdString();
+        ui::Forms::unloadAll();
+        script.clearShown();
+    }
+    setting(QStringLiteral("NurseAllowDecimalQty"), 0);
+    modStart::Parameters().LoadParameters();
 }
 
 } // namespace

@@ -708,4 +708,26 @@ TEST_F(ChargeSaveTest, AQuantityLeftOpenAtSaveIsBilledAsShownOrStopsTheSave)
     }
 }
 
+// A line charged whole (a service, not oxygen by its readings) takes no
+// part of a unit: a decimal typed and left open in its box at Save (the box
+// refused its point) stops the save on the box in the words of a whole
+// number, and nothing is billed.
+TEST_F(ChargeSaveTest, ADecimalLeftOpenOnAWholeLineStopsTheSaveInWholeNumbers)
+{
+    frmCharge &form = openCharges();
+    fill(form, {serviceRow()});
+    form.mshflexEntry->setRow(1);
+    form.mshflexEntry->setCol(frmCharge::colQuantity);
+    ASSERT_TRUE(form.txtEntry->isVisible());
+    testsupport::leaveOpen(form.txtEntry, {"a decimal typed and left open", "1.5", false, true});
+    const int before = written();
+    script.answer(ui::vbOK);
+    form.Command1[0]->click();
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Please enter the quantity of row 1 as a whole number from 1 to 9,999.")});
+    EXPECT_EQ(written(), before);
+    EXPECT_TRUE(form.txtEntry->isVisible());
+    EXPECT_EQ(form.mshflexEntry->TextMatrix(1, frmCharge::colQuantity), QStringLiteral("1"));
+    EXPECT_EQ(form.mshflexEntry->Col(), int(frmCharge::colQuantity));
+}
+
 } // namespace

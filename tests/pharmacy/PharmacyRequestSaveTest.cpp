@@ -1,6 +1,9 @@
 #include "pharmacy/PharmacyFixture.h"
 
 #include "pharmacy/frmCSREntry.h"
+#include "pharmacy/frmHomeMeds.h"
+#include "pharmacy/frmPHEntrywithDosage.h"
+#include "pharmacy/frmPHEntrywithRouting.h"
 #include "pharmacy/frmPHEntry.h"
 #include "pharmacy/frmTranscription.h"
 #include "platform/db/StandIn.h"
@@ -9,6 +12,7 @@
 #include "requests/frmRequestingDoctor.h"
 #include "startup/clsParameters.h"
 #include "support/LeaveWays.h"
+#include "support/OpenBox.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -393,6 +397,113 @@ TEST_F(PharmacyRequestSaveTest, ARefusedQuantityStopsEverySaveOnItsCellAndWrites
                         || script.messages().front() == QLatin1String("Quantity should be greater than zero(0)."))
                 << script.messages().front().toStdString();
             EXPECT_EQ(written(), before);
+        }
+    }
+}
+
+// A quantity typed over the line's 2 and left open in its box at Save is
+// the quantity saved, or the save stops on the box and writes nothing: the
+// pharmacy request and its route and dosage entries, the take-home
+// medicines and the transcription alike.
+TEST_F(PharmacyRequestSaveTest, AQuantityLeftOpenAtSaveIsSavedAsShownOrStopsEverySave)
+{
+    pharmacyItem("3001", "AMLODIPINE 5 MG TAB", "A", 12.5, 100, 0, {{"Unrestricted", 0}, {"PNF", 0}});
+    struct Form
+    {
+        const char *name;
+        /// Where the form writes its lines: the table, and which rows.
+        const char *table;
+        const char *rows;
+        std::function<void(const std::function<void(ui::EntryForm &, ui::EntryLines<pharmacyEntry::Line> &)> &)> open;
+        /// The answers a save that goes through asks for.
+        std::function<void()> saves;
+    };
+    const auto request = [this]<typename F>(const QString &name, const auto &act) {
+        script.onModal(name, [&](QDialog &dialog) {
+            auto &form = static_cast<F &>(dialog);
+            act(form, form.lines());
+            testsupport::closeUnasked(form);
+        });
+        F &form = ui::form<F>();
+        form.Patient = patient();
+        if constexpr (std::is_base_of_v<PharmacyEntryForm, F>) {
+            form.setIdNum(kIdNum);
+            form.setHospNum(kHospNum);
+        }
+        ui::showModal(form);
+        ui::unload<F>();
+    };
+    const auto logBook = "STATION..tbNurseLogBook";
+    const auto pharmacyRows = "RevenueID = 'PH' AND ItemID = '3001'";
+    const Form forms[] = {
+        {"pharmacy request", logBook, pharmacyRows,
+         [&](const auto &act) { request.template operator()<frmPHEntry>(QStringLiteral("frmPHEntry"), act); },
+         [this] { doctorAndNurse(); }},
+        {"pharmacy request by route", logBook, pharmacyRows,
+         [&](const auto &act) { request.template operator()<frmPHEntrywithRouting>(QStringLiteral("frmPHEntrywithRouting"), act); },
+         [this] { doctorAndNurse(); }},
+        {"pharmacy request by dosage", logBook, pharmacyRows,
+         [&](const auto &act) { request.template operator()<frmPHEntrywithDosage>(QStringLiteral("frmPHEntrywithDosage"), act); },
+         [this] { doctorAndNurse(); }},
+        {"take-home medicines", "STATION..tbNurseHomeMeds", "ItemID = '3001'",
+         [&](const auto &act) { request.template operator()<frmHomeMeds>(QStringLiteral("frmHomeMeds"), act); },
+         [this] { doctorAndNurse(); }},
+        {"transcription", "STATION..tbNurseTranscription", "ItemID = '3001'",
+         [&](const auto &act) { request.template operator()<frmTranscription>(QStringLiteral("frmTranscription"), act); },
+         [this] { script.answer(ui::vbOK); }},
+    };
+    for (const Form &f : forms) {
+        for (const testsupport::OpenBox &c : testsupport::openBoxCases()) {
+            SCOPED_TRACE(std::string(f.name) + ": " + c.what);
+            const QString table = QLatin1String(f.table);
+            const QString rows = QLatin1String(f.rows);
+            db.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, rows));
+            script.clearShown();
+            QString shown;
+            f.open([&](ui::EntryForm &form, ui::EntryLines<pharmacyEntry::Line> &lines) {
+                ui::FlexGrid &grid = *form.findChild<ui::FlexGrid *>(QStringLiteral("mshflexEntry"));
+                auto *box = form.findChild<QLineEdit *>(QStringLiteral("txtEntry"));
+                grid.setRows(3);
+                grid.setTextMatrix(1, 0, QStringLiteral("1"));
+                lines.put(1, {QStringLiteral("3001"), QStringLiteral("AMLODIPINE 5 MG TAB"), QStringLiteral("OD"),
+                              QStringLiteral("2"), QStringLiteral("25"), {}, QStringLiteral("N"), QStringLiteral("PO"),
+                              QStringLiteral("1 TAB"), QStringLiteral("0"), QStringLiteral("12.5")});
+                int quantityCol = -1;
+                for (int col = 1; col < grid.Cols(); ++col) {
+                    if (lines.fieldOf(col) == &pharmacyEntry::Line::quantity)
+                        quantityCol = col;
+                }
+                ASSERT_GT(quantityCol, 0);
+                grid.setRow(1);
+                grid.setCol(quantityCol);
+                ASSERT_TRUE(box->isVisible());
+                ASSERT_EQ(box->text(), QStringLiteral("2"));
+                testsupport::leaveOpen(box, c);
+                shown = box->text();
+                if (c.refused)
+                    script.answer(ui::vbOK);
+                else
+                    f.saves();
+                form.findChild<QPushButton *>(QStringLiteral("cmdMedOption(0)"))->click();
+                if (c.refused) {
+                    EXPECT_TRUE(box->isVisible());
+                    EXPECT_EQ(box->text(), shown);
+                    EXPECT_EQ(grid.TextMatrix(1, quantityCol), QStringLiteral("2"));
+                }
+            });
+            const db::Recordset saved = db.rows(table, rows);
+            if (c.refused) {
+                ASSERT_EQ(script.messages().size(), 1);
+                EXPECT_TRUE(testsupport::namesNumberCell(script.messages().front(), QStringLiteral("quantity"), 1))
+                    << script.messages().front().toStdString();
+                EXPECT_EQ(saved.recordCount(), 0);
+                continue;
+            }
+            ASSERT_EQ(saved.recordCount(), 1) << script.messages().join(u'|').toStdString();
+            EXPECT_EQ(saved.value(0, QStringLiteral("Quantity")).toDouble(), 3);
+            // Priced by the quantity saved, where the form writes an amount.
+            if (saved.fieldIndex(QStringLiteral("Amount")) >= 0)
+                EXPECT_EQ(saved.value(0, QStringLiteral("Amount")).toDouble(), 37.5);
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include "returns/ReturnsFixture.h"
 #include "support/LeaveWays.h"
+#include "support/OpenBox.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/StandIn.h"
@@ -264,6 +265,9 @@ TEST_F(PostReturnsTest, AQuantityNoEntryWouldTakeIsRefusedBeforeAnythingIsWritte
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.quantity);
+        // Put in the line past its typing, the nurse elsewhere: a refusal
+        // before puts the box back on the cell, showing what it refused.
+        form.flexMSEntry->setCol(returnLines::Code);
         setField(form, 2, &returnLines::Line::qtyReturned, QLatin1String(c.quantity));
         script.clearShown();
         signs();
@@ -404,6 +408,56 @@ TEST_F(PostReturnsTest, ARefusedQuantityStopsThePostOnItsRowAndWritesNothing)
         EXPECT_TRUE(form.cmdPrintSave->isEnabled());
         testsupport::unloadBetweenCases<frmReturn>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A quantity typed over the line's 1 and left open in its box at Post is
+// the quantity posted, or the post stops on the box before the nurse signs
+// and writes nothing.
+TEST_F(PostReturnsTest, AQuantityLeftOpenAtPostIsPostedAsShownOrStopsThePost)
+{
+    for (const testsupport::OpenBox &c : testsupport::openBoxCases()) {
+        SCOPED_TRACE(c.what);
+        frmReturn &form = open();
+        line(form, 1, QStringLiteral("PH-OMEP40"), QStringLiteral("PH0020117"), QStringLiteral("1"));
+        form.flexMSEntry->setRow(1);
+        form.flexMSEntry->setCol(QtyReturned);
+        ASSERT_TRUE(form.txtEntry->isVisible());
+        ASSERT_EQ(form.txtEntry->text(), QStringLiteral("1"));
+        testsupport::leaveOpen(form.txtEntry, c);
+        const QString shown = form.txtEntry->text();
+        script.clearShown();
+        if (c.refused) {
+            script.answer(ui::vbOK);
+        } else {
+            signs();
+            viewsSlip();
+        }
+        form.cmdPrintSave->click();
+        const db::Recordset stock =
+            db.rows(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("CreditMemoNum = 'CM0000413'"));
+        if (c.refused) {
+            ASSERT_EQ(script.messages().size(), 1);
+            EXPECT_TRUE(testsupport::namesNumberCell(script.messages().front(), QStringLiteral("qty. returned"), 1))
+                << script.messages().front().toStdString();
+            EXPECT_EQ(stock.recordCount(), 0);
+            EXPECT_EQ(db.count(QStringLiteral("STATION..tbBillAdjustInfo"), QStringLiteral("RequestNum = 'CM0000413'")), 0);
+            // The box keeps what the nurse sees, over the line's 1.
+            EXPECT_TRUE(form.txtEntry->isVisible());
+            EXPECT_EQ(form.txtEntry->text(), shown);
+            EXPECT_EQ(cell(form, 1, QtyReturned), QStringLiteral("1"));
+            testsupport::unloadBetweenCases<frmReturn>();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            continue;
+        }
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+        ASSERT_EQ(stock.recordCount(), 1);
+        EXPECT_DOUBLE_EQ(stock.value(0, QStringLiteral("Quantity")).toDouble(), 3);
+        EXPECT_DOUBLE_EQ(stock.value(0, QStringLiteral("Amount")).toDouble(), 1260);
+        const db::Recordset request =
+            db.rows(QStringLiteral("INVENTORY..tbPharmaCommunication"), QStringLiteral("CreditMemo = 'CM0000413'"));
+        ASSERT_EQ(request.recordCount(), 1);
+        EXPECT_DOUBLE_EQ(request.value(0, QStringLiteral("Quantity")).toDouble(), 3);
     }
 }
 

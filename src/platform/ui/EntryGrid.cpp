@@ -443,13 +443,13 @@ QString EntryGrid::numberCellMessage(const QString &what, int row, const NumberK
     return QStringLiteral("Please enter the %1 of row %2 as %3.").arg(what, QString::number(row), describe(kind));
 }
 
-void EntryGrid::tellNotNumber(int row, int col) const
+void EntryGrid::tellNotNumber(int row, int col, const NumberKind *kind) const
 {
     // The row as the grid numbers it; a grid whose first column is no row
     // number (the request entry's) counts its rows.
     bool numbered = false;
     const int rowNumber = m_grid->TextMatrix(row, 0).trimmed().toInt(&numbered);
-    tell(numberCellMessage(numberName(col), numbered ? rowNumber : row, *column(col).number));
+    tell(numberCellMessage(numberName(col), numbered ? rowNumber : row, kind ? *kind : *column(col).number));
 }
 
 bool EntryGrid::refusesOpenBox()
@@ -465,7 +465,9 @@ bool EntryGrid::refusesOpenBox()
     // held before: that earlier value is not what the nurse sees, so it is
     // never saved in its place.
     if (!typed.refusal().isEmpty()) {
-        tellNotNumber(row, col);
+        // Told in the kind the box held, which a form may hold to its row
+        // (a line charged whole takes no decimals).
+        tellNotNumber(row, col, &typed.kind());
         m_box->setFocus(Qt::OtherFocusReason);
         m_entry->offerTyped();
         return true;

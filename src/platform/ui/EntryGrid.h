@@ -323,7 +323,7 @@ public:
 
 private:
     /// Tells that the cell of `row` holds no number of its column's kind.
-    void tellNotNumber(int row, int col) const;
+    void tellNotNumber(int row, int col, const NumberKind *kind = nullptr) const;
     /// Shows the column's prompt on the message line, if it has one.
     void showPrompt(int col);
     /// A key typed on the grid while it holds the keyboard for the box.
