@@ -155,8 +155,12 @@ std::optional<SavedAssessment> WriteAssessment(db::Connection &database, const A
     const std::optional<QString> number = TakeAssessmentNumber(database, assessment.clinical, assessment.pharmacyNumbering);
     if (!number)
         return std::nullopt;
+    // The staging's clearing, every line and its readings go to the server
+    // as one batch, in the order they are written; the number is drawn
+    // first, since every line carries it.
+    db::Batch batch(database);
     // Only this number's staging: another workstation may be printing its own.
-    database.execute(db::Sql(QStringLiteral("DELETE FROM STATION..tbNurseAssessPrint WHERE RefNum = ?"), {*number}));
+    batch.add(QStringLiteral("DELETE FROM STATION..tbNurseAssessPrint WHERE RefNum = ?"), {*number});
     SavedAssessment saved{*number, {}};
     for (const ChargeLine &line : assessment.lines) {
         QVariantList values{patient.HospNum,  patient.IdNum,  patient.DisplayName(),     when,
@@ -175,15 +179,14 @@ std::optional<SavedAssessment> WriteAssessment(db::Connection &database, const A
             if (settings.ReqDoctorAssessment() && parameters > kEntryParameters + 1)
                 values << assessment.doctorCode;
         }
-        database.callProcedure(kEntryProcedure, values);
+        batch.call(kEntryProcedure, values);
         if (assessment.clinical)
             AppendAssessmentRemarks(saved.remarks, line.department, line.remarks);
         // The readings as every charge records them: the tank number as
         // typed ("0012" stays 0012).
-        db::Batch readings(database);
-        postedChargeList::RecordOxygenReadings(readings, line, patient.IdNum, *number, assessment.nurse);
-        readings.run();
+        postedChargeList::RecordOxygenReadings(batch, line, patient.IdNum, *number, assessment.nurse);
     }
+    batch.run();
     save.commit();
     return saved;
 }

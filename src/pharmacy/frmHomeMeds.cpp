@@ -14,6 +14,7 @@
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartExamChecks.h"
 #include "pharmacy/PharmacyEntryForm.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Convert.h"
@@ -443,7 +444,7 @@ void frmHomeMeds::SaveRequests()
     if (m_entry->refusesOpenBox() || modStart::IsAccountClosed())
         return;
     if (const pharmacyEntry::LineRefusal refusal =
-            pharmacyEntry::savedLinesRefusal(m_lines->lines(), saveRules(), pharmacyEntry::inventoryKnows);
+            pharmacyEntry::savedLinesRefusal(m_lines->lines(), saveRules(), pharmacyEntry::inventoryKnowsOf(m_lines->lines()));
         pharmacyEntry::tellRefusal(refusal)) {
         pharmacyEntry::placeOnRefusal(*m_entry, *m_lines, refusal);
         return;
@@ -471,14 +472,16 @@ void frmHomeMeds::SaveRequests()
     db::Connection &connection = db::shared();
     QList<int> sent;
     {
-        // Every line goes, or none.
+        // Every line goes, or none; the lines go to the server as one batch,
+        // in the grid's order.
         db::Transaction transaction(connection);
+        db::Batch batch(connection);
         for (int row = 1; row < grid.Rows(); ++row) {
             if (!IsEntryRowComplete(row))
                 continue;
             sent << row;
             const Line &line = m_lines->line(row);
-            connection.callProcedure(
+            batch.call(
                 QStringLiteral("STATION..Nurse_AppendHomeMeds"),
                 {Patient.HospNum, Patient.IdNum, QStringLiteral("I"), line.code, ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")),
                  ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")),
@@ -487,6 +490,7 @@ void frmHomeMeds::SaveRequests()
                  line.generic.trimmed(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), 0,
                  doctor.name});
         }
+        batch.run();
         transaction.commit();
     }
     // What went shows in the list and leaves the grid, so that a second Save

@@ -435,6 +435,34 @@ TEST_F(AssessmentSaveTest, OneSaveWritesEveryLineAndItsOxygenReadingUnderOneNumb
     EXPECT_EQ(form.txtPatient->text().left(6), QStringLiteral("O'NEIL"));
 }
 
+// Either form's save takes the same round trips to the server for four
+// lines, one of them with its oxygen reading, as for two: the lines go as
+// one batch.
+TEST_F(AssessmentSaveTest, ASaveTakesTheSameTripsForMoreLines)
+{
+    for (const bool cash : {true, false}) {
+        SCOPED_TRACE(cash ? "cash" : "clinical");
+        QList<quint64> trips;
+        for (const QList<QStringList> &lines :
+             {QList<QStringList>{stocked(), exam()}, QList<QStringList>{stocked(), exam(), oxygen(), service()}}) {
+            AssessmentForm &form = cash ? static_cast<AssessmentForm &>(open<frmCashAssessment>())
+                                        : static_cast<AssessmentForm &>(open<frmAssessmentClinical>());
+            fill(form, lines);
+            const int before = written();
+            const quint64 start = db.connection().roundTrips();
+            saveAsNurse(form, cash);
+            trips << db.connection().roundTrips() - start;
+            EXPECT_EQ(written() - before, lines.size() + (lines.size() > 2 ? 1 : 0));
+            EXPECT_EQ(form.mshflexEntry->Rows(), 2);
+            if (cash)
+                close<frmCashAssessment>();
+            else
+                close<frmAssessmentClinical>();
+        }
+        EXPECT_EQ(trips[0], trips[1]);
+    }
+}
+
 TEST_F(AssessmentSaveTest, TheEntryCallsTailFollowsTheProcedureAndTheForm)
 {
     // The procedure records what it was given; the hospital's may take 11,

@@ -305,6 +305,29 @@ TEST_F(HomeMedsTest, SaveSendsTheCompleteLinesAndTakesThemOffTheGrid)
     EXPECT_NE(value(0, "RequestNum"), value(1, "RequestNum"));
 }
 
+// A save of three lines takes the same round trips to the server as one of
+// two: the items are checked with one question and the lines go as one
+// batch.
+TEST_F(HomeMedsTest, ASaveTakesTheSameTripsForMoreLines)
+{
+    QList<quint64> trips;
+    for (const QStringList &codes : {QStringList{"3001", "3005"}, QStringList{"3001", "3005", "3002"}}) {
+        const int before = stored();
+        entry([&](frmHomeMeds &form) {
+            for (const QString &code : codes)
+                line(form, code, QStringLiteral("2"));
+            doctorAndNurse();
+            const quint64 start = db.connection().roundTrips();
+            form.cmdMedOption[0]->click();
+            trips << db.connection().roundTrips() - start;
+            EXPECT_EQ(form.mshflexEntry->Rows(), 2);
+        });
+        EXPECT_EQ(stored() - before, codes.size());
+    }
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+    EXPECT_EQ(trips[0], trips[1]);
+}
+
 TEST_F(HomeMedsTest, ALineNoEntryWouldTakeIsRefusedBeforeTheNurseSigns)
 {
     const int before = db.count(QStringLiteral("STATION..tbNurseLogBook"));
