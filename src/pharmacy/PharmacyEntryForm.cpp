@@ -940,11 +940,6 @@ void logCashBasisBypass(db::Batch &writes, const QString &idNum, const QString &
                      QStringLiteral(" Note: By pass Cash Basis Condition For STAT Request.")});
 }
 
-bool inventoryKnows(const QString &code)
-{
-    return !db::shared().query(QStringLiteral("SELECT 1 FROM INVENTORY..tbInvMaster WHERE ItemID = ?"), {code}).eof();
-}
-
 std::function<bool(const QString &)> inventoryKnowsOf(const std::vector<Line> &lines)
 {
     // One question for the whole save, not one per line: each is a trip to

@@ -117,13 +117,11 @@ LineRefusal incompleteLinesRefusal(const std::vector<Line> &lines, const SaveRul
 /// would take it (the take-home entry's save).
 LineRefusal savedLinesRefusal(const std::vector<Line> &lines, const SaveRules &rules,
                               const std::function<bool(const QString &)> &itemKnown);
-/// Whether the inventory's item master holds the code.
-bool inventoryKnows(const QString &code);
-/// inventoryKnows for the codes of `lines`, asked of the item master once
+/// Whether the inventory's item master holds each code of `lines`, asked once
 /// for them all (as the server compares codes: without regard to case or
 /// trailing blanks); a code of no line is not known.
 std::function<bool(const QString &)> inventoryKnowsOf(const std::vector<Line> &lines);
-/// The amounts of the lines added up, each read for its leading number.
+/// The amounts of the lines added up, each the number its line keeps.
 double sumAmounts(const std::vector<Line> &lines);
 
 /// Whether the station's charging departments (`departments`, in list order)
