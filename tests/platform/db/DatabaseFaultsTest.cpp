@@ -101,6 +101,9 @@ TEST_F(StationFile, AWaitForAnotherProgramsLockEndsAtTheCommandTimeoutAndTheSave
         {"a save", [this](db::Connection &) { save(QStringLiteral("1")); }},
         {"a procedure", [](db::Connection &c) { c.callProcedure(QStringLiteral("STATION..Test_AddFaultNote"), {QStringLiteral("9")}); }},
     };
+    // Three seconds: a wait begun again would take six, far from the three
+    // that a loaded machine can stretch a little.
+    m_connection.setCommandTimeout(3);
     for (const auto &c : calls) {
         SCOPED_TRACE(c.call);
         RecordedWaits waits;
@@ -109,16 +112,17 @@ TEST_F(StationFile, AWaitForAnotherProgramsLockEndsAtTheCommandTimeoutAndTheSave
         QElapsedTimer timer;
         timer.start();
         EXPECT_EQ(errorOf([&] { c.run(m_connection); }), QString::fromLatin1(kBusyWords));
-        EXPECT_GE(timer.elapsed(), 900);
-        EXPECT_LT(timer.elapsed(), 2500) << "the wait began again inside the call";
+        EXPECT_GE(timer.elapsed(), 2900);
+        EXPECT_LT(timer.elapsed(), 5500) << "the wait began again inside the call";
         EXPECT_GE(waits.longest, 500);
-        EXPECT_LE(waits.longest, 1100);
-        EXPECT_EQ(waits.timeout, 1);
+        EXPECT_LE(waits.longest, 3500);
+        EXPECT_EQ(waits.timeout, 3);
         EXPECT_EQ(waits.ended, 1);
         EXPECT_FALSE(m_connection.inTransaction());
         lock.release();
         EXPECT_EQ(notesInFile(), 0);
     }
+    m_connection.setCommandTimeout(1);
     save(QStringLiteral("1"));
     EXPECT_EQ(notesInFile(), 2);
     db::unregisterStandInProcedure(QStringLiteral("STATION..Test_AddFaultNote"));

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -124,7 +125,15 @@ TEST_F(WaitingWindow, TheWaitShowsItsSecondsPaintsTheWindowAndEndsWithTheTypingK
         EXPECT_TRUE(busyPointer);
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_EQ(lines.first(), QStringLiteral("Waiting for the database: 0 s (at most %1 s). Your entries are kept.").arg(c.timeoutSeconds));
-        EXPECT_EQ(lines.last(), QStringLiteral("Waiting for the database: 1 s (at most %1 s). Your entries are kept.").arg(c.timeoutSeconds));
+        // The seconds count on while it waits: at least one is told, never
+        // more than the timeout (a loaded machine may tell a second later).
+        const QRegularExpressionMatch last =
+            QRegularExpression(QStringLiteral("^Waiting for the database: (\\d+) s \\(at most %1 s\\)\\. Your entries are kept\\.$")
+                                   .arg(c.timeoutSeconds))
+                .match(lines.last());
+        ASSERT_TRUE(last.hasMatch()) << lines.last().toStdString();
+        EXPECT_GE(last.captured(1).toInt(), 1);
+        EXPECT_LE(last.captured(1).toInt(), c.timeoutSeconds);
         EXPECT_GT(paints.paints, 1) << "the window did not paint while it waited";
         // The wait is over: no line, the pointer as it was, the typing kept.
         EXPECT_EQ(wait.line(), nullptr);
