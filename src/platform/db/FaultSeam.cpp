@@ -2,6 +2,8 @@
 
 #include "platform/db/Connection.h"
 
+#include <QElapsedTimer>
+
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -56,8 +58,18 @@ LockHolder::LockHolder(const QString &file, int milliseconds) : m_state(std::mak
         state->taken = taken;
         state->answered = true;
         state->changed.notify_all();
-        if (taken)
-            state->changed.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return state->release; });
+        // Held for the time asked, counted in short sleeps rather than one
+        // timed wait: a timed wait on the monotonic clock sleeps past its end
+        // when a test moves the clocks (the clock runs of the tests).
+        if (taken) {
+            QElapsedTimer held;
+            held.start();
+            while (!state->release && held.elapsed() < milliseconds) {
+                lock.unlock();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                lock.lock();
+            }
+        }
         lock.unlock();
         if (taken)
             sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
