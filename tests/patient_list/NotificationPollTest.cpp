@@ -644,7 +644,10 @@ TEST_F(NotificationPollTest, TheAntimicrobialTilePulsesColourAndCaptionWhileItsN
 TEST_F(NotificationPollTest, APulseStepPaintsTheTilesItChangedAtOnceAndNoOthers)
 {
     frmPatientList &window = openWindow();
-    window.tmrButton->stop();
+    // Only the steps below may paint: a poll whose timer comes round while a
+    // slow machine is still here would paint its tile too.
+    for (QTimer *timer : window.findChildren<QTimer *>())
+        timer->stop();
     window.cmdDischarge->show();
     window.cmdNewPatients->show();
     testsupport::settle();
