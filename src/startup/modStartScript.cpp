@@ -25,7 +25,10 @@ namespace modStart {
 namespace {
 
 constexpr int PollMilliseconds = 30;
-constexpr int StepTimeoutMilliseconds = 20000;
+// A step waits a minute for its window: a first login that builds the demo
+// hospital on a machine busy with other work (a sanitizer run) can take a
+// third of that; a script that is wrong still ends, only later.
+constexpr int StepTimeoutMilliseconds = 60000;
 constexpr int ScriptFailedStatus = 70;
 
 struct Step
