@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QEvent>
 #include <QMetaEnum>
 
@@ -95,6 +97,28 @@ std::chrono::microseconds benchLatency()
     return std::chrono::microseconds(qRound64(ms * 1000));
 }
 
+/// The number and hospital number of the detailed admission `i`.
+BenchHospital::Admission detailedAdmission(int i)
+{
+    return {QString::number(3000001 + i), QStringLiteral("9%1").arg(i % 1500, 7, 10, QLatin1Char('0'))};
+}
+
+/// Where a run of many benchmark programs keeps the hospitals it built
+/// (STATION_BENCH_CACHE, a folder the run owns): each size is built once per
+/// run instead of once per program, which is most of a brief run's time.
+/// Empty when no folder is set. The file's name holds everything the
+/// hospital is made of, so that a file of other sources is never taken.
+QString cachedHospital(int admissions, int stationPatients)
+{
+    const QString folder = qEnvironmentVariable("STATION_BENCH_CACHE");
+    if (folder.isEmpty() || !QDir(folder).exists())
+        return {};
+    return QDir(folder).filePath(QStringLiteral("hospital-%1-%2-%3.sqlite")
+                                     .arg(admissions)
+                                     .arg(stationPatients)
+                                     .arg(db::standInSchemaVersion()));
+}
+
 } // namespace
 
 void settleEvents()
@@ -131,9 +155,31 @@ BenchHospital::BenchHospital(int admissions, int stationPatients) : m_connection
     if (!m_dir.isValid())
         throw db::DbError(QStringLiteral("Cannot create a folder for the benchmark hospital"));
     m_connection->open(db::ConnectionSettings::sqlite(m_dir.filePath(QStringLiteral("bench.sqlite"))));
-    db::buildStandInDatabase(*m_connection, true);
-    fill(qMin(admissions, kDetailed), stationPatients);
-    addHistory(admissions - kDetailed);
+    const QString cached = cachedHospital(admissions, stationPatients);
+    if (!cached.isEmpty() && QFile::exists(cached)) {
+        db::Connection built;
+        built.open(db::ConnectionSettings::sqlite(cached));
+        db::copySqliteDatabase(built, *m_connection);
+        const int detailed = qMin(admissions, kDetailed);
+        for (int i = qMax(0, detailed - stationPatients); i < detailed; ++i)
+            m_stationPatients.push_back(detailedAdmission(i));
+    } else {
+        db::buildStandInDatabase(*m_connection, true);
+        fill(qMin(admissions, kDetailed), stationPatients);
+        addHistory(admissions - kDetailed);
+        if (!cached.isEmpty()) {
+            // Written under a name of its own, then moved in place whole: two
+            // programs building the same size at once each leave a whole file.
+            const QString part = cached + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
+            {
+                db::Connection copy;
+                copy.open(db::ConnectionSettings::sqlite(part));
+                db::copySqliteDatabase(*m_connection, copy);
+            }
+            if (!QFile::rename(part, cached))
+                QFile::remove(part);
+        }
+    }
     m_connection->setRoundTripLatency(benchLatency());
     m_previousShared = db::hasShared() ? &db::shared() : nullptr;
     db::setShared(m_connection.get());
@@ -163,8 +209,7 @@ void BenchHospital::fill(int admissions, int stationPatients)
     for (int i = 0; i < admissions; ++i) {
         // Admissions number from 3000001; the last `stationPatients` are
         // still admitted at the benchmark station, the others discharged.
-        const QString idNum = QString::number(3000001 + i);
-        const QString hospNum = QStringLiteral("9%1").arg(i % 1500, 7, 10, QLatin1Char('0'));
+        const auto [idNum, hospNum] = detailedAdmission(i);
         const bool admitted = i >= admissions - stationPatients;
         const int bed = i - (admissions - stationPatients);
         const QString room = admitted ? QStringLiteral("B%1").arg(bed / 2 + 1, 3, 10, QLatin1Char('0'))
