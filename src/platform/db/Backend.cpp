@@ -3,7 +3,9 @@
 #include "platform/db/DbError.h"
 #include "platform/db/OdbcConnectionString.h"
 
+#include <QAtomicInteger>
 #include <QLoggingCategory>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -49,6 +51,11 @@ bool changesSchema(const QString &text)
 
 namespace {
 
+/// Each opening has a Qt connection name of its own: a connection given up
+/// while its thread is stuck in a statement is closed by that thread later,
+/// and must not take the one opened in its place with it.
+QAtomicInteger<quint64> g_backendSerial = 0;
+
 [[noreturn]] void raiseFault(DbError::Fault fault, const QString &text, const QString &what, int number)
 {
     switch (fault) {
@@ -69,7 +76,7 @@ namespace {
 } // namespace
 
 Backend::Backend(Connection &connection, QString connectionName)
-    : m_connection(connection), m_name(std::move(connectionName))
+    : m_connection(connection), m_name(QStringLiteral("%1.%2").arg(connectionName).arg(g_backendSerial.fetchAndAddRelaxed(1)))
 {
 }
 
@@ -138,6 +145,14 @@ void Backend::retire(std::unique_ptr<Backend> backend)
         DriverThread *driver = backend->m_driver.get();
         Backend *left = backend.release();
         driver->leave([left] {
+            // A driver's own transaction still open (the SQLite ODBC
+            // driver's) is rolled back first: a connection with one open
+            // does not close. The server undoes a transaction of its own
+            // when the session closes.
+            QSqlDatabase database = left->database();
+            if (database.isOpen() && database.driver()->hasFeature(QSqlDriver::Transactions))
+                database.rollback();
+            database = QSqlDatabase();
             left->close();
             delete left;
         });
