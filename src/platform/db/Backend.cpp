@@ -364,20 +364,6 @@ void Backend::evictOldest()
         m_statements.erase(oldest);
 }
 
-namespace {
-
-/// What a statement run on the driver thread answers. It lives apart from
-/// the caller's frame: a statement the caller gave up on still writes it
-/// when it ends.
-struct Answer
-{
-    Recordset rows;
-    int rowsAffected = 0;
-    QList<Recordset> all;
-};
-
-} // namespace
-
 Recordset Backend::execDirect(const QString &text)
 {
     meetPlannedFault(text);
@@ -388,10 +374,9 @@ Recordset Backend::execDirect(const QString &text)
             raiseWireError(error, text);
         }
     }
-    auto answer = std::make_shared<Answer>();
     const bool wantsAll = m_allResults != nullptr;
-    onDriver([this, answer, text, wantsAll] {
-        m_resultsSink = wantsAll ? &answer->all : nullptr;
+    const auto body = [this, text, wantsAll](Answer &answer) {
+        m_resultsSink = wantsAll ? &answer.all : nullptr;
         QSqlQuery query(database());
         query.setForwardOnly(true);
         statementStarted();
@@ -401,16 +386,14 @@ Recordset Backend::execDirect(const QString &text)
             raise(error, text);
         }
         try {
-            answer->rows = results(query);
+            answer.rows = results(query);
         } catch (...) {
             statementFinished();
             throw;
         }
         statementFinished();
-    }, text);
-    if (m_allResults)
-        *m_allResults << answer->all;
-    return std::move(answer->rows);
+    };
+    return answered(body, text);
 }
 
 Recordset Backend::exec(const QString &text, const QVariantList &values, int *rowsAffected)
@@ -425,12 +408,11 @@ Recordset Backend::exec(const QString &text, const QVariantList &values, int *ro
             raiseWireError(error, text);
         }
     }
-    auto answer = std::make_shared<Answer>();
     const bool wantsAll = m_allResults != nullptr;
     // Every placeholder gets this run's value; one the caller left out is
     // NULL, never the value of the run before.
-    onDriver([this, answer, text, bound = bindable(values), wantsAll] {
-        m_resultsSink = wantsAll ? &answer->all : nullptr;
+    const auto body = [this, text, bound = bindable(values), wantsAll](Answer &answer) {
+        m_resultsSink = wantsAll ? &answer.all : nullptr;
         std::shared_ptr<PreparedStatement> statement;
         const auto found = m_statements.constFind(text);
         if (found != m_statements.constEnd() && !(*found)->busy) {
@@ -482,7 +464,7 @@ Recordset Backend::exec(const QString &text, const QVariantList &values, int *ro
             raise(error, text);
         }
         try {
-            answer->rows = results(query);
+            answer.rows = results(query);
         } catch (...) {
             // The statement is finished and forgotten before the error goes on.
             running(false);
@@ -493,7 +475,7 @@ Recordset Backend::exec(const QString &text, const QVariantList &values, int *ro
             throw;
         }
         running(false);
-        answer->rowsAffected = query.numRowsAffected();
+        answer.rowsAffected = query.numRowsAffected();
         if (query.lastError().isValid())
             forget();
         // Done with the rows: the engine lets go of what the statement held
@@ -503,12 +485,28 @@ Recordset Backend::exec(const QString &text, const QVariantList &values, int *ro
         statementFinished();
         if (changesSchema(text))
             clearStatementCache();
-    }, text);
+    };
+    return answered(body, text, rowsAffected);
+}
+
+template <class Body>
+Recordset Backend::answered(const Body &body, const QString &text, int *rowsAffected)
+{
+    Answer answer;
+    if (!m_driver) {
+        body(answer);
+    } else {
+        // On the driver's thread the answer lives apart from this frame: a
+        // statement the caller gave up on still writes it when it ends.
+        auto shared = std::make_shared<Answer>();
+        onDriver([body, shared] { body(*shared); }, text);
+        answer = std::move(*shared);
+    }
     if (rowsAffected)
-        *rowsAffected = answer->rowsAffected;
+        *rowsAffected = answer.rowsAffected;
     if (m_allResults)
-        *m_allResults << answer->all;
-    return std::move(answer->rows);
+        *m_allResults << answer.all;
+    return std::move(answer.rows);
 }
 
 } // namespace db

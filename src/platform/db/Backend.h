@@ -191,6 +191,18 @@ protected:
     [[noreturn]] void raiseWireError(const DbError &error, const QString &text) const;
 
 private:
+    /// What a statement answers.
+    struct Answer
+    {
+        Recordset rows;
+        int rowsAffected = 0;
+        QList<Recordset> all;
+    };
+    /// Runs a statement's `body` where the connection lives and hands its
+    /// answer to the caller.
+    template <class Body>
+    Recordset answered(const Body &body, const QString &text, int *rowsAffected = nullptr);
+
     struct PreparedStatement;
     PreparedStatement *preparedFor(const QString &text, std::unique_ptr<PreparedStatement> &uncached);
     void evictOldest();
