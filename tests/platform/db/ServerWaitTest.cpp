@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace server_wait {
@@ -59,6 +61,16 @@ public:
         onWindowThread = onWindowThread && QThread::currentThread() == qApp->thread();
         waited << waitedMs;
         m_shown.waiting(waitedMs, timeoutSeconds);
+        // A repaint that asks the database meanwhile is told it is busy:
+        // nothing enters the statement that waits.
+        if (connection && !reentered) {
+            reentered = true;
+            try {
+                connection->query(QStringLiteral("select count(*) from STATION..tbNote"));
+            } catch (const db::DbError &error) {
+                reentryFault = error.fault();
+            }
+        }
         if (QLabel *line = m_shown.line(); line && (lines.isEmpty() || lines.last() != line->text()))
             lines << line->text();
         // Each look asks the box to paint again: it does only if the
@@ -71,6 +83,9 @@ public:
         m_shown.waitEnded();
     }
 
+    db::Connection *connection = nullptr;
+    bool reentered = false;
+    std::optional<db::DbError::Fault> reentryFault;
     int calls = 0;
     int ended = 0;
     bool onWindowThread = true;
@@ -139,12 +154,14 @@ protected:
 // Another program holds the file for two and a half seconds: the statement
 // waits for it on the connection's thread, the window's thread is told the
 // rising seconds, shows them and paints the box, while the window's timers
-// wait for the answer (as the nurse's input does); then the row is there.
+// wait for the answer (as the nurse's input does) and a read asked from the
+// wait is told the database is busy; then the row is there.
 TEST_F(ServerWait, TheWindowPaintsAndShowsTheSecondsWhileTheStatementWaits)
 {
     open();
     m_connection.setCommandTimeout(10);
     Watch watch(*m_box);
+    watch.connection = &m_connection;
     testsupport::PaintCount paints(*m_box);
     int timerRuns = 0;
     QTimer timer;
@@ -163,6 +180,7 @@ TEST_F(ServerWait, TheWindowPaintsAndShowsTheSecondsWhileTheStatementWaits)
     EXPECT_EQ(notes(), 1);
 
     EXPECT_TRUE(watch.onWindowThread);
+    EXPECT_EQ(watch.reentryFault, db::DbError::Fault::Busy);
     ASSERT_GT(watch.calls, 10);
     EXPECT_TRUE(std::is_sorted(watch.waited.begin(), watch.waited.end()));
     EXPECT_GE(watch.waited.last(), 2000);
