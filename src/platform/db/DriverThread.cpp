@@ -42,6 +42,7 @@ struct DriverThread::State
     /// never reaches a handle already freed.
     std::mutex statementMutex;
     void *statement = nullptr;
+    quint64 statementRun = 0; ///< counts the runs: a kept statement's handle runs again
 
     void loop()
     {
@@ -114,6 +115,7 @@ void DriverThread::setRunningStatement(void *handle)
 {
     std::lock_guard<std::mutex> lock(m_state->statementMutex);
     m_state->statement = handle;
+    ++m_state->statementRun;
 }
 
 bool DriverThread::run(std::function<void()> job, const std::function<Wait(qint64)> &waiting)
@@ -139,11 +141,22 @@ bool DriverThread::run(std::function<void()> job, const std::function<Wait(qint6
             // cancel goes from a helper of its own: a driver manager that
             // serialises its calls would hold the waiting caller until the
             // statement ended, which is what the cancel is there to end.
-            std::thread([state = m_state] {
-                std::lock_guard<std::mutex> statementLock(state->statementMutex);
-                if (state->statement)
-                    SQLCancel(static_cast<SQLHANDLE>(state->statement));
-            }).detach();
+            // It cancels the statement that ran when it was asked, never
+            // one the next job began meanwhile.
+            void *statement = nullptr;
+            quint64 run = 0;
+            {
+                std::lock_guard<std::mutex> statementLock(m_state->statementMutex);
+                statement = m_state->statement;
+                run = m_state->statementRun;
+            }
+            if (statement) {
+                std::thread([state = m_state, statement, run] {
+                    std::lock_guard<std::mutex> statementLock(state->statementMutex);
+                    if (state->statement == statement && state->statementRun == run)
+                        SQLCancel(static_cast<SQLHANDLE>(statement));
+                }).detach();
+            }
         }
         lock.lock();
         if (next == Wait::GiveUp && !ticket->done) {
