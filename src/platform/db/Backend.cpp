@@ -3,9 +3,14 @@
 #include "platform/db/DbError.h"
 #include "platform/db/OdbcConnectionString.h"
 
+#include <QAtomicInteger>
+#include <QLoggingCategory>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+Q_DECLARE_LOGGING_CATEGORY(lcSql)
 
 namespace db {
 
@@ -44,16 +49,58 @@ bool changesSchema(const QString &text)
 
 } // namespace
 
+namespace {
+
+/// Each opening has a Qt connection name of its own: a connection given up
+/// while its thread is stuck in a statement is closed by that thread later,
+/// and must not take the one opened in its place with it.
+QAtomicInteger<quint64> g_backendSerial = 0;
+
+[[noreturn]] void raiseFault(DbError::Fault fault, const QString &text, const QString &what, int number)
+{
+    switch (fault) {
+    case DbError::Fault::Timeout:
+        throw DbError(QStringLiteral("Query timeout expired"), what, number, fault);
+    case DbError::Fault::Busy:
+        throw DbError::busy(what, number);
+    case DbError::Fault::ConnectionLost:
+    case DbError::Fault::DeadlockVictim:
+    case DbError::Fault::None:
+        break;
+    }
+    // The engine's own words: the connection puts a lost connection and a
+    // deadlock's victim in the nurse's words, and logs these for IT.
+    throw DbError(text.isEmpty() ? what : text, what, number, fault);
+}
+
+} // namespace
+
 Backend::Backend(Connection &connection, QString connectionName)
-    : m_connection(connection), m_name(std::move(connectionName))
+    : m_connection(connection), m_name(QStringLiteral("%1.%2").arg(connectionName).arg(g_backendSerial.fetchAndAddRelaxed(1)))
 {
 }
 
-Backend::~Backend() = default;
+Backend::~Backend()
+{
+    // A backend whose log-on failed half-way (a first statement refused)
+    // still lets go of its connection on its own thread.
+    if (m_driver && !m_driver->isCurrent() && !m_driver->stuck() && m_driverOpen) {
+        try {
+            close();
+        } catch (...) {
+            // Closing raises nothing the caller could answer.
+        }
+    }
+}
 
 void Backend::open(const ConnectionSettings &settings, int connectionTimeout, int commandTimeout)
 {
-    {
+    // The hospital's server answers on a thread of the connection's own, so
+    // that a statement waiting for it never freezes the window.
+    if (settings.isOdbc())
+        m_driver = std::make_unique<DriverThread>();
+    // The log-on is bounded by its own timeout, not the command timeout.
+    onDriver([&] {
         QSqlDatabase database = QSqlDatabase::addDatabase(settings.driver, m_name);
         if (!database.isValid()) {
             database = QSqlDatabase();
@@ -82,8 +129,91 @@ void Backend::open(const ConnectionSettings &settings, int connectionTimeout, in
             QSqlDatabase::removeDatabase(m_name);
             raise(error, QStringLiteral("open"));
         }
+        m_driverOpen = true;
+        opened(settings);
+    }, QStringLiteral("open"), false);
+}
+
+void Backend::retire(std::unique_ptr<Backend> backend)
+{
+    if (!backend)
+        return;
+    if (backend->m_driver && backend->m_driver->stuck()) {
+        // The thread still runs the statement the caller gave up on, with
+        // this backend's prepared statement: it closes the connection and
+        // destroys the backend itself once that ends.
+        DriverThread *driver = backend->m_driver.get();
+        Backend *left = backend.release();
+        driver->leave([left] {
+            // A driver's own transaction still open (the SQLite ODBC
+            // driver's) is rolled back first: a connection with one open
+            // does not close. The server undoes a transaction of its own
+            // when the session closes.
+            QSqlDatabase database = left->database();
+            if (database.isOpen() && database.driver()->hasFeature(QSqlDriver::Transactions))
+                database.rollback();
+            database = QSqlDatabase();
+            left->close();
+            delete left;
+        });
+        return;
     }
-    opened(settings);
+    backend->close();
+}
+
+bool Backend::hasDriverConnection() const
+{
+    return !m_wire && isOpen();
+}
+
+void Backend::onDriver(const std::function<void()> &job, const QString &what, bool bounded)
+{
+    if (!m_driver || m_driver->isCurrent()) {
+        job();
+        return;
+    }
+    if (m_driver->stuck())
+        throw DbError(QStringLiteral("The connection to the database is still busy with a statement that was given up on."), what, 0,
+                      DbError::Fault::ConnectionLost);
+    // The window waits for the thread: past half a second the nurse sees
+    // the wait, as she sees the stand-in's. The wait is bounded by the
+    // command timeout of the whole call even where a driver ignores the
+    // server's query timeout: past it the statement is cancelled, and a
+    // driver that does not end it then is left to itself, the connection
+    // given up as lost and opened anew at the next statement.
+    const int timeout = m_connection.commandTimeout();
+    bool cancelled = false;
+    const auto waiting = [&](qint64 waitedMs) {
+        m_connection.noteWaiting();
+        if (!bounded || timeout <= 0)
+            return DriverThread::Wait::Go;
+        const qint64 waited = qMax(waitedMs, m_connection.callElapsed());
+        const qint64 cancelAt = qint64(timeout) * 1000 + kCancelAfterTimeoutMs;
+        if (waited >= cancelAt + kGiveUpAfterCancelMs)
+            return DriverThread::Wait::GiveUp;
+        if (waited >= cancelAt) {
+            cancelled = true;
+            return DriverThread::Wait::Cancel;
+        }
+        return DriverThread::Wait::Go;
+    };
+    bool answered = false;
+    try {
+        answered = m_driver->run(job, waiting);
+    } catch (const DbError &error) {
+        // The cancel's own error ("operation canceled") is the timeout's.
+        if (!cancelled || error.fault() == DbError::Fault::Timeout || error.fault() == DbError::Fault::Busy)
+            throw;
+        raiseFault(DbError::Fault::Timeout, error.description(), what, error.number());
+    }
+    if (!answered) {
+        qCWarning(lcSql).noquote()
+            << QStringLiteral("The database driver did not end a statement cancelled after the command timeout of %1 s; "
+                              "the connection is given up and opened again at the next statement: %2")
+                   .arg(timeout)
+                   .arg(what);
+        raiseFault(DbError::Fault::Timeout, QString(), what, 0);
+    }
 }
 
 void Backend::openOnWire(StatementWire wire, StatementWire unprepared)
@@ -94,28 +224,44 @@ void Backend::openOnWire(StatementWire wire, StatementWire unprepared)
 
 void Backend::close()
 {
-    clearStatementCache();
     m_wire = nullptr;
     m_unpreparedWire = nullptr;
-    if (!QSqlDatabase::contains(m_name))
+    if (m_driver && !m_driver->isCurrent() && m_driver->stuck())
         return;
-    closing();
-    {
-        QSqlDatabase database = QSqlDatabase::database(m_name, false);
-        database.close();
-    }
-    QSqlDatabase::removeDatabase(m_name);
+    onDriver([&] {
+        clearStatementCache();
+        if (!QSqlDatabase::contains(m_name))
+            return;
+        closing();
+        {
+            QSqlDatabase database = QSqlDatabase::database(m_name, false);
+            database.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }, QStringLiteral("close"), false);
+    m_driverOpen = false;
+    // Closed, the thread ends (unless this runs on it, as the last job of
+    // a thread left to itself).
+    if (m_driver && !m_driver->isCurrent())
+        m_driver.reset();
 }
 
 bool Backend::isOpen() const
 {
     if (m_wire)
         return true;
+    // The connection's own flag, not the driver's: asked before every
+    // statement, it must not cost a trip to the driver's thread.
+    if (m_driver)
+        return m_driverOpen;
     return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
 }
 
 QSqlDatabase Backend::database() const
 {
+    // Qt hands a connection only to the thread that opened it.
+    if (m_driver && !m_driver->isCurrent())
+        return QSqlDatabase();
     return QSqlDatabase::database(m_name, false);
 }
 
@@ -128,26 +274,6 @@ DbError::Fault Backend::faultOf(int, const QString &) const
     return DbError::Fault::None;
 }
 
-namespace {
-
-[[noreturn]] void raiseFault(DbError::Fault fault, const QString &text, const QString &what, int number)
-{
-    switch (fault) {
-    case DbError::Fault::Timeout:
-        throw DbError(QStringLiteral("Query timeout expired"), what, number, fault);
-    case DbError::Fault::Busy:
-        throw DbError::busy(what, number);
-    case DbError::Fault::ConnectionLost:
-    case DbError::Fault::DeadlockVictim:
-    case DbError::Fault::None:
-        break;
-    }
-    // The engine's own words: the connection puts a lost connection and a
-    // deadlock's victim in the nurse's words, and logs these for IT.
-    throw DbError(text.isEmpty() ? what : text, what, number, fault);
-}
-
-} // namespace
 
 void Backend::raise(const QSqlError &error, const QString &what) const
 {
@@ -248,23 +374,26 @@ Recordset Backend::execDirect(const QString &text)
             raiseWireError(error, text);
         }
     }
-    QSqlQuery query(database());
-    query.setForwardOnly(true);
-    statementStarted();
-    if (!query.exec(text)) {
-        const QSqlError error = query.lastError();
+    const bool wantsAll = m_allResults != nullptr;
+    const auto body = [this, text, wantsAll](Answer &answer) {
+        m_resultsSink = wantsAll ? &answer.all : nullptr;
+        QSqlQuery query(database());
+        query.setForwardOnly(true);
+        statementStarted();
+        if (!query.exec(text)) {
+            const QSqlError error = query.lastError();
+            statementFinished();
+            raise(error, text);
+        }
+        try {
+            answer.rows = results(query);
+        } catch (...) {
+            statementFinished();
+            throw;
+        }
         statementFinished();
-        raise(error, text);
-    }
-    Recordset rows;
-    try {
-        rows = results(query);
-    } catch (...) {
-        statementFinished();
-        throw;
-    }
-    statementFinished();
-    return rows;
+    };
+    return answered(body, text);
 }
 
 Recordset Backend::exec(const QString &text, const QVariantList &values, int *rowsAffected)
@@ -279,74 +408,105 @@ Recordset Backend::exec(const QString &text, const QVariantList &values, int *ro
             raiseWireError(error, text);
         }
     }
-    std::shared_ptr<PreparedStatement> statement;
-    const auto found = m_statements.constFind(text);
-    if (found != m_statements.constEnd() && !(*found)->busy) {
-        statement = *found;
-    } else {
-        statement = std::make_shared<PreparedStatement>(database());
-        statement->query.setForwardOnly(true);
-        if (!statement->query.prepare(text))
-            raise(statement->query.lastError(), text);
-        prepared(statement->query);
-        ++m_preparedCount;
-        if (found == m_statements.constEnd() && !changesSchema(text)) {
-            if (m_statements.size() >= kStatementCacheSize)
-                evictOldest();
-            m_statements.insert(text, statement);
-        }
-    }
-    statement->lastUse = ++m_useClock;
-    QSqlQuery &query = statement->query;
-
+    const bool wantsAll = m_allResults != nullptr;
     // Every placeholder gets this run's value; one the caller left out is
     // NULL, never the value of the run before.
-    const QVariantList bound = bindable(values);
-    const int count = qMax(int(bound.size()), statement->boundCount);
-    for (int i = 0; i < count; ++i)
-        query.bindValue(i, i < bound.size() ? textIsNeverNull(bound.at(i)) : QVariant());
-    statement->boundCount = int(bound.size());
+    const auto body = [this, text, bound = bindable(values), wantsAll](Answer &answer) {
+        m_resultsSink = wantsAll ? &answer.all : nullptr;
+        std::shared_ptr<PreparedStatement> statement;
+        const auto found = m_statements.constFind(text);
+        if (found != m_statements.constEnd() && !(*found)->busy) {
+            statement = *found;
+        } else {
+            statement = std::make_shared<PreparedStatement>(database());
+            statement->query.setForwardOnly(true);
+            if (!statement->query.prepare(text))
+                raise(statement->query.lastError(), text);
+            prepared(statement->query);
+            ++m_preparedCount;
+            if (found == m_statements.constEnd() && !changesSchema(text)) {
+                if (m_statements.size() >= kStatementCacheSize)
+                    evictOldest();
+                m_statements.insert(text, statement);
+            }
+        }
+        statement->lastUse = ++m_useClock;
+        QSqlQuery &query = statement->query;
 
-    // An error leaves the engine's statement in a state not worth trusting
-    // again: the next run of the text prepares it afresh.
-    const auto forget = [&] {
-        const auto kept = m_statements.constFind(text);
-        if (kept != m_statements.constEnd() && *kept == statement)
-            m_statements.remove(text);
+        const int count = qMax(int(bound.size()), statement->boundCount);
+        for (int i = 0; i < count; ++i)
+            query.bindValue(i, i < bound.size() ? textIsNeverNull(bound.at(i)) : QVariant());
+        statement->boundCount = int(bound.size());
+
+        // An error leaves the engine's statement in a state not worth trusting
+        // again: the next run of the text prepares it afresh.
+        const auto forget = [&] {
+            const auto kept = m_statements.constFind(text);
+            if (kept != m_statements.constEnd() && *kept == statement)
+                m_statements.remove(text);
+        };
+        // While it runs, the statement may be cancelled from the waiting
+        // thread (past the command timeout); no longer once it is done.
+        const auto running = [&](bool on) {
+            if (m_driver)
+                m_driver->setRunningStatement(on ? DriverThread::statementHandle(query) : nullptr);
+        };
+        statement->busy = true;
+        statementStarted();
+        running(true);
+        if (!query.exec()) {
+            running(false);
+            const QSqlError error = query.lastError();
+            query.finish();
+            statement->busy = false;
+            statementFinished();
+            forget();
+            raise(error, text);
+        }
+        try {
+            answer.rows = results(query);
+        } catch (...) {
+            // The statement is finished and forgotten before the error goes on.
+            running(false);
+            query.finish();
+            statement->busy = false;
+            statementFinished();
+            forget();
+            throw;
+        }
+        running(false);
+        answer.rowsAffected = query.numRowsAffected();
+        if (query.lastError().isValid())
+            forget();
+        // Done with the rows: the engine lets go of what the statement held
+        // (SQLite's read lock) while the statement stays prepared.
+        query.finish();
+        statement->busy = false;
+        statementFinished();
+        if (changesSchema(text))
+            clearStatementCache();
     };
-    statement->busy = true;
-    statementStarted();
-    if (!query.exec()) {
-        const QSqlError error = query.lastError();
-        query.finish();
-        statement->busy = false;
-        statementFinished();
-        forget();
-        raise(error, text);
-    }
-    Recordset rows;
-    try {
-        rows = results(query);
-    } catch (...) {
-        // The statement is finished and forgotten before the error goes on.
-        query.finish();
-        statement->busy = false;
-        statementFinished();
-        forget();
-        throw;
+    return answered(body, text, rowsAffected);
+}
+
+template <class Body>
+Recordset Backend::answered(const Body &body, const QString &text, int *rowsAffected)
+{
+    Answer answer;
+    if (!m_driver) {
+        body(answer);
+    } else {
+        // On the driver's thread the answer lives apart from this frame: a
+        // statement the caller gave up on still writes it when it ends.
+        auto shared = std::make_shared<Answer>();
+        onDriver([body, shared] { body(*shared); }, text);
+        answer = std::move(*shared);
     }
     if (rowsAffected)
-        *rowsAffected = query.numRowsAffected();
-    if (query.lastError().isValid())
-        forget();
-    // Done with the rows: the engine lets go of what the statement held
-    // (SQLite's read lock) while the statement stays prepared.
-    query.finish();
-    statement->busy = false;
-    statementFinished();
-    if (changesSchema(text))
-        clearStatementCache();
-    return rows;
+        *rowsAffected = answer.rowsAffected;
+    if (m_allResults)
+        *m_allResults << answer.all;
+    return std::move(answer.rows);
 }
 
 } // namespace db

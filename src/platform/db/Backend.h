@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/DriverThread.h"
 #include "platform/db/FaultSeam.h"
 
 #include <QHash>
@@ -9,6 +10,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 class QSqlError;
@@ -32,7 +35,10 @@ enum class EngineTransaction {
 ///
 /// The Qt driver is the road to the engine: QSQLITE for the stand-in's file,
 /// QODBC for the hospital's server (and, in the tests, for the stand-in
-/// behind the SQLite ODBC driver).
+/// behind the SQLite ODBC driver). On the QODBC road every Qt call of the
+/// connection runs on a DriverThread of its own, and the window's thread
+/// waits for it, showing the nurse the wait; the QSQLITE road stays on the
+/// caller's thread, where the stand-in's busy handler shows the wait.
 class Backend
 {
 public:
@@ -43,6 +49,17 @@ public:
 
     /// Opens the Qt connection; raises DbError. No password outlives it.
     void open(const ConnectionSettings &settings, int connectionTimeout, int commandTimeout);
+    /// Closes and destroys a backend. One whose driver thread is stuck in a
+    /// statement the caller gave up on is left to that thread, which closes
+    /// and destroys it once the statement ends.
+    static void retire(std::unique_ptr<Backend> backend);
+
+    /// How long past the command timeout a statement on the driver thread
+    /// runs before it is cancelled (the server's own timeouts answer first),
+    /// and how long a cancelled statement is waited for before the
+    /// connection is given up as lost.
+    static constexpr qint64 kCancelAfterTimeoutMs = 1000;
+    static constexpr qint64 kGiveUpAfterCancelMs = 2000;
     /// Opens the backend on a wire instead of a driver: every statement it
     /// would send goes to `wire`, which answers it (those sent unprepared to
     /// `unprepared`, when given).
@@ -98,7 +115,7 @@ public:
     /// Whether the connection is known to be gone without asking the engine
     /// a statement (the stand-in's file replaced under it), or a planned
     /// fault dropped it.
-    virtual bool connectionLost() const { return m_dropped; }
+    virtual bool connectionLost() const { return m_dropped || (m_driver && m_driver->stuck()); }
     /// Whether the engine's connection is the database itself (a private
     /// in-memory stand-in), which closing would lose: a lost one is then
     /// taken up again as it is instead of being opened anew.
@@ -146,6 +163,15 @@ protected:
 
     static Recordset readRows(QSqlQuery &query);
 
+    /// Runs `job`, which makes Qt calls of the connection, where the
+    /// connection lives: on its driver thread (waiting for it, the wait
+    /// shown to the nurse and, when `bounded`, cut off past the command
+    /// timeout) or, on the QSQLITE road, at once. `what` names the
+    /// statement for a timeout's error.
+    void onDriver(const std::function<void()> &job, const QString &what, bool bounded = true);
+    /// Whether a Qt connection (not a wire) is open.
+    bool hasDriverConnection() const;
+
     Connection &m_connection;
     const QString m_name;
     bool m_dropped = false; ///< a planned fault dropped the connection
@@ -153,20 +179,42 @@ protected:
     /// Answers whether a statement the program sends now meets a fault
     /// planned by a test, and makes it happen.
     void meetPlannedFault(const QString &text);
+    /// Where the statement running on the driver thread puts every result
+    /// it answers (the server's several results of a batch), when the
+    /// caller asked for them; touched on that thread only.
+    QList<Recordset> *m_resultsSink = nullptr;
+    /// Where the caller wants every result of the statement it runs now.
+    QList<Recordset> *m_allResults = nullptr;
+
     /// Raises the error a wire answered with, as the server's driver would
     /// have it: with the fault its number and words say.
     [[noreturn]] void raiseWireError(const DbError &error, const QString &text) const;
 
 private:
+    /// What a statement answers.
+    struct Answer
+    {
+        Recordset rows;
+        int rowsAffected = 0;
+        QList<Recordset> all;
+    };
+    /// Runs a statement's `body` where the connection lives and hands its
+    /// answer to the caller.
+    template <class Body>
+    Recordset answered(const Body &body, const QString &text, int *rowsAffected = nullptr);
+
     struct PreparedStatement;
     PreparedStatement *preparedFor(const QString &text, std::unique_ptr<PreparedStatement> &uncached);
     void evictOldest();
 
+    /// The connection's own thread on the QODBC road (none on QSQLITE or a wire).
+    std::unique_ptr<DriverThread> m_driver;
+    std::atomic<bool> m_driverOpen = false;
     StatementWire m_wire;
     StatementWire m_unpreparedWire;
     QHash<QString, std::shared_ptr<PreparedStatement>> m_statements;
     quint64 m_useClock = 0;
-    quint64 m_preparedCount = 0;
+    std::atomic<quint64> m_preparedCount = 0;
 };
 
 } // namespace db

@@ -228,8 +228,7 @@ void Connection::reopenIfLost(const QString &what)
     // What the program made current is made current again (the stand-in
     // keeps it in the connection; the server starts in the log-on's database).
     const QString database = m_settings.dialect == Dialect::Sqlite ? m_backend->currentDatabase() : QString();
-    m_backend->close();
-    m_backend.reset();
+    Backend::retire(std::move(m_backend));
     try {
         if (m_wire) {
             auto backend = std::make_unique<SqlServerBackend>(*this, m_name);
@@ -362,10 +361,7 @@ void Connection::openOnWire(StatementWire wire, StatementWire unprepared)
 
 void Connection::close()
 {
-    if (m_backend) {
-        m_backend->close();
-        m_backend.reset();
-    }
+    Backend::retire(std::move(m_backend));
     m_transactionDepth = 0;
     m_transactionLost = false;
     m_reopenNeeded = false;

@@ -19,13 +19,13 @@ Recordset SqlServerBackend::results(QSqlQuery &query)
     // A procedure may send row counts and several results: its last result
     // with columns is the answer.
     Recordset rows = Backend::results(query);
-    if (m_results && rows.fieldCount() > 0)
-        *m_results << rows;
+    if (m_resultsSink && rows.fieldCount() > 0)
+        *m_resultsSink << rows;
     while (query.nextResult()) {
         if (query.isSelect()) {
             rows = readRows(query);
-            if (m_results)
-                *m_results << rows;
+            if (m_resultsSink)
+                *m_resultsSink << rows;
         }
     }
     // An error after the first result (a batch's later statement, a
@@ -94,8 +94,8 @@ Recordset SqlServerBackend::run(const Sql &sql, int *rowsAffected, QList<Records
             *rowsAffected = 0;
         return m_connection.runDirect(sql.text());
     }
-    m_results = results;
-    const auto stopCollecting = qScopeGuard([this] { m_results = nullptr; });
+    m_allResults = results;
+    const auto stopCollecting = qScopeGuard([this] { m_allResults = nullptr; });
     Recordset rows = m_connection.runNative(sql.text(), sql.values(), rowsAffected);
     // A wire answers with one result, which is then all there is.
     if (results && results->isEmpty() && rows.fieldCount() > 0)
@@ -112,7 +112,7 @@ QString SqlServerBackend::lockTimeoutStatement(int seconds)
 void SqlServerBackend::setCommandTimeout(int seconds)
 {
     m_commandTimeout = seconds;
-    if (isOpen() && database().isOpen())
+    if (hasDriverConnection())
         execDirect(lockTimeoutStatement(seconds));
 }
 
@@ -129,14 +129,8 @@ void SqlServerBackend::prepared(QSqlQuery &query)
     // waits for: the driver cancels it (HYT00).
     if (m_commandTimeout <= 0 || !query.result())
         return;
-    // Qt's ODBC driver hands the statement's handle over as SQLHANDLE, a
-    // void pointer (named so by older Qt versions).
-    const QVariant handle = query.result()->handle();
-    if (handle.isValid() && (qstrcmp(handle.typeName(), "SQLHANDLE") == 0 || qstrcmp(handle.typeName(), "void*") == 0)) {
-        SQLHANDLE statement = *static_cast<const SQLHANDLE *>(handle.constData());
-        if (statement)
-            SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(m_commandTimeout)), 0);
-    }
+    if (SQLHANDLE statement = DriverThread::statementHandle(query))
+        SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(m_commandTimeout)), 0);
 }
 
 Recordset SqlServerBackend::callProcedure(const QString &fullName, const QVariantList &args)

@@ -43,7 +43,6 @@ protected:
 
 private:
     int m_commandTimeout = 30;
-    QList<Recordset> *m_results = nullptr; ///< where run() wants every result, while it runs
 };
 
 } // namespace db

@@ -442,6 +442,17 @@ Recordset SqliteBackend::callProcedure(const QString &fullName, const QVariantLi
     return runStandInProcedure(m_connection, fullName, args, m_currentDatabase);
 }
 
+void SqliteBackend::driverTransaction(bool (QSqlDatabase::*step)(), const QString &what)
+{
+    // The driver's own transactions (behind the SQLite ODBC driver), on the
+    // thread the connection lives on.
+    onDriver([this, step, what] {
+        QSqlDatabase connection = database();
+        if (!(connection.*step)())
+            raise(connection.lastError(), what);
+    }, what);
+}
+
 void SqliteBackend::control(const QString &text)
 {
     exec(text, {}, nullptr);
@@ -450,8 +461,7 @@ void SqliteBackend::control(const QString &text)
 void SqliteBackend::begin()
 {
     if (!m_handle) {
-        if (!database().transaction())
-            raise(database().lastError(), QStringLiteral("BeginTrans"));
+        driverTransaction(&QSqlDatabase::transaction, QStringLiteral("BeginTrans"));
         return;
     }
     control(QStringLiteral("BEGIN IMMEDIATE"));
@@ -460,8 +470,7 @@ void SqliteBackend::begin()
 void SqliteBackend::commit()
 {
     if (!m_handle) {
-        if (!database().commit())
-            raise(database().lastError(), QStringLiteral("CommitTrans"));
+        driverTransaction(&QSqlDatabase::commit, QStringLiteral("CommitTrans"));
         return;
     }
     // A file replaced after the save began would take the save into the
@@ -475,8 +484,7 @@ void SqliteBackend::commit()
 void SqliteBackend::rollback()
 {
     if (!m_handle) {
-        if (!database().rollback())
-            raise(database().lastError(), QStringLiteral("RollbackTrans"));
+        driverTransaction(&QSqlDatabase::rollback, QStringLiteral("RollbackTrans"));
         return;
     }
     // SQLite may have rolled the transaction back itself (an interrupted

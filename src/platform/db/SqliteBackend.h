@@ -70,6 +70,7 @@ private:
     Recordset runTranslated(const TranslatedStatement &statement, const QVariantList &values, int *rowsAffected);
     void applyTimeouts();
     void control(const QString &text);
+    void driverTransaction(bool (QSqlDatabase::*step)(), const QString &what);
     static int progress(void *backend);
     static int busy(void *backend, int count);
     /// Milliseconds the call that runs now has waited (the connection's call
