@@ -132,7 +132,7 @@ QString formatValue(const QVariant &value, const QString &format)
     if (value.isNull())
         return {};
     const QString f = format.toLower();
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
     if (f == u"date" || f == u"datetime" || f == u"time") {
         QDateTime when;
         if (value.typeId() == QMetaType::QString) {
@@ -603,6 +603,10 @@ void Report::buildBody(const BodyDef &body, const Values &values, ReportContent 
             };
 
             const int rowCount = rows ? rows->recordCount() : 0;
+            // Where each column's field stands in the rows, found once per table.
+            QVector<int> fieldColumns(columnCount, -1);
+            for (int c = 0; rows && c < columnCount; ++c)
+                fieldColumns[c] = rows->fieldIndex(def.columns[c].field);
             for (int r = 0; r < rowCount; ++r) {
                 const RowView row{rows, r};
                 int changed = levels;
@@ -632,7 +636,7 @@ void Report::buildBody(const BodyDef &body, const Values &values, ReportContent 
 
                 TableRow data;
                 for (int c = 0; c < columnCount; ++c) {
-                    const QVariant value = row.value(def.columns[c].field).value_or(QVariant());
+                    const QVariant value = fieldColumns[c] < 0 ? QVariant() : rows->value(r, fieldColumns[c]);
                     data.cells << formatValue(value, def.columns[c].format);
                     data.values << value;
                 }
