@@ -2,18 +2,22 @@
 // the laboratory sub-tab's load (the tinted list and the table of days) for
 // 200, 400 or 800 result values over 30 days (twice the values must cost at
 // most 2.2 times as much), and the tabular report with both historical
-// subreports for a patient with 500 results, rendered to PDF; and the same
-// load for a discharged admission in the viewer of past admissions. Each reports
-// the time and the statements it gives the database.
+// subreports for a patient with 250 or 500 results, rendered to PDF; and the
+// same load for a discharged admission in the viewer of past admissions.
+// Also the verified results' Print All of 10 or 20 x-rays and of 10 or 20
+// laboratory results. Each reports the time and the statements it gives the
+// database.
 
 #include "BenchHospital.h"
 #include "BenchLoop.h"
 
+#include "components/LabResultViewer.h"
 #include "components/clsResults.h"
 #include "platform/db/Connection.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "results/ResultsTab.h"
 #include "results/frmAutoPrint.h"
@@ -22,6 +26,7 @@
 #include "startup/modStartComponents.h"
 #include "startup/modStartReports.h"
 
+#include <QDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -87,7 +92,7 @@ void BM_LabTabularReport(benchmark::State &state)
     BenchHospital hospital;
     db::Connection &connection = hospital.connection();
     const BenchHospital::Admission admission = hospital.stationPatients().front();
-    hospital.addLabResults(admission, 500, 30);
+    hospital.addLabResults(admission, int(state.range(0)), 30);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("tabular.pdf"));
     bench::timeStatements(
@@ -104,19 +109,21 @@ void BM_LabTabularReport(benchmark::State &state)
         bench::Settle::Events);
     modStart::Report.reset();
 }
-BENCHMARK(BM_LabTabularReport)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
+BENCHMARK(BM_LabTabularReport)->ArgName("results")->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
-/// The batch print of a ward's verified x-rays: Print All over 20 results of
-/// the station's patients, each staged and printed (to a file), and marked.
+/// The batch print of a ward's verified x-rays: Print All over 10 or 20
+/// results of the station's patients, each staged and printed (to a file),
+/// and marked.
 void BM_PrintAllVerified(benchmark::State &state)
 {
     BenchHospital hospital;
     db::Connection &connection = hospital.connection();
     modStart::StationID = hospital.stationID();
     modStart::LoadHospitalSettings();
+    const int results = int(state.range(0));
     {
         db::Transaction fill(connection);
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < results; ++i) {
             const BenchHospital::Admission &admission = hospital.stationPatients().at(size_t(i) * 5);
             const QString number = QStringLiteral("XRB%1").arg(i, 4, 10, QLatin1Char('0'));
             connection.execute(db::Sql(
@@ -159,15 +166,85 @@ void BM_PrintAllVerified(benchmark::State &state)
                                                            "WHERE NoticeType = 'AP'")));
                  dialog.emplace();
                  dialog->load();
-                 if (dialog->mshflexRadiology[0]->Rows() != 21)
-                     state.SkipWithError("the 20 x-rays were not listed");
+                 if (dialog->mshflexRadiology[0]->Rows() != results + 1)
+                     state.SkipWithError("the x-rays were not all listed");
              },
          .after = [&] { dialog.reset(); }});
     report::setPrintToFileForTests({});
     state.counters["statements per row"] =
-        benchmark::Counter(state.counters.at("statements").value / 20.0, benchmark::Counter::kAvgIterations);
+        benchmark::Counter(state.counters.at("statements").value / results, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_PrintAllVerified)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PrintAllVerified)->ArgName("results")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// The batch print of a ward's verified laboratory results: Print All over
+/// 10 or 20 results of the station's patients, each shown by the laboratory
+/// viewer (closed by script) and marked.
+void BM_PrintAllLaboratory(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    modStart::StationID = hospital.stationID();
+    modStart::LoadHospitalSettings();
+    const int results = int(state.range(0));
+    {
+        db::Transaction fill(connection);
+        for (int i = 0; i < results; ++i) {
+            const BenchHospital::Admission &admission = hospital.stationPatients().at(size_t(i) * 5);
+            const QString number = QStringLiteral("LBP%1").arg(i, 4, 10, QLatin1Char('0'));
+            connection.execute(db::Sql(QStringLiteral("INSERT INTO LABORATORY..TBLABLOGBOOK (RequestNum, IDNum, ChargeSlip) "
+                                                      "VALUES (?, ?, ?)"),
+                                       {number, admission.idNum, QStringLiteral("CS-") + number}));
+            for (int test = 0; test < 4; ++test)
+                connection.execute(db::Sql(
+                    QStringLiteral("INSERT INTO LABORATORY..tbLabResults (IDNum, RequestNum, Section, ExamName, TestName, "
+                                   "Result, Unit, NormalValues, ResultDate) VALUES (?, ?, 'CHEMISTRY', 'ELECTROLYTES', ?, "
+                                   "'4.1', 'mmol/L', '3.5 - 5.5', ?)"),
+                    {admission.idNum, number, QStringLiteral("TEST %1").arg(test), QDateTime(QDate(2026, 12, 1), QTime(9, i))}));
+            connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbNurseStationNotice (NoticeType, StationID, "
+                                                      "IDNum, HospNum, RefNum, NoticeDate) VALUES ('AP', ?, ?, ?, ?, ?)"),
+                                       {hospital.stationID(), admission.idNum, admission.hospNum, number,
+                                        QDateTime(QDate(2026, 12, 1), QTime(11, i))}));
+        }
+        // An x-ray left unprinted keeps the dialog open.
+        const BenchHospital::Admission &xray = hospital.stationPatients().front();
+        connection.execute(db::Sql(QStringLiteral("INSERT INTO RADIOLOGY..tbXRResult (Requestnum, IDNum, ExamName, TransDate) "
+                                                  "VALUES ('XRL0001', ?, 'CHEST PA', ?)"),
+                                   {xray.idNum, QDateTime(QDate(2026, 12, 1), QTime(8, 0))}));
+        connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbNurseStationNotice (NoticeType, StationID, "
+                                                  "IDNum, HospNum, RefNum, NoticeDate) VALUES ('AP', ?, ?, ?, 'XRL0001', ?)"),
+                                   {hospital.stationID(), xray.idNum, xray.hospNum, QDateTime(QDate(2026, 12, 1), QTime(12, 0))}));
+        fill.commit();
+    }
+    if (!modStart::LabResultViewerObject)
+        modStart::LabResultViewerObject = std::make_shared<LabResultViewer>();
+    modStart::LabResultViewerObject->setSqlconnection(&connection);
+    ui::DialogScript script;
+    std::optional<frmAutoPrint> dialog;
+    bench::timeStatements(
+        state, connection,
+        [&] {
+            for (int i = 0; i < results; ++i)
+                script.onModal(QStringLiteral("frmLabResultViewer"), [](QDialog &) {});
+            dialog->cmdAll_Click();
+            if (dialog->tabViewResults->isTabEnabled(frmAutoPrint::TabLab))
+                state.SkipWithError("laboratory results were left unprinted");
+        },
+        bench::Settle::Events,
+        {.before =
+             [&] {
+                 connection.execute(db::Sql(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedDate = NULL "
+                                                           "WHERE NoticeType = 'AP'")));
+                 dialog.emplace();
+                 dialog->load();
+                 if (dialog->grdResults->Rows() != results + 1)
+                     state.SkipWithError("the laboratory results were not all listed");
+             },
+         .after = [&] { dialog.reset(); }});
+    modStart::LabResultViewerObject.reset();
+    state.counters["statements per row"] =
+        benchmark::Counter(state.counters.at("statements").value / results, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PrintAllLaboratory)->ArgName("results")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

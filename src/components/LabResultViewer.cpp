@@ -2,6 +2,7 @@
 
 #include "components/Patient.h"
 
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/FlexGrid.h"
@@ -61,18 +62,54 @@ std::span<const ComponentMember> LabResultViewer::members() const
     return kLabResultViewerMembers;
 }
 
+db::Sql LabResultViewer::resultsQuery(const QString &idNum, const QString &requestNum)
+{
+    db::Sql sql(QStringLiteral("SELECT RequestNum, ExamName, TestName, Result, Unit, NormalValues, Flag, ResultDate "
+                               "FROM LABORATORY..tbLabResults WHERE IDNum = ?"),
+                {idNum});
+    if (!requestNum.isEmpty())
+        sql.add(QStringLiteral(" AND RequestNum = ?"), {requestNum});
+    sql.add(QStringLiteral(" ORDER BY ResultDate, ExamName, ResultID"));
+    return sql;
+}
+
+QString LabResultViewer::readAheadKey(const QString &idNum, const QString &requestNum)
+{
+    return idNum + u'\n' + requestNum;
+}
+
+void LabResultViewer::readAhead(const QList<std::pair<QString, QString>> &requests)
+{
+    db::Connection *connection = sqlconnection();
+    if (!connection)
+        throw db::DbError(QStringLiteral("The laboratory result viewer has no connection."));
+    m_readAhead.clear();
+    db::Batch batch(*connection);
+    QStringList keys;
+    for (const auto &[idNum, requestNum] : requests) {
+        if (keys.contains(readAheadKey(idNum, requestNum)))
+            continue;
+        keys << readAheadKey(idNum, requestNum);
+        batch.add(resultsQuery(idNum, requestNum));
+    }
+    if (keys.isEmpty())
+        return;
+    const QList<db::Recordset> answers = batch.runResults();
+    // Answers that cannot be told to their requests are not guessed at.
+    if (answers.size() != keys.size())
+        return;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        m_readAhead.insert(keys[i], answers[i]);
+}
+
 void LabResultViewer::Show_Results()
 {
     db::Connection *connection = sqlconnection();
     if (!connection)
         throw db::DbError(QStringLiteral("The laboratory result viewer has no connection."));
-    db::Sql sql(QStringLiteral("SELECT RequestNum, ExamName, TestName, Result, Unit, NormalValues, Flag, ResultDate "
-                               "FROM LABORATORY..tbLabResults WHERE IDNum = ?"),
-                {IDNumber});
-    if (!RequestNum.isEmpty())
-        sql.add(QStringLiteral(" AND RequestNum = ?"), {RequestNum});
-    sql.add(QStringLiteral(" ORDER BY ResultDate, ExamName, ResultID"));
-    const db::Recordset rows = connection->query(sql);
+    const QString key = readAheadKey(IDNumber, RequestNum);
+    const db::Recordset rows = m_readAhead.contains(key) ? m_readAhead.take(key)
+                                                         : connection->query(resultsQuery(IDNumber, RequestNum));
     if (ERPanicValuePrint && !RequestNum.isEmpty())
         connection->execute(db::Sql(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedBy = ?, "
                                                    "AcknowledgedDate = getdate() WHERE NoticeType = 'PV' AND RefNum = ? "

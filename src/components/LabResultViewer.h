@@ -1,7 +1,11 @@
 #pragma once
 
 #include "components/CompanionComponent.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -55,6 +59,16 @@ public:
     /// Shows the results modally (the form "frmLabResultViewer").
     virtual void Show_Results();
 
+    /// Reads the results of several requests (admission, request number) in
+    /// one trip to the server, for a batch that shows them one after
+    /// another: Show_Results then reads nothing for a request read here. Each
+    /// answer serves one Show_Results. Raises db::DbError.
+    void readAhead(const QList<std::pair<QString, QString>> &requests);
+
 private:
+    static db::Sql resultsQuery(const QString &idNum, const QString &requestNum);
+    static QString readAheadKey(const QString &idNum, const QString &requestNum);
+
     Release m_release;
+    QHash<QString, db::Recordset> m_readAhead;
 };

@@ -6,6 +6,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SavingProcedure.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportOutput.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
@@ -273,8 +275,21 @@ void frmAutoPrint::markAllPrinted(const QStringList &numbers, const QString &dep
 
 bool frmAutoPrint::PrintLabResult()
 {
+    const int row = grdResults->Row();
+    if (!showLabResult(row))
+        return false;
     try {
-        const int row = grdResults->Row();
+        return markPrinted(grdResults->TextMatrix(row, 5).trimmed(), QStringLiteral("LB"));
+    } catch (const std::exception &error) {
+        // Printed but not marked: the result stays listed.
+        modStart::ShowError(error);
+        return false;
+    }
+}
+
+bool frmAutoPrint::showLabResult(int row)
+{
+    try {
         if (row < 1 || grdResults->TextMatrix(row, 5).trimmed().isEmpty())
             return false;
         LabResultViewer *viewer = modStart::LabResultViewerObject.get();
@@ -285,12 +300,13 @@ bool frmAutoPrint::PrintLabResult()
         viewer->IDNumber = grdResults->TextMatrix(row, 6);
         viewer->UserID = employeeCode();
         viewer->CSNumber = grdResults->TextMatrix(row, 4);
-        // The viewer serves every result screen: it finds the patient from
-        // the admission, so nothing of an earlier caller's patient or print
-        // options may stay on it.
+        // The viewer serves every result screen: nothing of an earlier
+        // caller's patient or print options may stay on it. The patient is
+        // the list row's, named as the list names her, so that the viewer
+        // need not look her up.
         viewer->HospitalNumber.clear();
         viewer->RoomNumber.clear();
-        viewer->PatientName.clear();
+        viewer->PatientName = grdResults->TextMatrix(row, 1).trimmed();
         viewer->Age.clear();
         viewer->Sex.clear();
         viewer->Status.clear();
@@ -312,11 +328,46 @@ bool frmAutoPrint::PrintLabResult()
             viewer->ViewMode = 1;
         }
         viewer->Show_Results();
-        return markPrinted(grdResults->TextMatrix(row, 5).trimmed(), QStringLiteral("LB"));
+        return true;
     } catch (const std::exception &error) {
         // Answers "not printed": the result stays listed.
         modStart::ShowError(error);
         return false;
+    }
+}
+
+void frmAutoPrint::printAllLab(const std::function<void(int row)> &showProgress)
+{
+    const int rows = grdResults->Rows() - 1;
+    // Each round trip to the server is time the nurse waits: the viewer
+    // reads the results of every listed request at once, and the printed
+    // ones are marked at once at the end.
+    QList<std::pair<QString, QString>> requests;
+    for (int row = 1; row <= rows; ++row) {
+        const QString request = grdResults->TextMatrix(row, 5).trimmed();
+        if (!request.isEmpty())
+            requests.append({grdResults->TextMatrix(row, 6), request});
+    }
+    if (LabResultViewer *viewer = modStart::LabResultViewerObject.get()) {
+        try {
+            viewer->setSqlconnection(&db::shared());
+            viewer->readAhead(requests);
+        } catch (const std::exception &) {
+            // Each result is read as it prints, which tells a failure.
+        }
+    }
+    QStringList printed;
+    for (int row = 1; row <= rows; ++row) {
+        grdResults->setRow(row);
+        showProgress(row);
+        if (showLabResult(row))
+            printed << grdResults->TextMatrix(row, 5).trimmed();
+    }
+    try {
+        markAllPrinted(printed, QStringLiteral("LB"));
+    } catch (const std::exception &error) {
+        // Printed but not marked: the results stay listed.
+        modStart::ShowError(error);
     }
 }
 
@@ -399,8 +450,13 @@ void frmAutoPrint::printAllImaging(int index, const std::function<void(int row)>
         modStart::ShowError(error);
         return;
     }
+    // The printouts go to the printer as one job, sent before the marks:
+    // a job the printer refuses leaves every result listed.
+    report::PrintRun run;
     QStringList printed;
     std::vector<bool> staged;
+    // The printouts of a staged run, opened and their rows read at once.
+    std::vector<std::shared_ptr<report::Report>> printouts(prints.size());
     std::size_t runEnd = 0;
     std::size_t next = 0;
     for (int row = 1; row <= rows; ++row) {
@@ -421,6 +477,18 @@ void frmAutoPrint::printAllImaging(int index, const std::function<void(int row)>
             const std::vector<bool> runStaged = modImagingPrint::stageRadiologyResults(run, runDetails);
             staged.resize(i);
             staged.insert(staged.end(), runStaged.begin(), runStaged.end());
+            std::vector<report::Report *> opened;
+            for (std::size_t k = i; k < runEnd; ++k) {
+                if (!staged[k])
+                    continue;
+                try {
+                    printouts[k] = modImagingPrint::openStagedRadiologyResult(prints[k]);
+                    opened.push_back(printouts[k].get());
+                } catch (const std::exception &) {
+                    // Opened again when it prints, which tells the failure.
+                }
+            }
+            report::readTogether(opened);
         }
         if (details[i].eof()) {
             // Nothing was printed: the result stays listed until its
@@ -428,8 +496,15 @@ void frmAutoPrint::printAllImaging(int index, const std::function<void(int row)>
             m_noDetails << prints[i].transNo;
             continue;
         }
-        if (staged[i] && modImagingPrint::showStagedRadiologyResult(prints[i]))
+        if (staged[i] && modImagingPrint::showStagedRadiologyResult(prints[i], std::move(printouts[i])))
             printed << prints[i].transNo;
+    }
+    try {
+        run.finish();
+    } catch (const std::exception &error) {
+        // Not printed: the results stay listed.
+        modStart::ShowError(error);
+        return;
     }
     try {
         markAllPrinted(printed, QString::fromLatin1(kImaging[index].department));
@@ -520,11 +595,7 @@ void frmAutoPrint::printAll(int tab)
         };
         if (tab == TabLab) {
             m_printAll = true;
-            for (int row = 1; row <= rows; ++row) {
-                grid->setRow(row);
-                showProgress(row);
-                PrintLabResult();
-            }
+            printAllLab(showProgress);
         } else {
             printAllImaging(tab - 1, showProgress);
         }

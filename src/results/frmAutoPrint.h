@@ -82,6 +82,12 @@ private:
     bool PrintCTResults();
     bool PrintUltrasoundResults();
 
+    /// Shows (prints) the laboratory grid's row through the viewer; answers
+    /// whether the viewer returned without an error, which is reported.
+    bool showLabResult(int row);
+    /// Print All of the laboratory tab: every listed result printed in the
+    /// list's order, `showProgress` told of each row as it comes.
+    void printAllLab(const std::function<void(int row)> &showProgress);
     void loadList(int tab, const QString &procedure, const QVariantList &arguments);
     modImagingPrint::ImagingPrint imagingPrintOf(int index, int row) const;
     bool printImaging(int index);

@@ -26,9 +26,9 @@ QString reportPath(const QString &file)
 
 /// Opens the printout and lays it out here, so that a printout that cannot
 /// be made counts as not printed; then shows or prints it.
-void showPrintout(const QString &file, const QVariantList &values, const ImagingPrint &print)
+void showOpened(std::shared_ptr<report::Report> printout, const ImagingPrint &print)
 {
-    modStart::OpenReport(reportPath(file), values);
+    modStart::Report = std::move(printout);
     modStart::Report->content();
     if (print.directPrint) {
         // Printed here rather than by ShowReport, which reports a refused
@@ -39,6 +39,12 @@ void showPrintout(const QString &file, const QVariantList &values, const Imaging
         return;
     }
     modStart::ShowReport(false, print.caption, print.directPrint, print.disablePrintExport);
+}
+
+void showPrintout(const QString &file, const QVariantList &values, const ImagingPrint &print)
+{
+    modStart::OpenReport(reportPath(file), values);
+    showOpened(modStart::Report, print);
 }
 
 /// A reader's code of the detail row: the printout cannot do without it
@@ -144,14 +150,18 @@ std::vector<bool> stageRadiologyResults(const std::vector<ImagingPrint> &prints,
     return staged;
 }
 
-bool showStagedRadiologyResult(const ImagingPrint &print)
+std::shared_ptr<report::Report> openStagedRadiologyResult(const ImagingPrint &print)
+{
+    modStart::OpenReport(reportPath(QStringLiteral("RadioResult.Rpt")),
+                         {print.title, modStart::CompanyName.trimmed(), modStart::CompanyAddress.trimmed(),
+                          employeeCode().trimmed(), print.idNum.trimmed()});
+    return modStart::Report;
+}
+
+bool showStagedRadiologyResult(const ImagingPrint &print, std::shared_ptr<report::Report> printout)
 {
     try {
-        const QString user = employeeCode();
-        showPrintout(QStringLiteral("RadioResult.Rpt"),
-                     {print.title, modStart::CompanyName.trimmed(), modStart::CompanyAddress.trimmed(), user.trimmed(),
-                      print.idNum.trimmed()},
-                     print);
+        showOpened(printout ? std::move(printout) : openStagedRadiologyResult(print), print);
         return true;
     } catch (const std::exception &error) {
         // Answers "failed": the result is neither marked printed nor its view button changed.

@@ -10,7 +10,12 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
+
+namespace report {
+class Report;
+}
 
 namespace modImagingPrint {
 
@@ -82,9 +87,13 @@ std::vector<db::Recordset> radiologyDetails(const std::vector<ImagingPrint> &pri
 std::vector<bool> stageRadiologyResults(const std::vector<ImagingPrint> &prints,
                                         const std::vector<db::Recordset> &details);
 
+/// The printout of a result stageRadiologyResults staged, opened and its
+/// rows not yet read. Raises db::DbError.
+std::shared_ptr<report::Report> openStagedRadiologyResult(const ImagingPrint &print);
 /// Shows (or prints at once) the printout of a result stageRadiologyResults
-/// staged. Answers whether it was printed or shown; a failure is reported.
-bool showStagedRadiologyResult(const ImagingPrint &print);
+/// staged: `printout` when it was opened already. Answers whether it was
+/// printed or shown; a failure is reported.
+bool showStagedRadiologyResult(const ImagingPrint &print, std::shared_ptr<report::Report> printout = {});
 
 enum class Department { MRI, WomensCenter };
 

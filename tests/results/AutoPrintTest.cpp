@@ -7,6 +7,7 @@
 
 #include "components/LabResultViewer.h"
 #include "components/clscurrentuser.h"
+#include "platform/db/FaultSeam.h"
 #include "platform/ui/Controls.h"
 #include "results/frmAutoPrint.h"
 
@@ -208,14 +209,86 @@ TEST_F(AutoPrintTest, LaboratoryViewerGetsTheRowAndNothingOfAnEarlierPatient)
             EXPECT_FALSE(w.lblStatus->isVisible());
         });
         ASSERT_EQ(viewer->seen.size(), 1);
+        // The patient is the row's, named as the list names her.
         EXPECT_EQ(viewer->seen[0], (QStringList{QStringLiteral("LB26110102"), QStringLiteral("CS2611-0451"),
                                                 QStringLiteral("2610424"), QLatin1String(c.autoPrint),
-                                                QLatin1String(c.viewMode), QString(), QString(), QString(),
-                                                QStringLiteral("4SW"), QStringLiteral("0")}));
+                                                QLatin1String(c.viewMode), QString(), QStringLiteral("ZIMMER, OTTO KARL"),
+                                                QString(), QStringLiteral("4SW"), QStringLiteral("0")}));
         EXPECT_TRUE(marked(QStringLiteral("LB26110102")));
         EXPECT_EQ(db.count(QStringLiteral("LABORATORY..TBLABLOGBOOK"),
                            QStringLiteral("RequestNum = 'LB26110102' AND PrintedByStation = 'Y'")),
                   1);
+        ui::Forms::unloadAll();
+    }
+}
+
+TEST_F(AutoPrintTest, LaboratoryPrintAllPrintsInListOrderAndMarksWhatPrinted)
+{
+    // Three results of two patients; the viewer fails on the second, or the
+    // marks fail once every result has printed.
+    auto viewer = std::make_shared<BatchViewer>();
+    modStart::LabResultViewerObject = viewer;
+    const QStringList requests{QStringLiteral("LB26120301"), QStringLiteral("LB26120302"), QStringLiteral("LB26120303")};
+    const QStringList admissions{QStringLiteral("2610424"), QStringLiteral("2610439"), QStringLiteral("2610424")};
+    const struct
+    {
+        const char *name;
+        const char *failOn;
+        bool marksFail;
+        QStringList marked;
+    } cases[] = {
+        {"every result printed", "", false, requests},
+        {"the second print fails", "LB26120302", false, {requests[0], requests[2]}},
+        {"the marks fail", "", true, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseStationNotice WHERE NoticeType = 'AP'"));
+        db.exec(QStringLiteral("DELETE FROM LABORATORY..TBLABLOGBOOK WHERE RequestNum LIKE 'LB261203%'"));
+        for (int i = 0; i < 3; ++i) {
+            db.insert(QStringLiteral("LABORATORY..TBLABLOGBOOK"),
+                      QVariantMap{{QStringLiteral("RequestNum"), requests[i]},
+                                  {QStringLiteral("IDNum"), admissions[i]},
+                                  {QStringLiteral("ChargeSlip"), QStringLiteral("CS-") + requests[i]}});
+            verified(requests[i], admissions[i], QStringLiteral("2026-12-12 0%1:00:00").arg(7 + i));
+        }
+        // An x-ray left unprinted keeps the dialog open.
+        verified(QStringLiteral("XR26110088"), QStringLiteral("2610439"), QStringLiteral("2026-12-12 11:00:00"));
+        viewer->seen.clear();
+        viewer->failOn = QLatin1String(c.failOn);
+        script.clearShown();
+        QStringList left;
+        inDialog([&](frmAutoPrint &w) {
+            ASSERT_EQ(w.grdResults->Rows(), 4);
+            if (c.marksFail) {
+                // The last viewer call plans a deadlock for the marks' one transaction.
+                QObject::connect(w.pbarPrint, &QProgressBar::valueChanged, &w, [&](int value) {
+                    if (value == 3)
+                        db::planFault(db::shared(), db::FaultKind::Deadlock, 2);
+                });
+            }
+            w.cmdAll->click();
+            for (int row = 1; row < w.grdResults->Rows(); ++row) {
+                if (!w.grdResults->TextMatrix(row, 5).trimmed().isEmpty())
+                    left << w.grdResults->TextMatrix(row, 5).trimmed();
+            }
+        }, QLatin1String(c.failOn).isEmpty() && !c.marksFail ? 0 : 1);
+        db::clearPlannedFault(db::shared());
+        ASSERT_EQ(viewer->seen.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(viewer->seen[i][0], requests[i]) << "printed in the list's order";
+        QStringList expectLeft;
+        for (const QString &request : requests) {
+            const bool isMarked = c.marked.contains(request);
+            EXPECT_EQ(marked(request), isMarked) << request.toStdString();
+            EXPECT_EQ(db.count(QStringLiteral("LABORATORY..TBLABLOGBOOK"),
+                               QStringLiteral("RequestNum = ? AND PrintedByStation = 'Y'"), {request}),
+                      isMarked ? 1 : 0)
+                << request.toStdString();
+            if (!isMarked)
+                expectLeft << request;
+        }
+        EXPECT_EQ(left, expectLeft) << "what did not print or was not marked is listed to print again";
         ui::Forms::unloadAll();
     }
 }
@@ -267,22 +340,22 @@ TEST_F(AutoPrintTest, PrintAllPrintsEachResultWithItsOwnDetailsWhenAnAdmissionHa
     verified(QStringLiteral("XR26120202"), QStringLiteral("2610525"), QStringLiteral("2026-12-12 08:00:00"));
     verified(QStringLiteral("XR26120203"), QStringLiteral("2610424"), QStringLiteral("2026-12-12 09:00:00"));
     QStringList listed;
-    QStringList printouts;
     inDialog([&](frmAutoPrint &w) {
         ui::FlexGrid *grid = w.mshflexRadiology[0];
         ASSERT_EQ(grid->Rows(), 4);
         for (int row = 1; row < grid->Rows(); ++row)
             listed << grid->TextMatrix(row, 5).trimmed();
-        // Each row's progress comes after the row before it has printed.
-        QObject::connect(w.pbarXray, &QProgressBar::valueChanged, &w, [&](int value) {
-            if (value > 1)
-                printouts << pdfText(printed());
-        });
         w.cmdXrayPrintAll->click();
-        printouts << pdfText(printed());
         EXPECT_FALSE(w.tabViewResults->isTabEnabled(frmAutoPrint::TabXray)) << "every result printed";
     }, 1);
-    ASSERT_EQ(printouts.size(), 3);
+    // One print job: the printouts one after the other in the list's order,
+    // each a page of its own with its own page count.
+    ASSERT_EQ(pdfPageCount(printed()), 3);
+    QStringList printouts;
+    for (int page = 1; page <= 3; ++page) {
+        printouts << pdfText(printed(), page);
+        EXPECT_TRUE(printouts.last().contains(QStringLiteral("Page 1 of 1"))) << printouts.last().toStdString();
+    }
     for (int k = 0; k < 3; ++k) {
         for (int j = 0; j < 3; ++j)
             EXPECT_EQ(printouts[k].contains(QStringLiteral("F-") + listed[j]), k == j)

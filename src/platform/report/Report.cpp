@@ -1,5 +1,6 @@
 #include "platform/report/Report.h"
 
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/RichTextBox.h"
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <functional>
 
@@ -130,7 +132,7 @@ QString formatValue(const QVariant &value, const QString &format)
     if (value.isNull())
         return {};
     const QString f = format.toLower();
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
     if (f == u"date" || f == u"datetime" || f == u"time") {
         QDateTime when;
         if (value.typeId() == QMetaType::QString) {
@@ -247,6 +249,7 @@ void Report::assign(const BodyDef &body, Values &target, const QVariantList &val
         converted[i] = convert(body.parameters[i], values[i]);
     target.values = converted;
     m_content.reset();
+    m_read.clear();
 }
 
 void Report::setParameterValues(const QVariantList &values)
@@ -283,57 +286,132 @@ const ReportContent &Report::content()
     if (!m_content) {
         m_printDate = QDateTime::currentDateTime();
         m_content = build();
+        // Rows read beforehand serve one laying out, as a query runs once.
+        m_read.clear();
     }
     return *m_content;
+}
+
+const BodyDef &Report::bodyAt(int body) const
+{
+    return body < 0 ? m_definition : m_definition.subreports[body];
+}
+
+Report::Values Report::valuesOf(int body) const
+{
+    if (body < 0)
+        return m_main;
+    const BodyDef &sub = m_definition.subreports[body];
+    Values values = m_subreports[body];
+    // A subreport value that was not given follows the main report's
+    // parameter of the same name (a linked parameter).
+    for (int p = 0; p < sub.parameters.size(); ++p) {
+        if (values.values[p].isNull()) {
+            const int mainIndex = m_definition.parameterIndex(sub.parameters[p].name);
+            if (mainIndex >= 0)
+                values.values[p] = convert(sub.parameters[p], m_main.values.value(mainIndex));
+        }
+    }
+    return values;
+}
+
+QString Report::readKey(int body, const QString &queryName)
+{
+    return QString::number(body) + u':' + queryName.toLower();
+}
+
+db::Sql Report::bound(const BodyDef &body, const Values &values, const QString &queryName)
+{
+    // The {?name} references are bound in order, never pasted in.
+    static const QRegularExpression parameterRef(QStringLiteral("\\{\\?([^}]+)\\}"));
+    const QString tsql = body.queryText(queryName);
+    QString text;
+    qsizetype last = 0;
+    auto match = parameterRef.globalMatch(tsql);
+    QVariantList boundValues;
+    while (match.hasNext()) {
+        const auto m = match.next();
+        text += tsql.mid(last, m.capturedStart() - last) + u'?';
+        boundValues << values.values.value(body.parameterIndex(m.captured(1).trimmed()));
+        last = m.capturedEnd();
+    }
+    text += tsql.mid(last);
+    return db::Sql(text, boundValues);
+}
+
+QVector<Report::QueryRef> Report::unreadQueries() const
+{
+    QVector<QueryRef> queries;
+    QSet<QString> seen;
+    for (int body = -1; body < m_definition.subreports.size(); ++body) {
+        for (const SectionDef &section : bodyAt(body).sections) {
+            const QString name = section.kind == SectionDef::Kind::Table  ? section.table.query
+                                 : section.kind == SectionDef::Kind::Form ? section.form.query
+                                                                          : QString();
+            const QString key = readKey(body, name);
+            if (name.isEmpty() || seen.contains(key) || m_read.contains(key))
+                continue;
+            seen.insert(key);
+            queries << QueryRef{body, name};
+        }
+    }
+    return queries;
+}
+
+void readTogether(const std::vector<Report *> &reports)
+{
+    std::vector<std::pair<Report *, Report::QueryRef>> asked;
+    db::Batch batch(db::shared());
+    for (Report *report : reports) {
+        if (!report || report->m_content)
+            continue;
+        for (const Report::QueryRef &query : report->unreadQueries()) {
+            batch.add(Report::bound(report->bodyAt(query.body), report->valuesOf(query.body), query.name));
+            asked.emplace_back(report, query);
+        }
+    }
+    if (asked.empty())
+        return;
+    QList<db::Recordset> results;
+    try {
+        results = batch.runResults();
+    } catch (const db::DbError &) {
+        // Each report reads again and tells its own failure.
+        return;
+    }
+    // Rows that cannot be told to their query are not guessed at.
+    if (results.size() != qsizetype(asked.size()))
+        return;
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        const auto &[report, query] = asked[i];
+        report->m_read.insert(Report::readKey(query.body, query.name), results[qsizetype(i)]);
+    }
 }
 
 ReportContent Report::build()
 {
     ReportContent content;
     buildBody(m_definition, m_main, content, true);
-    for (int i = 0; i < m_definition.subreports.size(); ++i) {
-        const BodyDef &sub = m_definition.subreports[i];
-        Values values = m_subreports[i];
-        // A subreport value that was not given follows the main report's
-        // parameter of the same name (a linked parameter).
-        for (int p = 0; p < sub.parameters.size(); ++p) {
-            if (values.values[p].isNull()) {
-                const int mainIndex = m_definition.parameterIndex(sub.parameters[p].name);
-                if (mainIndex >= 0)
-                    values.values[p] = convert(sub.parameters[p], m_main.values.value(mainIndex));
-            }
-        }
-        buildBody(sub, values, content, false);
-    }
+    for (int i = 0; i < m_definition.subreports.size(); ++i)
+        buildBody(m_definition.subreports.at(i), valuesOf(i), content, false);
     return content;
 }
 
 void Report::buildBody(const BodyDef &body, const Values &values, ReportContent &content, bool isMain)
 {
-    // Each query runs once, with its {?name} references bound in order.
-    static const QRegularExpression parameterRef(QStringLiteral("\\{\\?([^}]+)\\}"));
+    // Each query runs once (unless its rows were read beforehand).
+    const int bodyIndex = isMain ? -1 : int(&body - m_definition.subreports.constData());
     QHash<QString, db::Recordset> results;
     const auto rowsOf = [&](const QString &queryName) -> const db::Recordset * {
         if (queryName.isEmpty())
             return nullptr;
-        const QString key = queryName.toLower();
+        const QString key = readKey(bodyIndex, queryName);
         auto it = results.find(key);
         if (it != results.end())
             return &it.value();
-        const QString tsql = body.queryText(queryName);
-        db::Sql sql;
-        QString text;
-        qsizetype last = 0;
-        auto match = parameterRef.globalMatch(tsql);
-        QVariantList bound;
-        while (match.hasNext()) {
-            const auto m = match.next();
-            text += tsql.mid(last, m.capturedStart() - last) + u'?';
-            bound << values.values.value(body.parameterIndex(m.captured(1).trimmed()));
-            last = m.capturedEnd();
-        }
-        text += tsql.mid(last);
-        return &results.insert(key, db::shared().query(db::Sql(text, bound))).value();
+        if (m_read.contains(key))
+            return &results.insert(key, m_read.take(key)).value();
+        return &results.insert(key, db::shared().query(bound(body, values, queryName))).value();
     };
 
     static const QRegularExpression reference(QStringLiteral("\\{([?@]?)([^}]+)\\}"));
@@ -525,6 +603,10 @@ void Report::buildBody(const BodyDef &body, const Values &values, ReportContent 
             };
 
             const int rowCount = rows ? rows->recordCount() : 0;
+            // Where each column's field stands in the rows, found once per table.
+            QVector<int> fieldColumns(columnCount, -1);
+            for (int c = 0; rows && c < columnCount; ++c)
+                fieldColumns[c] = rows->fieldIndex(def.columns[c].field);
             for (int r = 0; r < rowCount; ++r) {
                 const RowView row{rows, r};
                 int changed = levels;
@@ -554,7 +636,7 @@ void Report::buildBody(const BodyDef &body, const Values &values, ReportContent 
 
                 TableRow data;
                 for (int c = 0; c < columnCount; ++c) {
-                    const QVariant value = row.value(def.columns[c].field).value_or(QVariant());
+                    const QVariant value = fieldColumns[c] < 0 ? QVariant() : rows->value(r, fieldColumns[c]);
                     data.cells << formatValue(value, def.columns[c].format);
                     data.values << value;
                 }

@@ -4,15 +4,19 @@
 // in order, the two header texts, and (once asked for) the rows its queries
 // read on the program's shared connection, laid out as ReportContent.
 
+#include "platform/db/Recordset.h"
+#include "platform/db/Connection.h"
 #include "platform/report/ReportDefinition.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVector>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace report {
 
@@ -103,10 +107,24 @@ public:
     QDateTime printDate() const { return m_printDate; }
 
 private:
+    friend void readTogether(const std::vector<Report *> &reports);
+
     struct Values
     {
         QVector<QVariant> values;
     };
+    /// A query content() runs: of the main body (-1) or a subreport.
+    struct QueryRef
+    {
+        int body = -1;
+        QString name;
+    };
+    static QString readKey(int body, const QString &queryName);
+    const BodyDef &bodyAt(int body) const;
+    Values valuesOf(int body) const;
+    static db::Sql bound(const BodyDef &body, const Values &values, const QString &queryName);
+    /// The queries content() would run and has not read yet, in order.
+    QVector<QueryRef> unreadQueries() const;
 
     static QVariant convert(const ParameterDef &parameter, const QVariant &value);
     void assign(const BodyDef &body, Values &target, const QVariantList &values);
@@ -121,7 +139,15 @@ private:
     QVector<Values> m_subreports;
     std::optional<ReportContent> m_content;
     QDateTime m_printDate;
+    QHash<QString, db::Recordset> m_read; ///< rows read beforehand for the next content(), by readKey
 };
+
+/// Reads the rows of several reports in one round trip to the server, so
+/// that a batch of printouts does not wait for one trip per printout; each
+/// report's content() then lays out the rows read here. When the batch
+/// fails, nothing is kept: each report reads (and tells of a failure) on its
+/// own as it would have.
+void readTogether(const std::vector<Report *> &reports);
 
 /// Formats a field value for a report ("date", "datetime", "time", "money",
 /// "number" or "" for the value's own form).

@@ -3,7 +3,9 @@
 #include "platform/db/DbError.h"
 #include "platform/sys/Settings.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -255,22 +257,56 @@ BodyDef readBody(const QString &filePath, const QJsonObject &object)
 
 } // namespace
 
+namespace {
+
+ReportDefinition parseDefinition(const QString &filePath, const QByteArray &text);
+
+/// A reports folder's definitions by name (lower case), as last listed.
+struct FolderListing
+{
+    QDateTime modified;
+    QHash<QString, QString> files;
+};
+
+/// The definitions of a folder, listed again when the folder has changed
+/// since: a batch of twenty printouts listed the folder twenty times.
+const QHash<QString, QString> &listing(const QString &folder, bool again)
+{
+    static QHash<QString, FolderListing> listings;
+    const QDateTime modified = QFileInfo(folder).lastModified();
+    FolderListing &known = listings[folder];
+    if (again || known.modified != modified || !modified.isValid()) {
+        known.modified = modified;
+        known.files.clear();
+        // Listing the folder, not building a path from the name, keeps the
+        // lookup inside the reports folder whatever the name holds. The
+        // first of names that differ only in case counts, as listed.
+        for (const QFileInfo &file : QDir(folder).entryInfoList({QStringLiteral("*.json")}, QDir::Files)) {
+            const QString name = file.completeBaseName().toLower();
+            if (!known.files.contains(name))
+                known.files.insert(name, file.absoluteFilePath());
+        }
+    }
+    return known.files;
+}
+
+} // namespace
+
 QString locateDefinition(const QString &requestedPath)
 {
-    const QString wanted = requestedBaseName(requestedPath);
+    const QString wanted = requestedBaseName(requestedPath).toLower();
     if (wanted.isEmpty())
         return {};
     for (const QString &folder : definitionFolders()) {
-        const QDir dir(folder);
-        if (!dir.exists())
+        if (!QFileInfo(folder).isDir())
             continue;
-        // Listing the folder, not building a path from the name, keeps the
-        // lookup inside the reports folder whatever the name holds.
-        const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.json")}, QDir::Files);
-        for (const QFileInfo &file : files) {
-            if (file.completeBaseName().compare(wanted, Qt::CaseInsensitive) == 0)
-                return file.absoluteFilePath();
-        }
+        QString found = listing(folder, false).value(wanted);
+        // A file gone since the listing, or one added within the same
+        // moment, is looked for again.
+        if (found.isEmpty() || !QFileInfo::exists(found))
+            found = listing(folder, true).value(wanted);
+        if (!found.isEmpty())
+            return found;
     }
     return {};
 }
@@ -280,8 +316,23 @@ ReportDefinition loadDefinition(const QString &filePath)
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         throw db::DbError(QStringLiteral("Cannot open the report definition %1.").arg(filePath), filePath);
+    // A definition is read once and kept while its file says the same.
+    static QHash<QString, std::pair<QByteArray, ReportDefinition>> known;
+    const QByteArray text = file.readAll();
+    const auto it = known.constFind(filePath);
+    if (it != known.constEnd() && it->first == text)
+        return it->second;
+    ReportDefinition definition = parseDefinition(filePath, text);
+    known.insert(filePath, {text, definition});
+    return definition;
+}
+
+namespace {
+
+ReportDefinition parseDefinition(const QString &filePath, const QByteArray &text)
+{
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError)
         fail(filePath, QStringLiteral("%1 at offset %2").arg(error.errorString()).arg(error.offset));
     if (!document.isObject())
@@ -305,5 +356,7 @@ ReportDefinition loadDefinition(const QString &filePath)
     }
     return definition;
 }
+
+} // namespace
 
 } // namespace report

@@ -10,6 +10,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace report {
@@ -82,6 +83,7 @@ struct ReportDocument::Layout
         qreal height = 0;
         qreal advance = 0; ///< width of a text that fits on one line
         std::unique_ptr<QTextLayout> wrapped; ///< set when the text takes more than one line
+        const QTextLayout *shaped = nullptr;  ///< a text on one line, shaped once for the report
     };
     struct Cell
     {
@@ -126,6 +128,17 @@ struct ReportDocument::Layout
     qreal pageHeight = 0; ///< of the body
     std::vector<QFont> fonts;
     std::vector<QFontMetricsF> metrics;
+    /// A text of one line measured and shaped once per font for the whole
+    /// report: a column's dates, units and names repeat from row to row,
+    /// and shaping the letters was most of the time a long report took.
+    struct Shaped
+    {
+        qreal advance = 0;
+        std::unique_ptr<QTextLayout> line; ///< made when the text is first printed on one line
+    };
+    std::vector<std::unordered_map<QString, Shaped>> shaped; ///< by font
+    Shaped &measured(int font, const QString &text);
+    const QTextLayout *shapedLine(int font, const QString &text);
     std::vector<std::unique_ptr<QTextLayout>> paragraphs;
     std::vector<Row> rows;
     std::vector<Strip> strips;
@@ -158,7 +171,40 @@ int ReportDocument::Layout::font(qreal points, bool bold, bool underline)
     made.setUnderline(underline);
     fonts.push_back(made);
     metrics.push_back(device ? QFontMetricsF(made, device) : QFontMetricsF(made));
+    shaped.emplace_back();
     return int(fonts.size()) - 1;
+}
+
+ReportDocument::Layout::Shaped &ReportDocument::Layout::measured(int fontIndex, const QString &text)
+{
+    std::unordered_map<QString, Shaped> &known = shaped[size_t(fontIndex)];
+    auto it = known.find(text);
+    if (it == known.end()) {
+        Shaped made;
+        made.advance = metrics[size_t(fontIndex)].horizontalAdvance(text);
+        it = known.emplace(text, std::move(made)).first;
+    }
+    return it->second;
+}
+
+const QTextLayout *ReportDocument::Layout::shapedLine(int fontIndex, const QString &text)
+{
+    Shaped &entry = measured(fontIndex, text);
+    if (!entry.line) {
+        // Laid out as the painter lays out a text it is given: left to
+        // right on one line, its left end where it is drawn.
+        auto layout = std::make_unique<QTextLayout>(text, fonts[size_t(fontIndex)], device);
+        QTextOption option(Qt::AlignLeft);
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(Qt::LeftToRight);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        layout->createLine();
+        layout->endLayout();
+        entry.line = std::move(layout);
+    }
+    return entry.line.get();
 }
 
 void ReportDocument::Layout::paragraph(const QString &line, int fontIndex, Qt::Alignment alignment, qreal before,
@@ -206,9 +252,12 @@ void ReportDocument::Layout::segment(Cell &cell, qreal padding, const QString &v
     piece.top = top * unit;
     const QFontMetricsF &measure = metrics[size_t(fontIndex)];
     const qreal room = std::max<qreal>(1, cell.width - 2 * padding - cell.indent);
-    piece.advance = measure.horizontalAdvance(piece.text);
+    piece.advance = measured(fontIndex, piece.text).advance;
     if (piece.advance <= room && !piece.text.contains(QChar::LineSeparator) && formats.isEmpty()) {
         piece.height = measure.height();
+        // A tab is the painter's own business: such a text is drawn as given.
+        if (!piece.text.isEmpty() && !piece.text.contains(u'\t'))
+            piece.shaped = shapedLine(fontIndex, piece.text);
     } else {
         // Too long for its column, or with runs of its own: wrapped inside
         // the cell, which grows downwards, never over its neighbour.
@@ -513,11 +562,18 @@ void ReportDocument::Layout::paint(QPainter &painter, const std::vector<Placed> 
                         x += room - piece.advance;
                     else if (piece.alignment & Qt::AlignHCenter)
                         x += (room - piece.advance) / 2;
-                    if (piece.font != currentFont) {
-                        painter.setFont(fonts[size_t(piece.font)]);
-                        currentFont = piece.font;
+                    const qreal baseline = top + metrics[size_t(piece.font)].ascent();
+                    if (piece.shaped) {
+                        // On the baseline where the painter would put the text.
+                        const QTextLine line = piece.shaped->lineAt(0);
+                        line.draw(&painter, QPointF(x, baseline - line.y() - line.ascent()));
+                    } else {
+                        if (piece.font != currentFont) {
+                            painter.setFont(fonts[size_t(piece.font)]);
+                            currentFont = piece.font;
+                        }
+                        painter.drawText(QPointF(x, baseline), piece.text);
                     }
-                    painter.drawText(QPointF(x, top + metrics[size_t(piece.font)].ascent()), piece.text);
                 }
                 top += piece.height;
             }

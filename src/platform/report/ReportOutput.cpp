@@ -32,41 +32,71 @@ std::function<int(const QString &)> &queueProbe()
     return probe;
 }
 
+// Lays the report out for a printer, which from here on prints whole pages
+// in the report's orientation (a printer already printing takes a new
+// orientation from its next page on).
+std::unique_ptr<ReportDocument> layOutFor(Report &report, QPrinter &printer)
+{
+    const ReportContent &content = report.content();
+    if (!printer.fullPage())
+        printer.setFullPage(true);
+    const QPageSize pageSize = printer.pageLayout().pageSize().isValid() ? printer.pageLayout().pageSize()
+                                                                          : defaultPageSize();
+    if (printer.pageLayout().orientation() != orientationOf(report.definition()))
+        printer.setPageOrientation(orientationOf(report.definition()));
+    return std::make_unique<ReportDocument>(content, report.printDate(), &printer, pageSize,
+                                            orientationOf(report.definition()));
+}
+
+[[noreturn]] void refused(const QPrinter &printer)
+{
+    throw db::DbError(QStringLiteral("The report could not be sent to the printer %1.").arg(printer.printerName()));
+}
+
 // Paints every page (or the range the print dialog chose) on a printer.
 void paintOnPrinter(Report &report, QPrinter &printer)
 {
-    const ReportContent &content = report.content();
-    printer.setFullPage(true);
-    const QPageSize pageSize = printer.pageLayout().pageSize().isValid() ? printer.pageLayout().pageSize()
-                                                                          : defaultPageSize();
-    printer.setPageOrientation(orientationOf(report.definition()));
-    ReportDocument document(content, report.printDate(), &printer, pageSize, orientationOf(report.definition()));
-
+    const std::unique_ptr<ReportDocument> document = layOutFor(report, printer);
     int first = 0;
-    int last = document.pageCount() - 1;
+    int last = document->pageCount() - 1;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         first = std::clamp(printer.fromPage() - 1, 0, last);
         last = std::clamp(printer.toPage() - 1, first, last);
     }
     QPainter painter;
     if (!painter.begin(&printer))
-        throw db::DbError(QStringLiteral("The report could not be sent to the printer %1.").arg(printer.printerName()));
+        refused(printer);
     for (int page = first; page <= last; ++page) {
         if (page > first)
             printer.newPage();
-        document.paintPage(painter, page);
+        document->paintPage(painter, page);
     }
     if (!painter.end())
-        throw db::DbError(QStringLiteral("The report could not be sent to the printer %1.").arg(printer.printerName()));
+        refused(printer);
 }
 
-void printToTestFile(Report &report)
+/// The printer of a print action: the default one, or the tests' file.
+std::unique_ptr<QPrinter> defaultPrinter(const QString &docName)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(printFile());
-    printer.setPageSize(defaultPageSize());
-    paintOnPrinter(report, printer);
+    if (!printFile().isEmpty()) {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(printFile());
+        printer->setPageSize(defaultPageSize());
+        return printer;
+    }
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        throw db::DbError(QStringLiteral("No default printer is installed on this computer."));
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    printer->setDocName(docName);
+    return printer;
+}
+
+PrintRun *&openRun()
+{
+    static PrintRun *run = nullptr;
+    return run;
 }
 
 } // namespace
@@ -91,22 +121,85 @@ QString defaultPrinterName()
     return QPrinterInfo::defaultPrinterName();
 }
 
+struct PrintRun::Job
+{
+    std::unique_ptr<QPrinter> printer;
+    QPainter painter;
+    int printouts = 0;
+
+    void add(Report &report)
+    {
+        if (!printer)
+            printer = defaultPrinter(report.title());
+        const std::unique_ptr<ReportDocument> document = layOutFor(report, *printer);
+        if (painter.isActive()) {
+            // The next printout starts on a page of its own.
+            printer->newPage();
+            paint(*document);
+            return;
+        }
+        if (!painter.begin(printer.get())) {
+            const std::unique_ptr<QPrinter> refusing = std::move(printer);
+            refused(*refusing);
+        }
+        paint(*document);
+    }
+    void paint(const ReportDocument &document)
+    {
+        for (int page = 0; page < document.pageCount(); ++page) {
+            if (page > 0)
+                printer->newPage();
+            document.paintPage(painter, page);
+        }
+        ++printouts;
+    }
+    void end()
+    {
+        if (painter.isActive() && !painter.end())
+            refused(*printer);
+    }
+};
+
+PrintRun::PrintRun() : m_job(std::make_unique<Job>()), m_outer(openRun())
+{
+    openRun() = this;
+}
+
+PrintRun::~PrintRun()
+{
+    if (openRun() == this)
+        openRun() = m_outer;
+    try {
+        m_job->end();
+    } catch (const std::exception &) {
+        // Whoever left the run unfinished has its own error to tell.
+    }
+}
+
+void PrintRun::finish()
+{
+    if (openRun() == this)
+        openRun() = m_outer;
+    m_job->end();
+}
+
+int PrintRun::printouts() const
+{
+    return m_job->printouts;
+}
+
 void printOnDefaultPrinter(Report &report)
 {
-    if (!printFile().isEmpty())
-        return printToTestFile(report);
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
-        throw db::DbError(QStringLiteral("No default printer is installed on this computer."));
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(report.title());
-    paintOnPrinter(report, printer);
+    if (PrintRun *run = openRun())
+        return run->m_job->add(report);
+    const std::unique_ptr<QPrinter> printer = defaultPrinter(report.title());
+    paintOnPrinter(report, *printer);
 }
 
 bool printWithDialog(Report &report, QWidget *parent)
 {
     if (!printFile().isEmpty()) {
-        printToTestFile(report);
+        paintOnPrinter(report, *defaultPrinter(report.title()));
         return true;
     }
     QPrinter printer(QPrinter::HighResolution);

@@ -10,13 +10,45 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
 namespace report {
 
-/// Prints on the system's default printer without asking anything.
+/// Prints on the system's default printer without asking anything. While a
+/// PrintRun is open the report's pages join the run's one print job.
 void printOnDefaultPrinter(Report &report);
+
+/// A batch of printouts for the default printer sent as one print job: each
+/// printout keeps its own pages, footer and page count, in the order printed.
+/// Each print job carries the letters of its fonts once, which costs more
+/// than laying out and painting a short printout, so a batch of twenty
+/// results printed as twenty jobs made the nurse wait for twenty of them.
+/// Nothing of the run is on paper until finish() returns.
+class PrintRun
+{
+public:
+    PrintRun();
+    /// Ends a run that was not finished (an error left it) and prints what
+    /// was added, reporting nothing.
+    ~PrintRun();
+    PrintRun(const PrintRun &) = delete;
+    PrintRun &operator=(const PrintRun &) = delete;
+
+    /// Sends the job. Raises db::DbError when the printer refuses it: none
+    /// of the run's printouts may then count as printed.
+    void finish();
+    /// Printouts added to the run so far.
+    int printouts() const;
+
+    struct Job;
+
+private:
+    friend void printOnDefaultPrinter(Report &report);
+    std::unique_ptr<Job> m_job;
+    PrintRun *m_outer = nullptr;
+};
 /// Shows the print dialog (printer, copies, pages) and prints. Answers
 /// false when the nurse cancels the dialog.
 bool printWithDialog(Report &report, QWidget *parent);

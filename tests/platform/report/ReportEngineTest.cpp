@@ -506,3 +506,74 @@ TEST_F(ReportTest, AParagraphLongerThanAPageBreaksBetweenLines)
     for (const QString &word : words)
         ASSERT_EQ(all.count(word), 1) << word.toStdString();
 }
+
+namespace {
+
+/// A page drawn as the printer has it, without its footer (the minute printed).
+QByteArray pageImage(const QString &pdf, int page)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-gray"),
+                                              QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                              QString::number(page), QStringLiteral("-H"), QStringLiteral("600"), pdf});
+    process.waitForFinished(30000);
+    return process.readAllStandardOutput();
+}
+
+QString withoutFooter(const QString &text)
+{
+    QStringList lines = text.split(u'\n');
+    lines.removeIf([](const QString &line) { return line.contains(QStringLiteral("Printed:")); });
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+TEST_F(ReportTest, PrintoutsOfARunComeOutAsEachAloneInOneJob)
+{
+    // Each alone, as a single print sends it.
+    const auto printAlone = [&](const QString &file, const QVariantList &values, const QString &copy) {
+        modStart::OpenReport(reportPath(file), values);
+        modStart::ShowReport(false, file, true, false);
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(printed(), copy));
+    };
+    const QVariantList diet{QStringLiteral("4N"), modStart::CompanyName.trimmed(), modStart::CompanyAddress.trimmed(),
+                            QStringLiteral("4TH FLOOR NORTH - Diet List")};
+    const QString dietAlone = dir.filePath(QStringLiteral("diet.pdf"));
+    const QString levelAlone = dir.filePath(QStringLiteral("level.pdf"));
+    printAlone(QStringLiteral("Diet_List.Rpt"), diet, dietAlone);
+    printAlone(QStringLiteral("LevelOfCare.RPT"), {QStringLiteral("4N")}, levelAlone);
+    const int dietPages = pdfPageCount(dietAlone);
+    const int levelPages = pdfPageCount(levelAlone);
+    ASSERT_GT(dietPages, 0);
+    ASSERT_GT(levelPages, 0);
+
+    // The same two in a run, their rows read together.
+    QFile::remove(printed());
+    {
+        report::PrintRun run;
+        auto first = report::Report::open(reportPath(QStringLiteral("Diet_List.Rpt")));
+        first->setHeaderTexts(modStart::CompanyName, modStart::CompanyAddress);
+        first->setParameterValues(diet);
+        auto second = report::Report::open(reportPath(QStringLiteral("LevelOfCare.RPT")));
+        second->setHeaderTexts(modStart::CompanyName, modStart::CompanyAddress);
+        second->setParameterValues({QStringLiteral("4N")});
+        const quint64 trips = db::shared().roundTrips();
+        report::readTogether({first.get(), second.get()});
+        EXPECT_EQ(db::shared().roundTrips(), trips + 1) << "both reports' rows in one trip";
+        report::printOnDefaultPrinter(*first);
+        report::printOnDefaultPrinter(*second);
+        EXPECT_EQ(db::shared().roundTrips(), trips + 1) << "nothing read again";
+        run.finish();
+    }
+    ASSERT_EQ(pdfPageCount(printed()), dietPages + levelPages);
+    for (int page = 1; page <= dietPages + levelPages; ++page) {
+        SCOPED_TRACE(page);
+        const bool diets = page <= dietPages;
+        const QString alone = diets ? dietAlone : levelAlone;
+        const int alonePage = diets ? page : page - dietPages;
+        EXPECT_EQ(withoutFooter(pdfText(printed(), page)), withoutFooter(pdfText(alone, alonePage)));
+        EXPECT_EQ(pageImage(printed(), page), pageImage(alone, alonePage)) << "the same page, drawn alike";
+    }
+}
