@@ -97,8 +97,8 @@ private:
 } // namespace saveFaults_detail
 
 /// Runs one save kind through each fault of the table, at its place in the
-/// save's transaction (found by a first, faultless save): a connection
-/// dropped at the save's BEGIN (opened again, the save written), at its
+/// save's transaction (found by a second faultless save, which every save
+/// after it repeats): a connection dropped at the save's BEGIN (opened again, the save written), at its
 /// first statement and at its COMMIT; a deadlock's victim at its first
 /// statement and at its COMMIT, on the first run only (run once more and
 /// written once, the log telling IT) and on both runs (refused); another
@@ -109,8 +109,16 @@ private:
 /// one number.
 inline void runFaultTable(db::Connection &connection, SaveUnderFaults &kind)
 {
+    // A first save, then a second whose statements and writes every save
+    // after it repeats (the first may write what later saves only change):
+    // where its transaction begins and ends, and what one save writes and
+    // takes.
+    kind.inWindow([&] { kind.fillAndSave(false); });
+    ASSERT_GT(kind.written(), 0) << "the faultless save wrote nothing";
     int begin = 0;
     int commit = 0;
+    const int rowsBefore = kind.written();
+    const qint64 counterBefore = kind.counter ? kind.counter() : 0;
     kind.inWindow([&] {
         db::SentStatements sent(connection);
         kind.fillAndSave(false);
@@ -124,11 +132,6 @@ inline void runFaultTable(db::Connection &connection, SaveUnderFaults &kind)
     });
     ASSERT_GT(begin, 0) << "the save began no transaction";
     ASSERT_GT(commit, begin + 1) << "the save committed nothing";
-    ASSERT_GT(kind.written(), 0) << "the faultless save wrote nothing";
-    // What one faultless save writes and takes once the first is in.
-    const int rowsBefore = kind.written();
-    const qint64 counterBefore = kind.counter ? kind.counter() : 0;
-    kind.inWindow([&] { kind.fillAndSave(false); });
     const int rowsOfOneSave = kind.written() - rowsBefore;
     const qint64 numbersOfOneSave = kind.counter ? kind.counter() - counterBefore : 0;
 
