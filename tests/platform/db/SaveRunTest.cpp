@@ -8,6 +8,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
 #include "platform/db/SaveRun.h"
+#include "platform/db/SavingProcedure.h"
+#include "platform/db/StandIn.h"
 
 #include <QScopeGuard>
 
@@ -191,6 +193,28 @@ TEST_F(SaveRun, ASaveThatRollsBackWritesNothingAndIsNotCommitted)
     }
     EXPECT_EQ(notes(QStringLiteral("no")), 0);
     EXPECT_EQ(notes(QStringLiteral("yes")), 1);
+}
+
+// A procedure called as a save of its own runs as every save does.
+TEST_F(SaveRun, ASavingProcedureThatWasADeadlocksVictimRunsOnceMore)
+{
+    int calls = 0;
+    db::registerStandInProcedure(
+        QStringLiteral("STATION..Test_SaveNote"),
+        [&calls](db::Connection &connection, const QVariantList &arguments) {
+            ++calls;
+            connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values (?)"), arguments);
+            return db::Recordset();
+        },
+        1);
+    const auto restore = qScopeGuard([] { db::unregisterStandInProcedure(QStringLiteral("STATION..Test_SaveNote")); });
+    // BEGIN, then the call: the server undid it as it was sent, and the
+    // call that runs is the second, which raises nothing.
+    db::planFault(m_connection, db::FaultKind::Deadlock, 2);
+    db::callSavingProcedure(m_connection, QStringLiteral("STATION..Test_SaveNote"), {QStringLiteral("proc")});
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(notes(QStringLiteral("proc")), 1);
+    EXPECT_FALSE(m_connection.inTransaction());
 }
 
 } // namespace save_run
