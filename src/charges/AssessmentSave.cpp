@@ -18,6 +18,7 @@
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SaveRun.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/FlexGrid.h"
@@ -151,44 +152,44 @@ std::optional<SavedAssessment> WriteAssessment(db::Connection &database, const A
                                                                                  QStringLiteral("sp_Nurse_AssessmentEntry"));
     const QString when = AssessmentTimeText(assessment.when);
 
-    db::Transaction save(database);
-    const std::optional<QString> number = TakeAssessmentNumber(database, assessment.clinical, assessment.pharmacyNumbering);
-    if (!number)
-        return std::nullopt;
-    // The staging's clearing, every line and its readings go to the server
-    // as one batch, in the order they are written; the number is drawn
-    // first, since every line carries it.
-    db::Batch batch(database);
-    // Only this number's staging: another workstation may be printing its own.
-    batch.add(QStringLiteral("DELETE FROM STATION..tbNurseAssessPrint WHERE RefNum = ?"), {*number});
-    SavedAssessment saved{*number, {}};
-    for (const ChargeLine &line : assessment.lines) {
-        QVariantList values{patient.HospNum,  patient.IdNum,  patient.DisplayName(),     when,
-                            line.item,        ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")),  *number,  ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")),
-                            assessment.nurse.trimmed(), line.department,
-                            assessment.clinical ? line.remarks : assessment.statAnswer};
-        if (assessment.clinical) {
-            // The specimen is always given (empty when none): it is how the
-            // line is known as a clinical one.
-            values << (line.specimen.isNull() ? QStringLiteral("") : line.specimen);
-            if (settings.ClinAssessRequireDx())
-                values << assessment.doctorCode << assessment.doctorName;
-        } else {
-            if (parameters > kEntryParameters)
-                values << QVariant();
-            if (settings.ReqDoctorAssessment() && parameters > kEntryParameters + 1)
-                values << assessment.doctorCode;
+    return db::runSave(database, QStringLiteral("charges.WriteAssessment"), [&]() -> std::optional<SavedAssessment> {
+        const std::optional<QString> number = TakeAssessmentNumber(database, assessment.clinical, assessment.pharmacyNumbering);
+        if (!number)
+            return std::nullopt;
+        // The staging's clearing, every line and its readings go to the server
+        // as one batch, in the order they are written; the number is drawn
+        // first, since every line carries it.
+        db::Batch batch(database);
+        // Only this number's staging: another workstation may be printing its own.
+        batch.add(QStringLiteral("DELETE FROM STATION..tbNurseAssessPrint WHERE RefNum = ?"), {*number});
+        SavedAssessment saved{*number, {}};
+        for (const ChargeLine &line : assessment.lines) {
+            QVariantList values{patient.HospNum,  patient.IdNum,  patient.DisplayName(),     when,
+                                line.item,        ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")),  *number,  ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")),
+                                assessment.nurse.trimmed(), line.department,
+                                assessment.clinical ? line.remarks : assessment.statAnswer};
+            if (assessment.clinical) {
+                // The specimen is always given (empty when none): it is how the
+                // line is known as a clinical one.
+                values << (line.specimen.isNull() ? QStringLiteral("") : line.specimen);
+                if (settings.ClinAssessRequireDx())
+                    values << assessment.doctorCode << assessment.doctorName;
+            } else {
+                if (parameters > kEntryParameters)
+                    values << QVariant();
+                if (settings.ReqDoctorAssessment() && parameters > kEntryParameters + 1)
+                    values << assessment.doctorCode;
+            }
+            batch.call(kEntryProcedure, values);
+            if (assessment.clinical)
+                AppendAssessmentRemarks(saved.remarks, line.department, line.remarks);
+            // The readings as every charge records them: the tank number as
+            // typed ("0012" stays 0012).
+            postedChargeList::RecordOxygenReadings(batch, line, patient.IdNum, *number, assessment.nurse);
         }
-        batch.call(kEntryProcedure, values);
-        if (assessment.clinical)
-            AppendAssessmentRemarks(saved.remarks, line.department, line.remarks);
-        // The readings as every charge records them: the tank number as
-        // typed ("0012" stays 0012).
-        postedChargeList::RecordOxygenReadings(batch, line, patient.IdNum, *number, assessment.nurse);
-    }
-    batch.run();
-    save.commit();
-    return saved;
+        batch.run();
+        return saved;
+    });
 }
 
 } // namespace charges

@@ -4,6 +4,7 @@
 #include "lookups/modStartBillingChecks.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SaveRun.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
@@ -121,22 +122,22 @@ std::optional<QString> StoreFreeChargeSlipNumber(db::Connection &database, const
                                                  const QString &typed,
                                                  const std::function<void(const QString &)> &advanced)
 {
-    db::Transaction transaction(database);
-    // Without the row the number could neither be advanced nor stored.
-    if (ReadSlipCounter(database, counter).isNull())
-        return std::nullopt;
-    QString number = typed.trimmed();
-    // Used numbers are passed over; only the first free one is stored.
-    while (modStart::RefNumExists(QStringLiteral("C") + number + QStringLiteral("N"))) {
-        number = lookups::numberText(ui::lineNumber(number).value_or(0) + 1);
-        if (advanced)
-            advanced(number);
-    }
-    database.execute(SlipNumbers_detail::onCounterRow(
-        counter, QStringLiteral("UPDATE ") + counter.table + QStringLiteral(" SET ") + counter.column + QStringLiteral(" = ?"),
-        {ui::boundNumber(ui::lineNumber(number).value_or(0))}));
-    transaction.commit();
-    return number;
+    return db::runSave(database, QStringLiteral("charges.StoreFreeChargeSlipNumber"), [&]() -> std::optional<QString> {
+        // Without the row the number could neither be advanced nor stored.
+        if (ReadSlipCounter(database, counter).isNull())
+            return std::nullopt;
+        QString number = typed.trimmed();
+        // Used numbers are passed over; only the first free one is stored.
+        while (modStart::RefNumExists(QStringLiteral("C") + number + QStringLiteral("N"))) {
+            number = lookups::numberText(ui::lineNumber(number).value_or(0) + 1);
+            if (advanced)
+                advanced(number);
+        }
+        database.execute(SlipNumbers_detail::onCounterRow(
+            counter, QStringLiteral("UPDATE ") + counter.table + QStringLiteral(" SET ") + counter.column + QStringLiteral(" = ?"),
+            {ui::boundNumber(ui::lineNumber(number).value_or(0))}));
+        return number;
+    });
 }
 
 namespace SlipNumbers_detail {

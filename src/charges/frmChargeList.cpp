@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
@@ -332,19 +333,23 @@ void frmCharge::cmdCloseTank_Click()
     // computer's close in between computes nothing twice, and a failure
     // leaves the tank open and uncharged.
     db::Connection &database = db::shared();
-    db::Transaction close(database);
-    const int closed = database.execute(db::Sql(
-        QStringLiteral("Update Station..tbOpenCloseTank Set CloseBy = ?, Status = '0', ClosingTime = getdate() "
-                       "Where IDNum = ? and RefNum = ? And Status = 1"),
-        {signer->code, m_patient.IdNum, slip}));
-    if (closed != 1) {
-        close.rollback();
+    const bool closedHere = db::runSave(database, QStringLiteral("frmCharge.cmdCloseTank_Click"), [&](db::Transaction &close) {
+        const int closed = database.execute(db::Sql(
+            QStringLiteral("Update Station..tbOpenCloseTank Set CloseBy = ?, Status = '0', ClosingTime = getdate() "
+                           "Where IDNum = ? and RefNum = ? And Status = 1"),
+            {signer->code, m_patient.IdNum, slip}));
+        if (closed != 1) {
+            close.rollback();
+            return false;
+        }
+        database.callProcedure(QStringLiteral("Station..Nurse_ComputePipeOxygen"), {m_patient.IdNum});
+        return true;
+    });
+    if (!closedHere) {
         ui::MsgBox(QStringLiteral("Sorry, this tank is already closed."), ui::vbCritical, QStringLiteral("Warning"));
         ListPostedCharges();
         return;
     }
-    database.callProcedure(QStringLiteral("Station..Nurse_ComputePipeOxygen"), {m_patient.IdNum});
-    close.commit();
     ui::MsgBox(QStringLiteral("Oxygen tank successfully closed."), ui::vbInformation, kNotification);
     cmdCloseTank->setEnabled(false);
     ListPostedCharges();

@@ -18,6 +18,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
@@ -99,16 +100,16 @@ void frmCharge::revokeLine(const PostedLine &line, const postedChargeList::Revok
                                               when,
                                               when,
                                               modStart::GetARCode(line.department, m_deptCode, QStringLiteral("2"))};
-    db::Transaction revoke(database);
-    postedChargeList::WriteReversal(database, reversal, line, by);
-    // The tank is closed with its time, whichever way it was revoked, so
-    // that its oxygen can still be reckoned.
-    if (line.location.trimmed().isEmpty() && !m_receivableMode && line.department.trimmed() == QStringLiteral("OX")
-        && settings.AllowOpenCloseTank() && settings.OXTankItemCode() == line.item.trimmed())
-        database.execute(db::Sql(QStringLiteral("Update Station..tbOpenClosetank Set Status = '0', ClosingTime = getdate(), "
-                                                "closeby = ? Where IDNum = ? And Refnum = ? and Status = 1"),
-                                 {by.user, m_patient.IdNum, line.slip}));
-    revoke.commit();
+    db::runSave(database, QStringLiteral("frmCharge.revokeLine"), [&] {
+        postedChargeList::WriteReversal(database, reversal, line, by);
+        // The tank is closed with its time, whichever way it was revoked, so
+        // that its oxygen can still be reckoned.
+        if (line.location.trimmed().isEmpty() && !m_receivableMode && line.department.trimmed() == QStringLiteral("OX")
+            && settings.AllowOpenCloseTank() && settings.OXTankItemCode() == line.item.trimmed())
+            database.execute(db::Sql(QStringLiteral("Update Station..tbOpenClosetank Set Status = '0', ClosingTime = getdate(), "
+                                                    "closeby = ? Where IDNum = ? And Refnum = ? and Status = 1"),
+                                     {by.user, m_patient.IdNum, line.slip}));
+    });
 }
 
 void frmCharge::RevokeCharge()

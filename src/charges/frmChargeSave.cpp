@@ -28,6 +28,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SaveRun.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
@@ -219,17 +220,20 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
         const std::vector<bool> heartStation = modStart::IsListCost ? HeartStationLines(lines)
                                                                     : std::vector<bool>(lines.size(), false);
         db::Connection &database = db::shared();
-        db::Transaction save(database);
-        slip = TakeChargeSlipNumber();
-        // The lines go to the server as one batch, in the order each line's
-        // statements were written alone: a station waits for every trip.
-        db::Batch batch(database);
-        for (size_t i = 0; i < lines.size(); ++i)
-            postLine(lines[i], slip, when, signer.code, tanksOpened, inventoryTypes, heartStation[i], batch);
-        if (settings.OnlyShowPackageCSlip())
-            batch.call(QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip"), {slip, modStart::StationID, m_patient.IdNum.trimmed()});
-        batch.run();
-        save.commit();
+        db::runSave(database, QStringLiteral("frmCharge.PostEntryRows"), [&] {
+            // A second run begins again from the grid's lines: the tanks it
+            // opens are told once.
+            tanksOpened.clear();
+            slip = TakeChargeSlipNumber();
+            // The lines go to the server as one batch, in the order each line's
+            // statements were written alone: a station waits for every trip.
+            db::Batch batch(database);
+            for (size_t i = 0; i < lines.size(); ++i)
+                postLine(lines[i], slip, when, signer.code, tanksOpened, inventoryTypes, heartStation[i], batch);
+            if (settings.OnlyShowPackageCSlip())
+                batch.call(QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip"), {slip, modStart::StationID, m_patient.IdNum.trimmed()});
+            batch.run();
+        });
     } catch (const std::exception &error) {
         // Rolled back: nothing of this save stays, the button comes back and
         // the nurse may save the same rows again.

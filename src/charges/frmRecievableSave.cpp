@@ -26,6 +26,7 @@
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SaveRun.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
@@ -191,20 +192,20 @@ void frmRecievable::PostEntryRows(const modUserChecks::Signer &signer)
         modStart::GetServerDate();
         when = modStart::ServerDate.toString(kReceivableSlipTime);
         const QHash<QString, QString> inventoryTypes = postedChargeList::InventoryTypesOf(lines);
-        db::Transaction save(database);
-        slip = charges::TakeLateChargeSlipNumber(database);
-        // The printout lines staged by this nurse at this station before
-        // are gone; other stations' and nurses' slips stay.
-        database.execute(db::Sql(QStringLiteral("DELETE STATION..tbNurseChargePrint WHERE StationID = ? AND UserID = ?"),
-                                 {modStart::StationID, signer.code}));
-        // The lines and the account's closing go to the server as one batch.
-        db::Batch batch(database);
-        for (const Line &line : lines)
-            postLine(line, slip, when, signer.code, inventoryTypes, batch);
-        batch.add(db::Sql(QStringLiteral("Update Patient_Data..tbPatient Set LateCharges = 0 Where IDNum = ?"),
-                          {m_patient.IdNum.trimmed()}));
-        batch.run();
-        save.commit();
+        db::runSave(database, QStringLiteral("frmRecievable.PostEntryRows"), [&] {
+            slip = charges::TakeLateChargeSlipNumber(database);
+            // The printout lines staged by this nurse at this station before
+            // are gone; other stations' and nurses' slips stay.
+            database.execute(db::Sql(QStringLiteral("DELETE STATION..tbNurseChargePrint WHERE StationID = ? AND UserID = ?"),
+                                     {modStart::StationID, signer.code}));
+            // The lines and the account's closing go to the server as one batch.
+            db::Batch batch(database);
+            for (const Line &line : lines)
+                postLine(line, slip, when, signer.code, inventoryTypes, batch);
+            batch.add(db::Sql(QStringLiteral("Update Patient_Data..tbPatient Set LateCharges = 0 Where IDNum = ?"),
+                              {m_patient.IdNum.trimmed()}));
+            batch.run();
+        });
     } catch (const std::exception &error) {
         // Keeps the grid for another save: rolled back, nothing of this save
         // stays, and the nurse may save the same lines again.
@@ -351,8 +352,8 @@ void frmRecievable::mshflexList_DblClick()
     // Nothing of the cancellation stays when a statement fails; the list
     // still shows the line.
     db::Connection &database = db::shared();
-    db::Transaction cancel(database);
-    postedChargeList::WriteReversal(database, reversal, line, *by);
-    cancel.commit();
+    db::runSave(database, QStringLiteral("frmRecievable.mshflexList_DblClick"), [&] {
+        postedChargeList::WriteReversal(database, reversal, line, *by);
+    });
     Get_Charges();
 }

@@ -5,6 +5,7 @@
 #include "lookups/DoctorRoles.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/NumberValue.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
@@ -202,52 +203,51 @@ void writeCaseRateOrder(const CaseRateOrder &order)
     const QString &idNum = order.patient.IdNum;
     const bool send = detail::sending(order);
     db::Connection &connection = db::shared();
-    db::Transaction transaction(connection);
+    db::runSave(connection, QStringLiteral("dischargeOrder.writeCaseRateOrder"), [&] {
+        // The fees and diagnoses go to the server together, not a trip per
+        // line. A save writes the fees first; a send the diagnoses first, as
+        // billing reads them in that order.
+        db::Batch writes(connection);
+        const auto fees = [&] {
+            if (!detail::writesFees(order))
+                return;
+            for (const detail::FeeList &list : detail::feeLists(order))
+                detail::writeFees(writes, idNum, list);
+        };
+        if (!send)
+            fees();
+        if (modStart::UseICDNurseDischarge)
+            detail::writeDiagnoses(writes, order);
+        if (send)
+            fees();
+        if (send && modStart::Parameters().ShowPatientProblemMenu() && order.covidOnly == QLatin1String("1"))
+            writes.add(QStringLiteral("UPDATE STATION..tbPatientProblem SET AllowSeparateClaim = '0' WHERE idnum = ?"), {idNum});
+        writes.run();
 
-    // The fees and diagnoses go to the server together, not a trip per
-    // line. A save writes the fees first; a send the diagnoses first, as
-    // billing reads them in that order.
-    db::Batch writes(connection);
-    const auto fees = [&] {
-        if (!detail::writesFees(order))
-            return;
-        for (const detail::FeeList &list : detail::feeLists(order))
-            detail::writeFees(writes, idNum, list);
-    };
-    if (!send)
-        fees();
-    if (modStart::UseICDNurseDischarge)
-        detail::writeDiagnoses(writes, order);
-    if (send)
-        fees();
-    if (send && modStart::Parameters().ShowPatientProblemMenu() && order.covidOnly == QLatin1String("1"))
-        writes.add(QStringLiteral("UPDATE STATION..tbPatientProblem SET AllowSeparateClaim = '0' WHERE idnum = ?"), {idNum});
-    writes.run();
-
-    modStart::GetServerDate();
-    writeNotice({idNum, order.userId, modStart::ServerDate, order.ordered, order.billUpTo, order.operation,
-                 texts.finalDiagnosis, texts.procedures, texts.medicalFees, order.remarks,
-                 send ? QStringLiteral("F") : QStringLiteral("S"), order.patient.DisplayName().trimmed(),
-                 modStart::IsAutoSavingOfDischargeOrderDateTime});
-    if (send && order.checkList)
-        saveBillingCheckList(idNum, *order.checkList, order.userId);
-    transaction.commit();
+        modStart::GetServerDate();
+        writeNotice({idNum, order.userId, modStart::ServerDate, order.ordered, order.billUpTo, order.operation,
+                     texts.finalDiagnosis, texts.procedures, texts.medicalFees, order.remarks,
+                     send ? QStringLiteral("F") : QStringLiteral("S"), order.patient.DisplayName().trimmed(),
+                     modStart::IsAutoSavingOfDischargeOrderDateTime});
+        if (send && order.checkList)
+            saveBillingCheckList(idNum, *order.checkList, order.userId);
+    });
 }
 
 void revokeCaseRateOrder(const QString &idNum, const QString &userId, const QString &reason)
 {
     db::Connection &connection = db::shared();
-    db::Transaction transaction(connection);
-    if (!modStart::Parameters().RetainDataRevokeDischarge()) {
-        if (modStart::DOrderCaseRate)
-            connection.execute(QStringLiteral("DELETE STATION..tbNurseProfFees WHERE IDNUM = ?"), {idNum});
-        if (modStart::UseICDNurseDischarge) {
-            connection.execute(QStringLiteral("DELETE PATIENT_DATA..tbPatientDiagnosis WHERE IDNUM = ?"), {idNum});
-            connection.execute(QStringLiteral("DELETE STATION..tbPxICDRVS WHERE IDNUM = ?"), {idNum});
+    db::runSave(connection, QStringLiteral("dischargeOrder.revokeCaseRateOrder"), [&] {
+        if (!modStart::Parameters().RetainDataRevokeDischarge()) {
+            if (modStart::DOrderCaseRate)
+                connection.execute(QStringLiteral("DELETE STATION..tbNurseProfFees WHERE IDNUM = ?"), {idNum});
+            if (modStart::UseICDNurseDischarge) {
+                connection.execute(QStringLiteral("DELETE PATIENT_DATA..tbPatientDiagnosis WHERE IDNUM = ?"), {idNum});
+                connection.execute(QStringLiteral("DELETE STATION..tbPxICDRVS WHERE IDNUM = ?"), {idNum});
+            }
         }
-    }
-    revokeThroughBilling(idNum, userId, reason);
-    transaction.commit();
+        revokeThroughBilling(idNum, userId, reason);
+    });
 }
 
 } // namespace dischargeOrder

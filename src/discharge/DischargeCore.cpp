@@ -4,6 +4,7 @@
 #include "lookups/modStartAccountChecks.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartComponents.h"
@@ -93,36 +94,38 @@ bool recordDischarge(const PatientInWork &patient, const DischargeChoice &choice
     const QString idNum = patient.IdNum.trimmed();
 
     db::Connection &connection = db::shared();
-    db::Transaction transaction(connection);
-    if (!admission->DischargePatient(patient.IdNum, date, result, disposition, choice.nurse.trimmed(), room, attending))
-        return false;
-    connection.execute(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set FinalDiagnosis = ? Where IDNum = ?;"),
-                       {choice.finalDiagnosis.trimmed(), idNum});
-    if (choice.closeAccount) {
-        // The account closes at discharge; a date billing set stays.
-        modStart::GetServerDate();
-        connection.execute(
-            QStringLiteral("Update PATIENT_DATA..tbPatient Set BillingDate = ? Where IDNum = ? And BillingDate Is Null;"),
-            {modStart::ServerDate, idNum});
-    }
-    if (choice.recordReasons)
-        saveReasons(connection, idNum, disposition, choice);
-    transaction.commit();
-    return true;
+    return db::runSave(connection, QStringLiteral("discharge.recordDischarge"), [&](db::Transaction &transaction) {
+        if (!admission->DischargePatient(patient.IdNum, date, result, disposition, choice.nurse.trimmed(), room, attending)) {
+            transaction.rollback();
+            return false;
+        }
+        connection.execute(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set FinalDiagnosis = ? Where IDNum = ?;"),
+                           {choice.finalDiagnosis.trimmed(), idNum});
+        if (choice.closeAccount) {
+            // The account closes at discharge; a date billing set stays.
+            modStart::GetServerDate();
+            connection.execute(
+                QStringLiteral("Update PATIENT_DATA..tbPatient Set BillingDate = ? Where IDNum = ? And BillingDate Is Null;"),
+                {modStart::ServerDate, idNum});
+        }
+        if (choice.recordReasons)
+            saveReasons(connection, idNum, disposition, choice);
+        return true;
+    });
 }
 
 void recordDischargeInformation(const PatientInWork &patient, const DischargeChoice &choice)
 {
     const QString idNum = patient.IdNum.trimmed();
     db::Connection &connection = db::shared();
-    db::Transaction transaction(connection);
-    connection.execute(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set FinalDiagnosis = ? Where IDNum = ?;"),
-                       {choice.finalDiagnosis.trimmed(), idNum});
-    connection.execute(QStringLiteral("Update PATIENT_DATA..tbPatient Set DispositionID = ?, ResultID = ? Where IDNum = ?;"),
-                       {choice.dispositionCode, choice.resultCode, idNum});
-    if (choice.recordReasons)
-        saveReasons(connection, idNum, choice.dispositionCode, choice);
-    transaction.commit();
+    db::runSave(connection, QStringLiteral("discharge.recordDischargeInformation"), [&] {
+        connection.execute(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set FinalDiagnosis = ? Where IDNum = ?;"),
+                           {choice.finalDiagnosis.trimmed(), idNum});
+        connection.execute(QStringLiteral("Update PATIENT_DATA..tbPatient Set DispositionID = ?, ResultID = ? Where IDNum = ?;"),
+                           {choice.dispositionCode, choice.resultCode, idNum});
+        if (choice.recordReasons)
+            saveReasons(connection, idNum, choice.dispositionCode, choice);
+    });
 }
 
 QString GetHAMAReason(const QString &idNum)

@@ -5,6 +5,7 @@
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SaveRun.h"
 
 namespace dischargeSheetNew {
 
@@ -189,26 +190,26 @@ void saveNewSheet(const NewSheet &sheet, const QString &userId, DrugLayout layou
     db::Connection &connection = db::shared();
     const QString idNum = sheet.IdNum.trimmed();
     const QString user = userId.trimmed();
-    db::Transaction transaction(connection);
-    // The medicines have their own table: the sheet's medications text goes
-    // empty. The saving nurse goes twice, as writer and as last changer; the
-    // diet is kept with its blanks, as typed.
-    connection.callProcedure(
-        QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet"),
-        {idNum, textValue(sheet.Instructions.trimmed()), QStringLiteral(""), user, user, textValue(sheet.CheckUpTo.trimmed()),
-         sheet.FollowUp.isValid() ? QVariant(QDateTime(sheet.FollowUp, QTime(0, 0))) : textValue(sheet.KeptFollowUp.trimmed()),
-         sheet.Changed,
-         sheet.TransNum, textValue(sheet.Diet), textValue(sheet.FoodAllergy.trimmed()),
-         textValue(sheet.DrugAllergy.trimmed()), textValue(sheet.AgencyReferral.trimmed()),
-         textValue(sheet.Activity.trimmed())});
-    // The rows go to the server together, not a trip per row.
-    db::Batch writes(connection);
-    replaceRows(writes, QStringLiteral("tbNurseDischargeMedications"), QStringLiteral("IDNum"), drugColumns(layout), 1,
-                idNum, user, medicines);
-    replaceRows(writes, QStringLiteral("tbNurseDischargeReturnAppointment"), QStringLiteral("Idnum"),
-                appointmentColumns(), 1, idNum, user, appointments);
-    writes.run();
-    transaction.commit();
+    db::runSave(connection, QStringLiteral("dischargeSheetNew.saveNewSheet"), [&] {
+        // The medicines have their own table: the sheet's medications text goes
+        // empty. The saving nurse goes twice, as writer and as last changer; the
+        // diet is kept with its blanks, as typed.
+        connection.callProcedure(
+            QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet"),
+            {idNum, textValue(sheet.Instructions.trimmed()), QStringLiteral(""), user, user, textValue(sheet.CheckUpTo.trimmed()),
+             sheet.FollowUp.isValid() ? QVariant(QDateTime(sheet.FollowUp, QTime(0, 0))) : textValue(sheet.KeptFollowUp.trimmed()),
+             sheet.Changed,
+             sheet.TransNum, textValue(sheet.Diet), textValue(sheet.FoodAllergy.trimmed()),
+             textValue(sheet.DrugAllergy.trimmed()), textValue(sheet.AgencyReferral.trimmed()),
+             textValue(sheet.Activity.trimmed())});
+        // The rows go to the server together, not a trip per row.
+        db::Batch writes(connection);
+        replaceRows(writes, QStringLiteral("tbNurseDischargeMedications"), QStringLiteral("IDNum"), drugColumns(layout), 1,
+                    idNum, user, medicines);
+        replaceRows(writes, QStringLiteral("tbNurseDischargeReturnAppointment"), QStringLiteral("Idnum"),
+                    appointmentColumns(), 1, idNum, user, appointments);
+        writes.run();
+    });
 }
 
 } // namespace dischargeSheetNew

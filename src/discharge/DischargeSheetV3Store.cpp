@@ -3,6 +3,7 @@
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SaveRun.h"
 
 namespace dischargeSheetV3 {
 
@@ -74,15 +75,16 @@ void SaveDischargeMedications(const QString &idNum, const std::vector<MedicineRo
 
 void saveSheet(const SheetSave &sheet)
 {
-    db::Transaction transaction(db::shared());
-    dischargeSheet::saveSheet(sheet.IdNum, sheet.texts, sheet.userId, sheet.changed, sheet.loadedTransNum);
-    // Within the transaction the admission's newest row is the one just
-    // stored, so both texts land on the sheet saved, not on an older one.
-    const QString transNum = GetDischargeTransNum(sheet.IdNum, sheet.loadedTransNum);
-    UpdateDischargeInstructionField(transNum, SheetField::ClinicContact, sheet.ClinicContact);
-    UpdateDischargeInstructionField(transNum, SheetField::FollowUpLab, sheet.FollowUpLab);
-    SaveDischargeMedications(sheet.IdNum, sheet.medicines, sheet.userId);
-    transaction.commit();
+    db::runSave(db::shared(), QStringLiteral("dischargeSheetV3.saveSheet"), [&] {
+        dischargeSheet::saveSheet(sheet.IdNum, sheet.texts, sheet.userId, sheet.changed, sheet.loadedTransNum);
+        // Within the transaction the admission's newest row is the one just
+        // stored, so both texts land on the sheet saved, not on an older one.
+        const QString transNum = GetDischargeTransNum(sheet.IdNum, sheet.loadedTransNum);
+        UpdateDischargeInstructionField(transNum, SheetField::ClinicContact, sheet.ClinicContact);
+        UpdateDischargeInstructionField(transNum, SheetField::FollowUpLab, sheet.FollowUpLab);
+        SaveDischargeMedications(sheet.IdNum, sheet.medicines, sheet.userId);
+
+    });
 }
 
 } // namespace dischargeSheetV3

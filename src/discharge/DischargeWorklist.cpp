@@ -8,6 +8,7 @@
 #include "lookups/LookupValues.h"
 #include "lookups/PatientValue.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
@@ -675,19 +676,21 @@ void DischargeWorklist::write(bool dischargeToo, const modUserChecks::Signer &nu
     discharge::DischargeChoice choice;
     fillChoice(choice);
     choice.nurse = nurse.code;
-    {
-        db::Transaction transaction(db::shared());
+    const bool written = db::runSave(db::shared(), QStringLiteral("DischargeWorklist.write"), [&](db::Transaction &transaction) {
         if (dischargeToo) {
             if (!discharge::recordDischarge(m_patient, choice)) {
                 transaction.rollback();
-                ui::tell(QStringLiteral("Patient was not discharged."), ui::vbExclamation);
-                return;
+                return false;
             }
         } else {
             discharge::recordDischargeInformation(m_patient, choice);
         }
         afterWrites(nurse.code);
-        transaction.commit();
+        return true;
+    });
+    if (!written) {
+        ui::tell(QStringLiteral("Patient was not discharged."), ui::vbExclamation);
+        return;
     }
     ui::tell(dischargeToo ? QStringLiteral("Patient successfully discharged.")
                           : QStringLiteral("Information successfully saved."),

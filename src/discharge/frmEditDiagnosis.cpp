@@ -10,6 +10,7 @@
 #include "lookups/CaseRateLookups.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
@@ -378,50 +379,50 @@ void frmEditDiagnosis::writeDiagnoses(const std::vector<dischargeOrder::Diagnosi
     db::Connection &connection = db::shared();
     // All or nothing: a failure part-way must not leave the admission
     // without its coded diagnoses.
-    db::Transaction transaction(connection);
-    // The descriptions the nurse settled on the case-rate order stay with
-    // their codes: the pairs are written anew, the descriptions are not the
-    // editor's to drop.
-    QHash<QString, QVariant> icdDescriptions;
-    QHash<QString, QVariant> rvsDescriptions;
-    const db::Recordset settled = connection.query(
-        QStringLiteral("SELECT ICD, RVS, ICDDescription, RVSDescription FROM STATION..tbPxICDRVS WHERE IDNUM = ?"), {idNum});
-    for (int i = 0; i < settled.recordCount(); ++i) {
-        const QString icd = settled.value(i, 0).toString().trimmed().toUpper();
-        const QString rvs = settled.value(i, 1).toString().trimmed().toUpper();
-        if (!icd.isEmpty() && !icdDescriptions.contains(icd))
-            icdDescriptions.insert(icd, settled.value(i, 2));
-        if (!rvs.isEmpty() && !rvsDescriptions.contains(rvs))
-            rvsDescriptions.insert(rvs, settled.value(i, 3));
-    }
-    // The writes go to the server together, not a trip per line.
-    db::Batch writes(connection);
-    writes.add(QStringLiteral("DELETE PATIENT_DATA..TBPATIENTDIAGNOSIS WHERE IDNUM = ?"), {idNum});
-    int order = 0;
-    for (const dischargeOrder::DiagnosisLine &line : lines) {
-        const QString &code = line.icd;
-        if (code.isEmpty())
-            continue;
-        ++order;
-        writes.add(QStringLiteral("INSERT INTO PATIENT_DATA..TBPATIENTDIAGNOSIS "
-                                  "(IDNUM,DIAGNOSISID,ORDERNUMBER,PRIMARYDIAGNOSIS) VALUES (?, ?, ?, ?)"),
-                   {idNum, code, order, order == 1 ? QStringLiteral("Y") : QStringLiteral("N")});
-    }
-    writes.add(QStringLiteral("DELETE STATION..tbPxICDRVS WHERE IDNUM = ?"), {idNum});
-    for (const dischargeOrder::DiagnosisLine &line : lines) {
-        const QString &icd = line.icd;
-        const QString &rvs = line.rvs;
-        if (icd.isEmpty() && rvs.isEmpty())
-            continue;
-        writes.add(QStringLiteral("INSERT INTO STATION..tbPxICDRVS (IDNUM,CASETYPE,RVS,ICD,ICDDescription,RVSDescription) "
-                                  "VALUES (?, ?, ?, ?, ?, ?)"),
-                   {idNum, caseRateTag::caseTypeOf(line.tag), rvs, icd,
-                    icdDescriptions.value(icd.trimmed().toUpper()), rvsDescriptions.value(rvs.trimmed().toUpper())});
-    }
-    writes.add(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = ? WHERE IDNum = ?"),
-               {finalDiagnosis, idNum});
-    writes.add(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET FinalDiagnosis = ? WHERE IDNum = ?"),
-               {finalDiagnosis, idNum});
-    writes.run();
-    transaction.commit();
+    db::runSave(connection, QStringLiteral("frmEditDiagnosis.writeDiagnoses"), [&] {
+        // The descriptions the nurse settled on the case-rate order stay with
+        // their codes: the pairs are written anew, the descriptions are not the
+        // editor's to drop.
+        QHash<QString, QVariant> icdDescriptions;
+        QHash<QString, QVariant> rvsDescriptions;
+        const db::Recordset settled = connection.query(
+            QStringLiteral("SELECT ICD, RVS, ICDDescription, RVSDescription FROM STATION..tbPxICDRVS WHERE IDNUM = ?"), {idNum});
+        for (int i = 0; i < settled.recordCount(); ++i) {
+            const QString icd = settled.value(i, 0).toString().trimmed().toUpper();
+            const QString rvs = settled.value(i, 1).toString().trimmed().toUpper();
+            if (!icd.isEmpty() && !icdDescriptions.contains(icd))
+                icdDescriptions.insert(icd, settled.value(i, 2));
+            if (!rvs.isEmpty() && !rvsDescriptions.contains(rvs))
+                rvsDescriptions.insert(rvs, settled.value(i, 3));
+        }
+        // The writes go to the server together, not a trip per line.
+        db::Batch writes(connection);
+        writes.add(QStringLiteral("DELETE PATIENT_DATA..TBPATIENTDIAGNOSIS WHERE IDNUM = ?"), {idNum});
+        int order = 0;
+        for (const dischargeOrder::DiagnosisLine &line : lines) {
+            const QString &code = line.icd;
+            if (code.isEmpty())
+                continue;
+            ++order;
+            writes.add(QStringLiteral("INSERT INTO PATIENT_DATA..TBPATIENTDIAGNOSIS "
+                                      "(IDNUM,DIAGNOSISID,ORDERNUMBER,PRIMARYDIAGNOSIS) VALUES (?, ?, ?, ?)"),
+                       {idNum, code, order, order == 1 ? QStringLiteral("Y") : QStringLiteral("N")});
+        }
+        writes.add(QStringLiteral("DELETE STATION..tbPxICDRVS WHERE IDNUM = ?"), {idNum});
+        for (const dischargeOrder::DiagnosisLine &line : lines) {
+            const QString &icd = line.icd;
+            const QString &rvs = line.rvs;
+            if (icd.isEmpty() && rvs.isEmpty())
+                continue;
+            writes.add(QStringLiteral("INSERT INTO STATION..tbPxICDRVS (IDNUM,CASETYPE,RVS,ICD,ICDDescription,RVSDescription) "
+                                      "VALUES (?, ?, ?, ?, ?, ?)"),
+                       {idNum, caseRateTag::caseTypeOf(line.tag), rvs, icd,
+                        icdDescriptions.value(icd.trimmed().toUpper()), rvsDescriptions.value(rvs.trimmed().toUpper())});
+        }
+        writes.add(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = ? WHERE IDNum = ?"),
+                   {finalDiagnosis, idNum});
+        writes.add(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET FinalDiagnosis = ? WHERE IDNum = ?"),
+                   {finalDiagnosis, idNum});
+        writes.run();
+    });
 }

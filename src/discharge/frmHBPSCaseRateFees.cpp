@@ -19,6 +19,7 @@
 #include "lookups/StandInFunctions.h"
 #include "lookups/frmSearchDx.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/EntryGrid.h"
@@ -442,15 +443,15 @@ void frmHBPSCaseRate::cmdResetDoctors_Click()
     db::Connection &connection = db::shared();
     // The stored lists go only when the list could be built again.
     try {
-        db::Transaction transaction(connection);
-        connection.execute(QStringLiteral("DELETE Station..tbNurseProfFees WHERE IDNum = ?"), {IdNum()});
-        // Inside the transaction: the stored lists go only with their log line.
-        modStart::WriteStationLogWithSave(IdNum(), QStringLiteral("Reset doctors"),
-                                          modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString(),
-                                          modStart::StationID);
-        emptyOtherDoctors();
-        loadFeeLists();
-        transaction.commit();
+        db::runSave(connection, QStringLiteral("frmHBPSCaseRate.cmdResetDoctors_Click"), [&] {
+            connection.execute(QStringLiteral("DELETE Station..tbNurseProfFees WHERE IDNum = ?"), {IdNum()});
+            // Inside the transaction: the stored lists go only with their log line.
+            modStart::WriteStationLogWithSave(IdNum(), QStringLiteral("Reset doctors"),
+                                              modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString(),
+                                              modStart::StationID);
+            emptyOtherDoctors();
+            loadFeeLists();
+        });
     } catch (const std::exception &error) {
         // The reset rolled back: the lists are shown as they are stored again.
         modStart::ShowError(error);

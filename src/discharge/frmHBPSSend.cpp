@@ -15,6 +15,7 @@
 #include "lookups/modStartPatientProblems.h"
 #include "lookups/modStartPharmacyChecks.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
@@ -101,12 +102,10 @@ void frmHBPS::saveOrder()
         {.retryQuestion = QStringLiteral("You have entered invalid user information.\r\nAre you sure you want to save Discharge Order?")});
     if (!signer)
         return;
-    {
-        db::Transaction transaction(db::shared());
+    db::runSave(db::shared(), QStringLiteral("frmHBPS.saveOrder"), [&] {
         modStart::GetServerDate();
         sendNotice(QStringLiteral("S"), *signer);
-        transaction.commit();
-    }
+    });
     ui::MsgBox(QStringLiteral("Discharge order successfully saved.\r\n\r\nPlease click 'Send Final Discharge Order to Billing' when ready."),
                ui::vbInformation, kNotification);
     Form_Load();
@@ -147,16 +146,14 @@ void frmHBPS::sendOrder()
         return;
 
     modStart::GetServerDate();
-    {
-        db::Transaction transaction(db::shared());
+    db::runSave(db::shared(), QStringLiteral("frmHBPS.sendOrder"), [&] {
         if (modStart::Parameters().ShowPatientProblemMenu() && CovidClass == QLatin1String("0"))
             db::shared().execute(QStringLiteral("UPDATE STATION..tbPatientProblem SET AllowSeparateClaim = '0' WHERE idnum = ?"),
                                  {m_patient.IdNum});
         sendNotice(QStringLiteral("F"), *signer);
         if (fraCheckList->isEnabled() && mshFlexCheckList->isEnabled())
             SaveBillingCheckList(*signer);
-        transaction.commit();
-    }
+    });
     if (modStart::Parameters().NursePrintDcrOrderSlip())
         PrintDischargeOrderSlip(*signer);
     markClean();

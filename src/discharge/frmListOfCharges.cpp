@@ -5,6 +5,7 @@
 #include "lookups/modStartPatientProblems.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -322,8 +323,7 @@ void frmListOfCharges::SaveProblemCharges()
     // Every complete row goes, the charges already assigned as well: the
     // procedure sets the same problem on them again. All rows or none, the
     // calls sent to the server as one batch rather than a trip each.
-    {
-        db::Transaction transaction(db::shared());
+    db::runSave(db::shared(), QStringLiteral("frmListOfCharges.SaveProblemCharges"), [&] {
         db::Batch batch(db::shared());
         const int lastRow = mshChargesForPP->Rows() - 1;
         for (int row = 1; row <= lastRow; ++row) {
@@ -331,8 +331,7 @@ void frmListOfCharges::SaveProblemCharges()
                 batch.call(QStringLiteral("STATION..Nurse_AppendPatientProblemID_forTesting"), chargeArguments(row, m_problemCode));
         }
         batch.run();
-        transaction.commit();
-    }
+    });
     markClean();
     ui::tell(QStringLiteral("Successffuly Saved"), ui::vbInformation);
     ui::Forms::Unload(this);

@@ -6,6 +6,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartDialogs.h"
@@ -115,21 +116,21 @@ bool SettleRoomTransfer(const RoomTransfer &transfer, TransferAction action, con
         // patient and takes and frees beds: all of it or none, under one
         // write lock, so that two stations cannot both take the last bed.
         db::Connection &connection = db::shared();
-        db::Transaction transaction(connection);
-        // A transfer another station settled since the list was read is not
-        // reported as this station's doing.
-        if (ToldSettledAlready(connection.query(
-                QStringLiteral("SELECT Isnull(RecordStatus,'') As Status "
-                               "FROM PATIENT_DATA..tbRoom_Transfer_Communication WHERE TransNum = ? AND IDNum = ?"),
-                {bareNumber(transfer.TransNum), transfer.IdNum})))
-            return false;
-        if (action == TransferAction::Confirm && ToldRoomFull(connection, transfer.IdNum, transfer.NewRoomID))
-            return false;
-        connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"),
-                                 {transfer.HospNum, transfer.IdNum, nurse, transfer.OldRoomID.trimmed(),
-                                  transfer.NewRoomID.trimmed(), bareNumber(transfer.TransNum), int(action)});
-        transaction.commit();
-        return true;
+        return db::runSave(connection, QStringLiteral("modStart.SettleRoomTransfer"), [&] {
+            // A transfer another station settled since the list was read is not
+            // reported as this station's doing.
+            if (ToldSettledAlready(connection.query(
+                    QStringLiteral("SELECT Isnull(RecordStatus,'') As Status "
+                                   "FROM PATIENT_DATA..tbRoom_Transfer_Communication WHERE TransNum = ? AND IDNum = ?"),
+                    {bareNumber(transfer.TransNum), transfer.IdNum})))
+                return false;
+            if (action == TransferAction::Confirm && ToldRoomFull(connection, transfer.IdNum, transfer.NewRoomID))
+                return false;
+            connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"),
+                                     {transfer.HospNum, transfer.IdNum, nurse, transfer.OldRoomID.trimmed(),
+                                      transfer.NewRoomID.trimmed(), bareNumber(transfer.TransNum), int(action)});
+            return true;
+        });
     } catch (const db::DbError &error) {
         // The transaction is already rolled back.
         if (!ToldRefusal(error))

@@ -6,6 +6,7 @@
 #include "lookups/modStartPatientProblems.h"
 #include "platform/db/Connection.h"
 #include "platform/db/InList.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
@@ -46,13 +47,13 @@ bool TagPrecaution(const PatientRow &patient, const QString &code, bool fromCode
         // visit the admission came from, so the emergency room sees it.
         const QString erVisit = fromCodeTable ? GetAdmittingOPDNo(patient.IDNum) : QString();
         db::Connection &connection = db::shared();
-        db::Transaction transaction(connection);
-        connection.execute(QStringLiteral("UPDATE Patient_data..tbPatient SET PrecautionID = ? WHERE IDNum = ?"),
-                           {code, patient.IDNum});
-        if (!erVisit.isEmpty())
-            connection.execute(QStringLiteral("UPDATE Patient_data..tbOutPatient SET PrecautionID = ? WHERE IDNum = ?"),
-                               {code, erVisit});
-        transaction.commit();
+        db::runSave(connection, QStringLiteral("modPrecautionTagging.TagPrecaution"), [&] {
+            connection.execute(QStringLiteral("UPDATE Patient_data..tbPatient SET PrecautionID = ? WHERE IDNum = ?"),
+                               {code, patient.IDNum});
+            if (!erVisit.isEmpty())
+                connection.execute(QStringLiteral("UPDATE Patient_data..tbOutPatient SET PrecautionID = ? WHERE IDNum = ?"),
+                                   {code, erVisit});
+        });
 
         ui::MsgBox(QStringLiteral("Precaution successfully updated for patient ") + patient.LastName + QStringLiteral(", ") +
                        patient.FirstName + QStringLiteral(" ") + patient.MiddleName + QStringLiteral("."),

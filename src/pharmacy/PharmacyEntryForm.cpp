@@ -6,6 +6,7 @@
 #include "components/clsDrug.h"
 #include "lookups/modStartPriceLookups.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SaveRun.h"
 #include "startup/frmMessage.h"
 #include "lookups/EntryChecks.h"
 #include "lookups/LookupValues.h"
@@ -719,9 +720,10 @@ void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChe
     // first day, for a stewardship form of its own.
     QList<Antibiotic> antibiotics;
     db::Connection &connection = db::shared();
-    {
-        // Every line goes, or none: a failure rolls back what went before.
-        db::Transaction transaction(connection);
+    // Every line goes, or none: a failure rolls back what went before.
+    db::runSave(connection, QStringLiteral("PharmacyEntryForm.sendRequests"), [&] {
+        // A second run reads the antibiotics' courses again.
+        antibiotics.clear();
         // The lines go to the server together, not a trip per statement:
         // the logbook calls first, whose request numbers the writes after
         // them name.
@@ -772,8 +774,7 @@ void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChe
             if (sixthDay.due)
                 antibiotics.append({code, requestNum, sixthDay.genericName, sixthDay.day1});
         }
-        transaction.commit();
-    }
+    });
     if (modStart::PrintPHCSRequest)
         PrintRequestForm(signer);
     for (const Antibiotic &antibiotic : antibiotics)

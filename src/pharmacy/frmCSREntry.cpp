@@ -17,6 +17,7 @@
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SaveRun.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -493,35 +494,35 @@ void frmCSREntry::SaveRequests()
 
         db::Connection &connection = db::shared();
         // Every line goes, or none: a failure rolls back what went before.
-        db::Transaction transaction(connection);
-        modStart::GetServerDate();
-        const QString when = QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
-        // Only a request made under the supervisor's approval of this entry
-        // is logged as a bypass, never one after an earlier approval.
-        const std::optional<modStart::SupervisorApproval> bypass = modStart::CashBasisBypass;
-        // The lines go to the server together, not a trip per line: the
-        // logbook calls first, whose request numbers a bypass log names.
-        const std::vector<Line> lines = m_lines->filled();
-        db::Batch calls(connection);
-        for (const Line &line : lines) {
-            calls.call(QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
-                       {Patient.HospNum, idNum, QStringLiteral("I"), line.code, ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")),
-                        ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")),
-                        line.frequency, QStringLiteral(" "), when, QStringLiteral("CS"),
-                        doctor.code, QStringLiteral(" "), signer->code, line.remarks, line.description, modStart::StationID,
-                        line.stat, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                        QStringLiteral("0"), 0, doctor.name});
-        }
-        const QStringList requestNums = requestSend::answeredRequestNumbers(calls.runResults(), int(lines.size()));
-        if (bypass && !bypass->code.trimmed().isEmpty()) {
-            db::Batch logs(connection);
-            for (std::size_t i = 0; i < lines.size(); ++i)
-                pharmacyEntry::logCashBasisBypass(logs, idNum, QStringLiteral("CS"), lines[i].code,
-                                                  lines[i].amountValue.value_or(0), *bypass,
-                                                  lines[i].quantityValue.value_or(0), requestNums[qsizetype(i)]);
-            logs.run();
-        }
-        transaction.commit();
+        db::runSave(connection, QStringLiteral("frmCSREntry.SaveRequests"), [&] {
+            modStart::GetServerDate();
+            const QString when = QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+            // Only a request made under the supervisor's approval of this entry
+            // is logged as a bypass, never one after an earlier approval.
+            const std::optional<modStart::SupervisorApproval> bypass = modStart::CashBasisBypass;
+            // The lines go to the server together, not a trip per line: the
+            // logbook calls first, whose request numbers a bypass log names.
+            const std::vector<Line> lines = m_lines->filled();
+            db::Batch calls(connection);
+            for (const Line &line : lines) {
+                calls.call(QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
+                           {Patient.HospNum, idNum, QStringLiteral("I"), line.code, ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")),
+                            ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")),
+                            line.frequency, QStringLiteral(" "), when, QStringLiteral("CS"),
+                            doctor.code, QStringLiteral(" "), signer->code, line.remarks, line.description, modStart::StationID,
+                            line.stat, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                            QStringLiteral("0"), 0, doctor.name});
+            }
+            const QStringList requestNums = requestSend::answeredRequestNumbers(calls.runResults(), int(lines.size()));
+            if (bypass && !bypass->code.trimmed().isEmpty()) {
+                db::Batch logs(connection);
+                for (std::size_t i = 0; i < lines.size(); ++i)
+                    pharmacyEntry::logCashBasisBypass(logs, idNum, QStringLiteral("CS"), lines[i].code,
+                                                      lines[i].amountValue.value_or(0), *bypass,
+                                                      lines[i].quantityValue.value_or(0), requestNums[qsizetype(i)]);
+                logs.run();
+            }
+        });
     } catch (const std::exception &error) {
         // Keeps the supply entry's own wording of a failed save; the lines
         // stay for another try.

@@ -14,6 +14,7 @@
 #include "pharmacy/PharmacyEntryForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/EntryGrid.h"
@@ -280,8 +281,7 @@ void frmEyeCare::SaveRequests()
     modStart::GetServerDate();
     const QString when = QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
     const QString nurse = modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString();
-    {
-        db::Transaction transaction(connection);
+    db::runSave(connection, QStringLiteral("frmEyeCare.SaveRequests"), [&] {
         for (int row = 1; row < grid.Rows(); ++row) {
             if (!IsEntryRowComplete(row))
                 continue;
@@ -294,8 +294,7 @@ void frmEyeCare::SaveRequests()
                  modStart::StationID, QStringLiteral("N"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                  QStringLiteral("0"), 0, doctor.name});
         }
-        transaction.commit();
-    }
+    });
     // Saved: the lines are the hospital's now, nothing is lost by leaving.
     markClean();
     ui::Forms::Unload(this);

@@ -17,6 +17,7 @@
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
@@ -471,10 +472,10 @@ void frmHomeMeds::SaveRequests()
     ui::FlexGrid &grid = *mshflexEntry;
     db::Connection &connection = db::shared();
     QList<int> sent;
-    {
-        // Every line goes, or none; the lines go to the server as one batch,
-        // in the grid's order.
-        db::Transaction transaction(connection);
+    // Every line goes, or none; the lines go to the server as one batch,
+    // in the grid's order.
+    db::runSave(connection, QStringLiteral("frmHomeMeds.SaveRequests"), [&] {
+        sent.clear();
         db::Batch batch(connection);
         for (int row = 1; row < grid.Rows(); ++row) {
             if (!IsEntryRowComplete(row))
@@ -491,8 +492,7 @@ void frmHomeMeds::SaveRequests()
                  doctor.name});
         }
         batch.run();
-        transaction.commit();
-    }
+    });
     // What went shows in the list and leaves the grid, so that a second Save
     // cannot send the same lines again; a line not yet complete stays.
     for (auto row = sent.crbegin(); row != sent.crend(); ++row)

@@ -15,6 +15,7 @@
 #include "pharmacy/frmTranscriptionStatus.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/EntryGrid.h"
@@ -387,8 +388,7 @@ void frmTranscription::SaveNotes()
         modStart::PatientSearch ? modStart::PatientSearch->Admission().AttendingDoctor1().Code : QString();
     const QString nurse = modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString();
     QString assessment;
-    {
-        db::Transaction transaction(connection);
+    db::runSave(connection, QStringLiteral("frmTranscription.SaveNotes"), [&] {
         // One number for the whole save, taken inside it: a failed save
         // gives its number back.
         assessment = QStringLiteral("AS") +
@@ -403,8 +403,7 @@ void frmTranscription::SaveNotes()
                  line.remarks, line.description, modStart::StationID, QStringLiteral("Y"), line.generic.trimmed(),
                  assessment, Patient.RoomID});
         }
-        transaction.commit();
-    }
+    });
     txtAssessment->setText(assessment);
     tell(QStringLiteral("Transcription successfully saved."), ui::vbInformation);
     // Saved: the notes are the hospital's now, nothing is lost by leaving.

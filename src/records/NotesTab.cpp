@@ -3,6 +3,7 @@
 #include "components/clscurrentuser.h"
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -361,19 +362,19 @@ void NotesTab::SaveNote()
     cmdSaveNotes[0]->setEnabled(false);
     {
         db::Connection &connection = db::shared();
-        db::Transaction transaction(connection);
-        const QVariantList values{m_patient.IdNum,
-                                  moment(dtpNotes[0], dtpNotes[1]),
-                                  stored(txtNotesEntry->toPlainText()),
-                                  cboShift[0]->currentText(),
-                                  signer->code,
-                                  modStart::StationID};
-        if (modStart::Parameters().NursesNotes_FDARFormat())
-            connection.callProcedure(QStringLiteral("STATION..Nurse_SaveNursingNotes_with_Focus"),
-                                     QVariantList(values) << stored(txtFocus->text()));
-        else
-            connection.callProcedure(QStringLiteral("STATION..Nurse_SaveNursingNotes"), values);
-        transaction.commit();
+        db::runSave(connection, QStringLiteral("NotesTab.SaveNote"), [&] {
+            const QVariantList values{m_patient.IdNum,
+                                      moment(dtpNotes[0], dtpNotes[1]),
+                                      stored(txtNotesEntry->toPlainText()),
+                                      cboShift[0]->currentText(),
+                                      signer->code,
+                                      modStart::StationID};
+            if (modStart::Parameters().NursesNotes_FDARFormat())
+                connection.callProcedure(QStringLiteral("STATION..Nurse_SaveNursingNotes_with_Focus"),
+                                         QVariantList(values) << stored(txtFocus->text()));
+            else
+                connection.callProcedure(QStringLiteral("STATION..Nurse_SaveNursingNotes"), values);
+        });
     }
     modStart::GetServerDate();
     dtpNotes[0]->setValue(modStart::ServerDate.date());

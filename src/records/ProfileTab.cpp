@@ -2,6 +2,7 @@
 
 #include "components/clsPatientSearch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -605,48 +606,48 @@ void ProfileTab::writeProfile(const modUserChecks::Signer &signer)
     const QString &hospNum = m_patient.HospNum;
 
     db::Connection &connection = db::shared();
-    db::Transaction transaction(connection);
-    QVariantList allergyArguments{hospNum};
-    for (int i = 0; i < 5; ++i)
-        allergyArguments << allergies.at(i);
-    allergyArguments << text(txtAllergyOthers);
-    for (int i = 5; i < 12; ++i)
-        allergyArguments << allergies.at(i);
-    connection.callProcedure(QStringLiteral("STATION..Nurse_Save_Allergy"), allergyArguments);
+    db::runSave(connection, QStringLiteral("ProfileTab.writeProfile"), [&] {
+        QVariantList allergyArguments{hospNum};
+        for (int i = 0; i < 5; ++i)
+            allergyArguments << allergies.at(i);
+        allergyArguments << text(txtAllergyOthers);
+        for (int i = 5; i < 12; ++i)
+            allergyArguments << allergies.at(i);
+        connection.callProcedure(QStringLiteral("STATION..Nurse_Save_Allergy"), allergyArguments);
 
-    modStart::GetServerDate();
-    QVariantList profileArguments{hospNum,           idNum,           text(txtBriefHistory), text(txtSkin),
-                                  text(txtHeadNeck), text(txtThorax), text(txtAbdomen),      text(txtExtremeties),
-                                  text(txtLympNodes), text(txtGenitalia), text(txtRectal),   text(txtNeurological)};
-    for (const QString &code : past)
-        profileArguments << code;
-    for (const QString &code : social)
-        profileArguments << code;
-    for (const QString &code : family)
-        profileArguments << code;
-    profileArguments << QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"))
-                     << signer.code << text(txtFMOthers) << text(txtOtherPE) << text(txtPastHistory)
-                     << QString() << QString() << QString() << text(txtCourseWard);
-    connection.callProcedure(QStringLiteral("STATION..Nurse_Save_Profile"), profileArguments);
-    cmdSaveprofile->setEnabled(false);
+        modStart::GetServerDate();
+        QVariantList profileArguments{hospNum,           idNum,           text(txtBriefHistory), text(txtSkin),
+                                      text(txtHeadNeck), text(txtThorax), text(txtAbdomen),      text(txtExtremeties),
+                                      text(txtLympNodes), text(txtGenitalia), text(txtRectal),   text(txtNeurological)};
+        for (const QString &code : past)
+            profileArguments << code;
+        for (const QString &code : social)
+            profileArguments << code;
+        for (const QString &code : family)
+            profileArguments << code;
+        profileArguments << QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"))
+                         << signer.code << text(txtFMOthers) << text(txtOtherPE) << text(txtPastHistory)
+                         << QString() << QString() << QString() << text(txtCourseWard);
+        connection.callProcedure(QStringLiteral("STATION..Nurse_Save_Profile"), profileArguments);
+        cmdSaveprofile->setEnabled(false);
 
-    connection.execute(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set ADMDiagnosis = ?, ChiefComplaint = ?, "
-                                      "BriefHistory = ?, PhysicalExamination = ? Where IDNum = ?"),
-                       {txtADMDiagnosis->text().trimmed(), txtChiefComplaints->text().trimmed(),
-                        text(txtBriefHistory).trimmed(), text(txtOtherPE).trimmed(), idNum});
+        connection.execute(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set ADMDiagnosis = ?, ChiefComplaint = ?, "
+                                          "BriefHistory = ?, PhysicalExamination = ? Where IDNum = ?"),
+                           {txtADMDiagnosis->text().trimmed(), txtChiefComplaints->text().trimmed(),
+                            text(txtBriefHistory).trimmed(), text(txtOtherPE).trimmed(), idNum});
 
-    // The review of systems goes on the profile row just written.
-    connection.execute(QStringLiteral("UPDATE STATION..TBNURSEPROFILE SET GeneralSurvey = ?, PEConstitutional = ?, "
-                                      "PEEyes = ?, PEENT = ?, PECardioVascular = ?, PERespiratory = ?, "
-                                      "PEGastroIntestinal = ?, PEGenitourinary = ?, HeadReview = ?, OtherReview = ?, "
-                                      "PEMuscuskeletal = ? WHERE IDNUM = ?"),
-                       {text(txtSurvey), text(txtConsti), text(txtEyes), text(txtENT), text(txtCardio),
-                        text(txtRespiratory), text(txtGastro), text(txtGenitourinary), text(txtHead),
-                        text(txtOtherReview), text(txtMuscu), idNum});
-    if (modStart::Parameters().UseCourseWardTable())
-        connection.callProcedure(QStringLiteral("STATION..Nurse_Save_CourseWard"),
-                                 {idNum, text(txtCourseWard), signer.code});
-    transaction.commit();
+        // The review of systems goes on the profile row just written.
+        connection.execute(QStringLiteral("UPDATE STATION..TBNURSEPROFILE SET GeneralSurvey = ?, PEConstitutional = ?, "
+                                          "PEEyes = ?, PEENT = ?, PECardioVascular = ?, PERespiratory = ?, "
+                                          "PEGastroIntestinal = ?, PEGenitourinary = ?, HeadReview = ?, OtherReview = ?, "
+                                          "PEMuscuskeletal = ? WHERE IDNUM = ?"),
+                           {text(txtSurvey), text(txtConsti), text(txtEyes), text(txtENT), text(txtCardio),
+                            text(txtRespiratory), text(txtGastro), text(txtGenitourinary), text(txtHead),
+                            text(txtOtherReview), text(txtMuscu), idNum});
+        if (modStart::Parameters().UseCourseWardTable())
+            connection.callProcedure(QStringLiteral("STATION..Nurse_Save_CourseWard"),
+                                     {idNum, text(txtCourseWard), signer.code});
+    });
 }
 
 void ProfileTab::cmdPrintPhysicalExam_Click()

@@ -1,6 +1,7 @@
 #include "records/RecordSave.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartErrors.h"
@@ -15,10 +16,10 @@ void replace(const QString &deleteSql, const QVariantList &deleteValues, const Q
              const QVariantList &insertValues)
 {
     db::Connection &connection = db::shared();
-    db::Transaction transaction(connection);
-    connection.execute(deleteSql, deleteValues);
-    connection.execute(insertSql, insertValues);
-    transaction.commit();
+    db::runSave(connection, QStringLiteral("RecordSave.replace"), [&] {
+        connection.execute(deleteSql, deleteValues);
+        connection.execute(insertSql, insertValues);
+    });
 }
 
 bool deleteLogged(const QString &question, const QString &deleteSql, const QVariantList &deleteValues,
@@ -39,11 +40,11 @@ void deleteLogged(const modUserChecks::Signer &signer, const QString &deleteSql,
                   const QString &idNum, const QString &logRemarks)
 {
     db::Connection &connection = db::shared();
-    db::Transaction transaction(connection);
-    connection.execute(deleteSql, deleteValues);
-    // A record's delete stands only with its log line.
-    modStart::WriteStationLogWithSave(idNum, logRemarks, signer.code, modStart::StationID);
-    transaction.commit();
+    db::runSave(connection, QStringLiteral("RecordSave.deleteLogged"), [&] {
+        connection.execute(deleteSql, deleteValues);
+        // A record's delete stands only with its log line.
+        modStart::WriteStationLogWithSave(idNum, logRemarks, signer.code, modStart::StationID);
+    });
 }
 
 void command(int index, const std::vector<std::function<void()>> &steps)

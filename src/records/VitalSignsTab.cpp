@@ -7,6 +7,7 @@
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SaveRun.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
@@ -532,52 +533,52 @@ void VitalSignsTab::writeEntry(const QString &bloodPressure, const QString &prot
     const QString moment = momentTaken();
     const QString &nurse = signer.code;
     db::Connection &connection = db::shared();
-    db::Transaction transaction(connection);
-    if (EditVitalSignTransNum.isEmpty()) {
-        QVariantList arguments{idNum,
-                               moment,
-                               bloodPressure,
-                               savedText(txtTemperature),
-                               savedText(txtPulserate),
-                               savedText(txtRespiratoryrate),
-                               nurse,
-                               savedText(txtO2Sat),
-                               protocol,
-                               protocolNumber,
-                               QStringLiteral("DONE"),
-                               QString()};
-        if (withRemarks)
-            arguments << EntryRemarks;
-        connection.callProcedure(QStringLiteral("STATION..Nurse_UpdateVitalSigns"), arguments);
-        connection.callProcedure(QStringLiteral("STATION..sp_Update_MarkerForMonitor"),
-                                 {idNum, bloodPressure, savedText(txtTemperature), savedText(txtPulserate),
-                                  savedText(txtRespiratoryrate), nurse, protocol, protocolNumber, QStringLiteral("DONE")});
-    } else {
-        connection.execute(QStringLiteral("UPDATE STATION..tbNurseVitalSigns SET TRANSDATE = ?, BP = ?, TEMPERATURE = ?, "
-                                          "PULSERATE = ?, RESPRATE = ?, NInitial = ?, O2Sat = ?, Protocol = ?, "
-                                          "ProcItemID = ? WHERE TransNum = ? AND IDNUM = ?"),
-                           {moment, bloodPressure, savedText(txtTemperature), savedText(txtPulserate),
-                            savedText(txtRespiratoryrate), nurse, savedText(txtO2Sat), protocol, protocolNumber,
-                            EditVitalSignTransNum, idNum});
-        if (withRemarks)
-            connection.execute(QStringLiteral("UPDATE STATION..tbNurseVitalSigns SET Remarks3 = ? WHERE TransNum = ? "
-                                              "AND IDNUM = ?"),
-                               {EntryRemarks, EditVitalSignTransNum, idNum});
-        const QStringList pieces{EditVitalSignTransNum,
-                                 moment,
-                                 bloodPressure,
-                                 savedText(txtTemperature),
-                                 savedText(txtPulserate),
-                                 savedText(txtRespiratoryrate),
-                                 savedText(txtO2Sat),
-                                 protocol,
-                                 protocolNumber,
-                                 EntryRemarks};
-        // Inside the transaction: the correction stands only with its log line.
-        modStart::WriteStationLogWithSave(idNum, QStringLiteral("UPDATE VITAL SIGNS: ") + pieces.join(u';'), nurse,
-                                          modStart::StationID);
-    }
-    transaction.commit();
+    db::runSave(connection, QStringLiteral("VitalSignsTab.writeEntry"), [&] {
+        if (EditVitalSignTransNum.isEmpty()) {
+            QVariantList arguments{idNum,
+                                   moment,
+                                   bloodPressure,
+                                   savedText(txtTemperature),
+                                   savedText(txtPulserate),
+                                   savedText(txtRespiratoryrate),
+                                   nurse,
+                                   savedText(txtO2Sat),
+                                   protocol,
+                                   protocolNumber,
+                                   QStringLiteral("DONE"),
+                                   QString()};
+            if (withRemarks)
+                arguments << EntryRemarks;
+            connection.callProcedure(QStringLiteral("STATION..Nurse_UpdateVitalSigns"), arguments);
+            connection.callProcedure(QStringLiteral("STATION..sp_Update_MarkerForMonitor"),
+                                     {idNum, bloodPressure, savedText(txtTemperature), savedText(txtPulserate),
+                                      savedText(txtRespiratoryrate), nurse, protocol, protocolNumber, QStringLiteral("DONE")});
+        } else {
+            connection.execute(QStringLiteral("UPDATE STATION..tbNurseVitalSigns SET TRANSDATE = ?, BP = ?, TEMPERATURE = ?, "
+                                              "PULSERATE = ?, RESPRATE = ?, NInitial = ?, O2Sat = ?, Protocol = ?, "
+                                              "ProcItemID = ? WHERE TransNum = ? AND IDNUM = ?"),
+                               {moment, bloodPressure, savedText(txtTemperature), savedText(txtPulserate),
+                                savedText(txtRespiratoryrate), nurse, savedText(txtO2Sat), protocol, protocolNumber,
+                                EditVitalSignTransNum, idNum});
+            if (withRemarks)
+                connection.execute(QStringLiteral("UPDATE STATION..tbNurseVitalSigns SET Remarks3 = ? WHERE TransNum = ? "
+                                                  "AND IDNUM = ?"),
+                                   {EntryRemarks, EditVitalSignTransNum, idNum});
+            const QStringList pieces{EditVitalSignTransNum,
+                                     moment,
+                                     bloodPressure,
+                                     savedText(txtTemperature),
+                                     savedText(txtPulserate),
+                                     savedText(txtRespiratoryrate),
+                                     savedText(txtO2Sat),
+                                     protocol,
+                                     protocolNumber,
+                                     EntryRemarks};
+            // Inside the transaction: the correction stands only with its log line.
+            modStart::WriteStationLogWithSave(idNum, QStringLiteral("UPDATE VITAL SIGNS: ") + pieces.join(u';'), nurse,
+                                              modStart::StationID);
+        }
+    });
 }
 
 void VitalSignsTab::lblBp_Click()
@@ -780,11 +781,11 @@ void VitalSignsTab::DeleteEntry()
     {
         // The entry and its log line go together or not at all.
         db::Connection &connection = db::shared();
-        db::Transaction transaction(connection);
-        connection.execute(QStringLiteral("DELETE STATION..TBNURSEVITALSIGNS WHERE TransNum = ?"), {transNum});
-        modStart::WriteStationLogWithSave(m_patient.IdNum, QStringLiteral("DELETE VITAL SIGNS: ") + transNum,
-                                          signer->code, modStart::StationID);
-        transaction.commit();
+        db::runSave(connection, QStringLiteral("VitalSignsTab.DeleteEntry"), [&] {
+            connection.execute(QStringLiteral("DELETE STATION..TBNURSEVITALSIGNS WHERE TransNum = ?"), {transNum});
+            modStart::WriteStationLogWithSave(m_patient.IdNum, QStringLiteral("DELETE VITAL SIGNS: ") + transNum,
+                                              signer->code, modStart::StationID);
+        });
     }
     Get_VitalSigns();
 }

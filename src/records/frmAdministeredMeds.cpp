@@ -3,6 +3,7 @@
 #include "lookups/EntryChecks.h"
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
@@ -633,21 +634,21 @@ void frmAdministeredMeds::Save()
         // The administration and its part of a dose are one record: the
         // part carries the number the administration received.
         db::Connection &connection = db::shared();
-        db::Transaction transaction(connection);
-        const db::Recordset given = connection.callProcedure(
-            QStringLiteral("STATION..sp_Nurse_Save_Patient_AdministeredMedicines"),
-            {m_idNum, m_code, quantity, m_requestNum, QLocale::c().toString(dtpADM->Value(), kMomentFormat), nurse, nurse,
-             m_transRequestNum, txtRemarks->toPlainText()});
-        if (AdvanceQty) {
-            const AdvanceQuantity &part = *AdvanceQty;
-            connection.execute(
-                QStringLiteral("INSERT INTO STATION..tbAdvMedicineQty (IDNum, DrugID, DrugName, Unit, PostedAmount, "
-                               "CurrentAmount, AmountAdministered, NurseID, Transdate, Hostname, TransNo) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, GETDATE(), HOST_NAME(), ?)"),
-                {part.IdNum, part.DrugID, part.DrugName, part.Unit, part.PostedAmount, part.CurrentAmount,
-                 part.AmountAdministered, nurse, given.field(QStringLiteral("TransNum")).toString()});
-        }
-        transaction.commit();
+        db::runSave(connection, QStringLiteral("frmAdministeredMeds.Save"), [&] {
+            const db::Recordset given = connection.callProcedure(
+                QStringLiteral("STATION..sp_Nurse_Save_Patient_AdministeredMedicines"),
+                {m_idNum, m_code, quantity, m_requestNum, QLocale::c().toString(dtpADM->Value(), kMomentFormat), nurse, nurse,
+                 m_transRequestNum, txtRemarks->toPlainText()});
+            if (AdvanceQty) {
+                const AdvanceQuantity &part = *AdvanceQty;
+                connection.execute(
+                    QStringLiteral("INSERT INTO STATION..tbAdvMedicineQty (IDNum, DrugID, DrugName, Unit, PostedAmount, "
+                                   "CurrentAmount, AmountAdministered, NurseID, Transdate, Hostname, TransNo) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, GETDATE(), HOST_NAME(), ?)"),
+                    {part.IdNum, part.DrugID, part.DrugName, part.Unit, part.PostedAmount, part.CurrentAmount,
+                     part.AmountAdministered, nurse, given.field(QStringLiteral("TransNum")).toString()});
+            }
+        });
     }
     ui::MsgBox(QStringLiteral("Administered medicines successfully recorded."), ui::vbInformation, kNotification);
     LoadSequence();

@@ -2,6 +2,7 @@
 
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/db/SavingProcedure.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -162,20 +163,20 @@ void frmCBGResult::saveResult(const QString &mode, const modUserChecks::Signer &
 {
     modStart::GetServerDate();
     db::Connection &connection = db::shared();
-    db::Transaction transaction(connection);
-    db::callSavingProcedure(connection, QStringLiteral("Station..SaveGlucose_Result"),
-                            {IDNo, RefNo, txtResult->text(), txtUnit->text(), txtNormalValues->text(),
-                             txtRemarks->toPlainText(), txtPerformedBy->text(), cboValidatedBy->currentText(),
-                             pickedMoment(dtpDPerformed, dtpTPerformed), pickedMoment(dtpDValidated, dtpTValidated),
-                             signer.code, mode, modStart::ServerDate});
-    // A result that is not validated as it stands (saved, also after an
-    // earlier validation) names nobody as its validator and no time of
-    // validation, whatever the procedure kept: the printout and the list
-    // must not credit a nurse with a value she never saw.
-    connection.execute(QStringLiteral("UPDATE STATION..tbGlucoseResult SET validatedBy = NULL, DateValidated = NULL "
-                                      "WHERE IDNo = ? AND RefNo = ? AND ISNULL(ResultStatus,'') <> 'V'"),
-                       {IDNo, RefNo});
-    transaction.commit();
+    db::runSave(connection, QStringLiteral("frmCBGResult.saveResult"), [&] {
+        db::callSavingProcedure(connection, QStringLiteral("Station..SaveGlucose_Result"),
+                                {IDNo, RefNo, txtResult->text(), txtUnit->text(), txtNormalValues->text(),
+                                 txtRemarks->toPlainText(), txtPerformedBy->text(), cboValidatedBy->currentText(),
+                                 pickedMoment(dtpDPerformed, dtpTPerformed), pickedMoment(dtpDValidated, dtpTValidated),
+                                 signer.code, mode, modStart::ServerDate});
+        // A result that is not validated as it stands (saved, also after an
+        // earlier validation) names nobody as its validator and no time of
+        // validation, whatever the procedure kept: the printout and the list
+        // must not credit a nurse with a value she never saw.
+        connection.execute(QStringLiteral("UPDATE STATION..tbGlucoseResult SET validatedBy = NULL, DateValidated = NULL "
+                                          "WHERE IDNo = ? AND RefNo = ? AND ISNULL(ResultStatus,'') <> 'V'"),
+                           {IDNo, RefNo});
+    });
 }
 
 void frmCBGResult::cmdSave_Click()

@@ -2,6 +2,7 @@
 
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -237,36 +238,36 @@ QString frmCodeBlue::addEvent(const QDateTime &attended, const QString &remarks,
 {
     db::Connection &connection = db::shared();
     // The event and its station-log line are written together or not at all.
-    db::Transaction transaction(connection);
-    // The new row's number as the server gave it to this insert: asked in the
-    // same batch, so that a trigger's own insert elsewhere cannot answer.
-    const QString sequenceNo =
-        connection
-            .query(QStringLiteral("INSERT INTO STATION..TBNURSECODEBLUE (IDNum, StationID, RoomID, EventDate, "
-                                  "Remarks, UserID, DateLogged) VALUES (?,?,?,?,?,?, getdate()); "
-                                  "SELECT SCOPE_IDENTITY() AS SequenceNo"),
-                   {txtIDNo->text(), txtStationID->text(), txtRoomID->text(), attended, remarks, signer.code})
-            .text(QStringLiteral("SequenceNo"));
-    if (logged)
-        modStart::WriteStationLogWithSave(txtIDNo->text(),
-                                          QStringLiteral("NEW CODE BLUE: ") + sequenceNo + u':' + remarks, signer.code,
-                                          modStart::StationID);
-    transaction.commit();
-    return sequenceNo;
+    return db::runSave(connection, QStringLiteral("frmCodeBlue.addEvent"), [&] {
+        // The new row's number as the server gave it to this insert: asked in the
+        // same batch, so that a trigger's own insert elsewhere cannot answer.
+        const QString sequenceNo =
+            connection
+                .query(QStringLiteral("INSERT INTO STATION..TBNURSECODEBLUE (IDNum, StationID, RoomID, EventDate, "
+                                      "Remarks, UserID, DateLogged) VALUES (?,?,?,?,?,?, getdate()); "
+                                      "SELECT SCOPE_IDENTITY() AS SequenceNo"),
+                       {txtIDNo->text(), txtStationID->text(), txtRoomID->text(), attended, remarks, signer.code})
+                .text(QStringLiteral("SequenceNo"));
+        if (logged)
+            modStart::WriteStationLogWithSave(txtIDNo->text(),
+                                              QStringLiteral("NEW CODE BLUE: ") + sequenceNo + u':' + remarks, signer.code,
+                                              modStart::StationID);
+        return sequenceNo;
+    });
 }
 
 void frmCodeBlue::updateEvent(const QString &sequenceNo, const QDateTime &attended, const QString &remarks,
                               const modUserChecks::Signer &signer)
 {
     db::Connection &connection = db::shared();
-    db::Transaction transaction(connection);
-    connection.execute(
-        QStringLiteral("UPDATE STATION..TBNURSECODEBLUE SET Remarks = ?, EventDate = ? WHERE SequenceNo = ?"),
-        {remarks, attended, sequenceNo});
-    // The change and its log line stand or fall together.
-    modStart::WriteStationLogWithSave(txtIDNo->text(), QStringLiteral("UPDATE CODE BLUE: ") + sequenceNo + u':' + remarks,
-                                      signer.code, modStart::StationID);
-    transaction.commit();
+    db::runSave(connection, QStringLiteral("frmCodeBlue.updateEvent"), [&] {
+        connection.execute(
+            QStringLiteral("UPDATE STATION..TBNURSECODEBLUE SET Remarks = ?, EventDate = ? WHERE SequenceNo = ?"),
+            {remarks, attended, sequenceNo});
+        // The change and its log line stand or fall together.
+        modStart::WriteStationLogWithSave(txtIDNo->text(), QStringLiteral("UPDATE CODE BLUE: ") + sequenceNo + u':' + remarks,
+                                          signer.code, modStart::StationID);
+    });
 }
 
 void frmCodeBlue::cmdSave_Click()

@@ -1,6 +1,7 @@
 #include "records/frmDailyMonitoring.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -338,14 +339,14 @@ bool frmDailyMonitoring::cmdSave_Click()
     {
         // A failing write is rolled back: the sheet keeps what was typed.
         db::Connection &connection = db::shared();
-        db::Transaction transaction(connection);
-        // One record per date: the sheet saved replaces the one stored.
-        connection.execute(QStringLiteral("DELETE STATION..tbSupervisorActivities WHERE Date = ?"), {sheetDate()});
-        connection.execute(QStringLiteral("INSERT INTO STATION..tbSupervisorActivities (Value, Date, UserID, Transdate, "
-                                          "SupervisorShift1, SupervisorShift2, SupervisorShift3) VALUES (?,?,?,GETDATE(),?,?,?)"),
-                           {SupervisorSheet::pack(rows), sheetDate(), signer->code, txtSupervisor[0]->text(),
-                            txtSupervisor[1]->text(), txtSupervisor[2]->text()});
-        transaction.commit();
+        db::runSave(connection, QStringLiteral("frmDailyMonitoring.cmdSave_Click"), [&] {
+            // One record per date: the sheet saved replaces the one stored.
+            connection.execute(QStringLiteral("DELETE STATION..tbSupervisorActivities WHERE Date = ?"), {sheetDate()});
+            connection.execute(QStringLiteral("INSERT INTO STATION..tbSupervisorActivities (Value, Date, UserID, Transdate, "
+                                              "SupervisorShift1, SupervisorShift2, SupervisorShift3) VALUES (?,?,?,GETDATE(),?,?,?)"),
+                               {SupervisorSheet::pack(rows), sheetDate(), signer->code, txtSupervisor[0]->text(),
+                                txtSupervisor[1]->text(), txtSupervisor[2]->text()});
+        });
     }
     markClean();
     ui::tell(QStringLiteral("Successfully saved activity record."));

@@ -4,6 +4,7 @@
 #include "components/clsPatientSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/KeyHook.h"
@@ -487,12 +488,12 @@ bool frmDoctors::SaveDoctors()
         // A failure rolls back and leaves the dialog open with the nurse's
         // codes; the error boundary reports it.
         db::Connection &connection = db::shared();
-        db::Transaction transaction(connection);
-        connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_Patient_Doctors"), arguments);
-        // The log names every slot, whatever the procedure took.
-        connection.callProcedure(QStringLiteral("STATION..sp_Save_Station_Logs"),
-                                 {IdNum.trimmed(), codes.join(u',') + QStringLiteral(" - DOCTORS"), signer->code, StationID});
-        transaction.commit();
+        db::runSave(connection, QStringLiteral("frmDoctors.SaveDoctors"), [&] {
+            connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_Patient_Doctors"), arguments);
+            // The log names every slot, whatever the procedure took.
+            connection.callProcedure(QStringLiteral("STATION..sp_Save_Station_Logs"),
+                                     {IdNum.trimmed(), codes.join(u',') + QStringLiteral(" - DOCTORS"), signer->code, StationID});
+        });
     }
     ui::MsgBox(QStringLiteral("Successfully updated patient's doctors."), ui::vbInformation, QStringLiteral("Notification"));
     try {

@@ -1,6 +1,7 @@
 #include "records/frmHtWt.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
@@ -108,15 +109,15 @@ void frmHtWt::Save()
         // The values and their log line go together, so the log never misses
         // a change and the header never shows one that was not stored.
         db::Connection &connection = db::shared();
-        db::Transaction transaction(connection);
-        connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Save_Patient_HTWT"),
-                                 {Patient.IdNum, newHeightValue, newWeightValue});
-        connection.callProcedure(QStringLiteral("STATION..sp_Save_Station_Logs"),
-                                 {Patient.IdNum.trimmed(),
-                                  QStringLiteral("OLDH:") + OldHeight + QStringLiteral(" OLDW:") + OldWeight +
-                                      QStringLiteral(" NEWH:") + newHeight + QStringLiteral(" NEWW:") + newWeight,
-                                  signer->code, modStart::StationID});
-        transaction.commit();
+        db::runSave(connection, QStringLiteral("frmHtWt.Save"), [&] {
+            connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Save_Patient_HTWT"),
+                                     {Patient.IdNum, newHeightValue, newWeightValue});
+            connection.callProcedure(QStringLiteral("STATION..sp_Save_Station_Logs"),
+                                     {Patient.IdNum.trimmed(),
+                                      QStringLiteral("OLDH:") + OldHeight + QStringLiteral(" OLDW:") + OldWeight +
+                                          QStringLiteral(" NEWH:") + newHeight + QStringLiteral(" NEWW:") + newWeight,
+                                      signer->code, modStart::StationID});
+        });
     }
     ui::MsgBox(QStringLiteral("Height and Weight was succesfully updated."), ui::vbInformation,
                QStringLiteral("Notification"));

@@ -3,6 +3,7 @@
 #include "lookups/LookupValues.h"
 #include "lookups/modStartPatientLookups.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
@@ -256,33 +257,33 @@ void frmLevelCare::SaveLevelOfCareEntry(const QDate &date, const QString &shift,
     // The station of the room is read before the transaction: a read that
     // fails then writes nothing either.
     const QString station = editing ? QString() : modStart::GetRoomStation(m_patient.RoomID);
-    db::Transaction transaction(connection);
-    // Inside the save's transaction: the level and its log line stand or fall together.
-    modStart::WriteStationLogWithSave(m_patient.IdNum, QStringLiteral("UPDATE LEVEL OF CARE: ") + m_selectionLog,
-                                      nurse, modStart::StationID);
-    if (editing) {
-        // Date and shift are those of the row edited: the level, the nurse
-        // and the stamp change.
-        connection.execute(QStringLiteral("UPDATE STATION..TBNURSELOC SET Transdate = ?, Shift = ?,LevelOfCare = ?, "
-                                          "NurseID = ?, StampDate = getdate() WHERE IDNUM = ? "
-                                          "and convert(varchar(10),Transdate,101) = ? and shift = ?"),
-                           {QDateTime(date, QTime(0, 0)), shift, levelText, nurse, m_patient.IdNum,
-                            date.toString(kDateText), shift});
-    } else {
-        connection.execute(QStringLiteral("INSERT INTO STATION..TBNURSELOC (IDNum, Transdate, Shift, LevelOfCare, NurseID, "
-                                          "StampDate, RoomID, StationID) VALUES (?,?,?,?,?,getdate(),?,?)"),
-                           {m_patient.IdNum, QDateTime(date, QTime(0, 0)), shift, levelText, nurse, m_patient.RoomID,
-                            station});
-    }
-    // The admission's level is the one of its latest entry, whichever entry
-    // was written: correcting an older entry leaves it as it stands.
-    const db::Recordset latest = connection.query(
-        QStringLiteral("SELECT TOP 1 LevelOfCare FROM STATION..TBNURSELOC WHERE IDNum = ? "
-                       "ORDER BY Transdate DESC, StampDate DESC"),
-        {m_patient.IdNum});
-    connection.execute(QStringLiteral("Update patient_data..tbpatient2 set LevelOfCare = ? Where IDNum = ?"),
-                       {latest.eof() ? QVariant(levelText) : latest.field(QStringLiteral("LevelOfCare")), m_patient.IdNum});
-    transaction.commit();
+    db::runSave(connection, QStringLiteral("frmLevelCare.SaveLevelOfCareEntry"), [&] {
+        // Inside the save's transaction: the level and its log line stand or fall together.
+        modStart::WriteStationLogWithSave(m_patient.IdNum, QStringLiteral("UPDATE LEVEL OF CARE: ") + m_selectionLog,
+                                          nurse, modStart::StationID);
+        if (editing) {
+            // Date and shift are those of the row edited: the level, the nurse
+            // and the stamp change.
+            connection.execute(QStringLiteral("UPDATE STATION..TBNURSELOC SET Transdate = ?, Shift = ?,LevelOfCare = ?, "
+                                              "NurseID = ?, StampDate = getdate() WHERE IDNUM = ? "
+                                              "and convert(varchar(10),Transdate,101) = ? and shift = ?"),
+                               {QDateTime(date, QTime(0, 0)), shift, levelText, nurse, m_patient.IdNum,
+                                date.toString(kDateText), shift});
+        } else {
+            connection.execute(QStringLiteral("INSERT INTO STATION..TBNURSELOC (IDNum, Transdate, Shift, LevelOfCare, NurseID, "
+                                              "StampDate, RoomID, StationID) VALUES (?,?,?,?,?,getdate(),?,?)"),
+                               {m_patient.IdNum, QDateTime(date, QTime(0, 0)), shift, levelText, nurse, m_patient.RoomID,
+                                station});
+        }
+        // The admission's level is the one of its latest entry, whichever entry
+        // was written: correcting an older entry leaves it as it stands.
+        const db::Recordset latest = connection.query(
+            QStringLiteral("SELECT TOP 1 LevelOfCare FROM STATION..TBNURSELOC WHERE IDNum = ? "
+                           "ORDER BY Transdate DESC, StampDate DESC"),
+            {m_patient.IdNum});
+        connection.execute(QStringLiteral("Update patient_data..tbpatient2 set LevelOfCare = ? Where IDNum = ?"),
+                           {latest.eof() ? QVariant(levelText) : latest.field(QStringLiteral("LevelOfCare")), m_patient.IdNum});
+    });
 }
 
 void frmLevelCare::cmdSave_Click()

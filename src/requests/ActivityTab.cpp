@@ -4,6 +4,7 @@
 #include "lookups/modStartExamChecks.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SaveRun.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Forms.h"
@@ -184,9 +185,9 @@ void revoke(const QString &requestNum, const modUserChecks::Signer &signer)
     QVariantList values{requestNum, signer.code, signer.reason};
     if (modStart::GetProcParamCount(QStringLiteral("STATION"), QStringLiteral("sp_Nurse_Revoke_Request")) == 4)
         values << modStart::StationID;
-    db::Transaction transaction(db::shared());
-    db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_Request"), values);
-    transaction.commit();
+    db::runSave(db::shared(), QStringLiteral("ActivityTab.revoke"), [&] {
+        db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_Request"), values);
+    });
 }
 
 } // namespace

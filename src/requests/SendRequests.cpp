@@ -3,6 +3,7 @@
 #include "lookups/modStartExamChecks.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
@@ -112,107 +113,109 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
         // The transaction ends (rolled back unless committed) before any
         // error is shown: no lock is held while the nurse reads the message,
         // and the error-log row is not rolled back with the orders.
-        db::Transaction transaction(connection);
-        // The orders go to the server together, not a trip per statement:
-        // the logbook calls first, whose request numbers the writes after
-        // them name.
-        db::Batch calls(connection);
-        calls.add(QStringLiteral("DELETE STATION..tbNurse_StatRequest Where UserID = ?"), {user});
-        calls.add(QStringLiteral("DELETE STATION..tbNurse_DepartmentCharging Where UserID = ?"), {user});
-        const std::vector<Order> &sent = orders.orders();
-        for (const Order &order : sent) {
-            QVariantList args{patient.HospNum,
-                              patient.IdNum,
-                              QStringLiteral("I"),
-                              order.Code.trimmed(),
-                              order.Amount.trimmed(),
-                              order.Quantity.trimmed(),
-                              QStringLiteral(" "),
-                              order.Section.trimmed(),
-                              requestDate,
-                              order.Department.trimmed(),
-                              doctor.code,
-                              QStringLiteral(" "),
-                              user,
-                              order.Remarks.trimmed(),
-                              order.Description.trimmed(),
-                              modStart::StationID,
-                              order.Stat.trimmed(),
-                              QStringLiteral("0"),
-                              order.Specimen.trimmed(),
-                              modStart::RequestTransplant.trimmed(),
-                              modStart::RequestDialysis.trimmed(),
-                              order.MorningPickUp.trimmed(),
-                              doctor.name,
-                              order.Portable.trimmed().isEmpty() ? 0 : order.Portable.trimmed().toInt(),
-                              order.Reason.trimmed(),
-                              order.RequestingDoctor.trimmed(),
-                              order.OnCallDoctor.trimmed()};
-            if (zorv)
-                args << 0 << 0 << QString() << (order.ToInclude.trimmed().isEmpty() ? QStringLiteral("0") : order.ToInclude.trimmed());
-            if (settings.ShowSchedExamReq())
-                args << scheduleText(modStart::RequestSchedule);
-            calls.call(QStringLiteral("STATION..Nurse_AppendNurseLogBook"), args);
-        }
-        const QStringList answered = answeredRequestNumbers(calls.runResults(), int(sent.size()));
-
-        db::Batch writes(connection);
-        QSet<QString> departments;
-        for (std::size_t i = 0; i < sent.size(); ++i) {
-            const Order &order = sent[i];
-            const QString dept = order.Department.trimmed();
-            const QString code = order.Code.trimmed();
-            const QString requestNum = newRequestNumber(answered[qsizetype(i)], idNum, dept, code);
-
-            // Laboratory requests to include with a previous sample stay off
-            // the form where the hospital says so.
-            if (dept == QLatin1String("LB") &&
-                (!settings.DontPrintToInclude() || !modStart::IsCommunicationToInclude(requestNum))) {
-                writes.call(QStringLiteral("STATION..sp_Nurse_SaveStatRequest"),
-                            {code, order.Specimen.trimmed(), order.Section.trimmed(), user, order.Stat.trimmed(),
-                             modStart::StationID, requestDate});
-                batch.laboratory = true;
+        db::runSave(connection, QStringLiteral("requestSend.SaveRequests"), [&] {
+            // A second run starts from the orders alone.
+            batch = SentBatch{};
+            // The orders go to the server together, not a trip per statement:
+            // the logbook calls first, whose request numbers the writes after
+            // them name.
+            db::Batch calls(connection);
+            calls.add(QStringLiteral("DELETE STATION..tbNurse_StatRequest Where UserID = ?"), {user});
+            calls.add(QStringLiteral("DELETE STATION..tbNurse_DepartmentCharging Where UserID = ?"), {user});
+            const std::vector<Order> &sent = orders.orders();
+            for (const Order &order : sent) {
+                QVariantList args{patient.HospNum,
+                                  patient.IdNum,
+                                  QStringLiteral("I"),
+                                  order.Code.trimmed(),
+                                  order.Amount.trimmed(),
+                                  order.Quantity.trimmed(),
+                                  QStringLiteral(" "),
+                                  order.Section.trimmed(),
+                                  requestDate,
+                                  order.Department.trimmed(),
+                                  doctor.code,
+                                  QStringLiteral(" "),
+                                  user,
+                                  order.Remarks.trimmed(),
+                                  order.Description.trimmed(),
+                                  modStart::StationID,
+                                  order.Stat.trimmed(),
+                                  QStringLiteral("0"),
+                                  order.Specimen.trimmed(),
+                                  modStart::RequestTransplant.trimmed(),
+                                  modStart::RequestDialysis.trimmed(),
+                                  order.MorningPickUp.trimmed(),
+                                  doctor.name,
+                                  order.Portable.trimmed().isEmpty() ? 0 : order.Portable.trimmed().toInt(),
+                                  order.Reason.trimmed(),
+                                  order.RequestingDoctor.trimmed(),
+                                  order.OnCallDoctor.trimmed()};
+                if (zorv)
+                    args << 0 << 0 << QString() << (order.ToInclude.trimmed().isEmpty() ? QStringLiteral("0") : order.ToInclude.trimmed());
+                if (settings.ShowSchedExamReq())
+                    args << scheduleText(modStart::RequestSchedule);
+                calls.call(QStringLiteral("STATION..Nurse_AppendNurseLogBook"), args);
             }
-            departments.insert(dept);
+            const QStringList answered = answeredRequestNumbers(calls.runResults(), int(sent.size()));
 
-            // Only an order a supervisor let in carries the approval.
-            const QString supervisor = order.ApprovingSupervisor.trimmed();
-            if (!supervisor.isEmpty())
-                writes.call(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
-                            {idNum, dept, code, amountValue(order.Amount.trimmed()), supervisor, 1, requestNum,
-                             (order.ApprovalReason.trimmed().isEmpty() ? kApprovalReason : order.ApprovalReason.trimmed())
-                                 + QStringLiteral(" Note: Bypass cash-basis condition For STAT request.")});
-        }
+            db::Batch writes(connection);
+            QSet<QString> departments;
+            for (std::size_t i = 0; i < sent.size(); ++i) {
+                const Order &order = sent[i];
+                const QString dept = order.Department.trimmed();
+                const QString code = order.Code.trimmed();
+                const QString requestNum = newRequestNumber(answered[qsizetype(i)], idNum, dept, code);
 
-        if (modStart::IsLBDirectCharging && batch.laboratory) {
-            batch.chargedLaboratory = true;
-            batch.labBatchRequestNum = modLabRequestForm::LabBatchRequestNum;
-            writes.call(QStringLiteral("STATION..sp_Nurse_Get_RequestNum_ReferenceNum"),
-                        {patient.IdNum, user, QString(), QString()});
-            const db::Recordset numbers = writes.run();
-            if (!numbers.eof())
-                batch.labBatchRequestNum = numbers.text(QStringLiteral("RequestNum"));
-            writes.call(QStringLiteral("LABORATORY..Lab_NurseCharging2"), {idNum});
-            writes.call(QStringLiteral("STATION..sp_Nurse_Get_RequestNum_ReferenceNum"),
-                        {patient.IdNum, user, batch.labBatchRequestNum, QStringLiteral("X")});
-            const db::Recordset reference = writes.run();
-            if (!reference.eof())
-                batch.referenceNum = reference.text(QStringLiteral("ReferenceNum"));
-        }
-        for (const DirectCharging &charging : kDirectCharging) {
-            if (charging.flag && departments.contains(QLatin1String(charging.department))) {
-                writes.call(QLatin1String(charging.procedure), {idNum, user.trimmed()});
-                break;
+                // Laboratory requests to include with a previous sample stay off
+                // the form where the hospital says so.
+                if (dept == QLatin1String("LB") &&
+                    (!settings.DontPrintToInclude() || !modStart::IsCommunicationToInclude(requestNum))) {
+                    writes.call(QStringLiteral("STATION..sp_Nurse_SaveStatRequest"),
+                                {code, order.Specimen.trimmed(), order.Section.trimmed(), user, order.Stat.trimmed(),
+                                 modStart::StationID, requestDate});
+                    batch.laboratory = true;
+                }
+                departments.insert(dept);
+
+                // Only an order a supervisor let in carries the approval.
+                const QString supervisor = order.ApprovingSupervisor.trimmed();
+                if (!supervisor.isEmpty())
+                    writes.call(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
+                                {idNum, dept, code, amountValue(order.Amount.trimmed()), supervisor, 1, requestNum,
+                                 (order.ApprovalReason.trimmed().isEmpty() ? kApprovalReason : order.ApprovalReason.trimmed())
+                                     + QStringLiteral(" Note: Bypass cash-basis condition For STAT request.")});
             }
-        }
-        writes.run();
-        // The laboratory request form goes with the requests or not at all:
-        // a batch is never sent without its form, and the form never keeps
-        // another patient's lines.
-        if (batch.laboratory)
-            batch.labForm = modLabRequestForm::WriteLabRequestForm(
-                patient, user, doctor.code, batch.chargedLaboratory ? batch.referenceNum : modStart::RequestReferenceNum);
-        transaction.commit();
+
+            if (modStart::IsLBDirectCharging && batch.laboratory) {
+                batch.chargedLaboratory = true;
+                batch.labBatchRequestNum = modLabRequestForm::LabBatchRequestNum;
+                writes.call(QStringLiteral("STATION..sp_Nurse_Get_RequestNum_ReferenceNum"),
+                            {patient.IdNum, user, QString(), QString()});
+                const db::Recordset numbers = writes.run();
+                if (!numbers.eof())
+                    batch.labBatchRequestNum = numbers.text(QStringLiteral("RequestNum"));
+                writes.call(QStringLiteral("LABORATORY..Lab_NurseCharging2"), {idNum});
+                writes.call(QStringLiteral("STATION..sp_Nurse_Get_RequestNum_ReferenceNum"),
+                            {patient.IdNum, user, batch.labBatchRequestNum, QStringLiteral("X")});
+                const db::Recordset reference = writes.run();
+                if (!reference.eof())
+                    batch.referenceNum = reference.text(QStringLiteral("ReferenceNum"));
+            }
+            for (const DirectCharging &charging : kDirectCharging) {
+                if (charging.flag && departments.contains(QLatin1String(charging.department))) {
+                    writes.call(QLatin1String(charging.procedure), {idNum, user.trimmed()});
+                    break;
+                }
+            }
+            writes.run();
+            // The laboratory request form goes with the requests or not at all:
+            // a batch is never sent without its form, and the form never keeps
+            // another patient's lines.
+            if (batch.laboratory)
+                batch.labForm = modLabRequestForm::WriteLabRequestForm(
+                    patient, user, doctor.code, batch.chargedLaboratory ? batch.referenceNum : modStart::RequestReferenceNum);
+        });
     } catch (const std::exception &error) {
         // Rolled back already: the batch stays for another try.
         modStart::ShowError(error, QString(), QString());

@@ -7,6 +7,7 @@
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SaveRun.h"
 #include "platform/db/StandIn.h"
 #include "platform/sys/Settings.h"
 #include "startup/modStartComponents.h"
@@ -150,11 +151,11 @@ void SaveRequestFormLine(db::Batch &writes, const RequestFormLine &line)
 
 void ReplaceRequestFormLines(const QString &owner, const QVector<RequestFormLine> &lines)
 {
-    db::Transaction transaction(db::shared());
-    CleanUpRequestForm(owner);
-    for (const RequestFormLine &line : lines)
-        SaveRequestFormLine(line);
-    transaction.commit();
+    db::runSave(db::shared(), QStringLiteral("modLabRequestForm.ReplaceRequestFormLines"), [&] {
+        CleanUpRequestForm(owner);
+        for (const RequestFormLine &line : lines)
+            SaveRequestFormLine(line);
+    });
 }
 
 QString FormPriority(const QVector<RequestFormLine> &lines)
@@ -178,42 +179,44 @@ std::optional<WrittenForm> WriteLabRequestForm(const PatientInWork &patient, con
 
     // The owner's lines are replaced as a whole, with the requests they list:
     // never half a form, never a form without its requests or the reverse.
-    db::Transaction transaction(db::shared());
-    // The form's lines go to the server together, not a trip per line.
-    db::Batch writes(db::shared());
-    writes.call(QStringLiteral("LABORATORY..Lab_CleanUp_tbLabRequestForm"), {user});
-    QString section = required(items, QStringLiteral("SectionID"));
-    clsParameters &settings = modStart::Parameters();
-    // Every exam of one save shares the key the reprint screen groups by.
-    const QString printGroup =
-        patient.IdNum + user + QLocale::system().toString(modStart::ServerDate, QLocale::ShortFormat);
-    const QString requestDate = dateTimeText(modStart::ServerDate);
-    QVector<RequestFormLine> written;
-    for (; !items.eof(); items.moveNext()) {
-        RequestFormLine line;
-        line.ExamID = items.text(QStringLiteral("ExamID"));
-        line.SpecimenID = items.text(QStringLiteral("SpecimenID"));
-        line.Owner = user;
-        line.SectionID = items.text(QStringLiteral("SectionID"));
-        line.RequestedBy = user;
-        line.Priority = items.text(QStringLiteral("Stat")) == QLatin1String("Y") ? QStringLiteral("STAT")
-                                                                                 : QStringLiteral("ROUTINE");
-        line.AccountNumber = accountNumber();
-        line.RequestNum = required(items, QStringLiteral("RequestNum"));
-        line.DoctorCode = doctorCode;
-        line.RequestDate = requestDate;
-        line.PrintedBy = user;
-        SaveRequestFormLine(writes, line);
-        written << line;
-        if (settings.ShowReprintLab())
-            writes.add(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET PrintGroup = ? "
-                                      "WHERE RequestNum = ? AND RevenueID = 'LB'"),
-                       {printGroup, line.RequestNum});
-        section = line.SectionID;
-    }
-    writes.run();
-    transaction.commit();
-    return WrittenForm{section.isNull() ? QStringLiteral("") : section, FormPriority(written)};
+    return db::runSave(db::shared(), QStringLiteral("modLabRequestForm.WriteLabRequestForm"), [&]() -> std::optional<WrittenForm> {
+        // A second run reads the requests from the first again.
+        items.moveFirst();
+        // The form's lines go to the server together, not a trip per line.
+        db::Batch writes(db::shared());
+        writes.call(QStringLiteral("LABORATORY..Lab_CleanUp_tbLabRequestForm"), {user});
+        QString section = required(items, QStringLiteral("SectionID"));
+        clsParameters &settings = modStart::Parameters();
+        // Every exam of one save shares the key the reprint screen groups by.
+        const QString printGroup =
+            patient.IdNum + user + QLocale::system().toString(modStart::ServerDate, QLocale::ShortFormat);
+        const QString requestDate = dateTimeText(modStart::ServerDate);
+        QVector<RequestFormLine> written;
+        for (; !items.eof(); items.moveNext()) {
+            RequestFormLine line;
+            line.ExamID = items.text(QStringLiteral("ExamID"));
+            line.SpecimenID = items.text(QStringLiteral("SpecimenID"));
+            line.Owner = user;
+            line.SectionID = items.text(QStringLiteral("SectionID"));
+            line.RequestedBy = user;
+            line.Priority = items.text(QStringLiteral("Stat")) == QLatin1String("Y") ? QStringLiteral("STAT")
+                                                                                     : QStringLiteral("ROUTINE");
+            line.AccountNumber = accountNumber();
+            line.RequestNum = required(items, QStringLiteral("RequestNum"));
+            line.DoctorCode = doctorCode;
+            line.RequestDate = requestDate;
+            line.PrintedBy = user;
+            SaveRequestFormLine(writes, line);
+            written << line;
+            if (settings.ShowReprintLab())
+                writes.add(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET PrintGroup = ? "
+                                          "WHERE RequestNum = ? AND RevenueID = 'LB'"),
+                           {printGroup, line.RequestNum});
+            section = line.SectionID;
+        }
+        writes.run();
+        return WrittenForm{section.isNull() ? QStringLiteral("") : section, FormPriority(written)};
+    });
 }
 
 void ShowLabRequestForm(const PatientInWork &patient, const QString &owner, const QString &sectionId,

@@ -5,6 +5,7 @@
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SaveRun.h"
 #include "platform/db/SavingProcedure.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportOutput.h"
@@ -265,12 +266,12 @@ void frmAutoPrint::markAllPrinted(const QStringList &numbers, const QString &dep
         return;
     // Each mark writes more than one statement: they stand or fall together.
     db::Connection &connection = db::shared();
-    db::Transaction marking(connection);
+    db::runSave(connection, QStringLiteral("frmAutoPrint.markAllPrinted"), [&] {
     db::Batch marks(connection);
     for (const QString &number : numbers)
         marks.call(QStringLiteral("STATION..sp_Comm_UpdateMasterFile"), {number, department});
     marks.run();
-    marking.commit();
+    });
 }
 
 bool frmAutoPrint::PrintLabResult()

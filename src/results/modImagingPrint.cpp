@@ -4,6 +4,7 @@
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SaveRun.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/sys/Settings.h"
 #include "startup/modStart.h"
@@ -139,9 +140,11 @@ std::vector<bool> stageRadiologyResults(const std::vector<ImagingPrint> &prints,
     if (writes.isEmpty())
         return staged;
     try {
-        db::Transaction staging(connection);
-        writes.run();
-        staging.commit();
+        db::runSave(connection, QStringLiteral("modImagingPrint.stageRadiologyResults"), [&] {
+            // A batch forgets what it sent: a second run sends a copy again.
+            db::Batch sending = writes;
+            sending.run();
+        });
     } catch (const std::exception &error) {
         // Nothing is staged: none of them is printed or marked.
         modStart::ShowError(error);

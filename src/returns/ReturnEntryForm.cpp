@@ -9,6 +9,7 @@
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SaveRun.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
@@ -865,64 +866,67 @@ void ReturnEntryForm::postLines(const std::vector<returnLines::Line> &lines, con
                                     > 12;
     clsDrug &drug = returnsDrug();
     db::Connection &db = db::shared();
-    QString number = m_slipNumber;
+    QString number;
 
     // One transaction: a post that fails half way writes nothing, and the
     // lines stay in the grid to be posted again.
-    db::Transaction transaction(db);
-    if (EraseCreditMemoFirst)
-        ErasePharmacyCreditMemo(nurse, PatientID.trimmed(), number);
-    std::vector<const Line *> posted;
-    for (const Line &line : lines) {
-        if (!line.code.trimmed().isEmpty())
-            posted.push_back(&line);
-    }
-    if (!posted.empty()) {
-        number = TakeCreditMemoNumber(drug);
-        // Every line of one memo carries the same time: the server's, read
-        // once for the post. The lines go to the server as one batch (a
-        // station waits for each trip over the network), each statement in
-        // the order it was written alone.
-        QString when;
-        if (!requestsOnly) {
-            GetServerDate();
-            when = ServerDate.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss"));
+    db::runSave(db, QStringLiteral("ReturnEntryForm.postLines"), [&] {
+        // A second run erases the memo the window shows, not the number the
+        // undone run took.
+        number = m_slipNumber;
+        if (EraseCreditMemoFirst)
+            ErasePharmacyCreditMemo(nurse, PatientID.trimmed(), number);
+        std::vector<const Line *> posted;
+        for (const Line &line : lines) {
+            if (!line.code.trimmed().isEmpty())
+                posted.push_back(&line);
         }
-        db::Batch batch(db);
-        for (const Line *line : posted) {
+        if (!posted.empty()) {
+            number = TakeCreditMemoNumber(drug);
+            // Every line of one memo carries the same time: the server's, read
+            // once for the post. The lines go to the server as one batch (a
+            // station waits for each trip over the network), each statement in
+            // the order it was written alone.
+            QString when;
             if (!requestsOnly) {
-                drug.Drug().AppendStockCard(m_patient.HospitalNumber, m_patient.AdmissionNumber, line->code, when,
-                                            line->chargeSlip.trimmed(), line->qtyReturnedValue.value_or(0),
-                                            line->qtyIssuedValue.value_or(0), line->amountValue.value_or(0), nurse, QString(),
-                                            m_patient.Doctor, location, QString(), m_patient.RoomNumber, 1, revenue, revenue,
-                                            QVariant(), QStringLiteral("C"), QVariant(), QVariant(), QVariant(), QVariant(), 2,
-                                            number, 0, QVariant(), nurse, &batch);
-                batch.add(QStringLiteral(" Update STATION..tbNurseLogBook  Set StationID = ?  Where IDNum = ?  "
-                                         "and RevenueID = ? and ItemID = ?  and ReferenceNum = ?;"),
-                          {StationID, m_patient.AdmissionNumber, revenue, line->code.trimmed(), line->chargeSlip.trimmed()});
+                GetServerDate();
+                when = ServerDate.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss"));
             }
-            if (writesCommunicationFile()) {
-                QVariantList arguments{m_patient.HospitalNumber, m_patient.AdmissionNumber, revenue, line->code,
-                                       line->qtyIssuedValue.value_or(0), line->qtyReturnedValue.value_or(0),
-                                       line->amountValue.value_or(0), line->chargeSlip, number, QString(), nurse, StationID};
-                if (sendsReason)
-                    arguments << reason;
-                batch.call(QStringLiteral("STATION..sp_Nurse_Save_CreditMemo_CommunicationFile"), arguments);
+            db::Batch batch(db);
+            for (const Line *line : posted) {
+                if (!requestsOnly) {
+                    drug.Drug().AppendStockCard(m_patient.HospitalNumber, m_patient.AdmissionNumber, line->code, when,
+                                                line->chargeSlip.trimmed(), line->qtyReturnedValue.value_or(0),
+                                                line->qtyIssuedValue.value_or(0), line->amountValue.value_or(0), nurse, QString(),
+                                                m_patient.Doctor, location, QString(), m_patient.RoomNumber, 1, revenue, revenue,
+                                                QVariant(), QStringLiteral("C"), QVariant(), QVariant(), QVariant(), QVariant(), 2,
+                                                number, 0, QVariant(), nurse, &batch);
+                    batch.add(QStringLiteral(" Update STATION..tbNurseLogBook  Set StationID = ?  Where IDNum = ?  "
+                                             "and RevenueID = ? and ItemID = ?  and ReferenceNum = ?;"),
+                              {StationID, m_patient.AdmissionNumber, revenue, line->code.trimmed(), line->chargeSlip.trimmed()});
+                }
+                if (writesCommunicationFile()) {
+                    QVariantList arguments{m_patient.HospitalNumber, m_patient.AdmissionNumber, revenue, line->code,
+                                           line->qtyIssuedValue.value_or(0), line->qtyReturnedValue.value_or(0),
+                                           line->amountValue.value_or(0), line->chargeSlip, number, QString(), nurse, StationID};
+                    if (sendsReason)
+                        arguments << reason;
+                    batch.call(QStringLiteral("STATION..sp_Nurse_Save_CreditMemo_CommunicationFile"), arguments);
+                }
+                if (!requestsOnly) {
+                    batch.call(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
+                               {m_patient.AdmissionNumber, revenue, line->code, line->amountValue.value_or(0),
+                                post.supervisor.trimmed(), line->qtyReturnedValue.value_or(0), number, reason});
+                    if (!reason.isEmpty())
+                        batch.add(QStringLiteral("Update INVENTORY..tbInvStockcard  Set Remarks = ?  Where CreditMemoNum = ?;"),
+                                  {reason, number});
+                }
+                if (line == posted.front())
+                    drug.Drug().ChargeSlip().UpdateCreditMemo(&batch);
             }
-            if (!requestsOnly) {
-                batch.call(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
-                           {m_patient.AdmissionNumber, revenue, line->code, line->amountValue.value_or(0),
-                            post.supervisor.trimmed(), line->qtyReturnedValue.value_or(0), number, reason});
-                if (!reason.isEmpty())
-                    batch.add(QStringLiteral("Update INVENTORY..tbInvStockcard  Set Remarks = ?  Where CreditMemoNum = ?;"),
-                              {reason, number});
-            }
-            if (line == posted.front())
-                drug.Drug().ChargeSlip().UpdateCreditMemo(&batch);
+            batch.run();
         }
-        batch.run();
-    }
-    transaction.commit();
+    });
     setSlipNumber(number);
     ReturnsSaved = true;
 }

@@ -1,6 +1,7 @@
 #include "returns/frmPendingReturnedItems.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
@@ -130,25 +131,27 @@ void frmPendingReturnedItems::cmdRevoke_Click()
     const QString description = grdPending->TextMatrix(row, PendingColumn::Description);
     {
         db::Connection &db = db::shared();
-        db::Transaction transaction(db);
-        // Only a request the pharmacy has not taken up meanwhile is revoked.
-        const int revoked = db.execute(QStringLiteral("UPDATE INVENTORY..tbPharmaCommunication "
-                                                      "SET RecordStatus = 'R', isPosted = 0 "
-                                                      "WHERE IDNum = ? and ChargeSlip = ? and ItemID = ? and CreditMemo = ? "
-                                                      "and isnull(RecordStatus,'') = ''"),
-                                       {m_idNum, refNo, code, creditMemo});
-        if (revoked == 0) {
-            transaction.commit();
+        const bool revokedHere = db::runSave(db, QStringLiteral("frmPendingReturnedItems.cmdRevoke_Click"), [&] {
+            // Only a request the pharmacy has not taken up meanwhile is revoked.
+            const int revoked = db.execute(QStringLiteral("UPDATE INVENTORY..tbPharmaCommunication "
+                                                          "SET RecordStatus = 'R', isPosted = 0 "
+                                                          "WHERE IDNum = ? and ChargeSlip = ? and ItemID = ? and CreditMemo = ? "
+                                                          "and isnull(RecordStatus,'') = ''"),
+                                           {m_idNum, refNo, code, creditMemo});
+            if (revoked == 0)
+                return false;
+            // Inside the transaction: the revocation stands only with its log line.
+            WriteStationLogWithSave(m_idNum,
+                                    QStringLiteral("REVOKED POST RETURN REQUEST:") + refNo + QLatin1Char(':') + code
+                                        + QLatin1Char(':') + creditMemo + QLatin1Char(':') + signer->reason,
+                                    signer->code, StationID);
+            return true;
+        });
+        if (!revokedHere) {
             tell(noLongerPending);
             LoadList();
             return;
         }
-        // Inside the transaction: the revocation stands only with its log line.
-        WriteStationLogWithSave(m_idNum,
-                                QStringLiteral("REVOKED POST RETURN REQUEST:") + refNo + QLatin1Char(':') + code
-                                    + QLatin1Char(':') + creditMemo + QLatin1Char(':') + signer->reason,
-                                signer->code, StationID);
-        transaction.commit();
     }
     tell(QStringLiteral("You have successfully revoked ") + description + QLatin1Char('.'));
     LoadList();

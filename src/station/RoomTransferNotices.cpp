@@ -2,6 +2,7 @@
 
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/FlexGrid.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
@@ -72,29 +73,29 @@ bool Confirm(const Notice &notice, const QDateTime &transferTime, const QString 
     db::Connection &connection = db::shared();
     const QString &user = nurse;
     try {
-        db::Transaction transaction(connection);
-        // A notice another station settled since the list was read (none of
-        // its kind waits any longer) is not reported as this station's doing.
-        const db::Recordset waiting = connection.query(
-            QStringLiteral("SELECT Isnull(RecordStatus,'') As Status "
-                           "FROM PATIENT_DATA..tbRoom_Transfer_Communication "
-                           "WHERE IDNum = ? AND OriginalRoomID = ? AND DestinationRoomID = ? "
-                           "ORDER BY CASE WHEN Isnull(RecordStatus,'') = '' THEN 0 ELSE 1 END, TransNum DESC"),
-            {notice.IdNum, notice.FromRoom, notice.ToRoom});
-        if (modStart::ToldSettledAlready(waiting))
-            return false;
-        // A room entered with no bed left is refused before anything is
-        // written: the patient stays and the notice keeps waiting.
-        if (modStart::ToldRoomFull(connection, notice.IdNum, notice.ToRoom))
-            return false;
-        connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Confirm_NotificationForRoomTransfer"),
-                                 {notice.HospNum, notice.IdNum, user, notice.FromRoom, notice.ToRoom});
-        // The admitting office's rate and flag are left to the transfer: the
-        // station sends none.
-        connection.callProcedure(QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"),
-                                 {notice.IdNum, notice.ToRoom, transferTime, user, 0, QStringLiteral("0")});
-        transaction.commit();
-        return true;
+        return db::runSave(connection, QStringLiteral("RoomTransferNotices.Confirm"), [&] {
+            // A notice another station settled since the list was read (none of
+            // its kind waits any longer) is not reported as this station's doing.
+            const db::Recordset waiting = connection.query(
+                QStringLiteral("SELECT Isnull(RecordStatus,'') As Status "
+                               "FROM PATIENT_DATA..tbRoom_Transfer_Communication "
+                               "WHERE IDNum = ? AND OriginalRoomID = ? AND DestinationRoomID = ? "
+                               "ORDER BY CASE WHEN Isnull(RecordStatus,'') = '' THEN 0 ELSE 1 END, TransNum DESC"),
+                {notice.IdNum, notice.FromRoom, notice.ToRoom});
+            if (modStart::ToldSettledAlready(waiting))
+                return false;
+            // A room entered with no bed left is refused before anything is
+            // written: the patient stays and the notice keeps waiting.
+            if (modStart::ToldRoomFull(connection, notice.IdNum, notice.ToRoom))
+                return false;
+            connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Confirm_NotificationForRoomTransfer"),
+                                     {notice.HospNum, notice.IdNum, user, notice.FromRoom, notice.ToRoom});
+            // The admitting office's rate and flag are left to the transfer: the
+            // station sends none.
+            connection.callProcedure(QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"),
+                                     {notice.IdNum, notice.ToRoom, transferTime, user, 0, QStringLiteral("0")});
+            return true;
+        });
     } catch (const std::exception &error) {
         // The transaction is already rolled back.
         if (!modStart::ToldRefusal(error))

@@ -1,6 +1,7 @@
 #include "station/frmConfirmedRequests.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
@@ -85,15 +86,15 @@ void frmConfirmedRequests::acknowledge()
     if (!signer)
         return;
     db::Connection &connection = db::shared();
-    db::Transaction transaction(connection);
-    connection.execute(cathLab() ? QStringLiteral("UPDATE SCHEDULE..tbCLSchedule "
-                                                  "SET isAcknowledge = 1, acknowledgedBy = ? "
-                                                  "WHERE idNum = ? AND RecordStatus = 'C'")
-                                 : QStringLiteral("UPDATE SCHEDULE..tbORScheduleDetails "
-                                                  "SET isAcknowledge = 1, acknowledgedBy = ? "
-                                                  "WHERE idNum = ? AND RecordStatus = 'C'"),
-                       {signer->code, idNum});
-    transaction.commit();
+    db::runSave(connection, QStringLiteral("frmConfirmedRequests.acknowledge"), [&] {
+        connection.execute(cathLab() ? QStringLiteral("UPDATE SCHEDULE..tbCLSchedule "
+                                                      "SET isAcknowledge = 1, acknowledgedBy = ? "
+                                                      "WHERE idNum = ? AND RecordStatus = 'C'")
+                                     : QStringLiteral("UPDATE SCHEDULE..tbORScheduleDetails "
+                                                      "SET isAcknowledge = 1, acknowledgedBy = ? "
+                                                      "WHERE idNum = ? AND RecordStatus = 'C'"),
+                           {signer->code, idNum});
+    });
     ui::MsgBox(QStringLiteral("Succesfully Acknowledged"), ui::vbInformation);
     LoadList();
 }

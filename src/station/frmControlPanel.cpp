@@ -1,6 +1,7 @@
 #include "station/frmControlPanel.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
@@ -315,11 +316,11 @@ bool frmControlPanel::SaveStationSettings()
         {
             // The log says a save happened only when the save did happen.
             db::Connection &connection = db::shared();
-            db::Transaction transaction(connection);
-            modStart::WriteStationLogWithSave(QStringLiteral("System"), QStringLiteral("Update Station Settings"),
-                                              signer->code, modStart::StationID);
-            connection.callProcedure(QStringLiteral("PATIENT_DATA..UpdateHospitalInfo"), values);
-            transaction.commit();
+            db::runSave(connection, QStringLiteral("frmControlPanel.SaveStationSettings"), [&] {
+                modStart::WriteStationLogWithSave(QStringLiteral("System"), QStringLiteral("Update Station Settings"),
+                                                  signer->code, modStart::StationID);
+                connection.callProcedure(QStringLiteral("PATIENT_DATA..UpdateHospitalInfo"), values);
+            });
         }
         SaveDefaultStation();
         LoadStationSettings();

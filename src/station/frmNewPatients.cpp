@@ -3,6 +3,7 @@
 #include "lookups/LookupValues.h"
 #include "lookups/modStartPatientLookups.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/db/SavingProcedure.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
@@ -85,15 +86,15 @@ void frmNewPatients::Acknowledge(const NewPatient &patient, const QString &opdNo
     // One transaction: a failing step leaves the patient listed with
     // nothing charged, so acknowledging again never charges the fee twice.
     db::Connection &connection = db::shared();
-    db::Transaction transaction(connection);
-    if (erFee && !opdNo.isEmpty())
-        connection.callProcedure(QStringLiteral("STATION..AddAdditionalERFee"), {opdNo});
-    connection.callProcedure(QStringLiteral("Station..SaveAcknowledgement"), {patient.IDNum, userID});
-    if (!opdNo.isEmpty())
-        ConsolidateERBill(connection, patient.IDNum, opdNo, userID, patient.HospNum);
-    // Inside the transaction: the acknowledgement stands only with its log line.
-    modStart::WriteStationLogWithSave(patient.IDNum, QStringLiteral("PX ACKNOWLEDGED"), userID, modStart::StationID);
-    transaction.commit();
+    db::runSave(connection, QStringLiteral("frmNewPatients.Acknowledge"), [&] {
+        if (erFee && !opdNo.isEmpty())
+            connection.callProcedure(QStringLiteral("STATION..AddAdditionalERFee"), {opdNo});
+        connection.callProcedure(QStringLiteral("Station..SaveAcknowledgement"), {patient.IDNum, userID});
+        if (!opdNo.isEmpty())
+            ConsolidateERBill(connection, patient.IDNum, opdNo, userID, patient.HospNum);
+        // Inside the transaction: the acknowledgement stands only with its log line.
+        modStart::WriteStationLogWithSave(patient.IDNum, QStringLiteral("PX ACKNOWLEDGED"), userID, modStart::StationID);
+    });
 }
 
 void frmNewPatients::ConsolidateERBill(db::Connection &connection, const QString &IDNum, const QString &OPDNo,

@@ -3,6 +3,7 @@
 #include "components/clsPatientSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/KeyHook.h"
@@ -122,14 +123,14 @@ void frmCheckData::Save()
     try {
         {
             db::Connection &connection = db::shared();
-            db::Transaction transaction(connection);
-            connection.callProcedure(QStringLiteral("STATION..Nurse_UpdatePatientHistory"),
-                                     {idNum, txtDiet[1]->text(), txtEntry[0]->toPlainText(), txtEntry[1]->toPlainText()});
-            if (withFinalDiagnosis)
-                connection.execute(
-                    QStringLiteral("  Update PATIENT_DATA..tbPatientHistory Set FinalDiagnosis = ? Where IDNum = ?"),
-                    {txtEntry[2]->toPlainText(), idNum});
-            transaction.commit();
+            db::runSave(connection, QStringLiteral("frmCheckData.Save"), [&] {
+                connection.callProcedure(QStringLiteral("STATION..Nurse_UpdatePatientHistory"),
+                                         {idNum, txtDiet[1]->text(), txtEntry[0]->toPlainText(), txtEntry[1]->toPlainText()});
+                if (withFinalDiagnosis)
+                    connection.execute(
+                        QStringLiteral("  Update PATIENT_DATA..tbPatientHistory Set FinalDiagnosis = ? Where IDNum = ?"),
+                        {txtEntry[2]->toPlainText(), idNum});
+            });
         }
         QString log = QStringLiteral("frmCheckData: ") + txtDiet[1]->text() + u'|' + txtEntry[0]->toPlainText() + u'|' +
                       txtEntry[1]->toPlainText();

@@ -5,6 +5,7 @@
 #include "lookups/frmSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
@@ -221,25 +222,25 @@ void frmPostDiet::Save()
     GetServerDate();
     db::Connection &connection = db::shared();
     // A failure rolls the order and its log back; the nurse's entries stay.
-    db::Transaction transaction(connection);
-    QVariantList order{workspace.patient().IdNum,
-                       workspace.patient().HospNum,
-                       txtDietCode->text(),
-                       QLocale::c().toString(ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP")),
-                       withBackquotes(txtRemarks->toPlainText()),
-                       signer->name,
-                       extraMeal};
-    // Hospitals that counsel patients on their diet run the procedure
-    // that takes the counselling mark as well.
-    if (Parameters().showDietCounsel())
-        order << counsel;
-    connection.callProcedure(QStringLiteral("STATION..Nurse_AppendDiet"), order);
-    const QString log = QStringLiteral("OLDDIET:") + txtOldDiet->text() + QStringLiteral(" OLDREMARKS:") +
-                        withBackquotes(m_oldRemarks) + QStringLiteral(" NEWDIET:") + txtNewDiet->text() +
-                        QStringLiteral(" NEWREMARKS:") + withBackquotes(txtRemarks->toPlainText());
-    connection.callProcedure(QStringLiteral("STATION..sp_Save_Station_Logs"),
-                             {workspace.patient().IdNum.trimmed(), log, signer->code, StationID});
-    transaction.commit();
+    db::runSave(connection, QStringLiteral("frmPostDiet.Save"), [&] {
+        QVariantList order{workspace.patient().IdNum,
+                           workspace.patient().HospNum,
+                           txtDietCode->text(),
+                           QLocale::c().toString(ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP")),
+                           withBackquotes(txtRemarks->toPlainText()),
+                           signer->name,
+                           extraMeal};
+        // Hospitals that counsel patients on their diet run the procedure
+        // that takes the counselling mark as well.
+        if (Parameters().showDietCounsel())
+            order << counsel;
+        connection.callProcedure(QStringLiteral("STATION..Nurse_AppendDiet"), order);
+        const QString log = QStringLiteral("OLDDIET:") + txtOldDiet->text() + QStringLiteral(" OLDREMARKS:") +
+                            withBackquotes(m_oldRemarks) + QStringLiteral(" NEWDIET:") + txtNewDiet->text() +
+                            QStringLiteral(" NEWREMARKS:") + withBackquotes(txtRemarks->toPlainText());
+        connection.callProcedure(QStringLiteral("STATION..sp_Save_Station_Logs"),
+                                 {workspace.patient().IdNum.trimmed(), log, signer->code, StationID});
+    });
     // Saved without a new diet, the header is emptied until the side menu
     // reads the diet on file again as the form closes.
     workspace.txtAdiet->setText(txtNewDiet->text());

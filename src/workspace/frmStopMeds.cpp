@@ -1,6 +1,7 @@
 #include "workspace/frmStopMeds.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
@@ -155,19 +156,19 @@ void frmStopMeds::Save()
     db::Connection &connection = db::shared();
     // A failure rolls the whole list back; the marks stay for the nurse to
     // try again.
-    db::Transaction transaction(connection);
-    // Only the lines whose mark the nurse changed: a line she left as it
-    // was (also one waiting for the pharmacy, without a mark) keeps its
-    // state, and the list is written as a whole or not at all.
-    for (int row = 1; row < mshflexMeds->Rows(); ++row) {
-        const QString mark = mshflexMeds->TextMatrix(row, ColContinue);
-        if (mark == m_loadedMarks.value(row))
-            continue;
-        connection.callProcedure(QStringLiteral("STATION..Nurse_UpdateUnitDose"),
-                                 {idNum, mshflexMeds->TextMatrix(row, ColKey),
-                                  mark == kYes ? QStringLiteral(" ") : QStringLiteral("R"), signer->code});
-    }
-    transaction.commit();
+    db::runSave(connection, QStringLiteral("frmStopMeds.Save"), [&] {
+        // Only the lines whose mark the nurse changed: a line she left as it
+        // was (also one waiting for the pharmacy, without a mark) keeps its
+        // state, and the list is written as a whole or not at all.
+        for (int row = 1; row < mshflexMeds->Rows(); ++row) {
+            const QString mark = mshflexMeds->TextMatrix(row, ColContinue);
+            if (mark == m_loadedMarks.value(row))
+                continue;
+            connection.callProcedure(QStringLiteral("STATION..Nurse_UpdateUnitDose"),
+                                     {idNum, mshflexMeds->TextMatrix(row, ColKey),
+                                      mark == kYes ? QStringLiteral(" ") : QStringLiteral("R"), signer->code});
+        }
+    });
     markClean();
     ui::unload<frmStopMeds>();
 }

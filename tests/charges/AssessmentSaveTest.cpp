@@ -20,6 +20,7 @@
 #include "support/ReportFixture.h"
 #include "support/OpenBox.h"
 #include "support/QuantityRefusal.h"
+#include "support/SaveFaults.h"
 
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -693,3 +694,23 @@ TEST_F(AssessmentSlipTest, AReprintIsRefusedForARevokedAssessmentOrWhereSlipsAre
 }
 
 } // namespace
+
+// A cash assessment saved while the database fails under it: the fault
+// table of support/SaveFaults.h through the real window.
+TEST_F(AssessmentSaveTest, EachFaultLeavesNothingHalfWrittenAndTheLinesInTheGrid)
+{
+    frmCashAssessment &form = open<frmCashAssessment>();
+    testsupport::SaveUnderFaults kind;
+    kind.fillAndSave = [&](bool refused) {
+        fill(form, {stocked(), exam(), oxygen()});
+        saveAsNurse(form, true, refused ? QList<int>{ui::vbOK} : QList<int>{});
+    };
+    kind.saveAgain = [&] { saveAsNurse(form, true); };
+    kind.written = [&] { return written(); };
+    kind.typingKept = [&] { return column(*form.mshflexEntry, 2) == QStringList{"PH-AMOX500", "L001", "OX-PIPE", ""}; };
+    kind.messages = [&] { return script.messages(); };
+    // The assessment number: taken once by a save that lands.
+    kind.counter = [&] { return counter().toLongLong(); };
+    testsupport::runFaultTable(db.connection(), kind);
+    close<frmCashAssessment>();
+}

@@ -47,6 +47,10 @@ TEST_F(ChargeFaultsTest, EachFaultLeavesNothingHalfWrittenAndTheLinesInTheGrid)
         return form.mshflexEntry->TextMatrix(1, 2) == QLatin1String("PH-AMOX500") && form.mshflexEntry->TextMatrix(2, 2) == QLatin1String("NS-NEB");
     };
     kind.messages = [&] { return script.messages(); };
+    // The slip number: taken once by a save that lands, given back by one refused.
+    kind.counter = [&] {
+        return db.connection().query(QStringLiteral("SELECT sum(ChargeSlip) FROM STATION..tbNurseChargeSlipTerminal")).value(0, 0).toLongLong();
+    };
     testsupport::runFaultTable(db.connection(), kind);
 }
 

@@ -5,6 +5,7 @@
 
 #include "discharge/DischargeFixture.h"
 #include "support/ReportFixture.h"
+#include "support/SaveFaults.h"
 #include "support/StoredText.h"
 
 #include "components/ICDCodeSearch.h"
@@ -853,6 +854,60 @@ TEST_F(CaseRateRevokeTest, ARevokeBillingRefusesDeletesNothing)
     EXPECT_TRUE(script.shown().last().text.contains(QStringLiteral("the disk is full")));
     EXPECT_EQ(notice().text("RecordStatus"), QStringLiteral("F"));
     EXPECT_EQ(orderData(), (QList<int>{1, 1, 1}));
+}
+
+// A case-rate order sent while the database fails under it: the fault
+// table of support/SaveFaults.h through the real order, opened for each
+// send as the discharge menu opens it.
+TEST_F(CaseRateOrderSendTest, EachFaultLeavesNothingHalfWrittenAndTheOrderAsTyped)
+{
+    // Each row a send writes noted in the database itself, so that a send
+    // rolled back leaves no note either.
+    db.connection().runNative(QStringLiteral("CREATE TABLE \"sends_seen\" (\"what\" TEXT)"));
+    db.connection().runNative(QStringLiteral("CREATE TRIGGER \"seen_fee\" AFTER INSERT ON \"STATION.tbNurseProfFees\" "
+                                             "BEGIN INSERT INTO \"sends_seen\" VALUES ('fee'); END"));
+    db.connection().runNative(QStringLiteral("CREATE TRIGGER \"seen_code\" AFTER INSERT ON \"STATION.tbPxICDRVS\" "
+                                             "BEGIN INSERT INTO \"sends_seen\" VALUES ('code'); END"));
+    frmHBPSCaseRate *open = nullptr;
+    const auto send = [&](bool refused) {
+        script.answer(ui::vbYes);
+        signAs(kNurse);
+        if (refused)
+            script.answer(ui::vbOK);
+        open->Command1[1]->click();
+    };
+    testsupport::SaveUnderFaults kind;
+    kind.inWindow = [&](const std::function<void()> &step) {
+        // The order sent before is taken back to billing's saved ones, so
+        // that it may be sent again.
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = 'S' WHERE IDNum = ?"), {kIdNum});
+        withOrder([&](frmHBPSCaseRate &order) {
+            open = &order;
+            step();
+        });
+        open = nullptr;
+    };
+    kind.fillAndSave = [&](bool refused) {
+        clearDiagnoses(*open);
+        diagnosis(*open, 1, QStringLiteral("J18.9"), {}, {}, QStringLiteral("PNEUMONIA, HIGH RISK"), Tag::First);
+        fees(*open, *open->flxCaseRate1Dr, {{1, "D0101", "ASHCROFT, MIRIAM", "5,000"}});
+        open->optCovid[0]->click();
+        send(refused);
+    };
+    kind.saveAgain = [&] { send(false); };
+    kind.written = [&] { return db.connection().query(QStringLiteral("SELECT count(*) FROM sends_seen")).value(0, 0).toInt(); };
+    const auto rowHolds = [](const ui::FlexGrid &grid, const QString &text) {
+        for (int col = 0; col < grid.Cols(); ++col)
+            if (grid.TextMatrix(1, col) == text)
+                return true;
+        return false;
+    };
+    kind.typingKept = [&] {
+        return open && open->isVisible() && rowHolds(*open->mshflxICD, QStringLiteral("J18.9"))
+               && rowHolds(*open->flxCaseRate1Dr, QStringLiteral("D0101"));
+    };
+    kind.messages = [&] { return shown(); };
+    testsupport::runFaultTable(db.connection(), kind);
 }
 
 } // namespace caseRateOrderSend_test

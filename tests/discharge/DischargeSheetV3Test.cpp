@@ -5,6 +5,7 @@
 
 #include "discharge/DischargeFixture.h"
 #include "support/ReportFixture.h"
+#include "support/SaveFaults.h"
 #include "support/StoredText.h"
 
 #include "discharge/DischargeSheet.h"
@@ -494,6 +495,49 @@ TEST_F(DischargeSheetV3Test, ThePlanIsStoredValueByValue)
     };
     for (const auto &[field, value] : values)
         EXPECT_EQ(testsupport::storedText(plan.field(QString::fromLatin1(field))), value) << field;
+}
+
+// A sheet saved while the database fails under it: the fault table of
+// support/SaveFaults.h through the real sheet, opened for each save as a
+// discharge order opens it.
+TEST_F(DischargeSheetV3Test, EachFaultLeavesNothingHalfWrittenAndTheSheetAsTyped)
+{
+    // Each write of a save noted in the database itself, so that a save
+    // rolled back leaves no note either.
+    db.connection().runNative(QStringLiteral("CREATE TABLE \"saves_seen\" (\"what\" TEXT)"));
+    db.connection().runNative(QStringLiteral("CREATE TRIGGER \"seen_sheet\" AFTER UPDATE ON \"STATION.tbNurseDischargeInstructions\" "
+                                             "BEGIN INSERT INTO \"saves_seen\" VALUES ('sheet'); END"));
+    db.connection().runNative(QStringLiteral("CREATE TRIGGER \"seen_medicine\" AFTER INSERT ON \"STATION.tbNurseDischargeMedications\" "
+                                             "BEGIN INSERT INTO \"saves_seen\" VALUES ('medicine'); END"));
+    Sheet *open = nullptr;
+    const auto save = [&] {
+        signAs(kNurse);
+        script.answer(ui::vbOK);
+        open->lblExit[2]->Click();
+    };
+    testsupport::SaveUnderFaults kind;
+    kind.inWindow = [&](const std::function<void()> &step) {
+        withSheet(patient(), [&](Sheet &sheet) {
+            open = &sheet;
+            step();
+        });
+        open = nullptr;
+    };
+    kind.fillAndSave = [&](bool) {
+        open->txtDCRInstructions->setPlainText(QStringLiteral("REST AT HOME"));
+        open->txtFFLab->setText(QStringLiteral("CBC"));
+        clickCell(*open, 1, 0);
+        enterRow(*open, {"PARACETAMOL 500 MG", "ORAL", "1", "", "", "", "", ""});
+        save();
+    };
+    kind.saveAgain = save;
+    kind.written = [&] { return db.connection().query(QStringLiteral("SELECT count(*) FROM saves_seen")).value(0, 0).toInt(); };
+    kind.typingKept = [&] {
+        return open && open->isVisible() && open->txtDCRInstructions->toPlainText() == QLatin1String("REST AT HOME")
+               && open->MSHFlexDCRMEDS->TextMatrix(1, 0) == QLatin1String("PARACETAMOL 500 MG");
+    };
+    kind.messages = [&] { return shownTexts(); };
+    testsupport::runFaultTable(db.connection(), kind);
 }
 
 } // namespace dischargeSheetV3Test

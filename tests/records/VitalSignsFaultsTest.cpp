@@ -52,7 +52,6 @@ TEST_F(VitalSignsFaultsTest, EachFaultLeavesNothingHalfWrittenAndTheEntriesInThe
                && tab.txtO2Sat->text() == QLatin1String("96") && tab.cmbProfile->currentIndex() == 0;
     };
     kind.messages = [&] { return script.messages(); };
-    kind.deadlockRunsAgain = true;
     testsupport::runFaultTable(db.connection(), kind);
 }
 

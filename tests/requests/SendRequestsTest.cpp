@@ -6,6 +6,7 @@
 
 #include "support/StoredText.h"
 #include "support/ReportFixture.h"
+#include "support/SaveFaults.h"
 #include "support/ServerClock.h"
 #include "support/Signature.h"
 #include "workspace/WorkspaceFixture.h"
@@ -812,3 +813,32 @@ TEST_F(SendRequestsTest, EachRequestKeepsItsPickUpAndDoctorsAndIncludedSamplesFo
 }
 
 } // namespace
+
+// A send while the database fails under it: the fault table of
+// support/SaveFaults.h through the request tab's Save.
+TEST_F(SendRequestsTest, EachFaultLeavesNothingHalfWrittenAndTheOrdersInTheGrid)
+{
+    const Picked xray{QStringLiteral("XR"), QStringLiteral("X001"), QStringLiteral("CHEST PA"), QStringLiteral("1"),
+                      QStringLiteral("650")};
+    const auto save = [&](bool refused) {
+        confirmDoctor();
+        if (refused)
+            script.answer(ui::vbOK);
+        workspace().cmdSave_Click();
+    };
+    testsupport::SaveUnderFaults kind;
+    kind.fillAndSave = [&](bool refused) {
+        workspace().LoadExams();
+        add(xray);
+        save(refused);
+    };
+    kind.saveAgain = [&] { save(false); };
+    kind.written = [&] {
+        return db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = ? AND RevenueID = 'XR'"), {kPatient})
+               + db.count(QStringLiteral("STATION..tbNurseCommunicationFile"), QStringLiteral("IDNum = ? AND RevenueID = 'XR'"),
+                          {kPatient});
+    };
+    kind.typingKept = [&] { return orders().Rows() == 2 && orders().TextMatrix(1, 2) == QLatin1String("X001"); };
+    kind.messages = [&] { return script.messages(); };
+    testsupport::runFaultTable(db.connection(), kind);
+}

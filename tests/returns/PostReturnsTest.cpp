@@ -6,6 +6,7 @@
 #include "returns/ReturnsFixture.h"
 #include "support/LeaveWays.h"
 #include "support/OpenBox.h"
+#include "support/SaveFaults.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/StandIn.h"
@@ -838,4 +839,55 @@ TEST_F(PostReturnsTest, TheListOfPostedSuppliesShowsTheAccountsSupplies)
     const QString all = rows.join(u'\n');
     EXPECT_TRUE(all.contains(QStringLiteral("GAUZE PAD 4 X 4, STERILE")) && all.contains(QStringLiteral("CS0021077"))) << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("OMEPRAZOLE"))) << all.toStdString();
+}
+
+// A post while the database fails under it: the fault table of
+// support/SaveFaults.h through the real return entry, one entry opened for
+// each post as the menu opens it.
+TEST_F(PostReturnsTest, EachFaultLeavesNothingHalfWrittenAndTheLinesInTheGrid)
+{
+    frmReturn *form = nullptr;
+    const auto post = [&](bool refused) {
+        signs();
+        if (refused)
+            script.answer(ui::vbOK);
+        else
+            viewsSlip();
+        form->cmdPrintSave->click();
+    };
+    testsupport::SaveUnderFaults kind;
+    kind.inWindow = [&](const std::function<void()> &step) {
+        form = &open();
+        step();
+        testsupport::unloadBetweenCases<frmReturn>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        form = nullptr;
+    };
+    kind.fillAndSave = [&](bool refused) {
+        line(*form, 1, QStringLiteral("PH-PARA5"), QStringLiteral("PH0020101"), QStringLiteral("1"));
+        post(refused);
+    };
+    kind.saveAgain = [&] {
+        signs();
+        viewsSlip();
+        form->flexMSEntry->setRow(1);
+        form->flexMSEntry_GotFocus();
+        form->cmdPrintSave->click();
+    };
+    kind.written = [&] {
+        return db.count(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("CreditMemoNum IS NOT NULL AND ItemID = 'PH-PARA5'"))
+               + db.count(QStringLiteral("STATION..tbBillAdjustInfo"), QStringLiteral("ItemID = 'PH-PARA5'"));
+    };
+    kind.typingKept = [&] {
+        return form && cell(*form, 1, Code) == QLatin1String("PH-PARA5") && cell(*form, 1, QtyReturned) == QLatin1String("1");
+    };
+    kind.messages = [&] { return script.messages(); };
+    // The credit memo's number: taken once by a post that lands.
+    kind.counter = [&] {
+        return db.connection()
+            .query(QStringLiteral("SELECT CurrentNumber FROM INVENTORY..tbInvReturnSlipNumbers WHERE SlipType = 'CM'"))
+            .value(0, 0)
+            .toLongLong();
+    };
+    testsupport::runFaultTable(db.connection(), kind);
 }

@@ -9,8 +9,10 @@ namespace db {
 /// or a save point of the caller's, committed when the call returns. The
 /// hospital's server runs a procedure's statements one by one unless the
 /// procedure opens a transaction itself, which the program cannot know; a
-/// failure or a killed program then leaves nothing half-written. Answers
-/// the procedure's rows; raises DbError, having written nothing.
+/// failure or a killed program then leaves nothing half-written. Runs as
+/// every save does (runSave): once more when the server undid it as a
+/// deadlock's victim outside a caller's transaction. Answers the
+/// procedure's rows; raises DbError, having written nothing.
 Recordset callSavingProcedure(Connection &connection, const QString &fullName, const QVariantList &args = {});
 
 } // namespace db

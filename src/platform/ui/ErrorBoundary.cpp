@@ -1,7 +1,5 @@
 #include "platform/ui/ErrorBoundary.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
 #include "platform/ui/PictureStyle.h"
 
 #include <QLoggingCategory>
@@ -54,24 +52,6 @@ QString receiverName(const QObject *receiver)
 } // namespace
 
 namespace detail {
-
-bool mayRunAgain(const QString &where, std::exception_ptr error) noexcept
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const db::DbError &dbError) {
-        // Only once the save's transaction is rolled back whole: a handler
-        // that failed inside a caller's transaction is the caller's.
-        if (dbError.fault() != db::DbError::Fault::DeadlockVictim || (db::hasShared() && db::shared().inTransaction()))
-            return false;
-        qCWarning(lcBoundary).noquote() << "The database undid the save of" << where
-                                        << "as a deadlock's victim; it runs once more";
-        return true;
-    } catch (...) {
-        // Any other error is reported as it is.
-        return false;
-    }
-}
 
 QString handlerName(const char *receiverClass, const QObject *sender)
 {

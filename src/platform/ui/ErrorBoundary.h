@@ -44,35 +44,19 @@ void reportException(const QString &where, std::exception_ptr error) noexcept;
 
 namespace detail {
 
-/// Whether an escaped error is a save that the database undid for a
-/// reason of its own and says may run again (a deadlock's victim, its
-/// transaction rolled back whole): the handler then runs once more, from
-/// what the window holds, before anything is reported. Logged for IT.
-bool mayRunAgain(const QString &where, std::exception_ptr error) noexcept;
-
-/// Runs `handler` inside the boundary: once more where mayRunAgain says
-/// so, and what still escapes is reported as the error of `where()`.
+/// Runs `handler` inside the boundary: what escapes it is reported as the
+/// error of `where()`. A save the database undid as a deadlock's victim is
+/// not run again here: the save's own runner (db::runSave) has run it once
+/// more already, and what reaches the boundary is its last word.
 template <class Handler, class Where>
 void runGuarded(Handler &handler, const Where &where) noexcept
 {
-    std::exception_ptr error;
     try {
         handler();
-        return;
     } catch (...) {
         // The boundary itself: whatever the handler let through is reported here.
-        error = std::current_exception();
+        reportException(where(), std::current_exception());
     }
-    if (mayRunAgain(where(), error)) {
-        try {
-            handler();
-            return;
-        } catch (...) {
-            // The second run's error is the one reported.
-            error = std::current_exception();
-        }
-    }
-    reportException(where(), error);
 }
 
 } // namespace detail

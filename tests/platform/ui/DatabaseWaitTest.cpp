@@ -2,11 +2,13 @@
 // second the busy pointer and a line with the seconds, the window painting
 // itself meanwhile, nothing of hers running (timers included) until the
 // answer, her typing still in the window afterwards. And a save the
-// database undid as a deadlock's victim runs once more from the window.
+// database undid as a deadlock's victim runs once more from the window,
+// through its save's runner, not the error boundary.
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/DatabaseWait.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "support/PaintCount.h"
@@ -154,11 +156,12 @@ TEST_F(WaitingWindow, TheWaitShowsItsSecondsPaintsTheWindowAndEndsWithTheTypingK
     }
 }
 
-// A handler whose save the database undid as a deadlock's victim (its
-// transaction rolled back whole) runs once more from what the window holds;
-// one that fails again is reported once, with the nurse's words. Any other
-// error is reported at once.
-TEST(DeadlockVictim, TheSaveRunsOnceMoreFromTheWindowAndIsReportedOnlyIfItFailsAgain)
+// A Save button whose save the database undid as a deadlock's victim: the
+// save's runner runs it once more from what the window holds, and the
+// boundary reports only what still escapes, once, in the nurse's words,
+// never running the handler again itself (its save would run a third and
+// fourth time). Any other error is reported at once.
+TEST_F(WaitingWindow, ADeadlocksVictimRunsOnceMoreInItsSaveAndTheBoundaryOnlyReports)
 {
     QStringList reported;
     ui::setErrorReporter([&](const QString &, std::exception_ptr error) {
@@ -170,34 +173,43 @@ TEST(DeadlockVictim, TheSaveRunsOnceMoreFromTheWindowAndIsReportedOnlyIfItFailsA
             reported << QStringLiteral("?");
         }
     });
-    const db::DbError victim(QStringLiteral("nothing was saved; save again"), QStringLiteral("insert"), db::DbError::kDeadlockVictim,
-                             db::DbError::Fault::DeadlockVictim);
+    const QString victim = QStringLiteral("Another station was saving the same records at the same moment, and the database "
+                                          "undid this save: nothing was saved. Your entries are still on the screen; save again.");
     const struct
     {
-        int failures;     ///< runs that fail before one goes through
-        bool deadlock;    ///< the failure is a deadlock's victim
-        int runs;         ///< the handler's runs
-        int reports;
-    } cases[] = {{0, true, 1, 0}, {1, true, 2, 0}, {2, true, 2, 1}, {1, false, 1, 1}};
+        const char *name;
+        int deadlocks;  ///< runs of the save that are a deadlock's victim
+        bool otherError;
+        int runs;       ///< the save's runs
+        int written;
+        QString report; ///< empty: none
+    } cases[] = {
+        {"no fault", 0, false, 1, 1, {}},
+        {"a deadlock's victim once", 1, false, 2, 1, {}},
+        {"a deadlock's victim twice", 2, false, 2, 0, victim},
+        {"another error", 0, true, 1, 0, QStringLiteral("the disk is full")},
+    };
     for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.failures << (c.deadlock ? " deadlock(s)" : " other error"));
+        SCOPED_TRACE(c.name);
         reported.clear();
+        const int before = notes();
         QPushButton button;
         button.setObjectName(QStringLiteral("cmdSave"));
         int runs = 0;
         ui::connect(&button, &QPushButton::clicked, &button, [&] {
-            if (++runs <= c.failures) {
-                if (c.deadlock)
-                    throw victim;
-                throw db::DbError(QStringLiteral("the disk is full"));
-            }
+            db::runSave(m_connection, QStringLiteral("frmTest.cmdSave"), [&] {
+                if (++runs <= c.deadlocks)
+                    db::planFault(m_connection, db::FaultKind::Deadlock, 1);
+                m_connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values (?)"), {m_box->text()});
+                if (c.otherError)
+                    throw db::DbError(QStringLiteral("the disk is full"));
+            });
         }, QStringLiteral("frmTest.cmdSave"));
         button.click();
         EXPECT_EQ(runs, c.runs);
-        EXPECT_EQ(reported.size(), c.reports);
-        if (c.reports == 1) {
-            EXPECT_EQ(reported.first(), c.deadlock ? victim.description() : QStringLiteral("the disk is full"));
-        }
+        EXPECT_EQ(notes() - before, c.written);
+        EXPECT_EQ(reported, c.report.isEmpty() ? QStringList() : QStringList{c.report});
+        EXPECT_EQ(m_box->text(), QStringLiteral("130/85 taken at rest"));
     }
     ui::setErrorReporter(nullptr);
 }

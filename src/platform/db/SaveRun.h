@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+
+#include <QString>
+
+#include <type_traits>
+
+namespace db {
+
+namespace detail {
+
+/// Whether the try `attempt` of the save `what`, which failed with `error`,
+/// runs once more: only the first try, only when the server chose it as a
+/// deadlock's victim, and only once its transaction is rolled back whole
+/// (no caller's transaction is open around it). Logged for IT when it does.
+bool saveRunsAgain(const Connection &connection, const QString &what, const DbError &error, int attempt);
+
+} // namespace detail
+
+/// Runs one save of the program in a transaction: begins it, runs `body`,
+/// commits. A save that fails half-way writes nothing (its transaction is
+/// rolled back) and its error goes to the caller, who tells the nurse.
+///
+/// When the server chose the save as a deadlock's victim it has undone the
+/// whole transaction and says the save may simply run again: the body then
+/// runs once more, from what the window holds, and the nurse sees only the
+/// save's own outcome. A second victim, and every other error, goes to the
+/// caller. Inside a caller's transaction nothing runs again here: the
+/// server undid the caller's transaction too, and the caller's own runner
+/// runs its save again as a whole.
+///
+/// A body may run twice, so it starts from the window's entries and resets
+/// at its start what it collects while it writes (numbers taken, lists of
+/// what it wrote); the nurse's answers and signature are asked before, and
+/// what she is told after, outside the body.
+///
+/// `body` takes no argument, or the save's Transaction when it may end the
+/// save without writing (Transaction::rollback() after a check inside it
+/// refused); the runner commits when the body neither committed nor rolled
+/// back. `what` names the save in the program log ("frmCharge.PostEntryRows").
+///
+///     const QString slip = db::runSave(connection, QStringLiteral("frmCharge.PostEntryRows"), [&] {
+///         const QString number = takeSlipNumber();
+///         writeLines(number);
+///         return number;
+///     });
+template <class Body>
+auto runSave(Connection &connection, const QString &what, Body &&body)
+{
+    constexpr bool takesTransaction = std::is_invocable_v<Body &, Transaction &>;
+    const bool outermost = !connection.inTransaction();
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Transaction transaction(connection);
+            const int depth = connection.transactionDepth();
+            auto run = [&]() -> decltype(auto) {
+                if constexpr (takesTransaction)
+                    return body(transaction);
+                else
+                    return body();
+            };
+            using Result = decltype(run());
+            if constexpr (std::is_void_v<Result>) {
+                run();
+                if (connection.transactionDepth() == depth)
+                    transaction.commit();
+                return;
+            } else {
+                Result result = run();
+                if (connection.transactionDepth() == depth)
+                    transaction.commit();
+                return result;
+            }
+        } catch (const DbError &error) {
+            // The transaction is rolled back here, as the Transaction ends.
+            if (!outermost || !detail::saveRunsAgain(connection, what, error, attempt))
+                throw;
+        }
+    }
+}
+
+} // namespace db
