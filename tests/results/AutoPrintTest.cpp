@@ -261,10 +261,11 @@ TEST_F(AutoPrintTest, LaboratoryPrintAllPrintsInListOrderAndMarksWhatPrinted)
         inDialog([&](frmAutoPrint &w) {
             ASSERT_EQ(w.grdResults->Rows(), 4);
             if (c.marksFail) {
-                // The last viewer call plans a deadlock for the marks' one transaction.
+                // The last viewer call plans another program's lock for the
+                // marks' one transaction (a deadlock's victim would run again).
                 QObject::connect(w.pbarPrint, &QProgressBar::valueChanged, &w, [&](int value) {
                     if (value == 3)
-                        db::planFault(db::shared(), db::FaultKind::Deadlock, 2);
+                        db::planFault(db::shared(), db::FaultKind::LockTimeout, 2);
                 });
             }
             w.cmdAll->click();
