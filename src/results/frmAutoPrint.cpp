@@ -267,10 +267,10 @@ void frmAutoPrint::markAllPrinted(const QStringList &numbers, const QString &dep
     // Each mark writes more than one statement: they stand or fall together.
     db::Connection &connection = db::shared();
     db::runSave(connection, QStringLiteral("frmAutoPrint.markAllPrinted"), [&] {
-    db::Batch marks(connection);
-    for (const QString &number : numbers)
-        marks.call(QStringLiteral("STATION..sp_Comm_UpdateMasterFile"), {number, department});
-    marks.run();
+        db::Batch marks(connection);
+        for (const QString &number : numbers)
+            marks.call(QStringLiteral("STATION..sp_Comm_UpdateMasterFile"), {number, department});
+        marks.run();
     });
 }
 
