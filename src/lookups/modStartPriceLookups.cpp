@@ -4,6 +4,7 @@
 #include "lookups/ReportedLookups.h"
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartPatientLookups.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "startup/modStartErrors.h"
@@ -110,12 +111,52 @@ QString GetOPDClassification(const QString &IDNum)
     return rows.text(QStringLiteral("RateType"));
 }
 
-QString GetRevenueLocation(const QString &revenueCode)
+namespace {
+
+db::Sql revenueLocationLookup(const QString &revenueCode)
 {
-    const db::Recordset rows = db::shared().query(
+    return db::Sql(
         QStringLiteral("Select isnull(locationid,'') AS LocationID from BUILD_FILE..tbCoRevenueCode where revenueid = ?"),
         {revenueCode.trimmed()});
+}
+
+QString revenueLocationFrom(const db::Recordset &rows)
+{
     return rows.eof() ? QString() : rows.text(QStringLiteral("LocationID"));
+}
+
+} // namespace
+
+QString GetRevenueLocation(const QString &revenueCode)
+{
+    return revenueLocationFrom(db::shared().query(revenueLocationLookup(revenueCode)));
+}
+
+QHash<QString, QString> GetRevenueLocations(const QStringList &revenueCodes)
+{
+    // Each code asked once, as the first line that names it spells it.
+    QStringList codes, keys;
+    for (const QString &code : revenueCodes) {
+        if (!keys.contains(lookups::codeKey(code.trimmed()))) {
+            keys << lookups::codeKey(code.trimmed());
+            codes << code.trimmed();
+        }
+    }
+    QHash<QString, QString> locations;
+    if (codes.isEmpty())
+        return locations;
+    db::Batch batch(db::shared());
+    for (const QString &code : codes)
+        batch.add(revenueLocationLookup(code));
+    const QList<db::Recordset> answers = batch.runResults();
+    if (answers.size() != codes.size())
+        throw db::DbError(QStringLiteral("The revenue locations answered %1 results for %2 codes.")
+                              .arg(answers.size())
+                              .arg(codes.size()),
+                          QStringLiteral("BUILD_FILE..tbCoRevenueCode"));
+    for (qsizetype i = 0; i < codes.size(); ++i)
+        locations.insert(keys.at(i), revenueLocationFrom(answers.at(i)));
+    return locations;
 }
 
 Price GetHMORateByClass(const QString &IDNum, const QString &roomID, const QString &revenueCode, const QString &itemCode)

@@ -20,7 +20,9 @@
 // IsPharmacyRevenue and IsZPackageItem report through ShowError and answer
 // "0", false and false.
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -55,6 +57,9 @@ QString GetOPDClassification(const QString &IDNum);
 /// The inventory location whose stock items the revenue code's items are;
 /// empty for a code without a location and for an unknown code.
 QString GetRevenueLocation(const QString &revenueCode);
+/// GetRevenueLocation for several revenue codes in one batch: each code's
+/// location by its codeKey() (lookups/LookupValues.h).
+QHash<QString, QString> GetRevenueLocations(const QStringList &revenueCodes);
 
 /// The HMO rate of an item in the room class of the patient's room: 0 for a
 /// patient who is not an HMO patient, a room without a class, or an item
