@@ -258,10 +258,11 @@ BENCHMARK(BM_SaveCharges)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(b
 /// Post Charges' check of every line before its save, over 10 and 20
 /// lines (half medicines of the ward's stock, half services), with the
 /// stock checked: what the server is asked of the lines, not the lines'
-/// count, sets its trips.
+/// count, sets its trips. Twenty lines also on the hospital of 200,000
+/// admissions, whose stock card holds a million lines.
 void BM_ChargeSaveChecks(benchmark::State &state)
 {
-    BenchHospital hospital;
+    BenchHospital hospital(int(state.range(1)));
     db::Connection &connection = hospital.connection();
     prepareCharging(connection, hospital.stationID());
     connection.execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value, status) VALUES "
@@ -289,7 +290,13 @@ void BM_ChargeSaveChecks(benchmark::State &state)
     if (!passed)
         state.SkipWithError(("the lines were refused: " + refusal->message.toStdString()).c_str());
 }
-BENCHMARK(BM_ChargeSaveChecks)->ArgName("lines")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
+BENCHMARK(BM_ChargeSaveChecks)
+    ->ArgNames({"lines", "admissions"})
+    ->Args({10, 2000})
+    ->Args({20, 2000})
+    ->Args({20, 200000})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(bench::minTime(1.0));
 
 void BM_SaveAssessment(benchmark::State &state)
 {
