@@ -259,8 +259,15 @@ std::optional<SaveRefusal> chargeSaveRefusal(const std::vector<ChargeLine> &line
     // Medicines need their dosage where the grid asks for one; checked for
     // every line before the first is written.
     if (rules.dosageRequired) {
+        // The departments of the lines without a dosage, asked at once.
+        QStringList undosed;
         for (const ChargeLine &line : lines) {
-            if (isPostable(line) && line.dosage.isEmpty() && modStart::IsPharmacyRevenue(line.department))
+            if (isPostable(line) && line.dosage.isEmpty())
+                undosed << line.department;
+        }
+        const QSet<QString> pharmacy = modStart::PharmacyRevenues(undosed);
+        for (const ChargeLine &line : lines) {
+            if (isPostable(line) && line.dosage.isEmpty() && pharmacy.contains(lookups::codeKey(line.department)))
                 return SaveRefusal{QStringLiteral("DOSAGE ID for ") + line.description
                                        + QStringLiteral(" is empty. The system can't process the specified item."),
                                    ui::vbCritical};

@@ -202,12 +202,55 @@ bool IsAdditionalMarkupOn()
     return !rows.eof() && rows.text(QStringLiteral("AddMarkUp")) == QLatin1String("1");
 }
 
+namespace {
+
+db::Sql pharmacyRevenueLookup(const QString &revenueCode)
+{
+    return db::Sql(QStringLiteral("SELECT 1 FROM BUILD_FILE..tbCoRevenueCode WHERE RevenueID = ? AND StockCardRevenueID = 'PH'"),
+                   {revenueCode});
+}
+
+} // namespace
+
 bool IsPharmacyRevenue(const QString &revenueCode)
 {
-    return lookups::hasRowOrReported({QStringLiteral("SELECT 1 "
-                                                     "FROM BUILD_FILE..tbCoRevenueCode "
-                                                     "WHERE RevenueID = ? AND StockCardRevenueID = 'PH'"),
-                                      {revenueCode}});
+    return lookups::hasRowOrReported(pharmacyRevenueLookup(revenueCode));
+}
+
+QSet<QString> PharmacyRevenues(const QStringList &revenueCodes)
+{
+    // Each code asked once, as the first line that names it spells it.
+    QStringList codes, keys;
+    for (const QString &code : revenueCodes) {
+        if (!keys.contains(lookups::codeKey(code))) {
+            keys << lookups::codeKey(code);
+            codes << code;
+        }
+    }
+    QSet<QString> pharmacy;
+    if (codes.isEmpty())
+        return pharmacy;
+    try {
+        db::Batch batch(db::shared());
+        for (const QString &code : codes)
+            batch.add(pharmacyRevenueLookup(code));
+        const QList<db::Recordset> answers = batch.runResults();
+        if (answers.size() != codes.size())
+            throw db::DbError(QStringLiteral("The revenue codes answered %1 results for %2 codes.")
+                                  .arg(answers.size())
+                                  .arg(codes.size()),
+                              QStringLiteral("BUILD_FILE..tbCoRevenueCode"));
+        for (qsizetype i = 0; i < codes.size(); ++i) {
+            if (!answers.at(i).eof())
+                pharmacy.insert(keys.at(i));
+        }
+    } catch (const std::exception &error) {
+        // Answers "none": the caller goes on as if no code posted to the
+        // pharmacy, as IsPharmacyRevenue does.
+        ShowError(error);
+        pharmacy.clear();
+    }
+    return pharmacy;
 }
 
 bool IsZPackageItem(const QString &itemCode)

@@ -21,6 +21,7 @@
 // "0", false and false.
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -85,6 +86,10 @@ bool IsAdditionalMarkupOn();
 
 /// True when charges of the revenue code post to the pharmacy stock card.
 bool IsPharmacyRevenue(const QString &revenueCode);
+/// IsPharmacyRevenue for several revenue codes in one batch: the codes
+/// (by their codeKey()) that post to the pharmacy stock card. A failure is
+/// reported once and answers none.
+QSet<QString> PharmacyRevenues(const QStringList &revenueCodes);
 
 /// True when the item is on the Z-package and case-rate list.
 bool IsZPackageItem(const QString &itemCode);

@@ -215,6 +215,24 @@ TEST_F(ChargeSaveChecksTest, OneRefusedLineAmongGoodOnesIsFoundAndMoreLinesTakeN
               (SaveRefusal{QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ")
                                + QString::number(amoxOnHand),
                            ui::vbInformation, 0, true}));
+
+    // Where medicines need their dosage, the departments of the lines
+    // without one are asked at once too: the medicines here have theirs.
+    rules.dosageRequired = true;
+    trips.clear();
+    for (std::size_t count : {std::size_t(3), std::size_t(6)}) {
+        std::vector<ChargeLine> dosed(good.begin(), good.begin() + qsizetype(count));
+        for (ChargeLine &l : dosed) {
+            if (l.department == QStringLiteral("PH"))
+                l.dosage = QStringLiteral("TID");
+        }
+        dosed = withNumbers(dosed);
+        dosed.push_back({});
+        const quint64 before = db.connection().roundTrips();
+        EXPECT_EQ(charges::chargeSaveRefusal(dosed, rules), std::nullopt);
+        trips << db.connection().roundTrips() - before;
+    }
+    EXPECT_EQ(trips[0], trips[1]);
     modStart::AllowZeroOnHand = stockChecked;
 }
 
