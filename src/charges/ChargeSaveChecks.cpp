@@ -141,16 +141,18 @@ QString lineRefusal(const ChargeLine &line, const ChargeSaveRules &rules, const 
 /// revenue locations of their departments in one batch, then every item
 /// lookup and stock figure in another. A save of twenty lines waits for
 /// two trips, as one of two lines does.
-std::vector<LineFacts> readLineFacts(const std::vector<ChargeLine> &lines, const ChargeSaveRules &rules)
+std::vector<LineFacts> readLineFacts(const std::vector<ChargeLine> &lines, const ChargeSaveRules &rules,
+                                     const std::function<bool(const ChargeLine &line)> &checked = isPostable,
+                                     bool itemsChecked = true)
 {
     std::vector<LineFacts> facts(lines.size());
     std::vector<bool> itemAsked(lines.size(), false), stockAsked(lines.size(), false);
     QStringList departments;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const ChargeLine &line = lines[i];
-        if (!isPostable(line))
+        if (!checked(line))
             continue;
-        if (!ChargeLineSteps::isPackageLine(line) && departmentPasses(line, rules)) {
+        if (itemsChecked && !ChargeLineSteps::isPackageLine(line) && departmentPasses(line, rules)) {
             // A code of blanks names no item.
             facts[i].knownItem = !line.item.trimmed().isEmpty();
             itemAsked[i] = facts[i].knownItem;
@@ -167,7 +169,7 @@ std::vector<LineFacts> readLineFacts(const std::vector<ChargeLine> &lines, const
         const ChargeLine &line = lines[i];
         if (itemAsked[i])
             batch.add(knownItemLookup(line, line.location.trimmed().isEmpty() ? locationOf(line.department) : QString()));
-        if (!isPostable(line) || rules.quantityCheck)
+        if (!checked(line) || rules.quantityCheck)
             continue;
         if (const QString stock = quantityStockLocation(line, line.quantity, locationOf); !stock.isEmpty()) {
             modStart::AskDrugOnHand(batch, stock, line.item);
@@ -310,13 +312,20 @@ std::optional<SaveRefusal> assessmentSaveRefusal(const std::vector<ChargeLine> &
         return SaveRefusal{ui::EntryGrid::incompleteRowsMessage(incomplete), ui::vbInformation};
     // Every line's numbers again, as the entry takes them; the nurse is put
     // on the line refused, as Post Charges puts her.
+    // Under Post Charges' quantity rule the stock of every line is read at
+    // once.
+    std::vector<LineFacts> stock;
+    if (!rules.numbersRefusal)
+        stock = readLineFacts(lines, {}, [&rules](const ChargeLine &line) { return isAssessable(line, rules.positiveAmounts); },
+                              false);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const ChargeLine &line = lines[i];
         if (!isAssessable(line, rules.positiveAmounts))
             continue;
-        const QString refusal = rules.numbersRefusal
-                                    ? rules.numbersRefusal(line)
-                                    : numbersRefusal(line, standardQuantityCheck(line, line.quantity));
+        const QString refusal =
+            rules.numbersRefusal
+                ? rules.numbersRefusal(line)
+                : numbersRefusal(line, standardQuantityCheckWithStock(line, line.quantity, stock[i].onHand));
         if (!refusal.isEmpty())
             return SaveRefusal{refusal, ui::vbInformation, int(i), true};
     }

@@ -233,6 +233,28 @@ TEST_F(ChargeSaveChecksTest, OneRefusedLineAmongGoodOnesIsFoundAndMoreLinesTakeN
         trips << db.connection().roundTrips() - before;
     }
     EXPECT_EQ(trips[0], trips[1]);
+
+    // The cash assessment's check reads the lines' stock at once as well,
+    // and refuses the medicine beyond its stock where it stands.
+    charges::AssessmentSaveRules cash;
+    cash.blankCharge = QStringLiteral("Can't save a blank charge. Please enter a charge first.");
+    for (int at : {0, 4}) {
+        SCOPED_TRACE("cash assessment, stock refused at line " + std::to_string(at + 1));
+        std::vector<ChargeLine> assessed = good;
+        assessed[std::size_t(at)] = table[2].line;
+        assessed = withNumbers(assessed);
+        assessed.push_back({});
+        EXPECT_EQ(charges::assessmentSaveRefusal(assessed, cash), (SaveRefusal{table[2].message, ui::vbInformation, at, true}));
+    }
+    trips.clear();
+    for (std::size_t count : {std::size_t(3), std::size_t(6)}) {
+        std::vector<ChargeLine> assessed = withNumbers({good.begin(), good.begin() + qsizetype(count)});
+        assessed.push_back({});
+        const quint64 before = db.connection().roundTrips();
+        EXPECT_EQ(charges::assessmentSaveRefusal(assessed, cash), std::nullopt);
+        trips << db.connection().roundTrips() - before;
+    }
+    EXPECT_EQ(trips[0], trips[1]);
     modStart::AllowZeroOnHand = stockChecked;
 }
 
