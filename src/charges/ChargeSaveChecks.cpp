@@ -364,11 +364,20 @@ std::optional<SaveRefusal> receivableSaveRefusal(const std::vector<ChargeLine> &
         return blank;
     }
     // Every line's numbers again, as the entry takes them; the nurse is put
-    // on the line refused.
+    // on the line refused. Under Post Charges' quantity rule the stock of
+    // every line is read at once.
+    std::vector<LineFacts> stock;
+    if (!numbersRefusal)
+        stock = readLineFacts(lines, {}, complete, false);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!complete(lines[i]))
+        const ChargeLine &line = lines[i];
+        if (!complete(line))
             continue;
-        if (const QString refusal = numbersRefusal(lines[i]); !refusal.isEmpty())
+        const QString refusal = numbersRefusal
+                                    ? numbersRefusal(line)
+                                    : charges::numbersRefusal(line, standardQuantityCheckWithStock(line, line.quantity,
+                                                                                                   stock[i].onHand));
+        if (!refusal.isEmpty())
             return SaveRefusal{refusal, ui::vbInformation, int(i), true};
     }
     return std::nullopt;

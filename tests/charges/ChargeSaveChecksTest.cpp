@@ -255,6 +255,24 @@ TEST_F(ChargeSaveChecksTest, OneRefusedLineAmongGoodOnesIsFoundAndMoreLinesTakeN
         trips << db.connection().roundTrips() - before;
     }
     EXPECT_EQ(trips[0], trips[1]);
+
+    // So does the late charges' check.
+    {
+        std::vector<ChargeLine> late = good;
+        late[3] = table[2].line;
+        late = withNumbers(late);
+        late.push_back({});
+        EXPECT_EQ(charges::receivableSaveRefusal(late, {}), (SaveRefusal{table[2].message, ui::vbInformation, 3, true}));
+    }
+    trips.clear();
+    for (std::size_t count : {std::size_t(3), std::size_t(6)}) {
+        std::vector<ChargeLine> late = withNumbers({good.begin(), good.begin() + qsizetype(count)});
+        late.push_back({});
+        const quint64 before = db.connection().roundTrips();
+        EXPECT_EQ(charges::receivableSaveRefusal(late, {}), std::nullopt);
+        trips << db.connection().roundTrips() - before;
+    }
+    EXPECT_EQ(trips[0], trips[1]);
     modStart::AllowZeroOnHand = stockChecked;
 }
 
