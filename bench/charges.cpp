@@ -18,6 +18,7 @@
 #include "BenchLoop.h"
 
 #include "charges/AssessmentSave.h"
+#include "charges/ChargeSaveChecks.h"
 #include "charges/frmCashAssessment.h"
 #include "charges/frmCharge.h"
 #include "charges/frmRecievable.h"
@@ -253,6 +254,49 @@ void BM_SaveCharges(benchmark::State &state)
         state.SkipWithError("the charges were not saved");
 }
 BENCHMARK(BM_SaveCharges)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+/// Post Charges' check of every line before its save, over 10 and 20
+/// lines (half medicines of the ward's stock, half services), with the
+/// stock checked: what the server is asked of the lines, not the lines'
+/// count, sets its trips. Twenty lines also on the hospital of 200,000
+/// admissions, whose stock card holds a million lines.
+void BM_ChargeSaveChecks(benchmark::State &state)
+{
+    BenchHospital hospital(int(state.range(1)));
+    db::Connection &connection = hospital.connection();
+    prepareCharging(connection, hospital.stationID());
+    connection.execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value, status) VALUES "
+                                      "('NurseAllowZeroOnHand', '1', '1')"));
+    for (int row = 1; row <= 20; ++row)
+        connection.execute(db::Sql(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, OtherRevenue, "
+                                                  "SectionID) VALUES (?, ?, 'NS')"),
+                                   {QStringLiteral("NS-%1").arg(row), QStringLiteral("SERVICE %1").arg(row)}));
+    // The stock rule is a hospital-wide switch: back as it was for the
+    // benchmarks after this one.
+    const bool stockChecked = modStart::AllowZeroOnHand;
+    ChargeForm charge(hospital, hospital.stationPatients().front());
+    const int count = int(state.range(0));
+    std::vector<charges::ChargeLine> lines;
+    for (int row = 1; row <= count; ++row)
+        lines.push_back(charges::withNumbers(benchLine(row <= count / 2 ? row : 10 + row - count / 2)));
+    lines.push_back({});
+    charges::ChargeSaveRules rules;
+    rules.departments = {QStringLiteral("NS"), QStringLiteral("PH"), QStringLiteral("CS"), QStringLiteral("OX")};
+    bool passed = true;
+    std::optional<charges::SaveRefusal> refusal;
+    bench::timeStatements(state, connection, [&] { refusal = charges::chargeSaveRefusal(lines, rules); },
+                          bench::Settle::No, {.after = [&] { passed = passed && !refusal; }});
+    modStart::AllowZeroOnHand = stockChecked;
+    if (!passed)
+        state.SkipWithError(("the lines were refused: " + refusal->message.toStdString()).c_str());
+}
+BENCHMARK(BM_ChargeSaveChecks)
+    ->ArgNames({"lines", "admissions"})
+    ->Args({10, 2000})
+    ->Args({20, 2000})
+    ->Args({20, 200000})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(bench::minTime(1.0));
 
 void BM_SaveAssessment(benchmark::State &state)
 {

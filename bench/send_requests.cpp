@@ -160,7 +160,8 @@ BENCHMARK(BM_SendRequests)->Unit(benchmark::kMillisecond)->MinTime(bench::minTim
 // error.
 template <class Form>
 void benchTwentyLineSave(benchmark::State &state, BenchHospital &hospital, const QString &itemPrefix,
-                         const QString &itemClass, const std::function<pharmacyEntry::Line(int row)> &line, bool closes = true)
+                         const QString &itemClass, const std::function<pharmacyEntry::Line(int row)> &line, bool closes = true,
+                         int lineCount = 20)
 {
     db::Connection &connection = hospital.connection();
     addCatalogueItems(connection, itemPrefix, itemClass);
@@ -191,8 +192,8 @@ void benchTwentyLineSave(benchmark::State &state, BenchHospital &hospital, const
             entry.setHospNum(patient.hospNum);
         }
         entry.load();
-        entry.mshflexEntry->setRows(22);
-        for (int row = 1; row <= 20; ++row)
+        entry.mshflexEntry->setRows(lineCount + 2);
+        for (int row = 1; row <= lineCount; ++row)
             entry.lines().put(row, line(row));
         ui::DialogScript script;
         script.onModal(QStringLiteral("frmRequestingDoctor"),
@@ -286,6 +287,105 @@ BENCHMARK(BM_SavePharmacyRequestDosage)
     ->Arg(200000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+
+// Ten (and twenty) antibiotics from the pharmacy request entry where the
+// hospital asks for the sixth-day notice: each line's item checked as an
+// antibiotic and each course read once its request is written. None of
+// the courses is on its sixth day, so no stewardship form waits for the
+// nurse.
+void BM_SavePharmacyAntibiotics(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    connection.execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value, status) "
+                                      "VALUES ('NurseAntimicrobialNotice', '1', '1')"));
+    const int count = int(state.range(0));
+    benchTwentyLineSave<frmPHEntrywithDosage>(
+        state, hospital, QStringLiteral("A"), QStringLiteral("20"),
+        [&connection](int row) {
+            if (row == 1)
+                connection.execute(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET IsAntibiotic = 1 WHERE ItemID LIKE 'A%'"));
+            pharmacyEntry::Line line = medicineLine(QStringLiteral("A"), row);
+            line.dosage = QStringLiteral("1 g every 8 hours");
+            return line;
+        },
+        true, count);
+}
+BENCHMARK(BM_SavePharmacyAntibiotics)->ArgName("lines")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
+
+// Ten (and twenty) laboratory requests sent where samples to include with
+// a previous one stay off the nurse's list, every other one tagged: the
+// tags read once the requests are written.
+void BM_SendLabRequestsToInclude(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    connection.execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET Clientname = 'ZORV'"));
+    for (const char *field : {"NurseDontPrintLabRequestForm", "DontPrintToInclude"}) {
+        connection.execute(db::Sql(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = ?"), {QLatin1String(field)}));
+        connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value, status) VALUES (?, '1', '1')"),
+                                   {QLatin1String(field)}));
+    }
+    modStart::StationID = hospital.stationID();
+    modStart::StationName = hospital.stationName();
+    modStart::LoadHospitalSettings();
+    modStart::PatientSearch = std::make_shared<clsPatientSearch>();
+    modStart::PatientSearch->InitConnection(connection, QString());
+    modUserChecks::setSigning(signingAs(QStringLiteral("10457")));
+
+    frmFinal &workspace = ui::form<frmFinal>();
+    const auto &patients = hospital.stationPatients();
+    const int count = int(state.range(0));
+    std::size_t next = 0;
+    bench::StepTally tally(connection);
+    bool sent = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const BenchHospital::Admission &patient = patients[next++ % patients.size()];
+        modStart::PatientSearch->ValidateAdmission(patient.idNum);
+        workspace.OpenPatient(patient.idNum, patient.hospNum);
+        PatientInWork inWork = workspace.patient();
+        inWork.RoomID = modStart::PatientSearch->Admission().Room().RoomID;
+        workspace.ShowPatient(inWork);
+        modStart::AttendingDoctorCode = modStart::PatientSearch->Admission().AttendingDoctor1().Code;
+        for (int row = 1; row <= count; ++row) {
+            Order order;
+            order.Department = QStringLiteral("LB");
+            order.Code = QStringLiteral("L%1").arg(row, 3, 10, QLatin1Char('0'));
+            order.Description = QStringLiteral("LABORATORY EXAM %1").arg(row);
+            order.Quantity = QStringLiteral("1");
+            order.Amount = QStringLiteral("250");
+            order.Section = QStringLiteral("CHEM");
+            order.Stat = QStringLiteral("N");
+            order.Specimen = order.Transplant = order.Dialysis = order.MorningPickUp = order.Portable = QStringLiteral("0");
+            order.ToInclude = row % 2 == 0 ? QStringLiteral("1") : QStringLiteral("0");
+            workspace.Orders.add(order);
+        }
+        ui::DialogScript script;
+        script.onModal(QStringLiteral("frmRequestingDoctor"),
+                       [](QDialog &form) { static_cast<frmRequestingDoctor &>(form).cmdOK->click(); });
+        script.onModal(QStringLiteral("frmPrintRequestForm"));
+        tally.begin();
+        state.ResumeTiming();
+
+        workspace.cmdSave_Click();
+
+        state.PauseTiming();
+        tally.end();
+        sent = sent && workspace.RequestsSent();
+        settleEvents();
+        state.ResumeTiming();
+    }
+    if (!sent)
+        state.SkipWithError("a send did not commit");
+    tally.report(state);
+
+    modUserChecks::setSigning({});
+    ui::Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    modStart::PatientSearch.reset();
+}
+BENCHMARK(BM_SendLabRequestsToInclude)->ArgName("orders")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
 } // namespace
 

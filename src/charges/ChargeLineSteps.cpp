@@ -238,20 +238,43 @@ lookups::QuantityCheck ChargeLineSteps::standardQuantityCheck(const ChargeLine &
 lookups::QuantityCheck standardQuantityCheck(const ChargeLine &line, const QString &quantity,
                                              const std::function<QString(const QString &department)> &stockLocation)
 {
-    const QString department = line.department.trimmed();
-    // Oxygen is counted in readings, and a package's quantities are the
-    // package's own: neither takes the whole-number or stock rule.
-    if (department == QStringLiteral("OX") || ChargeLineSteps::isPackageLine(line))
-        return lookups::checkQuantity(quantity, false);
     std::optional<double> onHand;
+    if (const QString location = quantityStockLocation(line, quantity, stockLocation); !location.isEmpty())
+        onHand = modStart::GetDrugOnHand(location, line.item);
+    return standardQuantityCheckWithStock(line, quantity, onHand);
+}
+
+namespace {
+
+/// Oxygen is counted in readings, and a package's quantities are the
+/// package's own: neither takes the whole-number or stock rule.
+bool takesStockRule(const ChargeLine &line)
+{
+    return line.department.trimmed() != QStringLiteral("OX") && !ChargeLineSteps::isPackageLine(line);
+}
+
+} // namespace
+
+QString quantityStockLocation(const ChargeLine &line, const QString &quantity,
+                              const std::function<QString(const QString &department)> &stockLocation)
+{
+    if (!takesStockRule(line) || !modStart::AllowZeroOnHand || ui::lineNumber(quantity).value_or(0) <= 0)
+        return {};
     // The row's own item at the row's own location: the nurse may have come
     // back to an older row with Up or Down, and the drug component holds
     // whichever item was looked up last.
-    if (modStart::AllowZeroOnHand && ui::lineNumber(quantity).value_or(0) > 0) {
-        const QString stock = stockLocation ? stockLocation(department) : modStart::GetRevenueLocation(department);
-        if (!stock.isEmpty())
-            onHand = modStart::GetDrugOnHand(line.location.isEmpty() ? stock : line.location, line.item);
-    }
+    const QString department = line.department.trimmed();
+    const QString stock = stockLocation ? stockLocation(department) : modStart::GetRevenueLocation(department);
+    if (stock.isEmpty())
+        return {};
+    return line.location.isEmpty() ? stock : line.location;
+}
+
+lookups::QuantityCheck standardQuantityCheckWithStock(const ChargeLine &line, const QString &quantity,
+                                                      std::optional<double> onHand)
+{
+    if (!takesStockRule(line))
+        return lookups::checkQuantity(quantity, false);
     return lookups::checkQuantity(quantity, true, onHand);
 }
 

@@ -217,6 +217,14 @@ struct ChargeLineRules
 /// items (empty function: the department's revenue code's location).
 lookups::QuantityCheck standardQuantityCheck(const ChargeLine &line, const QString &quantity,
                                              const std::function<QString(const QString &department)> &stockLocation = {});
+/// The location standardQuantityCheck() reads the stock of the line's item
+/// at for `quantity`; empty when the rule reads no stock.
+QString quantityStockLocation(const ChargeLine &line, const QString &quantity,
+                              const std::function<QString(const QString &department)> &stockLocation = {});
+/// standardQuantityCheck() with the stock already read where
+/// quantityStockLocation() names a location (none where it names none).
+lookups::QuantityCheck standardQuantityCheckWithStock(const ChargeLine &line, const QString &quantity,
+                                                      std::optional<double> onHand);
 
 /// The save's check of a line's numbers: the quantity as `quantity` judged
 /// it, the unit price and the amount each a number from 0 to the

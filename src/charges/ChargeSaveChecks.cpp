@@ -3,7 +3,9 @@
 #include "lookups/LookupValues.h"
 #include "lookups/modStartPharmacyChecks.h"
 #include "lookups/modStartPriceLookups.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
@@ -77,39 +79,54 @@ bool hasDuplicates(const std::vector<ChargeLine> &lines)
     return false;
 }
 
-bool isKnownItem(const ChargeLine &line)
+namespace {
+
+/// The lookup isKnownItem() makes of a line whose department's stock
+/// location is `revenueLocation`: the lists the item step picks from, by
+/// the same rules.
+db::Sql knownItemLookup(const ChargeLine &line, const QString &revenueLocation)
 {
     const QString department = line.department.trimmed();
     const QString item = line.item.trimmed();
-    if (item.isEmpty())
-        return false;
-    // The lists the item step picks from, by the same rules.
-    db::Sql lookup;
-    if (!line.location.trimmed().isEmpty() || !modStart::GetRevenueLocation(department).isEmpty())
-        lookup = db::Sql(QStringLiteral("SELECT 1 FROM INVENTORY..tbInvMaster WHERE ItemID = ?"), {item});
-    else if (department == QStringLiteral("MD") || department == QStringLiteral("AN"))
-        lookup = db::Sql(QStringLiteral("SELECT 1 FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?"), {item});
-    else if (department == QStringLiteral("HS") && modStart::Parameters().EnableHSPostCharge())
-        lookup = db::Sql(QStringLiteral("SELECT 1 FROM BUILD_FILE..tbCoHSExam WHERE HSExamID = ?"), {item});
-    else
-        lookup = db::Sql(QStringLiteral("SELECT 1 FROM BUILD_FILE..tbCoOtherRevenue WHERE SectionID = ? AND OtherRevenueID = ?"),
-                         {department, item});
-    return !db::shared().query(lookup).eof();
+    if (!line.location.trimmed().isEmpty() || !revenueLocation.isEmpty())
+        return db::Sql(QStringLiteral("SELECT 1 FROM INVENTORY..tbInvMaster WHERE ItemID = ?"), {item});
+    if (department == QStringLiteral("MD") || department == QStringLiteral("AN"))
+        return db::Sql(QStringLiteral("SELECT 1 FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?"), {item});
+    if (department == QStringLiteral("HS") && modStart::Parameters().EnableHSPostCharge())
+        return db::Sql(QStringLiteral("SELECT 1 FROM BUILD_FILE..tbCoHSExam WHERE HSExamID = ?"), {item});
+    return db::Sql(QStringLiteral("SELECT 1 FROM BUILD_FILE..tbCoOtherRevenue WHERE SectionID = ? AND OtherRevenueID = ?"),
+                   {department, item});
 }
 
-QString chargeLineRefusal(const ChargeLine &line, const ChargeSaveRules &rules)
+/// Whether the department is one the station charges: a package's lines
+/// come from the package as the admitting department tagged it,
+/// departments outside this station's list included.
+bool departmentPasses(const ChargeLine &line, const ChargeSaveRules &rules)
 {
-    // A package's lines come from the package as the admitting department
-    // tagged it, departments outside this station's list included.
+    const QString department = line.department.trimmed();
+    return !department.isEmpty() && rules.departments.contains(department);
+}
+
+/// What the server says of one line for its check: whether its item is
+/// one of its department's, and its stock where the quantity rule reads it.
+struct LineFacts
+{
+    bool knownItem = true;
+    std::optional<double> onHand;
+};
+
+/// The line's refusal by the rules of chargeLineRefusal(), with what the
+/// server says of it already read.
+QString lineRefusal(const ChargeLine &line, const ChargeSaveRules &rules, const LineFacts &facts,
+                    const std::function<lookups::QuantityCheck()> &quantityCheck)
+{
     if (!ChargeLineSteps::isPackageLine(line)) {
-        const QString department = line.department.trimmed();
-        if (department.isEmpty() || !rules.departments.contains(department))
+        if (!departmentPasses(line, rules))
             return QStringLiteral("Department code does not exist. Please refer to the list of department codes.");
-        if (!isKnownItem(line))
+        if (!facts.knownItem)
             return QStringLiteral("Item code does not exist.");
     }
-    const lookups::QuantityCheck quantity =
-        rules.quantityCheck ? rules.quantityCheck(line, line.quantity) : standardQuantityCheck(line, line.quantity);
+    const lookups::QuantityCheck quantity = quantityCheck();
     if (!quantity.accepted())
         return quantity.message;
     // Prices are written by the item and price steps, with their thousands
@@ -118,6 +135,85 @@ QString chargeLineRefusal(const ChargeLine &line, const ChargeSaveRules &rules)
         return QStringLiteral("Records indicate that the price amount of the item is zero(0). \r\n"
                               "Please contact your IT department for further assistance.");
     return numbersRefusal(line, quantity);
+}
+
+/// The facts of every complete line, asked of the server together: the
+/// revenue locations of their departments in one batch, then every item
+/// lookup and stock figure in another. A save of twenty lines waits for
+/// two trips, as one of two lines does.
+std::vector<LineFacts> readLineFacts(const std::vector<ChargeLine> &lines, const ChargeSaveRules &rules,
+                                     const std::function<bool(const ChargeLine &line)> &checked = isPostable,
+                                     bool itemsChecked = true)
+{
+    std::vector<LineFacts> facts(lines.size());
+    std::vector<bool> itemAsked(lines.size(), false), stockAsked(lines.size(), false);
+    QStringList departments;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const ChargeLine &line = lines[i];
+        if (!checked(line))
+            continue;
+        if (itemsChecked && !ChargeLineSteps::isPackageLine(line) && departmentPasses(line, rules)) {
+            // A code of blanks names no item.
+            facts[i].knownItem = !line.item.trimmed().isEmpty();
+            itemAsked[i] = facts[i].knownItem;
+        }
+        if ((itemAsked[i] && line.location.trimmed().isEmpty()) || (!rules.quantityCheck && modStart::AllowZeroOnHand))
+            departments << line.department.trimmed();
+    }
+    const QHash<QString, QString> locations = modStart::GetRevenueLocations(departments);
+    const auto locationOf = [&locations](const QString &department) {
+        return locations.value(lookups::codeKey(department.trimmed()));
+    };
+    db::Batch batch(db::shared());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const ChargeLine &line = lines[i];
+        if (itemAsked[i])
+            batch.add(knownItemLookup(line, line.location.trimmed().isEmpty() ? locationOf(line.department) : QString()));
+        if (!checked(line) || rules.quantityCheck)
+            continue;
+        if (const QString stock = quantityStockLocation(line, line.quantity, locationOf); !stock.isEmpty()) {
+            modStart::AskDrugOnHand(batch, stock, line.item);
+            stockAsked[i] = true;
+        }
+    }
+    if (batch.isEmpty())
+        return facts;
+    const int asked = batch.size();
+    const QList<db::Recordset> answers = batch.runResults();
+    if (answers.size() != asked)
+        throw db::DbError(QStringLiteral("The check of the lines answered %1 results for %2 questions.")
+                              .arg(answers.size())
+                              .arg(asked),
+                          QStringLiteral("ChargeSaveChecks"));
+    qsizetype next = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (itemAsked[i])
+            facts[i].knownItem = !answers.at(next++).eof();
+        if (stockAsked[i])
+            facts[i].onHand = modStart::DrugOnHandFrom(answers.at(next++));
+    }
+    return facts;
+}
+
+} // namespace
+
+bool isKnownItem(const ChargeLine &line)
+{
+    if (line.item.trimmed().isEmpty())
+        return false;
+    const QString location =
+        line.location.trimmed().isEmpty() ? modStart::GetRevenueLocation(line.department.trimmed()) : QString();
+    return !db::shared().query(knownItemLookup(line, location)).eof();
+}
+
+QString chargeLineRefusal(const ChargeLine &line, const ChargeSaveRules &rules)
+{
+    LineFacts facts;
+    if (!ChargeLineSteps::isPackageLine(line) && departmentPasses(line, rules))
+        facts.knownItem = isKnownItem(line);
+    return lineRefusal(line, rules, facts, [&] {
+        return rules.quantityCheck ? rules.quantityCheck(line, line.quantity) : standardQuantityCheck(line, line.quantity);
+    });
 }
 
 std::optional<SaveRefusal> chargeSaveRefusal(const std::vector<ChargeLine> &lines, const ChargeSaveRules &rules)
@@ -148,18 +244,32 @@ std::optional<SaveRefusal> chargeSaveRefusal(const std::vector<ChargeLine> &line
         return SaveRefusal{QStringLiteral("Please complete or delete row(s) ") + incomplete.join(QStringLiteral(", ")) + u'.',
                            ui::vbInformation};
     // The save is the last step before money and stock move: each line is
-    // checked again as the entry steps checked it.
+    // checked again as the entry steps checked it, with what the server says
+    // of all the lines read at once.
+    const std::vector<LineFacts> facts = readLineFacts(lines, rules);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!isPostable(lines[i]))
+        const ChargeLine &line = lines[i];
+        if (!isPostable(line))
             continue;
-        if (const QString refusal = chargeLineRefusal(lines[i], rules); !refusal.isEmpty())
+        const QString refusal = lineRefusal(line, rules, facts[i], [&] {
+            return rules.quantityCheck ? rules.quantityCheck(line, line.quantity)
+                                       : standardQuantityCheckWithStock(line, line.quantity, facts[i].onHand);
+        });
+        if (!refusal.isEmpty())
             return SaveRefusal{refusal, ui::vbInformation, int(i), true};
     }
     // Medicines need their dosage where the grid asks for one; checked for
     // every line before the first is written.
     if (rules.dosageRequired) {
+        // The departments of the lines without a dosage, asked at once.
+        QStringList undosed;
         for (const ChargeLine &line : lines) {
-            if (isPostable(line) && line.dosage.isEmpty() && modStart::IsPharmacyRevenue(line.department))
+            if (isPostable(line) && line.dosage.isEmpty())
+                undosed << line.department;
+        }
+        const QSet<QString> pharmacy = modStart::PharmacyRevenues(undosed);
+        for (const ChargeLine &line : lines) {
+            if (isPostable(line) && line.dosage.isEmpty() && pharmacy.contains(lookups::codeKey(line.department)))
                 return SaveRefusal{QStringLiteral("DOSAGE ID for ") + line.description
                                        + QStringLiteral(" is empty. The system can't process the specified item."),
                                    ui::vbCritical};
@@ -202,13 +312,20 @@ std::optional<SaveRefusal> assessmentSaveRefusal(const std::vector<ChargeLine> &
         return SaveRefusal{ui::EntryGrid::incompleteRowsMessage(incomplete), ui::vbInformation};
     // Every line's numbers again, as the entry takes them; the nurse is put
     // on the line refused, as Post Charges puts her.
+    // Under Post Charges' quantity rule the stock of every line is read at
+    // once.
+    std::vector<LineFacts> stock;
+    if (!rules.numbersRefusal)
+        stock = readLineFacts(lines, {}, [&rules](const ChargeLine &line) { return isAssessable(line, rules.positiveAmounts); },
+                              false);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const ChargeLine &line = lines[i];
         if (!isAssessable(line, rules.positiveAmounts))
             continue;
-        const QString refusal = rules.numbersRefusal
-                                    ? rules.numbersRefusal(line)
-                                    : numbersRefusal(line, standardQuantityCheck(line, line.quantity));
+        const QString refusal =
+            rules.numbersRefusal
+                ? rules.numbersRefusal(line)
+                : numbersRefusal(line, standardQuantityCheckWithStock(line, line.quantity, stock[i].onHand));
         if (!refusal.isEmpty())
             return SaveRefusal{refusal, ui::vbInformation, int(i), true};
     }
@@ -247,11 +364,20 @@ std::optional<SaveRefusal> receivableSaveRefusal(const std::vector<ChargeLine> &
         return blank;
     }
     // Every line's numbers again, as the entry takes them; the nurse is put
-    // on the line refused.
+    // on the line refused. Under Post Charges' quantity rule the stock of
+    // every line is read at once.
+    std::vector<LineFacts> stock;
+    if (!numbersRefusal)
+        stock = readLineFacts(lines, {}, complete, false);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!complete(lines[i]))
+        const ChargeLine &line = lines[i];
+        if (!complete(line))
             continue;
-        if (const QString refusal = numbersRefusal(lines[i]); !refusal.isEmpty())
+        const QString refusal = numbersRefusal
+                                    ? numbersRefusal(line)
+                                    : charges::numbersRefusal(line, standardQuantityCheckWithStock(line, line.quantity,
+                                                                                                   stock[i].onHand));
+        if (!refusal.isEmpty())
             return SaveRefusal{refusal, ui::vbInformation, int(i), true};
     }
     return std::nullopt;

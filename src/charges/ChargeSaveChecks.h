@@ -94,8 +94,9 @@ std::optional<SaveRefusal> assessmentSaveRefusal(const std::vector<ChargeLine> &
 /// The late charges' checks of the grid's lines (the blank last line
 /// included): a blank grid, a line without its quantity, no description or
 /// no complete line, and each complete line's numbers as `numbersRefusal`
-/// (ChargeLineSteps::numbersRefusal()) judges them. Nothing when the save
-/// may ask.
+/// (ChargeLineSteps::numbersRefusal()) judges them (empty: Post Charges'
+/// quantity rule, the stock of all the lines read at once, and the amount
+/// rule). Nothing when the save may ask.
 std::optional<SaveRefusal> receivableSaveRefusal(const std::vector<ChargeLine> &lines,
                                                  const std::function<QString(const ChargeLine &line)> &numbersRefusal);
 

@@ -54,7 +54,9 @@ ui::LineColumns<frmCharge::Line> chargeTable()
     using L = frmCharge::Line;
     ui::LineColumns<L> table = {
         {{C::colNumber, QStringLiteral("<# "), -1, true}},
-        {{C::colDept, QStringLiteral("<Dept.Code"), -1, false, 3, nullptr, true,
+        // As long as the station's department codes: a ward's own stock
+        // ("EM3MW") has five characters.
+        {{C::colDept, QStringLiteral("<Dept.Code"), -1, false, C::kDepartmentCodeLength, nullptr, true,
           QStringLiteral("Enter Department Code.")},
          &L::department},
         {{C::colItem, QStringLiteral("<Item Code"), -1, false, 50, nullptr, true,

@@ -61,6 +61,8 @@ public:
         colNumber = 0, colDept = 1, colItem = 2, colDescription = 3, colQuantity = 4, colUnitPrice = 5,
         colAmount = 6, colFirstBlank = 7, colDosage = 18, colLastBlank = 21, EntryColumnCount = 22
     };
+    /// The longest department code the department box takes.
+    static constexpr int kDepartmentCodeLength = 5;
     /// A row of the entry grid.
     using Line = charges::ChargeLine;
 
@@ -198,7 +200,10 @@ public:
     // ---- Oxygen tanks.
     bool HasOpenTank(const QString &IDNum);
     bool IsTankClosed(const QString &RefNum, const QString &IDNum, bool silent);
-    bool IsTankCharge(const QString &RefNum, const QString &IDNum);
+    /// The admission's tanks by their charge slip (lookups::codeKey()),
+    /// each with whether it is still open: read once for the whole list.
+    /// None on a failed read.
+    QHash<QString, bool> TankSlips(const QString &IDNum);
     void ColorTankRows();
     void cmdCloseTank_Click();
     /// The save's step for a tank line: opens the tank under the slip in

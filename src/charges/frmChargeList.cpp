@@ -279,30 +279,41 @@ bool frmCharge::IsTankClosed(const QString &RefNum, const QString &IDNum, bool s
     }
 }
 
-bool frmCharge::IsTankCharge(const QString &RefNum, const QString &IDNum)
+QHash<QString, bool> frmCharge::TankSlips(const QString &IDNum)
 {
+    // A slip may name more than one tank row; it counts as open while any
+    // of them is, as the close asks of it.
+    QHash<QString, bool> tanks;
     try {
-        return !db::shared()
-                    .query(QStringLiteral("SELECT 1 FROM STATION..tbOpenClosetank WHERE IDNum = ? and Refnum = ?"),
-                           {IDNum, RefNum})
-                    .eof();
-    } catch (const std::exception &) {
-        // Answers "not a tank" on a failed read: the list is painted without
-        // its tank colour rather than left half painted.
-        return false;
+        const db::Recordset rows = db::shared().query(
+            QStringLiteral("SELECT Refnum, Status FROM STATION..tbOpenClosetank WHERE IDNum = ?"), {IDNum});
+        for (int row = 0; row < rows.recordCount(); ++row) {
+            const QString slip = lookups::codeKey(rows.value(row, QStringLiteral("Refnum")).toString());
+            const bool open = rows.value(row, QStringLiteral("Status")).toString().trimmed() == QStringLiteral("1");
+            tanks[slip] = tanks.value(slip, false) || open;
     }
+    } catch (const std::exception &) {
+        // Answers "no tanks" on a failed read: the list is painted without
+        // its tank colours rather than left half painted.
+        tanks.clear();
+    }
+    return tanks;
 }
 
 void frmCharge::ColorTankRows()
 {
     ui::FlexGrid &list = *mshflexList;
+    std::optional<QHash<QString, bool>> tanks;
     for (int row = 1; row < list.Rows(); ++row) {
         if (!isTankLine(list, row) || ui::lineNumber(list.TextMatrix(row, lcQuantity)).value_or(0) <= 0)
             continue;
-        const QString slip = list.TextMatrix(row, lcSlip);
-        if (!IsTankCharge(slip, m_patient.IdNum))
+        // Read at the first tank line, so that a list without one asks nothing.
+        if (!tanks)
+            tanks = TankSlips(m_patient.IdNum);
+        const auto tank = tanks->constFind(lookups::codeKey(list.TextMatrix(row, lcSlip)));
+        if (tank == tanks->constEnd())
             continue;
-        const qint64 colour = IsTankClosed(slip, m_patient.IdNum, true) ? kClosedTank : kOpenTank;
+        const qint64 colour = *tank ? kOpenTank : kClosedTank;
         for (int col = 0; col < list.Cols(); ++col)
             list.setCellBackColor(row, col, colour);
     }

@@ -95,9 +95,8 @@ std::optional<modUserChecks::Signer> frmCharge::saveChecks()
     charges::ChargeSaveRules rules;
     for (int i = 0; i < lvwDepartments->itemCount(); ++i)
         rules.departments << lvwDepartments->itemText(i);
-    rules.quantityCheck = [this](const Line &line, const QString &quantity) {
-        return m_steps->quantityCheck(line, quantity);
-    };
+    // The quantity rule is the entry's own (standardQuantityCheck()), its
+    // stock read for all the lines at once rather than line by line.
     rules.dosageRequired = settings.ShowDosagePostMedicines();
     const std::vector<Line> &lines = m_lines->lines();
     if (const std::optional<charges::SaveRefusal> refusal = charges::chargeSaveRefusal(lines, rules)) {

@@ -111,8 +111,9 @@ std::optional<modUserChecks::Signer> frmRecievable::saveChecks()
     // A quantity or amount typed and left open is the charge the nurse sees.
     if (m_entry->refusesOpenBox())
         return std::nullopt;
-    const std::optional<charges::SaveRefusal> refusal = charges::receivableSaveRefusal(
-        m_lines->lines(), [this](const Line &line) { return m_steps->numbersRefusal(line); });
+    // The late charges' quantities take Post Charges' rule, whose stock the
+    // check reads for all the lines at once.
+    const std::optional<charges::SaveRefusal> refusal = charges::receivableSaveRefusal(m_lines->lines(), {});
     if (refusal) {
         charges::tellRefusal(*refusal, *m_entry);
         return std::nullopt;

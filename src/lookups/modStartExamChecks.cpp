@@ -2,6 +2,8 @@
 
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/InList.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartErrors.h"
@@ -126,15 +128,28 @@ bool CheckRevokeRequest(const QString &requestNum)
 
 bool IsCommunicationToInclude(const QString &requestNum)
 {
+    return CommunicationsToInclude({requestNum}).contains(lookups::codeKey(requestNum));
+}
+
+QSet<QString> CommunicationsToInclude(const QStringList &requestNums)
+{
+    QSet<QString> tagged;
+    QVariantList values;
+    for (const QString &requestNum : requestNums)
+        values << requestNum;
     try {
-        const db::Recordset rows = db::shared().query(
-            QStringLiteral("select 1 from station..tbNurseCommunicationFile where requestnum = ? and isnull(toinclude,0) = 1 "),
-            {requestNum});
-        return !rows.eof();
+        const db::Recordset rows = db::queryInSlices(
+            db::shared(),
+            QStringLiteral("select requestnum from station..tbNurseCommunicationFile where requestnum in ({in}) "
+                           "and isnull(toinclude,0) = 1 "),
+            values);
+        for (int row = 0; row < rows.recordCount(); ++row)
+            tagged.insert(lookups::codeKey(rows.value(row, 0).toString()));
     } catch (...) {
         // Only decides whether a STAT row is skipped: a failure prints it.
-        return false;
+        tagged.clear();
     }
+    return tagged;
 }
 
 QString GetLabExamSpecimen(const QString &examCode, QString &specimenCode)

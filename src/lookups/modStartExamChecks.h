@@ -12,7 +12,9 @@
 // GetStressProtocol report through ShowError and answer empty;
 // IsCommunicationToInclude answers false.
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 class QRadioButton;
 namespace db {
@@ -49,6 +51,10 @@ bool CheckRevokeRequest(const QString &requestNum);
 /// True when the laboratory request is tagged "TO INCLUDE" (a previous
 /// sample). Any failure answers false.
 bool IsCommunicationToInclude(const QString &requestNum);
+/// IsCommunicationToInclude for the requests of a save, read at once: the
+/// requests tagged, each by its codeKey() (lookups/LookupValues.h). Any
+/// failure answers none.
+QSet<QString> CommunicationsToInclude(const QStringList &requestNums);
 
 /// The specimen of a laboratory exam: its description, with its code in
 /// `specimenCode`. No specimen: "None" and code "0"; several: empty text

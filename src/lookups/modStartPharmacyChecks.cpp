@@ -125,10 +125,19 @@ bool HasNotAdministeredMeds(const QString &IDNum, const QString &itemID, qint16 
 
 qint32 GetDrugOnHand(const QString &locationID, const QString &itemID)
 {
-    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("INVENTORY..Drug_Invent"), {locationID, itemID});
-    if (rows.eof())
+    return DrugOnHandFrom(db::shared().callProcedure(QStringLiteral("INVENTORY..Drug_Invent"), {locationID, itemID}));
+}
+
+void AskDrugOnHand(db::Batch &batch, const QString &locationID, const QString &itemID)
+{
+    batch.call(QStringLiteral("INVENTORY..Drug_Invent"), {locationID, itemID});
+}
+
+qint32 DrugOnHandFrom(const db::Recordset &answer)
+{
+    if (answer.eof())
         return 0;
-    return lookups::toLong(rows.field(QStringLiteral("OnHand")));
+    return lookups::toLong(answer.field(QStringLiteral("OnHand")));
 }
 
 bool CheckS2License(const QString &doctorCode)
@@ -208,6 +217,57 @@ std::vector<bool> AreAntibiotics(const QStringList &itemIDs)
     }
 }
 
+namespace {
+
+/// The course as the sixth-day check's answer tells it; `answer` holds the
+/// server's date already.
+void readSixthDay(const db::Recordset &rows, AntibioticSixthDay &answer)
+{
+    if (rows.eof())
+        return;
+    answer.due = true;
+    answer.genericName = rows.text(QStringLiteral("GenericName"));
+    answer.day1 = lookups::dateValue(rows.field(QStringLiteral("Day1")));
+}
+
+} // namespace
+
+std::vector<AntibioticSixthDay> CheckAntibioticsSixthDay(const QString &IDNum, const QList<AntibioticCourse> &courses,
+                                                         const QString &mode)
+{
+    std::vector<AntibioticSixthDay> answers(std::size_t(courses.size()));
+    if (courses.isEmpty())
+        return answers;
+    try {
+        GetServerDate();
+        for (AntibioticSixthDay &answer : answers)
+            answer.day1 = ServerDate;
+        db::Batch checks(db::shared());
+        for (const AntibioticCourse &course : courses)
+            checks.call(QStringLiteral("STATION..CheckOn6thDay"), {mode, IDNum, course.requestNum, course.itemID});
+        const QList<db::Recordset> rows = checks.runResults();
+        if (rows.size() != courses.size())
+            throw db::DbError(QStringLiteral("The sixth-day check answered %1 results for %2 courses.")
+                                  .arg(rows.size())
+                                  .arg(courses.size()),
+                              QStringLiteral("STATION..CheckOn6thDay"));
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            try {
+                readSixthDay(rows.at(i), answers[std::size_t(i)]);
+            } catch (const std::exception &error) {
+                // As the check of a course alone: the course with the
+                // server's date when its first day did not read.
+                ShowError(error);
+            }
+        }
+    } catch (const std::exception &error) {
+        // Answers "not due" for every course: no stewardship form is
+        // printed from a check that did not run.
+        ShowError(error);
+    }
+    return answers;
+}
+
 AntibioticSixthDay CheckAntibioticSixthDay(const QString &IDNum, const QString &requestNum, const QString &itemID,
                                            const QString &mode)
 {
@@ -215,13 +275,8 @@ AntibioticSixthDay CheckAntibioticSixthDay(const QString &IDNum, const QString &
     try {
         GetServerDate();
         answer.day1 = ServerDate;
-        const db::Recordset rows =
-            db::shared().callProcedure(QStringLiteral("STATION..CheckOn6thDay"), {mode, IDNum, requestNum, itemID});
-        if (!rows.eof()) {
-            answer.due = true;
-            answer.genericName = rows.text(QStringLiteral("GenericName"));
-            answer.day1 = lookups::dateValue(rows.field(QStringLiteral("Day1")));
-        }
+        readSixthDay(db::shared().callProcedure(QStringLiteral("STATION..CheckOn6thDay"), {mode, IDNum, requestNum, itemID}),
+                     answer);
     } catch (const std::exception &error) {
         // Answers what was found so far: "not due" when the check did not
         // run, the course with the server's date when its first day did

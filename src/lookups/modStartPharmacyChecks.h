@@ -27,6 +27,11 @@
 
 #include <vector>
 
+namespace db {
+class Batch;
+class Recordset;
+}
+
 namespace modStart {
 
 /// Removes the staged credit-memo lines of a user, admission and memo.
@@ -48,6 +53,10 @@ bool HasNotAdministeredMeds(const QString &IDNum, const QString &itemID, qint16 
 /// The quantity of an item on hand at a location, to the nearest whole
 /// number; 0 when the location has none on file.
 qint32 GetDrugOnHand(const QString &locationID, const QString &itemID);
+/// GetDrugOnHand asked in the caller's batch: AskDrugOnHand adds the
+/// question, DrugOnHandFrom reads its answer among the batch's results.
+void AskDrugOnHand(db::Batch &batch, const QString &locationID, const QString &itemID);
+qint32 DrugOnHandFrom(const db::Recordset &answer);
 
 /// True when the doctor holds an S2 licence number.
 bool CheckS2License(const QString &doctorCode);
@@ -85,6 +94,17 @@ struct AntibioticSixthDay
 /// the course's generic name and first day that its stewardship form prints.
 AntibioticSixthDay CheckAntibioticSixthDay(const QString &IDNum, const QString &requestNum, const QString &itemID,
                                            const QString &mode);
+/// One antibiotic line of a save whose course the sixth-day check reads.
+struct AntibioticCourse
+{
+    QString requestNum, itemID;
+};
+/// CheckAntibioticSixthDay for every course of a save, read in one batch
+/// after one reading of the server's date: for each of `courses`, in order,
+/// what the check found. A failure is reported once and answers "not due"
+/// for every course.
+std::vector<AntibioticSixthDay> CheckAntibioticsSixthDay(const QString &IDNum, const QList<AntibioticCourse> &courses,
+                                                         const QString &mode);
 
 /// The name of a generic code; empty when unknown.
 QString GetGenericName(const QString &genericID);

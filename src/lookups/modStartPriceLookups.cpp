@@ -4,6 +4,7 @@
 #include "lookups/ReportedLookups.h"
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartPatientLookups.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "startup/modStartErrors.h"
@@ -110,12 +111,52 @@ QString GetOPDClassification(const QString &IDNum)
     return rows.text(QStringLiteral("RateType"));
 }
 
-QString GetRevenueLocation(const QString &revenueCode)
+namespace {
+
+db::Sql revenueLocationLookup(const QString &revenueCode)
 {
-    const db::Recordset rows = db::shared().query(
+    return db::Sql(
         QStringLiteral("Select isnull(locationid,'') AS LocationID from BUILD_FILE..tbCoRevenueCode where revenueid = ?"),
         {revenueCode.trimmed()});
+}
+
+QString revenueLocationFrom(const db::Recordset &rows)
+{
     return rows.eof() ? QString() : rows.text(QStringLiteral("LocationID"));
+}
+
+} // namespace
+
+QString GetRevenueLocation(const QString &revenueCode)
+{
+    return revenueLocationFrom(db::shared().query(revenueLocationLookup(revenueCode)));
+}
+
+QHash<QString, QString> GetRevenueLocations(const QStringList &revenueCodes)
+{
+    // Each code asked once, as the first line that names it spells it.
+    QStringList codes, keys;
+    for (const QString &code : revenueCodes) {
+        if (!keys.contains(lookups::codeKey(code.trimmed()))) {
+            keys << lookups::codeKey(code.trimmed());
+            codes << code.trimmed();
+        }
+    }
+    QHash<QString, QString> locations;
+    if (codes.isEmpty())
+        return locations;
+    db::Batch batch(db::shared());
+    for (const QString &code : codes)
+        batch.add(revenueLocationLookup(code));
+    const QList<db::Recordset> answers = batch.runResults();
+    if (answers.size() != codes.size())
+        throw db::DbError(QStringLiteral("The revenue locations answered %1 results for %2 codes.")
+                              .arg(answers.size())
+                              .arg(codes.size()),
+                          QStringLiteral("BUILD_FILE..tbCoRevenueCode"));
+    for (qsizetype i = 0; i < codes.size(); ++i)
+        locations.insert(keys.at(i), revenueLocationFrom(answers.at(i)));
+    return locations;
 }
 
 Price GetHMORateByClass(const QString &IDNum, const QString &roomID, const QString &revenueCode, const QString &itemCode)
@@ -161,12 +202,55 @@ bool IsAdditionalMarkupOn()
     return !rows.eof() && rows.text(QStringLiteral("AddMarkUp")) == QLatin1String("1");
 }
 
+namespace {
+
+db::Sql pharmacyRevenueLookup(const QString &revenueCode)
+{
+    return db::Sql(QStringLiteral("SELECT 1 FROM BUILD_FILE..tbCoRevenueCode WHERE RevenueID = ? AND StockCardRevenueID = 'PH'"),
+                   {revenueCode});
+}
+
+} // namespace
+
 bool IsPharmacyRevenue(const QString &revenueCode)
 {
-    return lookups::hasRowOrReported({QStringLiteral("SELECT 1 "
-                                                     "FROM BUILD_FILE..tbCoRevenueCode "
-                                                     "WHERE RevenueID = ? AND StockCardRevenueID = 'PH'"),
-                                      {revenueCode}});
+    return lookups::hasRowOrReported(pharmacyRevenueLookup(revenueCode));
+}
+
+QSet<QString> PharmacyRevenues(const QStringList &revenueCodes)
+{
+    // Each code asked once, as the first line that names it spells it.
+    QStringList codes, keys;
+    for (const QString &code : revenueCodes) {
+        if (!keys.contains(lookups::codeKey(code))) {
+            keys << lookups::codeKey(code);
+            codes << code;
+        }
+    }
+    QSet<QString> pharmacy;
+    if (codes.isEmpty())
+        return pharmacy;
+    try {
+        db::Batch batch(db::shared());
+        for (const QString &code : codes)
+            batch.add(pharmacyRevenueLookup(code));
+        const QList<db::Recordset> answers = batch.runResults();
+        if (answers.size() != codes.size())
+            throw db::DbError(QStringLiteral("The revenue codes answered %1 results for %2 codes.")
+                                  .arg(answers.size())
+                                  .arg(codes.size()),
+                              QStringLiteral("BUILD_FILE..tbCoRevenueCode"));
+        for (qsizetype i = 0; i < codes.size(); ++i) {
+            if (!answers.at(i).eof())
+                pharmacy.insert(keys.at(i));
+        }
+    } catch (const std::exception &error) {
+        // Answers "none": the caller goes on as if no code posted to the
+        // pharmacy, as IsPharmacyRevenue does.
+        ShowError(error);
+        pharmacy.clear();
+    }
+    return pharmacy;
 }
 
 bool IsZPackageItem(const QString &itemCode)

@@ -20,7 +20,10 @@
 // IsPharmacyRevenue and IsZPackageItem report through ShowError and answer
 // "0", false and false.
 
+#include <QHash>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -55,6 +58,9 @@ QString GetOPDClassification(const QString &IDNum);
 /// The inventory location whose stock items the revenue code's items are;
 /// empty for a code without a location and for an unknown code.
 QString GetRevenueLocation(const QString &revenueCode);
+/// GetRevenueLocation for several revenue codes in one batch: each code's
+/// location by its codeKey() (lookups/LookupValues.h).
+QHash<QString, QString> GetRevenueLocations(const QStringList &revenueCodes);
 
 /// The HMO rate of an item in the room class of the patient's room: 0 for a
 /// patient who is not an HMO patient, a room without a class, or an item
@@ -80,6 +86,10 @@ bool IsAdditionalMarkupOn();
 
 /// True when charges of the revenue code post to the pharmacy stock card.
 bool IsPharmacyRevenue(const QString &revenueCode);
+/// IsPharmacyRevenue for several revenue codes in one batch: the codes
+/// (by their codeKey()) that post to the pharmacy stock card. A failure is
+/// reported once and answers none.
+QSet<QString> PharmacyRevenues(const QStringList &revenueCodes);
 
 /// True when the item is on the Z-package and case-rate list.
 bool IsZPackageItem(const QString &itemCode);

@@ -763,16 +763,19 @@ void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChe
                                                   requestNum);
         }
         writes.run();
-        // An antibiotic's course is read once its request is written whole.
+        // An antibiotic's course is read once its request is written whole;
+        // every antibiotic line's course in one batch.
+        QList<modStart::AntibioticCourse> courses;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (!antibiotic[i])
-                continue;
-            const QString code = lines[i].code.trimmed();
-            const QString &requestNum = requestNums[qsizetype(i)];
-            const modStart::AntibioticSixthDay sixthDay =
-                modStart::CheckAntibioticSixthDay(m_idNum, requestNum, code, QStringLiteral("0"));
+            if (antibiotic[i])
+                courses.append({requestNums[qsizetype(i)], lines[i].code.trimmed()});
+        }
+        const std::vector<modStart::AntibioticSixthDay> sixthDays =
+            modStart::CheckAntibioticsSixthDay(m_idNum, courses, QStringLiteral("0"));
+        for (qsizetype i = 0; i < courses.size(); ++i) {
+            const modStart::AntibioticSixthDay &sixthDay = sixthDays[std::size_t(i)];
             if (sixthDay.due)
-                antibiotics.append({code, requestNum, sixthDay.genericName, sixthDay.day1});
+                antibiotics.append({courses[i].itemID, courses[i].requestNum, sixthDay.genericName, sixthDay.day1});
         }
     });
     if (modStart::PrintPHCSRequest)

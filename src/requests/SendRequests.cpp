@@ -1,5 +1,6 @@
 #include "requests/SendRequests.h"
 
+#include "lookups/LookupValues.h"
 #include "lookups/modStartExamChecks.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
@@ -159,18 +160,29 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
             }
             const QStringList answered = answeredRequestNumbers(calls.runResults(), int(sent.size()));
 
+        QStringList requestNums, laboratoryNums;
+        for (std::size_t i = 0; i < sent.size(); ++i) {
+            const Order &order = sent[i];
+            requestNums << newRequestNumber(answered[qsizetype(i)], idNum, order.Department.trimmed(), order.Code.trimmed());
+            if (order.Department.trimmed() == QLatin1String("LB"))
+                laboratoryNums << requestNums.back();
+        }
+        // Laboratory requests to include with a previous sample stay off
+        // the form where the hospital says so; the tags of all of them read
+        // at once.
+        const QSet<QString> toInclude = settings.DontPrintToInclude() && !laboratoryNums.isEmpty()
+                                            ? modStart::CommunicationsToInclude(laboratoryNums)
+                                            : QSet<QString>();
+
             db::Batch writes(connection);
             QSet<QString> departments;
             for (std::size_t i = 0; i < sent.size(); ++i) {
                 const Order &order = sent[i];
                 const QString dept = order.Department.trimmed();
                 const QString code = order.Code.trimmed();
-                const QString requestNum = newRequestNumber(answered[qsizetype(i)], idNum, dept, code);
+            const QString &requestNum = requestNums[qsizetype(i)];
 
-                // Laboratory requests to include with a previous sample stay off
-                // the form where the hospital says so.
-                if (dept == QLatin1String("LB") &&
-                    (!settings.DontPrintToInclude() || !modStart::IsCommunicationToInclude(requestNum))) {
+            if (dept == QLatin1String("LB") && !toInclude.contains(lookups::codeKey(requestNum))) {
                     writes.call(QStringLiteral("STATION..sp_Nurse_SaveStatRequest"),
                                 {code, order.Specimen.trimmed(), order.Section.trimmed(), user, order.Stat.trimmed(),
                                  modStart::StationID, requestDate});

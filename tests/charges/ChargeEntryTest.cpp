@@ -531,6 +531,23 @@ TEST_F(ChargeEntryTest, TheBoxStaysInTheGridAndTheOfferedQuantityIsReplacedByWha
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'\n').toStdString();
 }
 
+// The medical ward charges from its own medicine cart, whose department
+// code has five characters: the department box takes all five (and no
+// more), and the code is taken as the ward's.
+TEST_F(ChargeEntryTest, AWardsOwnFiveCharacterDepartmentIsTypedWhole)
+{
+    modStart::StationID = QStringLiteral("3MW");
+    frmCharge &form = openCharges();
+    ui::FlexGrid &grid = *form.mshflexEntry;
+    ASSERT_EQ(grid.Col(), 1);
+    QTest::keyClicks(form.txtEntry, QStringLiteral("em3mwx"));
+    EXPECT_EQ(form.txtEntry->text(), QStringLiteral("EM3MW"));
+    QTest::keyClick(form.txtEntry, Qt::Key_Return);
+    EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("EM3MW"));
+    EXPECT_EQ(grid.Col(), 2);
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'\n').toStdString();
+}
+
 TEST_F(ChargeEntryTest, QuantityAndPriceTakeOnlyDigitsAndThePoint)
 {
     frmCharge &form = openCharges();

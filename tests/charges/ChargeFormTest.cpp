@@ -69,7 +69,8 @@ TEST_F(ChargeFormTest, ANewFormHasOneNumberedRowWithTheBoxOverTheDepartment)
         EXPECT_EQ(grid.Row(), 1);
         EXPECT_EQ(grid.Col(), 1);
         EXPECT_TRUE(form.txtEntry->isVisible());
-        EXPECT_EQ(form.txtEntry->maxLength(), 3);
+        // As long as a ward's own stock code ("EM3MW").
+        EXPECT_EQ(form.txtEntry->maxLength(), 5);
         EXPECT_EQ(form.lblMessage->text(), kDeptPrompt);
         EXPECT_FALSE(form.cmdOption[0]->isEnabled());
         EXPECT_FALSE(form.cmdOption[1]->isEnabled());

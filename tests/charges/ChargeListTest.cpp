@@ -144,6 +144,50 @@ TEST_F(ChargeListTest, TheListShowsEveryLineInItsColoursWithMarksAndButtons)
     EXPECT_EQ(list.TextMatrix(dressing, 0), QStringLiteral("\u2610"));
 }
 
+// The tanks of the admission are read once for the list, not per tank
+// line: twice the tank lines, the same round trips. Each line still takes
+// its own slip's colour, a slip that opened no tank none, and a slip's
+// case and trailing blanks do not matter, as they do not to the server.
+TEST_F(ChargeListTest, TheTanksAreReadOnceForTheWholeList)
+{
+    frmCharge &form = openCharges();
+    ui::FlexGrid &list = *form.mshflexList;
+    const auto listTrips = [&] {
+        const quint64 before = db.connection().roundTrips();
+        form.ListPostedCharges();
+        return db.connection().roundTrips() - before;
+    };
+    const quint64 twoTanks = listTrips();
+    for (const auto &[slip, status] : {std::pair{"C105N", QVariant(1)}, std::pair{"C106N", QVariant(0)},
+                                       std::pair{"C107N", QVariant()}}) {
+        db.insert(QStringLiteral("BILLING..tbBillDailyBill"),
+                  QVariantMap{{QStringLiteral("RefNum"), QLatin1String(slip)},
+                              {QStringLiteral("IDNum"), kPatient},
+                              {QStringLiteral("RevenueID"), QStringLiteral("OX")},
+                              {QStringLiteral("ItemID"), QStringLiteral("OX-TANK")},
+                              {QStringLiteral("Quantity"), 1},
+                              {QStringLiteral("Amount"), 1500.0},
+                              {QStringLiteral("TransDate"), QStringLiteral("2026-12-12 09:00:00")},
+                              {QStringLiteral("UserID"), QStringLiteral("10457")}});
+        if (status.isValid())
+            db.insert(QStringLiteral("STATION..tbOpenClosetank"),
+                      QVariantMap{{QStringLiteral("IDNum"), kPatient},
+                                  {QStringLiteral("Refnum"), QString::fromLatin1(slip).toLower() + u' '},
+                                  {QStringLiteral("ItemID"), QStringLiteral("OX-TANK")},
+                                  {QStringLiteral("OpenDate"), QStringLiteral("2026-12-12 09:00:00")},
+                                  {QStringLiteral("Status"), status}});
+    }
+    EXPECT_EQ(listTrips(), twoTanks);
+    const QColor plainBack = list.CellBackColor(rowOf(list, QStringLiteral("C100N"), QStringLiteral("NS-DRESS")), 3);
+    for (const auto &[slip, back] : {std::pair{"C101N", kGreen}, std::pair{"C102N", kRed}, std::pair{"C105N", kGreen},
+                                     std::pair{"C106N", kRed}, std::pair{"C107N", plainBack}}) {
+        SCOPED_TRACE(slip);
+        const int row = rowOf(list, QLatin1String(slip), QStringLiteral("OX-TANK"), QStringLiteral("10457"));
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(list.CellBackColor(row, 3), back);
+    }
+}
+
 TEST_F(ChargeListTest, APatientWithoutChargesSeesTheNotice)
 {
     frmCharge &form = openCharges(QStringLiteral("2610602"));

@@ -6,6 +6,8 @@
 #include "ChargesFixture.h"
 
 #include "charges/ChargeSaveChecks.h"
+#include "lookups/modStartPharmacyChecks.h"
+#include "lookups/modStartPriceLookups.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartSettings.h"
 
@@ -126,6 +128,152 @@ TEST_F(ChargeSaveChecksTest, EveryRefusalOfTheSaveIsToldInItsWords)
         lines.push_back({});
         EXPECT_EQ(charges::chargeSaveRefusal(lines, rules), c.refusal);
     }
+}
+
+// The save's check asks the server about all the lines at once, and still
+// refuses the one line it would have refused alone, in its words and at its
+// place, wherever that line stands among lines that pass: an item the
+// department does not have, a department the station does not charge, a
+// quantity beyond the stock where the stock is checked. Six lines are
+// checked in as many round trips as three.
+TEST_F(ChargeSaveChecksTest, OneRefusedLineAmongGoodOnesIsFoundAndMoreLinesTakeNoMoreTrips)
+{
+    const bool stockChecked = modStart::AllowZeroOnHand;
+    modStart::AllowZeroOnHand = true;
+    const std::vector<ChargeLine> good{line("PH", "PH-AMOX500", "AMOXICILLIN 500 MG CAPSULE"),
+                                       line("NS", "NS-DRESS", "WOUND DRESSING, SIMPLE"),
+                                       line("CS", "CS-GAUZE", "GAUZE PAD"),
+                                       line("PH", "PH-PARA5", "PARACETAMOL"),
+                                       line("NS", "NS-NEB", "NEBULIZATION"),
+                                       line("CS", "CS-SYR5", "SYRINGE 5 ML")};
+    // Ten more of each stock item at its department's location, so that a
+    // quantity of 1 passes whatever the demo's stock card holds.
+    for (const ChargeLine &l : good) {
+        const QString location = modStart::GetRevenueLocation(l.department);
+        if (!location.isEmpty())
+            stockCardLine(l.item, location, 10);
+    }
+    const QString amoxLocation = modStart::GetRevenueLocation(QStringLiteral("PH"));
+    ASSERT_FALSE(amoxLocation.isEmpty());
+    const qint32 amoxOnHand = modStart::GetDrugOnHand(amoxLocation, QStringLiteral("PH-AMOX500"));
+    ASSERT_GE(amoxOnHand, 10);
+    const QString beyond = QString::number(amoxOnHand + 1);
+
+    // Omeprazole asked for one more than its location holds.
+    const qint32 omeprazoleOnHand = modStart::GetDrugOnHand(amoxLocation, QStringLiteral("PH-OMEP40"));
+    const QByteArray overStock = QByteArray::number(omeprazoleOnHand + 1);
+    const QByteArray overStockAmount = QByteArray::number(12 * (omeprazoleOnHand + 1));
+    struct Refused
+    {
+        const char *name;
+        ChargeLine line;
+        QString message;
+    };
+    const QList<Refused> table{
+        {"an item the department does not have", line("NS", "NS-NOPE", "NOTHING"),
+         QStringLiteral("Item code does not exist.")},
+        {"a department the station does not charge", line("XR", "XR-CHEST", "CHEST X-RAY"),
+         QStringLiteral("Department code does not exist. Please refer to the list of department codes.")},
+        {"a medicine beyond its stock", line("PH", "PH-OMEP40", "OMEPRAZOLE", overStock.constData(), "12", overStockAmount.constData()),
+         QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ")
+             + QString::number(omeprazoleOnHand)},
+    };
+
+    charges::ChargeSaveRules rules;
+    rules.departments = {QStringLiteral("PH"), QStringLiteral("CS"), QStringLiteral("NS")};
+    for (const Refused &r : table) {
+        for (int at : {0, 2, 5}) {
+            SCOPED_TRACE(std::string(r.name) + " at line " + std::to_string(at + 1));
+            std::vector<ChargeLine> lines = good;
+            lines[std::size_t(at)] = r.line;
+            lines = withNumbers(lines);
+            lines.push_back({});
+            EXPECT_EQ(charges::chargeSaveRefusal(lines, rules),
+                      (SaveRefusal{r.message, ui::vbInformation, at, true}));
+        }
+    }
+
+    // The good lines pass; twice the lines, the same trips.
+    QList<quint64> trips;
+    for (std::size_t count : {std::size_t(3), std::size_t(6)}) {
+        std::vector<ChargeLine> lines = withNumbers({good.begin(), good.begin() + qsizetype(count)});
+        lines.push_back({});
+        const quint64 before = db.connection().roundTrips();
+        EXPECT_EQ(charges::chargeSaveRefusal(lines, rules), std::nullopt);
+        trips << db.connection().roundTrips() - before;
+    }
+    EXPECT_EQ(trips[0], trips[1]);
+    EXPECT_LE(trips[1], 2u);
+    // A quantity above the stock of the medicine of the first line alone
+    // is still told, the stock read in the same trips.
+    std::vector<ChargeLine> lines = good;
+    lines[0].quantity = beyond;
+    lines[0].amount = QString::number(12 * (amoxOnHand + 1));
+    lines = withNumbers(lines);
+    lines.push_back({});
+    EXPECT_EQ(charges::chargeSaveRefusal(lines, rules),
+              (SaveRefusal{QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ")
+                               + QString::number(amoxOnHand),
+                           ui::vbInformation, 0, true}));
+
+    // Where medicines need their dosage, the departments of the lines
+    // without one are asked at once too: the medicines here have theirs.
+    rules.dosageRequired = true;
+    trips.clear();
+    for (std::size_t count : {std::size_t(3), std::size_t(6)}) {
+        std::vector<ChargeLine> dosed(good.begin(), good.begin() + qsizetype(count));
+        for (ChargeLine &l : dosed) {
+            if (l.department == QStringLiteral("PH"))
+                l.dosage = QStringLiteral("TID");
+        }
+        dosed = withNumbers(dosed);
+        dosed.push_back({});
+        const quint64 before = db.connection().roundTrips();
+        EXPECT_EQ(charges::chargeSaveRefusal(dosed, rules), std::nullopt);
+        trips << db.connection().roundTrips() - before;
+    }
+    EXPECT_EQ(trips[0], trips[1]);
+
+    // The cash assessment's check reads the lines' stock at once as well,
+    // and refuses the medicine beyond its stock where it stands.
+    charges::AssessmentSaveRules cash;
+    cash.blankCharge = QStringLiteral("Can't save a blank charge. Please enter a charge first.");
+    for (int at : {0, 4}) {
+        SCOPED_TRACE("cash assessment, stock refused at line " + std::to_string(at + 1));
+        std::vector<ChargeLine> assessed = good;
+        assessed[std::size_t(at)] = table[2].line;
+        assessed = withNumbers(assessed);
+        assessed.push_back({});
+        EXPECT_EQ(charges::assessmentSaveRefusal(assessed, cash), (SaveRefusal{table[2].message, ui::vbInformation, at, true}));
+    }
+    trips.clear();
+    for (std::size_t count : {std::size_t(3), std::size_t(6)}) {
+        std::vector<ChargeLine> assessed = withNumbers({good.begin(), good.begin() + qsizetype(count)});
+        assessed.push_back({});
+        const quint64 before = db.connection().roundTrips();
+        EXPECT_EQ(charges::assessmentSaveRefusal(assessed, cash), std::nullopt);
+        trips << db.connection().roundTrips() - before;
+    }
+    EXPECT_EQ(trips[0], trips[1]);
+
+    // So does the late charges' check.
+    {
+        std::vector<ChargeLine> late = good;
+        late[3] = table[2].line;
+        late = withNumbers(late);
+        late.push_back({});
+        EXPECT_EQ(charges::receivableSaveRefusal(late, {}), (SaveRefusal{table[2].message, ui::vbInformation, 3, true}));
+    }
+    trips.clear();
+    for (std::size_t count : {std::size_t(3), std::size_t(6)}) {
+        std::vector<ChargeLine> late = withNumbers({good.begin(), good.begin() + qsizetype(count)});
+        late.push_back({});
+        const quint64 before = db.connection().roundTrips();
+        EXPECT_EQ(charges::receivableSaveRefusal(late, {}), std::nullopt);
+        trips << db.connection().roundTrips() - before;
+    }
+    EXPECT_EQ(trips[0], trips[1]);
+    modStart::AllowZeroOnHand = stockChecked;
 }
 
 TEST_F(ChargeSaveChecksTest, EveryRefusalOfAnAssessmentsSaveIsToldInItsWords)

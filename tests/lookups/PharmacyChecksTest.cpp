@@ -274,6 +274,57 @@ TEST_F(PharmacyChecksTest, AntibioticReachesItsSixthDay)
     EXPECT_EQ(script.shown().size(), 3);
 }
 
+// The courses of a save read together answer each course as its check
+// alone does, in the order asked: a due course between two that are not
+// due keeps its own name and first day. Four courses take the round trips
+// of two.
+TEST_F(PharmacyChecksTest, TheCoursesOfASaveAreReadTogetherAndEachAnsweredAsAlone)
+{
+    item(QStringLiteral("PH-CEFT1G"), {{QStringLiteral("GenericID"), QStringLiteral("G001")}, {QStringLiteral("IsAntibiotic"), 1}});
+    item(QStringLiteral("PH-PIPT45"), {{QStringLiteral("GenericID"), QStringLiteral("G002")}, {QStringLiteral("IsAntibiotic"), 1}});
+    db.insert(QStringLiteral("INVENTORY..tbForGeneric"),
+              QList<QVariantMap>{{{QStringLiteral("GenericID"), QStringLiteral("G001")}, {QStringLiteral("GenericName"), QStringLiteral("CEFTRIAXONE")}},
+                                 {{QStringLiteral("GenericID"), QStringLiteral("G002")}, {QStringLiteral("GenericName"), QStringLiteral("PIPERACILLIN")}}});
+    const auto request = [&](const QString &num, const QString &itemID, const QString &when, const QString &status) {
+        db.insert(QStringLiteral("STATION..tbNurseLogBook"),
+                  QVariantMap{{QStringLiteral("RequestNum"), num}, {QStringLiteral("IDNum"), QStringLiteral("1001")},
+                              {QStringLiteral("RevenueID"), QStringLiteral("PH")}, {QStringLiteral("ItemID"), itemID},
+                              {QStringLiteral("RequestDate"), when}, {QStringLiteral("RecordStatus"), status}});
+    };
+    // Ceftriaxone began on the 7th (its sixth day today), piperacillin on
+    // the 9th (its fourth).
+    request(QStringLiteral("PH1"), QStringLiteral("PH-CEFT1G"), QStringLiteral("2026-12-07 20:00:00"), QStringLiteral("X"));
+    request(QStringLiteral("PH2"), QStringLiteral("PH-PIPT45"), QStringLiteral("2026-12-09 08:00:00"), QStringLiteral("X"));
+    for (const char *num : {"PH10", "PH11", "PH12", "PH13"})
+        request(QLatin1String(num), QString::fromLatin1(num) == QLatin1String("PH11") ? QStringLiteral("PH-CEFT1G") : QStringLiteral("PH-PIPT45"),
+                QStringLiteral("2026-12-12 09:00:00"), QString());
+
+    const QList<AntibioticCourse> courses{{QStringLiteral("PH10"), QStringLiteral("PH-PIPT45")},
+                                          {QStringLiteral("PH11"), QStringLiteral("PH-CEFT1G")},
+                                          {QStringLiteral("PH12"), QStringLiteral("PH-PIPT45")},
+                                          {QStringLiteral("PH13"), QStringLiteral("PH-PIPT45")}};
+    QList<quint64> trips;
+    for (qsizetype count : {2, 4}) {
+        const QList<AntibioticCourse> asked = courses.first(count);
+        const quint64 before = db.connection().roundTrips();
+        const std::vector<AntibioticSixthDay> answers = CheckAntibioticsSixthDay(QStringLiteral("1001"), asked, QStringLiteral("0"));
+        trips << db.connection().roundTrips() - before;
+        ASSERT_EQ(answers.size(), std::size_t(count));
+        for (qsizetype i = 0; i < count; ++i) {
+            SCOPED_TRACE(asked[i].requestNum.toStdString());
+            const AntibioticSixthDay alone =
+                CheckAntibioticSixthDay(QStringLiteral("1001"), asked[i].requestNum, asked[i].itemID, QStringLiteral("0"));
+            EXPECT_EQ(answers[std::size_t(i)].due, alone.due);
+            EXPECT_EQ(answers[std::size_t(i)].genericName, alone.genericName);
+            EXPECT_EQ(answers[std::size_t(i)].day1, alone.day1);
+            EXPECT_EQ(answers[std::size_t(i)].due, asked[i].itemID == QStringLiteral("PH-CEFT1G"));
+        }
+    }
+    EXPECT_EQ(trips[0], trips[1]);
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_TRUE(CheckAntibioticsSixthDay(QStringLiteral("1001"), {}, QStringLiteral("0")).empty());
+}
+
 TEST_F(PharmacyChecksTest, FormularyListAndTheItemsOwnFlag)
 {
     item(QStringLiteral("PH-1"), {{QStringLiteral("PNF"), 1}});

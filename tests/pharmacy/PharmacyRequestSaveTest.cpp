@@ -296,6 +296,45 @@ TEST_F(PharmacyRequestSaveTest, EachSixthDayAntibioticGetsItsStewardshipFormStam
     EXPECT_EQ(remarks, wanted);
 }
 
+// The courses of a save's antibiotics are read together: a form comes for
+// the antibiotic on its sixth day only, whichever line it stands on, never
+// for an antibiotic whose course has just begun or for a medicine that is
+// no antibiotic, and it names its own line's request.
+TEST_F(PharmacyRequestSaveTest, OnlyTheAntibioticOnItsSixthDayGetsAForm)
+{
+    setting(QStringLiteral("NurseAntimicrobialNotice"), true);
+    // Only the ceftriaxone's course began on 12/07.
+    db.insert(QStringLiteral("STATION..tbNurseLogBook"),
+              QVariantMap{{"RequestNum", "PH-OLD-CEFT"}, {"IDNum", kIdNum}, {"RevenueID", "PH"}, {"ItemID", "PH-CEFT1G"},
+                          {"RequestDate", "2026-12-07 09:15:00"}, {"RecordStatus", "X"}});
+    const Line piperacillin{"PH-PIPT45", "PIPERACILLIN + TAZOBACTAM 4.5 G VIAL", "Q6", "4", "3200", "", "", "800", "N"};
+    QList<ShownReport> shown;
+    EXPECT_FALSE(entry([&](frmPHEntry &form) {
+        fillLines(form, {piperacillin, kParacetamol, kCeftriaxone});
+        doctorAndNurse();
+        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) {
+            recordViewer(viewer, shown);
+            viewer.reject();
+        });
+        form.cmdMedOption[0]->click();
+    }));
+    setting(QStringLiteral("NurseAntimicrobialNotice"), false);
+
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].file, QStringLiteral("AntimicrobialStewardship.RPT"));
+    ASSERT_EQ(shown[0].values.size(), 6);
+    EXPECT_EQ(shown[0].values[3].toString(), QStringLiteral("CEFTRIAXONE (CEFTRIAXONE)"));
+    EXPECT_EQ(shown[0].values[4].toDateTime(), QDateTime(QDate(2026, 12, 7), QTime(9, 15)));
+    const QString ceftriaxone = db.rows(QStringLiteral("STATION..tbNurseLogBook"),
+                                        QStringLiteral("IDNum = ? AND ItemID = 'PH-CEFT1G' AND RecordStatus = ''"), {kIdNum})
+                                    .text(QStringLiteral("RequestNum"));
+    ASSERT_FALSE(ceftriaxone.isEmpty());
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks = ?"),
+                       {QStringLiteral("PRINT ANTIBIOTIC:") + ceftriaxone}),
+              1);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks LIKE 'PRINT ANTIBIOTIC:%'")), 1);
+}
+
 TEST_F(PharmacyRequestSaveTest, DeleteAsksAndRenumbers)
 {
     entry([&](frmPHEntry &form) {

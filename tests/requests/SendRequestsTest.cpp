@@ -812,6 +812,63 @@ TEST_F(SendRequestsTest, EachRequestKeepsItsPickUpAndDoctorsAndIncludedSamplesFo
     }
 }
 
+// Where samples to include stay off the list, the tags of a send's
+// laboratory requests are read at once: a send of four requests (two
+// tagged, one of them last) lists the same untagged ones it would list one
+// by one, in as many round trips as a send of two.
+TEST_F(SendRequestsTest, TheTagsOfIncludedSamplesAreReadOnceForTheSend)
+{
+    setting(QStringLiteral("NurseDontPrintLabRequestForm"), QStringLiteral("1"));
+    struct Case
+    {
+        const char *name;
+        QList<std::pair<const char *, const char *>> orders; // code, to include
+        QStringList listed;
+    };
+    // The first send of a run also reads what the station keeps for the
+    // rest of the day; the two after it are compared.
+    const QList<Case> cases{
+        {"a first send", {{"L004", "0"}, {"L005", "1"}}, {QStringLiteral("L004")}},
+        {"two requests", {{"L004", "0"}, {"L005", "1"}}, {QStringLiteral("L004")}},
+        {"four requests", {{"L004", "0"}, {"L005", "1"}, {"L006", "0"}, {"L007", "1"}},
+         {QStringLiteral("L004"), QStringLiteral("L006")}},
+    };
+    QList<quint64> trips;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        modStart::ClientName = QStringLiteral("ZORV");
+        setting(QStringLiteral("DontPrintToInclude"), QStringLiteral("1"));
+        for (const auto &[code, toInclude] : c.orders) {
+            ::Order order;
+            order.Department = QStringLiteral("LB");
+            order.Code = QLatin1String(code);
+            order.Description = QStringLiteral("EXAM ") + QLatin1String(code);
+            order.Quantity = QStringLiteral("1");
+            order.Amount = QStringLiteral("100");
+            order.Section = QStringLiteral("CHEM");
+            order.Stat = QStringLiteral("N");
+            order.Specimen = QStringLiteral("S01");
+            order.ToInclude = QLatin1String(toInclude);
+            workspace().Orders.add(order);
+        }
+        confirmDoctor();
+        script.onModal(QStringLiteral("frmPrintRequestForm"));
+        const quint64 before = db.connection().roundTrips();
+        workspace().cmdSave_Click();
+        trips << db.connection().roundTrips() - before;
+        ASSERT_TRUE(workspace().RequestsSent());
+        QStringList listed;
+        for (db::Recordset rows = db.rows(QStringLiteral("STATION..tbNurse_StatRequest"),
+                                          QStringLiteral("UserID = ? ORDER BY ExamID"), {kNurse});
+             !rows.eof(); rows.moveNext())
+            listed << rows.text(QStringLiteral("ExamID"));
+        EXPECT_EQ(listed, c.listed);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseLogBook WHERE UserID = ?"), {kNurse});
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE UserID = ?"), {kNurse});
+    }
+    EXPECT_EQ(trips[1], trips[2]);
+}
+
 } // namespace
 
 // A send while the database fails under it: the fault table of
