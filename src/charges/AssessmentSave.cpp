@@ -209,7 +209,7 @@ bool AssessmentForm::saveChecks()
     // The cash form's quantities take Post Charges' rule, whose stock the
     // check reads for all the lines at once; the clinical form has its own.
     if (!m_kind.cashLines)
-    rules.numbersRefusal = [this](const Line &line) { return m_steps->numbersRefusal(line); };
+        rules.numbersRefusal = [this](const Line &line) { return m_steps->numbersRefusal(line); };
     if (const std::optional<charges::SaveRefusal> refusal = charges::assessmentSaveRefusal(m_lines->lines(), rules)) {
         charges::tellRefusal(*refusal, *m_entry);
         return false;

@@ -291,7 +291,7 @@ QHash<QString, bool> frmCharge::TankSlips(const QString &IDNum)
             const QString slip = lookups::codeKey(rows.value(row, QStringLiteral("Refnum")).toString());
             const bool open = rows.value(row, QStringLiteral("Status")).toString().trimmed() == QStringLiteral("1");
             tanks[slip] = tanks.value(slip, false) || open;
-    }
+        }
     } catch (const std::exception &) {
         // Answers "no tanks" on a failed read: the list is painted without
         // its tank colours rather than left half painted.

@@ -160,19 +160,19 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
             }
             const QStringList answered = answeredRequestNumbers(calls.runResults(), int(sent.size()));
 
-        QStringList requestNums, laboratoryNums;
-        for (std::size_t i = 0; i < sent.size(); ++i) {
-            const Order &order = sent[i];
-            requestNums << newRequestNumber(answered[qsizetype(i)], idNum, order.Department.trimmed(), order.Code.trimmed());
-            if (order.Department.trimmed() == QLatin1String("LB"))
-                laboratoryNums << requestNums.back();
-        }
-        // Laboratory requests to include with a previous sample stay off
-        // the form where the hospital says so; the tags of all of them read
-        // at once.
-        const QSet<QString> toInclude = settings.DontPrintToInclude() && !laboratoryNums.isEmpty()
-                                            ? modStart::CommunicationsToInclude(laboratoryNums)
-                                            : QSet<QString>();
+            QStringList requestNums, laboratoryNums;
+            for (std::size_t i = 0; i < sent.size(); ++i) {
+                const Order &order = sent[i];
+                requestNums << newRequestNumber(answered[qsizetype(i)], idNum, order.Department.trimmed(), order.Code.trimmed());
+                if (order.Department.trimmed() == QLatin1String("LB"))
+                    laboratoryNums << requestNums.back();
+            }
+            // Laboratory requests to include with a previous sample stay off
+            // the form where the hospital says so; the tags of all of them read
+            // at once.
+            const QSet<QString> toInclude = settings.DontPrintToInclude() && !laboratoryNums.isEmpty()
+                                                ? modStart::CommunicationsToInclude(laboratoryNums)
+                                                : QSet<QString>();
 
             db::Batch writes(connection);
             QSet<QString> departments;
@@ -180,9 +180,9 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
                 const Order &order = sent[i];
                 const QString dept = order.Department.trimmed();
                 const QString code = order.Code.trimmed();
-            const QString &requestNum = requestNums[qsizetype(i)];
+                const QString &requestNum = requestNums[qsizetype(i)];
 
-            if (dept == QLatin1String("LB") && !toInclude.contains(lookups::codeKey(requestNum))) {
+                if (dept == QLatin1String("LB") && !toInclude.contains(lookups::codeKey(requestNum))) {
                     writes.call(QStringLiteral("STATION..sp_Nurse_SaveStatRequest"),
                                 {code, order.Specimen.trimmed(), order.Section.trimmed(), user, order.Stat.trimmed(),
                                  modStart::StationID, requestDate});
