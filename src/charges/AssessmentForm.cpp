@@ -45,7 +45,7 @@ ui::LineColumns<AssessmentForm::Line> entryTable(int columns)
     using L = AssessmentForm::Line;
     ui::LineColumns<L> table = {
         {{F::colNumber, QStringLiteral("<# "), -1, true}},
-        {{F::colDept, QStringLiteral("<Dept.Code"), -1, false, 3, nullptr, true,
+        {{F::colDept, QStringLiteral("<Dept.Code"), -1, false, charges::kDepartmentCodeLength, nullptr, true,
           QStringLiteral("Type the Department Code.(See Department Codes for the list)")},
          &L::department},
         {{F::colItem, QStringLiteral("<Item Code"), -1, false, 8, nullptr, true,

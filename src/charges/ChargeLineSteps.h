@@ -33,6 +33,10 @@ class ListView;
 
 namespace charges {
 
+/// The longest department code a charge entry's department box takes: a
+/// ward's own stock (EM3MW, RS3MW) is charged under five characters.
+inline constexpr int kDepartmentCodeLength = 5;
+
 /// One charge line as Post Charges, the assessments and the late charges
 /// key it. The forms show the first six fields; the rest are what the steps
 /// found for the save. A form keeps only the fields it needs

@@ -62,7 +62,7 @@ public:
         colAmount = 6, colFirstBlank = 7, colDosage = 18, colLastBlank = 21, EntryColumnCount = 22
     };
     /// The longest department code the department box takes.
-    static constexpr int kDepartmentCodeLength = 5;
+    static constexpr int kDepartmentCodeLength = charges::kDepartmentCodeLength;
     /// A row of the entry grid.
     using Line = charges::ChargeLine;
 

@@ -42,7 +42,7 @@ ui::LineColumns<frmRecievable::Line> receivableTable()
     using L = frmRecievable::Line;
     ui::LineColumns<L> table = {
         {{C::colNumber, QStringLiteral("<# "), -1, true}},
-        {{C::colDept, QStringLiteral("<Dept.Code"), -1, false, 3}, &L::department},
+        {{C::colDept, QStringLiteral("<Dept.Code"), -1, false, charges::kDepartmentCodeLength}, &L::department},
         {{C::colItem, QStringLiteral("<Item Code"), -1, false, 8}, &L::item},
         {{C::colDescription, QStringLiteral("< Item   Description    "), -1, false, 35}, &L::description},
         {{C::colQuantity, QStringLiteral("<Quantity "), 1000, false, 0, &ui::kinds::measuredQuantity()}, &L::quantity},
@@ -170,7 +170,7 @@ void frmRecievable::Form_Load()
         LoadPatientHeader();
         Command1[0]->setEnabled(true);
     }
-    ColumnMaxLength = {0, 3, 8, 35, 0, 0, 0, 0};
+    ColumnMaxLength = {0, charges::kDepartmentCodeLength, 8, 35, 0, 0, 0, 0};
     NumericColumn = {false, false, false, false, true, false, true, false};
     txtEntry->clear();
     m_entry->layOut(colDept);

@@ -121,7 +121,7 @@ TEST_F(AssessmentFormTest, EachFormOpensWithOneNumberedLineTheBoxOnItsDepartment
                   (QList<int>{4000, 1000, 1, 0, 0}));
         EXPECT_EQ(grid.ColWidth(1), 2 * grid.ColWidth(0) - 300);
         EXPECT_TRUE(form.txtEntry->isVisible());
-        EXPECT_EQ(form.txtEntry->maxLength(), 3);
+        EXPECT_EQ(form.txtEntry->maxLength(), charges::kDepartmentCodeLength);
         EXPECT_EQ(form.lblMessage->text(), kDeptHint);
         EXPECT_FALSE(form.cmdCDF->isVisible());
         EXPECT_FALSE(form.cmdOption[0]->isEnabled());
@@ -191,6 +191,19 @@ TEST_F(AssessmentFormTest, EachFormOpensWithOneNumberedLineTheBoxOnItsDepartment
 // Lines typed and not saved go only when the nurse agrees, however she
 // leaves either assessment: one question, naming the form; an untouched
 // form is confirmed at Close and Escape, and left at its X without a word.
+// A ward's own stock is charged under a five-character department (EM3MW):
+// both assessments' department boxes take it whole, as Post Charges' does.
+TEST_F(AssessmentFormTest, AWardsOwnFiveCharacterDepartmentIsTypedWhole)
+{
+    const auto typed = [](auto &form) {
+        QTest::keyClicks(form.txtEntry, QStringLiteral("em3mwx"));
+        return form.txtEntry->text();
+    };
+    EXPECT_EQ(typed(open<frmCashAssessment>()), QStringLiteral("EM3MW"));
+    testsupport::unloadBetweenCases<frmCashAssessment>();
+    EXPECT_EQ(typed(open<frmAssessmentClinical>()), QStringLiteral("EM3MW"));
+}
+
 TEST_F(AssessmentFormTest, EveryWayOutAsksOnceBeforeTypedLinesGo)
 {
     const auto walk = [&]<class Form>(const QString &question) {

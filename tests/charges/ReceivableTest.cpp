@@ -562,6 +562,14 @@ TEST_F(ReceivableFormTest, TheHeaderShowsTheAdmissionOrTheVisit)
     EXPECT_FALSE(visit.txtDateDischarged->text().isEmpty());
 }
 
+TEST_F(ReceivableFormTest, AWardsOwnFiveCharacterDepartmentIsTypedWhole)
+{
+    frmRecievable &form = openDischarged();
+    QTest::keyClicks(form.txtEntry, QStringLiteral("em3mwx"));
+    EXPECT_EQ(form.txtEntry->text(), QStringLiteral("EM3MW"));
+    closeForm();
+}
+
 TEST_F(ReceivableFormTest, LinesAreAddedAndDeletedNumberedWithoutGaps)
 {
     hospitalInfo(QStringLiteral("IsShowAmount"), 1);
@@ -570,7 +578,7 @@ TEST_F(ReceivableFormTest, LinesAreAddedAndDeletedNumberedWithoutGaps)
     ASSERT_EQ(grid.Rows(), 2);
     EXPECT_EQ(grid.TextMatrix(1, 0), QStringLiteral("1"));
     EXPECT_EQ(form.lblMessage->text(), QStringLiteral("Type the Charging Code..(See Department Codes for the list)"));
-    EXPECT_EQ(form.txtEntry->maxLength(), 3);
+    EXPECT_EQ(form.txtEntry->maxLength(), charges::kDepartmentCodeLength);
     const int departments = form.lvwDepartments->itemCount();
     EXPECT_GT(departments, 0);
 
