@@ -132,7 +132,12 @@ bool DriverThread::run(std::function<void()> job, const std::function<Wait(qint6
     std::unique_lock<std::mutex> lock(m_state->mutex);
     m_state->queue.push_back(ticket);
     m_state->jobs.notify_one();
-    while (!m_state->ended.wait_for(lock, std::chrono::milliseconds(kSliceMs), [&] { return ticket->done; })) {
+    // Each slice is measured on the wall clock: its wait is the one a moved
+    // clock (the tests' libfaketime) still ends in time, where a wait on the
+    // monotonic clock's absolute deadline may never end. A slice lengthened
+    // or shortened by a clock step only moves one look at the wait.
+    const auto slice = std::chrono::milliseconds(kSliceMs);
+    while (!m_state->ended.wait_until(lock, std::chrono::system_clock::now() + slice, [&] { return ticket->done; })) {
         lock.unlock();
         const Wait next = waiting ? waiting(clock.elapsed()) : Wait::Go;
         if (next == Wait::Cancel && !cancelled) {
