@@ -537,8 +537,9 @@ TEST_F(CaseRateFeesTest, AFeeIsStoredAsTheNumberShownCentavosKeptAndABlankStaysN
         ASSERT_EQ(fees.recordCount(), 1);
         const QVariant saved = fees.value(0, "PF");
         EXPECT_EQ(saved.isNull(), c.saved.isNull());
-        if (!c.saved.isNull())
+        if (!c.saved.isNull()) {
             EXPECT_DOUBLE_EQ(saved.toDouble(), c.saved.toDouble());
+        }
         db.exec(QStringLiteral("DELETE FROM STATION..tbNurseProfFees"));
         db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice"));
         ui::Forms::unloadAll();

@@ -185,18 +185,21 @@ inline void runFaultTable(db::Connection &connection, SaveUnderFaults &kind)
             const bool told = shown.contains(QLatin1String("othing was saved")) || shown.contains(QLatin1String("othing was written"));
             if (c.outcome == Outcome::Written) {
                 EXPECT_EQ(kind.written(), before + rowsOfOneSave) << "the save did not land once";
-                if (kind.counter)
+                if (kind.counter) {
                     EXPECT_EQ(kind.counter() - numbersBefore, numbersOfOneSave) << "the save took another number";
+                }
                 EXPECT_FALSE(told) << shown.toStdString();
                 return;
             }
             EXPECT_EQ(kind.written(), before) << "half a save was written";
-            if (kind.counter)
+            if (kind.counter) {
                 EXPECT_EQ(kind.counter(), numbersBefore) << "a refused save kept its number";
+            }
             EXPECT_TRUE(told) << "the nurse was not told: " << shown.toStdString();
-            if (c.fault == db::FaultKind::Deadlock)
+            if (c.fault == db::FaultKind::Deadlock) {
                 EXPECT_TRUE(shown.contains(QLatin1String("Another station was saving the same records at the same moment")))
                     << shown.toStdString();
+            }
             EXPECT_TRUE(kind.typingKept()) << "the nurse's entries were lost";
             kind.saveAgain();
             EXPECT_EQ(kind.written(), before + rowsOfOneSave) << "saving again did not write the save once";
