@@ -46,48 +46,76 @@ Batch &Batch::call(const QString &fullName, const QVariantList &args)
     return *this;
 }
 
+QList<QList<Sql>> Batch::requestParts() const
+{
+    QList<QList<Sql>> requests;
+    QList<Sql> parts;
+    Sql part;
+    int requestValues = 0;
+    int partValues = 0;
+    for (const Sql &statement : m_statements) {
+        const int values = int(statement.values().size());
+        if (!part.text().isEmpty() && requestValues + values > kMaxValues) {
+            requests << (parts << part);
+            parts.clear();
+            part = Sql();
+            requestValues = partValues = 0;
+        } else if (!part.text().isEmpty() && partValues + values > kStandInMaxValues) {
+            parts << part;
+            part = Sql();
+            partValues = 0;
+        }
+        if (part.text().isEmpty())
+            part.add(kBatchOptions);
+        part.add(statement.text() + QStringLiteral(";\n"), statement.values());
+        requestValues += values;
+        partValues += values;
+    }
+    if (!part.text().isEmpty())
+        requests << (parts << part);
+    return requests;
+}
+
 QList<Sql> Batch::requests() const
 {
     QList<Sql> requests;
-    Sql request;
-    int values = 0;
-    for (const Sql &statement : m_statements) {
-        if (!request.text().isEmpty() && values + statement.values().size() > kMaxValues) {
-            requests << request;
-            request = Sql();
-            values = 0;
-        }
-        if (request.text().isEmpty())
-            request.add(kBatchOptions);
-        request.add(statement.text() + QStringLiteral(";\n"), statement.values());
-        values += int(statement.values().size());
-    }
-    if (!request.text().isEmpty())
-        requests << request;
+    for (const QList<Sql> &parts : requestParts())
+        requests << joinedRequest(parts);
     return requests;
 }
 
 QList<Recordset> Batch::runResults()
 {
-    const QList<Sql> texts = requests();
+    const QList<QList<Sql>> requests = requestParts();
     m_statements.clear();
     QList<Recordset> results;
-    for (const Sql &request : texts)
-        m_connection.runBatch(request, &results);
+    for (const QList<Sql> &parts : requests)
+        m_connection.runBatch(parts, &results);
     return results;
 }
 
 Recordset Batch::run()
 {
-    const QList<Sql> texts = requests();
+    const QList<QList<Sql>> requests = requestParts();
     m_statements.clear();
     Recordset last;
-    for (const Sql &request : texts) {
-        Recordset rows = m_connection.runBatch(request);
+    for (const QList<Sql> &parts : requests) {
+        Recordset rows = m_connection.runBatch(parts);
         if (rows.fieldCount() > 0)
             last = std::move(rows);
     }
     return last;
+}
+
+Sql joinedRequest(const QList<Sql> &parts)
+{
+    // Each part begins with the batch's options; the server is told them once.
+    Sql request;
+    for (const Sql &part : parts) {
+        const QString text = request.text().isEmpty() ? part.text() : part.text().mid(kBatchOptions.size());
+        request.add(text, part.values());
+    }
+    return request;
 }
 
 } // namespace db

@@ -43,10 +43,12 @@ class Batch
 public:
     explicit Batch(Connection &connection) : m_connection(connection) {}
 
-    /// The most values one request carries: the stand-in reads at most 999
-    /// in one text (SQLite's numbering), the server takes 2,100 parameters
-    /// per request.
-    static constexpr int kMaxValues = 999;
+    /// The most values one request carries: the server takes 2,100
+    /// parameters per request; a hundred are left for the driver's own.
+    static constexpr int kMaxValues = 2000;
+    /// The most values the stand-in reads in one text (SQLite's numbering):
+    /// it takes a request in parts of its statements, still one round trip.
+    static constexpr int kStandInMaxValues = 999;
 
     /// Adds a statement (one; its own ";" at the end is not needed).
     Batch &add(const Sql &statement);
@@ -74,6 +76,10 @@ public:
     QList<Sql> requests() const;
 
 private:
+    /// Each request as parts of its statements that the stand-in reads whole
+    /// (kStandInMaxValues each); the server gets a request's parts as one text.
+    QList<QList<Sql>> requestParts() const;
+
     Connection &m_connection;
     QList<Sql> m_statements;
 };
@@ -82,5 +88,8 @@ private:
 /// `argumentCount` values: "EXEC name ?, ?". Raises DbError for a name that
 /// is not a plain object name.
 QString procedureCallText(const QString &fullName, int argumentCount);
+
+/// The parts of one request as the one text the server gets.
+Sql joinedRequest(const QList<Sql> &parts);
 
 } // namespace db

@@ -1,5 +1,7 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/Batch.h"
+
 #include "platform/db/DbError.h"
 #include "platform/db/OdbcConnectionString.h"
 #include "platform/db/SqlServerBackend.h"
@@ -529,12 +531,23 @@ Recordset Connection::query(const Sql &sql)
     });
 }
 
-Recordset Connection::runBatch(const Sql &batch, QList<Recordset> *results)
+Recordset Connection::runBatch(const QList<Sql> &parts, QList<Recordset> *results)
 {
-    return call(batch.text(), [&] {
-        checkUsable(batch.text());
+    const Sql request = joinedRequest(parts);
+    return call(request.text(), [&] {
+        checkUsable(request.text());
         const Trip trip(*this);
-        return m_backend->run(batch, nullptr, results);
+        // The server reads the request as one text; the stand-in reads it in
+        // the parts its numbering of values takes whole, each in turn.
+        if (m_settings.dialect == Dialect::SqlServer || parts.size() == 1)
+            return m_backend->run(request, nullptr, results);
+        Recordset last;
+        for (const Sql &part : parts) {
+            Recordset rows = m_backend->run(part, nullptr, results);
+            if (rows.fieldCount() > 0 || last.fieldCount() == 0)
+                last = std::move(rows);
+        }
+        return last;
     });
 }
 

@@ -201,10 +201,11 @@ public:
     /// of its last result (empty when it returns none).
     Recordset callProcedure(const QString &fullName, const QVariantList &args = {});
 
-    /// Runs the text of a db::Batch (several statements sent as one): one
-    /// round trip. `results`, when given, receives every result of the
-    /// batch in order.
-    Recordset runBatch(const Sql &batch, QList<Recordset> *results = nullptr);
+    /// Runs one request of a db::Batch (several statements sent as one),
+    /// given as the parts the stand-in reads whole: one round trip, the
+    /// server getting the parts as one text. `results`, when given,
+    /// receives every result of the request in order.
+    Recordset runBatch(const QList<Sql> &parts, QList<Recordset> *results = nullptr);
 
     /// Transactions. A BeginTrans inside another opens a save point, which its
     /// CommitTrans keeps and its RollbackTrans undoes; the outermost decides.

@@ -246,6 +246,27 @@ TEST_F(StandInBatch, StatementsRunInOrderWithTheirOwnValuesAndAnswerTheLastRows)
     EXPECT_EQ(stored.value(1, 1).toString(), QStringLiteral("bc"));
 }
 
+// A request as large as the server takes is one round trip on the stand-in
+// too, which reads it in parts of as many values as its numbering takes.
+TEST_F(StandInBatch, ARequestOfAsManyValuesAsTheServerTakesIsOneTrip)
+{
+    db::Transaction save(m_connection);
+    db::Batch batch(m_connection);
+    const int lines = (db::Batch::kMaxValues - 1) / 2; // and the select's value
+    for (int i = 0; i < lines; ++i)
+        batch.add(kInsert, {QString::number(i), QStringLiteral("r%1").arg(i)});
+    batch.add(kSelect, {QString::number(lines - 1)});
+    ASSERT_EQ(batch.requests().size(), 1);
+    EXPECT_GT(batch.requests().first().values().size(), db::Batch::kStandInMaxValues);
+    const quint64 before = m_connection.roundTrips();
+    const db::Recordset rows = batch.run();
+    save.commit();
+    EXPECT_EQ(m_connection.roundTrips() - before, 2u); // the batch, COMMIT
+    EXPECT_EQ(notes(), lines);
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.field(QStringLiteral("Remarks")).toString(), QStringLiteral("r%1").arg(lines - 1));
+}
+
 // A statement that fails fails the batch, and the rollback of the save
 // undoes all the batch wrote; a nested save's rollback only its own part,
 // the save around it going on and keeping what it wrote before. Nothing
