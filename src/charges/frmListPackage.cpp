@@ -6,6 +6,7 @@
 #include "lookups/modStartExamChecks.h"
 #include "lookups/modStartPharmacyChecks.h"
 #include "lookups/modStartPriceLookups.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Convert.h"
@@ -287,6 +288,8 @@ void frmListPackage::LoadPackageItems(const QString &packageID)
         grid.setColWidth(col, columns[col].width);
     }
     const auto resume = pauseRedraw(grid);
+    if (!items.eof())
+        readStock();
     for (int row = 1; !items.eof() && row < grid.Rows(); ++row) {
         // The first field names the package again; its column shows the
         // item's picture instead.
@@ -310,15 +313,45 @@ void frmListPackage::LoadPackageItems(const QString &packageID)
         cmdOption[1]->setEnabled(!m_incomplete);
 }
 
+void frmListPackage::readStock()
+{
+    const ui::FlexGrid &grid = *mshflexPackageItems;
+    m_onHand.assign(size_t(qMax(grid.Rows(), 0)), std::nullopt);
+    if (!modStart::AllowZeroOnHand || grid.Cols() <= icCode)
+        return;
+    QStringList revenues;
+    for (int row = 1; row < grid.Rows(); ++row)
+        revenues << grid.TextMatrix(row, icRevenue).trimmed();
+    const QHash<QString, QString> locations = modStart::GetRevenueLocations(revenues);
+    std::vector<int> asked;
+    db::Batch batch(db::shared());
+    for (int row = 1; row < grid.Rows(); ++row) {
+        const QString location = locations.value(lookups::codeKey(revenues.at(row - 1)));
+        if (location.isEmpty())
+            continue;
+        modStart::AskDrugOnHand(batch, location, grid.TextMatrix(row, icCode));
+        asked.push_back(row);
+    }
+    if (asked.empty())
+        return;
+    const QList<db::Recordset> answers = batch.runResults();
+    for (size_t i = 0; i < asked.size(); ++i) {
+        const int row = asked[i];
+        // A stock room that answers other than one result per item cannot be
+        // read that way: each item is then asked on its own.
+        m_onHand[size_t(row)] = answers.size() == qsizetype(asked.size())
+                                    ? modStart::DrugOnHandFrom(answers.at(qsizetype(i)))
+                                    : modStart::GetDrugOnHand(locations.value(lookups::codeKey(revenues.at(row - 1))),
+                                                              grid.TextMatrix(row, icCode));
+    }
+}
+
 bool frmListPackage::isShortOfStock(int row) const
 {
     const ui::FlexGrid &grid = *mshflexPackageItems;
-    if (!modStart::AllowZeroOnHand)
+    if (!modStart::AllowZeroOnHand || row < 0 || size_t(row) >= m_onHand.size() || !m_onHand[size_t(row)])
         return false;
-    const QString location = modStart::GetRevenueLocation(grid.TextMatrix(row, icRevenue).trimmed());
-    return !location.isEmpty()
-           && ui::lineNumber(grid.TextMatrix(row, icQuantity)).value_or(0)
-                  > modStart::GetDrugOnHand(location, grid.TextMatrix(row, icCode));
+    return ui::lineNumber(grid.TextMatrix(row, icQuantity)).value_or(0) > *m_onHand[size_t(row)];
 }
 
 frmListPackage::Refusal frmListPackage::refuseItem(int row) const
@@ -368,6 +401,8 @@ void frmListPackage::mshflexPackageItems_Click()
     // Choosing an item asks whether it can be charged; leaving one out
     // needs no question.
     const bool choose = grid.TextMatrix(row, icState).trimmed() != kChosen;
+    if (choose)
+        readStock();
     const bool chosen = choose && refuseItem(row) == Refusal::None;
     markItem(row, chosen);
     paintItemRow(row, chosen ? palette().color(QPalette::WindowText) : ui::colorFromNumber(qint64(ui::vbRed)));
@@ -388,6 +423,7 @@ void frmListPackage::optCheckAll_Click()
     }
     ui::FlexGrid &grid = *mshflexPackageItems;
     const auto resume = pauseRedraw(grid);
+    readStock();
     for (int row = 1; row < grid.Rows(); ++row) {
         const bool chosen = refuseItem(row) == Refusal::None;
         markItem(row, chosen);
@@ -477,6 +513,7 @@ void frmListPackage::acceptPackage()
     // more before anything reaches the entry grid, and a failed look leaves
     // the entry grid as it was.
     ui::FlexGrid &items = *mshflexPackageItems;
+    readStock();
     for (int row = 1; row < items.Rows(); ++row) {
         if (items.TextMatrix(row, icState).trimmed() != kChosen)
             continue;

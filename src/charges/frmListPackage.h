@@ -24,6 +24,8 @@
 #include <QPointer>
 
 #include <array>
+#include <optional>
+#include <vector>
 
 class QColor;
 class QLabel;
@@ -105,6 +107,11 @@ private:
     /// short of stock is incomplete).
     Refusal refuseItem(int row) const;
     bool isShortOfStock(int row) const;
+    /// Reads the stock of every listed item where stock is checked: the
+    /// stock rooms in one question, the items' stock in one more, not a
+    /// read or two per row. Asked again before each look at the items, since
+    /// stock moves while the picker is open.
+    void readStock();
     /// Marks an item chosen (true) or left out, with its picture and colour.
     void markItem(int row, bool chosen);
     /// Paints the items' text: red when left out.
@@ -117,4 +124,7 @@ private:
     void copyChosenItems(const QString &packageID);
 
     bool m_incomplete = false;
+    /// Each listed item's stock by row, as readStock() read it: none where
+    /// its department has no stock room (its stock is not checked).
+    std::vector<std::optional<qint32>> m_onHand;
 };

@@ -608,8 +608,9 @@ TEST_F(ChargeEntryTest, OnlyALineChargedInPartsTakesADecimalQuantityAtTheBox)
         ASSERT_NE(field, nullptr);
         const bool whole = QLatin1String(c.box) == QLatin1String("2");
         EXPECT_EQ(field->isMarked(), whole);
-        if (whole)
+        if (whole) {
             EXPECT_TRUE(field->refusal().contains(QStringLiteral("whole number"))) << field->refusal().toStdString();
+        }
         ui::Forms::unloadAll();
         script.clearShown();
     }

@@ -256,6 +256,40 @@ TEST_F(PackagePickerTest, AnItemShortOfStockIsNeverChosenAgainAndStockIsAskedOnc
     EXPECT_EQ(column(*form.mshflexEntry, frmCharge::colItem), (QStringList{"PH-PARA5", ""}));
 }
 
+// Where stock is checked, listing a package asks the stock rooms and the
+// items' stock once for all its items: a package of six items takes as many
+// round trips as one of three, and each item is judged by its own stock.
+TEST_F(PackagePickerTest, ThePackagesStockIsReadOnceForAllItsItems)
+{
+    setting(QStringLiteral("NurseAllowZeroOnHand"), 1);
+    package(QStringLiteral("PK3"), {{"CS-FOLEY16", "CS", 3, 1050.0, "L02"},
+                                    {"CS-SYR5", "CS", 6, 90.0, "L02"},
+                                    {"PH-PARA5", "PH", 8, 44.0, "L01"}});
+    package(QStringLiteral("PK6"), {{"CS-FOLEY16", "CS", 3, 1050.0, "L02"},
+                                    {"CS-SYR5", "CS", 6, 90.0, "L02"},
+                                    {"PH-PARA5", "PH", 8, 44.0, "L01"},
+                                    {"CS-SYR5", "CS", 2, 90.0, "L02"},
+                                    {"PH-PARA5", "PH", 1, 44.0, "L01"},
+                                    {"CS-FOLEY16", "CS", 1, 1050.0, "L02"}});
+    frmCharge &form = openCharges();
+    QList<quint64> trips;
+    for (const QString &id : {QStringLiteral("PK3"), QStringLiteral("PK6")}) {
+        SCOPED_TRACE(id.toStdString());
+        withPicker(form, [&](frmListPackage &picker) {
+            ok(2); // the foley of 3 is short of stock: at the load, then at Check All
+            const quint64 before = db.connection().roundTrips();
+            pickPackage(picker, id);
+            trips << db.connection().roundTrips() - before;
+            // The foley of 1 at the end is on hand.
+            EXPECT_EQ(states(picker), id == QStringLiteral("PK3") ? (QStringList{"2", "1", "1"})
+                                                                  : (QStringList{"2", "1", "1", "1", "1", "1"}));
+            picker.cmdOption[0]->click();
+        });
+    }
+    ASSERT_EQ(trips.size(), 2);
+    EXPECT_EQ(trips[0], trips[1]);
+}
+
 TEST_F(PackagePickerTest, AnIncompletePackageCannotBeAcceptedWhereTheHospitalRefusesThem)
 {
     setting(QStringLiteral("NurseAllowZeroOnHand"), 1);
