@@ -106,7 +106,8 @@ lookups::QuantityCheck AssessmentForm::clinicalQuantity(const charges::ChargeLin
     if (department == QStringLiteral("LB")) {
         // A laboratory exam is charged once unless it is a procedure open
         // to a quantity, up to its maximum.
-        const double most = modStart::GetLabExamMaxQty(line.item);
+        const double most = m_labMostForSave ? m_labMostForSave->value(lookups::codeKey(line.item.trimmed()), 1.0)
+                                             : modStart::GetLabExamMaxQty(line.item);
         // Read as the quantity column reads it: "1,200" is twelve hundred,
         // never the 1 in front of its comma.
         const double value = ui::numberOf(typed, ui::kinds::measuredQuantity()).value_or(0);

@@ -25,6 +25,7 @@
 #include "charges/PatientHeaderForm.h"
 #include "startup/PatientInWork.h"
 
+#include <QHash>
 #include <QVector>
 
 #include <array>
@@ -246,6 +247,9 @@ private:
     /// The clinical quantity rule: a laboratory exam up to its maximum and
     /// within the stock; the other departments above zero and whole.
     lookups::QuantityCheck clinicalQuantity(const charges::ChargeLine &line, const QString &typed);
+    /// While the save checks its lines: the most of every laboratory exam
+    /// among them, read once for all (by the exam's codeKey()).
+    std::optional<QHash<QString, double>> m_labMostForSave;
     /// A clinical oxygen line once read: the consumed PSI, or no quantity
     /// and one unit without a reading.
     void clinicalPSIPricing(int row, int consumed);

@@ -15,6 +15,7 @@
 #include "charges/SlipNumbers.h"
 #include "lookups/LookupValues.h"
 #include "lookups/modStartBillingChecks.h"
+#include "lookups/modStartExamChecks.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -37,6 +38,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <functional>
 
@@ -208,8 +210,17 @@ bool AssessmentForm::saveChecks()
     rules.positiveAmounts = m_kind.positiveAmounts;
     // The cash form's quantities take Post Charges' rule, whose stock the
     // check reads for all the lines at once; the clinical form has its own.
-    if (!m_kind.cashLines)
+    if (!m_kind.cashLines) {
         rules.numbersRefusal = [this](const Line &line) { return m_steps->numbersRefusal(line); };
+        // The laboratory lines' most is read once for all of them.
+        QStringList exams;
+        for (const Line &line : m_lines->lines()) {
+            if (line.department.trimmed() == QStringLiteral("LB") && !line.item.trimmed().isEmpty())
+                exams << line.item.trimmed();
+        }
+        m_labMostForSave = modStart::GetLabExamMaxQtys(exams);
+    }
+    const auto forget = qScopeGuard([this] { m_labMostForSave.reset(); });
     if (const std::optional<charges::SaveRefusal> refusal = charges::assessmentSaveRefusal(m_lines->lines(), rules)) {
         charges::tellRefusal(*refusal, *m_entry);
         return false;

@@ -239,6 +239,27 @@ double GetLabExamMaxQty(const QString &examCode)
     return examMaxQty(QStringLiteral("BUILD_FILE..tbCoLabExam"), QStringLiteral("LabexamID"), examCode);
 }
 
+QHash<QString, double> GetLabExamMaxQtys(const QStringList &examCodes)
+{
+    QVariantList codes;
+    for (const QString &code : examCodes)
+        codes << code.trimmed();
+    QHash<QString, double> most;
+    if (codes.isEmpty())
+        return most;
+    const db::Recordset rows = db::queryInSlices(
+        db::shared(),
+        QStringLiteral("SELECT LabexamID, Case "
+                       "When IsNull(Isprocedure,0) = 1 and IsNull(Openquantity,0) = 1 then isnull(MaxQty,1) "
+                       "Else 1 "
+                       "End As MaxQty "
+                       "FROM BUILD_FILE..tbCoLabExam WHERE LabexamID IN ({in})"),
+        codes);
+    for (int row = 0; row < rows.recordCount(); ++row)
+        most.insert(lookups::codeKey(rows.value(row, 0).toString()), lookups::toDouble(rows.value(row, 1)));
+    return most;
+}
+
 double GetXrayExamMaxQty(const QString &examCode)
 {
     return examMaxQty(QStringLiteral("BUILD_FILE..tbCoXrayExam"), QStringLiteral("XrayexamID"), examCode);

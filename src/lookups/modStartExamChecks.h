@@ -12,6 +12,7 @@
 // GetStressProtocol report through ShowError and answer empty;
 // IsCommunicationToInclude answers false.
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -90,6 +91,10 @@ void SetLabStatOption(const QString &examCode, RemarksForm &form)
 /// How many of an exam one request may carry: MaxQty for a procedure with an
 /// open quantity (1 when it has none), 1 for every other or unknown exam.
 double GetLabExamMaxQty(const QString &examCode);
+/// GetLabExamMaxQty for several exams in one question: each exam's most by
+/// its codeKey() (lookups/LookupValues.h); an exam not on file is absent
+/// (its most is 1).
+QHash<QString, double> GetLabExamMaxQtys(const QStringList &examCodes);
 double GetXrayExamMaxQty(const QString &examCode);
 double GetUltrasoundExamMaxQty(const QString &examCode);
 

@@ -436,16 +436,19 @@ TEST_F(AssessmentSaveTest, OneSaveWritesEveryLineAndItsOxygenReadingUnderOneNumb
     EXPECT_EQ(form.txtPatient->text().left(6), QStringLiteral("O'NEIL"));
 }
 
-// Either form's save takes the same round trips to the server for four
-// lines, one of them with its oxygen reading, as for two: the lines go as
-// one batch.
+// Either form's save takes the same round trips to the server for five
+// lines, one of them with its oxygen reading and two laboratory exams, as for
+// two: the lines go as one batch, and the clinical check reads the exams'
+// most once for all.
 TEST_F(AssessmentSaveTest, ASaveTakesTheSameTripsForMoreLines)
 {
     for (const bool cash : {true, false}) {
         SCOPED_TRACE(cash ? "cash" : "clinical");
         QList<quint64> trips;
         for (const QList<QStringList> &lines :
-             {QList<QStringList>{stocked(), exam()}, QList<QStringList>{stocked(), exam(), oxygen(), service()}}) {
+             {QList<QStringList>{stocked(), exam()},
+              QList<QStringList>{stocked(), exam(), oxygen(), service(),
+                                 QStringList{"LB", "L002", "BLOOD TYPING WITH RH", "1", "280", "280"}}}) {
             AssessmentForm &form = cash ? static_cast<AssessmentForm &>(open<frmCashAssessment>())
                                         : static_cast<AssessmentForm &>(open<frmAssessmentClinical>());
             fill(form, lines);
