@@ -96,14 +96,14 @@ void addCatalogueItems(db::Connection &connection, const QString &prefix, const 
                                     QStringLiteral("BENCH ITEM %1").arg(row), itemClass}));
 }
 
-void BM_SendRequests(benchmark::State &state)
+/// Sends the workspace's orders of one patient after another, as the nurse
+/// presses "Save" (the requesting doctor answered at once): `orders` puts
+/// them in the workspace before each send, outside the timing; where the
+/// hospital prints the laboratory request form, its question is answered.
+void timeWorkspaceSends(benchmark::State &state, BenchHospital &hospital, const std::function<void(frmFinal &)> &orders,
+                        bool asksRequestForm)
 {
-    BenchHospital hospital;
     db::Connection &connection = hospital.connection();
-    connection.execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsLBDirectCharging = 1, IsXRDirectCharging = 1"));
-    connection.execute(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = 'NurseDontPrintLabRequestForm'"));
-    connection.execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value, status) "
-                                      "VALUES ('NurseDontPrintLabRequestForm', '1', '1')"));
     modStart::StationID = hospital.stationID();
     modStart::StationName = hospital.stationName();
     modStart::LoadHospitalSettings();
@@ -125,10 +125,12 @@ void BM_SendRequests(benchmark::State &state)
         inWork.RoomID = modStart::PatientSearch->Admission().Room().RoomID;
         workspace.ShowPatient(inWork);
         modStart::AttendingDoctorCode = modStart::PatientSearch->Admission().AttendingDoctor1().Code;
-        fillOrders(workspace);
+        orders(workspace);
         ui::DialogScript script;
         script.onModal(QStringLiteral("frmRequestingDoctor"),
                        [](QDialog &form) { static_cast<frmRequestingDoctor &>(form).cmdOK->click(); });
+        if (asksRequestForm)
+            script.onModal(QStringLiteral("frmPrintRequestForm"));
         tally.begin();
         state.ResumeTiming();
 
@@ -148,6 +150,17 @@ void BM_SendRequests(benchmark::State &state)
     ui::Forms::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     modStart::PatientSearch.reset();
+}
+
+void BM_SendRequests(benchmark::State &state)
+{
+    BenchHospital hospital;
+    db::Connection &connection = hospital.connection();
+    connection.execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsLBDirectCharging = 1, IsXRDirectCharging = 1"));
+    connection.execute(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = 'NurseDontPrintLabRequestForm'"));
+    connection.execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value, status) "
+                                      "VALUES ('NurseDontPrintLabRequestForm', '1', '1')"));
+    timeWorkspaceSends(state, hospital, fillOrders, false);
 }
 BENCHMARK(BM_SendRequests)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
@@ -326,64 +339,25 @@ void BM_SendLabRequestsToInclude(benchmark::State &state)
         connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value, status) VALUES (?, '1', '1')"),
                                    {QLatin1String(field)}));
     }
-    modStart::StationID = hospital.stationID();
-    modStart::StationName = hospital.stationName();
-    modStart::LoadHospitalSettings();
-    modStart::PatientSearch = std::make_shared<clsPatientSearch>();
-    modStart::PatientSearch->InitConnection(connection, QString());
-    modUserChecks::setSigning(signingAs(QStringLiteral("10457")));
-
-    frmFinal &workspace = ui::form<frmFinal>();
-    const auto &patients = hospital.stationPatients();
     const int count = int(state.range(0));
-    std::size_t next = 0;
-    bench::StepTally tally(connection);
-    bool sent = true;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const BenchHospital::Admission &patient = patients[next++ % patients.size()];
-        modStart::PatientSearch->ValidateAdmission(patient.idNum);
-        workspace.OpenPatient(patient.idNum, patient.hospNum);
-        PatientInWork inWork = workspace.patient();
-        inWork.RoomID = modStart::PatientSearch->Admission().Room().RoomID;
-        workspace.ShowPatient(inWork);
-        modStart::AttendingDoctorCode = modStart::PatientSearch->Admission().AttendingDoctor1().Code;
-        for (int row = 1; row <= count; ++row) {
-            Order order;
-            order.Department = QStringLiteral("LB");
-            order.Code = QStringLiteral("L%1").arg(row, 3, 10, QLatin1Char('0'));
-            order.Description = QStringLiteral("LABORATORY EXAM %1").arg(row);
-            order.Quantity = QStringLiteral("1");
-            order.Amount = QStringLiteral("250");
-            order.Section = QStringLiteral("CHEM");
-            order.Stat = QStringLiteral("N");
-            order.Specimen = order.Transplant = order.Dialysis = order.MorningPickUp = order.Portable = QStringLiteral("0");
-            order.ToInclude = row % 2 == 0 ? QStringLiteral("1") : QStringLiteral("0");
-            workspace.Orders.add(order);
-        }
-        ui::DialogScript script;
-        script.onModal(QStringLiteral("frmRequestingDoctor"),
-                       [](QDialog &form) { static_cast<frmRequestingDoctor &>(form).cmdOK->click(); });
-        script.onModal(QStringLiteral("frmPrintRequestForm"));
-        tally.begin();
-        state.ResumeTiming();
-
-        workspace.cmdSave_Click();
-
-        state.PauseTiming();
-        tally.end();
-        sent = sent && workspace.RequestsSent();
-        settleEvents();
-        state.ResumeTiming();
-    }
-    if (!sent)
-        state.SkipWithError("a send did not commit");
-    tally.report(state);
-
-    modUserChecks::setSigning({});
-    ui::Forms::unloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    modStart::PatientSearch.reset();
+    timeWorkspaceSends(
+        state, hospital,
+        [count](frmFinal &workspace) {
+            for (int row = 1; row <= count; ++row) {
+                Order order;
+                order.Department = QStringLiteral("LB");
+                order.Code = QStringLiteral("L%1").arg(row, 3, 10, QLatin1Char('0'));
+                order.Description = QStringLiteral("LABORATORY EXAM %1").arg(row);
+                order.Quantity = QStringLiteral("1");
+                order.Amount = QStringLiteral("250");
+                order.Section = QStringLiteral("CHEM");
+                order.Stat = QStringLiteral("N");
+                order.Specimen = order.Transplant = order.Dialysis = order.MorningPickUp = order.Portable = QStringLiteral("0");
+                order.ToInclude = row % 2 == 0 ? QStringLiteral("1") : QStringLiteral("0");
+                workspace.Orders.add(order);
+            }
+        },
+        true);
 }
 BENCHMARK(BM_SendLabRequestsToInclude)->ArgName("orders")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
