@@ -111,6 +111,16 @@ void BM_LabTabularReport(benchmark::State &state)
 }
 BENCHMARK(BM_LabTabularReport)->ArgName("results")->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
+/// A result the station is told is verified and waits to be printed: its
+/// notice on the station's list of results to print.
+void addPrintNotice(db::Connection &connection, BenchHospital &hospital, const BenchHospital::Admission &admission,
+                    const QString &refNum, const QDateTime &when)
+{
+    connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbNurseStationNotice (NoticeType, StationID, "
+                                              "IDNum, HospNum, RefNum, NoticeDate) VALUES ('AP', ?, ?, ?, ?, ?)"),
+                               {hospital.stationID(), admission.idNum, admission.hospNum, refNum, when}));
+}
+
 /// The batch print of a ward's verified x-rays: Print All over 10 or 20
 /// results of the station's patients, each staged and printed (to a file),
 /// and marked.
@@ -132,19 +142,14 @@ void BM_PrintAllVerified(benchmark::State &state)
                 {number, admission.idNum, QDateTime(QDate(2026, 12, 1), QTime(8, i)),
                  QDateTime(QDate(2026, 12, 1), QTime(10, i)), QStringLiteral("NO ACTIVE LUNG LESION."),
                  QStringLiteral("F-") + number}));
-            connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbNurseStationNotice (NoticeType, StationID, "
-                                                      "IDNum, HospNum, RefNum, NoticeDate) VALUES ('AP', ?, ?, ?, ?, ?)"),
-                                       {hospital.stationID(), admission.idNum, admission.hospNum, number,
-                                        QDateTime(QDate(2026, 12, 1), QTime(11, i))}));
+            addPrintNotice(connection, hospital, admission, number, QDateTime(QDate(2026, 12, 1), QTime(11, i)));
         }
         // A laboratory result left unprinted keeps the dialog open.
         const BenchHospital::Admission &lab = hospital.stationPatients().front();
         connection.execute(db::Sql(QStringLiteral("INSERT INTO LABORATORY..TBLABLOGBOOK (RequestNum, IDNum, ChargeSlip) "
                                                   "VALUES ('LBB0001', ?, 'CS-B0001')"),
                                    {lab.idNum}));
-        connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbNurseStationNotice (NoticeType, StationID, "
-                                                  "IDNum, HospNum, RefNum, NoticeDate) VALUES ('AP', ?, ?, ?, 'LBB0001', ?)"),
-                                   {hospital.stationID(), lab.idNum, lab.hospNum, QDateTime(QDate(2026, 12, 1), QTime(12, 0))}));
+        addPrintNotice(connection, hospital, lab, QStringLiteral("LBB0001"), QDateTime(QDate(2026, 12, 1), QTime(12, 0)));
         fill.commit();
     }
     QTemporaryDir dir;
@@ -200,19 +205,14 @@ void BM_PrintAllLaboratory(benchmark::State &state)
                                    "Result, Unit, NormalValues, ResultDate) VALUES (?, ?, 'CHEMISTRY', 'ELECTROLYTES', ?, "
                                    "'4.1', 'mmol/L', '3.5 - 5.5', ?)"),
                     {admission.idNum, number, QStringLiteral("TEST %1").arg(test), QDateTime(QDate(2026, 12, 1), QTime(9, i))}));
-            connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbNurseStationNotice (NoticeType, StationID, "
-                                                      "IDNum, HospNum, RefNum, NoticeDate) VALUES ('AP', ?, ?, ?, ?, ?)"),
-                                       {hospital.stationID(), admission.idNum, admission.hospNum, number,
-                                        QDateTime(QDate(2026, 12, 1), QTime(11, i))}));
+            addPrintNotice(connection, hospital, admission, number, QDateTime(QDate(2026, 12, 1), QTime(11, i)));
         }
         // An x-ray left unprinted keeps the dialog open.
         const BenchHospital::Admission &xray = hospital.stationPatients().front();
         connection.execute(db::Sql(QStringLiteral("INSERT INTO RADIOLOGY..tbXRResult (Requestnum, IDNum, ExamName, TransDate) "
                                                   "VALUES ('XRL0001', ?, 'CHEST PA', ?)"),
                                    {xray.idNum, QDateTime(QDate(2026, 12, 1), QTime(8, 0))}));
-        connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbNurseStationNotice (NoticeType, StationID, "
-                                                  "IDNum, HospNum, RefNum, NoticeDate) VALUES ('AP', ?, ?, ?, 'XRL0001', ?)"),
-                                   {hospital.stationID(), xray.idNum, xray.hospNum, QDateTime(QDate(2026, 12, 1), QTime(12, 0))}));
+        addPrintNotice(connection, hospital, xray, QStringLiteral("XRL0001"), QDateTime(QDate(2026, 12, 1), QTime(12, 0)));
         fill.commit();
     }
     if (!modStart::LabResultViewerObject)
