@@ -81,9 +81,10 @@ bool hasDuplicates(const std::vector<ChargeLine> &lines)
 
 namespace {
 
-/// The lookup isKnownItem() makes of a line whose department's stock
-/// location is `revenueLocation`: the lists the item step picks from, by
-/// the same rules.
+/// The lookup that tells whether a line's item is one of its department's
+/// (a stock item, a doctor, a heart-station exam or a service of the
+/// department), for a department whose stock location is `revenueLocation`:
+/// the lists the item step picks from, by the same rules.
 db::Sql knownItemLookup(const ChargeLine &line, const QString &revenueLocation)
 {
     const QString department = line.department.trimmed();
@@ -115,10 +116,11 @@ struct LineFacts
     std::optional<double> onHand;
 };
 
-/// The line's refusal by the rules of chargeLineRefusal(), with what the
-/// server says of it already read.
+/// Why Save refuses a complete line, in the entry steps' words (empty when
+/// the line is as the entry steps accept one), with what the server says of
+/// it already read.
 QString lineRefusal(const ChargeLine &line, const ChargeSaveRules &rules, const LineFacts &facts,
-                    const std::function<lookups::QuantityCheck()> &quantityCheck)
+                    const lookups::QuantityCheck &quantity)
 {
     if (!ChargeLineSteps::isPackageLine(line)) {
         if (!departmentPasses(line, rules))
@@ -126,7 +128,6 @@ QString lineRefusal(const ChargeLine &line, const ChargeSaveRules &rules, const 
         if (!facts.knownItem)
             return QStringLiteral("Item code does not exist.");
     }
-    const lookups::QuantityCheck quantity = quantityCheck();
     if (!quantity.accepted())
         return quantity.message;
     // Prices are written by the item and price steps, with their thousands
@@ -157,7 +158,7 @@ std::vector<LineFacts> readLineFacts(const std::vector<ChargeLine> &lines, const
             facts[i].knownItem = !line.item.trimmed().isEmpty();
             itemAsked[i] = facts[i].knownItem;
         }
-        if ((itemAsked[i] && line.location.trimmed().isEmpty()) || (!rules.quantityCheck && modStart::AllowZeroOnHand))
+        if ((itemAsked[i] && line.location.trimmed().isEmpty()) || modStart::AllowZeroOnHand)
             departments << line.department.trimmed();
     }
     const QHash<QString, QString> locations = modStart::GetRevenueLocations(departments);
@@ -169,7 +170,7 @@ std::vector<LineFacts> readLineFacts(const std::vector<ChargeLine> &lines, const
         const ChargeLine &line = lines[i];
         if (itemAsked[i])
             batch.add(knownItemLookup(line, line.location.trimmed().isEmpty() ? locationOf(line.department) : QString()));
-        if (!checked(line) || rules.quantityCheck)
+        if (!checked(line))
             continue;
         if (const QString stock = quantityStockLocation(line, line.quantity, locationOf); !stock.isEmpty()) {
             modStart::AskDrugOnHand(batch, stock, line.item);
@@ -196,25 +197,6 @@ std::vector<LineFacts> readLineFacts(const std::vector<ChargeLine> &lines, const
 }
 
 } // namespace
-
-bool isKnownItem(const ChargeLine &line)
-{
-    if (line.item.trimmed().isEmpty())
-        return false;
-    const QString location =
-        line.location.trimmed().isEmpty() ? modStart::GetRevenueLocation(line.department.trimmed()) : QString();
-    return !db::shared().query(knownItemLookup(line, location)).eof();
-}
-
-QString chargeLineRefusal(const ChargeLine &line, const ChargeSaveRules &rules)
-{
-    LineFacts facts;
-    if (!ChargeLineSteps::isPackageLine(line) && departmentPasses(line, rules))
-        facts.knownItem = isKnownItem(line);
-    return lineRefusal(line, rules, facts, [&] {
-        return rules.quantityCheck ? rules.quantityCheck(line, line.quantity) : standardQuantityCheck(line, line.quantity);
-    });
-}
 
 std::optional<SaveRefusal> chargeSaveRefusal(const std::vector<ChargeLine> &lines, const ChargeSaveRules &rules)
 {
@@ -251,10 +233,8 @@ std::optional<SaveRefusal> chargeSaveRefusal(const std::vector<ChargeLine> &line
         const ChargeLine &line = lines[i];
         if (!isPostable(line))
             continue;
-        const QString refusal = lineRefusal(line, rules, facts[i], [&] {
-            return rules.quantityCheck ? rules.quantityCheck(line, line.quantity)
-                                       : standardQuantityCheckWithStock(line, line.quantity, facts[i].onHand);
-        });
+        const QString refusal =
+            lineRefusal(line, rules, facts[i], standardQuantityCheckWithStock(line, line.quantity, facts[i].onHand));
         if (!refusal.isEmpty())
             return SaveRefusal{refusal, ui::vbInformation, int(i), true};
     }

@@ -40,9 +40,6 @@ struct ChargeSaveRules
 {
     /// The department codes the station charges.
     QStringList departments;
-    /// The quantity rule of a line (ChargeLineSteps::quantityCheck());
-    /// empty: standardQuantityCheck().
-    std::function<lookups::QuantityCheck(const ChargeLine &line, const QString &quantity)> quantityCheck;
     /// Medicines need a dosage (the hospital's ShowDosagePostMedicines).
     bool dosageRequired = false;
 };
@@ -55,16 +52,11 @@ bool hasData(const ChargeLine &line);
 bool isPostable(const ChargeLine &line);
 /// Two lines with the same department, item and description.
 bool hasDuplicates(const std::vector<ChargeLine> &lines);
-/// The item of a line is one of its department's: a stock item, a doctor,
-/// a heart-station exam or a service of the department.
-bool isKnownItem(const ChargeLine &line);
-/// Why Save refuses a complete line, in the entry steps' words; empty when
-/// the line is as the entry steps accept one.
-QString chargeLineRefusal(const ChargeLine &line, const ChargeSaveRules &rules);
 /// Post Charges' checks of the grid's lines (the blank last line
 /// included) in the order the nurse meets them: a blank grid, a line
 /// without its quantity, duplicates, incomplete lines, each complete line
-/// (chargeLineRefusal()) and the dosages. Nothing when the save may ask.
+/// as the entry steps check it (its department, its item, its quantity
+/// within the stock, its numbers) and the dosages. Nothing when the save may ask.
 std::optional<SaveRefusal> chargeSaveRefusal(const std::vector<ChargeLine> &lines, const ChargeSaveRules &rules);
 
 /// A line an assessment saves: department, item and quantity, with a unit
