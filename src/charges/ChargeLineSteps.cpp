@@ -20,6 +20,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/GridEntry.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberValue.h"
 #include "startup/clsParameters.h"
@@ -350,10 +351,10 @@ bool ChargeLineSteps::departmentStep()
     }
     const QString description = cell(row, &ChargeLine::description);
     if (!old.isEmpty() && old != text && !description.trimmed().isEmpty()) {
-        if (ui::MsgBox(QStringLiteral("This will remove ") + description
-                           + QStringLiteral(".\r\n\r\nAre you sure you want to continue?"),
-                       ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))
-            == ui::vbNo) {
+        // The keyed item goes with its department; Enter keeps it.
+        if (!ui::confirmDrop(QStringLiteral("This will remove ") + description
+                                 + QStringLiteral(".\r\n\r\nAre you sure you want to continue?"),
+                             QStringLiteral("Confirmation"))) {
             setCell(row, &ChargeLine::department, old);
             m_entry.hide();
             return false;

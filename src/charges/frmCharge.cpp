@@ -497,7 +497,11 @@ void frmCharge::Command1_Click(int index)
     // A quantity or price typed and left open is the charge the nurse sees.
     if (index == 0 && m_entry->refusesOpenBox())
         return;
-    m_entry->hide();
+    // Close and Ignore All count a quantity typed in the open box and not
+    // entered as the nurse's work: the box stays until she agrees to drop
+    // it, and after No she goes on typing where she was.
+    if (index != 2 && index != 5)
+        m_entry->hide();
     switch (index) {
     case 0:
         SaveCharges();
@@ -524,8 +528,10 @@ void frmCharge::Command1_Click(int index)
         break;
     case 5:
         // Asked only over typed lines, Enter keeping them.
-        if (mayDrop(QStringLiteral("Entered data will be cleared. Do you want to continue?"), QStringLiteral("Confirmation")))
+        if (mayDrop(QStringLiteral("Entered data will be cleared. Do you want to continue?"), QStringLiteral("Confirmation"))) {
+            m_entry->hide();
             InitEntryGrid();
+        }
         break;
     default:
         break;

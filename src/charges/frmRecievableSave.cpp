@@ -66,9 +66,8 @@ void frmRecievable::Command1_Click(int index)
         SaveCharges();
         break;
     case 1: // "&Ignore All": the grid emptied, the form as loaded.
-        if (ui::MsgBox(QStringLiteral("Entered items will be removed. Continue?"), ui::vbYesNo | ui::vbQuestion,
-                       QStringLiteral("Notification"))
-            != ui::vbYes)
+        // Asked only over typed lines, Enter keeping them.
+        if (!mayDrop(QStringLiteral("Entered items will be removed. Continue?"), QStringLiteral("Notification")))
             return;
         mshflexEntry->Clear();
         Form_Load();

@@ -18,6 +18,7 @@
 #include "platform/db/SaveRun.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
@@ -288,8 +289,9 @@ void frmHBPS::chkNoPF_Click()
 {
     if (chkNoPF->isChecked()) {
         const bool keep = !txtMedicalFees->toPlainText().trimmed().isEmpty() &&
-                          ui::MsgBox(QStringLiteral("Entered medical fees will be deleted. Are you sure you want to perform this transaction?"),
-                                     ui::vbYesNo | ui::vbQuestion, kConfirmation) != ui::vbYes;
+                          !ui::confirmDrop(QStringLiteral("Entered medical fees will be deleted. Are you sure you want to "
+                                                          "perform this transaction?"),
+                                           kConfirmation);
         if (!keep) {
             waiveMedicalFees();
             return;

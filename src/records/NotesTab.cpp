@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include <utility>
 
@@ -158,6 +159,14 @@ NotesTab::NotesTab(QWidget *parent) : QWidget(parent)
                                     ui::unsavedEntryQuestion()});
     correctionGuard = new ui::LeaveGuard(this, false);
     correctionGuard->guardUnsavedWork({[this] { return typedCorrection(); }, ui::unsavedEntryQuestion()});
+    // A date, time or shift the nurse sets for her note is hers until the
+    // note is saved: choosing the tab again leaves it alone.
+    ui::connect(dtpNotes[0], &ui::DatePicker::Change, this, [this] { m_dateSetByNurse |= !m_fillingEntry; },
+                QStringLiteral("frmFinal.dtpNotes_Change"));
+    ui::connect(dtpNotes[1], &ui::DatePicker::Change, this, [this] { m_timeSetByNurse |= !m_fillingEntry; },
+                QStringLiteral("frmFinal.dtpNotes_Change"));
+    ui::connect(cboShift[0], &QComboBox::currentTextChanged, this, [this] { m_shiftSetByNurse |= !m_fillingEntry; },
+                QStringLiteral("frmFinal.cboShift_Change"));
     ui::connect(cmdDeleteNote, &QPushButton::clicked, this, &NotesTab::cmdDeleteNote_Click);
     ui::connect(cmdNotesPrint, &QPushButton::clicked, this, &NotesTab::cmdNotesPrint_Click);
     ui::connect(cmdPrintAll, &QPushButton::clicked, this, &NotesTab::cmdPrintAll_Click);
@@ -193,6 +202,7 @@ void NotesTab::SetNotesFormat(bool FDAR)
 
 void NotesTab::LoadDefaultShifts()
 {
+    const QScopedValueRollback filling(m_fillingEntry, true);
     // The lists are filled from empty each time the tab is chosen, so the
     // hospital's extra shifts are there once.
     for (QComboBox *box : cboShift) {
@@ -237,10 +247,12 @@ void NotesTab::LoadShifts()
         return;
     }
     ShiftsFromTable = true;
+    const QScopedValueRollback filling(m_fillingEntry, true);
     for (QComboBox *box : cboShift) {
+        const QString chosen = box->currentText();
         box->clear();
         box->addItems(shifts);
-        box->setCurrentText(shifts.first());
+        box->setCurrentText(box == cboShift[0] && m_shiftSetByNurse ? chosen : shifts.first());
     }
 }
 
@@ -250,15 +262,22 @@ void NotesTab::LoadNurseNotes()
     if (!std::exchange(m_serverTimeRead, false))
         modStart::GetServerDate();
     const QDateTime now = modStart::ServerDate;
-    ui::DatePicker &date = *dtpNotes[0];
-    if (m_patient.AdmissionDate.isValid() && m_patient.AdmissionDate.date() <= now.date())
-        date.setMinDate(m_patient.AdmissionDate.date());
-    date.setMaxDate(now.date());
-    date.setValue(now.date());
-    dtpNotes[1]->setValue(QDateTime(dtpNotes[1]->Value().date(), now.time()));
+    {
+        // The new note starts at the server's moment and the shift of its
+        // hour, but for what the nurse set herself.
+        const QScopedValueRollback filling(m_fillingEntry, true);
+        ui::DatePicker &date = *dtpNotes[0];
+        if (m_patient.AdmissionDate.isValid() && m_patient.AdmissionDate.date() <= now.date())
+            date.setMinDate(m_patient.AdmissionDate.date());
+        date.setMaxDate(now.date());
+        if (!m_dateSetByNurse)
+            date.setValue(now.date());
+        if (!m_timeSetByNurse)
+            dtpNotes[1]->setValue(QDateTime(dtpNotes[1]->Value().date(), now.time()));
+        if (!ShiftsFromTable && !m_shiftSetByNurse)
+            cboShift[0]->setCurrentText(shiftAtHour(now.time().hour()));
+    }
     cmdSaveNotes[1]->setEnabled(false);
-    if (!ShiftsFromTable)
-        cboShift[0]->setCurrentText(shiftAtHour(now.time().hour()));
 
     ui::FlexGrid &grid = *mshflexPrevNotes;
     grid.Clear();
@@ -377,7 +396,12 @@ void NotesTab::SaveNote()
         });
     }
     modStart::GetServerDate();
-    dtpNotes[0]->setValue(modStart::ServerDate.date());
+    // Saved: the next note starts again at the server's moment and shift.
+    m_dateSetByNurse = m_timeSetByNurse = m_shiftSetByNurse = false;
+    {
+        const QScopedValueRollback filling(m_fillingEntry, true);
+        dtpNotes[0]->setValue(modStart::ServerDate.date());
+    }
     {
         // Emptied after a save: no change of the nurse's, Save stays as it is.
         const QSignalBlocker blocker(txtNotesEntry);

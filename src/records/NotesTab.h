@@ -116,4 +116,11 @@ private:
     int m_correctionRow = 0;
     /// The correction as it stands: null outside edit mode or unchanged.
     QVariant typedCorrection() const;
+    /// The new note's date, time and shift as the nurse set them: choosing
+    /// the tab again keeps them, until the note is saved.
+    bool m_dateSetByNurse = false;
+    bool m_timeSetByNurse = false;
+    bool m_shiftSetByNurse = false;
+    /// The tab itself fills the new note's date, time or shift.
+    bool m_fillingEntry = false;
 };

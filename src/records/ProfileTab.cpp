@@ -559,8 +559,9 @@ void ProfileTab::LoadReviewOfSystems()
 
 void ProfileTab::cmdProfileRefresh_Click()
 {
-    if (ui::MsgBox(QStringLiteral("All previous changes on patient profile will be lost. Continue?"),
-                   ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation")) == ui::vbYes)
+    // Asked only over changes not saved, Enter keeping them.
+    if (leaveGuard->mayDrop(QStringLiteral("All previous changes on patient profile will be lost. Continue?"),
+                            QStringLiteral("Confirmation")))
         ReloadProfile();
 }
 

@@ -668,6 +668,14 @@ bool VitalSignsTab::IsOwnVitalSign(const QString &transNum, const QString &idNum
 
 void VitalSignsTab::cmdEditVitalSigns_Click()
 {
+    // The chosen entry takes the place of new vital signs typed and not
+    // saved: asked first, and Enter keeps them. The empty last row replaces
+    // nothing.
+    const bool listed = !mshflexProcessed->TextMatrix(mshflexProcessed->Row(), ColVitalsTransNum).isEmpty();
+    if (listed && !leaveGuard->mayDrop(QStringLiteral("The vital signs entered and not saved will be replaced by the chosen entry. "
+                                            "Do you want to continue?"),
+                             kConfirmation))
+        return;
     EditEntry();
 }
 
@@ -719,14 +727,17 @@ void VitalSignsTab::EditEntry()
             EntryRemarks = entry.text(QStringLiteral("Remarks3"));
         setRemarksLink();
     }
-    // The entry as stored is what its correction starts from.
-    leaveGuard->markClean();
+    // The entry as stored is what its correction starts from; the empty
+    // last row leaves what is typed as it was.
+    if (!transNum.isEmpty())
+        leaveGuard->markClean();
 }
 
 void VitalSignsTab::cmdCancelEditVitalSigns_Click()
 {
-    if (ui::MsgBox(QStringLiteral("Are you sure you want to cancel editing this patient's vital signs?"),
-                   ui::vbQuestion | ui::vbYesNo, kConfirmation) != ui::vbYes)
+    // Asked only over a changed correction, Enter keeping it.
+    if (!leaveGuard->mayDrop(QStringLiteral("Are you sure you want to cancel editing this patient's vital signs?"),
+                             kConfirmation))
         return;
     EditVitalSignTransNum.clear();
     cmdCancelEditVitalSigns->hide();
@@ -747,6 +758,14 @@ void VitalSignsTab::cmdCancelEditVitalSigns_Click()
 
 void VitalSignsTab::cmdDeleteVitalSign_Click()
 {
+    // The list reloads after a deletion and empties the entry panel: new
+    // vital signs typed and not saved are asked about first.
+    if (mshflexProcessed->TextMatrix(mshflexProcessed->Row(), ColVitalsTransNum).isEmpty())
+        return;
+    if (!leaveGuard->mayDrop(QStringLiteral("The vital signs entered and not saved will be cleared. "
+                                            "Do you want to continue?"),
+                             kConfirmation))
+        return;
     DeleteEntry();
 }
 

@@ -365,6 +365,13 @@ void frmDailyMonitoring::cmdPrint_Click()
 
 void frmDailyMonitoring::cmdReset_Click()
 {
+    // The reset's own question speaks of the records saved for the date; the
+    // counts and names typed and not saved go too, and are asked about
+    // first, Enter keeping them.
+    if (!mayDrop(QStringLiteral("The counts and supervisors entered and not saved will be cleared. "
+                                "Do you want to continue?"),
+                 ui::kConfirmation))
+        return;
     // The station's sheet belongs to no admission: its log line names none.
     if (!RecordSave::deleteLogged(
             QStringLiteral("This will delete delete records saved for this date. Would you like to continue?"),

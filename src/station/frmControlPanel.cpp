@@ -358,8 +358,9 @@ void frmControlPanel::cmdExit_Click()
         ui::Forms::Unload(this);
         return;
     }
-    if (ui::MsgBox(controlPanel_detail::cancelChangesQuestion(), ui::vbYesNo | ui::vbQuestion, ui::kConfirmation)
-        != ui::vbYes)
+    // The panel's question, asked only over changed settings, Enter keeping
+    // them.
+    if (!mayLeave())
         return;
     showViewing();
     LoadStationSettings();

@@ -260,7 +260,14 @@ TEST_F(AssessmentFormTest, IgnoreAllAsksEveryTimeOverTypedLinesAndEnterKeepsThem
     testsupport::expectEveryStepAsksOverTypedWork<frmCashAssessment>(
         script, entry,
         {{"Ignore All", [](frmCashAssessment &form) { form.Command1[1]->click(); },
-          QStringLiteral("Entered items will be removed. Do you want to continue?")}});
+          QStringLiteral("Entered items will be removed. Do you want to continue?")},
+         {"the department changed",
+          [](frmCashAssessment &form) {
+              moveTo(form, 1, 1);
+              form.mshflexEntry_EnterCell();
+              enter(form, QStringLiteral("PH"));
+          },
+          QStringLiteral("This will remove DRESSING.\r\n\r\nAre you sure you want to continue?")}});
 }
 
 TEST_F(AssessmentFormTest, TheBoxOpensOnlyWhereTheLineAndTheSettingsLetIt)

@@ -510,7 +510,66 @@ TEST_F(ChargeFormTest, IgnoreAllAsksEveryTimeOverTypedChargesAndEnterKeepsThem)
     testsupport::expectEveryStepAsksOverTypedWork<frmCharge>(
         script, charges,
         {{"Ignore All", [](frmCharge &form) { form.Command1[5]->click(); },
+          QStringLiteral("Entered data will be cleared. Do you want to continue?")},
+         {"the department changed",
+          [](frmCharge &form) {
+              moveTo(form, 1, frmCharge::colDept);
+              form.txtEntry->setText(QStringLiteral("CS"));
+              QTest::keyClick(form.txtEntry, Qt::Key_Return);
+          },
+          QStringLiteral("This will remove PARACETAMOL 500MG TAB.\r\n\r\nAre you sure you want to continue?")}});
+}
+
+// A quantity typed in the open box and not entered is the nurse's work:
+// Close and Ignore All ask over it, and after No (or Enter) the box still
+// holds it where she typed it; what she then enters is what the line holds.
+TEST_F(ChargeFormTest, CloseAndIgnoreAllCountAQuantityOpenInItsBox)
+{
+    const QString leaving = QStringLiteral("Are you sure you want to leave Post Charges?");
+    const testsupport::LeaveCase<frmCharge> openQuantity{
+        .open =
+            [&](const std::function<void(frmCharge &)> &step) {
+                step(openCharges());
+                reopen();
+            },
+        .type =
+            [](frmCharge &form) {
+                // The line as its item step left it, its quantity box open
+                // and a new quantity typed there.
+                fillRow(form, 1, {QStringLiteral("PH"), QStringLiteral("PH-PCM500"), QStringLiteral("PARACETAMOL 500MG TAB"),
+                                  QStringLiteral("1"), QStringLiteral("5.5"), QStringLiteral("5.5")});
+                moveTo(form, 1, frmCharge::colQuantity);
+                form.txtEntry->selectAll();
+                QTest::keyClicks(form.txtEntry, QStringLiteral("4"));
+            },
+        .typingKept =
+            [](frmCharge &form) {
+                return form.txtEntry->isVisible() && form.txtEntry->text() == QLatin1String("4") &&
+                       form.mshflexEntry->Col() == frmCharge::colQuantity;
+            },
+        .question = QStringLiteral("Entered charge(s) will not be saved. \r\n") + leaving,
+    };
+    testsupport::expectEveryStepAsksOverTypedWork<frmCharge>(
+        script, openQuantity,
+        {{"Ignore All", [](frmCharge &form) { form.Command1[5]->click(); },
           QStringLiteral("Entered data will be cleared. Do you want to continue?")}});
+    // Close confirms every leave: over nothing typed its confirmation asks.
+    testsupport::expectEveryWayOutAsksOnlyForTypedWork<frmCharge>(
+        script,
+        testsupport::LeaveCase<frmCharge>{.open = openQuantity.open, .type = openQuantity.type,
+                                          .typingKept = openQuantity.typingKept, .question = openQuantity.question,
+                                          .confirmation = leaving},
+        {testsupport::closeButton<frmCharge>([](frmCharge &form) { return form.cmdClose; })});
+
+    frmCharge &form = openCharges();
+    openQuantity.type(form);
+    script.pressOnBox(Qt::Key_Return);
+    form.cmdClose->click();
+    ASSERT_TRUE(openQuantity.typingKept(form));
+    QTest::keyClick(form.txtEntry, Qt::Key_Return);
+    EXPECT_EQ(form.mshflexEntry->TextMatrix(1, frmCharge::colQuantity), QStringLiteral("4"));
+    EXPECT_EQ(script.pending(), 0);
+    reopen();
 }
 
 // Leaving Post Charges asks first; with charges typed and not saved the

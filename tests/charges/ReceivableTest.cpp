@@ -637,6 +637,39 @@ TEST_F(ReceivableFormTest, LinesAreAddedAndDeletedNumberedWithoutGaps)
     EXPECT_TRUE(grid.TextMatrix(1, 1).isEmpty());
 }
 
+// Ignore All, and a department changed under a keyed item, ask only over
+// typed lines, Enter and No keeping them, Yes letting the step go on.
+TEST_F(ReceivableFormTest, IgnoreAllAndAChangedDepartmentAskOverTypedLinesAndEnterKeepsThem)
+{
+    const testsupport::LeaveCase<frmRecievable> lines{
+        .open =
+            [&](const std::function<void(frmRecievable &)> &step) {
+                step(openDischarged());
+                closeForm();
+            },
+        .type =
+            [](frmRecievable &form) {
+                putLine(form, 1, {QStringLiteral("NS"), QStringLiteral("NS-DRESS"), QStringLiteral("WOUND DRESSING, SIMPLE"),
+                                  QStringLiteral("1"), QStringLiteral("400"), QStringLiteral("400")});
+            },
+        .typingKept = [](frmRecievable &form) { return form.mshflexEntry->TextMatrix(1, 2) == QLatin1String("NS-DRESS"); },
+        .question = frmRecievable_leaveQuestion(),
+    };
+    testsupport::expectEveryStepAsksOverTypedWork<frmRecievable>(
+        script, lines,
+        {{"Ignore All", [](frmRecievable &form) { form.Command1[1]->click(); },
+          QStringLiteral("Entered items will be removed. Continue?")},
+         {"the department changed",
+          [](frmRecievable &form) {
+              form.mshflexEntry->setRow(1);
+              form.mshflexEntry->setCol(1);
+              form.mshflexEntry_EnterCell();
+              enter(form, QStringLiteral("OX"));
+          },
+          QStringLiteral("This will remove WOUND DRESSING, SIMPLE.\r\n\r\nAre you sure you want to continue?")}});
+    EXPECT_EQ(script.pending(), 0);
+}
+
 TEST_F(ReceivableFormTest, EnterKeysTheLineWithTheSharedChargeLineSteps)
 {
     frmRecievable &form = openForm(QStringLiteral("2610411"), QStringLiteral("00316427"));

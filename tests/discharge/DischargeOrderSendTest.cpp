@@ -4,6 +4,7 @@
 // revoke, and "No Medical Fees" that stays with its own order.
 
 #include "discharge/DischargeFixture.h"
+#include "support/LeaveWays.h"
 #include "support/StoredText.h"
 #include "support/ReportFixture.h"
 
@@ -412,6 +413,40 @@ TEST_F(DischargeOrderSendTest, NoMedicalFeesStaysWithItsOwnOrder)
         order.Command1[1]->click();
     });
     EXPECT_EQ(script.shown()[1].text, kSendQuestion);
+}
+
+// "No Medical Fees" ticked over fees typed asks its question with Enter
+// keeping the fees, and over none asks nothing; the fees kept are saved.
+TEST_F(DischargeOrderSendTest, NoMedicalFeesAsksOverTypedFeesAndEnterKeepsThem)
+{
+    modStart::RequireNurseMedicalFee = false;
+    modStart::EnableSaveButtonDischargeOrder = true;
+    const testsupport::LeaveCase<frmHBPS> fees{
+        .open = [&](const std::function<void(frmHBPS &)> &step) { withOrder(step); },
+        .type = [](frmHBPS &order) { order.txtMedicalFees->setPlainText(QStringLiteral("DR. BRANDT 5,000")); },
+        .typingKept =
+            [](frmHBPS &order) {
+                return order.txtMedicalFees->toPlainText() == QLatin1String("DR. BRANDT 5,000") &&
+                       !order.chkNoPF->isChecked() && order.RequireMedicalFees;
+            },
+        .question = ui::unsavedEntryQuestion(),
+    };
+    testsupport::expectEveryStepAsksOverTypedWork<frmHBPS>(
+        script, fees,
+        {{"No Medical Fees", [](frmHBPS &order) { order.chkNoPF->click(); },
+          QStringLiteral("Entered medical fees will be deleted. Are you sure you want to perform this transaction?")}});
+
+    withOrder([&](frmHBPS &order) {
+        fees.type(order);
+        script.pressOnBox(Qt::Key_Return);
+        order.chkNoPF->click();
+        signAs(kNurse);
+        script.answer(ui::vbOK);
+        order.Command1[0]->click();
+    });
+    EXPECT_EQ(notice().text("RecordStatus"), QStringLiteral("S"));
+    EXPECT_EQ(notice().text("MedicalFees"), QStringLiteral("DR. BRANDT 5,000"));
+    EXPECT_EQ(script.pending(), 0);
 }
 
 TEST_F(DischargeOrderSendTest, NoMedicalFeesComesBackWithItsSavedOrder)

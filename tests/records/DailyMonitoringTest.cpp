@@ -1,4 +1,5 @@
 #include "records/RecordsFixture.h"
+#include "support/LeaveWays.h"
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
@@ -391,6 +392,57 @@ TEST_F(DailyMonitoringTest, ResetRemovesTheDatesRecordAndLogsIt)
     ASSERT_EQ(logs.recordCount(), 1);
     EXPECT_EQ(logs.text(QStringLiteral("Remarks")), QStringLiteral("RESET SUPERVISOR ACTIVITY: 12/12/2026"));
     EXPECT_EQ(logs.text(QStringLiteral("Idnum")), QString());
+}
+
+// Reset's own question speaks of the records saved for the date; counts and
+// names typed and not saved (a count still open in its box among them) are
+// asked about first, Enter and No keeping them; over nothing typed only the
+// reset's question shows. What Enter kept is what Save writes.
+TEST_F(DailyMonitoringTest, ResetAsksBeforeTypedCountsGoAndWhatIsKeptIsSaved)
+{
+    const QString question =
+        QStringLiteral("The counts and supervisors entered and not saved will be cleared. Do you want to continue?");
+    const testsupport::LeaveCase<frmDailyMonitoring> typedSheet{
+        .open = [&](const std::function<void(frmDailyMonitoring &)> &step) { open(step); },
+        .type =
+            [](frmDailyMonitoring &sheet) {
+                typeCount(sheet, 1, 2, QStringLiteral("3"));
+                sheet.txtSupervisor[0]->setText(QStringLiteral("PRESCOTT"));
+                // A count typed in the open box and not entered.
+                sheet.grdActivities->setRow(2);
+                sheet.grdActivities->setCol(2);
+                sheet.grdActivities_EnterCell();
+                QTest::keyClicks(sheet.txtEntry, QStringLiteral("4"));
+            },
+        .typingKept =
+            [](frmDailyMonitoring &sheet) {
+                return sheet.grdActivities->TextMatrix(1, 2) == QLatin1String("3") &&
+                       sheet.txtSupervisor[0]->text() == QLatin1String("PRESCOTT") && sheet.txtEntry->isVisible() &&
+                       sheet.txtEntry->text() == QLatin1String("4");
+            },
+        .question = ui::unsavedEntryQuestion(),
+    };
+    testsupport::expectEveryStepAsksOverTypedWork<frmDailyMonitoring>(
+        script, typedSheet,
+        {{"Reset",
+          [this](frmDailyMonitoring &sheet) {
+              // Over nothing typed the reset's own question is refused.
+              if (!sheet.hasUnsavedWork())
+                  script.answer(ui::vbNo);
+              sheet.cmdReset->click();
+          },
+          question, {}, [this](frmDailyMonitoring &) { script.answer(ui::vbYes).answer(ui::vbOK); }}});
+    EXPECT_EQ(script.pending(), 0);
+
+    open([&](frmDailyMonitoring &sheet) {
+        typedSheet.type(sheet);
+        script.pressOnBox(Qt::Key_Return);
+        sheet.cmdReset->click();
+        script.answer(ui::vbOK);
+        sheet.cmdSave->click();
+    });
+    EXPECT_EQ(stored(), QStringLiteral("WARD ROUNDS:3:::|PATIENTS FOR TRANSFER TO ICU:4:::|CODE BLUE ATTENDED::::|"
+                                       "INCIDENT REPORTS RECEIVED::::|STAFF ON SICK LEAVE::::| / PRESCOTT,, / 10457"));
 }
 
 } // namespace

@@ -153,6 +153,59 @@ TEST_F(NotesTest, SaveWritesThePlainOrTheFocusNote)
     EXPECT_EQ(notes(), 1);
 }
 
+// The date, time and shift the nurse sets for her note stay when she visits
+// another tab and comes back, with the station's shifts or the built-in
+// ones, and the note is saved with them; once saved, the next note starts
+// at the server's moment and shift again.
+TEST_F(NotesTest, TheDateTimeAndShiftTheNurseSetStayAcrossTabsUntilSaved)
+{
+    struct Case
+    {
+        const char *name;
+        bool stationShifts;
+        const char *chosen;
+        const char *startShift;
+    };
+    const Case cases[] = {{"built-in shifts", false, "2PM-10PM", "6AM-2PM"}, {"station's shifts", true, "3-11", "11-7"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseNotes"));
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseShifts"));
+        if (c.stationShifts)
+            db.insert(QStringLiteral("STATION..tbNurseShifts"),
+                      QList<QVariantMap>{{{QStringLiteral("Shift"), QStringLiteral("11-7")}, {QStringLiteral("Status"), QStringLiteral("1")}},
+                                         {{QStringLiteral("Shift"), QStringLiteral("3-11")}, {QStringLiteral("Status"), QStringLiteral("1")}}});
+        serverClock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+        choose();
+        tab.dtpNotes[0]->setValue(QDate(2026, 12, 10));
+        tab.dtpNotes[1]->setValue(QDateTime(tab.dtpNotes[1]->Value().date(), QTime(21, 40)));
+        tab.cboShift[0]->setCurrentText(QLatin1String(c.chosen));
+        tab.txtNotesEntry->setPlainText(QStringLiteral("Slept through the night."));
+
+        // Another tab and back, half an hour later.
+        serverClock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 30)));
+        choose();
+        EXPECT_EQ(tab.dtpNotes[0]->Value().date(), QDate(2026, 12, 10));
+        EXPECT_EQ(tab.dtpNotes[1]->Value().time(), QTime(21, 40));
+        EXPECT_EQ(tab.cboShift[0]->currentText(), QLatin1String(c.chosen));
+        EXPECT_EQ(tab.txtNotesEntry->toPlainText(), QStringLiteral("Slept through the night."));
+
+        tab.cmdSaveNotes[0]->click();
+        EXPECT_TRUE(script.messages().isEmpty());
+        const db::Recordset row = db.rows(QStringLiteral("STATION..tbNurseNotes"), QStringLiteral("IDNum = ?"), {patient.IdNum});
+        ASSERT_EQ(row.recordCount(), 1);
+        EXPECT_EQ(testsupport::storedText(row.field(QStringLiteral("Transdate"))), QStringLiteral("2026-12-10 21:40:00"));
+        EXPECT_EQ(row.text(QStringLiteral("Dayshift")), QLatin1String(c.chosen));
+
+        // Saved: the next note starts at the server's moment and shift.
+        serverClock.set(QDateTime(QDate(2026, 12, 12), QTime(11, 0)));
+        choose();
+        EXPECT_EQ(tab.dtpNotes[0]->Value().date(), QDate(2026, 12, 12));
+        EXPECT_EQ(tab.dtpNotes[1]->Value().time(), QTime(11, 0));
+        EXPECT_EQ(tab.cboShift[0]->currentText(), QLatin1String(c.startShift));
+    }
+}
+
 TEST_F(NotesTest, AFailedSaveIsRolledBackAndSaveWaitsForAChange)
 {
     choose();

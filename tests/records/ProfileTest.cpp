@@ -1,4 +1,5 @@
 #include "records/RecordsFixture.h"
+#include "support/LeaveWays.h"
 
 #include "platform/report/Report.h"
 #include "platform/ui/Controls.h"
@@ -226,19 +227,40 @@ TEST_F(ProfileTest, TheLoadTakesAnInPatientsHistoryRowAndAnOutPatientsProfileOnl
     }
 }
 
-TEST_F(ProfileTest, RefreshAsksAndPrintsTheStoredExamination)
+// Refresh over changes not saved asks its question with Enter keeping
+// them, and over none asks nothing; what Enter kept is what Save writes.
+TEST_F(ProfileTest, RefreshAsksOverChangesAndPrintsTheStoredExamination)
 {
+    const testsupport::LeaveCase<ProfileTab> editing{
+        .open =
+            [&](const std::function<void(ProfileTab &)> &step) {
+                tab.LoadPatientProfile();
+                tab.cmdUpdate->click();
+                step(tab);
+                EXPECT_FALSE(tab.txtSkin->isReadOnly()); // still in edit mode
+                const ui::LeaveGuard::Unasked unasked;
+                tab.LoadPatientProfile();
+            },
+        .type = [](ProfileTab &form) { form.txtSkin->setPlainText(QStringLiteral("typed")); },
+        .typingKept = [](ProfileTab &form) { return form.txtSkin->toPlainText() == QLatin1String("typed"); },
+        .question = ui::unsavedEntryQuestion(),
+    };
+    testsupport::expectEveryStepAsksOverTypedWork<ProfileTab>(
+        script, editing,
+        {{"Refresh", [](ProfileTab &form) { form.cmdProfileRefresh->click(); },
+          QStringLiteral("All previous changes on patient profile will be lost. Continue?")}});
+
     tab.LoadPatientProfile();
     tab.cmdUpdate->click();
-    tab.txtSkin->setPlainText(QStringLiteral("typed"));
-    script.answer(ui::vbNo);
+    tab.txtSkin->setPlainText(QStringLiteral("warm and dry"));
+    script.pressOnBox(Qt::Key_Return).answer(ui::vbOK);
     tab.cmdProfileRefresh->click();
-    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("All previous changes on patient profile will be lost. Continue?")});
-    EXPECT_EQ(tab.txtSkin->toPlainText(), QStringLiteral("typed"));
-    script.answer(ui::vbYes);
-    tab.cmdProfileRefresh->click();
-    EXPECT_TRUE(tab.txtSkin->toPlainText().isEmpty());
-    EXPECT_FALSE(tab.txtSkin->isReadOnly()); // still in edit mode
+    tab.cmdSaveprofile->click();
+    EXPECT_EQ(row(QStringLiteral("STATION..tbNurseProfile"), QStringLiteral("IDNum = ?"), {patient.IdNum})
+                  .value(QStringLiteral("PEskin"))
+                  .toString(),
+              QStringLiteral("warm and dry"));
+    script.clearShown();
 
     modStart::CompanyAddress = QStringLiteral("12 Mabini Street");
     QString file;

@@ -1,4 +1,5 @@
 #include "records/RecordsFixture.h"
+#include "support/LeaveWays.h"
 #include "support/StoredText.h"
 
 #include "components/clscurrentuser.h"
@@ -657,6 +658,104 @@ TEST_F(VitalSignsTest, AReloadAsksBeforeATypedEntryGoes)
     tab.cmdVitalExit[1]->click();
     EXPECT_TRUE(tab.txtTemperature->text().isEmpty());
     EXPECT_FALSE(tab.leaveGuard->hasUnsavedWork());
+}
+
+// Edit and Delete of a listed entry would replace or empty new vital signs
+// typed and not saved; Cancel of an edit drops the correction. Each asks
+// over typing only, Enter and No keep it, Yes lets the step go on.
+TEST_F(VitalSignsTest, EditDeleteAndCancelAskBeforeTypedVitalsGo)
+{
+    nursingFlag("AllowEditDeleteVitalSigns", true);
+    const QString replaced = QStringLiteral("The vital signs entered and not saved will be replaced by the chosen entry. "
+                                            "Do you want to continue?");
+    const QString cleared = QStringLiteral("The vital signs entered and not saved will be cleared. Do you want to continue?");
+    const QString cancelEdit = QStringLiteral("Are you sure you want to cancel editing this patient's vital signs?");
+    const auto onListedEntry = [this](const std::function<void(VitalSignsTab &)> &step, bool editing) {
+        if (entries() == 0)
+            storedEntry(QStringLiteral("10457"));
+        tab.Get_VitalSigns();
+        tab.mshflexProcessed->setRow(1);
+        if (editing)
+            tab.cmdEditVitalSigns->click();
+        step(tab);
+        const ui::LeaveGuard::Unasked unasked;
+        tab.Get_VitalSigns();
+    };
+
+    const testsupport::LeaveCase<VitalSignsTab> newVitals{
+        .open = [&](const std::function<void(VitalSignsTab &)> &step) { onListedEntry(step, false); },
+        .type =
+            [&](VitalSignsTab &) {
+                fill(QStringLiteral("130"), QStringLiteral("85"), QStringLiteral("37.8"), QStringLiteral("92"),
+                     QStringLiteral("20"), QStringLiteral("96"), 3);
+            },
+        .typingKept = [](VitalSignsTab &form) { return form.txtTemperature->text() == QLatin1String("37.8"); },
+        .question = ui::unsavedEntryQuestion(),
+    };
+    testsupport::expectEveryStepAsksOverTypedWork<VitalSignsTab>(
+        script, newVitals,
+        {{"Edit", [](VitalSignsTab &form) { form.cmdEditVitalSigns->click(); }, replaced},
+         {"Delete",
+          [this](VitalSignsTab &form) {
+              // Untouched, the deletion's own question is the only one: it
+              // is refused.
+              if (!form.leaveGuard->hasUnsavedWork())
+                  script.answer(ui::vbNo);
+              form.cmdDeleteVitalSign->click();
+          },
+          cleared, {}, [this](VitalSignsTab &) { script.answer(ui::vbYes); }}});
+
+    const testsupport::LeaveCase<VitalSignsTab> correction{
+        .open = [&](const std::function<void(VitalSignsTab &)> &step) { onListedEntry(step, true); },
+        .type = [](VitalSignsTab &form) { form.txtTemperature->setText(QStringLiteral("38.4")); },
+        .typingKept = [](VitalSignsTab &form) { return form.txtTemperature->text() == QLatin1String("38.4"); },
+        .question = ui::unsavedEntryQuestion(),
+    };
+    testsupport::expectEveryStepAsksOverTypedWork<VitalSignsTab>(
+        script, correction,
+        {{"Cancel", [](VitalSignsTab &form) { form.cmdCancelEditVitalSigns->click(); }, cancelEdit}});
+    EXPECT_EQ(script.pending(), 0);
+}
+
+// What No keeps is what Save writes: new vital signs kept over Edit go in
+// as a new entry beside the listed one; a correction kept over Cancel goes
+// into the entry being corrected.
+TEST_F(VitalSignsTest, TypingKeptAtEditOrCancelIsWhatSaveWrites)
+{
+    nursingFlag("AllowEditDeleteVitalSigns", true);
+    const int listed = storedEntry(QStringLiteral("10457"));
+    tab.Get_VitalSigns();
+    tab.mshflexProcessed->setRow(1);
+    fill(QStringLiteral("130"), QStringLiteral("85"), QStringLiteral("37.8"), QStringLiteral("92"), QStringLiteral("20"),
+         QStringLiteral("96"), 3);
+    script.pressOnBox(Qt::Key_Return);
+    tab.cmdEditVitalSigns->click();
+    EXPECT_TRUE(tab.EditVitalSignTransNum.isEmpty());
+    tab.cmdSaveVitalSign->click();
+    EXPECT_EQ(entries(), 2);
+    const db::Recordset added =
+        db.rows(QStringLiteral("STATION..tbNurseVitalSigns"), QStringLiteral("TransNum <> ?"), {listed});
+    ASSERT_EQ(added.recordCount(), 1);
+    EXPECT_EQ(added.text(QStringLiteral("BP")), QStringLiteral("130/85"));
+    EXPECT_EQ(added.text(QStringLiteral("TEMPERATURE")), QStringLiteral("37.8"));
+    const auto listedRow = [&] {
+        return db.rows(QStringLiteral("STATION..tbNurseVitalSigns"), QStringLiteral("TransNum = ?"), {listed});
+    };
+    EXPECT_EQ(listedRow().text(QStringLiteral("TEMPERATURE")), QStringLiteral("37.2"));
+
+    // The listed entry corrected, Cancel refused by Enter, then saved.
+    const int row = tab.mshflexProcessed->TextMatrix(1, 13) == QString::number(listed) ? 1 : 2;
+    tab.mshflexProcessed->setRow(row);
+    tab.cmdEditVitalSigns->click();
+    ASSERT_EQ(tab.EditVitalSignTransNum, QString::number(listed));
+    tab.txtTemperature->setText(QStringLiteral("38.4"));
+    script.pressOnBox(Qt::Key_Return);
+    tab.cmdCancelEditVitalSigns->click();
+    EXPECT_EQ(tab.EditVitalSignTransNum, QString::number(listed));
+    tab.cmdSaveVitalSign->click();
+    EXPECT_EQ(entries(), 2);
+    EXPECT_EQ(listedRow().text(QStringLiteral("TEMPERATURE")), QStringLiteral("38.4"));
+    EXPECT_EQ(script.pending(), 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // shows and stores, this computer's default station, and what a cancelled
 // validation or a failed save leaves behind.
 
+#include "support/LeaveWays.h"
 #include "support/StartupFixture.h"
 #include "support/Signature.h"
 
@@ -310,6 +311,48 @@ TEST_F(ControlPanelTest, TheWindowsXAsksOnlyWhileChangedSettingsWouldBeLost)
         EXPECT_TRUE(closed);
         EXPECT_FALSE(script.messages().contains(question));
     }
+}
+
+// Cancel while editing, and Escape, its key, ask the panel's question only
+// over changed settings, Enter and No keeping them; what Enter kept is
+// what Save stores.
+TEST_F(ControlPanelTest, CancelAsksOverChangedSettingsAndEnterKeepsThem)
+{
+    const StoredSwitch requireHtWt{58, "STATION..tbNursing_Settings", "RequireHtWt"};
+    const testsupport::LeaveCase<frmControlPanel> editing{
+        .open =
+            [&](const std::function<void(frmControlPanel &)> &step) {
+                openPanel([&](frmControlPanel &panel) {
+                    panel.cmdSave->click();
+                    step(panel);
+                    testsupport::closeUnasked(panel);
+                });
+            },
+        .type = [](frmControlPanel &panel) { panel.box(58)->setChecked(true); },
+        .typingKept =
+            [](frmControlPanel &panel) {
+                return panel.box(58)->isChecked() && panel.cmdExit->text() == QLatin1String("Cancel");
+            },
+        .question = QStringLiteral("Changes made will not be saved.\r\n\r\nAre you sure to cancel changes?"),
+    };
+    testsupport::expectEveryStepAsksOverTypedWork<frmControlPanel>(
+        script, editing,
+        {{"Cancel", [](frmControlPanel &panel) { panel.cmdExit->click(); }, editing.question},
+         {"Escape", [](frmControlPanel &panel) { QTest::keyClick(&panel, Qt::Key_Escape); }, editing.question}});
+
+    openPanel([&](frmControlPanel &panel) {
+        panel.cmdSave->click();
+        panel.box(58)->setChecked(true);
+        script.pressOnBox(Qt::Key_Return);
+        panel.cmdExit->click();
+        script.answer(ui::vbOK);
+        panel.cmdSave->click();
+        EXPECT_EQ(panel.cmdExit->text(), QStringLiteral("Close"));
+        panel.cmdExit->click();
+    });
+    EXPECT_EQ(stored(requireHtWt), QStringLiteral("1"));
+    EXPECT_EQ(settingsLogRows(), 1);
+    EXPECT_EQ(script.pending(), 0);
 }
 
 TEST_F(ControlPanelTest, AFailedSaveLeavesNoLogOfItAndClosesThePanel)

@@ -153,6 +153,9 @@ struct DroppingStep
     /// Scripts what the step shows before its question (a signature, a
     /// message, a printout); none for most steps.
     std::function<void(W &)> prepare = {};
+    /// Scripts what the step shows after the nurse agrees to drop her
+    /// typing (the step's own confirmation that follows); none for most.
+    std::function<void(W &)> agreed = {};
 };
 
 /// How many of the boxes shown asked `question`; each of them must offer
@@ -193,7 +196,11 @@ void expectEveryStepAsksOverTypedWork(ui::DialogScript &script, const LeaveCase<
             keptAfterEnter = window.typingKept(form);
             takeAnswering(form, [&] { script.answer(ui::vbNo); });
             keptAfterNo = window.typingKept(form);
-            takeAnswering(form, [&] { script.answer(ui::vbYes); });
+            takeAnswering(form, [&] {
+                script.answer(ui::vbYes);
+                if (step.agreed)
+                    step.agreed(form);
+            });
             droppedAfterYes = !window.typingKept(form);
         });
         EXPECT_TRUE(keptAfterEnter) << "Enter keeps the typing";

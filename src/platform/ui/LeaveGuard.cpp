@@ -132,6 +132,11 @@ UnsavedWork unsavedTyping(const QWidget *window)
     return {[window] { return typedValues(window); }, unsavedEntryQuestion(), QStringLiteral("Confirmation")};
 }
 
+bool confirmDrop(const QString &question, const QString &title)
+{
+    return MsgBox(question, vbQuestion | vbYesNo | vbDefaultButton2, title) == vbYes;
+}
+
 LeaveGuard::LeaveGuard(QWidget *window, bool watch) : QObject(window), m_window(window)
 {
     if (watch && window)

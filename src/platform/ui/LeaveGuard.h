@@ -36,6 +36,12 @@ QVariantList typedValues(const std::vector<QWidget *> &controls);
 QVariant openCellTyping(const FlexGrid &grid);
 /// A window's typed values (typedValues()) under the window's question.
 UnsavedWork unsavedTyping(const QWidget *window);
+/// A step's own question before it replaces or clears typing, asked where
+/// the step itself knows there is something to lose (an item keyed under a
+/// department the nurse changes, fees typed under "No Medical Fees"): Yes
+/// and No, with No, the answer that keeps the typing, as the default button,
+/// so that a stray Enter loses nothing. True = go on.
+bool confirmDrop(const QString &question, const QString &title);
 
 /// The one way out of a window that holds typed work. Close, Escape, the
 /// window's X and any step that replaces or clears the typing (a tab or a
