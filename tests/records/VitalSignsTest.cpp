@@ -734,7 +734,8 @@ TEST_F(VitalSignsTest, TypingKeptAtEditOrCancelIsWhatSaveWrites)
     tab.cmdSaveVitalSign->click();
     EXPECT_EQ(entries(), 2);
     const db::Recordset added =
-        db.rows(QStringLiteral("STATION..tbNurseVitalSigns"), QStringLiteral("TransNum <> ?"), {listed});
+        db.rows(QStringLiteral("STATION..tbNurseVitalSigns"), QStringLiteral("IDNUM = ? AND TransNum <> ?"),
+                {patient.IdNum, listed});
     ASSERT_EQ(added.recordCount(), 1);
     EXPECT_EQ(added.text(QStringLiteral("BP")), QStringLiteral("130/85"));
     EXPECT_EQ(added.text(QStringLiteral("TEMPERATURE")), QStringLiteral("37.8"));

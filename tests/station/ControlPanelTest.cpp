@@ -233,8 +233,9 @@ TEST_F(ControlPanelTest, TheStationCanOnlyBePickedNotTypedAndOnlyWhileEditing)
         QTest::keyClick(panel.cboStation[0], Qt::Key_Down);
         EXPECT_EQ(panel.cboStation[0]->currentText(), QStringLiteral("SURGICAL WARD - 4TH FLOOR"));
         EXPECT_EQ(panel.cboStation[0]->currentIndex(), -1);
-        script.answer(ui::vbYes);
+        // Nothing changed: Cancel asks nothing.
         panel.cmdExit->click();
+        EXPECT_EQ(panel.cmdExit->text(), QStringLiteral("Close"));
         panel.cmdExit->click();
     });
 }

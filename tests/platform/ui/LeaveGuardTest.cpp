@@ -271,3 +271,23 @@ TEST(LeaveGuard, ListedControlsCountEveryKindTheNurseChanges)
         EXPECT_EQ(listed(), loaded);
     }
 }
+
+// A step that knows itself there is typing to lose asks its own words with
+// Enter keeping the typing; only Yes lets it go on.
+TEST(LeaveGuard, AStepsOwnQuestionKeepsTheTypingOnEnter)
+{
+    DialogScript script;
+    const QString question = QStringLiteral("This will remove DRESSING.\r\n\r\nAre you sure you want to continue?");
+    script.pressOnBox(Qt::Key_Return).answer(vbNo).answer(vbYes);
+    EXPECT_FALSE(confirmDrop(question, QStringLiteral("Confirmation")));
+    EXPECT_FALSE(confirmDrop(question, QStringLiteral("Confirmation")));
+    EXPECT_TRUE(confirmDrop(question, QStringLiteral("Confirmation")));
+    ASSERT_EQ(script.shown().size(), 3);
+    for (const ShownDialog &shown : script.shown()) {
+        EXPECT_EQ(shown.text, question);
+        EXPECT_EQ(shown.title, QStringLiteral("Confirmation"));
+        EXPECT_EQ(shown.buttons, vbYesNo);
+        EXPECT_EQ(shown.icon, vbQuestion);
+        EXPECT_EQ(shown.defaultButton, 2);
+    }
+}
