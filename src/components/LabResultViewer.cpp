@@ -2,13 +2,15 @@
 
 #include "components/Patient.h"
 
-#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Layout.h"
+#include "platform/report/ReportOutput.h"
 #include "platform/ui/MsgBox.h"
+
+#include <QScopeGuard>
 
 #include <QPushButton>
 
@@ -80,26 +82,41 @@ QString LabResultViewer::readAheadKey(const QString &idNum, const QString &reque
 
 void LabResultViewer::readAhead(const QList<std::pair<QString, QString>> &requests)
 {
-    db::Connection *connection = sqlconnection();
-    if (!connection)
+    if (!sqlconnection())
         throw db::DbError(QStringLiteral("The laboratory result viewer has no connection."));
-    m_readAhead.clear();
-    db::Batch batch(*connection);
-    QStringList keys;
+    m_printoutsAhead.clear();
+    std::vector<report::Report *> printouts;
     for (const auto &[idNum, requestNum] : requests) {
-        if (keys.contains(readAheadKey(idNum, requestNum)))
+        const QString key = readAheadKey(idNum, requestNum);
+        if (m_printoutsAhead.contains(key))
             continue;
-        keys << readAheadKey(idNum, requestNum);
-        batch.add(resultsQuery(idNum, requestNum));
+        std::shared_ptr<report::Report> opened = printout(idNum, requestNum);
+        printouts.push_back(opened.get());
+        m_printoutsAhead.insert(key, std::move(opened));
     }
-    if (keys.isEmpty())
-        return;
-    const QList<db::Recordset> answers = batch.runResults();
-    // Answers that cannot be told to their requests are not guessed at.
-    if (answers.size() != keys.size())
-        return;
-    for (qsizetype i = 0; i < keys.size(); ++i)
-        m_readAhead.insert(keys[i], answers[i]);
+    // One trip for every printout's rows; a printout whose rows were not
+    // read here reads (and tells a failure) as it prints.
+    report::readTogether(printouts);
+}
+
+std::shared_ptr<report::Report> LabResultViewer::printout(const QString &idNum, const QString &requestNum) const
+{
+    std::shared_ptr<report::Report> opened = report::Report::open(QStringLiteral("LabResultViewer.rpt"));
+    opened->setParameterValues({idNum, requestNum, PatientName, UserID});
+    return opened;
+}
+
+void LabResultViewer::printResults()
+{
+    const QString key = readAheadKey(IDNumber, RequestNum);
+    std::shared_ptr<report::Report> printing = m_printoutsAhead.contains(key) ? m_printoutsAhead.take(key)
+                                                                              : printout(IDNumber, RequestNum);
+    // The patient and the nurse as this call names them; the rows read
+    // ahead depend on the admission and the request only.
+    printing->setParameterValues({IDNumber, RequestNum, PatientName, UserID});
+    // Raises when no printer takes it (none installed, the job refused):
+    // the caller must not count the result as printed.
+    report::printOnDefaultPrinter(*printing);
 }
 
 void LabResultViewer::Show_Results()
@@ -107,9 +124,6 @@ void LabResultViewer::Show_Results()
     db::Connection *connection = sqlconnection();
     if (!connection)
         throw db::DbError(QStringLiteral("The laboratory result viewer has no connection."));
-    const QString key = readAheadKey(IDNumber, RequestNum);
-    const db::Recordset rows = m_readAhead.contains(key) ? m_readAhead.take(key)
-                                                         : connection->query(resultsQuery(IDNumber, RequestNum));
     if (ERPanicValuePrint && !RequestNum.isEmpty())
         connection->execute(db::Sql(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedBy = ?, "
                                                    "AcknowledgedDate = getdate() WHERE NoticeType = 'PV' AND RefNum = ? "
@@ -125,6 +139,15 @@ void LabResultViewer::Show_Results()
         if (patient.InitConnect(*connection) && patient.LoadInfo(IDNumber))
             name = patient.PatientName().trimmed();
     }
+    if (AutoPrint && ViewMode == 1) {
+        // A batch goes on with its next result: printed, not shown.
+        const QString given = PatientName;
+        PatientName = name;
+        const auto restore = qScopeGuard([&] { PatientName = given; });
+        printResults();
+        return;
+    }
+    const db::Recordset rows = connection->query(resultsQuery(IDNumber, RequestNum));
     frmLabResultViewer form(*this);
     form.setWindowTitle(QStringLiteral("Laboratory Result - ") + name);
     form.grdResults->setCols(9);

@@ -357,12 +357,23 @@ void frmAutoPrint::printAllLab(const std::function<void(int row)> &showProgress)
             // Each result is read as it prints, which tells a failure.
         }
     }
+    // The printouts go to the printer as one job, sent before the marks: a
+    // computer without a printer, or a job the printer refuses, leaves
+    // every result listed.
+    report::PrintRun run;
     QStringList printed;
     for (int row = 1; row <= rows; ++row) {
         grdResults->setRow(row);
         showProgress(row);
         if (showLabResult(row))
             printed << grdResults->TextMatrix(row, 5).trimmed();
+    }
+    try {
+        run.finish();
+    } catch (const std::exception &error) {
+        // Not printed: the results stay listed.
+        modStart::ShowError(error);
+        return;
     }
     try {
         markAllPrinted(printed, QStringLiteral("LB"));
