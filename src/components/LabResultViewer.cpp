@@ -80,17 +80,17 @@ QString LabResultViewer::readAheadKey(const QString &idNum, const QString &reque
     return idNum + u'\n' + requestNum;
 }
 
-void LabResultViewer::readAhead(const QList<std::pair<QString, QString>> &requests)
+void LabResultViewer::readAhead(const QList<Request> &requests)
 {
     if (!sqlconnection())
         throw db::DbError(QStringLiteral("The laboratory result viewer has no connection."));
     m_printoutsAhead.clear();
     std::vector<report::Report *> printouts;
-    for (const auto &[idNum, requestNum] : requests) {
-        const QString key = readAheadKey(idNum, requestNum);
+    for (const Request &request : requests) {
+        const QString key = readAheadKey(request.idNum, request.requestNum);
         if (m_printoutsAhead.contains(key))
             continue;
-        std::shared_ptr<report::Report> opened = printout(idNum, requestNum);
+        std::shared_ptr<report::Report> opened = printout(request.idNum, request.requestNum, request.patientName);
         printouts.push_back(opened.get());
         m_printoutsAhead.insert(key, std::move(opened));
     }
@@ -99,21 +99,23 @@ void LabResultViewer::readAhead(const QList<std::pair<QString, QString>> &reques
     report::readTogether(printouts);
 }
 
-std::shared_ptr<report::Report> LabResultViewer::printout(const QString &idNum, const QString &requestNum) const
+std::shared_ptr<report::Report> LabResultViewer::printout(const QString &idNum, const QString &requestNum,
+                                                          const QString &patientName) const
 {
     std::shared_ptr<report::Report> opened = report::Report::open(QStringLiteral("LabResultViewer.rpt"));
-    opened->setParameterValues({idNum, requestNum, PatientName, UserID});
+    opened->setParameterValues({idNum, requestNum, patientName, UserID});
     return opened;
 }
 
 void LabResultViewer::printResults()
 {
     const QString key = readAheadKey(IDNumber, RequestNum);
-    std::shared_ptr<report::Report> printing = m_printoutsAhead.contains(key) ? m_printoutsAhead.take(key)
-                                                                              : printout(IDNumber, RequestNum);
-    // The patient and the nurse as this call names them; the rows read
-    // ahead depend on the admission and the request only.
-    printing->setParameterValues({IDNumber, RequestNum, PatientName, UserID});
+    std::shared_ptr<report::Report> printing = m_printoutsAhead.take(key);
+    // A printout read ahead for another patient's name or another nurse is
+    // opened afresh: it prints what this call names.
+    if (!printing || printing->parameterValue(QStringLiteral("PatientName")).toString() != PatientName
+        || printing->parameterValue(QStringLiteral("PrintedBy")).toString() != UserID)
+        printing = printout(IDNumber, RequestNum, PatientName);
     // Raises when no printer takes it (none installed, the job refused):
     // the caller must not count the result as printed.
     report::printOnDefaultPrinter(*printing);

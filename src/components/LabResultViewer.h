@@ -66,17 +66,26 @@ public:
     /// the job) raises db::DbError: it must not count as printed.
     virtual void Show_Results();
 
-    /// Reads the results of several requests (admission, request number) in
-    /// one trip to the server, for a batch that prints them one after
-    /// another: Show_Results then reads nothing for a request read here. Each
-    /// answer serves one Show_Results. Raises db::DbError.
-    void readAhead(const QList<std::pair<QString, QString>> &requests);
+    /// A request a batch is about to print, with its patient as the batch
+    /// names her.
+    struct Request
+    {
+        QString idNum;
+        QString requestNum;
+        QString patientName;
+    };
+    /// Reads the results of several requests in one trip to the server, for
+    /// a batch that prints them one after another on behalf of UserID:
+    /// Show_Results then reads nothing for a request read here. Each answer
+    /// serves one Show_Results. Raises db::DbError.
+    void readAhead(const QList<Request> &requests);
 
 private:
     static db::Sql resultsQuery(const QString &idNum, const QString &requestNum);
     static QString readAheadKey(const QString &idNum, const QString &requestNum);
     /// The printout of a request's results, not yet read.
-    std::shared_ptr<report::Report> printout(const QString &idNum, const QString &requestNum) const;
+    std::shared_ptr<report::Report> printout(const QString &idNum, const QString &requestNum,
+                                             const QString &patientName) const;
     void printResults();
 
     Release m_release;
