@@ -3516,6 +3516,8 @@ TEST_F(StandardDemo, TheTableIsFollowedTopToBottom)
     row("room status; referrals to the social service", &DemoReach::ARoomWithoutAFreeBedReadsOccupied);
     row("discharge-instruction sheet", &DemoReach::TheMedicalWardOpensBeaumontsDischargeInstructionSheet);
     row("the PELNO hospital's sheet, medicines on a tab of their own",
+        "UPDATE \"STATION.tbNursing_Settings\" SET DOrderCaseRate = 0");
+    row("the PELNO hospital's sheet, medicines on a tab of their own",
         &DemoReach::ThePelnoHospitalsSheetSavesSinclairsMedicinesOnTheirOwnTab);
     row("discharge-instruction sheet, version 3",
         &DemoReach::TheMedicalWardOpensBeaumontsSheetInVersionThreeWithHisMedicinesInItsGrid);
