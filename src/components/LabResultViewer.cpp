@@ -4,15 +4,14 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/report/ReportOutput.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Layout.h"
-#include "platform/report/ReportOutput.h"
 #include "platform/ui/MsgBox.h"
 
-#include <QScopeGuard>
-
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 #define LABVIEWER_COMMON_MEMBERS \

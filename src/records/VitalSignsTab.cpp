@@ -258,7 +258,8 @@ bool VitalSignsTab::eventFilter(QObject *watched, QEvent *event)
 bool VitalSignsTab::pairTest(QWidget *next)
 {
     if (value(txtBloodPressure[1]) > value(txtBloodPressure[0])) {
-        refuse(txtBloodPressure[0], QStringLiteral("Please verify blood pressure. Systolic must always be higher than diastolic."),
+        refuse(txtBloodPressure[0],
+               QStringLiteral("Please verify blood pressure. Systolic must always be higher than diastolic."),
                ui::vbCritical);
         return false;
     }

@@ -273,16 +273,17 @@ void ctrMenu::keepButtonsApart()
     // and "Reprint Lab Request Form" those of "Patient List" and "Exit
     // Station" while both logs are shown; a log shown again the place its
     // neighbour moved up into): a covered button could not be clicked. From
-    // the top, a visible button lying over one already placed goes down to
-    // the first free place in its column; the one of the lower index keeps
-    // the shared place, so the way out stays where the nurse looks for it.
+    // the top, a visible button lying over one already placed goes down
+    // below it, a row further; the one of the lower index keeps the shared
+    // place, so the way out stays where the nurse looks for it.
     std::vector<QPushButton *> shown;
     for (const ButtonPlace &place : kButtons) {
         QPushButton *button = cmdMenu(place.index);
         if (!button->isHidden())
             shown.push_back(button);
     }
-    std::stable_sort(shown.begin(), shown.end(), [](const QPushButton *a, const QPushButton *b) { return a->y() < b->y(); });
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const QPushButton *a, const QPushButton *b) { return a->y() < b->y(); });
     const int gap = ui::twipsToPixelsY(kRowGap);
     std::vector<QRect> placed;
     int bottom = 0;
