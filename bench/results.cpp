@@ -182,8 +182,8 @@ void BM_PrintAllVerified(benchmark::State &state)
 BENCHMARK(BM_PrintAllVerified)->ArgName("results")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 /// The batch print of a ward's verified laboratory results: Print All over
-/// 10 or 20 results of the station's patients, each shown by the laboratory
-/// viewer (closed by script) and marked.
+/// 10 or 20 results of the station's patients, each printed by the
+/// laboratory viewer in the run's one print job and marked.
 void BM_PrintAllLaboratory(benchmark::State &state)
 {
     BenchHospital hospital;
@@ -219,12 +219,12 @@ void BM_PrintAllLaboratory(benchmark::State &state)
         modStart::LabResultViewerObject = std::make_shared<LabResultViewer>();
     modStart::LabResultViewerObject->setSqlconnection(&connection);
     ui::DialogScript script;
+    QTemporaryDir dir;
+    report::setPrintToFileForTests(dir.filePath(QStringLiteral("printed.pdf")));
     std::optional<frmAutoPrint> dialog;
     bench::timeStatements(
         state, connection,
         [&] {
-            for (int i = 0; i < results; ++i)
-                script.onModal(QStringLiteral("frmLabResultViewer"), [](QDialog &) {});
             dialog->cmdAll_Click();
             if (dialog->tabViewResults->isTabEnabled(frmAutoPrint::TabLab))
                 state.SkipWithError("laboratory results were left unprinted");
@@ -240,6 +240,7 @@ void BM_PrintAllLaboratory(benchmark::State &state)
                      state.SkipWithError("the laboratory results were not all listed");
              },
          .after = [&] { dialog.reset(); }});
+    report::setPrintToFileForTests({});
     modStart::LabResultViewerObject.reset();
     state.counters["statements per row"] =
         benchmark::Counter(state.counters.at("statements").value / results, benchmark::Counter::kAvgIterations);

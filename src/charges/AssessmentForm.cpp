@@ -260,6 +260,11 @@ void AssessmentForm::enterCell()
     const bool priceOpen = line.department == QStringLiteral("MD") || line.fixedRate == QStringLiteral("N")
                            || modStart::IsAllowEditAmount;
     m_entry->setLocked(colUnitPrice, !priceOpen);
+    // The quantity box takes the line's own kind of quantity: decimals only
+    // where the line may be charged in parts.
+    if (col == colQuantity)
+        m_entry->entry().setNumberKind(colQuantity, &charges::ChargeLineSteps::quantityKind(line),
+                                       m_entry->numberName(colQuantity));
     const int length = m_entry->column(col).maxLength;
     txtEntry->setMaxLength(length > 0 ? length : 32767);
     txtEntry->setText(m_entry->cellText(row, col));

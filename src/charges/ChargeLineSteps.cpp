@@ -321,6 +321,13 @@ QString ChargeLineSteps::statAmount(const ChargeLine &line) const
     return numberText(quantity * price + quantity * surcharge);
 }
 
+const ui::NumberKind &ChargeLineSteps::quantityKind(const ChargeLine &line)
+{
+    const bool inParts = line.department.trimmed() == QStringLiteral("OX") || isPackageLine(line)
+                         || modStart::Parameters().AllowDecimalQty();
+    return inParts ? ui::kinds::measuredQuantity() : ui::kinds::quantity();
+}
+
 bool ChargeLineSteps::isUnitPriceOpen(const ChargeLine &line)
 {
     return line.department == QStringLiteral("MD") || line.fixedRate == QStringLiteral("N") || modStart::IsAllowEditAmount;

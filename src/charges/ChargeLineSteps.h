@@ -13,6 +13,7 @@
 
 #include "lookups/EntryChecks.h"
 #include "platform/ui/EntryLines.h"
+#include "platform/ui/NumberKind.h"
 #include "startup/PatientInWork.h"
 
 #include <QString>
@@ -326,6 +327,12 @@ public:
     /// The row's last column to type in (lastField()).
     int lastColumn(int row) const { return m_lines.columnOf(lastField(m_lines.line(row))); }
     static bool isPackageLine(const ChargeLine &line) { return !line.package.isEmpty(); }
+    /// The kind of quantity the line's box takes: decimals only where the
+    /// line may be charged in parts (oxygen by its readings, a package's own
+    /// quantities, every line where the hospital allows decimal
+    /// quantities); any other line is charged in whole units, as its step
+    /// and the save hold it.
+    static const ui::NumberKind &quantityKind(const ChargeLine &line);
     bool isPackageRow(int row) const { return isPackageLine(m_lines.line(row)); }
 
 private:

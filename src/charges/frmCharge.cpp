@@ -393,24 +393,14 @@ void frmCharge::enterCell()
     // The quantity box takes the line's own kind of quantity: decimals only
     // where the line may be charged in parts.
     if (col == colQuantity)
-        m_entry->entry().setNumberKind(colQuantity, &quantityKind(m_lines->line(row)), m_entry->numberName(colQuantity));
+        m_entry->entry().setNumberKind(colQuantity, &charges::ChargeLineSteps::quantityKind(m_lines->line(row)),
+                                       m_entry->numberName(colQuantity));
     txtGotFocus(col);
     txtEntry->setText(m_entry->cellText(row, col));
     txtEntry->selectAll();
     ShowColumnPrompt(col, row);
     if (txtEntry->isVisible())
         txtEntry->setFocus(Qt::OtherFocusReason);
-}
-
-const ui::NumberKind &frmCharge::quantityKind(const Line &line)
-{
-    // Oxygen is charged by its readings and a package keeps its own
-    // quantities; a hospital that allows decimal quantities allows them on
-    // every line. Any other line is charged in whole units, as its step and
-    // the save hold it.
-    const bool inParts = line.department.trimmed() == QStringLiteral("OX") || charges::ChargeLineSteps::isPackageLine(line)
-                         || modStart::Parameters().AllowDecimalQty();
-    return inParts ? ui::kinds::measuredQuantity() : ui::kinds::quantity();
 }
 
 void frmCharge::ShowColumnPrompt(int col, int row)

@@ -135,7 +135,6 @@ public:
     void ShowColumnPrompt(int col, int row);
     /// The quantity the box takes on `line`: whole units, or parts where
     /// the line may be charged in parts.
-    static const ui::NumberKind &quantityKind(const Line &line);
     bool IsLockedColumn(int col) const;
     bool IsEntryRowComplete(int row) const;
     void AddEntryRowIfComplete(int row);

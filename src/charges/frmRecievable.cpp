@@ -228,6 +228,12 @@ void frmRecievable::PutTextBox(int intCol, int introw)
 void frmRecievable::mshflexEntry_EnterCell()
 {
     const int col = mshflexEntry->Col();
+    // The quantity box takes the line's own kind of quantity: decimals only
+    // where the line may be charged in parts.
+    if (col == colQuantity && mshflexEntry->Row() >= 1)
+        m_entry->entry().setNumberKind(colQuantity,
+                                       &charges::ChargeLineSteps::quantityKind(m_lines->line(mshflexEntry->Row())),
+                                       m_entry->numberName(colQuantity));
     txtEntry->setMaxLength(boxLength(col));
     txtEntry->setText(m_entry->cellText(mshflexEntry->Row(), col));
     txtEntry->selectAll();

@@ -2,15 +2,16 @@
 
 #include "components/Patient.h"
 
-#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/report/ReportOutput.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 #define LABVIEWER_COMMON_MEMBERS \
@@ -78,28 +79,45 @@ QString LabResultViewer::readAheadKey(const QString &idNum, const QString &reque
     return idNum + u'\n' + requestNum;
 }
 
-void LabResultViewer::readAhead(const QList<std::pair<QString, QString>> &requests)
+void LabResultViewer::readAhead(const QList<Request> &requests)
 {
-    db::Connection *connection = sqlconnection();
-    if (!connection)
+    if (!sqlconnection())
         throw db::DbError(QStringLiteral("The laboratory result viewer has no connection."));
-    m_readAhead.clear();
-    db::Batch batch(*connection);
-    QStringList keys;
-    for (const auto &[idNum, requestNum] : requests) {
-        if (keys.contains(readAheadKey(idNum, requestNum)))
+    m_printoutsAhead.clear();
+    std::vector<report::Report *> printouts;
+    for (const Request &request : requests) {
+        const QString key = readAheadKey(request.idNum, request.requestNum);
+        if (m_printoutsAhead.contains(key))
             continue;
-        keys << readAheadKey(idNum, requestNum);
-        batch.add(resultsQuery(idNum, requestNum));
+        std::shared_ptr<report::Report> opened = printout(request.idNum, request.requestNum, request.patientName);
+        printouts.push_back(opened.get());
+        m_printoutsAhead.insert(key, std::move(opened));
     }
-    if (keys.isEmpty())
-        return;
-    const QList<db::Recordset> answers = batch.runResults();
-    // Answers that cannot be told to their requests are not guessed at.
-    if (answers.size() != keys.size())
-        return;
-    for (qsizetype i = 0; i < keys.size(); ++i)
-        m_readAhead.insert(keys[i], answers[i]);
+    // One trip for every printout's rows; a printout whose rows were not
+    // read here reads (and tells a failure) as it prints.
+    report::readTogether(printouts);
+}
+
+std::shared_ptr<report::Report> LabResultViewer::printout(const QString &idNum, const QString &requestNum,
+                                                          const QString &patientName) const
+{
+    std::shared_ptr<report::Report> opened = report::Report::open(QStringLiteral("LabResultViewer.rpt"));
+    opened->setParameterValues({idNum, requestNum, patientName, UserID});
+    return opened;
+}
+
+void LabResultViewer::printResults()
+{
+    const QString key = readAheadKey(IDNumber, RequestNum);
+    std::shared_ptr<report::Report> printing = m_printoutsAhead.take(key);
+    // A printout read ahead for another patient's name or another nurse is
+    // opened afresh: it prints what this call names.
+    if (!printing || printing->parameterValue(QStringLiteral("PatientName")).toString() != PatientName
+        || printing->parameterValue(QStringLiteral("PrintedBy")).toString() != UserID)
+        printing = printout(IDNumber, RequestNum, PatientName);
+    // Raises when no printer takes it (none installed, the job refused):
+    // the caller must not count the result as printed.
+    report::printOnDefaultPrinter(*printing);
 }
 
 void LabResultViewer::Show_Results()
@@ -107,9 +125,6 @@ void LabResultViewer::Show_Results()
     db::Connection *connection = sqlconnection();
     if (!connection)
         throw db::DbError(QStringLiteral("The laboratory result viewer has no connection."));
-    const QString key = readAheadKey(IDNumber, RequestNum);
-    const db::Recordset rows = m_readAhead.contains(key) ? m_readAhead.take(key)
-                                                         : connection->query(resultsQuery(IDNumber, RequestNum));
     if (ERPanicValuePrint && !RequestNum.isEmpty())
         connection->execute(db::Sql(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedBy = ?, "
                                                    "AcknowledgedDate = getdate() WHERE NoticeType = 'PV' AND RefNum = ? "
@@ -125,6 +140,15 @@ void LabResultViewer::Show_Results()
         if (patient.InitConnect(*connection) && patient.LoadInfo(IDNumber))
             name = patient.PatientName().trimmed();
     }
+    if (AutoPrint && ViewMode == 1) {
+        // A batch goes on with its next result: printed, not shown.
+        const QString given = PatientName;
+        PatientName = name;
+        const auto restore = qScopeGuard([&] { PatientName = given; });
+        printResults();
+        return;
+    }
+    const db::Recordset rows = connection->query(resultsQuery(IDNumber, RequestNum));
     frmLabResultViewer form(*this);
     form.setWindowTitle(QStringLiteral("Laboratory Result - ") + name);
     form.grdResults->setCols(9);

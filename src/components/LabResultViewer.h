@@ -3,11 +3,14 @@
 #include "components/CompanionComponent.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/report/Report.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
+
+#include <memory>
 
 /// The laboratory result viewer component: shows and prints a patient's
 /// laboratory results. A caller sets the properties of the one viewer of the
@@ -56,19 +59,35 @@ public:
     /// the result leaves the stations' panic-value lists.
     bool ERPanicValuePrint = false;
 
-    /// Shows the results modally (the form "frmLabResultViewer").
+    /// Shows the results modally (the form "frmLabResultViewer"); with
+    /// AutoPrint in the printing mode (ViewMode 1) prints them on the
+    /// default printer instead and returns without waiting for the nurse.
+    /// A result that could not be printed (no printer, a printer refusing
+    /// the job) raises db::DbError: it must not count as printed.
     virtual void Show_Results();
 
-    /// Reads the results of several requests (admission, request number) in
-    /// one trip to the server, for a batch that shows them one after
-    /// another: Show_Results then reads nothing for a request read here. Each
-    /// answer serves one Show_Results. Raises db::DbError.
-    void readAhead(const QList<std::pair<QString, QString>> &requests);
+    /// A request a batch is about to print, with its patient as the batch
+    /// names her.
+    struct Request
+    {
+        QString idNum;
+        QString requestNum;
+        QString patientName;
+    };
+    /// Reads the results of several requests in one trip to the server, for
+    /// a batch that prints them one after another on behalf of UserID:
+    /// Show_Results then reads nothing for a request read here. Each answer
+    /// serves one Show_Results. Raises db::DbError.
+    void readAhead(const QList<Request> &requests);
 
 private:
     static db::Sql resultsQuery(const QString &idNum, const QString &requestNum);
     static QString readAheadKey(const QString &idNum, const QString &requestNum);
+    /// The printout of a request's results, not yet read.
+    std::shared_ptr<report::Report> printout(const QString &idNum, const QString &requestNum,
+                                             const QString &patientName) const;
+    void printResults();
 
     Release m_release;
-    QHash<QString, db::Recordset> m_readAhead;
+    QHash<QString, std::shared_ptr<report::Report>> m_printoutsAhead;
 };

@@ -666,6 +666,10 @@ void frmHBPSCaseRate::PositionEntryBox(int col, int row, const FeeList &list, QL
     } else
         numbers.letGo();
     box->setText(list.text(row, col));
+    // Offered selected, as every entry box offers its cell: what the nurse
+    // types next replaces it (Enter on an amount opens the next doctor's
+    // code, which a fee typed at once must not join).
+    box->selectAll();
 }
 
 void frmHBPSCaseRate::flxDx_Click(ui::FlexGrid *grid, QLineEdit *box)
@@ -684,10 +688,12 @@ void frmHBPSCaseRate::flxDx_Click(ui::FlexGrid *grid, QLineEdit *box)
         // A fee entered holds its value ready to be typed over: a digit
         // behind a stored 12,000 or 0 makes no fee. A code takes the caret
         // behind it, to be finished.
-        if (c == kAmountCol)
+        if (c == kAmountCol) {
             box->selectAll();
-        else
+        } else {
+            box->deselect();
             caretToEnd(box);
+        }
     } else {
         box->hide();
     }

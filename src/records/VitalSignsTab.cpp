@@ -121,6 +121,17 @@ QString number(int value)
     return QString::number(value);
 }
 
+/// A measure refused at Enter or at the save: the nurse is told and put
+/// back on the box with what she typed, selected, so that her next keys
+/// replace it. An emptied box would let the save go on without the measure
+/// she meant to chart (pulse and saturation are never required).
+void refuse(QLineEdit *box, const QString &message, int icon)
+{
+    ui::MsgBox(message, icon, kNotification);
+    box->setFocus();
+    box->selectAll();
+}
+
 /// The start-up's nurse-activity component; one of the tab's own where the
 /// start-up made none (the component reads the shared connection either way).
 clsRequest &requestActivity()
@@ -247,11 +258,9 @@ bool VitalSignsTab::eventFilter(QObject *watched, QEvent *event)
 bool VitalSignsTab::pairTest(QWidget *next)
 {
     if (value(txtBloodPressure[1]) > value(txtBloodPressure[0])) {
-        ui::MsgBox(QStringLiteral("Please verify blood pressure. Systolic must always be higher than diastolic."),
-                   ui::vbCritical, kNotification);
-        txtBloodPressure[0]->clear();
-        txtBloodPressure[1]->clear();
-        txtBloodPressure[0]->setFocus();
+        refuse(txtBloodPressure[0],
+               QStringLiteral("Please verify blood pressure. Systolic must always be higher than diastolic."),
+               ui::vbCritical);
         return false;
     }
     if (next)
@@ -264,11 +273,10 @@ bool VitalSignsTab::testSystolic(bool focusOnPass)
     const clsParameters &settings = modStart::Parameters();
     const double systolic = value(txtBloodPressure[0]);
     if (!readable(txtBloodPressure[0]) || systolic < settings.DiastolicMin() || systolic > settings.SystolicMax()) {
-        ui::MsgBox(QStringLiteral("Please validate systolic. Range is from ") + number(settings.DiastolicMin()) +
-                       QStringLiteral("-") + number(settings.SystolicMax()) + QStringLiteral(" mmHg."),
-                   ui::vbCritical, kNotification);
-        txtBloodPressure[0]->clear();
-        txtBloodPressure[0]->setFocus();
+        refuse(txtBloodPressure[0],
+               QStringLiteral("Please validate systolic. Range is from ") + number(settings.DiastolicMin()) +
+                   QStringLiteral("-") + number(settings.SystolicMax()) + QStringLiteral(" mmHg."),
+               ui::vbCritical);
         return false;
     }
     return pairTest(focusOnPass ? txtBloodPressure[1] : nullptr);
@@ -293,9 +301,7 @@ bool VitalSignsTab::testTemperature(bool focusOnPass)
     // Down to 28.0, so that a hypothermic patient can be charted.
     const double temperature = value(txtTemperature);
     if (!readable(txtTemperature) || temperature < 28.0 || temperature > 42.0) {
-        ui::MsgBox(QStringLiteral("Please enter valid Temperature Range 35 - 42."), ui::vbInformation, kNotification);
-        txtTemperature->clear();
-        txtTemperature->setFocus();
+        refuse(txtTemperature, QStringLiteral("Please enter valid Temperature Range 35 - 42."), ui::vbInformation);
         return false;
     }
     if (focusOnPass)
@@ -307,9 +313,7 @@ bool VitalSignsTab::testPulse(bool focusOnPass)
 {
     const double pulse = value(txtPulserate);
     if (!readable(txtPulserate) || pulse < 0 || pulse > 200) {
-        ui::MsgBox(QStringLiteral("Please enter valid Pulse Rate Range 0 - 200."), ui::vbCritical, kNotification);
-        txtPulserate->clear();
-        txtPulserate->setFocus();
+        refuse(txtPulserate, QStringLiteral("Please enter valid Pulse Rate Range 0 - 200."), ui::vbCritical);
         return false;
     }
     if (focusOnPass)
@@ -321,10 +325,9 @@ bool VitalSignsTab::testRespiratory(bool focusOnPass)
 {
     const int maximum = modStart::Parameters().MaxRespiratoryRate();
     if (!readable(txtRespiratoryrate) || value(txtRespiratoryrate) > maximum) {
-        ui::MsgBox(QStringLiteral("Please enter valid Respiratory Rate Range 0 - ") + number(maximum) + QStringLiteral("."),
-                   ui::vbCritical, kNotification);
-        txtRespiratoryrate->clear();
-        txtRespiratoryrate->setFocus();
+        refuse(txtRespiratoryrate,
+               QStringLiteral("Please enter valid Respiratory Rate Range 0 - ") + number(maximum) + QStringLiteral("."),
+               ui::vbCritical);
         return false;
     }
     if (focusOnPass)
@@ -336,10 +339,7 @@ bool VitalSignsTab::testOxygen(bool focusOnPass)
 {
     const double oxygen = value(txtO2Sat);
     if (!readable(txtO2Sat) || oxygen < 20 || oxygen > 100) {
-        ui::MsgBox(QStringLiteral("Please enter valid Oxygen Saturation Value Range 20 - 100."), ui::vbCritical,
-                   kNotification);
-        txtO2Sat->clear();
-        txtO2Sat->setFocus();
+        refuse(txtO2Sat, QStringLiteral("Please enter valid Oxygen Saturation Value Range 20 - 100."), ui::vbCritical);
         return false;
     }
     if (focusOnPass)
@@ -450,8 +450,14 @@ void VitalSignsTab::cmdSaveVitalSign_Click()
     // A measure typed and not yet a number of its kind (a refused key, a
     // point in a count, a paste refused whole) is named in its own words
     // before anything is judged missing or out of range.
-    if (ui::refusesAtSave({&field(txtBloodPressure[0]), &field(txtBloodPressure[1]), &field(txtTemperature),
-                           &field(txtPulserate), &field(txtRespiratoryrate), &field(txtO2Sat)}))
+    // The saturation's own range test below speaks for a value the box took
+    // and the range refuses, in the words Enter gives; the box's words only
+    // for a key or paste it refused (the red frame shows them already).
+    QList<ui::NumberField *> measures{&field(txtBloodPressure[0]), &field(txtBloodPressure[1]), &field(txtTemperature),
+                                      &field(txtPulserate), &field(txtRespiratoryrate)};
+    if (field(txtO2Sat).isMarked())
+        measures << &field(txtO2Sat);
+    if (ui::refusesAtSave(measures))
         return;
     // A box of blanks is a blank box: it is read, and saved, as nothing.
     const auto blank = [](const QLineEdit *box) { return box->text().trimmed().isEmpty(); };

@@ -343,26 +343,38 @@ void frmAutoPrint::printAllLab(const std::function<void(int row)> &showProgress)
     // Each round trip to the server is time the nurse waits: the viewer
     // reads the results of every listed request at once, and the printed
     // ones are marked at once at the end.
-    QList<std::pair<QString, QString>> requests;
+    QList<LabResultViewer::Request> requests;
     for (int row = 1; row <= rows; ++row) {
         const QString request = grdResults->TextMatrix(row, 5).trimmed();
         if (!request.isEmpty())
-            requests.append({grdResults->TextMatrix(row, 6), request});
+            requests.append({grdResults->TextMatrix(row, 6), request, grdResults->TextMatrix(row, 1).trimmed()});
     }
     if (LabResultViewer *viewer = modStart::LabResultViewerObject.get()) {
         try {
             viewer->setSqlconnection(&db::shared());
+            viewer->UserID = employeeCode();
             viewer->readAhead(requests);
         } catch (const std::exception &) {
             // Each result is read as it prints, which tells a failure.
         }
     }
+    // The printouts go to the printer as one job, sent before the marks: a
+    // computer without a printer, or a job the printer refuses, leaves
+    // every result listed.
+    report::PrintRun run;
     QStringList printed;
     for (int row = 1; row <= rows; ++row) {
         grdResults->setRow(row);
         showProgress(row);
         if (showLabResult(row))
             printed << grdResults->TextMatrix(row, 5).trimmed();
+    }
+    try {
+        run.finish();
+    } catch (const std::exception &error) {
+        // Not printed: the results stay listed.
+        modStart::ShowError(error);
+        return;
     }
     try {
         markAllPrinted(printed, QStringLiteral("LB"));

@@ -115,6 +115,8 @@ constexpr int kMenuWidth = 2865;
 constexpr int kMenuHeight = 9135;
 constexpr int kFrameWidth = 2835;
 constexpr int kFrameHeight = 9615;
+/// The room between two rows of buttons.
+constexpr int kRowGap = 45;
 
 void setTopTwips(QPushButton *button, int top)
 {
@@ -262,10 +264,50 @@ void ctrMenu::placeCareButton()
         setTopTwips(care, row);
         break;
     }
-    // In the last row the button lies below the menu's designed height: the
-    // menu grows to its frame so that the button is not cut off.
-    const int bottom = care->isHidden() ? 0 : care->geometry().bottom() + 1;
-    setFixedHeight(std::max(ui::twipsToPixelsY(kMenuHeight), std::min(bottom, ui::twipsToPixelsY(kFrameHeight))));
+    keepButtonsApart();
+}
+
+void ctrMenu::keepButtonsApart()
+{
+    // A hospital's own buttons share the places of others ("Hemo Notice"
+    // and "Reprint Lab Request Form" those of "Patient List" and "Exit
+    // Station" while both logs are shown; a log shown again the place its
+    // neighbour moved up into): a covered button could not be clicked. From
+    // the top, a visible button lying over one already placed goes down
+    // below it, a row further; the one of the lower index keeps the shared
+    // place, so the way out stays where the nurse looks for it.
+    std::vector<QPushButton *> shown;
+    for (const ButtonPlace &place : kButtons) {
+        QPushButton *button = cmdMenu(place.index);
+        if (!button->isHidden())
+            shown.push_back(button);
+    }
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const QPushButton *a, const QPushButton *b) { return a->y() < b->y(); });
+    const int gap = ui::twipsToPixelsY(kRowGap);
+    std::vector<QRect> placed;
+    int bottom = 0;
+    for (QPushButton *button : shown) {
+        QRect at = button->geometry();
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const QRect &other : placed) {
+                if (!other.intersects(at))
+                    continue;
+                at.moveTop(other.bottom() + 1 + gap);
+                moved = true;
+            }
+        }
+        if (at.top() != button->y())
+            button->move(at.topLeft());
+        placed.push_back(at);
+        bottom = std::max(bottom, at.bottom() + 1);
+    }
+    // A button below the menu's designed height grows the menu (and its
+    // frame) so that it is not cut off; the workspace scrolls to it where
+    // the screen is too short.
+    frmMenu->setFixedHeight(std::max(ui::twipsToPixelsY(kFrameHeight), bottom));
+    setFixedHeight(std::max(ui::twipsToPixelsY(kMenuHeight), bottom));
 }
 
 void ctrMenu::ForgetPatient()

@@ -90,6 +90,8 @@ private:
     /// Puts "Ear Care and Eye Care" in the first full-width row that the
     /// hospital's own buttons leave free.
     void placeCareButton();
+    /// Moves down every shown button that would lie over another.
+    void keepButtonsApart();
     /// The commands of the buttons, one row a button.
     struct Command;
     static const std::vector<Command> &commands();

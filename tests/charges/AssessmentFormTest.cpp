@@ -19,6 +19,7 @@
 #include "charges/frmPSIReading.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberField.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -135,20 +136,20 @@ TEST_F(AssessmentFormTest, EachFormOpensWithOneNumberedLineTheBoxOnItsDepartment
                                                        "key or double-click item."));
 
         // Keys: capitals on the code columns, only a quantity on the
-        // quantity ("/" refused, the box marked, nothing joined after it);
-        // an apostrophe nowhere.
+        // quantity (a dressing is charged whole: "." refused, the box
+        // marked, nothing joined after it); an apostrophe nowhere.
         QTest::keyClicks(form.txtEntry, QStringLiteral("n's"));
         EXPECT_EQ(form.txtEntry->text(), QStringLiteral("NS"));
         fillLine(form, 1, {QStringLiteral("NS"), QStringLiteral("N001"), QStringLiteral("DRESSING")});
         moveTo(form, 1, 4);
         form.txtEntry->clear();
         QTest::keyClicks(form.txtEntry, QStringLiteral("1./2'"));
-        EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1."));
+        EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1"));
 
         // A double-click on a department fills the box on column 1 only.
         form.lvwDepartments->setSelectedIndex(1);
         emit form.lvwDepartments->DblClick();
-        EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1."));
+        EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1"));
         moveTo(form, 1, 1);
         emit form.lvwDepartments->DblClick();
         EXPECT_EQ(form.txtEntry->text(), QStringLiteral("PH"));
@@ -834,6 +835,53 @@ TEST_F(AssessmentFormTest, TheQuantityStepChecksPricesAndAsksAsTheFormsSay)
         }
     }
     EXPECT_EQ(modStart::ConfirmAnswer, QStringLiteral("N"));
+}
+
+// A medicine is charged in whole units: the quantity box refuses the point
+// of "1.5" where it is typed, red and in words; Enter takes none of it and
+// the save names the line. Oxygen, charged by its readings, takes it.
+TEST_F(AssessmentFormTest, AWholeUnitLineRefusesADecimalWhereItIsTyped)
+{
+    const QStringList amoxicillin{"PH", "PH-AMOX500", "AMOXICILLIN 500 MG CAPSULE", "1", "12", "12", "L01"};
+    const QStringList oxygen{"OX", "OX-PIPE", "PIPE-IN OXYGEN PER PSI", "1", "200", "200"};
+    const std::function<AssessmentForm &()> forms[] = {
+        [this]() -> AssessmentForm & { return open<frmCashAssessment>(); },
+        [this]() -> AssessmentForm & { return open<frmAssessmentClinical>(); },
+    };
+    for (const auto &opened : forms) {
+        AssessmentForm &form = opened();
+        SCOPED_TRACE(form.objectName().toStdString());
+        const int saved = db.count(QStringLiteral("BILLING..tbCashAssessment"), QStringLiteral("1 = 1"), {});
+        lineAtQuantity(form, 1, amoxicillin);
+        ASSERT_TRUE(form.txtEntry->isVisibleTo(&form));
+        QTest::keyClicks(form.txtEntry, QStringLiteral("1.5"));
+        const ui::NumberField &typed = *ui::numberFieldOf(*form.txtEntry);
+        EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1"));
+        ASSERT_TRUE(typed.isMarked());
+        EXPECT_EQ(typed.words(), QStringLiteral("Please enter the quantity as a whole number from 1 to 9,999."));
+        QTest::keyClick(form.txtEntry, Qt::Key_Return);
+        EXPECT_TRUE(script.shown().isEmpty()) << script.messages().join(u'|').toStdString();
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 4), QStringLiteral("1"));
+        EXPECT_EQ(form.mshflexEntry->Col(), 4) << "the cursor stays on the quantity";
+        script.answer(ui::vbOK);
+        form.Command1[0]->click();
+        EXPECT_EQ(script.messages(),
+                  QStringList{QStringLiteral("Please enter the quantity of row 1 as a whole number from 1 to 9,999.")});
+        EXPECT_EQ(db.count(QStringLiteral("BILLING..tbCashAssessment"), QStringLiteral("1 = 1"), {}), saved);
+        script.clearShown();
+
+        lineAtQuantity(form, 1, oxygen);
+        form.txtEntry->selectAll();
+        QTest::keyClicks(form.txtEntry, QStringLiteral("1.5"));
+        EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1.5"));
+        EXPECT_FALSE(typed.isMarked());
+        form.txtEntry->clear();
+        form.lines().change(1, [](AssessmentForm::Line &line) { line = {}; });
+        if (dynamic_cast<frmCashAssessment *>(&form))
+            close<frmCashAssessment>();
+        else
+            close<frmAssessmentClinical>();
+    }
 }
 
 TEST_F(AssessmentFormTest, TwoLinesAreKeyedAndAnEarlierQuantityIsCheckedAgainstItsOwnItem)

@@ -15,6 +15,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberField.h"
 #include "platform/report/ReportOutput.h"
 #include "startup/modStartReports.h"
 #include "support/ReportFixture.h"
@@ -516,6 +517,41 @@ protected:
         form.mshflexEntry_EnterCell();
     }
 };
+
+// A nebulization is charged whole: the quantity box refuses the point of
+// "1.5" where it is typed, red and in words, and Enter takes none of it;
+// oxygen, charged by its readings, takes it.
+TEST_F(ReceivableFormTest, AWholeUnitLineRefusesADecimalWhereItIsTyped)
+{
+    frmRecievable &form = openDischarged();
+    const struct
+    {
+        QStringList line;
+        const char *shown;
+        bool marked;
+    } cases[] = {
+        {{"NS", "NS-NEB", "NEBULIZATION", "1", "160", "160"}, "1", true},
+        {{"OX", "OX-PIPE", "PIPE-IN OXYGEN PER PSI", "1", "2.5", "2.5"}, "1.5", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line[0].toStdString());
+        lineAt(form, 1, c.line, frmRecievable::colQuantity);
+        ASSERT_TRUE(form.txtEntry->isVisibleTo(&form));
+        QTest::keyClicks(form.txtEntry, QStringLiteral("1.5"));
+        EXPECT_EQ(form.txtEntry->text(), QLatin1String(c.shown));
+        const ui::NumberField &typed = *ui::numberFieldOf(*form.txtEntry);
+        EXPECT_EQ(typed.isMarked(), c.marked);
+        if (c.marked) {
+            EXPECT_EQ(typed.words(), QStringLiteral("Please enter the quantity as a whole number from 1 to 9,999."));
+            QTest::keyClick(form.txtEntry, Qt::Key_Return);
+            EXPECT_TRUE(script.shown().isEmpty()) << script.messages().join(u'|').toStdString();
+            EXPECT_EQ(form.mshflexEntry->TextMatrix(1, frmRecievable::colQuantity), QStringLiteral("1"));
+        }
+        form.txtEntry->clear();
+    }
+    form.lines().change(1, [](frmRecievable::Line &line) { line = {}; });
+    closeForm();
+}
 
 TEST_F(ReceivableFormTest, TheHeaderShowsTheAdmissionOrTheVisit)
 {

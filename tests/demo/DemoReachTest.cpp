@@ -874,6 +874,31 @@ void DemoReach::ThePelnoHospitalsSheetSavesSinclairsMedicinesOnTheirOwnTab()
     EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseDischargeInstructions"), QStringLiteral("IDNum = '2610603'"), {})
                   .text(QStringLiteral("Medications")),
               QStringLiteral("CEFUROXIME 500 MG TAB, TWICE A DAY FOR 7 DAYS"));
+
+    // From BEAUMONT's plain discharge order (the case rates off, as the
+    // case-rate row leaves them): the PELNO sheet with its medicines tab
+    // and the draft buttons.
+    const DemoPatient beaumont{"2610602", "00436618", "BEAUMONT", "FELIX", "ARTHUR", "312", "3MW", {}};
+    bool sheetShown = false;
+    inWorkspace(beaumont, [&](frmFinal &workspace) {
+        bool opened = false;
+        script().onModal(QStringLiteral("frmHBPS"), [&](QDialog &order) {
+            opened = true;
+            script().onModal(QStringLiteral("frmDCRInstructionMedicationSheetPEL"), [&](QDialog &dialog) {
+                sheetShown = true;
+                auto &sheet = static_cast<frmDCRInstructionMedicationSheetPEL &>(dialog);
+                EXPECT_EQ(sheet.tabDcr->TabCaption(3), QStringLiteral("Medications Sheet Entry"));
+                EXPECT_TRUE(sheet.tabDcr->isTabEnabled(3));
+                EXPECT_FALSE(sheet.lblExit[2]->isHidden()) << "Save as Draft";
+                sheet.lblExit_Click(0);
+            });
+            order.findChild<QPushButton *>(QStringLiteral("btnDischargeMedication"))->click();
+            order.close();
+        });
+        QTest::keyClick(&workspace, Qt::Key_F9);
+        EXPECT_TRUE(opened) << "F9 opened no discharge order";
+    });
+    EXPECT_TRUE(sheetShown);
 }
 
 void DemoReach::TheMedicalWardOpensBeaumontsSheetInVersionThreeWithHisMedicinesInItsGrid()
@@ -3490,6 +3515,8 @@ TEST_F(StandardDemo, TheTableIsFollowedTopToBottom)
     row("room transfers between wards", &DemoReach::TheMedicalWardConfirmsARoomTransferFromTheSurgicalWard);
     row("room status; referrals to the social service", &DemoReach::ARoomWithoutAFreeBedReadsOccupied);
     row("discharge-instruction sheet", &DemoReach::TheMedicalWardOpensBeaumontsDischargeInstructionSheet);
+    row("the PELNO hospital's sheet, medicines on a tab of their own",
+        "UPDATE \"STATION.tbNursing_Settings\" SET DOrderCaseRate = 0");
     row("the PELNO hospital's sheet, medicines on a tab of their own",
         &DemoReach::ThePelnoHospitalsSheetSavesSinclairsMedicinesOnTheirOwnTab);
     row("discharge-instruction sheet, version 3",

@@ -438,6 +438,43 @@ TEST_F(CaseRateFeesTest, SelectingAFilledCellsTextLetsTypingReplaceIt)
     }
 }
 
+// Enter on a doctor's amount opens the next doctor's code offered selected,
+// in the list of the other doctors and, where several doctors share a case
+// rate, in its list: a fee typed at once replaces the code, never joins it
+// ("D0106799").
+TEST_F(CaseRateFeesTest, EnterOnAnAmountOffersTheNextDoctorsCodeSelected)
+{
+    modStart::MultipleDxNurseCaseRate = true;
+    const auto listOf = [](frmHBPSCaseRate &order, int which) -> std::pair<ui::FlexGrid *, QLineEdit *> {
+        if (which == 0)
+            return {order.mshflxPF, order.txtEntry};
+        return {order.flxCaseRate1Dr, order.txtCase1Dr};
+    };
+    for (int which : {0, 1}) {
+        SCOPED_TRACE(which == 0 ? "other doctors" : "case rate 1");
+        openOrder([&](frmHBPSCaseRate &order) {
+            auto [grid, box] = listOf(order, which);
+            type(order, grid, 1, 0, QStringLiteral("D0108"));
+            QTest::keyClicks(box, QStringLiteral("15000"));
+            QTest::keyClick(box, Qt::Key_Return);
+            type(order, grid, 2, 0, QStringLiteral("D0106"));
+            QTest::keyClicks(box, QStringLiteral("2000"));
+            QTest::keyClick(box, Qt::Key_Return);
+            // Back to the first doctor's amount: Enter goes on to the second.
+            type(order, grid, 1, 2, QStringLiteral("500"));
+            ASSERT_TRUE(box->isVisible());
+            EXPECT_EQ(grid->Row(), 2);
+            EXPECT_EQ(grid->Col(), 0);
+            EXPECT_EQ(box->text(), QStringLiteral("D0106"));
+            EXPECT_EQ(box->selectedText(), QStringLiteral("D0106"));
+            QTest::keyClicks(box, QStringLiteral("799"));
+            EXPECT_EQ(box->text(), QStringLiteral("799"));
+            EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("500"));
+        });
+        ui::Forms::unloadAll();
+    }
+}
+
 // A stored fee entered as the nurse enters it, by a click on its cell, comes
 // selected: typing replaces it, Ctrl+A then typing too, and a stored fee she
 // leaves untouched never marks the box nor blocks the save.

@@ -7,11 +7,14 @@
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
 #include "components/frmCodeSearch.h"
+#include "pharmacy/frmPHEntry.h"
 #include "pharmacy/frmPHEntrywithDosage.h"
 #include "pharmacy/frmPHEntrywithRouting.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/frmMessage.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 
 #include <type_traits>
@@ -50,6 +53,7 @@ protected:
     void open(const std::function<void(PharmacyEntryForm &)> &act)
     {
         const QString name = std::is_same_v<Form, frmPHEntrywithRouting> ? QStringLiteral("frmPHEntrywithRouting")
+                             : std::is_same_v<Form, frmPHEntry>          ? QStringLiteral("frmPHEntry")
                                                                           : QStringLiteral("frmPHEntrywithDosage");
         script.onModal(name, [&](QDialog &form) {
             act(static_cast<PharmacyEntryForm &>(form));
@@ -470,6 +474,39 @@ TEST_F(PharmacyVariantEntryTest, TheDosageTypedAfterItsNoticeIsKeptAndNeverBecom
         EXPECT_EQ(cell(form, 5), QStringLiteral("2"));
         EXPECT_EQ(cell(form, 6), QStringLiteral("25"));
     });
+}
+
+// A quantity pasted and refused leaves the box red and says why on the
+// message line, in each of the three request entries.
+TEST_F(PharmacyVariantEntryTest, ARefusedPasteSaysWhatTheQuantityTakes)
+{
+    const std::function<void(const std::function<void(PharmacyEntryForm &)> &)> entries[] = {
+        [this](const auto &act) { open<frmPHEntry>(act); },
+        [this](const auto &act) { open<frmPHEntrywithRouting>(act); },
+        [this](const auto &act) { open<frmPHEntrywithDosage>(act); },
+    };
+    for (const auto &entry : entries) {
+        bool seen = false;
+        entry([&](PharmacyEntryForm &form) {
+            SCOPED_TRACE(form.objectName().toStdString());
+            seen = true;
+            completeLine(form, 1, QStringLiteral("3001"));
+            const int qty = form.lines().columnOf(&pharmacyEntry::Line::quantity);
+            clickCell(form.mshflexEntry, 1, qty);
+            ASSERT_TRUE(form.txtEntry->isVisibleTo(&form));
+            QApplication::clipboard()->setText(QStringLiteral("2 tabs"));
+            form.txtEntry->paste();
+            EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1")) << "refused whole";
+            ASSERT_TRUE(isMarked(form.txtEntry));
+            EXPECT_EQ(form.lblMessage->text(), ui::numberFieldOf(*form.txtEntry)->words());
+            EXPECT_TRUE(form.lblMessage->text().startsWith(QStringLiteral("Please enter the ")));
+            // Nothing of it reaches the line.
+            QTest::keyClick(form.txtEntry, Qt::Key_Return);
+            EXPECT_EQ(cell(form, qty), QStringLiteral("1"));
+            form.lines().change(1, [](pharmacyEntry::Line &line) { line = {}; });
+        });
+        EXPECT_TRUE(seen);
+    }
 }
 
 // Escape and Close with typed lines ask before they drop them; No keeps the

@@ -102,29 +102,30 @@ TEST_F(VitalSignsTest, EnterTestsOfTheBoxes)
         int bpIndex;
         const char *otherDiastolic; // the diastolic box's text before Enter in the systolic box
         const char *typed;
-        const char *message; // "" when the value passes
-        bool emptied;
+        const char *message; // "" when the value passes; a refusal keeps the typing, selected
         const char *focus; // the box that has the focus afterwards
     };
     const Case cases[] = {
         // A digit past the measure's range is refused where it stands:
         // the box keeps what it held, marked, and Enter goes nowhere.
-        {"systolic above the limit", nullptr, 0, "", "301", "", false, "txtBloodPressure(0)"},
-        {"systolic with an empty diastolic", nullptr, 0, "", "120", "", false, "txtBloodPressure(1)"},
-        {"equal pressures pass", nullptr, 0, "120", "120", "", false, "txtBloodPressure(1)"},
+        {"systolic above the limit", nullptr, 0, "", "301", "", "txtBloodPressure(0)"},
+        {"systolic with an empty diastolic", nullptr, 0, "", "120", "", "txtBloodPressure(1)"},
+        {"equal pressures pass", nullptr, 0, "120", "120", "", "txtBloodPressure(1)"},
         {"diastolic above the systolic", nullptr, 0, "121", "120",
-         "Please verify blood pressure. Systolic must always be higher than diastolic.", true, "txtBloodPressure(0)"},
-        {"diastolic above the limit", nullptr, 1, "", "301", "", false, "txtBloodPressure(1)"},
-        {"temperature 42 passes", &VitalSignsTab::txtTemperature, 0, "", "42", "", false, "txtPulserate"},
-        {"temperature 42.1", &VitalSignsTab::txtTemperature, 0, "", "42.1", "Please enter valid Temperature Range 35 - 42.", true, "txtTemperature"},
-        {"hypothermia 28 passes", &VitalSignsTab::txtTemperature, 0, "", "28", "", false, "txtPulserate"},
-        {"temperature 27.9", &VitalSignsTab::txtTemperature, 0, "", "27.9", "Please enter valid Temperature Range 35 - 42.", true, "txtTemperature"},
-        {"empty pulse passes", &VitalSignsTab::txtPulserate, 0, "", "", "", false, "txtRespiratoryrate"},
-        {"pulse 201", &VitalSignsTab::txtPulserate, 0, "", "201", "Please enter valid Pulse Rate Range 0 - 200.", true, "txtPulserate"},
-        {"respiration 101 passes", &VitalSignsTab::txtRespiratoryrate, 0, "", "101", "", false, "txtO2Sat"},
-        {"respiration 201", &VitalSignsTab::txtRespiratoryrate, 0, "", "201", "", false, "txtRespiratoryrate"},
-        {"empty saturation", &VitalSignsTab::txtO2Sat, 0, "", "", "Please enter valid Oxygen Saturation Value Range 20 - 100.", true, "txtO2Sat"},
-        {"saturation 100 passes", &VitalSignsTab::txtO2Sat, 0, "", "100", "", false, "cmbProfile"},
+         "Please verify blood pressure. Systolic must always be higher than diastolic.", "txtBloodPressure(0)"},
+        {"diastolic above the limit", nullptr, 1, "", "301", "", "txtBloodPressure(1)"},
+        {"temperature 42 passes", &VitalSignsTab::txtTemperature, 0, "", "42", "", "txtPulserate"},
+        {"temperature 42.1", &VitalSignsTab::txtTemperature, 0, "", "42.1", "Please enter valid Temperature Range 35 - 42.", "txtTemperature"},
+        {"hypothermia 28 passes", &VitalSignsTab::txtTemperature, 0, "", "28", "", "txtPulserate"},
+        {"temperature 27.9", &VitalSignsTab::txtTemperature, 0, "", "27.9", "Please enter valid Temperature Range 35 - 42.", "txtTemperature"},
+        {"empty pulse passes", &VitalSignsTab::txtPulserate, 0, "", "", "", "txtRespiratoryrate"},
+        {"pulse 201", &VitalSignsTab::txtPulserate, 0, "", "201", "Please enter valid Pulse Rate Range 0 - 200.", "txtPulserate"},
+        {"respiration 101 passes", &VitalSignsTab::txtRespiratoryrate, 0, "", "101", "", "txtO2Sat"},
+        {"respiration 201", &VitalSignsTab::txtRespiratoryrate, 0, "", "201", "", "txtRespiratoryrate"},
+        {"empty saturation", &VitalSignsTab::txtO2Sat, 0, "", "", "Please enter valid Oxygen Saturation Value Range 20 - 100.", "txtO2Sat"},
+        {"saturation 100 passes", &VitalSignsTab::txtO2Sat, 0, "", "100", "", "cmbProfile"},
+        {"saturation 20 passes", &VitalSignsTab::txtO2Sat, 0, "", "20", "", "cmbProfile"},
+        {"saturation 1, short of 20", &VitalSignsTab::txtO2Sat, 0, "", "1", "Please enter valid Oxygen Saturation Value Range 20 - 100.", "txtO2Sat"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,7 +144,13 @@ TEST_F(VitalSignsTest, EnterTestsOfTheBoxes)
         } else {
             EXPECT_TRUE(script.messages().isEmpty());
         }
-        EXPECT_EQ(box->text().isEmpty(), c.emptied || QLatin1String(c.typed).isEmpty());
+        // Nothing typed is emptied by a refusal: the nurse's next keys
+        // replace it, and a save cannot go on without the measure.
+        EXPECT_EQ(box->text().isEmpty(), QLatin1String(c.typed).isEmpty());
+        if (*c.message) {
+            EXPECT_EQ(box->text(), QLatin1String(c.typed));
+            EXPECT_EQ(box->selectedText(), QLatin1String(c.typed));
+        }
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(c.focus));
     }
@@ -161,6 +168,7 @@ TEST_F(VitalSignsTest, EnterTestsOfTheBoxes)
         {tab.txtPulserate, "8a.8", "8", "Please enter the pulse rate as a whole number of beats a minute from 0 to 300."},
         {tab.txtTemperature, "37.5x", "37.5",
          "Please enter the temperature as a number of °C from 25 to 45 with at most one decimal."},
+        {tab.txtO2Sat, "15", "1", "Please enter the O2 saturation as a percentage from 20 to 100 with at most one decimal."},
     };
     for (const auto &r : refused) {
         SCOPED_TRACE(r.typed);
@@ -192,6 +200,33 @@ TEST_F(VitalSignsTest, TabMovesFromBoxToBoxAndKeepsWhatIsTypedThere)
     tab.txtPulserate->setFocus();
     QTest::keyClick(tab.txtPulserate, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), tab.txtTemperature);
+}
+
+// A saturation short of 20 refused at Enter stays in its box: the save
+// refuses it in the same words, and the set is never stored without it.
+TEST_F(VitalSignsTest, ARefusedSaturationStaysUntilCorrected)
+{
+    fill(QStringLiteral("130"), QStringLiteral("85"), QStringLiteral("37.8"), QStringLiteral("92"), QStringLiteral("20"),
+         QString(), 0);
+    const QString words = QStringLiteral("Please enter valid Oxygen Saturation Value Range 20 - 100.");
+    type(tab.txtO2Sat, QStringLiteral("1"));
+    script.answer(ui::vbOK);
+    QTest::keyClick(tab.txtO2Sat, Qt::Key_Return);
+    EXPECT_EQ(script.messages(), QStringList{words});
+    EXPECT_EQ(tab.txtO2Sat->text(), QStringLiteral("1"));
+    script.clearShown();
+    script.answer(ui::vbOK);
+    tab.cmdSaveVitalSign->click();
+    EXPECT_EQ(script.messages(), QStringList{words});
+    EXPECT_EQ(entries(), 0);
+    // Her next keys replace the refused value.
+    QTest::keyClicks(tab.txtO2Sat, QStringLiteral("97"));
+    script.clearShown();
+    tab.cmdSaveVitalSign->click();
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+    EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseVitalSigns"), QStringLiteral("IDNUM = ?"), {patient.IdNum})
+                  .text(QStringLiteral("O2Sat")),
+              QStringLiteral("97"));
 }
 
 TEST_F(VitalSignsTest, SaveRefusesWithNothingWritten)
@@ -351,7 +386,7 @@ TEST_F(VitalSignsTest, ThePressuresAndTheRespiratoryRateFollowTheHospitalsSettin
         {"a diastolic below the hospital's lowest", "300", "40", "200", "120", "30", "18", "97",
          "Please enter the diastolic as a whole number of mmHg from 40 to 300."},
         {"a saturation with two decimals", "300", "0", "200", "120", "80", "18", "97.55",
-         "Please enter the O2 saturation as a percentage from 0 to 100 with at most one decimal."},
+         "Please enter the O2 saturation as a percentage from 20 to 100 with at most one decimal."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,12 +8,14 @@
 #include "components/LabResultViewer.h"
 #include "components/clscurrentuser.h"
 #include "platform/db/FaultSeam.h"
+#include "platform/report/ReportOutput.h"
 #include "platform/ui/Controls.h"
 #include "results/frmAutoPrint.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 
 namespace {
 
@@ -290,6 +292,69 @@ TEST_F(AutoPrintTest, LaboratoryPrintAllPrintsInListOrderAndMarksWhatPrinted)
                 expectLeft << request;
         }
         EXPECT_EQ(left, expectLeft) << "what did not print or was not marked is listed to print again";
+        ui::Forms::unloadAll();
+    }
+}
+
+// The laboratory viewer prints a batch's results on the printer, as the
+// imaging tabs do: what printed is on paper and marked.
+TEST_F(AutoPrintTest, TheLaboratoryViewerPrintsTheBatchAndMarksIt)
+{
+    modStart::LabResultViewerObject = std::make_shared<LabResultViewer>();
+    verified(QStringLiteral("LB26110102"), QStringLiteral("2610424"));
+    // An x-ray left unprinted keeps the dialog open.
+    verified(QStringLiteral("XR26110088"), QStringLiteral("2610439"), QStringLiteral("2026-12-12 11:00:00"));
+    inDialog([&](frmAutoPrint &w) {
+        w.cmdAll->click();
+        EXPECT_EQ(w.grdResults->TextMatrix(1, 5).trimmed(), QString()) << "printed, off the list";
+    });
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+    EXPECT_TRUE(marked(QStringLiteral("LB26110102")));
+    const QString text = pdfText(printed());
+    for (const char *seen : {"LABORATORY RESULT", "LB26110102", "HEMOGLOBIN", "118", "140 - 170"})
+        EXPECT_TRUE(text.contains(QLatin1String(seen))) << seen;
+}
+
+// A computer without a printer: every tab's print says so in the same
+// words, and nothing that did not print is marked or leaves the list.
+TEST_F(AutoPrintTest, WithoutAPrinterNothingIsMarkedAndEveryTabSaysSo)
+{
+    if (!report::defaultPrinterName().isEmpty())
+        GTEST_SKIP() << "this computer has a printer";
+    report::setPrintToFileForTests({});
+    modStart::LabResultViewerObject = std::make_shared<LabResultViewer>();
+    xray(QStringLiteral("XR26120101"), QStringLiteral("2610424"));
+    const struct
+    {
+        const char *name;
+        QPushButton *frmAutoPrint::*button;
+        int tab;
+        const char *refNum;
+    } cases[] = {
+        {"laboratory, Print All", &frmAutoPrint::cmdAll, frmAutoPrint::TabLab, "LB26110102"},
+        {"laboratory, Print Selection", &frmAutoPrint::cmdPrint, frmAutoPrint::TabLab, "LB26110102"},
+        {"x-ray, Print All", &frmAutoPrint::cmdXrayPrintAll, frmAutoPrint::TabXray, "XR26120101"},
+        {"x-ray, Print Selection", &frmAutoPrint::cmdPrintTag, frmAutoPrint::TabXray, "XR26120101"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseStationNotice WHERE NoticeType = 'AP'"));
+        verified(QStringLiteral("LB26110102"), QStringLiteral("2610424"));
+        verified(QStringLiteral("XR26120101"), QStringLiteral("2610424"));
+        script.clearShown();
+        QStringList listed;
+        inDialog([&](frmAutoPrint &w) {
+            ui::FlexGrid *grid = c.tab == frmAutoPrint::TabLab ? w.grdResults : w.mshflexRadiology[c.tab - 1];
+            click(grid, 1);
+            (w.*c.button)->click();
+            for (int row = 1; row < grid->Rows(); ++row)
+                listed << grid->TextMatrix(row, 5).trimmed();
+        }, 1);
+        ASSERT_EQ(script.messages().size(), 1);
+        EXPECT_TRUE(script.messages()[0].startsWith(QStringLiteral("No default printer is installed on this computer.")))
+            << script.messages()[0].toStdString();
+        EXPECT_FALSE(marked(QLatin1String(c.refNum)));
+        EXPECT_EQ(listed, QStringList{QLatin1String(c.refNum)}) << "still listed to print";
         ui::Forms::unloadAll();
     }
 }

@@ -114,8 +114,8 @@ TEST_F(SideMenuTest, HidingAndShowingMoveTheButtonsBelow)
     const QList<MoveCase> cases{
         {"code blue hidden: Patient List moves up", "", {{17, false}},
          {{12, 6360}, {13, 7260}, {14, 7260}, {17, 6360}}},
-        {"shown again: nothing moves back", "", {{17, false}, {17, true}},
-         {{12, 6360}, {17, 6360}, {14, 7260}}},
+        {"shown again: Patient List stays, the log takes the row left free", "", {{17, false}, {17, true}},
+         {{12, 6360}, {17, 7260}, {14, 7260}}},
         {"level of care hidden: Exit Station moves up", "", {{16, false}},
          {{13, 6360}, {12, 7260}, {18, 7260}}},
         {"ZORV: its own buttons move up instead", "ZORV", {{17, false}, {16, false}, {14, true}, {18, true}},
@@ -123,6 +123,8 @@ TEST_F(SideMenuTest, HidingAndShowingMoveTheButtonsBelow)
         {"records shown: under the pathology button, ear and eye care below them", "BELQ", {{20, true}, {21, true}},
          {{19, 8160}, {20, 8160}, {21, 8640}, {15, 9120}}},
         {"pathology shown: ear and eye care in the row below", "ZORV", {{19, true}}, {{19, 8160}, {15, 8640}}},
+        {"ZORV with both logs: its own buttons go under the way out, the rest below them", "ZORV",
+         {{14, true}, {18, true}, {19, true}}, {{17, 6360}, {16, 6360}, {12, 7260}, {13, 7260}, {14, 8160}, {18, 8160}}},
         {"records hidden again: they stay, ear and eye care goes back up", "ZQ",
          {{20, true}, {21, true}, {20, false}, {21, false}}, {{20, 8160}, {21, 8640}, {15, 8160}}},
         {"hiding the records or showing 16 and 17 moves nothing", "", {{20, false}, {21, false}, {16, true}, {17, true}},
@@ -138,8 +140,22 @@ TEST_F(SideMenuTest, HidingAndShowingMoveTheButtonsBelow)
         }
         for (auto it = c.tops.cbegin(); it != c.tops.cend(); ++it)
             EXPECT_EQ(fresh.cmdMenu(it.key())->y(), at(it.value())) << "button " << it.key();
-        // Ear and eye care is never cut off by the menu's edge.
-        EXPECT_LT(fresh.cmdMenu(15)->geometry().bottom(), fresh.height());
+        // No shown button lies over another or past the menu's edge: each
+        // can be clicked.
+        for (int index : fresh.indexes()) {
+            const QPushButton *button = fresh.cmdMenu(index);
+            if (button->isHidden())
+                continue;
+            const QRect at(button->mapTo(&fresh, QPoint(0, 0)), button->size());
+            EXPECT_LT(at.bottom(), fresh.height()) << "button " << index;
+            for (int other : fresh.indexes()) {
+                const QPushButton *second = fresh.cmdMenu(other);
+                if (other != index && !second->isHidden()) {
+                    EXPECT_FALSE(at.intersects(QRect(second->mapTo(&fresh, QPoint(0, 0)), second->size())))
+                        << "button " << index << " over " << other;
+                }
+            }
+        }
         // The left and right columns keep their places.
         EXPECT_EQ(fresh.cmdMenu(12)->x(), ui::twipsToPixelsX(60));
         EXPECT_EQ(fresh.cmdMenu(13)->x(), ui::twipsToPixelsX(1440));
@@ -324,6 +340,8 @@ TEST_F(WorkspaceMenuTest, SettingsAndHospitalShapeTheMenu)
          "12@6360|13@6360|15@8160|Diagnosis and Chief Complaint|Discharge Order"},
         {"ZORV", "ZORV", {{"ShowLevelOfCare", "0"}, {"ShowCodeBlue", "0"}},
          "12@7260|13@7260|14@6360|18@6360|19@8160|15@8640|Adm. Diagnosis|Discharge Order"},
+        {"ZORV with both logs: nothing covers the way out", "ZORV", {{"ShowLevelOfCare", "1"}, {"ShowCodeBlue", "1"}},
+         "16@6360|17@6360|12@7260|13@7260|14@8160|18@8160|19@9060|15@9510|Adm. Diagnosis|Discharge Order"},
         {"BELQ", "BELQ", {{"ShowLevelOfCare", "1"}, {"ShowCodeBlue", "1"}},
          "16@6360|17@6360|12@7260|13@7260|20@8160|21@8640|15@9120|Adm. Diagnosis|Discharge Order"},
     };

@@ -73,8 +73,13 @@ void EntryGrid::showPromptsIn(QWidget *label, const QString &where)
         return;
     // A refused key is told on the same line as the prompts.
     m_entry->numbers().setMessageLine(m_promptLabel);
-    ui::connect(m_box.data(), &QLineEdit::textChanged, m_promptLabel.data(), [this] { showPrompt(m_grid->Col()); },
-                where);
+    ui::connect(m_box.data(), &QLineEdit::textChanged, m_promptLabel.data(), [this] {
+        // A refused paste puts the box's text back, which changes it too:
+        // the words that say why stay on the line, not the column's prompt.
+        if (m_entry->numbers().isHeld() && m_entry->numbers().isMarked())
+            return;
+        showPrompt(m_grid->Col());
+    }, where);
 }
 
 void EntryGrid::showPrompt(int col)

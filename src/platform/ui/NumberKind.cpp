@@ -514,8 +514,9 @@ const NumberKind &diastolic()
 
 const NumberKind &oxygenSaturation()
 {
-    // A monitor that reads tenths ("97.5") is charted as it reads.
-    static const NumberKind kind = decimal("percentage", 1, 0, 100);
+    // A monitor that reads tenths ("97.5") is charted as it reads; below 20
+    // no reading is charted, and the box and the save hold the same bound.
+    static const NumberKind kind = decimal("percentage", 1, 20, 100);
     return kind;
 }
 

@@ -6,12 +6,14 @@
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/GridEntry.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -483,6 +485,25 @@ TEST(EntryGrid, TheMessageLineTellsWhatTheColumnUnderTheBoxTakes)
     form.grid->setCol(colQty);
     QTest::keyClicks(form.box, QStringLiteral("2"));
     EXPECT_EQ(message->text(), QStringLiteral("Type the quantity."));
+
+    // A refused key and a refused paste both leave the box red with the
+    // quantity's words on the line, which stay until the nurse edits it.
+    NumberField &typed = form.entry->entry().numbers();
+    for (const bool pasted : {false, true}) {
+        SCOPED_TRACE(pasted ? "pasted" : "typed");
+        form.box->setText(QStringLiteral("2"));
+        form.box->selectAll();
+        if (pasted) {
+            QApplication::clipboard()->setText(QStringLiteral("1.5"));
+            form.box->paste();
+        } else {
+            QTest::keyClicks(form.box, QStringLiteral("1.5"));
+        }
+        ASSERT_TRUE(typed.isMarked());
+        EXPECT_EQ(message->text(), typed.words());
+        QTest::keyClick(form.box, Qt::Key_Backspace);
+        EXPECT_FALSE(typed.isMarked());
+    }
 }
 
 TEST(EntryGrid, AfterADeletionTheKeyboardStaysWithTheEntry)

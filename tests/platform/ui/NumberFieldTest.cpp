@@ -103,7 +103,7 @@ TEST(NumberFieldTest, EveryKindTakesTheExactValueOrRefusesItTypedAndPastedAlike)
         {"respiration", kinds::respiration(), {x, x, x, x, x, x, x, 12}},
         {"systolic", kinds::systolic(), {x, x, x, x, x, x, x, 12}},
         {"diastolic", kinds::diastolic(), {x, x, x, x, x, x, x, 12}},
-        {"O2 saturation", kinds::oxygenSaturation(), {x, x, x, 1.5, x, x, 0.5, 12}},
+        {"O2 saturation", kinds::oxygenSaturation(), {x, x, x, x, x, x, x, x}},
         {"fluid volume", kinds::fluidVolume(), {12000, x, x, x, x, x, x, 12}},
         {"psi", kinds::psiReading(), {x, x, 799.99, 1.5, x, x, 0.5, 12}},
         {"years", kinds::years(), {x, x, x, x, x, x, x, 12}},
