@@ -132,6 +132,17 @@ UnsavedWork unsavedTyping(const QWidget *window)
     return {[window] { return typedValues(window); }, unsavedEntryQuestion(), QStringLiteral("Confirmation")};
 }
 
+bool mayReplaceTyping(const QStringList &now, const QStringList &filled, const QString &question,
+                      const QString &title)
+{
+    bool typed = false;
+    for (qsizetype i = 0; i < now.size() && !typed; ++i)
+        typed = !now[i].trimmed().isEmpty() && now[i] != filled.value(i);
+    if (!typed || UnaskedLeaves::active())
+        return true;
+    return MsgBox(question, vbQuestion | vbYesNo | vbDefaultButton2, title) == vbYes;
+}
+
 LeaveGuard::LeaveGuard(QWidget *window, bool watch) : QObject(window), m_window(window)
 {
     if (watch && window)
