@@ -94,6 +94,7 @@ void frmDCRInstructionMedicationSheetBase::clearPatientFields()
     txtDCRMedications->clear();
     for (QPlainTextEdit *box : {txtActivityLevel, txtDietInstructions, txtObserve, txtTreatments, txtConsideration})
         box->clear();
+    FilledPlanTexts.clear();
 }
 
 void frmDCRInstructionMedicationSheetBase::setTabs(bool list, bool sheet, int selected)
@@ -340,6 +341,7 @@ void frmDCRInstructionMedicationSheetBase::showPlan(const dischargeSheet::HomeCa
     txtSearch->setText(plan.Description);
     if (withDoctor)
         txtDoc->setText(plan.DocName);
+    FilledPlanTexts = planTexts();
 }
 
 dischargeSheet::HomeCarePlan frmDCRInstructionMedicationSheetBase::typedPlan() const
@@ -361,9 +363,20 @@ dischargeSheet::HomeCarePlan frmDCRInstructionMedicationSheetBase::typedPlan() c
     return plan;
 }
 
+QStringList frmDCRInstructionMedicationSheetBase::planTexts() const
+{
+    return {txtActivityLevel->toPlainText(), txtDietInstructions->toPlainText(), txtTreatments->toPlainText(),
+            txtObserve->toPlainText(), txtConsideration->toPlainText()};
+}
+
 void frmDCRInstructionMedicationSheetBase::TakeTemplate(const QString &code, const QString &title,
                                                         const hcpTemplates::TemplateTexts &texts)
 {
+    if (!ui::mayReplaceTyping(planTexts(), FilledPlanTexts,
+                              QStringLiteral("The home care plan typed will be replaced by the template chosen. "
+                                             "Do you want to replace it?"),
+                              ui::kConfirmation))
+        return;
     txtDescID->setText(code);
     txtSearch->setText(title);
     txtActivityLevel->setPlainText(texts.ActivityLevel);
@@ -371,6 +384,7 @@ void frmDCRInstructionMedicationSheetBase::TakeTemplate(const QString &code, con
     txtTreatments->setPlainText(texts.Treatment);
     txtObserve->setPlainText(texts.WhatToObserve);
     txtConsideration->setPlainText(texts.Consideration);
+    FilledPlanTexts = planTexts();
 }
 
 void frmDCRInstructionMedicationSheetBase::markAllSaved()
