@@ -114,6 +114,28 @@ TEST_F(PharmacyVariantSaveTest, TheSaveRefusesInOrderAndWritesNothing)
     EXPECT_EQ(pharmacyRequestsLogged(), 0);
 }
 
+// A frequency of 0 leaves the line's quantity at "0": with the box open over
+// it at Save, as when the nurse goes to the quantity and saves, the dosage
+// entry's own words refuse it (critical), not the quantity's kind.
+TEST_F(PharmacyVariantSaveTest, AZeroQuantityOpenInItsBoxIsRefusedInTheDosageEntrysWords)
+{
+    EXPECT_TRUE(entry(true, [&](PharmacyEntryForm &form) {
+        fillLines(form, {kParacetamol, with(kCeftriaxone, 5, "0")});
+        form.mshflexEntry->setRow(2);
+        form.mshflexEntry->setCol(form.Columns.quantity);
+        form.mshflexEntry_EnterCell();
+        ASSERT_TRUE(form.txtEntry->isVisible());
+        ASSERT_EQ(form.txtEntry->text(), QStringLiteral("0"));
+        script.answer(ui::vbOK);
+        form.cmdMedOption[0]->click();
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(2, form.Columns.quantity), QStringLiteral("0"));
+    }));
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.shown().first().text, QStringLiteral("Item cannot be Zero(0) quantity."));
+    EXPECT_EQ(script.shown().first().icon, ui::vbCritical);
+    EXPECT_EQ(pharmacyRequestsLogged(), 0);
+}
+
 // The variants' own guards after the doctor is named: a regulated drug is
 // refused without the doctor's S2 licence, and the nurse's validation,
 // abandoned, asks whether to go on (Yes shows it again, No writes nothing).

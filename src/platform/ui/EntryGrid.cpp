@@ -443,8 +443,12 @@ QString EntryGrid::numberCellMessage(const QString &what, int row, const NumberK
     return QStringLiteral("Please enter the %1 of row %2 as %3.").arg(what, QString::number(row), describe(kind));
 }
 
-void EntryGrid::tellNotNumber(int row, int col, const NumberKind *kind) const
+void EntryGrid::tellNotNumber(int row, int col, const QString &text, const NumberKind *kind) const
 {
+    if (const auto own = m_ownWords.constFind(col); own != m_ownWords.constEnd() && own->names && own->names(text)) {
+        tell(own->message, own->icon);
+        return;
+    }
     // The row as the grid numbers it; a grid whose first column is no row
     // number (the request entry's) counts its rows.
     bool numbered = false;
@@ -467,7 +471,7 @@ bool EntryGrid::refusesOpenBox()
     if (!typed.refusal().isEmpty()) {
         // Told in the kind the box held, which a form may hold to its row
         // (a line charged whole takes no decimals).
-        tellNotNumber(row, col, &typed.kind());
+        tellNotNumber(row, col, m_box->text(), &typed.kind());
         m_box->setFocus(Qt::OtherFocusReason);
         m_entry->offerTyped();
         return true;
@@ -496,7 +500,7 @@ bool EntryGrid::refusesNumberCells(const std::function<bool(int, int)> &stored)
             const QString text = m_grid->TextMatrix(row, typed.index);
             if (text.trimmed().isEmpty() || numberOf(text, *typed.number) || (stored && stored(row, typed.index)))
                 continue;
-            tellNotNumber(row, typed.index);
+            tellNotNumber(row, typed.index, text);
             m_grid->setRow(row);
             m_grid->setCol(typed.index);
             if (!place(row, typed.index)) {
