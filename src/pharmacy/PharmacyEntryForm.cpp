@@ -166,11 +166,14 @@ PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &cap
                              &PharmacyEntryForm::txtEntry_KeyDown, &PharmacyEntryForm::txtEntry_KeyPress);
     m_entry->setOpenBoxStep([this] { return enterStep(mshflexEntry->Row(), mshflexEntry->Col()); });
     // The dosage entry names its own refusal of the zero quantity a frequency
-    // of 0 leaves in the line: the save tells it in those words.
+    // of 0 leaves in the line, the others the quantity step's: the save
+    // tells a zero quantity in those words.
     if (Columns.dosage >= 0)
         m_entry->setOwnWords(Columns.quantity,
                              {[](const QString &text) { return text == QLatin1String("0"); },
                               pharmacyEntry::zeroQuantityMessage(), ui::vbCritical});
+    else
+        m_entry->setOwnWords(Columns.quantity, lookups::zeroQuantityWords());
     m_entry->showPromptsIn(lblMessage, QStringLiteral("PharmacyEntryForm.txtEntry_Change"));
     for (int index : {0, 1, 2})
         ui::connect(cmdMedOption[index], &QPushButton::clicked, this, [this, index] { cmdMedOption_Click(index); },

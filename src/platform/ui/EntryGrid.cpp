@@ -471,7 +471,9 @@ bool EntryGrid::refusesOpenBox()
     if (!typed.refusal().isEmpty()) {
         // Told in the kind the box held, which a form may hold to its row
         // (a line charged whole takes no decimals).
-        tellNotNumber(row, col, m_box->text(), &typed.kind());
+        // The value refused is the one the nurse tried (a marked box keeps
+        // what stood before), else the one the box shows.
+        tellNotNumber(row, col, typed.isMarked() ? typed.refusedText() : m_box->text(), &typed.kind());
         m_box->setFocus(Qt::OtherFocusReason);
         m_entry->offerTyped();
         return true;
