@@ -65,7 +65,7 @@ bool isPostable(const ChargeLine &line)
     return line.department == QStringLiteral("MD") && modStart::AllowZeroMD;
 }
 
-bool hasDuplicates(const std::vector<ChargeLine> &lines)
+bool HasDuplicateEntries(const std::vector<ChargeLine> &lines)
 {
     QStringList keys;
     for (const ChargeLine &line : lines)
@@ -213,7 +213,7 @@ std::optional<SaveRefusal> chargeSaveRefusal(const std::vector<ChargeLine> &line
     }
     if (!anyDescription)
         return blank;
-    if (hasDuplicates(lines))
+    if (HasDuplicateEntries(lines))
         return SaveRefusal{QStringLiteral("Please double-check list for duplicate items."), ui::vbInformation};
     // A line the nurse began but did not finish would otherwise be left out
     // without a word while the rest is posted.

@@ -51,7 +51,7 @@ bool hasData(const ChargeLine &line);
 /// hospital allows one).
 bool isPostable(const ChargeLine &line);
 /// Two lines with the same department, item and description.
-bool hasDuplicates(const std::vector<ChargeLine> &lines);
+bool HasDuplicateEntries(const std::vector<ChargeLine> &lines);
 /// Post Charges' checks of the grid's lines (the blank last line
 /// included) in the order the nurse meets them: a blank grid, a line
 /// without its quantity, duplicates, incomplete lines, each complete line

@@ -1,5 +1,6 @@
 #include "charges/frmCharge.h"
 
+#include "lookups/EntryChecks.h"
 #include "charges/ChargeSaveChecks.h"
 #include "charges/frmCdfViewing.h"
 #include "charges/frmListPackage.h"
@@ -185,6 +186,8 @@ frmCharge::frmCharge(QWidget *parent)
     m_steps = std::make_unique<charges::ChargeLineSteps>(*m_entry, *m_lines, *lvwDepartments, entryLineRules());
     m_steps->setPlaceBox([this] { mshflexEntry_EnterCell(); });
     m_entry->setOpenBoxStep([this] { return enterStep(mshflexEntry->Col()); });
+    // A quantity not above zero is refused in the quantity step's words.
+    m_entry->setOwnWords(colQuantity, lookups::zeroQuantityWords());
     txtEntry->installEventFilter(this);
     ui::connect(lvwDepartments, &ui::ListView::DblClick, this, &frmCharge::lvwDepartments_DblClick);
     ui::connect(cmdExpand, &QPushButton::clicked, this, &frmCharge::cmdExpand_Click);

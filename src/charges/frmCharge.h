@@ -203,6 +203,9 @@ public:
     /// each with whether it is still open: read once for the whole list.
     /// None on a failed read.
     QHash<QString, bool> TankSlips(const QString &IDNum);
+    /// Whether a tank row of the admission names the charge slip (open or
+    /// closed), answered from its tanks read once (TankSlips()).
+    static bool IsTankCharge(const QHash<QString, bool> &tanks, const QString &RefNum);
     void ColorTankRows();
     void cmdCloseTank_Click();
     /// The save's step for a tank line: opens the tank under the slip in
@@ -225,7 +228,7 @@ public:
     /// Which of the lines are services of the heart station's section,
     /// asked in one batch. A read that fails is shown, and the lines post
     /// without their heart-station record.
-    static std::vector<bool> HeartStationLines(const std::vector<Line> &lines);
+    static std::vector<bool> IsHeartStationItem(const std::vector<Line> &lines);
     /// Takes the next unused slip number and empties the station's staged
     /// lines of the patient; inside the save's transaction.
     QString TakeChargeSlipNumber();

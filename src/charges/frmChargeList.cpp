@@ -300,6 +300,11 @@ QHash<QString, bool> frmCharge::TankSlips(const QString &IDNum)
     return tanks;
 }
 
+bool frmCharge::IsTankCharge(const QHash<QString, bool> &tanks, const QString &RefNum)
+{
+    return tanks.contains(lookups::codeKey(RefNum));
+}
+
 void frmCharge::ColorTankRows()
 {
     ui::FlexGrid &list = *mshflexList;
@@ -310,10 +315,10 @@ void frmCharge::ColorTankRows()
         // Read at the first tank line, so that a list without one asks nothing.
         if (!tanks)
             tanks = TankSlips(m_patient.IdNum);
-        const auto tank = tanks->constFind(lookups::codeKey(list.TextMatrix(row, lcSlip)));
-        if (tank == tanks->constEnd())
+        const QString slip = list.TextMatrix(row, lcSlip);
+        if (!IsTankCharge(*tanks, slip))
             continue;
-        const qint64 colour = *tank ? kOpenTank : kClosedTank;
+        const qint64 colour = tanks->value(lookups::codeKey(slip)) ? kOpenTank : kClosedTank;
         for (int col = 0; col < list.Cols(); ++col)
             list.setCellBackColor(row, col, colour);
     }

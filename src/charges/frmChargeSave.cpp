@@ -65,7 +65,7 @@ QString frmCharge::TakeChargeSlipNumber()
     return number;
 }
 
-std::vector<bool> frmCharge::HeartStationLines(const std::vector<Line> &lines)
+std::vector<bool> frmCharge::IsHeartStationItem(const std::vector<Line> &lines)
 {
     std::vector<bool> heart(lines.size(), false);
     try {
@@ -216,7 +216,7 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
         modStart::GetServerDate();
         when = modStart::ServerDate.toString(kSlipTime);
         const QHash<QString, QString> inventoryTypes = postedChargeList::InventoryTypesOf(lines);
-        const std::vector<bool> heartStation = modStart::IsListCost ? HeartStationLines(lines)
+        const std::vector<bool> heartStation = modStart::IsListCost ? IsHeartStationItem(lines)
                                                                     : std::vector<bool>(lines.size(), false);
         db::Connection &database = db::shared();
         db::runSave(database, QStringLiteral("frmCharge.PostEntryRows"), [&] {

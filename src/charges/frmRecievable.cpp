@@ -1,5 +1,6 @@
 #include "charges/frmRecievable.h"
 
+#include "lookups/EntryChecks.h"
 #include "charges/ChargeLineSteps.h"
 #include "charges/ChargeSaveChecks.h"
 #include "components/clsPatientSearch.h"
@@ -156,6 +157,8 @@ frmRecievable::frmRecievable(QWidget *parent)
     m_steps = std::make_unique<charges::ChargeLineSteps>(*m_entry, *m_lines, *lvwDepartments, lineRules());
     m_steps->setPlaceBox([this] { mshflexEntry_EnterCell(); });
     m_entry->setOpenBoxStep([this] { return guardedStep(mshflexEntry->Row(), mshflexEntry->Col()); });
+    // A quantity not above zero is refused in the quantity step's words.
+    m_entry->setOwnWords(colQuantity, lookups::zeroQuantityWords());
     txtEntry->installEventFilter(this);
     ui::connect(mshflexList, &ui::FlexGrid::Click, this, &frmRecievable::mshflexList_Click);
     ui::connect(mshflexList, &ui::FlexGrid::DblClick, this, &frmRecievable::mshflexList_DblClick);

@@ -128,7 +128,7 @@ std::vector<ui::LineNumber<FeeLine>> feeNumbers()
     return {{&FeeLine::amount, &FeeLine::amountValue}};
 }
 
-qint32 totalFee(const std::vector<FeeLine> &lines)
+qint32 ComputeTotalPF(const std::vector<FeeLine> &lines)
 {
     qint64 total = 0;
     for (const FeeLine &line : lines) {

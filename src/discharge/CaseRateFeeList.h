@@ -103,7 +103,7 @@ private:
 
 /// The sum of the amounts of a list (a blank amount, or a text that is no
 /// number, counting 0), rounded to a whole number.
-qint32 totalFee(const std::vector<FeeLine> &lines);
+qint32 ComputeTotalPF(const std::vector<FeeLine> &lines);
 
 /// A fee typed in a list's box as the list shows it: whole pesos with their
 /// thousands separated by commas ("1,500"); a text that is no fee of the

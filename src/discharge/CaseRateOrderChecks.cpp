@@ -25,7 +25,7 @@ std::optional<QString> feesMissingRefusal(const std::vector<std::vector<FeeLine>
 {
     qint64 total = 0;
     for (const std::vector<FeeLine> &lines : lists)
-        total += totalFee(lines);
+        total += ComputeTotalPF(lines);
     if (total != 0)
         return std::nullopt;
     return QStringLiteral("Professional fees must be entered before sending discharge order.");
@@ -34,7 +34,7 @@ std::optional<QString> feesMissingRefusal(const std::vector<std::vector<FeeLine>
 std::optional<QString> caseRateMinimumRefusal(const std::vector<FeeLine> &lines, qint32 minimum, int caseRate,
                                               bool severalDoctors)
 {
-    if (totalFee(lines) >= minimum)
+    if (ComputeTotalPF(lines) >= minimum)
         return std::nullopt;
     const QString doctors = severalDoctors ? QStringLiteral("Doctors") : QStringLiteral("Doctor");
     return QStringLiteral("The total amount for 'Case Rate %1 %2' must not be less than %3.")

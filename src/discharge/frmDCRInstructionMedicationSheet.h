@@ -179,6 +179,12 @@ public:
     QString LoadedCheckUpTo;
     QString LoadedCheckUpInOn;
     qint64 LoadedTransNum = 0;
+    /// The plan's texts as the program last put them in their boxes (as
+    /// loaded, or a template's), in planTexts() order: anything else
+    /// there is the nurse's typing.
+    QStringList FilledPlanTexts;
+    /// The plan's texts a template fills, as the boxes hold them now.
+    QStringList planTexts() const;
 
     void Form_Initialize();
     void Form_Load();
@@ -209,6 +215,8 @@ public:
     void SaveHomeCarePlan(const modUserChecks::Signer &nurse);
     /// The plan as the nurse has it now.
     dischargeSheet::HomeCarePlan typedPlan() const;
+    /// The template's texts take the plan's boxes; texts the nurse typed
+    /// there go only once she agrees.
     void TakeTemplate(const QString &code, const QString &title, const hcpTemplates::TemplateTexts &texts) override;
 
     /// The sheet's texts as the nurse has them now.

@@ -9,6 +9,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/LeaveGuard.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/RichTextBox.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
@@ -94,6 +96,7 @@ void frmDCRInstructionMedicationSheetBase::clearPatientFields()
     txtDCRMedications->clear();
     for (QPlainTextEdit *box : {txtActivityLevel, txtDietInstructions, txtObserve, txtTreatments, txtConsideration})
         box->clear();
+    FilledPlanTexts.clear();
 }
 
 void frmDCRInstructionMedicationSheetBase::setTabs(bool list, bool sheet, int selected)
@@ -340,6 +343,7 @@ void frmDCRInstructionMedicationSheetBase::showPlan(const dischargeSheet::HomeCa
     txtSearch->setText(plan.Description);
     if (withDoctor)
         txtDoc->setText(plan.DocName);
+    FilledPlanTexts = planTexts();
 }
 
 dischargeSheet::HomeCarePlan frmDCRInstructionMedicationSheetBase::typedPlan() const
@@ -361,9 +365,20 @@ dischargeSheet::HomeCarePlan frmDCRInstructionMedicationSheetBase::typedPlan() c
     return plan;
 }
 
+QStringList frmDCRInstructionMedicationSheetBase::planTexts() const
+{
+    return {txtActivityLevel->toPlainText(), txtDietInstructions->toPlainText(), txtTreatments->toPlainText(),
+            txtObserve->toPlainText(), txtConsideration->toPlainText()};
+}
+
 void frmDCRInstructionMedicationSheetBase::TakeTemplate(const QString &code, const QString &title,
                                                         const hcpTemplates::TemplateTexts &texts)
 {
+    if (!ui::mayReplaceTyping(planTexts(), FilledPlanTexts,
+                              QStringLiteral("The home care plan typed will be replaced by the template chosen. "
+                                             "Do you want to replace it?"),
+                              ui::kConfirmation))
+        return;
     txtDescID->setText(code);
     txtSearch->setText(title);
     txtActivityLevel->setPlainText(texts.ActivityLevel);
@@ -371,6 +386,7 @@ void frmDCRInstructionMedicationSheetBase::TakeTemplate(const QString &code, con
     txtTreatments->setPlainText(texts.Treatment);
     txtObserve->setPlainText(texts.WhatToObserve);
     txtConsideration->setPlainText(texts.Consideration);
+    FilledPlanTexts = planTexts();
 }
 
 void frmDCRInstructionMedicationSheetBase::markAllSaved()

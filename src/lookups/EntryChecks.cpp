@@ -1,5 +1,7 @@
 #include "lookups/EntryChecks.h"
 
+#include "platform/ui/MsgBox.h"
+
 #include "lookups/LookupValues.h"
 #include "platform/ui/NumberKind.h"
 #include "platform/ui/NumberValue.h"
@@ -81,6 +83,12 @@ QuantityCheck checkQuantity(const QString &typed, bool wholeRule, std::optional<
     QuantityCheck accepted;
     accepted.value = *value;
     return accepted;
+}
+
+ui::EntryGrid::OwnWords zeroQuantityWords()
+{
+    return {[](const QString &typed) { return checkQuantity(typed, false).fault == QuantityCheck::NotPositive; },
+            QStringLiteral("Quantity should be greater than zero(0)."), ui::vbInformation};
 }
 
 AmountCheck checkAmount(const QString &typed, const QString &what, bool typedDecimals)

@@ -6,6 +6,8 @@
 // the value came from the keyboard or from a cell that a paste, a package or
 // a stale row put there.
 
+#include "platform/ui/EntryGrid.h"
+
 #include <QString>
 
 #include <optional>
@@ -37,6 +39,11 @@ struct QuantityCheck
 /// may not exceed the hospital's limit (ui::hospitalLimits()), nor
 /// `stockOnHand` when the stock is checked.
 QuantityCheck checkQuantity(const QString &typed, bool wholeRule, std::optional<double> stockOnHand = std::nullopt);
+/// The quantity steps' own words for a quantity not above zero ("Quantity
+/// should be greater than zero(0)."), which the save's reading of the
+/// quantity cells and of an open box tells in place of the kind's words
+/// (ui::EntryGrid::setOwnWords).
+ui::EntryGrid::OwnWords zeroQuantityWords();
 
 /// The verdict on a typed amount, price or fee; `message` is the refusal.
 struct AmountCheck

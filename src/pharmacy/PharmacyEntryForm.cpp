@@ -165,6 +165,15 @@ PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &cap
     m_entry->connectHandlers(this, &PharmacyEntryForm::mshflexEntry_EnterCell, &PharmacyEntryForm::mshflexEntry_LeaveCell,
                              &PharmacyEntryForm::txtEntry_KeyDown, &PharmacyEntryForm::txtEntry_KeyPress);
     m_entry->setOpenBoxStep([this] { return enterStep(mshflexEntry->Row(), mshflexEntry->Col()); });
+    // The dosage entry names its own refusal of the zero quantity a frequency
+    // of 0 leaves in the line, the others the quantity step's: the save
+    // tells a zero quantity in those words.
+    if (Columns.dosage >= 0)
+        m_entry->setOwnWords(Columns.quantity,
+                             {[](const QString &text) { return text == QLatin1String("0"); },
+                              pharmacyEntry::zeroQuantityMessage(), ui::vbCritical});
+    else
+        m_entry->setOwnWords(Columns.quantity, lookups::zeroQuantityWords());
     m_entry->showPromptsIn(lblMessage, QStringLiteral("PharmacyEntryForm.txtEntry_Change"));
     for (int index : {0, 1, 2})
         ui::connect(cmdMedOption[index], &QPushButton::clicked, this, [this, index] { cmdMedOption_Click(index); },
@@ -1025,7 +1034,7 @@ LineRefusal linesRefusal(const std::vector<Line> &lines, const SaveRules &rules,
         if (!rules.typedDosage)
             continue;
         if (line.quantity == QLatin1String("0"))
-            return {row, QStringLiteral("Item cannot be Zero(0) quantity."), ui::vbCritical};
+            return {row, zeroQuantityMessage(), ui::vbCritical};
         if (!description.isEmpty() && line.dosage.isEmpty())
             return {row, QStringLiteral("Dosage cannot be empty!"), ui::vbCritical, Box::Focused};
     }

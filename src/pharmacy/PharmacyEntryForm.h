@@ -81,6 +81,13 @@ struct SaveRules
 
 /// A line a save refuses: its row (1-based), the message with its icon, and
 /// what the entry box does after it. No message: the lines may go.
+/// The dosage entry's refusal of a line's zero quantity, at its line checks
+/// and at the save's reading of the quantity cells alike.
+inline QString zeroQuantityMessage()
+{
+    return QStringLiteral("Item cannot be Zero(0) quantity.");
+}
+
 struct LineRefusal
 {
     enum class Box { Stays, Hidden, Focused };

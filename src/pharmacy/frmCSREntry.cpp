@@ -137,6 +137,8 @@ frmCSREntry::frmCSREntry(QWidget *parent) : ui::EntryForm(parent)
     m_entry->connectHandlers(this, &frmCSREntry::mshflexEntry_EnterCell, &frmCSREntry::mshflexEntry_LeaveCell,
                              &frmCSREntry::txtEntry_KeyDown, &frmCSREntry::txtEntry_KeyPress);
     m_entry->setOpenBoxStep([this] { return enterStep(mshflexEntry->Row(), mshflexEntry->Col()); });
+    // A quantity not above zero is refused in the quantity step's words.
+    m_entry->setOwnWords(colQuantity, lookups::zeroQuantityWords());
     m_entry->showPromptsIn(lblMessage, QStringLiteral("frmCSREntry.txtEntry_Change"));
     for (int index : {0, 1, 2})
         ui::connect(cmdMedOption[index], &QPushButton::clicked, this, [this, index] { cmdMedOption_Click(index); },

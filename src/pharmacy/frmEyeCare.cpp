@@ -2,6 +2,7 @@
 // their save. Enter runs the step of the current column; a step that
 // accepts the value moves the cursor on.
 
+#include "lookups/EntryChecks.h"
 #include "pharmacy/frmEyeCare.h"
 
 #include "components/KeyPress.h"
@@ -92,6 +93,8 @@ frmEyeCare::frmEyeCare(QWidget *parent) : ui::EntryForm(parent)
     m_entry->connectHandlers(this, &frmEyeCare::mshflexEntry_EnterCell, &frmEyeCare::mshflexEntry_LeaveCell,
                              &frmEyeCare::txtEntry_KeyDown, &frmEyeCare::txtEntry_KeyPress);
     m_entry->setOpenBoxStep([this] { return guardedStep(mshflexEntry->Col()); });
+    // A quantity not above zero is refused in the quantity step's words.
+    m_entry->setOwnWords(colQuantity, lookups::zeroQuantityWords());
     for (int index : {0, 1, 2})
         ui::connect(cmdMedOption[index], &QPushButton::clicked, this, [this, index] { cmdMedOption_Click(index); },
                     QStringLiteral("frmEyeCare.cmdMedOption_Click"));

@@ -105,6 +105,8 @@ frmHomeMeds::frmHomeMeds(QWidget *parent) : ui::EntryForm(parent)
     m_entry->connectHandlers(this, &frmHomeMeds::mshflexEntry_EnterCell, &frmHomeMeds::mshflexEntry_LeaveCell,
                              &frmHomeMeds::txtEntry_KeyDown, &frmHomeMeds::txtEntry_KeyPress);
     m_entry->setOpenBoxStep([this] { return enterStep(mshflexEntry->Col()); });
+    // A quantity not above zero is refused in the quantity step's words.
+    m_entry->setOwnWords(colQuantity, lookups::zeroQuantityWords());
     m_entry->showPromptsIn(lblMessage, QStringLiteral("frmHomeMeds.txtEntry_Change"));
     for (int index : {0, 1, 2})
         ui::connect(cmdMedOption[index], &QPushButton::clicked, this, [this, index] { cmdMedOption_Click(index); },

@@ -2,6 +2,7 @@
 // save under one assessment number. Enter runs the step of the current
 // column; a step that accepts the value moves the cursor on.
 
+#include "lookups/EntryChecks.h"
 #include "pharmacy/frmTranscription.h"
 
 #include "components/KeyPress.h"
@@ -128,6 +129,8 @@ frmTranscription::frmTranscription(QWidget *parent) : ui::EntryForm(parent)
     m_entry->connectHandlers(this, &frmTranscription::mshflexEntry_EnterCell, &frmTranscription::mshflexEntry_LeaveCell,
                              &frmTranscription::txtEntry_KeyDown, &frmTranscription::txtEntry_KeyPress);
     m_entry->setOpenBoxStep([this] { return guardedStep(mshflexEntry->Row(), mshflexEntry->Col()); });
+    // A quantity not above zero is refused in the quantity step's words.
+    m_entry->setOwnWords(colQuantity, lookups::zeroQuantityWords());
     m_entry->showPromptsIn(lblMessage, QStringLiteral("frmTranscription.txtEntry_Change"));
     for (int index : {0, 1, 2})
         ui::connect(cmdMedOption[index], &QPushButton::clicked, this, [this, index] { cmdMedOption_Click(index); },

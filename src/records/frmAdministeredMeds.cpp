@@ -586,6 +586,14 @@ void frmAdministeredMeds::cmdAdvQty_Click()
 
 void frmAdministeredMeds::cmdReset_Click()
 {
+    // The quantity (or its part of a dose) and the remarks typed go only
+    // once the nurse lets them go.
+    const bool typed = !txtQuantity->text().trimmed().isEmpty() || !lblEquivalent->text().isEmpty()
+                       || !txtRemarks->toPlainText().trimmed().isEmpty();
+    if (typed
+        && !mayDrop(QStringLiteral("The quantity and remarks entered will be cleared. Do you want to reset the entry?"),
+                    QStringLiteral("Confirmation")))
+        return;
     UnlockQuantity();
     AdvanceQty.reset();
     lblEquivalent->clear();

@@ -34,6 +34,11 @@ enum HistoryColumn : int { HistoryDate = 1, HistoryShift = 2, HistoryLevel = 3 }
 // The history shows and compares dates as the history procedure writes them.
 const QString kDateText = QStringLiteral("MM/dd/yyyy");
 
+const QString kEditQuestion = QStringLiteral("The new entry's date, shift and level of care have not been saved and will "
+                                             "be replaced by the entry from the history. Do you want to edit it?");
+const QString kCancelEditQuestion = QStringLiteral("The level of care chosen for this entry has not been saved and will "
+                                                   "be lost. Do you want to cancel the edit?");
+
 QDate historyDate(const QString &text)
 {
     const QDate date = QDate::fromString(text.trimmed(), kDateText);
@@ -312,6 +317,9 @@ void frmLevelCare::cmdSave_Click()
 void frmLevelCare::cmdEdit_Click()
 {
     if (cmdEdit->text() != QLatin1String("&Edit")) {
+        // Another level chosen for the entry goes only once the nurse lets it go.
+        if (chosenLevel() != m_editedLevel && !mayDrop(kCancelEditQuestion, ui::kConfirmation))
+            return;
         setEditing(false);
         ClearLevelChoice();
         modStart::GetServerDate();
@@ -323,6 +331,9 @@ void frmLevelCare::cmdEdit_Click()
     const int row = grdLOC->Row();
     if (row < 1 || grdLOC->TextMatrix(row, HistoryDate).trimmed().isEmpty())
         return;
+    // The history's entry takes the place of a new one being chosen.
+    if (!mayDrop(kEditQuestion, ui::kConfirmation))
+        return;
     const QString shift = grdLOC->TextMatrix(row, HistoryShift);
     setEditing(true);
     dtpTransdate->setValue(historyDate(grdLOC->TextMatrix(row, HistoryDate)));
@@ -333,6 +344,7 @@ void frmLevelCare::cmdEdit_Click()
     const int level = grdLOC->TextMatrix(row, HistoryLevel).trimmed().toInt();
     if (level >= 1 && level <= 4)
         optLevel[level - 1]->setChecked(true);
+    m_editedLevel = chosenLevel();
 }
 
 void frmLevelCare::cmdDelete_Click()

@@ -96,4 +96,7 @@ private:
     /// The levels chosen since the form opened or last saved, as the station
     /// log records them (";Click Level 2;Click Level 3").
     QString m_selectionLog;
+    /// The level of the history's entry as Edit brought it in: another one
+    /// chosen is the nurse's change, which Cancel asks about.
+    int m_editedLevel = 0;
 };

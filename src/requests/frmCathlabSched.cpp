@@ -72,6 +72,8 @@ const QString kPendingFormat = QStringLiteral(
     "|Procedure                                 |Remarks                  |Requested In            | Requested By             ");
 const QString kConfirmedFormat = kPendingFormat + QStringLiteral("| Confirmed In          | Confirmed By            ");
 const QString kLeaveQuestion = QStringLiteral("Are you sure you want to leave Cathlab schedule entry?");
+const QString kCancelQuestion =
+    QStringLiteral("The changes made to this schedule request will not be saved. Do you want to cancel the update?");
 } // namespace frmCathlabSched_detail
 
 frmCathlabSched::frmCathlabSched(QWidget *parent) : ui::Form(parent)
@@ -336,6 +338,9 @@ void frmCathlabSched::cmdEdit_Click()
 
 void frmCathlabSched::cmdCancel_Click()
 {
+    // The changes made to the request go only once the nurse lets them go.
+    if (!mayDrop(frmCathlabSched_detail::kCancelQuestion, QStringLiteral("Confirmation")))
+        return;
     setEditMode(false);
     ClearScheduleEntry();
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "requests/frmRequestingDoctor.h"
 #include "startup/clsParameters.h"
@@ -178,6 +179,16 @@ frmRemarks::frmRemarks(QWidget *parent) : ui::Form(parent)
 
     ui::connect(this, &ui::Form::Load, this, &frmRemarks::Form_Load);
     ui::connect(this, &ui::Form::Activate, this, &frmRemarks::Form_Activate);
+    // Escape (or the window's X) drops the exam with what was typed for
+    // it: a remark, a reason or the reader's details typed go only once
+    // the nurse agrees.
+    guardUnsavedWork({[this] {
+                          return QVariant(ui::typedValues({txtRemarks, txtReason, txtOnCall,
+                                                           txtRequestingDoctor[kReaderCode]}));
+                      },
+                      QStringLiteral("The remarks and reason typed for this exam will be lost and the exam will not "
+                                     "be requested. Do you wish to exit?"),
+                      QStringLiteral("Confirmation")});
     ui::connect(cmdReqDoc, &QPushButton::clicked, this, &frmRemarks::cmdReqDoc_Click);
     ui::connect(cmdEnter, &QPushButton::clicked, this, &frmRemarks::cmdEnter_Click);
     ui::connect(cmdSpecimen, &QPushButton::clicked, this, &frmRemarks::cmdSpecimen_Click);
@@ -529,6 +540,8 @@ void frmRemarks::cmdEnter_Click()
     DeptID.clear();
     RequestDeptCode.clear();
     entered() = answer;
+    // Taken with the exam: nothing typed is lost as the dialog closes.
+    markClean();
     close();
 }
 

@@ -125,6 +125,7 @@ void frmPostDiet::Form_Load()
         txtRemarks->clear();
     }
     m_oldRemarks = txtRemarks->toPlainText();
+    m_filledRemarks = m_oldRemarks;
 
     clsParameters &settings = modStart::Parameters();
     if (modStart::ClientName == QLatin1String("MORVA")) {
@@ -162,7 +163,18 @@ void frmPostDiet::SearchDiet(const QString &text)
         return;
     txtNewDiet->setText(search.DietRecord().Diet);
     txtDietCode->setText(search.DietRecord().ResultCode);
-    txtRemarks->setPlainText(search.DietRecord().Remarks);
+    // The diet's standard remarks take the box; remarks the nurse typed
+    // there go only once she agrees, and the diet stays chosen either way.
+    const QString standard = search.DietRecord().Remarks;
+    const QString shown = txtRemarks->toPlainText();
+    if (shown == standard
+        || !ui::mayReplaceTyping({shown}, {m_filledRemarks},
+                                 QStringLiteral("The remarks typed will be replaced by the remarks of the diet chosen. "
+                                                "Do you want to replace them?"),
+                                 QStringLiteral("Confirmation")))
+        return;
+    txtRemarks->setPlainText(standard);
+    m_filledRemarks = standard;
 }
 
 void frmPostDiet::cmdSearchDiet_Click()

@@ -57,10 +57,14 @@ public:
 
 private:
     /// Lets the nurse pick a diet whose name begins with `text`; the pick
-    /// replaces the name, the code and the remarks.
+    /// replaces the name, the code and the remarks (typed remarks only once
+    /// the nurse agrees).
     void SearchDiet(const QString &text);
     void Save();
 
     /// The remarks as loaded, for the station log.
     QString m_oldRemarks;
+    /// The remarks the program last put in the box (as loaded, or a diet's
+    /// own): anything else there is the nurse's typing.
+    QString m_filledRemarks;
 };

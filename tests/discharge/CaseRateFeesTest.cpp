@@ -900,7 +900,7 @@ TEST_F(CaseRateFeesTest, TotalsAndDoctorsWithoutAFee)
         const char *const amounts[] = {"1,500", "", "0", "2,000"};
         for (int r = 1; r <= 4; ++r)
             fees.set(r, &FeeLine::amount, QLatin1String(amounts[r - 1]));
-        EXPECT_EQ(dischargeOrder::totalFee(fees.lines()), 3500);
+        EXPECT_EQ(dischargeOrder::ComputeTotalPF(fees.lines()), 3500);
         EXPECT_EQ(order.mshflxPF->TextMatrix(4, 2), QStringLiteral("2,000"));
         fees.set(1, &FeeLine::doctorId, QStringLiteral("D0102"));
         fees.set(3, &FeeLine::doctorId, QStringLiteral("0"));

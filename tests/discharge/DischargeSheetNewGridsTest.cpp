@@ -18,6 +18,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
+#include "support/LeaveWays.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/RichTextBox.h"
 #include "startup/modStartComponents.h"
@@ -629,6 +630,27 @@ TEST_F(DischargeSheetNewGridsTest, LeavingWithUnsavedTypingAsksFirst)
     });
     EXPECT_FALSE(openAfter);
     EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Discharge Instructions and Medications successfully saved.")});
+}
+
+// The list tab puts the sheet away: a medicine typed in the editor and not
+// yet entered is the nurse's work there too, asked about every time (Enter
+// and No keep her on the sheet with it); an untouched sheet goes unasked.
+TEST_F(DischargeSheetNewGridsTest, TheListTabAsksOverAMedicineTypedInTheEditor)
+{
+    const QString question = QStringLiteral("Are you sure to close the window? Unsaved data will be lost.");
+    const testsupport::LeaveCase<Sheet> sheet{
+        .open = [this](const std::function<void(Sheet &)> &step) { withSheet(step); },
+        .type =
+            [](Sheet &open) {
+                open.SSTab2->setTab(1);
+                QTest::keyClicks(open.txtEntry, QStringLiteral("amox"));
+            },
+        .typingKept =
+            [](Sheet &open) { return open.tabDcr->Tab() == 1 && open.txtEntry->text() == QLatin1String("AMOX"); },
+        .question = question,
+    };
+    testsupport::expectEveryStepAsksOverTypedWork<Sheet>(
+        script, sheet, {{"the list tab", [](Sheet &open) { open.tabDcr->setTab(0); }, question}});
 }
 
 } // namespace dischargeSheetNewGridsTest

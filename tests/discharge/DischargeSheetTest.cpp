@@ -958,6 +958,62 @@ TEST_F(HomeCarePlanTest, APlanStartedFromATemplateIsSavedTwiceAndReopensAsLastSa
     });
 }
 
+// A template chosen from "Search Home Care Plan" fills the plan's texts:
+// into empty boxes unasked; over texts the nurse typed it asks, Enter and
+// No keep them (and the plan's save stores them), Yes replaces them.
+TEST_F(HomeCarePlanTest, ATemplateChosenOverTypedPlanTextsAsksBeforeReplacingThem)
+{
+    modStart::KeyPressHelper = std::make_shared<KeyPress>();
+    using Sheet = frmDCRInstructionMedicationSheetBase;
+    const QString question =
+        QStringLiteral("The home care plan typed will be replaced by the template chosen. Do you want to replace it?");
+    const QString typed = QStringLiteral("Walk twice a day.");
+    const auto listAnswers = [this](Sheet &) {
+        script.onModal(QStringLiteral("frmSearchHCP"), [](QDialog &dialog) {
+            auto &search = static_cast<frmSearchHCP &>(dialog);
+            search.grdDispWindow->setRow(1);
+            QTest::keyClick(search.grdDispWindow->view(), Qt::Key_Return);
+        });
+    };
+    const auto searchHypertension = [](Sheet &sheet) {
+        sheet.txtSearch->clear();
+        QTest::keyClicks(sheet.txtSearch, QStringLiteral("hy"));
+        QTest::keyClick(sheet.txtSearch, Qt::Key_Return);
+    };
+    const testsupport::LeaveCase<Sheet> plan{
+        .open = [&](const std::function<void(Sheet &)> &step) {
+            withSheet(patient(), [&](Sheet &sheet) {
+                sheet.tabDcr->setTab(2);
+                step(sheet);
+            });
+        },
+        .type = [typed](Sheet &sheet) { sheet.txtActivityLevel->setPlainText(typed); },
+        .typingKept = [typed](Sheet &sheet) { return sheet.txtActivityLevel->toPlainText() == typed; },
+        .question = question,
+    };
+    testsupport::expectEveryStepAsksOverTypedWork<Sheet>(
+        script, plan, {{"a template chosen", searchHypertension, question, listAnswers}});
+
+    script.clearShown();
+    plan.open([&](Sheet &sheet) {
+        listAnswers(sheet);
+        searchHypertension(sheet);
+        EXPECT_EQ(sheet.txtDietInstructions->toPlainText(), QStringLiteral("Low salt, low fat diet."));
+        plan.type(sheet);
+        listAnswers(sheet);
+        script.answer(ui::vbNo);
+        searchHypertension(sheet);
+        signAs(kNurse);
+        script.answer(ui::vbOK);
+        sheet.lblHomeCare[2]->Click();
+    });
+    EXPECT_EQ(script.messages(), (QStringList{question, QStringLiteral("Home care plan successfully saved.")}));
+    const db::Recordset stored = this->plan();
+    ASSERT_EQ(stored.recordCount(), 1);
+    EXPECT_EQ(stored.text("ActivityLevel"), typed);
+    EXPECT_EQ(stored.text("DietInstruction"), QStringLiteral("Low salt, low fat diet."));
+}
+
 TEST_F(HomeCarePlanTest, AFailedPlanSaveSaysSoAndLeavesTheSheetOpen)
 {
     db.connection().runNative(QStringLiteral("CREATE TRIGGER \"fail_plan\" BEFORE INSERT ON \"STATION.tbNurseHomeCarePlan\" "

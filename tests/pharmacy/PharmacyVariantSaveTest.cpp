@@ -114,6 +114,54 @@ TEST_F(PharmacyVariantSaveTest, TheSaveRefusesInOrderAndWritesNothing)
     EXPECT_EQ(pharmacyRequestsLogged(), 0);
 }
 
+// A zero quantity at Save, in the cell (a frequency of 0 leaves one) or
+// typed over it and left open in its box (refused as typed), is refused in
+// the entry's own words, not the quantity kind's: the dosage entry's save
+// check (critical), the route entry's quantity step; nothing is written.
+TEST_F(PharmacyVariantSaveTest, AZeroQuantityAtSaveIsRefusedInTheEntrysOwnWords)
+{
+    struct Case
+    {
+        const char *name;
+        bool dosage;
+        bool typedOpen;
+        QString message;
+        int icon;
+    } cases[] = {
+        {"dosage entry, the zero in its open box", true, false, QStringLiteral("Item cannot be Zero(0) quantity."),
+         ui::vbCritical},
+        {"dosage entry, a zero typed and left open", true, true, QStringLiteral("Item cannot be Zero(0) quantity."),
+         ui::vbCritical},
+        {"route entry, a zero typed and left open", false, true,
+         QStringLiteral("Quantity should be greater than zero(0)."), ui::vbInformation},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clearShown();
+        EXPECT_TRUE(entry(c.dosage, [&](PharmacyEntryForm &form) {
+            fillLines(form, {kParacetamol, with(kCeftriaxone, 5, c.typedOpen ? "2" : "0")});
+            form.mshflexEntry->setRow(2);
+            form.mshflexEntry->setCol(form.Columns.quantity);
+            form.mshflexEntry_EnterCell();
+            ASSERT_TRUE(form.txtEntry->isVisible());
+            if (c.typedOpen) {
+                form.txtEntry->setFocus();
+                form.txtEntry->selectAll();
+                QTest::keyClicks(form.txtEntry, QStringLiteral("0"));
+            }
+            script.answer(ui::vbOK);
+            form.cmdMedOption[0]->click();
+        }));
+        EXPECT_EQ(script.messages(), QStringList{c.message});
+        for (const ui::ShownDialog &shown : script.shown()) {
+            if (shown.text == c.message) {
+                EXPECT_EQ(shown.icon, c.icon);
+            }
+        }
+    }
+    EXPECT_EQ(pharmacyRequestsLogged(), 0);
+}
+
 // The variants' own guards after the doctor is named: a regulated drug is
 // refused without the doctor's S2 licence, and the nurse's validation,
 // abandoned, asks whether to go on (Yes shows it again, No writes nothing).

@@ -10,6 +10,7 @@
 #include "records/frmMedQuantity.h"
 #include "records/frmNurseShift.h"
 #include "support/CutText.h"
+#include "support/LeaveWays.h"
 #include "startup/modStartReports.h"
 
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <algorithm>
 
@@ -620,6 +622,50 @@ TEST_F(AdministeredMedsTest, AQuantityNotRecordedIsAskedAboutBeforeItGoes)
     form.cmdOption[0]->click();
     EXPECT_EQ(administrations(), 1);
     EXPECT_FALSE(form.hasUnsavedWork());
+}
+
+// Reset clears the administration in hand: over a typed quantity and
+// remarks it asks, Enter and No keep them (and the save then records
+// them), Yes clears them; over nothing typed it asks nothing.
+TEST_F(AdministeredMedsTest, ResetAsksBeforeTheTypedQuantityAndRemarksGo)
+{
+    modStart::AdmMedsAdvQty = true;
+    const QString question =
+        QStringLiteral("The quantity and remarks entered will be cleared. Do you want to reset the entry?");
+    const testsupport::LeaveCase<frmAdministeredMeds> entry{
+        .open =
+            [this](const std::function<void(frmAdministeredMeds &)> &step) {
+                choose(2);
+                step(form);
+            },
+        .type =
+            [](frmAdministeredMeds &meds) {
+                QTest::keyClicks(meds.txtQuantity, QStringLiteral("2"));
+                meds.txtRemarks->setPlainText(QStringLiteral("Given after meals"));
+            },
+        .typingKept =
+            [](frmAdministeredMeds &meds) {
+                return meds.txtQuantity->text() == QLatin1String("2")
+                       && meds.txtRemarks->toPlainText() == QLatin1String("Given after meals");
+            },
+        .question = question,
+    };
+    testsupport::expectEveryStepAsksOverTypedWork<frmAdministeredMeds>(
+        script, entry, {{"Reset", [](frmAdministeredMeds &meds) { meds.cmdReset->click(); }, question}});
+
+    script.clearShown();
+    choose(2);
+    entry.type(form);
+    script.answer(ui::vbNo);
+    form.cmdReset->click();
+    script.answer(ui::vbYes).answer(ui::vbOK);
+    form.cmdOption[0]->click();
+    const db::Recordset given =
+        db.rows(QStringLiteral("STATION..tbNurse_AdministeredMedicines"), QStringLiteral("IDNum = ?"), {patient.IdNum});
+    ASSERT_EQ(given.recordCount(), 1);
+    EXPECT_EQ(given.field(QStringLiteral("Quantity")).toDouble(), 2.0);
+    EXPECT_EQ(given.text(QStringLiteral("Remarks")), QStringLiteral("Given after meals"));
+    EXPECT_EQ(script.messages().first(), question);
 }
 
 } // namespace

@@ -326,4 +326,67 @@ TEST_F(LevelOfCareTest, CloseAsksOnlyWhileAnEntryIsEdited)
     EXPECT_FALSE(ui::isLoaded<frmLevelCare>());
 }
 
+// Edit puts a history's entry in place of a new one being chosen, and
+// Cancel drops the level chosen for an edited entry: over a choice either
+// asks, Enter and No keep it (and Save then stores it), Yes lets the step
+// go on; over nothing chosen neither asks.
+TEST_F(LevelOfCareTest, EditAndCancelAskBeforeAChosenLevelGoes)
+{
+    const QString editQuestion = QStringLiteral("The new entry's date, shift and level of care have not been saved and "
+                                                "will be replaced by the entry from the history. Do you want to edit it?");
+    const QString cancelQuestion = QStringLiteral("The level of care chosen for this entry has not been saved and will "
+                                                  "be lost. Do you want to cancel the edit?");
+    const auto opened = [this](const std::function<void(frmLevelCare &)> &step) {
+        open([&](frmLevelCare &care) {
+            step(care);
+            testsupport::closeUnasked(care);
+        });
+    };
+    const testsupport::LeaveCase<frmLevelCare> newEntry{
+        .open = opened,
+        .type = [](frmLevelCare &care) { care.optLevel[3]->click(); },
+        .typingKept = [](frmLevelCare &care) { return care.cmdEdit->text() == QLatin1String("&Edit") && care.optLevel[3]->isChecked(); },
+        .question = editQuestion,
+    };
+    testsupport::expectEveryStepAsksOverTypedWork<frmLevelCare>(
+        script, newEntry,
+        {{"Edit", [](frmLevelCare &care) {
+              care.grdLOC->setRow(1);
+              care.cmdEdit->click();
+          }, editQuestion}});
+
+    const testsupport::LeaveCase<frmLevelCare> editedEntry{
+        .open = opened,
+        .type =
+            [](frmLevelCare &care) {
+                care.grdLOC->setRow(1);
+                care.cmdEdit->click();
+                care.optLevel[0]->click();
+            },
+        .typingKept = [](frmLevelCare &care) { return care.cmdEdit->text() == QLatin1String("Cancel") && care.optLevel[0]->isChecked(); },
+        .question = cancelQuestion,
+    };
+    testsupport::expectEveryStepAsksOverTypedWork<frmLevelCare>(
+        script, editedEntry, {{"Cancel", [](frmLevelCare &care) { care.cmdEdit->click(); }, cancelQuestion}});
+
+    // An edit left as Edit brought it in is cancelled unasked; one kept after
+    // No is what Save stores.
+    script.clearShown();
+    open([&](frmLevelCare &care) {
+        care.grdLOC->setRow(1);
+        care.cmdEdit->click();
+        care.cmdEdit->click();
+        EXPECT_EQ(care.cmdEdit->text(), QStringLiteral("&Edit"));
+        editedEntry.type(care);
+        script.answer(ui::vbNo);
+        care.cmdEdit->click();
+        signAs(QStringLiteral("10231"));
+        script.answer(ui::vbOK);
+        care.cmdSave->click();
+        testsupport::closeUnasked(care);
+    });
+    EXPECT_EQ(script.messages(), (QStringList{cancelQuestion, QStringLiteral("Level of care of updated.")}));
+    EXPECT_EQ(stored().last().section(u' ', 0, 2), QStringLiteral("12/10/2026 2PM-10PM 1"));
+}
+
 } // namespace

@@ -399,3 +399,51 @@ TEST_F(CathlabScheduleTest, TheConfirmedFilterSwitchesOnlyTheConfirmedListAndPri
 }
 
 } // namespace
+
+// Cancel of an update puts the changes to the request away: over a changed
+// request it asks, Enter and No keep the changes (and Update then stores
+// them), Yes drops them; an unchanged one is cancelled unasked.
+TEST_F(CathlabScheduleTest, CancelAsksBeforeTheChangesToARequestGo)
+{
+    const int key = request("2610462", "CORONARY ANGIOGRAPHY", "P");
+    const QString question =
+        QStringLiteral("The changes made to this schedule request will not be saved. Do you want to cancel the update?");
+    const testsupport::LeaveCase<frmCathlabSched> editing{
+        .open =
+            [&](const std::function<void(frmCathlabSched &)> &step) {
+                frmCathlabSched &form = open();
+                form.show();
+                step(form);
+                ui::Forms::unloadAll();
+            },
+        .type =
+            [](frmCathlabSched &form) {
+                clickCell(form.grdPending, 1);
+                form.cmdEdit->click();
+                form.txtOperation[1]->setFocus();
+                form.txtOperation[1]->selectAll();
+                QTest::keyClicks(form.txtOperation[1], QStringLiteral("PCI"));
+            },
+        .typingKept =
+            [](frmCathlabSched &form) {
+                return form.txtOperation[1]->text() == QLatin1String("PCI") && !form.EditRequestID.isEmpty();
+            },
+        .question = question,
+    };
+    testsupport::expectEveryStepAsksOverTypedWork<frmCathlabSched>(
+        script, editing, {{"Cancel", [](frmCathlabSched &form) { form.cmdCancel->click(); }, question}});
+
+    // Kept after No, the change is what Update stores.
+    frmCathlabSched &form = open();
+    form.show();
+    editing.type(form);
+    script.clearShown();
+    script.answer(ui::vbNo);
+    form.cmdCancel->click();
+    signs();
+    script.answer(ui::vbOK);
+    form.cmdSaveReq->click();
+    EXPECT_EQ(script.messages(), (QStringList{question, QStringLiteral("Successfully updated schedule request.")}));
+    EXPECT_EQ(stored(key)["ProcedureName"].toString(), QStringLiteral("PCI"));
+    ui::Forms::unloadAll();
+}

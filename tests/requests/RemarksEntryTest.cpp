@@ -18,6 +18,7 @@
 #include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
+#include "support/LeaveWays.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -331,6 +332,54 @@ TEST_F(RemarksEntryTest, BoxesExpandTheKeyboardIsFilteredAndTheStatRuleHolds)
     ASSERT_TRUE(details.has_value());
     EXPECT_EQ(details->stat, QStringLiteral("Y"));
     EXPECT_EQ(details->remarks, QStringLiteral("PTS ARM"));
+}
+
+} // namespace
+
+namespace {
+
+// Escape drops the exam with what was typed for it: over a typed reason it
+// asks, Enter and No keep the dialog and the reason (which Enter then hands
+// back with the exam), Yes drops the exam; untouched, Escape leaves unasked.
+TEST_F(RemarksEntryTest, EscapeOverATypedReasonAsksBeforeTheExamIsDropped)
+{
+    const QString question = QStringLiteral("The remarks and reason typed for this exam will be lost and the exam "
+                                            "will not be requested. Do you wish to exit?");
+    const auto typeReason = [](frmRemarks &dialog) {
+        dialog.txtReason->setFocus();
+        QTest::keyClicks(dialog.txtReason, QStringLiteral("fall"));
+    };
+    bool keptAfterEnter = false, keptAfterNo = false;
+    const auto kept = open(QStringLiteral("XR"), QString(), [&](frmRemarks &dialog) {
+        typeReason(dialog);
+        script.pressOnBox(Qt::Key_Return);
+        QTest::keyClick(dialog.txtReason, Qt::Key_Escape);
+        keptAfterEnter = dialog.isVisible() && dialog.txtReason->toPlainText() == QLatin1String("FALL");
+        script.answer(ui::vbNo);
+        QTest::keyClick(dialog.txtReason, Qt::Key_Escape);
+        keptAfterNo = dialog.isVisible() && dialog.txtReason->toPlainText() == QLatin1String("FALL");
+        dialog.cmdEnter->click();
+    });
+    EXPECT_TRUE(keptAfterEnter);
+    EXPECT_TRUE(keptAfterNo);
+    ASSERT_TRUE(kept.has_value()) << "Enter takes the exam without a question";
+    EXPECT_EQ(kept->reason, QStringLiteral("FALL"));
+    EXPECT_EQ(testsupport::keepingQuestionsAsked(script, question), 2);
+
+    script.clearShown();
+    const auto dropped = open(QStringLiteral("XR"), QString(), [&](frmRemarks &dialog) {
+        typeReason(dialog);
+        script.answer(ui::vbYes);
+        QTest::keyClick(dialog.txtReason, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(dropped.has_value()) << "Yes drops the exam";
+    EXPECT_EQ(testsupport::keepingQuestionsAsked(script, question), 1);
+
+    script.clearShown();
+    const auto untouched = open(QStringLiteral("XR"), QString(),
+                                [](frmRemarks &dialog) { QTest::keyClick(dialog.txtReason, Qt::Key_Escape); });
+    EXPECT_FALSE(untouched.has_value());
+    EXPECT_TRUE(script.messages().isEmpty());
 }
 
 } // namespace

@@ -227,6 +227,69 @@ TEST_F(DietOrderTest, EveryWayOutAsksOnceBeforeTheEntriesGo)
     EXPECT_EQ(orders(QStringLiteral("2610439")).recordCount(), 0);
 }
 
+// A diet chosen brings its own remarks: into an empty box (or over what
+// was loaded) unasked; over remarks the nurse typed it asks, Enter and No
+// keep them with the new diet (and the save posts them), Yes replaces them.
+TEST_F(DietOrderTest, ADietChosenOverTypedRemarksAsksBeforeReplacingThem)
+{
+    workspaceOf(QStringLiteral("2610439"), QStringLiteral("00334801"), QStringLiteral("REGULAR DIET"), QStringLiteral("D01"));
+    const QString question = QStringLiteral("The remarks typed will be replaced by the remarks of the diet chosen. "
+                                            "Do you want to replace them?");
+    const QString typed = QStringLiteral("SOFT FOOD ONLY");
+    // The list of diets beginning with "LOW" answers with its top one.
+    const auto listAnswers = [this](frmPostDiet &) {
+        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &form) {
+            QTest::keyClick(static_cast<frmCodeSearch &>(form).txtSearch, Qt::Key_Return);
+        });
+    };
+    const auto pickLow = [](frmPostDiet &diet) {
+        diet.txtNewDiet->setText(QStringLiteral("LOW"));
+        QTest::keyClick(diet.txtNewDiet, Qt::Key_Return);
+    };
+    const auto chooseLowSalt = [&](frmPostDiet &diet) {
+        listAnswers(diet);
+        pickLow(diet);
+    };
+    const testsupport::LeaveCase<frmPostDiet> order{
+        .open =
+            [&](const std::function<void(frmPostDiet &)> &step) {
+                showDietOrder([&](frmPostDiet &diet) {
+                    step(diet);
+                    testsupport::closeUnasked(diet);
+                });
+            },
+        .type =
+            [typed](frmPostDiet &diet) {
+                diet.txtRemarks->setFocus();
+                QTest::keyClicks(diet.txtRemarks, typed);
+            },
+        .typingKept = [typed](frmPostDiet &diet) { return diet.txtRemarks->toPlainText() == typed; },
+        .question = question,
+    };
+    testsupport::expectEveryStepAsksOverTypedWork<frmPostDiet>(
+        script, order, {{"a diet chosen", pickLow, question, listAnswers}});
+
+    // Untouched, the diet's own remarks fill the box; kept after No, the
+    // typed remarks are posted with the new diet.
+    script.clearShown();
+    showDietOrder([&](frmPostDiet &diet) {
+        chooseLowSalt(diet);
+        EXPECT_EQ(diet.txtRemarks->toPlainText(), QStringLiteral("NO ADDED SALT; TRIM VISIBLE FAT"));
+        diet.txtRemarks->setPlainText(typed);
+        listAnswers(diet);
+        script.answer(ui::vbNo);
+        pickLow(diet);
+        EXPECT_EQ(diet.txtDietCode->text(), QStringLiteral("D03")) << "the diet stays chosen";
+        script.answer(ui::vbOK);
+        diet.Command1[0]->click();
+    });
+    EXPECT_EQ(script.messages(), (QStringList{question, kSaved}));
+    const db::Recordset posted = orders(QStringLiteral("2610439"));
+    ASSERT_EQ(posted.recordCount(), 1);
+    EXPECT_EQ(posted.text(QStringLiteral("DietID")), QStringLiteral("D03"));
+    EXPECT_EQ(posted.text(QStringLiteral("Remarks")), typed);
+}
+
 TEST_F(DietOrderTest, AdmissionWithoutItsWardRowChoosesADietBeforeTheFirstSave)
 {
     db.exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbPatient2 WHERE IDNum = '2610439'"));

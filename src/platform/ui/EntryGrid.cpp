@@ -448,8 +448,12 @@ QString EntryGrid::numberCellMessage(const QString &what, int row, const NumberK
     return QStringLiteral("Please enter the %1 of row %2 as %3.").arg(what, QString::number(row), describe(kind));
 }
 
-void EntryGrid::tellNotNumber(int row, int col, const NumberKind *kind) const
+void EntryGrid::tellNotNumber(int row, int col, const QString &text, const NumberKind *kind) const
 {
+    if (const auto own = m_ownWords.constFind(col); own != m_ownWords.constEnd() && own->names && own->names(text)) {
+        tell(own->message, own->icon);
+        return;
+    }
     // The row as the grid numbers it; a grid whose first column is no row
     // number (the request entry's) counts its rows.
     bool numbered = false;
@@ -472,7 +476,9 @@ bool EntryGrid::refusesOpenBox()
     if (!typed.refusal().isEmpty()) {
         // Told in the kind the box held, which a form may hold to its row
         // (a line charged whole takes no decimals).
-        tellNotNumber(row, col, &typed.kind());
+        // The value refused is the one the nurse tried (a marked box keeps
+        // what stood before), else the one the box shows.
+        tellNotNumber(row, col, typed.isMarked() ? typed.refusedText() : m_box->text(), &typed.kind());
         m_box->setFocus(Qt::OtherFocusReason);
         m_entry->offerTyped();
         return true;
@@ -501,7 +507,7 @@ bool EntryGrid::refusesNumberCells(const std::function<bool(int, int)> &stored)
             const QString text = m_grid->TextMatrix(row, typed.index);
             if (text.trimmed().isEmpty() || numberOf(text, *typed.number) || (stored && stored(row, typed.index)))
                 continue;
-            tellNotNumber(row, typed.index);
+            tellNotNumber(row, typed.index, text);
             m_grid->setRow(row);
             m_grid->setCol(typed.index);
             if (!place(row, typed.index)) {

@@ -269,6 +269,20 @@ public:
     /// too. Answers true when the save must stop; nothing is taken from an
     /// unchanged box.
     bool refusesOpenBox();
+    /// A form's own words for a value of a number column that the column's
+    /// kind refuses: where the form names the message for such a value (a
+    /// zero quantity), the save's reading of the cells and of an open box
+    /// tells it in place of the kind's words, which stay for every value
+    /// the form leaves unnamed.
+    struct OwnWords
+    {
+        /// The cell's (or the open box's) text is the value the words are for.
+        std::function<bool(const QString &text)> names;
+        QString message;
+        /// The message box's icon (vbCritical, vbInformation, ...).
+        int icon = 0;
+    };
+    void setOwnWords(int col, OwnWords words) { m_ownWords.insert(col, std::move(words)); }
     /// "Please enter the <what> of row <row> as <the kind>.": the refusal of
     /// a number cell, wherever a save finds one.
     static QString numberCellMessage(const QString &what, int row, const NumberKind &kind);
@@ -323,7 +337,8 @@ public:
 
 private:
     /// Tells that the cell of `row` holds no number of its column's kind.
-    void tellNotNumber(int row, int col, const NumberKind *kind = nullptr) const;
+    /// The form's own words (setOwnWords()) where they name `text`.
+    void tellNotNumber(int row, int col, const QString &text, const NumberKind *kind = nullptr) const;
     /// Shows the column's prompt on the message line, if it has one.
     void showPrompt(int col);
     /// A key typed on the grid while it holds the keyboard for the box.
@@ -345,6 +360,7 @@ private:
     std::function<bool(int, int)> m_canPlace;
     std::function<bool(int)> m_rowComplete;
     std::function<bool()> m_openBoxStep;
+    QHash<int, OwnWords> m_ownWords;
     int m_lineCounter = 1;
     /// The grid holds the keyboard for the hidden box (returnKeyboard()).
     bool m_gridHoldsKeys = false;

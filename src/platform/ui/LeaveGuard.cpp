@@ -103,7 +103,14 @@ QVariant openCellTyping(const FlexGrid &grid)
     const QRect gridArea(grid.mapTo(window, QPoint()), grid.size());
     const QString cell = grid.TextMatrix(grid.Row(), grid.Col());
     for (const QLineEdit *box : window->findChildren<QLineEdit *>()) {
-        if (!box->isVisible() || box->isReadOnly() || box->window() != window)
+        if (box->isHidden() || box->isReadOnly() || box->window() != window)
+            continue;
+        // The box shows wherever the grid does: typing left open in it on a
+        // page not in front (a tab the nurse left) is still hers.
+        const QWidget *common = &grid;
+        while (common && common != box && !common->isAncestorOf(box))
+            common = common->parentWidget();
+        if (!common || !box->isVisibleTo(common))
             continue;
         // A combo box's own line edit is no cell's box.
         if (qobject_cast<const QComboBox *>(box->parentWidget()))
@@ -135,6 +142,17 @@ UnsavedWork unsavedTyping(const QWidget *window)
 bool confirmDrop(const QString &question, const QString &title)
 {
     return MsgBox(question, vbQuestion | vbYesNo | vbDefaultButton2, title) == vbYes;
+}
+
+bool mayReplaceTyping(const QStringList &now, const QStringList &filled, const QString &question,
+                      const QString &title)
+{
+    bool typed = false;
+    for (qsizetype i = 0; i < now.size() && !typed; ++i)
+        typed = !now[i].trimmed().isEmpty() && now[i] != filled.value(i);
+    if (!typed || UnaskedLeaves::active())
+        return true;
+    return confirmDrop(question, title);
 }
 
 LeaveGuard::LeaveGuard(QWidget *window, bool watch) : QObject(window), m_window(window)

@@ -43,6 +43,14 @@ UnsavedWork unsavedTyping(const QWidget *window);
 /// so that a stray Enter loses nothing. True = go on.
 bool confirmDrop(const QString &question, const QString &title);
 
+/// A step that fills boxes with what the nurse chose (a template's texts, a
+/// diet's standard remarks): true = fill them. Boxes that are empty, or
+/// still hold what the program last put in them (`filled`, box by box as
+/// `now`), are filled without a word; over typing `question` is asked
+/// Yes/No with No, which keeps the typing, the default.
+bool mayReplaceTyping(const QStringList &now, const QStringList &filled, const QString &question,
+                      const QString &title);
+
 /// The one way out of a window that holds typed work. Close, Escape, the
 /// window's X and any step that replaces or clears the typing (a tab or a
 /// list click that loads another record, a refresh, a reload, a Cancel, New

@@ -161,6 +161,7 @@ void NumberField::typeKey(int &keyAscii)
         return;
     }
     keyAscii = 0;
+    m_refusedText = typed;
     mark();
 }
 
@@ -214,6 +215,7 @@ void NumberField::edited(const QString &text)
             m_box.setCursorPosition(int(edit.head));
         }
         m_before = before;
+        m_refusedText = text;
         mark();
         return;
     }

@@ -68,6 +68,10 @@ public:
     /// marked (the box then holds only what stood before the refused key).
     std::optional<double> value() const;
     bool isMarked() const { return m_marked; }
+    /// What the refused key or paste would have made of the box while it is
+    /// marked (the box itself keeps what stood before): the value the save
+    /// names when it refuses the box.
+    QString refusedText() const { return m_marked ? m_refusedText : QString(); }
     /// The words the box shows when marked and the save tells when it
     /// refuses the box: "Please enter the height as a number of cm from ...".
     QString words() const;
@@ -125,6 +129,7 @@ private:
     QPointer<QLabel> m_beside;
     QString m_styleBefore;
     bool m_marked = false;
+    QString m_refusedText;
     /// The selection (start, length) when the box was marked; -1: none.
     std::pair<qsizetype, qsizetype> m_selectionAtMark{-1, 0};
     /// The nurse selected all (Ctrl+A) since the box was marked.

@@ -655,4 +655,52 @@ TEST(EntryGrid, F3DeletesWhereverTheFocusIsAndNoApostropheIsTyped)
     EXPECT_EQ(form.box->text(), QStringLiteral("ab"));
 }
 
+// Where a form names the message for a value its column's kind refuses (a
+// zero quantity), the save's reading of the cells and of an open box tells
+// the form's words; every other refused value keeps the kind's words.
+TEST(EntryGrid, AFormsOwnWordsForARefusedValueSpeakInPlaceOfTheKinds)
+{
+    const QString own = QStringLiteral("Item cannot be Zero(0) quantity.");
+    struct Case
+    {
+        const char *name;
+        const char *cell;  ///< the quantity cell as the program left it
+        const char *typed; ///< typed into the box over it and left open; "" none
+        bool ownWords;
+    } cases[] = {
+        {"a zero in the cell", "0", "", true},
+        {"a zero typed and left open", "", "0", true},
+        {"a value the form leaves unnamed", "1.5", "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogScript script;
+        EntryForm form;
+        form.show();
+        form.entry->setOwnWords(colQty, {[](const QString &text) { return text == QLatin1String("0"); }, own, vbCritical});
+        form.fill(1, QStringLiteral("A1"));
+        form.grid->setTextMatrix(1, colQty, QLatin1String(c.cell));
+        form.grid->setRow(1);
+        form.grid->setCol(colCode);
+        form.entry->hide();
+        if (*c.typed) {
+            form.grid->setCol(colQty);
+            ASSERT_TRUE(form.entry->place(1, colQty));
+            form.box->setFocus();
+            QTest::keyClicks(form.box, QLatin1String(c.typed));
+        }
+        script.answer(vbOK);
+        EXPECT_TRUE(form.entry->refusesNumberCells());
+        ASSERT_EQ(script.shown().size(), 1);
+        const ShownDialog &told = script.shown().first();
+        if (c.ownWords) {
+            EXPECT_EQ(told.text, own);
+            EXPECT_EQ(told.icon, vbCritical);
+        } else {
+            EXPECT_TRUE(told.text.startsWith(QStringLiteral("Please enter the "))) << told.text.toStdString();
+        }
+        EXPECT_EQ(form.grid->Col(), int(colQty)) << "the nurse is put on the cell";
+    }
+}
+
 } // namespace entry_grid_test

@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -289,5 +290,40 @@ TEST(LeaveGuard, AStepsOwnQuestionKeepsTheTypingOnEnter)
         EXPECT_EQ(shown.buttons, vbYesNo);
         EXPECT_EQ(shown.icon, vbQuestion);
         EXPECT_EQ(shown.defaultButton, 2);
+    }
+}
+
+// A template or a diet fills its boxes unasked while they are empty or hold
+// what the program put there; over typing it asks, Enter and No keeping it.
+TEST(LeaveGuard, AFillAsksOnlyOverTyping)
+{
+    const QString question = QStringLiteral("Replace the typed texts?");
+    struct Case
+    {
+        const char *name;
+        QStringList now;
+        QStringList filled;
+        std::optional<int> answer;
+        bool fills;
+    };
+    const Case cases[] = {
+        {"empty boxes", {QString(), QStringLiteral("  ")}, {}, std::nullopt, true},
+        {"what the program put there", {QStringLiteral("BED REST"), QString()}, {QStringLiteral("BED REST"), QString()},
+         std::nullopt, true},
+        {"typing, No", {QStringLiteral("BED REST"), QStringLiteral("typed")}, {QStringLiteral("BED REST")}, vbNo, false},
+        {"typing, Yes", {QStringLiteral("typed")}, {}, vbYes, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogScript script;
+        if (c.answer)
+            script.answer(*c.answer);
+        EXPECT_EQ(mayReplaceTyping(c.now, c.filled, question, QStringLiteral("Confirmation")), c.fills);
+        ASSERT_EQ(script.shown().size(), c.answer ? 1 : 0);
+        if (c.answer) {
+            EXPECT_EQ(script.shown().first().text, question);
+            EXPECT_EQ(script.shown().first().buttons, vbYesNo);
+            EXPECT_EQ(script.shown().first().defaultButton, 2) << "Enter keeps the typing";
+        }
     }
 }
