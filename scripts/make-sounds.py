@@ -1,16 +1,15 @@
 #!/usr/bin/env python3
 """Writes the station's notification sounds into sounds/: short tones of our
 own, made here from sine waves. The program plays them from its folder (the
-build copies them beside it). The lab-result alarm is an mp3, as the program
-names it; it is converted with sox (with its mp3 format) when that is present.
+build copies them beside it). Each is a WAV (16-bit PCM), which Qt plays
+with its own libraries: the program names the lab-result alarm as an mp3 and
+plays the WAV of that name.
 
     python3 scripts/make-sounds.py
 """
 import math
 import os
-import shutil
 import struct
-import subprocess
 import wave
 
 RATE = 22050
@@ -56,12 +55,7 @@ def main():
     write_wav(os.path.join(OUT, 'ringout.wav'), ring)
     # Laboratory results to release: a rising three-note chime.
     chime = tone([660], 0.15) + tone([880], 0.15) + tone([1100], 0.3)
-    source = os.path.join(OUT, 'alarm-sound.tmp.wav')
-    write_wav(source, chime)
-    target = os.path.join(OUT, 'alarm-sound-37886.mp3')
-    if shutil.which('sox'):
-        subprocess.run(['sox', source, '-C', '64', target], check=True)
-    os.remove(source)
+    write_wav(os.path.join(OUT, 'alarm-sound-37886.wav'), chime)
 
 
 if __name__ == '__main__':

@@ -9,7 +9,7 @@
 #include "startup/modStartMain.h"
 #include "startup/modStartScript.h"
 
-#include "BuildInfo.h"
+#include "StationVersion.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

@@ -66,7 +66,13 @@ QString soundPath(const QString &fileName)
         name.remove(0, 1);
     if (name.isEmpty())
         return {};
-    const QFileInfo file(QDir(programFolder()).filePath(name));
+    QFileInfo file(QDir(programFolder()).filePath(name));
+    // The station's sounds ship as WAV, which plays with nothing installed
+    // beyond Qt's own libraries; a sound named with another ending (the
+    // laboratory's alarm is named as an mp3) plays the WAV of its name when
+    // no file of that ending is there.
+    if (!file.isFile() && file.suffix().compare(QStringLiteral("wav"), Qt::CaseInsensitive) != 0)
+        file.setFile(file.dir().filePath(file.completeBaseName() + QStringLiteral(".wav")));
     return file.isFile() ? file.absoluteFilePath() : QString();
 }
 

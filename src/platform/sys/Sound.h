@@ -1,8 +1,8 @@
 #pragma once
 
-// The notification sounds of the station: wav and mp3 files beside the
-// program, played without waiting. A file that is missing or cannot be
-// played is silent: a sound is a courtesy, never a reason to stop a nurse.
+// The notification sounds of the station: WAV files beside the program,
+// played without waiting. A file that is missing or cannot be played is
+// silent: a sound is a courtesy, never a reason to stop a nurse.
 
 #include <QString>
 #include <QStringList>
@@ -10,7 +10,8 @@
 namespace sys {
 
 /// Plays `fileName` ("\PanicValue.wav", "\alarm-sound-37886.mp3"), looked
-/// for in the program folder, and returns at once.
+/// for in the program folder (a name not ending in .wav finds the WAV of the
+/// same name there when it is missing), and returns at once.
 void PlaySound(const QString &fileName);
 
 /// The full path PlaySound would play ("" when the file is missing).

@@ -168,6 +168,32 @@ TEST(SystemServices, SoundBesideTheProgramIsFound)
     QFile::remove(path);
 }
 
+TEST(SystemServices, ASoundNamedWithAnotherEndingPlaysTheWavOfItsName)
+{
+    // The laboratory's alarm is named as an mp3 and ships as a WAV.
+    const QDir folder(QCoreApplication::applicationDirPath());
+    const QString wav = folder.filePath(QStringLiteral("sys-test-alarm.wav"));
+    const QString mp3 = folder.filePath(QStringLiteral("sys-test-alarm.mp3"));
+    QFile::remove(mp3);
+    {
+        QFile file(wav);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("RIFF");
+    }
+    EXPECT_EQ(sys::soundPath(QStringLiteral("\\sys-test-alarm.mp3")), wav);
+    EXPECT_EQ(sys::soundPath(QStringLiteral("\\sys-test-alarm.wav")), wav);
+    EXPECT_EQ(sys::soundPath(QStringLiteral("\\sys-test-other.mp3")), QString()) << "no WAV of that name either";
+    // A file of the name asked for, where one is there, is the one played.
+    {
+        QFile file(mp3);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("ID3");
+    }
+    EXPECT_EQ(sys::soundPath(QStringLiteral("\\sys-test-alarm.mp3")), mp3);
+    QFile::remove(mp3);
+    QFile::remove(wav);
+}
+
 TEST(SystemServices, WindowIsFittedIntoASmallerWorkArea)
 {
     const QRect work(0, 40, 1280, 680);
