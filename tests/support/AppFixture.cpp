@@ -4,6 +4,7 @@
 #include "platform/sys/Log.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/DialogScript.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberKind.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "startup/modStart.h"
@@ -36,6 +37,9 @@ void resetProgramGlobals()
 void routeScriptFailuresToGTest()
 {
     ui::DialogScript::setFailureHandler([](const QString &message) { ADD_FAILURE() << message.toStdString(); });
+    // A box shown inside a save's transaction holds the server's locks for
+    // the nurse's click: every test that reaches one fails.
+    ui::setDialogInTransactionHandler([](const QString &shown) { ADD_FAILURE() << shown.toStdString(); });
 }
 
 AppTest::AppTest(StandInDatabase::Options options)

@@ -10,7 +10,8 @@ namespace testsupport {
 
 /// Sends what the dialog script finds wrong (a box no test expected, an
 /// answer left unused) to GoogleTest as a failure of the running test. The
-/// test main installs it once, before any test runs.
+/// test main installs it once, before any test runs. A box or dialog shown
+/// while the shared connection holds a transaction open fails the test too.
 void routeScriptFailuresToGTest();
 
 /// What every test of the program's own code starts from: a folder of its

@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <deque>
+#include <optional>
 #include <functional>
 
 class QDialog;
@@ -60,7 +61,8 @@ struct ShownDialog
 /// when the script ends, are reported through the failure handler (tests
 /// route it to the test framework); an unexpected message box then answers
 /// its default button, an input or file dialog is cancelled, a modal form is
-/// closed unhandled and a pop-up chooses nothing.
+/// closed unhandled and a pop-up chooses nothing; a script with a nurse
+/// (answerAsNurse()) hands such a dialog to her instead.
 class DialogScript
 {
 public:
@@ -95,6 +97,19 @@ public:
     /// The next pop-up menu chooses the item whose objectName (or caption
     /// without '&') is `item`, in the menu or its sub-menus; "" dismisses it.
     DialogScript &chooseMenu(const QString &item);
+
+    /// What the nurse does with a dialog that no queued answer fits, for a
+    /// test whose saves meet boxes it cannot foretell (a fault planned at
+    /// each statement in turn). With a nurse, such a dialog is hers and no
+    /// failure: she presses `box`'s answer on a message box (its default
+    /// button when `box` is empty or answers 0), drives a modal form with
+    /// `form` (closes it when empty), and cancels the rest.
+    struct Nurse
+    {
+        std::function<int(const ShownDialog &box)> box;
+        ModalHandler form;
+    };
+    DialogScript &answerAsNurse(Nurse nurse);
 
     /// Every dialog shown since the script began, in order.
     const QList<ShownDialog> &shown() const { return m_shown; }
@@ -135,6 +150,7 @@ private:
     std::deque<Step> m_queue;
     QList<ShownDialog> m_shown;
     DialogScript *m_previous = nullptr;
+    std::optional<Nurse> m_nurse;
 };
 
 QString toString(DialogKind kind);
