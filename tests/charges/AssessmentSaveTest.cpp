@@ -353,7 +353,7 @@ TEST_F(AssessmentSaveTest, TheNumberFollowsTheSettingsAndSkipsUsedOnes)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db::Transaction undo(db.connection());
+        testsupport::UndoTransaction undo(db.connection());
         if (c.arrange)
             c.arrange();
         AssessmentForm &form = c.cash ? static_cast<AssessmentForm &>(open<frmCashAssessment>())
@@ -556,7 +556,7 @@ TEST_F(AssessmentSaveTest, ASaveFailingMidwayWritesNothingAndKeepsTheGrid)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db::Transaction undo(db.connection());
+        testsupport::UndoTransaction undo(db.connection());
         failInsertsInto(c.table, c.when);
         frmCashAssessment &form = open<frmCashAssessment>();
         fill(form, {stocked(), exam(), oxygen()});

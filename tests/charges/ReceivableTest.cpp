@@ -797,7 +797,7 @@ TEST_F(ReceivableFormTest, AnItemIsLookedUpByItsDepartmentAndPricedForThePatient
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db::Transaction undo(db.connection());
+        testsupport::UndoTransaction undo(db.connection());
         hospitalInfo(QStringLiteral("IsShowAmount"), c.showAmount ? 1 : 0);
         if (c.arrange)
             c.arrange();
@@ -1252,7 +1252,7 @@ TEST_F(ReceivableSaveTest, TheChecksRefuseInOrderAndWriteNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db::Transaction undo(db.connection());
+        testsupport::UndoTransaction undo(db.connection());
         frmRecievable &form = openDischarged();
         fill(form, c.lines);
         if (c.lines.isEmpty())
@@ -1436,7 +1436,7 @@ TEST_F(ReceivableSaveTest, TheSlipIsNumberedFromTheHospitalCounterWhateverTheSta
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db::Transaction undo(db.connection());
+        testsupport::UndoTransaction undo(db.connection());
         db.exec(QStringLiteral("UPDATE STATION..tbNurseChargeSlip SET ChargeSlip = 10234"));
         if (c.arrange)
             c.arrange();
@@ -1474,7 +1474,7 @@ TEST_F(ReceivableSaveTest, ASaveFailingAtAnyStatementWritesNothingAndKeepsTheLin
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db::Transaction undo(db.connection());
+        testsupport::UndoTransaction undo(db.connection());
         if (c.table.startsWith(QStringLiteral("PATIENT_DATA")))
             db.connection().runNative(QStringLiteral("CREATE TRIGGER fail_insert BEFORE UPDATE OF LateCharges ON "
                                                      "\"PATIENT_DATA.tbPatient\" BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
@@ -1625,7 +1625,7 @@ TEST_F(ReceivableSaveTest, ACancellationTakesItsRoadAndWritesWholeOrNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db::Transaction undo(db.connection());
+        testsupport::UndoTransaction undo(db.connection());
         frmRecievable &form = posted();
         if (c.arrange)
             c.arrange();
