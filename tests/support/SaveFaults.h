@@ -8,6 +8,8 @@
 #include "startup/frmTransaction_UserValidation.h"
 
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
 #include <QtGlobal>
 
