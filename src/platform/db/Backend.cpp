@@ -4,6 +4,8 @@
 #include "platform/db/OdbcConnectionString.h"
 
 #include <QAtomicInteger>
+#include <QFileInfo>
+#include <QUrl>
 #include <QLoggingCategory>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -65,6 +67,9 @@ QAtomicInteger<quint64> g_backendSerial = 0;
         throw DbError::busy(what, number);
     case DbError::Fault::ConnectionLost:
     case DbError::Fault::DeadlockVictim:
+    case DbError::Fault::Stopped:
+    case DbError::Fault::DiskFull:
+    case DbError::Fault::CommitInDoubt:
     case DbError::Fault::None:
         break;
     }
@@ -118,8 +123,25 @@ void Backend::open(const ConnectionSettings &settings, int connectionTimeout, in
                 options << QStringLiteral("SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(commandTimeout);
             database.setConnectOptions(options.join(u';'));
         } else {
-            database.setDatabaseName(settings.sqliteFile);
-            database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(commandTimeout, 1) * 1000));
+            QStringList options{QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(commandTimeout, 1) * 1000)};
+            const bool isFile = !settings.sqliteFile.isEmpty() && settings.sqliteFile != QLatin1String(":memory:");
+            if (isFile && !settings.createIfMissing) {
+                // Opened read-write only: the engine refuses a file that is
+                // not there instead of making an empty one in its place.
+                if (!QFileInfo::exists(settings.sqliteFile)) {
+                    database = QSqlDatabase();
+                    QSqlDatabase::removeDatabase(m_name);
+                    throw DbError(QStringLiteral("The database file %1 is not there.").arg(settings.sqliteFile), QStringLiteral("open"), 0,
+                                  DbError::Fault::ConnectionLost);
+                }
+                QUrl uri = QUrl::fromLocalFile(QFileInfo(settings.sqliteFile).absoluteFilePath());
+                uri.setQuery(QStringLiteral("mode=rw"));
+                database.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+                options << QStringLiteral("QSQLITE_OPEN_URI");
+            } else {
+                database.setDatabaseName(settings.sqliteFile);
+            }
+            database.setConnectOptions(options.join(u';'));
         }
         const bool isOpen = database.open();
         database.setPassword(QString());

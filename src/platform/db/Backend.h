@@ -123,6 +123,9 @@ public:
     /// in-memory stand-in), which closing would lose: a lost one is then
     /// taken up again as it is instead of being opened anew.
     virtual bool isTheDatabase() const { return false; }
+    /// Whether the database itself is gone (the stand-in's file moved or
+    /// deleted), not only the connection to it.
+    virtual bool databaseMissing() const { return false; }
     /// Takes up a connection that isTheDatabase() again after a loss.
     void takeUpAgain() { m_dropped = false; }
 

@@ -82,6 +82,10 @@ const QString kSaveLost = QStringLiteral(
 const QString kCommitInDoubt = QStringLiteral(
     "The connection to the database was lost while the save was being finished: the database may or may not have kept it. "
     "Your entries are still on the screen; look whether the save shows before you save again.");
+const QString kUnreachable = QStringLiteral(
+    "The database cannot be reached. Nothing was written; your entries are kept. Try again in a moment, or call IT if it goes on.");
+const QString kDiskFull = QStringLiteral(
+    "The database has no room left to write (its disk is full). Nothing was written; your entries are kept. Please call IT.");
 const QString kDeadlockVictim = QStringLiteral(
     "Another station was saving the same records at the same moment, and the database undid this save: nothing was saved. "
     "Your entries are still on the screen; save again.");
@@ -241,6 +245,8 @@ void Connection::raiseInNurseWords(const DbError &error, const QString &what)
                                           .arg(inSave ? QStringLiteral("The save under way was rolled back. ") : QString());
         if (inSave)
             m_transactionLost = true;
+        if (!inSave && m_backend && m_backend->databaseMissing())
+            throw DbError(kUnreachable, what, error.number(), error.fault());
         throw DbError(atCommit ? kCommitInDoubt : (inSave ? kSaveLost : kConnectionLost), what, error.number(), error.fault());
     }
     case DbError::Fault::DeadlockVictim:
@@ -279,8 +285,11 @@ void Connection::raiseInNurseWords(const DbError &error, const QString &what)
         noteGaveUp(stopped);
         throw stopped;
     }
-    case DbError::Fault::None:
     case DbError::Fault::DiskFull:
+        qCWarning(lcSql).noquote() << QStringLiteral("The database (%1) has no room left to write at %2: %3")
+                                          .arg(where, what, error.description());
+        throw DbError(kDiskFull, what, error.number(), error.fault());
+    case DbError::Fault::None:
     case DbError::Fault::CommitInDoubt:
         break;
     }
@@ -289,10 +298,11 @@ void Connection::raiseInNurseWords(const DbError &error, const QString &what)
 
 void Connection::reopenIfLost(const QString &what)
 {
-    if (!m_backend || (!m_reopenNeeded && !m_backend->connectionLost()))
+    // A reopen that failed left no backend: the next call tries again.
+    if (!m_reopenNeeded && (!m_backend || !m_backend->connectionLost()))
         return;
     const QString where = m_settings.isOdbc() ? m_settings.serverName() : m_settings.sqliteFile;
-    if (m_backend->isTheDatabase()) {
+    if (m_backend && m_backend->isTheDatabase()) {
         m_backend->takeUpAgain();
         m_reopenNeeded = false;
         m_transactionLost = false;
@@ -302,25 +312,30 @@ void Connection::reopenIfLost(const QString &what)
     }
     // What the program made current is made current again (the stand-in
     // keeps it in the connection; the server starts in the log-on's database).
-    const QString database = m_settings.dialect == Dialect::Sqlite ? m_backend->currentDatabase() : QString();
+    if (m_backend && m_settings.dialect == Dialect::Sqlite)
+        m_lostDatabase = m_backend->currentDatabase();
     Backend::retire(std::move(m_backend));
+    m_reopenNeeded = true;
     try {
         if (m_wire) {
             auto backend = std::make_unique<SqlServerBackend>(*this, m_name);
             backend->openOnWire(m_wire, m_unpreparedWire);
             m_backend = std::move(backend);
         } else {
+            // Opening again never makes a new, empty database where the
+            // lost one was: a file that is gone is told as unreachable.
             ConnectionSettings settings = m_settings;
+            settings.createIfMissing = false;
             openBackend(settings, m_logOnPassword);
         }
     } catch (const DbError &error) {
-        m_reopenNeeded = true;
-        qCWarning(lcSql).noquote() << QStringLiteral("The lost connection to the database (%1) could not be opened again: %2")
-                                          .arg(where, error.description());
-        throw DbError(kConnectionLost, what, error.number(), DbError::Fault::ConnectionLost);
+        qCWarning(lcSql).noquote() << QStringLiteral("The lost connection to the database (%1) could not be opened again: %2 %3")
+                                          .arg(where, error.description(), error.detail());
+        throw DbError(kUnreachable, what, error.number(), DbError::Fault::ConnectionLost);
     }
-    if (!database.isEmpty())
-        m_backend->restoreCurrentDatabase(database);
+    if (!m_lostDatabase.isEmpty())
+        m_backend->restoreCurrentDatabase(m_lostDatabase);
+    m_lostDatabase.clear();
     m_reopenNeeded = false;
     m_transactionLost = false;
     ++m_reopenCount;
@@ -441,6 +456,8 @@ void Connection::close()
     m_transactionLost = false;
     m_reopenNeeded = false;
     m_logOnPassword.clear();
+    m_lostDatabase.clear();
+    m_gaveUp.reset();
     m_wire = nullptr;
     m_unpreparedWire = nullptr;
     m_plannedFault.reset();

@@ -32,6 +32,11 @@ struct ConnectionSettings
     QString userName;                           ///< QODBC: the server login, when not in the string
     QString password;                           ///< QODBC: given at login only, never stored or logged
     Dialect dialect = Dialect::Sqlite;          ///< SqlServer for the hospital's server
+    /// QSQLITE: whether opening may create a file that is not there (a new
+    /// file of a test, the demo being built). The log-on opens with false, so
+    /// that a configured file that is gone is said rather than made anew
+    /// empty; opening a lost connection again never creates one.
+    bool createIfMissing = true;
 
     /// The embedded stand-in in one file (":memory:" for a private one).
     static ConnectionSettings sqlite(const QString &file)
@@ -340,6 +345,7 @@ private:
     QString m_logOnPassword;
     StatementWire m_wire;        ///< the wire it was opened on, if any
     StatementWire m_unpreparedWire;
+    QString m_lostDatabase;      ///< the stand-in's current database when its connection was lost
     bool m_reopenNeeded = false; ///< the connection was lost: open it again before the next statement outside a transaction
     int m_reopenCount = 0;
     int m_callDepth = 0;
