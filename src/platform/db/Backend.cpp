@@ -104,8 +104,11 @@ void Backend::open(const ConnectionSettings &settings, int connectionTimeout, in
     // that a statement waiting for it never freezes the window.
     if (settings.isOdbc())
         m_driver = std::make_unique<DriverThread>();
-    // The log-on is bounded by its own timeout, not the command timeout.
-    onDriver([&] {
+    // The log-on is bounded by its own timeout, not the command timeout. The
+    // job keeps its own copies: a log-on the nurse abandons goes on alone
+    // on the thread, which then closes what it opened (see retire()).
+    m_logOnBoundMs = qint64(odbcLoginTimeout(settings.odbcConnectionString, connectionTimeout)) * 1000;
+    onDriver([this, settings, connectionTimeout, commandTimeout] {
         QSqlDatabase database = QSqlDatabase::addDatabase(settings.driver, m_name);
         if (!database.isValid()) {
             database = QSqlDatabase();
@@ -153,7 +156,7 @@ void Backend::open(const ConnectionSettings &settings, int connectionTimeout, in
         }
         m_driverOpen = true;
         opened(settings);
-    }, QStringLiteral("open"), false);
+    }, QStringLiteral("open"), DriverWait::LogOn);
 }
 
 void Backend::retire(std::unique_ptr<Backend> backend)
@@ -188,8 +191,9 @@ bool Backend::hasDriverConnection() const
     return !m_wire && isOpen();
 }
 
-void Backend::onDriver(const std::function<void()> &job, const QString &what, bool bounded)
+void Backend::onDriver(const std::function<void()> &job, const QString &what, DriverWait wait)
 {
+    const bool bounded = wait == DriverWait::Statement;
     if (!m_driver || m_driver->isCurrent()) {
         job();
         return;
@@ -212,6 +216,15 @@ void Backend::onDriver(const std::function<void()> &job, const QString &what, bo
     qint64 stoppedAt = -1;
     const auto waiting = [&](qint64 waitedMs) {
         const qint64 waited = qMax(waitedMs, m_connection.callElapsed());
+        if (wait == DriverWait::LogOn) {
+            // A log-on cannot be cancelled: abandoned when the nurse stops
+            // it, or when the driver outlives its own login timeout.
+            if (m_connection.noteWaiting())
+                return DriverThread::Wait::GiveUp;
+            if (m_logOnBoundMs > 0 && waited >= m_logOnBoundMs + kGiveUpAfterCancelMs)
+                return DriverThread::Wait::GiveUp;
+            return DriverThread::Wait::Go;
+        }
         if (m_connection.noteWaiting() && bounded) {
             if (stoppedAt < 0)
                 stoppedAt = waited;
@@ -242,6 +255,8 @@ void Backend::onDriver(const std::function<void()> &job, const QString &what, bo
             throw;
         raiseFault(DbError::Fault::Timeout, error.description(), what, error.number());
     }
+    if (!answered && wait == DriverWait::LogOn)
+        throw DbError(QStringLiteral("The server did not answer the log-on."), what, 0, DbError::Fault::Timeout);
     if (!answered) {
         qCWarning(lcSql).noquote()
             << QStringLiteral("The database driver did not end a statement cancelled after the command timeout of %1 s; "
@@ -274,7 +289,7 @@ void Backend::close()
             database.close();
         }
         QSqlDatabase::removeDatabase(m_name);
-    }, QStringLiteral("close"), false);
+    }, QStringLiteral("close"), DriverWait::Unbounded);
     m_driverOpen = false;
     // Closed, the thread ends (unless this runs on it, as the last job of
     // a thread left to itself).

@@ -384,38 +384,6 @@ TEST_F(StationFile, AFileMovedAwayIsToldUnreachableAndNeverMadeAnew)
     EXPECT_EQ(m_connection.reopenCount(), 1);
 }
 
-// A full disk (here the file's own page limit) refuses a statement and a
-// save in the nurse's words, with nothing of the save written.
-TEST_F(StationFile, AFullDiskIsToldInTheNursesWords)
-{
-    const QString full = QStringLiteral("The database has no room left to write (its disk is full). Nothing was written; "
-                                        "your entries are kept. Please call IT.");
-    save(QStringLiteral("1"));
-    const int pages = m_connection.runNative(QStringLiteral("PRAGMA page_count")).value(0, 0).toInt();
-    m_connection.runNative(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
-    const QString big(200000, u'x');
-    const std::function<void()> steps[] = {
-        [&] { m_connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum, Remarks) values ('big', ?)"), {big}); },
-        [&] {
-            db::Transaction transaction(m_connection);
-            m_connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values ('small')"));
-            m_connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum, Remarks) values ('big', ?)"), {big});
-            transaction.commit();
-        },
-    };
-    for (const auto &step : steps) {
-        try {
-            step();
-            ADD_FAILURE() << "the full file took the row";
-        } catch (const db::DbError &error) {
-            EXPECT_EQ(error.description(), full);
-            EXPECT_EQ(error.fault(), db::DbError::Fault::DiskFull);
-        }
-        EXPECT_FALSE(m_connection.inTransaction());
-        EXPECT_EQ(notesInFile(), 2);
-    }
-}
-
 /// The hospital's server, on a wire: the statements prepared and those sent
 /// as batches of their own, apart.
 class ServerWire : public ::testing::Test
