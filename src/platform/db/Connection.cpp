@@ -2,6 +2,7 @@
 
 #include "platform/db/BackgroundWork.h"
 #include "platform/db/Batch.h"
+#include "platform/db/CallPolicy.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/OdbcConnectionString.h"
@@ -26,11 +27,6 @@ namespace {
 Connection *g_shared = nullptr;
 QAtomicInteger<int> g_connectionSerial = 0;
 QAtomicInteger<quint64> g_sessionSerial = 0;
-
-const QString kNotOpen = QStringLiteral("The database connection is not open.");
-const QString kLostTransaction = QStringLiteral(
-    "The database ended this transaction after a statement of it failed; nothing of it is written. "
-    "It can only be rolled back.");
 
 QString savePointName(int level)
 {
@@ -71,69 +67,6 @@ private:
 namespace {
 
 WaitObserver *g_waitObserver = nullptr;
-
-// What the nurse is told when the database undid her save for a reason of
-// its own: nothing of it is kept, her entries are still in the window.
-const QString kConnectionLost = QStringLiteral(
-    "The connection to the database was lost. Nothing was saved; your entries are still on the screen. "
-    "Try again in a moment.");
-const QString kSaveLost = QStringLiteral(
-    "The connection to the database was lost during the save, and the database undid it: nothing was saved. "
-    "Your entries are still on the screen; save again.");
-const QString kCommitInDoubt = QStringLiteral(
-    "The connection to the database was lost while the save was being finished: the database may or may not have kept it. "
-    "Your entries are still on the screen; look whether the save shows before you save again.");
-const QString kUnreachable = QStringLiteral(
-    "The database cannot be reached. Nothing was written; your entries are kept. Try again in a moment, or call IT if it goes on.");
-const QString kDiskFull = QStringLiteral(
-    "The database has no room left to write (its disk is full). Nothing was written; your entries are kept. Please call IT.");
-const QString kLogOnStopped = QStringLiteral("The log-on was cancelled before the database answered.");
-const QString kDeadlockVictim = QStringLiteral(
-    "Another station was saving the same records at the same moment, and the database undid this save: nothing was saved. "
-    "Your entries are still on the screen; save again.");
-
-/// Why a log-on to the server failed, for IT: no answer (timeout), refused,
-/// unknown host, wrong login, with the SQLSTATE that class stands for, the
-/// driver's error number and the seconds waited. The driver's words are
-/// read, since the driver manager gives the state only with them.
-QString logOnFailure(const DbError &error, qint64 waitedMs, bool abandoned)
-{
-    const QString text = error.description();
-    const auto says = [&text](std::initializer_list<const char *> words) {
-        for (const char *word : words) {
-            if (text.contains(QLatin1String(word), Qt::CaseInsensitive))
-                return true;
-        }
-        return false;
-    };
-    QString kind;
-    QString state;
-    if (abandoned) {
-        kind = QStringLiteral("abandoned by the user while the server had not answered");
-        state = QStringLiteral("HY008");
-    } else if (error.number() == 18456 || says({"login failed", "28000", "password"})) {
-        kind = QStringLiteral("wrong login");
-        state = QStringLiteral("28000");
-    } else if (error.fault() == DbError::Fault::Timeout || says({"timeout expired", "timed out", "HYT00", "did not answer"})) {
-        kind = QStringLiteral("no answer (timeout)");
-        state = QStringLiteral("HYT00");
-    } else if (error.number() == 20009 || says({"refused", "unavailable or does not exist"})) {
-        // FreeTDS's 20009: the host answered that nothing listens there.
-        kind = QStringLiteral("refused");
-        state = QStringLiteral("08001");
-    } else if (error.number() == 20013 || says({"unknown host", "getaddrinfo", "name or service not known", "could not be resolved", "not found in configuration",
-                     "host not found", "no such host", "name resolution"})) {
-        kind = QStringLiteral("unknown host");
-        state = QStringLiteral("08001");
-    } else {
-        kind = QStringLiteral("not reached");
-        state = QStringLiteral("08001");
-    }
-    return QStringLiteral("Log-on failure: %1; SQLSTATE %2; driver error %3; after %4 s.")
-        .arg(kind, state)
-        .arg(error.number())
-        .arg(double(waitedMs) / 1000.0, 0, 'f', 1);
-}
 
 } // namespace
 
@@ -195,9 +128,7 @@ auto Connection::call(const QString &what, Body &&body) -> decltype(body())
         if (!scope.outermost())
             throw;
         // Whatever the cancelled statement answered, the nurse stopped it.
-        if (m_stopped)
-            raiseInNurseWords(DbError::stopped(what, error.number()), what);
-        if (error.fault() == DbError::Fault::None)
+        if (error.fault() == DbError::Fault::None && !m_stopped)
             throw;
         raiseInNurseWords(error, what);
     }
@@ -275,70 +206,28 @@ void Connection::setPlannedFault(FaultKind kind, int atStatement)
 
 void Connection::raiseInNurseWords(const DbError &error, const QString &what)
 {
-    // IT finds the engine's own words in the program log; the nurse gets
-    // what it means for her save.
-    const QString where = m_settings.isOdbc() ? m_settings.serverName() : m_settings.sqliteFile;
-    switch (error.fault()) {
-    case DbError::Fault::ConnectionLost: {
+    FaultPlace place;
+    place.what = what;
+    place.where = m_settings.isOdbc() ? m_settings.serverName() : m_settings.sqliteFile;
+    place.inSave = m_transactionDepth > 0;
+    place.atCommit = m_transactionDepth == 1 && what == QLatin1String("CommitTrans");
+    // The stand-in rolls back a COMMIT it did not finish; the server may
+    // have kept one whose answer was lost.
+    place.engineMayKeepCommit = m_settings.dialect == Dialect::SqlServer;
+    place.background = inBackground();
+    place.stopped = m_stopped;
+    place.databaseMissing = m_backend && m_backend->databaseMissing();
+    place.waitedMs = callElapsed();
+    place.boundMs = callBoundMs();
+    place.commandTimeout = m_commandTimeout;
+    const FaultOutcome outcome = policy::outcomeOf(error, place);
+    if (outcome.reopen)
         m_reopenNeeded = true;
-        const bool inSave = m_transactionDepth > 0;
-        const bool atCommit = inSave && what == QLatin1String("CommitTrans") && m_settings.dialect == Dialect::SqlServer;
-        qCWarning(lcSql).noquote() << QStringLiteral("The connection to the database (%1) was lost at %2: %3 (error %4). %5"
-                                                     "It is opened again at the next statement outside a transaction.")
-                                          .arg(where, what, error.description())
-                                          .arg(error.number())
-                                          .arg(inSave ? QStringLiteral("The save under way was rolled back. ") : QString());
-        if (inSave)
-            m_transactionLost = true;
-        if (!inSave && m_backend && m_backend->databaseMissing())
-            throw DbError(kUnreachable, what, error.number(), error.fault());
-        throw DbError(atCommit ? kCommitInDoubt : (inSave ? kSaveLost : kConnectionLost), what, error.number(), error.fault());
-    }
-    case DbError::Fault::DeadlockVictim:
-        qCWarning(lcSql).noquote() << QStringLiteral("The database (%1) chose the save at %2 as a deadlock's victim and rolled it back: %3")
-                                          .arg(where, what, error.description());
-        if (m_transactionDepth > 0)
-            m_transactionLost = true;
-        throw DbError(kDeadlockVictim, what, error.number(), error.fault());
-    case DbError::Fault::Busy:
-    case DbError::Fault::Timeout: {
-        if (inBackground()) {
-            qCInfo(lcSql).noquote() << QStringLiteral("Background work gave up on %1 after %2 ms: %3")
-                                           .arg(what)
-                                           .arg(callElapsed())
-                                           .arg(error.description());
-            throw error;
-        }
-        qCWarning(lcSql).noquote() << QStringLiteral("The database (%1) kept %2 waiting past the command timeout of %3 s: %4")
-                                          .arg(where, what)
-                                          .arg(m_commandTimeout)
-                                          .arg(error.description());
-        // A fault that came at once (the server's own answer) is no wait.
-        const qint64 bound = callBoundMs();
-        if (bound > 0 && callElapsed() + 250 >= bound)
-            noteGaveUp(error);
-        throw error;
-    }
-    case DbError::Fault::Stopped: {
-        qCWarning(lcSql).noquote() << QStringLiteral("The nurse stopped the wait for the database (%1) at %2 after %3 ms; "
-                                                     "the statement was cancelled.")
-                                          .arg(where, what)
-                                          .arg(callElapsed());
-        if (m_transactionDepth > 0)
-            m_transactionLost = true;
-        const DbError stopped = DbError::stopped(what, error.number());
-        noteGaveUp(stopped);
-        throw stopped;
-    }
-    case DbError::Fault::DiskFull:
-        qCWarning(lcSql).noquote() << QStringLiteral("The database (%1) has no room left to write at %2: %3")
-                                          .arg(where, what, error.description());
-        throw DbError(kDiskFull, what, error.number(), error.fault());
-    case DbError::Fault::None:
-    case DbError::Fault::CommitInDoubt:
-        break;
-    }
-    throw error;
+    if (outcome.transactionLost && m_transactionDepth > 0)
+        m_transactionLost = true;
+    if (outcome.gaveUp)
+        noteGaveUp(outcome.told);
+    throw outcome.told;
 }
 
 void Connection::reopenIfLost(const QString &what)
@@ -376,7 +265,7 @@ void Connection::reopenIfLost(const QString &what)
     } catch (const DbError &error) {
         qCWarning(lcSql).noquote() << QStringLiteral("The lost connection to the database (%1) could not be opened again: %2 %3")
                                           .arg(where, error.description(), error.detail());
-        throw DbError(kUnreachable, what, error.number(), DbError::Fault::ConnectionLost);
+        throw DbError(policy::unreachableWords(), what, error.number(), DbError::Fault::ConnectionLost);
     }
     if (!m_lostDatabase.isEmpty())
         m_backend->restoreCurrentDatabase(m_lostDatabase);
@@ -455,8 +344,8 @@ void Connection::openBackend(const ConnectionSettings &settings, const QString &
         // server, which kind of failure it was and how long it took.
         const QString where = settings.isOdbc() ? QStringLiteral("%1 through ODBC, %2").arg(settings.driver, m_settings.odbcConnectionString)
                                                 : QStringLiteral("%1 file %2").arg(settings.driver, settings.sqliteFile);
-        DbError failure = m_stopped ? DbError(kLogOnStopped, QStringLiteral("open"), 0, DbError::Fault::Stopped) : error;
-        failure.withDetail(settings.isOdbc() ? logOnFailure(error, clock.elapsed(), m_stopped) : error.detail());
+        DbError failure = m_stopped ? DbError(policy::logOnStoppedWords(), QStringLiteral("open"), 0, DbError::Fault::Stopped) : error;
+        failure.withDetail(settings.isOdbc() ? policy::logOnFailure(error, clock.elapsed(), m_stopped) : error.detail());
         qCWarning(lcSql).noquote() << QStringLiteral("Cannot open the database (%1): %2 %3").arg(where, error.description(), failure.detail());
         throw failure;
     }
@@ -603,9 +492,9 @@ void Connection::traceStatement(const QString &text, const QElapsedTimer &timer)
 void Connection::checkUsable(const QString &what) const
 {
     if (!isOpen())
-        throw DbError(kNotOpen, what);
+        throw DbError(policy::notOpenWords(), what);
     if (m_transactionLost)
-        throw DbError(kLostTransaction, what);
+        throw DbError(policy::lostTransactionWords(), what);
 }
 
 void Connection::noteFailure()
@@ -645,11 +534,9 @@ Recordset Connection::runStatement(const QString &text, const QVariantList &valu
                 return rows;
             } catch (const DbError &error) {
                 // The server undid only this statement, which ran on its own:
-                // it runs once more, as the server's words ask.
-                if (error.fault() == DbError::Fault::DeadlockVictim && m_transactionDepth == 0 && attempt == 1) {
-                    qCWarning(lcSql).noquote() << "A statement was a deadlock's victim; it runs once more:" << text;
+                // a read runs once more, as the server's words ask.
+                if (m_transactionDepth == 0 && policy::statementRunsAgain(error, text, attempt))
                     continue;
-                }
                 // The failure is noted for the connection's state, then goes on.
                 noteFailure();
                 throw;
@@ -770,7 +657,7 @@ void Connection::rollbackTrans()
     if (m_transactionDepth == 0)
         throw DbError(QStringLiteral("No transaction is active."), QStringLiteral("RollbackTrans"));
     if (!isOpen())
-        throw DbError(kNotOpen, QStringLiteral("RollbackTrans"));
+        throw DbError(policy::notOpenWords(), QStringLiteral("RollbackTrans"));
     // No call of its own: a rollback waits for no lock, and must go
     // through even when asked from inside a shown wait.
     const Trip trip(*this, m_transactionLost && m_transactionDepth > 1 ? 0 : 1);
@@ -822,7 +709,7 @@ qint64 Connection::nextCounterValue(const QString &table, const QString &column,
 Connection &shared()
 {
     if (!g_shared)
-        throw DbError(kNotOpen);
+        throw DbError(policy::notOpenWords());
     return *g_shared;
 }
 

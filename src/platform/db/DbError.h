@@ -41,24 +41,12 @@ public:
     }
 
     /// Another program kept the database locked for the whole command
-    /// timeout: the program's words for it.
-    static DbError busy(const QString &source, int number = 0)
-    {
-        return DbError(busyWords(), source, number, Fault::Busy);
-    }
+    /// timeout: the program's words for it (CallPolicy.h keeps them).
+    static DbError busy(const QString &source, int number = 0);
 
     /// The nurse stopped a wait: told as the timeout is, since for her the
     /// outcome is the same (nothing written, try again).
-    static DbError stopped(const QString &source, int number = 0)
-    {
-        return DbError(busyWords(), source, number, Fault::Stopped);
-    }
-
-    static QString busyWords()
-    {
-        return QStringLiteral("The database is busy: another program has kept it locked for longer than the program waits. "
-                              "Nothing was written; try again in a moment.");
-    }
+    static DbError stopped(const QString &source, int number = 0);
 
     const QString &description() const { return m_description; }
     const QString &source() const { return m_source; }

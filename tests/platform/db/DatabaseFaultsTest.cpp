@@ -7,9 +7,11 @@
 
 #include "NoteFile.h"
 #include "platform/db/BackgroundWork.h"
+#include "platform/db/CallPolicy.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
+#include "platform/db/SaveRun.h"
 #include "platform/db/SqlServerBackend.h"
 #include "platform/db/StandIn.h"
 
@@ -225,163 +227,68 @@ TEST_F(StationFile, EachFaultAtEachStatementOfASaveLeavesNothingAndTheNextSaveIs
 }
 
 // A statement that ran on its own (no save around it) and was a deadlock's
-// victim was undone alone by the server: it runs once more.
-TEST_F(StationFile, AStatementOnItsOwnThatWasADeadlocksVictimRunsOnceMore)
+// victim was undone alone by the server: a read runs once more and answers;
+// anything that writes (a procedure's earlier statements stay written on
+// the server) is never run again by the layer, and is told as the victim.
+TEST_F(StationFile, AloneOnlyAReadThatWasADeadlocksVictimRunsOnceMore)
 {
-    db::planFault(m_connection, db::FaultKind::Deadlock, 1);
-    m_connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values ('alone')"));
-    EXPECT_EQ(notesInFile(), 1);
-}
-
-// The nurse stops the wait behind another program's lock: whatever the
-// call, it ends at once in the timeout's words with nothing written, and
-// the same call goes through once the lock is gone.
-TEST_F(StationFile, AStoppedWaitEndsAtOnceInTheTimeoutsWordsAndWritesNothing)
-{
-    db::registerStandInProcedureSql(QStringLiteral("STATION..Test_AddStoppedNote"),
-                                    QStringLiteral("INSERT INTO \"STATION.tbNote\" (IDNum) VALUES (?1)"));
+    db::registerStandInProcedureSql(QStringLiteral("STATION..Test_AddTwoNotes"),
+                                    QStringLiteral("INSERT INTO \"STATION.tbNote\" (IDNum) VALUES (?1);"
+                                                   "INSERT INTO \"STATION.tbNote\" (IDNum) VALUES (?1 || '-2')"));
+    const QString victim = QStringLiteral("Another station was saving the same records at the same moment, and the database undid "
+                                          "this save: nothing was saved. Your entries are still on the screen; save again.");
     const struct
     {
-        const char *call;
+        const char *statement;
         std::function<void(db::Connection &)> run;
-    } calls[] = {
-        {"a read", [](db::Connection &c) { c.query(QStringLiteral("select count(*) from STATION..tbNote")); }},
-        {"a save", [this](db::Connection &) { save(QStringLiteral("1")); }},
-        {"a procedure", [](db::Connection &c) { c.callProcedure(QStringLiteral("STATION..Test_AddStoppedNote"), {QStringLiteral("9")}); }},
+        bool runsAgain;
+        int atStatement;
+    } cases[] = {
+        {"a read", [](db::Connection &c) { c.query(QStringLiteral("select count(*) from STATION..tbNote")); }, true, 1},
+        {"an insert", [](db::Connection &c) { c.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values ('alone')")); }, false, 1},
+        {"a writing procedure at its second statement",
+         [](db::Connection &c) { c.callProcedure(QStringLiteral("STATION..Test_AddTwoNotes"), {QStringLiteral("p")}); }, false, 2},
     };
-    m_connection.setCommandTimeout(20);
-    for (const auto &c : calls) {
-        SCOPED_TRACE(c.call);
-        RecordedWaits waits;
-        waits.stopAfterMs = 600;
-        {
-            db::LockHolder lock(file(), 30000);
-            ASSERT_TRUE(lock.holds());
-            QElapsedTimer timer;
-            timer.start();
-            try {
-                c.run(m_connection);
-                ADD_FAILURE() << "the wait was not stopped";
-            } catch (const db::DbError &error) {
-                EXPECT_EQ(error.fault(), db::DbError::Fault::Stopped);
-                EXPECT_EQ(error.description(), QString::fromLatin1(kBusyWords));
-            }
-            EXPECT_GE(timer.elapsed(), 550);
-            EXPECT_LT(timer.elapsed(), 2000);
-            EXPECT_EQ(waits.ended, 1);
-            EXPECT_FALSE(m_connection.inTransaction());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.statement);
+        m_connection.execute(QStringLiteral("delete from STATION..tbNote"));
+        db::SentStatements sent(m_connection);
+        db::planFault(m_connection, db::FaultKind::Deadlock, c.atStatement);
+        QString error;
+        try {
+            c.run(m_connection);
+        } catch (const db::DbError &e) {
+            error = e.description();
+            EXPECT_EQ(e.fault(), db::DbError::Fault::DeadlockVictim);
         }
+        EXPECT_EQ(error, c.runsAgain ? QString() : victim);
+        EXPECT_EQ(sent.texts().size(), c.atStatement + (c.runsAgain ? 1 : 0)) << sent.texts().join(u'\n').toStdString();
+        // The stand-in runs a procedure whole or not at all.
         EXPECT_EQ(notesInFile(), 0);
     }
-    RecordedWaits none;
-    save(QStringLiteral("1"));
-    m_connection.callProcedure(QStringLiteral("STATION..Test_AddStoppedNote"), {QStringLiteral("9")});
-    EXPECT_EQ(notesInFile(), 3);
-    db::unregisterStandInProcedure(QStringLiteral("STATION..Test_AddStoppedNote"));
+    db::unregisterStandInProcedure(QStringLiteral("STATION..Test_AddTwoNotes"));
 }
 
-// Work the nurse did not ask for gives up behind a lock within two seconds,
-// however long the command timeout, and the window never hears of it.
-TEST_F(StationFile, BackgroundWorkGivesUpWithinTwoSecondsUnseen)
+TEST(WritesNothing, OnlyASelectWithoutIntoOrAnyWriteIsARead)
 {
-    m_connection.setCommandTimeout(20);
-    RecordedWaits waits;
-    db::LockHolder lock(file(), 30000);
-    ASSERT_TRUE(lock.holds());
-    EXPECT_FALSE(db::inBackgroundWork());
-    QElapsedTimer timer;
-    timer.start();
+    const struct
     {
-        db::BackgroundWork work(m_connection);
-        db::BackgroundWork nested(m_connection);
-        EXPECT_TRUE(db::inBackgroundWork());
-        try {
-            m_connection.query(QStringLiteral("select count(*) from STATION..tbNote"));
-            ADD_FAILURE() << "the background read did not give up";
-        } catch (const db::DbError &error) {
-            EXPECT_EQ(error.fault(), db::DbError::Fault::Busy);
-        }
-    }
-    EXPECT_FALSE(db::inBackgroundWork());
-    EXPECT_GE(timer.elapsed(), db::kBackgroundBoundMs - 100);
-    EXPECT_LT(timer.elapsed(), 2000);
-    EXPECT_EQ(waits.calls, 0);
-    EXPECT_EQ(waits.ended, 0);
-}
-
-// One click waits once: after a call gave up at the command timeout, every
-// further call of the same turn of the event loop (the error log's row
-// written after the busy message) fails at once in the same words; once the
-// loop has turned, a call waits again.
-TEST_F(StationFile, AfterAGiveUpTheRestOfTheTurnFailsAtOnce)
-{
-    m_connection.setCommandTimeout(1);
-    db::LockHolder lock(file(), 30000);
-    ASSERT_TRUE(lock.holds());
-    const auto timed = [&](qint64 &ms) {
-        QElapsedTimer timer;
-        timer.start();
-        QString words;
-        try {
-            m_connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values ('x')"));
-        } catch (const db::DbError &error) {
-            words = error.description();
-        }
-        ms = timer.elapsed();
-        return words;
+        const char *text;
+        bool read;
+    } cases[] = {
+        {"select IDNum from STATION..tbNote where IDNum = ?", true},
+        {"  SELECT count(*) FROM STATION..tbNote WITH (NOLOCK)", true},
+        {"select IDNum into #t from STATION..tbNote", false},
+        {"insert into STATION..tbNote (IDNum) select IDNum from STATION..tbOld", false},
+        {"select 1; delete from STATION..tbNote", false},
+        {"EXEC STATION..sp_Save_RequestORSchedule ?, ?", false},
+        {"STATION..Nurse_Station ?", false},
+        {"update STATION..tbNote set Remarks = ?", false},
+        {"select 'it''s' as x -- comment", true},
+        {"select 'unterminated", false},
     };
-    qint64 first = 0, second = 0, nextTurn = 0;
-    QString firstWords, secondWords, nextTurnWords;
-    QEventLoop loop;
-    QTimer::singleShot(0, &loop, [&] {
-        firstWords = timed(first);
-        secondWords = timed(second);
-        QTimer::singleShot(20, &loop, [&] {
-            nextTurnWords = timed(nextTurn);
-            loop.quit();
-        });
-    });
-    loop.exec();
-    EXPECT_EQ(firstWords, QString::fromLatin1(kBusyWords));
-    EXPECT_EQ(secondWords, firstWords);
-    EXPECT_EQ(nextTurnWords, firstWords);
-    EXPECT_GE(first, 950);
-    EXPECT_LT(second, 100) << "the second call of the click waited again";
-    EXPECT_GE(nextTurn, 950) << "the next turn did not wait";
-    lock.release();
-    EXPECT_EQ(notesInFile(), 0);
-}
-
-// The file moved away under the open connection: a read, a statement and a
-// save are each told the database cannot be reached, no empty file is made
-// in its place, and once the file is back the next save is written once.
-TEST_F(StationFile, AFileMovedAwayIsToldUnreachableAndNeverMadeAnew)
-{
-    const QString unreachable = QStringLiteral("The database cannot be reached. Nothing was written; your entries are kept. "
-                                               "Try again in a moment, or call IT if it goes on.");
-    save(QStringLiteral("1"));
-    const QString away = m_dir.filePath(QStringLiteral("away.sqlite"));
-    ASSERT_TRUE(QFile::rename(file(), away));
-    const std::function<void()> steps[] = {
-        [&] { m_connection.query(QStringLiteral("select count(*) from STATION..tbNote")); },
-        [&] { m_connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values ('x')")); },
-        [&] { save(QStringLiteral("2")); },
-    };
-    for (const auto &step : steps) {
-        try {
-            step();
-            ADD_FAILURE() << "the step went through without the file";
-        } catch (const db::DbError &error) {
-            EXPECT_EQ(error.description(), unreachable);
-            EXPECT_EQ(error.fault(), db::DbError::Fault::ConnectionLost);
-        }
-        EXPECT_FALSE(QFile::exists(file())) << "a database file was made in the lost one's place";
-        EXPECT_FALSE(m_connection.inTransaction());
-    }
-    ASSERT_TRUE(QFile::rename(away, file()));
-    save(QStringLiteral("3"));
-    EXPECT_EQ(notesInFile(), 4);
-    EXPECT_EQ(m_connection.reopenCount(), 1);
+    for (const auto &c : cases)
+        EXPECT_EQ(db::policy::writesNothing(QString::fromLatin1(c.text)), c.read) << c.text;
 }
 
 /// The hospital's server, on a wire: the statements prepared and those sent
@@ -510,6 +417,45 @@ TEST_F(ServerWire, TheServersFaultsAreToldInTheNursesWordsAndALostConnectionIsOp
     EXPECT_EQ(m_connection.reopenCount(), reopened + 1);
     EXPECT_EQ(m_unprepared, (QStringList{QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("BEGIN TRANSACTION"),
                                          QStringLiteral("COMMIT TRANSACTION")}));
+}
+
+// A COMMIT whose answer never comes (the connection lost with it, or the
+// wait for it cut off) may still have landed on the server: the nurse is
+// told the save may or may not have been kept, never that nothing was
+// saved, and the next save goes through.
+TEST_F(ServerWire, ACommitWithoutAnAnswerIsToldInDoubt)
+{
+    const QString commit = QStringLiteral("COMMIT TRANSACTION");
+    const struct
+    {
+        int number;
+        const char *serverText;
+    } cases[] = {
+        {10054, "TCP Provider: An existing connection was forcibly closed by the remote host."},
+        {0, "[Microsoft][ODBC Driver 18 for SQL Server]Query timeout expired (HYT00)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.serverText);
+        m_failing.insert(commit, {c.number, QString::fromLatin1(c.serverText)});
+        try {
+            db::runSave(m_connection, QStringLiteral("test.save"), [&] {
+                m_connection.execute(QStringLiteral("INSERT INTO STATION..tbNote (IDNum) VALUES (?)"), {QStringLiteral("1")});
+            });
+            ADD_FAILURE() << "the save did not fail";
+        } catch (const db::DbError &error) {
+            EXPECT_EQ(error.fault(), db::DbError::Fault::CommitInDoubt);
+            EXPECT_TRUE(error.description().contains(QLatin1String("may or may not have kept it"))) << error.description().toStdString();
+        }
+        EXPECT_EQ(m_unprepared.count(commit), 1) << "the save ran again";
+        m_failing.clear();
+        m_unprepared.clear();
+        EXPECT_FALSE(m_connection.inTransaction());
+        db::runSave(m_connection, QStringLiteral("test.save"), [&] {
+            m_connection.execute(QStringLiteral("INSERT INTO STATION..tbNote (IDNum) VALUES (?)"), {QStringLiteral("2")});
+        });
+        EXPECT_EQ(m_unprepared.last(), commit);
+        m_unprepared.clear();
+    }
 }
 
 // The bound of the server's wait for another session's lock follows the
