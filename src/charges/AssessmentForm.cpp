@@ -26,6 +26,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -409,7 +410,10 @@ void AssessmentForm::cmdCDF_Click()
 void AssessmentForm::LoadAssessmentList()
 {
     ui::FlexGrid &list = *mshflexList;
+    m_listFailed = true;
     list.setRedraw(false);
+    // A read that fails leaves the list drawn as it stands.
+    const auto redraw = qScopeGuard([&list] { list.setRedraw(true); });
     list.Clear();
     list.setRows(2);
     list.setCols(int(m_kind.listWidths.size()));
@@ -434,7 +438,7 @@ void AssessmentForm::LoadAssessmentList()
     QHeaderView &header = *list.view()->horizontalHeader();
     if (list.Cols() > lcStatus && header.visualIndex(lcStatus) != lcQuestion + 1)
         header.moveSection(header.visualIndex(lcStatus), lcQuestion + 1);
-    list.setRedraw(true);
+    m_listFailed = false;
 }
 
 void AssessmentForm::mshflexList_Click()

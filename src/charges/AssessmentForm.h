@@ -304,4 +304,7 @@ private:
     charges::ChargeLines *m_lines = nullptr;
     std::unique_ptr<charges::ChargeLineSteps> m_steps;
     bool m_followingScroll = false;
+    /// The list's last read met an error: set while it reads, so a read
+    /// that fails leaves it set.
+    bool m_listFailed = false;
 };

@@ -25,6 +25,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "requests/frmRequestingDoctor.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartDatabase.h"
@@ -254,8 +255,11 @@ bool AssessmentForm::saveChecks()
 
 void AssessmentForm::SaveAssessment()
 {
+    if (!ui::confirmSaveAfterDoubt(this))
+        return;
     if (!saveChecks())
         return;
+    m_listFailed = false;
     const clsParameters &settings = modStart::Parameters();
     std::optional<DoctorFound> doctor;
     if (m_kind.clinical ? settings.ClinAssessRequireDx() : settings.ReqDoctorAssessment())
@@ -263,7 +267,10 @@ void AssessmentForm::SaveAssessment()
     const std::optional<modUserChecks::Signer> signer = modUserChecks::sign(
         {.retryQuestion = m_kind.saveValidateAgain, .retryIcon = m_kind.saveValidateIcon,
          .retryTitle = m_kind.saveValidateTitle});
-    if (!signer)
+    // The list is read again as the doctor's and the signature's windows
+    // close. When the database did not answer it, the boundary has told the
+    // nurse that nothing was saved: so it must be, and the save stops here.
+    if (!signer || m_listFailed)
         return;
     modStart::GetServerDate();
     charges::AssessmentToSave assessment;
@@ -295,8 +302,11 @@ void AssessmentForm::SaveAssessment()
         // Keeps the grid for another save: rolled back, no line and no
         // number of this save stays.
         modStart::ShowError(error, QString::fromLatin1(m_kind.formName) + QStringLiteral(".Command1_Click"));
+        // A save lost on its way back may have been kept: the list shows it.
+        ui::noteSaveFailure(this, error, [this] { LoadAssessmentList(); });
         return;
     }
+    ui::clearSaveDoubt(this);
     if (!saved) {
         ui::MsgBox(charges::NoChargeSlipCounterText(), ui::vbInformation, ui::kNotification);
         return;
@@ -311,6 +321,7 @@ void AssessmentForm::SaveAssessment()
         if (!modStart::IsPrintChargeSlip)
             return;
         try {
+            const ui::PrintingAfterSave printing;
             const QString &nurse = signer->name;
             PrintAssessmentSlip({saved->number, charges::AssessmentTimeText(assessment.when), nurse,
                                  QStringLiteral("(") + signer->code + QStringLiteral(") ") + nurse, nurse,
@@ -318,7 +329,10 @@ void AssessmentForm::SaveAssessment()
                                 QStringLiteral("Print Assessment Slip"));
         } catch (const std::exception &error) {
             // Keeps the new grid and the reloaded list: the assessment is saved; only its printout failed.
-            modStart::ShowError(error, QString::fromLatin1(m_kind.formName) + QStringLiteral(".PrintAssessment"));
+            if (ui::isDatabaseFault(error))
+                ui::tell(ui::savedButNotPrintedText(), ui::vbExclamation);
+            else
+                modStart::ShowError(error, QString::fromLatin1(m_kind.formName) + QStringLiteral(".PrintAssessment"));
         }
     };
     if (m_kind.clinical) {
@@ -330,7 +344,7 @@ void AssessmentForm::SaveAssessment()
         focusEntry();
         print();
     }
-    LoadAssessmentList();
+    ui::refreshAfterSave(this, [this] { LoadAssessmentList(); });
 }
 
 // ---- The slip.

@@ -306,6 +306,9 @@ private:
     void cursorTo(int col);
 
     bool m_receivableMode = false;
+    /// The posted list's last read met an error: set while it reads, so a
+    /// read that fails leaves it set.
+    bool m_postedListFailed = false;
     QString m_deptCode;
     PatientInWork m_patient;
     ui::EntryGrid *m_entry = nullptr;

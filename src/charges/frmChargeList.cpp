@@ -59,6 +59,7 @@ void frmCharge::ListPostedCharges()
 {
     ui::FlexGrid &list = *mshflexList;
     const clsParameters &settings = modStart::Parameters();
+    m_postedListFailed = true;
     list.hide();
     const bool any = postedChargeList::Load(list, *txtMessage, m_patient.HospNum, m_patient.IdNum,
                                             settings.MultiCancel() ? 300 : 1);
@@ -68,6 +69,7 @@ void frmCharge::ListPostedCharges()
         InitMarkColumn();
     if (!m_receivableMode && settings.AllowOpenCloseTank() && any)
         ColorTankRows();
+    m_postedListFailed = false;
 }
 
 void frmCharge::HighlightNegativeCharges()

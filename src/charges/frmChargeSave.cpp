@@ -34,6 +34,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/GridEntry.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartErrors.h"
@@ -79,8 +80,15 @@ std::vector<bool> frmCharge::IsHeartStationItem(const std::vector<Line> &lines)
             const db::Recordset &section = sections.at(qsizetype(i));
             heart[i] = !section.eof() && section.text(QStringLiteral("SectionID")).trimmed() == QStringLiteral("HS");
         }
-    } catch (const std::exception &error) {
+    } catch (const db::DbError &error) {
+        // A database that did not answer stops the save before it writes:
+        // the boundary tells the nurse nothing was saved, which must be so.
+        if (error.fault() != db::DbError::Fault::None)
+            throw;
         // Keeps the save going: an unreadable section posts the lines without their heart-station record.
+        modStart::ShowError(error);
+        std::fill(heart.begin(), heart.end(), false);
+    } catch (const std::exception &error) {
         modStart::ShowError(error);
         std::fill(heart.begin(), heart.end(), false);
     }
@@ -186,7 +194,14 @@ void frmCharge::postLine(const Line &line, const QString &slip, const QString &w
 
 void frmCharge::SaveCharges()
 {
-    if (const std::optional<modUserChecks::Signer> signer = saveChecks())
+    if (!ui::confirmSaveAfterDoubt(this))
+        return;
+    m_postedListFailed = false;
+    const std::optional<modUserChecks::Signer> signer = saveChecks();
+    // The posted list is read again as the signature's window closes. When
+    // the database did not answer it, the boundary has told the nurse that
+    // nothing was saved: so it must be, and the save stops here.
+    if (signer && !m_postedListFailed)
         PostEntryRows(*signer);
 }
 
@@ -238,8 +253,11 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
         // the nurse may save the same rows again.
         Command1[0]->setEnabled(true);
         modStart::ShowError(error, QStringLiteral("frmCharge.Command1_Click"));
+        // A save lost on its way back may have been kept: the list shows it.
+        ui::noteSaveFailure(this, error, [this] { ListPostedCharges(); });
         return;
     }
+    ui::clearSaveDoubt(this);
     for (int i = 0; i < tanksOpened.size(); ++i)
         tell(QStringLiteral("Oxygen tank successfully opened."), ui::vbInformation);
     mshflexEntry->Clear();
@@ -247,13 +265,17 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
     // The new grid, with its headings, and the posted list stand behind the
     // print question, never a grid cleared to blank headings.
     InitEntryGrid();
-    ListPostedCharges();
+    ui::refreshAfterSave(this, [this] { ListPostedCharges(); });
     if (modStart::IsPrintChargeSlip) {
         try {
+            const ui::PrintingAfterSave printing;
             PrintChargeSlip(false, slip, when, QString(), signer);
         } catch (const std::exception &error) {
             // Keeps the new grid and the reloaded list: the charges are posted; only the printout failed.
-            modStart::ShowError(error, QStringLiteral("frmCharge.PrintChargeSlip"));
+            if (ui::isDatabaseFault(error))
+                tell(ui::savedButNotPrintedText(), ui::vbExclamation);
+            else
+                modStart::ShowError(error, QStringLiteral("frmCharge.PrintChargeSlip"));
         }
     }
 }

@@ -19,6 +19,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartErrors.h"
@@ -30,6 +31,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QPushButton>
 
 namespace frmRecievable_detail {
@@ -316,6 +318,14 @@ void frmRecievable::LoadPatientHeader()
     for (QLineEdit *box : {txtPatient, txtSex, txtStatus, txtDob, txtDiagnosis, txtAge, txtPno, txtId, txtRoom,
                            txtDateAdmitted, txtDateDischarged, txtDoctor1, txtDoctor2, txtDoctor3, txtBloodType})
         box->clear();
+    // The same patient read again (after a save): a read that fails keeps
+    // the one the window had, so that its next save is still hers.
+    const PatientInWork previous = m_patient;
+    auto keepPrevious = qScopeGuard([this, &previous] {
+        m_patient = previous;
+        m_steps->setPatient(m_patient);
+        showPatient();
+    });
     m_patient = PatientInWork();
     if (!modStart::PatientSearch)
         throw db::DbError(QStringLiteral("The patient-search component is not available."),
@@ -332,6 +342,7 @@ void frmRecievable::LoadPatientHeader()
         charges::ReceivableMembership = rows.text(QStringLiteral("Membership"));
         charges::ReceivableADMType = rows.text(QStringLiteral("ADMType"));
     }
+    keepPrevious.dismiss();
 }
 
 void frmRecievable::inPatientHeader()
@@ -418,6 +429,10 @@ void frmRecievable::LoadDepartmentCodes()
             lvwDepartments->addItem(rows.value(row, QStringLiteral("RevenueID")).toString(),
                                     {rows.value(row, QStringLiteral("ItemName")).toString()});
     } catch (const std::exception &error) {
+        // A database that did not answer is told by whoever read: after a
+        // save, that the save was kept and only the window not read again.
+        if (ui::isDatabaseFault(error))
+            throw;
         // Keeps the form's reset going (after a save, its slip and list): the
         // nurse is told and the departments stay unlisted.
         modStart::ShowError(error, QString(), QString());

@@ -32,6 +32,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/modRights.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartErrors.h"
@@ -163,6 +164,8 @@ void frmRecievable::postLine(const Line &line, const QString &slip, const QStrin
 
 void frmRecievable::SaveCharges()
 {
+    if (!ui::confirmSaveAfterDoubt(this))
+        return;
     if (const std::optional<modUserChecks::Signer> signer = saveChecks())
         PostEntryRows(*signer);
 }
@@ -210,14 +213,22 @@ void frmRecievable::PostEntryRows(const modUserChecks::Signer &signer)
         // Keeps the grid for another save: rolled back, nothing of this save
         // stays, and the nurse may save the same lines again.
         modStart::ShowError(error, QStringLiteral("frmRecievable.Command1_Click"));
+        // A save lost on its way back may have been kept: the list shows it.
+        ui::noteSaveFailure(this, error, [this] { Get_Charges(); });
         return;
     }
+    ui::clearSaveDoubt(this);
+    // The posted lines leave the grid before the patient, the departments
+    // and the list are read again: a read that fails leaves nothing on the
+    // screen to post twice.
     mshflexEntry->Clear();
-    Form_Load();
+    m_entry->layOut(colDept);
+    ui::refreshAfterSave(this, [this] { Form_Load(); });
     if (txtEntry->isVisible())
         txtEntry->setFocus();
     if (modStart::IsPrintChargeSlip) {
         try {
+            const ui::PrintingAfterSave printing;
             const QString &user = signer.name;
             PrintChargeSlip(QStringLiteral("Charge_Slip_BlankForm.RPT"), QStringLiteral("Print ChargeSlip"),
                             slipValues(slip, when, user,
@@ -225,10 +236,13 @@ void frmRecievable::PostEntryRows(const modUserChecks::Signer &signer)
                                        QStringLiteral("ORIGINAL COPY")));
         } catch (const std::exception &error) {
             // Keeps the posted charges' list reloaded below: only the printout failed.
-            modStart::ShowError(error, QStringLiteral("frmRecievable.PrintChargeSlip"));
+            if (ui::isDatabaseFault(error))
+                ui::tell(ui::savedButNotPrintedText(), ui::vbExclamation);
+            else
+                modStart::ShowError(error, QStringLiteral("frmRecievable.PrintChargeSlip"));
         }
     }
-    Get_Charges();
+    ui::refreshAfterSave(this, [this] { Get_Charges(); });
 }
 
 QVariantList frmRecievable::slipValues(const QString &slip, const QString &when, const QString &preparedBy,

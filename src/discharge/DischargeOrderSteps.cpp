@@ -10,6 +10,7 @@
 #include "platform/sys/Settings.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "requests/ActivityTab.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
@@ -81,7 +82,11 @@ bool RequireDcrInstructions()
         const db::Recordset row =
             db::shared().query(QStringLiteral("Select RequireDcrInstructionsBeforeClearance from STATION..tbnursing_settings"));
         return !row.eof() && row.field(0).toInt() != 0;
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        // A database that did not answer stops the send: its checks would
+        // pass without the hospital's rule.
+        if (ui::isDatabaseFault(error))
+            throw;
         // A hospital without the setting does not require the instructions.
         return false;
     }
@@ -168,7 +173,10 @@ void PrintDischargeOrderSlip(const PatientInWork &patient, const QString &userId
         modStart::ShowReport(false, QStringLiteral("DISCHARGE ORDER SLIP"), false, false);
     } catch (const std::exception &error) {
         // Reported; the order is sent already and its form still closes.
-        modStart::ShowError(error);
+        if (ui::isDatabaseFault(error))
+            ui::tell(ui::savedButNotPrintedText(), ui::vbExclamation);
+        else
+            modStart::ShowError(error);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/Convert.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "platform/ui/RichTextBox.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
@@ -53,22 +54,40 @@ void frmDCRInstructionMedicationSheetBase::lblExit_Click(int index)
 
 void frmDCRInstructionMedicationSheetBase::saveTypedSheet(const QString &question, const QString &saved, AfterSave after)
 {
+    if (!ui::confirmSaveAfterDoubt(this))
+        return;
     const dischargeSheet::SheetTexts typed = typedTexts();
     const bool changed = typed.differsFrom(loadedTexts());
     const auto signer = validateNurse(question);
     if (!signer)
         return;
-    storeSheet(typed, changed, signer->code);
+    try {
+        storeSheet(typed, changed, signer->code);
+    } catch (const std::exception &error) {
+        // Told by the boundary; a save lost on its way back may have been
+        // kept, and the next save asks first.
+        ui::noteSaveFailure(this, error);
+        throw;
+    }
+    ui::clearSaveDoubt(this);
     markSheetSaved();
     ui::MsgBox(saved, ui::vbInformation, ui::kNotification);
     if (after == AfterSave::Close) {
         close();
         return;
     }
-    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\DischargeInstructions_MedicationSheet.rpt"),
-                         sheetPrintValues());
-    modStart::ShowReport(false, QString(), false, false);
-    reloadAfterPrint();
+    try {
+        const ui::PrintingAfterSave printing;
+        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\DischargeInstructions_MedicationSheet.rpt"),
+                             sheetPrintValues());
+        modStart::ShowReport(false, QString(), false, false);
+    } catch (const std::exception &error) {
+        // The sheet is stored; only its printout failed.
+        if (!ui::isDatabaseFault(error))
+            throw;
+        ui::tell(ui::savedButNotPrintedText(), ui::vbExclamation);
+    }
+    ui::refreshAfterSave(this, [this] { reloadAfterPrint(); });
 }
 
 void frmDCRInstructionMedicationSheetBase::reloadAfterPrint()

@@ -19,6 +19,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
 #include "startup/modStartSettings.h"
@@ -115,6 +116,8 @@ const std::vector<frmHBPSCaseRate::OrderCheck> &frmHBPSCaseRate::saveChecks()
 
 void frmHBPSCaseRate::saveOrder()
 {
+    if (!ui::confirmSaveAfterDoubt(this))
+        return;
     if (!dischargeOrder::passesChecks(*this, saveChecks()))
         return;
     const std::optional<modUserChecks::Signer> signer = modUserChecks::sign(
@@ -124,7 +127,12 @@ void frmHBPSCaseRate::saveOrder()
          .retryTitle = ui::kNotification});
     if (!signer || !CheckDoctorSigned(*signer))
         return;
-    dischargeOrder::writeCaseRateOrder(orderToWrite(dischargeOrder::CaseRateOrder::Kind::Save, *signer));
+    try {
+        dischargeOrder::writeCaseRateOrder(orderToWrite(dischargeOrder::CaseRateOrder::Kind::Save, *signer));
+    } catch (const std::exception &error) {
+        ui::noteSaveFailure(this, error);
+        throw;
+    }
     if (state.blnDoctorUser) {
         ui::MsgBox(QStringLiteral("ICD/RVS succesfully updated."), ui::vbInformation, ui::kNotification);
     } else if (Command1[1]->isEnabled()) {
@@ -215,6 +223,8 @@ const std::vector<frmHBPSCaseRate::OrderCheck> &frmHBPSCaseRate::sendChecks()
 
 void frmHBPSCaseRate::sendOrder()
 {
+    if (!ui::confirmSaveAfterDoubt(this))
+        return;
     LoadRequireDcrInstructions();
     if (!dischargeOrder::passesChecks(*this, sendChecks()))
         return;
@@ -225,13 +235,22 @@ void frmHBPSCaseRate::sendOrder()
     if (!signer)
         return;
 
-    dischargeOrder::writeCaseRateOrder(orderToWrite(dischargeOrder::CaseRateOrder::Kind::Send, *signer));
+    try {
+        dischargeOrder::writeCaseRateOrder(orderToWrite(dischargeOrder::CaseRateOrder::Kind::Send, *signer));
+    } catch (const std::exception &error) {
+        // Told by the boundary; a send lost on its way back may have been
+        // kept, and the next send asks first.
+        ui::noteSaveFailure(this, error);
+        throw;
+    }
     // The slip opens over the workspace, once the order has closed.
     const PatientInWork patient = m_patient;
     markClean();
     close();
-    if (modStart::Parameters().NursePrintDcrOrderSlip())
+    if (modStart::Parameters().NursePrintDcrOrderSlip()) {
+        const ui::PrintingAfterSave printing;
         dischargeOrder::PrintDischargeOrderSlip(patient, signer->code);
+    }
 }
 
 std::optional<modUserChecks::Signer> frmHBPSCaseRate::confirmAndSignSend()

@@ -36,20 +36,24 @@ db::Recordset UnsettledRoomTransfer(const QString &idNum)
                               {idNum.trimmed()});
 }
 
-bool ToldSettledAlready(const db::Recordset &row)
+std::optional<QString> SettledAlready(const db::Recordset &row)
 {
     if (row.eof())
-        return false;
+        return std::nullopt;
     const QString status = row.text(QStringLiteral("Status")).trimmed().toUpper();
     if (status.isEmpty())
-        return false;
+        return std::nullopt;
     const QString done = status == QLatin1String("C")   ? QStringLiteral("confirmed")
                          : status == QLatin1String("R") ? QStringLiteral("revoked")
                                                         : QStringLiteral("settled");
-    ui::MsgBox(QStringLiteral("This room transfer was already ") + done +
-                   QStringLiteral(" at another station. Nothing was changed."),
-               ui::vbInformation, ui::kNotification);
-    return true;
+    return QStringLiteral("This room transfer was already ") + done + QStringLiteral(" at another station. Nothing was changed.");
+}
+
+void TellTransferRefused(const std::optional<QString> &refusal)
+{
+    if (refusal)
+        ui::MsgBox(*refusal, refusal->startsWith(QLatin1String("Room ")) ? ui::vbExclamation : ui::vbInformation,
+                   ui::kNotification);
 }
 
 bool ToldRefusal(const std::exception &error)
@@ -62,7 +66,7 @@ bool ToldRefusal(const std::exception &error)
     return true;
 }
 
-bool ToldRoomFull(db::Connection &connection, const QString &idNum, const QString &roomEntered)
+std::optional<QString> RoomFull(db::Connection &connection, const QString &idNum, const QString &roomEntered)
 {
     const QString roomId = roomEntered.trimmed();
     // The room's patients are counted first, under an update lock held to the
@@ -77,12 +81,12 @@ bool ToldRoomFull(db::Connection &connection, const QString &idNum, const QStrin
     const QString patientRoom = room.eof() ? QString() : room.text(QStringLiteral("PatientRoom")).trimmed();
     // A patient already in the room takes no second bed there.
     if (patientRoom.compare(roomId, Qt::CaseInsensitive) == 0)
-        return false;
+        return std::nullopt;
     // The free beds as the room list of the room's station tells them: the
     // hospital's own reckoning of its beds.
     const QString station = GetRoomStation(roomId).trimmed();
     if (station.isEmpty())
-        return false;
+        return std::nullopt;
     roomStatus::registerStandInProcedures();
     const db::Recordset rooms = connection.callProcedure(QStringLiteral("STATION..sp_Nurse_LoadRooms"), {station});
     // The list gives the room in its first column at ZORV and its second
@@ -100,13 +104,11 @@ bool ToldRoomFull(db::Connection &connection, const QString &idNum, const QStrin
     // A room the list does not give, or gives no number of beds for, is the
     // hospital's to settle: the confirmation goes on as its procedure takes it.
     if (!freeBeds || *freeBeds > 0)
-        return false;
-    ui::MsgBox(QStringLiteral("Room ") + roomEntered.trimmed() +
-                   QStringLiteral(" has no vacant bed left. The room transfer was not confirmed: the patient stays in room ") +
-                   patientRoom + QStringLiteral(" and the transfer stays pending.") + ui::kCrLf + ui::kCrLf +
-                   QStringLiteral("Please call Admitting department."),
-               ui::vbExclamation, ui::kNotification);
-    return true;
+        return std::nullopt;
+    return QStringLiteral("Room ") + roomEntered.trimmed() +
+           QStringLiteral(" has no vacant bed left. The room transfer was not confirmed: the patient stays in room ") +
+           patientRoom + QStringLiteral(" and the transfer stays pending.") + ui::kCrLf + ui::kCrLf +
+           QStringLiteral("Please call Admitting department.");
 }
 
 bool SettleRoomTransfer(const RoomTransfer &transfer, TransferAction action, const QString &nurse)
@@ -116,21 +118,30 @@ bool SettleRoomTransfer(const RoomTransfer &transfer, TransferAction action, con
         // patient and takes and frees beds: all of it or none, under one
         // write lock, so that two stations cannot both take the last bed.
         db::Connection &connection = db::shared();
-        return db::runSave(connection, QStringLiteral("modStart.SettleRoomTransfer"), [&] {
+        // Decided inside the transaction, told once it has ended: a box
+        // shown under the room's lock would hold every other station's save
+        // for the nurse's click.
+        std::optional<QString> refusal;
+        const bool settled = db::runSave(connection, QStringLiteral("modStart.SettleRoomTransfer"), [&](db::Transaction &save) {
             // A transfer another station settled since the list was read is not
             // reported as this station's doing.
-            if (ToldSettledAlready(connection.query(
-                    QStringLiteral("SELECT Isnull(RecordStatus,'') As Status "
-                                   "FROM PATIENT_DATA..tbRoom_Transfer_Communication WHERE TransNum = ? AND IDNum = ?"),
-                    {bareNumber(transfer.TransNum), transfer.IdNum})))
+            refusal = SettledAlready(connection.query(
+                QStringLiteral("SELECT Isnull(RecordStatus,'') As Status "
+                               "FROM PATIENT_DATA..tbRoom_Transfer_Communication WHERE TransNum = ? AND IDNum = ?"),
+                {bareNumber(transfer.TransNum), transfer.IdNum}));
+            if (!refusal && action == TransferAction::Confirm)
+                refusal = RoomFull(connection, transfer.IdNum, transfer.NewRoomID);
+            if (refusal) {
+                save.rollback();
                 return false;
-            if (action == TransferAction::Confirm && ToldRoomFull(connection, transfer.IdNum, transfer.NewRoomID))
-                return false;
+            }
             connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"),
                                      {transfer.HospNum, transfer.IdNum, nurse, transfer.OldRoomID.trimmed(),
                                       transfer.NewRoomID.trimmed(), bareNumber(transfer.TransNum), int(action)});
             return true;
         });
+        TellTransferRefused(refusal);
+        return settled;
     } catch (const db::DbError &error) {
         // The transaction is already rolled back.
         if (!ToldRefusal(error))

@@ -13,6 +13,8 @@ class Connection;
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace modStart {
 
 /// The admitting office's room transfer of the admission that the station has
@@ -35,22 +37,25 @@ struct RoomTransfer
 
 /// Confirms or revokes a transfer in the name of the nurse who signed it
 /// (her employee code). Answers false when the room entered has no bed
-/// left (ToldRoomFull) or the hospital's procedure refused it: the words,
+/// left (RoomFull) or the hospital's procedure refused it: the words,
 /// naming the room, have been shown, nothing was written and the transfer
 /// still waits. Also false, with nothing written, when another station has
-/// settled it since it was read: the nurse is told so (ToldSettledAlready).
+/// settled it since it was read: the nurse is told so (SettledAlready).
 /// Raises any other database error.
 [[nodiscard]] bool SettleRoomTransfer(const RoomTransfer &transfer, TransferAction action, const QString &nurse);
 
-/// Tells the nurse, when the transfer row `row` (its Status) is settled
-/// already, that another station confirmed or revoked it; answers whether it
-/// did.
-bool ToldSettledAlready(const db::Recordset &row);
+/// When the transfer row `row` (its Status) is settled already, the words
+/// that tell the nurse another station confirmed or revoked it.
+std::optional<QString> SettledAlready(const db::Recordset &row);
 
-/// Inside a confirmation's transaction: tells the nurse, when every bed of
-/// `roomEntered` is taken by other admitted patients, that the transfer of
-/// the admission `idNum` stays pending, and answers whether it did.
-bool ToldRoomFull(db::Connection &connection, const QString &idNum, const QString &roomEntered);
+/// Inside a confirmation's transaction: when every bed of `roomEntered` is
+/// taken by other admitted patients, the words that tell the nurse the
+/// transfer of the admission `idNum` stays pending. The caller rolls back
+/// and tells them once the transaction has ended (TellTransferRefused).
+std::optional<QString> RoomFull(db::Connection &connection, const QString &idNum, const QString &roomEntered);
+
+/// Shows the words of SettledAlready or RoomFull, if any.
+void TellTransferRefused(const std::optional<QString> &refusal);
 
 /// Shows the words of a refusal raised by the hospital's procedure (the room
 /// entered has no bed left) and answers true; any other error is raised again.

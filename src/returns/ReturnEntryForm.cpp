@@ -22,6 +22,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "platform/ui/NumberValue.h"
 #include "startup/frmSupervisorAccessCode.h"
 #include "startup/modStart.h"
@@ -766,7 +767,7 @@ bool ReturnEntryForm::eventFilter(QObject *watched, QEvent *event)
 void ReturnEntryForm::cmdPrintSave_Click()
 {
     using namespace modStart;
-    if (m_entry->refusesOpenBox() || IsAccountClosed())
+    if (m_entry->refusesOpenBox() || !ui::confirmSaveAfterDoubt(this) || IsAccountClosed())
         return;
     const auto signer = modUserChecks::sign(
         {.cancellation = true,
@@ -821,11 +822,35 @@ void ReturnEntryForm::cmdPrintSave_Click()
             flexMSEntry->setCol(QtyReturned);
             return;
         }
-        postLines(returnLines::linesToPost(lines()), post);
+        try {
+            postLines(returnLines::linesToPost(lines()), post);
+        } catch (const std::exception &error) {
+            // Told by the boundary; a post lost on its way back may have
+            // been kept, and the next post asks first.
+            ui::noteSaveFailure(this, error);
+            throw;
+        }
+        ui::clearSaveDoubt(this);
         if (emptiesTotalAfterPost())
             lblPatInfo[6]->setText(QString());
-        if (!Parameters().NoDirectReturnSupplies())
-            showSlip(m_slipNumber, post.reason.trimmed(), *signer);
+        if (!Parameters().NoDirectReturnSupplies()) {
+            try {
+                const ui::PrintingAfterSave printing;
+                showSlip(m_slipNumber, post.reason.trimmed(), *signer);
+            } catch (const std::exception &error) {
+                // The memo is posted; only its slip failed, and the posted
+                // list reprints it.
+                if (!ui::isDatabaseFault(error))
+                    throw;
+                ui::tell(ui::savedButNotPrintedText(), ui::vbExclamation);
+            }
+        }
+        ReturnsPosted = true;
+        // The window starts again empty for the next return: its lines are
+        // cleared before the patient and the next number are read, so a read
+        // that fails leaves nothing to post twice.
+        ui::refreshAfterSave(this, [this] { Form_Load(); });
+        return;
     }
     ReturnsPosted = true;
     Form_Load();

@@ -44,8 +44,17 @@ qint16 GetProcParamCount(const QString &database, const QString &procedure)
         if (rs.eof())
             return 0;
         return qint16(rs.field(QStringLiteral("ParamCount")).toString().toInt());
-    } catch (const std::exception &error) {
+    } catch (const db::DbError &error) {
+        // A database that did not answer stops the save that asked: it
+        // would otherwise write with arguments guessed for a procedure
+        // whose shape it never learnt, under the boundary's "Nothing was
+        // saved".
+        if (error.fault() != db::DbError::Fault::None)
+            throw;
         // Answers 0: the caller sends the fewest arguments.
+        reportError(error);
+        return 0;
+    } catch (const std::exception &error) {
         reportError(error);
         return 0;
     }

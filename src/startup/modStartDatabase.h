@@ -18,7 +18,8 @@ namespace modStart {
 /// The number of parameters of a stored procedure in `database` (always
 /// "STATION"); 0 when it has none or does not exist. A failure is reported
 /// through ShowError and answers 0, so the caller takes the older form of
-/// the call.
+/// the call; a database that did not answer (a db::DbError with a fault)
+/// is raised to the caller, whose save stops before it writes.
 qint16 GetProcParamCount(const QString &database, const QString &procedure);
 
 /// True when `database` has no stored procedure named `procedure`. A failure

@@ -72,8 +72,10 @@ bool Confirm(const Notice &notice, const QDateTime &transferTime, const QString 
         return modStart::SettleRoomTransfer(notice.transfer(), modStart::TransferAction::Confirm, nurse);
     db::Connection &connection = db::shared();
     const QString &user = nurse;
+    // Decided inside the transaction, told once it has ended.
+    std::optional<QString> refusal;
     try {
-        return db::runSave(connection, QStringLiteral("RoomTransferNotices.Confirm"), [&] {
+        const bool confirmed = db::runSave(connection, QStringLiteral("RoomTransferNotices.Confirm"), [&](db::Transaction &save) {
             // A notice another station settled since the list was read (none of
             // its kind waits any longer) is not reported as this station's doing.
             const db::Recordset waiting = connection.query(
@@ -82,12 +84,15 @@ bool Confirm(const Notice &notice, const QDateTime &transferTime, const QString 
                                "WHERE IDNum = ? AND OriginalRoomID = ? AND DestinationRoomID = ? "
                                "ORDER BY CASE WHEN Isnull(RecordStatus,'') = '' THEN 0 ELSE 1 END, TransNum DESC"),
                 {notice.IdNum, notice.FromRoom, notice.ToRoom});
-            if (modStart::ToldSettledAlready(waiting))
-                return false;
+            refusal = modStart::SettledAlready(waiting);
             // A room entered with no bed left is refused before anything is
             // written: the patient stays and the notice keeps waiting.
-            if (modStart::ToldRoomFull(connection, notice.IdNum, notice.ToRoom))
+            if (!refusal)
+                refusal = modStart::RoomFull(connection, notice.IdNum, notice.ToRoom);
+            if (refusal) {
+                save.rollback();
                 return false;
+            }
             connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Confirm_NotificationForRoomTransfer"),
                                      {notice.HospNum, notice.IdNum, user, notice.FromRoom, notice.ToRoom});
             // The admitting office's rate and flag are left to the transfer: the
@@ -96,6 +101,8 @@ bool Confirm(const Notice &notice, const QDateTime &transferTime, const QString 
                                      {notice.IdNum, notice.ToRoom, transferTime, user, 0, QStringLiteral("0")});
             return true;
         });
+        modStart::TellTransferRefused(refusal);
+        return confirmed;
     } catch (const std::exception &error) {
         // The transaction is already rolled back.
         if (!modStart::ToldRefusal(error))

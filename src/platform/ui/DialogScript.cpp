@@ -128,6 +128,12 @@ DialogScript &DialogScript::onModal(const QString &formName, WindowHandler handl
     return *this;
 }
 
+DialogScript &DialogScript::answerAsNurse(Nurse nurse)
+{
+    m_nurse = std::move(nurse);
+    return *this;
+}
+
 DialogScript &DialogScript::chooseMenu(const QString &item)
 {
     m_queue.push_back({DialogKind::PopupMenu, item, false, {}, {}});
@@ -171,6 +177,18 @@ bool DialogScript::take(DialogKind kind, const QString &formName, const QString 
             m_queue.pop_front();
             return true;
         }
+    }
+    if (m_nurse) {
+        step = Step{kind, {}, true, formName, {}};
+        step.byNurse = true;
+        if (kind == DialogKind::Message && !m_shown.isEmpty()) {
+            step.value = m_nurse->box ? m_nurse->box(m_shown.constLast()) : 0;
+        } else if (kind == DialogKind::Modal && m_nurse->form) {
+            step.handler = handlerFor(formName, m_nurse->form);
+        } else if (kind == DialogKind::SaveFile || kind == DialogKind::PopupMenu) {
+            step.value = QString();
+        }
+        return true;
     }
     const QString waiting = m_queue.empty() ? QStringLiteral("nothing") : describeStep(m_queue.front());
     reportFailure(QStringLiteral("Unexpected %1: %2 (the script expected %3)")

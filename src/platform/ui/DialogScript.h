@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <deque>
+#include <optional>
 #include <functional>
 
 class QDialog;
@@ -60,7 +61,8 @@ struct ShownDialog
 /// when the script ends, are reported through the failure handler (tests
 /// route it to the test framework); an unexpected message box then answers
 /// its default button, an input or file dialog is cancelled, a modal form is
-/// closed unhandled and a pop-up chooses nothing.
+/// closed unhandled and a pop-up chooses nothing; a script with a nurse
+/// (answerAsNurse()) hands such a dialog to her instead.
 class DialogScript
 {
 public:
@@ -96,6 +98,19 @@ public:
     /// without '&') is `item`, in the menu or its sub-menus; "" dismisses it.
     DialogScript &chooseMenu(const QString &item);
 
+    /// What the nurse does with a dialog that no queued answer fits, for a
+    /// test whose saves meet boxes it cannot foretell (a fault planned at
+    /// each statement in turn). With a nurse, such a dialog is hers and no
+    /// failure: she presses `box`'s answer on a message box (its default
+    /// button when `box` is empty or answers 0), drives a modal form with
+    /// `form` (closes it when empty), and cancels the rest.
+    struct Nurse
+    {
+        std::function<int(const ShownDialog &box)> box;
+        ModalHandler form;
+    };
+    DialogScript &answerAsNurse(Nurse nurse);
+
     /// Every dialog shown since the script began, in order.
     const QList<ShownDialog> &shown() const { return m_shown; }
     /// The prompts of the message boxes shown, in order.
@@ -123,6 +138,9 @@ public:
         std::function<void(QWidget &)> handler;
         /// A message box shown for real and answered by this key.
         int key = 0;
+        /// Answered by the script's nurse: a button the box lacks (0)
+        /// means its default button.
+        bool byNurse = false;
     };
     /// Takes the next queued step if it is of `kind` (and, for a modal, for
     /// `formName`); otherwise reports `description` as unexpected.
@@ -135,6 +153,7 @@ private:
     std::deque<Step> m_queue;
     QList<ShownDialog> m_shown;
     DialogScript *m_previous = nullptr;
+    std::optional<Nurse> m_nurse;
 };
 
 QString toString(DialogKind kind);

@@ -1,5 +1,6 @@
 #include "platform/ui/MsgBox.h"
 
+#include "platform/db/Connection.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/Forms.h"
 
@@ -12,6 +13,7 @@
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
@@ -23,7 +25,22 @@ namespace ui {
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcDialogs, "station.dialogs")
+
 bool g_runEnding = false;
+DialogInTransactionHandler g_inTransaction;
+
+/// What is about to be shown, checked against an open transaction.
+void checkNoTransaction(const QString &shown)
+{
+    if (!db::hasShared() || !db::shared().inTransaction())
+        return;
+    const QString text = QStringLiteral("Shown while a transaction is open: ") + shown;
+    if (g_inTransaction)
+        g_inTransaction(text);
+    else
+        qCWarning(lcDialogs).noquote() << text;
+}
 
 QWidget *dialogParent()
 {
@@ -229,6 +246,7 @@ void tell(const QString &text, int icon)
 
 int MsgBox(const QString &prompt, int style, const QString &title)
 {
+    checkNoTransaction(QStringLiteral("message box \"") + prompt + u'"');
     if (g_runEnding)
         return closedAnswer(style);
     DialogScript *script = DialogScript::active();
@@ -256,7 +274,7 @@ int MsgBox(const QString &prompt, int style, const QString &title)
         const int wanted = step.value.toInt();
         if (styleAnswers(style).contains(wanted))
             result = wanted;
-        else
+        else if (!step.byNurse)
             DialogScript::reportFailure(
                 QStringLiteral("The script answered %1 to a box without that button: %2").arg(wanted).arg(prompt));
     } else {
@@ -269,6 +287,7 @@ int MsgBox(const QString &prompt, int style, const QString &title)
 
 QString InputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
+    checkNoTransaction(QStringLiteral("input box \"") + prompt + u'"');
     if (g_runEnding)
         return {};
     DialogScript *script = DialogScript::active();
@@ -298,6 +317,7 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
 
 QString GetSaveFileName(const QString &filter, const QString &title)
 {
+    checkNoTransaction(QStringLiteral("save-file dialog \"") + title + u'"');
     if (g_runEnding)
         return {};
     DialogScript *script = DialogScript::active();
@@ -408,6 +428,7 @@ bool showScripted(DialogScript &script, Shown &form, int &index)
 
 int showModal(QDialog &form)
 {
+    checkNoTransaction(QStringLiteral("modal form ") + form.objectName());
     if (g_runEnding)
         return QDialog::Rejected;
     // A form shown is a loaded form, also one that was unloaded before.
@@ -444,6 +465,7 @@ int showModal(QDialog &form)
 
 void showModal(QMainWindow &window)
 {
+    checkNoTransaction(QStringLiteral("window ") + window.objectName());
     if (g_runEnding)
         return;
     Forms::add(&window);
@@ -477,6 +499,7 @@ void showModal(QMainWindow &window)
 
 QAction *PopupMenu(QMenu &menu, const QPoint &at)
 {
+    checkNoTransaction(QStringLiteral("pop-up menu ") + menu.objectName());
     if (g_runEnding)
         return nullptr;
     DialogScript *script = DialogScript::active();
@@ -527,6 +550,11 @@ QAction *PopupMenu(QMenu &menu, const QPoint &at)
             emit m->triggered(guard);
     }
     return guard;
+}
+
+void setDialogInTransactionHandler(DialogInTransactionHandler handler)
+{
+    g_inTransaction = std::move(handler);
 }
 
 void endRun()

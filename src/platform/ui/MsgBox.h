@@ -90,6 +90,16 @@ void showModal(QMainWindow &window);
 /// action, or nullptr when the menu was dismissed.
 QAction *PopupMenu(QMenu &menu, const QPoint &at = QPoint(-1, -1));
 
+/// Hears of a box, dialog, form or menu shown while the shared connection
+/// holds a transaction open: the server keeps that save's locks until the
+/// nurse answers, and every other station's save waits for her. A save
+/// decides inside its transaction, rolls back or commits, and tells after.
+/// The program writes a warning to its log (the default); the tests turn
+/// it into a failure naming what was shown.
+using DialogInTransactionHandler = std::function<void(const QString &shown)>;
+/// Installs the handler; nullptr restores the default.
+void setDialogInTransactionHandler(DialogInTransactionHandler handler);
+
 /// The run ends from outside (the desktop ends the nurse's session): every
 /// event loop is told to end, and from now on no box, dialog, form or menu
 /// is shown. Each answers at once as if the nurse had closed it (Cancel,

@@ -1,0 +1,170 @@
+#include "platform/ui/SaveOutcome.h"
+
+#include "platform/db/DbError.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QLoggingCategory>
+#include <QWidget>
+
+namespace ui {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSaveOutcome, "station.save")
+
+// Kept on the window itself, so that a window closed and opened again
+// starts without either mark.
+constexpr const char *kRefreshPending = "station_refreshPending";
+constexpr const char *kSaveInDoubt = "station_saveInDoubt";
+
+QString describe(const std::exception &error)
+{
+    if (const auto *dbError = dynamic_cast<const db::DbError *>(&error))
+        return dbError->description();
+    return QString::fromLocal8Bit(error.what());
+}
+
+bool flag(const QWidget *window, const char *name)
+{
+    return window && window->property(name).toBool();
+}
+
+void setFlag(QWidget *window, const char *name, bool on)
+{
+    if (window)
+        window->setProperty(name, on ? QVariant(true) : QVariant());
+}
+
+} // namespace
+
+QString savedButNotReadText()
+{
+    return QStringLiteral("Saved. The list could not be read again just now (the database did not answer); "
+                          "it is read again after your next save or when the window is opened again.");
+}
+
+QString savedButNotPrintedText()
+{
+    return QStringLiteral("Saved. The slip could not be printed just now (the database did not answer); "
+                          "reprint it from the list.");
+}
+
+namespace {
+int g_printingAfterSave = 0;
+} // namespace
+
+PrintingAfterSave::PrintingAfterSave()
+{
+    ++g_printingAfterSave;
+}
+
+PrintingAfterSave::~PrintingAfterSave()
+{
+    --g_printingAfterSave;
+}
+
+bool PrintingAfterSave::active()
+{
+    return g_printingAfterSave > 0;
+}
+
+bool isDatabaseFault(const std::exception &error)
+{
+    const auto *dbError = dynamic_cast<const db::DbError *>(&error);
+    return dbError && dbError->fault() != db::DbError::Fault::None;
+}
+
+QString saveAgainAfterDoubtText()
+{
+    return QStringLiteral("Your last save may or may not have been kept. Look at the list first: "
+                          "save these entries again?");
+}
+
+namespace {
+
+/// Runs a step that follows a kept save; a failure is told as the save kept
+/// and the step not done: `faultText` when the database did not answer,
+/// else "Saved. " and what failed.
+bool runAfterSave(QWidget *window, const std::function<void()> &step, const QString &faultText, const QString &what)
+{
+    try {
+        step();
+    } catch (const std::exception &error) {
+        // The save is kept whatever the step met: telling the nurse anything
+        // else would have her type it again and store it twice.
+        qCWarning(lcSaveOutcome).noquote() << QStringLiteral("A save of %1 was kept; %2 failed: %3")
+                                                  .arg(window ? window->objectName() : QString(), what, describe(error));
+        tell(isDatabaseFault(error) ? faultText
+                                    : QStringLiteral("Saved. %1 failed: %2").arg(what, describe(error)),
+             vbExclamation);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool refreshAfterSave(QWidget *window, const std::function<void()> &refresh)
+{
+    const bool read = runAfterSave(window, refresh, savedButNotReadText(), QStringLiteral("Reading the list again"));
+    setFlag(window, kRefreshPending, !read);
+    return read;
+}
+
+bool refreshPending(const QWidget *window)
+{
+    return flag(window, kRefreshPending);
+}
+
+void clearRefreshPending(QWidget *window)
+{
+    setFlag(window, kRefreshPending, false);
+}
+
+bool isSaveInDoubt(const std::exception &error)
+{
+    const auto *dbError = dynamic_cast<const db::DbError *>(&error);
+    return dbError && dbError->fault() == db::DbError::Fault::CommitInDoubt;
+}
+
+bool noteSaveFailure(QWidget *window, const std::exception &error, const std::function<void()> &reread)
+{
+    if (!isSaveInDoubt(error))
+        return false;
+    setFlag(window, kSaveInDoubt, true);
+    if (reread) {
+        try {
+            reread();
+            setFlag(window, kRefreshPending, false);
+        } catch (const std::exception &again) {
+            // The nurse has just been told to look before saving again, and
+            // the next Save asks her: a second box would only repeat it.
+            qCWarning(lcSaveOutcome).noquote() << QStringLiteral("The list of %1 could not be read after a save in doubt: %2")
+                                                      .arg(window ? window->objectName() : QString(), describe(again));
+            setFlag(window, kRefreshPending, true);
+        }
+    }
+    return true;
+}
+
+bool confirmSaveAfterDoubt(QWidget *window)
+{
+    if (!flag(window, kSaveInDoubt))
+        return true;
+    if (MsgBox(saveAgainAfterDoubtText(), vbQuestion | vbYesNo | vbDefaultButton2, kConfirmation) != vbYes)
+        return false;
+    setFlag(window, kSaveInDoubt, false);
+    return true;
+}
+
+bool saveInDoubt(const QWidget *window)
+{
+    return flag(window, kSaveInDoubt);
+}
+
+void clearSaveDoubt(QWidget *window)
+{
+    setFlag(window, kSaveInDoubt, false);
+}
+
+} // namespace ui

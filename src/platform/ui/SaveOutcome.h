@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+
+/// What a window does with the outcome of a save, after the database has
+/// answered it. A save's outcome is decided by its COMMIT:
+///
+/// - kept: what the window reads afterwards (its list, the patient again)
+///   is a refresh. A refresh that fails does not undo the save: run it
+///   through refreshAfterSave(), which tells the nurse the save was kept and
+///   only the list could not be read, so the window still clears what was
+///   saved and keeps her out of saving it twice;
+/// - not kept: the error boundary's words say nothing was saved and the
+///   entries stay for Save;
+/// - in doubt (the COMMIT was lost on its way back from the server): the
+///   boundary's words say so; noteSaveFailure() marks the window and reads
+///   its list again at once, and the next Save first asks, through
+///   confirmSaveAfterDoubt(), whether the same entries go again.
+///
+///     try {
+///         if (!ui::confirmSaveAfterDoubt(this))
+///             return;
+///         db::runSave(...);
+///     } catch (const std::exception &error) {
+///         modStart::ShowError(error, where);
+///         ui::noteSaveFailure(this, error, [this] { ListPosted(); });
+///         return;
+///     }
+///     ui::clearSaveDoubt(this);
+///     clear the entries;
+///     ui::refreshAfterSave(this, [this] { ListPosted(); });
+
+/// The words told when a save was kept and the list after it could not be
+/// read again.
+QString savedButNotReadText();
+
+/// The words told when a save was kept and its slip could not be printed
+/// because the database did not answer: the list reprints it.
+QString savedButNotPrintedText();
+
+/// While one lives, a save has been kept and its slip is being printed: the
+/// report viewer tells a database fault met by the printout as the save kept
+/// and the slip not printed (savedButNotPrintedText), not as its own error.
+class PrintingAfterSave
+{
+public:
+    PrintingAfterSave();
+    ~PrintingAfterSave();
+    PrintingAfterSave(const PrintingAfterSave &) = delete;
+    PrintingAfterSave &operator=(const PrintingAfterSave &) = delete;
+    static bool active();
+};
+
+/// Whether an error is the database not answering (a dropped connection, a
+/// deadlock, a lock or a wait past the timeout) rather than a statement's
+/// or a program's own error. Its words speak of the save under way: after
+/// a COMMIT they would tell a kept save as lost.
+bool isDatabaseFault(const std::exception &error);
+
+/// The question asked before the entries of a save that was in doubt go
+/// again.
+QString saveAgainAfterDoubtText();
+
+/// Runs `refresh`, a read that follows a save the database has kept. When it
+/// fails, the nurse is told that the save was kept and only the list could
+/// not be read again (the cause goes to the program log), and the window is
+/// marked for its next refresh. Answers whether the refresh ran through.
+bool refreshAfterSave(QWidget *window, const std::function<void()> &refresh);
+
+/// Whether a refresh after a save of `window` failed and has not been run
+/// since; the window reads its list again when it next can.
+bool refreshPending(const QWidget *window);
+/// The window's list was read again.
+void clearRefreshPending(QWidget *window);
+
+/// Whether a save's error says its COMMIT may or may not have been kept.
+bool isSaveInDoubt(const std::exception &error);
+
+/// After a save of `window` failed and its error was told: a save in doubt
+/// marks the window and reads its list again at once through `reread` (whose
+/// own failure goes to the program log: the nurse has been told to look).
+/// Answers whether the save was in doubt.
+bool noteSaveFailure(QWidget *window, const std::exception &error, const std::function<void()> &reread = {});
+
+/// Before a save of `window` writes: when its last save was in doubt, asks
+/// the nurse whether to save these entries again (Yes/No, No the default).
+/// Answers whether the save goes on; a Yes forgets the doubt.
+bool confirmSaveAfterDoubt(QWidget *window);
+
+/// Whether the window's last save was in doubt and has not been answered.
+bool saveInDoubt(const QWidget *window);
+/// A save of the window was kept, or its entries were cleared: no doubt stays.
+void clearSaveDoubt(QWidget *window);
+
+} // namespace ui
