@@ -13,6 +13,7 @@
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "records/RecordSave.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
@@ -356,11 +357,14 @@ void NotesTab::SaveNote()
         cmdSaveNotes[0]->setEnabled(false);
         return;
     }
+    // A save whose outcome the database could not tell asks first.
+    if (!ui::confirmSaveAfterDoubt(this))
+        return;
     const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
     if (!signer)
         return;
     cmdSaveNotes[0]->setEnabled(false);
-    {
+    try {
         db::Connection &connection = db::shared();
         db::runSave(connection, QStringLiteral("NotesTab.SaveNote"), [&] {
             const QVariantList values{m_patient.IdNum,
@@ -375,9 +379,14 @@ void NotesTab::SaveNote()
             else
                 connection.callProcedure(QStringLiteral("STATION..Nurse_SaveNursingNotes"), values);
         });
+    } catch (const std::exception &error) {
+        // Not saved: the note stays in the box. One lost on its way back may
+        // have been kept: the past notes are read again at once, and the next
+        // Save asks first.
+        ui::noteSaveFailure(this, error, [this] { LoadNurseNotes(); });
+        throw;
     }
-    modStart::GetServerDate();
-    dtpNotes[0]->setValue(modStart::ServerDate.date());
+    ui::clearSaveDoubt(this);
     {
         // Emptied after a save: no change of the nurse's, Save stays as it is.
         const QSignalBlocker blocker(txtNotesEntry);
@@ -385,7 +394,12 @@ void NotesTab::SaveNote()
     }
     // Saved: the focus line stays for the next note as it was.
     newNoteGuard->markClean();
-    LoadNurseNotes();
+    // The note is kept: a date or list that cannot be read again says only that.
+    ui::refreshAfterSave(this, [this] {
+        modStart::GetServerDate();
+        dtpNotes[0]->setValue(modStart::ServerDate.date());
+        LoadNurseNotes();
+    });
 }
 
 void NotesTab::mshflexPrevNotes_Click()

@@ -5,6 +5,7 @@
 
 #include "pharmacy/frmPHEntry.h"
 #include "platform/ui/MsgBox.h"
+#include "support/FaultAtStatement.h"
 #include "support/SaveFaults.h"
 
 namespace pharmacy_faults {
@@ -63,6 +64,91 @@ TEST_F(PharmacyFaultsTest, EachFaultLeavesNothingHalfWrittenAndTheLinesInTheGrid
     };
     kind.messages = [&] { return script.messages(); };
     testsupport::runFaultTable(db.connection(), kind);
+}
+
+// The reads a request's save depends on: the requesting doctor's look-up and
+// the regulated-drug check before the save writes, the antibiotic and
+// sixth-day checks inside its transaction. A read that fails stops the save
+// (the nurse told once, in the database's words, her lines kept for Save);
+// a deadlock's victim inside the transaction runs again and lands once,
+// untold. Never is a request sent without its doctor or on a check that did
+// not run.
+TEST_F(PharmacyFaultsTest, AFailedReadStopsTheSaveAndADeadlockRunsItAgain)
+{
+    setting(QStringLiteral("CheckS2LicenseForRegulatedDrugs"), true);
+    setting(QStringLiteral("NurseAntimicrobialNotice"), true);
+    const QList<QStringList> lines = {{"PH-PARA5", "PARACETAMOL 500 MG TABLET", "Q4", "6", "33", "FOR FEVER", "0", "5.5", "N"},
+                                      {"PH-CEFT1G", "CEFTRIAXONE 1 G VIAL", "Q12", "2", "2501", "", "", "1250.5", "Y"}};
+    // The statements as the stand-in runs them: the look-up and the check's
+    // own, and the checks' procedures by their statements.
+    constexpr const char *kAntibioticCheck = "SELECT m.\"ItemID\" FROM \"INVENTORY.tbInvMaster\" m WHERE";
+    constexpr const char *kSixthDayCheck = "WITH \"Courses\" AS";
+    const struct
+    {
+        const char *name;
+        const char *statement;
+        db::FaultKind fault;
+        bool stored;
+    } cases[] = {
+        {"the requesting doctor's look-up", "DoctorID, LastName, FirstName FROM", db::FaultKind::LockTimeout, false},
+        {"the regulated-drug check", "ItemClassificationID", db::FaultKind::LockTimeout, false},
+        {"the antibiotic check", kAntibioticCheck, db::FaultKind::LockTimeout, false},
+        {"the sixth-day check", kSixthDayCheck, db::FaultKind::LockTimeout, false},
+        {"the antibiotic check", kAntibioticCheck, db::FaultKind::Deadlock, true},
+        {"the sixth-day check", kSixthDayCheck, db::FaultKind::Deadlock, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.stored ? ", deadlock" : ", lock past the wait"));
+        signings.clear();
+        script.clearShown();
+        const int before = pharmacyRequestsLogged();
+        bool linesKept = false;
+        const auto regulatedLogged = [&] {
+            return db.count(QStringLiteral("STATION..tbNurseErrLog"), QStringLiteral("ErrSource = 'CheckRegulatedDrug (fn)'"));
+        };
+        const int loggedBefore = regulatedLogged();
+        int met = 0;
+        QStringList texts;
+        script.onModal(QStringLiteral("frmPHEntry"), [&](QDialog &form) {
+            auto &entry = static_cast<frmPHEntry &>(form);
+            fillLines(entry, lines);
+            doctorAndNurse();
+            if (!c.stored)
+                script.answer(ui::vbOK);
+            {
+                testsupport::FaultAtStatement fault(db.connection(), QLatin1String(c.statement), c.fault, 1);
+                entry.cmdMedOption[0]->click();
+                met = fault.met();
+                texts = fault.texts();
+                EXPECT_FALSE(db.connection().inTransaction());
+            }
+            linesKept = ui::isLoaded<frmPHEntry>() && entry.mshflexEntry->TextMatrix(1, 1) == QLatin1String("PH-PARA5")
+                        && entry.mshflexEntry->TextMatrix(2, 1) == QLatin1String("PH-CEFT1G");
+            if (ui::isLoaded<frmPHEntry>())
+                testsupport::closeUnasked(form);
+        });
+        frmPHEntry &form = ui::form<frmPHEntry>();
+        form.Patient = patient();
+        form.setIdNum(kIdNum);
+        form.setHospNum(kHospNum);
+        ui::showModal(form);
+        ui::unload<frmPHEntry>();
+
+        EXPECT_EQ(met, 1) << "the save never sent the statement: " << texts.join(u'\n').toStdString();
+        const QStringList shown = script.messages();
+        if (c.stored) {
+            EXPECT_EQ(pharmacyRequestsLogged(), before + 2) << "the save did not land once";
+            EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
+            continue;
+        }
+        EXPECT_EQ(pharmacyRequestsLogged(), before) << "a request went out";
+        ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+        EXPECT_TRUE(shown.first().startsWith(QLatin1String("The database is busy"))) << shown.first().toStdString();
+        EXPECT_TRUE(linesKept);
+        // The regulated-drug check keeps its row of the failure for IT.
+        const bool regulatedCheck = QLatin1String(c.statement) == QLatin1String("ItemClassificationID");
+        EXPECT_EQ(regulatedLogged(), loggedBefore + (regulatedCheck ? 1 : 0));
+    }
 }
 
 } // namespace pharmacy_faults

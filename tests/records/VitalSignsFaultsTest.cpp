@@ -5,9 +5,11 @@
 
 #include "platform/ui/MsgBox.h"
 #include "records/VitalSignsTab.h"
+#include "startup/frmTransaction_UserValidation.h"
 #include "support/SaveFaults.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -53,6 +55,38 @@ TEST_F(VitalSignsFaultsTest, EachFaultLeavesNothingHalfWrittenAndTheEntriesInThe
     };
     kind.messages = [&] { return script.messages(); };
     testsupport::runFaultTable(db.connection(), kind);
+}
+
+// The database is locked past its wait as the nurse signs in the signature
+// dialog itself: she is told once, in the words and title every window gives
+// a database fault, and is not asked whether to SAVE VITAL SIGNS only to meet
+// it again; nothing is written and her entries stay for Save.
+TEST_F(VitalSignsFaultsTest, AFaultAsSheSignsIsToldOnceAndAsksNothingMore)
+{
+    signature.reset(); // the real dialog
+    modUserChecks::setSigning({});
+    tab.txtBloodPressure[0]->setText(QStringLiteral("130"));
+    tab.txtBloodPressure[1]->setText(QStringLiteral("85"));
+    tab.txtTemperature->setText(QStringLiteral("37.8"));
+    tab.txtRespiratoryrate->setText(QStringLiteral("20"));
+    tab.cmbProfile->setCurrentIndex(0);
+    script.onModal(QStringLiteral("frmTransaction_UserValidation"), [&](QDialog &form) {
+        auto &validation = static_cast<frmTransaction_UserValidation &>(form);
+        validation.txtUserID->setText(QStringLiteral("10457"));
+        validation.txtAccessCode->setText(QStringLiteral("735140"));
+        // The dialog's check is the next statement sent.
+        db::planFault(db.connection(), db::FaultKind::LockTimeout, 1);
+        validation.cmdOK->click();
+    });
+    script.answer(ui::vbOK);
+    tab.cmdSaveVitalSign->click();
+    db::clearPlannedFault(db.connection());
+    const QStringList shown = script.messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.first().contains(QLatin1String("The database is busy"))) << shown.first().toStdString();
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseVitalSigns"), QStringLiteral("IDNUM = ?"), {patient.IdNum}), 0);
+    EXPECT_EQ(tab.txtBloodPressure[0]->text(), QStringLiteral("130"));
+    EXPECT_EQ(tab.txtRespiratoryrate->text(), QStringLiteral("20"));
 }
 
 } // namespace vital_signs_faults

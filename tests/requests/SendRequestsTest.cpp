@@ -6,6 +6,7 @@
 
 #include "support/StoredText.h"
 #include "support/ReportFixture.h"
+#include "support/FaultAtStatement.h"
 #include "support/SaveFaults.h"
 #include "support/ServerClock.h"
 #include "support/Signature.h"
@@ -20,6 +21,7 @@
 #include "requests/frmPrintRequestForm.h"
 #include "requests/frmRequestingDoctor.h"
 #include "requests/modLabRequestForm.h"
+#include "startup/modStartErrors.h"
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
 
@@ -870,6 +872,45 @@ TEST_F(SendRequestsTest, TheTagsOfIncludedSamplesAreReadOnceForTheSend)
 }
 
 } // namespace
+
+// The requesting doctor's look-up, as the dialog opens, meets the database
+// locked past its wait: the send stops before it writes, the nurse is told
+// once, and no order goes out without its doctor; her orders stay for Save,
+// which then sends them under the doctor.
+TEST_F(SendRequestsTest, ADoctorLookUpThatFailsStopsTheSend)
+{
+    const Picked xray{QStringLiteral("XR"), QStringLiteral("X001"), QStringLiteral("CHEST PA"), QStringLiteral("1"),
+                      QStringLiteral("650")};
+    const auto sent = [&] {
+        return db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = ? AND RevenueID = 'XR'"), {kPatient});
+    };
+    // What escapes the Save is told as the running program tells it.
+    modStart::InstallErrorReporter();
+    workspace().LoadExams();
+    add(xray);
+    confirmDoctor();
+    script.answer(ui::vbOK);
+    {
+        testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("DoctorID, LastName, FirstName FROM"),
+                                            db::FaultKind::LockTimeout);
+        workspace().cmdSave->click();
+        EXPECT_EQ(fault.met(), 1);
+    }
+    const QStringList shown = script.messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.first().startsWith(QLatin1String("The database is busy"))) << shown.first().toStdString();
+    EXPECT_EQ(sent(), 0) << "an order went out without its doctor";
+    EXPECT_FALSE(workspace().RequestsSent());
+    ASSERT_EQ(orders().Rows(), 2);
+    EXPECT_EQ(orders().TextMatrix(1, 2), QStringLiteral("X001"));
+
+    confirmDoctor();
+    workspace().cmdSave->click();
+    EXPECT_TRUE(workspace().RequestsSent());
+    EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = ? AND RevenueID = 'XR'"), {kPatient})
+                  .text(QStringLiteral("DoctorID")),
+              QStringLiteral("D0110"));
+}
 
 // A send while the database fails under it: the fault table of
 // support/SaveFaults.h through the request tab's Save.
