@@ -321,6 +321,7 @@ void AssessmentForm::SaveAssessment()
         if (!modStart::IsPrintChargeSlip)
             return;
         try {
+            const ui::PrintingAfterSave printing;
             const QString &nurse = signer->name;
             PrintAssessmentSlip({saved->number, charges::AssessmentTimeText(assessment.when), nurse,
                                  QStringLiteral("(") + signer->code + QStringLiteral(") ") + nurse, nurse,

@@ -268,6 +268,7 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
     ui::refreshAfterSave(this, [this] { ListPostedCharges(); });
     if (modStart::IsPrintChargeSlip) {
         try {
+            const ui::PrintingAfterSave printing;
             PrintChargeSlip(false, slip, when, QString(), signer);
         } catch (const std::exception &error) {
             // Keeps the new grid and the reloaded list: the charges are posted; only the printout failed.

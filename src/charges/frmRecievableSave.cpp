@@ -229,6 +229,7 @@ void frmRecievable::PostEntryRows(const modUserChecks::Signer &signer)
         txtEntry->setFocus();
     if (modStart::IsPrintChargeSlip) {
         try {
+            const ui::PrintingAfterSave printing;
             const QString &user = signer.name;
             PrintChargeSlip(QStringLiteral("Charge_Slip_BlankForm.RPT"), QStringLiteral("Print ChargeSlip"),
                             slipValues(slip, when, user,

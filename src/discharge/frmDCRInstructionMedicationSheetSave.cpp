@@ -77,6 +77,7 @@ void frmDCRInstructionMedicationSheetBase::saveTypedSheet(const QString &questio
         return;
     }
     try {
+        const ui::PrintingAfterSave printing;
         modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\DischargeInstructions_MedicationSheet.rpt"),
                              sheetPrintValues());
         modStart::ShowReport(false, QString(), false, false);

@@ -247,8 +247,10 @@ void frmHBPSCaseRate::sendOrder()
     const PatientInWork patient = m_patient;
     markClean();
     close();
-    if (modStart::Parameters().NursePrintDcrOrderSlip())
+    if (modStart::Parameters().NursePrintDcrOrderSlip()) {
+        const ui::PrintingAfterSave printing;
         dischargeOrder::PrintDischargeOrderSlip(patient, signer->code);
+    }
 }
 
 std::optional<modUserChecks::Signer> frmHBPSCaseRate::confirmAndSignSend()

@@ -835,6 +835,7 @@ void ReturnEntryForm::cmdPrintSave_Click()
             lblPatInfo[6]->setText(QString());
         if (!Parameters().NoDirectReturnSupplies()) {
             try {
+                const ui::PrintingAfterSave printing;
                 showSlip(m_slipNumber, post.reason.trimmed(), *signer);
             } catch (const std::exception &error) {
                 // The memo is posted; only its slip failed, and the posted

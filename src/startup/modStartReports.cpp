@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartSettings.h"
 
@@ -52,8 +53,12 @@ void ShowReport(bool showGroupTree, const QString &caption, bool directPrint, bo
         if (stationWindows().ShowReportViewer)
             stationWindows().ShowReportViewer(caption, showGroupTree, disablePrintExport);
     } catch (const std::exception &error) {
-        // Reported here; the caller's steps after the viewer still run.
-        ShowError(error);
+        // Reported here; the caller's steps after the viewer still run. The
+        // slip of a save already kept says so, not that nothing was saved.
+        if (ui::PrintingAfterSave::active() && ui::isDatabaseFault(error))
+            ui::tell(ui::savedButNotPrintedText(), ui::vbExclamation);
+        else
+            ShowError(error);
     }
 }
 

@@ -1006,7 +1006,7 @@ TEST_F(AssessmentServiceTest, TheCashFormPricesExamsServicesAndFeesByTheRoomsCla
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db::Transaction undo(db.connection());
+        testsupport::UndoTransaction undo(db.connection());
         if (c.arrange)
             c.arrange();
         frmCashAssessment &form = openWith<frmCashAssessment>({QStringLiteral("HS")});
@@ -1116,7 +1116,7 @@ TEST_F(AssessmentServiceTest, TheClinicalFormTriesRevenuesThenTheDepartmentsList
     const QString client = modStart::ClientName;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db::Transaction undo(db.connection());
+        testsupport::UndoTransaction undo(db.connection());
         // The exam departments and the pharmacy charge no stock here.
         db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRevenueCode SET LocationID = NULL WHERE RevenueID IN ('LB', 'XR', 'PH', 'CS')"));
         // Stored settings are read by the load, which also resets the ones

@@ -353,7 +353,7 @@ TEST_F(AssessmentSaveTest, TheNumberFollowsTheSettingsAndSkipsUsedOnes)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db::Transaction undo(db.connection());
+        testsupport::UndoTransaction undo(db.connection());
         if (c.arrange)
             c.arrange();
         AssessmentForm &form = c.cash ? static_cast<AssessmentForm &>(open<frmCashAssessment>())
@@ -556,7 +556,7 @@ TEST_F(AssessmentSaveTest, ASaveFailingMidwayWritesNothingAndKeepsTheGrid)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db::Transaction undo(db.connection());
+        testsupport::UndoTransaction undo(db.connection());
         failInsertsInto(c.table, c.when);
         frmCashAssessment &form = open<frmCashAssessment>();
         fill(form, {stocked(), exam(), oxygen()});
@@ -699,21 +699,25 @@ TEST_F(AssessmentSlipTest, AReprintIsRefusedForARevokedAssessmentOrWhereSlipsAre
 } // namespace
 
 // A cash assessment saved while the database fails under it: the fault
-// table of support/SaveFaults.h through the real window.
-TEST_F(AssessmentSaveTest, EachFaultLeavesNothingHalfWrittenAndTheLinesInTheGrid)
+// sweep of support/SaveFaults.h through the real window.
+TEST_F(AssessmentSaveTest, EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce)
 {
     frmCashAssessment &form = open<frmCashAssessment>();
-    testsupport::SaveUnderFaults kind;
-    kind.fillAndSave = [&](bool refused) {
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Cash assessment");
+    kind.fill = [&] {
+        form.InitEntryGrid();
         fill(form, {stocked(), exam(), oxygen()});
-        saveAsNurse(form, true, refused ? QList<int>{ui::vbOK} : QList<int>{});
     };
-    kind.saveAgain = [&] { saveAsNurse(form, true); };
+    kind.clickSave = [&] { form.Command1[0]->click(); };
+    kind.answer = [](const ui::ShownDialog &box) {
+        return box.text.startsWith(QLatin1String("Please verify")) ? int(ui::vbYes) : 0;
+    };
+    kind.form = testsupport::signsAs(QStringLiteral("10457"), QStringLiteral("735140"));
     kind.written = [&] { return written(); };
     kind.typingKept = [&] { return column(*form.mshflexEntry, 2) == QStringList{"PH-AMOX500", "L001", "OX-PIPE", ""}; };
-    kind.messages = [&] { return script.messages(); };
     // The assessment number: taken once by a save that lands.
     kind.counter = [&] { return counter().toLongLong(); };
-    testsupport::runFaultTable(db.connection(), kind);
-    close<frmCashAssessment>();
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }

@@ -1,4 +1,4 @@
-// A charge posted while the database fails under it: the fault table of
+// A charge posted while the database fails under it: the fault sweep of
 // support/SaveFaults.h through the real Post Charges window.
 
 #include "ChargesFixture.h"
@@ -16,42 +16,49 @@ protected:
         hospitalInfo(QStringLiteral("IsShowAmount"), 1);
         hospitalInfo(QStringLiteral("IsPrintChargeSlip"), 0);
     }
+    testsupport::SaveSweepKind postCharges(frmCharge &form);
 };
 
-TEST_F(ChargeFaultsTest, EachFaultLeavesNothingHalfWrittenAndTheLinesInTheGrid)
+/// The sweep's Post Charges: two lines, a medicine of the ward's stock and
+/// a nebulisation, signed by the ward's nurse.
+testsupport::SaveSweepKind ChargeFaultsTest::postCharges(frmCharge &form)
 {
-    frmCharge &form = openCharges();
-    const QList<QStringList> lines = {{"PH", "PH-AMOX500", "AMOXICILLIN 500 MG CAPSULE", "2", "12", "24", "L01", "1150-PH", "12"},
-                                      {"NS", "NS-NEB", "NEBULIZATION", "1", "160", "160", "", "1150-NS", "160"}};
-    const auto save = [&](bool refused) {
-        script.answer(ui::vbYes);
-        validateAs(QStringLiteral("10457"));
-        if (refused)
-            script.answer(ui::vbOK);
-        form.Command1[0]->click();
-    };
-    testsupport::SaveUnderFaults kind;
-    kind.fillAndSave = [&](bool refused) {
+    static const QList<QStringList> lines = {{"PH", "PH-AMOX500", "AMOXICILLIN 500 MG CAPSULE", "2", "12", "24", "L01", "1150-PH", "12"},
+                                             {"NS", "NS-NEB", "NEBULIZATION", "1", "160", "160", "", "1150-NS", "160"}};
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Post Charges");
+    kind.fill = [&form] {
+        form.InitEntryGrid();
         form.mshflexEntry->setRows(int(lines.size()) + 2);
         for (int i = 0; i < lines.size(); ++i)
             fillRow(form, i + 1, lines[i]);
-        save(refused);
     };
-    kind.saveAgain = [&] { save(false); };
-    kind.written = [&] {
+    kind.clickSave = [&form] { form.Command1[0]->click(); };
+    kind.answer = [](const ui::ShownDialog &box) {
+        return box.text.startsWith(QLatin1String("Please verify")) ? int(ui::vbYes) : 0;
+    };
+    kind.form = testsupport::signsAs(QStringLiteral("10457"), QStringLiteral("735140"));
+    kind.written = [this] {
         return db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("IDNum = ?"), {kPatient})
                + db.count(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("IDNum = ? AND Kind IS NOT NULL"), {kPatient})
                + db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("ReferenceNum IS NOT NULL AND IDNum = ?"), {kPatient});
     };
-    kind.typingKept = [&] {
+    kind.typingKept = [&form] {
         return form.mshflexEntry->TextMatrix(1, 2) == QLatin1String("PH-AMOX500") && form.mshflexEntry->TextMatrix(2, 2) == QLatin1String("NS-NEB");
     };
-    kind.messages = [&] { return script.messages(); };
     // The slip number: taken once by a save that lands, given back by one refused.
-    kind.counter = [&] {
+    kind.counter = [this] {
         return db.connection().query(QStringLiteral("SELECT sum(ChargeSlip) FROM STATION..tbNurseChargeSlipTerminal")).value(0, 0).toLongLong();
     };
-    testsupport::runFaultTable(db.connection(), kind);
+    return kind;
+}
+
+TEST_F(ChargeFaultsTest, EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce)
+{
+    frmCharge &form = openCharges();
+    testsupport::SaveSweepKind kind = postCharges(form);
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 } // namespace charge_faults

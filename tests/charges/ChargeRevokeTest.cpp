@@ -153,7 +153,7 @@ TEST_F(ChargeRevokeTest, TheGuardsRefuseInOrderAndWriteNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db::Transaction undo(db.connection());
+        testsupport::UndoTransaction undo(db.connection());
         frmCharge &form = posted({stock(QStringLiteral("PKG-APPY")), service()});
         if (c.arrange)
             c.arrange();

@@ -178,7 +178,7 @@ TEST_F(ChargeSaveTest, TheChecksRefuseInOrderAndWriteNothing)
     const int before = written();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db::Transaction undo(db.connection());
+        testsupport::UndoTransaction undo(db.connection());
         if (c.arrange)
             c.arrange();
         frmCharge &form = openCharges();
@@ -259,7 +259,7 @@ TEST_F(ChargeSaveTest, TheSlipIsNumberedByTheHospitalsSettings)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db::Transaction undo(db.connection());
+        testsupport::UndoTransaction undo(db.connection());
         if (c.arrange)
             c.arrange();
         frmCharge &form = openCharges();
@@ -444,7 +444,7 @@ TEST_F(ChargeSaveTest, ASaveFailingMidwayWritesNothingAndKeepsTheGrid)
     const int bills = db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("IDNum = ?"), {kPatient});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db::Transaction undo(db.connection());
+        testsupport::UndoTransaction undo(db.connection());
         failInsertsInto(c.table, c.when);
         frmCharge &form = openCharges();
         fill(form, {stockRow(), serviceRow(), tankRow(), psiRow()});
@@ -501,7 +501,7 @@ TEST_F(ChargeSlipPrintTest, TheSlipsPrintAfterASaveAndOnAReprint)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db::Transaction undo(db.connection());
+        testsupport::UndoTransaction undo(db.connection());
         if (c.arrange)
             c.arrange();
         frmCharge &form = openCharges();
@@ -586,7 +586,7 @@ TEST_F(ChargeSlipPrintTest, TheSlipNamesTheAccountTheWorkspaceHeaderShows)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db::Transaction undo(db.connection());
+        testsupport::UndoTransaction undo(db.connection());
         if (!c.accountNum.isNull())
             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AccountNum = NULLIF(?, '') WHERE IDNum = ?"),
                     {c.accountNum, c.idNum});

@@ -20,6 +20,7 @@
 #include "support/ReportFixture.h"
 #include "support/OpenBox.h"
 #include "support/QuantityRefusal.h"
+#include "support/SaveFaults.h"
 #include "results/frmDischargeViewing.h"
 #include "startup/modStartPatient.h"
 #include "startup/modStartSettings.h"
@@ -796,7 +797,7 @@ TEST_F(ReceivableFormTest, AnItemIsLookedUpByItsDepartmentAndPricedForThePatient
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db::Transaction undo(db.connection());
+        testsupport::UndoTransaction undo(db.connection());
         hospitalInfo(QStringLiteral("IsShowAmount"), c.showAmount ? 1 : 0);
         if (c.arrange)
             c.arrange();
@@ -1251,7 +1252,7 @@ TEST_F(ReceivableSaveTest, TheChecksRefuseInOrderAndWriteNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db::Transaction undo(db.connection());
+        testsupport::UndoTransaction undo(db.connection());
         frmRecievable &form = openDischarged();
         fill(form, c.lines);
         if (c.lines.isEmpty())
@@ -1435,7 +1436,7 @@ TEST_F(ReceivableSaveTest, TheSlipIsNumberedFromTheHospitalCounterWhateverTheSta
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db::Transaction undo(db.connection());
+        testsupport::UndoTransaction undo(db.connection());
         db.exec(QStringLiteral("UPDATE STATION..tbNurseChargeSlip SET ChargeSlip = 10234"));
         if (c.arrange)
             c.arrange();
@@ -1473,7 +1474,7 @@ TEST_F(ReceivableSaveTest, ASaveFailingAtAnyStatementWritesNothingAndKeepsTheLin
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db::Transaction undo(db.connection());
+        testsupport::UndoTransaction undo(db.connection());
         if (c.table.startsWith(QStringLiteral("PATIENT_DATA")))
             db.connection().runNative(QStringLiteral("CREATE TRIGGER fail_insert BEFORE UPDATE OF LateCharges ON "
                                                      "\"PATIENT_DATA.tbPatient\" BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
@@ -1624,7 +1625,7 @@ TEST_F(ReceivableSaveTest, ACancellationTakesItsRoadAndWritesWholeOrNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db::Transaction undo(db.connection());
+        testsupport::UndoTransaction undo(db.connection());
         frmRecievable &form = posted();
         if (c.arrange)
             c.arrange();
@@ -1761,6 +1762,85 @@ TEST_F(ReceivableSaveTest, AQuantityLeftOpenAtSaveIsChargedAsShownOrStopsTheSave
         closeForm();
         script.clearShown();
     }
+}
+
+// ---- Late charges saved while the database fails under them.
+
+class ReceivableFaultsTest : public ReceivableSaveTest
+{
+protected:
+    /// Billing opens the account for late charges (a save closes it).
+    void openAccount() { db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET LateCharges = 1 WHERE IDNum = ?"), {kStay}); }
+    /// The sweep's late charges: a medicine of the ward's stock and a
+    /// nebulisation, signed by the charge nurse.
+    testsupport::SaveSweepKind lateCharges(frmRecievable &form)
+    {
+        testsupport::SaveSweepKind kind;
+        kind.name = QStringLiteral("Late charges");
+        kind.inWindow = [this](const std::function<void()> &step) {
+            openAccount();
+            step();
+        };
+        kind.fill = [&form] { fill(form, {stockLine(), serviceLine()}); };
+        kind.clickSave = [&form] { form.Command1[0]->click(); };
+        kind.answer = [](const ui::ShownDialog &box) { return box.text == kVerify ? int(ui::vbYes) : 0; };
+        kind.form = testsupport::signsAs(QStringLiteral("10019"), QStringLiteral("260418"));
+        kind.written = [this] { return written(); };
+        kind.typingKept = [&form] {
+            return form.mshflexEntry->TextMatrix(1, 2) == QLatin1String("PH-AMOX500") && form.mshflexEntry->TextMatrix(2, 2) == QLatin1String("NS-NEB");
+        };
+        // The slip number: taken once by a save that lands.
+        kind.counter = [this] { return counter().toLongLong(); };
+        return kind;
+    }
+};
+
+TEST_F(ReceivableFaultsTest, EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce)
+{
+    frmRecievable &form = openDischarged();
+    testsupport::SaveSweepKind kind = lateCharges(form);
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+}
+
+// The patient read again after a posted save, met by a dropped connection:
+// the save is told as kept, the lines leave the grid, and once billing opens
+// the account again the same window posts the next late charges, not refused
+// as invoiced for want of the patient it could not read.
+TEST_F(ReceivableFaultsTest, AReloadThatFailsAfterTheSaveLeavesTheWindowPostingForItsPatient)
+{
+    frmRecievable &form = openDischarged();
+    testsupport::SaveSweepKind kind = lateCharges(form);
+    const auto saveOnce = [&](const std::function<void()> &beforeClick) {
+        ui::DialogScript nurse;
+        nurse.answerAsNurse({kind.answer, kind.form});
+        openAccount();
+        kind.fill();
+        beforeClick();
+        kind.clickSave();
+        return nurse.messages();
+    };
+    const auto billed = [this] { return db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("IDNum = ?"), {kStay}); };
+    int afterCommit = 0;
+    {
+        db::SentStatements sent(db.connection());
+        saveOnce([] {});
+        afterCommit = int(sent.texts().indexOf(QStringLiteral("COMMIT"))) + 2;
+    }
+    ASSERT_GT(afterCommit, 1);
+    const int before = billed();
+    const QStringList told = saveOnce([&] { db::planFault(db.connection(), db::FaultKind::DropConnection, afterCommit); });
+    db::clearPlannedFault(db.connection());
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told.constLast().startsWith(QLatin1String("Saved.")) && told.constLast().contains(QLatin1String("could not be read again")))
+        << told.join(u'\n').toStdString();
+    EXPECT_GT(billed(), before);
+    EXPECT_FALSE(kind.typingKept());
+
+    const int second = billed();
+    const QStringList next = saveOnce([] {});
+    EXPECT_FALSE(next.join(u'\n').contains(QLatin1String("invoiced"))) << next.join(u'\n').toStdString();
+    EXPECT_EQ(billed() - second, second - before);
 }
 
 } // namespace

@@ -149,7 +149,7 @@ TEST_F(ServiceChargeTest, AServiceIsPricedByTheRateLetterAndTheMarkUps)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         // Each case's rows and settings are undone with it.
-        db::Transaction undo(db.connection());
+        testsupport::UndoTransaction undo(db.connection());
         if (c.arrange)
             c.arrange();
         frmCharge &form = openCharges();
@@ -225,7 +225,7 @@ TEST_F(ServiceChargeTest, ServicesAndHeartStationExamsAreRefusedInOrder)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         // Each case's rows and settings are undone with it.
-        db::Transaction undo(db.connection());
+        testsupport::UndoTransaction undo(db.connection());
         if (c.arrange)
             c.arrange();
         frmCharge &form = openCharges();

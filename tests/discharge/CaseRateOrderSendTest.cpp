@@ -857,9 +857,9 @@ TEST_F(CaseRateRevokeTest, ARevokeBillingRefusesDeletesNothing)
 }
 
 // A case-rate order sent while the database fails under it: the fault
-// table of support/SaveFaults.h through the real order, opened for each
+// sweep of support/SaveFaults.h through the real order, opened for each
 // send as the discharge menu opens it.
-TEST_F(CaseRateOrderSendTest, EachFaultLeavesNothingHalfWrittenAndTheOrderAsTyped)
+TEST_F(CaseRateOrderSendTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce)
 {
     // Each row a send writes noted in the database itself, so that a send
     // rolled back leaves no note either.
@@ -869,14 +869,9 @@ TEST_F(CaseRateOrderSendTest, EachFaultLeavesNothingHalfWrittenAndTheOrderAsType
     db.connection().runNative(QStringLiteral("CREATE TRIGGER \"seen_code\" AFTER INSERT ON \"STATION.tbPxICDRVS\" "
                                              "BEGIN INSERT INTO \"sends_seen\" VALUES ('code'); END"));
     frmHBPSCaseRate *open = nullptr;
-    const auto send = [&](bool refused) {
-        script.answer(ui::vbYes);
-        signAs(kNurse);
-        if (refused)
-            script.answer(ui::vbOK);
-        open->Command1[1]->click();
-    };
-    testsupport::SaveUnderFaults kind;
+    signAs(kNurse);
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Case-rate send");
     kind.inWindow = [&](const std::function<void()> &step) {
         // The order sent before is taken back to billing's saved ones, so
         // that it may be sent again.
@@ -887,14 +882,14 @@ TEST_F(CaseRateOrderSendTest, EachFaultLeavesNothingHalfWrittenAndTheOrderAsType
         });
         open = nullptr;
     };
-    kind.fillAndSave = [&](bool refused) {
+    kind.fill = [&] {
         clearDiagnoses(*open);
         diagnosis(*open, 1, QStringLiteral("J18.9"), {}, {}, QStringLiteral("PNEUMONIA, HIGH RISK"), Tag::First);
         fees(*open, *open->flxCaseRate1Dr, {{1, "D0101", "ASHCROFT, MIRIAM", "5,000"}});
         open->optCovid[0]->click();
-        send(refused);
     };
-    kind.saveAgain = [&] { send(false); };
+    kind.clickSave = [&] { open->Command1[1]->click(); };
+    kind.answer = [](const ui::ShownDialog &box) { return box.text == kSendQuestion ? int(ui::vbYes) : 0; };
     kind.written = [&] { return db.connection().query(QStringLiteral("SELECT count(*) FROM sends_seen")).value(0, 0).toInt(); };
     const auto rowHolds = [](const ui::FlexGrid &grid, const QString &text) {
         for (int col = 0; col < grid.Cols(); ++col)
@@ -906,8 +901,8 @@ TEST_F(CaseRateOrderSendTest, EachFaultLeavesNothingHalfWrittenAndTheOrderAsType
         return open && open->isVisible() && rowHolds(*open->mshflxICD, QStringLiteral("J18.9"))
                && rowHolds(*open->flxCaseRate1Dr, QStringLiteral("D0101"));
     };
-    kind.messages = [&] { return shown(); };
-    testsupport::runFaultTable(db.connection(), kind);
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 } // namespace caseRateOrderSend_test

@@ -497,10 +497,10 @@ TEST_F(DischargeSheetV3Test, ThePlanIsStoredValueByValue)
         EXPECT_EQ(testsupport::storedText(plan.field(QString::fromLatin1(field))), value) << field;
 }
 
-// A sheet saved while the database fails under it: the fault table of
+// A sheet saved while the database fails under it: the fault sweep of
 // support/SaveFaults.h through the real sheet, opened for each save as a
 // discharge order opens it.
-TEST_F(DischargeSheetV3Test, EachFaultLeavesNothingHalfWrittenAndTheSheetAsTyped)
+TEST_F(DischargeSheetV3Test, EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce)
 {
     // Each write of a save noted in the database itself, so that a save
     // rolled back leaves no note either.
@@ -510,12 +510,9 @@ TEST_F(DischargeSheetV3Test, EachFaultLeavesNothingHalfWrittenAndTheSheetAsTyped
     db.connection().runNative(QStringLiteral("CREATE TRIGGER \"seen_medicine\" AFTER INSERT ON \"STATION.tbNurseDischargeMedications\" "
                                              "BEGIN INSERT INTO \"saves_seen\" VALUES ('medicine'); END"));
     Sheet *open = nullptr;
-    const auto save = [&] {
-        signAs(kNurse);
-        script.answer(ui::vbOK);
-        open->lblExit[2]->Click();
-    };
-    testsupport::SaveUnderFaults kind;
+    signAs(kNurse);
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Version-3 sheet");
     kind.inWindow = [&](const std::function<void()> &step) {
         withSheet(patient(), [&](Sheet &sheet) {
             open = &sheet;
@@ -523,21 +520,20 @@ TEST_F(DischargeSheetV3Test, EachFaultLeavesNothingHalfWrittenAndTheSheetAsTyped
         });
         open = nullptr;
     };
-    kind.fillAndSave = [&](bool) {
+    kind.fill = [&] {
         open->txtDCRInstructions->setPlainText(QStringLiteral("REST AT HOME"));
         open->txtFFLab->setText(QStringLiteral("CBC"));
         clickCell(*open, 1, 0);
         enterRow(*open, {"PARACETAMOL 500 MG", "ORAL", "1", "", "", "", "", ""});
-        save();
     };
-    kind.saveAgain = save;
+    kind.clickSave = [&] { open->lblExit[2]->Click(); };
     kind.written = [&] { return db.connection().query(QStringLiteral("SELECT count(*) FROM saves_seen")).value(0, 0).toInt(); };
     kind.typingKept = [&] {
         return open && open->isVisible() && open->txtDCRInstructions->toPlainText() == QLatin1String("REST AT HOME")
                && open->MSHFlexDCRMEDS->TextMatrix(1, 0) == QLatin1String("PARACETAMOL 500 MG");
     };
-    kind.messages = [&] { return shownTexts(); };
-    testsupport::runFaultTable(db.connection(), kind);
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 } // namespace dischargeSheetV3Test

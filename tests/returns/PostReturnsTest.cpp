@@ -841,38 +841,38 @@ TEST_F(PostReturnsTest, TheListOfPostedSuppliesShowsTheAccountsSupplies)
     EXPECT_FALSE(all.contains(QStringLiteral("OMEPRAZOLE"))) << all.toStdString();
 }
 
-// A post while the database fails under it: the fault table of
+// A post while the database fails under it: the fault sweep of
 // support/SaveFaults.h through the real return entry, one entry opened for
 // each post as the menu opens it.
-TEST_F(PostReturnsTest, EachFaultLeavesNothingHalfWrittenAndTheLinesInTheGrid)
+TEST_F(PostReturnsTest, EachFaultAtEachStatementIsToldAsItEndedAndPostedOnce)
 {
     frmReturn *form = nullptr;
-    const auto post = [&](bool refused) {
-        signs();
-        if (refused)
-            script.answer(ui::vbOK);
-        else
-            viewsSlip();
-        form->cmdPrintSave->click();
-    };
-    testsupport::SaveUnderFaults kind;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Returns post");
     kind.inWindow = [&](const std::function<void()> &step) {
+        // The returns of the cases before are taken back, so that the slip
+        // has its paracetamol to return again.
+        db.exec(QStringLiteral("DELETE FROM INVENTORY..tbInvStockcard WHERE CreditMemoNum IS NOT NULL AND ItemID = 'PH-PARA5'"));
+        db.exec(QStringLiteral("DELETE FROM STATION..tbBillAdjustInfo WHERE ItemID = 'PH-PARA5'"));
         form = &open();
         step();
         testsupport::unloadBetweenCases<frmReturn>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         form = nullptr;
     };
-    kind.fillAndSave = [&](bool refused) {
-        line(*form, 1, QStringLiteral("PH-PARA5"), QStringLiteral("PH0020101"), QStringLiteral("1"));
-        post(refused);
-    };
-    kind.saveAgain = [&] {
+    kind.fill = [&] { line(*form, 1, QStringLiteral("PH-PARA5"), QStringLiteral("PH0020101"), QStringLiteral("1")); };
+    kind.clickSave = [&] {
+        // A post refused leaves the button for the grid to give back, as
+        // the nurse's return to the line does.
+        if (!form->cmdPrintSave->isEnabled()) {
+            form->flexMSEntry->setRow(1);
+            form->flexMSEntry_GotFocus();
+        }
+        // The signature is asked only where the click reaches it.
+        signings.clear();
         signs();
-        viewsSlip();
-        form->flexMSEntry->setRow(1);
-        form->flexMSEntry_GotFocus();
         form->cmdPrintSave->click();
+        signings.clear();
     };
     kind.written = [&] {
         return db.count(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("CreditMemoNum IS NOT NULL AND ItemID = 'PH-PARA5'"))
@@ -881,7 +881,6 @@ TEST_F(PostReturnsTest, EachFaultLeavesNothingHalfWrittenAndTheLinesInTheGrid)
     kind.typingKept = [&] {
         return form && cell(*form, 1, Code) == QLatin1String("PH-PARA5") && cell(*form, 1, QtyReturned) == QLatin1String("1");
     };
-    kind.messages = [&] { return script.messages(); };
     // The credit memo's number: taken once by a post that lands.
     kind.counter = [&] {
         return db.connection()
@@ -889,5 +888,6 @@ TEST_F(PostReturnsTest, EachFaultLeavesNothingHalfWrittenAndTheLinesInTheGrid)
             .value(0, 0)
             .toLongLong();
     };
-    testsupport::runFaultTable(db.connection(), kind);
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }

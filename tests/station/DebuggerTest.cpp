@@ -191,7 +191,7 @@ TEST_F(DebuggerTest, SequenceNumbersFindsEmptyTablesExtraRowsAndDuplicates)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        db.connection().beginTrans();
+        const testsupport::UndoTransaction undo(db.connection());
         if (qstrlen(c.change) > 0)
             db.connection().execute(QString::fromLatin1(c.change));
         withDebugger([&](frmDebug &debug) {
@@ -200,7 +200,6 @@ TEST_F(DebuggerTest, SequenceNumbersFindsEmptyTablesExtraRowsAndDuplicates)
             EXPECT_TRUE(controlsOn(debug));
             debug.cmdClose->click();
         });
-        db.connection().rollbackTrans();
     }
     EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
 }

@@ -34,12 +34,31 @@ void resetProgramGlobals()
 
 } // namespace
 
+namespace {
+/// How deep the tests' own undo transactions go.
+int g_undoDepth = 0;
+} // namespace
+
 void routeScriptFailuresToGTest()
 {
     ui::DialogScript::setFailureHandler([](const QString &message) { ADD_FAILURE() << message.toStdString(); });
     // A box shown inside a save's transaction holds the server's locks for
     // the nurse's click: every test that reaches one fails.
-    ui::setDialogInTransactionHandler([](const QString &shown) { ADD_FAILURE() << shown.toStdString(); });
+    ui::setDialogInTransactionHandler([](const QString &shown) {
+        if (db::hasShared() && db::shared().transactionDepth() <= g_undoDepth)
+            return;
+        ADD_FAILURE() << shown.toStdString();
+    });
+}
+
+UndoTransaction::UndoTransaction(db::Connection &connection) : m_transaction(connection)
+{
+    ++g_undoDepth;
+}
+
+UndoTransaction::~UndoTransaction()
+{
+    --g_undoDepth;
 }
 
 AppTest::AppTest(StandInDatabase::Options options)

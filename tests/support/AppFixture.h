@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Connection.h"
+
 #include "support/StandInDatabase.h"
 
 #include <QTemporaryDir>
@@ -13,6 +15,21 @@ namespace testsupport {
 /// test main installs it once, before any test runs. A box or dialog shown
 /// while the shared connection holds a transaction open fails the test too.
 void routeScriptFailuresToGTest();
+
+/// A test's own transaction, rolled back at the end of its case to undo the
+/// case's rows: the boxes and forms its case shows are the nurse's, not a
+/// save's, and the check for a dialog inside a transaction passes over it.
+class UndoTransaction
+{
+public:
+    explicit UndoTransaction(db::Connection &connection);
+    ~UndoTransaction();
+    UndoTransaction(const UndoTransaction &) = delete;
+    UndoTransaction &operator=(const UndoTransaction &) = delete;
+
+private:
+    db::Transaction m_transaction;
+};
 
 /// What every test of the program's own code starts from: a folder of its
 /// own for the per-user settings store, the program log (and anything else

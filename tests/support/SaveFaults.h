@@ -2,14 +2,24 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/FaultSeam.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
+#include "startup/frmTransaction_UserValidation.h"
 
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -205,6 +215,251 @@ inline void runFaultTable(db::Connection &connection, SaveUnderFaults &kind)
             EXPECT_EQ(kind.written(), before + rowsOfOneSave) << "saving again did not write the save once";
         });
     }
+}
+
+/// One kind of save for the fault sweep (runFaultSweep), driven through its
+/// real window as a nurse saves:
+///
+///     testsupport::SaveSweepKind kind;
+///     kind.name = "Post Charges";
+///     kind.fill = [&] { ...type the lines into the grid... };
+///     kind.clickSave = [&] { form.Command1[0]->click(); };
+///     kind.answer = [](const ui::ShownDialog &box) { return box.text.startsWith("Please verify") ? ui::vbYes : 0; };
+///     kind.form = [](QDialog &form) { ...sign the nurse's validation... };
+///     kind.written = [&] { return db.count("BILLING..tbBillDailyBill", ...); };
+///     kind.typingKept = [&] { return form.mshflexEntry->TextMatrix(1, 2) == "PH-AMOX500"; };
+///     testsupport::runFaultSweep(db.connection(), kind);
+struct SaveSweepKind
+{
+    /// The name the sweep's counts are printed under.
+    QString name;
+    /// Types the nurse's entries into the window, replacing whatever it holds.
+    std::function<void()> fill;
+    /// Clicks Save. Every box and form it shows is answered by the nurse
+    /// below: a fault can change which ones come.
+    std::function<void()> clickSave;
+    /// The button the nurse presses on a box (0: its default button, as
+    /// Enter does). The question after a save in doubt is the sweep's own.
+    std::function<int(const ui::ShownDialog &box)> answer;
+    /// Drives a modal form the save shows (the signature); closed if empty.
+    ui::DialogScript::ModalHandler form;
+    /// The save's rows in the database (all of its tables).
+    std::function<int()> written;
+    /// Whether the nurse's entries are still in the window.
+    std::function<bool()> typingKept;
+    /// The counter the save takes its number from, where it takes one: a
+    /// save that lands takes one save's numbers, one refused none.
+    std::function<qint64()> counter;
+    /// Runs a step with the window open (for a window that closes after its
+    /// save); by default the window stays open throughout.
+    std::function<void(const std::function<void()> &)> inWindow = [](const std::function<void()> &step) { step(); };
+};
+
+/// The nurse's signature for a sweep's kind.form: the validation window
+/// signed by the demo nurse `code` with her access code; any other form is
+/// closed.
+inline ui::DialogScript::ModalHandler signsAs(const QString &code, const QString &accessCode)
+{
+    return [code, accessCode](QDialog &dialog) {
+        auto *validation = qobject_cast<frmTransaction_UserValidation *>(&dialog);
+        if (!validation)
+            return;
+        validation->txtUserID->setText(code);
+        validation->txtAccessCode->setText(accessCode);
+        validation->cmdOK->click();
+    };
+}
+
+/// What the sweep of one fault kind met.
+struct SweepCounts
+{
+    int cases = 0;
+    int toldWrongly = 0; ///< stored but told nothing was saved, or not stored and not told so
+    int storedTwice = 0; ///< the first save and the one after it stored more than one save
+    int partial = 0;     ///< a part of a save stored, or a number taken by a save refused
+    int hung = 0;        ///< a transaction left open, or a click that took more than ten seconds
+    int typingLost = 0;  ///< not stored, and the entries gone from the window
+    int notSavedAgain = 0; ///< the second save, with no fault, did not store
+    bool clean() const { return toldWrongly + storedTwice + partial + hung + typingLost + notSavedAgain == 0; }
+};
+
+namespace saveFaults_detail {
+
+inline const char *faultName(db::FaultKind kind)
+{
+    switch (kind) {
+    case db::FaultKind::DropConnection:
+        return "DropConnection";
+    case db::FaultKind::Deadlock:
+        return "Deadlock";
+    case db::FaultKind::LockTimeout:
+        return "LockTimeout";
+    }
+    return "?";
+}
+
+} // namespace saveFaults_detail
+
+/// The fault sweep: a fault planted at every statement one save sends, in
+/// turn, for each kind of fault, and a second save after each.
+///
+/// A faultless save is counted first (every statement from the click to its
+/// return: reads before BEGIN, the transaction, refreshes after COMMIT, the
+/// signature's own reads). Then for each fault kind (a dropped connection, a
+/// deadlock's victim, another program's lock past the timeout) and each N
+/// from 1 to that count + 1, the fault is planned for the N-th statement
+/// right before the click, the nurse saves, and the case must end in one of:
+/// - stored once, and not told that nothing was saved;
+/// - nothing stored, told so ("othing was saved" / "othing was written"),
+///   the entries still in the window;
+/// - in doubt, told so ("may or may not have").
+/// (What she was told before a question she answered Yes, a save begun
+/// anew, does not count.)
+/// Whenever her entries are still in the window, the nurse then saves again
+/// with no fault, answering the question after a save in doubt as she would
+/// after reading the list (Yes when nothing was stored), and the two saves
+/// together must have stored exactly one save. Each wrong case fails the
+/// test with its fault, N and what the nurse was shown; the counts per kind
+/// are printed. Answers the counts of each kind, in the order above.
+inline std::vector<SweepCounts> runFaultSweep(db::Connection &connection, SaveSweepKind &kind)
+{
+    std::vector<SweepCounts> all;
+    // Whether the entries in the window now have been stored: the nurse
+    // answers the question after a save in doubt from it.
+    bool onScreenStored = false;
+    QStringList shown;
+    const auto saveAsNurse = [&] {
+        ui::DialogScript nurse;
+        nurse.answerAsNurse({[&](const ui::ShownDialog &box) {
+                                 if (box.text == ui::saveAgainAfterDoubtText())
+                                     return onScreenStored ? int(ui::vbNo) : int(ui::vbYes);
+                                 return kind.answer ? kind.answer(box) : 0;
+                             },
+                             kind.form});
+        kind.clickSave();
+        // A question the nurse answers Yes (save after all, sign again)
+        // starts the save anew: what she was told before it is not what
+        // the click ended in.
+        for (const ui::ShownDialog &box : nurse.shown()) {
+            if (box.kind != ui::DialogKind::Message)
+                continue;
+            if (box.answer.toInt() == ui::vbYes)
+                shown.clear();
+            else
+                shown << box.text;
+        }
+    };
+    const auto typeEntries = [&] {
+        kind.fill();
+        onScreenStored = false;
+    };
+
+    // A first save, then a second whose statements and writes every save
+    // after it repeats (the first may write what later saves only change).
+    int statements = 0;
+    QStringList texts;
+    int rowsOfOneSave = 0;
+    qint64 numbersOfOneSave = 0;
+    kind.inWindow([&] {
+        typeEntries();
+        saveAsNurse();
+    });
+    if (kind.written() <= 0) {
+        ADD_FAILURE() << kind.name.toStdString() << ": the faultless save wrote nothing";
+        return all;
+    }
+    kind.inWindow([&] {
+        const int before = kind.written();
+        const qint64 numbersBefore = kind.counter ? kind.counter() : 0;
+        typeEntries();
+        shown.clear();
+        {
+            db::SentStatements sent(connection);
+            saveAsNurse();
+            texts = sent.texts();
+            statements = int(texts.size());
+        }
+        rowsOfOneSave = kind.written() - before;
+        numbersOfOneSave = kind.counter ? kind.counter() - numbersBefore : 0;
+        if (kind.typingKept())
+            ADD_FAILURE() << kind.name.toStdString() << ": the faultless save left the entries in the window";
+    });
+    if (rowsOfOneSave <= 0 || statements <= 0) {
+        ADD_FAILURE() << kind.name.toStdString() << ": the second faultless save wrote nothing";
+        return all;
+    }
+
+    for (const db::FaultKind fault : {db::FaultKind::DropConnection, db::FaultKind::Deadlock, db::FaultKind::LockTimeout}) {
+        SweepCounts counts;
+        for (int n = 1; n <= statements + 1; ++n) {
+            ++counts.cases;
+            const std::string where = kind.name.toStdString() + ", " + saveFaults_detail::faultName(fault) + " at statement "
+                                      + std::to_string(n) + " of " + std::to_string(statements) + " ("
+                                      + texts.value(n - 1, QStringLiteral("after the save")).left(120).toStdString() + ")";
+            kind.inWindow([&] {
+                if (onScreenStored || !kind.typingKept())
+                    typeEntries();
+                const int before = kind.written();
+                const qint64 numbersBefore = kind.counter ? kind.counter() : 0;
+                shown.clear();
+                QElapsedTimer clock;
+                clock.start();
+                db::planFault(connection, fault, n);
+                saveAsNurse();
+                db::clearPlannedFault(connection);
+                const QString told = shown.join(u'\n');
+                const auto wrong = [&](int &count, const char *what) {
+                    ++count;
+                    ADD_FAILURE() << where << ": " << what << "\nshown: " << told.toStdString();
+                };
+                if (connection.inTransaction() || clock.elapsed() > 10000)
+                    wrong(counts.hung, "the save hung or left its transaction open");
+                const bool toldNotSaved = told.contains(QLatin1String("othing was saved"))
+                                          || told.contains(QLatin1String("othing was written"));
+                const bool toldInDoubt = told.contains(QLatin1String("may or may not have"));
+                const int stored = kind.written() - before;
+                const qint64 numbers = kind.counter ? kind.counter() - numbersBefore : 0;
+                if (stored == rowsOfOneSave) {
+                    onScreenStored = true;
+                    if (toldNotSaved && !toldInDoubt)
+                        wrong(counts.toldWrongly, "stored once, and told nothing was saved");
+                    if (numbers != numbersOfOneSave)
+                        wrong(counts.partial, "stored once, and took another number");
+                } else if (stored == 0) {
+                    if (!toldNotSaved && !toldInDoubt)
+                        wrong(counts.toldWrongly, "nothing stored, and not told so");
+                    if (numbers != 0)
+                        wrong(counts.partial, "nothing stored, and a number taken");
+                    if (!kind.typingKept())
+                        wrong(counts.typingLost, "nothing stored, and the entries gone from the window");
+                } else if (stored > 0 && stored % rowsOfOneSave == 0) {
+                    onScreenStored = true;
+                    wrong(counts.storedTwice, "one click stored more than one save");
+                } else {
+                    onScreenStored = stored > 0;
+                    wrong(counts.partial, "a part of a save stored");
+                }
+                // The nurse saves again whatever her window still holds.
+                if (kind.typingKept()) {
+                    shown.clear();
+                    saveAsNurse();
+                    const int total = kind.written() - before;
+                    if (total > rowsOfOneSave)
+                        wrong(counts.storedTwice, "the second save stored the entries again");
+                    else if (total < rowsOfOneSave)
+                        wrong(counts.notSavedAgain, "the second save stored nothing");
+                    if (total > 0)
+                        onScreenStored = true;
+                }
+            });
+        }
+        std::printf("[ sweep    ] %s, %s: %d cases, %d told wrongly, %d stored twice, %d partial, %d hung, "
+                    "%d typing lost, %d not saved again\n",
+                    qPrintable(kind.name), saveFaults_detail::faultName(fault), counts.cases, counts.toldWrongly,
+                    counts.storedTwice, counts.partial, counts.hung, counts.typingLost, counts.notSavedAgain);
+        all.push_back(counts);
+    }
+    return all;
 }
 
 } // namespace testsupport

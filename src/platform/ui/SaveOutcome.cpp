@@ -49,6 +49,25 @@ QString savedButNotPrintedText()
                           "reprint it from the list.");
 }
 
+namespace {
+int g_printingAfterSave = 0;
+} // namespace
+
+PrintingAfterSave::PrintingAfterSave()
+{
+    ++g_printingAfterSave;
+}
+
+PrintingAfterSave::~PrintingAfterSave()
+{
+    --g_printingAfterSave;
+}
+
+bool PrintingAfterSave::active()
+{
+    return g_printingAfterSave > 0;
+}
+
 bool isDatabaseFault(const std::exception &error)
 {
     const auto *dbError = dynamic_cast<const db::DbError *>(&error);

@@ -45,6 +45,19 @@ QString savedButNotReadText();
 /// because the database did not answer: the list reprints it.
 QString savedButNotPrintedText();
 
+/// While one lives, a save has been kept and its slip is being printed: the
+/// report viewer tells a database fault met by the printout as the save kept
+/// and the slip not printed (savedButNotPrintedText), not as its own error.
+class PrintingAfterSave
+{
+public:
+    PrintingAfterSave();
+    ~PrintingAfterSave();
+    PrintingAfterSave(const PrintingAfterSave &) = delete;
+    PrintingAfterSave &operator=(const PrintingAfterSave &) = delete;
+    static bool active();
+};
+
 /// Whether an error is the database not answering (a dropped connection, a
 /// deadlock, a lock or a wait past the timeout) rather than a statement's
 /// or a program's own error. Its words speak of the save under way: after

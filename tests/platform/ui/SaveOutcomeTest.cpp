@@ -1,0 +1,115 @@
+// What a window tells and keeps after a save's outcome: kept with its list
+// not read again, in doubt, and no box while a transaction is open.
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
+#include "support/AppFixture.h"
+#include "support/StandInDatabase.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const db::DbError kLost(QStringLiteral("The connection to the database was lost. Nothing was saved; your entries are still on the screen."),
+                        QStringLiteral("test"), 0, db::DbError::Fault::ConnectionLost);
+const db::DbError kInDoubt(QStringLiteral("The connection to the database was lost while the save was being finished: the "
+                                          "database may or may not have kept it."),
+                           QStringLiteral("CommitTrans"), 0, db::DbError::Fault::ConnectionLost);
+
+TEST(SaveOutcomeTest, ARefreshThatFailsAfterASaveIsToldAsSavedAndReadAtTheNextRefresh)
+{
+    QWidget window;
+    const struct
+    {
+        const char *name;
+        std::function<void()> refresh;
+        bool read;
+        QString told;
+    } cases[] = {
+        {"read", [] {}, true, {}},
+        {"the database did not answer", [] { throw kLost; }, false, ui::savedButNotReadText()},
+        {"a statement's own error", [] { throw db::DbError(QStringLiteral("Invalid column name 'X'.")); }, false,
+         QStringLiteral("Saved. Reading the list again failed: Invalid column name 'X'.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::DialogScript script;
+        if (!c.read)
+            script.answer(ui::vbOK);
+        EXPECT_EQ(ui::refreshAfterSave(&window, c.refresh), c.read);
+        EXPECT_EQ(ui::refreshPending(&window), !c.read);
+        EXPECT_EQ(script.messages(), c.read ? QStringList{} : QStringList{c.told});
+        for (const QString &text : script.messages()) {
+            EXPECT_TRUE(text.startsWith(QLatin1String("Saved.")));
+            EXPECT_FALSE(text.contains(QLatin1String("othing was")));
+        }
+    }
+}
+
+TEST(SaveOutcomeTest, ASaveInDoubtReadsTheListAndAsksBeforeTheSameEntriesGoAgain)
+{
+    QWidget window;
+    int reads = 0;
+    const auto reread = [&] { ++reads; };
+    // A save refused outright leaves no question behind.
+    EXPECT_FALSE(ui::noteSaveFailure(&window, kLost, reread));
+    EXPECT_EQ(reads, 0);
+    EXPECT_TRUE(ui::confirmSaveAfterDoubt(&window));
+
+    EXPECT_TRUE(ui::noteSaveFailure(&window, kInDoubt, reread));
+    EXPECT_EQ(reads, 1);
+    {
+        // No is the default: Enter keeps the entries from going twice, and
+        // the question stays for the next save.
+        ui::DialogScript script;
+        script.pressOnBox(Qt::Key_Return);
+        EXPECT_FALSE(ui::confirmSaveAfterDoubt(&window));
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(script.shown()[0].text, ui::saveAgainAfterDoubtText());
+        EXPECT_EQ(script.shown()[0].buttons, ui::vbYesNo);
+        EXPECT_EQ(script.shown()[0].defaultButton, 2);
+        EXPECT_TRUE(ui::saveInDoubt(&window));
+    }
+    {
+        ui::DialogScript script;
+        script.answer(ui::vbYes);
+        EXPECT_TRUE(ui::confirmSaveAfterDoubt(&window));
+        EXPECT_FALSE(ui::saveInDoubt(&window));
+        EXPECT_TRUE(ui::confirmSaveAfterDoubt(&window));
+    }
+}
+
+TEST(SaveOutcomeTest, ABoxShownWhileTheSharedConnectionHoldsATransactionIsReported)
+{
+    testsupport::StandInDatabase database;
+    QStringList reported;
+    ui::setDialogInTransactionHandler([&](const QString &shown) { reported << shown; });
+    ui::DialogScript script;
+    script.answer(ui::vbOK).answer(ui::vbOK);
+    ui::MsgBox(QStringLiteral("Before the save."));
+    {
+        db::Transaction save(database.connection());
+        ui::MsgBox(QStringLiteral("Room 301 has no vacant bed left."));
+    }
+    testsupport::routeScriptFailuresToGTest();
+    EXPECT_EQ(reported, QStringList{QStringLiteral("Shown while a transaction is open: message box \"Room 301 has no vacant bed left.\"")});
+}
+
+TEST(SaveOutcomeTest, TheScriptsNurseAnswersWhatItsQueueDidNotForesee)
+{
+    ui::DialogScript script;
+    script.answerAsNurse({[](const ui::ShownDialog &box) { return box.text.startsWith(QLatin1String("Save")) ? int(ui::vbYes) : 0; },
+                          {}});
+    EXPECT_EQ(ui::MsgBox(QStringLiteral("Save these charges?"), ui::vbYesNo | ui::vbDefaultButton2), ui::vbYes);
+    // Anything else takes its default button, as Enter does.
+    EXPECT_EQ(ui::MsgBox(QStringLiteral("Print the slip?"), ui::vbYesNo | ui::vbDefaultButton2), ui::vbNo);
+    EXPECT_EQ(ui::MsgBox(QStringLiteral("Saved.")), ui::vbOK);
+    EXPECT_EQ(script.messages().size(), 3);
+}
+
+} // namespace
