@@ -1,10 +1,11 @@
-// A pharmacy request saved while the database fails under it: the fault
-// table of support/SaveFaults.h through the real medicine request entry.
+// A pharmacy request saved while the database fails under it, through the
+// real medicine request entry.
 
 #include "pharmacy/PharmacyFixture.h"
 
 #include "pharmacy/frmPHEntry.h"
 #include "platform/ui/MsgBox.h"
+#include "requests/frmRequestingDoctor.h"
 #include "support/FaultAtStatement.h"
 #include "support/SaveFaults.h"
 
@@ -20,18 +21,21 @@ protected:
     }
 };
 
-TEST_F(PharmacyFaultsTest, EachFaultLeavesNothingHalfWrittenAndTheLinesInTheGrid)
+// A request saved while the database fails under it: the fault sweep of
+// support/SaveFaults.h through the real entry, opened for each save as the
+// pharmacy menu opens it, with the regulated-drug and antibiotic checks on,
+// the requesting doctor looked up and the nurse signing in their dialogs.
+TEST_F(PharmacyFaultsTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce)
 {
+    setting(QStringLiteral("CheckS2LicenseForRegulatedDrugs"), true);
+    setting(QStringLiteral("NurseAntimicrobialNotice"), true);
+    // The real signature dialog, with its own reads.
+    modUserChecks::setSigning({});
     const QList<QStringList> lines = {{"PH-PARA5", "PARACETAMOL 500 MG TABLET", "Q4", "6", "33", "FOR FEVER", "0", "5.5", "N"},
                                       {"PH-CEFT1G", "CEFTRIAXONE 1 G VIAL", "Q12", "2", "2501", "", "", "1250.5", "Y"}};
     frmPHEntry *entry = nullptr;
-    const auto save = [&](bool refused) {
-        doctorAndNurse();
-        if (refused)
-            script.answer(ui::vbOK);
-        entry->cmdMedOption[0]->click();
-    };
-    testsupport::SaveUnderFaults kind;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Pharmacy request");
     // The entry closes after a save that went through: each step opens it
     // as the pharmacy menu does.
     kind.inWindow = [&](const std::function<void()> &step) {
@@ -49,21 +53,33 @@ TEST_F(PharmacyFaultsTest, EachFaultLeavesNothingHalfWrittenAndTheLinesInTheGrid
         ui::unload<frmPHEntry>();
         entry = nullptr;
     };
-    kind.fillAndSave = [&](bool refused) {
-        fillLines(*entry, lines);
-        save(refused);
+    kind.fill = [&] {
+        if (entry && ui::isLoaded<frmPHEntry>())
+            fillLines(*entry, lines);
     };
-    kind.saveAgain = [&] { save(false); };
+    kind.clickSave = [&] {
+        if (entry && ui::isLoaded<frmPHEntry>())
+            entry->cmdMedOption[0]->click();
+    };
+    const ui::DialogScript::ModalHandler signs = testsupport::signsAs(kNurse, QStringLiteral("482913"));
+    kind.form = [signs](QDialog &form) {
+        if (auto *doctor = qobject_cast<frmRequestingDoctor *>(&form)) {
+            typeRequestingDoctor(*doctor, QStringLiteral("D0101"));
+            doctor->cmdOK->click();
+            return;
+        }
+        signs(form);
+    };
     kind.written = [&] {
         return pharmacyRequestsLogged()
                + db.count(QStringLiteral("STATION..tbNurseCommunicationFile"), QStringLiteral("RevenueID = 'PH' AND IDNum = ?"), {kIdNum});
     };
     kind.typingKept = [&] {
-        return entry && entry->mshflexEntry->TextMatrix(1, 1) == QLatin1String("PH-PARA5")
+        return entry && ui::isLoaded<frmPHEntry>() && entry->mshflexEntry->TextMatrix(1, 1) == QLatin1String("PH-PARA5")
                && entry->mshflexEntry->TextMatrix(2, 1) == QLatin1String("PH-CEFT1G");
     };
-    kind.messages = [&] { return script.messages(); };
-    testsupport::runFaultTable(db.connection(), kind);
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 // The reads a request's save depends on: the requesting doctor's look-up and

@@ -1,5 +1,5 @@
 // A vital-sign record saved while the database fails under it: the fault
-// table of support/SaveFaults.h through the real Vital Signs tab.
+// sweep of support/SaveFaults.h through the real Vital Signs tab.
 
 #include "records/RecordsFixture.h"
 
@@ -29,10 +29,15 @@ protected:
     VitalSignsTab tab;
 };
 
-TEST_F(VitalSignsFaultsTest, EachFaultLeavesNothingHalfWrittenAndTheEntriesInTheBoxes)
+TEST_F(VitalSignsFaultsTest, EachFaultAtEachStatementIsToldAsItEndedAndStoredOnce)
 {
-    testsupport::SaveUnderFaults kind;
-    kind.fillAndSave = [&](bool refused) {
+    // The real signature dialog, with its own reads, signed by MORGAN of the
+    // surgical ward.
+    signature.reset();
+    modUserChecks::setSigning({});
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Vital signs");
+    kind.fill = [&] {
         tab.txtBloodPressure[0]->setText(QStringLiteral("130"));
         tab.txtBloodPressure[1]->setText(QStringLiteral("85"));
         tab.txtTemperature->setText(QStringLiteral("37.8"));
@@ -40,11 +45,9 @@ TEST_F(VitalSignsFaultsTest, EachFaultLeavesNothingHalfWrittenAndTheEntriesInThe
         tab.txtRespiratoryrate->setText(QStringLiteral("20"));
         tab.txtO2Sat->setText(QStringLiteral("96"));
         tab.cmbProfile->setCurrentIndex(0);
-        if (refused)
-            script.answer(ui::vbOK);
-        tab.cmdSaveVitalSign->click();
     };
-    kind.saveAgain = [&] { tab.cmdSaveVitalSign->click(); };
+    kind.clickSave = [&] { tab.cmdSaveVitalSign->click(); };
+    kind.form = testsupport::signsAs(QStringLiteral("10457"), QStringLiteral("735140"));
     kind.written = [&] {
         return db.count(QStringLiteral("STATION..tbNurseVitalSigns"), QStringLiteral("IDNUM = ?"), {patient.IdNum})
                + db.count(QStringLiteral("STATION..tbNurseMonitorMarker"), QStringLiteral("IDNum = ?"), {patient.IdNum});
@@ -53,8 +56,8 @@ TEST_F(VitalSignsFaultsTest, EachFaultLeavesNothingHalfWrittenAndTheEntriesInThe
         return tab.txtBloodPressure[0]->text() == QLatin1String("130") && tab.txtPulserate->text() == QLatin1String("92")
                && tab.txtO2Sat->text() == QLatin1String("96") && tab.cmbProfile->currentIndex() == 0;
     };
-    kind.messages = [&] { return script.messages(); };
-    testsupport::runFaultTable(db.connection(), kind);
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 // The database is locked past its wait as the nurse signs in the signature

@@ -912,31 +912,32 @@ TEST_F(SendRequestsTest, ADoctorLookUpThatFailsStopsTheSend)
               QStringLiteral("D0110"));
 }
 
-// A send while the database fails under it: the fault table of
-// support/SaveFaults.h through the request tab's Save.
-TEST_F(SendRequestsTest, EachFaultLeavesNothingHalfWrittenAndTheOrdersInTheGrid)
+// A send while the database fails under it: the fault sweep of
+// support/SaveFaults.h through the request tab's Save, the requesting doctor
+// looked up in his dialog.
+TEST_F(SendRequestsTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce)
 {
+    // What escapes the Save is told as the running program tells it.
+    modStart::InstallErrorReporter();
     const Picked xray{QStringLiteral("XR"), QStringLiteral("X001"), QStringLiteral("CHEST PA"), QStringLiteral("1"),
                       QStringLiteral("650")};
-    const auto save = [&](bool refused) {
-        confirmDoctor();
-        if (refused)
-            script.answer(ui::vbOK);
-        workspace().cmdSave_Click();
-    };
-    testsupport::SaveUnderFaults kind;
-    kind.fillAndSave = [&](bool refused) {
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Send requests");
+    kind.fill = [&] {
         workspace().LoadExams();
         add(xray);
-        save(refused);
     };
-    kind.saveAgain = [&] { save(false); };
+    kind.clickSave = [&] { workspace().cmdSave->click(); };
+    kind.form = [](QDialog &form) {
+        if (auto *doctor = qobject_cast<frmRequestingDoctor *>(&form))
+            doctor->cmdOK->click();
+    };
     kind.written = [&] {
         return db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = ? AND RevenueID = 'XR'"), {kPatient})
                + db.count(QStringLiteral("STATION..tbNurseCommunicationFile"), QStringLiteral("IDNum = ? AND RevenueID = 'XR'"),
                           {kPatient});
     };
     kind.typingKept = [&] { return orders().Rows() == 2 && orders().TextMatrix(1, 2) == QLatin1String("X001"); };
-    kind.messages = [&] { return script.messages(); };
-    testsupport::runFaultTable(db.connection(), kind);
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
