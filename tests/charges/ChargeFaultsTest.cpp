@@ -3,7 +3,9 @@
 
 #include "ChargesFixture.h"
 
+#include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "support/SaveFaults.h"
 
 namespace charge_faults {
@@ -59,6 +61,34 @@ TEST_F(ChargeFaultsTest, EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce)
     testsupport::SaveSweepKind kind = postCharges(form);
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
+}
+
+// A save lost on its way back from the server may have been kept: the next
+// Save of the same lines asks first, No (the default, Enter) keeps them from
+// going twice, Yes posts them once.
+TEST_F(ChargeFaultsTest, AfterASaveInDoubtTheNextSaveAsksBeforeTheLinesGoAgain)
+{
+    frmCharge &form = openCharges();
+    testsupport::SaveSweepKind kind = postCharges(form);
+    kind.fill();
+    ui::noteSaveFailure(&form, db::DbError(QStringLiteral("The answer to the save was lost: the database may or may not have kept it."),
+                                           QStringLiteral("CommitTrans"), 0, db::DbError::Fault::CommitInDoubt));
+    const int before = kind.written();
+    script.pressOnBox(Qt::Key_Return);
+    form.Command1[0]->click();
+    EXPECT_EQ(script.messages(), QStringList{ui::saveAgainAfterDoubtText()});
+    EXPECT_EQ(kind.written(), before);
+    EXPECT_TRUE(kind.typingKept());
+
+    script.clearShown();
+    script.answer(ui::vbYes);
+    script.answer(ui::vbYes);
+    validateAs(QStringLiteral("10457"));
+    form.Command1[0]->click();
+    EXPECT_EQ(script.messages().value(0), ui::saveAgainAfterDoubtText());
+    EXPECT_GT(kind.written(), before);
+    EXPECT_FALSE(kind.typingKept());
+    EXPECT_FALSE(ui::saveInDoubt(&form));
 }
 
 } // namespace charge_faults

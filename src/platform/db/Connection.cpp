@@ -1,16 +1,21 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/BackgroundWork.h"
 #include "platform/db/Batch.h"
+#include "platform/db/CallPolicy.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/OdbcConnectionString.h"
 #include "platform/db/SqlServerBackend.h"
 #include "platform/db/SqliteBackend.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAtomicInteger>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QThread>
 
 #include <thread>
 
@@ -22,11 +27,6 @@ namespace {
 Connection *g_shared = nullptr;
 QAtomicInteger<int> g_connectionSerial = 0;
 QAtomicInteger<quint64> g_sessionSerial = 0;
-
-const QString kNotOpen = QStringLiteral("The database connection is not open.");
-const QString kLostTransaction = QStringLiteral(
-    "The database ended this transaction after a statement of it failed; nothing of it is written. "
-    "It can only be rolled back.");
 
 QString savePointName(int level)
 {
@@ -68,21 +68,6 @@ namespace {
 
 WaitObserver *g_waitObserver = nullptr;
 
-// What the nurse is told when the database undid her save for a reason of
-// its own: nothing of it is kept, her entries are still in the window.
-const QString kConnectionLost = QStringLiteral(
-    "The connection to the database was lost. Nothing was saved; your entries are still on the screen. "
-    "Try again in a moment.");
-const QString kSaveLost = QStringLiteral(
-    "The connection to the database was lost during the save, and the database undid it: nothing was saved. "
-    "Your entries are still on the screen; save again.");
-const QString kCommitInDoubt = QStringLiteral(
-    "The connection to the database was lost while the save was being finished: the database may or may not have kept it. "
-    "Your entries are still on the screen; look whether the save shows before you save again.");
-const QString kDeadlockVictim = QStringLiteral(
-    "Another station was saving the same records at the same moment, and the database undid this save: nothing was saved. "
-    "Your entries are still on the screen; save again.");
-
 } // namespace
 
 void setWaitObserver(WaitObserver *observer)
@@ -101,8 +86,15 @@ public:
         // from the nurse's input) would run inside the waiting one.
         if (m_connection.m_inWaitObserver)
             throw DbError::busy(what);
-        if (m_connection.m_callDepth++ == 0)
+        if (m_connection.m_callDepth == 0) {
+            // One click waits once: after a call gave up at its bound, the
+            // rest of the same turn of the event loop does not wait again.
+            if (const std::optional<DbError> &gaveUp = m_connection.m_gaveUp)
+                throw DbError(gaveUp->description(), what, gaveUp->number(), gaveUp->fault());
+            m_connection.m_stopped = false;
             m_connection.m_callClock.start();
+        }
+        ++m_connection.m_callDepth;
     }
     ~CallScope()
     {
@@ -133,7 +125,10 @@ auto Connection::call(const QString &what, Body &&body) -> decltype(body())
     try {
         return body();
     } catch (const DbError &error) {
-        if (!scope.outermost() || error.fault() == DbError::Fault::None)
+        if (!scope.outermost())
+            throw;
+        // Whatever the cancelled statement answered, the nurse stopped it.
+        if (error.fault() == DbError::Fault::None && !m_stopped)
             throw;
         raiseInNurseWords(error, what);
     }
@@ -144,19 +139,52 @@ qint64 Connection::callElapsed() const
     return m_callClock.isValid() ? m_callClock.elapsed() : -1;
 }
 
-void Connection::noteWaiting()
+qint64 Connection::callBoundMs() const
 {
-    if (!g_waitObserver || m_inWaitObserver || !m_callClock.isValid())
-        return;
+    return inBackground() ? kBackgroundBoundMs : qint64(m_commandTimeout) * 1000;
+}
+
+bool Connection::noteWaiting()
+{
+    if (m_stopped)
+        return true;
+    // Work the nurse did not ask for never shows its wait.
+    if (!g_waitObserver || m_inWaitObserver || !m_callClock.isValid() || inBackground())
+        return false;
     m_waitShown = true;
     m_inWaitObserver = true;
     try {
-        g_waitObserver->waiting(m_callClock.elapsed(), m_commandTimeout);
+        g_waitObserver->waiting(m_callClock.elapsed(), m_opening ? m_connectionTimeout : m_commandTimeout);
+        m_stopped = g_waitObserver->stopAsked();
     } catch (...) {
         // Showing the wait must never end the statement that waits.
         qCWarning(lcSql) << "The wait for the database could not be shown";
     }
     m_inWaitObserver = false;
+    return m_stopped;
+}
+
+void Connection::noteGaveUp(const DbError &error)
+{
+    // With no event loop running (a test, the start before the main
+    // window) there is no turn to end: each call stands on its own. Work
+    // the nurse did not ask for gives up early and leaves her clicks alone.
+    const int level = QThread::currentThread()->loopLevel();
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
+    if (level == 0 || !dispatcher || inBackground())
+        return;
+    m_gaveUp = DbError(error.description(), error.source(), error.number(), error.fault());
+    m_gaveUpLevel = level;
+    // The turn ends when the loop that ran the click (not a message box's
+    // loop inside it) has nothing more to do and goes to sleep.
+    m_turnWatch = std::make_unique<QObject>();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, m_turnWatch.get(), [this, connection] {
+        if (QThread::currentThread()->loopLevel() > m_gaveUpLevel)
+            return;
+        QObject::disconnect(*connection);
+        m_gaveUp.reset();
+    });
 }
 
 std::optional<FaultKind> Connection::plannedFaultAt(const QString &text)
@@ -178,48 +206,37 @@ void Connection::setPlannedFault(FaultKind kind, int atStatement)
 
 void Connection::raiseInNurseWords(const DbError &error, const QString &what)
 {
-    // IT finds the engine's own words in the program log; the nurse gets
-    // what it means for her save.
-    const QString where = m_settings.isOdbc() ? m_settings.serverName() : m_settings.sqliteFile;
-    switch (error.fault()) {
-    case DbError::Fault::ConnectionLost: {
+    FaultPlace place;
+    place.what = what;
+    place.where = m_settings.isOdbc() ? m_settings.serverName() : m_settings.sqliteFile;
+    place.inSave = m_transactionDepth > 0;
+    place.atCommit = m_transactionDepth == 1 && what == QLatin1String("CommitTrans");
+    // The stand-in rolls back a COMMIT it did not finish; the server may
+    // have kept one whose answer was lost.
+    place.engineMayKeepCommit = m_settings.dialect == Dialect::SqlServer;
+    place.background = inBackground();
+    place.stopped = m_stopped;
+    place.databaseMissing = m_backend && m_backend->databaseMissing();
+    place.waitedMs = callElapsed();
+    place.boundMs = callBoundMs();
+    place.commandTimeout = m_commandTimeout;
+    const FaultOutcome outcome = policy::outcomeOf(error, place);
+    if (outcome.reopen)
         m_reopenNeeded = true;
-        const bool inSave = m_transactionDepth > 0;
-        const bool atCommit = inSave && what == QLatin1String("CommitTrans") && m_settings.dialect == Dialect::SqlServer;
-        qCWarning(lcSql).noquote() << QStringLiteral("The connection to the database (%1) was lost at %2: %3 (error %4). %5"
-                                                     "It is opened again at the next statement outside a transaction.")
-                                          .arg(where, what, error.description())
-                                          .arg(error.number())
-                                          .arg(inSave ? QStringLiteral("The save under way was rolled back. ") : QString());
-        if (inSave)
-            m_transactionLost = true;
-        throw DbError(atCommit ? kCommitInDoubt : (inSave ? kSaveLost : kConnectionLost), what, error.number(), error.fault());
-    }
-    case DbError::Fault::DeadlockVictim:
-        qCWarning(lcSql).noquote() << QStringLiteral("The database (%1) chose the save at %2 as a deadlock's victim and rolled it back: %3")
-                                          .arg(where, what, error.description());
-        if (m_transactionDepth > 0)
-            m_transactionLost = true;
-        throw DbError(kDeadlockVictim, what, error.number(), error.fault());
-    case DbError::Fault::Busy:
-    case DbError::Fault::Timeout:
-        qCWarning(lcSql).noquote() << QStringLiteral("The database (%1) kept %2 waiting past the command timeout of %3 s: %4")
-                                          .arg(where, what)
-                                          .arg(m_commandTimeout)
-                                          .arg(error.description());
-        throw error;
-    case DbError::Fault::None:
-        break;
-    }
-    throw error;
+    if (outcome.transactionLost && m_transactionDepth > 0)
+        m_transactionLost = true;
+    if (outcome.gaveUp)
+        noteGaveUp(outcome.told);
+    throw outcome.told;
 }
 
 void Connection::reopenIfLost(const QString &what)
 {
-    if (!m_backend || (!m_reopenNeeded && !m_backend->connectionLost()))
+    // A reopen that failed left no backend: the next call tries again.
+    if (!m_reopenNeeded && (!m_backend || !m_backend->connectionLost()))
         return;
     const QString where = m_settings.isOdbc() ? m_settings.serverName() : m_settings.sqliteFile;
-    if (m_backend->isTheDatabase()) {
+    if (m_backend && m_backend->isTheDatabase()) {
         m_backend->takeUpAgain();
         m_reopenNeeded = false;
         m_transactionLost = false;
@@ -229,25 +246,30 @@ void Connection::reopenIfLost(const QString &what)
     }
     // What the program made current is made current again (the stand-in
     // keeps it in the connection; the server starts in the log-on's database).
-    const QString database = m_settings.dialect == Dialect::Sqlite ? m_backend->currentDatabase() : QString();
+    if (m_backend && m_settings.dialect == Dialect::Sqlite)
+        m_lostDatabase = m_backend->currentDatabase();
     Backend::retire(std::move(m_backend));
+    m_reopenNeeded = true;
     try {
         if (m_wire) {
             auto backend = std::make_unique<SqlServerBackend>(*this, m_name);
             backend->openOnWire(m_wire, m_unpreparedWire);
             m_backend = std::move(backend);
         } else {
+            // Opening again never makes a new, empty database where the
+            // lost one was: a file that is gone is told as unreachable.
             ConnectionSettings settings = m_settings;
+            settings.createIfMissing = false;
             openBackend(settings, m_logOnPassword);
         }
     } catch (const DbError &error) {
-        m_reopenNeeded = true;
-        qCWarning(lcSql).noquote() << QStringLiteral("The lost connection to the database (%1) could not be opened again: %2")
-                                          .arg(where, error.description());
-        throw DbError(kConnectionLost, what, error.number(), DbError::Fault::ConnectionLost);
+        qCWarning(lcSql).noquote() << QStringLiteral("The lost connection to the database (%1) could not be opened again: %2 %3")
+                                          .arg(where, error.description(), error.detail());
+        throw DbError(policy::unreachableWords(), what, error.number(), DbError::Fault::ConnectionLost);
     }
-    if (!database.isEmpty())
-        m_backend->restoreCurrentDatabase(database);
+    if (!m_lostDatabase.isEmpty())
+        m_backend->restoreCurrentDatabase(m_lostDatabase);
+    m_lostDatabase.clear();
     m_reopenNeeded = false;
     m_transactionLost = false;
     ++m_reopenCount;
@@ -310,15 +332,22 @@ void Connection::openBackend(const ConnectionSettings &settings, const QString &
     ConnectionSettings logOn = settings;
     logOn.password = password;
     backend->setCommandTimeout(m_commandTimeout);
+    QElapsedTimer clock;
+    clock.start();
     try {
         backend->open(logOn, m_connectionTimeout, m_commandTimeout);
     } catch (const DbError &error) {
+        // A log-on abandoned on the driver's thread ends there, alone.
+        Backend::retire(std::move(backend));
         // The user sees the failure in a box; IT finds it in the program log,
-        // with where the connection went (never its password).
+        // with where the connection went (never its password) and, for the
+        // server, which kind of failure it was and how long it took.
         const QString where = settings.isOdbc() ? QStringLiteral("%1 through ODBC, %2").arg(settings.driver, m_settings.odbcConnectionString)
                                                 : QStringLiteral("%1 file %2").arg(settings.driver, settings.sqliteFile);
-        qCWarning(lcSql).noquote() << QStringLiteral("Cannot open the database (%1): %2").arg(where, error.description());
-        throw;
+        DbError failure = m_stopped ? DbError(policy::logOnStoppedWords(), QStringLiteral("open"), 0, DbError::Fault::Stopped) : error;
+        failure.withDetail(settings.isOdbc() ? policy::logOnFailure(error, clock.elapsed(), m_stopped) : error.detail());
+        qCWarning(lcSql).noquote() << QStringLiteral("Cannot open the database (%1): %2 %3").arg(where, error.description(), failure.detail());
+        throw failure;
     }
     m_backend = std::move(backend);
 }
@@ -326,6 +355,11 @@ void Connection::openBackend(const ConnectionSettings &settings, const QString &
 void Connection::open(const ConnectionSettings &settings)
 {
     close();
+    // The log-on is a call of its own: the window shows its wait, and the
+    // nurse may abandon it (see WaitObserver::stopAsked()).
+    const CallScope scope(*this, QStringLiteral("open"));
+    m_opening = true;
+    const auto opened = qScopeGuard([this] { m_opening = false; });
     m_settings = settings;
     m_settings.password.clear();
     m_settings.odbcConnectionString = odbcWithoutPassword(settings.odbcConnectionString);
@@ -368,6 +402,8 @@ void Connection::close()
     m_transactionLost = false;
     m_reopenNeeded = false;
     m_logOnPassword.clear();
+    m_lostDatabase.clear();
+    m_gaveUp.reset();
     m_wire = nullptr;
     m_unpreparedWire = nullptr;
     m_plannedFault.reset();
@@ -456,9 +492,9 @@ void Connection::traceStatement(const QString &text, const QElapsedTimer &timer)
 void Connection::checkUsable(const QString &what) const
 {
     if (!isOpen())
-        throw DbError(kNotOpen, what);
+        throw DbError(policy::notOpenWords(), what);
     if (m_transactionLost)
-        throw DbError(kLostTransaction, what);
+        throw DbError(policy::lostTransactionWords(), what);
 }
 
 void Connection::noteFailure()
@@ -498,11 +534,9 @@ Recordset Connection::runStatement(const QString &text, const QVariantList &valu
                 return rows;
             } catch (const DbError &error) {
                 // The server undid only this statement, which ran on its own:
-                // it runs once more, as the server's words ask.
-                if (error.fault() == DbError::Fault::DeadlockVictim && m_transactionDepth == 0 && attempt == 1) {
-                    qCWarning(lcSql).noquote() << "A statement was a deadlock's victim; it runs once more:" << text;
+                // a read runs once more, as the server's words ask.
+                if (m_transactionDepth == 0 && policy::statementRunsAgain(error, text, attempt))
                     continue;
-                }
                 // The failure is noted for the connection's state, then goes on.
                 noteFailure();
                 throw;
@@ -623,7 +657,7 @@ void Connection::rollbackTrans()
     if (m_transactionDepth == 0)
         throw DbError(QStringLiteral("No transaction is active."), QStringLiteral("RollbackTrans"));
     if (!isOpen())
-        throw DbError(kNotOpen, QStringLiteral("RollbackTrans"));
+        throw DbError(policy::notOpenWords(), QStringLiteral("RollbackTrans"));
     // No call of its own: a rollback waits for no lock, and must go
     // through even when asked from inside a shown wait.
     const Trip trip(*this, m_transactionLost && m_transactionDepth > 1 ? 0 : 1);
@@ -675,7 +709,7 @@ qint64 Connection::nextCounterValue(const QString &table, const QString &column,
 Connection &shared()
 {
     if (!g_shared)
-        throw DbError(kNotOpen);
+        throw DbError(policy::notOpenWords());
     return *g_shared;
 }
 

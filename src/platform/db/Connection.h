@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QMetaType>
+#include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -31,6 +32,11 @@ struct ConnectionSettings
     QString userName;                           ///< QODBC: the server login, when not in the string
     QString password;                           ///< QODBC: given at login only, never stored or logged
     Dialect dialect = Dialect::Sqlite;          ///< SqlServer for the hospital's server
+    /// QSQLITE: whether opening may create a file that is not there (a new
+    /// file of a test, the demo being built). The log-on opens with false, so
+    /// that a configured file that is gone is said rather than made anew
+    /// empty; opening a lost connection again never creates one.
+    bool createIfMissing = true;
 
     /// The embedded stand-in in one file (":memory:" for a private one).
     static ConnectionSettings sqlite(const QString &file)
@@ -114,6 +120,10 @@ public:
     virtual void waiting(qint64 waitedMs, int timeoutSeconds) = 0;
     /// The call that waited has ended, answered or not.
     virtual void waitEnded() = 0;
+    /// Asked after each waiting(): true when the nurse asked to stop the
+    /// wait. The statement is then cancelled and the call fails as at the
+    /// timeout (DbError::Fault::Stopped, the same words), nothing written.
+    virtual bool stopAsked() const { return false; }
 };
 
 /// Installs the one observer of every connection's waits (nullptr: none).
@@ -160,7 +170,18 @@ public:
     Connection &operator=(const Connection &) = delete;
 
     /// Opens the connection; on SQLite also prepares the stand-in (collation,
-    /// functions, procedures). Raises DbError when it cannot connect.
+    /// functions, procedures). Raises DbError when it cannot connect; for
+    /// the server its detail() says for IT which of no answer / refused /
+    /// unknown host / wrong login it was, with the SQLSTATE and the seconds
+    /// waited (the description keeps the driver's words).
+    ///
+    /// On the server's road the log-on runs on the connection's own thread
+    /// while the window's thread waits and is told waiting() with the
+    /// connection timeout, as for a statement: when the observer's
+    /// stopAsked() answers true the log-on is abandoned at once (left to
+    /// end on its thread, which then closes what it opened) and open()
+    /// raises DbError::Fault::Stopped. A driver that outlives its own
+    /// login timeout is abandoned the same way a moment later (Timeout).
     void open(const ConnectionSettings &settings);
     /// Opens the hospital's server backend on `wire` instead of the ODBC
     /// driver: every statement it would send the server goes to `wire`; those
@@ -278,9 +299,17 @@ public:
     /// Milliseconds since the program's call that runs now began (-1
     /// between calls): every wait inside one call shares the command timeout.
     qint64 callElapsed() const;
+    /// How long the call that runs now may wait in all, in milliseconds
+    /// (0: no limit): the command timeout, or the short bound of work the
+    /// nurse did not ask for (BackgroundWork.h).
+    qint64 callBoundMs() const;
     /// The backend waits for the database inside a call (a lock, a long
-    /// statement): the wait observer is told.
-    void noteWaiting();
+    /// statement): the wait observer is told, unless the call is background
+    /// work. Answers true when the wait is to stop (the nurse asked): the
+    /// backend then cancels the statement.
+    bool noteWaiting();
+    /// Whether background work (BackgroundWork.h) runs on this connection.
+    bool inBackground() const { return m_backgroundDepth > 0; }
     /// Times the connection was opened again after it was lost.
     int reopenCount() const { return m_reopenCount; }
 
@@ -294,6 +323,7 @@ public:
     void setStatementTap(std::function<void(const QString &)> tap) { m_statementTap = std::move(tap); }
 
 private:
+    friend class BackgroundWork;
     class Trip;
     class CallScope;
     template <class Body>
@@ -304,6 +334,7 @@ private:
     [[noreturn]] void raiseInNurseWords(const DbError &error, const QString &what);
     void checkUsable(const QString &what) const;
     void noteFailure();
+    void noteGaveUp(const DbError &error);
     void traceStatement(const QString &text, const QElapsedTimer &timer) const;
 
     ConnectionSettings m_settings;
@@ -325,12 +356,22 @@ private:
     QString m_logOnPassword;
     StatementWire m_wire;        ///< the wire it was opened on, if any
     StatementWire m_unpreparedWire;
+    QString m_lostDatabase;      ///< the stand-in's current database when its connection was lost
     bool m_reopenNeeded = false; ///< the connection was lost: open it again before the next statement outside a transaction
     int m_reopenCount = 0;
     int m_callDepth = 0;
     QElapsedTimer m_callClock;   ///< runs while a call of the program runs
     bool m_waitShown = false;    ///< the observer was told of this call's wait
     bool m_inWaitObserver = false;
+    bool m_stopped = false;      ///< the nurse stopped this call's wait
+    bool m_opening = false;      ///< the log-on runs (its wait is bounded by the connection timeout)
+    int m_backgroundDepth = 0;
+    /// A call of the program gave up at its bound (or was stopped) in this
+    /// turn of the event loop: every further call fails at once the same
+    /// way until the loop at `m_gaveUpLevel` turns again.
+    std::optional<DbError> m_gaveUp;
+    int m_gaveUpLevel = 0;
+    std::unique_ptr<QObject> m_turnWatch;
     std::optional<FaultKind> m_plannedFault;
     std::function<void(const QString &)> m_statementTap;
     int m_statementsToFault = 0;

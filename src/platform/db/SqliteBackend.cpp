@@ -6,6 +6,7 @@
 #include "platform/db/SqliteFunctions.h"
 #include "platform/db/StandIn.h"
 
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -144,6 +145,7 @@ void SqliteBackend::opened(const ConnectionSettings &settings)
 {
     m_currentDatabase.clear();
     m_inMemory = !settings.isOdbc() && (settings.sqliteFile.isEmpty() || settings.sqliteFile == QLatin1String(":memory:"));
+    m_file = settings.isOdbc() || m_inMemory ? QString() : settings.sqliteFile;
     const QVariant handle = database().driver()->handle();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
         m_handle = *static_cast<sqlite3 *const *>(handle.data());
@@ -179,22 +181,22 @@ qint64 SqliteBackend::waited() const
     return m_statementTimer.isValid() ? m_statementTimer.elapsed() : 0;
 }
 
-/// Interrupts a statement that runs longer than the command timeout, and
-/// lets the nurse see a long one.
+/// Interrupts a statement that runs longer than the call may wait (or whose
+/// wait the nurse stopped), and lets the nurse see a long one.
 int SqliteBackend::progress(void *data)
 {
     auto *backend = static_cast<SqliteBackend *>(data);
     const qint64 waited = backend->waited();
-    if (backend->m_commandTimeout > 0 && waited > qint64(backend->m_commandTimeout) * 1000)
+    const qint64 bound = backend->m_connection.callBoundMs();
+    if (bound > 0 && waited > bound)
         return 1;
-    backend->m_connection.noteWaiting();
-    return 0;
+    return backend->m_connection.noteWaiting() ? 1 : 0;
 }
 
 /// Another program's lock: waited for in short naps, the whole call's wait
 /// bounded by the command timeout (reads of the stand-in's own schema and a
 /// procedure's statements share it, so none starts the wait afresh), the
-/// nurse shown the wait.
+/// nurse shown the wait; given up at once when she stops it.
 int SqliteBackend::busy(void *data, int count)
 {
     auto *backend = static_cast<SqliteBackend *>(data);
@@ -202,10 +204,13 @@ int SqliteBackend::busy(void *data, int count)
         backend->m_lockWait.start();
     const qint64 waited = backend->m_connection.callElapsed() >= 0 ? backend->m_connection.callElapsed()
                                                                     : backend->m_lockWait.elapsed();
-    const qint64 limit = qint64(qMax(backend->m_commandTimeout, 1)) * 1000;
+    // With no command limit the wait for a lock still ends, after a second.
+    const qint64 bound = backend->m_connection.callBoundMs();
+    const qint64 limit = bound > 0 ? bound : 1000;
     if (waited >= limit)
         return 0;
-    backend->m_connection.noteWaiting();
+    if (backend->m_connection.noteWaiting())
+        return 0;
     sqlite3_sleep(int(qMin<qint64>(limit - waited, 20)));
     return 1;
 }
@@ -213,7 +218,9 @@ int SqliteBackend::busy(void *data, int count)
 void SqliteBackend::applyTimeouts()
 {
     sqlite3_busy_handler(m_handle, busy, this);
-    sqlite3_progress_handler(m_handle, m_commandTimeout > 0 ? 20000 : 0, m_commandTimeout > 0 ? progress : nullptr, this);
+    // Always watched: a long statement is shown, and the nurse may stop it,
+    // even with no command limit.
+    sqlite3_progress_handler(m_handle, 20000, progress, this);
 }
 
 void SqliteBackend::statementStarted()
@@ -230,6 +237,9 @@ DbError::Fault SqliteBackend::faultOf(int nativeCode, const QString &) const
 {
     if (m_handle && nativeCode == SQLITE_INTERRUPT)
         return DbError::Fault::Timeout;
+    // SQLITE_FULL: the disk (or the file's own limit) has no room left.
+    if ((nativeCode & 0xff) == SQLITE_FULL)
+        return DbError::Fault::DiskFull;
     // SQLITE_BUSY and its extended codes: the wait for the lock ran out.
     if ((nativeCode & 0xff) == SQLITE_BUSY)
         return DbError::Fault::Busy;
@@ -239,6 +249,11 @@ DbError::Fault SqliteBackend::faultOf(int nativeCode, const QString &) const
     if (((nativeCode & 0xff) == SQLITE_READONLY || (nativeCode & 0xff) == SQLITE_IOERR) && connectionLost())
         return DbError::Fault::ConnectionLost;
     return DbError::Fault::None;
+}
+
+bool SqliteBackend::databaseMissing() const
+{
+    return !m_file.isEmpty() && !QFileInfo::exists(m_file);
 }
 
 bool SqliteBackend::connectionLost() const

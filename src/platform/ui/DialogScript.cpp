@@ -1,7 +1,5 @@
 #include "platform/ui/DialogScript.h"
 
-#include "platform/ui/MsgBox.h"
-
 #include <QDialog>
 #include <QMainWindow>
 #include <QtGlobal>
@@ -182,13 +180,9 @@ bool DialogScript::take(DialogKind kind, const QString &formName, const QString 
     }
     if (m_nurse) {
         step = Step{kind, {}, true, formName, {}};
+        step.byNurse = true;
         if (kind == DialogKind::Message && !m_shown.isEmpty()) {
-            const ShownDialog &box = m_shown.constLast();
-            const QList<int> answers = styleAnswers(box.style);
-            int answer = m_nurse->box ? m_nurse->box(box) : 0;
-            if (!answers.contains(answer))
-                answer = answers.value(qBound(1, box.defaultButton, int(answers.size())) - 1, vbOK);
-            step.value = answer;
+            step.value = m_nurse->box ? m_nurse->box(m_shown.constLast()) : 0;
         } else if (kind == DialogKind::Modal && m_nurse->form) {
             step.handler = handlerFor(formName, m_nurse->form);
         } else if (kind == DialogKind::SaveFile || kind == DialogKind::PopupMenu) {

@@ -138,6 +138,9 @@ public:
         std::function<void(QWidget &)> handler;
         /// A message box shown for real and answered by this key.
         int key = 0;
+        /// Answered by the script's nurse: a button the box lacks (0)
+        /// means its default button.
+        bool byNurse = false;
     };
     /// Takes the next queued step if it is of `kind` (and, for a modal, for
     /// `formName`); otherwise reports `description` as unexpected.

@@ -274,7 +274,7 @@ int MsgBox(const QString &prompt, int style, const QString &title)
         const int wanted = step.value.toInt();
         if (styleAnswers(style).contains(wanted))
             result = wanted;
-        else
+        else if (!step.byNurse)
             DialogScript::reportFailure(
                 QStringLiteral("The script answered %1 to a box without that button: %2").arg(wanted).arg(prompt));
     } else {

@@ -124,7 +124,7 @@ void clearRefreshPending(QWidget *window)
 bool isSaveInDoubt(const std::exception &error)
 {
     const auto *dbError = dynamic_cast<const db::DbError *>(&error);
-    return dbError && dbError->description().contains(QLatin1String("may or may not have"));
+    return dbError && dbError->fault() == db::DbError::Fault::CommitInDoubt;
 }
 
 bool noteSaveFailure(QWidget *window, const std::exception &error, const std::function<void()> &reread)

@@ -6,14 +6,19 @@
 // shown, and the station goes on without a restart.
 
 #include "NoteFile.h"
+#include "platform/db/BackgroundWork.h"
+#include "platform/db/CallPolicy.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
+#include "platform/db/SaveRun.h"
 #include "platform/db/SqlServerBackend.h"
 #include "platform/db/StandIn.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -39,7 +44,9 @@ public:
         ++calls;
     }
     void waitEnded() override { ++ended; }
+    bool stopAsked() const override { return stopAfterMs >= 0 && longest >= stopAfterMs; }
 
+    qint64 stopAfterMs = -1; ///< the nurse presses Stop once the wait has lasted this long
     qint64 longest = 0;
     int timeout = -1;
     int calls = 0;
@@ -220,12 +227,68 @@ TEST_F(StationFile, EachFaultAtEachStatementOfASaveLeavesNothingAndTheNextSaveIs
 }
 
 // A statement that ran on its own (no save around it) and was a deadlock's
-// victim was undone alone by the server: it runs once more.
-TEST_F(StationFile, AStatementOnItsOwnThatWasADeadlocksVictimRunsOnceMore)
+// victim was undone alone by the server: a read runs once more and answers;
+// anything that writes (a procedure's earlier statements stay written on
+// the server) is never run again by the layer, and is told as the victim.
+TEST_F(StationFile, AloneOnlyAReadThatWasADeadlocksVictimRunsOnceMore)
 {
-    db::planFault(m_connection, db::FaultKind::Deadlock, 1);
-    m_connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values ('alone')"));
-    EXPECT_EQ(notesInFile(), 1);
+    db::registerStandInProcedureSql(QStringLiteral("STATION..Test_AddTwoNotes"),
+                                    QStringLiteral("INSERT INTO \"STATION.tbNote\" (IDNum) VALUES (?1);"
+                                                   "INSERT INTO \"STATION.tbNote\" (IDNum) VALUES (?1 || '-2')"));
+    const QString victim = QStringLiteral("Another station was saving the same records at the same moment, and the database undid "
+                                          "this save: nothing was saved. Your entries are still on the screen; save again.");
+    const struct
+    {
+        const char *statement;
+        std::function<void(db::Connection &)> run;
+        bool runsAgain;
+        int atStatement;
+    } cases[] = {
+        {"a read", [](db::Connection &c) { c.query(QStringLiteral("select count(*) from STATION..tbNote")); }, true, 1},
+        {"an insert", [](db::Connection &c) { c.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values ('alone')")); }, false, 1},
+        {"a writing procedure at its second statement",
+         [](db::Connection &c) { c.callProcedure(QStringLiteral("STATION..Test_AddTwoNotes"), {QStringLiteral("p")}); }, false, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.statement);
+        m_connection.execute(QStringLiteral("delete from STATION..tbNote"));
+        db::SentStatements sent(m_connection);
+        db::planFault(m_connection, db::FaultKind::Deadlock, c.atStatement);
+        QString error;
+        try {
+            c.run(m_connection);
+        } catch (const db::DbError &e) {
+            error = e.description();
+            EXPECT_EQ(e.fault(), db::DbError::Fault::DeadlockVictim);
+        }
+        EXPECT_EQ(error, c.runsAgain ? QString() : victim);
+        EXPECT_EQ(sent.texts().size(), c.atStatement + (c.runsAgain ? 1 : 0)) << sent.texts().join(u'\n').toStdString();
+        // The stand-in runs a procedure whole or not at all.
+        EXPECT_EQ(notesInFile(), 0);
+    }
+    db::unregisterStandInProcedure(QStringLiteral("STATION..Test_AddTwoNotes"));
+}
+
+TEST(WritesNothing, OnlyASelectWithoutIntoOrAnyWriteIsARead)
+{
+    const struct
+    {
+        const char *text;
+        bool read;
+    } cases[] = {
+        {"select IDNum from STATION..tbNote where IDNum = ?", true},
+        {"  SELECT count(*) FROM STATION..tbNote WITH (NOLOCK)", true},
+        {"select IDNum into #t from STATION..tbNote", false},
+        {"insert into STATION..tbNote (IDNum) select IDNum from STATION..tbOld", false},
+        {"select 1; delete from STATION..tbNote", false},
+        {"EXEC STATION..sp_Save_RequestORSchedule ?, ?", false},
+        {"STATION..Nurse_Station ?", false},
+        {"update STATION..tbNote set Remarks = ?", false},
+        {"select 'it''s' as x -- comment", true},
+        {"select 'unterminated", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(db::policy::writesNothing(QString::fromLatin1(c.text)), c.read) << c.text;
 }
 
 /// The hospital's server, on a wire: the statements prepared and those sent
@@ -354,6 +417,45 @@ TEST_F(ServerWire, TheServersFaultsAreToldInTheNursesWordsAndALostConnectionIsOp
     EXPECT_EQ(m_connection.reopenCount(), reopened + 1);
     EXPECT_EQ(m_unprepared, (QStringList{QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("BEGIN TRANSACTION"),
                                          QStringLiteral("COMMIT TRANSACTION")}));
+}
+
+// A COMMIT whose answer never comes (the connection lost with it, or the
+// wait for it cut off) may still have landed on the server: the nurse is
+// told the save may or may not have been kept, never that nothing was
+// saved, and the next save goes through.
+TEST_F(ServerWire, ACommitWithoutAnAnswerIsToldInDoubt)
+{
+    const QString commit = QStringLiteral("COMMIT TRANSACTION");
+    const struct
+    {
+        int number;
+        const char *serverText;
+    } cases[] = {
+        {10054, "TCP Provider: An existing connection was forcibly closed by the remote host."},
+        {0, "[Microsoft][ODBC Driver 18 for SQL Server]Query timeout expired (HYT00)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.serverText);
+        m_failing.insert(commit, {c.number, QString::fromLatin1(c.serverText)});
+        try {
+            db::runSave(m_connection, QStringLiteral("test.save"), [&] {
+                m_connection.execute(QStringLiteral("INSERT INTO STATION..tbNote (IDNum) VALUES (?)"), {QStringLiteral("1")});
+            });
+            ADD_FAILURE() << "the save did not fail";
+        } catch (const db::DbError &error) {
+            EXPECT_EQ(error.fault(), db::DbError::Fault::CommitInDoubt);
+            EXPECT_TRUE(error.description().contains(QLatin1String("may or may not have kept it"))) << error.description().toStdString();
+        }
+        EXPECT_EQ(m_unprepared.count(commit), 1) << "the save ran again";
+        m_failing.clear();
+        m_unprepared.clear();
+        EXPECT_FALSE(m_connection.inTransaction());
+        db::runSave(m_connection, QStringLiteral("test.save"), [&] {
+            m_connection.execute(QStringLiteral("INSERT INTO STATION..tbNote (IDNum) VALUES (?)"), {QStringLiteral("2")});
+        });
+        EXPECT_EQ(m_unprepared.last(), commit);
+        m_unprepared.clear();
+    }
 }
 
 // The bound of the server's wait for another session's lock follows the

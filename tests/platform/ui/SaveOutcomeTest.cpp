@@ -19,7 +19,7 @@ const db::DbError kLost(QStringLiteral("The connection to the database was lost.
                         QStringLiteral("test"), 0, db::DbError::Fault::ConnectionLost);
 const db::DbError kInDoubt(QStringLiteral("The connection to the database was lost while the save was being finished: the "
                                           "database may or may not have kept it."),
-                           QStringLiteral("CommitTrans"), 0, db::DbError::Fault::ConnectionLost);
+                           QStringLiteral("CommitTrans"), 0, db::DbError::Fault::CommitInDoubt);
 
 TEST(SaveOutcomeTest, ARefreshThatFailsAfterASaveIsToldAsSavedAndReadAtTheNextRefresh)
 {

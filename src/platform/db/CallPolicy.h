@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/db/DbError.h"
+
+#include <QString>
+
+namespace db {
+
+/// Where a call of the program met a fault: what the policy needs to know
+/// to decide what it means.
+struct FaultPlace
+{
+    QString what;                   ///< the call ("CommitTrans", a statement's text)
+    QString where;                  ///< the database (server or file), for the log
+    bool inSave = false;            ///< a transaction of the program is open
+    bool atCommit = false;          ///< the save's outermost COMMIT
+    bool engineMayKeepCommit = false; ///< a COMMIT whose answer is lost may still land (the server; the stand-in rolls it back)
+    bool background = false;        ///< work the nurse did not ask for
+    bool stopped = false;           ///< the nurse stopped the wait
+    bool databaseMissing = false;   ///< the database itself is gone (the stand-in's file)
+    qint64 waitedMs = 0;            ///< how long the call had waited
+    qint64 boundMs = 0;             ///< how long it might wait (0: no limit)
+    int commandTimeout = 0;         ///< seconds, for the log
+};
+
+/// What a fault means for the call, the connection and the open save.
+struct FaultOutcome
+{
+    DbError told;                 ///< what the caller raises: the nurse's words, the fault
+    bool reopen = false;          ///< open the connection again at the next statement outside a save
+    bool transactionLost = false; ///< the open save can only be rolled back
+    bool gaveUp = false;          ///< the call gave up at its bound: the rest of the click does not wait again
+};
+
+/// The database layer's one policy for what happens after a fault: the
+/// words the nurse reads (every busy, stopped, lost, missing, full or
+/// undecided database is told here and nowhere else), what becomes of the
+/// connection and the save, and which statements may run again. The
+/// engines' backends only name the fault (DbError::Fault); this decides.
+///
+/// A save's outcome is decided by its COMMIT: a fault before it leaves
+/// nothing written ("Nothing was saved" / "Nothing was written"); a COMMIT
+/// whose answer was lost on the server may or may not have landed, and is
+/// told so (CommitInDoubt), never as not saved.
+namespace policy {
+
+/// The nurse's words of each outcome.
+QString busyWords();
+QString connectionLostWords();
+QString saveLostWords();
+QString commitInDoubtWords();
+QString deadlockVictimWords();
+QString unreachableWords();
+QString diskFullWords();
+QString logOnStoppedWords();
+QString notOpenWords();
+QString lostTransactionWords();
+
+/// What `error`, met at `place`, means; the log says it for IT. An error
+/// the statement made itself (Fault::None) is told as it is.
+FaultOutcome outcomeOf(const DbError &error, const FaultPlace &place);
+
+/// Whether a text writes nothing, decided from the text alone and on the
+/// safe side: one SELECT without INTO, no procedure call, no data or
+/// schema change anywhere in it.
+bool writesNothing(const QString &text);
+
+/// Whether a statement that ran alone (no save around it) and failed with
+/// `error` on its `attempt`-th run runs once more: only a deadlock's victim,
+/// only once, and only when it writes nothing. The server undid only the
+/// victim statement itself, so a procedure's earlier writes would be made
+/// twice.
+bool statementRunsAgain(const DbError &error, const QString &text, int attempt);
+
+/// Why a log-on to the server failed, for IT: which of no answer (timeout),
+/// refused, unknown host, wrong login, with the SQLSTATE that kind stands
+/// for, the driver's error number and the seconds waited.
+QString logOnFailure(const DbError &error, qint64 waitedMs, bool abandoned);
+
+} // namespace policy
+
+} // namespace db
