@@ -859,15 +859,25 @@ void PharmacyEntryForm::PrintAntimicrobialStewardship(const QString &itemID, con
 {
     QString antimicrobial;
     try {
-        antimicrobial = modStart::GetGenericName(modStart::GetItemGenericID(itemID)) + QStringLiteral(" (") +
+        // The item's generic name, read in one question; none when the item
+        // has no generic on file.
+        const db::Recordset generic = db::shared().query(
+            QStringLiteral("SELECT TOP 1 g.GenericName FROM INVENTORY..tbInvMaster m "
+                           "JOIN INVENTORY..tbForGeneric g ON g.GenericID = m.GenericID WHERE m.ItemID = ?"),
+            {itemID});
+        antimicrobial = (generic.eof() ? QString() : generic.text(QStringLiteral("GenericName"))) + QStringLiteral(" (") +
                         courseGenericName + QLatin1Char(')');
     } catch (const std::exception &error) {
         // The requests are sent: a name that cannot be read skips this
-        // form only, and the other antibiotics' forms still come.
-        modStart::ShowError(error, QString(), QString());
+        // form only, and the other antibiotics' forms still come. A database
+        // that did not answer is told as the requests kept.
+        if (ui::isDatabaseFault(error))
+            ui::tell(ui::savedButNotPrintedText(), ui::vbExclamation);
+        else
+            modStart::ShowError(error, QString(), QString());
         return;
     }
-    if (!stewardship::Print(Patient.DisplayName(), antimicrobial, day1, requestNum, userId))
+    if (!stewardship::Print(Patient.DisplayName(), antimicrobial, day1, requestNum, userId, true))
         return;
     // The log says the form was put before the nurse, printed or not; the
     // logbook's print stamp is the viewer's, on print only.

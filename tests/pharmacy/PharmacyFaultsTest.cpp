@@ -31,6 +31,11 @@ TEST_F(PharmacyFaultsTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce)
     setting(QStringLiteral("NurseAntimicrobialNotice"), true);
     // The real signature dialog, with its own reads.
     modUserChecks::setSigning({});
+    // The ceftriaxone course began on 12/07: today is its sixth day, and each
+    // request that lands puts its stewardship form before the nurse.
+    db.insert(QStringLiteral("STATION..tbNurseLogBook"),
+              QVariantMap{{"RequestNum", "PH-OLD-CEFT"}, {"IDNum", kIdNum}, {"RevenueID", "PH"}, {"ItemID", "PH-CEFT1G"},
+                          {"RequestDate", "2026-12-07 09:15:00"}, {"RecordStatus", "X"}});
     const QList<QStringList> lines = {{"PH-PARA5", "PARACETAMOL 500 MG TABLET", "Q4", "6", "33", "FOR FEVER", "0", "5.5", "N"},
                                       {"PH-CEFT1G", "CEFTRIAXONE 1 G VIAL", "Q12", "2", "2501", "", "", "1250.5", "Y"}};
     frmPHEntry *entry = nullptr;
