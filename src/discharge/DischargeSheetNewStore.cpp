@@ -191,6 +191,14 @@ void saveNewSheet(const NewSheet &sheet, const QString &userId, DrugLayout layou
     const QString idNum = sheet.IdNum.trimmed();
     const QString user = userId.trimmed();
     db::runSave(connection, QStringLiteral("dischargeSheetNew.saveNewSheet"), [&] {
+        // The admission's sheet is locked before anything is written, held to
+        // the end of the save: the hospital's procedure may add a header for
+        // each new sheet, and two nurses saving one sheet at the same moment
+        // would otherwise both delete the lines and each add her own. The
+        // second save waits here for the first and then replaces its lines.
+        connection.query(QStringLiteral("SELECT TransNum FROM STATION..tbNurseDischargeInstructions WITH (UPDLOCK, HOLDLOCK) "
+                                        "WHERE IDNum = ?"),
+                         {idNum});
         // The medicines have their own table: the sheet's medications text goes
         // empty. The saving nurse goes twice, as writer and as last changer; the
         // diet is kept with its blanks, as typed.

@@ -124,10 +124,13 @@ bool SettleRoomTransfer(const RoomTransfer &transfer, TransferAction action, con
         std::optional<QString> refusal;
         const bool settled = db::runSave(connection, QStringLiteral("modStart.SettleRoomTransfer"), [&](db::Transaction &save) {
             // A transfer another station settled since the list was read is not
-            // reported as this station's doing.
+            // reported as this station's doing. Its row is read under an update
+            // lock held to the end of the transaction: a second station settling
+            // it at the same moment reads it only once this one has settled it.
             refusal = SettledAlready(connection.query(
                 QStringLiteral("SELECT Isnull(RecordStatus,'') As Status "
-                               "FROM PATIENT_DATA..tbRoom_Transfer_Communication WHERE TransNum = ? AND IDNum = ?"),
+                               "FROM PATIENT_DATA..tbRoom_Transfer_Communication WITH (UPDLOCK, HOLDLOCK) "
+                               "WHERE TransNum = ? AND IDNum = ?"),
                 {bareNumber(transfer.TransNum), transfer.IdNum}));
             if (!refusal && action == TransferAction::Confirm)
                 refusal = RoomFull(connection, transfer.IdNum, transfer.NewRoomID);

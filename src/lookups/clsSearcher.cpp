@@ -27,12 +27,14 @@ const clsSearcher::Kind hospitals{
 };
 
 const clsSearcher::Kind admissionTypes{
-    "Patient_Data..sp_Adm_SearchAdmissionType ?",
+    // Called with EXEC: a procedure's bare name calls it only as the first
+    // statement of its request.
+    "EXEC Patient_Data..sp_Adm_SearchAdmissionType ?",
     "Code",
     "Description",
     "Invalid code.",
     "Admission Types",
-    "Patient_Data..sp_Adm_SearchAdmissionType '##'",
+    "EXEC Patient_Data..sp_Adm_SearchAdmissionType '##'",
     false,
     false,
 };

@@ -35,6 +35,14 @@ QString describe(const std::exception &error)
 /// the error log, whatever SaveErrLog says, under the nurse logged in (the
 /// checks run as she keys a line, before anyone signs); a failure of that
 /// row goes to the caller.
+void logCheckFailure(const QString &source, const std::exception &error)
+{
+    InsertErrorLog(QStringLiteral("Corvella"), CurrentUser ? CurrentUser->EmployeeCode() : QString(), describe(error),
+                   source);
+}
+
+/// A check that answers for itself: its failure is logged, reported, and
+/// answered as `onFailure`.
 template <class Check>
 bool loggedCheck(const QString &source, bool onFailure, Check check)
 {
@@ -42,10 +50,8 @@ bool loggedCheck(const QString &source, bool onFailure, Check check)
         return check();
     } catch (const std::exception &error) {
         // Logged and answered as the check asks for a failure.
-        const QString description = describe(error);
-        InsertErrorLog(QStringLiteral("Corvella"), CurrentUser ? CurrentUser->EmployeeCode() : QString(), description,
-                       source);
-        ShowError(description);
+        logCheckFailure(source, error);
+        ShowError(describe(error));
         return onFailure;
     }
 }
@@ -154,14 +160,20 @@ bool CheckS2License(const QString &doctorCode)
 
 bool CheckRegulatedDrug(const QString &itemID)
 {
-    return CheckRegulatedDrugs({itemID}).front();
+    // Unknown counts as regulated, so that the S2 licence is still asked for.
+    try {
+        return CheckRegulatedDrugs({itemID}).front();
+    } catch (const std::exception &error) {
+        // Logged already; reported, and answered "regulated".
+        ShowError(describe(error));
+        return true;
+    }
 }
 
 std::vector<bool> CheckRegulatedDrugs(const QStringList &itemIDs)
 {
-    // Unknown counts as regulated, so that the S2 licence is still asked for.
     QSet<QString> regulated;
-    const bool read = loggedCheck(QStringLiteral("CheckRegulatedDrug (fn)"), false, [&] {
+    try {
         QVariantList codes;
         for (const QString &itemID : itemIDs)
             codes << itemID;
@@ -173,12 +185,16 @@ std::vector<bool> CheckRegulatedDrugs(const QStringList &itemIDs)
             codes, {}, {Parameters().RegulatedDrugsClassID()});
         for (int r = 0; r < rows.recordCount(); ++r)
             regulated.insert(lookups::codeKey(rows.value(r, 0).toString()));
-        return true;
-    });
+    } catch (const std::exception &error) {
+        // Logged as the check alone logs it, then the save that asked stops:
+        // no request goes out on a check that did not run.
+        logCheckFailure(QStringLiteral("CheckRegulatedDrug (fn)"), error);
+        throw;
+    }
     std::vector<bool> answers;
     answers.reserve(std::size_t(itemIDs.size()));
     for (const QString &itemID : itemIDs)
-        answers.push_back(!read || regulated.contains(lookups::codeKey(itemID)));
+        answers.push_back(regulated.contains(lookups::codeKey(itemID)));
     return answers;
 }
 
@@ -196,25 +212,19 @@ bool IsAntibiotic(const QString &itemID)
 
 std::vector<bool> AreAntibiotics(const QStringList &itemIDs)
 {
-    try {
-        db::Batch checks(db::shared());
-        for (const QString &itemID : itemIDs)
-            checks.call(QStringLiteral("STATION..CheckItemAntibiotic"), {itemID});
-        const QList<db::Recordset> answers = checks.runResults();
-        if (answers.size() != itemIDs.size())
-            throw db::DbError(QStringLiteral("The antibiotic check answered %1 results for %2 items.")
-                                  .arg(answers.size())
-                                  .arg(itemIDs.size()),
-                              QStringLiteral("STATION..CheckItemAntibiotic"));
-        std::vector<bool> antibiotics;
-        for (const db::Recordset &answer : answers)
-            antibiotics.push_back(!answer.eof());
-        return antibiotics;
-    } catch (const std::exception &error) {
-        // Answers "none": the save goes on as if no item were an antibiotic.
-        ShowError(error);
-        return std::vector<bool>(std::size_t(itemIDs.size()), false);
-    }
+    db::Batch checks(db::shared());
+    for (const QString &itemID : itemIDs)
+        checks.call(QStringLiteral("STATION..CheckItemAntibiotic"), {itemID});
+    const QList<db::Recordset> answers = checks.runResults();
+    if (answers.size() != itemIDs.size())
+        throw db::DbError(QStringLiteral("The antibiotic check answered %1 results for %2 items.")
+                              .arg(answers.size())
+                              .arg(itemIDs.size()),
+                          QStringLiteral("STATION..CheckItemAntibiotic"));
+    std::vector<bool> antibiotics;
+    for (const db::Recordset &answer : answers)
+        antibiotics.push_back(!answer.eof());
+    return antibiotics;
 }
 
 namespace {
@@ -238,32 +248,27 @@ std::vector<AntibioticSixthDay> CheckAntibioticsSixthDay(const QString &IDNum, c
     std::vector<AntibioticSixthDay> answers(std::size_t(courses.size()));
     if (courses.isEmpty())
         return answers;
-    try {
-        GetServerDate();
-        for (AntibioticSixthDay &answer : answers)
-            answer.day1 = ServerDate;
-        db::Batch checks(db::shared());
-        for (const AntibioticCourse &course : courses)
-            checks.call(QStringLiteral("STATION..CheckOn6thDay"), {mode, IDNum, course.requestNum, course.itemID});
-        const QList<db::Recordset> rows = checks.runResults();
-        if (rows.size() != courses.size())
-            throw db::DbError(QStringLiteral("The sixth-day check answered %1 results for %2 courses.")
-                                  .arg(rows.size())
-                                  .arg(courses.size()),
-                              QStringLiteral("STATION..CheckOn6thDay"));
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            try {
-                readSixthDay(rows.at(i), answers[std::size_t(i)]);
-            } catch (const std::exception &error) {
-                // As the check of a course alone: the course with the
-                // server's date when its first day did not read.
-                ShowError(error);
-            }
+    GetServerDate();
+    for (AntibioticSixthDay &answer : answers)
+        answer.day1 = ServerDate;
+    db::Batch checks(db::shared());
+    for (const AntibioticCourse &course : courses)
+        checks.call(QStringLiteral("STATION..CheckOn6thDay"), {mode, IDNum, course.requestNum, course.itemID});
+    const QList<db::Recordset> rows = checks.runResults();
+    if (rows.size() != courses.size())
+        throw db::DbError(QStringLiteral("The sixth-day check answered %1 results for %2 courses.")
+                              .arg(rows.size())
+                              .arg(courses.size()),
+                          QStringLiteral("STATION..CheckOn6thDay"));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        AntibioticSixthDay &answer = answers[std::size_t(i)];
+        try {
+            readSixthDay(rows.at(i), answer);
+        } catch (const std::exception &) {
+            // As the check of a course alone: the course with the server's
+            // date when its first day did not read; the caller shows why.
+            answer.unreadDay1 = std::current_exception();
         }
-    } catch (const std::exception &error) {
-        // Answers "not due" for every course: no stewardship form is
-        // printed from a check that did not run.
-        ShowError(error);
     }
     return answers;
 }

@@ -14,6 +14,11 @@
 // - CheckS2License and CheckRegulatedDrug first write an error-log row
 //   (whatever SaveErrLog says; a failure of that row reaches the caller),
 //   then report through ShowError;
+// - CheckRegulatedDrugs, AreAntibiotics and CheckAntibioticsSixthDay, the
+//   checks of a pharmacy request's save, raise to the save, which stops
+//   (CheckRegulatedDrugs logs its row first): a save never goes on from a
+//   check that did not run, and nothing is shown while its transaction is
+//   open;
 // - the others report through ShowError.
 // A check whose "no" lets a request or a discharge go on refuses when it
 // failed: CheckRegulatedDrug answers "regulated", HasNotAdministeredMeds
@@ -25,6 +30,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <vector>
 
 namespace db {
@@ -66,7 +72,7 @@ bool CheckS2License(const QString &doctorCode);
 bool CheckRegulatedDrug(const QString &itemID);
 /// CheckRegulatedDrug for several items in one question to the server:
 /// for each of `itemIDs`, in order, whether it is regulated. A failure is
-/// logged and reported once, and answers every item regulated.
+/// logged and raised.
 std::vector<bool> CheckRegulatedDrugs(const QStringList &itemIDs);
 
 /// True when the employee is linked to a doctor.
@@ -75,7 +81,7 @@ bool IsDoctorUser(const QString &employeeCode);
 bool IsAntibiotic(const QString &itemID);
 /// IsAntibiotic for several items, asked of the server in one batch: for
 /// each of `itemIDs`, in order, whether it is an antibiotic. A failure is
-/// reported once and answers none.
+/// raised.
 std::vector<bool> AreAntibiotics(const QStringList &itemIDs);
 
 /// What the sixth-day check found of an antibiotic's course.
@@ -88,6 +94,9 @@ struct AntibioticSixthDay
     /// The course's first day; the server's date, freshly read, when the
     /// notice is not due or the day could not be read.
     QDateTime day1;
+    /// Why the first day could not be read, where the checks of a save
+    /// leave it for the save to show once its transaction has ended.
+    std::exception_ptr unreadDay1;
 };
 
 /// Whether the antibiotic has reached the day of the sixth-day notice, with
@@ -101,8 +110,8 @@ struct AntibioticCourse
 };
 /// CheckAntibioticSixthDay for every course of a save, read in one batch
 /// after one reading of the server's date: for each of `courses`, in order,
-/// what the check found. A failure is reported once and answers "not due"
-/// for every course.
+/// what the check found (a first day that did not read in `unreadDay1`).
+/// A failure of the check is raised.
 std::vector<AntibioticSixthDay> CheckAntibioticsSixthDay(const QString &IDNum, const QList<AntibioticCourse> &courses,
                                                          const QString &mode);
 

@@ -27,6 +27,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "requests/SendRequests.h"
 #include "requests/frmRequestingDoctor.h"
 #include "startup/clsParameters.h"
@@ -678,8 +679,9 @@ bool PharmacyEntryForm::refusedBeforeSave()
 
 void PharmacyEntryForm::SaveRequests()
 {
-    // A quantity typed and left open is the request the nurse sees.
-    if (m_entry->refusesOpenBox() || refusedBeforeSave())
+    // A quantity typed and left open is the request the nurse sees; a save
+    // whose outcome the database could not tell asks first.
+    if (m_entry->refusesOpenBox() || !ui::confirmSaveAfterDoubt(this) || refusedBeforeSave())
         return;
     // Every quantity and amount read again as the typing reads it, before
     // the doctor and the signature are asked.
@@ -728,65 +730,87 @@ void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChe
     // Each antibiotic line keeps its own request number, generic name and
     // first day, for a stewardship form of its own.
     QList<Antibiotic> antibiotics;
+    // First days of courses that did not read, shown once the save is over.
+    QList<std::exception_ptr> unreadDays;
     db::Connection &connection = db::shared();
     // Every line goes, or none: a failure rolls back what went before.
-    db::runSave(connection, QStringLiteral("PharmacyEntryForm.sendRequests"), [&] {
-        // A second run reads the antibiotics' courses again.
-        antibiotics.clear();
-        // The lines go to the server together, not a trip per statement:
-        // the logbook calls first, whose request numbers the writes after
-        // them name.
-        const std::vector<Line> lines = m_lines->filled();
-        db::Batch calls(connection);
-        for (const Line &line : lines) {
-            calls.call(QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
-                       {Patient.HospNum.isEmpty() ? m_hospNum : Patient.HospNum, m_idNum, QStringLiteral("I"), line.code,
-                        ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")), ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")), line.frequency, QStringLiteral(" "), when, QStringLiteral("PH"),
-                        doctor.code, QStringLiteral(" "), signer.code, line.remarks, line.description, modStart::StationID,
-                        line.stat, line.generic.trimmed(), QStringLiteral("0"),
-                        QStringLiteral("0"), QStringLiteral("0"), 0, doctor.name});
-        }
-        const QStringList requestNums = requestSend::answeredRequestNumbers(calls.runResults(), int(lines.size()));
-        std::vector<bool> antibiotic(lines.size(), false);
-        if (antimicrobial) {
-            QStringList codes;
-            for (const Line &line : lines)
-                codes << line.code.trimmed();
-            antibiotic = modStart::AreAntibiotics(codes);
-        }
-        db::Batch writes(connection);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const Line &line = lines[i];
-            const QString &code = line.code;
-            const QString &requestNum = requestNums[qsizetype(i)];
-            if (Columns.dosage >= 0) {
-                // The dosage goes where the pharmacy reads the frequency, on
-                // the request just written, inside the same transaction.
-                const QString &dosage = line.dosage;
-                UpdateRequestField(writes, m_idNum, requestNum, dosage, code);
-                UpdateLogBookField(writes, m_idNum, requestNum, dosage, code);
+    try {
+        db::runSave(connection, QStringLiteral("PharmacyEntryForm.sendRequests"), [&] {
+            // A second run reads the antibiotics' courses again.
+            antibiotics.clear();
+            unreadDays.clear();
+            // The lines go to the server together, not a trip per statement:
+            // the logbook calls first, whose request numbers the writes after
+            // them name.
+            const std::vector<Line> lines = m_lines->filled();
+            db::Batch calls(connection);
+            for (const Line &line : lines) {
+                calls.call(QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
+                           {Patient.HospNum.isEmpty() ? m_hospNum : Patient.HospNum, m_idNum, QStringLiteral("I"), line.code,
+                            ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")), ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")), line.frequency, QStringLiteral(" "), when, QStringLiteral("PH"),
+                            doctor.code, QStringLiteral(" "), signer.code, line.remarks, line.description, modStart::StationID,
+                            line.stat, line.generic.trimmed(), QStringLiteral("0"),
+                            QStringLiteral("0"), QStringLiteral("0"), 0, doctor.name});
             }
-            if (bypass && !bypass->code.trimmed().isEmpty())
-                pharmacyEntry::logCashBasisBypass(writes, m_idNum, QStringLiteral("PH"), code,
-                                                  line.amountValue.value_or(0), *bypass, line.quantityValue.value_or(0),
-                                                  requestNum);
+            const QStringList requestNums = requestSend::answeredRequestNumbers(calls.runResults(), int(lines.size()));
+            std::vector<bool> antibiotic(lines.size(), false);
+            if (antimicrobial) {
+                QStringList codes;
+                for (const Line &line : lines)
+                    codes << line.code.trimmed();
+                antibiotic = modStart::AreAntibiotics(codes);
+            }
+            db::Batch writes(connection);
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const Line &line = lines[i];
+                const QString &code = line.code;
+                const QString &requestNum = requestNums[qsizetype(i)];
+                if (Columns.dosage >= 0) {
+                    // The dosage goes where the pharmacy reads the frequency, on
+                    // the request just written, inside the same transaction.
+                    const QString &dosage = line.dosage;
+                    UpdateRequestField(writes, m_idNum, requestNum, dosage, code);
+                    UpdateLogBookField(writes, m_idNum, requestNum, dosage, code);
+                }
+                if (bypass && !bypass->code.trimmed().isEmpty())
+                    pharmacyEntry::logCashBasisBypass(writes, m_idNum, QStringLiteral("PH"), code,
+                                                      line.amountValue.value_or(0), *bypass, line.quantityValue.value_or(0),
+                                                      requestNum);
+            }
+            writes.run();
+            // An antibiotic's course is read once its request is written whole;
+            // every antibiotic line's course in one batch.
+            QList<modStart::AntibioticCourse> courses;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                if (antibiotic[i])
+                    courses.append({requestNums[qsizetype(i)], lines[i].code.trimmed()});
+            }
+            const std::vector<modStart::AntibioticSixthDay> sixthDays =
+                modStart::CheckAntibioticsSixthDay(m_idNum, courses, QStringLiteral("0"));
+            for (qsizetype i = 0; i < courses.size(); ++i) {
+                const modStart::AntibioticSixthDay &sixthDay = sixthDays[std::size_t(i)];
+                if (sixthDay.unreadDay1)
+                    unreadDays.append(sixthDay.unreadDay1);
+                if (sixthDay.due)
+                    antibiotics.append({courses[i].itemID, courses[i].requestNum, sixthDay.genericName, sixthDay.day1});
+            }
+        });
+    } catch (const std::exception &error) {
+        // One lost on its way back may have been kept: the next Save asks first.
+        ui::noteSaveFailure(this, error);
+        throw;
+    }
+    ui::clearSaveDoubt(this);
+    // The requests are sent: a course whose first day did not read has its
+    // form with the server's date, and the nurse is told why.
+    for (const std::exception_ptr &unread : unreadDays) {
+        try {
+            std::rethrow_exception(unread);
+        } catch (const std::exception &error) {
+            // Told only; the form of that course still comes.
+            modStart::ShowError(error);
         }
-        writes.run();
-        // An antibiotic's course is read once its request is written whole;
-        // every antibiotic line's course in one batch.
-        QList<modStart::AntibioticCourse> courses;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (antibiotic[i])
-                courses.append({requestNums[qsizetype(i)], lines[i].code.trimmed()});
-        }
-        const std::vector<modStart::AntibioticSixthDay> sixthDays =
-            modStart::CheckAntibioticsSixthDay(m_idNum, courses, QStringLiteral("0"));
-        for (qsizetype i = 0; i < courses.size(); ++i) {
-            const modStart::AntibioticSixthDay &sixthDay = sixthDays[std::size_t(i)];
-            if (sixthDay.due)
-                antibiotics.append({courses[i].itemID, courses[i].requestNum, sixthDay.genericName, sixthDay.day1});
-        }
-    });
+    }
     if (modStart::PrintPHCSRequest)
         PrintRequestForm(signer);
     for (const Antibiotic &antibiotic : antibiotics)
@@ -844,15 +868,25 @@ void PharmacyEntryForm::PrintAntimicrobialStewardship(const QString &itemID, con
 {
     QString antimicrobial;
     try {
-        antimicrobial = modStart::GetGenericName(modStart::GetItemGenericID(itemID)) + QStringLiteral(" (") +
+        // The item's generic name, read in one question; none when the item
+        // has no generic on file.
+        const db::Recordset generic = db::shared().query(
+            QStringLiteral("SELECT TOP 1 g.GenericName FROM INVENTORY..tbInvMaster m "
+                           "JOIN INVENTORY..tbForGeneric g ON g.GenericID = m.GenericID WHERE m.ItemID = ?"),
+            {itemID});
+        antimicrobial = (generic.eof() ? QString() : generic.text(QStringLiteral("GenericName"))) + QStringLiteral(" (") +
                         courseGenericName + QLatin1Char(')');
     } catch (const std::exception &error) {
         // The requests are sent: a name that cannot be read skips this
-        // form only, and the other antibiotics' forms still come.
-        modStart::ShowError(error, QString(), QString());
+        // form only, and the other antibiotics' forms still come. A database
+        // that did not answer is told as the requests kept.
+        if (ui::isDatabaseFault(error))
+            ui::tell(ui::savedButNotPrintedText(), ui::vbExclamation);
+        else
+            modStart::ShowError(error, QString(), QString());
         return;
     }
-    if (!stewardship::Print(Patient.DisplayName(), antimicrobial, day1, requestNum, userId))
+    if (!stewardship::Print(Patient.DisplayName(), antimicrobial, day1, requestNum, userId, true))
         return;
     // The log says the form was put before the nurse, printed or not; the
     // logbook's print stamp is the viewer's, on print only.
@@ -909,8 +943,13 @@ void printRequestForm(const PatientInWork &patient, const QString &idNum, const 
         modStart::ShowReport(false, caption, false, false);
     } catch (const std::exception &error) {
         // The requests are sent: a form that cannot be shown is told, and
-        // the entry still closes instead of offering the lines again.
-        modStart::ShowError(error, QString(), QString());
+        // the entry still closes instead of offering the lines again. A
+        // database that did not answer is told as the requests kept, never
+        // in its words of a save that wrote nothing.
+        if (ui::isDatabaseFault(error))
+            ui::tell(ui::savedButNotPrintedText(), ui::vbExclamation);
+        else
+            modStart::ShowError(error, QString(), QString());
     }
 }
 
@@ -1102,6 +1141,12 @@ void runMedOption(ui::EntryForm &form, int index, const std::function<void()> &s
             break;
         }
     } catch (const std::exception &error) {
+        // A fault of the database (a wait past its bound, a lost connection,
+        // a deadlock's second victim) is told by the error boundary, in the
+        // words and title every window gives it.
+        if (const auto *dbError = dynamic_cast<const db::DbError *>(&error);
+            dbError && dbError->fault() != db::DbError::Fault::None)
+            throw;
         // Keeps the request entries' own wording of a failed save or delete.
         ui::MsgBox(QStringLiteral("Error While Saving Pharmacy Requests  ") + QString::fromUtf8(error.what()), ui::vbOKOnly);
     }

@@ -13,6 +13,7 @@
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "records/RecordSave.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
@@ -375,11 +376,14 @@ void NotesTab::SaveNote()
         cmdSaveNotes[0]->setEnabled(false);
         return;
     }
+    // A save whose outcome the database could not tell asks first.
+    if (!ui::confirmSaveAfterDoubt(this))
+        return;
     const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
     if (!signer)
         return;
     cmdSaveNotes[0]->setEnabled(false);
-    {
+    try {
         db::Connection &connection = db::shared();
         db::runSave(connection, QStringLiteral("NotesTab.SaveNote"), [&] {
             const QVariantList values{m_patient.IdNum,
@@ -394,14 +398,16 @@ void NotesTab::SaveNote()
             else
                 connection.callProcedure(QStringLiteral("STATION..Nurse_SaveNursingNotes"), values);
         });
+    } catch (const std::exception &error) {
+        // Not saved: the note stays in the box. One lost on its way back may
+        // have been kept: the past notes are read again at once, and the next
+        // Save asks first.
+        ui::noteSaveFailure(this, error, [this] { LoadNurseNotes(); });
+        throw;
     }
-    modStart::GetServerDate();
+    ui::clearSaveDoubt(this);
     // Saved: the next note starts again at the server's moment and shift.
     m_dateSetByNurse = m_timeSetByNurse = m_shiftSetByNurse = false;
-    {
-        const QScopedValueRollback filling(m_fillingEntry, true);
-        dtpNotes[0]->setValue(modStart::ServerDate.date());
-    }
     {
         // Emptied after a save: no change of the nurse's, Save stays as it is.
         const QSignalBlocker blocker(txtNotesEntry);
@@ -409,7 +415,15 @@ void NotesTab::SaveNote()
     }
     // Saved: the focus line stays for the next note as it was.
     newNoteGuard->markClean();
-    LoadNurseNotes();
+    // The note is kept: a date or list that cannot be read again says only that.
+    ui::refreshAfterSave(this, [this] {
+        modStart::GetServerDate();
+        {
+            const QScopedValueRollback filling(m_fillingEntry, true);
+            dtpNotes[0]->setValue(modStart::ServerDate.date());
+        }
+        LoadNurseNotes();
+    });
 }
 
 void NotesTab::mshflexPrevNotes_Click()

@@ -18,6 +18,7 @@
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "platform/ui/NumberField.h"
 #include "platform/ui/NumberValue.h"
 #include "records/frmVitalsSignsRemarks.h"
@@ -509,6 +510,9 @@ void VitalSignsTab::cmdSaveVitalSign_Click()
     if (typed(txtO2Sat) && !testOxygen(false))
         return;
 
+    // A save whose outcome the database could not tell asks first.
+    if (!ui::confirmSaveAfterDoubt(this))
+        return;
     const QString bloodPressure =
         savedText(txtBloodPressure[0]).trimmed() + QStringLiteral("/") + savedText(txtBloodPressure[1]).trimmed();
     const QString protocol = cmbProfile->currentText();
@@ -522,13 +526,21 @@ void VitalSignsTab::cmdSaveVitalSign_Click()
         return;
 
     // A failing write is rolled back whole: the boxes and the mode stay for
-    // another try.
-    writeEntry(bloodPressure, protocol, protocolNumber, *signer);
+    // another try. One lost on its way back may have been kept: the list is
+    // read again at once, and the next Save asks first.
+    try {
+        writeEntry(bloodPressure, protocol, protocolNumber, *signer);
+    } catch (const std::exception &error) {
+        ui::noteSaveFailure(this, error, [this] { ListVitalSigns(); });
+        throw;
+    }
+    ui::clearSaveDoubt(this);
     clearEntryBoxes();
     EntryRemarks.clear();
     setRemarksLink();
     txtBloodPressure[0]->setFocus();
-    Get_VitalSigns();
+    // The entry is kept: a list that cannot be read again says only that.
+    ui::refreshAfterSave(this, [this] { Get_VitalSigns(); });
 }
 
 void VitalSignsTab::writeEntry(const QString &bloodPressure, const QString &protocol, const QString &protocolNumber,
@@ -626,7 +638,16 @@ void VitalSignsTab::Get_VitalSigns()
     m_timeSetByNurse = false;
     cmdEditVitalSigns->setVisible(correctable);
     cmdDeleteVitalSign->setVisible(correctable);
+    ListVitalSigns();
+    EntryRemarks.clear();
+    setRemarksLink();
+    EditVitalSignTransNum.clear();
+    leaveGuard->markClean();
+}
 
+void VitalSignsTab::ListVitalSigns()
+{
+    const bool correctable = modStart::AllowEditDeleteVitalSigns;
     ui::FlexGrid &grid = *mshflexProcessed;
     grid.Clear();
     grid.setRows(2);
@@ -652,10 +673,6 @@ void VitalSignsTab::Get_VitalSigns()
             grid.setTextMatrix(row, ColVitalsTransNum, rows.field(QStringLiteral("TransNum")).toString());
         grid.setRows(grid.Rows() + 1);
     }
-    EntryRemarks.clear();
-    setRemarksLink();
-    EditVitalSignTransNum.clear();
-    leaveGuard->markClean();
 }
 
 bool VitalSignsTab::IsOwnVitalSign(const QString &transNum, const QString &idNum, const QString &employeeId)

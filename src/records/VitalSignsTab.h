@@ -110,6 +110,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// Reads the patient's entries into the list, leaving the entry panel
+    /// as it is.
+    void ListVitalSigns();
     /// The range tests of Enter; each answers whether the box passed. On a
     /// refusal the box shows its message and moves the focus as the nurse
     /// expects; `focusOnPass` moves it on after a pass.

@@ -4,6 +4,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "records/DialogAnswer.h"
 #include "records/frmCodeBlue.h"
 #include "startup/modStartErrors.h"
@@ -128,17 +129,28 @@ void frmAddCodeBlue::cmdSave_Click(int index)
         ui::Forms::Unload(this);
         return;
     }
+    // A save whose outcome the database could not tell asks first.
+    if (!ui::confirmSaveAfterDoubt(this))
+        return;
     const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
     const QDateTime attended(dtpDate->Value().date(), dtpTime->Value().time());
     const QString remarks = composedRemarks();
     if (signer) {
-        // A failing write is rolled back and leaves the dialog open with what was typed.
+        // A failing write is rolled back and leaves the dialog open with what
+        // was typed; one lost on its way back may have been kept: the log is
+        // read again at once, and the next Save asks first.
         // A new entry from this dialog leaves no station-log line; the
         // log's own panel logs its new entries.
-        if (correcting())
-            m_log->updateEvent(m_entry.sequenceNo, attended, remarks, *signer);
-        else
-            m_log->addEvent(attended, remarks, false, *signer);
+        try {
+            if (correcting())
+                m_log->updateEvent(m_entry.sequenceNo, attended, remarks, *signer);
+            else
+                m_log->addEvent(attended, remarks, false, *signer);
+        } catch (const std::exception &error) {
+            frmCodeBlue *log = m_log;
+            ui::noteSaveFailure(this, error, [log] { log->LoadLogs(); });
+            throw;
+        }
         if (m_answer)
             *m_answer = remarks;
         ui::tell(correcting() ? QStringLiteral("Successfully updated record.")
@@ -152,5 +164,10 @@ void frmAddCodeBlue::cmdSave_Click(int index)
     // without a second question.
     markClean();
     ui::Forms::Unload(this);
-    log->LoadLogs();
+    // What is stored is kept: a log that cannot be read again after a save
+    // says only that.
+    if (signer)
+        ui::refreshAfterSave(log, [log] { log->LoadLogs(); });
+    else
+        log->LoadLogs();
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "records/RecordSave.h"
 #include "records/frmAddCodeBlue.h"
 #include "startup/clsParameters.h"
@@ -272,6 +273,9 @@ void frmCodeBlue::updateEvent(const QString &sequenceNo, const QDateTime &attend
 
 void frmCodeBlue::cmdSave_Click()
 {
+    // A save whose outcome the database could not tell asks first.
+    if (!ui::confirmSaveAfterDoubt(this))
+        return;
     const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
     // Abandoned: the panel stays open with what was typed.
     if (!signer)
@@ -279,15 +283,24 @@ void frmCodeBlue::cmdSave_Click()
     const QDateTime attended(dtpDate->Value().date(), dtpTime->Value().time());
     const QString remarks = txtRemarks->toPlainText();
     const bool adding = lblCaption->text().toUpper() == QLatin1String("NEW ENTRY");
-    // A failing write is rolled back and leaves the panel open with what was typed.
-    if (adding)
-        addEvent(attended, remarks, true, *signer);
-    else
-        updateEvent(m_editSequence, attended, remarks, *signer);
+    // A failing write is rolled back and leaves the panel open with what was
+    // typed. One lost on its way back may have been kept: the history is read
+    // again at once, and the next Save asks first.
+    try {
+        if (adding)
+            addEvent(attended, remarks, true, *signer);
+        else
+            updateEvent(m_editSequence, attended, remarks, *signer);
+    } catch (const std::exception &error) {
+        ui::noteSaveFailure(this, error, [this] { LoadLogs(); });
+        throw;
+    }
+    ui::clearSaveDoubt(this);
     ui::tell(adding ? QStringLiteral("Successfully added new record.") : QStringLiteral("Successfully updated record."));
     m_editSequence.clear();
     setEntering(false);
-    LoadLogs();
+    // The event is kept: a history that cannot be read again says only that.
+    ui::refreshAfterSave(this, [this] { LoadLogs(); });
 }
 
 void frmCodeBlue::cmdCancel_Click()

@@ -12,6 +12,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "records/NotesTab.h"
 #include "records/RecordSave.h"
 #include "records/frmNurseShift.h"
@@ -301,16 +302,28 @@ void frmLevelCare::cmdSave_Click()
     }
     if (!editing && IsEntryDuplicate())
         return;
+    // A save whose outcome the database could not tell asks first.
+    if (!ui::confirmSaveAfterDoubt(this))
+        return;
     const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
     if (!signer)
         return;
-    // A failing write leaves nothing written and the entry as the nurse made it.
-    SaveLevelOfCareEntry(dtpTransdate->Value().date(), cboShift->currentText(), level, editing, *signer);
+    // A failing write leaves nothing written and the entry as the nurse made
+    // it. One lost on its way back may have been kept: the history is read
+    // again at once (the duplicate check reads it), and the next Save asks.
+    try {
+        SaveLevelOfCareEntry(dtpTransdate->Value().date(), cboShift->currentText(), level, editing, *signer);
+    } catch (const std::exception &error) {
+        ui::noteSaveFailure(this, error, [this] { LoadLevelOfCareHistory(); });
+        throw;
+    }
+    ui::clearSaveDoubt(this);
     m_selectionLog.clear();
     ui::MsgBox(QStringLiteral("Level of care of updated."), ui::vbInformation, ui::kNotification);
     setEditing(false);
     ClearLevelChoice();
-    LoadLevelOfCareHistory();
+    // The level is kept: a history that cannot be read again says only that.
+    ui::refreshAfterSave(this, [this] { LoadLevelOfCareHistory(); });
     markClean();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "requests/frmPrintRequestForm.h"
 #include "requests/frmRequestingDoctor.h"
 #include "requests/SendRequests.h"
@@ -107,12 +108,19 @@ void RequestTab::cmdSave_Click()
     // A supervisor's approval covers the orders entered under it, which carry
     // it themselves; it must not reach the next batch of any patient.
     modStart::CashBasisBypass.reset();
-    if (RequestsChanged)
-        RequestsChanged();
-    if (RequestsSent) {
-        UnloadRequestForms();
-        reloadExamLists(*this);
+    if (!RequestsSent) {
+        if (RequestsChanged)
+            RequestsChanged();
+        CountRequests();
+        return;
     }
+    UnloadRequestForms();
+    // The requests are sent: lists that cannot be read again say only that.
+    ui::refreshAfterSave(this, [this] {
+        if (RequestsChanged)
+            RequestsChanged();
+        reloadExamLists(*this);
+    });
     CountRequests();
 }
 

@@ -11,6 +11,7 @@
 #include "lookups/LookupValues.h"
 #include "lookups/modStartExamChecks.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DayView.h"
@@ -545,7 +546,13 @@ void ScheduleTab::cmdSaveSchedule_Click(int index)
     };
     if (clearanceSurgeonAsked)
         arguments << QString() << m_clearances.surgeon;
-    db::shared().callProcedure(QStringLiteral("SCHEDULE..sp_Save_RequestORSchedule"), arguments);
+    // In a transaction of its own: the hospital's procedure may write more
+    // than one statement, and a deadlock's victim is then undone whole and
+    // run once more, never repeated from half-way.
+    db::Connection &connection = db::shared();
+    db::runSave(connection, QStringLiteral("ScheduleTab.saveRequest"), [&] {
+        connection.callProcedure(QStringLiteral("SCHEDULE..sp_Save_RequestORSchedule"), arguments);
+    });
 
     ui::MsgBox(QStringLiteral("Request for schedule of operation saved."), ui::vbInformation, kNotification);
     ShowORSchedule();

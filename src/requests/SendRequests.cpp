@@ -8,6 +8,7 @@
 #include "platform/sys/Settings.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "platform/ui/NumberValue.h"
 #include "requests/OrderBatch.h"
 #include "requests/frmPrintRequestForm.h"
@@ -255,8 +256,13 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
         if (printPending)
             PrintPendingRequests(patient, modStart::StationID);
     } catch (const std::exception &error) {
-        // The requests are sent; only their printouts failed.
-        modStart::ShowError(error, QString(), QString());
+        // The requests are sent; only their printouts failed. A database
+        // that did not answer is told as the requests kept, never in its
+        // words of a save that wrote nothing.
+        if (ui::isDatabaseFault(error))
+            ui::tell(ui::savedButNotPrintedText(), ui::vbExclamation);
+        else
+            modStart::ShowError(error, QString(), QString());
     }
     return true;
 }

@@ -23,6 +23,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <exception>
 #include <utility>
 
 namespace {
@@ -37,6 +38,22 @@ std::optional<DoctorFound> &confirmed()
 {
     static std::optional<DoctorFound> doctor;
     return doctor;
+}
+
+/// Why the last showing's look-up of the doctor failed, until ask() raises
+/// it: the dialog is gone by then.
+std::exception_ptr &lookUpFailure()
+{
+    static std::exception_ptr failure;
+    return failure;
+}
+
+/// The showing now asked, so that a close meant for one showing never ends
+/// the next.
+int &showing()
+{
+    static int count = 0;
+    return count;
 }
 
 } // namespace
@@ -138,7 +155,21 @@ std::optional<DoctorFound> lookUpDoctor(const QString &code)
 
 bool frmRequestingDoctor::LookUpDoctor(const QString &code)
 {
-    const std::optional<DoctorFound> doctor = lookUpDoctor(code);
+    std::optional<DoctorFound> doctor;
+    try {
+        doctor = lookUpDoctor(code);
+    } catch (const std::exception &) {
+        // The orders wait for their doctor: the dialog ends and the save that
+        // asked stops, its entries kept, with the error told once, by it.
+        if (!lookUpFailure())
+            lookUpFailure() = std::current_exception();
+        // Closed once its event loop runs: the look-up may fail while the
+        // dialog is still being shown.
+        const int thisShowing = showing();
+        QMetaObject::invokeMethod(
+            this, [this, thisShowing] { if (showing() == thisShowing && isVisible()) reject(); }, Qt::QueuedConnection);
+        return false;
+    }
     if (!doctor) {
         ui::MsgBox(QStringLiteral("Doctor code does not exist."), ui::vbInformation, kNotification);
         return false;
@@ -194,6 +225,11 @@ void frmRequestingDoctor::cmdReqDoc_Click()
 
 void frmRequestingDoctor::cmdOK_Click()
 {
+    // A failed look-up ends the dialog: there is no doctor to confirm.
+    if (lookUpFailure()) {
+        reject();
+        return;
+    }
     if (m_vetoed) {
         m_vetoed = false;
         return;
@@ -210,7 +246,15 @@ void frmRequestingDoctor::cmdOK_Click()
 std::optional<DoctorFound> frmRequestingDoctor::ask()
 {
     confirmed().reset();
+    lookUpFailure() = nullptr;
+    ++showing();
     ui::showModal(ui::form<frmRequestingDoctor>());
+    if (const std::exception_ptr failure = std::exchange(lookUpFailure(), nullptr)) {
+        confirmed().reset();
+        if (ui::isLoaded<frmRequestingDoctor>())
+            ui::unload<frmRequestingDoctor>();
+        std::rethrow_exception(failure);
+    }
     return std::exchange(confirmed(), std::nullopt);
 }
 

@@ -38,7 +38,9 @@ class frmRequestingDoctor : public ui::Form
 public:
     explicit frmRequestingDoctor(QWidget *parent = nullptr);
 
-    /// Shows the dialog modally: the doctor confirmed with OK, or none.
+    /// Shows the dialog modally: the doctor confirmed with OK, or none. A
+    /// look-up of the doctor that failed ends the dialog and is raised here,
+    /// so that no order goes out without the doctor the nurse meant.
     static std::optional<DoctorFound> ask();
 
     QLabel *lblRequestingDoc = nullptr;

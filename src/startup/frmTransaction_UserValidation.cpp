@@ -1,5 +1,6 @@
 #include "startup/frmTransaction_UserValidation.h"
 
+#include "platform/db/DbError.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
@@ -54,6 +55,8 @@ std::optional<modUserChecks::Signer> frmTransaction_UserValidation::ask(bool can
     if (cancellation)
         validation.PostOrCancel = 1;
     ui::showModal(validation);
+    if (validation.m_fault)
+        std::rethrow_exception(validation.m_fault);
     return validation.m_answer;
 }
 
@@ -91,8 +94,17 @@ void frmTransaction_UserValidation::cmdOK_Click()
     try {
         valid = ValidateUser(name);
     } catch (const std::exception &error) {
-        // The check itself failed (no connection, no procedure): reported,
-        // and the caller finds no validated user.
+        m_answer.reset();
+        // A fault of the database goes to the step that asked, which stops:
+        // asking the nurse to sign again would only meet it again.
+        if (const auto *dbError = dynamic_cast<const db::DbError *>(&error);
+            dbError && dbError->fault() != db::DbError::Fault::None) {
+            m_fault = std::current_exception();
+            closeDialog();
+            return;
+        }
+        // The check itself failed (no procedure): reported, and the caller
+        // finds no validated user.
         ShowError(error);
         m_answer.reset();
         closeDialog();

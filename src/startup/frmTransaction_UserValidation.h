@@ -3,6 +3,7 @@
 #include "startup/SignInForm.h"
 #include "startup/modUserChecks.h"
 
+#include <exception>
 #include <optional>
 
 class QGroupBox;
@@ -22,7 +23,10 @@ public:
     explicit frmTransaction_UserValidation(QWidget *parent = nullptr);
 
     /// One showing: the nurse who signed (with her reason for a
-    /// cancellation), or none when she abandoned it or was refused.
+    /// cancellation), or none when she abandoned it or was refused. A fault
+    /// of the database met by the check (a wait past its bound, a lost
+    /// connection) ends the showing and is raised here: the step that asked
+    /// stops, and the error boundary tells it once.
     static std::optional<modUserChecks::Signer> ask(bool cancellation);
 
     /// 0 posting (the default), 1 cancellation. Back to 0 when the dialog
@@ -49,4 +53,6 @@ private:
 
     /// The showing's answer: set only by a completed signing.
     std::optional<modUserChecks::Signer> m_answer;
+    /// The database fault that ended the showing, raised by ask().
+    std::exception_ptr m_fault;
 };

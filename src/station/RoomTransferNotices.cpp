@@ -78,9 +78,12 @@ bool Confirm(const Notice &notice, const QDateTime &transferTime, const QString 
         const bool confirmed = db::runSave(connection, QStringLiteral("RoomTransferNotices.Confirm"), [&](db::Transaction &save) {
             // A notice another station settled since the list was read (none of
             // its kind waits any longer) is not reported as this station's doing.
+            // Its rows are read under an update lock held to the end of the
+            // transaction: a second station confirming it at the same moment
+            // reads them only once this one has confirmed it.
             const db::Recordset waiting = connection.query(
                 QStringLiteral("SELECT Isnull(RecordStatus,'') As Status "
-                               "FROM PATIENT_DATA..tbRoom_Transfer_Communication "
+                               "FROM PATIENT_DATA..tbRoom_Transfer_Communication WITH (UPDLOCK, HOLDLOCK) "
                                "WHERE IDNum = ? AND OriginalRoomID = ? AND DestinationRoomID = ? "
                                "ORDER BY CASE WHEN Isnull(RecordStatus,'') = '' THEN 0 ELSE 1 END, TransNum DESC"),
                 {notice.IdNum, notice.FromRoom, notice.ToRoom});

@@ -2,6 +2,8 @@
 
 #include "platform/db/DbError.h"
 #include "platform/sys/Settings.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/StationWindows.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartReports.h"
@@ -11,8 +13,23 @@
 
 namespace stewardship {
 
+namespace {
+
+/// Tells why the form did not come. After a kept save, a database that did
+/// not answer is told as the save kept: its own words would say that
+/// nothing was saved.
+void tellFailure(const std::exception &error, bool afterSave)
+{
+    if (afterSave && ui::isDatabaseFault(error))
+        ui::tell(ui::savedButNotPrintedText(), ui::vbExclamation);
+    else
+        modStart::ShowError(error, QString(), QString());
+}
+
+} // namespace
+
 std::optional<QDateTime> Print(const QString &patient, const QString &antimicrobial, const QVariant &firstDay,
-                               const QString &requestNum, const QString &userID)
+                               const QString &requestNum, const QString &userID, bool afterSave)
 {
     QDateTime expiry;
     try {
@@ -22,7 +39,7 @@ std::optional<QDateTime> Print(const QString &patient, const QString &antimicrob
                              {modStart::ServerDate, patient, expiry, antimicrobial, firstDay, userID});
     } catch (const std::exception &error) {
         // Answers "not printed": the request keeps no expiry.
-        modStart::ShowError(error, QString(), QString());
+        tellFailure(error, afterSave);
         return std::nullopt;
     }
     try {
@@ -36,7 +53,7 @@ std::optional<QDateTime> Print(const QString &patient, const QString &antimicrob
                                                      requestNum, userID);
     } catch (const std::exception &error) {
         // The report was opened: the expiry it printed still answers.
-        modStart::ShowError(error);
+        tellFailure(error, afterSave);
     }
     return expiry;
 }

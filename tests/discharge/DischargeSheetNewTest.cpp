@@ -10,6 +10,7 @@
 #include "components/frmCodeSearch.h"
 #include "discharge/DischargeSheet.h"
 #include "discharge/frmDCRInstructionMedicationSheetNew.h"
+#include "platform/db/FaultSeam.h"
 #include "platform/db/SqliteFunctions.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/Controls.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 // Named apart: the sheets' tests share one translation unit.
@@ -303,7 +305,19 @@ TEST_F(DischargeSheetNewTest, OnlyTheInstructionsAreRequiredAndTheGridsAreReplac
         typeRow(sheet.grdConsultation, 1, {QString(), QStringLiteral("PULMONOLOGY")});
         signAs(kNurse);
         script.answer(ui::vbOK);
+        db::SentStatements sent(db.connection());
         sheet.lblExit[2]->Click();
+        // Before anything is written the admission's sheet is read, under an
+        // update lock held to the save's end on SQL Server: a second nurse
+        // saving the same sheet at that moment waits, then replaces these
+        // lines instead of adding hers beside them.
+        const QStringList &texts = sent.texts();
+        const qsizetype begin = std::find_if(texts.begin(), texts.end(),
+                                             [](const QString &text) { return text.startsWith(QLatin1String("BEGIN")); })
+                                - texts.begin();
+        ASSERT_LT(begin + 1, texts.size()) << texts.join(u'\n').toStdString();
+        EXPECT_TRUE(texts.at(begin + 1).startsWith(QLatin1String("SELECT TransNum FROM \"STATION.tbNurseDischargeInstructions\" WHERE IDNum")))
+            << texts.at(begin + 1).toStdString();
     });
     EXPECT_EQ(storedDrugs(), (QStringList{QStringLiteral("CEFUROXIME 500 MG TAB"), QStringLiteral("DR. O'HARA'S SYRUP")}));
     EXPECT_EQ(storedAppointments(), 0) << "a row without a doctor is not an appointment";

@@ -1,10 +1,12 @@
-// A pharmacy request saved while the database fails under it: the fault
-// table of support/SaveFaults.h through the real medicine request entry.
+// A pharmacy request saved while the database fails under it, through the
+// real medicine request entry.
 
 #include "pharmacy/PharmacyFixture.h"
 
 #include "pharmacy/frmPHEntry.h"
 #include "platform/ui/MsgBox.h"
+#include "requests/frmRequestingDoctor.h"
+#include "support/FaultAtStatement.h"
 #include "support/SaveFaults.h"
 
 namespace pharmacy_faults {
@@ -19,18 +21,26 @@ protected:
     }
 };
 
-TEST_F(PharmacyFaultsTest, EachFaultLeavesNothingHalfWrittenAndTheLinesInTheGrid)
+// A request saved while the database fails under it: the fault sweep of
+// support/SaveFaults.h through the real entry, opened for each save as the
+// pharmacy menu opens it, with the regulated-drug and antibiotic checks on,
+// the requesting doctor looked up and the nurse signing in their dialogs.
+TEST_F(PharmacyFaultsTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce)
 {
+    setting(QStringLiteral("CheckS2LicenseForRegulatedDrugs"), true);
+    setting(QStringLiteral("NurseAntimicrobialNotice"), true);
+    // The real signature dialog, with its own reads.
+    modUserChecks::setSigning({});
+    // The ceftriaxone course began on 12/07: today is its sixth day, and each
+    // request that lands puts its stewardship form before the nurse.
+    db.insert(QStringLiteral("STATION..tbNurseLogBook"),
+              QVariantMap{{"RequestNum", "PH-OLD-CEFT"}, {"IDNum", kIdNum}, {"RevenueID", "PH"}, {"ItemID", "PH-CEFT1G"},
+                          {"RequestDate", "2026-12-07 09:15:00"}, {"RecordStatus", "X"}});
     const QList<QStringList> lines = {{"PH-PARA5", "PARACETAMOL 500 MG TABLET", "Q4", "6", "33", "FOR FEVER", "0", "5.5", "N"},
                                       {"PH-CEFT1G", "CEFTRIAXONE 1 G VIAL", "Q12", "2", "2501", "", "", "1250.5", "Y"}};
     frmPHEntry *entry = nullptr;
-    const auto save = [&](bool refused) {
-        doctorAndNurse();
-        if (refused)
-            script.answer(ui::vbOK);
-        entry->cmdMedOption[0]->click();
-    };
-    testsupport::SaveUnderFaults kind;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Pharmacy request");
     // The entry closes after a save that went through: each step opens it
     // as the pharmacy menu does.
     kind.inWindow = [&](const std::function<void()> &step) {
@@ -48,21 +58,118 @@ TEST_F(PharmacyFaultsTest, EachFaultLeavesNothingHalfWrittenAndTheLinesInTheGrid
         ui::unload<frmPHEntry>();
         entry = nullptr;
     };
-    kind.fillAndSave = [&](bool refused) {
-        fillLines(*entry, lines);
-        save(refused);
+    kind.fill = [&] {
+        if (entry && ui::isLoaded<frmPHEntry>())
+            fillLines(*entry, lines);
     };
-    kind.saveAgain = [&] { save(false); };
+    kind.clickSave = [&] {
+        if (entry && ui::isLoaded<frmPHEntry>())
+            entry->cmdMedOption[0]->click();
+    };
+    const ui::DialogScript::ModalHandler signs = testsupport::signsAs(kNurse, QStringLiteral("482913"));
+    kind.form = [signs](QDialog &form) {
+        if (auto *doctor = qobject_cast<frmRequestingDoctor *>(&form)) {
+            typeRequestingDoctor(*doctor, QStringLiteral("D0101"));
+            doctor->cmdOK->click();
+            return;
+        }
+        signs(form);
+    };
     kind.written = [&] {
         return pharmacyRequestsLogged()
                + db.count(QStringLiteral("STATION..tbNurseCommunicationFile"), QStringLiteral("RevenueID = 'PH' AND IDNum = ?"), {kIdNum});
     };
     kind.typingKept = [&] {
-        return entry && entry->mshflexEntry->TextMatrix(1, 1) == QLatin1String("PH-PARA5")
+        return entry && ui::isLoaded<frmPHEntry>() && entry->mshflexEntry->TextMatrix(1, 1) == QLatin1String("PH-PARA5")
                && entry->mshflexEntry->TextMatrix(2, 1) == QLatin1String("PH-CEFT1G");
     };
-    kind.messages = [&] { return script.messages(); };
-    testsupport::runFaultTable(db.connection(), kind);
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+}
+
+// The reads a request's save depends on: the requesting doctor's look-up and
+// the regulated-drug check before the save writes, the antibiotic and
+// sixth-day checks inside its transaction. A read that fails stops the save
+// (the nurse told once, in the database's words, her lines kept for Save);
+// a deadlock's victim inside the transaction runs again and lands once,
+// untold. Never is a request sent without its doctor or on a check that did
+// not run.
+TEST_F(PharmacyFaultsTest, AFailedReadStopsTheSaveAndADeadlockRunsItAgain)
+{
+    setting(QStringLiteral("CheckS2LicenseForRegulatedDrugs"), true);
+    setting(QStringLiteral("NurseAntimicrobialNotice"), true);
+    const QList<QStringList> lines = {{"PH-PARA5", "PARACETAMOL 500 MG TABLET", "Q4", "6", "33", "FOR FEVER", "0", "5.5", "N"},
+                                      {"PH-CEFT1G", "CEFTRIAXONE 1 G VIAL", "Q12", "2", "2501", "", "", "1250.5", "Y"}};
+    // The statements as the stand-in runs them: the look-up and the check's
+    // own, and the checks' procedures by their statements.
+    constexpr const char *kAntibioticCheck = "SELECT m.\"ItemID\" FROM \"INVENTORY.tbInvMaster\" m WHERE";
+    constexpr const char *kSixthDayCheck = "WITH \"Courses\" AS";
+    const struct
+    {
+        const char *name;
+        const char *statement;
+        db::FaultKind fault;
+        bool stored;
+    } cases[] = {
+        {"the requesting doctor's look-up", "DoctorID, LastName, FirstName FROM", db::FaultKind::LockTimeout, false},
+        {"the regulated-drug check", "ItemClassificationID", db::FaultKind::LockTimeout, false},
+        {"the antibiotic check", kAntibioticCheck, db::FaultKind::LockTimeout, false},
+        {"the sixth-day check", kSixthDayCheck, db::FaultKind::LockTimeout, false},
+        {"the antibiotic check", kAntibioticCheck, db::FaultKind::Deadlock, true},
+        {"the sixth-day check", kSixthDayCheck, db::FaultKind::Deadlock, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.stored ? ", deadlock" : ", lock past the wait"));
+        signings.clear();
+        script.clearShown();
+        const int before = pharmacyRequestsLogged();
+        bool linesKept = false;
+        const auto regulatedLogged = [&] {
+            return db.count(QStringLiteral("STATION..tbNurseErrLog"), QStringLiteral("ErrSource = 'CheckRegulatedDrug (fn)'"));
+        };
+        const int loggedBefore = regulatedLogged();
+        int met = 0;
+        QStringList texts;
+        script.onModal(QStringLiteral("frmPHEntry"), [&](QDialog &form) {
+            auto &entry = static_cast<frmPHEntry &>(form);
+            fillLines(entry, lines);
+            doctorAndNurse();
+            if (!c.stored)
+                script.answer(ui::vbOK);
+            {
+                testsupport::FaultAtStatement fault(db.connection(), QLatin1String(c.statement), c.fault, 1);
+                entry.cmdMedOption[0]->click();
+                met = fault.met();
+                texts = fault.texts();
+                EXPECT_FALSE(db.connection().inTransaction());
+            }
+            linesKept = ui::isLoaded<frmPHEntry>() && entry.mshflexEntry->TextMatrix(1, 1) == QLatin1String("PH-PARA5")
+                        && entry.mshflexEntry->TextMatrix(2, 1) == QLatin1String("PH-CEFT1G");
+            if (ui::isLoaded<frmPHEntry>())
+                testsupport::closeUnasked(form);
+        });
+        frmPHEntry &form = ui::form<frmPHEntry>();
+        form.Patient = patient();
+        form.setIdNum(kIdNum);
+        form.setHospNum(kHospNum);
+        ui::showModal(form);
+        ui::unload<frmPHEntry>();
+
+        EXPECT_EQ(met, 1) << "the save never sent the statement: " << texts.join(u'\n').toStdString();
+        const QStringList shown = script.messages();
+        if (c.stored) {
+            EXPECT_EQ(pharmacyRequestsLogged(), before + 2) << "the save did not land once";
+            EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
+            continue;
+        }
+        EXPECT_EQ(pharmacyRequestsLogged(), before) << "a request went out";
+        ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+        EXPECT_TRUE(shown.first().startsWith(QLatin1String("The database is busy"))) << shown.first().toStdString();
+        EXPECT_TRUE(linesKept);
+        // The regulated-drug check keeps its row of the failure for IT.
+        const bool regulatedCheck = QLatin1String(c.statement) == QLatin1String("ItemClassificationID");
+        EXPECT_EQ(regulatedLogged(), loggedBefore + (regulatedCheck ? 1 : 0));
+    }
 }
 
 } // namespace pharmacy_faults

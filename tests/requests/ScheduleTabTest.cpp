@@ -3,6 +3,7 @@
 // for an operation schedule: its refusals, the values of the call and the
 // row it writes, and the clearances that belong to one patient only.
 
+#include "support/FaultAtStatement.h"
 #include "support/StoredText.h"
 #include "support/ServerClock.h"
 #include "support/Signature.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 using modOpenPatient::Outcome;
 
@@ -534,6 +536,25 @@ TEST_F(ScheduleTabTest, ApostrophesLandAsTyped)
     EXPECT_EQ(row.text("IDNum"), kPatient);
     EXPECT_EQ(row.text("UserID"), kSigningNurse);
     EXPECT_EQ(row.text("StationID"), "4SW");
+}
+
+// The request chosen as a deadlock's victim: undone whole inside its own
+// transaction and sent once more, it is stored once and told saved.
+TEST_F(ScheduleTabTest, ADeadlockedRequestIsSentOnceMoreAndStoredOnce)
+{
+    inSchedule([&](frmFinal &w) {
+        fillRequest(w);
+        script.answer(ui::vbOK);
+        testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("INSERT INTO \"SCHEDULE.tbORScheduleRequest\""),
+                                            db::FaultKind::Deadlock);
+        w.scheduleTab->cmdSaveSchedule[0]->click();
+        EXPECT_EQ(fault.met(), 1);
+        // Run again as a whole transaction, not as the one statement.
+        EXPECT_EQ(fault.texts().filter(QRegularExpression(QStringLiteral("^BEGIN"))).size(), 2)
+            << fault.texts().join(u'\n').toStdString();
+    });
+    EXPECT_EQ(script.messages().last(), "Request for schedule of operation saved.");
+    EXPECT_EQ(db.rows(QStringLiteral("SCHEDULE..tbORScheduleRequest")).recordCount(), 1);
 }
 
 TEST_F(ScheduleTabTest, AnAbandonedValidationAsksWhetherToGoOn)

@@ -6,6 +6,7 @@
 
 #include "support/StoredText.h"
 #include "support/ReportFixture.h"
+#include "support/FaultAtStatement.h"
 #include "support/SaveFaults.h"
 #include "support/ServerClock.h"
 #include "support/Signature.h"
@@ -20,6 +21,7 @@
 #include "requests/frmPrintRequestForm.h"
 #include "requests/frmRequestingDoctor.h"
 #include "requests/modLabRequestForm.h"
+#include "startup/modStartErrors.h"
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
 
@@ -871,31 +873,71 @@ TEST_F(SendRequestsTest, TheTagsOfIncludedSamplesAreReadOnceForTheSend)
 
 } // namespace
 
-// A send while the database fails under it: the fault table of
-// support/SaveFaults.h through the request tab's Save.
-TEST_F(SendRequestsTest, EachFaultLeavesNothingHalfWrittenAndTheOrdersInTheGrid)
+// The requesting doctor's look-up, as the dialog opens, meets the database
+// locked past its wait: the send stops before it writes, the nurse is told
+// once, and no order goes out without its doctor; her orders stay for Save,
+// which then sends them under the doctor.
+TEST_F(SendRequestsTest, ADoctorLookUpThatFailsStopsTheSend)
 {
     const Picked xray{QStringLiteral("XR"), QStringLiteral("X001"), QStringLiteral("CHEST PA"), QStringLiteral("1"),
                       QStringLiteral("650")};
-    const auto save = [&](bool refused) {
-        confirmDoctor();
-        if (refused)
-            script.answer(ui::vbOK);
-        workspace().cmdSave_Click();
+    const auto sent = [&] {
+        return db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = ? AND RevenueID = 'XR'"), {kPatient});
     };
-    testsupport::SaveUnderFaults kind;
-    kind.fillAndSave = [&](bool refused) {
+    // What escapes the Save is told as the running program tells it.
+    modStart::InstallErrorReporter();
+    workspace().LoadExams();
+    add(xray);
+    confirmDoctor();
+    script.answer(ui::vbOK);
+    {
+        testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("DoctorID, LastName, FirstName FROM"),
+                                            db::FaultKind::LockTimeout);
+        workspace().cmdSave->click();
+        EXPECT_EQ(fault.met(), 1);
+    }
+    const QStringList shown = script.messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.first().startsWith(QLatin1String("The database is busy"))) << shown.first().toStdString();
+    EXPECT_EQ(sent(), 0) << "an order went out without its doctor";
+    EXPECT_FALSE(workspace().RequestsSent());
+    ASSERT_EQ(orders().Rows(), 2);
+    EXPECT_EQ(orders().TextMatrix(1, 2), QStringLiteral("X001"));
+
+    confirmDoctor();
+    workspace().cmdSave->click();
+    EXPECT_TRUE(workspace().RequestsSent());
+    EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = ? AND RevenueID = 'XR'"), {kPatient})
+                  .text(QStringLiteral("DoctorID")),
+              QStringLiteral("D0110"));
+}
+
+// A send while the database fails under it: the fault sweep of
+// support/SaveFaults.h through the request tab's Save, the requesting doctor
+// looked up in his dialog.
+TEST_F(SendRequestsTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce)
+{
+    // What escapes the Save is told as the running program tells it.
+    modStart::InstallErrorReporter();
+    const Picked xray{QStringLiteral("XR"), QStringLiteral("X001"), QStringLiteral("CHEST PA"), QStringLiteral("1"),
+                      QStringLiteral("650")};
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Send requests");
+    kind.fill = [&] {
         workspace().LoadExams();
         add(xray);
-        save(refused);
     };
-    kind.saveAgain = [&] { save(false); };
+    kind.clickSave = [&] { workspace().cmdSave->click(); };
+    kind.form = [](QDialog &form) {
+        if (auto *doctor = qobject_cast<frmRequestingDoctor *>(&form))
+            doctor->cmdOK->click();
+    };
     kind.written = [&] {
         return db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = ? AND RevenueID = 'XR'"), {kPatient})
                + db.count(QStringLiteral("STATION..tbNurseCommunicationFile"), QStringLiteral("IDNum = ? AND RevenueID = 'XR'"),
                           {kPatient});
     };
     kind.typingKept = [&] { return orders().Rows() == 2 && orders().TextMatrix(1, 2) == QLatin1String("X001"); };
-    kind.messages = [&] { return script.messages(); };
-    testsupport::runFaultTable(db.connection(), kind);
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }

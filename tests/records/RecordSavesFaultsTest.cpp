@@ -1,0 +1,139 @@
+// The nurse's notes, the level of care and the code blue log saved while the
+// database fails under them: the fault sweep of support/SaveFaults.h through
+// each real window, the nurse signing in the real signature dialog.
+
+#include "records/RecordsFixture.h"
+
+#include "platform/ui/Controls.h"
+#include "records/NotesTab.h"
+#include "records/frmCodeBlue.h"
+#include "records/frmLevelCare.h"
+#include "support/LeaveWays.h"
+#include "support/SaveFaults.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace record_saves_faults {
+
+class RecordSavesFaultsTest : public RecordsTest
+{
+protected:
+    RecordSavesFaultsTest()
+    {
+        // The real signature dialog, with its own reads, signed by MORGAN
+        // of the surgical ward.
+        signature.reset();
+        modUserChecks::setSigning({});
+    }
+
+    static void sweep(db::Connection &connection, testsupport::SaveSweepKind &kind)
+    {
+        kind.form = testsupport::signsAs(QStringLiteral("10457"), QStringLiteral("735140"));
+        for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(connection, kind))
+            EXPECT_TRUE(counts.clean());
+    }
+};
+
+TEST_F(RecordSavesFaultsTest, ANoteIsToldAsItsSaveEndedAndStoredOnce)
+{
+    NotesTab tab;
+    tab.setPatient(patient);
+    tab.SetNotesFormat(false);
+    tab.LoadShifts();
+    tab.LoadNurseNotes();
+    const QString note = QStringLiteral("Slept well; no pain at 2 AM.");
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Nurse's notes");
+    kind.fill = [&] { tab.txtNotesEntry->setPlainText(note); };
+    kind.clickSave = [&] {
+        // Save waits for a change after a refusal, as the nurse's typing
+        // gives it back.
+        if (!tab.cmdSaveNotes[0]->isEnabled())
+            tab.txtNotesEntry->setPlainText(tab.txtNotesEntry->toPlainText());
+        tab.cmdSaveNotes[0]->click();
+    };
+    kind.written = [&] { return db.count(QStringLiteral("STATION..tbNurseNotes"), QStringLiteral("IDNum = ?"), {patient.IdNum}); };
+    kind.typingKept = [&] { return tab.txtNotesEntry->toPlainText() == note; };
+    sweep(db.connection(), kind);
+}
+
+TEST_F(RecordSavesFaultsTest, ALevelOfCareIsToldAsItsSaveEndedAndStoredOnce)
+{
+    const auto entries = [&] {
+        return db.count(QStringLiteral("STATION..TBNURSELOC"), QStringLiteral("IDNum = ?"), {patient.IdNum});
+    };
+    frmLevelCare *care = nullptr;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Level of care");
+    // Each case opens the window on a history without today's morning
+    // entry, so that the entry is no duplicate of the case before.
+    kind.inWindow = [&](const std::function<void()> &step) {
+        db.exec(QStringLiteral("DELETE FROM STATION..TBNURSELOC WHERE IDNum = ?"), {patient.IdNum});
+        script.onModal(QStringLiteral("frmLevelCare"), [&](QDialog &form) {
+            care = &static_cast<frmLevelCare &>(form);
+            step();
+            testsupport::closeUnasked(form);
+        });
+        frmLevelCare &form = ui::form<frmLevelCare>();
+        form.setPatient(patient);
+        ui::showModal(form);
+        ui::unload<frmLevelCare>();
+        care = nullptr;
+    };
+    kind.fill = [&] {
+        care->dtpTransdate->setValue(QDate(2026, 12, 12));
+        care->cboShift->setCurrentText(QStringLiteral("6AM-2PM"));
+        care->optLevel[1]->click();
+    };
+    kind.clickSave = [&] { care->cmdSave->click(); };
+    // The entry and the admission's level it sets: one save writes one row
+    // and changes the level from none to 2.
+    kind.written = [&] {
+        const QString level = db.rows(QStringLiteral("PATIENT_DATA..tbPatient2"), QStringLiteral("IDNum = ?"), {patient.IdNum})
+                                  .text(QStringLiteral("LevelOfCare"));
+        return entries() + (level == QLatin1String("2") ? 1 : 0);
+    };
+    kind.typingKept = [&] { return care && care->optLevel[1]->isChecked(); };
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET LevelOfCare = NULL WHERE IDNum = ?"), {patient.IdNum});
+    sweep(db.connection(), kind);
+}
+
+TEST_F(RecordSavesFaultsTest, ACodeBlueEventIsToldAsItsSaveEndedAndStoredOnce)
+{
+    const QString remarks = QStringLiteral("PEA ARREST; REVIVED AFTER 2 CYCLES");
+    frmCodeBlue *log = nullptr;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Code blue");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        script.onModal(QStringLiteral("frmCodeBlue"), [&](QDialog &form) {
+            log = &static_cast<frmCodeBlue &>(form);
+            step();
+            testsupport::closeUnasked(form);
+        });
+        frmCodeBlue &form = ui::form<frmCodeBlue>();
+        form.setPatient(patient);
+        ui::showModal(form);
+        ui::unload<frmCodeBlue>();
+        log = nullptr;
+    };
+    kind.fill = [&] {
+        if (!log->pctEntry->isVisible())
+            log->cmdNew->click();
+        log->txtRemarks->setPlainText(remarks);
+    };
+    kind.clickSave = [&] { log->cmdSave->click(); };
+    // The event and its station-log line.
+    kind.written = [&] {
+        return db.count(QStringLiteral("STATION..tbNurseCodeBlue"), QStringLiteral("IDNum = ?"), {patient.IdNum})
+               + db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Idnum = ? AND Remarks LIKE 'NEW CODE BLUE:%'"),
+                          {patient.IdNum});
+    };
+    kind.typingKept = [&] { return log && log->pctEntry->isVisible() && log->txtRemarks->toPlainText() == remarks; };
+    sweep(db.connection(), kind);
+}
+
+} // namespace record_saves_faults
