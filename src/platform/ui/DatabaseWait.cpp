@@ -1,11 +1,59 @@
 #include "platform/ui/DatabaseWait.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace ui {
+
+namespace {
+
+/// The events by which the nurse acts on a window: refused while a wait
+/// shows, so that none of them lands after it.
+bool isInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// The input that the nurse means as an act (not a release or a move): the
+/// line tells her it was refused.
+bool isAct(QEvent::Type type)
+{
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::Wheel
+        || type == QEvent::KeyPress || type == QEvent::TouchBegin || type == QEvent::TabletPress;
+}
+
+} // namespace
 
 DatabaseWait::DatabaseWait()
 {
@@ -16,20 +64,54 @@ DatabaseWait::~DatabaseWait()
 {
     db::setWaitObserver(nullptr);
     waitEnded();
-    delete m_line;
+    delete m_frame;
 }
 
-QString DatabaseWait::lineText(qint64 waitedMs, int timeoutSeconds)
+QString DatabaseWait::lineText(qint64 waitedMs, int timeoutSeconds, bool refused)
 {
-    const QString waited = QStringLiteral("Waiting for the database: %1 s").arg(waitedMs / 1000);
+    QString text = QStringLiteral("Waiting for the database: %1 s").arg(waitedMs / 1000);
     if (timeoutSeconds <= 0)
-        return waited + QStringLiteral(". Your entries are kept.");
-    return waited + QStringLiteral(" (at most %1 s). Your entries are kept.").arg(timeoutSeconds);
+        text += QStringLiteral(". Your entries are kept.");
+    else
+        text += QStringLiteral(" (at most %1 s). Your entries are kept.").arg(timeoutSeconds);
+    if (refused)
+        text += QStringLiteral(" Please wait or click Stop waiting.");
+    return text;
 }
 
 QLabel *DatabaseWait::line() const
 {
-    return m_line && m_line->isVisible() ? m_line.data() : nullptr;
+    return m_frame && m_frame->isVisible() ? m_text : nullptr;
+}
+
+QPushButton *DatabaseWait::stopButton() const
+{
+    return m_frame && m_frame->isVisible() ? m_stop : nullptr;
+}
+
+void DatabaseWait::build()
+{
+    // A window of its own that takes no focus: the nurse's window keeps
+    // hers, with her typing in it. As a tool tip it is never blocked by the
+    // modal window whose save waits, so its button answers the mouse.
+    m_frame = new QFrame;
+    m_frame->setObjectName(QStringLiteral("fraDatabaseWait"));
+    m_frame->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    m_frame->setAttribute(Qt::WA_ShowWithoutActivating);
+    m_frame->setFrameShape(QFrame::Box);
+    m_frame->setAutoFillBackground(true);
+    m_text = new QLabel(m_frame);
+    m_text->setObjectName(QStringLiteral("lblDatabaseWait"));
+    m_stop = new QPushButton(QStringLiteral("Stop waiting"), m_frame);
+    m_stop->setObjectName(QStringLiteral("cmdStopWaiting"));
+    // The focus stays in the nurse's window; Escape stops from anywhere.
+    m_stop->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(m_stop, &QPushButton::clicked, this, [this] { m_stopAsked = true; });
+    auto *row = new QHBoxLayout(m_frame);
+    row->setContentsMargins(8, 6, 8, 6);
+    row->setSpacing(12);
+    row->addWidget(m_text);
+    row->addWidget(m_stop);
 }
 
 void DatabaseWait::place()
@@ -39,17 +121,47 @@ void DatabaseWait::place()
     // where it covers no box she must read.
     const QWidget *window = nullptr;
     for (QWidget *candidate : QApplication::topLevelWidgets()) {
-        if (!candidate->isVisible() || candidate == m_line || candidate->windowType() == Qt::ToolTip
+        if (!candidate->isVisible() || candidate == m_frame || candidate->windowType() == Qt::ToolTip
             || candidate->windowType() == Qt::Popup)
             continue;
         const QSize size = candidate->frameGeometry().size();
         if (!window || size.width() * size.height() > window->frameGeometry().width() * window->frameGeometry().height())
             window = candidate;
     }
-    m_line->adjustSize();
+    m_frame->adjustSize();
     const QRect area = window ? window->frameGeometry()
                               : (QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect());
-    m_line->move(area.center().x() - m_line->width() / 2, area.bottom() - m_line->height() - 24);
+    m_frame->move(area.center().x() - m_frame->width() / 2, area.bottom() - m_frame->height() - 24);
+}
+
+void DatabaseWait::light(bool lit)
+{
+    if (lit == m_lit)
+        return;
+    m_lit = lit;
+    // Lit: the colours of a warning, so that a nurse whose click did nothing
+    // sees at once why.
+    m_frame->setStyleSheet(lit ? QStringLiteral("QFrame#fraDatabaseWait { background: #ffd54f; border: 2px solid #c62828; }")
+                               : QString());
+}
+
+void DatabaseWait::show(qint64 waitedMs, int timeoutSeconds)
+{
+    m_waitedMs = waitedMs;
+    m_timeoutSeconds = timeoutSeconds;
+    if (!m_frame)
+        build();
+    light(m_lastRefusal.isValid() && m_lastRefusal.elapsed() < kRefusalLitMs);
+    const QString text = lineText(waitedMs, timeoutSeconds, m_refused > 0);
+    if (!m_frame->isVisible()) {
+        m_text->setText(text);
+        place();
+        m_frame->show();
+        m_frame->raise();
+    } else if (m_text->text() != text) {
+        m_text->setText(text);
+        place();
+    }
 }
 
 void DatabaseWait::waiting(qint64 waitedMs, int timeoutSeconds)
@@ -63,38 +175,80 @@ void DatabaseWait::waiting(qint64 waitedMs, int timeoutSeconds)
         QApplication::setOverrideCursor(Qt::WaitCursor);
         m_pointerShown = true;
     }
-    if (!m_line) {
-        // A window of its own that takes no focus: the nurse's window keeps
-        // hers, with her typing in it.
-        m_line = new QLabel;
-        m_line->setObjectName(QStringLiteral("lblDatabaseWait"));
-        m_line->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
-        m_line->setAttribute(Qt::WA_ShowWithoutActivating);
-        m_line->setFrameShape(QFrame::Box);
-        m_line->setMargin(8);
-        m_line->setAutoFillBackground(true);
+    if (!m_filtering) {
+        m_refused = 0;
+        qApp->installEventFilter(this);
+        m_filtering = true;
     }
-    const QString text = lineText(waitedMs, timeoutSeconds);
-    if (!m_line->isVisible()) {
-        m_line->setText(text);
-        place();
-        m_line->show();
-        m_line->raise();
-    } else if (m_line->text() != text) {
-        m_line->setText(text);
-        place();
-    }
+    show(waitedMs, timeoutSeconds);
     // The windows paint themselves (uncovered, resized, the line's new
-    // seconds); the nurse's input and the timers wait for the answer.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
-    m_line->repaint();
+    // seconds) and the nurse's input is taken, and refused, now: left queued
+    // it would be delivered when the database answers. Timers wait for the
+    // answer.
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
+    if (m_frame)
+        m_frame->repaint();
+}
+
+bool DatabaseWait::onTheLine(const QObject *object) const
+{
+    if (!m_frame || !object)
+        return false;
+    if (object == m_frame->windowHandle())
+        return true;
+    const auto *widget = qobject_cast<const QWidget *>(object);
+    return widget && (widget == m_frame || m_frame->isAncestorOf(widget));
+}
+
+void DatabaseWait::refuse()
+{
+    ++m_refused;
+    m_lastRefusal.start();
+    if (m_frame && m_frame->isVisible())
+        show(m_waitedMs, m_timeoutSeconds);
+}
+
+bool DatabaseWait::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    // Escape from wherever the focus is stops the wait, as the button does.
+    if (type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        m_stopAsked = true;
+        return true;
+    }
+    // The window's close button would take the form whose call waits away
+    // from under it.
+    if (type == QEvent::Close && event->spontaneous() && !onTheLine(watched)) {
+        event->ignore();
+        refuse();
+        return true;
+    }
+    if (!isInput(type) || onTheLine(watched))
+        return false;
+    if (type == QEvent::ShortcutOverride)
+        event->accept(); // taken here: no shortcut runs from it
+    if (isAct(type))
+        refuse();
+    return true;
 }
 
 void DatabaseWait::waitEnded()
 {
+    if (m_filtering) {
+        // What the nurse gave since the last look is refused too, not kept
+        // for after the wait.
+        if (qApp)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
+        qApp->removeEventFilter(this);
+        m_filtering = false;
+    }
     m_lastPaint.invalidate();
-    if (m_line)
-        m_line->hide();
+    m_lastRefusal.invalidate();
+    m_stopAsked = false;
+    if (m_frame) {
+        light(false);
+        m_frame->hide();
+    }
     if (m_pointerShown) {
         m_pointerShown = false;
         QApplication::restoreOverrideCursor();
