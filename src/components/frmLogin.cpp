@@ -80,7 +80,12 @@ void frmLogin::cmdOK_Click()
             matches = m_user.isAccessCodeOf(code, accessCode);
         } catch (const db::DbError &error) {
             // A check that could not run is a refused recheck, never a pass.
-            ui::MsgBox(error.description(), ui::vbCritical, QStringLiteral("Warning"));
+            // A busy or lost database is told by the one error boundary, in
+            // the words every window uses for it.
+            if (error.fault() != db::DbError::Fault::None)
+                ui::reportException(QStringLiteral("frmLogin.cmdOK"), std::current_exception());
+            else
+                ui::MsgBox(error.description(), ui::vbCritical, QStringLiteral("Warning"));
         }
         txtAccessCode->clear();
         done(matches ? Accepted : Rejected);

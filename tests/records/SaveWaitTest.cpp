@@ -9,9 +9,11 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/DatabaseWait.h"
 #include "records/frmLevelCare.h"
 #include "support/DuringWait.h"
+#include "support/LeaveWays.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -71,8 +73,9 @@ TEST_F(SaveWaitTest, ASaveBehindALockEndsWithinTheTimeoutOrAtTheNursesStop)
                 clock.start();
                 care.cmdSave->click();
                 waited = clock.elapsed();
-                if (during)
+                if (during) {
                     EXPECT_TRUE(during->acted()) << "the wait was not shown";
+                }
             }
             keptOpen = care.isVisible();
             levelKept = care.optLevel[3]->isChecked();
