@@ -63,24 +63,27 @@ TEST_F(SaveWaitTest, ASaveBehindALockEndsWithinTheTimeoutOrAtTheNursesStop)
             care.dtpTransdate->setValue(QDate(2026, 12, 1 + day));
             care.cboShift->setCurrentText(QStringLiteral("6AM-2PM"));
             care.optLevel[3]->click();
-            {
-                db::LockHolder lock(db.filePath(), 60000);
-                ASSERT_TRUE(lock.holds());
-                std::optional<testsupport::DuringWait> during;
-                if (c.during)
-                    during.emplace(*shown, [&] { c.during(*shown, care); });
-                QElapsedTimer clock;
-                clock.start();
-                care.cmdSave->click();
-                waited = clock.elapsed();
-                if (during) {
-                    EXPECT_TRUE(during->acted()) << "the wait was not shown";
-                }
-            }
-            keptOpen = care.isVisible();
-            levelKept = care.optLevel[3]->isChecked();
-            QTest::qWait(20); // the click that gave up is over
-            care.cmdSave->click();
+            std::optional<db::LockHolder> lock;
+            testsupport::stepsFromTheEventLoop({
+                [&] {
+                    lock.emplace(db.filePath(), 60000);
+                    ASSERT_TRUE(lock->holds());
+                    std::optional<testsupport::DuringWait> during;
+                    if (c.during)
+                        during.emplace(*shown, [&] { c.during(*shown, care); });
+                    QElapsedTimer clock;
+                    clock.start();
+                    care.cmdSave->click();
+                    waited = clock.elapsed();
+                    if (during) {
+                        EXPECT_TRUE(during->acted()) << "the wait was not shown";
+                    }
+                    keptOpen = care.isVisible();
+                    levelKept = care.optLevel[3]->isChecked();
+                    lock.reset();
+                },
+                [&] { care.cmdSave->click(); },
+            });
             testsupport::closeUnasked(care);
         });
         script.answer(ui::vbOK).answer(ui::vbOK);

@@ -5,9 +5,12 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QEventLoop>
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
+#include <vector>
 
 namespace testsupport {
 
@@ -57,5 +60,25 @@ private:
     int m_looks = 0;
     QStringList m_lines;
 };
+
+/// Runs each step from a turn of an event loop of its own, as the nurse's
+/// clicks come one after the other from the program's loop: what a step's
+/// click gave up on is over before the next step.
+inline void stepsFromTheEventLoop(const std::vector<std::function<void()>> &steps)
+{
+    QEventLoop loop;
+    std::size_t next = 0;
+    std::function<void()> runNext = [&] {
+        if (next == steps.size()) {
+            loop.quit();
+            return;
+        }
+        steps[next++]();
+        // A short pause, so that the loop goes to sleep between steps.
+        QTimer::singleShot(20, &loop, runNext);
+    };
+    QTimer::singleShot(0, &loop, runNext);
+    loop.exec();
+}
 
 } // namespace testsupport

@@ -53,7 +53,28 @@ bool isAct(QEvent::Type type)
         || type == QEvent::KeyPress || type == QEvent::TouchBegin || type == QEvent::TabletPress;
 }
 
+/// The server a log-on is connecting to; empty while no log-on runs.
+QString connectingTo;
+
 } // namespace
+
+DatabaseWait::Connecting::Connecting(const QString &server) : m_before(connectingTo)
+{
+    connectingTo = server.isEmpty() ? QStringLiteral("(not named)") : server;
+}
+
+DatabaseWait::Connecting::~Connecting()
+{
+    connectingTo = m_before;
+}
+
+QString DatabaseWait::connectingText(const QString &server, qint64 waitedMs, bool refused)
+{
+    QString text = QStringLiteral("Connecting to the database server %1 ... %2 s").arg(server).arg(waitedMs / 1000);
+    if (refused)
+        text += QStringLiteral(" Please wait or click Cancel.");
+    return text;
+}
 
 DatabaseWait::DatabaseWait()
 {
@@ -152,7 +173,9 @@ void DatabaseWait::show(qint64 waitedMs, int timeoutSeconds)
     if (!m_frame)
         build();
     light(m_lastRefusal.isValid() && m_lastRefusal.elapsed() < kRefusalLitMs);
-    const QString text = lineText(waitedMs, timeoutSeconds, m_refused > 0);
+    const QString text = connectingTo.isEmpty() ? lineText(waitedMs, timeoutSeconds, m_refused > 0)
+                                                : connectingText(connectingTo, waitedMs, m_refused > 0);
+    m_stop->setText(connectingTo.isEmpty() ? QStringLiteral("Stop waiting") : QStringLiteral("Cancel"));
     if (!m_frame->isVisible()) {
         m_text->setText(text);
         place();

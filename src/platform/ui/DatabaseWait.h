@@ -58,6 +58,23 @@ public:
     /// `timeoutSeconds` (0: never); `refused`: the nurse's input was refused.
     static QString lineText(qint64 waitedMs, int timeoutSeconds, bool refused = false);
 
+    /// While this lives the wait shown is the log-on's: the line says the
+    /// program is connecting to `server`, with the seconds, and its button
+    /// is "Cancel", which abandons the attempt.
+    class Connecting
+    {
+    public:
+        explicit Connecting(const QString &server);
+        ~Connecting();
+        Connecting(const Connecting &) = delete;
+        Connecting &operator=(const Connecting &) = delete;
+
+    private:
+        QString m_before;
+    };
+    /// What the line says after `waitedMs` of a log-on to `server`.
+    static QString connectingText(const QString &server, qint64 waitedMs, bool refused = false);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
