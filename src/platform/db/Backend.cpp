@@ -180,16 +180,30 @@ void Backend::onDriver(const std::function<void()> &job, const QString &what, bo
     // command timeout of the whole call even where a driver ignores the
     // server's query timeout: past it the statement is cancelled, and a
     // driver that does not end it then is left to itself, the connection
-    // given up as lost and opened anew at the next statement.
+    // given up as lost and opened anew at the next statement. Work the
+    // nurse did not ask for is cancelled at its own short bound (the
+    // server's timeouts are the command timeout's), and a wait the nurse
+    // stops is cancelled at once; both give up soon after.
     const int timeout = m_connection.commandTimeout();
+    const bool background = m_connection.inBackground();
     bool cancelled = false;
+    qint64 stoppedAt = -1;
     const auto waiting = [&](qint64 waitedMs) {
-        m_connection.noteWaiting();
-        if (!bounded || timeout <= 0)
-            return DriverThread::Wait::Go;
         const qint64 waited = qMax(waitedMs, m_connection.callElapsed());
-        const qint64 cancelAt = qint64(timeout) * 1000 + kCancelAfterTimeoutMs;
-        if (waited >= cancelAt + kGiveUpAfterCancelMs)
+        if (m_connection.noteWaiting() && bounded) {
+            if (stoppedAt < 0)
+                stoppedAt = waited;
+            if (waited >= stoppedAt + kGiveUpAfterStopMs)
+                return DriverThread::Wait::GiveUp;
+            cancelled = true;
+            return DriverThread::Wait::Cancel;
+        }
+        const qint64 bound = m_connection.callBoundMs();
+        if (!bounded || bound <= 0)
+            return DriverThread::Wait::Go;
+        const qint64 cancelAt = background ? bound : bound + kCancelAfterTimeoutMs;
+        const qint64 giveUpAt = cancelAt + (background ? kGiveUpAfterStopMs : kGiveUpAfterCancelMs);
+        if (waited >= giveUpAt)
             return DriverThread::Wait::GiveUp;
         if (waited >= cancelAt) {
             cancelled = true;

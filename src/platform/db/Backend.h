@@ -60,6 +60,9 @@ public:
     /// connection is given up as lost.
     static constexpr qint64 kCancelAfterTimeoutMs = 1000;
     static constexpr qint64 kGiveUpAfterCancelMs = 2000;
+    /// How long a statement cancelled because the nurse stopped the wait
+    /// (or background work reached its bound) is waited for.
+    static constexpr qint64 kGiveUpAfterStopMs = 400;
     /// Opens the backend on a wire instead of a driver: every statement it
     /// would send goes to `wire`, which answers it (those sent unprepared to
     /// `unprepared`, when given).

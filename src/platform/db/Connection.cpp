@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/BackgroundWork.h"
 #include "platform/db/Batch.h"
 
 #include "platform/db/DbError.h"
@@ -7,10 +8,12 @@
 #include "platform/db/SqlServerBackend.h"
 #include "platform/db/SqliteBackend.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAtomicInteger>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <thread>
 
@@ -101,8 +104,15 @@ public:
         // from the nurse's input) would run inside the waiting one.
         if (m_connection.m_inWaitObserver)
             throw DbError::busy(what);
-        if (m_connection.m_callDepth++ == 0)
+        if (m_connection.m_callDepth == 0) {
+            // One click waits once: after a call gave up at its bound, the
+            // rest of the same turn of the event loop does not wait again.
+            if (const std::optional<DbError> &gaveUp = m_connection.m_gaveUp)
+                throw DbError(gaveUp->description(), what, gaveUp->number(), gaveUp->fault());
+            m_connection.m_stopped = false;
             m_connection.m_callClock.start();
+        }
+        ++m_connection.m_callDepth;
     }
     ~CallScope()
     {
@@ -133,7 +143,12 @@ auto Connection::call(const QString &what, Body &&body) -> decltype(body())
     try {
         return body();
     } catch (const DbError &error) {
-        if (!scope.outermost() || error.fault() == DbError::Fault::None)
+        if (!scope.outermost())
+            throw;
+        // Whatever the cancelled statement answered, the nurse stopped it.
+        if (m_stopped)
+            raiseInNurseWords(DbError::stopped(what, error.number()), what);
+        if (error.fault() == DbError::Fault::None)
             throw;
         raiseInNurseWords(error, what);
     }
@@ -144,19 +159,52 @@ qint64 Connection::callElapsed() const
     return m_callClock.isValid() ? m_callClock.elapsed() : -1;
 }
 
-void Connection::noteWaiting()
+qint64 Connection::callBoundMs() const
 {
-    if (!g_waitObserver || m_inWaitObserver || !m_callClock.isValid())
-        return;
+    return inBackground() ? kBackgroundBoundMs : qint64(m_commandTimeout) * 1000;
+}
+
+bool Connection::noteWaiting()
+{
+    if (m_stopped)
+        return true;
+    // Work the nurse did not ask for never shows its wait.
+    if (!g_waitObserver || m_inWaitObserver || !m_callClock.isValid() || inBackground())
+        return false;
     m_waitShown = true;
     m_inWaitObserver = true;
     try {
         g_waitObserver->waiting(m_callClock.elapsed(), m_commandTimeout);
+        m_stopped = g_waitObserver->stopAsked();
     } catch (...) {
         // Showing the wait must never end the statement that waits.
         qCWarning(lcSql) << "The wait for the database could not be shown";
     }
     m_inWaitObserver = false;
+    return m_stopped;
+}
+
+void Connection::noteGaveUp(const DbError &error)
+{
+    // With no event loop running (a test, the start before the main
+    // window) there is no turn to end: each call stands on its own. Work
+    // the nurse did not ask for gives up early and leaves her clicks alone.
+    const int level = QThread::currentThread()->loopLevel();
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
+    if (level == 0 || !dispatcher || inBackground())
+        return;
+    m_gaveUp = DbError(error.description(), error.source(), error.number(), error.fault());
+    m_gaveUpLevel = level;
+    // The turn ends when the loop that ran the click (not a message box's
+    // loop inside it) has nothing more to do and goes to sleep.
+    m_turnWatch = std::make_unique<QObject>();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, m_turnWatch.get(), [this, connection] {
+        if (QThread::currentThread()->loopLevel() > m_gaveUpLevel)
+            return;
+        QObject::disconnect(*connection);
+        m_gaveUp.reset();
+    });
 }
 
 std::optional<FaultKind> Connection::plannedFaultAt(const QString &text)
@@ -202,13 +250,38 @@ void Connection::raiseInNurseWords(const DbError &error, const QString &what)
             m_transactionLost = true;
         throw DbError(kDeadlockVictim, what, error.number(), error.fault());
     case DbError::Fault::Busy:
-    case DbError::Fault::Timeout:
+    case DbError::Fault::Timeout: {
+        if (inBackground()) {
+            qCInfo(lcSql).noquote() << QStringLiteral("Background work gave up on %1 after %2 ms: %3")
+                                           .arg(what)
+                                           .arg(callElapsed())
+                                           .arg(error.description());
+            throw error;
+        }
         qCWarning(lcSql).noquote() << QStringLiteral("The database (%1) kept %2 waiting past the command timeout of %3 s: %4")
                                           .arg(where, what)
                                           .arg(m_commandTimeout)
                                           .arg(error.description());
+        // A fault that came at once (the server's own answer) is no wait.
+        const qint64 bound = callBoundMs();
+        if (bound > 0 && callElapsed() + 250 >= bound)
+            noteGaveUp(error);
         throw error;
+    }
+    case DbError::Fault::Stopped: {
+        qCWarning(lcSql).noquote() << QStringLiteral("The nurse stopped the wait for the database (%1) at %2 after %3 ms; "
+                                                     "the statement was cancelled.")
+                                          .arg(where, what)
+                                          .arg(callElapsed());
+        if (m_transactionDepth > 0)
+            m_transactionLost = true;
+        const DbError stopped = DbError::stopped(what, error.number());
+        noteGaveUp(stopped);
+        throw stopped;
+    }
     case DbError::Fault::None:
+    case DbError::Fault::DiskFull:
+    case DbError::Fault::CommitInDoubt:
         break;
     }
     throw error;

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QMetaType>
+#include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -114,6 +115,10 @@ public:
     virtual void waiting(qint64 waitedMs, int timeoutSeconds) = 0;
     /// The call that waited has ended, answered or not.
     virtual void waitEnded() = 0;
+    /// Asked after each waiting(): true when the nurse asked to stop the
+    /// wait. The statement is then cancelled and the call fails as at the
+    /// timeout (DbError::Fault::Stopped, the same words), nothing written.
+    virtual bool stopAsked() const { return false; }
 };
 
 /// Installs the one observer of every connection's waits (nullptr: none).
@@ -278,9 +283,17 @@ public:
     /// Milliseconds since the program's call that runs now began (-1
     /// between calls): every wait inside one call shares the command timeout.
     qint64 callElapsed() const;
+    /// How long the call that runs now may wait in all, in milliseconds
+    /// (0: no limit): the command timeout, or the short bound of work the
+    /// nurse did not ask for (BackgroundWork.h).
+    qint64 callBoundMs() const;
     /// The backend waits for the database inside a call (a lock, a long
-    /// statement): the wait observer is told.
-    void noteWaiting();
+    /// statement): the wait observer is told, unless the call is background
+    /// work. Answers true when the wait is to stop (the nurse asked): the
+    /// backend then cancels the statement.
+    bool noteWaiting();
+    /// Whether background work (BackgroundWork.h) runs on this connection.
+    bool inBackground() const { return m_backgroundDepth > 0; }
     /// Times the connection was opened again after it was lost.
     int reopenCount() const { return m_reopenCount; }
 
@@ -294,6 +307,7 @@ public:
     void setStatementTap(std::function<void(const QString &)> tap) { m_statementTap = std::move(tap); }
 
 private:
+    friend class BackgroundWork;
     class Trip;
     class CallScope;
     template <class Body>
@@ -304,6 +318,7 @@ private:
     [[noreturn]] void raiseInNurseWords(const DbError &error, const QString &what);
     void checkUsable(const QString &what) const;
     void noteFailure();
+    void noteGaveUp(const DbError &error);
     void traceStatement(const QString &text, const QElapsedTimer &timer) const;
 
     ConnectionSettings m_settings;
@@ -331,6 +346,14 @@ private:
     QElapsedTimer m_callClock;   ///< runs while a call of the program runs
     bool m_waitShown = false;    ///< the observer was told of this call's wait
     bool m_inWaitObserver = false;
+    bool m_stopped = false;      ///< the nurse stopped this call's wait
+    int m_backgroundDepth = 0;
+    /// A call of the program gave up at its bound (or was stopped) in this
+    /// turn of the event loop: every further call fails at once the same
+    /// way until the loop at `m_gaveUpLevel` turns again.
+    std::optional<DbError> m_gaveUp;
+    int m_gaveUpLevel = 0;
+    std::unique_ptr<QObject> m_turnWatch;
     std::optional<FaultKind> m_plannedFault;
     std::function<void(const QString &)> m_statementTap;
     int m_statementsToFault = 0;

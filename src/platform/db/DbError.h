@@ -20,6 +20,9 @@ public:
         Timeout,        ///< the statement ran past the command timeout
         ConnectionLost, ///< the connection is gone (server restart, failover, network, the file replaced)
         DeadlockVictim, ///< the server undid the whole transaction to end a deadlock
+        Stopped,        ///< the nurse stopped the wait: the statement was cancelled, nothing written
+        DiskFull,       ///< the database has no room left to write
+        CommitInDoubt,  ///< the answer to a COMMIT was lost: the save may or may not be kept
     };
 
     /// The server's number of an error that a procedure raised itself
@@ -41,9 +44,20 @@ public:
     /// timeout: the program's words for it.
     static DbError busy(const QString &source, int number = 0)
     {
-        return DbError(QStringLiteral("The database is busy: another program has kept it locked for longer than the program waits. "
-                                      "Nothing was written; try again in a moment."),
-                       source, number, Fault::Busy);
+        return DbError(busyWords(), source, number, Fault::Busy);
+    }
+
+    /// The nurse stopped a wait: told as the timeout is, since for her the
+    /// outcome is the same (nothing written, try again).
+    static DbError stopped(const QString &source, int number = 0)
+    {
+        return DbError(busyWords(), source, number, Fault::Stopped);
+    }
+
+    static QString busyWords()
+    {
+        return QStringLiteral("The database is busy: another program has kept it locked for longer than the program waits. "
+                              "Nothing was written; try again in a moment.");
     }
 
     const QString &description() const { return m_description; }
@@ -51,12 +65,22 @@ public:
     int number() const { return m_number; }
     bool raisedByProcedure() const { return m_number >= kRaisedByProcedure; }
     Fault fault() const { return m_fault; }
+    /// What IT reads in the program log beside the nurse's words (for a
+    /// log-on: which of no answer / refused / unknown host / wrong login,
+    /// the SQLSTATE, the seconds waited); empty when there is nothing more.
+    const QString &detail() const { return m_detail; }
+    DbError &withDetail(const QString &detail)
+    {
+        m_detail = detail;
+        return *this;
+    }
 
 private:
     QString m_description;
     QString m_source;
     int m_number;
     Fault m_fault;
+    QString m_detail;
 };
 
 } // namespace db

@@ -179,22 +179,22 @@ qint64 SqliteBackend::waited() const
     return m_statementTimer.isValid() ? m_statementTimer.elapsed() : 0;
 }
 
-/// Interrupts a statement that runs longer than the command timeout, and
-/// lets the nurse see a long one.
+/// Interrupts a statement that runs longer than the call may wait (or whose
+/// wait the nurse stopped), and lets the nurse see a long one.
 int SqliteBackend::progress(void *data)
 {
     auto *backend = static_cast<SqliteBackend *>(data);
     const qint64 waited = backend->waited();
-    if (backend->m_commandTimeout > 0 && waited > qint64(backend->m_commandTimeout) * 1000)
+    const qint64 bound = backend->m_connection.callBoundMs();
+    if (bound > 0 && waited > bound)
         return 1;
-    backend->m_connection.noteWaiting();
-    return 0;
+    return backend->m_connection.noteWaiting() ? 1 : 0;
 }
 
 /// Another program's lock: waited for in short naps, the whole call's wait
 /// bounded by the command timeout (reads of the stand-in's own schema and a
 /// procedure's statements share it, so none starts the wait afresh), the
-/// nurse shown the wait.
+/// nurse shown the wait; given up at once when she stops it.
 int SqliteBackend::busy(void *data, int count)
 {
     auto *backend = static_cast<SqliteBackend *>(data);
@@ -202,10 +202,13 @@ int SqliteBackend::busy(void *data, int count)
         backend->m_lockWait.start();
     const qint64 waited = backend->m_connection.callElapsed() >= 0 ? backend->m_connection.callElapsed()
                                                                     : backend->m_lockWait.elapsed();
-    const qint64 limit = qint64(qMax(backend->m_commandTimeout, 1)) * 1000;
+    // With no command limit the wait for a lock still ends, after a second.
+    const qint64 bound = backend->m_connection.callBoundMs();
+    const qint64 limit = bound > 0 ? bound : 1000;
     if (waited >= limit)
         return 0;
-    backend->m_connection.noteWaiting();
+    if (backend->m_connection.noteWaiting())
+        return 0;
     sqlite3_sleep(int(qMin<qint64>(limit - waited, 20)));
     return 1;
 }
@@ -213,7 +216,9 @@ int SqliteBackend::busy(void *data, int count)
 void SqliteBackend::applyTimeouts()
 {
     sqlite3_busy_handler(m_handle, busy, this);
-    sqlite3_progress_handler(m_handle, m_commandTimeout > 0 ? 20000 : 0, m_commandTimeout > 0 ? progress : nullptr, this);
+    // Always watched: a long statement is shown, and the nurse may stop it,
+    // even with no command limit.
+    sqlite3_progress_handler(m_handle, 20000, progress, this);
 }
 
 void SqliteBackend::statementStarted()

@@ -7,6 +7,7 @@
 // timeout, and the connection answers again afterwards.
 
 #include "platform/db/Backend.h"
+#include "platform/db/BackgroundWork.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
@@ -82,6 +83,9 @@ public:
         ++ended;
         m_shown.waitEnded();
     }
+    bool stopAsked() const override { return stopAfterMs >= 0 && !waited.isEmpty() && waited.last() >= stopAfterMs; }
+
+    qint64 stopAfterMs = -1; ///< the nurse presses Stop once the wait has lasted this long
 
     db::Connection *connection = nullptr;
     bool reentered = false;
@@ -282,6 +286,66 @@ TEST_F(ServerWait, PastTheCommandTimeoutTheWaitIsCutOffAndTheConnectionAnswersAg
     m_connection.close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return threadCount() <= threadsBefore; }, 20000))
         << threadCount() << " threads, " << threadsBefore << " before";
+}
+
+// A wait on the connection's thread that the nurse stops, and background
+// work, end soon whatever the driver does with the cancel (the SQLite ODBC
+// driver ignores it): the stopped one in the timeout's words, the
+// background one unseen by the window; nothing is written, and once the
+// other program lets go the same save goes through.
+TEST_F(ServerWait, AStoppedWaitAndBackgroundWorkEndSoonOnTheConnectionsThread)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the SQLite ODBC driver keeps the handles of a connection it cannot close after a cancel it does not honour";
+#endif
+    open();
+    m_connection.setCommandTimeout(20);
+    const struct
+    {
+        const char *wait;
+        bool background;
+        db::DbError::Fault fault;
+        qint64 atMost;
+    } cases[] = {
+        {"stopped by the nurse", false, db::DbError::Fault::Stopped, 600 + db::Backend::kGiveUpAfterStopMs + 600},
+        {"background work", true, db::DbError::Fault::Timeout, 2000 + 300},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.wait);
+        m_connection.query(QStringLiteral("select 1"));
+        Watch watch(*m_box);
+        watch.stopAfterMs = c.background ? -1 : 600;
+        QElapsedTimer clock;
+        {
+            db::LockHolder lock(file(), 8000);
+            ASSERT_TRUE(lock.holds());
+            clock.start();
+            try {
+                std::optional<db::BackgroundWork> work;
+                if (c.background)
+                    work.emplace(m_connection);
+                db::Transaction save(m_connection);
+                insert(QStringLiteral("mine"));
+                save.commit();
+                ADD_FAILURE() << "the wait did not end";
+            } catch (const db::DbError &error) {
+                EXPECT_EQ(error.fault(), c.fault) << error.description().toStdString();
+                if (!c.background)
+                    EXPECT_EQ(error.description(), db::DbError::busy(QString()).description());
+            }
+            EXPECT_LT(clock.elapsed(), c.atMost);
+            EXPECT_FALSE(m_connection.inTransaction());
+        }
+        if (c.background)
+            EXPECT_EQ(watch.calls, 0);
+        else
+            EXPECT_GT(watch.calls, 0);
+    }
+    EXPECT_EQ(notes(), 0);
+    db::Transaction save(m_connection);
+    insert(QStringLiteral("mine"));
+    save.commit();
+    EXPECT_EQ(notes(), 1);
 }
 
 // A connection that drops is opened again at the next statement, on a

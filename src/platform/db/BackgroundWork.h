@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace db {
+
+class Connection;
+
+/// How long one call of work the nurse did not ask for may wait, in all.
+inline constexpr qint64 kBackgroundBoundMs = 1500;
+
+/// Work the nurse did not ask for (a poll, a notification, a refresh timer,
+/// the error log's row): while this lives, every call on `connection` gives
+/// up after kBackgroundBoundMs instead of the command timeout and is never
+/// shown to the nurse (no waiting line, no wait cursor). A call that gives
+/// up fails with its usual DbError (Busy, Timeout, ConnectionLost, ...);
+/// the caller keeps what the screen shows, says nothing and tries again at
+/// its next turn. Scopes may nest.
+///
+///     db::BackgroundWork work(db::shared());
+///     try { refreshList(); } catch (const db::DbError &) { /* next turn */ }
+class BackgroundWork
+{
+public:
+    explicit BackgroundWork(Connection &connection);
+    ~BackgroundWork();
+    BackgroundWork(const BackgroundWork &) = delete;
+    BackgroundWork &operator=(const BackgroundWork &) = delete;
+
+private:
+    Connection &m_connection;
+};
+
+/// Whether background work runs now (on any connection): the interface
+/// shows no wait and no message for it.
+bool inBackgroundWork();
+
+} // namespace db
