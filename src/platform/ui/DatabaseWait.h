@@ -46,7 +46,7 @@ public:
 
     void waiting(qint64 waitedMs, int timeoutSeconds) override;
     void waitEnded() override;
-    bool stopAsked() const { return m_stopAsked; }
+    bool stopAsked() const override { return m_stopAsked; }
 
     /// The line's text shown now; nullptr while no wait is shown.
     QLabel *line() const;
