@@ -95,10 +95,11 @@ TEST_F(SaveWaitTest, ASaveBehindALockEndsWithinTheTimeoutOrAtTheNursesStop)
         EXPECT_LE(waited, c.mostMs);
         EXPECT_TRUE(keptOpen);
         EXPECT_TRUE(levelKept) << "the entry was not kept for Save";
-        ASSERT_EQ(script.shown().size(), 2);
-        EXPECT_EQ(script.shown().at(0).text, db::DbError::busyWords() + QStringLiteral("\r\n\r\nPlease notify your IT department."));
-        EXPECT_EQ(script.shown().at(0).title, QStringLiteral("Notification"));
-        EXPECT_EQ(script.shown().at(1).text, QStringLiteral("Level of care of updated."));
+        // The form, then the two boxes.
+        ASSERT_EQ(script.shown().size(), 3);
+        EXPECT_EQ(script.shown().at(1).text, db::DbError::busyWords() + QStringLiteral("\r\n\r\nPlease notify your IT department."));
+        EXPECT_EQ(script.shown().at(1).title, QStringLiteral("Notification"));
+        EXPECT_EQ(script.shown().at(2).text, QStringLiteral("Level of care of updated."));
         EXPECT_EQ(entries(), before + 1) << "the second Save stores the entry once";
     }
 }
