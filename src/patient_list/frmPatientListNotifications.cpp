@@ -372,13 +372,16 @@ void frmPatientList::tmrChkDischarge_Timer()
     // The discharge poll is never reported: a failing check leaves the
     // buttons as they were and tries again at the next tick.
     try {
-        ui::inBackground(QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischarge"), [this] {
-            const bool ready =
-                stationHasRows(QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischarge"), {modStart::StationID});
-            cmdDischarge->setVisible(ready);
-            if (ready)
-                WakePulse();
-        });
+        // A database too busy for the first read is left alone for this
+        // tick: the over-stay read waits for the next one too.
+        if (!ui::inBackground(QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischarge"), [this] {
+                const bool ready =
+                    stationHasRows(QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischarge"), {modStart::StationID});
+                cmdDischarge->setVisible(ready);
+                if (ready)
+                    WakePulse();
+            }))
+            return;
     } catch (const std::exception &) {
     // The discharge button keeps its state until the next poll.
     }

@@ -78,7 +78,7 @@ TEST_F(ListWaitsTest, PollsAndTheListsOwnReadGiveWayQuietlyAndKeepTheScreen)
     ui::DatabaseWait wait;
     testsupport::DuringWait during(wait, [] {});
     {
-        db::LockHolder lock(db.filePath(), 30000);
+        db::LockHolder lock(db.filePath(), 120000);
         ASSERT_TRUE(lock.holds());
         const char *timers[] = {"tmrComm", "tmrChkDischarge", "tmrChkClaimSlip", "tmrDCRInstructions",
                                 "tmrRevokedRequests", "tmrLBAbnormal", "tmrConfirmedCLRequest",
@@ -93,7 +93,6 @@ TEST_F(ListWaitsTest, PollsAndTheListsOwnReadGiveWayQuietlyAndKeepTheScreen)
             QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
             EXPECT_LT(clock.elapsed(), 2000);
             EXPECT_EQ(tilesShown(window), tiles);
-            turn();
         }
         QElapsedTimer clock;
         clock.start();
@@ -104,7 +103,6 @@ TEST_F(ListWaitsTest, PollsAndTheListsOwnReadGiveWayQuietlyAndKeepTheScreen)
         EXPECT_TRUE(window.lblListNotRead->text().startsWith(
             QStringLiteral("The list could not be read again (the database did not answer); the rows shown are from ")))
             << window.lblListNotRead->text().toStdString();
-        turn();
     }
     EXPECT_TRUE(script.shown().isEmpty()) << script.messages().join(u'|').toStdString();
     EXPECT_TRUE(during.lines().isEmpty()) << "a wait the nurse did not start was shown";
