@@ -137,6 +137,7 @@ void clscurrentuser::openFromSettings(const QString &serverPassword)
     // configured file that is not there is said, not replaced by a demo.
     db::prepareDatabaseFile(settings, sys::defaultSqliteFile(), sys::demoHospital());
     settings.password = serverPassword;
+    settings.createIfMissing = false;
     try {
         m_connection->open(settings);
     } catch (...) {

@@ -4,6 +4,8 @@
 #include "platform/db/OdbcConnectionString.h"
 
 #include <QAtomicInteger>
+#include <QFileInfo>
+#include <QUrl>
 #include <QLoggingCategory>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -65,6 +67,9 @@ QAtomicInteger<quint64> g_backendSerial = 0;
         throw DbError::busy(what, number);
     case DbError::Fault::ConnectionLost:
     case DbError::Fault::DeadlockVictim:
+    case DbError::Fault::Stopped:
+    case DbError::Fault::DiskFull:
+    case DbError::Fault::CommitInDoubt:
     case DbError::Fault::None:
         break;
     }
@@ -99,8 +104,11 @@ void Backend::open(const ConnectionSettings &settings, int connectionTimeout, in
     // that a statement waiting for it never freezes the window.
     if (settings.isOdbc())
         m_driver = std::make_unique<DriverThread>();
-    // The log-on is bounded by its own timeout, not the command timeout.
-    onDriver([&] {
+    // The log-on is bounded by its own timeout, not the command timeout. The
+    // job keeps its own copies: a log-on the nurse abandons goes on alone
+    // on the thread, which then closes what it opened (see retire()).
+    m_logOnBoundMs = qint64(odbcLoginTimeout(settings.odbcConnectionString, connectionTimeout)) * 1000;
+    onDriver([this, settings, connectionTimeout, commandTimeout] {
         QSqlDatabase database = QSqlDatabase::addDatabase(settings.driver, m_name);
         if (!database.isValid()) {
             database = QSqlDatabase();
@@ -118,8 +126,25 @@ void Backend::open(const ConnectionSettings &settings, int connectionTimeout, in
                 options << QStringLiteral("SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(commandTimeout);
             database.setConnectOptions(options.join(u';'));
         } else {
-            database.setDatabaseName(settings.sqliteFile);
-            database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(commandTimeout, 1) * 1000));
+            QStringList options{QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(commandTimeout, 1) * 1000)};
+            const bool isFile = !settings.sqliteFile.isEmpty() && settings.sqliteFile != QLatin1String(":memory:");
+            if (isFile && !settings.createIfMissing) {
+                // Opened read-write only: the engine refuses a file that is
+                // not there instead of making an empty one in its place.
+                if (!QFileInfo::exists(settings.sqliteFile)) {
+                    database = QSqlDatabase();
+                    QSqlDatabase::removeDatabase(m_name);
+                    throw DbError(QStringLiteral("The database file %1 is not there.").arg(settings.sqliteFile), QStringLiteral("open"), 0,
+                                  DbError::Fault::ConnectionLost);
+                }
+                QUrl uri = QUrl::fromLocalFile(QFileInfo(settings.sqliteFile).absoluteFilePath());
+                uri.setQuery(QStringLiteral("mode=rw"));
+                database.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+                options << QStringLiteral("QSQLITE_OPEN_URI");
+            } else {
+                database.setDatabaseName(settings.sqliteFile);
+            }
+            database.setConnectOptions(options.join(u';'));
         }
         const bool isOpen = database.open();
         database.setPassword(QString());
@@ -131,7 +156,7 @@ void Backend::open(const ConnectionSettings &settings, int connectionTimeout, in
         }
         m_driverOpen = true;
         opened(settings);
-    }, QStringLiteral("open"), false);
+    }, QStringLiteral("open"), DriverWait::LogOn);
 }
 
 void Backend::retire(std::unique_ptr<Backend> backend)
@@ -166,8 +191,9 @@ bool Backend::hasDriverConnection() const
     return !m_wire && isOpen();
 }
 
-void Backend::onDriver(const std::function<void()> &job, const QString &what, bool bounded)
+void Backend::onDriver(const std::function<void()> &job, const QString &what, DriverWait wait)
 {
+    const bool bounded = wait == DriverWait::Statement;
     if (!m_driver || m_driver->isCurrent()) {
         job();
         return;
@@ -190,6 +216,15 @@ void Backend::onDriver(const std::function<void()> &job, const QString &what, bo
     qint64 stoppedAt = -1;
     const auto waiting = [&](qint64 waitedMs) {
         const qint64 waited = qMax(waitedMs, m_connection.callElapsed());
+        if (wait == DriverWait::LogOn) {
+            // A log-on cannot be cancelled: abandoned when the nurse stops
+            // it, or when the driver outlives its own login timeout.
+            if (m_connection.noteWaiting())
+                return DriverThread::Wait::GiveUp;
+            if (m_logOnBoundMs > 0 && waited >= m_logOnBoundMs + kGiveUpAfterCancelMs)
+                return DriverThread::Wait::GiveUp;
+            return DriverThread::Wait::Go;
+        }
         if (m_connection.noteWaiting() && bounded) {
             if (stoppedAt < 0)
                 stoppedAt = waited;
@@ -220,6 +255,8 @@ void Backend::onDriver(const std::function<void()> &job, const QString &what, bo
             throw;
         raiseFault(DbError::Fault::Timeout, error.description(), what, error.number());
     }
+    if (!answered && wait == DriverWait::LogOn)
+        throw DbError(QStringLiteral("The server did not answer the log-on."), what, 0, DbError::Fault::Timeout);
     if (!answered) {
         qCWarning(lcSql).noquote()
             << QStringLiteral("The database driver did not end a statement cancelled after the command timeout of %1 s; "
@@ -252,7 +289,7 @@ void Backend::close()
             database.close();
         }
         QSqlDatabase::removeDatabase(m_name);
-    }, QStringLiteral("close"), false);
+    }, QStringLiteral("close"), DriverWait::Unbounded);
     m_driverOpen = false;
     // Closed, the thread ends (unless this runs on it, as the last job of
     // a thread left to itself).

@@ -123,6 +123,9 @@ public:
     /// in-memory stand-in), which closing would lose: a lost one is then
     /// taken up again as it is instead of being opened anew.
     virtual bool isTheDatabase() const { return false; }
+    /// Whether the database itself is gone (the stand-in's file moved or
+    /// deleted), not only the connection to it.
+    virtual bool databaseMissing() const { return false; }
     /// Takes up a connection that isTheDatabase() again after a loss.
     void takeUpAgain() { m_dropped = false; }
 
@@ -166,12 +169,19 @@ protected:
 
     static Recordset readRows(QSqlQuery &query);
 
+    /// How a job on the driver thread is waited for.
+    enum class DriverWait {
+        Statement, ///< cut off past the call's bound; cancelled when the nurse stops it
+        LogOn,     ///< abandoned when the nurse stops it or past the login timeout and a grace
+        Unbounded, ///< waited for to its end (closing)
+    };
     /// Runs `job`, which makes Qt calls of the connection, where the
     /// connection lives: on its driver thread (waiting for it, the wait
-    /// shown to the nurse and, when `bounded`, cut off past the command
-    /// timeout) or, on the QSQLITE road, at once. `what` names the
-    /// statement for a timeout's error.
-    void onDriver(const std::function<void()> &job, const QString &what, bool bounded = true);
+    /// shown to the nurse, bounded as `wait` says) or, on the QSQLITE road,
+    /// at once. `what` names the statement for a timeout's error.
+    void onDriver(const std::function<void()> &job, const QString &what, DriverWait wait = DriverWait::Statement);
+    /// Whether the driver thread was left running a job given up on.
+    bool driverStuck() const { return m_driver && m_driver->stuck(); }
     /// Whether a Qt connection (not a wire) is open.
     bool hasDriverConnection() const;
 
@@ -213,6 +223,7 @@ private:
     /// The connection's own thread on the QODBC road (none on QSQLITE or a wire).
     std::unique_ptr<DriverThread> m_driver;
     std::atomic<bool> m_driverOpen = false;
+    qint64 m_logOnBoundMs = 0;
     StatementWire m_wire;
     StatementWire m_unpreparedWire;
     QHash<QString, std::shared_ptr<PreparedStatement>> m_statements;

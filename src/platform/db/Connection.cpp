@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <thread>
@@ -82,9 +83,57 @@ const QString kSaveLost = QStringLiteral(
 const QString kCommitInDoubt = QStringLiteral(
     "The connection to the database was lost while the save was being finished: the database may or may not have kept it. "
     "Your entries are still on the screen; look whether the save shows before you save again.");
+const QString kUnreachable = QStringLiteral(
+    "The database cannot be reached. Nothing was written; your entries are kept. Try again in a moment, or call IT if it goes on.");
+const QString kDiskFull = QStringLiteral(
+    "The database has no room left to write (its disk is full). Nothing was written; your entries are kept. Please call IT.");
+const QString kLogOnStopped = QStringLiteral("The log-on was cancelled before the database answered.");
 const QString kDeadlockVictim = QStringLiteral(
     "Another station was saving the same records at the same moment, and the database undid this save: nothing was saved. "
     "Your entries are still on the screen; save again.");
+
+/// Why a log-on to the server failed, for IT: no answer (timeout), refused,
+/// unknown host, wrong login, with the SQLSTATE that class stands for, the
+/// driver's error number and the seconds waited. The driver's words are
+/// read, since the driver manager gives the state only with them.
+QString logOnFailure(const DbError &error, qint64 waitedMs, bool abandoned)
+{
+    const QString text = error.description();
+    const auto says = [&text](std::initializer_list<const char *> words) {
+        for (const char *word : words) {
+            if (text.contains(QLatin1String(word), Qt::CaseInsensitive))
+                return true;
+        }
+        return false;
+    };
+    QString kind;
+    QString state;
+    if (abandoned) {
+        kind = QStringLiteral("abandoned by the user while the server had not answered");
+        state = QStringLiteral("HY008");
+    } else if (error.number() == 18456 || says({"login failed", "28000", "password"})) {
+        kind = QStringLiteral("wrong login");
+        state = QStringLiteral("28000");
+    } else if (error.fault() == DbError::Fault::Timeout || says({"timeout expired", "timed out", "HYT00", "did not answer"})) {
+        kind = QStringLiteral("no answer (timeout)");
+        state = QStringLiteral("HYT00");
+    } else if (error.number() == 20009 || says({"refused", "unavailable or does not exist"})) {
+        // FreeTDS's 20009: the host answered that nothing listens there.
+        kind = QStringLiteral("refused");
+        state = QStringLiteral("08001");
+    } else if (error.number() == 20013 || says({"unknown host", "getaddrinfo", "name or service not known", "could not be resolved", "not found in configuration",
+                     "host not found", "no such host", "name resolution"})) {
+        kind = QStringLiteral("unknown host");
+        state = QStringLiteral("08001");
+    } else {
+        kind = QStringLiteral("not reached");
+        state = QStringLiteral("08001");
+    }
+    return QStringLiteral("Log-on failure: %1; SQLSTATE %2; driver error %3; after %4 s.")
+        .arg(kind, state)
+        .arg(error.number())
+        .arg(double(waitedMs) / 1000.0, 0, 'f', 1);
+}
 
 } // namespace
 
@@ -174,7 +223,7 @@ bool Connection::noteWaiting()
     m_waitShown = true;
     m_inWaitObserver = true;
     try {
-        g_waitObserver->waiting(m_callClock.elapsed(), m_commandTimeout);
+        g_waitObserver->waiting(m_callClock.elapsed(), m_opening ? m_connectionTimeout : m_commandTimeout);
         m_stopped = g_waitObserver->stopAsked();
     } catch (...) {
         // Showing the wait must never end the statement that waits.
@@ -241,6 +290,8 @@ void Connection::raiseInNurseWords(const DbError &error, const QString &what)
                                           .arg(inSave ? QStringLiteral("The save under way was rolled back. ") : QString());
         if (inSave)
             m_transactionLost = true;
+        if (!inSave && m_backend && m_backend->databaseMissing())
+            throw DbError(kUnreachable, what, error.number(), error.fault());
         throw DbError(atCommit ? kCommitInDoubt : (inSave ? kSaveLost : kConnectionLost), what, error.number(), error.fault());
     }
     case DbError::Fault::DeadlockVictim:
@@ -279,8 +330,11 @@ void Connection::raiseInNurseWords(const DbError &error, const QString &what)
         noteGaveUp(stopped);
         throw stopped;
     }
-    case DbError::Fault::None:
     case DbError::Fault::DiskFull:
+        qCWarning(lcSql).noquote() << QStringLiteral("The database (%1) has no room left to write at %2: %3")
+                                          .arg(where, what, error.description());
+        throw DbError(kDiskFull, what, error.number(), error.fault());
+    case DbError::Fault::None:
     case DbError::Fault::CommitInDoubt:
         break;
     }
@@ -289,10 +343,11 @@ void Connection::raiseInNurseWords(const DbError &error, const QString &what)
 
 void Connection::reopenIfLost(const QString &what)
 {
-    if (!m_backend || (!m_reopenNeeded && !m_backend->connectionLost()))
+    // A reopen that failed left no backend: the next call tries again.
+    if (!m_reopenNeeded && (!m_backend || !m_backend->connectionLost()))
         return;
     const QString where = m_settings.isOdbc() ? m_settings.serverName() : m_settings.sqliteFile;
-    if (m_backend->isTheDatabase()) {
+    if (m_backend && m_backend->isTheDatabase()) {
         m_backend->takeUpAgain();
         m_reopenNeeded = false;
         m_transactionLost = false;
@@ -302,25 +357,30 @@ void Connection::reopenIfLost(const QString &what)
     }
     // What the program made current is made current again (the stand-in
     // keeps it in the connection; the server starts in the log-on's database).
-    const QString database = m_settings.dialect == Dialect::Sqlite ? m_backend->currentDatabase() : QString();
+    if (m_backend && m_settings.dialect == Dialect::Sqlite)
+        m_lostDatabase = m_backend->currentDatabase();
     Backend::retire(std::move(m_backend));
+    m_reopenNeeded = true;
     try {
         if (m_wire) {
             auto backend = std::make_unique<SqlServerBackend>(*this, m_name);
             backend->openOnWire(m_wire, m_unpreparedWire);
             m_backend = std::move(backend);
         } else {
+            // Opening again never makes a new, empty database where the
+            // lost one was: a file that is gone is told as unreachable.
             ConnectionSettings settings = m_settings;
+            settings.createIfMissing = false;
             openBackend(settings, m_logOnPassword);
         }
     } catch (const DbError &error) {
-        m_reopenNeeded = true;
-        qCWarning(lcSql).noquote() << QStringLiteral("The lost connection to the database (%1) could not be opened again: %2")
-                                          .arg(where, error.description());
-        throw DbError(kConnectionLost, what, error.number(), DbError::Fault::ConnectionLost);
+        qCWarning(lcSql).noquote() << QStringLiteral("The lost connection to the database (%1) could not be opened again: %2 %3")
+                                          .arg(where, error.description(), error.detail());
+        throw DbError(kUnreachable, what, error.number(), DbError::Fault::ConnectionLost);
     }
-    if (!database.isEmpty())
-        m_backend->restoreCurrentDatabase(database);
+    if (!m_lostDatabase.isEmpty())
+        m_backend->restoreCurrentDatabase(m_lostDatabase);
+    m_lostDatabase.clear();
     m_reopenNeeded = false;
     m_transactionLost = false;
     ++m_reopenCount;
@@ -383,15 +443,22 @@ void Connection::openBackend(const ConnectionSettings &settings, const QString &
     ConnectionSettings logOn = settings;
     logOn.password = password;
     backend->setCommandTimeout(m_commandTimeout);
+    QElapsedTimer clock;
+    clock.start();
     try {
         backend->open(logOn, m_connectionTimeout, m_commandTimeout);
     } catch (const DbError &error) {
+        // A log-on abandoned on the driver's thread ends there, alone.
+        Backend::retire(std::move(backend));
         // The user sees the failure in a box; IT finds it in the program log,
-        // with where the connection went (never its password).
+        // with where the connection went (never its password) and, for the
+        // server, which kind of failure it was and how long it took.
         const QString where = settings.isOdbc() ? QStringLiteral("%1 through ODBC, %2").arg(settings.driver, m_settings.odbcConnectionString)
                                                 : QStringLiteral("%1 file %2").arg(settings.driver, settings.sqliteFile);
-        qCWarning(lcSql).noquote() << QStringLiteral("Cannot open the database (%1): %2").arg(where, error.description());
-        throw;
+        DbError failure = m_stopped ? DbError(kLogOnStopped, QStringLiteral("open"), 0, DbError::Fault::Stopped) : error;
+        failure.withDetail(settings.isOdbc() ? logOnFailure(error, clock.elapsed(), m_stopped) : error.detail());
+        qCWarning(lcSql).noquote() << QStringLiteral("Cannot open the database (%1): %2 %3").arg(where, error.description(), failure.detail());
+        throw failure;
     }
     m_backend = std::move(backend);
 }
@@ -399,6 +466,11 @@ void Connection::openBackend(const ConnectionSettings &settings, const QString &
 void Connection::open(const ConnectionSettings &settings)
 {
     close();
+    // The log-on is a call of its own: the window shows its wait, and the
+    // nurse may abandon it (see WaitObserver::stopAsked()).
+    const CallScope scope(*this, QStringLiteral("open"));
+    m_opening = true;
+    const auto opened = qScopeGuard([this] { m_opening = false; });
     m_settings = settings;
     m_settings.password.clear();
     m_settings.odbcConnectionString = odbcWithoutPassword(settings.odbcConnectionString);
@@ -441,6 +513,8 @@ void Connection::close()
     m_transactionLost = false;
     m_reopenNeeded = false;
     m_logOnPassword.clear();
+    m_lostDatabase.clear();
+    m_gaveUp.reset();
     m_wire = nullptr;
     m_unpreparedWire = nullptr;
     m_plannedFault.reset();

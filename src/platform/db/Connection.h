@@ -32,6 +32,11 @@ struct ConnectionSettings
     QString userName;                           ///< QODBC: the server login, when not in the string
     QString password;                           ///< QODBC: given at login only, never stored or logged
     Dialect dialect = Dialect::Sqlite;          ///< SqlServer for the hospital's server
+    /// QSQLITE: whether opening may create a file that is not there (a new
+    /// file of a test, the demo being built). The log-on opens with false, so
+    /// that a configured file that is gone is said rather than made anew
+    /// empty; opening a lost connection again never creates one.
+    bool createIfMissing = true;
 
     /// The embedded stand-in in one file (":memory:" for a private one).
     static ConnectionSettings sqlite(const QString &file)
@@ -165,7 +170,18 @@ public:
     Connection &operator=(const Connection &) = delete;
 
     /// Opens the connection; on SQLite also prepares the stand-in (collation,
-    /// functions, procedures). Raises DbError when it cannot connect.
+    /// functions, procedures). Raises DbError when it cannot connect; for
+    /// the server its detail() says for IT which of no answer / refused /
+    /// unknown host / wrong login it was, with the SQLSTATE and the seconds
+    /// waited (the description keeps the driver's words).
+    ///
+    /// On the server's road the log-on runs on the connection's own thread
+    /// while the window's thread waits and is told waiting() with the
+    /// connection timeout, as for a statement: when the observer's
+    /// stopAsked() answers true the log-on is abandoned at once (left to
+    /// end on its thread, which then closes what it opened) and open()
+    /// raises DbError::Fault::Stopped. A driver that outlives its own
+    /// login timeout is abandoned the same way a moment later (Timeout).
     void open(const ConnectionSettings &settings);
     /// Opens the hospital's server backend on `wire` instead of the ODBC
     /// driver: every statement it would send the server goes to `wire`; those
@@ -340,6 +356,7 @@ private:
     QString m_logOnPassword;
     StatementWire m_wire;        ///< the wire it was opened on, if any
     StatementWire m_unpreparedWire;
+    QString m_lostDatabase;      ///< the stand-in's current database when its connection was lost
     bool m_reopenNeeded = false; ///< the connection was lost: open it again before the next statement outside a transaction
     int m_reopenCount = 0;
     int m_callDepth = 0;
@@ -347,6 +364,7 @@ private:
     bool m_waitShown = false;    ///< the observer was told of this call's wait
     bool m_inWaitObserver = false;
     bool m_stopped = false;      ///< the nurse stopped this call's wait
+    bool m_opening = false;      ///< the log-on runs (its wait is bounded by the connection timeout)
     int m_backgroundDepth = 0;
     /// A call of the program gave up at its bound (or was stopped) in this
     /// turn of the event loop: every further call fails at once the same

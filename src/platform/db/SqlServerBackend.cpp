@@ -78,6 +78,9 @@ DbError::Fault SqlServerBackend::faultOf(int number, const QString &text) const
     // LOCK_TIMEOUT ran out: another session held what the statement needed.
     if (number == kLockTimeoutExpired)
         return DbError::Fault::Busy;
+    // No room left in the database's files (1105) or its log (9002).
+    if (number == 1105 || number == 9002)
+        return DbError::Fault::DiskFull;
     if (text.contains(QLatin1String("HYT00")) || text.contains(QLatin1String("Query timeout expired"), Qt::CaseInsensitive))
         return DbError::Fault::Timeout;
     if (meansConnectionLost(number, text))

@@ -6,6 +6,7 @@
 #include "platform/db/SqliteFunctions.h"
 #include "platform/db/StandIn.h"
 
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -144,6 +145,7 @@ void SqliteBackend::opened(const ConnectionSettings &settings)
 {
     m_currentDatabase.clear();
     m_inMemory = !settings.isOdbc() && (settings.sqliteFile.isEmpty() || settings.sqliteFile == QLatin1String(":memory:"));
+    m_file = settings.isOdbc() || m_inMemory ? QString() : settings.sqliteFile;
     const QVariant handle = database().driver()->handle();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
         m_handle = *static_cast<sqlite3 *const *>(handle.data());
@@ -235,6 +237,9 @@ DbError::Fault SqliteBackend::faultOf(int nativeCode, const QString &) const
 {
     if (m_handle && nativeCode == SQLITE_INTERRUPT)
         return DbError::Fault::Timeout;
+    // SQLITE_FULL: the disk (or the file's own limit) has no room left.
+    if ((nativeCode & 0xff) == SQLITE_FULL)
+        return DbError::Fault::DiskFull;
     // SQLITE_BUSY and its extended codes: the wait for the lock ran out.
     if ((nativeCode & 0xff) == SQLITE_BUSY)
         return DbError::Fault::Busy;
@@ -244,6 +249,11 @@ DbError::Fault SqliteBackend::faultOf(int nativeCode, const QString &) const
     if (((nativeCode & 0xff) == SQLITE_READONLY || (nativeCode & 0xff) == SQLITE_IOERR) && connectionLost())
         return DbError::Fault::ConnectionLost;
     return DbError::Fault::None;
+}
+
+bool SqliteBackend::databaseMissing() const
+{
+    return !m_file.isEmpty() && !QFileInfo::exists(m_file);
 }
 
 bool SqliteBackend::connectionLost() const

@@ -52,6 +52,7 @@ public:
     EngineTransaction engineTransaction() override;
     bool connectionLost() const override;
     bool isTheDatabase() const override { return m_inMemory; }
+    bool databaseMissing() const override;
 
     QString counterStatement(const QString &table, const QString &column, const QString &where) const override;
 
@@ -82,6 +83,7 @@ private:
     std::unique_ptr<SqliteDeclarations> m_declarations;
     int m_commandTimeout = 30;
     bool m_inMemory = false;
+    QString m_file; ///< the database file, when it is one
     QString m_currentDatabase;
     QElapsedTimer m_statementTimer; ///< runs while a statement executes
     QElapsedTimer m_lockWait;       ///< a wait for a lock outside any call of the program

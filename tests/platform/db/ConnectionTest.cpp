@@ -19,6 +19,11 @@
 
 #include <functional>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -301,6 +306,8 @@ TEST_F(FailingSave, AStatementTheEngineEndsTheTransactionForLeavesNothingAndNoAu
 // another program's read), the caller gets the error and nothing is written.
 TEST_F(FailingSave, StatementKOfNFailsTheSaveWhole)
 {
+    static const char *const kDiskFull = "The database has no room left to write (its disk is full). Nothing was written; "
+                                         "your entries are kept. Please call IT.";
     enum class Failure { Timeout, DiskFull, BusyAtCommit };
     const struct
     {
@@ -308,8 +315,8 @@ TEST_F(FailingSave, StatementKOfNFailsTheSaveWhole)
         int failing; ///< 4: the commit
         const char *error;
     } cases[] = {
-        {Failure::Timeout, 2, "Query timeout expired"},     {Failure::DiskFull, 1, "database or disk is full"},
-        {Failure::DiskFull, 2, "database or disk is full"}, {Failure::DiskFull, 3, "database or disk is full"},
+        {Failure::Timeout, 2, "Query timeout expired"}, {Failure::DiskFull, 1, kDiskFull},
+        {Failure::DiskFull, 2, kDiskFull},               {Failure::DiskFull, 3, kDiskFull},
         {Failure::BusyAtCommit, 4, kBusy},
     };
     for (const auto &c : cases) {
@@ -504,6 +511,161 @@ TEST(OdbcLogOn, TheConnectionStringMaySayHowLongTheLogOnWaits)
     for (const auto &c : cases)
         EXPECT_EQ(db::odbcLoginTimeout(QString::fromLatin1(c.connectionString), 5), c.seconds) << c.connectionString;
 }
+
+namespace logon {
+
+/// A TCP port on 127.0.0.1 that listens, accepts (the system completes the
+/// handshake) and never answers; or, once `close()`d, refuses.
+class LocalPort
+{
+public:
+    LocalPort()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_socket, reinterpret_cast<sockaddr *>(&address), length) == 0 && ::listen(m_socket, 4) == 0
+            && ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+            m_port = ntohs(address.sin_port);
+    }
+    ~LocalPort() { close(); }
+    LocalPort(const LocalPort &) = delete;
+    LocalPort &operator=(const LocalPort &) = delete;
+
+    int port() const { return m_port; }
+    void close()
+    {
+        if (m_socket >= 0)
+            ::close(m_socket);
+        m_socket = -1;
+    }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+};
+
+/// The nurse presses Cancel on the log-on's wait once it has lasted `afterMs`.
+class CancelLogOn final : public db::WaitObserver
+{
+public:
+    explicit CancelLogOn(qint64 afterMs) : m_afterMs(afterMs) { db::setWaitObserver(this); }
+    ~CancelLogOn() override { db::setWaitObserver(nullptr); }
+    void waiting(qint64 waitedMs, int timeoutSeconds) override
+    {
+        m_waited = waitedMs;
+        timeout = timeoutSeconds;
+        ++calls;
+    }
+    void waitEnded() override { ++ended; }
+    bool stopAsked() const override { return m_afterMs >= 0 && m_waited >= m_afterMs; }
+
+    int calls = 0;
+    int ended = 0;
+    int timeout = -1;
+
+private:
+    qint64 m_afterMs;
+    qint64 m_waited = 0;
+};
+
+bool hasFreeTds()
+{
+    return QFileInfo::exists(QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so"))
+        || QFileInfo::exists(QStringLiteral("/usr/lib/aarch64-linux-gnu/odbc/libtdsodbc.so"));
+}
+
+db::ConnectionSettings server(const QString &host, int port)
+{
+    db::ConnectionSettings settings = db::ConnectionSettings::odbc(
+        QStringLiteral("DRIVER=FreeTDS;SERVER=%1;PORT=%2;DATABASE=STATION;TDS_Version=7.4;UID=nurse_app").arg(host).arg(port));
+    settings.password = QStringLiteral("pw-at-login");
+    return settings;
+}
+
+// A log-on that fails says for IT which way it failed, with the SQLSTATE
+// and the seconds waited, never the password; the nurse's words stay the
+// driver's own. A server that never answers is waited for no longer than
+// the connection timeout and a grace.
+TEST(OdbcLogOn, AFailedLogOnSaysForITWhichWayItFailed)
+{
+    if (!hasFreeTds())
+        GTEST_SKIP() << "the FreeTDS ODBC driver is not installed";
+    LocalPort silent;
+    LocalPort refusing;
+    const int refused = refusing.port();
+    refusing.close();
+    ASSERT_GT(silent.port(), 0);
+    const struct
+    {
+        const char *server;
+        db::ConnectionSettings settings;
+        const char *kind;
+        qint64 atMostMs;
+    } cases[] = {
+        {"a port that never answers", server(QStringLiteral("127.0.0.1"), silent.port()), "no answer (timeout)", 2000 + 2000 + 1500},
+        {"a refused port", server(QStringLiteral("127.0.0.1"), refused), "refused", 2000},
+        {"an unknown host", server(QStringLiteral("no-such-host.invalid"), 1433), "unknown host", 6000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.server);
+        db::Connection connection;
+        connection.setConnectionTimeout(2);
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            connection.open(c.settings);
+            ADD_FAILURE() << "the log-on went through";
+        } catch (const db::DbError &error) {
+            EXPECT_TRUE(error.detail().startsWith(QStringLiteral("Log-on failure: %1;").arg(QLatin1String(c.kind))))
+                << error.detail().toStdString() << " / " << error.description().toStdString();
+            EXPECT_TRUE(error.detail().contains(QLatin1String("SQLSTATE "))) << error.detail().toStdString();
+            EXPECT_TRUE(error.detail().contains(QLatin1String(" s."))) << error.detail().toStdString();
+            EXPECT_FALSE(error.description().contains(QLatin1String("pw-at-login")));
+            EXPECT_FALSE(error.detail().contains(QLatin1String("pw-at-login")));
+        }
+        EXPECT_LT(clock.elapsed(), c.atMostMs);
+        EXPECT_FALSE(connection.isOpen());
+    }
+}
+
+// The log-on's wait is shown with the connection timeout, and Cancel
+// abandons it at once: open() raises Stopped, nothing stays open, and the
+// same connection logs on to the file afterwards.
+TEST(OdbcLogOn, CancelAbandonsALogOnTheServerDoesNotAnswer)
+{
+    if (!hasFreeTds())
+        GTEST_SKIP() << "the FreeTDS ODBC driver is not installed";
+    LocalPort silent;
+    ASSERT_GT(silent.port(), 0);
+    db::Connection connection;
+    connection.setConnectionTimeout(30);
+    {
+        CancelLogOn nurse(600);
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            connection.open(server(QStringLiteral("127.0.0.1"), silent.port()));
+            ADD_FAILURE() << "the log-on went through";
+        } catch (const db::DbError &error) {
+            EXPECT_EQ(error.fault(), db::DbError::Fault::Stopped);
+            EXPECT_TRUE(error.detail().startsWith(QLatin1String("Log-on failure: abandoned by the user"))) << error.detail().toStdString();
+        }
+        EXPECT_GE(clock.elapsed(), 550);
+        EXPECT_LT(clock.elapsed(), 2000);
+        EXPECT_GT(nurse.calls, 0);
+        EXPECT_EQ(nurse.timeout, 30);
+        EXPECT_EQ(nurse.ended, 1);
+        EXPECT_FALSE(connection.isOpen());
+    }
+    QTemporaryDir dir;
+    connection.open(db::ConnectionSettings::sqlite(dir.filePath(QStringLiteral("station.sqlite"))));
+    EXPECT_EQ(connection.query(QStringLiteral("select 1")).value(0, 0).toInt(), 1);
+}
+
+} // namespace logon
 
 // What the program says to the hospital's server, read off a wire that
 // answers in the server's place: the transaction is opened on the server

@@ -352,6 +352,38 @@ TEST_F(StationFile, AfterAGiveUpTheRestOfTheTurnFailsAtOnce)
     EXPECT_EQ(notesInFile(), 0);
 }
 
+// The file moved away under the open connection: a read, a statement and a
+// save are each told the database cannot be reached, no empty file is made
+// in its place, and once the file is back the next save is written once.
+TEST_F(StationFile, AFileMovedAwayIsToldUnreachableAndNeverMadeAnew)
+{
+    const QString unreachable = QStringLiteral("The database cannot be reached. Nothing was written; your entries are kept. "
+                                               "Try again in a moment, or call IT if it goes on.");
+    save(QStringLiteral("1"));
+    const QString away = m_dir.filePath(QStringLiteral("away.sqlite"));
+    ASSERT_TRUE(QFile::rename(file(), away));
+    const std::function<void()> steps[] = {
+        [&] { m_connection.query(QStringLiteral("select count(*) from STATION..tbNote")); },
+        [&] { m_connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values ('x')")); },
+        [&] { save(QStringLiteral("2")); },
+    };
+    for (const auto &step : steps) {
+        try {
+            step();
+            ADD_FAILURE() << "the step went through without the file";
+        } catch (const db::DbError &error) {
+            EXPECT_EQ(error.description(), unreachable);
+            EXPECT_EQ(error.fault(), db::DbError::Fault::ConnectionLost);
+        }
+        EXPECT_FALSE(QFile::exists(file())) << "a database file was made in the lost one's place";
+        EXPECT_FALSE(m_connection.inTransaction());
+    }
+    ASSERT_TRUE(QFile::rename(away, file()));
+    save(QStringLiteral("3"));
+    EXPECT_EQ(notesInFile(), 4);
+    EXPECT_EQ(m_connection.reopenCount(), 1);
+}
+
 /// The hospital's server, on a wire: the statements prepared and those sent
 /// as batches of their own, apart.
 class ServerWire : public ::testing::Test
