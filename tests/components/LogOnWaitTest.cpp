@@ -97,10 +97,13 @@ TEST_F(LogOnWaitTest, TheLogOnShowsItIsConnectingAndCancelGoesBackToTheBox)
         qint64 mostMs;    ///< the click's longest wait
         bool lineShown;   ///< the connecting line showed
         bool told;        ///< "Cannot connect to the database." shown
+        const char *log;  ///< what the program log tells IT
     } cases[] = {
-        {"a silent server, Cancel clicked", silent.port(), 20, true, 4000, true, false},
-        {"a silent server waited out", silent.port(), 2, false, 6000, true, true},
-        {"a refused port", refusingPort(), 20, false, 3000, false, true},
+        {"a silent server, Cancel clicked", silent.port(), 20, true, 4000, true, false,
+         "Log-on failure: abandoned by the user while the server had not answered; SQLSTATE HY008"},
+        {"a silent server waited out", silent.port(), 2, false, 6000, true, true,
+         "Log-on failure: no answer (timeout); SQLSTATE HYT00"},
+        {"a refused port", refusingPort(), 20, false, 3000, false, true, "Log-on failure: refused; SQLSTATE 08001"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,6 +145,7 @@ TEST_F(LogOnWaitTest, TheLogOnShowsItIsConnectingAndCancelGoesBackToTheBox)
             EXPECT_TRUE(during->lines().first().startsWith(QStringLiteral("Connecting to the database server 127.0.0.1 ... ")))
                 << during->lines().first().toStdString();
         }
+        EXPECT_TRUE(programLog().contains(QLatin1String(c.log))) << programLog().toStdString();
         const QStringList messages = script.messages();
         if (c.told) {
             ASSERT_EQ(messages.size(), 1);
