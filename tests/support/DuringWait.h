@@ -61,6 +61,16 @@ private:
     QStringList m_lines;
 };
 
+/// Lets the event loop run until it has nothing left to do, as it does
+/// between the nurse's clicks: what she gave during a wait is refused until
+/// then.
+inline void letTheEventLoopIdle()
+{
+    QEventLoop loop;
+    QTimer::singleShot(30, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 /// Runs each step from a turn of an event loop of its own, as the nurse's
 /// clicks come one after the other from the program's loop: what a step's
 /// click gave up on is over before the next step.

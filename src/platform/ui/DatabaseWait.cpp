@@ -1,5 +1,6 @@
 #include "platform/ui/DatabaseWait.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -85,6 +86,9 @@ DatabaseWait::~DatabaseWait()
 {
     db::setWaitObserver(nullptr);
     waitEnded();
+    QObject::disconnect(m_release);
+    if (m_filtering && qApp)
+        qApp->removeEventFilter(this);
     delete m_frame;
 }
 
@@ -172,6 +176,11 @@ void DatabaseWait::show(qint64 waitedMs, int timeoutSeconds)
     m_timeoutSeconds = timeoutSeconds;
     if (!m_frame)
         build();
+    if (!m_frame->isVisible()) {
+        // A new wait: nothing refused of it yet, and no stop asked.
+        m_refused = 0;
+        m_stopAsked = false;
+    }
     light(m_lastRefusal.isValid() && m_lastRefusal.elapsed() < kRefusalLitMs);
     const QString text = connectingTo.isEmpty() ? lineText(waitedMs, timeoutSeconds, m_refused > 0)
                                                 : connectingText(connectingTo, waitedMs, m_refused > 0);
@@ -199,7 +208,6 @@ void DatabaseWait::waiting(qint64 waitedMs, int timeoutSeconds)
         m_pointerShown = true;
     }
     if (!m_filtering) {
-        m_refused = 0;
         qApp->installEventFilter(this);
         m_filtering = true;
     }
@@ -234,9 +242,11 @@ void DatabaseWait::refuse()
 bool DatabaseWait::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    // Escape from wherever the focus is stops the wait, as the button does.
+    // Escape from wherever the focus is stops the wait shown, as the button
+    // does (one given after the line went is refused with the rest).
     if (type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        m_stopAsked = true;
+        if (line())
+            m_stopAsked = true;
         return true;
     }
     // The window's close button would take the form whose call waits away
@@ -255,16 +265,34 @@ bool DatabaseWait::eventFilter(QObject *watched, QEvent *event)
     return true;
 }
 
-void DatabaseWait::waitEnded()
+void DatabaseWait::releaseInputWhenIdle()
 {
-    if (m_filtering) {
-        // What the nurse gave since the last look is refused too, not kept
-        // for after the wait.
-        if (qApp)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
+    if (!m_filtering || m_releasePending)
+        return;
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher) {
         qApp->removeEventFilter(this);
         m_filtering = false;
+        return;
     }
+    // What the nurse gave since the wait's last look is still queued: it is
+    // refused too, until the event loop has taken everything and goes to
+    // sleep. Events are not delivered here: the call that waited may be
+    // one statement of a save whose transaction is still open.
+    m_releasePending = true;
+    m_release = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+        if (m_frame && m_frame->isVisible())
+            return; // another wait shows: its input is refused as well
+        QObject::disconnect(m_release);
+        m_releasePending = false;
+        qApp->removeEventFilter(this);
+        m_filtering = false;
+    });
+}
+
+void DatabaseWait::waitEnded()
+{
+    releaseInputWhenIdle();
     m_lastPaint.invalidate();
     m_lastRefusal.invalidate();
     m_stopAsked = false;

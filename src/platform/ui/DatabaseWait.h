@@ -85,12 +85,15 @@ private:
     bool onTheLine(const QObject *object) const;
     void refuse();
     void light(bool lit);
+    void releaseInputWhenIdle();
 
     QPointer<QFrame> m_frame;
     QLabel *m_text = nullptr;
     QPushButton *m_stop = nullptr;
     bool m_pointerShown = false;
-    bool m_filtering = false;
+    bool m_filtering = false;      ///< the nurse's input is refused
+    bool m_releasePending = false; ///< it is taken again once the event loop is idle
+    QMetaObject::Connection m_release;
     bool m_stopAsked = false;
     bool m_lit = false;
     int m_refused = 0;

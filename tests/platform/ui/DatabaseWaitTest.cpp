@@ -211,7 +211,9 @@ TEST_F(WaitingWindow, InputGivenDuringAWaitIsRefusedAndNeverDeliveredAfterIt)
         << during.lines().last().toStdString();
     EXPECT_EQ(error, QString());
     EXPECT_EQ(notes(), notesBefore + 1);
-    // Once the wait is over the window takes her input again.
+    // Once the event loop has taken what was queued, the window takes her
+    // input again.
+    testsupport::letTheEventLoopIdle();
     QTest::keyClicks(m_other, QStringLiteral("9"));
     EXPECT_EQ(m_other->text(), QStringLiteral("ward 39"));
 }
