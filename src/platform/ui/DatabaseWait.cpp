@@ -251,7 +251,7 @@ bool DatabaseWait::eventFilter(QObject *watched, QEvent *event)
     }
     // The window's close button would take the form whose call waits away
     // from under it.
-    if (type == QEvent::Close && event->spontaneous() && !onTheLine(watched)) {
+    if (type == QEvent::Close && event->spontaneous() && line() && !onTheLine(watched)) {
         event->ignore();
         refuse();
         return true;
