@@ -73,7 +73,7 @@ QString DatabaseWait::connectingText(const QString &server, qint64 waitedMs, boo
 {
     QString text = QStringLiteral("Connecting to the database server %1 ... %2 s").arg(server).arg(waitedMs / 1000);
     if (refused)
-        text += QStringLiteral(" Please wait or click Cancel.");
+        text += QStringLiteral(". Please wait or click Cancel.");
     return text;
 }
 
@@ -121,7 +121,7 @@ void DatabaseWait::build()
     // modal window whose save waits, so its button answers the mouse.
     m_frame = new QFrame;
     m_frame->setObjectName(QStringLiteral("fraDatabaseWait"));
-    m_frame->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    m_frame->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     m_frame->setAttribute(Qt::WA_ShowWithoutActivating);
     m_frame->setFrameShape(QFrame::Box);
     m_frame->setAutoFillBackground(true);
@@ -156,7 +156,11 @@ void DatabaseWait::place()
     m_frame->adjustSize();
     const QRect area = window ? window->frameGeometry()
                               : (QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect());
-    m_frame->move(area.center().x() - m_frame->width() / 2, area.bottom() - m_frame->height() - 24);
+    // A window too small to hold the line over its foot (the log-on box)
+    // has it just below, where it hides none of its boxes.
+    const bool below = window && area.height() < 6 * m_frame->height();
+    m_frame->move(area.center().x() - m_frame->width() / 2,
+                  below ? area.bottom() + 8 : area.bottom() - m_frame->height() - 24);
 }
 
 void DatabaseWait::light(bool lit)
@@ -180,6 +184,14 @@ void DatabaseWait::show(qint64 waitedMs, int timeoutSeconds)
         // A new wait: nothing refused of it yet, and no stop asked.
         m_refused = 0;
         m_stopAsked = false;
+        // Over a modal window (the log-on box, a form whose save waits) the
+        // line is that window's own, or the window system would keep the
+        // nurse's click from its button as from every other window.
+        QWidget *owner = QApplication::activeModalWidget();
+        if (owner == m_frame)
+            owner = nullptr;
+        if (m_frame->parentWidget() != owner)
+            m_frame->setParent(owner, m_frame->windowFlags());
     }
     light(m_lastRefusal.isValid() && m_lastRefusal.elapsed() < kRefusalLitMs);
     const QString text = connectingTo.isEmpty() ? lineText(waitedMs, timeoutSeconds, m_refused > 0)
