@@ -3,6 +3,7 @@
 #include "components/clscurrentuser.h"
 #include "platform/db/DbError.h"
 #include "platform/sys/Settings.h"
+#include "platform/ui/DatabaseWait.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
@@ -80,7 +81,12 @@ void frmLogin::cmdOK_Click()
             matches = m_user.isAccessCodeOf(code, accessCode);
         } catch (const db::DbError &error) {
             // A check that could not run is a refused recheck, never a pass.
-            ui::MsgBox(error.description(), ui::vbCritical, QStringLiteral("Warning"));
+            // A busy or lost database is told by the one error boundary, in
+            // the words every window uses for it.
+            if (error.fault() != db::DbError::Fault::None)
+                ui::reportException(QStringLiteral("frmLogin.cmdOK"), std::current_exception());
+            else
+                ui::MsgBox(error.description(), ui::vbCritical, QStringLiteral("Warning"));
         }
         txtAccessCode->clear();
         done(matches ? Accepted : Rejected);
@@ -96,12 +102,20 @@ void frmLogin::cmdOK_Click()
 
     bool accepted = false;
     try {
+        // A server that is slow to answer, or silent, shows as the program
+        // connecting to it, with the seconds, and Cancel gives the attempt up.
+        const ui::DatabaseWait::Connecting connecting(clscurrentuser::serverNameOf(sys::connectionSettings()));
         accepted = m_user.login(code, accessCode, txtServerPassword->text());
     } catch (const std::exception &error) {
         // The server password is not kept after a failed connection, and the
         // nurse reads why the database could not be reached.
         txtServerPassword->clear();
         const auto *dbError = dynamic_cast<const db::DbError *>(&error);
+        // Given up by the nurse: back to the log-on box, her codes in it.
+        if (dbError && dbError->fault() == db::DbError::Fault::Stopped) {
+            txtAccessCode->setFocus();
+            return;
+        }
         ui::MsgBox(QStringLiteral("Cannot connect to the database.\r\n\r\n")
                        + (dbError ? dbError->description() : QString::fromUtf8(error.what())),
                    ui::vbCritical, QStringLiteral("Warning"));

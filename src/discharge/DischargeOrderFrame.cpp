@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/InBackground.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
@@ -153,10 +154,12 @@ void DischargeOrderFrame::applyStatus(const QString &status) const
 void DischargeOrderFrame::tickServerClock(QLabel *label)
 {
     try {
-        modStart::GetServerDate();
+        // A second's tick the database does not answer keeps the time shown.
+        if (!ui::inBackground(QStringLiteral("The server clock"), [] { modStart::GetServerDate(); }))
+            return;
     } catch (const std::exception &error) {
-        // The clock ticks every second: one box for a connection that went
-        // away, not one a second while it stays away.
+        // The clock ticks every second: one box for a failure that stays,
+        // not one a second.
         if (!m_clockFailing) {
             m_clockFailing = true;
             modStart::ShowError(error);

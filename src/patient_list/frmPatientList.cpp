@@ -6,6 +6,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/InBackground.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyHook.h"
@@ -264,6 +265,11 @@ frmPatientList::frmPatientList(QWidget *parent) : QMainWindow(parent)
     auto *lblRecordNo = ui::make<QLabel>(picSearch, "lblRecordNo", "Record No.");
     lblRecNum = ui::make<QLabel>(picSearch, "lblRecNum");
     lblRecNum->setFont(boldFont);
+    lblListNotRead = ui::make<QLabel>(this, "lblListNotRead");
+    lblListNotRead->setWordWrap(true);
+    lblListNotRead->setFont(boldFont);
+    setTextColor(lblListNotRead, 0x0000C0);
+    lblListNotRead->hide();
 
     lblLegend[0] = ui::make<QLabel>(picSearch, "lblLegend(0)", "LEGEND:");
     lblLegend[0]->setFont(boldFont);
@@ -371,7 +377,7 @@ frmPatientList::frmPatientList(QWidget *parent) : QMainWindow(parent)
         st,
         picChargeslip,
     }.attachTo(picSearch);
-    Column { Margins{2, 2, 2, 2}, mshPxList }.attachTo(fraPatientList);
+    Column { Margins{2, 2, 2, 2}, lblListNotRead, mshPxList }.attachTo(fraPatientList);
     Column { Margins{2, 2, 2, 2}, mshflexNewAdmission }.attachTo(fraNewAdmission);
     Row {
         picSearch,
@@ -619,7 +625,9 @@ void frmPatientList::Form_Activate()
     } else {
         lblCS[1]->setText(QStringLiteral("UNKNOWN SERVER"));
     }
-    LoadPatientList();
+    // Back at the list, the nurse did not ask for a new read: it gives way
+    // to a busy database, and the list says its rows are older.
+    ui::inBackground(QStringLiteral("The patient list"), [this] { LoadPatientList(); });
 }
 
 void frmPatientList::Form_Deactivate()

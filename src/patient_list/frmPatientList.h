@@ -3,6 +3,7 @@
 #include "patient_list/NotificationTile.h"
 
 #include <QMainWindow>
+#include <QTime>
 
 #include <array>
 #include <memory>
@@ -133,6 +134,8 @@ public:
     QPushButton *Command1 = nullptr; ///< "&Search"
     QPushButton *cmdClear = nullptr;
     QLabel *lblRecNum = nullptr;
+    /// Over the list while its last read failed: the rows shown are older.
+    QLabel *lblListNotRead = nullptr;
     /// 0 the "LEGEND:" heading, 1 the cash-basis note of the current row.
     std::array<QLabel *, 2> lblLegend{};
     /// The legend's texts: 0 for discharge, 1 cash basis, 2 billed,
@@ -443,6 +446,8 @@ private:
     /// True while the grid is being filled: its cell changes are the
     /// loader's, not the nurse's.
     bool m_loadingList = false;
+    /// When the list's rows were last read (invalid: never).
+    QTime m_listReadAt;
     /// True inside the current-cell handler, whose own move to column 1
     /// is no new cell for the nurse.
     bool m_inEnterCell = false;

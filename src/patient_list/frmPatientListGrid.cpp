@@ -10,6 +10,7 @@
 #include "patient_list/modOpenPatient.h"
 #include "patient_list/modPrecautionTagging.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
@@ -62,6 +63,19 @@ constexpr qint64 colorEvenRow = 0xFFFFCC;
 
 using ui::keyEnter;
 
+/// What the list says over its rows when it could not be read again.
+QString listNotReadText(const std::exception &error, const QTime &readAt)
+{
+    const auto *dbError = dynamic_cast<const db::DbError *>(&error);
+    const QString why = dbError && dbError->fault() != db::DbError::Fault::None
+        ? QStringLiteral(" (the database did not answer)")
+        : QString();
+    if (!readAt.isValid())
+        return QStringLiteral("The list could not be read%1.").arg(why);
+    return QStringLiteral("The list could not be read again%1; the rows shown are from %2.")
+        .arg(why, readAt.toString(QStringLiteral("HH:mm")));
+}
+
 } // namespace
 
 // ---------------------------------------------------------- patient list
@@ -71,22 +85,30 @@ void frmPatientList::LoadPatientList()
     const clsParameters &settings = modStart::Parameters();
     {
         const QScopedValueRollback loading(m_loadingList, true);
-        lblRecNum->clear();
-        lblLegend[1]->clear();
-        lblLegend[1]->hide();
-
-        mshPxList->setRedraw(false);
         // At most one filter: the last name, else the hospital number, else
         // the admission number (which may be empty).
         db::Recordset patients;
         try {
             patients = stationPatients::readStationPatients(txtSearch[0]->text(), txtSearch[1]->text(),
                                                             txtSearch[2]->text());
+            m_listReadAt = QTime::currentTime();
+            lblListNotRead->hide();
         } catch (const std::exception &error) {
-            // The list stays empty; the nurse sees no patients and the
-            // next activation tries again.
+            // The ward's rows stay as they were, and the nurse reads that
+            // they are older than her search or her return to the list; the
+            // next activation or search reads again. A list never read
+            // stays empty.
             qCWarning(lcPatientList).noquote() << "Patient list not read:" << QString::fromUtf8(error.what());
+            lblListNotRead->setText(listNotReadText(error, m_listReadAt));
+            lblListNotRead->show();
+            if (m_listReadAt.isValid())
+                return;
         }
+        lblRecNum->clear();
+        lblLegend[1]->clear();
+        lblLegend[1]->hide();
+
+        mshPxList->setRedraw(false);
 
         // Rows read are written over the grid's rows, every cell and its
         // format, where they are: emptying a ward's list first, and giving

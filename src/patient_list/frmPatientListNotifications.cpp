@@ -10,6 +10,7 @@
 #include "platform/sys/Sound.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/InBackground.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modRights.h"
@@ -331,14 +332,17 @@ void frmPatientList::ReloadPolls(int group)
 
 namespace {
 
-/// One poll: the button shows while the procedure answers a row. A failure
-/// is reported and leaves the button as it was; the timer keeps running.
+/// One poll: the button shows while the procedure answers a row. A poll
+/// the database does not answer gives way at once and says nothing; any
+/// other failure is reported. Either leaves the button as it was; the timer
+/// keeps running.
 template <class Apply>
 void runPoll(const QString &procedure, const QVariantList &arguments, Apply apply)
 {
     bool rows = false;
     try {
-        rows = stationHasRows(procedure, arguments);
+        if (!ui::inBackground(procedure, [&] { rows = stationHasRows(procedure, arguments); }))
+            return;
     } catch (const std::exception &error) {
         // The poll's button keeps its state until the next poll.
         modStart::ShowError(error, QString(), QString());
@@ -368,21 +372,28 @@ void frmPatientList::tmrChkDischarge_Timer()
     // The discharge poll is never reported: a failing check leaves the
     // buttons as they were and tries again at the next tick.
     try {
-        const bool ready =
-            stationHasRows(QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischarge"), {modStart::StationID});
-        cmdDischarge->setVisible(ready);
-        if (ready)
-            WakePulse();
+        // A database too busy for the first read is left alone for this
+        // tick: the over-stay read waits for the next one too.
+        if (!ui::inBackground(QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischarge"), [this] {
+                const bool ready =
+                    stationHasRows(QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischarge"), {modStart::StationID});
+                cmdDischarge->setVisible(ready);
+                if (ready)
+                    WakePulse();
+            }))
+            return;
     } catch (const std::exception &) {
     // The discharge button keeps its state until the next poll.
     }
     if (!modStart::Parameters().ShowPaidPatients())
         return;
     try {
-        const bool paid = stationHasRows(QStringLiteral("STATION..Nurse_LoadPaidPatients"), {modStart::StationID});
-        cmdOverStay->setVisible(paid);
-        if (paid)
-            WakePulse();
+        ui::inBackground(QStringLiteral("STATION..Nurse_LoadPaidPatients"), [this] {
+            const bool paid = stationHasRows(QStringLiteral("STATION..Nurse_LoadPaidPatients"), {modStart::StationID});
+            cmdOverStay->setVisible(paid);
+            if (paid)
+                WakePulse();
+        });
     } catch (const std::exception &) {
     // The over-stay button keeps its state until the next poll.
     }

@@ -2,6 +2,7 @@
 
 #include "lookups/modStartPatientLookups.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/InBackground.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
@@ -157,14 +158,16 @@ void ConfirmRoomTransfer(const QString &idNum, const QString &hospNum, bool &can
 void CheckRoomTransferNotices(QWidget *cmdRoomTransferNotification, QTimer *tmrButton)
 {
     try {
-        const db::Recordset rows = db::shared().callProcedure(
-            QStringLiteral("STATION..sp_Nurse_Process_Pending_NotificationOfRoomTransfer"), {modStart::StationID});
-        if (rows.eof()) {
-            cmdRoomTransferNotification->setVisible(false);
-        } else {
-            cmdRoomTransferNotification->setVisible(true);
-            tmrButton->start();
-        }
+        const QString procedure = QStringLiteral("STATION..sp_Nurse_Process_Pending_NotificationOfRoomTransfer");
+        ui::inBackground(procedure, [&] {
+            const db::Recordset rows = db::shared().callProcedure(procedure, {modStart::StationID});
+            if (rows.eof()) {
+                cmdRoomTransferNotification->setVisible(false);
+            } else {
+                cmdRoomTransferNotification->setVisible(true);
+                tmrButton->start();
+            }
+        });
     } catch (const std::exception &error) {
         // The notice button keeps its state; the list still opens.
         modStart::ShowError(error, QString(), QString());

@@ -314,7 +314,9 @@ void frmListPosted::GetChargeRecords(const QString &IdNum, const QString &RefNum
         ShowReport(false, QStringLiteral("Reprint Credit Memo Slip"), false, false);
     } catch (const db::DbError &error) {
         // Names the list the reprint failed in, for the error log.
-        throw db::DbError(error.description(), errorSource(), error.number());
+        // The fault goes with it: the boundary tells a busy or lost
+        // database in the program's one set of words.
+        throw db::DbError(error.description(), errorSource(), error.number(), error.fault());
     }
 }
 

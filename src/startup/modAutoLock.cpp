@@ -65,7 +65,7 @@ std::unique_ptr<clscurrentuser> LogInAgain()
     db::setShared(present);
     if (!user->Connected())
         return nullptr;
-    user->sqlconnection().setCommandTimeout(120);
+    user->sqlconnection().setCommandTimeout(CommandTimeoutSetting());
     return user;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/InBackground.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartMain.h"
 #include "startup/modStartSettings.h"
@@ -29,7 +30,10 @@ void ShowError(const QString &description, const QString &source, const QString 
     if (user.trimmed().isEmpty() && CurrentUser)
         user = CurrentUser->EmployeeCode();
     try {
-        InsertErrorLog(QStringLiteral("Corvella"), user, description, source);
+        // The nurse has her message already: the row never holds her window
+        // behind the lock or the lost connection that she was just told of.
+        ui::inBackground(QStringLiteral("The error log's row"),
+                         [&] { InsertErrorLog(QStringLiteral("Corvella"), user, description, source); });
     } catch (const std::exception &error) {
         // The nurse has already been told; a lost log row (often the very
         // connection that failed) must not raise a second error over it.
@@ -39,6 +43,10 @@ void ShowError(const QString &description, const QString &source, const QString 
 
 void ShowError(const std::exception &error, const QString &source, const QString &userId)
 {
+    // A poll or a refresh timer that the database did not answer says
+    // nothing: the nurse did not ask for it, and it tries again itself.
+    if (ui::quietInBackground(error, source.isEmpty() ? QStringLiteral("A background check") : source))
+        return;
     ShowError(ErrorDescription(error), source, userId);
 }
 

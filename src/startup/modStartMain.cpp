@@ -20,6 +20,7 @@
 #include "components/clsResults.h"
 #include "components/clscurrentuser.h"
 #include "platform/db/Connection.h"
+#include "platform/sys/Settings.h"
 #include "platform/sys/SingleInstance.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Forms.h"
@@ -31,10 +32,13 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 namespace modStart {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcStart, "station.start")
 
 std::unique_ptr<clscurrentuser> ownedCurrentUser;
 
@@ -106,6 +110,32 @@ StartResult startStation()
     return StartResult::StationRefused;
 }
 
+} // namespace
+
+int CommandTimeoutSetting()
+{
+    // Short enough that a nurse behind another program's lock is told and
+    // can go on; never so short that an ordinary report cannot finish, nor
+    // so long that a window seems dead.
+    constexpr int standard = 120;
+    constexpr int least = 5;
+    constexpr int most = 3600;
+    const QString text = sys::GetSetting(QStringLiteral("CommandTimeout")).trimmed();
+    if (text.isEmpty())
+        return standard;
+    bool number = false;
+    const int seconds = text.toInt(&number);
+    if (!number || seconds < least || seconds > most) {
+        qCWarning(lcStart).noquote() << QStringLiteral("The setting CommandTimeout=%1 is not a number of seconds from %2 to %3; "
+                                                       "the command timeout is %4 s.")
+                                            .arg(text).arg(least).arg(most).arg(standard);
+        return standard;
+    }
+    return seconds;
+}
+
+namespace {
+
 StartResult runStartup()
 {
     // 1. Only one instance serves this computer. Asking whether an earlier
@@ -131,7 +161,7 @@ StartResult runStartup()
     // timeout is left to set.
     IsConnected = true;
     db::Connection &connection = CurrentUser->sqlconnection();
-    connection.setCommandTimeout(120);
+    connection.setCommandTimeout(CommandTimeoutSetting());
 
     // 8. The server's clock and the hospital's settings.
     GetServerDate();

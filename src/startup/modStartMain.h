@@ -53,6 +53,12 @@ StartResult Main();
 /// SQL driver and the window system go with that object.
 void EndRun();
 
+/// The command timeout of the shared connection, in seconds: the setting
+/// `CommandTimeout` of this computer (120 when unset). A value that is not
+/// a whole number of seconds from 5 to 3600 is not taken: the program log
+/// says so and 120 holds.
+int CommandTimeoutSetting();
+
 /// Ends the earlier running instance of the program (never the starting one).
 /// `processName` names the program's file, as the process list shows it.
 void KillPreviousInstance(const QString &processName);

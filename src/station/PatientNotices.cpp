@@ -9,6 +9,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/InBackground.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "records/frmPrecautions.h"
@@ -220,7 +221,12 @@ void PrecautionButtons::LoadPrecaution(const clsAdmission *loaded)
 
 void PrecautionButtons::tmrPrecautions_Timer()
 {
-    ShowPrecautions(modStart::GetPatientPrecautions(m_patient.IdNum));
+    // A minute's poll: a database that does not answer it leaves the
+    // button blinking, or not, as it was.
+    QString precautions;
+    if (ui::inBackground(QStringLiteral("The precautions' poll"),
+                         [&] { precautions = modStart::GetPatientPrecautions(m_patient.IdNum); }))
+        ShowPrecautions(precautions);
 }
 
 void PrecautionButtons::ShowPrecautions(const QString &precautions)

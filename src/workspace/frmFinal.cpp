@@ -13,6 +13,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/InBackground.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
@@ -118,7 +119,10 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
     Timer1->setInterval(1);
     tmrRefresh = ui::make<QTimer>(this, "tmrRefresh");
     tmrRefresh->setInterval(60000);
-    ui::connect(tmrRefresh, &QTimer::timeout, vitalSignsTab, [this] { vitalSignsTab->tmrRefresh_Timer(); },
+    // The vital signs' clock, set from the server's each minute: a minute
+    // the database does not answer keeps the time shown.
+    ui::connect(tmrRefresh, &QTimer::timeout, vitalSignsTab,
+                [this] { ui::inBackground(QStringLiteral("frmFinal.tmrRefresh"), [this] { vitalSignsTab->tmrRefresh_Timer(); }); },
                 QStringLiteral("frmFinal.tmrRefresh"));
 
     using namespace ui::layout;
@@ -522,8 +526,10 @@ void frmFinal::Form_Activate()
         modStart::TouchAutoLock();
     }
     if (ActivatedOnce) {
+        // Back in the workspace, the balance is read again unasked: a busy
+        // database leaves the banner as it was.
         if (settings.ShowOutstandingBalance())
-            LoadBanner();
+            ui::inBackground(QStringLiteral("frmFinal.LoadBanner"), [this] { LoadBanner(); });
     } else {
         ActivatedOnce = true;
     }

@@ -31,6 +31,9 @@ struct WardPatient
 class PatientListTest : public StartupTest
 {
 protected:
+    /// `onDisk`: the database in a file, which another program can lock.
+    explicit PatientListTest(bool onDisk = false) : StartupTest(true, onDisk) {}
+
     void SetUp() override
     {
         logInDirectly(QStringLiteral("10231"), QStringLiteral("482913"));

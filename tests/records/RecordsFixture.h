@@ -44,7 +44,8 @@ struct RecordsClockFirst
 class RecordsTest : protected RecordsClockFirst, public testsupport::AppTest
 {
 protected:
-    RecordsTest() : AppTest(testsupport::StandInDatabase::Options{true, false})
+    /// `onDisk`: the database in a file, which another program can lock.
+    explicit RecordsTest(bool onDisk = false) : AppTest(testsupport::StandInDatabase::Options{true, onDisk})
     {
         modStart::StationID = QStringLiteral("4SW");
         modStart::ServerDate = QDateTime(QDate(2026, 12, 12), QTime(10, 0));

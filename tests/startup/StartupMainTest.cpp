@@ -239,6 +239,35 @@ TEST_F(StartupMainTest, SingleStationNurseGetsTheOwnStationsPatientListWithEvery
     EXPECT_TRUE(modStart::CurrentUser->QuorbisClasses().UseClasses);
 }
 
+// The command timeout is the computer's setting when it is a number of
+// seconds from 5 to 3600; any other value leaves 120 and says so in the
+// program log. The start-up gives the shared connection the setting's.
+TEST_F(StartupMainTest, TheCommandTimeoutIsTheSettingWithinItsBounds)
+{
+    const struct
+    {
+        const char *setting; ///< nullptr: not set
+        int seconds;
+        bool logged;
+    } cases[] = {
+        {nullptr, 120, false}, {"30", 30, false}, {" 600 ", 600, false}, {"5", 5, false}, {"3600", 3600, false},
+        {"4", 120, true},      {"3601", 120, true}, {"0", 120, true},   {"-20", 120, true}, {"2 min", 120, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.setting ? c.setting : "not set");
+        if (c.setting)
+            sys::SaveSetting(QStringLiteral("CommandTimeout"), QString::fromLatin1(c.setting));
+        const qsizetype logBefore = programLog().size();
+        EXPECT_EQ(modStart::CommandTimeoutSetting(), c.seconds);
+        EXPECT_EQ(programLog().mid(logBefore).contains(QStringLiteral("The setting CommandTimeout=")), c.logged);
+    }
+
+    sys::SaveSetting(QStringLiteral("CommandTimeout"), QStringLiteral("30"));
+    ui::DialogScript script;
+    EXPECT_EQ(startAs(script, staffNurse, staffNurseCode), modStart::StartResult::PatientListOpened);
+    EXPECT_EQ(db.connection().commandTimeout(), 30);
+}
+
 TEST_F(StartupMainTest, NurseOfEveryStationOnAComputerWithoutDefaultGetsTheStationMenu)
 {
     ui::DialogScript script;

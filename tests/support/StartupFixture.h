@@ -29,7 +29,9 @@
 class StartupTest : public testsupport::AppTest
 {
 protected:
-    explicit StartupTest(bool withDemoRows = true) : AppTest(testsupport::StandInDatabase::Options{withDemoRows, false})
+    /// `onDisk`: the database in a file, which another program can lock.
+    explicit StartupTest(bool withDemoRows = true, bool onDisk = false)
+        : AppTest(testsupport::StandInDatabase::Options{withDemoRows, onDisk})
     {
         QCoreApplication::setApplicationVersion(QStringLiteral("2.7.41"));
         sys::useInstanceLockForTests(dir.filePath(QStringLiteral("instance.lock")));

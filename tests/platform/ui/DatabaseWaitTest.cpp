@@ -1,7 +1,9 @@
 // The station's wait for the database, as the nurse sees it: past half a
 // second the busy pointer and a line with the seconds, the window painting
 // itself meanwhile, nothing of hers running (timers included) until the
-// answer, her typing still in the window afterwards. And a save the
+// answer, her typing still in the window afterwards; what she types or
+// clicks during the wait refused, never delivered after it; the wait ended
+// at her word by its Stop waiting button or Escape. And a save the
 // database undid as a deadlock's victim runs once more from the window,
 // through its save's runner, not the error boundary.
 
@@ -11,10 +13,12 @@
 #include "platform/db/SaveRun.h"
 #include "platform/ui/DatabaseWait.h"
 #include "platform/ui/ErrorBoundary.h"
+#include "support/DuringWait.h"
 #include "support/PaintCount.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QLineEdit>
@@ -45,6 +49,12 @@ protected:
         m_window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
         m_box->setText(QStringLiteral("130/85 taken at rest"));
+        m_other = new QLineEdit(&m_window);
+        m_other->setText(QStringLiteral("ward 3"));
+        layout->addWidget(m_other);
+        m_button = new QPushButton(QStringLiteral("Print"), &m_window);
+        layout->addWidget(m_button);
+        QObject::connect(m_button, &QPushButton::clicked, [this] { ++m_buttonClicks; });
     }
 
     QString file() const { return m_dir.filePath(QStringLiteral("station.sqlite")); }
@@ -68,7 +78,16 @@ protected:
     db::Connection m_connection;
     QWidget m_window;
     QLineEdit *m_box = nullptr;
+    QLineEdit *m_other = nullptr; ///< another box of the window
+    QPushButton *m_button = nullptr;
+    int m_buttonClicks = 0;
 };
+
+QString busyWords()
+{
+    return QStringLiteral("The database is busy: another program has kept it locked for longer than the program waits. "
+                          "Nothing was written; try again in a moment.");
+}
 
 // While another program's lock lasts (shorter, then longer than the command
 // timeout), the line shows the seconds and the pointer is busy; the window
@@ -145,14 +164,96 @@ TEST_F(WaitingWindow, TheWaitShowsItsSecondsPaintsTheWindowAndEndsWithTheTypingK
             EXPECT_EQ(error, QString());
             EXPECT_EQ(notes(), notesBefore + 1);
         } else {
-            EXPECT_EQ(error, QStringLiteral("The database is busy: another program has kept it locked for longer than the program waits. "
-                                            "Nothing was written; try again in a moment."));
+            EXPECT_EQ(error, busyWords());
+            QTest::qWait(20); // the click that gave up is over
             EXPECT_EQ(notes(), notesBefore);
             EXPECT_EQ(save(), QString());
             EXPECT_EQ(notes(), notesBefore + 1);
         }
         QTest::qWait(120);
         EXPECT_GT(timerRuns, 0) << "the window's timer stopped for good";
+    }
+}
+
+// What the nurse does while the line shows (a click into another box and
+// typing there, a click on a button, Return, the wheel) is refused and
+// never reaches the window, during the wait or after it; the line tells her
+// so. The save that waited goes on and is written once.
+TEST_F(WaitingWindow, InputGivenDuringAWaitIsRefusedAndNeverDeliveredAfterIt)
+{
+    m_connection.setCommandTimeout(5);
+    ui::DatabaseWait wait;
+    const int notesBefore = notes();
+    QString error;
+    testsupport::DuringWait during(wait, [&] {
+        QTest::mouseClick(m_other, Qt::LeftButton);
+        QTest::keyClicks(m_other, QStringLiteral("777"));
+        QTest::keyClick(m_other, Qt::Key_Backspace);
+        QTest::mouseClick(m_button, Qt::LeftButton);
+        QTest::keyClick(m_box, Qt::Key_Return);
+        QWheelEvent wheel(QPointF(5, 5), m_other->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_other, &wheel);
+    });
+    {
+        db::LockHolder lock(file(), 1600);
+        ASSERT_TRUE(lock.holds());
+        error = save();
+    }
+    QTest::qWait(150); // the turns of the event loop after the wait
+    ASSERT_TRUE(during.acted()) << "the line never showed";
+    EXPECT_EQ(m_other->text(), QStringLiteral("ward 3"));
+    EXPECT_EQ(m_buttonClicks, 0);
+    EXPECT_EQ(m_box->text(), QStringLiteral("130/85 taken at rest"));
+    EXPECT_GT(wait.refusedInputs(), 0);
+    ASSERT_FALSE(during.lines().isEmpty());
+    EXPECT_TRUE(during.lines().last().endsWith(QStringLiteral("Your entries are kept. Please wait or click Stop waiting.")))
+        << during.lines().last().toStdString();
+    EXPECT_EQ(error, QString());
+    EXPECT_EQ(notes(), notesBefore + 1);
+    // Once the event loop has taken what was queued, the window takes her
+    // input again.
+    testsupport::letTheEventLoopIdle();
+    QTest::keyClicks(m_other, QStringLiteral("9"));
+    EXPECT_EQ(m_other->text(), QStringLiteral("ward 39"));
+}
+
+// Behind a lock far longer than the command timeout, the nurse ends the
+// wait by the line's button or by Escape: at once, in the words of the
+// timeout, nothing written, her typing kept; once the lock is gone the same
+// save is written once.
+TEST_F(WaitingWindow, StopWaitingOrEscapeEndsTheWaitWithNothingWritten)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(ui::DatabaseWait &)> stop;
+    } cases[] = {
+        {"Stop waiting clicked", [](ui::DatabaseWait &wait) { QTest::mouseClick(wait.stopButton(), Qt::LeftButton); }},
+        {"Escape in the nurse's box", [this](ui::DatabaseWait &) { QTest::keyClick(m_box, Qt::Key_Escape); }},
+    };
+    m_connection.setCommandTimeout(20);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::DatabaseWait wait;
+        const int notesBefore = notes();
+        db::LockHolder lock(file(), 60000);
+        ASSERT_TRUE(lock.holds());
+        testsupport::DuringWait during(wait, [&] { c.stop(wait); });
+        QElapsedTimer clock;
+        clock.start();
+        const QString error = save();
+        const qint64 waited = clock.elapsed();
+        ASSERT_TRUE(during.acted());
+        EXPECT_LT(waited, 3000) << "the wait went on after the nurse stopped it";
+        EXPECT_EQ(error, busyWords());
+        EXPECT_EQ(wait.line(), nullptr);
+        EXPECT_EQ(m_box->text(), QStringLiteral("130/85 taken at rest"));
+        lock.release();
+        QTest::qWait(20); // the click that was stopped is over
+        EXPECT_EQ(notes(), notesBefore);
+        EXPECT_EQ(save(), QString());
+        EXPECT_EQ(notes(), notesBefore + 1);
     }
 }
 
