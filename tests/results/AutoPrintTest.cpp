@@ -7,7 +7,7 @@
 
 #include "components/LabResultViewer.h"
 #include "components/clscurrentuser.h"
-#include "platform/db/FaultSeam.h"
+#include "support/FaultSeam.h"
 #include "platform/ui/Controls.h"
 #include "results/frmAutoPrint.h"
 

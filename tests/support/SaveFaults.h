@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
-#include "platform/db/FaultSeam.h"
+#include "support/FaultSeam.h"
 
 #include <QStringList>
 #include <QtGlobal>

@@ -187,23 +187,6 @@ void Connection::noteGaveUp(const DbError &error)
     });
 }
 
-std::optional<FaultKind> Connection::plannedFaultAt(const QString &text)
-{
-    if (m_statementTap)
-        m_statementTap(text);
-    if (!m_plannedFault || --m_statementsToFault > 0)
-        return std::nullopt;
-    const FaultKind kind = *m_plannedFault;
-    m_plannedFault.reset();
-    return kind;
-}
-
-void Connection::setPlannedFault(FaultKind kind, int atStatement)
-{
-    m_plannedFault = atStatement > 0 ? std::optional<FaultKind>(kind) : std::nullopt;
-    m_statementsToFault = atStatement;
-}
-
 void Connection::raiseInNurseWords(const DbError &error, const QString &what)
 {
     FaultPlace place;
@@ -274,39 +257,6 @@ void Connection::reopenIfLost(const QString &what)
     m_transactionLost = false;
     ++m_reopenCount;
     qCWarning(lcSql).noquote() << QStringLiteral("The connection to the database (%1) was lost; it is open again.").arg(where);
-}
-
-ConnectionSettings ConnectionSettings::forDriver(const QString &driverName)
-{
-    if (driverName.trimmed().compare(QLatin1String("QODBC"), Qt::CaseInsensitive) == 0)
-        return odbc(QString());
-    return sqlite(QString());
-}
-
-bool ConnectionSettings::isOdbc() const
-{
-    return driver.compare(QLatin1String("QODBC"), Qt::CaseInsensitive) == 0;
-}
-
-QString ConnectionSettings::serverName() const
-{
-    if (isOdbc())
-        return odbcAttribute(odbcConnectionString, {QStringLiteral("SERVER"), QStringLiteral("Data Source"), QStringLiteral("DSN")});
-    return QFileInfo(sqliteFile).fileName();
-}
-
-QString ConnectionSettings::databaseName() const
-{
-    if (isOdbc())
-        return odbcAttribute(odbcConnectionString, {QStringLiteral("DATABASE"), QStringLiteral("Initial Catalog")});
-    return QFileInfo(sqliteFile).completeBaseName();
-}
-
-QString ConnectionSettings::loginName() const
-{
-    if (!isOdbc())
-        return {};
-    return userName.isEmpty() ? odbcAttribute(odbcConnectionString, {QStringLiteral("UID"), QStringLiteral("User ID")}) : userName;
 }
 
 Connection::Connection()
@@ -406,7 +356,6 @@ void Connection::close()
     m_gaveUp.reset();
     m_wire = nullptr;
     m_unpreparedWire = nullptr;
-    m_plannedFault.reset();
 }
 
 bool Connection::isOpen() const

@@ -266,13 +266,12 @@ bool SqliteBackend::connectionLost() const
     return sqlite3_file_control(m_handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
 }
 
-void SqliteBackend::makeFault(FaultKind kind, const QString &text)
+void SqliteBackend::sessionEnded()
 {
     // The server ends the transaction of a dropped session and of a
     // deadlock's victim before its error reaches the program.
-    if (kind != FaultKind::LockTimeout && m_handle && !sqlite3_get_autocommit(m_handle))
+    if (m_handle && !sqlite3_get_autocommit(m_handle))
         sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
-    Backend::makeFault(kind, text);
 }
 
 int SqliteBackend::serverErrorNumber(int nativeCode) const

@@ -63,7 +63,7 @@ protected:
     void statementStarted() override;
     void statementFinished() override;
     DbError::Fault faultOf(int nativeCode, const QString &text) const override;
-    [[noreturn]] void makeFault(FaultKind kind, const QString &text) override;
+    void sessionEnded() override;
     int serverErrorNumber(int nativeCode) const override;
     Recordset results(QSqlQuery &query) override;
 

@@ -10,7 +10,7 @@
 #include "platform/db/CallPolicy.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/FaultSeam.h"
+#include "support/FaultSeam.h"
 #include "platform/db/SaveRun.h"
 #include "platform/db/SqlServerBackend.h"
 #include "platform/db/StandIn.h"

@@ -12,8 +12,9 @@ class Connection;
 /// Faults made on purpose, for the tests of how the program survives what a
 /// hospital's server does to its clients: a connection that drops (a server
 /// restart, a failover, the network), a save chosen as a deadlock's victim,
-/// another program holding the write lock. Nothing in the program's windows
-/// reaches it; only a test plans a fault.
+/// another program holding the write lock. They reach the connection
+/// through its statement hook (platform/db/StatementHook.h) as the server's
+/// driver would answer them; the program itself never plans one.
 enum class FaultKind {
     DropConnection, ///< the connection is gone: the engine ends its transaction, every statement fails until it is opened again
     Deadlock,       ///< the engine ends the transaction and answers the server's error 1205
