@@ -1,5 +1,6 @@
 #include "platform/db/Backend.h"
 
+#include "platform/db/Batch.h"
 #include "platform/db/DbError.h"
 #include "platform/db/OdbcConnectionString.h"
 
@@ -318,6 +319,11 @@ QSqlDatabase Backend::database() const
 
 void Backend::setCommandTimeout(int)
 {
+}
+
+Recordset Backend::runRequest(const QList<Sql> &parts, QList<Recordset> *results)
+{
+    return run(joinedRequest(parts), nullptr, results);
 }
 
 DbError::Fault Backend::faultOf(int, const QString &) const

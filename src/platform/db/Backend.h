@@ -96,6 +96,9 @@ public:
     /// given, receives every result of the text in order (each statement's
     /// or procedure's that has columns), the last of which is answered.
     virtual Recordset run(const Sql &sql, int *rowsAffected, QList<Recordset> *results = nullptr) = 0;
+    /// Runs one request of a batch, given as the parts the stand-in reads
+    /// whole: the server gets them as one text.
+    virtual Recordset runRequest(const QList<Sql> &parts, QList<Recordset> *results);
     /// Calls a stored procedure by its full name with positional arguments.
     virtual Recordset callProcedure(const QString &fullName, const QVariantList &args) = 0;
     /// The database that names without one go to: the server's DB_NAME();

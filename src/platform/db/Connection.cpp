@@ -411,6 +411,13 @@ void Connection::restoreCurrentDatabase(const QString &name)
     });
 }
 
+void Connection::useDatabase(const QString &database)
+{
+    if (!isPlainName(database) || database.contains(u'.'))
+        throw DbError(QStringLiteral("Invalid database name: %1").arg(database), QStringLiteral("USE"));
+    restoreCurrentDatabase(database);
+}
+
 KeepCurrentDatabase::KeepCurrentDatabase(Connection &connection)
     : m_connection(connection), m_name(connection.currentDatabase())
 {
@@ -520,17 +527,7 @@ Recordset Connection::runBatch(const QList<Sql> &parts, QList<Recordset> *result
     return call(request.text(), [&] {
         checkUsable(request.text());
         const Trip trip(*this);
-        // The server reads the request as one text; the stand-in reads it in
-        // the parts its numbering of values takes whole, each in turn.
-        if (m_settings.dialect == Dialect::SqlServer || parts.size() == 1)
-            return m_backend->run(request, nullptr, results);
-        Recordset last;
-        for (const Sql &part : parts) {
-            Recordset rows = m_backend->run(part, nullptr, results);
-            if (rows.fieldCount() > 0 || last.fieldCount() == 0)
-                last = std::move(rows);
-        }
-        return last;
+        return m_backend->runRequest(parts, results);
     });
 }
 

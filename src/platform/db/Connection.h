@@ -203,6 +203,11 @@ public:
     QString currentDatabase() const;
     /// Makes a database that currentDatabase() answered current again.
     void restoreCurrentDatabase(const QString &name);
+    /// Makes `database` (a plain name fixed in code, never input) the one
+    /// that names without a database go to: the server's USE, sent as a
+    /// batch of its own so that the session keeps it. Raises DbError for a
+    /// name that is not plain.
+    void useDatabase(const QString &database);
 
     /// Runs one statement exactly as given, in the engine's own SQL, with
     /// positional "?" values (the stand-in's own files use it). Answers its

@@ -441,6 +441,19 @@ Recordset SqliteBackend::run(const Sql &sql, int *rowsAffected, QList<Recordset>
     return last;
 }
 
+Recordset SqliteBackend::runRequest(const QList<Sql> &parts, QList<Recordset> *results)
+{
+    // The stand-in reads a request in the parts its numbering of values
+    // takes whole, each in turn.
+    Recordset last;
+    for (const Sql &part : parts) {
+        Recordset rows = run(part, nullptr, results);
+        if (rows.fieldCount() > 0 || last.fieldCount() == 0)
+            last = std::move(rows);
+    }
+    return last;
+}
+
 void answerAsServer(Recordset &rows, const QList<ResultValue> &values)
 {
     if (values.isEmpty())
