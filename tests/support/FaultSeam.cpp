@@ -73,9 +73,19 @@ Seam &seamOf(Connection &connection)
 
 void planFault(Connection &connection, FaultKind kind, int atStatement)
 {
+    setPlannedFault(connection, kind, atStatement);
+}
+
+void setPlannedFault(Connection &connection, FaultKind kind, int atStatement)
+{
     Seam &seam = seamOf(connection);
     seam.planned = atStatement > 0 ? std::optional<FaultKind>(kind) : std::nullopt;
     seam.toFault = atStatement;
+}
+
+void setStatementTap(Connection &connection, std::function<void(const QString &)> tap)
+{
+    seamOf(connection).tap = std::move(tap);
 }
 
 void clearPlannedFault(Connection &connection)

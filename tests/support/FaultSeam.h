@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -27,6 +28,11 @@ enum class FaultKind {
 void planFault(Connection &connection, FaultKind kind, int atStatement);
 /// Takes back a fault that has not happened yet.
 void clearPlannedFault(Connection &connection);
+/// Plans a fault at the `atStatement`-th statement from now (0: none); from
+/// inside a tap, 1 is the statement being sent now.
+void setPlannedFault(Connection &connection, FaultKind kind, int atStatement);
+/// Hands every statement's text to `tap` before it is sent (nullptr: none).
+void setStatementTap(Connection &connection, std::function<void(const QString &)> tap);
 
 /// The statements the connection sends while this lives (their texts, in
 /// order, BEGIN and COMMIT included), for a test to find where a save's
