@@ -179,13 +179,7 @@ std::vector<LineFacts> readLineFacts(const std::vector<ChargeLine> &lines, const
     }
     if (batch.isEmpty())
         return facts;
-    const int asked = batch.size();
-    const QList<db::Recordset> answers = batch.runResults();
-    if (answers.size() != asked)
-        throw db::DbError(QStringLiteral("The check of the lines answered %1 results for %2 questions.")
-                              .arg(answers.size())
-                              .arg(asked),
-                          QStringLiteral("ChargeSaveChecks"));
+    const QList<db::Recordset> answers = batch.answerEach({"check of the lines", "questions", QStringLiteral("ChargeSaveChecks")});
     qsizetype next = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (itemAsked[i])

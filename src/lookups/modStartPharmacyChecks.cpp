@@ -212,15 +212,9 @@ bool IsAntibiotic(const QString &itemID)
 
 std::vector<bool> AreAntibiotics(const QStringList &itemIDs)
 {
-    db::Batch checks(db::shared());
-    for (const QString &itemID : itemIDs)
-        checks.call(QStringLiteral("STATION..CheckItemAntibiotic"), {itemID});
-    const QList<db::Recordset> answers = checks.runResults();
-    if (answers.size() != itemIDs.size())
-        throw db::DbError(QStringLiteral("The antibiotic check answered %1 results for %2 items.")
-                              .arg(answers.size())
-                              .arg(itemIDs.size()),
-                          QStringLiteral("STATION..CheckItemAntibiotic"));
+    const QList<db::Recordset> answers = db::Batch(db::shared()).askEach(
+        itemIDs, [](db::Batch &batch, const QString &itemID) { batch.call(QStringLiteral("STATION..CheckItemAntibiotic"), {itemID}); },
+        {"antibiotic check", "items", QStringLiteral("STATION..CheckItemAntibiotic")});
     std::vector<bool> antibiotics;
     for (const db::Recordset &answer : answers)
         antibiotics.push_back(!answer.eof());
@@ -251,15 +245,12 @@ std::vector<AntibioticSixthDay> CheckAntibioticsSixthDay(const QString &IDNum, c
     GetServerDate();
     for (AntibioticSixthDay &answer : answers)
         answer.day1 = ServerDate;
-    db::Batch checks(db::shared());
-    for (const AntibioticCourse &course : courses)
-        checks.call(QStringLiteral("STATION..CheckOn6thDay"), {mode, IDNum, course.requestNum, course.itemID});
-    const QList<db::Recordset> rows = checks.runResults();
-    if (rows.size() != courses.size())
-        throw db::DbError(QStringLiteral("The sixth-day check answered %1 results for %2 courses.")
-                              .arg(rows.size())
-                              .arg(courses.size()),
-                          QStringLiteral("STATION..CheckOn6thDay"));
+    const QList<db::Recordset> rows = db::Batch(db::shared()).askEach(
+        courses,
+        [&](db::Batch &batch, const AntibioticCourse &course) {
+            batch.call(QStringLiteral("STATION..CheckOn6thDay"), {mode, IDNum, course.requestNum, course.itemID});
+        },
+        {"sixth-day check", "courses", QStringLiteral("STATION..CheckOn6thDay")});
     for (qsizetype i = 0; i < rows.size(); ++i) {
         AntibioticSixthDay &answer = answers[std::size_t(i)];
         try {

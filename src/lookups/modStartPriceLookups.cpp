@@ -145,15 +145,9 @@ QHash<QString, QString> GetRevenueLocations(const QStringList &revenueCodes)
     QHash<QString, QString> locations;
     if (codes.isEmpty())
         return locations;
-    db::Batch batch(db::shared());
-    for (const QString &code : codes)
-        batch.add(revenueLocationLookup(code));
-    const QList<db::Recordset> answers = batch.runResults();
-    if (answers.size() != codes.size())
-        throw db::DbError(QStringLiteral("The revenue locations answered %1 results for %2 codes.")
-                              .arg(answers.size())
-                              .arg(codes.size()),
-                          QStringLiteral("BUILD_FILE..tbCoRevenueCode"));
+    const QList<db::Recordset> answers = db::Batch(db::shared()).askEach(
+        codes, [](db::Batch &batch, const QString &code) { batch.add(revenueLocationLookup(code)); },
+        {"revenue locations", "codes", QStringLiteral("BUILD_FILE..tbCoRevenueCode")});
     for (qsizetype i = 0; i < codes.size(); ++i)
         locations.insert(keys.at(i), revenueLocationFrom(answers.at(i)));
     return locations;
@@ -231,15 +225,9 @@ QSet<QString> PharmacyRevenues(const QStringList &revenueCodes)
     if (codes.isEmpty())
         return pharmacy;
     try {
-        db::Batch batch(db::shared());
-        for (const QString &code : codes)
-            batch.add(pharmacyRevenueLookup(code));
-        const QList<db::Recordset> answers = batch.runResults();
-        if (answers.size() != codes.size())
-            throw db::DbError(QStringLiteral("The revenue codes answered %1 results for %2 codes.")
-                                  .arg(answers.size())
-                                  .arg(codes.size()),
-                              QStringLiteral("BUILD_FILE..tbCoRevenueCode"));
+        const QList<db::Recordset> answers = db::Batch(db::shared()).askEach(
+            codes, [](db::Batch &batch, const QString &code) { batch.add(pharmacyRevenueLookup(code)); },
+            {"revenue codes", "codes", QStringLiteral("BUILD_FILE..tbCoRevenueCode")});
         for (qsizetype i = 0; i < codes.size(); ++i) {
             if (!answers.at(i).eof())
                 pharmacy.insert(keys.at(i));

@@ -91,17 +91,14 @@ PrintOutcome printRadiologyResult(const ImagingPrint &print)
 
 std::vector<db::Recordset> radiologyDetails(const std::vector<ImagingPrint> &prints)
 {
-    db::Batch reads(db::shared());
-    for (const ImagingPrint &print : prints)
-        reads.call(QStringLiteral("STATION..sp_Nurse_Get_RadiologyResults"), {print.transNo.trimmed(), print.kind});
-    const QList<db::Recordset> answers = reads.runResults();
     // Each call answers its rows, an empty list included: answers that
     // cannot be told to their results are not guessed at.
-    if (answers.size() != qsizetype(prints.size()))
-        throw db::DbError(QStringLiteral("The radiology details answered %1 results for %2 printouts.")
-                              .arg(answers.size())
-                              .arg(prints.size()),
-                          QStringLiteral("STATION..sp_Nurse_Get_RadiologyResults"));
+    const QList<db::Recordset> answers = db::Batch(db::shared()).askEach(
+        prints,
+        [](db::Batch &batch, const ImagingPrint &print) {
+            batch.call(QStringLiteral("STATION..sp_Nurse_Get_RadiologyResults"), {print.transNo.trimmed(), print.kind});
+        },
+        {"radiology details", "printouts", QStringLiteral("STATION..sp_Nurse_Get_RadiologyResults")});
     return {answers.begin(), answers.end()};
 }
 

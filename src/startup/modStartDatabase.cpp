@@ -20,10 +20,7 @@ namespace {
 // name, never input).
 void useDatabase(db::Connection &connection, const QString &database)
 {
-    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!plainName.match(database).hasMatch())
-        throw db::DbError(QStringLiteral("Invalid database name: %1").arg(database));
-    connection.execute(QStringLiteral("USE ") + database);
+    connection.useDatabase(database);
 }
 
 void reportError(const std::exception &error)

@@ -248,7 +248,7 @@ void frmDebug::checkMissing(Catalogue catalogue)
                 // Back to the program's database before other events run:
                 // their statements name no database.
                 db::KeepCurrentDatabase keep(connection, home);
-                connection.execute(QStringLiteral("USE ") + database);
+                connection.useDatabase(database);
                 present = !connection.query(lookup, {item}).eof();
             }
             if (!item.trimmed().isEmpty() && !present) {

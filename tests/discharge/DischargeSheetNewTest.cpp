@@ -10,7 +10,7 @@
 #include "components/frmCodeSearch.h"
 #include "discharge/DischargeSheet.h"
 #include "discharge/frmDCRInstructionMedicationSheetNew.h"
-#include "platform/db/FaultSeam.h"
+#include "support/FaultSeam.h"
 #include "platform/db/SqliteFunctions.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/Controls.h"

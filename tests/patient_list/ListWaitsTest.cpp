@@ -5,7 +5,7 @@
 
 #include "PatientListFixture.h"
 
-#include "platform/db/FaultSeam.h"
+#include "support/FaultSeam.h"
 #include "platform/ui/DatabaseWait.h"
 #include "support/DuringWait.h"
 

@@ -8,7 +8,7 @@
 #include "records/RecordsFixture.h"
 
 #include "platform/db/DbError.h"
-#include "platform/db/FaultSeam.h"
+#include "support/FaultSeam.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DatabaseWait.h"
 #include "records/frmLevelCare.h"

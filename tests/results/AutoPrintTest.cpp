@@ -7,8 +7,8 @@
 
 #include "components/LabResultViewer.h"
 #include "components/clscurrentuser.h"
-#include "platform/db/FaultSeam.h"
 #include "platform/report/ReportOutput.h"
+#include "support/FaultSeam.h"
 #include "platform/ui/Controls.h"
 #include "results/frmAutoPrint.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
-#include "platform/db/FaultSeam.h"
+#include "support/FaultSeam.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,19 +19,19 @@ public:
     FaultAtStatement(db::Connection &connection, const QString &needle, db::FaultKind kind, int tries = 1)
         : m_connection(connection)
     {
-        m_connection.setStatementTap([this, needle, kind, tries](const QString &text) mutable {
+        db::setStatementTap(m_connection, [this, needle, kind, tries](const QString &text) mutable {
             m_texts << text;
             if (tries > 0 && text.contains(needle, Qt::CaseInsensitive)) {
                 --tries;
                 ++m_met;
                 // Planned for the statement being sent now.
-                m_connection.setPlannedFault(kind, 1);
+                db::setPlannedFault(m_connection, kind, 1);
             }
         });
     }
     ~FaultAtStatement()
     {
-        m_connection.setStatementTap(nullptr);
+        db::setStatementTap(m_connection, nullptr);
         db::clearPlannedFault(m_connection);
     }
     FaultAtStatement(const FaultAtStatement &) = delete;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/db/Connection.h"
-#include "platform/db/FaultSeam.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/SaveOutcome.h"
 #include "startup/frmTransaction_UserValidation.h"
+#include "support/FaultSeam.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -71,7 +71,7 @@ public:
     FaultEachTry(db::Connection &connection, db::FaultKind kind, int offset, int tries)
         : m_connection(connection), m_kind(kind), m_offset(offset), m_tries(tries)
     {
-        m_connection.setStatementTap([this](const QString &text) {
+        db::setStatementTap(m_connection, [this](const QString &text) {
             m_texts << text;
             if (text.startsWith(QLatin1String("BEGIN")))
                 m_sinceBegin = 0;
@@ -80,13 +80,13 @@ public:
             if (m_sinceBegin == m_offset && m_tries > 0) {
                 --m_tries;
                 // Planned for the statement being sent now.
-                m_connection.setPlannedFault(m_kind, 1);
+                db::setPlannedFault(m_connection, m_kind, 1);
             }
         });
     }
     ~FaultEachTry()
     {
-        m_connection.setStatementTap(nullptr);
+        db::setStatementTap(m_connection, nullptr);
         db::clearPlannedFault(m_connection);
     }
     FaultEachTry(const FaultEachTry &) = delete;

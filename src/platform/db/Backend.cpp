@@ -1,5 +1,6 @@
 #include "platform/db/Backend.h"
 
+#include "platform/db/Batch.h"
 #include "platform/db/DbError.h"
 #include "platform/db/OdbcConnectionString.h"
 
@@ -320,6 +321,11 @@ void Backend::setCommandTimeout(int)
 {
 }
 
+Recordset Backend::runRequest(const QList<Sql> &parts, QList<Recordset> *results)
+{
+    return run(joinedRequest(parts), nullptr, results);
+}
+
 DbError::Fault Backend::faultOf(int, const QString &) const
 {
     return DbError::Fault::None;
@@ -341,27 +347,23 @@ void Backend::raiseWireError(const DbError &error, const QString &text) const
     raiseFault(faultOf(error.number(), error.description()), error.description(), text, error.number());
 }
 
-void Backend::meetPlannedFault(const QString &text)
+void Backend::beforeSending(const QString &text)
 {
-    // A dropped connection answers nothing more until it is opened again.
-    if (m_dropped)
-        makeFault(FaultKind::DropConnection, text);
-    if (const std::optional<FaultKind> kind = m_connection.plannedFaultAt(text))
-        makeFault(*kind, text);
-}
-
-void Backend::makeFault(FaultKind kind, const QString &text)
-{
-    // What the server's driver answers (its numbers and words).
-    m_dropped = m_dropped || kind == FaultKind::DropConnection;
-    if (kind == FaultKind::LockTimeout)
-        throw DbError::busy(text, kLockTimeoutExpired);
-    if (kind == FaultKind::Deadlock)
-        throw DbError(QStringLiteral("Transaction (Process ID 57) was deadlocked on lock resources with another process and "
-                                     "has been chosen as the deadlock victim. Rerun the transaction."),
-                      text, DbError::kDeadlockVictim, DbError::Fault::DeadlockVictim);
-    throw DbError(QStringLiteral("[Microsoft][ODBC Driver 18 for SQL Server]Communication link failure"), text, 10054,
-                  DbError::Fault::ConnectionLost);
+    if (m_lost)
+        throw DbError(QStringLiteral("The connection to the database is lost."), text, 0, DbError::Fault::ConnectionLost);
+    StatementHook *hook = m_connection.statementHook();
+    if (!hook)
+        return;
+    try {
+        hook->sending(text);
+    } catch (const DbError &error) {
+        // Taken as the engine's own answer, with what the engine does then.
+        if (error.fault() == DbError::Fault::ConnectionLost)
+            m_lost = true;
+        if (error.fault() == DbError::Fault::ConnectionLost || error.fault() == DbError::Fault::DeadlockVictim)
+            sessionEnded();
+        throw;
+    }
 }
 
 Recordset Backend::readRows(QSqlQuery &query)
@@ -417,7 +419,7 @@ void Backend::evictOldest()
 
 Recordset Backend::execDirect(const QString &text)
 {
-    meetPlannedFault(text);
+    beforeSending(text);
     if (m_wire) {
         try {
             return m_unpreparedWire ? m_unpreparedWire(text, {}) : m_wire(text, {});
@@ -449,7 +451,7 @@ Recordset Backend::execDirect(const QString &text)
 
 Recordset Backend::exec(const QString &text, const QVariantList &values, int *rowsAffected)
 {
-    meetPlannedFault(text);
+    beforeSending(text);
     if (m_wire) {
         if (rowsAffected)
             *rowsAffected = 0;

@@ -3,7 +3,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DriverThread.h"
-#include "platform/db/FaultSeam.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -97,6 +96,9 @@ public:
     /// given, receives every result of the text in order (each statement's
     /// or procedure's that has columns), the last of which is answered.
     virtual Recordset run(const Sql &sql, int *rowsAffected, QList<Recordset> *results = nullptr) = 0;
+    /// Runs one request of a batch, given as the parts the stand-in reads
+    /// whole: the server gets them as one text.
+    virtual Recordset runRequest(const QList<Sql> &parts, QList<Recordset> *results);
     /// Calls a stored procedure by its full name with positional arguments.
     virtual Recordset callProcedure(const QString &fullName, const QVariantList &args) = 0;
     /// The database that names without one go to: the server's DB_NAME();
@@ -118,7 +120,7 @@ public:
     /// Whether the connection is known to be gone without asking the engine
     /// a statement (the stand-in's file replaced under it), or a planned
     /// fault dropped it.
-    virtual bool connectionLost() const { return m_dropped || (m_driver && m_driver->stuck()); }
+    virtual bool connectionLost() const { return m_lost || (m_driver && m_driver->stuck()); }
     /// Whether the engine's connection is the database itself (a private
     /// in-memory stand-in), which closing would lose: a lost one is then
     /// taken up again as it is instead of being opened anew.
@@ -127,7 +129,7 @@ public:
     /// deleted), not only the connection to it.
     virtual bool databaseMissing() const { return false; }
     /// Takes up a connection that isTheDatabase() again after a loss.
-    void takeUpAgain() { m_dropped = false; }
+    void takeUpAgain() { m_lost = false; }
 
     /// One statement that adds one to `column` of the rows `where` selects
     /// (a "WHERE ..." text or empty) and answers the new value.
@@ -156,12 +158,11 @@ protected:
     /// it, a lost connection, a deadlock's victim, or the statement's own
     /// error.
     virtual DbError::Fault faultOf(int nativeCode, const QString &text) const;
-    /// Makes a planned fault happen to the statement about to be sent (see
-    /// FaultSeam.h): the engine ends the transaction as the server would,
-    /// then the statement fails.
-    [[noreturn]] virtual void makeFault(FaultKind kind, const QString &text);
-    /// The server's error when a lock was not granted within LOCK_TIMEOUT
-    /// (a planned lock timeout answers it too).
+    /// The engine ended the session's transaction on its own (a lost
+    /// session, a deadlock's victim), as the server does before its error
+    /// reaches the program: the stand-in ends its own to match.
+    virtual void sessionEnded() {}
+    /// The server's error when a lock was not granted within LOCK_TIMEOUT.
     static constexpr int kLockTimeoutExpired = 1222;
     /// The server's error number of an engine's code (the server's own
     /// numbers as they are).
@@ -187,11 +188,12 @@ protected:
 
     Connection &m_connection;
     const QString m_name;
-    bool m_dropped = false; ///< a planned fault dropped the connection
+    bool m_lost = false; ///< the connection was answered as lost: it sends nothing more
 
-    /// Answers whether a statement the program sends now meets a fault
-    /// planned by a test, and makes it happen.
-    void meetPlannedFault(const QString &text);
+    /// Before a statement goes: a lost connection sends nothing, and the
+    /// connection's statement hook sees it and may answer in the engine's
+    /// place (StatementHook.h).
+    void beforeSending(const QString &text);
     /// Where the statement running on the driver thread puts every result
     /// it answers (the server's several results of a batch), when the
     /// caller asked for them; touched on that thread only.

@@ -94,6 +94,20 @@ QList<Recordset> Batch::runResults()
     return results;
 }
 
+QList<Recordset> Batch::answerEach(const Asked &asked)
+{
+    const int questions = size();
+    const QList<Recordset> answers = runResults();
+    if (answers.size() != questions)
+        throw DbError(QStringLiteral("The %1 answered %2 results for %3 %4.")
+                          .arg(QLatin1String(asked.subject))
+                          .arg(answers.size())
+                          .arg(questions)
+                          .arg(QLatin1String(asked.questions)),
+                      asked.source);
+    return answers;
+}
+
 Recordset Batch::run()
 {
     const QList<QList<Sql>> requests = requestParts();

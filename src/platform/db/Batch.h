@@ -71,6 +71,34 @@ public:
     /// even when it found no row. Statements that write answer none.
     QList<Recordset> runResults();
 
+    /// What a read of one question per item names when the server answers
+    /// other than one result per question: "The <subject> answered 3
+    /// results for 4 <questions>." from `source`.
+    struct Asked
+    {
+        const char *subject;   ///< "revenue locations"
+        const char *questions; ///< "codes"
+        QString source;        ///< the table or procedure asked
+    };
+
+    /// Asks one question per item in one round trip: `ask(batch, item)`
+    /// adds the item's statement or call. Answers one result per item, in
+    /// order; answers that cannot be told to their items raise DbError.
+    ///
+    ///     const QList<db::Recordset> answers = db::Batch(db::shared()).askEach(
+    ///         codes, [](db::Batch &batch, const QString &code) { batch.add(lookup(code)); },
+    ///         {"revenue locations", "codes", QStringLiteral("BUILD_FILE..tbCoRevenueCode")});
+    template <class Items, class Ask>
+    QList<Recordset> askEach(const Items &items, Ask &&ask, const Asked &asked)
+    {
+        for (const auto &item : items)
+            ask(*this, item);
+        return answerEach(asked);
+    }
+    /// Sends the questions added (one result each, as runResults()) and
+    /// answers one result per question, in order, or raises DbError.
+    QList<Recordset> answerEach(const Asked &asked);
+
     /// The texts with their values as they go to the server, one per
     /// request (one unless kMaxValues is passed).
     QList<Sql> requests() const;

@@ -187,23 +187,6 @@ void Connection::noteGaveUp(const DbError &error)
     });
 }
 
-std::optional<FaultKind> Connection::plannedFaultAt(const QString &text)
-{
-    if (m_statementTap)
-        m_statementTap(text);
-    if (!m_plannedFault || --m_statementsToFault > 0)
-        return std::nullopt;
-    const FaultKind kind = *m_plannedFault;
-    m_plannedFault.reset();
-    return kind;
-}
-
-void Connection::setPlannedFault(FaultKind kind, int atStatement)
-{
-    m_plannedFault = atStatement > 0 ? std::optional<FaultKind>(kind) : std::nullopt;
-    m_statementsToFault = atStatement;
-}
-
 void Connection::raiseInNurseWords(const DbError &error, const QString &what)
 {
     FaultPlace place;
@@ -274,39 +257,6 @@ void Connection::reopenIfLost(const QString &what)
     m_transactionLost = false;
     ++m_reopenCount;
     qCWarning(lcSql).noquote() << QStringLiteral("The connection to the database (%1) was lost; it is open again.").arg(where);
-}
-
-ConnectionSettings ConnectionSettings::forDriver(const QString &driverName)
-{
-    if (driverName.trimmed().compare(QLatin1String("QODBC"), Qt::CaseInsensitive) == 0)
-        return odbc(QString());
-    return sqlite(QString());
-}
-
-bool ConnectionSettings::isOdbc() const
-{
-    return driver.compare(QLatin1String("QODBC"), Qt::CaseInsensitive) == 0;
-}
-
-QString ConnectionSettings::serverName() const
-{
-    if (isOdbc())
-        return odbcAttribute(odbcConnectionString, {QStringLiteral("SERVER"), QStringLiteral("Data Source"), QStringLiteral("DSN")});
-    return QFileInfo(sqliteFile).fileName();
-}
-
-QString ConnectionSettings::databaseName() const
-{
-    if (isOdbc())
-        return odbcAttribute(odbcConnectionString, {QStringLiteral("DATABASE"), QStringLiteral("Initial Catalog")});
-    return QFileInfo(sqliteFile).completeBaseName();
-}
-
-QString ConnectionSettings::loginName() const
-{
-    if (!isOdbc())
-        return {};
-    return userName.isEmpty() ? odbcAttribute(odbcConnectionString, {QStringLiteral("UID"), QStringLiteral("User ID")}) : userName;
 }
 
 Connection::Connection()
@@ -406,7 +356,6 @@ void Connection::close()
     m_gaveUp.reset();
     m_wire = nullptr;
     m_unpreparedWire = nullptr;
-    m_plannedFault.reset();
 }
 
 bool Connection::isOpen() const
@@ -460,6 +409,13 @@ void Connection::restoreCurrentDatabase(const QString &name)
         const Trip trip(*this, name.isEmpty() ? 0 : 1);
         m_backend->restoreCurrentDatabase(name);
     });
+}
+
+void Connection::useDatabase(const QString &database)
+{
+    if (!isPlainName(database) || database.contains(u'.'))
+        throw DbError(QStringLiteral("Invalid database name: %1").arg(database), QStringLiteral("USE"));
+    restoreCurrentDatabase(database);
 }
 
 KeepCurrentDatabase::KeepCurrentDatabase(Connection &connection)
@@ -571,17 +527,7 @@ Recordset Connection::runBatch(const QList<Sql> &parts, QList<Recordset> *result
     return call(request.text(), [&] {
         checkUsable(request.text());
         const Trip trip(*this);
-        // The server reads the request as one text; the stand-in reads it in
-        // the parts its numbering of values takes whole, each in turn.
-        if (m_settings.dialect == Dialect::SqlServer || parts.size() == 1)
-            return m_backend->run(request, nullptr, results);
-        Recordset last;
-        for (const Sql &part : parts) {
-            Recordset rows = m_backend->run(part, nullptr, results);
-            if (rows.fieldCount() > 0 || last.fieldCount() == 0)
-                last = std::move(rows);
-        }
-        return last;
+        return m_backend->runRequest(parts, results);
     });
 }
 

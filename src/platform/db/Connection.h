@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/db/ConnectionSettings.h"
 #include "platform/db/DbError.h"
-#include "platform/db/FaultSeam.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Sql.h"
+#include "platform/db/StatementHook.h"
 
 #include <QElapsedTimer>
 #include <QMetaType>
@@ -17,91 +19,6 @@
 #include <optional>
 
 namespace db {
-
-/// Which SQL the server speaks. Forms always write T-SQL; on the embedded
-/// SQLite stand-in the connection translates it (see SqlTranslator).
-enum class Dialect { SqlServer, Sqlite };
-
-/// How to reach the database: the embedded SQLite file, or an ODBC
-/// connection string for the hospital's SQL Server.
-struct ConnectionSettings
-{
-    QString driver = QStringLiteral("QSQLITE"); ///< "QSQLITE" or "QODBC"
-    QString sqliteFile;                         ///< QSQLITE: path of the database file (":memory:" allowed)
-    QString odbcConnectionString;               ///< QODBC: DRIVER=...;SERVER=...;... (no password stored)
-    QString userName;                           ///< QODBC: the server login, when not in the string
-    QString password;                           ///< QODBC: given at login only, never stored or logged
-    Dialect dialect = Dialect::Sqlite;          ///< SqlServer for the hospital's server
-    /// QSQLITE: whether opening may create a file that is not there (a new
-    /// file of a test, the demo being built). The log-on opens with false, so
-    /// that a configured file that is gone is said rather than made anew
-    /// empty; opening a lost connection again never creates one.
-    bool createIfMissing = true;
-
-    /// The embedded stand-in in one file (":memory:" for a private one).
-    static ConnectionSettings sqlite(const QString &file)
-    {
-        ConnectionSettings settings;
-        settings.sqliteFile = file;
-        return settings;
-    }
-    /// An ODBC data source: the hospital's SQL Server, for example
-    /// "DRIVER=FreeTDS;SERVER=dbhost;PORT=1433;DATABASE=STATION;TDS_Version=7.4",
-    /// or any DRIVER=...;... / DSN=... string. The password goes in `password`.
-    static ConnectionSettings odbc(const QString &connectionString, Dialect dialect = Dialect::SqlServer)
-    {
-        ConnectionSettings settings;
-        settings.driver = QStringLiteral("QODBC");
-        settings.odbcConnectionString = connectionString;
-        settings.dialect = dialect;
-        return settings;
-    }
-    /// The settings of a stored driver name: "QODBC" (any letter case) is the
-    /// hospital's SQL Server, anything else the embedded SQLite file.
-    static ConnectionSettings forDriver(const QString &driverName);
-
-    /// Whether the connection goes through ODBC (a server log-on, which may
-    /// need a password) rather than to the embedded file.
-    bool isOdbc() const;
-
-    /// Where the connection goes, for the status line and the report log-on:
-    /// the server (ODBC SERVER / Data Source / DSN) or the embedded file's
-    /// name; the database (DATABASE / Initial Catalog, or the file's base
-    /// name); the server login (UID / User ID, none for the file).
-    QString serverName() const;
-    QString databaseName() const;
-    QString loginName() const;
-};
-
-/// A statement text with its bound values. Where the hospital's programs
-/// built SQL by pasting values into the text, the text keeps its shape with
-/// a `?` in place of each value and the value goes into the list:
-///
-///     db::Sql sql("select * from STATION..tbNurseLogBook where IDNum = ?", {idNum});
-///     if (!dept.isEmpty())
-///         sql.add(" and RevenueID = ?", {dept});
-class Sql
-{
-public:
-    Sql() = default;
-    Sql(QString text, QVariantList values = {}) : m_text(std::move(text)), m_values(std::move(values)) {}
-    Sql(const char *text) : m_text(QString::fromUtf8(text)) {}
-
-    /// Appends a fragment of text and the values of its placeholders.
-    Sql &add(const QString &fragment, const QVariantList &values = {})
-    {
-        m_text += fragment;
-        m_values += values;
-        return *this;
-    }
-
-    const QString &text() const { return m_text; }
-    const QVariantList &values() const { return m_values; }
-
-private:
-    QString m_text;
-    QVariantList m_values;
-};
 
 class Backend;
 
@@ -286,6 +203,11 @@ public:
     QString currentDatabase() const;
     /// Makes a database that currentDatabase() answered current again.
     void restoreCurrentDatabase(const QString &name);
+    /// Makes `database` (a plain name fixed in code, never input) the one
+    /// that names without a database go to: the server's USE, sent as a
+    /// batch of its own so that the session keeps it. Raises DbError for a
+    /// name that is not plain.
+    void useDatabase(const QString &database);
 
     /// Runs one statement exactly as given, in the engine's own SQL, with
     /// positional "?" values (the stand-in's own files use it). Answers its
@@ -313,14 +235,10 @@ public:
     /// Times the connection was opened again after it was lost.
     int reopenCount() const { return m_reopenCount; }
 
-    /// A fault planned by a test (FaultSeam.h): the kind, when the statement
-    /// `text` about to be sent is the one it was planned for.
-    std::optional<FaultKind> plannedFaultAt(const QString &text);
-    /// Plans a fault at the `atStatement`-th statement from now (0: none).
-    void setPlannedFault(FaultKind kind, int atStatement);
-    /// Hands every statement's text to `tap` before it is sent (a test's
-    /// SentStatements); nullptr: none.
-    void setStatementTap(std::function<void(const QString &)> tap) { m_statementTap = std::move(tap); }
+    /// Shows every statement to `hook` before it is sent (StatementHook.h;
+    /// nullptr: none). Not owning; it stays installed across reopening.
+    void setStatementHook(StatementHook *hook) { m_statementHook = hook; }
+    StatementHook *statementHook() const { return m_statementHook; }
 
 private:
     friend class BackgroundWork;
@@ -372,9 +290,7 @@ private:
     std::optional<DbError> m_gaveUp;
     int m_gaveUpLevel = 0;
     std::unique_ptr<QObject> m_turnWatch;
-    std::optional<FaultKind> m_plannedFault;
-    std::function<void(const QString &)> m_statementTap;
-    int m_statementsToFault = 0;
+    StatementHook *m_statementHook = nullptr;
 };
 
 /// Commits only when told to; otherwise rolls back when it goes out of

@@ -38,13 +38,6 @@ Recordset SqlServerBackend::results(QSqlQuery &query)
 
 namespace {
 
-/// "USE name": one statement that changes the session's database.
-bool isUseStatement(const QString &text)
-{
-    const QList<SqlToken> tokens = significantTokens(text);
-    return tokens.size() == 2 && tokens.first().is("use");
-}
-
 /// Server errors that say the connection is gone: the network's (a reset,
 /// a timeout, a pipe closed), the session killed or its server failing over.
 bool meansConnectionLost(int number, const QString &text)
@@ -90,13 +83,6 @@ DbError::Fault SqlServerBackend::faultOf(int number, const QString &text) const
 
 Recordset SqlServerBackend::run(const Sql &sql, int *rowsAffected, QList<Recordset> *results)
 {
-    // The database switch goes as the transaction statements go, unprepared,
-    // so that the session keeps it.
-    if (sql.values().isEmpty() && isUseStatement(sql.text())) {
-        if (rowsAffected)
-            *rowsAffected = 0;
-        return m_connection.runDirect(sql.text());
-    }
     m_allResults = results;
     const auto stopCollecting = qScopeGuard([this] { m_allResults = nullptr; });
     Recordset rows = m_connection.runNative(sql.text(), sql.values(), rowsAffected);
@@ -149,6 +135,9 @@ QString SqlServerBackend::currentDatabase()
 
 void SqlServerBackend::restoreCurrentDatabase(const QString &name)
 {
+    // The database switch goes as the transaction statements go, unprepared,
+    // so that the session keeps it (a prepared text runs as a call, and a
+    // call's USE ends with it).
     if (name.isEmpty())
         return;
     // The name is the one DB_NAME() gave; bracketed, it can only name a database.

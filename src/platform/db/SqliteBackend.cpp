@@ -266,13 +266,12 @@ bool SqliteBackend::connectionLost() const
     return sqlite3_file_control(m_handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
 }
 
-void SqliteBackend::makeFault(FaultKind kind, const QString &text)
+void SqliteBackend::sessionEnded()
 {
     // The server ends the transaction of a dropped session and of a
     // deadlock's victim before its error reaches the program.
-    if (kind != FaultKind::LockTimeout && m_handle && !sqlite3_get_autocommit(m_handle))
+    if (m_handle && !sqlite3_get_autocommit(m_handle))
         sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
-    Backend::makeFault(kind, text);
 }
 
 int SqliteBackend::serverErrorNumber(int nativeCode) const
@@ -439,6 +438,19 @@ Recordset SqliteBackend::run(const Sql &sql, int *rowsAffected, QList<Recordset>
     }
     if (rowsAffected)
         *rowsAffected = affected;
+    return last;
+}
+
+Recordset SqliteBackend::runRequest(const QList<Sql> &parts, QList<Recordset> *results)
+{
+    // The stand-in reads a request in the parts its numbering of values
+    // takes whole, each in turn.
+    Recordset last;
+    for (const Sql &part : parts) {
+        Recordset rows = run(part, nullptr, results);
+        if (rows.fieldCount() > 0 || last.fieldCount() == 0)
+            last = std::move(rows);
+    }
     return last;
 }
 

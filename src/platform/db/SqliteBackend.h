@@ -39,6 +39,7 @@ public:
     void setCommandTimeout(int seconds) override;
 
     Recordset run(const Sql &sql, int *rowsAffected, QList<Recordset> *results = nullptr) override;
+    Recordset runRequest(const QList<Sql> &parts, QList<Recordset> *results) override;
     Recordset callProcedure(const QString &fullName, const QVariantList &args) override;
     QString currentDatabase() override { return m_currentDatabase; }
     void restoreCurrentDatabase(const QString &name) override { m_currentDatabase = name.toUpper(); }
@@ -63,7 +64,7 @@ protected:
     void statementStarted() override;
     void statementFinished() override;
     DbError::Fault faultOf(int nativeCode, const QString &text) const override;
-    [[noreturn]] void makeFault(FaultKind kind, const QString &text) override;
+    void sessionEnded() override;
     int serverErrorNumber(int nativeCode) const override;
     Recordset results(QSqlQuery &query) override;
 

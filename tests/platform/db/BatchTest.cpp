@@ -335,3 +335,31 @@ TEST_F(StandInBatch, EveryCallsResultComesBackInOrderAnEmptyOneToo)
     EXPECT_EQ(results[1].field(QStringLiteral("Remarks")).toString(), QStringLiteral("two"));
     EXPECT_EQ(results[4].field(QStringLiteral("Remarks")).toString(), QStringLiteral("four!"));
 }
+
+// One question per item: one round trip, one answer per item in order;
+// answers that cannot be told to their items (a call that answered no
+// result) are refused, naming what was asked.
+TEST_F(StandInBatch, AskEachAnswersOneResultPerItemOrRefuses)
+{
+    m_connection.execute(QStringLiteral("INSERT INTO STATION..tbNote (IDNum, Remarks) VALUES ('a', 'first'), ('c', 'third')"));
+    const QStringList ids{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")};
+    const quint64 trips = m_connection.roundTrips();
+    const QList<db::Recordset> answers = db::Batch(m_connection).askEach(
+        ids, [](db::Batch &batch, const QString &id) { batch.add("SELECT Remarks FROM STATION..tbNote WHERE IDNum = ?", {id}); },
+        {"notes", "ids", QStringLiteral("STATION..tbNote")});
+    EXPECT_EQ(m_connection.roundTrips(), trips + 1);
+    ASSERT_EQ(answers.size(), 3);
+    EXPECT_EQ(answers[0].text(QStringLiteral("Remarks")), QStringLiteral("third"));
+    EXPECT_TRUE(answers[1].eof());
+    EXPECT_EQ(answers[2].text(QStringLiteral("Remarks")), QStringLiteral("first"));
+
+    try {
+        db::Batch(m_connection).askEach(
+            ids, [](db::Batch &batch, const QString &id) { batch.call(kAddNote, {id, QStringLiteral("x")}); },
+            {"notes", "ids", QStringLiteral("STATION..tbNote")});
+        ADD_FAILURE() << "answers that fit no item were taken";
+    } catch (const db::DbError &error) {
+        EXPECT_EQ(error.description(), QStringLiteral("The notes answered 0 results for 3 ids."));
+        EXPECT_EQ(error.source(), QStringLiteral("STATION..tbNote"));
+    }
+}

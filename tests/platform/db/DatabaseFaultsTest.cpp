@@ -10,7 +10,7 @@
 #include "platform/db/CallPolicy.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/FaultSeam.h"
+#include "support/FaultSeam.h"
 #include "platform/db/SaveRun.h"
 #include "platform/db/SqlServerBackend.h"
 #include "platform/db/StandIn.h"
@@ -334,10 +334,10 @@ TEST_F(ServerWire, UseGoesUnpreparedAsTheTransactionStatementsGo)
 {
     {
         db::KeepCurrentDatabase keep(m_connection);
-        m_connection.execute(QStringLiteral("USE PATIENT_DATA"));
+        m_connection.useDatabase(QStringLiteral("PATIENT_DATA"));
         m_connection.query(QStringLiteral("select count(*) from sys.procedures where name = ?"), {QStringLiteral("x")});
     }
-    EXPECT_EQ(m_unprepared, (QStringList{QStringLiteral("USE PATIENT_DATA"), QStringLiteral("USE [STATION]")}));
+    EXPECT_EQ(m_unprepared, (QStringList{QStringLiteral("USE [PATIENT_DATA]"), QStringLiteral("USE [STATION]")}));
     EXPECT_EQ(m_prepared, (QStringList{QStringLiteral("SELECT DB_NAME()"), QStringLiteral("select count(*) from sys.procedures where name = ?")}));
 }
 

@@ -6,7 +6,7 @@
 #include "NoteFile.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/FaultSeam.h"
+#include "support/FaultSeam.h"
 #include "platform/db/SaveRun.h"
 #include "platform/db/SavingProcedure.h"
 #include "platform/db/StandIn.h"

@@ -10,7 +10,7 @@
 #include "platform/db/BackgroundWork.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/FaultSeam.h"
+#include "support/FaultSeam.h"
 #include "platform/ui/DatabaseWait.h"
 #include "support/PaintCount.h"
 

@@ -9,7 +9,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/FaultSeam.h"
+#include "support/FaultSeam.h"
 #include "platform/db/SaveRun.h"
 #include "platform/ui/DatabaseWait.h"
 #include "platform/ui/ErrorBoundary.h"

@@ -1,35 +1,106 @@
-#include "platform/db/FaultSeam.h"
+#include "support/FaultSeam.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/StatementHook.h"
 
 #include <QElapsedTimer>
 
 #include <condition_variable>
+#include <functional>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <sqlite3.h>
 
 namespace db {
 
+namespace {
+
+/// What the server's driver answers for each fault (its numbers and words).
+DbError driverError(FaultKind kind, const QString &text)
+{
+    switch (kind) {
+    case FaultKind::LockTimeout:
+        return DbError::busy(text, 1222);
+    case FaultKind::Deadlock:
+        return DbError(QStringLiteral("Transaction (Process ID 57) was deadlocked on lock resources with another process and "
+                                      "has been chosen as the deadlock victim. Rerun the transaction."),
+                       text, DbError::kDeadlockVictim, DbError::Fault::DeadlockVictim);
+    case FaultKind::DropConnection:
+        break;
+    }
+    return DbError(QStringLiteral("[Microsoft][ODBC Driver 18 for SQL Server]Communication link failure"), text, 10054,
+                   DbError::Fault::ConnectionLost);
+}
+
+/// One connection's seam: the statements' tap and the fault planned.
+class Seam final : public StatementHook
+{
+public:
+    void sending(const QString &text) override
+    {
+        if (tap)
+            tap(text);
+        if (!planned || --toFault > 0)
+            return;
+        const FaultKind kind = *planned;
+        planned.reset();
+        throw driverError(kind, text);
+    }
+
+    std::function<void(const QString &)> tap;
+    std::optional<FaultKind> planned;
+    int toFault = 0;
+};
+
+/// The seams by connection; a connection that no longer carries its seam
+/// (a new one at the same place) starts with a fresh one.
+Seam &seamOf(Connection &connection)
+{
+    static std::map<const Connection *, std::unique_ptr<Seam>> seams;
+    std::unique_ptr<Seam> &seam = seams[&connection];
+    if (!seam || connection.statementHook() != seam.get()) {
+        seam = std::make_unique<Seam>();
+        connection.setStatementHook(seam.get());
+    }
+    return *seam;
+}
+
+} // namespace
+
 void planFault(Connection &connection, FaultKind kind, int atStatement)
 {
-    connection.setPlannedFault(kind, atStatement);
+    setPlannedFault(connection, kind, atStatement);
+}
+
+void setPlannedFault(Connection &connection, FaultKind kind, int atStatement)
+{
+    Seam &seam = seamOf(connection);
+    seam.planned = atStatement > 0 ? std::optional<FaultKind>(kind) : std::nullopt;
+    seam.toFault = atStatement;
+}
+
+void setStatementTap(Connection &connection, std::function<void(const QString &)> tap)
+{
+    seamOf(connection).tap = std::move(tap);
 }
 
 void clearPlannedFault(Connection &connection)
 {
-    connection.setPlannedFault(FaultKind::DropConnection, 0);
+    seamOf(connection).planned.reset();
 }
 
 SentStatements::SentStatements(Connection &connection) : m_connection(connection)
 {
-    m_connection.setStatementTap([this](const QString &text) { m_texts << text; });
+    seamOf(m_connection).tap = [this](const QString &text) { m_texts << text; };
 }
 
 SentStatements::~SentStatements()
 {
-    m_connection.setStatementTap(nullptr);
+    seamOf(m_connection).tap = nullptr;
 }
 
 struct LockHolder::State

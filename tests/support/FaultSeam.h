@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -12,8 +13,9 @@ class Connection;
 /// Faults made on purpose, for the tests of how the program survives what a
 /// hospital's server does to its clients: a connection that drops (a server
 /// restart, a failover, the network), a save chosen as a deadlock's victim,
-/// another program holding the write lock. Nothing in the program's windows
-/// reaches it; only a test plans a fault.
+/// another program holding the write lock. They reach the connection
+/// through its statement hook (platform/db/StatementHook.h) as the server's
+/// driver would answer them; the program itself never plans one.
 enum class FaultKind {
     DropConnection, ///< the connection is gone: the engine ends its transaction, every statement fails until it is opened again
     Deadlock,       ///< the engine ends the transaction and answers the server's error 1205
@@ -26,6 +28,11 @@ enum class FaultKind {
 void planFault(Connection &connection, FaultKind kind, int atStatement);
 /// Takes back a fault that has not happened yet.
 void clearPlannedFault(Connection &connection);
+/// Plans a fault at the `atStatement`-th statement from now (0: none); from
+/// inside a tap, 1 is the statement being sent now.
+void setPlannedFault(Connection &connection, FaultKind kind, int atStatement);
+/// Hands every statement's text to `tap` before it is sent (nullptr: none).
+void setStatementTap(Connection &connection, std::function<void(const QString &)> tap);
 
 /// The statements the connection sends while this lives (their texts, in
 /// order, BEGIN and COMMIT included), for a test to find where a save's

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+/// Sees each statement a connection is about to send to its engine (BEGIN
+/// and COMMIT included), on the thread that sends it; it may answer in the
+/// engine's place by raising the DbError the engine's driver would raise,
+/// which the connection then takes as the engine's own answer (a lost
+/// connection is lost, a deadlock's victim has its transaction ended).
+/// The program installs none; a tool that watches or tries the program's
+/// conversation with its database does.
+class StatementHook
+{
+public:
+    virtual ~StatementHook() = default;
+    virtual void sending(const QString &text) = 0;
+};
+
+} // namespace db
