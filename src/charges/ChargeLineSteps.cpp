@@ -23,6 +23,7 @@
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberValue.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/clsParameters.h"
 #include "startup/frmSupervisorAccessCode.h"
 #include "startup/modStartComponents.h"
@@ -192,6 +193,10 @@ bool ChargeLineSteps::CheckCashBasisRestriction(const QString &itemID, const QSt
         tell(QStringLiteral("This ITEM/SERVICE/EXAM is restricted for cash basis patients."), ui::vbExclamation);
         return true;
     } catch (const std::exception &error) {
+        // A database that did not answer stops the item step: a restricted
+        // item must not pass on a question nobody answered.
+        if (ui::isDatabaseFault(error))
+            throw;
         // Answers "not restricted" on a failed read, so the item step goes
         // on; the nurse is told.
         modStart::ShowError(error);

@@ -23,6 +23,7 @@
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 #include "platform/ui/NumberValue.h"
+#include "platform/ui/SaveOutcome.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -141,6 +142,10 @@ bool frmCharge::VerifyChargeAmount(const QString &IDNum, const QString &ItemID, 
             ui::MsgBox(QStringLiteral("Can't edit revoked exams."), ui::vbInformation, kNotification);
         return true;
     } catch (const std::exception &error) {
+        // A database that did not answer is told by the boundary, and the
+        // line is not marked on a question nobody answered.
+        if (ui::isDatabaseFault(error))
+            throw;
         // Answers "not refused" on a failed read, so a revoke of several
         // lines goes on to the next; the nurse is told.
         modStart::ShowError(error);
@@ -253,6 +258,10 @@ bool frmCharge::HasOpenTank(const QString &IDNum)
                     .query(QStringLiteral("SELECT 1 FROM STATION..tbOpenClosetank WHERE IDNUM = ? AND STATUS = 1"), {IDNum})
                     .eof();
     } catch (const std::exception &error) {
+        // A database that did not answer stops the quantity step: a second
+        // tank must not be opened on a question nobody answered.
+        if (ui::isDatabaseFault(error))
+            throw;
         // Answers "no open tank" on a failed read, so the quantity step
         // goes on; the nurse is told.
         modStart::ShowError(error);
@@ -274,6 +283,10 @@ bool frmCharge::IsTankClosed(const QString &RefNum, const QString &IDNum, bool s
             ui::MsgBox(QStringLiteral("Sorry, this tank is already closed."), ui::vbCritical, QStringLiteral("Warning"));
         return true;
     } catch (const std::exception &error) {
+        // A database that did not answer stops the close before its
+        // question, told once by the boundary.
+        if (ui::isDatabaseFault(error))
+            throw;
         // Answers "still open" on a failed read: the close that follows
         // changes only an open tank; the nurse is told.
         modStart::ShowError(error);

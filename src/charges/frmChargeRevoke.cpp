@@ -29,6 +29,7 @@
 #include "startup/modRights.h"
 #include "startup/modUserChecks.h"
 #include "platform/ui/NumberValue.h"
+#include "platform/ui/SaveOutcome.h"
 
 #include <QPushButton>
 
@@ -166,14 +167,21 @@ void frmCharge::RevokeSelectedCharges()
     if (!by)
         return;
     for (const PostedLine &line : std::as_const(marked)) {
-        // The same refusals as a single revoke, line by line.
-        if (revokeRefused(line))
-            continue;
-        if (VerifyChargeAmount(m_patient.IdNum, line.item, line.slip, line.department, 0))
-            continue;
         try {
+            // The same refusals as a single revoke, line by line.
+            if (revokeRefused(line))
+                continue;
+            if (VerifyChargeAmount(m_patient.IdNum, line.item, line.slip, line.department, 0))
+                continue;
             revokeLine(line, *by);
         } catch (const std::exception &error) {
+            // A database that did not answer is told in the words every
+            // window gives it (those of the error boundary); the list read
+            // below shows which lines were revoked before it.
+            if (ui::isDatabaseFault(error)) {
+                modStart::ShowError(error, QStringLiteral("frmCharge.RevokeSelectedCharges"));
+                break;
+            }
             // Keeps the lines before it revoked and stops here: the failed
             // line stays as it was, and the nurse learns which line failed
             // and that the marked lines after it are untouched.

@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
@@ -76,6 +77,10 @@ bool hmoClass(const QString &IDNum)
             db::shared().callProcedure(QStringLiteral("RADIOLOGY..Radiology_CheckIfHMO"), {IDNum.trimmed()});
         return !rows.eof() && rows.text(QStringLiteral("Class")) == QLatin1String("P");
     } catch (const std::exception &error) {
+        // A database that did not answer stops what asked: a charge priced
+        // or a request sent as if the patient had no HMO would be wrong.
+        if (ui::isDatabaseFault(error))
+            throw;
         // Answers "not an HMO patient".
         ShowError(error);
         return false;
@@ -119,6 +124,10 @@ bool IsNursingCashBasis(const QString &IDNum)
         // Billing has not decided yet: not cash basis.
         return !approved.isNull() && !lookups::toBoolean(approved);
     } catch (const std::exception &error) {
+        // A database that did not answer stops what asked: a restricted
+        // item must not go out on a question nobody answered.
+        if (ui::isDatabaseFault(error))
+            throw;
         // Answers "not cash basis".
         ShowError(error);
         return false;

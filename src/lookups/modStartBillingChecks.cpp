@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/NumberValue.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartPatient.h"
@@ -94,7 +95,11 @@ bool CashAssessmentRefNumExists(const QString &refNum)
                     .query(QStringLiteral("Select TOP 1 Refnum From BILLING..tbCashAssessment Where Refnum = ?"),
                            {refNum.trimmed()})
                     .eof();
-    } catch (...) {
+    } catch (const std::exception &error) {
+        // A database that did not answer stops the save that asked: a
+        // number is never taken on a question nobody answered.
+        if (ui::isDatabaseFault(error))
+            throw;
         // Answers "not taken".
         return false;
     }
@@ -114,6 +119,10 @@ bool HasUnpaidAssessments(const QString &IDNum, const QString &deptCode)
     try {
         return db::shared().callProcedure(QStringLiteral("STATION..Check_UnpaidAssessments"), {IDNum, deptCode}).recordCount() > 0;
     } catch (const std::exception &error) {
+        // A database that did not answer stops the order that asked, rather
+        // than letting it pass unpaid assessments.
+        if (ui::isDatabaseFault(error))
+            throw;
         // Answers "nothing unpaid".
         ShowError(error);
         return false;

@@ -6,6 +6,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartPatient.h"
 #include "startup/modStartSettings.h"
@@ -145,7 +146,11 @@ QSet<QString> CommunicationsToInclude(const QStringList &requestNums)
             values);
         for (int row = 0; row < rows.recordCount(); ++row)
             tagged.insert(lookups::codeKey(rows.value(row, 0).toString()));
-    } catch (...) {
+    } catch (const std::exception &error) {
+        // A database that did not answer stops the send that asked: its
+        // STAT rows are not decided on a question nobody answered.
+        if (ui::isDatabaseFault(error))
+            throw;
         // Only decides whether a STAT row is skipped: a failure prints it.
         tagged.clear();
     }

@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
@@ -145,7 +146,11 @@ bool HasAdmissionPackage(const QString &IDNum)
                     .query(QStringLiteral("SELECT 1 FROM Patient_Data..tbPatient2 WHERE IDNum = ? and isnull(PackageId,'') <> ''"),
                            {IDNum.trimmed()})
                     .eof();
-    } catch (...) {
+    } catch (const std::exception &error) {
+        // A database that did not answer is told as itself, never as a
+        // patient with no package tagged.
+        if (ui::isDatabaseFault(error))
+            throw;
         // Answers "no package".
         return false;
     }

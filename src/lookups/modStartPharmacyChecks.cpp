@@ -9,6 +9,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/InList.h"
+#include "platform/ui/InBackground.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartPatient.h"
 #include "startup/modStartSettings.h"
@@ -37,20 +39,28 @@ QString describe(const std::exception &error)
 /// row goes to the caller.
 void logCheckFailure(const QString &source, const std::exception &error)
 {
-    InsertErrorLog(QStringLiteral("Corvella"), CurrentUser ? CurrentUser->EmployeeCode() : QString(), describe(error),
-                   source);
+    // The row gives way to a database that does not answer, as every
+    // error-log row does: the failure itself is what the nurse is told.
+    ui::inBackground(QStringLiteral("The error log's row"), [&] {
+        InsertErrorLog(QStringLiteral("Corvella"), CurrentUser ? CurrentUser->EmployeeCode() : QString(),
+                       describe(error), source);
+    });
 }
 
 /// A check that answers for itself: its failure is logged, reported, and
-/// answered as `onFailure`.
+/// answered as `onFailure`. A database that did not answer is logged and
+/// goes to the caller: its answer would be told as the check's own (a
+/// licence "not found").
 template <class Check>
 bool loggedCheck(const QString &source, bool onFailure, Check check)
 {
     try {
         return check();
     } catch (const std::exception &error) {
-        // Logged and answered as the check asks for a failure.
         logCheckFailure(source, error);
+        if (ui::isDatabaseFault(error))
+            throw;
+        // Logged and answered as the check asks for a failure.
         ShowError(describe(error));
         return onFailure;
     }

@@ -155,7 +155,8 @@ QHash<QString, QString> GetRevenueLocations(const QStringList &revenueCodes)
 
 Price GetHMORateByClass(const QString &IDNum, const QString &roomID, const QString &revenueCode, const QString &itemCode)
 {
-    // CheckIfHMO reports its own failures and then answers false.
+    // CheckIfHMO reports its own failures and then answers false; a database
+    // that did not answer goes to the caller.
     if (!CheckIfHMO(IDNum))
         return 0.0;
     return rateByClass(QStringLiteral("Station..Nurse_GetHMORateByClass"), QStringLiteral("HMORate"), roomID, revenueCode,

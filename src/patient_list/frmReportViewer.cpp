@@ -4,6 +4,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/InBackground.h"
 #include "platform/ui/Layout.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
@@ -142,10 +143,15 @@ bool frmReportViewer::Printed(const QString &PrinterName)
 void frmReportViewer::WritePrintLog()
 {
     try {
-        db::shared().execute(QStringLiteral("INSERT INTO Station..tbNursePrintLog "
-                                            "(IDNum, RefNum, RequestNum, ItemID, RevenueID, PrintDate, PrintedBy, Computer) "
-                                            "VALUES (?, ?, ?, ?, ?, getdate(), ?, host_name())"),
-                             {m_idNum, m_refNum, RequestNo, m_itemId, m_revenueId, UserID});
+        // Written after the print on the viewer's own timer, not at the
+        // nurse's asking: a database that does not answer is not waited on
+        // nor told, and the print stands without its row.
+        ui::inBackground(QStringLiteral("The print log's row"), [&] {
+            db::shared().execute(QStringLiteral("INSERT INTO Station..tbNursePrintLog "
+                                                "(IDNum, RefNum, RequestNum, ItemID, RevenueID, PrintDate, PrintedBy, Computer) "
+                                                "VALUES (?, ?, ?, ?, ?, getdate(), ?, host_name())"),
+                                 {m_idNum, m_refNum, RequestNo, m_itemId, m_revenueId, UserID});
+        });
     } catch (const std::exception &error) {
         // The print stands without its log row.
         modStart::ShowError(error);

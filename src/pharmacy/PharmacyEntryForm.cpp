@@ -912,6 +912,9 @@ bool stationHoldsStock(const ui::ListView &departments, const QString &code)
                 return ui::storedNumber(stock.field(QStringLiteral("OnHand"))) != 0;
         }
     } catch (const std::exception &error) {
+        // A database that did not answer stops the step that asked.
+        if (ui::isDatabaseFault(error))
+            throw;
         // A failed read is told and counts as no stock: the entry goes on.
         modStart::ShowError(error, QString(), QString());
     }
@@ -926,6 +929,10 @@ bool isItemRestricted(const QString &code)
             {code.trimmed()});
         return !row.eof() && ui::storedNumber(row.field(QStringLiteral("value"))) == 0;
     } catch (const std::exception &error) {
+        // A database that did not answer stops the step that asked: a
+        // restricted item must not pass on a question nobody answered.
+        if (ui::isDatabaseFault(error))
+            throw;
         // A failed read is told and counts as unrestricted: the entry goes on.
         modStart::ShowError(error, QString(), QString());
         return false;

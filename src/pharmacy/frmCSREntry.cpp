@@ -27,6 +27,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "requests/SendRequests.h"
 #include "requests/frmRequestingDoctor.h"
 #include "startup/clsParameters.h"
@@ -248,6 +249,10 @@ bool frmCSREntry::enterStep(int row, int col)
         // Keeps the line as it was before Enter, and the supply entry's own
         // wording of the failure.
         m_entry->restore(before, true);
+        // A database that did not answer is told by the error boundary, in
+        // the words and title every window gives it.
+        if (ui::isDatabaseFault(error))
+            throw;
         ui::MsgBox(QStringLiteral("Error While Selecting Supply.  ") + QString::fromUtf8(error.what()), ui::vbInformation,
                    kNotification);
         return false;

@@ -24,6 +24,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberValue.h"
+#include "platform/ui/SaveOutcome.h"
 #include "requests/frmRequestingDoctor.h"
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
@@ -259,6 +260,10 @@ bool frmEyeCare::guardedStep(int col)
     try {
         return enterStep(col);
     } catch (const std::exception &error) {
+        // A database that did not answer is told by the error boundary, in
+        // the words and title every window gives it.
+        if (ui::isDatabaseFault(error))
+            throw;
         // Keeps the ear and eye care entry's own wording of the failure.
         ui::MsgBox(QStringLiteral("Error While Selecting Ear Care and Eye Care  ") + QString::fromUtf8(error.what()),
                    ui::vbCritical, QStringLiteral("Warning"));

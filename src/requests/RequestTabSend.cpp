@@ -93,6 +93,10 @@ void RequestTab::cmdSave_Click()
         return;
     }
 
+    // The same orders go again after a send in doubt only when the nurse
+    // says so, having seen the list.
+    if (!ui::confirmSaveAfterDoubt(this))
+        return;
     // A dialog left without OK sends the batch without a requesting doctor.
     const DoctorFound doctor = frmRequestingDoctor::ask().value_or(DoctorFound{});
     const auto signer = modUserChecks::sign({.retryQuestion = QStringLiteral("Requests were not saved. Try again?")});
@@ -114,6 +118,7 @@ void RequestTab::cmdSave_Click()
         CountRequests();
         return;
     }
+    ui::clearSaveDoubt(this);
     UnloadRequestForms();
     // The requests are sent: lists that cannot be read again say only that.
     ui::refreshAfterSave(this, [this] {
@@ -126,7 +131,8 @@ void RequestTab::cmdSave_Click()
 
 bool RequestTab::SaveRequests(const DoctorFound &doctor, const modUserChecks::Signer &signer)
 {
-    return requestSend::SaveRequests(m_patient, Orders, doctor, signer, PrintPendingEnabled && PrintPendingEnabled());
+    return requestSend::SaveRequests(m_patient, Orders, doctor, signer, PrintPendingEnabled && PrintPendingEnabled(),
+                                     this);
 }
 
 void RequestTab::CheckPatientRoom()

@@ -101,7 +101,7 @@ QString newRequestNumber(const QString &answered, const QString &idNum, const QS
 namespace requestSend {
 
 bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const DoctorFound &doctor,
-                  const modUserChecks::Signer &signer, bool printPending)
+                  const modUserChecks::Signer &signer, bool printPending, QWidget *window)
 {
     db::Connection &connection = db::shared();
     const QString user = signer.code;
@@ -230,8 +230,11 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
                     patient, user, doctor.code, batch.chargedLaboratory ? batch.referenceNum : modStart::RequestReferenceNum);
         });
     } catch (const std::exception &error) {
-        // Rolled back already: the batch stays for another try.
+        // Rolled back already: the batch stays for another try. A COMMIT
+        // lost on its way back may have been kept: the window's next send
+        // asks first, and the caller reads its list again.
         modStart::ShowError(error, QString(), QString());
+        ui::noteSaveFailure(window, error);
         return false;
     }
 

@@ -6,7 +6,8 @@
 // form and, where asked, the pending-request list. Request and reference
 // numbers are always the database's. The checks before it (the patient's
 // state, the requesting doctor, the nurse's re-validation) are the request
-// tab's; the send is given the patient and the batch and needs no window.
+// tab's; the send is given the patient and the batch and needs no window
+// (the one it is sent from may be named, to be marked after a send in doubt).
 
 #include "platform/db/Recordset.h"
 #include "startup/PatientInWork.h"
@@ -17,6 +18,7 @@
 #include <QStringList>
 
 class OrderBatch;
+class QWidget;
 struct DoctorFound;
 
 namespace requestSend {
@@ -25,9 +27,10 @@ namespace requestSend {
 /// the nurse confirmed, under the nurse who signed them. Answers true when the transaction committed; a
 /// failure is rolled back before it is reported, and nothing is written.
 /// The batch is the caller's to empty. A failure of the printouts after the
-/// commit is reported and the send still counts.
+/// commit is reported and the send still counts. A send whose COMMIT may or
+/// may not have been kept marks `window`, whose next send asks first.
 bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const DoctorFound &doctor,
-                  const modUserChecks::Signer &signer, bool printPending);
+                  const modUserChecks::Signer &signer, bool printPending, QWidget *window = nullptr);
 
 /// The request numbers that the logbook calls of one batch answered, one
 /// per call in the order sent (empty where a call answered no number). A

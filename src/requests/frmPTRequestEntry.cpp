@@ -7,6 +7,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "requests/frmRequestingDoctor.h"
 #include "startup/modStart.h"
 #include "startup/modStartDialogs.h"
@@ -243,6 +244,13 @@ bool frmPTRequestEntry::txtRequestingDoctor_Validate(int Index)
                 found = true;
             }
         } catch (const std::exception &error) {
+            // A database that did not answer is not a missing doctor: the
+            // error boundary tells it, and the code box keeps the focus.
+            if (ui::isDatabaseFault(error)) {
+                done(false);
+                focusLater(code);
+                throw;
+            }
             // A failed lookup is a doctor not found: the nurse is told below and types again.
             modStart::ShowError(error, QString(), QString());
         }

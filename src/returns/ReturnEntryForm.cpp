@@ -313,6 +313,10 @@ QString ReturnEntryForm::GetActualAmount(const QString &chargeSlip, const QStrin
             amount = ui::formatNumber(lookups::storedNumber(rows.field(QStringLiteral("Amount"))).value_or(0),
                                       QStringLiteral("##########.##"));
     } catch (const std::exception &error) {
+        // A database that did not answer stops the pick: a line that took
+        // no amount would be posted as a zero credit.
+        if (ui::isDatabaseFault(error))
+            throw;
         // Answers "0" on a failed read: the line takes no amount, and the
         // entry goes on.
         modStart::ShowError(error);

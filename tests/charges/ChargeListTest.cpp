@@ -6,6 +6,7 @@
 
 #include "platform/ui/Convert.h"
 #include "platform/ui/MsgBox.h"
+#include "support/FaultAtStatement.h"
 #include "support/Signature.h"
 
 #include <QLineEdit>
@@ -285,6 +286,43 @@ TEST_F(ChargeListTest, ClosingATankChargesItsPipeOxygenOnce)
     // The reloaded list shows the tank closed.
     EXPECT_EQ(list.CellBackColor(rowOf(list, QStringLiteral("C101N"), QStringLiteral("OX-TANK"), QStringLiteral("10457")), 3),
               kRed);
+}
+
+// The tank's own check when the database does not answer: the close stops
+// before its question, told once in the words every window gives a busy
+// database (not "already closed", not a close asked on a check that did not
+// run); the tank stays open and Close Tank again closes it.
+TEST_F(ChargeListTest, ATankCheckTheDatabaseDoesNotAnswerStopsTheCloseBeforeItsQuestion)
+{
+    frmCharge &form = openCharges();
+    ui::FlexGrid &list = *form.mshflexList;
+    const int row = rowOf(list, QStringLiteral("C101N"), QStringLiteral("OX-TANK"), QStringLiteral("10457"));
+    list.setRow(row);
+    script.answer(ui::vbOK);
+    {
+        testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("Refnum = ? and Status = 1"),
+                                            db::FaultKind::LockTimeout);
+        form.cmdCloseTank->setEnabled(true);
+        form.cmdCloseTank->click();
+        EXPECT_EQ(fault.met(), 1) << fault.texts().join(u'\n').toStdString();
+    }
+    ASSERT_EQ(script.messages().size(), 1) << script.messages().join(u'|').toStdString();
+    EXPECT_TRUE(script.messages()[0].startsWith(QLatin1String("The database is busy"))) << script.messages()[0].toStdString();
+    EXPECT_TRUE(script.messages()[0].endsWith(QLatin1String("Please notify your IT department."))) << "not the boundary's words";
+    const auto status = [&] {
+        return db.rows(QStringLiteral("STATION..tbOpenClosetank"), QStringLiteral("Refnum = 'C101N'")).field(QStringLiteral("Status")).toInt();
+    };
+    EXPECT_EQ(status(), 1);
+
+    script.clearShown();
+    list.setRow(row);
+    script.answer(ui::vbYes);
+    const testsupport::Signature signature{testsupport::Signature::signerOf(QStringLiteral("10457"))};
+    script.answer(ui::vbOK);
+    form.cmdCloseTank->setEnabled(true);
+    form.cmdCloseTank->click();
+    EXPECT_EQ(script.messages().last(), QStringLiteral("Oxygen tank successfully closed."));
+    EXPECT_EQ(status(), 0);
 }
 
 } // namespace

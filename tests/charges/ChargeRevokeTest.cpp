@@ -9,6 +9,7 @@
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
 #include "startup/frmSupervisorAccessCode.h"
+#include "support/FaultAtStatement.h"
 
 #include <QPushButton>
 #include <QTableView>
@@ -333,6 +334,43 @@ TEST_F(ChargeRevokeTest, MarkedLinesAreRevokedEachWholeOrNotAtAllAndAFailedLineS
     const db::Recordset closed = db.rows(QStringLiteral("STATION..tbOpenClosetank"), QStringLiteral("Refnum = 'C410001N'"));
     EXPECT_EQ(closed.field(QStringLiteral("Status")).toInt(), 0);
     EXPECT_FALSE(closed.field(QStringLiteral("ClosingTime")).isNull());
+}
+
+// Marked lines revoked while the database does not answer: told once in the
+// words every window gives a busy database, never re-worded as a line "not
+// revoked: <those words>"; nothing is written, the list is read again, and
+// the same lines marked again are revoked.
+TEST_F(ChargeRevokeTest, MarkedLinesTheDatabaseDoesNotAnswerAreToldInItsOwnWords)
+{
+    setting(QStringLiteral("MultiCancel"), 1);
+    setting(QStringLiteral("NoPackageItemExclude"), 1);
+    frmCharge &form = posted({stock(), service()});
+    ui::FlexGrid &list = *form.mshflexList;
+    const QStringList marked = {QStringLiteral("PH-AMOX500"), QStringLiteral("NS-NEB")};
+    const int before = reversals();
+    for (const QString &item : marked)
+        list.setTextMatrix(line(form, item), 0, QStringLiteral("\u2611"));
+    validateAs(QStringLiteral("10019"), kReason);
+    script.answer(ui::vbOK);
+    {
+        testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("INSERT"), db::FaultKind::LockTimeout);
+        form.cmdOption_Click(1);
+        EXPECT_EQ(fault.met(), 1) << fault.texts().join(u'\n').toStdString();
+    }
+    ASSERT_EQ(script.messages().size(), 1) << script.messages().join(u'|').toStdString();
+    EXPECT_TRUE(script.messages()[0].startsWith(QLatin1String("The database is busy"))) << script.messages()[0].toStdString();
+    EXPECT_TRUE(script.messages()[0].endsWith(QLatin1String("Please notify your IT department."))) << "not the boundary's words";
+    EXPECT_EQ(reversals(), before);
+    EXPECT_FALSE(column(list, 0).contains(QStringLiteral("\u2611")));
+
+    script.clearShown();
+    for (const QString &item : marked)
+        list.setTextMatrix(line(form, item), 0, QStringLiteral("\u2611"));
+    validateAs(QStringLiteral("10019"), kReason);
+    form.cmdOption_Click(1);
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+    EXPECT_DOUBLE_EQ(total(QStringLiteral("PH-AMOX500"), QStringLiteral("PH")), 0);
+    EXPECT_DOUBLE_EQ(total(QStringLiteral("NS-NEB"), QStringLiteral("NS")), 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "patient_list/frmReportViewer.h"
 #include "platform/report/ReportViewer.h"
+#include "support/FaultAtStatement.h"
 
 #include <QComboBox>
 #include <QTimer>
@@ -358,6 +359,29 @@ TEST_F(ReportViewerTest, PrintQueueThatCannotBeAskedIsReportedAndLogsNothing)
     script.answer(ui::vbOK);
     modStart::ShowReport(false, QStringLiteral("Diet List"), false, false);
     EXPECT_TRUE(script.messages().join(u'\n').contains(QStringLiteral("The print service is not running.")));
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNursePrintLog")), 0);
+    EXPECT_TRUE(QFile::exists(printed())) << "the print itself went ahead";
+}
+
+// The print log row is written on the viewer's own timer, not at the nurse's
+// asking: a database that does not answer it is neither waited on nor told,
+// and the print stands without its row.
+TEST_F(ReportViewerTest, APrintLogRowTheDatabaseDoesNotAnswerGivesWayUntold)
+{
+    db.exec(QStringLiteral("DELETE FROM STATION..tbNursePrintLog"));
+    report::setPrintQueueProbeForTests([](const QString &) { return 1; });
+    openDietList();
+    modStart::WatchReportPrinting = true;
+    ui::DialogScript script;
+    int met = 0;
+    script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &form) {
+        testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("tbNursePrintLog"), db::FaultKind::LockTimeout);
+        static_cast<frmReportViewer &>(form).CRViewer1->btnPrint->click();
+        met = fault.met();
+    });
+    modStart::ShowReport(false, QStringLiteral("Diet List"), false, false);
+    EXPECT_EQ(met, 1);
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNursePrintLog")), 0);
     EXPECT_TRUE(QFile::exists(printed())) << "the print itself went ahead";
 }

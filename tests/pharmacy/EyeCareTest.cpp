@@ -6,6 +6,7 @@
 #include "platform/db/StandIn.h"
 #include "platform/ui/MsgBox.h"
 #include "requests/frmRequestingDoctor.h"
+#include "support/FaultAtStatement.h"
 #include "support/OpenBox.h"
 #include "support/QuantityRefusal.h"
 
@@ -368,6 +369,35 @@ TEST_F(EyeCareTest, AQuantityLeftOpenAtSaveIsSentAsShownOrStopsTheSave)
         EXPECT_EQ(rows.value(0, QStringLiteral("Quantity")).toDouble(), 3);
         EXPECT_EQ(rows.value(0, QStringLiteral("Amount")).toDouble(), 1950);
     }
+}
+
+// An item's check the database does not answer: told in the words and title
+// every window gives a busy database, not the entry's own "Error While
+// Selecting Ear Care and Eye Care"; the line takes no item, and Enter again
+// takes it.
+TEST_F(EyeCareTest, AnItemCheckTheDatabaseDoesNotAnswerIsToldInItsOwnWords)
+{
+    entry([&](frmEyeCare &form) {
+        type(form, QStringLiteral("HC"));
+        picks();
+        script.answer(ui::vbOK);
+        {
+            testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("tbNurseLogBook"), db::FaultKind::LockTimeout);
+            type(form, QStringLiteral("EAR D"));
+            EXPECT_EQ(fault.met(), 1) << fault.texts().join(u'\n').toStdString();
+        }
+        ASSERT_EQ(script.messages().size(), 1) << script.messages().join(u'|').toStdString();
+        EXPECT_TRUE(script.messages()[0].startsWith(QLatin1String("The database is busy"))) << script.messages()[0].toStdString();
+        EXPECT_TRUE(script.messages()[0].endsWith(QLatin1String("Please notify your IT department."))) << "not the boundary's words";
+        EXPECT_TRUE(form.mshflexEntry->TextMatrix(1, 3).isEmpty());
+
+        script.clearShown();
+        form.mshflexEntry->setCol(frmEyeCare::colCode);
+        picks();
+        type(form, QStringLiteral("EAR D"));
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 2), QStringLiteral("HC002"));
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+    });
 }
 
 } // namespace

@@ -172,4 +172,59 @@ TEST_F(PharmacyFaultsTest, AFailedReadStopsTheSaveAndADeadlockRunsItAgain)
     }
 }
 
+// The doctor's S2 licence read when the database does not answer: the save
+// stops with the database's words alone (never "S2 License ... was not
+// found", which would send the nurse to the doctor), the failure keeps its
+// row for IT, no request goes out and the lines stay; Save again sends them.
+TEST_F(PharmacyFaultsTest, AnS2LicenceReadTheDatabaseDoesNotAnswerIsNotALicenceNotFound)
+{
+    setting(QStringLiteral("CheckS2LicenseForRegulatedDrugs"), true);
+    db.exec(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = 'RegulatedDrugsClassID'"));
+    db.insert(QStringLiteral("STATION..tbNurseSetup"),
+              QVariantMap{{"Field", "RegulatedDrugsClassID"}, {"value", "REG"}, {"status", "1"}});
+    modStart::Parameters().LoadParameters();
+    db.exec(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET ItemClassificationID = 'REG' WHERE ItemID = 'PH-PARA5'"));
+    db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoDoctor SET S2Number = 'S2-10411' WHERE DoctorID = 'D0101'"));
+    const QList<QStringList> lines = {{"PH-PARA5", "PARACETAMOL 500 MG TABLET", "Q4", "6", "33", "FOR FEVER", "0", "5.5", "N"}};
+    const auto licenceLogged = [&] {
+        return db.count(QStringLiteral("STATION..tbNurseErrLog"), QStringLiteral("ErrSource = 'CheckS2License (fn)'"));
+    };
+    int met = 0;
+    bool linesKept = false;
+    QStringList told;
+    script.onModal(QStringLiteral("frmPHEntry"), [&](QDialog &form) {
+        auto &entry = static_cast<frmPHEntry &>(form);
+        fillLines(entry, lines);
+        doctorAndNurse();
+        script.answer(ui::vbOK);
+        {
+            testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("S2Number"), db::FaultKind::LockTimeout);
+            entry.cmdMedOption[0]->click();
+            met = fault.met();
+        }
+        told = script.messages();
+        linesKept = ui::isLoaded<frmPHEntry>() && entry.mshflexEntry->TextMatrix(1, 1) == QLatin1String("PH-PARA5");
+        script.clearShown();
+        signings.clear();
+        doctorAndNurse();
+        entry.cmdMedOption[0]->click();
+        if (ui::isLoaded<frmPHEntry>())
+            testsupport::closeUnasked(form);
+    });
+    frmPHEntry &form = ui::form<frmPHEntry>();
+    form.Patient = patient();
+    form.setIdNum(kIdNum);
+    form.setHospNum(kHospNum);
+    ui::showModal(form);
+    ui::unload<frmPHEntry>();
+
+    EXPECT_EQ(met, 1);
+    ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+    EXPECT_TRUE(told.first().startsWith(QLatin1String("The database is busy"))) << told.first().toStdString();
+    EXPECT_TRUE(linesKept);
+    EXPECT_EQ(licenceLogged(), 1);
+    EXPECT_TRUE(script.messages().filter(QStringLiteral("S2 License")).isEmpty()) << script.messages().join(u'|').toStdString();
+    EXPECT_EQ(pharmacyRequestsLogged(), 1) << "Save again sends the request once";
+}
+
 } // namespace pharmacy_faults

@@ -1,5 +1,6 @@
 #include "pharmacy/PharmacyFixture.h"
 #include "support/CutText.h"
+#include "support/FaultAtStatement.h"
 #include "support/OpenBox.h"
 
 #include "components/clsDrug.h"
@@ -577,4 +578,38 @@ TEST_F(SupplyRequestTest, TheLinesAndTheirCodesReadWholeOnALaptop)
         cut = testsupport::cutTextsOnALaptop(form);
     });
     EXPECT_EQ(cut, QStringList{}) << cut.join(u'\n').toStdString();
+}
+
+// The code step's reads when the database does not answer (the cash-basis
+// and restricted-item questions of a QEV patient): the supply is neither
+// taken nor refused as restricted on a question nobody answered, and the
+// nurse reads the words and title every window gives a busy database, not
+// the entry's own "Error While Selecting Supply.". Enter again asks anew.
+TEST_F(SupplyRequestTest, ACodeReadTheDatabaseDoesNotAnswerIsToldInItsOwnWords)
+{
+    modStart::ClientName = QStringLiteral("QEV");
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyNS = 0 WHERE IDNum = ?"), {kIdNum});
+    db.exec(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET Unrestricted = 0 WHERE ItemID = '1001'"));
+    for (const char *needle : {"OkeyNS", "Unrestricted"}) {
+        SCOPED_TRACE(needle);
+        script.clearShown();
+        entry([&](frmCSREntry &form) {
+            script.answer(ui::vbOK);
+            {
+                testsupport::FaultAtStatement fault(db.connection(), QLatin1String(needle), db::FaultKind::LockTimeout);
+                type(form, QStringLiteral("1001"));
+                EXPECT_EQ(fault.met(), 1) << fault.texts().join(u'\n').toStdString();
+            }
+            ASSERT_EQ(script.messages().size(), 1) << script.messages().join(u'|').toStdString();
+            EXPECT_TRUE(script.messages()[0].startsWith(QLatin1String("The database is busy"))) << script.messages()[0].toStdString();
+            EXPECT_TRUE(script.messages()[0].endsWith(QLatin1String("Please notify your IT department."))) << "not the boundary's words";
+            EXPECT_TRUE(form.mshflexEntry->TextMatrix(1, 2).isEmpty());
+
+            script.clearShown();
+            script.answer(ui::vbOK);
+            type(form, QStringLiteral("1001"));
+            EXPECT_EQ(script.messages(), QStringList{QStringLiteral("This ITEM/SERVICE/EXAM is restricted for cash basis patients.")});
+        });
+    }
+    modStart::ClientName.clear();
 }

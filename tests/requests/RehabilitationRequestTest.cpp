@@ -9,6 +9,8 @@
 #include "platform/ui/MsgBox.h"
 #include "requests/frmPTRequestEntry.h"
 #include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
+#include "support/FaultAtStatement.h"
 
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -134,6 +136,34 @@ TEST_F(RehabilitationRequestTest, TheDoctorLineIsCheckedOnTheCodeBox)
     EXPECT_EQ(name(form).text(), QStringLiteral("DR. QUINN"));
     EXPECT_TRUE(form.txtRequestingDoctor_Validate(0));
     EXPECT_EQ(script.messages().size(), 1);
+}
+
+// A doctor's look-up the database does not answer is not a missing doctor:
+// told once, in the words every window gives a busy database,
+// never followed by "Doctor code not exist."; the code stays for Enter again,
+// which finds the doctor.
+TEST_F(RehabilitationRequestTest, ADoctorLookUpTheDatabaseDoesNotAnswerIsNotAMissingDoctor)
+{
+    modStart::InstallErrorReporter();
+    frmPTRequestEntry &form = open();
+    script.answer(ui::vbOK);
+    {
+        testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("DoctorID, LastName, FirstName FROM"),
+                                            db::FaultKind::LockTimeout);
+        typeCode(form, QStringLiteral("D0101"));
+        EXPECT_EQ(fault.met(), 1);
+    }
+    const QStringList shown = script.messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.first().startsWith(QLatin1String("The database is busy"))) << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().endsWith(QLatin1String("Please notify your IT department."))) << "not the boundary's words";
+    EXPECT_EQ(code(form).text(), QStringLiteral("D0101"));
+    EXPECT_EQ(name(form).text(), QString());
+
+    script.clearShown();
+    typeCode(form, QStringLiteral("D0101"));
+    EXPECT_EQ(name(form).text(), QStringLiteral("ASHCROFT, MIRIAM"));
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
 }
 
 TEST_F(RehabilitationRequestTest, TheSavesChecksComeInOrderAndAPendingRowIsWritten)

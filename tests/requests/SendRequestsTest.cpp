@@ -13,10 +13,12 @@
 #include "workspace/WorkspaceFixture.h"
 
 #include "patient_list/frmReportViewer.h"
+#include "platform/db/DbError.h"
 #include "platform/db/StandIn.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "components/clscurrentuser.h"
 #include "requests/frmPrintRequestForm.h"
 #include "requests/frmRequestingDoctor.h"
@@ -940,4 +942,42 @@ TEST_F(SendRequestsTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce)
     kind.typingKept = [&] { return orders().Rows() == 2 && orders().TextMatrix(1, 2) == QLatin1String("X001"); };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
+}
+
+// A send whose COMMIT got no answer may or may not have been kept (the
+// server's words; the stand-in always knows, so the doubt is planted as the
+// send would leave it): the next Save of the same orders asks first. No (the
+// default, Enter) sends nothing and keeps the orders; Yes sends them once.
+TEST_F(SendRequestsTest, AfterASendInDoubtTheNextSaveAsksBeforeTheOrdersGoAgain)
+{
+    modStart::InstallErrorReporter();
+    const Picked xray{QStringLiteral("XR"), QStringLiteral("X001"), QStringLiteral("CHEST PA"), QStringLiteral("1"),
+                      QStringLiteral("650")};
+    const auto sent = [&] {
+        return db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = ? AND RevenueID = 'XR'"), {kPatient});
+    };
+    workspace().LoadExams();
+    add(xray);
+    QWidget *tab = workspace().cmdSave->parentWidget();
+    while (tab && !qobject_cast<RequestTab *>(tab))
+        tab = tab->parentWidget();
+    ASSERT_NE(tab, nullptr);
+    ui::noteSaveFailure(tab, db::DbError(QStringLiteral("The answer to the save was lost: the database may or may not have kept it."),
+                                         QStringLiteral("CommitTrans"), 0, db::DbError::Fault::CommitInDoubt));
+
+    script.pressOnBox(Qt::Key_Return);
+    workspace().cmdSave->click();
+    EXPECT_EQ(script.messages(), QStringList{ui::saveAgainAfterDoubtText()});
+    EXPECT_EQ(sent(), 0);
+    ASSERT_EQ(orders().Rows(), 2);
+    EXPECT_EQ(orders().TextMatrix(1, 2), QStringLiteral("X001"));
+
+    script.clearShown();
+    script.answer(ui::vbYes);
+    confirmDoctor();
+    workspace().cmdSave->click();
+    EXPECT_EQ(script.messages(), QStringList{ui::saveAgainAfterDoubtText()});
+    EXPECT_TRUE(workspace().RequestsSent());
+    EXPECT_EQ(sent(), 1);
+    EXPECT_FALSE(ui::saveInDoubt(tab));
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/NumberField.h"
 #include "returns/frmReturn.h"
 #include "startup/PatientInWork.h"
+#include "support/FaultAtStatement.h"
 
 #include <QTest>
 
@@ -141,6 +142,37 @@ TEST_F(ReturnEntryTest, ItemEntryFillsTheLineFromTheIssuePickedAndRefusesALineTw
     EXPECT_EQ(cell(form, 3, Code), QStringLiteral("PH-OMEP40"));
     EXPECT_TRUE(cell(form, 3, Description).isEmpty());
     EXPECT_EQ(form.flexMSEntry->Col(), Code);
+}
+
+// The amount the patient was charged, read when the database does not
+// answer: the line never takes an amount of zero to be credited, the nurse
+// reads the database's words alone, and the item entered again takes the
+// amount charged.
+TEST_F(ReturnEntryTest, AnAmountReadTheDatabaseDoesNotAnswerGivesTheLineNoZeroAmount)
+{
+    frmReturn &form = open();
+    picks(QStringLiteral("PH-OMEP40"), QStringLiteral("PH0020117"));
+    script.answer(ui::vbOK);
+    {
+        testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("sum(-s.\"Quantity\")"), db::FaultKind::LockTimeout);
+        form.flexMSEntry->setRow(1);
+        form.flexMSEntry->setCol(Code);
+        form.cmdEntry->click();
+        EXPECT_EQ(fault.met(), 1) << fault.texts().join(u'\n').toStdString();
+    }
+    ASSERT_EQ(script.messages().size(), 1) << script.messages().join(u'|').toStdString();
+    EXPECT_TRUE(script.messages()[0].startsWith(QLatin1String("The database is busy"))) << script.messages()[0].toStdString();
+    EXPECT_NE(form.line(1).unitAmount, QStringLiteral("0"));
+    EXPECT_TRUE(cell(form, 1, Description).isEmpty());
+
+    // Picked again from the list.
+    script.clearShown();
+    form.txtEntry->clear();
+    picks(QStringLiteral("PH-OMEP40"), QStringLiteral("PH0020117"));
+    enterItem(form, 1);
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+    EXPECT_EQ(cell(form, 1, Code), QStringLiteral("PH-OMEP40"));
+    EXPECT_EQ(form.line(1).unitAmount, QStringLiteral("420."));
 }
 
 TEST_F(ReturnEntryTest, ACodeNotIssuedOpensThePickerAndNoChoiceEntersNothing)
