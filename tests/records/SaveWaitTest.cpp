@@ -7,6 +7,7 @@
 
 #include "records/RecordsFixture.h"
 
+#include "platform/db/CallPolicy.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
 #include "platform/ui/Controls.h"
@@ -97,7 +98,7 @@ TEST_F(SaveWaitTest, ASaveBehindALockEndsWithinTheTimeoutOrAtTheNursesStop)
         EXPECT_TRUE(levelKept) << "the entry was not kept for Save";
         // The form, then the two boxes.
         ASSERT_EQ(script.shown().size(), 3);
-        EXPECT_EQ(script.shown().at(1).text, db::DbError::busyWords() + QStringLiteral("\r\n\r\nPlease notify your IT department."));
+        EXPECT_EQ(script.shown().at(1).text, db::policy::busyWords() + QStringLiteral("\r\n\r\nPlease notify your IT department."));
         EXPECT_EQ(script.shown().at(1).title, QStringLiteral("Notification"));
         EXPECT_EQ(script.shown().at(2).text, QStringLiteral("Level of care of updated."));
         EXPECT_EQ(entries(), before + 1) << "the second Save stores the entry once";
