@@ -82,11 +82,29 @@ double value(const QLineEdit *box)
     return field(box).value().value_or(0);
 }
 
-/// What a box may hold to be tested for its range: nothing (its value is 0)
-/// or a number of its kind. A pasted "abc" would otherwise read as 0.
-bool readable(const QLineEdit *box)
+/// Whether the box holds a value its measure's range takes, a blank box
+/// counting as 0. The range is the box's own kind, so that the box never
+/// takes a value its test refuses nor refuses one its test takes; words
+/// ("abc") are no value and never read as 0.
+bool inRange(const QLineEdit *box)
 {
-    return box->text().trimmed().isEmpty() || field(box).value().has_value();
+    const ui::NumberKind &kind = field(box).kind();
+    if (box->text().trimmed().isEmpty())
+        return ui::minOf(kind) <= 0 && ui::maxOf(kind) >= 0;
+    return field(box).value().has_value();
+}
+
+/// The number the box's text writes in its kind's form, whatever the
+/// range: the save's own limits of the pressures name a value past the
+/// hospital's bounds in their words, where the range would read none.
+std::optional<double> written(const QLineEdit *box)
+{
+    ui::NumberKind unbounded = field(box).kind();
+    unbounded.minFromHospital = nullptr;
+    unbounded.maxFromHospital = nullptr;
+    unbounded.min = 0;
+    unbounded.max = 1e12;
+    return ui::numberOf(box->text(), unbounded);
 }
 
 /// Whether the entry's range rules judge the box: a value stored earlier
@@ -272,8 +290,7 @@ bool VitalSignsTab::pairTest(QWidget *next)
 bool VitalSignsTab::testSystolic(bool focusOnPass)
 {
     const clsParameters &settings = modStart::Parameters();
-    const double systolic = value(txtBloodPressure[0]);
-    if (!readable(txtBloodPressure[0]) || systolic < settings.DiastolicMin() || systolic > settings.SystolicMax()) {
+    if (!inRange(txtBloodPressure[0])) {
         refuse(txtBloodPressure[0],
                QStringLiteral("Please validate systolic. Range is from ") + number(settings.DiastolicMin()) +
                    QStringLiteral("-") + number(settings.SystolicMax()) + QStringLiteral(" mmHg."),
@@ -286,8 +303,7 @@ bool VitalSignsTab::testSystolic(bool focusOnPass)
 bool VitalSignsTab::testDiastolic(bool focusOnPass)
 {
     const clsParameters &settings = modStart::Parameters();
-    const double diastolic = value(txtBloodPressure[1]);
-    if (!readable(txtBloodPressure[1]) || diastolic < settings.DiastolicMin() || diastolic > settings.SystolicMax()) {
+    if (!inRange(txtBloodPressure[1])) {
         ui::MsgBox(QStringLiteral("Please validate diastolic. Range is from ") + number(settings.DiastolicMin()) +
                        QStringLiteral("-") + number(settings.SystolicMax()) + QStringLiteral(" mmHg."),
                    ui::vbCritical, kNotification);
@@ -299,9 +315,9 @@ bool VitalSignsTab::testDiastolic(bool focusOnPass)
 
 bool VitalSignsTab::testTemperature(bool focusOnPass)
 {
-    // Down to 28.0, so that a hypothermic patient can be charted.
-    const double temperature = value(txtTemperature);
-    if (!readable(txtTemperature) || temperature < 28.0 || temperature > 42.0) {
+    // From 28.0 (a hypothermic patient is charted) to 42.0, the box's own
+    // range; the words name the range a nurse expects to see.
+    if (!inRange(txtTemperature)) {
         refuse(txtTemperature, QStringLiteral("Please enter valid Temperature Range 35 - 42."), ui::vbInformation);
         return false;
     }
@@ -312,8 +328,7 @@ bool VitalSignsTab::testTemperature(bool focusOnPass)
 
 bool VitalSignsTab::testPulse(bool focusOnPass)
 {
-    const double pulse = value(txtPulserate);
-    if (!readable(txtPulserate) || pulse < 0 || pulse > 200) {
+    if (!inRange(txtPulserate)) {
         refuse(txtPulserate, QStringLiteral("Please enter valid Pulse Rate Range 0 - 200."), ui::vbCritical);
         return false;
     }
@@ -325,7 +340,7 @@ bool VitalSignsTab::testPulse(bool focusOnPass)
 bool VitalSignsTab::testRespiratory(bool focusOnPass)
 {
     const int maximum = modStart::Parameters().MaxRespiratoryRate();
-    if (!readable(txtRespiratoryrate) || value(txtRespiratoryrate) > maximum) {
+    if (!inRange(txtRespiratoryrate)) {
         refuse(txtRespiratoryrate,
                QStringLiteral("Please enter valid Respiratory Rate Range 0 - ") + number(maximum) + QStringLiteral("."),
                ui::vbCritical);
@@ -338,8 +353,7 @@ bool VitalSignsTab::testRespiratory(bool focusOnPass)
 
 bool VitalSignsTab::testOxygen(bool focusOnPass)
 {
-    const double oxygen = value(txtO2Sat);
-    if (!readable(txtO2Sat) || oxygen < 20 || oxygen > 100) {
+    if (!inRange(txtO2Sat)) {
         refuse(txtO2Sat, QStringLiteral("Please enter valid Oxygen Saturation Value Range 20 - 100."), ui::vbCritical);
         return false;
     }
@@ -448,17 +462,18 @@ void VitalSignsTab::cmdSaveVitalSign_Click()
         cmbProfile->setFocus();
         return;
     }
-    // A measure typed and not yet a number of its kind (a refused key, a
-    // point in a count, a paste refused whole) is named in its own words
-    // before anything is judged missing or out of range.
-    // The saturation's own range test below speaks for a value the box took
-    // and the range refuses, in the words Enter gives; the box's words only
-    // for a key or paste it refused (the red frame shows them already).
-    QList<ui::NumberField *> measures{&field(txtBloodPressure[0]), &field(txtBloodPressure[1]), &field(txtTemperature),
-                                      &field(txtPulserate), &field(txtRespiratoryrate)};
-    if (field(txtO2Sat).isMarked())
-        measures << &field(txtO2Sat);
-    if (ui::refusesAtSave(measures))
+    // A key or paste a box refused (a point in a count, a digit past the
+    // range, a paste refused whole) is named in the box's words, which its
+    // red frame shows already, before anything is judged missing or out of
+    // range. A value the box took and its measure's range refuses is told
+    // by the measure's own test below, in the words Enter gives.
+    QList<ui::NumberField *> refused;
+    for (const QLineEdit *box : {txtBloodPressure[0], txtBloodPressure[1], txtTemperature, txtPulserate,
+                                 txtRespiratoryrate, txtO2Sat}) {
+        if (field(box).isMarked())
+            refused << &field(box);
+    }
+    if (ui::refusesAtSave(refused))
         return;
     // A box of blanks is a blank box: it is read, and saved, as nothing.
     const auto blank = [](const QLineEdit *box) { return box->text().trimmed().isEmpty(); };
@@ -480,14 +495,14 @@ void VitalSignsTab::cmdSaveVitalSign_Click()
     }
     // A pressure left empty was judged above; one stored earlier and left
     // as it was stands against the hospital's bounds as it stands.
-    if (typed(txtBloodPressure[0]) && value(txtBloodPressure[0]) > settings.SystolicMax()) {
+    if (typed(txtBloodPressure[0]) && written(txtBloodPressure[0]).value_or(0) > settings.SystolicMax()) {
         ui::MsgBox(QStringLiteral("Please verify the Systolic. It must be equal or lesser than ") +
                        number(settings.SystolicMax()) + QStringLiteral("."),
                    ui::vbCritical, kNotification);
         txtBloodPressure[0]->setFocus();
         return;
     }
-    if (typed(txtBloodPressure[1]) && value(txtBloodPressure[1]) < settings.DiastolicMin()) {
+    if (typed(txtBloodPressure[1]) && written(txtBloodPressure[1]).value_or(0) < settings.DiastolicMin()) {
         ui::MsgBox(QStringLiteral("Please verify the Diastolic. It must be equal or greater than ") +
                        number(settings.DiastolicMin()) + QStringLiteral("."),
                    ui::vbCritical, kNotification);

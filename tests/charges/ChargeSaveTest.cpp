@@ -708,6 +708,53 @@ TEST_F(ChargeSaveTest, AQuantityLeftOpenAtSaveIsBilledAsShownOrStopsTheSave)
     }
 }
 
+// A 0 typed over the offered quantity is refused as it is typed; Enter and
+// Save both tell it in the quantity step's words (information), the box
+// keeping the quantity that stood before, and nothing is billed. The
+// nurse's next keys replace it, and what she enters is what is billed.
+TEST_F(ChargeSaveTest, AZeroQuantityIsToldInTheStepsWordsAtEnterAndAtSave)
+{
+    const QString words = QStringLiteral("Quantity should be greater than zero(0).");
+    frmCharge &form = openCharges();
+    fill(form, {serviceRow()});
+    form.mshflexEntry->setRow(1);
+    form.mshflexEntry->setCol(frmCharge::colQuantity);
+    ASSERT_TRUE(form.txtEntry->isVisible());
+    form.txtEntry->setFocus();
+    form.txtEntry->selectAll();
+    QTest::keyClicks(form.txtEntry, QStringLiteral("0"));
+    EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1"));
+    const int before = written();
+    for (const char *step : {"Enter", "Save"}) {
+        SCOPED_TRACE(step);
+        script.clearShown();
+        script.answer(ui::vbOK);
+        if (QLatin1String(step) == QLatin1String("Enter"))
+            QTest::keyClick(form.txtEntry, Qt::Key_Return);
+        else
+            form.Command1[0]->click();
+        ASSERT_EQ(script.messages(), QStringList{words});
+        EXPECT_EQ(script.shown().front().icon, int(ui::vbInformation));
+        EXPECT_TRUE(form.txtEntry->isVisible());
+        EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1"));
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, frmCharge::colQuantity), QStringLiteral("1"));
+        EXPECT_EQ(form.mshflexEntry->Col(), int(frmCharge::colQuantity));
+        EXPECT_EQ(written(), before);
+    }
+    QTest::keyClicks(form.txtEntry, QStringLiteral("2"));
+    EXPECT_EQ(form.txtEntry->text(), QStringLiteral("2"));
+    QTest::keyClick(form.txtEntry, Qt::Key_Return);
+    EXPECT_EQ(form.mshflexEntry->TextMatrix(1, frmCharge::colQuantity), QStringLiteral("2"));
+    script.clearShown();
+    save(form);
+    EXPECT_EQ(script.messages(), QStringList{kConfirm});
+    const db::Recordset bill = db.connection().query(
+        QStringLiteral("SELECT Quantity, Amount FROM BILLING..tbBillDailyBill WHERE IDNum = ? AND ItemID = 'NS-NEB'"), {kPatient});
+    ASSERT_EQ(bill.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(bill.value(0, 0).toDouble(), 2);
+    EXPECT_DOUBLE_EQ(bill.value(0, 1).toDouble(), 320);
+}
+
 // A line charged whole (a service, not oxygen by its readings) takes no
 // part of a unit: a decimal typed and left open in its box at Save (the box
 // refused its point) stops the save on the box in the words of a whole

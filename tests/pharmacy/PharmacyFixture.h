@@ -73,23 +73,25 @@ struct QuantityEntry
 /// cell's quantity before the case, selected in the box. A character the
 /// quantity cannot take is refused and marks the box: nothing typed after it
 /// joins what stood before, a paste is refused whole, and Enter takes no
-/// part of it into the cell.
+/// part of it into the cell. A zero or a negative quantity is one the
+/// entry's quantity step names: Enter tells it in the step's words.
 inline QList<QuantityEntry> quantityEntries(const char *kept)
 {
+    const char *notAboveZero = "Quantity should be greater than zero(0).";
     return {
         {false, "1/2", "1", kept, "", true},
         {false, "1.5", "1", kept, "", true},
         {false, "12abc", "12", kept, "", true},
-        {false, "-3", kept, kept, "", true},
+        {false, "-3", kept, kept, notAboveZero, true},
         {false, "1e12", "1", kept, "", true},
-        {false, "0", kept, kept, "", true},
+        {false, "0", kept, kept, notAboveZero, true},
         {false, "99999999", "9999", kept, "", true},
         {false, "12", "12", "12", ""},
         {true, "1/2", kept, kept, "", true},
         {true, "12abc", kept, kept, "", true},
-        {true, "-3", kept, kept, "", true},
+        {true, "-3", kept, kept, notAboveZero, true},
         {true, "1e12", kept, kept, "", true},
-        {true, "0", kept, kept, "", true},
+        {true, "0", kept, kept, notAboveZero, true},
         {true, "99999999", kept, kept, "", true},
     };
 }

@@ -162,6 +162,50 @@ TEST_F(PharmacyVariantSaveTest, AZeroQuantityAtSaveIsRefusedInTheEntrysOwnWords)
     EXPECT_EQ(pharmacyRequestsLogged(), 0);
 }
 
+// A 0 typed over the quantity is refused as it is typed, and Enter tells it
+// in the entry's own words, as its save does: the box keeps the quantity
+// that stood before, the line is unchanged, and her next keys replace it.
+TEST_F(PharmacyVariantSaveTest, AZeroQuantityTypedIsToldAtEnterInTheEntrysOwnWords)
+{
+    struct Case
+    {
+        const char *name;
+        bool dosage;
+        QString message;
+        int icon;
+    } cases[] = {
+        {"dosage entry", true, QStringLiteral("Item cannot be Zero(0) quantity."), ui::vbCritical},
+        {"route entry", false, QStringLiteral("Quantity should be greater than zero(0)."), ui::vbInformation},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clearShown();
+        EXPECT_TRUE(entry(c.dosage, [&](PharmacyEntryForm &form) {
+            fillLines(form, {kParacetamol, kCeftriaxone});
+            form.mshflexEntry->setRow(2);
+            form.mshflexEntry->setCol(form.Columns.quantity);
+            form.mshflexEntry_EnterCell();
+            ASSERT_TRUE(form.txtEntry->isVisible());
+            form.txtEntry->setFocus();
+            form.txtEntry->selectAll();
+            QTest::keyClicks(form.txtEntry, QStringLiteral("0"));
+            script.answer(ui::vbOK);
+            QTest::keyClick(form.txtEntry, Qt::Key_Return);
+            EXPECT_EQ(script.messages(), QStringList{c.message});
+            for (const ui::ShownDialog &shown : script.shown()) {
+                if (shown.text == c.message)
+                    EXPECT_EQ(shown.icon, c.icon);
+            }
+            EXPECT_TRUE(form.txtEntry->isVisible());
+            EXPECT_EQ(form.txtEntry->text(), QStringLiteral("2"));
+            EXPECT_EQ(form.mshflexEntry->TextMatrix(2, form.Columns.quantity), QStringLiteral("2"));
+            QTest::keyClicks(form.txtEntry, QStringLiteral("3"));
+            EXPECT_EQ(form.txtEntry->text(), QStringLiteral("3"));
+        }));
+    }
+    EXPECT_EQ(pharmacyRequestsLogged(), 0);
+}
+
 // The variants' own guards after the doctor is named: a regulated drug is
 // refused without the doctor's S2 licence, and the nurse's validation,
 // abandoned, asks whether to go on (Yes shows it again, No writes nothing).

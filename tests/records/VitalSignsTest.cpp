@@ -115,11 +115,14 @@ TEST_F(VitalSignsTest, EnterTestsOfTheBoxes)
          "Please verify blood pressure. Systolic must always be higher than diastolic.", "txtBloodPressure(0)"},
         {"diastolic above the limit", nullptr, 1, "", "301", "", "txtBloodPressure(1)"},
         {"temperature 42 passes", &VitalSignsTab::txtTemperature, 0, "", "42", "", "txtPulserate"},
-        {"temperature 42.1", &VitalSignsTab::txtTemperature, 0, "", "42.1", "Please enter valid Temperature Range 35 - 42.", "txtTemperature"},
+        {"temperature 42.1", &VitalSignsTab::txtTemperature, 0, "", "42.1", "", "txtTemperature"},
         {"hypothermia 28 passes", &VitalSignsTab::txtTemperature, 0, "", "28", "", "txtPulserate"},
-        {"temperature 27.9", &VitalSignsTab::txtTemperature, 0, "", "27.9", "Please enter valid Temperature Range 35 - 42.", "txtTemperature"},
+        {"temperature 27.9", &VitalSignsTab::txtTemperature, 0, "", "27.9", "", "txtTemperature"},
+        {"temperature 3, short of 28", &VitalSignsTab::txtTemperature, 0, "", "3", "Please enter valid Temperature Range 35 - 42.", "txtTemperature"},
+        {"empty temperature", &VitalSignsTab::txtTemperature, 0, "", "", "Please enter valid Temperature Range 35 - 42.", "txtTemperature"},
         {"empty pulse passes", &VitalSignsTab::txtPulserate, 0, "", "", "", "txtRespiratoryrate"},
-        {"pulse 201", &VitalSignsTab::txtPulserate, 0, "", "201", "Please enter valid Pulse Rate Range 0 - 200.", "txtPulserate"},
+        {"pulse 200 passes", &VitalSignsTab::txtPulserate, 0, "", "200", "", "txtRespiratoryrate"},
+        {"pulse 201", &VitalSignsTab::txtPulserate, 0, "", "201", "", "txtPulserate"},
         {"respiration 101 passes", &VitalSignsTab::txtRespiratoryrate, 0, "", "101", "", "txtO2Sat"},
         {"respiration 201", &VitalSignsTab::txtRespiratoryrate, 0, "", "201", "", "txtRespiratoryrate"},
         {"empty saturation", &VitalSignsTab::txtO2Sat, 0, "", "", "Please enter valid Oxygen Saturation Value Range 20 - 100.", "txtO2Sat"},
@@ -165,9 +168,9 @@ TEST_F(VitalSignsTest, EnterTestsOfTheBoxes)
         {tab.txtBloodPressure[0], "12a0", "12", "Please enter the systolic as a whole number of mmHg from 0 to 300."},
         {tab.txtRespiratoryrate, "1.5", "1", "Please enter the respiratory rate as a whole number of breaths a minute from 0 to 200."},
         {tab.txtBloodPressure[1], "-80", "", "Please enter the diastolic as a whole number of mmHg from 0 to 300."},
-        {tab.txtPulserate, "8a.8", "8", "Please enter the pulse rate as a whole number of beats a minute from 0 to 300."},
+        {tab.txtPulserate, "8a.8", "8", "Please enter the pulse rate as a whole number of beats a minute from 0 to 200."},
         {tab.txtTemperature, "37.5x", "37.5",
-         "Please enter the temperature as a number of °C from 25 to 45 with at most one decimal."},
+         "Please enter the temperature as a number of °C from 28 to 42 with at most one decimal."},
         {tab.txtO2Sat, "15", "1", "Please enter the O2 saturation as a percentage from 20 to 100 with at most one decimal."},
     };
     for (const auto &r : refused) {
@@ -229,6 +232,96 @@ TEST_F(VitalSignsTest, ARefusedSaturationStaysUntilCorrected)
               QStringLiteral("97"));
 }
 
+// Each measure's box takes what its Enter and Save tests take, no more. A
+// key past the range is refused where it is typed: the box keeps what stood
+// before, red, with its words, Enter asks nothing and Save names the box in
+// those words. A value the box took and the range refuses is told in the
+// measure's own words, alike at Enter and at Save, and stays in the box.
+// Nothing is stored until the nurse corrects it; then what she typed is.
+TEST_F(VitalSignsTest, EachBoxTakesWhatItsTestsTake)
+{
+    struct Case
+    {
+        const char *box; // the box's name
+        const char *typed;
+        const char *held; // what stays in the box
+        bool marked;      // refused at the key: the words stand beside the box, Enter asks nothing
+        const char *words;
+        int icon;            // the icon of the message at Enter (none when marked) and at Save
+        const char *correct; // typed over it afterwards
+        const char *column;  // where it is stored
+        const char *stored;
+    };
+    const Case cases[] = {
+        {"txtTemperature", "42.1", "42.", true,
+         "Please enter the temperature as a number of °C from 28 to 42 with at most one decimal.", ui::vbInformation,
+         "42", "TEMPERATURE", "42"},
+        {"txtTemperature", "27.9", "2", true,
+         "Please enter the temperature as a number of °C from 28 to 42 with at most one decimal.", ui::vbInformation,
+         "28", "TEMPERATURE", "28"},
+        {"txtTemperature", "3", "3", false, "Please enter valid Temperature Range 35 - 42.", ui::vbInformation, "35.5",
+         "TEMPERATURE", "35.5"},
+        {"txtPulserate", "201", "20", true, "Please enter the pulse rate as a whole number of beats a minute from 0 to 200.",
+         ui::vbInformation, "120", "PULSERATE", "120"},
+        {"txtO2Sat", "15", "1", true, "Please enter the O2 saturation as a percentage from 20 to 100 with at most one decimal.",
+         ui::vbInformation, "97.5", "O2Sat", "97.5"},
+        {"txtO2Sat", "1", "1", false, "Please enter valid Oxygen Saturation Value Range 20 - 100.", ui::vbCritical, "97",
+         "O2Sat", "97"},
+        {"txtBloodPressure(0)", "301", "30", true, "Please enter the systolic as a whole number of mmHg from 0 to 300.",
+         ui::vbInformation, "130", "BP", "130/85"},
+        {"txtRespiratoryrate", "201", "20", true,
+         "Please enter the respiratory rate as a whole number of breaths a minute from 0 to 200.", ui::vbInformation, "18",
+         "RESPRATE", "18"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        fill(QStringLiteral("130"), QStringLiteral("85"), QStringLiteral("37.8"), QStringLiteral("92"), QStringLiteral("20"),
+             QStringLiteral("96"), 0);
+        auto *box = tab.findChild<QLineEdit *>(QLatin1String(c.box));
+        ASSERT_NE(box, nullptr);
+        const QString words = QString::fromUtf8(c.words);
+        type(box, QLatin1String(c.typed));
+        EXPECT_EQ(box->text(), QLatin1String(c.held));
+        EXPECT_EQ(ui::numberFieldOf(*box)->isMarked(), c.marked);
+
+        script.clearShown();
+        if (!c.marked)
+            script.answer(ui::vbOK);
+        QTest::keyClick(box, Qt::Key_Return);
+        if (c.marked) {
+            EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+            EXPECT_EQ(ui::numberFieldOf(*box)->refusal(), words);
+        } else {
+            ASSERT_EQ(script.messages(), QStringList{words});
+            EXPECT_EQ(script.shown()[0].icon, c.icon);
+        }
+        EXPECT_EQ(box->text(), QLatin1String(c.held));
+        EXPECT_EQ(QApplication::focusWidget(), box);
+
+        script.clearShown();
+        script.answer(ui::vbOK);
+        tab.cmdSaveVitalSign->click();
+        ASSERT_EQ(script.messages(), QStringList{words});
+        EXPECT_EQ(script.shown()[0].icon, c.icon);
+        EXPECT_EQ(script.shown()[0].title, QStringLiteral("Notification"));
+        EXPECT_EQ(box->text(), QLatin1String(c.held));
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(entries(), 0);
+
+        // Her own selection and her next keys replace it.
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QLatin1String(c.correct));
+        EXPECT_EQ(box->text(), QLatin1String(c.correct));
+        script.clearShown();
+        tab.cmdSaveVitalSign->click();
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+        EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseVitalSigns"), QStringLiteral("IDNUM = ?"), {patient.IdNum})
+                      .text(QLatin1String(c.column)),
+                  QLatin1String(c.stored));
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseVitalSigns"));
+    }
+}
+
 TEST_F(VitalSignsTest, SaveRefusesWithNothingWritten)
 {
     struct Case
@@ -244,23 +337,23 @@ TEST_F(VitalSignsTest, SaveRefusesWithNothingWritten)
         {"no temperature", "120", "80", "", "80", "18", "98", 0, "Please enter body temperature."},
         {"no respiration", "120", "80", "37", "80", "", "98", 0, "Please enter respiratory rate."},
         {"systolic above the limit", "350", "80", "37", "80", "18", "98", 0,
-         "Please enter the systolic as a whole number of mmHg from 0 to 300."},
+         "Please verify the Systolic. It must be equal or lesser than 300."},
         // The tests of Enter hold for values typed without it.
         {"pulse typed without Enter", "120", "80", "37", "250", "18", "98", 0, "Please enter valid Pulse Rate Range 0 - 200."},
         {"diastolic above systolic without Enter", "110", "120", "37", "80", "18", "98", 0,
          "Please verify blood pressure. Systolic must always be higher than diastolic."},
         {"saturation typed without Enter", "120", "80", "37", "80", "18", "15", 0,
          "Please enter valid Oxygen Saturation Value Range 20 - 100."},
-        // A box holding anything holds a number of its measure, named with
-        // its words; words never read as 0, and blanks are a blank box.
-        {"pulse of words", "120", "80", "37", "abc", "18", "98", 0,
-         "Please enter the pulse rate as a whole number of beats a minute from 0 to 300."},
+        // A box holding anything holds a number in its measure's range,
+        // named by the measure's own test; words never read as 0, and
+        // blanks are a blank box.
+        {"pulse of words", "120", "80", "37", "abc", "18", "98", 0, "Please enter valid Pulse Rate Range 0 - 200."},
         {"respiration of words", "120", "80", "37", "80", "x", "98", 0,
-         "Please enter the respiratory rate as a whole number of breaths a minute from 0 to 200."},
+         "Please enter valid Respiratory Rate Range 0 - 200."},
         {"temperature in another notation", "120", "80", "3.7e1", "80", "18", "98", 0,
-         "Please enter the temperature as a number of °C from 25 to 45 with at most one decimal."},
+         "Please enter valid Temperature Range 35 - 42."},
         {"systolic of words", "12O", "80", "37", "80", "18", "98", 0,
-         "Please enter the systolic as a whole number of mmHg from 0 to 300."},
+         "Please validate systolic. Range is from 0-300 mmHg."},
         {"diastolic of blanks", "120", " ", "37", "80", "18", "98", 0, "Please enter blood pressure."},
         {"respiration of blanks", "120", "80", "37", "80", "  ", "98", 0, "Please enter respiratory rate."},
     };
@@ -383,8 +476,10 @@ TEST_F(VitalSignsTest, ThePressuresAndTheRespiratoryRateFollowTheHospitalsSettin
         {"a diastolic of 200 where the hospital takes 250", "250", "0", "200", "240", "200", "18", "97", ""},
         {"a systolic above the hospital's highest", "200", "40", "200", "250", "80", "18", "97",
          "Please enter the systolic as a whole number of mmHg from 40 to 200."},
+        // 30 may still become 300: the box takes it, and the save's own
+        // limit names it.
         {"a diastolic below the hospital's lowest", "300", "40", "200", "120", "30", "18", "97",
-         "Please enter the diastolic as a whole number of mmHg from 40 to 300."},
+         "Please verify the Diastolic. It must be equal or greater than 40."},
         {"a saturation with two decimals", "300", "0", "200", "120", "80", "18", "97.55",
          "Please enter the O2 saturation as a percentage from 20 to 100 with at most one decimal."},
     };
@@ -459,7 +554,7 @@ TEST_F(VitalSignsTest, AnEmptyRedBoxIsToldWhatItTakes)
     script.answer(ui::vbOK);
     tab.cmdSaveVitalSign->click();
     EXPECT_EQ(script.messages(),
-              QStringList{QString::fromUtf8("Please enter the temperature as a number of °C from 25 to 45 with at most one decimal.")});
+              QStringList{QString::fromUtf8("Please enter the temperature as a number of °C from 28 to 42 with at most one decimal.")});
     EXPECT_EQ(entries(), 0);
 }
 

@@ -44,6 +44,16 @@ EntryGrid::EntryGrid(FlexGrid *grid, QLineEdit *box, EntryColumns columns, QObje
         m_entry->setNumberKind(column.index, column.number, numberName(column.index));
     }
     m_entry->setCanPlace([this](int row, int col) { return !isLocked(col) && (!m_canPlace || m_canPlace(row, col)); });
+    // Enter on a box that refused a value the form names ("0" for a
+    // quantity) tells the form's words, as the save would, and puts the
+    // nurse back on the box with what it holds offered.
+    m_entry->numbers().setWordsAtEnter([this](const QString &refused) {
+        if (!m_grid || !tellsOwnWords(m_grid->Col(), refused))
+            return false;
+        m_box->setFocus(Qt::OtherFocusReason);
+        m_entry->offerTyped();
+        return true;
+    });
     connect(grid, &FlexGrid::KeyPress, this, &EntryGrid::typedOnGrid);
 }
 
@@ -448,12 +458,19 @@ QString EntryGrid::numberCellMessage(const QString &what, int row, const NumberK
     return QStringLiteral("Please enter the %1 of row %2 as %3.").arg(what, QString::number(row), describe(kind));
 }
 
+bool EntryGrid::tellsOwnWords(int col, const QString &text) const
+{
+    const auto own = m_ownWords.constFind(col);
+    if (own == m_ownWords.constEnd() || !own->names || !own->names(text))
+        return false;
+    tell(own->message, own->icon);
+    return true;
+}
+
 void EntryGrid::tellNotNumber(int row, int col, const QString &text, const NumberKind *kind) const
 {
-    if (const auto own = m_ownWords.constFind(col); own != m_ownWords.constEnd() && own->names && own->names(text)) {
-        tell(own->message, own->icon);
+    if (tellsOwnWords(col, text))
         return;
-    }
     // The row as the grid numbers it; a grid whose first column is no row
     // number (the request entry's) counts its rows.
     bool numbered = false;

@@ -271,9 +271,10 @@ public:
     bool refusesOpenBox();
     /// A form's own words for a value of a number column that the column's
     /// kind refuses: where the form names the message for such a value (a
-    /// zero quantity), the save's reading of the cells and of an open box
-    /// tells it in place of the kind's words, which stay for every value
-    /// the form leaves unnamed.
+    /// zero quantity), Enter on the box that refused the value's key or
+    /// paste, and the save's reading of the cells and of an open box, tell
+    /// it in place of the kind's words, which stay for every value the form
+    /// leaves unnamed.
     struct OwnWords
     {
         /// The cell's (or the open box's) text is the value the words are for.
@@ -339,6 +340,9 @@ private:
     /// Tells that the cell of `row` holds no number of its column's kind.
     /// The form's own words (setOwnWords()) where they name `text`.
     void tellNotNumber(int row, int col, const QString &text, const NumberKind *kind = nullptr) const;
+    /// Tells the form's own words for `text` in column `col`, where it
+    /// names that value; answers whether it told.
+    bool tellsOwnWords(int col, const QString &text) const;
     /// Shows the column's prompt on the message line, if it has one.
     void showPrompt(int col);
     /// A key typed on the grid while it holds the keyboard for the box.

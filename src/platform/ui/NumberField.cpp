@@ -172,6 +172,15 @@ void NumberField::keyDown(int &key, int shift)
     if (key == Qt::Key_Return && m_marked) {
         // Enter takes no part of a refused number into a cell or a step.
         key = 0;
+        if (m_wordsAtEnter && m_wordsAtEnter(m_refusedText)) {
+            // The nurse has read why and answered: the selection offered
+            // now is hers, so her next keys replace what the box holds
+            // rather than being refused as joining it.
+            m_box.selectAll();
+            m_selectionAtMark = {-1, 0};
+            m_selectedAll = true;
+            return;
+        }
         showWords();
     } else if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
         unmark();

@@ -14,6 +14,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <utility>
@@ -88,6 +89,14 @@ public:
     /// number of the kind. A read-only or disabled box is never refused.
     QString refusal() const;
 
+    /// Where the form has words of its own for the value a refused key or
+    /// paste would have made (a quantity of 0), Enter on the marked box
+    /// lets `tell` speak them, given that value; it answers whether it
+    /// told. Once told, the box offers what it holds, all selected, and
+    /// what the nurse types next replaces it; otherwise Enter shows the
+    /// kind's words again.
+    void setWordsAtEnter(std::function<bool(const QString &refusedText)> tell) { m_wordsAtEnter = std::move(tell); }
+
     /// The typing rule for one character about to be typed at the cursor
     /// (0 refuses it); the field's own key hook calls it, and a form whose
     /// key handler runs first may call it as well.
@@ -130,6 +139,7 @@ private:
     QString m_styleBefore;
     bool m_marked = false;
     QString m_refusedText;
+    std::function<bool(const QString &)> m_wordsAtEnter;
     /// The selection (start, length) when the box was marked; -1: none.
     std::pair<qsizetype, qsizetype> m_selectionAtMark{-1, 0};
     /// The nurse selected all (Ctrl+A) since the box was marked.

@@ -466,13 +466,16 @@ const NumberKind &weight()
 
 const NumberKind &temperature()
 {
-    static const NumberKind kind = decimal("number of °C", 1, 25, 45);
+    // Down to 28.0, so that a hypothermic patient can be charted; the box
+    // and the vital signs' own test hold the same bound.
+    static const NumberKind kind = decimal("number of °C", 1, 28, 42);
     return kind;
 }
 
 const NumberKind &pulse()
 {
-    static const NumberKind kind = whole("whole number of beats a minute", 0, 300);
+    // The box and the vital signs' own test hold the same bound.
+    static const NumberKind kind = whole("whole number of beats a minute", 0, 200);
     return kind;
 }
 

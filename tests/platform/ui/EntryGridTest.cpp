@@ -703,4 +703,53 @@ TEST(EntryGrid, AFormsOwnWordsForARefusedValueSpeakInPlaceOfTheKinds)
     }
 }
 
+// Enter on a box that refused a key the form names (a "0" typed over the
+// offered quantity) tells the form's words, as the save does, and offers the
+// box's value again, so that the nurse's next keys replace it; a key the form
+// leaves unnamed keeps the kind's words on the box and asks nothing.
+TEST(EntryGrid, EnterOnARefusedValueTheFormNamesTellsTheFormsWords)
+{
+    const QString own = QStringLiteral("Quantity should be greater than zero(0).");
+    struct Case
+    {
+        const char *typed;
+        bool ownWords;
+    } cases[] = {{"0", true}, {"a", false}, {"-", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        DialogScript script;
+        EntryForm form;
+        form.show();
+        form.entry->setOwnWords(colQty, {[](const QString &text) { return text == QLatin1String("0"); }, own, vbInformation});
+        form.fill(1, QStringLiteral("A1"));
+        form.grid->setRow(1);
+        form.grid->setCol(colQty);
+        ASSERT_TRUE(form.entry->place(1, colQty));
+        QTest::keyClicks(form.box, QLatin1String(c.typed));
+        NumberField &typed = form.entry->entry().numbers();
+        ASSERT_TRUE(typed.isMarked());
+        ASSERT_EQ(form.box->text(), QStringLiteral("1"));
+        if (c.ownWords)
+            script.answer(vbOK);
+        QTest::keyClick(form.box, Qt::Key_Return);
+        EXPECT_EQ(form.box->text(), QStringLiteral("1")) << "the box keeps what stood before the refused key";
+        EXPECT_EQ(form.grid->TextMatrix(1, colQty), QStringLiteral("1"));
+        EXPECT_EQ(QApplication::focusWidget(), form.box);
+        if (!c.ownWords) {
+            EXPECT_TRUE(script.shown().isEmpty());
+            EXPECT_EQ(typed.refusal(), typed.words());
+            continue;
+        }
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(script.shown().first().text, own);
+        EXPECT_EQ(script.shown().first().icon, int(vbInformation));
+        EXPECT_EQ(script.shown().first().title, QStringLiteral("Notification"));
+        // Told and answered, the value offered is hers to replace.
+        EXPECT_EQ(form.box->selectedText(), QStringLiteral("1"));
+        QTest::keyClicks(form.box, QStringLiteral("2"));
+        EXPECT_EQ(form.box->text(), QStringLiteral("2"));
+        EXPECT_FALSE(typed.isMarked());
+    }
+}
+
 } // namespace entry_grid_test

@@ -303,7 +303,7 @@ TEST(NumberFieldTest, AMarkedBoxTakesNothingUntilTheNurseEditsIt)
     ASSERT_NE(held.wordsBeside(), nullptr);
     EXPECT_TRUE(held.wordsBeside()->isVisible());
     EXPECT_EQ(held.wordsBeside()->text(),
-              QStringLiteral("Please enter the value as a whole number of beats a minute from 0 to 300."));
+              QStringLiteral("Please enter the value as a whole number of beats a minute from 0 to 200."));
     EXPECT_EQ(held.field->refusal(), held.field->words());
 
     // A paste into a marked box is refused whole.
