@@ -81,8 +81,8 @@ QAtomicInteger<quint64> g_backendSerial = 0;
 
 } // namespace
 
-Backend::Backend(Connection &connection, QString connectionName)
-    : m_connection(connection), m_name(QStringLiteral("%1.%2").arg(connectionName).arg(g_backendSerial.fetchAndAddRelaxed(1)))
+Backend::Backend(Connection &connection, CallClock &clock, QString connectionName)
+    : m_connection(connection), m_clock(clock), m_name(QStringLiteral("%1.%2").arg(connectionName).arg(g_backendSerial.fetchAndAddRelaxed(1)))
 {
 }
 
@@ -211,22 +211,22 @@ void Backend::onDriver(const std::function<void()> &job, const QString &what, Dr
     // nurse did not ask for is cancelled at its own short bound (the
     // server's timeouts are the command timeout's), and a wait the nurse
     // stops is cancelled at once; both give up soon after.
-    const int timeout = m_connection.commandTimeout();
-    const bool background = m_connection.inBackground();
+    const int timeout = m_clock.commandTimeout();
+    const bool background = m_clock.inBackground();
     bool cancelled = false;
     qint64 stoppedAt = -1;
     const auto waiting = [&](qint64 waitedMs) {
-        const qint64 waited = qMax(waitedMs, m_connection.callElapsed());
+        const qint64 waited = qMax(waitedMs, m_clock.elapsed());
         if (wait == DriverWait::LogOn) {
             // A log-on cannot be cancelled: abandoned when the nurse stops
             // it, or when the driver outlives its own login timeout.
-            if (m_connection.noteWaiting())
+            if (m_clock.noteWaiting())
                 return DriverThread::Wait::GiveUp;
             if (m_logOnBoundMs > 0 && waited >= m_logOnBoundMs + kGiveUpAfterCancelMs)
                 return DriverThread::Wait::GiveUp;
             return DriverThread::Wait::Go;
         }
-        if (m_connection.noteWaiting() && bounded) {
+        if (m_clock.noteWaiting() && bounded) {
             if (stoppedAt < 0)
                 stoppedAt = waited;
             if (waited >= stoppedAt + kGiveUpAfterStopMs)
@@ -234,7 +234,7 @@ void Backend::onDriver(const std::function<void()> &job, const QString &what, Dr
             cancelled = true;
             return DriverThread::Wait::Cancel;
         }
-        const qint64 bound = m_connection.callBoundMs();
+        const qint64 bound = m_clock.boundMs();
         if (!bounded || bound <= 0)
             return DriverThread::Wait::Go;
         const qint64 cancelAt = background ? bound : bound + kCancelAfterTimeoutMs;
@@ -351,7 +351,7 @@ void Backend::beforeSending(const QString &text)
 {
     if (m_lost)
         throw DbError(QStringLiteral("The connection to the database is lost."), text, 0, DbError::Fault::ConnectionLost);
-    StatementHook *hook = m_connection.statementHook();
+    StatementHook *hook = m_statementHook;
     if (!hook)
         return;
     try {

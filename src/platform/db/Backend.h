@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/db/CallClock.h"
 #include "platform/db/Connection.h"
+#include "platform/db/StatementHook.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DriverThread.h"
 
@@ -41,7 +43,7 @@ enum class EngineTransaction {
 class Backend
 {
 public:
-    Backend(Connection &connection, QString connectionName);
+    Backend(Connection &connection, CallClock &clock, QString connectionName);
     virtual ~Backend();
     Backend(const Backend &) = delete;
     Backend &operator=(const Backend &) = delete;
@@ -71,6 +73,9 @@ public:
     QSqlDatabase database() const;
 
     virtual void setCommandTimeout(int seconds);
+    /// Shows every statement to `hook` before it is sent (StatementHook.h;
+    /// nullptr: none). Not owning.
+    void setStatementHook(StatementHook *hook) { m_statementHook = hook; }
 
     /// Runs one statement in the engine's own SQL with positional values.
     /// A text is prepared (parsed and planned) once per connection and kept
@@ -187,6 +192,8 @@ protected:
     bool hasDriverConnection() const;
 
     Connection &m_connection;
+    /// The bound and the observer of every wait, the connection's.
+    CallClock &m_clock;
     const QString m_name;
     bool m_lost = false; ///< the connection was answered as lost: it sends nothing more
 
@@ -231,6 +238,7 @@ private:
     QHash<QString, std::shared_ptr<PreparedStatement>> m_statements;
     quint64 m_useClock = 0;
     std::atomic<quint64> m_preparedCount = 0;
+    StatementHook *m_statementHook = nullptr;
 };
 
 } // namespace db

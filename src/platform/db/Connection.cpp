@@ -9,13 +9,11 @@
 #include "platform/db/SqlServerBackend.h"
 #include "platform/db/SqliteBackend.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAtomicInteger>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QThread>
 
 #include <thread>
 
@@ -64,62 +62,10 @@ private:
     const Connection &m_connection;
 };
 
-namespace {
-
-WaitObserver *g_waitObserver = nullptr;
-
-} // namespace
-
-void setWaitObserver(WaitObserver *observer)
-{
-    g_waitObserver = observer;
-}
-
-/// One call of the program (a statement, a procedure, a transaction's step):
-/// its clock bounds every wait inside it, and a wait shown is ended with it.
-class Connection::CallScope
-{
-public:
-    CallScope(Connection &connection, const QString &what) : m_connection(connection)
-    {
-        // A call made while the wait is being shown (from a repaint, never
-        // from the nurse's input) would run inside the waiting one.
-        if (m_connection.m_inWaitObserver)
-            throw DbError::busy(what);
-        if (m_connection.m_callDepth == 0) {
-            // One click waits once: after a call gave up at its bound, the
-            // rest of the same turn of the event loop does not wait again.
-            if (const std::optional<DbError> &gaveUp = m_connection.m_gaveUp)
-                throw DbError(gaveUp->description(), what, gaveUp->number(), gaveUp->fault());
-            m_connection.m_stopped = false;
-            m_connection.m_callClock.start();
-        }
-        ++m_connection.m_callDepth;
-    }
-    ~CallScope()
-    {
-        if (--m_connection.m_callDepth > 0)
-            return;
-        m_connection.m_callClock.invalidate();
-        if (m_connection.m_waitShown) {
-            m_connection.m_waitShown = false;
-            if (g_waitObserver)
-                g_waitObserver->waitEnded();
-        }
-    }
-    CallScope(const CallScope &) = delete;
-    CallScope &operator=(const CallScope &) = delete;
-
-    bool outermost() const { return m_connection.m_callDepth == 1; }
-
-private:
-    Connection &m_connection;
-};
-
 template <class Body>
 auto Connection::call(const QString &what, Body &&body) -> decltype(body())
 {
-    CallScope scope(*this, what);
+    const CallClock::Scope scope(m_clock, what);
     if (scope.outermost() && m_transactionDepth == 0)
         reopenIfLost(what);
     try {
@@ -128,63 +74,10 @@ auto Connection::call(const QString &what, Body &&body) -> decltype(body())
         if (!scope.outermost())
             throw;
         // Whatever the cancelled statement answered, the nurse stopped it.
-        if (error.fault() == DbError::Fault::None && !m_stopped)
+        if (error.fault() == DbError::Fault::None && !m_clock.stopped())
             throw;
         raiseInNurseWords(error, what);
     }
-}
-
-qint64 Connection::callElapsed() const
-{
-    return m_callClock.isValid() ? m_callClock.elapsed() : -1;
-}
-
-qint64 Connection::callBoundMs() const
-{
-    return inBackground() ? kBackgroundBoundMs : qint64(m_commandTimeout) * 1000;
-}
-
-bool Connection::noteWaiting()
-{
-    if (m_stopped)
-        return true;
-    // Work the nurse did not ask for never shows its wait.
-    if (!g_waitObserver || m_inWaitObserver || !m_callClock.isValid() || inBackground())
-        return false;
-    m_waitShown = true;
-    m_inWaitObserver = true;
-    try {
-        g_waitObserver->waiting(m_callClock.elapsed(), m_opening ? m_connectionTimeout : m_commandTimeout);
-        m_stopped = g_waitObserver->stopAsked();
-    } catch (...) {
-        // Showing the wait must never end the statement that waits.
-        qCWarning(lcSql) << "The wait for the database could not be shown";
-    }
-    m_inWaitObserver = false;
-    return m_stopped;
-}
-
-void Connection::noteGaveUp(const DbError &error)
-{
-    // With no event loop running (a test, the start before the main
-    // window) there is no turn to end: each call stands on its own. Work
-    // the nurse did not ask for gives up early and leaves her clicks alone.
-    const int level = QThread::currentThread()->loopLevel();
-    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
-    if (level == 0 || !dispatcher || inBackground())
-        return;
-    m_gaveUp = DbError(error.description(), error.source(), error.number(), error.fault());
-    m_gaveUpLevel = level;
-    // The turn ends when the loop that ran the click (not a message box's
-    // loop inside it) has nothing more to do and goes to sleep.
-    m_turnWatch = std::make_unique<QObject>();
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, m_turnWatch.get(), [this, connection] {
-        if (QThread::currentThread()->loopLevel() > m_gaveUpLevel)
-            return;
-        QObject::disconnect(*connection);
-        m_gaveUp.reset();
-    });
 }
 
 void Connection::raiseInNurseWords(const DbError &error, const QString &what)
@@ -197,19 +90,19 @@ void Connection::raiseInNurseWords(const DbError &error, const QString &what)
     // The stand-in rolls back a COMMIT it did not finish; the server may
     // have kept one whose answer was lost.
     place.engineMayKeepCommit = m_settings.dialect == Dialect::SqlServer;
-    place.background = inBackground();
-    place.stopped = m_stopped;
+    place.background = m_clock.inBackground();
+    place.stopped = m_clock.stopped();
     place.databaseMissing = m_backend && m_backend->databaseMissing();
-    place.waitedMs = callElapsed();
-    place.boundMs = callBoundMs();
-    place.commandTimeout = m_commandTimeout;
+    place.waitedMs = m_clock.elapsed();
+    place.boundMs = m_clock.boundMs();
+    place.commandTimeout = m_clock.commandTimeout();
     const FaultOutcome outcome = policy::outcomeOf(error, place);
     if (outcome.reopen)
         m_reopenNeeded = true;
     if (outcome.transactionLost && m_transactionDepth > 0)
         m_transactionLost = true;
     if (outcome.gaveUp)
-        noteGaveUp(outcome.told);
+        m_clock.noteGaveUp(outcome.told);
     throw outcome.told;
 }
 
@@ -235,7 +128,8 @@ void Connection::reopenIfLost(const QString &what)
     m_reopenNeeded = true;
     try {
         if (m_wire) {
-            auto backend = std::make_unique<SqlServerBackend>(*this, m_name);
+            auto backend = std::make_unique<SqlServerBackend>(*this, m_clock, m_name);
+            backend->setStatementHook(m_statementHook);
             backend->openOnWire(m_wire, m_unpreparedWire);
             m_backend = std::move(backend);
         } else {
@@ -276,16 +170,17 @@ void Connection::openBackend(const ConnectionSettings &settings, const QString &
     // The engine decides the backend; the driver is only the road to it.
     std::unique_ptr<Backend> backend;
     if (settings.dialect == Dialect::SqlServer)
-        backend = std::make_unique<SqlServerBackend>(*this, m_name);
+        backend = std::make_unique<SqlServerBackend>(*this, m_clock, m_name);
     else
-        backend = std::make_unique<SqliteBackend>(*this, m_name);
+        backend = std::make_unique<SqliteBackend>(*this, m_clock, m_name);
     ConnectionSettings logOn = settings;
     logOn.password = password;
-    backend->setCommandTimeout(m_commandTimeout);
+    backend->setStatementHook(m_statementHook);
+    backend->setCommandTimeout(m_clock.commandTimeout());
     QElapsedTimer clock;
     clock.start();
     try {
-        backend->open(logOn, m_connectionTimeout, m_commandTimeout);
+        backend->open(logOn, m_clock.connectionTimeout(), m_clock.commandTimeout());
     } catch (const DbError &error) {
         // A log-on abandoned on the driver's thread ends there, alone.
         Backend::retire(std::move(backend));
@@ -294,8 +189,9 @@ void Connection::openBackend(const ConnectionSettings &settings, const QString &
         // server, which kind of failure it was and how long it took.
         const QString where = settings.isOdbc() ? QStringLiteral("%1 through ODBC, %2").arg(settings.driver, m_settings.odbcConnectionString)
                                                 : QStringLiteral("%1 file %2").arg(settings.driver, settings.sqliteFile);
-        DbError failure = m_stopped ? DbError(policy::logOnStoppedWords(), QStringLiteral("open"), 0, DbError::Fault::Stopped) : error;
-        failure.withDetail(settings.isOdbc() ? policy::logOnFailure(error, clock.elapsed(), m_stopped) : error.detail());
+        const bool stopped = m_clock.stopped();
+        DbError failure = stopped ? DbError(policy::logOnStoppedWords(), QStringLiteral("open"), 0, DbError::Fault::Stopped) : error;
+        failure.withDetail(settings.isOdbc() ? policy::logOnFailure(error, clock.elapsed(), stopped) : error.detail());
         qCWarning(lcSql).noquote() << QStringLiteral("Cannot open the database (%1): %2 %3").arg(where, error.description(), failure.detail());
         throw failure;
     }
@@ -307,9 +203,9 @@ void Connection::open(const ConnectionSettings &settings)
     close();
     // The log-on is a call of its own: the window shows its wait, and the
     // nurse may abandon it (see WaitObserver::stopAsked()).
-    const CallScope scope(*this, QStringLiteral("open"));
-    m_opening = true;
-    const auto opened = qScopeGuard([this] { m_opening = false; });
+    const CallClock::Scope scope(m_clock, QStringLiteral("open"));
+    m_clock.setOpening(true);
+    const auto opened = qScopeGuard([this] { m_clock.setOpening(false); });
     m_settings = settings;
     m_settings.password.clear();
     m_settings.odbcConnectionString = odbcWithoutPassword(settings.odbcConnectionString);
@@ -331,7 +227,8 @@ void Connection::open(const ConnectionSettings &settings)
 void Connection::openOnWire(StatementWire wire, StatementWire unprepared)
 {
     close();
-    auto backend = std::make_unique<SqlServerBackend>(*this, m_name);
+    auto backend = std::make_unique<SqlServerBackend>(*this, m_clock, m_name);
+    backend->setStatementHook(m_statementHook);
     m_wire = wire;
     m_unpreparedWire = unprepared;
     backend->openOnWire(std::move(wire), std::move(unprepared));
@@ -353,7 +250,7 @@ void Connection::close()
     m_reopenNeeded = false;
     m_logOnPassword.clear();
     m_lostDatabase.clear();
-    m_gaveUp.reset();
+    m_clock.clearGaveUp();
     m_wire = nullptr;
     m_unpreparedWire = nullptr;
 }
@@ -368,9 +265,16 @@ QString Connection::connectionString() const
     return m_settings.isOdbc() ? m_settings.odbcConnectionString : m_settings.sqliteFile;
 }
 
+void Connection::setStatementHook(StatementHook *hook)
+{
+    m_statementHook = hook;
+    if (m_backend)
+        m_backend->setStatementHook(hook);
+}
+
 void Connection::setCommandTimeout(int seconds)
 {
-    m_commandTimeout = seconds;
+    m_clock.setCommandTimeout(seconds);
     if (m_backend)
         m_backend->setCommandTimeout(seconds);
 }

@@ -33,7 +33,7 @@ class SqliteDeclarations;
 class SqliteBackend final : public Backend
 {
 public:
-    SqliteBackend(Connection &connection, QString connectionName);
+    SqliteBackend(Connection &connection, CallClock &clock, QString connectionName);
     ~SqliteBackend() override;
 
     void setCommandTimeout(int seconds) override;
