@@ -1,6 +1,7 @@
 #include "platform/db/Backend.h"
 
 #include "platform/db/Batch.h"
+#include "platform/db/CallPolicy.h"
 #include "platform/db/DbError.h"
 #include "platform/db/OdbcConnectionString.h"
 
@@ -364,6 +365,44 @@ void Backend::beforeSending(const QString &text)
             sessionEnded();
         throw;
     }
+}
+
+Recordset Backend::runNative(const QString &text, const QVariantList &values, int *rowsAffected, bool direct)
+{
+    const CallClock::Scope scope(m_clock, text);
+    for (int attempt = 1;; ++attempt) {
+        QElapsedTimer timer;
+        timer.start();
+        // A read that a stand-in function makes while a statement runs
+        // counts too: a read per row hidden inside one statement is what
+        // the count is there to show.
+        ++m_statementsRun;
+        try {
+            Recordset rows = direct ? execDirect(text) : exec(text, values, rowsAffected);
+            // Only the text: the bound values hold patient data.
+            if (m_trace)
+                qCInfo(lcSql).noquote() << timer.elapsed() << "ms" << text;
+            return rows;
+        } catch (const DbError &error) {
+            // The server undid only this statement, which ran on its own:
+            // a read runs once more, as the server's words ask.
+            if (!m_inSave && policy::statementRunsAgain(error, text, attempt))
+                continue;
+            // The failure is noted for the save's state, then goes on.
+            noteFailure();
+            throw;
+        }
+    }
+}
+
+void Backend::noteFailure()
+{
+    // A failure the engine answered by ending the transaction (or one after
+    // which it cannot tell) must not leave later statements to run, and
+    // commit, on their own. One it survived is the caller's to handle: a
+    // save point undone, or the whole save rolled back.
+    if (m_inSave && !m_saveLost && isOpen())
+        m_saveLost = engineTransaction() != EngineTransaction::Usable;
 }
 
 Recordset Backend::readRows(QSqlQuery &query)

@@ -86,6 +86,40 @@ public:
     /// (the engine reads it as a batch of its own, not as a call).
     Recordset execDirect(const QString &text);
 
+    /// Runs one statement in the engine's own SQL as a statement of the
+    /// call that runs now (CallClock): counted and traced; outside a save,
+    /// one the server chose as a deadlock's victim runs once more when it
+    /// writes nothing; one that fails inside a save asks the engine whether
+    /// the save is still open (saveLost()). `direct` sends it unprepared, as
+    /// execDirect() does.
+    Recordset runNative(const QString &text, const QVariantList &values = {}, int *rowsAffected = nullptr, bool direct = false);
+    Recordset runDirect(const QString &text) { return runNative(text, {}, nullptr, true); }
+    /// Statements runNative() ran since this backend opened.
+    quint64 statementsRun() const { return m_statementsRun; }
+    /// Whether the connection's save is open (set by the connection as its
+    /// transactions begin and end; closing it forgets saveLost()).
+    void setInSave(bool inSave)
+    {
+        m_inSave = inSave;
+        if (!inSave)
+            m_saveLost = false;
+    }
+    /// A statement of the open save failed, and the engine ended (or
+    /// spoilt) the save for it: it can only be rolled back.
+    bool saveLost() const { return m_saveLost; }
+    /// The save is lost for a fault the engine did not answer itself (a
+    /// connection found gone, a COMMIT given up on).
+    void loseSave()
+    {
+        if (m_inSave)
+            m_saveLost = true;
+    }
+    /// Asks the engine, after a failure inside the save, whether the save
+    /// is still usable.
+    void noteFailure();
+    /// Logs each statement's text and time (never its values).
+    void setTraceEnabled(bool enabled) { m_trace = enabled; }
+
     /// Statements kept prepared per connection, the least recently run
     /// dropped first: enough for every text a form runs over and over.
     static constexpr int kStatementCacheSize = 256;
@@ -97,7 +131,7 @@ public:
     void clearStatementCache();
 
     /// Runs the program's T-SQL text (translated where the engine needs it);
-    /// every statement goes through Connection::runNative. `results`, when
+    /// every statement goes through runNative(). `results`, when
     /// given, receives every result of the text in order (each statement's
     /// or procedure's that has columns), the last of which is answered.
     virtual Recordset run(const Sql &sql, int *rowsAffected, QList<Recordset> *results = nullptr) = 0;
@@ -239,6 +273,10 @@ private:
     quint64 m_useClock = 0;
     std::atomic<quint64> m_preparedCount = 0;
     StatementHook *m_statementHook = nullptr;
+    quint64 m_statementsRun = 0;
+    bool m_inSave = false;
+    bool m_saveLost = false;
+    bool m_trace = false;
 };
 
 } // namespace db

@@ -99,8 +99,8 @@ void Connection::raiseInNurseWords(const DbError &error, const QString &what)
     const FaultOutcome outcome = policy::outcomeOf(error, place);
     if (outcome.reopen)
         m_reopenNeeded = true;
-    if (outcome.transactionLost && m_transactionDepth > 0)
-        m_transactionLost = true;
+    if (outcome.transactionLost && m_backend)
+        m_backend->loseSave();
     if (outcome.gaveUp)
         m_clock.noteGaveUp(outcome.told);
     throw outcome.told;
@@ -114,8 +114,8 @@ void Connection::reopenIfLost(const QString &what)
     const QString where = m_settings.isOdbc() ? m_settings.serverName() : m_settings.sqliteFile;
     if (m_backend && m_backend->isTheDatabase()) {
         m_backend->takeUpAgain();
+        m_backend->setInSave(false);
         m_reopenNeeded = false;
-        m_transactionLost = false;
         ++m_reopenCount;
         qCWarning(lcSql).noquote() << QStringLiteral("The connection to the database (%1) was lost; it is taken up again.").arg(where);
         return;
@@ -124,12 +124,13 @@ void Connection::reopenIfLost(const QString &what)
     // keeps it in the connection; the server starts in the log-on's database).
     if (m_backend && m_settings.dialect == Dialect::Sqlite)
         m_lostDatabase = m_backend->currentDatabase();
-    Backend::retire(std::move(m_backend));
+    retireBackend();
     m_reopenNeeded = true;
     try {
         if (m_wire) {
             auto backend = std::make_unique<SqlServerBackend>(*this, m_clock, m_name);
             backend->setStatementHook(m_statementHook);
+            backend->setTraceEnabled(m_trace);
             backend->openOnWire(m_wire, m_unpreparedWire);
             m_backend = std::move(backend);
         } else {
@@ -148,7 +149,6 @@ void Connection::reopenIfLost(const QString &what)
         m_backend->restoreCurrentDatabase(m_lostDatabase);
     m_lostDatabase.clear();
     m_reopenNeeded = false;
-    m_transactionLost = false;
     ++m_reopenCount;
     qCWarning(lcSql).noquote() << QStringLiteral("The connection to the database (%1) was lost; it is open again.").arg(where);
 }
@@ -176,6 +176,7 @@ void Connection::openBackend(const ConnectionSettings &settings, const QString &
     ConnectionSettings logOn = settings;
     logOn.password = password;
     backend->setStatementHook(m_statementHook);
+    backend->setTraceEnabled(m_trace);
     backend->setCommandTimeout(m_clock.commandTimeout());
     QElapsedTimer clock;
     clock.start();
@@ -220,7 +221,6 @@ void Connection::open(const ConnectionSettings &settings)
     m_statementCount = 0;
     m_roundTrips = 0;
     m_transactionDepth = 0;
-    m_transactionLost = false;
     m_reopenNeeded = false;
 }
 
@@ -229,6 +229,7 @@ void Connection::openOnWire(StatementWire wire, StatementWire unprepared)
     close();
     auto backend = std::make_unique<SqlServerBackend>(*this, m_clock, m_name);
     backend->setStatementHook(m_statementHook);
+    backend->setTraceEnabled(m_trace);
     m_wire = wire;
     m_unpreparedWire = unprepared;
     backend->openOnWire(std::move(wire), std::move(unprepared));
@@ -238,15 +239,44 @@ void Connection::openOnWire(StatementWire wire, StatementWire unprepared)
     m_statementCount = 0;
     m_roundTrips = 0;
     m_transactionDepth = 0;
-    m_transactionLost = false;
     m_reopenNeeded = false;
+}
+
+void Connection::retireBackend()
+{
+    if (m_backend)
+        m_statementCount += m_backend->statementsRun();
+    Backend::retire(std::move(m_backend));
+}
+
+void Connection::setTransactionDepth(int depth)
+{
+    m_transactionDepth = depth;
+    if (m_backend)
+        m_backend->setInSave(depth > 0);
+}
+
+bool Connection::transactionLost() const
+{
+    return m_backend && m_backend->saveLost();
+}
+
+quint64 Connection::statementCount() const
+{
+    return m_statementCount + (m_backend ? m_backend->statementsRun() : 0);
+}
+
+void Connection::setTraceEnabled(bool enabled)
+{
+    m_trace = enabled;
+    if (m_backend)
+        m_backend->setTraceEnabled(enabled);
 }
 
 void Connection::close()
 {
-    Backend::retire(std::move(m_backend));
+    retireBackend();
     m_transactionDepth = 0;
-    m_transactionLost = false;
     m_reopenNeeded = false;
     m_logOnPassword.clear();
     m_lostDatabase.clear();
@@ -342,29 +372,12 @@ KeepCurrentDatabase::~KeepCurrentDatabase()
     }
 }
 
-void Connection::traceStatement(const QString &text, const QElapsedTimer &timer) const
-{
-    // Only the text: the bound values hold patient data.
-    if (m_trace)
-        qCInfo(lcSql).noquote() << timer.elapsed() << "ms" << text;
-}
-
 void Connection::checkUsable(const QString &what) const
 {
     if (!isOpen())
         throw DbError(policy::notOpenWords(), what);
-    if (m_transactionLost)
+    if (transactionLost())
         throw DbError(policy::lostTransactionWords(), what);
-}
-
-void Connection::noteFailure()
-{
-    // A failure the engine answered by ending the transaction (or one after
-    // which it cannot tell) must not leave later statements to run, and
-    // commit, on their own. One it survived is the caller's to handle: a
-    // save point undone, or the whole save rolled back.
-    if (m_transactionDepth > 0 && !m_transactionLost && isOpen())
-        m_transactionLost = m_backend->engineTransaction() != EngineTransaction::Usable;
 }
 
 Recordset Connection::runNative(const QString &text, const QVariantList &values, int *rowsAffected)
@@ -381,27 +394,7 @@ Recordset Connection::runStatement(const QString &text, const QVariantList &valu
 {
     return call(text, [&] {
         checkUsable(text);
-        for (int attempt = 1;; ++attempt) {
-            QElapsedTimer timer;
-            timer.start();
-            // A read that a stand-in function makes while a statement runs
-            // counts too: a read per row hidden inside one statement is what
-            // the count is there to show.
-            ++m_statementCount;
-            try {
-                Recordset rows = direct ? m_backend->execDirect(text) : m_backend->exec(text, values, rowsAffected);
-                traceStatement(text, timer);
-                return rows;
-            } catch (const DbError &error) {
-                // The server undid only this statement, which ran on its own:
-                // a read runs once more, as the server's words ask.
-                if (m_transactionDepth == 0 && policy::statementRunsAgain(error, text, attempt))
-                    continue;
-                // The failure is noted for the connection's state, then goes on.
-                noteFailure();
-                throw;
-            }
-        }
+        return m_backend->runNative(text, values, rowsAffected, direct);
     });
 }
 
@@ -469,12 +462,12 @@ void Connection::beginTrans()
             try {
                 m_backend->savePoint(savePointName(m_transactionDepth));
             } catch (const DbError &) {
-                // The failure is noted for the connection's state, then goes on.
-                noteFailure();
+                // The failure is noted for the save's state, then goes on.
+                m_backend->noteFailure();
                 throw;
             }
         }
-        ++m_transactionDepth;
+        setTransactionDepth(m_transactionDepth + 1);
     });
 }
 
@@ -494,11 +487,11 @@ void Connection::commitTrans()
             else
                 m_backend->releaseSavePoint(savePointName(m_transactionDepth - 1));
         } catch (const DbError &) {
-            // The failure is noted for the connection's state, then goes on.
-            noteFailure();
+            // The failure is noted for the save's state, then goes on.
+            m_backend->noteFailure();
             throw;
         }
-        --m_transactionDepth;
+        setTransactionDepth(m_transactionDepth - 1);
     });
 }
 
@@ -510,10 +503,11 @@ void Connection::rollbackTrans()
         throw DbError(policy::notOpenWords(), QStringLiteral("RollbackTrans"));
     // No call of its own: a rollback waits for no lock, and must go
     // through even when asked from inside a shown wait.
-    const Trip trip(*this, m_transactionLost && m_transactionDepth > 1 ? 0 : 1);
-    const int level = m_transactionDepth--;
+    const bool lost = transactionLost();
+    const Trip trip(*this, lost && m_transactionDepth > 1 ? 0 : 1);
+    const int level = m_transactionDepth;
+    setTransactionDepth(level - 1);
     if (level == 1) {
-        m_transactionLost = false;
         if (!m_reopenNeeded) {
             m_backend->rollback();
             return;
@@ -528,13 +522,13 @@ void Connection::rollbackTrans()
     }
     // A lost transaction has no save point left to go back to: the
     // outermost rollback ends it.
-    if (m_transactionLost)
+    if (lost)
         return;
     try {
         m_backend->rollbackToSavePoint(savePointName(level - 1));
     } catch (const DbError &) {
-        // The failure is noted for the connection's state, then goes on.
-        noteFailure();
+        // The failure is noted for the save's state, then goes on.
+        m_backend->noteFailure();
         throw;
     }
 }

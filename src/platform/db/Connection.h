@@ -129,7 +129,7 @@ public:
     int transactionDepth() const { return m_transactionDepth; }
     /// True when the engine ended the open transaction after a failed
     /// statement: it can only be rolled back.
-    bool transactionLost() const { return m_transactionLost; }
+    bool transactionLost() const;
 
     /// Takes the next number of a counter row atomically: adds one to
     /// `column` of the row of `table` that `where` selects ("WHERE ..." or
@@ -143,7 +143,7 @@ public:
     /// Statements run since open (for performance work), each a round trip
     /// on the server; on the stand-in a function's own reads count too, as
     /// the work they stand for is the server's.
-    quint64 statementCount() const { return m_statementCount; }
+    quint64 statementCount() const;
     /// Round trips to the server since open, counted as the server backend
     /// sends them whichever engine runs: each statement, procedure call or
     /// batch the program sends is one, and so is each BEGIN, SAVE, COMMIT or
@@ -165,7 +165,7 @@ public:
     quint64 session() const { return m_backend ? m_session : 0; }
     /// Opt-in trace of statement text and elapsed time to the log (never the
     /// bound values: they hold patient data).
-    void setTraceEnabled(bool enabled) { m_trace = enabled; }
+    void setTraceEnabled(bool enabled);
     bool traceEnabled() const { return m_trace; }
 
     /// The Qt connection underneath, for the platform's own use.
@@ -204,12 +204,12 @@ private:
     template <class Body>
     auto call(const QString &what, Body &&body) -> decltype(body());
     Recordset runStatement(const QString &text, const QVariantList &values, int *rowsAffected, bool direct);
+    void retireBackend();
+    void setTransactionDepth(int depth);
     void openBackend(const ConnectionSettings &settings, const QString &password);
     void reopenIfLost(const QString &what);
     [[noreturn]] void raiseInNurseWords(const DbError &error, const QString &what);
     void checkUsable(const QString &what) const;
-    void noteFailure();
-    void traceStatement(const QString &text, const QElapsedTimer &timer) const;
 
     ConnectionSettings m_settings;
     QString m_name;
@@ -217,7 +217,8 @@ private:
     /// How long each call may wait, and who is told: handed to the backend.
     CallClock m_clock;
     int m_transactionDepth = 0;
-    bool m_transactionLost = false; ///< the engine ended the open transaction after a failure
+    /// Statements run by the backends this opening retired (lost and
+    /// opened again): statementCount() adds the current one's.
     quint64 m_statementCount = 0;
     mutable quint64 m_roundTrips = 0;
     mutable int m_tripDepth = 0; ///< calls of the program's statements in progress

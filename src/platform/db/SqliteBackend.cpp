@@ -416,7 +416,7 @@ Recordset SqliteBackend::runTranslated(const TranslatedStatement &statement, con
     }
     if (statement.readsCatalogue)
         refreshStandInCatalogue(m_connection, m_currentDatabase);
-    return m_connection.runNative(statement.text, statement.bind(values), rowsAffected);
+    return runNative(statement.text, statement.bind(values), rowsAffected);
 }
 
 Recordset SqliteBackend::run(const Sql &sql, int *rowsAffected, QList<Recordset> *results)
