@@ -82,8 +82,8 @@ QAtomicInteger<quint64> g_backendSerial = 0;
 
 } // namespace
 
-Backend::Backend(Connection &connection, CallClock &clock, QString connectionName)
-    : m_connection(connection), m_clock(clock), m_name(QStringLiteral("%1.%2").arg(connectionName).arg(g_backendSerial.fetchAndAddRelaxed(1)))
+Backend::Backend(CallClock &clock, QString connectionName)
+    : m_clock(clock), m_name(QStringLiteral("%1.%2").arg(connectionName).arg(g_backendSerial.fetchAndAddRelaxed(1)))
 {
 }
 

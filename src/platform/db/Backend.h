@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/db/CallClock.h"
-#include "platform/db/Connection.h"
+#include "platform/db/ConnectionSettings.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Sql.h"
 #include "platform/db/StatementHook.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DriverThread.h"
@@ -43,7 +45,7 @@ enum class EngineTransaction {
 class Backend
 {
 public:
-    Backend(Connection &connection, CallClock &clock, QString connectionName);
+    Backend(CallClock &clock, QString connectionName);
     virtual ~Backend();
     Backend(const Backend &) = delete;
     Backend &operator=(const Backend &) = delete;
@@ -225,7 +227,6 @@ protected:
     /// Whether a Qt connection (not a wire) is open.
     bool hasDriverConnection() const;
 
-    Connection &m_connection;
     /// The bound and the observer of every wait, the connection's.
     CallClock &m_clock;
     const QString m_name;

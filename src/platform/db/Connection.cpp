@@ -128,7 +128,7 @@ void Connection::reopenIfLost(const QString &what)
     m_reopenNeeded = true;
     try {
         if (m_wire) {
-            auto backend = std::make_unique<SqlServerBackend>(*this, m_clock, m_name);
+            auto backend = std::make_unique<SqlServerBackend>(m_clock, m_name);
             backend->setStatementHook(m_statementHook);
             backend->setTraceEnabled(m_trace);
             backend->openOnWire(m_wire, m_unpreparedWire);
@@ -170,7 +170,7 @@ void Connection::openBackend(const ConnectionSettings &settings, const QString &
     // The engine decides the backend; the driver is only the road to it.
     std::unique_ptr<Backend> backend;
     if (settings.dialect == Dialect::SqlServer)
-        backend = std::make_unique<SqlServerBackend>(*this, m_clock, m_name);
+        backend = std::make_unique<SqlServerBackend>(m_clock, m_name);
     else
         backend = std::make_unique<SqliteBackend>(*this, m_clock, m_name);
     ConnectionSettings logOn = settings;
@@ -227,7 +227,7 @@ void Connection::open(const ConnectionSettings &settings)
 void Connection::openOnWire(StatementWire wire, StatementWire unprepared)
 {
     close();
-    auto backend = std::make_unique<SqlServerBackend>(*this, m_clock, m_name);
+    auto backend = std::make_unique<SqlServerBackend>(m_clock, m_name);
     backend->setStatementHook(m_statementHook);
     backend->setTraceEnabled(m_trace);
     m_wire = wire;

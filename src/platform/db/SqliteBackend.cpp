@@ -135,7 +135,7 @@ void convertDates(Recordset &rows, const QList<DriverDate> &kinds)
 
 } // namespace
 
-SqliteBackend::SqliteBackend(Connection &connection, CallClock &clock, QString connectionName) : Backend(connection, clock, std::move(connectionName))
+SqliteBackend::SqliteBackend(Connection &connection, CallClock &clock, QString connectionName) : Backend(clock, std::move(connectionName)), m_connection(connection)
 {
 }
 
@@ -415,7 +415,7 @@ Recordset SqliteBackend::runTranslated(const TranslatedStatement &statement, con
         break;
     }
     if (statement.readsCatalogue)
-        refreshStandInCatalogue(m_connection, m_currentDatabase);
+        refreshStandInCatalogue(database(), m_currentDatabase);
     return runNative(statement.text, statement.bind(values), rowsAffected);
 }
 
