@@ -1,6 +1,7 @@
 #include "platform/db/Backend.h"
 
 #include "platform/db/Batch.h"
+#include "platform/db/CallPolicy.h"
 #include "platform/db/DbError.h"
 #include "platform/db/OdbcConnectionString.h"
 
@@ -81,8 +82,8 @@ QAtomicInteger<quint64> g_backendSerial = 0;
 
 } // namespace
 
-Backend::Backend(Connection &connection, QString connectionName)
-    : m_connection(connection), m_name(QStringLiteral("%1.%2").arg(connectionName).arg(g_backendSerial.fetchAndAddRelaxed(1)))
+Backend::Backend(CallClock &clock, QString connectionName)
+    : m_clock(clock), m_name(QStringLiteral("%1.%2").arg(connectionName).arg(g_backendSerial.fetchAndAddRelaxed(1)))
 {
 }
 
@@ -211,22 +212,22 @@ void Backend::onDriver(const std::function<void()> &job, const QString &what, Dr
     // nurse did not ask for is cancelled at its own short bound (the
     // server's timeouts are the command timeout's), and a wait the nurse
     // stops is cancelled at once; both give up soon after.
-    const int timeout = m_connection.commandTimeout();
-    const bool background = m_connection.inBackground();
+    const int timeout = m_clock.commandTimeout();
+    const bool background = m_clock.inBackground();
     bool cancelled = false;
     qint64 stoppedAt = -1;
     const auto waiting = [&](qint64 waitedMs) {
-        const qint64 waited = qMax(waitedMs, m_connection.callElapsed());
+        const qint64 waited = qMax(waitedMs, m_clock.elapsed());
         if (wait == DriverWait::LogOn) {
             // A log-on cannot be cancelled: abandoned when the nurse stops
             // it, or when the driver outlives its own login timeout.
-            if (m_connection.noteWaiting())
+            if (m_clock.noteWaiting())
                 return DriverThread::Wait::GiveUp;
             if (m_logOnBoundMs > 0 && waited >= m_logOnBoundMs + kGiveUpAfterCancelMs)
                 return DriverThread::Wait::GiveUp;
             return DriverThread::Wait::Go;
         }
-        if (m_connection.noteWaiting() && bounded) {
+        if (m_clock.noteWaiting() && bounded) {
             if (stoppedAt < 0)
                 stoppedAt = waited;
             if (waited >= stoppedAt + kGiveUpAfterStopMs)
@@ -234,7 +235,7 @@ void Backend::onDriver(const std::function<void()> &job, const QString &what, Dr
             cancelled = true;
             return DriverThread::Wait::Cancel;
         }
-        const qint64 bound = m_connection.callBoundMs();
+        const qint64 bound = m_clock.boundMs();
         if (!bounded || bound <= 0)
             return DriverThread::Wait::Go;
         const qint64 cancelAt = background ? bound : bound + kCancelAfterTimeoutMs;
@@ -351,7 +352,7 @@ void Backend::beforeSending(const QString &text)
 {
     if (m_lost)
         throw DbError(QStringLiteral("The connection to the database is lost."), text, 0, DbError::Fault::ConnectionLost);
-    StatementHook *hook = m_connection.statementHook();
+    StatementHook *hook = m_statementHook;
     if (!hook)
         return;
     try {
@@ -364,6 +365,44 @@ void Backend::beforeSending(const QString &text)
             sessionEnded();
         throw;
     }
+}
+
+Recordset Backend::runNative(const QString &text, const QVariantList &values, int *rowsAffected, bool direct)
+{
+    const CallClock::Scope scope(m_clock, text);
+    for (int attempt = 1;; ++attempt) {
+        QElapsedTimer timer;
+        timer.start();
+        // A read that a stand-in function makes while a statement runs
+        // counts too: a read per row hidden inside one statement is what
+        // the count is there to show.
+        ++m_statementsRun;
+        try {
+            Recordset rows = direct ? execDirect(text) : exec(text, values, rowsAffected);
+            // Only the text: the bound values hold patient data.
+            if (m_trace)
+                qCInfo(lcSql).noquote() << timer.elapsed() << "ms" << text;
+            return rows;
+        } catch (const DbError &error) {
+            // The server undid only this statement, which ran on its own:
+            // a read runs once more, as the server's words ask.
+            if (!m_inSave && policy::statementRunsAgain(error, text, attempt))
+                continue;
+            // The failure is noted for the save's state, then goes on.
+            noteFailure();
+            throw;
+        }
+    }
+}
+
+void Backend::noteFailure()
+{
+    // A failure the engine answered by ending the transaction (or one after
+    // which it cannot tell) must not leave later statements to run, and
+    // commit, on their own. One it survived is the caller's to handle: a
+    // save point undone, or the whole save rolled back.
+    if (m_inSave && !m_saveLost && isOpen())
+        m_saveLost = engineTransaction() != EngineTransaction::Usable;
 }
 
 Recordset Backend::readRows(QSqlQuery &query)

@@ -1,6 +1,10 @@
 #pragma once
 
-#include "platform/db/Connection.h"
+#include "platform/db/CallClock.h"
+#include "platform/db/ConnectionSettings.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Sql.h"
+#include "platform/db/StatementHook.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DriverThread.h"
 
@@ -41,7 +45,7 @@ enum class EngineTransaction {
 class Backend
 {
 public:
-    Backend(Connection &connection, QString connectionName);
+    Backend(CallClock &clock, QString connectionName);
     virtual ~Backend();
     Backend(const Backend &) = delete;
     Backend &operator=(const Backend &) = delete;
@@ -71,6 +75,9 @@ public:
     QSqlDatabase database() const;
 
     virtual void setCommandTimeout(int seconds);
+    /// Shows every statement to `hook` before it is sent (StatementHook.h;
+    /// nullptr: none). Not owning.
+    void setStatementHook(StatementHook *hook) { m_statementHook = hook; }
 
     /// Runs one statement in the engine's own SQL with positional values.
     /// A text is prepared (parsed and planned) once per connection and kept
@@ -80,6 +87,40 @@ public:
     /// Runs one statement without values as it is, without preparing it
     /// (the engine reads it as a batch of its own, not as a call).
     Recordset execDirect(const QString &text);
+
+    /// Runs one statement in the engine's own SQL as a statement of the
+    /// call that runs now (CallClock): counted and traced; outside a save,
+    /// one the server chose as a deadlock's victim runs once more when it
+    /// writes nothing; one that fails inside a save asks the engine whether
+    /// the save is still open (saveLost()). `direct` sends it unprepared, as
+    /// execDirect() does.
+    Recordset runNative(const QString &text, const QVariantList &values = {}, int *rowsAffected = nullptr, bool direct = false);
+    Recordset runDirect(const QString &text) { return runNative(text, {}, nullptr, true); }
+    /// Statements runNative() ran since this backend opened.
+    quint64 statementsRun() const { return m_statementsRun; }
+    /// Whether the connection's save is open (set by the connection as its
+    /// transactions begin and end; closing it forgets saveLost()).
+    void setInSave(bool inSave)
+    {
+        m_inSave = inSave;
+        if (!inSave)
+            m_saveLost = false;
+    }
+    /// A statement of the open save failed, and the engine ended (or
+    /// spoilt) the save for it: it can only be rolled back.
+    bool saveLost() const { return m_saveLost; }
+    /// The save is lost for a fault the engine did not answer itself (a
+    /// connection found gone, a COMMIT given up on).
+    void loseSave()
+    {
+        if (m_inSave)
+            m_saveLost = true;
+    }
+    /// Asks the engine, after a failure inside the save, whether the save
+    /// is still usable.
+    void noteFailure();
+    /// Logs each statement's text and time (never its values).
+    void setTraceEnabled(bool enabled) { m_trace = enabled; }
 
     /// Statements kept prepared per connection, the least recently run
     /// dropped first: enough for every text a form runs over and over.
@@ -92,7 +133,7 @@ public:
     void clearStatementCache();
 
     /// Runs the program's T-SQL text (translated where the engine needs it);
-    /// every statement goes through Connection::runNative. `results`, when
+    /// every statement goes through runNative(). `results`, when
     /// given, receives every result of the text in order (each statement's
     /// or procedure's that has columns), the last of which is answered.
     virtual Recordset run(const Sql &sql, int *rowsAffected, QList<Recordset> *results = nullptr) = 0;
@@ -186,7 +227,8 @@ protected:
     /// Whether a Qt connection (not a wire) is open.
     bool hasDriverConnection() const;
 
-    Connection &m_connection;
+    /// The bound and the observer of every wait, the connection's.
+    CallClock &m_clock;
     const QString m_name;
     bool m_lost = false; ///< the connection was answered as lost: it sends nothing more
 
@@ -231,6 +273,11 @@ private:
     QHash<QString, std::shared_ptr<PreparedStatement>> m_statements;
     quint64 m_useClock = 0;
     std::atomic<quint64> m_preparedCount = 0;
+    StatementHook *m_statementHook = nullptr;
+    quint64 m_statementsRun = 0;
+    bool m_inSave = false;
+    bool m_saveLost = false;
+    bool m_trace = false;
 };
 
 } // namespace db

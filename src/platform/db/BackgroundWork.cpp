@@ -9,15 +9,15 @@ namespace {
 int g_backgroundDepth = 0;
 } // namespace
 
-BackgroundWork::BackgroundWork(Connection &connection) : m_connection(connection)
+BackgroundWork::BackgroundWork(Connection &connection) : m_clock(connection.m_clock)
 {
-    ++m_connection.m_backgroundDepth;
+    ++m_clock.m_backgroundDepth;
     ++g_backgroundDepth;
 }
 
 BackgroundWork::~BackgroundWork()
 {
-    --m_connection.m_backgroundDepth;
+    --m_clock.m_backgroundDepth;
     --g_backgroundDepth;
 }
 

@@ -4,6 +4,7 @@
 
 namespace db {
 
+class CallClock;
 class Connection;
 
 /// How long one call of work the nurse did not ask for may wait, in all.
@@ -28,7 +29,7 @@ public:
     BackgroundWork &operator=(const BackgroundWork &) = delete;
 
 private:
-    Connection &m_connection;
+    CallClock &m_clock;
 };
 
 /// Whether background work runs now (on any connection): the interface

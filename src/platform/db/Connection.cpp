@@ -9,13 +9,11 @@
 #include "platform/db/SqlServerBackend.h"
 #include "platform/db/SqliteBackend.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAtomicInteger>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QThread>
 
 #include <thread>
 
@@ -64,62 +62,10 @@ private:
     const Connection &m_connection;
 };
 
-namespace {
-
-WaitObserver *g_waitObserver = nullptr;
-
-} // namespace
-
-void setWaitObserver(WaitObserver *observer)
-{
-    g_waitObserver = observer;
-}
-
-/// One call of the program (a statement, a procedure, a transaction's step):
-/// its clock bounds every wait inside it, and a wait shown is ended with it.
-class Connection::CallScope
-{
-public:
-    CallScope(Connection &connection, const QString &what) : m_connection(connection)
-    {
-        // A call made while the wait is being shown (from a repaint, never
-        // from the nurse's input) would run inside the waiting one.
-        if (m_connection.m_inWaitObserver)
-            throw DbError::busy(what);
-        if (m_connection.m_callDepth == 0) {
-            // One click waits once: after a call gave up at its bound, the
-            // rest of the same turn of the event loop does not wait again.
-            if (const std::optional<DbError> &gaveUp = m_connection.m_gaveUp)
-                throw DbError(gaveUp->description(), what, gaveUp->number(), gaveUp->fault());
-            m_connection.m_stopped = false;
-            m_connection.m_callClock.start();
-        }
-        ++m_connection.m_callDepth;
-    }
-    ~CallScope()
-    {
-        if (--m_connection.m_callDepth > 0)
-            return;
-        m_connection.m_callClock.invalidate();
-        if (m_connection.m_waitShown) {
-            m_connection.m_waitShown = false;
-            if (g_waitObserver)
-                g_waitObserver->waitEnded();
-        }
-    }
-    CallScope(const CallScope &) = delete;
-    CallScope &operator=(const CallScope &) = delete;
-
-    bool outermost() const { return m_connection.m_callDepth == 1; }
-
-private:
-    Connection &m_connection;
-};
-
 template <class Body>
 auto Connection::call(const QString &what, Body &&body) -> decltype(body())
 {
-    CallScope scope(*this, what);
+    const CallClock::Scope scope(m_clock, what);
     if (scope.outermost() && m_transactionDepth == 0)
         reopenIfLost(what);
     try {
@@ -128,63 +74,10 @@ auto Connection::call(const QString &what, Body &&body) -> decltype(body())
         if (!scope.outermost())
             throw;
         // Whatever the cancelled statement answered, the nurse stopped it.
-        if (error.fault() == DbError::Fault::None && !m_stopped)
+        if (error.fault() == DbError::Fault::None && !m_clock.stopped())
             throw;
         raiseInNurseWords(error, what);
     }
-}
-
-qint64 Connection::callElapsed() const
-{
-    return m_callClock.isValid() ? m_callClock.elapsed() : -1;
-}
-
-qint64 Connection::callBoundMs() const
-{
-    return inBackground() ? kBackgroundBoundMs : qint64(m_commandTimeout) * 1000;
-}
-
-bool Connection::noteWaiting()
-{
-    if (m_stopped)
-        return true;
-    // Work the nurse did not ask for never shows its wait.
-    if (!g_waitObserver || m_inWaitObserver || !m_callClock.isValid() || inBackground())
-        return false;
-    m_waitShown = true;
-    m_inWaitObserver = true;
-    try {
-        g_waitObserver->waiting(m_callClock.elapsed(), m_opening ? m_connectionTimeout : m_commandTimeout);
-        m_stopped = g_waitObserver->stopAsked();
-    } catch (...) {
-        // Showing the wait must never end the statement that waits.
-        qCWarning(lcSql) << "The wait for the database could not be shown";
-    }
-    m_inWaitObserver = false;
-    return m_stopped;
-}
-
-void Connection::noteGaveUp(const DbError &error)
-{
-    // With no event loop running (a test, the start before the main
-    // window) there is no turn to end: each call stands on its own. Work
-    // the nurse did not ask for gives up early and leaves her clicks alone.
-    const int level = QThread::currentThread()->loopLevel();
-    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
-    if (level == 0 || !dispatcher || inBackground())
-        return;
-    m_gaveUp = DbError(error.description(), error.source(), error.number(), error.fault());
-    m_gaveUpLevel = level;
-    // The turn ends when the loop that ran the click (not a message box's
-    // loop inside it) has nothing more to do and goes to sleep.
-    m_turnWatch = std::make_unique<QObject>();
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, m_turnWatch.get(), [this, connection] {
-        if (QThread::currentThread()->loopLevel() > m_gaveUpLevel)
-            return;
-        QObject::disconnect(*connection);
-        m_gaveUp.reset();
-    });
 }
 
 void Connection::raiseInNurseWords(const DbError &error, const QString &what)
@@ -197,19 +90,19 @@ void Connection::raiseInNurseWords(const DbError &error, const QString &what)
     // The stand-in rolls back a COMMIT it did not finish; the server may
     // have kept one whose answer was lost.
     place.engineMayKeepCommit = m_settings.dialect == Dialect::SqlServer;
-    place.background = inBackground();
-    place.stopped = m_stopped;
+    place.background = m_clock.inBackground();
+    place.stopped = m_clock.stopped();
     place.databaseMissing = m_backend && m_backend->databaseMissing();
-    place.waitedMs = callElapsed();
-    place.boundMs = callBoundMs();
-    place.commandTimeout = m_commandTimeout;
+    place.waitedMs = m_clock.elapsed();
+    place.boundMs = m_clock.boundMs();
+    place.commandTimeout = m_clock.commandTimeout();
     const FaultOutcome outcome = policy::outcomeOf(error, place);
     if (outcome.reopen)
         m_reopenNeeded = true;
-    if (outcome.transactionLost && m_transactionDepth > 0)
-        m_transactionLost = true;
+    if (outcome.transactionLost && m_backend)
+        m_backend->loseSave();
     if (outcome.gaveUp)
-        noteGaveUp(outcome.told);
+        m_clock.noteGaveUp(outcome.told);
     throw outcome.told;
 }
 
@@ -221,8 +114,8 @@ void Connection::reopenIfLost(const QString &what)
     const QString where = m_settings.isOdbc() ? m_settings.serverName() : m_settings.sqliteFile;
     if (m_backend && m_backend->isTheDatabase()) {
         m_backend->takeUpAgain();
+        m_backend->setInSave(false);
         m_reopenNeeded = false;
-        m_transactionLost = false;
         ++m_reopenCount;
         qCWarning(lcSql).noquote() << QStringLiteral("The connection to the database (%1) was lost; it is taken up again.").arg(where);
         return;
@@ -231,11 +124,13 @@ void Connection::reopenIfLost(const QString &what)
     // keeps it in the connection; the server starts in the log-on's database).
     if (m_backend && m_settings.dialect == Dialect::Sqlite)
         m_lostDatabase = m_backend->currentDatabase();
-    Backend::retire(std::move(m_backend));
+    retireBackend();
     m_reopenNeeded = true;
     try {
         if (m_wire) {
-            auto backend = std::make_unique<SqlServerBackend>(*this, m_name);
+            auto backend = std::make_unique<SqlServerBackend>(m_clock, m_name);
+            backend->setStatementHook(m_statementHook);
+            backend->setTraceEnabled(m_trace);
             backend->openOnWire(m_wire, m_unpreparedWire);
             m_backend = std::move(backend);
         } else {
@@ -254,7 +149,6 @@ void Connection::reopenIfLost(const QString &what)
         m_backend->restoreCurrentDatabase(m_lostDatabase);
     m_lostDatabase.clear();
     m_reopenNeeded = false;
-    m_transactionLost = false;
     ++m_reopenCount;
     qCWarning(lcSql).noquote() << QStringLiteral("The connection to the database (%1) was lost; it is open again.").arg(where);
 }
@@ -276,16 +170,18 @@ void Connection::openBackend(const ConnectionSettings &settings, const QString &
     // The engine decides the backend; the driver is only the road to it.
     std::unique_ptr<Backend> backend;
     if (settings.dialect == Dialect::SqlServer)
-        backend = std::make_unique<SqlServerBackend>(*this, m_name);
+        backend = std::make_unique<SqlServerBackend>(m_clock, m_name);
     else
-        backend = std::make_unique<SqliteBackend>(*this, m_name);
+        backend = std::make_unique<SqliteBackend>(*this, m_clock, m_name);
     ConnectionSettings logOn = settings;
     logOn.password = password;
-    backend->setCommandTimeout(m_commandTimeout);
+    backend->setStatementHook(m_statementHook);
+    backend->setTraceEnabled(m_trace);
+    backend->setCommandTimeout(m_clock.commandTimeout());
     QElapsedTimer clock;
     clock.start();
     try {
-        backend->open(logOn, m_connectionTimeout, m_commandTimeout);
+        backend->open(logOn, m_clock.connectionTimeout(), m_clock.commandTimeout());
     } catch (const DbError &error) {
         // A log-on abandoned on the driver's thread ends there, alone.
         Backend::retire(std::move(backend));
@@ -294,8 +190,9 @@ void Connection::openBackend(const ConnectionSettings &settings, const QString &
         // server, which kind of failure it was and how long it took.
         const QString where = settings.isOdbc() ? QStringLiteral("%1 through ODBC, %2").arg(settings.driver, m_settings.odbcConnectionString)
                                                 : QStringLiteral("%1 file %2").arg(settings.driver, settings.sqliteFile);
-        DbError failure = m_stopped ? DbError(policy::logOnStoppedWords(), QStringLiteral("open"), 0, DbError::Fault::Stopped) : error;
-        failure.withDetail(settings.isOdbc() ? policy::logOnFailure(error, clock.elapsed(), m_stopped) : error.detail());
+        const bool stopped = m_clock.stopped();
+        DbError failure = stopped ? DbError(policy::logOnStoppedWords(), QStringLiteral("open"), 0, DbError::Fault::Stopped) : error;
+        failure.withDetail(settings.isOdbc() ? policy::logOnFailure(error, clock.elapsed(), stopped) : error.detail());
         qCWarning(lcSql).noquote() << QStringLiteral("Cannot open the database (%1): %2 %3").arg(where, error.description(), failure.detail());
         throw failure;
     }
@@ -307,9 +204,9 @@ void Connection::open(const ConnectionSettings &settings)
     close();
     // The log-on is a call of its own: the window shows its wait, and the
     // nurse may abandon it (see WaitObserver::stopAsked()).
-    const CallScope scope(*this, QStringLiteral("open"));
-    m_opening = true;
-    const auto opened = qScopeGuard([this] { m_opening = false; });
+    const CallClock::Scope scope(m_clock, QStringLiteral("open"));
+    m_clock.setOpening(true);
+    const auto opened = qScopeGuard([this] { m_clock.setOpening(false); });
     m_settings = settings;
     m_settings.password.clear();
     m_settings.odbcConnectionString = odbcWithoutPassword(settings.odbcConnectionString);
@@ -324,14 +221,15 @@ void Connection::open(const ConnectionSettings &settings)
     m_statementCount = 0;
     m_roundTrips = 0;
     m_transactionDepth = 0;
-    m_transactionLost = false;
     m_reopenNeeded = false;
 }
 
 void Connection::openOnWire(StatementWire wire, StatementWire unprepared)
 {
     close();
-    auto backend = std::make_unique<SqlServerBackend>(*this, m_name);
+    auto backend = std::make_unique<SqlServerBackend>(m_clock, m_name);
+    backend->setStatementHook(m_statementHook);
+    backend->setTraceEnabled(m_trace);
     m_wire = wire;
     m_unpreparedWire = unprepared;
     backend->openOnWire(std::move(wire), std::move(unprepared));
@@ -341,19 +239,48 @@ void Connection::openOnWire(StatementWire wire, StatementWire unprepared)
     m_statementCount = 0;
     m_roundTrips = 0;
     m_transactionDepth = 0;
-    m_transactionLost = false;
     m_reopenNeeded = false;
+}
+
+void Connection::retireBackend()
+{
+    if (m_backend)
+        m_statementCount += m_backend->statementsRun();
+    Backend::retire(std::move(m_backend));
+}
+
+void Connection::setTransactionDepth(int depth)
+{
+    m_transactionDepth = depth;
+    if (m_backend)
+        m_backend->setInSave(depth > 0);
+}
+
+bool Connection::transactionLost() const
+{
+    return m_backend && m_backend->saveLost();
+}
+
+quint64 Connection::statementCount() const
+{
+    return m_statementCount + (m_backend ? m_backend->statementsRun() : 0);
+}
+
+void Connection::setTraceEnabled(bool enabled)
+{
+    m_trace = enabled;
+    if (m_backend)
+        m_backend->setTraceEnabled(enabled);
 }
 
 void Connection::close()
 {
-    Backend::retire(std::move(m_backend));
+    retireBackend();
     m_transactionDepth = 0;
-    m_transactionLost = false;
     m_reopenNeeded = false;
     m_logOnPassword.clear();
     m_lostDatabase.clear();
-    m_gaveUp.reset();
+    m_clock.clearGaveUp();
     m_wire = nullptr;
     m_unpreparedWire = nullptr;
 }
@@ -368,9 +295,16 @@ QString Connection::connectionString() const
     return m_settings.isOdbc() ? m_settings.odbcConnectionString : m_settings.sqliteFile;
 }
 
+void Connection::setStatementHook(StatementHook *hook)
+{
+    m_statementHook = hook;
+    if (m_backend)
+        m_backend->setStatementHook(hook);
+}
+
 void Connection::setCommandTimeout(int seconds)
 {
-    m_commandTimeout = seconds;
+    m_clock.setCommandTimeout(seconds);
     if (m_backend)
         m_backend->setCommandTimeout(seconds);
 }
@@ -438,29 +372,12 @@ KeepCurrentDatabase::~KeepCurrentDatabase()
     }
 }
 
-void Connection::traceStatement(const QString &text, const QElapsedTimer &timer) const
-{
-    // Only the text: the bound values hold patient data.
-    if (m_trace)
-        qCInfo(lcSql).noquote() << timer.elapsed() << "ms" << text;
-}
-
 void Connection::checkUsable(const QString &what) const
 {
     if (!isOpen())
         throw DbError(policy::notOpenWords(), what);
-    if (m_transactionLost)
+    if (transactionLost())
         throw DbError(policy::lostTransactionWords(), what);
-}
-
-void Connection::noteFailure()
-{
-    // A failure the engine answered by ending the transaction (or one after
-    // which it cannot tell) must not leave later statements to run, and
-    // commit, on their own. One it survived is the caller's to handle: a
-    // save point undone, or the whole save rolled back.
-    if (m_transactionDepth > 0 && !m_transactionLost && isOpen())
-        m_transactionLost = m_backend->engineTransaction() != EngineTransaction::Usable;
 }
 
 Recordset Connection::runNative(const QString &text, const QVariantList &values, int *rowsAffected)
@@ -477,27 +394,7 @@ Recordset Connection::runStatement(const QString &text, const QVariantList &valu
 {
     return call(text, [&] {
         checkUsable(text);
-        for (int attempt = 1;; ++attempt) {
-            QElapsedTimer timer;
-            timer.start();
-            // A read that a stand-in function makes while a statement runs
-            // counts too: a read per row hidden inside one statement is what
-            // the count is there to show.
-            ++m_statementCount;
-            try {
-                Recordset rows = direct ? m_backend->execDirect(text) : m_backend->exec(text, values, rowsAffected);
-                traceStatement(text, timer);
-                return rows;
-            } catch (const DbError &error) {
-                // The server undid only this statement, which ran on its own:
-                // a read runs once more, as the server's words ask.
-                if (m_transactionDepth == 0 && policy::statementRunsAgain(error, text, attempt))
-                    continue;
-                // The failure is noted for the connection's state, then goes on.
-                noteFailure();
-                throw;
-            }
-        }
+        return m_backend->runNative(text, values, rowsAffected, direct);
     });
 }
 
@@ -565,12 +462,12 @@ void Connection::beginTrans()
             try {
                 m_backend->savePoint(savePointName(m_transactionDepth));
             } catch (const DbError &) {
-                // The failure is noted for the connection's state, then goes on.
-                noteFailure();
+                // The failure is noted for the save's state, then goes on.
+                m_backend->noteFailure();
                 throw;
             }
         }
-        ++m_transactionDepth;
+        setTransactionDepth(m_transactionDepth + 1);
     });
 }
 
@@ -590,11 +487,11 @@ void Connection::commitTrans()
             else
                 m_backend->releaseSavePoint(savePointName(m_transactionDepth - 1));
         } catch (const DbError &) {
-            // The failure is noted for the connection's state, then goes on.
-            noteFailure();
+            // The failure is noted for the save's state, then goes on.
+            m_backend->noteFailure();
             throw;
         }
-        --m_transactionDepth;
+        setTransactionDepth(m_transactionDepth - 1);
     });
 }
 
@@ -606,10 +503,11 @@ void Connection::rollbackTrans()
         throw DbError(policy::notOpenWords(), QStringLiteral("RollbackTrans"));
     // No call of its own: a rollback waits for no lock, and must go
     // through even when asked from inside a shown wait.
-    const Trip trip(*this, m_transactionLost && m_transactionDepth > 1 ? 0 : 1);
-    const int level = m_transactionDepth--;
+    const bool lost = transactionLost();
+    const Trip trip(*this, lost && m_transactionDepth > 1 ? 0 : 1);
+    const int level = m_transactionDepth;
+    setTransactionDepth(level - 1);
     if (level == 1) {
-        m_transactionLost = false;
         if (!m_reopenNeeded) {
             m_backend->rollback();
             return;
@@ -624,13 +522,13 @@ void Connection::rollbackTrans()
     }
     // A lost transaction has no save point left to go back to: the
     // outermost rollback ends it.
-    if (m_transactionLost)
+    if (lost)
         return;
     try {
         m_backend->rollbackToSavePoint(savePointName(level - 1));
     } catch (const DbError &) {
-        // The failure is noted for the connection's state, then goes on.
-        noteFailure();
+        // The failure is noted for the save's state, then goes on.
+        m_backend->noteFailure();
         throw;
     }
 }

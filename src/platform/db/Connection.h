@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/CallClock.h"
 #include "platform/db/ConnectionSettings.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -21,35 +22,6 @@
 namespace db {
 
 class Backend;
-
-/// Told while a call of the program waits for the database (another
-/// program's lock, a long statement), so that the window can show the
-/// nurse the wait and paint itself; the platform's interface installs one.
-/// Called on the thread that waits, from inside the call: it must not use
-/// the connection (a call it makes fails as busy) and must not deliver the
-/// nurse's input.
-class WaitObserver
-{
-public:
-    virtual ~WaitObserver() = default;
-    /// The call has waited `waitedMs` so far; it gives up at
-    /// `timeoutSeconds` (0: no limit). Called again and again while it waits.
-    virtual void waiting(qint64 waitedMs, int timeoutSeconds) = 0;
-    /// The call that waited has ended, answered or not.
-    virtual void waitEnded() = 0;
-    /// Asked after each waiting(): true when the nurse asked to stop the
-    /// wait. The statement is then cancelled and the call fails as at the
-    /// timeout (DbError::Fault::Stopped, the same words), nothing written.
-    virtual bool stopAsked() const { return false; }
-};
-
-/// Installs the one observer of every connection's waits (nullptr: none).
-void setWaitObserver(WaitObserver *observer);
-
-/// Where the server's backend sends its statements instead of a driver: it
-/// answers each text with its rows. What the program says to the hospital's
-/// server can then be read, and answered, where no server runs.
-using StatementWire = std::function<Recordset(const QString &text, const QVariantList &values)>;
 
 /// The one database connection of the program (see shared()). Every value
 /// goes as a bound parameter. Failures raise DbError.
@@ -118,10 +90,10 @@ public:
     /// (0: no limit). Set them before open(); the command timeout may also
     /// change later. A statement that runs out of time raises DbError
     /// "Query timeout expired".
-    void setConnectionTimeout(int seconds) { m_connectionTimeout = seconds; }
-    int connectionTimeout() const { return m_connectionTimeout; }
+    void setConnectionTimeout(int seconds) { m_clock.setConnectionTimeout(seconds); }
+    int connectionTimeout() const { return m_clock.connectionTimeout(); }
     void setCommandTimeout(int seconds);
-    int commandTimeout() const { return m_commandTimeout; }
+    int commandTimeout() const { return m_clock.commandTimeout(); }
 
     /// Runs a statement that returns no rows; answers the rows affected (of
     /// the last statement, when the text holds several).
@@ -157,7 +129,7 @@ public:
     int transactionDepth() const { return m_transactionDepth; }
     /// True when the engine ended the open transaction after a failed
     /// statement: it can only be rolled back.
-    bool transactionLost() const { return m_transactionLost; }
+    bool transactionLost() const;
 
     /// Takes the next number of a counter row atomically: adds one to
     /// `column` of the row of `table` that `where` selects ("WHERE ..." or
@@ -171,7 +143,7 @@ public:
     /// Statements run since open (for performance work), each a round trip
     /// on the server; on the stand-in a function's own reads count too, as
     /// the work they stand for is the server's.
-    quint64 statementCount() const { return m_statementCount; }
+    quint64 statementCount() const;
     /// Round trips to the server since open, counted as the server backend
     /// sends them whichever engine runs: each statement, procedure call or
     /// batch the program sends is one, and so is each BEGIN, SAVE, COMMIT or
@@ -193,7 +165,7 @@ public:
     quint64 session() const { return m_backend ? m_session : 0; }
     /// Opt-in trace of statement text and elapsed time to the log (never the
     /// bound values: they hold patient data).
-    void setTraceEnabled(bool enabled) { m_trace = enabled; }
+    void setTraceEnabled(bool enabled);
     bool traceEnabled() const { return m_trace; }
 
     /// The Qt connection underneath, for the platform's own use.
@@ -218,50 +190,35 @@ public:
     /// prepared text runs as a call, and a call's USE ends with it).
     Recordset runDirect(const QString &text);
 
-    /// Milliseconds since the program's call that runs now began (-1
-    /// between calls): every wait inside one call shares the command timeout.
-    qint64 callElapsed() const;
-    /// How long the call that runs now may wait in all, in milliseconds
-    /// (0: no limit): the command timeout, or the short bound of work the
-    /// nurse did not ask for (BackgroundWork.h).
-    qint64 callBoundMs() const;
-    /// The backend waits for the database inside a call (a lock, a long
-    /// statement): the wait observer is told, unless the call is background
-    /// work. Answers true when the wait is to stop (the nurse asked): the
-    /// backend then cancels the statement.
-    bool noteWaiting();
-    /// Whether background work (BackgroundWork.h) runs on this connection.
-    bool inBackground() const { return m_backgroundDepth > 0; }
     /// Times the connection was opened again after it was lost.
     int reopenCount() const { return m_reopenCount; }
 
     /// Shows every statement to `hook` before it is sent (StatementHook.h;
     /// nullptr: none). Not owning; it stays installed across reopening.
-    void setStatementHook(StatementHook *hook) { m_statementHook = hook; }
+    void setStatementHook(StatementHook *hook);
     StatementHook *statementHook() const { return m_statementHook; }
 
 private:
     friend class BackgroundWork;
     class Trip;
-    class CallScope;
     template <class Body>
     auto call(const QString &what, Body &&body) -> decltype(body());
     Recordset runStatement(const QString &text, const QVariantList &values, int *rowsAffected, bool direct);
+    void retireBackend();
+    void setTransactionDepth(int depth);
     void openBackend(const ConnectionSettings &settings, const QString &password);
     void reopenIfLost(const QString &what);
     [[noreturn]] void raiseInNurseWords(const DbError &error, const QString &what);
     void checkUsable(const QString &what) const;
-    void noteFailure();
-    void noteGaveUp(const DbError &error);
-    void traceStatement(const QString &text, const QElapsedTimer &timer) const;
 
     ConnectionSettings m_settings;
     QString m_name;
     std::unique_ptr<Backend> m_backend;
-    int m_connectionTimeout = 15;
-    int m_commandTimeout = 30;
+    /// How long each call may wait, and who is told: handed to the backend.
+    CallClock m_clock;
     int m_transactionDepth = 0;
-    bool m_transactionLost = false; ///< the engine ended the open transaction after a failure
+    /// Statements run by the backends this opening retired (lost and
+    /// opened again): statementCount() adds the current one's.
     quint64 m_statementCount = 0;
     mutable quint64 m_roundTrips = 0;
     mutable int m_tripDepth = 0; ///< calls of the program's statements in progress
@@ -277,19 +234,6 @@ private:
     QString m_lostDatabase;      ///< the stand-in's current database when its connection was lost
     bool m_reopenNeeded = false; ///< the connection was lost: open it again before the next statement outside a transaction
     int m_reopenCount = 0;
-    int m_callDepth = 0;
-    QElapsedTimer m_callClock;   ///< runs while a call of the program runs
-    bool m_waitShown = false;    ///< the observer was told of this call's wait
-    bool m_inWaitObserver = false;
-    bool m_stopped = false;      ///< the nurse stopped this call's wait
-    bool m_opening = false;      ///< the log-on runs (its wait is bounded by the connection timeout)
-    int m_backgroundDepth = 0;
-    /// A call of the program gave up at its bound (or was stopped) in this
-    /// turn of the event loop: every further call fails at once the same
-    /// way until the loop at `m_gaveUpLevel` turns again.
-    std::optional<DbError> m_gaveUp;
-    int m_gaveUpLevel = 0;
-    std::unique_ptr<QObject> m_turnWatch;
     StatementHook *m_statementHook = nullptr;
 };
 

@@ -85,7 +85,7 @@ Recordset SqlServerBackend::run(const Sql &sql, int *rowsAffected, QList<Records
 {
     m_allResults = results;
     const auto stopCollecting = qScopeGuard([this] { m_allResults = nullptr; });
-    Recordset rows = m_connection.runNative(sql.text(), sql.values(), rowsAffected);
+    Recordset rows = runNative(sql.text(), sql.values(), rowsAffected);
     // A wire answers with one result, which is then all there is.
     if (results && results->isEmpty() && rows.fieldCount() > 0)
         *results << rows;
@@ -124,12 +124,12 @@ void SqlServerBackend::prepared(QSqlQuery &query)
 
 Recordset SqlServerBackend::callProcedure(const QString &fullName, const QVariantList &args)
 {
-    return m_connection.runNative(procedureCallText(fullName, int(args.size())), args);
+    return runNative(procedureCallText(fullName, int(args.size())), args);
 }
 
 QString SqlServerBackend::currentDatabase()
 {
-    const Recordset rows = m_connection.runNative(QStringLiteral("SELECT DB_NAME()"));
+    const Recordset rows = runNative(QStringLiteral("SELECT DB_NAME()"));
     return rows.eof() ? QString() : rows.value(0, 0).toString();
 }
 
@@ -143,7 +143,7 @@ void SqlServerBackend::restoreCurrentDatabase(const QString &name)
     // The name is the one DB_NAME() gave; bracketed, it can only name a database.
     QString quoted = name;
     quoted.replace(u']', QStringLiteral("]]"));
-    m_connection.runDirect(QStringLiteral("USE [%1]").arg(quoted));
+    runDirect(QStringLiteral("USE [%1]").arg(quoted));
 }
 
 // The connection stays in the driver's autocommit mode and the transaction

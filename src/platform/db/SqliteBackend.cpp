@@ -135,7 +135,7 @@ void convertDates(Recordset &rows, const QList<DriverDate> &kinds)
 
 } // namespace
 
-SqliteBackend::SqliteBackend(Connection &connection, QString connectionName) : Backend(connection, std::move(connectionName))
+SqliteBackend::SqliteBackend(Connection &connection, CallClock &clock, QString connectionName) : Backend(clock, std::move(connectionName)), m_connection(connection)
 {
 }
 
@@ -175,7 +175,7 @@ void SqliteBackend::setCommandTimeout(int seconds)
 
 qint64 SqliteBackend::waited() const
 {
-    const qint64 call = m_connection.callElapsed();
+    const qint64 call = m_clock.elapsed();
     if (call >= 0)
         return call;
     return m_statementTimer.isValid() ? m_statementTimer.elapsed() : 0;
@@ -187,10 +187,10 @@ int SqliteBackend::progress(void *data)
 {
     auto *backend = static_cast<SqliteBackend *>(data);
     const qint64 waited = backend->waited();
-    const qint64 bound = backend->m_connection.callBoundMs();
+    const qint64 bound = backend->m_clock.boundMs();
     if (bound > 0 && waited > bound)
         return 1;
-    return backend->m_connection.noteWaiting() ? 1 : 0;
+    return backend->m_clock.noteWaiting() ? 1 : 0;
 }
 
 /// Another program's lock: waited for in short naps, the whole call's wait
@@ -202,14 +202,14 @@ int SqliteBackend::busy(void *data, int count)
     auto *backend = static_cast<SqliteBackend *>(data);
     if (count == 0)
         backend->m_lockWait.start();
-    const qint64 waited = backend->m_connection.callElapsed() >= 0 ? backend->m_connection.callElapsed()
+    const qint64 waited = backend->m_clock.elapsed() >= 0 ? backend->m_clock.elapsed()
                                                                     : backend->m_lockWait.elapsed();
     // With no command limit the wait for a lock still ends, after a second.
-    const qint64 bound = backend->m_connection.callBoundMs();
+    const qint64 bound = backend->m_clock.boundMs();
     const qint64 limit = bound > 0 ? bound : 1000;
     if (waited >= limit)
         return 0;
-    if (backend->m_connection.noteWaiting())
+    if (backend->m_clock.noteWaiting())
         return 0;
     sqlite3_sleep(int(qMin<qint64>(limit - waited, 20)));
     return 1;
@@ -415,8 +415,8 @@ Recordset SqliteBackend::runTranslated(const TranslatedStatement &statement, con
         break;
     }
     if (statement.readsCatalogue)
-        refreshStandInCatalogue(m_connection, m_currentDatabase);
-    return m_connection.runNative(statement.text, statement.bind(values), rowsAffected);
+        refreshStandInCatalogue(database(), m_currentDatabase);
+    return runNative(statement.text, statement.bind(values), rowsAffected);
 }
 
 Recordset SqliteBackend::run(const Sql &sql, int *rowsAffected, QList<Recordset> *results)

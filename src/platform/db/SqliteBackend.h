@@ -12,6 +12,7 @@ struct sqlite3;
 
 namespace db {
 
+class Connection;
 struct TranslatedStatement;
 class SqliteDeclarations;
 
@@ -33,7 +34,7 @@ class SqliteDeclarations;
 class SqliteBackend final : public Backend
 {
 public:
-    SqliteBackend(Connection &connection, QString connectionName);
+    SqliteBackend(Connection &connection, CallClock &clock, QString connectionName);
     ~SqliteBackend() override;
 
     void setCommandTimeout(int seconds) override;
@@ -79,6 +80,9 @@ private:
     /// clock; a statement's own outside any call).
     qint64 waited() const;
 
+    /// Handed to the stand-in's procedures: one written in C++ runs its
+    /// statements as the program's, on the connection.
+    Connection &m_connection;
     sqlite3 *m_handle = nullptr;
     /// The types of the database's own tables, for the translator.
     std::unique_ptr<SqliteDeclarations> m_declarations;

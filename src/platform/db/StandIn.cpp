@@ -667,7 +667,7 @@ void runUpkeepBatch(QSqlQuery &query, const QString &text, const QList<QVariantL
 
 } // namespace
 
-void refreshStandInCatalogue(Connection &connection, const QString &database)
+void refreshStandInCatalogue(const QSqlDatabase &engine, const QString &database)
 {
     // The server keeps its catalogue itself; the stand-in keeps a copy in
     // temporary tables. Their upkeep is no statement the program sends, so
@@ -676,7 +676,7 @@ void refreshStandInCatalogue(Connection &connection, const QString &database)
     // the copy was written for. What it was written for is kept in a table
     // of its own in the same temporary schema, so a rolled-back transaction
     // takes the copy and its mark back together.
-    QSqlQuery query(connection.database());
+    QSqlQuery query(engine);
     runUpkeep(query, QStringLiteral(
         "CREATE TEMP TABLE IF NOT EXISTS \"information_schema.parameters\" (SPECIFIC_CATALOG TEXT COLLATE NOCASE, "
         "SPECIFIC_SCHEMA TEXT COLLATE NOCASE, SPECIFIC_NAME TEXT COLLATE NOCASE, ORDINAL_POSITION INTEGER, "

@@ -2,6 +2,7 @@
 
 #include "platform/db/Recordset.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -69,12 +70,13 @@ quint64 standInProceduresGeneration();
 
 /// Fills the stand-in's answers to the server's catalogue views
 /// (information_schema.parameters, sys.procedures, sys.tables) for the
-/// database `database` (all databases when empty). The connection calls it
-/// before a statement that reads them. It rewrites them only when the
+/// database `database` (all databases when empty), on the stand-in's open
+/// Qt connection `engine`. Its backend calls it before a statement that
+/// reads them. It rewrites them only when the
 /// procedures, the tables or the database differ from the last time, and
 /// none of its work counts as a statement of the connection (the server
 /// keeps its catalogue itself).
-void refreshStandInCatalogue(Connection &connection, const QString &database);
+void refreshStandInCatalogue(const QSqlDatabase &engine, const QString &database);
 
 /// The folder the stand-in's files are read from.
 QString standInRoot();

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "platform/db/Recordset.h"
+
 #include <QString>
+#include <QVariantList>
+
+#include <functional>
 
 namespace db {
 
@@ -17,5 +22,10 @@ public:
     virtual ~StatementHook() = default;
     virtual void sending(const QString &text) = 0;
 };
+
+/// Where the server's backend sends its statements instead of a driver: it
+/// answers each text with its rows. What the program says to the hospital's
+/// server can then be read, and answered, where no server runs.
+using StatementWire = std::function<Recordset(const QString &text, const QVariantList &values)>;
 
 } // namespace db

@@ -1,0 +1,106 @@
+#include "platform/db/CallClock.h"
+
+#include "platform/db/BackgroundWork.h"
+
+#include <QAbstractEventDispatcher>
+#include <QLoggingCategory>
+#include <QThread>
+
+Q_DECLARE_LOGGING_CATEGORY(lcSql)
+
+namespace db {
+
+namespace {
+
+WaitObserver *g_waitObserver = nullptr;
+
+} // namespace
+
+void setWaitObserver(WaitObserver *observer)
+{
+    g_waitObserver = observer;
+}
+
+CallClock::Scope::Scope(CallClock &clock, const QString &what) : m_clock(clock)
+{
+    // A call made while the wait is being shown (from a repaint, never
+    // from the nurse's input) would run inside the waiting one.
+    if (m_clock.m_inWaitObserver)
+        throw DbError::busy(what);
+    if (m_clock.m_callDepth == 0) {
+        // One click waits once: after a call gave up at its bound, the
+        // rest of the same turn of the event loop does not wait again.
+        if (const std::optional<DbError> &gaveUp = m_clock.m_gaveUp)
+            throw DbError(gaveUp->description(), what, gaveUp->number(), gaveUp->fault());
+        m_clock.m_stopped = false;
+        m_clock.m_callClock.start();
+    }
+    ++m_clock.m_callDepth;
+}
+
+CallClock::Scope::~Scope()
+{
+    if (--m_clock.m_callDepth > 0)
+        return;
+    m_clock.m_callClock.invalidate();
+    if (m_clock.m_waitShown) {
+        m_clock.m_waitShown = false;
+        if (g_waitObserver)
+            g_waitObserver->waitEnded();
+    }
+}
+
+qint64 CallClock::elapsed() const
+{
+    return m_callClock.isValid() ? m_callClock.elapsed() : -1;
+}
+
+qint64 CallClock::boundMs() const
+{
+    return inBackground() ? kBackgroundBoundMs : qint64(m_commandTimeout) * 1000;
+}
+
+bool CallClock::noteWaiting()
+{
+    if (m_stopped)
+        return true;
+    // Work the nurse did not ask for never shows its wait.
+    if (!g_waitObserver || m_inWaitObserver || !m_callClock.isValid() || inBackground())
+        return false;
+    m_waitShown = true;
+    m_inWaitObserver = true;
+    try {
+        g_waitObserver->waiting(m_callClock.elapsed(), m_opening ? m_connectionTimeout : m_commandTimeout);
+        m_stopped = g_waitObserver->stopAsked();
+    } catch (...) {
+        // Showing the wait must never end the statement that waits.
+        qCWarning(lcSql) << "The wait for the database could not be shown";
+    }
+    m_inWaitObserver = false;
+    return m_stopped;
+}
+
+void CallClock::noteGaveUp(const DbError &error)
+{
+    // With no event loop running (a test, the start before the main
+    // window) there is no turn to end: each call stands on its own. Work
+    // the nurse did not ask for gives up early and leaves her clicks alone.
+    const int level = QThread::currentThread()->loopLevel();
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
+    if (level == 0 || !dispatcher || inBackground())
+        return;
+    m_gaveUp = DbError(error.description(), error.source(), error.number(), error.fault());
+    m_gaveUpLevel = level;
+    // The turn ends when the loop that ran the click (not a message box's
+    // loop inside it) has nothing more to do and goes to sleep.
+    m_turnWatch = std::make_unique<QObject>();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, m_turnWatch.get(), [this, connection] {
+        if (QThread::currentThread()->loopLevel() > m_gaveUpLevel)
+            return;
+        QObject::disconnect(*connection);
+        m_gaveUp.reset();
+    });
+}
+
+} // namespace db

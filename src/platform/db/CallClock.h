@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/db/DbError.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace db {
+
+/// Told while a call of the program waits for the database (another
+/// program's lock, a long statement), so that the window can show the
+/// nurse the wait and paint itself; the platform's interface installs one.
+/// Called on the thread that waits, from inside the call: it must not use
+/// the connection (a call it makes fails as busy) and must not deliver the
+/// nurse's input.
+class WaitObserver
+{
+public:
+    virtual ~WaitObserver() = default;
+    /// The call has waited `waitedMs` so far; it gives up at
+    /// `timeoutSeconds` (0: no limit). Called again and again while it waits.
+    virtual void waiting(qint64 waitedMs, int timeoutSeconds) = 0;
+    /// The call that waited has ended, answered or not.
+    virtual void waitEnded() = 0;
+    /// Asked after each waiting(): true when the nurse asked to stop the
+    /// wait. The statement is then cancelled and the call fails as at the
+    /// timeout (DbError::Fault::Stopped, the same words), nothing written.
+    virtual bool stopAsked() const { return false; }
+};
+
+/// Installs the one observer of every connection's waits (nullptr: none).
+void setWaitObserver(WaitObserver *observer);
+
+/// How long one call of the program may wait for its database, and who is
+/// told of the wait. A connection owns one and hands it to its engine's
+/// backend, which asks it while a statement waits (a lock, a long
+/// statement, the driver's thread); it never asks the connection.
+///
+/// One call of the program (a statement, a procedure, a transaction's step,
+/// the log-on) is one Scope: its clock bounds every wait inside it, the
+/// calls it makes itself included, and a wait shown is ended with it.
+class CallClock
+{
+public:
+    CallClock() = default;
+    CallClock(const CallClock &) = delete;
+    CallClock &operator=(const CallClock &) = delete;
+
+    /// Seconds to wait for the server when connecting / for one call (0: no
+    /// limit).
+    void setConnectionTimeout(int seconds) { m_connectionTimeout = seconds; }
+    int connectionTimeout() const { return m_connectionTimeout; }
+    void setCommandTimeout(int seconds) { m_commandTimeout = seconds; }
+    int commandTimeout() const { return m_commandTimeout; }
+
+    /// One call of the program. Raises DbError when the call may not wait
+    /// at all: one made while a wait is being shown (busy), or one after a
+    /// call of the same turn of the event loop gave up at its bound.
+    class Scope
+    {
+    public:
+        Scope(CallClock &clock, const QString &what);
+        ~Scope();
+        Scope(const Scope &) = delete;
+        Scope &operator=(const Scope &) = delete;
+        bool outermost() const { return m_clock.m_callDepth == 1; }
+
+    private:
+        CallClock &m_clock;
+    };
+
+    /// Milliseconds since the program's call that runs now began (-1
+    /// between calls): every wait inside one call shares the command timeout.
+    qint64 elapsed() const;
+    /// How long the call that runs now may wait in all, in milliseconds
+    /// (0: no limit): the command timeout, or the short bound of work the
+    /// nurse did not ask for (BackgroundWork.h).
+    qint64 boundMs() const;
+    /// A wait for the database inside a call (a lock, a long statement):
+    /// the wait observer is told, unless the call is background work.
+    /// Answers true when the wait is to stop (the nurse asked): the waiting
+    /// statement is then cancelled.
+    bool noteWaiting();
+    /// Whether the nurse stopped the wait of the call that runs now.
+    bool stopped() const { return m_stopped; }
+    /// Whether background work (BackgroundWork.h) runs on this clock.
+    bool inBackground() const { return m_backgroundDepth > 0; }
+    /// The log-on runs: its wait is told with the connection timeout.
+    void setOpening(bool opening) { m_opening = opening; }
+
+    /// The call gave up at its bound (or was stopped): the rest of the
+    /// click's turn of the event loop does not wait again (see Scope).
+    void noteGaveUp(const DbError &error);
+    /// Forgets a give-up (the connection closed).
+    void clearGaveUp() { m_gaveUp.reset(); }
+
+private:
+    friend class BackgroundWork;
+
+    int m_connectionTimeout = 15;
+    int m_commandTimeout = 30;
+    int m_callDepth = 0;
+    QElapsedTimer m_callClock;   ///< runs while a call of the program runs
+    bool m_waitShown = false;    ///< the observer was told of this call's wait
+    bool m_inWaitObserver = false;
+    bool m_stopped = false;      ///< the nurse stopped this call's wait
+    bool m_opening = false;      ///< the log-on runs (its wait is bounded by the connection timeout)
+    int m_backgroundDepth = 0;
+    /// A call of the program gave up at its bound (or was stopped) in this
+    /// turn of the event loop: every further call fails at once the same
+    /// way until the loop at `m_gaveUpLevel` turns again.
+    std::optional<DbError> m_gaveUp;
+    int m_gaveUpLevel = 0;
+    std::unique_ptr<QObject> m_turnWatch;
+};
+
+} // namespace db
