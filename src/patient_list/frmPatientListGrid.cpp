@@ -15,6 +15,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/modAutoLock.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartSettings.h"
@@ -66,10 +67,7 @@ using ui::keyEnter;
 /// What the list says over its rows when it could not be read again.
 QString listNotReadText(const std::exception &error, const QTime &readAt)
 {
-    const auto *dbError = dynamic_cast<const db::DbError *>(&error);
-    const QString why = dbError && dbError->fault() != db::DbError::Fault::None
-        ? QStringLiteral(" (the database did not answer)")
-        : QString();
+    const QString why = ui::isDatabaseFault(error) ? QStringLiteral(" (the database did not answer)") : QString();
     if (!readAt.isValid())
         return QStringLiteral("The list could not be read%1.").arg(why);
     return QStringLiteral("The list could not be read again%1; the rows shown are from %2.")

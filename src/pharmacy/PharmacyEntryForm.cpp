@@ -1151,8 +1151,7 @@ void runMedOption(ui::EntryForm &form, int index, const std::function<void()> &s
         // A fault of the database (a wait past its bound, a lost connection,
         // a deadlock's second victim) is told by the error boundary, in the
         // words and title every window gives it.
-        if (const auto *dbError = dynamic_cast<const db::DbError *>(&error);
-            dbError && dbError->fault() != db::DbError::Fault::None)
+        if (ui::isDatabaseFault(error))
             throw;
         // Keeps the request entries' own wording of a failed save or delete.
         ui::MsgBox(QStringLiteral("Error While Saving Pharmacy Requests  ") + QString::fromUtf8(error.what()), ui::vbOKOnly);

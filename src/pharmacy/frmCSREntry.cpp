@@ -533,8 +533,7 @@ void frmCSREntry::SaveRequests()
     } catch (const std::exception &error) {
         // A fault of the database is told by the error boundary, in the words
         // and title every window gives it; the lines stay for another try.
-        if (const auto *dbError = dynamic_cast<const db::DbError *>(&error);
-            dbError && dbError->fault() != db::DbError::Fault::None)
+        if (ui::isDatabaseFault(error))
             throw;
         // Keeps the supply entry's own wording of a failed save; the lines
         // stay for another try.

@@ -4,6 +4,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/frmCMRemarks.h"
 #include "startup/modStart.h"
 #include "startup/modValidation.h"
@@ -97,8 +98,7 @@ void frmTransaction_UserValidation::cmdOK_Click()
         m_answer.reset();
         // A fault of the database goes to the step that asked, which stops:
         // asking the nurse to sign again would only meet it again.
-        if (const auto *dbError = dynamic_cast<const db::DbError *>(&error);
-            dbError && dbError->fault() != db::DbError::Fault::None) {
+        if (ui::isDatabaseFault(error)) {
             m_fault = std::current_exception();
             closeDialog();
             return;

@@ -3,6 +3,7 @@
 #include "platform/db/BackgroundWork.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/SaveOutcome.h"
 
 #include <QLoggingCategory>
 
@@ -22,8 +23,7 @@ int quietedFaults = 0;
 /// that it refused, which IT must hear of wherever it runs).
 const db::DbError *databaseFault(const std::exception &error)
 {
-    const auto *dbError = dynamic_cast<const db::DbError *>(&error);
-    return dbError && dbError->fault() != db::DbError::Fault::None ? dbError : nullptr;
+    return isDatabaseFault(error) ? static_cast<const db::DbError *>(&error) : nullptr;
 }
 
 void logGaveWay(const QString &what, const db::DbError &error)
