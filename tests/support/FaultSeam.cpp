@@ -30,6 +30,7 @@ DbError driverError(FaultKind kind, const QString &text)
                                       "has been chosen as the deadlock victim. Rerun the transaction."),
                        text, DbError::kDeadlockVictim, DbError::Fault::DeadlockVictim);
     case FaultKind::DropConnection:
+    case FaultKind::AnswerLost:
         break;
     }
     return DbError(QStringLiteral("[Microsoft][ODBC Driver 18 for SQL Server]Communication link failure"), text, 10054,
@@ -42,18 +43,38 @@ class Seam final : public StatementHook
 public:
     void sending(const QString &text) override
     {
+        // The same text sent again before the one whose answer is to be
+        // lost was answered: that one failed on the engine, with an answer
+        // of its own.
+        if (losing && *losing == text)
+            losing.reset();
         if (tap)
             tap(text);
         if (!planned || --toFault > 0)
             return;
         const FaultKind kind = *planned;
         planned.reset();
+        if (kind == FaultKind::AnswerLost) {
+            losing = text;
+            return;
+        }
         throw driverError(kind, text);
+    }
+
+    void sent(const QString &text) override
+    {
+        // Statements a stand-in procedure runs inside this one are answered
+        // first; the answer lost is this one's.
+        if (!losing || *losing != text)
+            return;
+        losing.reset();
+        throw driverError(FaultKind::AnswerLost, text);
     }
 
     std::function<void(const QString &)> tap;
     std::optional<FaultKind> planned;
     int toFault = 0;
+    std::optional<QString> losing; ///< the statement running whose answer is lost
 };
 
 /// The seams by connection; a connection that no longer carries its seam
@@ -81,6 +102,7 @@ void setPlannedFault(Connection &connection, FaultKind kind, int atStatement)
     Seam &seam = seamOf(connection);
     seam.planned = atStatement > 0 ? std::optional<FaultKind>(kind) : std::nullopt;
     seam.toFault = atStatement;
+    seam.losing.reset();
 }
 
 void setStatementTap(Connection &connection, std::function<void(const QString &)> tap)
@@ -90,7 +112,9 @@ void setStatementTap(Connection &connection, std::function<void(const QString &)
 
 void clearPlannedFault(Connection &connection)
 {
-    seamOf(connection).planned.reset();
+    Seam &seam = seamOf(connection);
+    seam.planned.reset();
+    seam.losing.reset();
 }
 
 SentStatements::SentStatements(Connection &connection) : m_connection(connection)

@@ -20,6 +20,8 @@ enum class FaultKind {
     DropConnection, ///< the connection is gone: the engine ends its transaction, every statement fails until it is opened again
     Deadlock,       ///< the engine ends the transaction and answers the server's error 1205
     LockTimeout,    ///< another program's lock outlasted the command timeout (LockHolder makes a real one on a file)
+    AnswerLost,     ///< the engine runs the statement, then the connection drops before its answer arrives: the engine
+                    ///< ends its open transaction (a COMMIT it ran stays done), the statement fails as DropConnection's
 };
 
 /// Makes the `atStatement`-th statement the connection sends from now on

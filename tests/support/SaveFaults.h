@@ -294,6 +294,8 @@ inline const char *faultName(db::FaultKind kind)
         return "Deadlock";
     case db::FaultKind::LockTimeout:
         return "LockTimeout";
+    case db::FaultKind::AnswerLost:
+        return "AnswerLost";
     }
     return "?";
 }
@@ -306,7 +308,9 @@ inline const char *faultName(db::FaultKind kind)
 /// A faultless save is counted first (every statement from the click to its
 /// return: reads before BEGIN, the transaction, refreshes after COMMIT, the
 /// signature's own reads). Then for each fault kind (a dropped connection, a
-/// deadlock's victim, another program's lock past the timeout) and each N
+/// deadlock's victim, another program's lock past the timeout, an answer
+/// lost after the statement ran: a COMMIT so lost is kept, and told in
+/// doubt) and each N
 /// from 1 to that count + 1, the fault is planned for the N-th statement
 /// right before the click, the nurse saves, and the case must end in one of:
 /// - stored once, and not told that nothing was saved;
@@ -389,7 +393,8 @@ inline std::vector<SweepCounts> runFaultSweep(db::Connection &connection, SaveSw
         return all;
     }
 
-    for (const db::FaultKind fault : {db::FaultKind::DropConnection, db::FaultKind::Deadlock, db::FaultKind::LockTimeout}) {
+    for (const db::FaultKind fault :
+         {db::FaultKind::DropConnection, db::FaultKind::Deadlock, db::FaultKind::LockTimeout, db::FaultKind::AnswerLost}) {
         SweepCounts counts;
         for (int n = 1; n <= statements + 1; ++n) {
             ++counts.cases;

@@ -367,6 +367,31 @@ void Backend::beforeSending(const QString &text)
     }
 }
 
+void Backend::afterSending(const QString &text)
+{
+    StatementHook *hook = m_statementHook;
+    if (!hook)
+        return;
+    try {
+        hook->sent(text);
+    } catch (const DbError &error) {
+        if (error.fault() != DbError::Fault::ConnectionLost)
+            throw;
+        // The statement ran and its answer was lost: the server ends the
+        // session, and with it the transaction still open; what it had
+        // already committed stays. The policy is told when the statement's
+        // work outlives the session (no transaction of the engine's was
+        // left open to undo it).
+        const bool kept = isOpen() && engineTransaction() != EngineTransaction::Usable;
+        m_lost = true;
+        sessionEnded();
+        DbError lost = error;
+        if (kept)
+            lost.withRanBeforeLost();
+        throw lost;
+    }
+}
+
 Recordset Backend::runNative(const QString &text, const QVariantList &values, int *rowsAffected, bool direct)
 {
     const CallClock::Scope scope(m_clock, text);
@@ -460,11 +485,14 @@ Recordset Backend::execDirect(const QString &text)
 {
     beforeSending(text);
     if (m_wire) {
+        Recordset rows;
         try {
-            return m_unpreparedWire ? m_unpreparedWire(text, {}) : m_wire(text, {});
+            rows = m_unpreparedWire ? m_unpreparedWire(text, {}) : m_wire(text, {});
         } catch (const DbError &error) {
             raiseWireError(error, text);
         }
+        afterSending(text);
+        return rows;
     }
     const bool wantsAll = m_allResults != nullptr;
     const auto body = [this, text, wantsAll](Answer &answer) {
@@ -485,7 +513,9 @@ Recordset Backend::execDirect(const QString &text)
         }
         statementFinished();
     };
-    return answered(body, text);
+    Recordset rows = answered(body, text);
+    afterSending(text);
+    return rows;
 }
 
 Recordset Backend::exec(const QString &text, const QVariantList &values, int *rowsAffected)
@@ -494,11 +524,14 @@ Recordset Backend::exec(const QString &text, const QVariantList &values, int *ro
     if (m_wire) {
         if (rowsAffected)
             *rowsAffected = 0;
+        Recordset rows;
         try {
-            return m_wire(text, values);
+            rows = m_wire(text, values);
         } catch (const DbError &error) {
             raiseWireError(error, text);
         }
+        afterSending(text);
+        return rows;
     }
     const bool wantsAll = m_allResults != nullptr;
     // Every placeholder gets this run's value; one the caller left out is
@@ -578,7 +611,9 @@ Recordset Backend::exec(const QString &text, const QVariantList &values, int *ro
         if (changesSchema(text))
             clearStatementCache();
     };
-    return answered(body, text, rowsAffected);
+    Recordset rows = answered(body, text, rowsAffected);
+    afterSending(text);
+    return rows;
 }
 
 template <class Body>

@@ -236,6 +236,9 @@ protected:
     /// connection's statement hook sees it and may answer in the engine's
     /// place (StatementHook.h).
     void beforeSending(const QString &text);
+    /// After the engine answered a statement: the hook may lose the answer
+    /// on its way back (StatementHook::sent).
+    void afterSending(const QString &text);
     /// Where the statement running on the driver thread puts every result
     /// it answers (the server's several results of a batch), when the
     /// caller asked for them; touched on that thread only.

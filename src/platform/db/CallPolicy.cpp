@@ -84,17 +84,25 @@ FaultOutcome policy::outcomeOf(const DbError &error, const FaultPlace &place)
     const QString &what = place.what;
     const DbError::Fault fault = place.stopped ? DbError::Fault::Stopped : error.fault();
     // A COMMIT the server may have kept though its answer never came: lost
-    // with the connection, cut off past the timeout, or cancelled.
-    const bool commitUnanswered = place.atCommit && place.engineMayKeepCommit
+    // with the connection, cut off past the timeout, or cancelled. The
+    // stand-in rolls back one it did not finish, and keeps one it ran.
+    const bool ranBeforeLost = fault == DbError::Fault::ConnectionLost && error.ranBeforeLost();
+    const bool commitUnanswered = place.atCommit && (place.engineMayKeepCommit || ranBeforeLost)
         && (fault == DbError::Fault::ConnectionLost || fault == DbError::Fault::Timeout || fault == DbError::Fault::Stopped);
-    if (commitUnanswered) {
-        qCWarning(lcSql).noquote() << QStringLiteral("The answer to the COMMIT of a save was lost (%1 at %2: %3, error %4): "
-                                                     "the database may or may not have kept the save.")
+    // A statement that wrote alone, outside a save, is its own commit: run
+    // before its answer was lost, it is kept, and not told as not saved.
+    const bool writeUnanswered = !place.inSave && ranBeforeLost && !writesNothing(error.source());
+    if (commitUnanswered || writeUnanswered) {
+        qCWarning(lcSql).noquote() << QString::fromLatin1(commitUnanswered
+                                                             ? "The answer to the COMMIT of a save was lost (%1 at %2: %3, error %4): "
+                                                               "the database may or may not have kept the save."
+                                                             : "The answer to a writing statement run alone was lost (%1 at %2: %3, "
+                                                               "error %4): the database may or may not have kept what it wrote.")
                                           .arg(place.where, what, error.description())
                                           .arg(error.number());
         FaultOutcome outcome{DbError(commitInDoubtWords(), what, error.number(), DbError::Fault::CommitInDoubt)};
         outcome.reopen = fault == DbError::Fault::ConnectionLost;
-        outcome.transactionLost = true;
+        outcome.transactionLost = place.inSave;
         outcome.gaveUp = fault != DbError::Fault::ConnectionLost && !place.background;
         return outcome;
     }

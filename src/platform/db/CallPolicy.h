@@ -14,7 +14,7 @@ struct FaultPlace
     QString where;                  ///< the database (server or file), for the log
     bool inSave = false;            ///< a transaction of the program is open
     bool atCommit = false;          ///< the save's outermost COMMIT
-    bool engineMayKeepCommit = false; ///< a COMMIT whose answer is lost may still land (the server; the stand-in rolls it back)
+    bool engineMayKeepCommit = false; ///< a COMMIT whose answer is lost may still land (the server; the stand-in rolls back one it did not run)
     bool background = false;        ///< work the nurse did not ask for
     bool stopped = false;           ///< the nurse stopped the wait
     bool databaseMissing = false;   ///< the database itself is gone (the stand-in's file)
@@ -41,7 +41,9 @@ struct FaultOutcome
 /// A save's outcome is decided by its COMMIT: a fault before it leaves
 /// nothing written ("Nothing was saved" / "Nothing was written"); a COMMIT
 /// whose answer was lost on the server may or may not have landed, and is
-/// told so (CommitInDoubt), never as not saved.
+/// told so (CommitInDoubt), never as not saved; so is a statement that
+/// wrote alone, outside a save, when it is known to have run before its
+/// answer was lost (DbError::ranBeforeLost).
 namespace policy {
 
 /// The nurse's words of each outcome.

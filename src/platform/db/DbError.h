@@ -62,6 +62,16 @@ public:
         m_detail = detail;
         return *this;
     }
+    /// Whether the engine is known to have run the statement, with no
+    /// transaction left open to undo it, before this lost connection took
+    /// its answer: a COMMIT so answered was kept, and so was a statement
+    /// that wrote alone.
+    bool ranBeforeLost() const { return m_ranBeforeLost; }
+    DbError &withRanBeforeLost()
+    {
+        m_ranBeforeLost = true;
+        return *this;
+    }
 
 private:
     QString m_description;
@@ -69,6 +79,7 @@ private:
     int m_number;
     Fault m_fault;
     QString m_detail;
+    bool m_ranBeforeLost = false;
 };
 
 } // namespace db

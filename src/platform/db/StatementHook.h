@@ -21,6 +21,12 @@ class StatementHook
 public:
     virtual ~StatementHook() = default;
     virtual void sending(const QString &text) = 0;
+    /// Told once the engine has run `text` and answered, before the answer
+    /// reaches the program. Raising a lost connection here is an answer
+    /// lost on its way back: the engine did the work, and then ends the
+    /// session's open transaction as a server does when its client is gone
+    /// (a COMMIT it ran stays done).
+    virtual void sent(const QString & /*text*/) {}
 };
 
 /// Where the server's backend sends its statements instead of a driver: it

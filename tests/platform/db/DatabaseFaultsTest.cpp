@@ -269,6 +269,84 @@ TEST_F(StationFile, AloneOnlyAReadThatWasADeadlocksVictimRunsOnceMore)
     db::unregisterStandInProcedure(QStringLiteral("STATION..Test_AddTwoNotes"));
 }
 
+// The fault a hospital's network makes most: the statement ran on the
+// engine and the connection dropped before its answer came back. Inside a
+// save the engine undoes the save with the session: nothing stored, told
+// so. At the save's COMMIT the save is kept, and the nurse is told it may or
+// may not have been (never "nothing was saved"). A statement that wrote on
+// its own is kept too and told the same; a read alone is told as lost. The
+// connection is opened again for the next save each time.
+TEST_F(StationFile, AnAnswerLostAfterTheEngineRanIsToldAsWhatTheEngineKept)
+{
+    db::registerStandInProcedureSql(QStringLiteral("STATION..Test_AddTwoNotes"),
+                                    QStringLiteral("INSERT INTO \"STATION.tbNote\" (IDNum) VALUES (?1);"
+                                                   "INSERT INTO \"STATION.tbNote\" (IDNum) VALUES (?1 || '-2')"));
+    const QString lost = QStringLiteral("The connection to the database was lost during the save, and the database undid it: "
+                                        "nothing was saved. Your entries are still on the screen; save again.");
+    const QString lostAlone = QStringLiteral("The connection to the database was lost. Nothing was saved; your entries are still "
+                                             "on the screen. Try again in a moment.");
+    const QString inDoubt = db::policy::commitInDoubtWords();
+    const auto saveOfTwo = [this](db::Connection &) { save(QStringLiteral("s")); };
+    const struct
+    {
+        const char *where;
+        std::function<void(db::Connection &)> run;
+        const char *statement; ///< the start of the statement whose answer is lost
+        QString error;         ///< empty: the call goes through
+        int stored;            ///< notes in the file afterwards
+    } cases[] = {
+        {"a save's BEGIN", saveOfTwo, "BEGIN", {}, 2},
+        {"a save's first insert", saveOfTwo, "insert", lost, 0},
+        {"a save's last statement before COMMIT", saveOfTwo, "update", lost, 0},
+        {"a save's COMMIT", saveOfTwo, "COMMIT", inDoubt, 2},
+        {"an insert alone", [](db::Connection &c) { c.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values ('alone')")); },
+         "insert", inDoubt, 1},
+        {"a read alone", [](db::Connection &c) { c.query(QStringLiteral("select count(*) from STATION..tbNote")); }, "select",
+         lostAlone, 0},
+        {"a writing procedure's first insert",
+         [](db::Connection &c) { c.callProcedure(QStringLiteral("STATION..Test_AddTwoNotes"), {QStringLiteral("p")}); }, "INSERT",
+         lostAlone, 0},
+        {"a writing procedure's COMMIT",
+         [](db::Connection &c) { c.callProcedure(QStringLiteral("STATION..Test_AddTwoNotes"), {QStringLiteral("p")}); }, "COMMIT",
+         inDoubt, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.where);
+        m_connection.execute(QStringLiteral("delete from STATION..tbNote"));
+        // The statement is found by a faultless run first.
+        int at = 0;
+        {
+            db::SentStatements sent(m_connection);
+            c.run(m_connection);
+            for (int i = 0; i < sent.texts().size() && at == 0; ++i) {
+                if (sent.texts().at(i).startsWith(QLatin1String(c.statement)))
+                    at = i + 1;
+            }
+            ASSERT_GT(at, 0) << sent.texts().join(u'\n').toStdString();
+        }
+        m_connection.execute(QStringLiteral("delete from STATION..tbNote"));
+        db::planFault(m_connection, db::FaultKind::AnswerLost, at);
+        db::DbError::Fault fault = db::DbError::Fault::None;
+        const QString error = errorOf([&] {
+            try {
+                c.run(m_connection);
+            } catch (const db::DbError &e) {
+                fault = e.fault();
+                throw;
+            }
+        });
+        db::clearPlannedFault(m_connection);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(fault == db::DbError::Fault::CommitInDoubt, c.error == inDoubt);
+        EXPECT_FALSE(m_connection.inTransaction());
+        EXPECT_EQ(notesInFile(), c.stored);
+        // Opened again, the connection stores the next save once.
+        save(QStringLiteral("next"));
+        EXPECT_EQ(notesInFile(), c.stored + 2);
+    }
+    db::unregisterStandInProcedure(QStringLiteral("STATION..Test_AddTwoNotes"));
+}
+
 TEST(WritesNothing, OnlyASelectWithoutIntoOrAnyWriteIsARead)
 {
     const struct
