@@ -280,6 +280,7 @@ struct SweepCounts
     int hung = 0;        ///< a transaction left open, or a click that took more than ten seconds
     int typingLost = 0;  ///< not stored, and the entries gone from the window
     int notSavedAgain = 0; ///< the second save, with no fault, did not store
+    int inDoubt = 0;       ///< told that the save may or may not have been kept (not a fault: counted to show it is met)
     bool clean() const { return toldWrongly + storedTwice + partial + hung + typingLost + notSavedAgain == 0; }
 };
 
@@ -316,7 +317,8 @@ inline const char *faultName(db::FaultKind kind)
 /// - stored once, and not told that nothing was saved;
 /// - nothing stored, told so ("othing was saved" / "othing was written"),
 ///   the entries still in the window;
-/// - in doubt, told so ("may or may not have").
+/// - in doubt, told so ("may or may not have"); an answer lost after the
+///   save's last COMMIT ran must end so, the save stored once.
 /// (What she was told before a question she answered Yes, a save begun
 /// anew, does not count.)
 /// Whenever her entries are still in the window, the nurse then saves again
@@ -361,6 +363,7 @@ inline std::vector<SweepCounts> runFaultSweep(db::Connection &connection, SaveSw
     // A first save, then a second whose statements and writes every save
     // after it repeats (the first may write what later saves only change).
     int statements = 0;
+    int saveCommit = 0; ///< the statement that decides the save (its last COMMIT)
     QStringList texts;
     int rowsOfOneSave = 0;
     qint64 numbersOfOneSave = 0;
@@ -382,6 +385,7 @@ inline std::vector<SweepCounts> runFaultSweep(db::Connection &connection, SaveSw
             saveAsNurse();
             texts = sent.texts();
             statements = int(texts.size());
+            saveCommit = int(texts.lastIndexOf(QStringLiteral("COMMIT"))) + 1;
         }
         rowsOfOneSave = kind.written() - before;
         numbersOfOneSave = kind.counter ? kind.counter() - numbersBefore : 0;
@@ -422,12 +426,23 @@ inline std::vector<SweepCounts> runFaultSweep(db::Connection &connection, SaveSw
                 const bool toldNotSaved = told.contains(QLatin1String("othing was saved"))
                                           || told.contains(QLatin1String("othing was written"));
                 const bool toldInDoubt = told.contains(QLatin1String("may or may not have"));
+                if (toldInDoubt)
+                    ++counts.inDoubt;
+                // The save's COMMIT ran and its answer was lost: kept, and
+                // the nurse told that it may or may not have been.
+                if (fault == db::FaultKind::AnswerLost && n == saveCommit && !toldInDoubt)
+                    wrong(counts.toldWrongly, "the answer to the save's COMMIT lost, and not told in doubt");
                 const int stored = kind.written() - before;
                 const qint64 numbers = kind.counter ? kind.counter() - numbersBefore : 0;
                 if (stored == rowsOfOneSave) {
                     onScreenStored = true;
-                    if (toldNotSaved && !toldInDoubt)
+                    // Not even beside the doubt: "nothing was saved" is what
+                    // has her type the entries again.
+                    if (toldNotSaved)
                         wrong(counts.toldWrongly, "stored once, and told nothing was saved");
+                    // The doubt's words say the entries are still on the screen.
+                    if (toldInDoubt && !kind.typingKept())
+                        wrong(counts.typingLost, "told in doubt, and the entries gone from the window");
                     if (numbers != numbersOfOneSave)
                         wrong(counts.partial, "stored once, and took another number");
                 } else if (stored == 0) {
@@ -459,9 +474,9 @@ inline std::vector<SweepCounts> runFaultSweep(db::Connection &connection, SaveSw
             });
         }
         std::printf("[ sweep    ] %s, %s: %d cases, %d told wrongly, %d stored twice, %d partial, %d hung, "
-                    "%d typing lost, %d not saved again\n",
+                    "%d typing lost, %d not saved again; %d told in doubt\n",
                     qPrintable(kind.name), saveFaults_detail::faultName(fault), counts.cases, counts.toldWrongly,
-                    counts.storedTwice, counts.partial, counts.hung, counts.typingLost, counts.notSavedAgain);
+                    counts.storedTwice, counts.partial, counts.hung, counts.typingLost, counts.notSavedAgain, counts.inDoubt);
         all.push_back(counts);
     }
     return all;
