@@ -129,7 +129,7 @@ void frmHAMA::save()
         modUserChecks::sign({.retryQuestion = QStringLiteral("Invalid user information. \r\nDo you really want to save this transaction?")});
     if (!signer)
         return;
-    RecordSave::replace(QStringLiteral("DELETE STATION..tbNurseHAMA WHERE IDNum = ?"), {IdNum},
+    RecordSave::replace(QStringLiteral("DELETE STATION..tbNurseHAMA WITH (HOLDLOCK) WHERE IDNum = ?"), {IdNum},
                         QStringLiteral("INSERT INTO STATION..tbNurseHAMA (IDNum, Reason, Relative, Relation, Witness, "
                                        "[Date], [Time], Transdate, UserID, Hostname, ReasonHAMA) "
                                        "VALUES (?, ?, ?, ?, ?, ?, ?, getdate(), ?, host_name(), ?)"),
@@ -157,7 +157,7 @@ void frmHAMA::deleteRecord()
                               .join(u':');
     if (!RecordSave::deleteLogged(
             QStringLiteral("Are you sure you want to delete Leaving Hospital Against Medical Advice record for this patient?"),
-            QStringLiteral("DELETE STATION..tbNurseHAMA WHERE IDNum = ?"), {IdNum}, IdNum, QStringLiteral("DELETE HAMA: ") + shown))
+            QStringLiteral("DELETE STATION..tbNurseHAMA WITH (HOLDLOCK) WHERE IDNum = ?"), {IdNum}, IdNum, QStringLiteral("DELETE HAMA: ") + shown))
         return;
     ui::tell(QStringLiteral("Leaving Hospital Against Medical Advice record deleted."));
     // The record is gone: what the boxes still show is not to be kept.
