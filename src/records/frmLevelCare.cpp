@@ -259,7 +259,7 @@ void frmLevelCare::TellEntryDuplicate()
                ui::vbInformation, ui::kNotification);
 }
 
-bool frmLevelCare::SaveLevelOfCareEntry(const QDate &date, const QString &shift, int level, bool editing,
+frmLevelCare::EntrySave frmLevelCare::SaveLevelOfCareEntry(const QDate &date, const QString &shift, int level, bool editing,
                                         const modUserChecks::Signer &signer)
 {
     db::Connection &connection = db::shared();
@@ -282,7 +282,7 @@ bool frmLevelCare::SaveLevelOfCareEntry(const QDate &date, const QString &shift,
                 {m_patient.IdNum, date.toString(kDateText), shift});
             if (!taken.eof() && taken.value(0, 0).toInt() > 0) {
                 save.rollback();
-                return false;
+                return EntrySave::Duplicate;
             }
         }
         // Inside the save's transaction: the level and its log line stand or fall together.
@@ -291,11 +291,17 @@ bool frmLevelCare::SaveLevelOfCareEntry(const QDate &date, const QString &shift,
         if (editing) {
             // Date and shift are those of the row edited: the level, the nurse
             // and the stamp change.
-            connection.execute(QStringLiteral("UPDATE STATION..TBNURSELOC SET Transdate = ?, Shift = ?,LevelOfCare = ?, "
-                                              "NurseID = ?, StampDate = getdate() WHERE IDNUM = ? "
-                                              "and convert(varchar(10),Transdate,101) = ? and shift = ?"),
-                               {QDateTime(date, QTime(0, 0)), shift, levelText, nurse, m_patient.IdNum,
-                                date.toString(kDateText), shift});
+            const int edited = connection.execute(
+                QStringLiteral("UPDATE STATION..TBNURSELOC SET Transdate = ?, Shift = ?,LevelOfCare = ?, "
+                               "NurseID = ?, StampDate = getdate() WHERE IDNUM = ? "
+                               "and convert(varchar(10),Transdate,101) = ? and shift = ?"),
+                {QDateTime(date, QTime(0, 0)), shift, levelText, nurse, m_patient.IdNum, date.toString(kDateText), shift});
+            // An entry deleted at another station since the history was read
+            // is not told as updated: nothing is written.
+            if (edited == 0) {
+                save.rollback();
+                return EntrySave::Gone;
+            }
         } else {
             connection.execute(QStringLiteral("INSERT INTO STATION..TBNURSELOC (IDNum, Transdate, Shift, LevelOfCare, NurseID, "
                                               "StampDate, RoomID, StationID) VALUES (?,?,?,?,?,getdate(),?,?)"),
@@ -310,7 +316,7 @@ bool frmLevelCare::SaveLevelOfCareEntry(const QDate &date, const QString &shift,
             {m_patient.IdNum});
         connection.execute(QStringLiteral("Update patient_data..tbpatient2 set LevelOfCare = ? Where IDNum = ?"),
                            {latest.eof() ? QVariant(levelText) : latest.field(QStringLiteral("LevelOfCare")), m_patient.IdNum});
-        return true;
+        return EntrySave::Saved;
     });
 }
 
@@ -333,18 +339,29 @@ void frmLevelCare::cmdSave_Click()
     // A failing write leaves nothing written and the entry as the nurse made
     // it. One lost on its way back may have been kept: the history is read
     // again at once (the duplicate check reads it), and the next Save asks.
-    bool saved = false;
+    EntrySave saved = EntrySave::Saved;
     try {
         saved = SaveLevelOfCareEntry(dtpTransdate->Value().date(), cboShift->currentText(), level, editing, *signer);
     } catch (const std::exception &error) {
         ui::noteSaveFailure(this, error, [this] { LoadLevelOfCareHistory(); });
         throw;
     }
-    if (!saved) {
+    if (saved == EntrySave::Duplicate) {
         // Another station stored this date and shift since the history was
         // read: nothing was written, the nurse's choice stays, and the history
         // shows the entry she is to edit instead.
         TellEntryDuplicate();
+        LoadLevelOfCareHistory();
+        return;
+    }
+    if (saved == EntrySave::Gone) {
+        // Nothing was written; the date, shift and level stay, as a new
+        // entry the nurse may save.
+        ui::MsgBox(QStringLiteral("This entry was deleted at another station since the history was shown. "
+                                  "Nothing was saved.")
+                       + ui::kCrLf + ui::kCrLf + QStringLiteral("Save again to enter it as a new entry."),
+                   ui::vbInformation, ui::kNotification);
+        setEditing(false);
         LoadLevelOfCareHistory();
         return;
     }

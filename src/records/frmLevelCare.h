@@ -44,9 +44,11 @@ public:
     /// with it the station-log line and the admission's current level, taken
     /// from its latest entry. All in one transaction: a failure writes
     /// nothing and is raised. A new entry whose date and shift the admission
-    /// holds already (stored by another station since the history was read)
-    /// writes nothing and answers false.
-    bool SaveLevelOfCareEntry(const QDate &date, const QString &shift, int level, bool editing,
+    /// holds already (stored by another station since the history was read),
+    /// or an edited entry that is no longer stored (deleted at another
+    /// station), writes nothing and answers why.
+    enum class EntrySave { Saved, Duplicate, Gone };
+    EntrySave SaveLevelOfCareEntry(const QDate &date, const QString &shift, int level, bool editing,
                               const modUserChecks::Signer &signer);
 
     /// What the patient is shown as.

@@ -311,7 +311,8 @@ protected:
         window.setPatient(patient);
         bool saved = false;
         try {
-            saved = window.SaveLevelOfCareEntry(date, shift, level, false, modUserChecks::Signer{QStringLiteral("10231")});
+            saved = window.SaveLevelOfCareEntry(date, shift, level, false, modUserChecks::Signer{QStringLiteral("10231")})
+                    == frmLevelCare::EntrySave::Saved;
         } catch (...) {
             db::setShared(&db.connection());
             throw;
@@ -365,6 +366,35 @@ TEST_F(LevelOfCareTwoStationsTest, ASecondStationsEntryOfTheSameDateAndShiftIsRe
     EXPECT_EQ(stored().size(), 4);
     EXPECT_EQ(stored().last(), QStringLiteral("12/13/2026 6AM-2PM 1 10457 409 4SW"));
     EXPECT_EQ(currentLevel(), QStringLiteral("1"));
+}
+
+// The entry this station edits is deleted at the other one before Save: the
+// save writes nothing and says so, never "updated"; the chosen level stays,
+// and Save again stores it as a new entry.
+TEST_F(LevelOfCareTwoStationsTest, AnEntryDeletedAtAnotherStationWhileEditedIsNotToldAsUpdated)
+{
+    open([&](frmLevelCare &care) {
+        care.grdLOC->setRow(gridRow(care, QStringLiteral("12/10/2026")));
+        care.cmdEdit->click();
+        care.optLevel[3]->click();
+        other.execute(QStringLiteral("DELETE STATION..TBNURSELOC WHERE IDNUM = ? and Shift = ?"),
+                      {patient.IdNum, QStringLiteral("2PM-10PM")});
+        care.cmdSave->click();
+        EXPECT_EQ(care.frmNewEntry->title(), QStringLiteral("New Entry"));
+        EXPECT_TRUE(care.optLevel[3]->isChecked());
+        EXPECT_EQ(gridRow(care, QStringLiteral("12/10/2026")), -1) << "the history shows the entry gone";
+        EXPECT_EQ(stored(), QStringList{QStringLiteral("12/05/2026 6AM-2PM 1 10231 409 4SW")});
+        EXPECT_EQ(currentLevel(), QStringLiteral("3"));
+        EXPECT_TRUE(logLines().isEmpty());
+        care.cmdSave->click();
+    }, [&] { script.answer(ui::vbOK).answer(ui::vbOK); });
+    EXPECT_EQ(script.messages(),
+              (QStringList{QStringLiteral("This entry was deleted at another station since the history was shown. "
+                                          "Nothing was saved.\r\n\r\nSave again to enter it as a new entry."),
+                           QStringLiteral("Level of care of updated.")}));
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("12/05/2026 6AM-2PM 1 10231 409 4SW"),
+                                     QStringLiteral("12/10/2026 2PM-10PM 4 10457 409 4SW")}));
+    EXPECT_EQ(currentLevel(), QStringLiteral("4"));
 }
 
 TEST_F(LevelOfCareTest, DeleteLogsTheEntryAndLeavesTheCurrentLevel)
