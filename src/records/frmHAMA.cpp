@@ -157,7 +157,7 @@ void frmHAMA::deleteRecord()
                               .join(u':');
     if (!RecordSave::deleteLogged(
             QStringLiteral("Are you sure you want to delete Leaving Hospital Against Medical Advice record for this patient?"),
-            QStringLiteral("DELETE STATION..tbNurseHAMA WITH (HOLDLOCK) WHERE IDNum = ?"), {IdNum}, IdNum, QStringLiteral("DELETE HAMA: ") + shown))
+            QStringLiteral("DELETE STATION..tbNurseHAMA WHERE IDNum = ?"), {IdNum}, IdNum, QStringLiteral("DELETE HAMA: ") + shown))
         return;
     ui::tell(QStringLiteral("Leaving Hospital Against Medical Advice record deleted."));
     // The record is gone: what the boxes still show is not to be kept.

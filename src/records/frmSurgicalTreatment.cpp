@@ -209,7 +209,7 @@ void frmSurgicalTreatment::deleteRecord()
 {
     const QString shown = QStringList{txtSurgeon->text(), txtOperation->text(), txtWitness->text(), dateText()}.join(u':');
     if (!RecordSave::deleteLogged(QStringLiteral("Are you sure you want to delete Authorization record for this patient?"),
-                                  QStringLiteral("DELETE STATION..tbSurgicalAuthorization WITH (HOLDLOCK) WHERE IDNum = ?"), {IdNum}, IdNum,
+                                  QStringLiteral("DELETE STATION..tbSurgicalAuthorization WHERE IDNum = ?"), {IdNum}, IdNum,
                                   QStringLiteral("DELETE CONSENT: ") + shown))
         return;
     ui::tell(QStringLiteral("Authorization for Surgical Treatment record deleted."));
