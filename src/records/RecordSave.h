@@ -23,6 +23,10 @@ namespace RecordSave {
 
 /// Replaces a stored row: the delete of the old one and the insert of the
 /// new one run in one transaction, so a failing insert keeps the old row.
+/// The delete names its table WITH (HOLDLOCK): it then holds the key it
+/// deleted, or found empty, to the end of the transaction, so that a second
+/// station replacing the same record at the same moment waits and replaces
+/// this one's row, rather than both finding none and both inserting.
 void replace(const QString &deleteSql, const QVariantList &deleteValues, const QString &insertSql,
              const QVariantList &insertValues);
 

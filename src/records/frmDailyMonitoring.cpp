@@ -337,16 +337,14 @@ bool frmDailyMonitoring::cmdSave_Click()
     for (int r = 1; r < grid.Rows(); ++r)
         rows << SupervisorSheet::ActivityCounts{grid.TextMatrix(r, 1), {grid.TextMatrix(r, 2), grid.TextMatrix(r, 3), grid.TextMatrix(r, 4)}};
     {
-        // A failing write is rolled back: the sheet keeps what was typed.
-        db::Connection &connection = db::shared();
-        db::runSave(connection, QStringLiteral("frmDailyMonitoring.cmdSave_Click"), [&] {
-            // One record per date: the sheet saved replaces the one stored.
-            connection.execute(QStringLiteral("DELETE STATION..tbSupervisorActivities WHERE Date = ?"), {sheetDate()});
-            connection.execute(QStringLiteral("INSERT INTO STATION..tbSupervisorActivities (Value, Date, UserID, Transdate, "
-                                              "SupervisorShift1, SupervisorShift2, SupervisorShift3) VALUES (?,?,?,GETDATE(),?,?,?)"),
-                               {SupervisorSheet::pack(rows), sheetDate(), signer->code, txtSupervisor[0]->text(),
-                                txtSupervisor[1]->text(), txtSupervisor[2]->text()});
-        });
+        // One record per date: the sheet saved replaces the one stored. A
+        // failing write is rolled back: the sheet keeps what was typed.
+        RecordSave::replace(QStringLiteral("DELETE STATION..tbSupervisorActivities WITH (HOLDLOCK) WHERE Date = ?"),
+                            {sheetDate()},
+                            QStringLiteral("INSERT INTO STATION..tbSupervisorActivities (Value, Date, UserID, Transdate, "
+                                           "SupervisorShift1, SupervisorShift2, SupervisorShift3) VALUES (?,?,?,GETDATE(),?,?,?)"),
+                            {SupervisorSheet::pack(rows), sheetDate(), signer->code, txtSupervisor[0]->text(),
+                             txtSupervisor[1]->text(), txtSupervisor[2]->text()});
     }
     markClean();
     ui::tell(QStringLiteral("Successfully saved activity record."));

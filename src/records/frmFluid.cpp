@@ -313,7 +313,7 @@ void frmFluid::cmdSave_Click(int Index)
     }
     values << signer->code;
     RecordSave::replace(
-        QStringLiteral("DELETE STATION..TBNURSEFLUID WHERE IDNUM = ? AND Shift = ? AND DateEntered = ?"),
+        QStringLiteral("DELETE STATION..TBNURSEFLUID WITH (HOLDLOCK) WHERE IDNUM = ? AND Shift = ? AND DateEntered = ?"),
         {IdNum, shift, dateText()},
         QStringLiteral("INSERT INTO STATION..tbNurseFluid (IDNum, DateEntered, Shift, Oral, Parenteral, InputTotal, "
                        "Urine, Drainage, Others, OutputTotal, NurseID, Transdate, Hostname) "

@@ -129,7 +129,7 @@ void frmHAMA::save()
         modUserChecks::sign({.retryQuestion = QStringLiteral("Invalid user information. \r\nDo you really want to save this transaction?")});
     if (!signer)
         return;
-    RecordSave::replace(QStringLiteral("DELETE STATION..tbNurseHAMA WHERE IDNum = ?"), {IdNum},
+    RecordSave::replace(QStringLiteral("DELETE STATION..tbNurseHAMA WITH (HOLDLOCK) WHERE IDNum = ?"), {IdNum},
                         QStringLiteral("INSERT INTO STATION..tbNurseHAMA (IDNum, Reason, Relative, Relation, Witness, "
                                        "[Date], [Time], Transdate, UserID, Hostname, ReasonHAMA) "
                                        "VALUES (?, ?, ?, ?, ?, ?, ?, getdate(), ?, host_name(), ?)"),

@@ -245,16 +245,21 @@ bool frmLevelCare::IsEntryDuplicate()
     const ui::FlexGrid &grid = *grdLOC;
     for (int r = 1; r < grid.Rows(); ++r) {
         if (historyDate(grid.TextMatrix(r, HistoryDate)) == picked && grid.TextMatrix(r, HistoryShift).toUpper() == shift) {
-            ui::MsgBox(QStringLiteral("Level of care for this date and shift was previously entered.") + ui::kCrLf + ui::kCrLf
-                           + QStringLiteral("Please refer to history and use the Edit function to make changes."),
-                       ui::vbInformation, ui::kNotification);
+            TellEntryDuplicate();
             return true;
         }
     }
     return false;
 }
 
-void frmLevelCare::SaveLevelOfCareEntry(const QDate &date, const QString &shift, int level, bool editing,
+void frmLevelCare::TellEntryDuplicate()
+{
+    ui::MsgBox(QStringLiteral("Level of care for this date and shift was previously entered.") + ui::kCrLf + ui::kCrLf
+                   + QStringLiteral("Please refer to history and use the Edit function to make changes."),
+               ui::vbInformation, ui::kNotification);
+}
+
+frmLevelCare::EntrySave frmLevelCare::SaveLevelOfCareEntry(const QDate &date, const QString &shift, int level, bool editing,
                                         const modUserChecks::Signer &signer)
 {
     db::Connection &connection = db::shared();
@@ -263,18 +268,40 @@ void frmLevelCare::SaveLevelOfCareEntry(const QDate &date, const QString &shift,
     // The station of the room is read before the transaction: a read that
     // fails then writes nothing either.
     const QString station = editing ? QString() : modStart::GetRoomStation(m_patient.RoomID);
-    db::runSave(connection, QStringLiteral("frmLevelCare.SaveLevelOfCareEntry"), [&] {
+    return db::runSave(connection, QStringLiteral("frmLevelCare.SaveLevelOfCareEntry"), [&](db::Transaction &save) {
+        // The history on the screen may be older than the table: another
+        // station with the patient open may have stored this date and shift
+        // since. The admission's entries of the day and shift are read under
+        // an update lock held to the end of the transaction, so that a second
+        // station saving the same entry at the same moment reads it only once
+        // this one has stored it, and is refused.
+        if (!editing) {
+            const db::Recordset taken = connection.query(
+                QStringLiteral("SELECT COUNT(*) AS Taken FROM STATION..TBNURSELOC WITH (UPDLOCK, HOLDLOCK) "
+                               "WHERE IDNum = ? and convert(varchar(10),Transdate,101) = ? and Shift = ?"),
+                {m_patient.IdNum, date.toString(kDateText), shift});
+            if (!taken.eof() && taken.value(0, 0).toInt() > 0) {
+                save.rollback();
+                return EntrySave::Duplicate;
+            }
+        }
         // Inside the save's transaction: the level and its log line stand or fall together.
         modStart::WriteStationLogWithSave(m_patient.IdNum, QStringLiteral("UPDATE LEVEL OF CARE: ") + m_selectionLog,
                                           nurse, modStart::StationID);
         if (editing) {
             // Date and shift are those of the row edited: the level, the nurse
             // and the stamp change.
-            connection.execute(QStringLiteral("UPDATE STATION..TBNURSELOC SET Transdate = ?, Shift = ?,LevelOfCare = ?, "
-                                              "NurseID = ?, StampDate = getdate() WHERE IDNUM = ? "
-                                              "and convert(varchar(10),Transdate,101) = ? and shift = ?"),
-                               {QDateTime(date, QTime(0, 0)), shift, levelText, nurse, m_patient.IdNum,
-                                date.toString(kDateText), shift});
+            const int edited = connection.execute(
+                QStringLiteral("UPDATE STATION..TBNURSELOC SET Transdate = ?, Shift = ?,LevelOfCare = ?, "
+                               "NurseID = ?, StampDate = getdate() WHERE IDNUM = ? "
+                               "and convert(varchar(10),Transdate,101) = ? and shift = ?"),
+                {QDateTime(date, QTime(0, 0)), shift, levelText, nurse, m_patient.IdNum, date.toString(kDateText), shift});
+            // An entry deleted at another station since the history was read
+            // is not told as updated: nothing is written.
+            if (edited == 0) {
+                save.rollback();
+                return EntrySave::Gone;
+            }
         } else {
             connection.execute(QStringLiteral("INSERT INTO STATION..TBNURSELOC (IDNum, Transdate, Shift, LevelOfCare, NurseID, "
                                               "StampDate, RoomID, StationID) VALUES (?,?,?,?,?,getdate(),?,?)"),
@@ -289,6 +316,7 @@ void frmLevelCare::SaveLevelOfCareEntry(const QDate &date, const QString &shift,
             {m_patient.IdNum});
         connection.execute(QStringLiteral("Update patient_data..tbpatient2 set LevelOfCare = ? Where IDNum = ?"),
                            {latest.eof() ? QVariant(levelText) : latest.field(QStringLiteral("LevelOfCare")), m_patient.IdNum});
+        return EntrySave::Saved;
     });
 }
 
@@ -311,11 +339,31 @@ void frmLevelCare::cmdSave_Click()
     // A failing write leaves nothing written and the entry as the nurse made
     // it. One lost on its way back may have been kept: the history is read
     // again at once (the duplicate check reads it), and the next Save asks.
+    EntrySave saved = EntrySave::Saved;
     try {
-        SaveLevelOfCareEntry(dtpTransdate->Value().date(), cboShift->currentText(), level, editing, *signer);
+        saved = SaveLevelOfCareEntry(dtpTransdate->Value().date(), cboShift->currentText(), level, editing, *signer);
     } catch (const std::exception &error) {
         ui::noteSaveFailure(this, error, [this] { LoadLevelOfCareHistory(); });
         throw;
+    }
+    if (saved == EntrySave::Duplicate) {
+        // Another station stored this date and shift since the history was
+        // read: nothing was written, the nurse's choice stays, and the history
+        // shows the entry she is to edit instead.
+        TellEntryDuplicate();
+        LoadLevelOfCareHistory();
+        return;
+    }
+    if (saved == EntrySave::Gone) {
+        // Nothing was written; the date, shift and level stay, as a new
+        // entry the nurse may save.
+        ui::MsgBox(QStringLiteral("This entry was deleted at another station since the history was shown. "
+                                  "Nothing was saved.")
+                       + ui::kCrLf + ui::kCrLf + QStringLiteral("Save again to enter it as a new entry."),
+                   ui::vbInformation, ui::kNotification);
+        setEditing(false);
+        LoadLevelOfCareHistory();
+        return;
     }
     ui::clearSaveDoubt(this);
     m_selectionLog.clear();

@@ -43,8 +43,12 @@ public:
     /// new row, or in `editing` the stored row's level, nurse and stamp;
     /// with it the station-log line and the admission's current level, taken
     /// from its latest entry. All in one transaction: a failure writes
-    /// nothing and is raised.
-    void SaveLevelOfCareEntry(const QDate &date, const QString &shift, int level, bool editing,
+    /// nothing and is raised. A new entry whose date and shift the admission
+    /// holds already (stored by another station since the history was read),
+    /// or an edited entry that is no longer stored (deleted at another
+    /// station), writes nothing and answers why.
+    enum class EntrySave { Saved, Duplicate, Gone };
+    EntrySave SaveLevelOfCareEntry(const QDate &date, const QString &shift, int level, bool editing,
                               const modUserChecks::Signer &signer);
 
     /// What the patient is shown as.
@@ -83,6 +87,8 @@ private:
     /// An entry of the picked date and shift is in the history already; the
     /// nurse is told to edit it instead.
     bool IsEntryDuplicate();
+    /// Tells the nurse the date and shift hold an entry already.
+    void TellEntryDuplicate();
     void ClearLevelChoice();
     /// New Entry (grid, date, shift, Delete and Print enabled) or Edit
     /// Entry (all of them locked on the row being edited).

@@ -189,7 +189,7 @@ void frmSurgicalTreatment::savePrint()
         modUserChecks::sign({.retryQuestion = QStringLiteral("Invalid user information. \r\nDo you really want to save this transaction?")});
     if (!signer)
         return;
-    RecordSave::replace(QStringLiteral("DELETE STATION..tbSurgicalAuthorization WHERE IDNum = ?"), {IdNum},
+    RecordSave::replace(QStringLiteral("DELETE STATION..tbSurgicalAuthorization WITH (HOLDLOCK) WHERE IDNum = ?"), {IdNum},
                         QStringLiteral("INSERT INTO STATION..tbSurgicalAuthorization (IDNum, Surgeon, Exception, Witness, "
                                        "DateSigned, Reason, Representative, Relation, Transdate, HostName, UserID, Operation) "
                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, getdate(), host_name(), ?, ?)"),

@@ -667,10 +667,21 @@ void ReturnEntryForm::cmdEntry_Click()
     QString code = txtEntry->text();
     clsDrug &drug = returnsDrug();
     IssuedPick pick;
-    if (drug.Drug().QuantityIssued(account, code.trimmed()) == 0) {
-        if (!code.trimmed().isEmpty())
+    const bool issued = drug.Drug().QuantityIssued(account, code.trimmed()) != 0;
+    // The quantity issued and the amount charged come from the issue a
+    // picker chose. Without a picker a code is taken only as the line's own
+    // code on its own charge slip, the line confirmed again: a code that
+    // reaches the box otherwise (pasted, or left on a line with no slip by a
+    // refused entry) would make a line with no amount to credit, or with the
+    // amount of the item it replaced. It is picked from the issues as a code
+    // not issued is, without the words for one.
+    const Line &current = line(row);
+    const bool ownLine = !current.chargeSlip.trimmed().isEmpty() && !current.description.trimmed().isEmpty()
+                         && current.code.trimmed() == code.trimmed();
+    if (!issued || !ownLine) {
+        if (!issued && !code.trimmed().isEmpty())
             tell(QStringLiteral("That medicine was not posted to the patient."), ui::vbInformation);
-        pick = pickIssuedItem(line(row).chargeSlip);
+        pick = pickIssuedItem(current.chargeSlip);
         code = pick.ItemID;
         txtEntry->setText(code);
     } else {

@@ -327,6 +327,43 @@ TEST_F(ChargeEntryTest, TheQuantityIsCheckedAndPriced)
     EXPECT_EQ(grid.TextMatrix(2, 6), QStringLiteral("330"));
 }
 
+// A "0" typed over the offered quantity is refused as she types it and
+// marks the box; Enter tells the quantity's words. Told and answered, the
+// box refuses nothing any more: its red frame and the words beside it go
+// with the message, the quantity stands as it did, offered for her to type
+// over.
+TEST_F(ChargeEntryTest, TheZeroQuantityMessageTakesTheBoxsRefusalWithIt)
+{
+    frmCharge &form = openCharges();
+    rowAtQuantity(form, 1, {QStringLiteral("CS"), QStringLiteral("CS-FOLEY16"), QStringLiteral("FOLEY CATHETER FR 16"),
+                            QStringLiteral("1"), QStringLiteral("180"), QStringLiteral("180"), QStringLiteral("L02")});
+    ASSERT_TRUE(form.txtEntry->isVisible());
+    form.txtEntry->selectAll();
+    QTest::keyClicks(form.txtEntry, QStringLiteral("0"));
+    ui::NumberField *quantity = ui::numberFieldOf(*form.txtEntry);
+    ASSERT_NE(quantity, nullptr);
+    ASSERT_TRUE(quantity->isMarked()) << form.txtEntry->text().toStdString();
+    const auto framed = [&] { return form.txtEntry->styleSheet().contains(QLatin1String("#c00000")); };
+    ASSERT_TRUE(framed());
+
+    script.answer(ui::vbOK);
+    QTest::keyClick(form.txtEntry, Qt::Key_Return);
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Quantity should be greater than zero(0).")});
+    EXPECT_FALSE(quantity->isMarked());
+    EXPECT_FALSE(framed()) << form.txtEntry->styleSheet().toStdString();
+    for (const QLabel *words : form.findChildren<QLabel *>(QStringLiteral("numberWords")))
+        EXPECT_FALSE(words->isVisible());
+    EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1"));
+    EXPECT_EQ(form.txtEntry->selectedText(), QStringLiteral("1"));
+    EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 4), QStringLiteral("1"));
+
+    // What she types next is the quantity.
+    QTest::keyClicks(form.txtEntry, QStringLiteral("2"));
+    QTest::keyClick(form.txtEntry, Qt::Key_Return);
+    EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 4), QStringLiteral("2"));
+    EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 6), QStringLiteral("360"));
+}
+
 TEST_F(ChargeEntryTest, OxygenIsChargedByThePressureConsumed)
 {
     struct Case

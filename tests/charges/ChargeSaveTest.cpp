@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberField.h"
 #include "lookups/modStartPharmacyChecks.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartReports.h"
@@ -710,8 +711,10 @@ TEST_F(ChargeSaveTest, AQuantityLeftOpenAtSaveIsBilledAsShownOrStopsTheSave)
 
 // A 0 typed over the offered quantity is refused as it is typed; Enter and
 // Save both tell it in the quantity step's words (information), the box
-// keeping the quantity that stood before, and nothing is billed. The
-// nurse's next keys replace it, and what she enters is what is billed.
+// keeping the quantity that stood before, and nothing is billed. Told at
+// Enter, the box refuses nothing more (the quantity it shows is the one it
+// holds); a 0 typed again and left open is told at Save. The nurse's next
+// keys replace it, and what she enters is what is billed.
 TEST_F(ChargeSaveTest, AZeroQuantityIsToldInTheStepsWordsAtEnterAndAtSave)
 {
     const QString words = QStringLiteral("Quantity should be greater than zero(0).");
@@ -722,11 +725,16 @@ TEST_F(ChargeSaveTest, AZeroQuantityIsToldInTheStepsWordsAtEnterAndAtSave)
     ASSERT_TRUE(form.txtEntry->isVisible());
     form.txtEntry->setFocus();
     form.txtEntry->selectAll();
-    QTest::keyClicks(form.txtEntry, QStringLiteral("0"));
-    EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1"));
+    const ui::NumberField *quantity = ui::numberFieldOf(*form.txtEntry);
+    ASSERT_NE(quantity, nullptr);
     const int before = written();
     for (const char *step : {"Enter", "Save"}) {
         SCOPED_TRACE(step);
+        // Typed over the quantity offered, all of it selected.
+        ASSERT_EQ(form.txtEntry->selectedText(), QStringLiteral("1"));
+        QTest::keyClicks(form.txtEntry, QStringLiteral("0"));
+        EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1"));
+        EXPECT_TRUE(quantity->isMarked());
         script.clearShown();
         script.answer(ui::vbOK);
         if (QLatin1String(step) == QLatin1String("Enter"))

@@ -3,6 +3,7 @@
 #include "support/ReportFixture.h"
 
 #include "lookups/LookupValues.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/report/ReportOutput.h"
@@ -22,7 +23,8 @@ namespace {
 class LevelOfCareTest : public RecordsTest
 {
 protected:
-    LevelOfCareTest()
+    /// `onDisk`: the database in a file, which a second station opens too.
+    explicit LevelOfCareTest(bool onDisk = false) : RecordsTest(onDisk)
     {
         seed(QDate(2026, 12, 5), QStringLiteral("6AM-2PM"), QStringLiteral("1"));
         seed(QDate(2026, 12, 10), QStringLiteral("2PM-10PM"), QStringLiteral("3"));
@@ -292,6 +294,107 @@ TEST_F(LevelOfCareTest, AFailingSaveWritesNothing)
         EXPECT_EQ(currentLevel(), QStringLiteral("3"));
         EXPECT_TRUE(logLines().isEmpty());
     }
+}
+
+/// Two stations with DRUMMOND open on one database file.
+class LevelOfCareTwoStationsTest : public LevelOfCareTest
+{
+protected:
+    LevelOfCareTwoStationsTest() : LevelOfCareTest(true) { other.open(db::ConnectionSettings::sqlite(db.filePath())); }
+
+    /// The other station's nurse saves `level` for `date` and `shift` through
+    /// her own window, on her own connection.
+    bool otherStationSaves(const QDate &date, const QString &shift, int level)
+    {
+        db::setShared(&other);
+        frmLevelCare window;
+        window.setPatient(patient);
+        bool saved = false;
+        try {
+            saved = window.SaveLevelOfCareEntry(date, shift, level, false, modUserChecks::Signer{QStringLiteral("10231")})
+                    == frmLevelCare::EntrySave::Saved;
+        } catch (...) {
+            db::setShared(&db.connection());
+            throw;
+        }
+        db::setShared(&db.connection());
+        return saved;
+    }
+
+    db::Connection other;
+};
+
+// Both histories show no entry for 12/12 10PM-6AM; the other station stores
+// it first. This station's Save is then refused by what the table holds, in
+// the words of a duplicate told once the transaction has ended (the fixture
+// fails a box shown inside it): nothing is stored twice and the nurse's choice stays for her to edit the
+// entry the history now shows.
+TEST_F(LevelOfCareTwoStationsTest, ASecondStationsEntryOfTheSameDateAndShiftIsRefusedAtSave)
+{
+    open([&](frmLevelCare &care) {
+        pick(care, QDate(2026, 12, 12), QStringLiteral("10PM-6AM"));
+        care.optLevel[1]->click();
+        // The shift as the other station stored it, in other letters, is the
+        // same shift.
+        ASSERT_TRUE(otherStationSaves(QDate(2026, 12, 12), QStringLiteral("10pm-6am"), 4));
+        ASSERT_EQ(gridRow(care, QStringLiteral("12/12/2026")), -1) << "this station's history is older than the table";
+        care.cmdSave->click();
+        EXPECT_TRUE(care.optLevel[1]->isChecked()) << "the choice stays for the nurse to edit instead";
+        EXPECT_EQ(care.frmNewEntry->title(), QStringLiteral("New Entry"));
+        EXPECT_GT(gridRow(care, QStringLiteral("12/12/2026")), 0) << "the history shows the other station's entry";
+        testsupport::closeUnasked(care);
+    }, [&] { script.answer(ui::vbOK); });
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Level of care for this date and shift was previously entered.\r\n\r\n"
+                                                            "Please refer to history and use the Edit function to make changes.")});
+    EXPECT_EQ(validations(), 1) << "the nurse signed before the table was read";
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("12/05/2026 6AM-2PM 1 10231 409 4SW"),
+                                     QStringLiteral("12/10/2026 2PM-10PM 3 10231 409 4SW"),
+                                     QStringLiteral("12/12/2026 10pm-6am 4 10231 409 4SW")}));
+    EXPECT_EQ(currentLevel(), QStringLiteral("4"));
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("UPDATE LEVEL OF CARE: ")}) << "only the other station's save is logged";
+
+    // The other station in turn is refused the entry this one stores.
+    script.clearShown();
+    open([&](frmLevelCare &care) {
+        pick(care, QDate(2026, 12, 13), QStringLiteral("6AM-2PM"));
+        care.optLevel[0]->click();
+        care.cmdSave->click();
+        EXPECT_FALSE(otherStationSaves(QDate(2026, 12, 13), QStringLiteral("6AM-2PM"), 3));
+        testsupport::closeUnasked(care);
+    }, [&] { script.answer(ui::vbOK); });
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Level of care of updated.")});
+    EXPECT_EQ(stored().size(), 4);
+    EXPECT_EQ(stored().last(), QStringLiteral("12/13/2026 6AM-2PM 1 10457 409 4SW"));
+    EXPECT_EQ(currentLevel(), QStringLiteral("1"));
+}
+
+// The entry this station edits is deleted at the other one before Save: the
+// save writes nothing and says so, never "updated"; the chosen level stays,
+// and Save again stores it as a new entry.
+TEST_F(LevelOfCareTwoStationsTest, AnEntryDeletedAtAnotherStationWhileEditedIsNotToldAsUpdated)
+{
+    open([&](frmLevelCare &care) {
+        care.grdLOC->setRow(gridRow(care, QStringLiteral("12/10/2026")));
+        care.cmdEdit->click();
+        care.optLevel[3]->click();
+        other.execute(QStringLiteral("DELETE STATION..TBNURSELOC WHERE IDNUM = ? and Shift = ?"),
+                      {patient.IdNum, QStringLiteral("2PM-10PM")});
+        care.cmdSave->click();
+        EXPECT_EQ(care.frmNewEntry->title(), QStringLiteral("New Entry"));
+        EXPECT_TRUE(care.optLevel[3]->isChecked());
+        EXPECT_EQ(gridRow(care, QStringLiteral("12/10/2026")), -1) << "the history shows the entry gone";
+        EXPECT_EQ(stored(), QStringList{QStringLiteral("12/05/2026 6AM-2PM 1 10231 409 4SW")});
+        EXPECT_EQ(currentLevel(), QStringLiteral("3"));
+        EXPECT_TRUE(logLines().isEmpty());
+        care.cmdSave->click();
+    }, [&] { script.answer(ui::vbOK).answer(ui::vbOK); });
+    EXPECT_EQ(script.messages(),
+              (QStringList{QStringLiteral("This entry was deleted at another station since the history was shown. "
+                                          "Nothing was saved.\r\n\r\nSave again to enter it as a new entry."),
+                           QStringLiteral("Level of care of updated.")}));
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("12/05/2026 6AM-2PM 1 10231 409 4SW"),
+                                     QStringLiteral("12/10/2026 2PM-10PM 4 10457 409 4SW")}));
+    EXPECT_EQ(currentLevel(), QStringLiteral("4"));
 }
 
 TEST_F(LevelOfCareTest, DeleteLogsTheEntryAndLeavesTheCurrentLevel)

@@ -11,6 +11,8 @@
 #include "startup/PatientInWork.h"
 #include "support/FaultAtStatement.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 namespace {
@@ -173,6 +175,65 @@ TEST_F(ReturnEntryTest, AnAmountReadTheDatabaseDoesNotAnswerGivesTheLineNoZeroAm
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
     EXPECT_EQ(cell(form, 1, Code), QStringLiteral("PH-OMEP40"));
     EXPECT_EQ(form.line(1).unitAmount, QStringLiteral("420."));
+}
+
+// A code reaches the Code box without a picker only as the line's own: one
+// pasted into it, or left on a line without a charge slip by a refused
+// entry, is picked from the issues (within the line's slip when it has one)
+// and takes the picked issue's quantity and amount, never a line with no
+// amount to credit or the amount of the item it replaced.
+TEST_F(ReturnEntryTest, ACodeNotTakenFromAPickerIsPickedFromTheIssues)
+{
+    frmReturn &form = withOmeprazole();
+    enterQuantity(form, 1, QStringLiteral("2"));
+    ASSERT_EQ(cell(form, 1, Amount), QStringLiteral("840.00"));
+
+    // Paracetamol, issued on the same slip at 5.50, pasted over omeprazole's
+    // code: the slip's list opens and the line takes paracetamol's amount.
+    QString caption;
+    picks(QStringLiteral("PH-PARA5"), QStringLiteral("PH0020117"), &caption);
+    form.flexMSEntry->setRow(1);
+    form.flexMSEntry->setCol(Code);
+    QGuiApplication::clipboard()->setText(QStringLiteral("PH-PARA5"));
+    form.txtEntry->selectAll();
+    form.txtEntry->paste();
+    ASSERT_EQ(form.txtEntry->text(), QStringLiteral("PH-PARA5"));
+    QTest::keyClick(form.txtEntry, Qt::Key_Return);
+    EXPECT_EQ(caption, QStringLiteral("Issued Medicines"));
+    EXPECT_EQ(cell(form, 1, Code), QStringLiteral("PH-PARA5"));
+    EXPECT_EQ(cell(form, 1, QtyIssued), QStringLiteral("10"));
+    EXPECT_EQ(form.line(1).unitAmount, QStringLiteral("5.5"));
+    EXPECT_EQ(cell(form, 1, Amount), QStringLiteral("11."));
+
+    // Paracetamol of the same slip picked on line 2 is refused as line 1's
+    // item and leaves its code on a line without a slip; Enter on that code
+    // again opens the list of the patient's issues instead of taking it.
+    picks(QStringLiteral("PH-PARA5"), QStringLiteral("PH0020117"));
+    script.answer(ui::vbOK);
+    enterItem(form, 2);
+    ASSERT_EQ(script.messages(), QStringList{QStringLiteral("Drug code is already in line 1.")});
+    ASSERT_EQ(cell(form, 2, Code), QStringLiteral("PH-PARA5"));
+    ASSERT_TRUE(cell(form, 2, ChargeSlip).isEmpty());
+    caption.clear();
+    picks(QStringLiteral("none"), QStringLiteral("none"), &caption);
+    form.flexMSEntry->setRow(2);
+    form.flexMSEntry->setCol(Code);
+    QTest::keyClick(form.txtEntry, Qt::Key_Return);
+    EXPECT_EQ(caption, QStringLiteral("List of Issued Medicines"));
+    EXPECT_EQ(script.messages().size(), 1) << "an issued code is not told as not posted";
+    EXPECT_TRUE(cell(form, 2, Description).isEmpty());
+    EXPECT_TRUE(form.line(2).unitAmount.isEmpty());
+    EXPECT_NE(form.flexMSEntry->Col(), QtyReturned) << "the line does not move on to a quantity";
+    EXPECT_FALSE(form.IsRowComplete(2));
+
+    // What Post would take: line 1 alone, at paracetamol's amount.
+    QStringList posted;
+    for (const Line &line : form.lines())
+        if (returnLines::isComplete(line))
+            posted << line.code + u' ' + line.amount;
+    EXPECT_EQ(posted, QStringList{QStringLiteral("PH-PARA5 11.")});
+    script.answer(ui::vbYes);
+    ui::unload<frmReturn>();
 }
 
 TEST_F(ReturnEntryTest, ACodeNotIssuedOpensThePickerAndNoChoiceEntersNothing)

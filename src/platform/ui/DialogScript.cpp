@@ -56,7 +56,21 @@ DialogScript::DialogScript() : m_previous(g_active)
 
 DialogScript::~DialogScript()
 {
-    g_active = m_previous;
+    // Scripts stack as they are made. One ending before a script made after
+    // it (one held in an optional or a fixture, reset while a test's own
+    // still lives) leaves the stack, the later one staying in force and
+    // taking over its predecessor: the active script is never one that has
+    // ended, and never a script forgotten while it still lives.
+    if (g_active == this) {
+        g_active = m_previous;
+    } else {
+        for (DialogScript *later = g_active; later; later = later->m_previous) {
+            if (later->m_previous == this) {
+                later->m_previous = m_previous;
+                break;
+            }
+        }
+    }
     if (!m_queue.empty()) {
         QStringList left;
         for (const Step &step : m_queue)

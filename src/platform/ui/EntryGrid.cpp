@@ -495,9 +495,17 @@ bool EntryGrid::refusesOpenBox()
         // (a line charged whole takes no decimals).
         // The value refused is the one the nurse tried (a marked box keeps
         // what stood before), else the one the box shows.
-        tellNotNumber(row, col, typed.isMarked() ? typed.refusedText() : m_box->text(), &typed.kind());
+        const bool marked = typed.isMarked();
+        const QString refused = marked ? typed.refusedText() : m_box->text();
+        const bool ownWords = marked && tellsOwnWords(col, refused);
+        if (!ownWords)
+            tellNotNumber(row, col, refused, &typed.kind());
         m_box->setFocus(Qt::OtherFocusReason);
         m_entry->offerTyped();
+        // Told in the form's words, as Enter tells them: the refusal goes
+        // with the message, as it does there.
+        if (ownWords)
+            typed.toldOwnWords();
         return true;
     }
     if (m_box->text() == m_grid->TextMatrix(row, col))

@@ -173,12 +173,7 @@ void NumberField::keyDown(int &key, int shift)
         // Enter takes no part of a refused number into a cell or a step.
         key = 0;
         if (m_wordsAtEnter && m_wordsAtEnter(m_refusedText)) {
-            // The nurse has read why and answered: the selection offered
-            // now is hers, so her next keys replace what the box holds
-            // rather than being refused as joining it.
-            m_box.selectAll();
-            m_selectionAtMark = {-1, 0};
-            m_selectedAll = true;
+            toldOwnWords();
             return;
         }
         showWords();
@@ -194,6 +189,19 @@ void NumberField::keyDown(int &key, int shift)
         m_selectionAtMark = {-1, 0};
         m_selectedAll = true;
     }
+}
+
+void NumberField::toldOwnWords()
+{
+    // The nurse has read why and answered: the box refuses nothing any more
+    // (it holds what stood before the refused key, as it shows), so its
+    // frame and the words beside it go with the message. The selection
+    // offered now is hers, so her next keys replace what the box holds
+    // rather than being refused as joining it.
+    unmark();
+    m_box.selectAll();
+    m_selectionAtMark = {-1, 0};
+    m_selectedAll = true;
 }
 
 void NumberField::edited(const QString &text)

@@ -96,6 +96,11 @@ public:
     /// what the nurse types next replaces it; otherwise Enter shows the
     /// kind's words again.
     void setWordsAtEnter(std::function<bool(const QString &refusedText)> tell) { m_wordsAtEnter = std::move(tell); }
+    /// The form's own words for the refused value were told (at Enter, or
+    /// by the save): the box lets the refusal go, its frame and words with
+    /// it, and offers what it holds, all selected, for the nurse to type
+    /// over.
+    void toldOwnWords();
 
     /// The typing rule for one character about to be typed at the cursor
     /// (0 refuses it); the field's own key hook calls it, and a form whose

@@ -170,7 +170,12 @@ const char *const kStatements[] = {
     // station forms
     "SELECT top 1 STATIONID FROM BUILD_FILE..TBCOROOM WHERE ROOMID = ?",
     "INSERT INTO STATION..tbNursePTRequestLink (IDNum, NurseID, Remarks, RequestDocID, RequestDate, Status) VALUES (?,?, ?,?,GETDATE(),'P')",
-    "DELETE STATION..TBNURSEFLUID WHERE IDNUM = ? AND Shift = ? AND DateEntered = ?",
+    "DELETE STATION..TBNURSEFLUID WITH (HOLDLOCK) WHERE IDNUM = ? AND Shift = ? AND DateEntered = ?",
+    "DELETE STATION..tbNurseHAMA WITH (HOLDLOCK) WHERE IDNum = ?",
+    "DELETE STATION..tbSurgicalAuthorization WITH (HOLDLOCK) WHERE IDNum = ?",
+    "DELETE STATION..tbSupervisorActivities WITH (HOLDLOCK) WHERE Date = ?",
+    "SELECT COUNT(*) AS Taken FROM STATION..TBNURSELOC WITH (UPDLOCK, HOLDLOCK) "
+    "WHERE IDNum = ? and convert(varchar(10),Transdate,101) = ? and Shift = ?",
     "UPDATE STATION..TBNURSELOC SET Transdate = ?, Shift = ?,LevelOfCare = ?, NurseID = ?, StampDate = getdate() WHERE IDNUM = ? "
     "and convert(varchar(10),Transdate,101) = ? and shift = ?",
     "DELETE STATION..TBNURSELOC WHERE IDNUM = ? and convert(varchar(10),Transdate,101) = ? and Shift = ?",

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace ui;
 
 namespace {
@@ -170,6 +172,28 @@ TEST(DialogScript, UnexpectedAndUnusedAnswersAreReported)
     EXPECT_TRUE(failures.messages[2].contains(QStringLiteral("Reason")));
     EXPECT_TRUE(failures.messages[3].contains(QStringLiteral("Done.")));
     EXPECT_TRUE(failures.messages[4].contains(QStringLiteral("unused")));
+}
+
+// A script that ends before one made after it leaves the later one in
+// force, and once that ends too no ended script answers a box: the next
+// box goes to the script in force before both.
+TEST(DialogScript, AScriptEndingOutOfTurnLeavesNoEndedScriptInForce)
+{
+    DialogScript outer;
+    std::optional<DialogScript> first(std::in_place);
+    DialogScript *const firstAddress = &*first;
+    std::optional<DialogScript> second(std::in_place);
+    EXPECT_EQ(DialogScript::active(), &*second);
+    first.reset();
+    EXPECT_EQ(DialogScript::active(), &*second) << "the later script stays in force";
+    second->answer(vbNo);
+    EXPECT_EQ(MsgBox(QStringLiteral("Keep?"), vbYesNo | vbQuestion, QString()), vbNo);
+    second.reset();
+    EXPECT_EQ(DialogScript::active(), &outer);
+    EXPECT_NE(DialogScript::active(), firstAddress);
+    outer.answer(vbYes);
+    EXPECT_EQ(MsgBox(QStringLiteral("Keep?"), vbYesNo | vbQuestion, QString()), vbYes);
+    EXPECT_EQ(outer.messages(), QStringList{QStringLiteral("Keep?")});
 }
 
 TEST(DialogScript, NestedModalFormsTakeTheirAnswersFromOneQueue)

@@ -744,7 +744,14 @@ TEST(EntryGrid, EnterOnARefusedValueTheFormNamesTellsTheFormsWords)
         EXPECT_EQ(script.shown().first().text, own);
         EXPECT_EQ(script.shown().first().icon, int(vbInformation));
         EXPECT_EQ(script.shown().first().title, QStringLiteral("Notification"));
-        // Told and answered, the value offered is hers to replace.
+        // Told and answered, the box refuses nothing any more: its frame
+        // and the words beside it go with the message, and the value
+        // offered is hers to replace.
+        EXPECT_FALSE(typed.isMarked());
+        EXPECT_FALSE(form.box->styleSheet().contains(QLatin1String("border"))) << form.box->styleSheet().toStdString();
+        EXPECT_TRUE(typed.refusal().isEmpty());
+        for (const QLabel *words : form.findChildren<QLabel *>(QStringLiteral("numberWords")))
+            EXPECT_FALSE(words->isVisible());
         EXPECT_EQ(form.box->selectedText(), QStringLiteral("1"));
         QTest::keyClicks(form.box, QStringLiteral("2"));
         EXPECT_EQ(form.box->text(), QStringLiteral("2"));
