@@ -98,14 +98,18 @@ public:
     Recordset runDirect(const QString &text) { return runNative(text, {}, nullptr, true); }
     /// Statements runNative() ran since this backend opened.
     quint64 statementsRun() const { return m_statementsRun; }
-    /// Whether the connection's save is open (set by the connection as its
-    /// transactions begin and end; closing it forgets saveLost()).
-    void setInSave(bool inSave)
+    /// How deep the saves open on the engine go: the connection's
+    /// transaction and save points (set by the connection as they begin and
+    /// end) and a stand-in procedure's own. Closing the outermost forgets
+    /// saveLost().
+    void setSaveDepth(int depth)
     {
-        m_inSave = inSave;
-        if (!inSave)
+        m_saveDepth = depth;
+        m_inSave = depth > 0;
+        if (!m_inSave)
             m_saveLost = false;
     }
+    int saveDepth() const { return m_saveDepth; }
     /// A statement of the open save failed, and the engine ended (or
     /// spoilt) the save for it: it can only be rolled back.
     bool saveLost() const { return m_saveLost; }
@@ -154,6 +158,9 @@ public:
     /// already ended it.
     virtual void rollback() = 0;
     virtual void savePoint(const QString &name) = 0;
+    /// The name of the save point opened `level` saves deep: one series
+    /// for the connection's save points and a stand-in procedure's.
+    static QString savePointName(int level) { return QStringLiteral("station_%1").arg(level); }
     virtual void releaseSavePoint(const QString &name) = 0;
     virtual void rollbackToSavePoint(const QString &name) = 0;
     /// Asked after a statement of a transaction failed.
@@ -275,6 +282,7 @@ private:
     std::atomic<quint64> m_preparedCount = 0;
     StatementHook *m_statementHook = nullptr;
     quint64 m_statementsRun = 0;
+    int m_saveDepth = 0;
     bool m_inSave = false;
     bool m_saveLost = false;
     bool m_trace = false;

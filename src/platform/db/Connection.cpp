@@ -26,11 +26,6 @@ Connection *g_shared = nullptr;
 QAtomicInteger<int> g_connectionSerial = 0;
 QAtomicInteger<quint64> g_sessionSerial = 0;
 
-QString savePointName(int level)
-{
-    return QStringLiteral("station_%1").arg(level);
-}
-
 } // namespace
 
 bool isPlainName(const QString &name)
@@ -114,7 +109,7 @@ void Connection::reopenIfLost(const QString &what)
     const QString where = m_settings.isOdbc() ? m_settings.serverName() : m_settings.sqliteFile;
     if (m_backend && m_backend->isTheDatabase()) {
         m_backend->takeUpAgain();
-        m_backend->setInSave(false);
+        m_backend->setSaveDepth(0);
         m_reopenNeeded = false;
         ++m_reopenCount;
         qCWarning(lcSql).noquote() << QStringLiteral("The connection to the database (%1) was lost; it is taken up again.").arg(where);
@@ -172,7 +167,7 @@ void Connection::openBackend(const ConnectionSettings &settings, const QString &
     if (settings.dialect == Dialect::SqlServer)
         backend = std::make_unique<SqlServerBackend>(m_clock, m_name);
     else
-        backend = std::make_unique<SqliteBackend>(*this, m_clock, m_name);
+        backend = std::make_unique<SqliteBackend>(m_clock, m_name);
     ConnectionSettings logOn = settings;
     logOn.password = password;
     backend->setStatementHook(m_statementHook);
@@ -253,7 +248,7 @@ void Connection::setTransactionDepth(int depth)
 {
     m_transactionDepth = depth;
     if (m_backend)
-        m_backend->setInSave(depth > 0);
+        m_backend->setSaveDepth(depth);
 }
 
 bool Connection::transactionLost() const
@@ -460,7 +455,7 @@ void Connection::beginTrans()
             }
         } else {
             try {
-                m_backend->savePoint(savePointName(m_transactionDepth));
+                m_backend->savePoint(Backend::savePointName(m_transactionDepth));
             } catch (const DbError &) {
                 // The failure is noted for the save's state, then goes on.
                 m_backend->noteFailure();
@@ -485,7 +480,7 @@ void Connection::commitTrans()
             if (m_transactionDepth == 1)
                 m_backend->commit();
             else
-                m_backend->releaseSavePoint(savePointName(m_transactionDepth - 1));
+                m_backend->releaseSavePoint(Backend::savePointName(m_transactionDepth - 1));
         } catch (const DbError &) {
             // The failure is noted for the save's state, then goes on.
             m_backend->noteFailure();
@@ -525,7 +520,7 @@ void Connection::rollbackTrans()
     if (lost)
         return;
     try {
-        m_backend->rollbackToSavePoint(savePointName(level - 1));
+        m_backend->rollbackToSavePoint(Backend::savePointName(level - 1));
     } catch (const DbError &) {
         // The failure is noted for the save's state, then goes on.
         m_backend->noteFailure();
