@@ -1,16 +1,13 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/Backend.h"
 #include "platform/db/BackgroundWork.h"
 #include "platform/db/Batch.h"
 #include "platform/db/CallPolicy.h"
-
 #include "platform/db/DbError.h"
 #include "platform/db/OdbcConnectionString.h"
-#include "platform/db/SqlServerBackend.h"
-#include "platform/db/SqliteBackend.h"
 
 #include <QAtomicInteger>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -93,7 +90,7 @@ void Connection::raiseInNurseWords(const DbError &error, const QString &what)
     place.commandTimeout = m_clock.commandTimeout();
     const FaultOutcome outcome = policy::outcomeOf(error, place);
     if (outcome.reopen)
-        m_reopenNeeded = true;
+        m_reopening.markLost();
     if (outcome.transactionLost && m_backend)
         m_backend->loseSave();
     if (outcome.gaveUp)
@@ -103,53 +100,11 @@ void Connection::raiseInNurseWords(const DbError &error, const QString &what)
 
 void Connection::reopenIfLost(const QString &what)
 {
-    // A reopen that failed left no backend: the next call tries again.
-    if (!m_reopenNeeded && (!m_backend || !m_backend->connectionLost()))
-        return;
-    const QString where = m_settings.isOdbc() ? m_settings.serverName() : m_settings.sqliteFile;
-    if (m_backend && m_backend->isTheDatabase()) {
-        m_backend->takeUpAgain();
-        m_backend->setSaveDepth(0);
-        m_reopenNeeded = false;
-        ++m_reopenCount;
-        qCWarning(lcSql).noquote() << QStringLiteral("The connection to the database (%1) was lost; it is taken up again.").arg(where);
-        return;
-    }
-    // What the program made current is made current again (the stand-in
-    // keeps it in the connection; the server starts in the log-on's database).
-    if (m_backend && m_settings.dialect == Dialect::Sqlite)
-        m_lostDatabase = m_backend->currentDatabase();
-    retireBackend();
-    m_reopenNeeded = true;
-    try {
-        if (m_wire) {
-            auto backend = std::make_unique<SqlServerBackend>(m_clock, m_name);
-            backend->setStatementHook(m_statementHook);
-            backend->setTraceEnabled(m_trace);
-            backend->openOnWire(m_wire, m_unpreparedWire);
-            m_backend = std::move(backend);
-        } else {
-            // Opening again never makes a new, empty database where the
-            // lost one was: a file that is gone is told as unreachable.
-            ConnectionSettings settings = m_settings;
-            settings.createIfMissing = false;
-            openBackend(settings, m_logOnPassword);
-        }
-    } catch (const DbError &error) {
-        qCWarning(lcSql).noquote() << QStringLiteral("The lost connection to the database (%1) could not be opened again: %2 %3")
-                                          .arg(where, error.description(), error.detail());
-        throw DbError(policy::unreachableWords(), what, error.number(), DbError::Fault::ConnectionLost);
-    }
-    if (!m_lostDatabase.isEmpty())
-        m_backend->restoreCurrentDatabase(m_lostDatabase);
-    m_lostDatabase.clear();
-    m_reopenNeeded = false;
-    ++m_reopenCount;
-    qCWarning(lcSql).noquote() << QStringLiteral("The connection to the database (%1) was lost; it is open again.").arg(where);
+    m_reopening.reopenIfLost(m_backend, m_statementCount, what, wiring());
 }
 
 Connection::Connection()
-    : m_name(QStringLiteral("station-%1").arg(g_connectionSerial.fetchAndAddRelaxed(1)))
+    : m_name(QStringLiteral("station-%1").arg(g_connectionSerial.fetchAndAddRelaxed(1))), m_reopening(m_clock, m_name)
 {
 }
 
@@ -158,40 +113,6 @@ Connection::~Connection()
     close();
     if (g_shared == this)
         g_shared = nullptr;
-}
-
-void Connection::openBackend(const ConnectionSettings &settings, const QString &password)
-{
-    // The engine decides the backend; the driver is only the road to it.
-    std::unique_ptr<Backend> backend;
-    if (settings.dialect == Dialect::SqlServer)
-        backend = std::make_unique<SqlServerBackend>(m_clock, m_name);
-    else
-        backend = std::make_unique<SqliteBackend>(m_clock, m_name);
-    ConnectionSettings logOn = settings;
-    logOn.password = password;
-    backend->setStatementHook(m_statementHook);
-    backend->setTraceEnabled(m_trace);
-    backend->setCommandTimeout(m_clock.commandTimeout());
-    QElapsedTimer clock;
-    clock.start();
-    try {
-        backend->open(logOn, m_clock.connectionTimeout(), m_clock.commandTimeout());
-    } catch (const DbError &error) {
-        // A log-on abandoned on the driver's thread ends there, alone.
-        Backend::retire(std::move(backend));
-        // The user sees the failure in a box; IT finds it in the program log,
-        // with where the connection went (never its password) and, for the
-        // server, which kind of failure it was and how long it took.
-        const QString where = settings.isOdbc() ? QStringLiteral("%1 through ODBC, %2").arg(settings.driver, m_settings.odbcConnectionString)
-                                                : QStringLiteral("%1 file %2").arg(settings.driver, settings.sqliteFile);
-        const bool stopped = m_clock.stopped();
-        DbError failure = stopped ? DbError(policy::logOnStoppedWords(), QStringLiteral("open"), 0, DbError::Fault::Stopped) : error;
-        failure.withDetail(settings.isOdbc() ? policy::logOnFailure(error, clock.elapsed(), stopped) : error.detail());
-        qCWarning(lcSql).noquote() << QStringLiteral("Cannot open the database (%1): %2 %3").arg(where, error.description(), failure.detail());
-        throw failure;
-    }
-    m_backend = std::move(backend);
 }
 
 void Connection::open(const ConnectionSettings &settings)
@@ -209,32 +130,22 @@ void Connection::open(const ConnectionSettings &settings)
     const QString password = !settings.password.isEmpty() || !settings.isOdbc()
                                  ? settings.password
                                  : odbcAttribute(settings.odbcConnectionString, {QStringLiteral("PWD"), QStringLiteral("Password")});
-    openBackend(m_settings, password);
-    if (settings.isOdbc())
-        m_logOnPassword = password;
+    m_backend = m_reopening.open(m_settings, password, wiring());
     m_session = g_sessionSerial.fetchAndAddRelaxed(1) + 1;
     m_statementCount = 0;
     m_roundTrips = 0;
     m_transactionDepth = 0;
-    m_reopenNeeded = false;
 }
 
 void Connection::openOnWire(StatementWire wire, StatementWire unprepared)
 {
     close();
-    auto backend = std::make_unique<SqlServerBackend>(m_clock, m_name);
-    backend->setStatementHook(m_statementHook);
-    backend->setTraceEnabled(m_trace);
-    m_wire = wire;
-    m_unpreparedWire = unprepared;
-    backend->openOnWire(std::move(wire), std::move(unprepared));
+    m_backend = m_reopening.openOnWire(std::move(wire), std::move(unprepared), wiring());
     m_settings = ConnectionSettings::odbc(QString());
-    m_backend = std::move(backend);
     m_session = g_sessionSerial.fetchAndAddRelaxed(1) + 1;
     m_statementCount = 0;
     m_roundTrips = 0;
     m_transactionDepth = 0;
-    m_reopenNeeded = false;
 }
 
 void Connection::retireBackend()
@@ -272,12 +183,8 @@ void Connection::close()
 {
     retireBackend();
     m_transactionDepth = 0;
-    m_reopenNeeded = false;
-    m_logOnPassword.clear();
-    m_lostDatabase.clear();
+    m_reopening.forget();
     m_clock.clearGaveUp();
-    m_wire = nullptr;
-    m_unpreparedWire = nullptr;
 }
 
 bool Connection::isOpen() const
@@ -449,7 +356,7 @@ void Connection::beginTrans()
                 if (error.fault() != DbError::Fault::ConnectionLost)
                     throw;
                 qCWarning(lcSql).noquote() << "The connection was found lost as a save began:" << error.description();
-                m_reopenNeeded = true;
+                m_reopening.markLost();
                 reopenIfLost(what);
                 m_backend->begin();
             }
@@ -503,7 +410,7 @@ void Connection::rollbackTrans()
     const int level = m_transactionDepth;
     setTransactionDepth(level - 1);
     if (level == 1) {
-        if (!m_reopenNeeded) {
+        if (!m_reopening.lost()) {
             m_backend->rollback();
             return;
         }
