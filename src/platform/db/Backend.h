@@ -110,6 +110,17 @@ public:
             m_saveLost = false;
     }
     int saveDepth() const { return m_saveDepth; }
+    /// The steps of a save, one series for the connection's saves and a
+    /// stand-in procedure's own: the outermost begins the engine's
+    /// transaction, each one inside it a save point named for its depth. A
+    /// failure inside the save is noted for the save's state (saveLost()),
+    /// then goes on to the caller.
+    void beginSave();
+    void commitSave();
+    /// Undoes the innermost save: the whole transaction when it is the
+    /// outermost, else back to its save point (nothing to do when the
+    /// engine has ended the save already: the outermost rollback ends it).
+    void rollbackSave();
     /// A statement of the open save failed, and the engine ended (or
     /// spoilt) the save for it: it can only be rolled back.
     bool saveLost() const { return m_saveLost; }
@@ -158,9 +169,6 @@ public:
     /// already ended it.
     virtual void rollback() = 0;
     virtual void savePoint(const QString &name) = 0;
-    /// The name of the save point opened `level` saves deep: one series
-    /// for the connection's save points and a stand-in procedure's.
-    static QString savePointName(int level) { return QStringLiteral("station_%1").arg(level); }
     virtual void releaseSavePoint(const QString &name) = 0;
     virtual void rollbackToSavePoint(const QString &name) = 0;
     /// Asked after a statement of a transaction failed.

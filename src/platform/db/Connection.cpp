@@ -155,13 +155,6 @@ void Connection::retireBackend()
     Backend::retire(std::move(m_backend));
 }
 
-void Connection::setTransactionDepth(int depth)
-{
-    m_transactionDepth = depth;
-    if (m_backend)
-        m_backend->setSaveDepth(depth);
-}
-
 bool Connection::transactionLost() const
 {
     return m_backend && m_backend->saveLost();
@@ -347,29 +340,19 @@ void Connection::beginTrans()
     call(what, [&] {
         checkUsable(what);
         const Trip trip(*this);
-        if (m_transactionDepth == 0) {
-            try {
-                m_backend->begin();
-            } catch (const DbError &error) {
-                // Found lost as the save begins, before anything of it went
-                // out: opened again, the save begins once more.
-                if (error.fault() != DbError::Fault::ConnectionLost)
-                    throw;
-                qCWarning(lcSql).noquote() << "The connection was found lost as a save began:" << error.description();
-                m_reopening.markLost();
-                reopenIfLost(what);
-                m_backend->begin();
-            }
-        } else {
-            try {
-                m_backend->savePoint(Backend::savePointName(m_transactionDepth));
-            } catch (const DbError &) {
-                // The failure is noted for the save's state, then goes on.
-                m_backend->noteFailure();
+        try {
+            m_backend->beginSave();
+        } catch (const DbError &error) {
+            // Found lost as the save begins, before anything of it went
+            // out: opened again, the save begins once more.
+            if (m_transactionDepth > 0 || error.fault() != DbError::Fault::ConnectionLost)
                 throw;
-            }
+            qCWarning(lcSql).noquote() << "The connection was found lost as a save began:" << error.description();
+            m_reopening.markLost();
+            reopenIfLost(what);
+            m_backend->beginSave();
         }
-        setTransactionDepth(m_transactionDepth + 1);
+        ++m_transactionDepth;
     });
 }
 
@@ -383,17 +366,8 @@ void Connection::commitTrans()
         // The server keeps a save point until the end: only the outermost
         // commit is sent.
         const Trip trip(*this, m_transactionDepth == 1 ? 1 : 0);
-        try {
-            if (m_transactionDepth == 1)
-                m_backend->commit();
-            else
-                m_backend->releaseSavePoint(Backend::savePointName(m_transactionDepth - 1));
-        } catch (const DbError &) {
-            // The failure is noted for the save's state, then goes on.
-            m_backend->noteFailure();
-            throw;
-        }
-        setTransactionDepth(m_transactionDepth - 1);
+        m_backend->commitSave();
+        --m_transactionDepth;
     });
 }
 
@@ -407,32 +381,17 @@ void Connection::rollbackTrans()
     // through even when asked from inside a shown wait.
     const bool lost = transactionLost();
     const Trip trip(*this, lost && m_transactionDepth > 1 ? 0 : 1);
-    const int level = m_transactionDepth;
-    setTransactionDepth(level - 1);
-    if (level == 1) {
-        if (!m_reopening.lost()) {
-            m_backend->rollback();
-            return;
-        }
+    const int level = m_transactionDepth--;
+    if (level == 1 && m_reopening.lost()) {
         try {
-            m_backend->rollback();
+            m_backend->rollbackSave();
         } catch (const DbError &) {
             // The connection is gone, and with it the transaction: the
             // engine has undone it already.
         }
         return;
     }
-    // A lost transaction has no save point left to go back to: the
-    // outermost rollback ends it.
-    if (lost)
-        return;
-    try {
-        m_backend->rollbackToSavePoint(Backend::savePointName(level - 1));
-    } catch (const DbError &) {
-        // The failure is noted for the save's state, then goes on.
-        m_backend->noteFailure();
-        throw;
-    }
+    m_backend->rollbackSave();
 }
 
 qint64 Connection::nextCounterValue(const QString &table, const QString &column, const Sql &where)

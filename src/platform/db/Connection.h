@@ -206,7 +206,6 @@ private:
     auto call(const QString &what, Body &&body) -> decltype(body());
     Recordset runStatement(const QString &text, const QVariantList &values, int *rowsAffected, bool direct);
     void retireBackend();
-    void setTransactionDepth(int depth);
     /// What a backend this connection holds is given when it is made.
     BackendWiring wiring() const { return {m_statementHook, m_trace}; }
     void reopenIfLost(const QString &what);

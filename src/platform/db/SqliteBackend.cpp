@@ -517,67 +517,27 @@ void SqliteBackend::ProcedureSession::beginProcedure()
     const QString what = QStringLiteral("BeginTrans");
     const CallClock::Scope scope(m_backend.m_clock, what);
     checkUsable(what);
-    const int depth = m_backend.saveDepth();
-    if (depth == 0) {
-        m_backend.begin();
-    } else {
-        try {
-            m_backend.savePoint(savePointName(depth));
-        } catch (const DbError &) {
-            // The failure is noted for the save's state, then goes on.
-            m_backend.noteFailure();
-            throw;
-        }
-    }
-    m_backend.setSaveDepth(depth + 1);
+    m_backend.beginSave();
 }
 
 void SqliteBackend::ProcedureSession::commitProcedure()
 {
     const QString what = QStringLiteral("CommitTrans");
-    const int depth = m_backend.saveDepth();
-    if (depth == 0)
+    if (m_backend.saveDepth() == 0)
         throw DbError(QStringLiteral("No transaction is active."), what);
     const CallClock::Scope scope(m_backend.m_clock, what);
     checkUsable(what);
-    try {
-        if (depth == 1)
-            m_backend.commit();
-        else
-            m_backend.releaseSavePoint(savePointName(depth - 1));
-    } catch (const DbError &) {
-        // The failure is noted for the save's state, then goes on.
-        m_backend.noteFailure();
-        throw;
-    }
-    m_backend.setSaveDepth(depth - 1);
+    m_backend.commitSave();
 }
 
 void SqliteBackend::ProcedureSession::rollbackProcedure()
 {
     const QString what = QStringLiteral("RollbackTrans");
-    const int level = m_backend.saveDepth();
-    if (level == 0)
+    if (m_backend.saveDepth() == 0)
         throw DbError(QStringLiteral("No transaction is active."), what);
     if (!m_backend.isOpen())
         throw DbError(policy::notOpenWords(), what);
-    const bool lost = m_backend.saveLost();
-    m_backend.setSaveDepth(level - 1);
-    if (level == 1) {
-        m_backend.rollback();
-        return;
-    }
-    // A lost transaction has no save point left to go back to: the
-    // outermost rollback ends it.
-    if (lost)
-        return;
-    try {
-        m_backend.rollbackToSavePoint(savePointName(level - 1));
-    } catch (const DbError &) {
-        // The failure is noted for the save's state, then goes on.
-        m_backend.noteFailure();
-        throw;
-    }
+    m_backend.rollbackSave();
 }
 
 void SqliteBackend::driverTransaction(bool (QSqlDatabase::*step)(), const QString &what)
