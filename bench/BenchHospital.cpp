@@ -2,7 +2,7 @@
 #include "BenchLoop.h"
 
 #include "platform/db/DbError.h"
-#include "platform/db/StandIn.h"
+#include "platform/db/StandInDatabase.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/ErrorBoundary.h"
 

@@ -1,7 +1,7 @@
 #include "PatientListHospital.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/StandIn.h"
+#include "platform/db/StandInDatabase.h"
 
 namespace bench {
 

@@ -5,7 +5,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/SqlTranslator.h"
-#include "platform/db/StandIn.h"
+#include "platform/db/StandInDatabase.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -45,7 +45,7 @@ constexpr auto KindOfLine =
 
 /// The stand-in of the inventory's posting lists (INVENTORY..Drug_ListPostedDrugs
 /// and Drug_ListPostedCSR): account, list mode, item, charge slip, location.
-db::Recordset listPostedStandIn(db::Connection &connection, const QString &itemClass, const QVariantList &arguments)
+db::Recordset listPostedStandIn(db::StandInSession &connection, const QString &itemClass, const QVariantList &arguments)
 {
     const QString account = arguments.value(0).toString().trimmed();
     const QVariant modeValue = arguments.value(1);
@@ -128,13 +128,13 @@ db::Recordset listPostedStandIn(db::Connection &connection, const QString &itemC
 const bool listsRegistered = [] {
     db::registerStandInProcedure(
         QStringLiteral("INVENTORY..Drug_ListPostedDrugs"),
-        [](db::Connection &connection, const QVariantList &arguments) {
+        [](db::StandInSession &connection, const QVariantList &arguments) {
             return listPostedStandIn(connection, MedicinesClass, arguments);
         },
         5);
     db::registerStandInProcedure(
         QStringLiteral("INVENTORY..Drug_ListPostedCSR"),
-        [](db::Connection &connection, const QVariantList &arguments) {
+        [](db::StandInSession &connection, const QVariantList &arguments) {
             return listPostedStandIn(connection, SuppliesClass, arguments);
         },
         5);

@@ -2,7 +2,7 @@
 
 #include "components/frmLogin.h"
 #include "platform/db/DbError.h"
-#include "platform/db/StandIn.h"
+#include "platform/db/StandInDatabase.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/MsgBox.h"
 

@@ -19,7 +19,7 @@ constexpr auto kFreeBeds =
 /// accommodation, when and by whom the status last changed. Elsewhere: an
 /// empty first column, room, station, capacity, free beds, rate, status in
 /// words, accommodation, amenities and, last, the status number.
-db::Recordset loadRooms(db::Connection &connection, const QVariantList &arguments)
+db::Recordset loadRooms(db::StandInSession &connection, const QVariantList &arguments)
 {
     const QString station = arguments.value(0).toString().trimmed();
     const bool zorv = connection.runNative(QStringLiteral("SELECT 1 FROM \"PATIENT_DATA.tbHospitalInfo\" "

@@ -35,7 +35,7 @@ constexpr auto kItems =
 /// STATION..GetRequestByRevenueID (department, admission, mode, reference):
 /// mode 1 lists the admission's request transactions of the department,
 /// newest first; mode 0 lists the items of the transaction of the reference.
-db::Recordset getRequestByRevenueID(db::Connection &connection, const QVariantList &arguments)
+db::Recordset getRequestByRevenueID(db::StandInSession &connection, const QVariantList &arguments)
 {
     const QString revenue = arguments.value(0).toString().trimmed();
     const QString idNum = arguments.value(1).toString().trimmed();

@@ -87,7 +87,7 @@ constexpr auto kPostedWithoutResult =
 
 /// Runs SQLite text whose parameters are numbered (?1, ?2, ...) with the
 /// procedure's arguments, each placeholder bound in its turn.
-db::Recordset runNumbered(db::Connection &connection, QString text, const QVariantList &arguments)
+db::Recordset runNumbered(db::StandInSession &connection, QString text, const QVariantList &arguments)
 {
     static const QRegularExpression comment(QStringLiteral("--[^\\n]*"));
     static const QRegularExpression numbered(QStringLiteral("\\?(\\d+)"));
@@ -99,7 +99,7 @@ db::Recordset runNumbered(db::Connection &connection, QString text, const QVaria
     return connection.runNative(text, values);
 }
 
-db::Recordset laboratoryExamPosted(db::Connection &connection, const QVariantList &arguments)
+db::Recordset laboratoryExamPosted(db::StandInSession &connection, const QVariantList &arguments)
 {
     if (arguments.value(3).toString().trimmed() == QLatin1String("0"))
         return runNumbered(connection, QString::fromLatin1(kPostedWithoutResult), arguments);

@@ -446,7 +446,7 @@ TEST_F(PackagePickerTest, AFailedLookAtStockIsReportedAndTheEntryGridStaysAsItWa
         pickPackage(picker, QStringLiteral("PK02"));
         db::registerStandInProcedure(
             QStringLiteral("INVENTORY..Drug_Invent"),
-            [](db::Connection &, const QVariantList &) -> db::Recordset { throw db::DbError(QStringLiteral("The stock room is unreachable.")); },
+            [](db::StandInSession &, const QVariantList &) -> db::Recordset { throw db::DbError(QStringLiteral("The stock room is unreachable.")); },
             2);
         ok();
         picker.cmdOption[1]->click();
@@ -526,7 +526,7 @@ TEST_F(PackagePickerTest, APickerThatCannotListThePackagesSaysSoAndCloses)
     fillRow(form, 1, {"PH", "PH-PARA5", "PARACETAMOL 500 MG TABLET", "4", "5.5", "22"});
     db::registerStandInProcedure(
         QStringLiteral("STATION..sp_Get_AdmPackages"),
-        [](db::Connection &, const QVariantList &) -> db::Recordset { throw db::DbError(QStringLiteral("The package list is unreachable.")); },
+        [](db::StandInSession &, const QVariantList &) -> db::Recordset { throw db::DbError(QStringLiteral("The package list is unreachable.")); },
         1);
     bool openAfterLoad = true;
     withPicker(

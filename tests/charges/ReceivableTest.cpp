@@ -305,7 +305,7 @@ TEST_F(ReceivableTest, AProcedureAnsweringNoResultForSomeStaysIsAskedStayByStay)
     const QString procedure = QStringLiteral("STATION..sp_Nurse_Check_Patient_If_CashBasis");
     db::registerStandInProcedure(
         procedure,
-        [](db::Connection &, const QVariantList &arguments) {
+        [](db::StandInSession &, const QVariantList &arguments) {
             if (arguments.value(0).toString() == QStringLiteral("2610411"))
                 return db::Recordset({QStringLiteral("CashBasis")}, {{QVariant(1)}});
             return db::Recordset();

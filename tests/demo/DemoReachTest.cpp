@@ -38,7 +38,7 @@
 #include "pharmacy/frmPHEntry.h"
 #include "pharmacy/frmPHEntrywithDosage.h"
 #include "pharmacy/frmPharmacyRequest.h"
-#include "platform/db/StandIn.h"
+#include "platform/db/StandInDatabase.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"

@@ -297,7 +297,7 @@ TEST_F(ChargesByProblemTest, AFailingRowWritesNoneOfTheSave)
         SCOPED_TRACE(failing);
         db::registerStandInProcedure(
             QStringLiteral("STATION..Nurse_AppendPatientProblemID_forTesting"),
-            [failing, row = 0](db::Connection &connection, const QVariantList &arguments) mutable {
+            [failing, row = 0](db::StandInSession &connection, const QVariantList &arguments) mutable {
                 if (++row == failing)
                     throw db::DbError(QStringLiteral("The charge is locked by billing."));
                 connection.execute(QStringLiteral("INSERT INTO STATION..tbNursePatientProblemCharge "
@@ -381,7 +381,7 @@ TEST_F(ChargesByProblemTest, AFailingRemovalIsReportedAndTheListsReloaded)
 {
     db::registerStandInProcedure(
         QStringLiteral("STATION..Nurse_RemovePatientProblemCode"),
-        [](db::Connection &, const QVariantList &) -> db::Recordset {
+        [](db::StandInSession &, const QVariantList &) -> db::Recordset {
             throw db::DbError(QStringLiteral("The charge is locked by billing."));
         },
         6);

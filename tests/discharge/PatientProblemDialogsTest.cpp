@@ -203,7 +203,7 @@ TEST_F(PatientProblemDialogsTest, SingleProblemSavesTheAdmissionsOwnHospitalNumb
     int depth = -1;
     db::registerStandInProcedure(
         QStringLiteral("STATION..SavePatientProblem"),
-        [&sent, &depth](db::Connection &connection, const QVariantList &arguments) {
+        [&sent, &depth](db::StandInSession &connection, const QVariantList &arguments) {
             sent = arguments;
             depth = connection.transactionDepth();
             return db::Recordset();

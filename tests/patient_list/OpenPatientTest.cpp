@@ -42,7 +42,7 @@ protected:
     {
         db::registerStandInProcedure(
             kUpdateProcedure,
-            [this](db::Connection &connection, const QVariantList &arguments) {
+            [this](db::StandInSession &connection, const QVariantList &arguments) {
                 settlements << arguments;
                 connection.execute(QStringLiteral("UPDATE PATIENT_DATA..tbRoom_Transfer_Communication "
                                                   "SET RecordStatus = ? WHERE TransNum = ?"),
@@ -230,7 +230,7 @@ TEST_F(OpenPatientTest, FailingConfirmationCancelsTheOpening)
 {
     db::registerStandInProcedure(
         kUpdateProcedure,
-        [](db::Connection &, const QVariantList &) -> db::Recordset {
+        [](db::StandInSession &, const QVariantList &) -> db::Recordset {
             throw db::DbError(QStringLiteral("Transaction (Process ID 61) was deadlocked"), QStringLiteral("EXEC"));
         },
         7);

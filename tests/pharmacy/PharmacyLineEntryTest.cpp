@@ -274,7 +274,7 @@ TEST_F(PharmacyLineEntryTest, AFailureWhilePricingIsToldAndLeavesTheLineAsBefore
     db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AccountNum = 'C0042' WHERE IDNum = ?"), {kIdNum});
     db::registerStandInProcedure(
         QStringLiteral("INVENTORY..sp_Get_CompanyPrice"),
-        [](db::Connection &, const QVariantList &) -> db::Recordset {
+        [](db::StandInSession &, const QVariantList &) -> db::Recordset {
             throw db::DbError(QStringLiteral("Could not find stored procedure 'sp_Get_CompanyPrice'."));
         },
         2);

@@ -323,7 +323,7 @@ TEST_F(PreOpRecordTest, TheSaveProcedureRunsInsideTheSavesOwnTransaction)
         int depth = -1;
         // The stand-in opens a transaction of its own around a procedure
         // called outside one: only a second level is the save's.
-        db::registerStandInProcedure(procedure, [&depth](db::Connection &connection, const QVariantList &) {
+        db::registerStandInProcedure(procedure, [&depth](db::StandInSession &connection, const QVariantList &) {
             depth = connection.transactionDepth();
             return db::Recordset();
         });

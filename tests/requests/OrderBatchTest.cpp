@@ -260,7 +260,7 @@ TEST_F(OrderBatchTest, TheSendWritesTheBatchForThePatientAndNothingWhenItFails)
         db::registerStandInProcedureSql(real, QString::fromUtf8(shipped.readAll()));
         db::registerStandInProcedure(
             name,
-            [&failing, name, real](db::Connection &connection, const QVariantList &arguments) {
+            [&failing, name, real](db::StandInSession &connection, const QVariantList &arguments) {
                 if (failing == name)
                     throw db::DbError(QStringLiteral("Communication link failure"));
                 return connection.callProcedure(real, arguments);

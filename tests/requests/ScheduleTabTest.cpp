@@ -144,7 +144,7 @@ protected:
     {
         db::registerStandInProcedure(
             kSaveProcedure,
-            [this](db::Connection &, const QVariantList &arguments) {
+            [this](db::StandInSession &, const QVariantList &arguments) {
                 saves << arguments;
                 return db::Recordset();
             },

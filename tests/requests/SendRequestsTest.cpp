@@ -485,7 +485,7 @@ TEST_F(SendRequestsTest, ASendFailingAtAnyStatementWritesNothingAndKeepsTheOrder
         db::registerStandInProcedureSql(real, QString::fromUtf8(text.readAll()));
         db::registerStandInProcedure(
             name,
-            [&calls, &failAt, real](db::Connection &connection, const QVariantList &arguments) {
+            [&calls, &failAt, real](db::StandInSession &connection, const QVariantList &arguments) {
                 if (++calls == failAt)
                     throw db::DbError(QStringLiteral("[Microsoft][ODBC SQL Server Driver]Communication link failure"));
                 return connection.callProcedure(real, arguments);

@@ -471,7 +471,7 @@ TEST_F(PostReturnsTest, APostThatFailsWritesNothingAndKeepsTheLines)
     // line, logbook and communication-file writes.
     db::registerStandInProcedure(
         QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
-        [](db::Connection &, const QVariantList &) -> db::Recordset {
+        [](db::StandInSession &, const QVariantList &) -> db::Recordset {
             throw db::DbError(QStringLiteral("Invalid object name 'STATION..tbBillAdjustInfo'."));
         },
         8);

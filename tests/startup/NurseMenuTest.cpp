@@ -112,7 +112,7 @@ TEST_F(NurseMenuTest, FailingLoadIsReportedAndClosesTheMenu)
 {
     logInDirectly(QStringLiteral("10019"), QStringLiteral("260418"));
     db::registerStandInProcedure(QStringLiteral("STATION..Nurse_Station"),
-                                 [](db::Connection &, const QVariantList &) -> db::Recordset {
+                                 [](db::StandInSession &, const QVariantList &) -> db::Recordset {
                                      throw db::DbError(QStringLiteral("Station list unavailable"));
                                  });
     ui::DialogScript script;

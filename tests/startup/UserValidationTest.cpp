@@ -309,7 +309,7 @@ TEST_F(UserValidationTest, RemarkPickerShowsNoCaptionButItsHeadingAndHowToChoose
 TEST_F(UserValidationTest, FailingCheckIsReportedAndSignsNobody)
 {
     db::registerStandInProcedure(QStringLiteral("STATION..sp_Check_User_Department_Access"),
-                                 [](db::Connection &, const QVariantList &) -> db::Recordset {
+                                 [](db::StandInSession &, const QVariantList &) -> db::Recordset {
                                      throw db::DbError(QStringLiteral("Connection lost"));
                                  });
     ui::DialogScript script;

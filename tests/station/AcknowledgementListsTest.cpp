@@ -519,7 +519,7 @@ TEST_F(AcknowledgementListsTest, AFirstDayThatIsNoDateIsToldAndNotLogged)
               QVariantMap{{"RequestNum", "PH26120007"}, {"IDNum", "2610452"}, {"RevenueID", "PH"}, {"ItemID", "PH-CEFT1G"},
                           {"RequestDate", "2026-12-07 09:15:00"}, {"RecordStatus", "X"}});
     db::registerStandInProcedure(
-        QStringLiteral("STATION..CheckOn6thDay"), [](db::Connection &, const QVariantList &) {
+        QStringLiteral("STATION..CheckOn6thDay"), [](db::StandInSession &, const QVariantList &) {
             return db::Recordset({QStringLiteral("RequestNum"), QStringLiteral("LastName"), QStringLiteral("FirstName"),
                                   QStringLiteral("MiddleName"), QStringLiteral("GenericName"), QStringLiteral("IDNum"),
                                   QStringLiteral("DateTimePrinted"), QStringLiteral("PrintedBy"), QStringLiteral("Day1")},

@@ -461,7 +461,7 @@ TEST_F(RoomTransferNoticesTest, AZorvConfirmationWhoseMoveFailsLeavesBothRowsUnc
     modStart::ClientName = QStringLiteral("ZORV");
     db::registerStandInProcedure(
         kAdmRoomTransfer,
-        [](db::Connection &, const QVariantList &) -> db::Recordset {
+        [](db::StandInSession &, const QVariantList &) -> db::Recordset {
             throw db::DbError(QStringLiteral("Lock request time out period exceeded."), QStringLiteral("EXEC"));
         },
         7);

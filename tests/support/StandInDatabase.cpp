@@ -2,7 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/SqlTranslator.h"
-#include "platform/db/StandIn.h"
+#include "platform/db/StandInDatabase.h"
 #include "support/ServerClock.h"
 
 #include <QCoreApplication>

@@ -170,7 +170,7 @@ TEST_F(DietOrderTest, FailedOrAbandonedSaveWritesNothingAndKeepsTheEntries)
     modStart::InstallErrorReporter();
     workspaceOf(QStringLiteral("2610439"), QStringLiteral("00334801"), QStringLiteral("REGULAR DIET"), QStringLiteral("D01"));
     db::registerStandInProcedure(
-        kLogProcedure, [](db::Connection &, const QVariantList &) -> db::Recordset {
+        kLogProcedure, [](db::StandInSession &, const QVariantList &) -> db::Recordset {
             throw db::DbError(QStringLiteral("The station log is full."));
         },
         4);

@@ -337,7 +337,7 @@ TEST_F(DoctorsTest, FailingLogWritesNoDoctorAndKeepsTheDialogOpen)
     modStart::InstallErrorReporter();
     db::registerStandInProcedure(
         QStringLiteral("STATION..sp_Save_Station_Logs"),
-        [](db::Connection &, const QVariantList &) -> db::Recordset { throw db::DbError(QStringLiteral("Log is full")); }, 4);
+        [](db::StandInSession &, const QVariantList &) -> db::Recordset { throw db::DbError(QStringLiteral("Log is full")); }, 4);
     showDoctors(false, [&](frmDoctors &doctors) {
         doctors.txtDoctor[8]->setText(QStringLiteral("D0105"));
         script.answer(ui::vbOK);

@@ -200,7 +200,7 @@ TEST_F(PatientNoticesTest, FailingConfirmationClosesTheWorkspace)
 {
     db::registerStandInProcedure(
         QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"),
-        [](db::Connection &, const QVariantList &) -> db::Recordset {
+        [](db::StandInSession &, const QVariantList &) -> db::Recordset {
             throw db::DbError(QStringLiteral("Lock request time out period exceeded."), QStringLiteral("EXEC"));
         },
         7);

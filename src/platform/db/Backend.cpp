@@ -80,6 +80,12 @@ QAtomicInteger<quint64> g_backendSerial = 0;
     throw DbError(text.isEmpty() ? what : text, what, number, fault);
 }
 
+/// The name of the save point opened `level` saves deep.
+QString savePointName(int level)
+{
+    return QStringLiteral("station_%1").arg(level);
+}
+
 } // namespace
 
 Backend::Backend(CallClock &clock, QString connectionName)
@@ -428,6 +434,57 @@ void Backend::noteFailure()
     // save point undone, or the whole save rolled back.
     if (m_inSave && !m_saveLost && isOpen())
         m_saveLost = engineTransaction() != EngineTransaction::Usable;
+}
+
+void Backend::beginSave()
+{
+    if (m_saveDepth == 0) {
+        begin();
+    } else {
+        try {
+            savePoint(savePointName(m_saveDepth));
+        } catch (const DbError &) {
+            // The failure is noted for the save's state, then goes on.
+            noteFailure();
+            throw;
+        }
+    }
+    setSaveDepth(m_saveDepth + 1);
+}
+
+void Backend::commitSave()
+{
+    try {
+        if (m_saveDepth == 1)
+            commit();
+        else
+            releaseSavePoint(savePointName(m_saveDepth - 1));
+    } catch (const DbError &) {
+        // The failure is noted for the save's state, then goes on.
+        noteFailure();
+        throw;
+    }
+    setSaveDepth(m_saveDepth - 1);
+}
+
+void Backend::rollbackSave()
+{
+    const int level = m_saveDepth;
+    const bool lost = m_saveLost;
+    setSaveDepth(level - 1);
+    if (level == 1) {
+        rollback();
+        return;
+    }
+    if (lost)
+        return;
+    try {
+        rollbackToSavePoint(savePointName(level - 1));
+    } catch (const DbError &) {
+        // The failure is noted for the save's state, then goes on.
+        noteFailure();
+        throw;
+    }
 }
 
 Recordset Backend::readRows(QSqlQuery &query)

@@ -98,14 +98,29 @@ public:
     Recordset runDirect(const QString &text) { return runNative(text, {}, nullptr, true); }
     /// Statements runNative() ran since this backend opened.
     quint64 statementsRun() const { return m_statementsRun; }
-    /// Whether the connection's save is open (set by the connection as its
-    /// transactions begin and end; closing it forgets saveLost()).
-    void setInSave(bool inSave)
+    /// How deep the saves open on the engine go: the connection's
+    /// transaction and save points (set by the connection as they begin and
+    /// end) and a stand-in procedure's own. Closing the outermost forgets
+    /// saveLost().
+    void setSaveDepth(int depth)
     {
-        m_inSave = inSave;
-        if (!inSave)
+        m_saveDepth = depth;
+        m_inSave = depth > 0;
+        if (!m_inSave)
             m_saveLost = false;
     }
+    int saveDepth() const { return m_saveDepth; }
+    /// The steps of a save, one series for the connection's saves and a
+    /// stand-in procedure's own: the outermost begins the engine's
+    /// transaction, each one inside it a save point named for its depth. A
+    /// failure inside the save is noted for the save's state (saveLost()),
+    /// then goes on to the caller.
+    void beginSave();
+    void commitSave();
+    /// Undoes the innermost save: the whole transaction when it is the
+    /// outermost, else back to its save point (nothing to do when the
+    /// engine has ended the save already: the outermost rollback ends it).
+    void rollbackSave();
     /// A statement of the open save failed, and the engine ended (or
     /// spoilt) the save for it: it can only be rolled back.
     bool saveLost() const { return m_saveLost; }
@@ -278,6 +293,7 @@ private:
     std::atomic<quint64> m_preparedCount = 0;
     StatementHook *m_statementHook = nullptr;
     quint64 m_statementsRun = 0;
+    int m_saveDepth = 0;
     bool m_inSave = false;
     bool m_saveLost = false;
     bool m_trace = false;

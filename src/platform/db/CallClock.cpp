@@ -70,7 +70,7 @@ bool CallClock::noteWaiting()
     m_waitShown = true;
     m_inWaitObserver = true;
     try {
-        g_waitObserver->waiting(m_callClock.elapsed(), m_opening ? m_connectionTimeout : m_commandTimeout);
+        g_waitObserver->waiting(m_callClock.elapsed(), m_opening ? m_logOnTimeout : m_commandTimeout);
         m_stopped = g_waitObserver->stopAsked();
     } catch (...) {
         // Showing the wait must never end the statement that waits.

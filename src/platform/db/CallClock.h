@@ -52,8 +52,8 @@ public:
 
     /// Seconds to wait for the server when connecting / for one call (0: no
     /// limit).
-    void setConnectionTimeout(int seconds) { m_connectionTimeout = seconds; }
-    int connectionTimeout() const { return m_connectionTimeout; }
+    void setConnectionTimeout(int seconds) { m_logOnTimeout = seconds; }
+    int connectionTimeout() const { return m_logOnTimeout; }
     void setCommandTimeout(int seconds) { m_commandTimeout = seconds; }
     int commandTimeout() const { return m_commandTimeout; }
 
@@ -101,7 +101,7 @@ public:
 private:
     friend class BackgroundWork;
 
-    int m_connectionTimeout = 15;
+    int m_logOnTimeout = 15;
     int m_commandTimeout = 30;
     int m_callDepth = 0;
     QElapsedTimer m_callClock;   ///< runs while a call of the program runs

@@ -1,16 +1,13 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/Backend.h"
 #include "platform/db/BackgroundWork.h"
 #include "platform/db/Batch.h"
 #include "platform/db/CallPolicy.h"
-
 #include "platform/db/DbError.h"
 #include "platform/db/OdbcConnectionString.h"
-#include "platform/db/SqlServerBackend.h"
-#include "platform/db/SqliteBackend.h"
 
 #include <QAtomicInteger>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -25,11 +22,6 @@ namespace {
 Connection *g_shared = nullptr;
 QAtomicInteger<int> g_connectionSerial = 0;
 QAtomicInteger<quint64> g_sessionSerial = 0;
-
-QString savePointName(int level)
-{
-    return QStringLiteral("station_%1").arg(level);
-}
 
 } // namespace
 
@@ -98,7 +90,7 @@ void Connection::raiseInNurseWords(const DbError &error, const QString &what)
     place.commandTimeout = m_clock.commandTimeout();
     const FaultOutcome outcome = policy::outcomeOf(error, place);
     if (outcome.reopen)
-        m_reopenNeeded = true;
+        m_reopening.markLost();
     if (outcome.transactionLost && m_backend)
         m_backend->loseSave();
     if (outcome.gaveUp)
@@ -108,53 +100,11 @@ void Connection::raiseInNurseWords(const DbError &error, const QString &what)
 
 void Connection::reopenIfLost(const QString &what)
 {
-    // A reopen that failed left no backend: the next call tries again.
-    if (!m_reopenNeeded && (!m_backend || !m_backend->connectionLost()))
-        return;
-    const QString where = m_settings.isOdbc() ? m_settings.serverName() : m_settings.sqliteFile;
-    if (m_backend && m_backend->isTheDatabase()) {
-        m_backend->takeUpAgain();
-        m_backend->setInSave(false);
-        m_reopenNeeded = false;
-        ++m_reopenCount;
-        qCWarning(lcSql).noquote() << QStringLiteral("The connection to the database (%1) was lost; it is taken up again.").arg(where);
-        return;
-    }
-    // What the program made current is made current again (the stand-in
-    // keeps it in the connection; the server starts in the log-on's database).
-    if (m_backend && m_settings.dialect == Dialect::Sqlite)
-        m_lostDatabase = m_backend->currentDatabase();
-    retireBackend();
-    m_reopenNeeded = true;
-    try {
-        if (m_wire) {
-            auto backend = std::make_unique<SqlServerBackend>(m_clock, m_name);
-            backend->setStatementHook(m_statementHook);
-            backend->setTraceEnabled(m_trace);
-            backend->openOnWire(m_wire, m_unpreparedWire);
-            m_backend = std::move(backend);
-        } else {
-            // Opening again never makes a new, empty database where the
-            // lost one was: a file that is gone is told as unreachable.
-            ConnectionSettings settings = m_settings;
-            settings.createIfMissing = false;
-            openBackend(settings, m_logOnPassword);
-        }
-    } catch (const DbError &error) {
-        qCWarning(lcSql).noquote() << QStringLiteral("The lost connection to the database (%1) could not be opened again: %2 %3")
-                                          .arg(where, error.description(), error.detail());
-        throw DbError(policy::unreachableWords(), what, error.number(), DbError::Fault::ConnectionLost);
-    }
-    if (!m_lostDatabase.isEmpty())
-        m_backend->restoreCurrentDatabase(m_lostDatabase);
-    m_lostDatabase.clear();
-    m_reopenNeeded = false;
-    ++m_reopenCount;
-    qCWarning(lcSql).noquote() << QStringLiteral("The connection to the database (%1) was lost; it is open again.").arg(where);
+    m_reopening.reopenIfLost(m_backend, m_statementCount, what, wiring());
 }
 
 Connection::Connection()
-    : m_name(QStringLiteral("station-%1").arg(g_connectionSerial.fetchAndAddRelaxed(1)))
+    : m_name(QStringLiteral("station-%1").arg(g_connectionSerial.fetchAndAddRelaxed(1))), m_reopening(m_clock, m_name)
 {
 }
 
@@ -163,40 +113,6 @@ Connection::~Connection()
     close();
     if (g_shared == this)
         g_shared = nullptr;
-}
-
-void Connection::openBackend(const ConnectionSettings &settings, const QString &password)
-{
-    // The engine decides the backend; the driver is only the road to it.
-    std::unique_ptr<Backend> backend;
-    if (settings.dialect == Dialect::SqlServer)
-        backend = std::make_unique<SqlServerBackend>(m_clock, m_name);
-    else
-        backend = std::make_unique<SqliteBackend>(*this, m_clock, m_name);
-    ConnectionSettings logOn = settings;
-    logOn.password = password;
-    backend->setStatementHook(m_statementHook);
-    backend->setTraceEnabled(m_trace);
-    backend->setCommandTimeout(m_clock.commandTimeout());
-    QElapsedTimer clock;
-    clock.start();
-    try {
-        backend->open(logOn, m_clock.connectionTimeout(), m_clock.commandTimeout());
-    } catch (const DbError &error) {
-        // A log-on abandoned on the driver's thread ends there, alone.
-        Backend::retire(std::move(backend));
-        // The user sees the failure in a box; IT finds it in the program log,
-        // with where the connection went (never its password) and, for the
-        // server, which kind of failure it was and how long it took.
-        const QString where = settings.isOdbc() ? QStringLiteral("%1 through ODBC, %2").arg(settings.driver, m_settings.odbcConnectionString)
-                                                : QStringLiteral("%1 file %2").arg(settings.driver, settings.sqliteFile);
-        const bool stopped = m_clock.stopped();
-        DbError failure = stopped ? DbError(policy::logOnStoppedWords(), QStringLiteral("open"), 0, DbError::Fault::Stopped) : error;
-        failure.withDetail(settings.isOdbc() ? policy::logOnFailure(error, clock.elapsed(), stopped) : error.detail());
-        qCWarning(lcSql).noquote() << QStringLiteral("Cannot open the database (%1): %2 %3").arg(where, error.description(), failure.detail());
-        throw failure;
-    }
-    m_backend = std::move(backend);
 }
 
 void Connection::open(const ConnectionSettings &settings)
@@ -214,32 +130,22 @@ void Connection::open(const ConnectionSettings &settings)
     const QString password = !settings.password.isEmpty() || !settings.isOdbc()
                                  ? settings.password
                                  : odbcAttribute(settings.odbcConnectionString, {QStringLiteral("PWD"), QStringLiteral("Password")});
-    openBackend(m_settings, password);
-    if (settings.isOdbc())
-        m_logOnPassword = password;
+    m_backend = m_reopening.open(m_settings, password, wiring());
     m_session = g_sessionSerial.fetchAndAddRelaxed(1) + 1;
     m_statementCount = 0;
     m_roundTrips = 0;
     m_transactionDepth = 0;
-    m_reopenNeeded = false;
 }
 
 void Connection::openOnWire(StatementWire wire, StatementWire unprepared)
 {
     close();
-    auto backend = std::make_unique<SqlServerBackend>(m_clock, m_name);
-    backend->setStatementHook(m_statementHook);
-    backend->setTraceEnabled(m_trace);
-    m_wire = wire;
-    m_unpreparedWire = unprepared;
-    backend->openOnWire(std::move(wire), std::move(unprepared));
+    m_backend = m_reopening.openOnWire(std::move(wire), std::move(unprepared), wiring());
     m_settings = ConnectionSettings::odbc(QString());
-    m_backend = std::move(backend);
     m_session = g_sessionSerial.fetchAndAddRelaxed(1) + 1;
     m_statementCount = 0;
     m_roundTrips = 0;
     m_transactionDepth = 0;
-    m_reopenNeeded = false;
 }
 
 void Connection::retireBackend()
@@ -247,13 +153,6 @@ void Connection::retireBackend()
     if (m_backend)
         m_statementCount += m_backend->statementsRun();
     Backend::retire(std::move(m_backend));
-}
-
-void Connection::setTransactionDepth(int depth)
-{
-    m_transactionDepth = depth;
-    if (m_backend)
-        m_backend->setInSave(depth > 0);
 }
 
 bool Connection::transactionLost() const
@@ -277,12 +176,8 @@ void Connection::close()
 {
     retireBackend();
     m_transactionDepth = 0;
-    m_reopenNeeded = false;
-    m_logOnPassword.clear();
-    m_lostDatabase.clear();
+    m_reopening.forget();
     m_clock.clearGaveUp();
-    m_wire = nullptr;
-    m_unpreparedWire = nullptr;
 }
 
 bool Connection::isOpen() const
@@ -445,29 +340,19 @@ void Connection::beginTrans()
     call(what, [&] {
         checkUsable(what);
         const Trip trip(*this);
-        if (m_transactionDepth == 0) {
-            try {
-                m_backend->begin();
-            } catch (const DbError &error) {
-                // Found lost as the save begins, before anything of it went
-                // out: opened again, the save begins once more.
-                if (error.fault() != DbError::Fault::ConnectionLost)
-                    throw;
-                qCWarning(lcSql).noquote() << "The connection was found lost as a save began:" << error.description();
-                m_reopenNeeded = true;
-                reopenIfLost(what);
-                m_backend->begin();
-            }
-        } else {
-            try {
-                m_backend->savePoint(savePointName(m_transactionDepth));
-            } catch (const DbError &) {
-                // The failure is noted for the save's state, then goes on.
-                m_backend->noteFailure();
+        try {
+            m_backend->beginSave();
+        } catch (const DbError &error) {
+            // Found lost as the save begins, before anything of it went
+            // out: opened again, the save begins once more.
+            if (m_transactionDepth > 0 || error.fault() != DbError::Fault::ConnectionLost)
                 throw;
-            }
+            qCWarning(lcSql).noquote() << "The connection was found lost as a save began:" << error.description();
+            m_reopening.markLost();
+            reopenIfLost(what);
+            m_backend->beginSave();
         }
-        setTransactionDepth(m_transactionDepth + 1);
+        ++m_transactionDepth;
     });
 }
 
@@ -481,17 +366,8 @@ void Connection::commitTrans()
         // The server keeps a save point until the end: only the outermost
         // commit is sent.
         const Trip trip(*this, m_transactionDepth == 1 ? 1 : 0);
-        try {
-            if (m_transactionDepth == 1)
-                m_backend->commit();
-            else
-                m_backend->releaseSavePoint(savePointName(m_transactionDepth - 1));
-        } catch (const DbError &) {
-            // The failure is noted for the save's state, then goes on.
-            m_backend->noteFailure();
-            throw;
-        }
-        setTransactionDepth(m_transactionDepth - 1);
+        m_backend->commitSave();
+        --m_transactionDepth;
     });
 }
 
@@ -505,32 +381,17 @@ void Connection::rollbackTrans()
     // through even when asked from inside a shown wait.
     const bool lost = transactionLost();
     const Trip trip(*this, lost && m_transactionDepth > 1 ? 0 : 1);
-    const int level = m_transactionDepth;
-    setTransactionDepth(level - 1);
-    if (level == 1) {
-        if (!m_reopenNeeded) {
-            m_backend->rollback();
-            return;
-        }
+    const int level = m_transactionDepth--;
+    if (level == 1 && m_reopening.lost()) {
         try {
-            m_backend->rollback();
+            m_backend->rollbackSave();
         } catch (const DbError &) {
             // The connection is gone, and with it the transaction: the
             // engine has undone it already.
         }
         return;
     }
-    // A lost transaction has no save point left to go back to: the
-    // outermost rollback ends it.
-    if (lost)
-        return;
-    try {
-        m_backend->rollbackToSavePoint(savePointName(level - 1));
-    } catch (const DbError &) {
-        // The failure is noted for the save's state, then goes on.
-        m_backend->noteFailure();
-        throw;
-    }
+    m_backend->rollbackSave();
 }
 
 qint64 Connection::nextCounterValue(const QString &table, const QString &column, const Sql &where)

@@ -4,6 +4,7 @@
 #include "platform/db/ConnectionSettings.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Reopening.h"
 #include "platform/db/Sql.h"
 #include "platform/db/StatementHook.h"
 
@@ -191,7 +192,7 @@ public:
     Recordset runDirect(const QString &text);
 
     /// Times the connection was opened again after it was lost.
-    int reopenCount() const { return m_reopenCount; }
+    int reopenCount() const { return m_reopening.count(); }
 
     /// Shows every statement to `hook` before it is sent (StatementHook.h;
     /// nullptr: none). Not owning; it stays installed across reopening.
@@ -205,8 +206,8 @@ private:
     auto call(const QString &what, Body &&body) -> decltype(body());
     Recordset runStatement(const QString &text, const QVariantList &values, int *rowsAffected, bool direct);
     void retireBackend();
-    void setTransactionDepth(int depth);
-    void openBackend(const ConnectionSettings &settings, const QString &password);
+    /// What a backend this connection holds is given when it is made.
+    BackendWiring wiring() const { return {m_statementHook, m_trace}; }
     void reopenIfLost(const QString &what);
     [[noreturn]] void raiseInNurseWords(const DbError &error, const QString &what);
     void checkUsable(const QString &what) const;
@@ -216,6 +217,8 @@ private:
     std::unique_ptr<Backend> m_backend;
     /// How long each call may wait, and who is told: handed to the backend.
     CallClock m_clock;
+    /// Opens the backend, and opens it again when the connection was lost.
+    Reopening m_reopening;
     int m_transactionDepth = 0;
     /// Statements run by the backends this opening retired (lost and
     /// opened again): statementCount() adds the current one's.
@@ -225,15 +228,6 @@ private:
     std::chrono::microseconds m_roundTripLatency{0};
     quint64 m_session = 0;
     bool m_trace = false;
-
-    /// The log-on's password, held in memory only for opening a lost
-    /// connection again: never written, logged or shown.
-    QString m_logOnPassword;
-    StatementWire m_wire;        ///< the wire it was opened on, if any
-    StatementWire m_unpreparedWire;
-    QString m_lostDatabase;      ///< the stand-in's current database when its connection was lost
-    bool m_reopenNeeded = false; ///< the connection was lost: open it again before the next statement outside a transaction
-    int m_reopenCount = 0;
     StatementHook *m_statementHook = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/db/SqliteBackend.h"
 
+#include "platform/db/CallPolicy.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlTranslator.h"
 #include "platform/db/SqliteDeclarations.h"
@@ -135,7 +136,7 @@ void convertDates(Recordset &rows, const QList<DriverDate> &kinds)
 
 } // namespace
 
-SqliteBackend::SqliteBackend(Connection &connection, CallClock &clock, QString connectionName) : Backend(clock, std::move(connectionName)), m_connection(connection)
+SqliteBackend::SqliteBackend(CallClock &clock, QString connectionName) : Backend(clock, std::move(connectionName))
 {
 }
 
@@ -406,7 +407,7 @@ Recordset SqliteBackend::runTranslated(const TranslatedStatement &statement, con
         QVariantList arguments;
         for (const ProcedureArgument &argument : statement.arguments)
             arguments << (argument.parameter >= 0 ? values.value(argument.parameter) : argument.literal);
-        Recordset rows = runStandInProcedure(m_connection, statement.procedure, arguments, m_currentDatabase);
+        Recordset rows = runStandInProcedure(m_session, statement.procedure, arguments, m_currentDatabase);
         if (rowsAffected)
             *rowsAffected = -1;
         return rows;
@@ -466,7 +467,77 @@ void answerAsServer(Recordset &rows, const QList<ResultValue> &values)
 
 Recordset SqliteBackend::callProcedure(const QString &fullName, const QVariantList &args)
 {
-    return runStandInProcedure(m_connection, fullName, args, m_currentDatabase);
+    return runStandInProcedure(m_session, fullName, args, m_currentDatabase);
+}
+
+// A procedure's statements are part of the call that runs it: each is a
+// step of the call's clock (its bound shared, a call made from the shown
+// wait refused as busy), and none is a round trip of its own.
+
+void SqliteBackend::ProcedureSession::checkUsable(const QString &what) const
+{
+    if (!m_backend.isOpen())
+        throw DbError(policy::notOpenWords(), what);
+    if (m_backend.saveLost())
+        throw DbError(policy::lostTransactionWords(), what);
+}
+
+Recordset SqliteBackend::ProcedureSession::runNative(const QString &text, const QVariantList &values, int *rowsAffected)
+{
+    const CallClock::Scope scope(m_backend.m_clock, text);
+    checkUsable(text);
+    return m_backend.Backend::runNative(text, values, rowsAffected);
+}
+
+int SqliteBackend::ProcedureSession::execute(const Sql &sql)
+{
+    const CallClock::Scope scope(m_backend.m_clock, sql.text());
+    checkUsable(sql.text());
+    int affected = 0;
+    m_backend.run(sql, &affected);
+    return affected;
+}
+
+Recordset SqliteBackend::ProcedureSession::query(const Sql &sql)
+{
+    const CallClock::Scope scope(m_backend.m_clock, sql.text());
+    checkUsable(sql.text());
+    return m_backend.run(sql, nullptr);
+}
+
+Recordset SqliteBackend::ProcedureSession::callProcedure(const QString &fullName, const QVariantList &args)
+{
+    const CallClock::Scope scope(m_backend.m_clock, fullName);
+    checkUsable(fullName);
+    return m_backend.callProcedure(fullName, args);
+}
+
+void SqliteBackend::ProcedureSession::beginProcedure()
+{
+    const QString what = QStringLiteral("BeginTrans");
+    const CallClock::Scope scope(m_backend.m_clock, what);
+    checkUsable(what);
+    m_backend.beginSave();
+}
+
+void SqliteBackend::ProcedureSession::commitProcedure()
+{
+    const QString what = QStringLiteral("CommitTrans");
+    if (m_backend.saveDepth() == 0)
+        throw DbError(QStringLiteral("No transaction is active."), what);
+    const CallClock::Scope scope(m_backend.m_clock, what);
+    checkUsable(what);
+    m_backend.commitSave();
+}
+
+void SqliteBackend::ProcedureSession::rollbackProcedure()
+{
+    const QString what = QStringLiteral("RollbackTrans");
+    if (m_backend.saveDepth() == 0)
+        throw DbError(QStringLiteral("No transaction is active."), what);
+    if (!m_backend.isOpen())
+        throw DbError(policy::notOpenWords(), what);
+    m_backend.rollbackSave();
 }
 
 void SqliteBackend::driverTransaction(bool (QSqlDatabase::*step)(), const QString &what)

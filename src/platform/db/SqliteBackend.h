@@ -3,6 +3,7 @@
 #include "platform/db/Backend.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlTranslator.h"
+#include "platform/db/StandInSession.h"
 
 #include <QElapsedTimer>
 
@@ -12,7 +13,6 @@ struct sqlite3;
 
 namespace db {
 
-class Connection;
 struct TranslatedStatement;
 class SqliteDeclarations;
 
@@ -31,10 +31,14 @@ class SqliteDeclarations;
 ///
 /// Behind the SQLite ODBC driver (the tests' road) there is no native handle:
 /// no stand-in functions, and the driver's transactions.
+///
+/// A stand-in procedure written in C++ runs its statements on the backend
+/// itself (StandInSession), as a procedure's statements run inside the
+/// hospital's server.
 class SqliteBackend final : public Backend
 {
 public:
-    SqliteBackend(Connection &connection, CallClock &clock, QString connectionName);
+    SqliteBackend(CallClock &clock, QString connectionName);
     ~SqliteBackend() override;
 
     void setCommandTimeout(int seconds) override;
@@ -80,9 +84,25 @@ private:
     /// clock; a statement's own outside any call).
     qint64 waited() const;
 
-    /// Handed to the stand-in's procedures: one written in C++ runs its
-    /// statements as the program's, on the connection.
-    Connection &m_connection;
+    /// What the stand-in's procedures run their statements on.
+    class ProcedureSession final : public StandInSession
+    {
+    public:
+        explicit ProcedureSession(SqliteBackend &backend) : m_backend(backend) {}
+        Recordset runNative(const QString &text, const QVariantList &values, int *rowsAffected) override;
+        int execute(const Sql &sql) override;
+        Recordset query(const Sql &sql) override;
+        Recordset callProcedure(const QString &fullName, const QVariantList &args) override;
+        int transactionDepth() const override { return m_backend.saveDepth(); }
+        void beginProcedure() override;
+        void commitProcedure() override;
+        void rollbackProcedure() override;
+
+    private:
+        void checkUsable(const QString &what) const;
+        SqliteBackend &m_backend;
+    };
+    ProcedureSession m_session{*this};
     sqlite3 *m_handle = nullptr;
     /// The types of the database's own tables, for the translator.
     std::unique_ptr<SqliteDeclarations> m_declarations;

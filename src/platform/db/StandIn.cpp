@@ -1,35 +1,21 @@
 #include "platform/db/StandIn.h"
 
-#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlTranslator.h"
 #include "platform/db/SqliteBackend.h"
 
 #include "BuildInfo.h"
 
-#include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QLockFile>
 #include <QMutex>
-#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <sqlite3.h>
-
-#ifdef Q_OS_UNIX
-#include <signal.h>
-#endif
-
-#include <cerrno>
-#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -38,8 +24,6 @@ namespace db {
 namespace {
 
 const QString kStandInSource = QStringLiteral("stand-in");
-/// PRAGMA application_id of a demo database built by this program ("NSDM").
-constexpr int kDemoMark = 0x4E53444D;
 
 struct Procedure
 {
@@ -153,14 +137,6 @@ std::shared_ptr<Procedure> sqlProcedure(const QString &normalized, const QString
     return procedure;
 }
 
-QString readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()), kStandInSource);
-    return QString::fromUtf8(file.readAll());
-}
-
 /// The procedure folders, in the order they are searched.
 QStringList procedureFolders()
 {
@@ -203,7 +179,7 @@ std::shared_ptr<Procedure> lookup(const QString &normalized)
         const QString path = findFile(folder, database, name);
         if (path.isEmpty())
             continue;
-        auto procedure = sqlProcedure(normalized, readFile(path));
+        auto procedure = sqlProcedure(normalized, readStandInFile(path));
         procedure->name = QFileInfo(path).completeBaseName();
         r.files.insert(k, procedure);
         return procedure;
@@ -211,289 +187,35 @@ std::shared_ptr<Procedure> lookup(const QString &normalized)
     return {};
 }
 
-sqlite3 *sqliteHandle(Connection &connection)
+/// A procedure's own transaction: undone unless the procedure ran whole.
+class ProcedureTransaction
 {
-    const QVariant handle = connection.database().driver() ? connection.database().driver()->handle() : QVariant();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        return *static_cast<sqlite3 *const *>(handle.data());
-    return nullptr;
-}
-
-/// Runs a whole file of SQLite statements.
-void runScript(Connection &connection, const QString &path)
-{
-    const QString text = readFile(path);
-    if (sqlite3 *handle = sqliteHandle(connection)) {
-        char *message = nullptr;
-        if (sqlite3_exec(handle, text.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-            const QString error = QString::fromUtf8(message ? message : "error");
-            sqlite3_free(message);
-            throw DbError(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), error), kStandInSource);
+public:
+    explicit ProcedureTransaction(StandInSession &session) : m_session(session) { m_session.beginProcedure(); }
+    ~ProcedureTransaction()
+    {
+        if (m_done)
+            return;
+        try {
+            m_session.rollbackProcedure();
+        } catch (...) {
+            // A destructor must not throw: the error that ended the
+            // procedure is already on its way to the caller.
         }
-        return;
     }
-    for (const QString &statement : splitSqlStatements(text))
-        connection.runNative(statement);
-}
+    ProcedureTransaction(const ProcedureTransaction &) = delete;
+    ProcedureTransaction &operator=(const ProcedureTransaction &) = delete;
 
-QStringList scriptFiles(const QString &folder)
-{
-    QStringList paths;
-    QDir dir(standInRoot() + u'/' + folder);
-    for (const QString &file : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
-        paths << dir.filePath(file);
-    return paths;
-}
+    void commit()
+    {
+        m_session.commitProcedure();
+        m_done = true;
+    }
 
-/// The rows of a client's demo hospital: run after the standard demo rows,
-/// they change only what makes it that client's.
-QString demoHospitalFolder(const QString &clientCode)
-{
-    return QStringLiteral("demo/") + clientCode;
-}
-
-/// Refuses a demo hospital the program does not carry; the code names a
-/// folder, so nothing else ever reaches a path.
-void checkDemoHospital(const QString &clientCode)
-{
-    if (clientCode.isEmpty() || demoHospitals().contains(clientCode))
-        return;
-    const QStringList known = demoHospitals();
-    throw DbError(QStringLiteral("There is no demo hospital \"%1\". %2")
-                      .arg(clientCode, known.isEmpty() ? QStringLiteral("This program carries only the standard demo.")
-                                                       : QStringLiteral("The demo hospitals are: %1, or none for the "
-                                                                        "standard demo.").arg(known.join(QStringLiteral(", ")))),
-                  kStandInSource);
-}
-
-/// What the first 100 bytes of a SQLite file tell without opening it.
-struct FileHeader
-{
-    bool exists = false;
-    bool isFile = false;
-    qint64 size = 0;
-    bool isSqlite = false;   ///< the SQLite magic and a whole header
-    bool demoMark = false;   ///< application_id: made by the demo build
-    bool truncated = false;  ///< shorter than the pages its header counts
-    int userVersion = 0;
+private:
+    StandInSession &m_session;
+    bool m_done = false;
 };
-
-quint32 bigEndian32(const QByteArray &bytes, int offset)
-{
-    return (quint32(quint8(bytes[offset])) << 24) | (quint32(quint8(bytes[offset + 1])) << 16)
-           | (quint32(quint8(bytes[offset + 2])) << 8) | quint32(quint8(bytes[offset + 3]));
-}
-
-FileHeader readHeader(const QString &path)
-{
-    FileHeader header;
-    const QFileInfo info(path);
-    header.exists = info.exists();
-    header.isFile = info.isFile();
-    header.size = info.size();
-    QFile file(path);
-    if (!header.isFile || !file.open(QIODevice::ReadOnly))
-        return header;
-    const QByteArray bytes = file.read(100);
-    static const QByteArray magic("SQLite format 3\0", 16);
-    if (!bytes.startsWith(magic))
-        return header;
-    // A cut file may still show the mark (bytes 68..71) of the demo build.
-    header.demoMark = bytes.size() >= 72 && bigEndian32(bytes, 68) == quint32(kDemoMark);
-    if (bytes.size() < 100)
-        return header;
-    header.isSqlite = true;
-    header.userVersion = int(bigEndian32(bytes, 60));
-    const quint32 pageSize = (quint32(quint8(bytes[16])) << 8 | quint8(bytes[17])) == 1
-                                 ? 65536
-                                 : (quint32(quint8(bytes[16])) << 8 | quint8(bytes[17]));
-    const quint32 pages = bigEndian32(bytes, 28);
-    // The page count is valid when its change counter matches (bytes 24, 92).
-    if (bigEndian32(bytes, 24) == bigEndian32(bytes, 92) && pages > 0)
-        header.truncated = qint64(pages) * pageSize > header.size;
-    return header;
-}
-
-/// SQLite's own look at every page of the file.
-bool passesQuickCheck(const QString &path)
-{
-    try {
-        Connection connection;
-        connection.open(ConnectionSettings::sqlite(path));
-        const Recordset rows = connection.runNative(QStringLiteral("PRAGMA quick_check"));
-        return rows.recordCount() == 1 && rows.value(0, 0).toString() == QLatin1String("ok");
-    } catch (const DbError &) {
-        // A file that cannot even be opened is not a sound database.
-        return false;
-    }
-}
-
-enum class DemoFileState { Missing, Empty, Current, Older, DamagedDemo, Foreign, DamagedForeign };
-
-DemoFileState inspectDemoFile(const QString &path)
-{
-    const FileHeader header = readHeader(path);
-    if (!header.exists)
-        return DemoFileState::Missing;
-    if (header.isFile && header.size == 0)
-        return DemoFileState::Empty;
-    if (!header.isSqlite || header.truncated)
-        return header.demoMark ? DemoFileState::DamagedDemo : DemoFileState::DamagedForeign;
-    // The hospital's own file is only looked at, never opened for a check.
-    if (!header.demoMark)
-        return DemoFileState::Foreign;
-    if (header.userVersion != standInSchemaVersion())
-        return DemoFileState::Older;
-    return passesQuickCheck(path) ? DemoFileState::Current : DemoFileState::DamagedDemo;
-}
-
-QString nativePath(const QString &path)
-{
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-}
-
-[[noreturn]] void refuseFile(const QString &path, DemoFileState state)
-{
-    switch (state) {
-    case DemoFileState::Missing:
-        throw DbError(QStringLiteral("The database file %1 does not exist. Correct DatabaseFile in the program's "
-                                     "settings, or remove that setting to work with the demo hospital.")
-                          .arg(nativePath(path)),
-                      kStandInSource);
-    case DemoFileState::Empty:
-        throw DbError(QStringLiteral("The database file %1 is empty. Correct DatabaseFile in the program's settings, "
-                                     "or remove that setting to work with the demo hospital.")
-                          .arg(nativePath(path)),
-                      kStandInSource);
-    default:
-        throw DbError(QStringLiteral("The database file %1 is damaged or is not a database, and it is not the "
-                                     "demo database this program builds, so it was left as it is. Restore it from "
-                                     "a backup, or move it elsewhere and start the program again.")
-                          .arg(nativePath(path)),
-                      kStandInSource);
-    }
-}
-
-/// Removes a SQLite file with the journal files SQLite keeps beside it.
-void removeWithJournals(const QString &path)
-{
-    for (const QString &suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(path + suffix);
-}
-
-/// Builds the demo hospital into a file of this process's own and moves it
-/// over `path`, so that a failure, or another start building at the same
-/// time, never leaves a half-built file where the program opens it.
-void buildDemoFile(const QString &path, const QString &demoHospital)
-{
-    const QString building = QStringLiteral("%1.%2-%3.building")
-                                 .arg(path)
-                                 .arg(QCoreApplication::applicationPid())
-                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    try {
-        Connection connection;
-        connection.setCommandTimeout(0);
-        connection.open(ConnectionSettings::sqlite(building));
-        buildStandInDatabase(connection, true, demoHospital);
-        connection.runNative(QStringLiteral("PRAGMA application_id = %1").arg(kDemoMark));
-        connection.runNative(QStringLiteral("PRAGMA user_version = %1").arg(standInSchemaVersion()));
-    } catch (...) {
-        // A half-built file is removed, never left to be opened.
-        removeWithJournals(building);
-        throw;
-    }
-    // A journal left by the file being replaced would be played onto the new one.
-    for (const QString &suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(path + suffix);
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(building).toStdString()),
-                            std::filesystem::path(QFile::encodeName(path).toStdString()), error);
-    if (error) {
-        removeWithJournals(building);
-        throw DbError(QStringLiteral("Cannot move the demo database into %1: %2")
-                          .arg(nativePath(path), QString::fromStdString(error.message())),
-                      kStandInSource);
-    }
-}
-
-/// Whether a process of that id runs (or runs under another user).
-bool processRuns(qint64 pid)
-{
-#ifdef Q_OS_UNIX
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
-#else
-    Q_UNUSED(pid);
-    return true; // unknown: the file is left alone
-#endif
-}
-
-/// Removes the build files (and their journals) that starts killed while
-/// building left beside `path`: "<file>.<pid>-<hex>.building" of processes
-/// that no longer run. A running process's file is its build in progress.
-void removeStrayBuildFiles(const QString &path)
-{
-    const QFileInfo info(path);
-    static const QRegularExpression buildFile(QStringLiteral("^\\.(\\d+)-[0-9a-f]{8}\\.building(?:-journal|-wal|-shm)?$"));
-    const QDir folder = info.absoluteDir();
-    const QStringList candidates = folder.entryList({info.fileName() + QStringLiteral(".*.building*")}, QDir::Files | QDir::Hidden);
-    for (const QString &name : candidates) {
-        const QRegularExpressionMatch match = buildFile.match(name.mid(info.fileName().size()));
-        if (!match.hasMatch())
-            continue;
-        const qint64 pid = match.captured(1).toLongLong();
-        if (pid != QCoreApplication::applicationPid() && !processRuns(pid))
-            QFile::remove(folder.filePath(name));
-    }
-}
-
-/// How long a start waits for another that is building the demo database.
-constexpr int kBuildWaitMs = 120000;
-
-bool ensureDemoFile(const QString &path, bool isDemoPlace, const QString &demoHospital)
-{
-    checkDemoHospital(demoHospital);
-    auto needsBuild = [&](DemoFileState state) {
-        switch (state) {
-        case DemoFileState::Current:
-        case DemoFileState::Foreign:
-            return false; // a current demo, or the hospital's own file: left as it is
-        case DemoFileState::Older:
-        case DemoFileState::DamagedDemo:
-            return true;
-        case DemoFileState::Missing:
-        case DemoFileState::Empty:
-            // Only the demo's own place gets a new demo hospital.
-            if (!isDemoPlace)
-                refuseFile(path, state);
-            return true;
-        case DemoFileState::DamagedForeign:
-            refuseFile(path, state);
-        }
-        return false;
-    };
-    removeStrayBuildFiles(path);
-    if (!needsBuild(inspectDemoFile(path)))
-        return false;
-
-    const QFileInfo info(path);
-    if (!info.absoluteDir().exists() && !QDir().mkpath(info.absolutePath()))
-        throw DbError(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(info.absolutePath())), kStandInSource);
-    // Two starts at the same moment build one after the other; the second
-    // then finds the first one's database.
-    QLockFile lock(path + QStringLiteral(".lock"));
-    lock.setStaleLockTime(0); // stale only when its process is gone, however long a build takes
-    if (!lock.tryLock(kBuildWaitMs)) {
-        throw DbError(lock.error() == QLockFile::LockFailedError
-                          ? QStringLiteral("Another start of the program is still building the demo database %1. "
-                                           "Wait for it, then start again.").arg(nativePath(path))
-                          : QStringLiteral("Cannot build the demo database %1: its folder cannot be written.").arg(nativePath(path)),
-                      kStandInSource);
-    }
-    if (!needsBuild(inspectDemoFile(path)))
-        return false;
-    buildDemoFile(path, demoHospital);
-    return true;
-}
 
 } // namespace
 
@@ -553,7 +275,7 @@ bool hasStandInProcedure(const QString &name, const QString &currentDatabase)
     return lookup(normalized) != nullptr;
 }
 
-Recordset runStandInProcedure(Connection &connection, const QString &name, const QVariantList &arguments,
+Recordset runStandInProcedure(StandInSession &session, const QString &name, const QVariantList &arguments,
                               const QString &currentDatabase)
 {
     const QString normalized = procedureName(name, currentDatabase);
@@ -569,19 +291,19 @@ Recordset runStandInProcedure(Connection &connection, const QString &name, const
     // save goes on while another program writes. Any other is, outside a
     // save, a transaction of its own (which takes the write lock at once);
     // inside one, a save point.
-    std::optional<Transaction> transaction;
+    std::optional<ProcedureTransaction> transaction;
     if (!procedure->readOnly)
-        transaction.emplace(connection);
+        transaction.emplace(session);
     Recordset result;
     if (!procedure->isSql) {
-        result = procedure->function(connection, arguments);
+        result = procedure->function(session, arguments);
     } else {
         if (arguments.size() > procedure->parameterCount)
             throw DbError(QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(procedure->name),
                           name);
         bool haveRows = false;
         for (const TranslatedStatement &statement : std::as_const(procedure->statements)) {
-            Recordset rows = connection.runNative(statement.text, statement.bind(arguments));
+            Recordset rows = session.runNative(statement.text, statement.bind(arguments));
             if (statement.returnsRows || rows.fieldCount() > 0) {
                 result = std::move(rows);
                 haveRows = true;
@@ -765,93 +487,13 @@ QString standInRoot()
     return root;
 }
 
-int standInSchemaVersion()
+QString readStandInFile(const QString &path)
 {
-    static const int version = [] {
-        QCryptographicHash hash(QCryptographicHash::Sha1);
-        QStringList folders = {QStringLiteral("schema"), QStringLiteral("demo")};
-        for (const QString &client : demoHospitals())
-            folders << demoHospitalFolder(client);
-        for (const QString &folder : std::as_const(folders)) {
-            for (const QString &path : scriptFiles(folder)) {
-                QFile file(path);
-                if (!file.open(QIODevice::ReadOnly))
-                    continue;
-                hash.addData((folder + u'/' + QFileInfo(path).fileName()).toUtf8());
-                hash.addData(file.readAll());
-            }
-        }
-        const QByteArray digest = hash.result();
-        // A positive 31-bit number: PRAGMA user_version holds it.
-        const quint32 value = (quint32(quint8(digest[0])) << 24) | (quint32(quint8(digest[1])) << 16)
-                              | (quint32(quint8(digest[2])) << 8) | quint32(quint8(digest[3]));
-        return int(value & 0x7fffffff) | 1;
-    }();
-    return version;
-}
-
-QStringList demoHospitals()
-{
-    static const QStringList codes = [] {
-        QStringList found;
-        const QDir demo(standInRoot() + QStringLiteral("/demo"));
-        for (const QString &folder : demo.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-            if (!QDir(demo.filePath(folder)).entryList({QStringLiteral("*.sql")}, QDir::Files).isEmpty())
-                found << folder;
-        }
-        return found;
-    }();
-    return codes;
-}
-
-void buildStandInDatabase(Connection &connection, bool withDemoRows, const QString &demoHospital)
-{
-    checkDemoHospital(demoHospital);
-    Transaction transaction(connection);
-    for (const QString &path : scriptFiles(QStringLiteral("schema")))
-        runScript(connection, path);
-    if (withDemoRows) {
-        for (const QString &path : scriptFiles(QStringLiteral("demo")))
-            runScript(connection, path);
-        if (!demoHospital.isEmpty()) {
-            for (const QString &path : scriptFiles(demoHospitalFolder(demoHospital)))
-                runScript(connection, path);
-        }
-    }
-    transaction.commit();
-}
-
-bool isDemoDatabase(const QString &file)
-{
-    return readHeader(file).demoMark;
-}
-
-bool ensureDemoDatabase(const QString &file, const QString &demoHospital)
-{
-    return ensureDemoFile(file, true, demoHospital);
-}
-
-void prepareDatabaseFile(const ConnectionSettings &settings, const QString &demoFile, const QString &demoHospital)
-{
-    if (settings.isOdbc() || settings.sqliteFile == QLatin1String(":memory:"))
-        return;
-    const bool isDemoPlace = !demoFile.isEmpty()
-        && QFileInfo(settings.sqliteFile).absoluteFilePath() == QFileInfo(demoFile).absoluteFilePath();
-    ensureDemoFile(settings.sqliteFile, isDemoPlace, isDemoPlace ? demoHospital : QString());
-}
-
-void copySqliteDatabase(Connection &from, Connection &to)
-{
-    sqlite3 *source = sqliteHandle(from);
-    sqlite3 *target = sqliteHandle(to);
-    if (!source || !target)
-        throw DbError(QStringLiteral("Only SQLite databases can be copied."), kStandInSource);
-    sqlite3_backup *backup = sqlite3_backup_init(target, "main", source, "main");
-    if (!backup)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(target)), kStandInSource);
-    sqlite3_backup_step(backup, -1);
-    if (sqlite3_backup_finish(backup) != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(target)), kStandInSource);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()), kStandInSource);
+    return QString::fromUtf8(file.readAll());
 }
 
 } // namespace db
+

@@ -17,6 +17,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QFile>
 #include <QTimer>
 #include <QTemporaryDir>
@@ -345,6 +346,48 @@ TEST_F(StationFile, AnAnswerLostAfterTheEngineRanIsToldAsWhatTheEngineKept)
         EXPECT_EQ(notesInFile(), c.stored + 2);
     }
     db::unregisterStandInProcedure(QStringLiteral("STATION..Test_AddTwoNotes"));
+}
+
+// A procedure's statements run inside the stand-in as they run inside the
+// server: the seam sees each of them (the procedure's own BEGIN and COMMIT
+// too) and they count as statements the stand-in ran, while the call is one
+// round trip. A connection that drops at any of them is told as lost, with
+// nothing written; the next call opens it again and the procedure runs whole.
+TEST_F(StationFile, AProcedureAloneIsOneTripOfSeenStatementsAndADropInItIsToldLost)
+{
+    db::registerStandInProcedureSql(QStringLiteral("STATION..Test_AddTwoNotes"),
+                                    QStringLiteral("INSERT INTO \"STATION.tbNote\" (IDNum) VALUES (?1);"
+                                                   "INSERT INTO \"STATION.tbNote\" (IDNum) VALUES (?1 || '-2')"));
+    const auto restore = qScopeGuard([] { db::unregisterStandInProcedure(QStringLiteral("STATION..Test_AddTwoNotes")); });
+    const auto call = [this](const QString &id) {
+        m_connection.callProcedure(QStringLiteral("STATION..Test_AddTwoNotes"), {id});
+    };
+    {
+        db::SentStatements sent(m_connection);
+        const quint64 statements = m_connection.statementCount();
+        const quint64 trips = m_connection.roundTrips();
+        call(QStringLiteral("p"));
+        EXPECT_EQ(sent.texts().size(), 4) << sent.texts().join(u'\n').toStdString();
+        EXPECT_EQ(sent.texts().value(0), QStringLiteral("BEGIN IMMEDIATE"));
+        EXPECT_EQ(sent.texts().value(3), QStringLiteral("COMMIT"));
+        EXPECT_EQ(m_connection.statementCount() - statements, 2u);
+        EXPECT_EQ(m_connection.roundTrips() - trips, 1u);
+        EXPECT_EQ(notesInFile(), 2);
+    }
+    const QString lost = QStringLiteral("The connection to the database was lost. Nothing was saved; your entries are still on "
+                                        "the screen. Try again in a moment.");
+    int notes = 2;
+    for (int atStatement = 1; atStatement <= 4; ++atStatement) {
+        SCOPED_TRACE(atStatement);
+        const int reopened = m_connection.reopenCount();
+        db::planFault(m_connection, db::FaultKind::DropConnection, atStatement);
+        EXPECT_EQ(errorOf([&] { call(QStringLiteral("d%1").arg(atStatement)); }), lost);
+        EXPECT_EQ(notesInFile(), notes) << "a procedure was written in part";
+        call(QStringLiteral("n%1").arg(atStatement));
+        notes += 2;
+        EXPECT_EQ(notesInFile(), notes);
+        EXPECT_EQ(m_connection.reopenCount(), reopened + 1);
+    }
 }
 
 TEST(WritesNothing, OnlyASelectWithoutIntoOrAnyWriteIsARead)

@@ -4,7 +4,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/StandIn.h"
+#include "platform/db/StandInDatabase.h"
 #include "support/HelperProcess.h"
 #include "support/QtPrinters.h"
 

@@ -201,7 +201,7 @@ TEST_F(SaveRun, ASavingProcedureThatWasADeadlocksVictimRunsOnceMore)
     int calls = 0;
     db::registerStandInProcedure(
         QStringLiteral("STATION..Test_SaveNote"),
-        [&calls](db::Connection &connection, const QVariantList &arguments) {
+        [&calls](db::StandInSession &connection, const QVariantList &arguments) {
             ++calls;
             connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values (?)"), arguments);
             return db::Recordset();

@@ -158,7 +158,7 @@ TEST_F(StandInProcedures, RegisteredProceduresFromTextAndCode)
     db::registerStandInProcedureSql(QStringLiteral("STATION..Nurse_Twice"), QStringLiteral("SELECT ?1 * 2 AS Result"));
     db::registerStandInProcedure(
         QStringLiteral("STATION..Nurse_Code"),
-        [](db::Connection &connection, const QVariantList &arguments) {
+        [](db::StandInSession &connection, const QVariantList &arguments) {
             connection.execute(QStringLiteral("insert into STATION..tbNurseLog (IDNum) values (?)"), {arguments.value(0)});
             return db::Recordset({QStringLiteral("Count")}, {{arguments.size()}});
         },

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+class Connection;
+struct ConnectionSettings;
+
+/*
+ * The stand-in's database as a whole: its tables and demo rows built from
+ * the stand-in's files (StandIn.h) on a connection, the demo hospital's file
+ * kept current, and a built database copied. These are clients of the
+ * connection, as the program is; the engine itself never builds a database.
+ */
+
+/// A version of the schema and demo rows the program carries (changes with
+/// any of their files).
+int standInSchemaVersion();
+
+/// The client codes of the demo hospitals the program carries besides the
+/// standard one (the folders of demo/), e.g. "JEQ".
+QStringList demoHospitals();
+
+/// Creates the stand-in's tables on an open SQLite connection, and the demo
+/// rows when asked: the standard demo's, then those of the client's demo
+/// hospital `demoHospital` when one is named (a DbError when the program
+/// carries none of that name). Missing files are no error (there is
+/// nothing to build).
+void buildStandInDatabase(Connection &connection, bool withDemoRows, const QString &demoHospital = {});
+
+/// Builds the demo database at `file`, the demo's own place: when the file
+/// does not exist or is empty, when an older build made it (its schema
+/// version differs), or when it is a demo database that is damaged (cut
+/// short, malformed). A file that is not a demo database (no demo mark) is
+/// never changed: a sound one is left as it is, a damaged one is refused
+/// with a DbError that names it and says what to do. Two starts at the same
+/// moment build one after the other (a lock file beside it), each into a
+/// build file of its own that is moved in place when whole. Answers true
+/// when it built the file. Raises DbError when building fails; the old file
+/// is then left as it was. `demoHospital` names a client's demo hospital
+/// (see buildStandInDatabase()); each has a file of its own.
+bool ensureDemoDatabase(const QString &file, const QString &demoHospital = {});
+/// Readies the SQLite file that `settings` name before the program opens it
+/// (nothing to do for a server). The default demo path `demoFile` is built
+/// on demand as ensureDemoDatabase() does; any other file must exist, else
+/// a DbError names the path (a mistyped setting never silently becomes a
+/// new demo hospital); an older or damaged demo database there is rebuilt.
+/// The demo place is built as the demo hospital `demoHospital`.
+void prepareDatabaseFile(const ConnectionSettings &settings, const QString &demoFile, const QString &demoHospital = {});
+/// Whether the file is a demo database made by this program (its mark).
+bool isDemoDatabase(const QString &file);
+
+/// Copies the whole contents of one SQLite connection's database into
+/// another's (the test fixture copies a built stand-in instead of building
+/// it again for each test).
+void copySqliteDatabase(Connection &from, Connection &to);
+
+} // namespace db
