@@ -1,6 +1,5 @@
 #include "platform/ui/ErrorBoundary.h"
 
-#include "platform/ui/Forms.h"
 #include "platform/ui/PictureStyle.h"
 
 #include <QLoggingCategory>
@@ -54,21 +53,8 @@ QString receiverName(const QObject *receiver)
 
 } // namespace
 
-QWidget *formOf(const QObject *object)
-{
-    for (const QObject *at = object; at; at = at->parent()) {
-        if (const auto *form = qobject_cast<const Form *>(at))
-            return const_cast<Form *>(form);
-    }
-    for (const QObject *at = object; at; at = at->parent()) {
-        if (at->isWidgetType())
-            return static_cast<const QWidget *>(at)->window();
-    }
-    return nullptr;
-}
-
 namespace {
-// Only the handler's object is kept while the click runs: the form is looked
+// Only the handler's object is kept while the click runs: its form is looked
 // up when a save asks for it, not at every event the program delivers.
 const QObject *g_clickHandler = nullptr;
 } // namespace
@@ -84,9 +70,9 @@ ClickUnderWay::~ClickUnderWay()
     g_clickHandler = m_outer;
 }
 
-QWidget *ClickUnderWay::form()
+const QObject *ClickUnderWay::handler()
 {
-    return formOf(g_clickHandler);
+    return g_clickHandler;
 }
 
 namespace detail {

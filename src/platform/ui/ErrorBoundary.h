@@ -51,11 +51,6 @@ struct ClickDeclined
     QString what;
 };
 
-/// The form a handler's object belongs to: the object itself or its nearest
-/// enclosing program form (ui::Form), else the window it sits in; nullptr
-/// for an object outside any widget.
-QWidget *formOf(const QObject *object);
-
 /// While one lives, `handler` is the object whose handler the nurse's click
 /// (or key, or timer) runs; one made inside another click's handler stands
 /// for the inner click and gives the outer one back as it ends.
@@ -67,9 +62,9 @@ public:
     ClickUnderWay(const ClickUnderWay &) = delete;
     ClickUnderWay &operator=(const ClickUnderWay &) = delete;
 
-    /// The form of the click under way (formOf its handler's object);
-    /// nullptr outside a click.
-    static QWidget *form();
+    /// The object whose handler the click under way runs; nullptr outside
+    /// a click.
+    static const QObject *handler();
 
 private:
     const QObject *m_outer;

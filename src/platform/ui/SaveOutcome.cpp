@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SaveWatcher.h"
 #include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QLoggingCategory>
@@ -129,6 +130,19 @@ bool isSaveInDoubt(const std::exception &error)
     return dbError && dbError->fault() == db::DbError::Fault::CommitInDoubt;
 }
 
+QWidget *formOf(const QObject *object)
+{
+    for (const QObject *at = object; at; at = at->parent()) {
+        if (const auto *form = qobject_cast<const Form *>(at))
+            return const_cast<Form *>(form);
+    }
+    for (const QObject *at = object; at; at = at->parent()) {
+        if (at->isWidgetType())
+            return static_cast<const QWidget *>(at)->window();
+    }
+    return nullptr;
+}
+
 namespace {
 
 // The doubt belongs to the form whose save it was, however deep in it the
@@ -191,18 +205,18 @@ public:
     void beforeSave(const QString &what) override
     {
         // Asked before BEGIN: the question holds no lock on the server.
-        QWidget *const form = ClickUnderWay::form();
+        QWidget *const form = formOf(ClickUnderWay::handler());
         if (form && !confirmSaveAfterDoubt(form))
             throw ClickDeclined{QStringLiteral("%1 not sent again after a save in doubt").arg(what)};
     }
     void saveKept(const QString &) override
     {
-        if (QWidget *const form = ClickUnderWay::form())
+        if (QWidget *const form = formOf(ClickUnderWay::handler()))
             clearSaveDoubt(form);
     }
     void saveFailed(const QString &, const db::DbError &error) override
     {
-        QWidget *const form = ClickUnderWay::form();
+        QWidget *const form = formOf(ClickUnderWay::handler());
         if (form && isSaveInDoubt(error))
             setFlag(doubtHolder(form), kSaveInDoubt, true);
     }

@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 
+class QObject;
 class QWidget;
 
 namespace ui {
@@ -103,6 +104,11 @@ bool confirmSaveAfterDoubt(QWidget *window);
 /// the click with nothing written and nothing more told (ClickDeclined).
 /// Installed once as the program starts.
 void askBeforeSavingAgainAfterDoubt();
+
+/// The form a handler's object belongs to: the object itself or its nearest
+/// enclosing program form (ui::Form), else the window it sits in; nullptr
+/// for an object outside any widget.
+QWidget *formOf(const QObject *object);
 
 /// Whether the window's last save was in doubt and has not been answered.
 bool saveInDoubt(const QWidget *window);
