@@ -6,6 +6,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/modStartMain.h"
 #include "startup/modStartScript.h"
 
@@ -51,6 +52,7 @@ int run()
         return 2;
     // Start-up opens the station's windows through these.
     wireStationWindows();
+    ui::askBeforeSavingAgainAfterDoubt();
     EndOfRun endOfRun;
     try {
         switch (modStart::Main()) {

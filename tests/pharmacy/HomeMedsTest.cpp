@@ -1,4 +1,5 @@
 #include "pharmacy/PharmacyFixture.h"
+#include "support/SaveAgainAfterDoubt.h"
 #include "support/StoredText.h"
 #include "support/QuantityRefusal.h"
 
@@ -394,6 +395,37 @@ TEST_F(HomeMedsTest, ASaveFailingAtALineWritesNothing)
     EXPECT_TRUE(script.messages().first().startsWith(QLatin1String("Error While Saving Pharmacy Requests  ")))
         << script.messages().first().toStdString();
     EXPECT_EQ(stored(), 0);
+}
+
+// A request whose save was in doubt stays in the grid: Save again asks
+// before it goes a second time.
+TEST_F(HomeMedsTest, SaveAgainAfterASaveInDoubtAsksFirst)
+{
+    frmHomeMeds *form = nullptr;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Take home meds");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        entry([&](frmHomeMeds &opened) {
+            form = &opened;
+            step();
+        });
+        form = nullptr;
+    };
+    kind.fill = [&] { line(*form, QStringLiteral("3001"), QStringLiteral("30")); };
+    kind.clickSave = [&] { form->cmdMedOption[0]->click(); };
+    const ui::DialogScript::ModalHandler signs = testsupport::signsAs(kNurse, QStringLiteral("482913"));
+    modUserChecks::setSigning({});
+    kind.form = [signs](QDialog &dialog) {
+        if (auto *doctor = qobject_cast<frmRequestingDoctor *>(&dialog)) {
+            typeRequestingDoctor(*doctor, QStringLiteral("D0101"));
+            doctor->cmdOK->click();
+            return;
+        }
+        signs(dialog);
+    };
+    kind.written = [&] { return stored(); };
+    kind.typingKept = [&] { return cell(*form, frmHomeMeds::colCode) == QLatin1String("3001"); };
+    testsupport::expectSaveAgainAfterDoubtAsks(db.connection(), kind);
 }
 
 // Nothing of a typed line outlives the form: every way out asks first, No

@@ -2,6 +2,7 @@
 #include "support/CutText.h"
 #include "support/FaultAtStatement.h"
 #include "support/OpenBox.h"
+#include "support/SaveAgainAfterDoubt.h"
 
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
@@ -473,6 +474,45 @@ TEST_F(SupplyRequestTest, LeavingAsksBeforeTypedLinesAreDropped)
     EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("You have unsaved entry.  Do you wish to exit?"),
                                               QStringLiteral("You have unsaved entry.  Do you wish to exit?")}));
     EXPECT_EQ(logged(), 0);
+}
+
+// Supplies whose save was in doubt stay in the grid: Save again asks
+// before they go a second time.
+TEST_F(SupplyRequestTest, SaveAgainAfterASaveInDoubtAsksFirst)
+{
+    frmCSREntry *form = nullptr;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Supply request");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        entry([&](frmCSREntry &opened) {
+            form = &opened;
+            step();
+        });
+        form = nullptr;
+    };
+    kind.fill = [&] {
+        // The requests before were processed meanwhile: the item may be
+        // requested again.
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R'"));
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'R'"));
+        line(*form, QStringLiteral("1001"), QStringLiteral("2"));
+    };
+    kind.clickSave = [&] { form->cmdMedOption[0]->click(); };
+    const ui::DialogScript::ModalHandler signs = testsupport::signsAs(kNurse, QStringLiteral("482913"));
+    modUserChecks::setSigning({});
+    kind.form = [signs](QDialog &dialog) {
+        if (auto *doctor = qobject_cast<frmRequestingDoctor *>(&dialog)) {
+            typeRequestingDoctor(*doctor, QStringLiteral("D0101"));
+            doctor->cmdOK->click();
+            return;
+        }
+        signs(dialog);
+    };
+    kind.written = [&] { return logged(); };
+    kind.typingKept = [&] {
+        return ui::isLoaded<frmCSREntry>() && form->mshflexEntry->TextMatrix(1, frmCSREntry::colCode) == QLatin1String("1001");
+    };
+    testsupport::expectSaveAgainAfterDoubtAsks(db.connection(), kind);
 }
 
 TEST_F(SupplyRequestTest, ASaveFailingAtItsSecondLineWritesNothingAndKeepsTheLines)

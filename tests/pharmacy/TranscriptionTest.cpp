@@ -9,6 +9,7 @@
 #include "platform/db/StandIn.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartSettings.h"
+#include "support/SaveAgainAfterDoubt.h"
 
 #include <QLabel>
 
@@ -175,6 +176,29 @@ TEST_F(TranscriptionTest, ASaveWritesEveryLineInOrderUnderOneNewAssessmentNumber
     }
     EXPECT_EQ(rows.value(1, QStringLiteral("Remarks")).toString(), QStringLiteral("BEFORE BREAKFAST, PATIENT'S OWN"));
     EXPECT_EQ(rows.value(1, QStringLiteral("IsGeneric")).toString(), QStringLiteral("1"));
+}
+
+// Notes whose save was in doubt stay in the grid: Save again asks before
+// they go a second time.
+TEST_F(TranscriptionTest, SaveAgainAfterASaveInDoubtAsksFirst)
+{
+    frmTranscription *form = nullptr;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Transcription");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        notes([&](frmTranscription &opened) {
+            form = &opened;
+            step();
+        });
+        form = nullptr;
+    };
+    kind.fill = [&] { fill(*form, {{"2001", "PARACETAMOL 500 MG TAB", "Q4", "6", "45", "FOR FEVER", "0", "7.5"}}); };
+    kind.clickSave = [&] { form->cmdMedOption[0]->click(); };
+    kind.written = [&] { return saved(); };
+    kind.typingKept = [&] {
+        return ui::isLoaded<frmTranscription>() && form->mshflexEntry->TextMatrix(1, frmTranscription::colCode) == QLatin1String("2001");
+    };
+    testsupport::expectSaveAgainAfterDoubtAsks(db.connection(), kind);
 }
 
 // Notes typed and not saved go only when the nurse agrees, however she

@@ -2,6 +2,7 @@
 
 #include "platform/ui/MsgBox.h"
 #include "records/frmHtWt.h"
+#include "support/SaveAgainAfterDoubt.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -197,6 +198,34 @@ TEST_F(HeightWeightTest, EnterInABoxSaves)
     EXPECT_TRUE(saved);
     EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Height and Weight was succesfully updated.")});
     EXPECT_EQ(stored(), (QVariantList{160.0, 56.0}));
+}
+
+// A measure whose save was in doubt stays in its box: Enter saves again
+// only after the nurse is asked.
+TEST_F(HeightWeightTest, SaveAgainAfterASaveInDoubtAsksFirst)
+{
+    frmHtWt *form = nullptr;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Height and weight");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        entry([&](frmHtWt &opened) {
+            form = &opened;
+            step();
+        });
+        form = nullptr;
+    };
+    kind.fill = [&] {
+        form->txtHeight[1]->setText(QStringLiteral("161"));
+        form->txtHeight[0]->setText(QStringLiteral("54.5"));
+    };
+    // Enter in the weight box, as the nurse saves.
+    kind.clickSave = [&] {
+        form->txtHeight[0]->setFocus();
+        QTest::keyClick(form->txtHeight[0], Qt::Key_Return);
+    };
+    kind.written = [&] { return int(logLines().size()); };
+    kind.typingKept = [&] { return ui::isLoaded<frmHtWt>() && form->txtHeight[0]->text() == QLatin1String("54.5"); };
+    testsupport::expectSaveAgainAfterDoubtAsks(db.connection(), kind);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/SaveOutcome.h"
 #include "support/AppFixture.h"
 #include "support/HelperProcess.h"
 
@@ -17,6 +18,8 @@ int main(int argc, char **argv)
     if (int exitCode = 0; testsupport::runRequestedHelper(argc, argv, exitCode))
         return exitCode;
     testsupport::routeScriptFailuresToGTest();
+    // As the program does: a save after one in doubt asks first.
+    ui::askBeforeSavingAgainAfterDoubt();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SaveWatcher.h"
 
 #include <QString>
 
@@ -36,6 +37,10 @@ bool saveRunsAgain(const Connection &connection, const QString &what, const DbEr
 /// what it wrote); the nurse's answers and signature are asked before, and
 /// what she is told after, outside the body.
 ///
+/// The program's SaveWatcher sees the outermost save: before its BEGIN
+/// (where it may end the save unwritten), and its outcome once the runner
+/// is done with it.
+///
 /// `body` takes no argument, or the save's Transaction when it may end the
 /// save without writing (Transaction::rollback() after a check inside it
 /// refused); the runner commits when the body neither committed nor rolled
@@ -51,6 +56,9 @@ auto runSave(Connection &connection, const QString &what, Body &&body)
 {
     constexpr bool takesTransaction = std::is_invocable_v<Body &, Transaction &>;
     const bool outermost = !connection.inTransaction();
+    SaveWatcher *const watcher = outermost ? saveWatcher() : nullptr;
+    if (watcher)
+        watcher->beforeSave(what);
     for (int attempt = 1;; ++attempt) {
         try {
             Transaction transaction(connection);
@@ -64,19 +72,32 @@ auto runSave(Connection &connection, const QString &what, Body &&body)
             using Result = decltype(run());
             if constexpr (std::is_void_v<Result>) {
                 run();
-                if (connection.transactionDepth() == depth)
+                // A body that ended the transaction itself may have rolled
+                // it back: only the runner's own COMMIT tells the save kept.
+                if (connection.transactionDepth() == depth) {
                     transaction.commit();
+                    if (watcher)
+                        watcher->saveKept(what);
+                }
                 return;
             } else {
                 Result result = run();
-                if (connection.transactionDepth() == depth)
+                // A body that ended the transaction itself may have rolled
+                // it back: only the runner's own COMMIT tells the save kept.
+                if (connection.transactionDepth() == depth) {
                     transaction.commit();
+                    if (watcher)
+                        watcher->saveKept(what);
+                }
                 return result;
             }
         } catch (const DbError &error) {
             // The transaction is rolled back here, as the Transaction ends.
-            if (!outermost || !detail::saveRunsAgain(connection, what, error, attempt))
+            if (!outermost || !detail::saveRunsAgain(connection, what, error, attempt)) {
+                if (watcher)
+                    watcher->saveFailed(what, error);
                 throw;
+            }
         }
     }
 }

@@ -7,6 +7,8 @@
 #include <QThreadPool>
 #include <QWidget>
 
+#include <optional>
+
 Q_LOGGING_CATEGORY(lcBoundary, "station.errors")
 
 namespace ui {
@@ -51,7 +53,38 @@ QString receiverName(const QObject *receiver)
 
 } // namespace
 
+namespace {
+// Only the handler's object is kept while the click runs: its form is looked
+// up when a save asks for it, not at every event the program delivers.
+const QObject *g_clickHandler = nullptr;
+} // namespace
+
+ClickUnderWay::ClickUnderWay(const QObject *handler) noexcept
+    : m_outer(g_clickHandler)
+{
+    g_clickHandler = handler;
+}
+
+ClickUnderWay::~ClickUnderWay()
+{
+    g_clickHandler = m_outer;
+}
+
+const QObject *ClickUnderWay::handler()
+{
+    return g_clickHandler;
+}
+
 namespace detail {
+
+void logDeclined(const QString &where, const ClickDeclined &declined) noexcept
+{
+    try {
+        qCInfo(lcBoundary).noquote() << where << "ended by the nurse's No:" << declined.what;
+    } catch (...) {
+        // A log line that could not be written ends nothing.
+    }
+}
 
 QString handlerName(const char *receiverClass, const QObject *sender)
 {
@@ -114,8 +147,34 @@ Application::Application(int &argc, char **argv)
     QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
+namespace {
+
+/// The events by which the nurse starts something: their handlers (a key
+/// that saves a grid's line, a close that saves on the way out) run as her
+/// click on the receiver.
+bool startsAClick(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Shortcut:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool Application::notify(QObject *receiver, QEvent *event)
 {
+    std::optional<ClickUnderWay> click;
+    if (startsAClick(event))
+        click.emplace(receiver);
     bool handled = false;
     auto deliver = [&] { handled = QApplication::notify(receiver, event); };
     detail::runGuarded(deliver, [receiver] { return receiverName(receiver); });

@@ -42,7 +42,37 @@ void setErrorReporter(ErrorReporter reporter);
 /// that throws is itself logged.
 void reportException(const QString &where, std::exception_ptr error) noexcept;
 
+/// Thrown to end the click under way quietly: the nurse declined what it
+/// was about to do (a save she would not send again). It is not an error,
+/// so it derives from no std::exception and no handler's error catch takes
+/// it: the boundary logs it in one line and tells the nurse nothing.
+struct ClickDeclined
+{
+    QString what;
+};
+
+/// While one lives, `handler` is the object whose handler the nurse's click
+/// (or key, or timer) runs; one made inside another click's handler stands
+/// for the inner click and gives the outer one back as it ends.
+class ClickUnderWay
+{
+public:
+    explicit ClickUnderWay(const QObject *handler) noexcept;
+    ~ClickUnderWay();
+    ClickUnderWay(const ClickUnderWay &) = delete;
+    ClickUnderWay &operator=(const ClickUnderWay &) = delete;
+
+    /// The object whose handler the click under way runs; nullptr outside
+    /// a click.
+    static const QObject *handler();
+
+private:
+    const QObject *m_outer;
+};
+
 namespace detail {
+
+void logDeclined(const QString &where, const ClickDeclined &declined) noexcept;
 
 /// Runs `handler` inside the boundary: what escapes it is reported as the
 /// error of `where()`. A save the database undid as a deadlock's victim is
@@ -53,6 +83,9 @@ void runGuarded(Handler &handler, const Where &where) noexcept
 {
     try {
         handler();
+    } catch (const ClickDeclined &declined) {
+        // The nurse said No: nothing to report.
+        logDeclined(where(), declined);
     } catch (...) {
         // The boundary itself: whatever the handler let through is reported here.
         reportException(where(), std::current_exception());
@@ -75,12 +108,22 @@ namespace detail {
 /// so a name set after the connection counts.
 QString handlerName(const char *receiverClass, const QObject *sender);
 
+template <class Receiver>
+const QObject *handlerObject(const Receiver *receiver)
+{
+    if constexpr (std::is_base_of_v<QObject, Receiver>)
+        return receiver;
+    else
+        return nullptr;
+}
+
 /// A functor taking exactly the handler's own arguments, so that Qt drops a
 /// signal's extra arguments as it does for a plain slot.
 template <class Receiver, class Method, class... Args>
 auto guardedMember(const QObject *sender, Receiver *receiver, Method slot)
 {
     return [sender, receiver, slot](Args... args) {
+        ClickUnderWay click(handlerObject(receiver));
         auto handler = [&] { (receiver->*slot)(args...); };
         runGuarded(handler, [sender] { return handlerName(Receiver::staticMetaObject.className(), sender); });
     };
@@ -104,25 +147,31 @@ template <class Class, class Result, class... Args>
 struct GuardedCall<Result (Class::*)(Args...) const>
 {
     template <class Handler>
-    static auto wrap(QString where, Handler handler)
+    static auto wrap(const QObject *context, QString where, Handler handler)
     {
-        return [where, handler](Args... args) { guard(where, [&] { handler(args...); }); };
+        return [context, where, handler](Args... args) {
+            ClickUnderWay click(context);
+            guard(where, [&] { handler(args...); });
+        };
     }
 };
 template <class Class, class Result, class... Args>
 struct GuardedCall<Result (Class::*)(Args...)>
 {
     template <class Handler>
-    static auto wrap(QString where, Handler handler)
+    static auto wrap(const QObject *context, QString where, Handler handler)
     {
-        return [where, handler](Args... args) mutable { guard(where, [&] { handler(args...); }); };
+        return [context, where, handler](Args... args) mutable {
+            ClickUnderWay click(context);
+            guard(where, [&] { handler(args...); });
+        };
     }
 };
 
 template <class Handler>
-auto guardedCall(QString where, Handler handler)
+auto guardedCall(const QObject *context, QString where, Handler handler)
 {
-    return GuardedCall<decltype(&Handler::operator())>::wrap(std::move(where), std::move(handler));
+    return GuardedCall<decltype(&Handler::operator())>::wrap(context, std::move(where), std::move(handler));
 }
 
 } // namespace detail
@@ -147,7 +196,7 @@ template <class Sender, class Signal, class Handler>
 QMetaObject::Connection connect(Sender *sender, Signal signal, const QObject *context, Handler handler,
                                 const QString &where)
 {
-    return QObject::connect(sender, signal, context, detail::guardedCall(where, std::move(handler)));
+    return QObject::connect(sender, signal, context, detail::guardedCall(context, where, std::move(handler)));
 }
 
 /// The program's QApplication: an exception that escapes an event handler

@@ -1,6 +1,9 @@
 #include "platform/ui/SaveOutcome.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/SaveWatcher.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QLoggingCategory>
@@ -127,11 +130,35 @@ bool isSaveInDoubt(const std::exception &error)
     return dbError && dbError->fault() == db::DbError::Fault::CommitInDoubt;
 }
 
+QWidget *formOf(const QObject *object)
+{
+    for (const QObject *at = object; at; at = at->parent()) {
+        if (const auto *form = qobject_cast<const Form *>(at))
+            return const_cast<Form *>(form);
+    }
+    for (const QObject *at = object; at; at = at->parent()) {
+        if (at->isWidgetType())
+            return static_cast<const QWidget *>(at)->window();
+    }
+    return nullptr;
+}
+
+namespace {
+
+// The doubt belongs to the form whose save it was, however deep in it the
+// handler's object sits: a save started from any of its controls asks.
+QWidget *doubtHolder(const QWidget *window)
+{
+    return formOf(window);
+}
+
+} // namespace
+
 bool noteSaveFailure(QWidget *window, const std::exception &error, const std::function<void()> &reread)
 {
     if (!isSaveInDoubt(error))
         return false;
-    setFlag(window, kSaveInDoubt, true);
+    setFlag(doubtHolder(window), kSaveInDoubt, true);
     if (reread) {
         try {
             reread();
@@ -149,22 +176,58 @@ bool noteSaveFailure(QWidget *window, const std::exception &error, const std::fu
 
 bool confirmSaveAfterDoubt(QWidget *window)
 {
-    if (!flag(window, kSaveInDoubt))
+    QWidget *const holder = doubtHolder(window);
+    if (!flag(holder, kSaveInDoubt))
         return true;
     if (MsgBox(saveAgainAfterDoubtText(), vbQuestion | vbYesNo | vbDefaultButton2, kConfirmation) != vbYes)
         return false;
-    setFlag(window, kSaveInDoubt, false);
+    setFlag(holder, kSaveInDoubt, false);
     return true;
 }
 
 bool saveInDoubt(const QWidget *window)
 {
-    return flag(window, kSaveInDoubt);
+    return flag(doubtHolder(window), kSaveInDoubt);
 }
 
 void clearSaveDoubt(QWidget *window)
 {
-    setFlag(window, kSaveInDoubt, false);
+    setFlag(doubtHolder(window), kSaveInDoubt, false);
+}
+
+namespace {
+
+/// Every save of the program, seen from the form of the click that sends
+/// it: a save in doubt marks the form, and its next save asks first.
+class DoubtBeforeSaving final : public db::SaveWatcher
+{
+public:
+    void beforeSave(const QString &what) override
+    {
+        // Asked before BEGIN: the question holds no lock on the server.
+        QWidget *const form = formOf(ClickUnderWay::handler());
+        if (form && !confirmSaveAfterDoubt(form))
+            throw ClickDeclined{QStringLiteral("%1 not sent again after a save in doubt").arg(what)};
+    }
+    void saveKept(const QString &) override
+    {
+        if (QWidget *const form = formOf(ClickUnderWay::handler()))
+            clearSaveDoubt(form);
+    }
+    void saveFailed(const QString &, const db::DbError &error) override
+    {
+        QWidget *const form = formOf(ClickUnderWay::handler());
+        if (form && isSaveInDoubt(error))
+            setFlag(doubtHolder(form), kSaveInDoubt, true);
+    }
+};
+
+} // namespace
+
+void askBeforeSavingAgainAfterDoubt()
+{
+    static DoubtBeforeSaving watcher;
+    db::setSaveWatcher(&watcher);
 }
 
 } // namespace ui

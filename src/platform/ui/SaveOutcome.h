@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 
+class QObject;
 class QWidget;
 
 namespace ui {
@@ -89,10 +90,25 @@ bool isSaveInDoubt(const std::exception &error);
 /// Answers whether the save was in doubt.
 bool noteSaveFailure(QWidget *window, const std::exception &error, const std::function<void()> &reread = {});
 
+/// The marks belong to the window's form (ui::formOf), so that a save started
+/// from any of its controls finds them.
+///
 /// Before a save of `window` writes: when its last save was in doubt, asks
 /// the nurse whether to save these entries again (Yes/No, No the default).
 /// Answers whether the save goes on; a Yes forgets the doubt.
 bool confirmSaveAfterDoubt(QWidget *window);
+
+/// Makes every save of the program (db::runSave) ask as above, for the form
+/// of the click that sends it, whether or not its window asks itself: a
+/// save in doubt marks the form, its next save asks first, and a No ends
+/// the click with nothing written and nothing more told (ClickDeclined).
+/// Installed once as the program starts.
+void askBeforeSavingAgainAfterDoubt();
+
+/// The form a handler's object belongs to: the object itself or its nearest
+/// enclosing program form (ui::Form), else the window it sits in; nullptr
+/// for an object outside any widget.
+QWidget *formOf(const QObject *object);
 
 /// Whether the window's last save was in doubt and has not been answered.
 bool saveInDoubt(const QWidget *window);
