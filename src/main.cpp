@@ -1,4 +1,5 @@
 #include "patient_list/StationWindowsWiring.h"
+#include "platform/db/DriverThread.h"
 #include "platform/sys/EndSignals.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Settings.h"
@@ -81,6 +82,9 @@ int run()
     }
 }
 
+/// How long the end of the run waits for database calls given up on.
+constexpr int kLeftThreadsMs = 30000;
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -106,6 +110,11 @@ int main(int argc, char *argv[])
         });
         status = run();
         sys::stopWatchingEndSignals();
+        // A log-on or statement the nurse gave up on may still run on its
+        // driver thread: it is let finish (its own timeouts end it) before
+        // the application and the driver go.
+        if (!db::DriverThread::waitForLeftThreads(kLeftThreadsMs))
+            qCWarning(lcProgram).noquote() << "A database call given up on still runs at the end of the run";
         qCInfo(lcProgram).noquote() << ui::programName() << "ended with status" << status;
     }
     sys::stopLog();

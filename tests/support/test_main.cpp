@@ -1,3 +1,4 @@
+#include "platform/db/DriverThread.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/SaveOutcome.h"
 #include "support/AppFixture.h"
@@ -21,5 +22,10 @@ int main(int argc, char **argv)
     // As the program does: a save after one in doubt asks first.
     ui::askBeforeSavingAgainAfterDoubt();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A log-on a test gave up on still runs on its driver thread until its
+    // own timeout: it ends before the application and the driver go.
+    if (!db::DriverThread::waitForLeftThreads(30000))
+        return 1; // it would run on in freed memory: a failed run, not a crash
+    return result;
 }

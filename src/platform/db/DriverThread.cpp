@@ -24,6 +24,11 @@ struct Ticket
     std::exception_ptr error;
 };
 
+/// The driver threads that run, and the signal that one ended.
+std::mutex g_runningMutex;
+std::condition_variable g_runningEnded;
+int g_running = 0;
+
 } // namespace
 
 struct DriverThread::State
@@ -74,7 +79,16 @@ struct DriverThread::State
 DriverThread::DriverThread() : m_state(std::make_shared<State>())
 {
     // The thread keeps the state it shares alive for as long as it runs.
-    m_state->thread = std::thread([state = m_state] { state->loop(); });
+    {
+        std::lock_guard<std::mutex> lock(g_runningMutex);
+        ++g_running;
+    }
+    m_state->thread = std::thread([state = m_state] {
+        state->loop();
+        std::lock_guard<std::mutex> lock(g_runningMutex);
+        --g_running;
+        g_runningEnded.notify_all();
+    });
     m_state->id = m_state->thread.get_id();
 }
 
@@ -182,6 +196,16 @@ void *DriverThread::statementHandle(const QSqlQuery &query)
     if (handle.isValid() && (qstrcmp(handle.typeName(), "SQLHANDLE") == 0 || qstrcmp(handle.typeName(), "void*") == 0))
         return *static_cast<void *const *>(handle.constData());
     return nullptr;
+}
+
+bool DriverThread::waitForLeftThreads(int ms)
+{
+    std::unique_lock<std::mutex> lock(g_runningMutex);
+    // Measured in slices on the wall clock, as a job's wait is: a moved
+    // clock (the tests' libfaketime) must not make it endless.
+    for (int waited = 0; g_running > 0 && waited < ms; waited += kSliceMs)
+        g_runningEnded.wait_until(lock, std::chrono::system_clock::now() + std::chrono::milliseconds(kSliceMs));
+    return g_running == 0;
 }
 
 void DriverThread::leave(std::function<void()> last)

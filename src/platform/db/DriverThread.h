@@ -65,6 +65,13 @@ public:
     /// (nullptr for another driver's).
     static void *statementHandle(const QSqlQuery &query);
 
+    /// Waits at most `ms` for every driver thread left to itself (one still
+    /// in a statement or a log-on given up on) to end; answers whether none
+    /// runs any more. The program's end asks it before its application
+    /// object and the driver's libraries go: a thread still inside the
+    /// driver then would run on in freed memory.
+    static bool waitForLeftThreads(int ms);
+
     /// Milliseconds the caller sleeps between looks at a job that runs.
     static constexpr int kSliceMs = 25;
 
