@@ -1,6 +1,6 @@
 #include "pharmacy/PharmacyStandIns.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/StandInSession.h"
 #include "platform/db/StandIn.h"
 
 #include <mutex>
