@@ -144,7 +144,7 @@ TEST_F(OtherDepartmentsTest, EachDepartmentOpensItsEntryOrIsRefusedForCashBasis)
     };
     const QString pt = otherItem(QStringLiteral("PHYSICAL THERAPY"), QStringLiteral("PT"));
     const auto flagOff = [this](const char *column) { return [this, column] { approval(QLatin1String(column), {}); }; };
-    const auto at = [this](const char *client, std::function<void()> then = {}) {
+    const auto at = [](const char *client, std::function<void()> then = {}) {
         return [client, then] {
             if (then)
                 then();
