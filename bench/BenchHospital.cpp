@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QEvent>
 #include <QMetaEnum>
 
@@ -156,6 +157,18 @@ BenchHospital::BenchHospital(int admissions, int stationPatients) : m_connection
         throw db::DbError(QStringLiteral("Cannot create a folder for the benchmark hospital"));
     m_connection->open(db::ConnectionSettings::sqlite(m_dir.filePath(QStringLiteral("bench.sqlite"))));
     const QString cached = cachedHospital(admissions, stationPatients);
+    // One program of the run builds each size while the others that want it
+    // wait for its file: programs building the 200,000-admission hospital at
+    // once each spent half a minute of a core on the same rows, as many of
+    // them as the run has cores. (Never stale while its builder lives: a
+    // build on a busy machine takes longer than Qt's default of 30 s.)
+    QLockFile building(cached + QStringLiteral(".lock"));
+    if (!cached.isEmpty()) {
+        building.setStaleLockTime(0);
+        building.lock();
+        if (QFile::exists(cached))
+            building.unlock();
+    }
     if (!cached.isEmpty() && QFile::exists(cached)) {
         db::Connection built;
         built.open(db::ConnectionSettings::sqlite(cached));

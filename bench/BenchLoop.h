@@ -58,6 +58,14 @@ private:
     long long m_steps = 0;
 };
 
+/// Whether STATION_BENCH_BRIEF is set: scripts/test runs every benchmark
+/// once that way, briefly, to see that it still runs.
+inline bool briefRun()
+{
+    static const bool brief = std::getenv("STATION_BENCH_BRIEF") != nullptr;
+    return brief;
+}
+
 /// A benchmark's least time, longer under callgrind, which runs the program
 /// many times slower: so that a step of tens of milliseconds is counted
 /// more than once there too. With STATION_BENCH_BRIEF set, a hundredth of a
@@ -69,8 +77,17 @@ inline double minTime(double seconds)
     if (RUNNING_ON_VALGRIND)
         return seconds * 20;
 #endif
-    static const bool brief = std::getenv("STATION_BENCH_BRIEF") != nullptr;
-    return brief ? 0.01 : seconds;
+    return briefRun() ? 0.01 : seconds;
+}
+
+/// How long a benchmark of the idle program lets it idle: ten seconds, so
+/// that its share of a core reads in tenths of a percent; one second in a
+/// brief run, where the figure tells nothing and the ten seconds of each of
+/// five such benchmarks, one after the other in one program, were most of
+/// the time the benchmark step of scripts/test took.
+inline int idleSeconds()
+{
+    return briefRun() ? 1 : 10;
 }
 
 /// Whether the events a step left behind are delivered after it. They are

@@ -65,7 +65,7 @@ frmHBPSCaseRate &filledOrder(const BenchHospital::Admission &admitted)
         for (int i = 0; i < count; ++i)
             order.fees(&grid).put(i + 1, {QStringLiteral("DB%1").arg(first + i, 4, 10, QLatin1Char('0')),
                                           QStringLiteral("CONSULTANT%1, BENCH DOCTOR").arg(first + i),
-                                          QStringLiteral("1,500"), {}});
+                                          QStringLiteral("1,500"), {}, {}, {}});
     };
     doctors(*order.flxCaseRate1Dr, 1, 1);
     doctors(*order.flxCaseRate2Dr, 2, 1);

@@ -139,7 +139,7 @@ void BM_IdleWithTwoPulsingButtons(benchmark::State &state)
     const quint64 statementsBefore = list.hospital->statementCount();
 
     for (auto _ : state)
-        measureWhileIdle(state, 10);
+        measureWhileIdle(state, bench::idleSeconds());
     state.counters["statements"] = double(list.hospital->statementCount() - statementsBefore);
 }
 
@@ -192,7 +192,7 @@ void BM_IdleBareTimer(benchmark::State &state)
     QObject::connect(&pulse, &QTimer::timeout, [] {});
     pulse.start();
     for (auto _ : state)
-        measureWhileIdle(state, 10);
+        measureWhileIdle(state, bench::idleSeconds());
 }
 BENCHMARK(BM_IdleBareTimer)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -79,9 +79,9 @@ void frmDCRInstructionMedicationSheetPEL::buildMedicationsTab()
     };
     for (const auto &[shown, twin] : twins) {
         twin->setText(shown->text());
-        connect(shown, &QLineEdit::textChanged, twin, [twin](const QString &text) {
-            twin->setText(text);
-            twin->setCursorPosition(0);
+        connect(shown, &QLineEdit::textChanged, twin, [copy = twin](const QString &text) {
+            copy->setText(text);
+            copy->setCursorPosition(0);
         });
     }
 

@@ -27,7 +27,7 @@ DiagnosisLine diagnosis(const char *icd, const char *caseRate = "", Tag tag = Ta
 /// A doctor's line with its fee, read as the lists read it.
 FeeLine doctor(const char *id, const char *amount)
 {
-    FeeLine line{QLatin1String(id), QStringLiteral("DOCTOR ") + QLatin1String(id), QLatin1String(amount), {}};
+    FeeLine line{QLatin1String(id), QStringLiteral("DOCTOR ") + QLatin1String(id), QLatin1String(amount), {}, {}, {}};
     ui::readLineNumbers(line, dischargeOrder::feeNumbers());
     return line;
 }
@@ -56,7 +56,7 @@ TEST(CaseRateOrderChecks, FeesThatAreNoAmountsAreRefusedFirstToLast)
         {"centavos", {{doctor("D1", "1,500.50")}}, invalid},
         {"a fee written with a point", {{doctor("D1", "0.50")}}, invalid},
         {"a blank amount and a row without doctor are not read",
-         {{doctor("D1", "  "), FeeLine{{}, {}, QStringLiteral("ABC"), {}}}}, QStringLiteral("(passes)")},
+         {{doctor("D1", "  "), FeeLine{{}, {}, QStringLiteral("ABC"), {}, {}, {}}}}, QStringLiteral("(passes)")},
         {"letters", {{doctor("D1", "1,500")}, {doctor("D2", "12A")}}, invalid},
         {"three decimals", {{doctor("D1", "1.505")}}, invalid},
         {"a sign", {{doctor("D1", "-5")}}, invalid},
@@ -128,7 +128,7 @@ TEST(CaseRateOrderChecks, EveryListedDoctorHasAFee)
          QStringLiteral("(passes)")},
         {"a doctor with an empty fee", {doctor("D1", "1,500"), doctor("D2", "")}, missing},
         {"a fee of blanks is none", {doctor("D2", "  ")}, missing},
-        {"an amount without doctor asks nothing", {FeeLine{{}, {}, {}, QStringLiteral("SURGEON")}}, QStringLiteral("(passes)")},
+        {"an amount without doctor asks nothing", {FeeLine{{}, {}, {}, QStringLiteral("SURGEON"), {}, {}}}, QStringLiteral("(passes)")},
     };
     for (const Case &c : cases)
         EXPECT_EQ(answer(dischargeOrder::doctorWithoutFeeRefusal(c.lines)), c.expected) << c.name;

@@ -124,7 +124,7 @@ protected:
         for (const Fee &fee : rows) {
             if (grid.Rows() <= fee.row)
                 grid.setRows(fee.row + 1);
-            list.put(fee.row, {fee.code, fee.name, fee.amount, {}});
+            list.put(fee.row, {fee.code, fee.name, fee.amount, {}, {}, {}});
         }
     }
 
@@ -573,7 +573,9 @@ TEST_F(CaseRateOrderSendTest, EveryFeeIsCheckedAgainBeforeTheFirstWrite)
         for (const int list : {0, 1, 2}) {
             if (button == 0 && list != 2)
                 continue; // the save checks the lists as the send does
-            for (const auto &[value, message] : values) {
+            for (const auto &valueMessage : values) {
+                const auto &value = valueMessage.first;
+                const auto &message = valueMessage.second;
                 SCOPED_TRACE(testing::Message() << (button == 0 ? "save" : "send") << " list " << list << " "
                                                 << value.toStdString());
                 script.clearShown();

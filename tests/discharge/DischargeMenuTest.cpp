@@ -677,7 +677,7 @@ TEST_F(DischargeMenuTest, ATransferTimeOutsideTheStayIsRefused)
 TEST_F(DischargeMenuTest, EditFinalDiagnosisOpensTheEditorForThePatient)
 {
     withMenu([&](frmDischargeMenu &menu) {
-        script.onModal(QStringLiteral("frmEditDiagnosis"), [this](QDialog &form) {
+        script.onModal(QStringLiteral("frmEditDiagnosis"), [](QDialog &form) {
             auto &editor = static_cast<frmEditDiagnosis &>(form);
             EXPECT_EQ(editor.IdNum(), kIdNum);
             EXPECT_EQ(editor.windowTitle(), QStringLiteral("Edit Final Diagnosis - REYES, ANA CRUZ"));

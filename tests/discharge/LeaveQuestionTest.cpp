@@ -157,7 +157,7 @@ protected:
     {
         using Sheet = frmDCRInstructionMedicationSheetBase;
         const auto openSheet = [this] { discharge::ShowDischargeSheet(patient(), true); };
-        const auto openSheetFromList = [this] { discharge::ShowDischargeSheet(std::nullopt, true); };
+        const auto openSheetFromList = [] { discharge::ShowDischargeSheet(std::nullopt, true); };
         const auto openFromList = [](QDialog &dialog) {
             Sheet &sheet = as<Sheet>(dialog);
             for (int r = 1; r < sheet.mshFlexDcrList->Rows(); ++r)

@@ -10,7 +10,7 @@
 
 namespace {
 
-using pharmacyEntry::Line;
+using CheckedLine = pharmacyEntry::Line;
 using pharmacyEntry::LineRefusal;
 using Box = LineRefusal::Box;
 
@@ -20,9 +20,9 @@ const pharmacyEntry::SaveRules kSupply{QStringLiteral("Please enter supplies to 
 
 /// A line as the steps leave a complete one: two tablets of AMLODIPINE at
 /// 12.50, once a day.
-Line amlodipine()
+CheckedLine amlodipine()
 {
-    Line line;
+    CheckedLine line;
     line.code = QStringLiteral("3001");
     line.description = QStringLiteral("AMLODIPINE 5 MG TAB");
     line.frequency = QStringLiteral("OD");
@@ -36,9 +36,9 @@ Line amlodipine()
 }
 
 template <class Edit>
-Line amlodipine(Edit edit)
+CheckedLine amlodipine(Edit edit)
 {
-    Line line = amlodipine();
+    CheckedLine line = amlodipine();
     edit(line);
     return line;
 }
@@ -53,12 +53,12 @@ bool known(const QString &code)
 
 TEST(PharmacyLineChecks, EveryRefusalOfTheSaveInItsOrder)
 {
-    const Line blank;
+    const CheckedLine blank;
     struct Case
     {
         const char *name;
         pharmacyEntry::SaveRules rules;
-        std::vector<Line> lines;
+        std::vector<CheckedLine> lines;
         int row;
         QString message;
         int icon;
@@ -70,27 +70,27 @@ TEST(PharmacyLineChecks, EveryRefusalOfTheSaveInItsOrder)
         {"no supplies", kSupply, {blank}, 1, QStringLiteral("Please enter supplies to request."), ui::vbInformation,
          Box::Stays},
         {"a medicine without its frequency", kPharmacy,
-         {amlodipine(), amlodipine([](Line &l) { l.frequency = QStringLiteral(" "); }), blank}, 2,
+         {amlodipine(), amlodipine([](CheckedLine &l) { l.frequency = QStringLiteral(" "); }), blank}, 2,
          QStringLiteral("Please provide dosage for AMLODIPINE 5 MG TAB."), ui::vbInformation, Box::Stays},
-        {"a line without its quantity", kPharmacy, {amlodipine([](Line &l) { l.quantity.clear(); }), blank}, 1,
+        {"a line without its quantity", kPharmacy, {amlodipine([](CheckedLine &l) { l.quantity.clear(); }), blank}, 1,
          QStringLiteral("Please enter quantity to request for AMLODIPINE 5 MG TAB."), ui::vbInformation, Box::Hidden},
         {"a supply without its quantity", kSupply,
-         {amlodipine([](Line &l) { l.frequency.clear(); l.quantity.clear(); })}, 1,
+         {amlodipine([](CheckedLine &l) { l.frequency.clear(); l.quantity.clear(); })}, 1,
          QStringLiteral("Please enter quantity to request for AMLODIPINE 5 MG TAB."), ui::vbInformation, Box::Hidden},
-        {"the dosage entry's zero quantity", kDosage, {amlodipine([](Line &l) { l.quantity = QStringLiteral("0"); })},
+        {"the dosage entry's zero quantity", kDosage, {amlodipine([](CheckedLine &l) { l.quantity = QStringLiteral("0"); })},
          1, QStringLiteral("Item cannot be Zero(0) quantity."), ui::vbCritical, Box::Stays},
-        {"the dosage entry's missing dosage", kDosage, {amlodipine(), amlodipine([](Line &l) { l.dosage.clear(); })},
+        {"the dosage entry's missing dosage", kDosage, {amlodipine(), amlodipine([](CheckedLine &l) { l.dosage.clear(); })},
          2, QStringLiteral("Dosage cannot be empty!"), ui::vbCritical, Box::Focused},
         {"lines begun and left without an amount", kPharmacy,
-         {amlodipine(), amlodipine([](Line &l) { l.amount.clear(); }), amlodipine([](Line &l) { l.amount.clear(); }),
+         {amlodipine(), amlodipine([](CheckedLine &l) { l.amount.clear(); }), amlodipine([](CheckedLine &l) { l.amount.clear(); }),
           blank},
          2, QStringLiteral("Please complete or delete row(s) 2, 3."), ui::vbInformation, Box::Stays},
         {"a code the inventory does not know", kPharmacy,
-         {amlodipine(), amlodipine([](Line &l) { l.code = QStringLiteral("9999"); })}, 2,
+         {amlodipine(), amlodipine([](CheckedLine &l) { l.code = QStringLiteral("9999"); })}, 2,
          QStringLiteral("Code does not exist."), ui::vbInformation, Box::Stays},
-        {"half a tablet", kPharmacy, {amlodipine([](Line &l) { l.quantity = QStringLiteral("1/2"); })}, 1,
+        {"half a tablet", kPharmacy, {amlodipine([](CheckedLine &l) { l.quantity = QStringLiteral("1/2"); })}, 1,
          QStringLiteral("You are only allowed to enter whole number for quantity."), ui::vbInformation, Box::Stays},
-        {"an amount that is no number", kSupply, {amlodipine([](Line &l) { l.amount = QStringLiteral("2x5"); })}, 1,
+        {"an amount that is no number", kSupply, {amlodipine([](CheckedLine &l) { l.amount = QStringLiteral("2x5"); })}, 1,
          QStringLiteral("Please enter the amount of row 1 as an amount from 0 to 99,999,999.99 with at most two decimals."), ui::vbInformation, Box::Stays},
     };
     for (const Case &c : cases) {
@@ -105,20 +105,20 @@ TEST(PharmacyLineChecks, EveryRefusalOfTheSaveInItsOrder)
 
 TEST(PharmacyLineChecks, WhatEachEntryLetsGo)
 {
-    const Line blank;
+    const CheckedLine blank;
     struct Case
     {
         const char *name;
         pharmacyEntry::SaveRules rules;
-        std::vector<Line> lines;
+        std::vector<CheckedLine> lines;
     } cases[] = {
         {"complete lines and the blank one", kPharmacy, {amlodipine(), amlodipine(), blank}},
         // Only the dosage entry asks for a typed dosage.
-        {"no typed dosage on the plain entry", kPharmacy, {amlodipine([](Line &l) { l.dosage.clear(); })}},
+        {"no typed dosage on the plain entry", kPharmacy, {amlodipine([](CheckedLine &l) { l.dosage.clear(); })}},
         // The supply entry's frequency is never shown, never asked for.
-        {"a supply without a frequency", kSupply, {amlodipine([](Line &l) { l.frequency.clear(); })}},
+        {"a supply without a frequency", kSupply, {amlodipine([](CheckedLine &l) { l.frequency.clear(); })}},
         {"an amount with a thousands separator", kPharmacy,
-         {amlodipine([](Line &l) { l.amount = QStringLiteral("1,250.50"); })}},
+         {amlodipine([](CheckedLine &l) { l.amount = QStringLiteral("1,250.50"); })}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,12 +126,12 @@ TEST(PharmacyLineChecks, WhatEachEntryLetsGo)
         EXPECT_FALSE(refusal) << refusal.message.toStdString();
     }
     // A supply line is complete without a frequency, a medicine line not.
-    const Line noFrequency = amlodipine([](Line &l) { l.frequency.clear(); });
+    const CheckedLine noFrequency = amlodipine([](CheckedLine &l) { l.frequency.clear(); });
     EXPECT_FALSE(pharmacyEntry::isComplete(noFrequency, kPharmacy));
     EXPECT_TRUE(pharmacyEntry::isComplete(noFrequency, kSupply));
     // The total adds the numbers the lines read from their amounts.
-    std::vector<Line> lines{amlodipine(), noFrequency, blank};
-    for (Line &line : lines)
+    std::vector<CheckedLine> lines{amlodipine(), noFrequency, blank};
+    for (CheckedLine &line : lines)
         ui::readLineNumbers(line, pharmacyEntry::numbersOf());
     EXPECT_DOUBLE_EQ(pharmacyEntry::sumAmounts(lines), 50);
 }
@@ -140,18 +140,18 @@ TEST(PharmacyLineChecks, TheTranscriptionRefusesNothingToTranscribeAndLinesLeftI
 {
     // The transcription keeps its dosage code as the line's frequency and
     // checks no item against the inventory.
-    const Line blank;
-    const Line unknown = amlodipine([](Line &l) { l.code = QStringLiteral("9999"); });
+    const CheckedLine blank;
+    const CheckedLine unknown = amlodipine([](CheckedLine &l) { l.code = QStringLiteral("9999"); });
     struct Case
     {
         const char *name;
-        std::vector<Line> lines;
+        std::vector<CheckedLine> lines;
         int row;
         QString message;
     } cases[] = {
         {"no lines", {}, 1, QStringLiteral("Please enter medicines to transcribe.")},
         {"only the blank line", {blank}, 1, QStringLiteral("Please enter medicines to transcribe.")},
-        {"a line without its dosage", {amlodipine(), amlodipine([](Line &l) { l.frequency.clear(); }), blank}, 2,
+        {"a line without its dosage", {amlodipine(), amlodipine([](CheckedLine &l) { l.frequency.clear(); }), blank}, 2,
          QStringLiteral("Please complete or delete row(s) 2.")},
         {"complete lines", {unknown, amlodipine(), blank}, 0, QString()},
     };

@@ -311,7 +311,7 @@ protected:
         window.setPatient(patient);
         bool saved = false;
         try {
-            saved = window.SaveLevelOfCareEntry(date, shift, level, false, modUserChecks::Signer{QStringLiteral("10231")})
+            saved = window.SaveLevelOfCareEntry(date, shift, level, false, modUserChecks::Signer{QStringLiteral("10231"), {}, {}})
                     == frmLevelCare::EntrySave::Saved;
         } catch (...) {
             db::setShared(&db.connection());

@@ -576,17 +576,22 @@ TEST_F(AddExamsTest, TheButtonsRunTheGateInTheirOwnOrderAndOpenTheEntryForm)
     rights.insert("1");
     modStart::NoRequestingAfterFinalNotice = false;
     testsupport::editPatient(w, [](PatientInWork &p) { p.AdmittingDiagnosis = "CKD"; });
-    for (auto [button, caption, dept] : {std::tuple{w.cmdLabMore, "Laboratory Request Entry", "LB"},
-                                         std::tuple{w.cmdUltraMore, "Ultrasound Request Entry", "US"},
-                                         std::tuple{w.cmdXrayMore, "Xray Request Entry", "XR"}}) {
-        script.onModal("frmRequest", [=](QDialog &form) {
+    struct Way
+    {
+        QPushButton *button;
+        const char *caption;
+        const char *dept;
+    };
+    for (const Way &way : {Way{w.cmdLabMore, "Laboratory Request Entry", "LB"}, Way{w.cmdUltraMore, "Ultrasound Request Entry", "US"},
+                           Way{w.cmdXrayMore, "Xray Request Entry", "XR"}}) {
+        script.onModal("frmRequest", [way](QDialog &form) {
             auto &entry = static_cast<frmRequest &>(form);
-            EXPECT_EQ(entry.windowTitle(), caption);
-            EXPECT_EQ(entry.txtDept->text(), dept);
-            EXPECT_EQ(entry.Department, dept);
-            EXPECT_EQ(modStart::RequestDeptCode, dept);
+            EXPECT_EQ(entry.windowTitle(), way.caption);
+            EXPECT_EQ(entry.txtDept->text(), way.dept);
+            EXPECT_EQ(entry.Department, way.dept);
+            EXPECT_EQ(modStart::RequestDeptCode, way.dept);
         });
-        button->click();
+        way.button->click();
     }
 }
 

@@ -144,8 +144,8 @@ TEST_F(OtherDepartmentsTest, EachDepartmentOpensItsEntryOrIsRefusedForCashBasis)
     };
     const QString pt = otherItem(QStringLiteral("PHYSICAL THERAPY"), QStringLiteral("PT"));
     const auto flagOff = [this](const char *column) { return [this, column] { approval(QLatin1String(column), {}); }; };
-    const auto at = [this](const char *client, std::function<void()> then = {}) {
-        return [this, client, then] {
+    const auto at = [](const char *client, std::function<void()> then = {}) {
+        return [client, then] {
             if (then)
                 then();
             modStart::ClientName = QLatin1String(client);

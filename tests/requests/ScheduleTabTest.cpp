@@ -358,7 +358,7 @@ TEST_F(ScheduleTabTest, TheSaveRefusesWhatIsMissingInOrder)
          },
          "Please enter clearance surgeon.", ui::vbCritical},
         {"a start already past",
-         [this, procedureAndSurgeon](frmFinal &w) {
+         [procedureAndSurgeon](frmFinal &w) {
              procedureAndSurgeon(w);
              w.scheduleTab->cboStartTime->setEditText(QStringLiteral("9:00:00 AM"));
          },
@@ -370,7 +370,7 @@ TEST_F(ScheduleTabTest, TheSaveRefusesWhatIsMissingInOrder)
          },
          invalidStart, ui::vbCritical},
         {"a start that is no time",
-         [this, procedureAndSurgeon](frmFinal &w) {
+         [procedureAndSurgeon](frmFinal &w) {
              procedureAndSurgeon(w);
              w.scheduleTab->dtpSchedule[0]->setValue(QDate(2026, 12, 14));
              w.scheduleTab->cboStartTime->setEditText(QStringLiteral("AFTER LUNCH"));

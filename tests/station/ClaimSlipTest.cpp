@@ -187,7 +187,7 @@ TEST_F(ClaimSlipTest, AnEmptySignInAsksOnlyTheInvalidLoginQuestion)
 TEST_F(ClaimSlipTest, AStationWithoutSlipsShowsOneEmptyRowThatPrintsNothing)
 {
     modStart::StationID = QStringLiteral("5PW");
-    open([this](frmClaimBillSLip &list) {
+    open([](frmClaimBillSLip &list) {
         ASSERT_EQ(list.mshflexClaimBillSlip->Rows(), 2);
         EXPECT_TRUE(list.mshflexClaimBillSlip->TextMatrix(1, 1).isEmpty());
         EXPECT_FALSE(list.mshflexClaimBillSlip->isEnabled());

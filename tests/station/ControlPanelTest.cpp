@@ -163,7 +163,9 @@ TEST_F(ControlPanelTest, EachSwitchShowsWhatIsStoredAndTheSaveStoresEveryBoxInPl
 
 TEST_F(ControlPanelTest, TheHospitalsCodeTicksEditVitalSignsDateTime)
 {
-    for (const auto &[client, ticked] : {std::pair{"HALCRET", true}, std::pair{"ZORV", false}}) {
+    for (const auto &clientTicked : {std::pair{"HALCRET", true}, std::pair{"ZORV", false}}) {
+        const char *client = clientTicked.first;
+        const bool ticked = clientTicked.second;
         db.connection().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET Clientname = ?"),
                                 {QString::fromLatin1(client)});
         openPanel([&](frmControlPanel &panel) {

@@ -139,7 +139,9 @@ TEST_F(WorkspaceShellTest, AnHmoPatientsClassAndTheNamesAsTheAdmissionHoldsThem)
     setting(QStringLiteral("EnableNurseHMORate"), QStringLiteral("1"));
     db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET FirstName = ' AUGUST   ', MiddleName = 'LEE  ' "
                            "WHERE HospNum = '00259495'"));
-    for (const auto &[byRoomClass, classes] : {std::pair{"0", "H/H"}, std::pair{"1", "H/CS"}}) {
+    for (const auto &byRoomClassClasses : {std::pair{"0", "H/H"}, std::pair{"1", "H/CS"}}) {
+        const char *byRoomClass = byRoomClassClasses.first;
+        const char *classes = byRoomClassClasses.second;
         SCOPED_TRACE(classes);
         setting(QStringLiteral("NurseHMORateByRoomClass"), QLatin1String(byRoomClass));
         inWorkspace(QStringLiteral("2610514"), QStringLiteral("00259495"), [&](frmFinal &w) {

@@ -27,8 +27,7 @@ std::atomic<quint64> g_serial{0};
 } // namespace
 
 SqliteDeclarations::SqliteDeclarations(sqlite3 *handle)
-    : m_handle(handle),
-      m_serial(++g_serial),
+    : m_serial(++g_serial),
       m_mainVersion(prepare(handle, "PRAGMA main.schema_version")),
       m_tempVersion(prepare(handle, "PRAGMA temp.schema_version")),
       m_columns(prepare(handle, "SELECT name, type FROM pragma_table_info(?1) ORDER BY cid"))

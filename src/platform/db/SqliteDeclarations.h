@@ -30,7 +30,6 @@ public:
 private:
     int schemaVersion(sqlite3_stmt *statement) const;
 
-    sqlite3 *m_handle;
     quint64 m_serial;            ///< tells this database from every other opened in the run
     sqlite3_stmt *m_mainVersion = nullptr;
     sqlite3_stmt *m_tempVersion = nullptr;

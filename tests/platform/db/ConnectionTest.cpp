@@ -8,6 +8,7 @@
 #include "platform/db/OdbcConnectionString.h"
 #include "platform/db/StandIn.h"
 #include "platform/sys/Log.h"
+#include "support/Sanitizers.h"
 
 #include <QDate>
 #include <QDir>
@@ -420,7 +421,7 @@ TEST(OdbcLogOn, APasswordWithSemicolonAndBraceLogsInWhereTheStringSays)
 // login's password quoted after it).
 TEST(OdbcLogOn, ADataSourceStringReachesItsDataSource)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef STATION_ADDRESS_SANITIZER
     GTEST_SKIP() << "the SQLite ODBC driver leaks what it reads of a data source (not this program's memory)";
 #endif
     const QString driver = sqliteOdbcDriver();

@@ -13,6 +13,7 @@
 #include "support/FaultSeam.h"
 #include "platform/ui/DatabaseWait.h"
 #include "support/PaintCount.h"
+#include "support/Sanitizers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -236,7 +237,7 @@ TEST_F(ServerWait, AnErrorOnTheConnectionsThreadReachesTheCallerWithItsFault)
 // is left behind once the connection closes.
 TEST_F(ServerWait, PastTheCommandTimeoutTheWaitIsCutOffAndTheConnectionAnswersAgain)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef STATION_ADDRESS_SANITIZER
     GTEST_SKIP() << "the SQLite ODBC driver keeps the handles of a connection it cannot close after a cancel it does not honour "
                     "(not this program's memory)";
 #endif
@@ -295,7 +296,7 @@ TEST_F(ServerWait, PastTheCommandTimeoutTheWaitIsCutOffAndTheConnectionAnswersAg
 // other program lets go the same save goes through.
 TEST_F(ServerWait, AStoppedWaitAndBackgroundWorkEndSoonOnTheConnectionsThread)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef STATION_ADDRESS_SANITIZER
     GTEST_SKIP() << "the SQLite ODBC driver keeps the handles of a connection it cannot close after a cancel it does not honour";
 #endif
     open();

@@ -223,11 +223,11 @@ TEST(SqlTranslator, RefusesAReservedKeywordWrittenWhereANameGoes)
     // Keywords in their own places, and reserved words bracketed as names.
     const char *accepted[] = {
         "SELECT [LineNo], \"Key\" AS [File] FROM STATION..tbX AS L ORDER BY L.[LineNo] DESC",
-        "SELECT DISTINCT TOP 5 CASE WHEN a IS NOT NULL THEN convert(varchar(10), getdate(), 101) ELSE NULL END AS Day "
-        "FROM STATION..tbX WITH (NOLOCK) WHERE NOT EXISTS (SELECT 1 FROM STATION..tbY y WHERE y.a = ?) "
-        "AND b IN (SELECT b FROM STATION..tbY) AND c NOT LIKE 'x%' ORDER BY 1 DESC",
-        "SELECT left(a, 2), right(a, 1), coalesce(a, b), nullif(a, ''), count(DISTINCT a) FROM STATION..tbX x "
-        "LEFT OUTER JOIN STATION..tbY y ON y.a = x.a INNER JOIN STATION..tbZ z ON z.a = x.a GROUP BY a HAVING count(*) > 1",
+        ("SELECT DISTINCT TOP 5 CASE WHEN a IS NOT NULL THEN convert(varchar(10), getdate(), 101) ELSE NULL END AS Day "
+         "FROM STATION..tbX WITH (NOLOCK) WHERE NOT EXISTS (SELECT 1 FROM STATION..tbY y WHERE y.a = ?) "
+         "AND b IN (SELECT b FROM STATION..tbY) AND c NOT LIKE 'x%' ORDER BY 1 DESC"),
+        ("SELECT left(a, 2), right(a, 1), coalesce(a, b), nullif(a, ''), count(DISTINCT a) FROM STATION..tbX x "
+         "LEFT OUTER JOIN STATION..tbY y ON y.a = x.a INNER JOIN STATION..tbZ z ON z.a = x.a GROUP BY a HAVING count(*) > 1"),
         "INSERT INTO STATION..tbX (a, b) SELECT a, b FROM STATION..tbY UNION ALL SELECT ?, NULL",
         "INSERT INTO STATION..tbX (a, b) VALUES (?, NULL)",
         "UPDATE STATION..tbX SET a = NULL, b = isnull(b, 0) + 1 WHERE a BETWEEN ? AND ? OR a IS NULL",

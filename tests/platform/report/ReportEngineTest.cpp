@@ -268,7 +268,7 @@ TEST_F(ReportTest, ExportOrViewReportWritesTheTableAsASpreadsheet)
 {
     const QString title = QStringLiteral("Nurse Station Income Detailed - 03/01/2024 - 03/31/2024");
     const QString chosen = dir.filePath(QStringLiteral("income.xls"));
-    const auto open = [this] {
+    const auto open = [] {
         modStart::OpenReport(reportPath(QStringLiteral("Diet_List.Rpt")),
                              {QStringLiteral("4N"), modStart::CompanyName, modStart::CompanyAddress, QStringLiteral("Diet List")});
     };

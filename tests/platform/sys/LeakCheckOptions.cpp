@@ -5,16 +5,9 @@
 // machine's load. The leak check of the sanitizer build leaves out what that
 // library allocates; the full stacks it needs to see the library's frames
 // cost little in this small test program.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define STATION_LEAK_CHECK 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define STATION_LEAK_CHECK 1
-#endif
+#include "support/Sanitizers.h"
 
-#ifdef STATION_LEAK_CHECK
+#ifdef STATION_ADDRESS_SANITIZER
 extern "C" const char *__asan_default_options()
 {
     return "fast_unwind_on_malloc=0";
