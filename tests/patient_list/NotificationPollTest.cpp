@@ -644,13 +644,15 @@ TEST_F(NotificationPollTest, TheAntimicrobialTilePulsesColourAndCaptionWhileItsN
 TEST_F(NotificationPollTest, APulseStepPaintsTheTilesItChangedAtOnceAndNoOthers)
 {
     frmPatientList &window = openWindow();
-    // Only the steps below may paint: a poll whose timer comes round while a
-    // slow machine is still here would paint its tile too.
-    for (QTimer *timer : window.findChildren<QTimer *>())
-        timer->stop();
     window.cmdDischarge->show();
     window.cmdNewPatients->show();
     testsupport::settle();
+    // Only the steps below may paint: a poll or the pulse whose timer comes
+    // round while a slow machine is still here would paint its tile too.
+    // Stopped once the window has settled, since its exposure and
+    // activation wake the pulse again.
+    for (QTimer *timer : window.findChildren<QTimer *>())
+        timer->stop();
     using testsupport::PaintCount;
     PaintCount discharge(*window.cmdDischarge);
     PaintCount newPatients(*window.cmdNewPatients);
