@@ -541,8 +541,9 @@ TEST_F(PharmacyRequestSaveTest, AQuantityLeftOpenAtSaveIsSavedAsShownOrStopsEver
             ASSERT_EQ(saved.recordCount(), 1) << script.messages().join(u'|').toStdString();
             EXPECT_EQ(saved.value(0, QStringLiteral("Quantity")).toDouble(), 3);
             // Priced by the quantity saved, where the form writes an amount.
-            if (saved.fieldIndex(QStringLiteral("Amount")) >= 0)
+            if (saved.fieldIndex(QStringLiteral("Amount")) >= 0) {
                 EXPECT_EQ(saved.value(0, QStringLiteral("Amount")).toDouble(), 37.5);
+            }
         }
     }
 }

@@ -193,8 +193,9 @@ TEST_F(PharmacyVariantSaveTest, AZeroQuantityTypedIsToldAtEnterInTheEntrysOwnWor
             QTest::keyClick(form.txtEntry, Qt::Key_Return);
             EXPECT_EQ(script.messages(), QStringList{c.message});
             for (const ui::ShownDialog &shown : script.shown()) {
-                if (shown.text == c.message)
+                if (shown.text == c.message) {
                     EXPECT_EQ(shown.icon, c.icon);
+                }
             }
             EXPECT_TRUE(form.txtEntry->isVisible());
             EXPECT_EQ(form.txtEntry->text(), QStringLiteral("2"));

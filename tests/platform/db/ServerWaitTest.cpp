@@ -331,8 +331,9 @@ TEST_F(ServerWait, AStoppedWaitAndBackgroundWorkEndSoonOnTheConnectionsThread)
                 ADD_FAILURE() << "the wait did not end";
             } catch (const db::DbError &error) {
                 EXPECT_EQ(error.fault(), c.fault) << error.description().toStdString();
-                if (!c.background)
+                if (!c.background) {
                     EXPECT_EQ(error.description(), db::DbError::busy(QString()).description());
+                }
             }
             EXPECT_LT(clock.elapsed(), c.atMost);
             EXPECT_FALSE(m_connection.inTransaction());
