@@ -19,6 +19,7 @@
 #include "platform/ui/GridEntry.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/OfferText.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 #include "startup/modUserChecks.h"
@@ -240,7 +241,7 @@ void AssessmentForm::PlaceEntryBox(int col, int row)
         m_entry->place(row, col);
     }
     txtEntry->setText(m_entry->cellText(row, col));
-    txtEntry->selectAll();
+    ui::offerText(*txtEntry);
 }
 
 void AssessmentForm::mshflexEntry_EnterCell()
@@ -269,7 +270,7 @@ void AssessmentForm::enterCell()
     const int length = m_entry->column(col).maxLength;
     txtEntry->setMaxLength(length > 0 ? length : 32767);
     txtEntry->setText(m_entry->cellText(row, col));
-    txtEntry->selectAll();
+    ui::offerText(*txtEntry);
     PlaceEntryBox(col, row);
     if (txtEntry->isVisible())
         txtEntry->setFocus(Qt::OtherFocusReason);

@@ -22,6 +22,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/OfferText.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
@@ -400,7 +401,7 @@ void frmCharge::enterCell()
                                        m_entry->numberName(colQuantity));
     txtGotFocus(col);
     txtEntry->setText(m_entry->cellText(row, col));
-    txtEntry->selectAll();
+    ui::offerText(*txtEntry);
     ShowColumnPrompt(col, row);
     if (txtEntry->isVisible())
         txtEntry->setFocus(Qt::OtherFocusReason);
@@ -423,7 +424,7 @@ void frmCharge::ShowColumnPrompt(int col, int row)
         m_entry->place(row, col);
     }
     txtEntry->setText(m_entry->cellText(row, col));
-    txtEntry->selectAll();
+    ui::offerText(*txtEntry);
 }
 
 void frmCharge::mshflexEntry_LeaveCell()

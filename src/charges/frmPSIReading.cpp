@@ -11,6 +11,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
 #include "platform/ui/NumberValue.h"
+#include "platform/ui/OfferText.h"
 #include "startup/modStartSettings.h"
 
 #include <QEvent>
@@ -149,7 +150,7 @@ void frmPSIReading::refuse(const QString &message, QLineEdit *box, bool selectAl
 {
     ui::tell(message, ui::vbCritical);
     if (selectAll)
-        box->selectAll();
+        ui::offerText(*box);
     box->setFocus();
 }
 
@@ -300,7 +301,7 @@ void frmPSIReading::lblExit_Click(int Index)
     const QString tank = txtTank->text().trimmed();
     if (tank.isEmpty() || tank != m_lookedUpTank) {
         ui::tell(QStringLiteral("Please enter Tank #."));
-        txtTank->selectAll();
+        ui::offerText(*txtTank);
         txtTank->setFocus();
         return;
     }

@@ -19,6 +19,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/OfferText.h"
 #include "platform/ui/SaveOutcome.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartComponents.h"
@@ -227,7 +228,7 @@ void frmRecievable::PutTextBox(int intCol, int introw)
         txtEntry->setMaxLength(boxLength(intCol));
     }
     txtEntry->setText(m_entry->cellText(introw, intCol));
-    txtEntry->selectAll();
+    ui::offerText(*txtEntry);
 }
 
 void frmRecievable::mshflexEntry_EnterCell()
@@ -241,7 +242,7 @@ void frmRecievable::mshflexEntry_EnterCell()
                                        m_entry->numberName(colQuantity));
     txtEntry->setMaxLength(boxLength(col));
     txtEntry->setText(m_entry->cellText(mshflexEntry->Row(), col));
-    txtEntry->selectAll();
+    ui::offerText(*txtEntry);
     PutTextBox(col, mshflexEntry->Row());
     if (txtEntry->isVisible())
         txtEntry->setFocus();

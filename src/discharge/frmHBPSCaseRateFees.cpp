@@ -28,6 +28,7 @@
 #include "platform/ui/GridEntry.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/OfferText.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
@@ -543,7 +544,7 @@ bool frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, FeeList &list, QLineEdit *bo
             !fee.accepted) {
             ui::MsgBox(fee.message, ui::vbInformation, QStringLiteral("Notification"));
             // Left selected: the next typing replaces the refused amount.
-            box->selectAll();
+            ui::offerText(*box);
             return false;
         }
     }
@@ -557,7 +558,7 @@ bool frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, FeeList &list, QLineEdit *bo
                 dischargeOrder::caseRateMinimumRefusal(list.lines(), minimum, caseRate, false)) {
             ui::MsgBox(*refusal, ui::vbInformation, QStringLiteral("Notification"));
             list.set(r, &FeeLine::amount, QString());
-            box->selectAll();
+            ui::offerText(*box);
             return false;
         }
     }
@@ -669,7 +670,7 @@ void frmHBPSCaseRate::PositionEntryBox(int col, int row, const FeeList &list, QL
     // Offered selected, as every entry box offers its cell: what the nurse
     // types next replaces it (Enter on an amount opens the next doctor's
     // code, which a fee typed at once must not join).
-    box->selectAll();
+    ui::offerText(*box);
 }
 
 void frmHBPSCaseRate::flxDx_Click(ui::FlexGrid *grid, QLineEdit *box)
@@ -689,7 +690,7 @@ void frmHBPSCaseRate::flxDx_Click(ui::FlexGrid *grid, QLineEdit *box)
         // behind a stored 12,000 or 0 makes no fee. A code takes the caret
         // behind it, to be finished.
         if (c == kAmountCol) {
-            box->selectAll();
+            ui::offerText(*box);
         } else {
             box->deselect();
             caretToEnd(box);

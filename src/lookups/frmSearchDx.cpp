@@ -9,6 +9,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/OfferText.h"
 #include "startup/modStart.h"
 
 #include <QCheckBox>
@@ -234,7 +235,7 @@ void frmSearchDx::grdDispWindow_KeyDown(int &keyCode, int shift)
 {
     Q_UNUSED(shift);
     if (keyCode == Qt::Key_Backspace) {
-        txtSearchStr->selectAll();
+        ui::offerText(*txtSearchStr);
         txtSearchStr->setFocus();
     }
 }

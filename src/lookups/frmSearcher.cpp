@@ -9,6 +9,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/OfferText.h"
 #include "startup/modStart.h"
 
 #include <QEvent>
@@ -135,7 +136,7 @@ void frmSearcher::Form_Activate()
 
 void frmSearcher::txtSearchStr_GotFocus()
 {
-    txtSearchStr->selectAll();
+    ui::offerText(*txtSearchStr);
 }
 
 void frmSearcher::txtSearchStr_KeyDown(int &keyCode, int shift)

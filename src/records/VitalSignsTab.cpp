@@ -18,6 +18,7 @@
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/OfferText.h"
 #include "platform/ui/SaveOutcome.h"
 #include "platform/ui/NumberField.h"
 #include "platform/ui/NumberValue.h"
@@ -148,7 +149,7 @@ void refuse(QLineEdit *box, const QString &message, int icon)
 {
     ui::MsgBox(message, icon, kNotification);
     box->setFocus();
-    box->selectAll();
+    ui::offerText(*box);
 }
 
 /// The start-up's nurse-activity component; one of the tab's own where the

@@ -15,6 +15,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
 #include "platform/ui/NumberValue.h"
+#include "platform/ui/OfferText.h"
 #include "records/frmNurseShift.h"
 #include "startup/StationWindows.h"
 #include "startup/clsParameters.h"
@@ -631,7 +632,7 @@ void frmAdministeredMeds::Save()
                    ui::vbInformation, kNotification);
         if (txtQuantity->isEnabled()) {
             txtQuantity->setFocus();
-            txtQuantity->selectAll();
+            ui::offerText(*txtQuantity);
         }
         return;
     }
@@ -722,7 +723,7 @@ void frmAdministeredMeds::chkUnusedEntry_Click()
         txtUnused->setEnabled(true);
         cmdUpdateUnusedMeds->setEnabled(true);
         ui::numberFieldOf(*txtUnused)->setStored(mshFlexList->TextMatrix(mshFlexList->Row(), ListUnused));
-        txtUnused->selectAll();
+        ui::offerText(*txtUnused);
         txtUnused->setFocus();
         return;
     }

@@ -9,6 +9,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
 #include "platform/ui/NumberValue.h"
+#include "platform/ui/OfferText.h"
 #include "startup/modStart.h"
 #include "startup/modUserChecks.h"
 
@@ -64,7 +65,7 @@ void frmHtWt::Form_Load()
     // The dialog opens on the height ready to be replaced: typing 165 over a
     // stored 150 gives 165, never 150165.
     txtHeight[1]->setFocus();
-    txtHeight[1]->selectAll();
+    ui::offerText(*txtHeight[1]);
     markClean();
 }
 

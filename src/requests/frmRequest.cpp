@@ -22,6 +22,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberKind.h"
+#include "platform/ui/OfferText.h"
 #include "requests/OrderBatch.h"
 #include "requests/frmRemarks.h"
 #include "startup/clsParameters.h"
@@ -299,7 +300,7 @@ void frmRequest::PutTextBox(int col, int row)
         m_entry->place(row, col);
     }
     txtEntry->setText(grid.TextMatrix(row, col));
-    txtEntry->selectAll();
+    ui::offerText(*txtEntry);
 }
 
 void frmRequest::mshflexEntry_EnterCell()
@@ -310,7 +311,7 @@ void frmRequest::mshflexEntry_EnterCell()
         return;
     txtGotFocusLength(col);
     txtEntry->setText(grid.TextMatrix(grid.Row(), col));
-    txtEntry->selectAll();
+    ui::offerText(*txtEntry);
     PutTextBox(col, grid.Row());
     if (txtEntry->isVisible())
         txtEntry->setFocus(Qt::OtherFocusReason);

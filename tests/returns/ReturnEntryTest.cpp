@@ -511,3 +511,21 @@ TEST_F(ReturnEntryTest, TheWorkspaceOpensTheFormForItsPatient)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReturnEntryTest, ACodeWiderThanItsBoxShowsItsBeginningToBeTypedOver)
+{
+    frmReturn &form = withOmeprazole();
+    form.flexMSEntry->setCol(QtyReturned);
+    form.flexMSEntry->setCol(Code);
+    const QString code = QStringLiteral("PH-OMEP40");
+    ASSERT_TRUE(form.txtEntry->isVisible());
+    ASSERT_GT(form.txtEntry->fontMetrics().horizontalAdvance(code), form.txtEntry->contentsRect().width() - 4);
+    EXPECT_EQ(form.txtEntry->selectedText(), code);
+    EXPECT_EQ(form.txtEntry->cursorPosition(), 0) << "the box would show \"H-OMEP40\"";
+    script.answer(ui::vbYes);
+    ui::unload<frmReturn>();
+}
+
+} // namespace

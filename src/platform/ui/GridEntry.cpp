@@ -3,6 +3,7 @@
 #include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
+#include "platform/ui/OfferText.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -157,7 +158,7 @@ bool GridEntry::place(int row, int col)
     m_box->setMaxLength(maxLength(col) > 0 ? maxLength(col) : 32767);
     holdColumn(col);
     m_box->setText(m_grid->TextMatrix(row, col));
-    m_box->selectAll();
+    ui::offerText(*m_box);
     m_offered = true;
     m_offeredText = m_box->text();
     m_box->raise();
@@ -319,7 +320,7 @@ void GridEntry::offerTyped()
 {
     if (!m_box)
         return;
-    m_box->selectAll();
+    ui::offerText(*m_box);
     m_offered = true;
     m_offeredText = m_box->text();
 }
@@ -339,7 +340,7 @@ void GridEntry::keepOfferSelected()
         return;
     }
     if (!m_box->hasSelectedText() && !m_offeredText.isEmpty())
-        m_box->selectAll();
+        ui::offerText(*m_box);
 }
 
 void GridEntry::onEnterCell()

@@ -3,6 +3,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/OfferText.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -199,7 +200,7 @@ void NumberField::toldOwnWords()
     // offered now is hers, so her next keys replace what the box holds
     // rather than being refused as joining it.
     unmark();
-    m_box.selectAll();
+    ui::offerText(m_box);
     m_selectionAtMark = {-1, 0};
     m_selectedAll = true;
 }
@@ -445,12 +446,12 @@ bool NumberField::eventFilter(QObject *watched, QEvent *event)
         if (reason == Qt::MouseFocusReason)
             m_selectOnRelease = true;
         else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !m_box.hasSelectedText())
-            m_box.selectAll();
+            ui::offerText(m_box);
         break;
     }
     case QEvent::MouseButtonRelease:
         if (std::exchange(m_selectOnRelease, false) && !m_box.hasSelectedText())
-            m_box.selectAll();
+            ui::offerText(m_box);
         break;
     case QEvent::FocusOut:
         m_selectOnRelease = false;
@@ -494,7 +495,7 @@ bool refusesAtSave(const QList<NumberField *> &fields)
             continue;
         tell(refusal);
         field->box().setFocus(Qt::OtherFocusReason);
-        field->box().selectAll();
+        ui::offerText(field->box());
         return true;
     }
     return false;

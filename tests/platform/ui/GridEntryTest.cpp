@@ -286,6 +286,29 @@ TEST(GridEntry, AQuantityOfferedAfterAPickListIsReplacedByWhatIsTyped)
     EXPECT_EQ(form.box->text(), QStringLiteral("25"));
 }
 
+TEST(GridEntry, AnOfferedTextWiderThanItsBoxShowsItsBeginning)
+{
+    // The box offers the cell's text all selected, to be typed over; a
+    // remark wider than the box shows its beginning, as the cell does, not
+    // its end.
+    EntryForm form;
+    const QString remark =
+        QStringLiteral("GIVE WITH MEALS, HOLD IF SYSTOLIC BELOW 90 OR PULSE BELOW 60, RECHECK BLOOD PRESSURE AFTER ONE HOUR");
+    form.grid->setTextMatrix(1, colRemarks, remark);
+    form.showAndPlace(1, colRemarks);
+    ASSERT_TRUE(form.box->isVisible());
+    ASSERT_GT(form.box->fontMetrics().horizontalAdvance(remark), form.box->width());
+    EXPECT_EQ(form.box->selectedText(), remark);
+    EXPECT_EQ(form.box->cursorPosition(), 0);
+    // Her own moves and keys are as in any box: End goes to the end, and
+    // what she types replaces the offer.
+    QTest::keyClick(form.box, Qt::Key_End);
+    EXPECT_EQ(form.box->cursorPosition(), remark.size());
+    form.entry->place(1, colRemarks);
+    QTest::keyClicks(form.box, QStringLiteral("PRN"));
+    EXPECT_EQ(form.box->text(), QStringLiteral("PRN"));
+}
+
 TEST(GridEntry, ArrowsChangeRowsAndEscapeThrowsTheTypingAwayWithoutLeavingTheForm)
 {
     EntryForm form;
