@@ -413,16 +413,8 @@ TEST_F(HomeMedsTest, SaveAgainAfterASaveInDoubtAsksFirst)
     };
     kind.fill = [&] { line(*form, QStringLiteral("3001"), QStringLiteral("30")); };
     kind.clickSave = [&] { form->cmdMedOption[0]->click(); };
-    const ui::DialogScript::ModalHandler signs = testsupport::signsAs(kNurse, QStringLiteral("482913"));
     modUserChecks::setSigning({});
-    kind.form = [signs](QDialog &dialog) {
-        if (auto *doctor = qobject_cast<frmRequestingDoctor *>(&dialog)) {
-            typeRequestingDoctor(*doctor, QStringLiteral("D0101"));
-            doctor->cmdOK->click();
-            return;
-        }
-        signs(dialog);
-    };
+    kind.form = doctorOrSigns(testsupport::signsAs(kNurse, QStringLiteral("482913")));
     kind.written = [&] { return stored(); };
     kind.typingKept = [&] { return cell(*form, frmHomeMeds::colCode) == QLatin1String("3001"); };
     testsupport::expectSaveAgainAfterDoubtAsks(db.connection(), kind);

@@ -66,15 +66,7 @@ TEST_F(PharmacyFaultsTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce)
         if (entry && ui::isLoaded<frmPHEntry>())
             entry->cmdMedOption[0]->click();
     };
-    const ui::DialogScript::ModalHandler signs = testsupport::signsAs(kNurse, QStringLiteral("482913"));
-    kind.form = [signs](QDialog &form) {
-        if (auto *doctor = qobject_cast<frmRequestingDoctor *>(&form)) {
-            typeRequestingDoctor(*doctor, QStringLiteral("D0101"));
-            doctor->cmdOK->click();
-            return;
-        }
-        signs(form);
-    };
+    kind.form = doctorOrSigns(testsupport::signsAs(kNurse, QStringLiteral("482913")));
     kind.written = [&] {
         return pharmacyRequestsLogged()
                + db.count(QStringLiteral("STATION..tbNurseCommunicationFile"), QStringLiteral("RevenueID = 'PH' AND IDNum = ?"), {kIdNum});

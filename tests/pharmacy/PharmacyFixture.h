@@ -153,6 +153,20 @@ protected:
         QTest::keyClick(&box, Qt::Key_Return);
     }
 
+    /// A save's dialogs answered as the nurse does: D0101 as the requesting
+    /// doctor, and `signs` for her signature.
+    static ui::DialogScript::ModalHandler doctorOrSigns(ui::DialogScript::ModalHandler signs)
+    {
+        return [signs = std::move(signs)](QDialog &dialog) {
+            if (auto *doctor = qobject_cast<frmRequestingDoctor *>(&dialog)) {
+                typeRequestingDoctor(*doctor, QStringLiteral("D0101"));
+                doctor->cmdOK->click();
+                return;
+            }
+            signs(dialog);
+        };
+    }
+
     static inline const QString kIdNum = QStringLiteral("2619001");
     static inline const QString kHospNum = QStringLiteral("00999001");
     static inline const QString kNurse = QStringLiteral("10231");

@@ -498,16 +498,8 @@ TEST_F(SupplyRequestTest, SaveAgainAfterASaveInDoubtAsksFirst)
         line(*form, QStringLiteral("1001"), QStringLiteral("2"));
     };
     kind.clickSave = [&] { form->cmdMedOption[0]->click(); };
-    const ui::DialogScript::ModalHandler signs = testsupport::signsAs(kNurse, QStringLiteral("482913"));
     modUserChecks::setSigning({});
-    kind.form = [signs](QDialog &dialog) {
-        if (auto *doctor = qobject_cast<frmRequestingDoctor *>(&dialog)) {
-            typeRequestingDoctor(*doctor, QStringLiteral("D0101"));
-            doctor->cmdOK->click();
-            return;
-        }
-        signs(dialog);
-    };
+    kind.form = doctorOrSigns(testsupport::signsAs(kNurse, QStringLiteral("482913")));
     kind.written = [&] { return logged(); };
     kind.typingKept = [&] {
         return ui::isLoaded<frmCSREntry>() && form->mshflexEntry->TextMatrix(1, frmCSREntry::colCode) == QLatin1String("1001");
