@@ -9,9 +9,9 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QLockFile>
-#include <QEvent>
 #include <QMetaEnum>
 
 #include <chrono>
@@ -181,8 +181,8 @@ BenchHospital::BenchHospital(int admissions, int stationPatients) : m_connection
         fill(qMin(admissions, kDetailed), stationPatients);
         addHistory(admissions - kDetailed);
         if (!cached.isEmpty()) {
-            // Written under a name of its own, then moved in place whole: two
-            // programs building the same size at once each leave a whole file.
+            // Written under a name of its own, then moved in place whole: a
+            // program that finds the file never reads half of it.
             const QString part = cached + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
             {
                 db::Connection copy;
