@@ -306,21 +306,21 @@ QString ReturnEntryForm::TotalReturnAmount() const
 QString ReturnEntryForm::GetActualAmount(const QString &chargeSlip, const QString &code)
 {
     QString amount = QStringLiteral("0");
-    try {
-        const db::Recordset rows =
-            db::shared().callProcedure(QStringLiteral("INVENTORY..Pharma_GetActualAmount"), {chargeSlip, code});
-        if (!rows.eof())
-            amount = ui::formatNumber(lookups::storedNumber(rows.field(QStringLiteral("Amount"))).value_or(0),
-                                      QStringLiteral("##########.##"));
-    } catch (const std::exception &error) {
-        // A database that did not answer stops the pick: a line that took
-        // no amount would be posted as a zero credit.
-        if (ui::isDatabaseFault(error))
-            throw;
-        // Answers "0" on a failed read: the line takes no amount, and the
-        // entry goes on.
-        modStart::ShowError(error);
-    }
+    // A database that did not answer stops the pick: a line that took
+    // no amount would be posted as a zero credit.
+    ui::exceptDatabaseFaults(
+        [&] {
+            const db::Recordset rows =
+                db::shared().callProcedure(QStringLiteral("INVENTORY..Pharma_GetActualAmount"), {chargeSlip, code});
+            if (!rows.eof())
+                amount = ui::formatNumber(lookups::storedNumber(rows.field(QStringLiteral("Amount"))).value_or(0),
+                                          QStringLiteral("##########.##"));
+        },
+        [&](const std::exception &error) {
+            // Answers "0" on a failed read: the line takes no amount, and the
+            // entry goes on.
+            modStart::ShowError(error);
+        });
     return amount;
 }
 
@@ -849,16 +849,12 @@ void ReturnEntryForm::cmdPrintSave_Click()
         if (emptiesTotalAfterPost())
             lblPatInfo[6]->setText(QString());
         if (!Parameters().NoDirectReturnSupplies()) {
-            try {
-                const ui::PrintingAfterSave printing;
-                showSlip(m_slipNumber, post.reason.trimmed(), *signer);
-            } catch (const std::exception &error) {
-                // The memo is posted; only its slip failed, and the posted
-                // list reprints it.
-                if (!ui::isDatabaseFault(error))
-                    throw;
-                ui::tell(ui::savedButNotPrintedText(), ui::vbExclamation);
-            }
+            // The memo is posted; only its slip failed, and the posted
+            // list reprints it.
+            ui::printAfterSave(
+                [&] {
+                    showSlip(m_slipNumber, post.reason.trimmed(), *signer);
+                });
         }
         ReturnsPosted = true;
         // The window starts again empty for the next return: its lines are
