@@ -251,6 +251,19 @@ QString ReturnEntryForm::wording() const
     return isCSRMode ? QStringLiteral("Supplies") : QStringLiteral("Medicines");
 }
 
+void ReturnEntryForm::layOutWindow(const ui::layout::Row &buttons)
+{
+    using namespace ui::layout;
+    Column {
+        Group(fraPatInfo, Grid { Label1[9], lblPatInfo[9], Label1[0], lblPatInfo[0], Label1[5], lblPatInfo[5], br,
+                                 Label1[2], lblPatInfo[2], Label1[3], lblPatInfo[3], Label1[6], lblPatInfo[6], br,
+                                 Label1[4], lblPatInfo[4], Label1[1], lblPatInfo[1], Label1[7], lblPatInfo[7], br,
+                                 st, st, st, st, Label1[8], lblPatInfo[8] }),
+        grow(Group(Frame1, Column { grow(flexMSEntry) })),
+        buttons,
+    }.attachTo(this);
+}
+
 const std::vector<returnLines::Line> &ReturnEntryForm::lines() const
 {
     return m_lines->lines();
