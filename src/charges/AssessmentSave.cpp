@@ -320,20 +320,18 @@ void AssessmentForm::SaveAssessment()
     const auto print = [&] {
         if (!modStart::IsPrintChargeSlip)
             return;
-        try {
-            const ui::PrintingAfterSave printing;
-            const QString &nurse = signer->name;
-            PrintAssessmentSlip({saved->number, charges::AssessmentTimeText(assessment.when), nurse,
-                                 QStringLiteral("(") + signer->code + QStringLiteral(") ") + nurse, nurse,
-                                 QStringLiteral("ORIGINAL COPY"), saved->remarks},
-                                QStringLiteral("Print Assessment Slip"));
-        } catch (const std::exception &error) {
-            // Keeps the new grid and the reloaded list: the assessment is saved; only its printout failed.
-            if (ui::isDatabaseFault(error))
-                ui::tell(ui::savedButNotPrintedText(), ui::vbExclamation);
-            else
+        // Keeps the new grid and the reloaded list: the assessment is saved; only its printout failed.
+        ui::printAfterSave(
+            [&] {
+                const QString &nurse = signer->name;
+                PrintAssessmentSlip({saved->number, charges::AssessmentTimeText(assessment.when), nurse,
+                                     QStringLiteral("(") + signer->code + QStringLiteral(") ") + nurse, nurse,
+                                     QStringLiteral("ORIGINAL COPY"), saved->remarks},
+                                    QStringLiteral("Print Assessment Slip"));
+            },
+            [&](const std::exception &error) {
                 modStart::ShowError(error, QString::fromLatin1(m_kind.formName) + QStringLiteral(".PrintAssessment"));
-        }
+            });
     };
     if (m_kind.clinical) {
         print();

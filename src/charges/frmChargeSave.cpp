@@ -69,29 +69,27 @@ QString frmCharge::TakeChargeSlipNumber()
 std::vector<bool> frmCharge::IsHeartStationItem(const std::vector<Line> &lines)
 {
     std::vector<bool> heart(lines.size(), false);
-    try {
-        db::Batch batch(db::shared());
-        for (const Line &line : lines)
-            batch.add(QStringLiteral("SELECT IsNull(SectionID,'') as SectionID FROM Build_File..tbCoOtherRevenue "
-                                     "WHERE Othersectionid = ? and OtherRevenueID = ?"),
-                      {line.department, line.item});
-        const QList<db::Recordset> sections = batch.runResults();
-        for (size_t i = 0; i < lines.size() && i < size_t(sections.size()); ++i) {
-            const db::Recordset &section = sections.at(qsizetype(i));
-            heart[i] = !section.eof() && section.text(QStringLiteral("SectionID")).trimmed() == QStringLiteral("HS");
-        }
-    } catch (const db::DbError &error) {
-        // A database that did not answer stops the save before it writes:
-        // the boundary tells the nurse nothing was saved, which must be so.
-        if (error.fault() != db::DbError::Fault::None)
-            throw;
-        // Keeps the save going: an unreadable section posts the lines without their heart-station record.
-        modStart::ShowError(error);
-        std::fill(heart.begin(), heart.end(), false);
-    } catch (const std::exception &error) {
-        modStart::ShowError(error);
-        std::fill(heart.begin(), heart.end(), false);
-    }
+    // A database that did not answer stops the save before it writes: the
+    // boundary tells the nurse nothing was saved, which must be so.
+    ui::exceptDatabaseFaults(
+        [&] {
+            db::Batch batch(db::shared());
+            for (const Line &line : lines)
+                batch.add(QStringLiteral("SELECT IsNull(SectionID,'') as SectionID FROM Build_File..tbCoOtherRevenue "
+                                         "WHERE Othersectionid = ? and OtherRevenueID = ?"),
+                          {line.department, line.item});
+            const QList<db::Recordset> sections = batch.runResults();
+            for (size_t i = 0; i < lines.size() && i < size_t(sections.size()); ++i) {
+                const db::Recordset &section = sections.at(qsizetype(i));
+                heart[i] = !section.eof() && section.text(QStringLiteral("SectionID")).trimmed() == QStringLiteral("HS");
+            }
+        },
+        [&](const std::exception &error) {
+            // Keeps the save going: an unreadable section posts the lines
+            // without their heart-station record.
+            modStart::ShowError(error);
+            std::fill(heart.begin(), heart.end(), false);
+        });
     return heart;
 }
 
@@ -267,16 +265,14 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
     InitEntryGrid();
     ui::refreshAfterSave(this, [this] { ListPostedCharges(); });
     if (modStart::IsPrintChargeSlip) {
-        try {
-            const ui::PrintingAfterSave printing;
-            PrintChargeSlip(false, slip, when, QString(), signer);
-        } catch (const std::exception &error) {
-            // Keeps the new grid and the reloaded list: the charges are posted; only the printout failed.
-            if (ui::isDatabaseFault(error))
-                tell(ui::savedButNotPrintedText(), ui::vbExclamation);
-            else
+        // Keeps the new grid and the reloaded list: the charges are posted; only the printout failed.
+        ui::printAfterSave(
+            [&] {
+                PrintChargeSlip(false, slip, when, QString(), signer);
+            },
+            [&](const std::exception &error) {
                 modStart::ShowError(error, QStringLiteral("frmCharge.PrintChargeSlip"));
-        }
+            });
     }
 }
 

@@ -196,12 +196,7 @@ void frmListPackage::Form_Load()
         } else {
             grid.setEnabled(false);
         }
-        const QStringList headers{QString(), QStringLiteral("Code"), QStringLiteral("Description"), QString()};
-        const int widths[] = {0, 500, 2500, 0};
-        for (int col = 0; col < 4; ++col) {
-            grid.setTextMatrix(0, col, headers[col]);
-            grid.setColWidth(col, widths[col]);
-        }
+        grid.setColumns({{"", 0}, {"Code", 500}, {"Description", 2500}, {"", 0}});
     } catch (const std::exception &error) {
         // Closes the picker once shown: one without its packages is of no use.
         modStart::ShowError(error);

@@ -420,22 +420,22 @@ void frmRecievable::outPatientHeader()
 
 void frmRecievable::LoadDepartmentCodes()
 {
-    try {
-        // The station's own departments, listed once however often the form
-        // is reset.
-        lvwDepartments->clear();
-        const db::Recordset rows =
-            db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_ChargingCodes"), {modStart::StationID});
-        for (int row = 0; row < rows.recordCount(); ++row)
-            lvwDepartments->addItem(rows.value(row, QStringLiteral("RevenueID")).toString(),
-                                    {rows.value(row, QStringLiteral("ItemName")).toString()});
-    } catch (const std::exception &error) {
-        // A database that did not answer is told by whoever read: after a
-        // save, that the save was kept and only the window not read again.
-        if (ui::isDatabaseFault(error))
-            throw;
-        // Keeps the form's reset going (after a save, its slip and list): the
-        // nurse is told and the departments stay unlisted.
-        modStart::ShowError(error, QString(), QString());
-    }
+    // A database that did not answer is told by whoever read: after a
+    // save, that the save was kept and only the window not read again.
+    ui::exceptDatabaseFaults(
+        [&] {
+            // The station's own departments, listed once however often the
+            // form is reset.
+            lvwDepartments->clear();
+            const db::Recordset rows =
+                db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_ChargingCodes"), {modStart::StationID});
+            for (int row = 0; row < rows.recordCount(); ++row)
+                lvwDepartments->addItem(rows.value(row, QStringLiteral("RevenueID")).toString(),
+                                        {rows.value(row, QStringLiteral("ItemName")).toString()});
+        },
+        [&](const std::exception &error) {
+            // Keeps the form's reset going (after a save, its slip and
+            // list): the nurse is told and the departments stay unlisted.
+            modStart::ShowError(error, QString(), QString());
+        });
 }

@@ -227,20 +227,18 @@ void frmRecievable::PostEntryRows(const modUserChecks::Signer &signer)
     if (txtEntry->isVisible())
         txtEntry->setFocus();
     if (modStart::IsPrintChargeSlip) {
-        try {
-            const ui::PrintingAfterSave printing;
-            const QString &user = signer.name;
-            PrintChargeSlip(QStringLiteral("Charge_Slip_BlankForm.RPT"), QStringLiteral("Print ChargeSlip"),
-                            slipValues(slip, when, user,
-                                       QStringLiteral("(") + signer.code + QStringLiteral(") ") + user, user,
-                                       QStringLiteral("ORIGINAL COPY")));
-        } catch (const std::exception &error) {
-            // Keeps the posted charges' list reloaded below: only the printout failed.
-            if (ui::isDatabaseFault(error))
-                ui::tell(ui::savedButNotPrintedText(), ui::vbExclamation);
-            else
+        // Keeps the posted charges' list reloaded below: only the printout failed.
+        ui::printAfterSave(
+            [&] {
+                const QString &user = signer.name;
+                PrintChargeSlip(QStringLiteral("Charge_Slip_BlankForm.RPT"), QStringLiteral("Print ChargeSlip"),
+                                slipValues(slip, when, user,
+                                           QStringLiteral("(") + signer.code + QStringLiteral(") ") + user, user,
+                                           QStringLiteral("ORIGINAL COPY")));
+            },
+            [&](const std::exception &error) {
                 modStart::ShowError(error, QStringLiteral("frmRecievable.PrintChargeSlip"));
-        }
+            });
     }
     ui::refreshAfterSave(this, [this] { Get_Charges(); });
 }

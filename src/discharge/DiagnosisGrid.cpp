@@ -335,12 +335,12 @@ void DiagnosisGrid::LoadICDDiagnoses()
         });
         colorCaseRateText(i);
         if (!zorv())
-            applyStoredDetails(code, i, answers);
+            ApplyStoredDiagnosisDetails(code, i, answers);
     }
     grid.setCol(kICD);
 }
 
-void DiagnosisGrid::applyStoredDetails(const QString &code, int row, modStart::CaseRateAnswers &answers)
+void DiagnosisGrid::ApplyStoredDiagnosisDetails(const QString &code, int row, modStart::CaseRateAnswers &answers)
 {
     const std::optional<modStart::StoredDiagnosisCodes> stored = answers.storedByICD(code, m_idNum);
     if (!stored)
@@ -414,14 +414,15 @@ void DiagnosisGrid::AddPostedProcedures()
             line.professionalFee = caseRateFeeText(operation.professionalFee);
         });
         colorCaseRateText(n);
-        applyStoredTag(QString(), code, n, *answers);
+        ApplyStoredCaseTypeTag(QString(), code, n, *answers);
         ++n;
     }
     grid.setCol(kICD);
     emit rowsChanged();
 }
 
-void DiagnosisGrid::applyStoredTag(const QString &icd, const QString &rvs, int row, modStart::CaseRateAnswers &answers)
+void DiagnosisGrid::ApplyStoredCaseTypeTag(const QString &icd, const QString &rvs, int row,
+                                           modStart::CaseRateAnswers &answers)
 {
     std::optional<modStart::StoredDiagnosisCodes> stored;
     if (!icd.isEmpty())

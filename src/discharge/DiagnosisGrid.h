@@ -224,8 +224,12 @@ private:
     void clearAmounts(FeeList *doctors, bool firstRowOnly);
     void setCase2Enabled(bool on);
     void refuseLocked() const;
-    void applyStoredDetails(const QString &code, int row, modStart::CaseRateAnswers &answers);
-    void applyStoredTag(const QString &icd, const QString &rvs, int row, modStart::CaseRateAnswers &answers);
+    /// What the order stored for a loaded diagnosis row: its operation, where
+    /// that is still posted, and its case-rate tag.
+    void ApplyStoredDiagnosisDetails(const QString &code, int row, modStart::CaseRateAnswers &answers);
+    /// The case-rate tag the order stored for a row, found by its ICD code
+    /// or, without one, by its RVS code.
+    void ApplyStoredCaseTypeTag(const QString &icd, const QString &rvs, int row, modStart::CaseRateAnswers &answers);
     bool isPosted(const QString &rvs) const;
     /// Whether a line other than `row`'s holds the code in the field, in
     /// any letter case.

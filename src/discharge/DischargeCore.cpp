@@ -43,14 +43,18 @@ clsAdmission *admissionOf(const PatientInWork &patient)
     return search.ValidateAdmission(idNum) ? &search.Admission() : nullptr;
 }
 
-void saveHAMAReason(db::Connection &connection, const QString &idNum, const QString &reason)
+/// The admission's DAMA/HAMA reason; an empty one clears it.
+void SaveHAMAReason(db::Connection &connection, const QString &idNum, const QString &reason)
 {
     connection.execute(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set HAMAReason = ? Where IDNum = ?;"),
                        {reason.trimmed(), idNum.trimmed()});
 }
 
-void saveTransferReferral(db::Connection &connection, const QString &idNum, const QString &reason,
-                          const QString &hospitalName)
+/// The admission's reason for transfer and the hospital it went to (the
+/// workspace's discharge knows it as the transfer's referral); empty texts
+/// clear them.
+void SaveTransferDetails(db::Connection &connection, const QString &idNum, const QString &reason,
+                         const QString &hospitalName)
 {
     const QString hospitalId = GetHospitalID(hospitalName);
     connection.execute(
@@ -67,14 +71,14 @@ void saveReasons(db::Connection &connection, const QString &idNum, const QString
     bool isNumber = false;
     const int code = disposition.trimmed().toInt(&isNumber);
     if (isNumber && code == kDamaHama.toInt()) {
-        saveTransferReferral(connection, idNum, QString(), QString());
-        saveHAMAReason(connection, idNum, choice.reason);
+        SaveTransferDetails(connection, idNum, QString(), QString());
+        SaveHAMAReason(connection, idNum, choice.reason);
     } else if (isNumber && code == kTransferred.toInt()) {
-        saveHAMAReason(connection, idNum, QString());
-        saveTransferReferral(connection, idNum, choice.reason, choice.transferredTo);
+        SaveHAMAReason(connection, idNum, QString());
+        SaveTransferDetails(connection, idNum, choice.reason, choice.transferredTo);
     } else {
-        saveTransferReferral(connection, idNum, QString(), QString());
-        saveHAMAReason(connection, idNum, QString());
+        SaveTransferDetails(connection, idNum, QString(), QString());
+        SaveHAMAReason(connection, idNum, QString());
     }
 }
 
@@ -128,7 +132,7 @@ void recordDischargeInformation(const PatientInWork &patient, const DischargeCho
     });
 }
 
-QString GetHAMAReason(const QString &idNum)
+QString GetSavedHAMAReason(const QString &idNum)
 {
     const db::Recordset row = db::shared().query(
         QStringLiteral("SELECT ISNULL(HAMAReason,'') AS HAMAReason FROM PATIENT_DATA..tbPatientHistory WHERE IDNUM = ?"),

@@ -70,7 +70,12 @@ void recordDischargeInformation(const PatientInWork &patient, const DischargeCho
 /// chooses the disposition: its DAMA/HAMA reason, its reason for transfer
 /// and the hospital it was transferred to (the hospital's name, or the text
 /// typed where no listed hospital was chosen). Empty when none.
-QString GetHAMAReason(const QString &idNum);
+QString GetSavedHAMAReason(const QString &idNum);
+/// The same read, as the workspace's discharge asks it.
+inline QString GetHAMAReason(const QString &idNum)
+{
+    return GetSavedHAMAReason(idNum);
+}
 QString GetReasonReferredTo(const QString &idNum);
 QString GetTransferredTo(const QString &idNum);
 /// The code of the hospital of that name; empty when it is not listed.

@@ -78,18 +78,18 @@ bool refusePendingRequests(const PatientInWork &patient)
 
 bool RequireDcrInstructions()
 {
-    try {
-        const db::Recordset row =
-            db::shared().query(QStringLiteral("Select RequireDcrInstructionsBeforeClearance from STATION..tbnursing_settings"));
-        return !row.eof() && row.field(0).toInt() != 0;
-    } catch (const std::exception &error) {
-        // A database that did not answer stops the send: its checks would
-        // pass without the hospital's rule.
-        if (ui::isDatabaseFault(error))
-            throw;
-        // A hospital without the setting does not require the instructions.
-        return false;
-    }
+    // A database that did not answer stops the send: its checks would
+    // pass without the hospital's rule.
+    return ui::exceptDatabaseFaults(
+        [&] {
+            const db::Recordset row = db::shared().query(
+                QStringLiteral("Select RequireDcrInstructionsBeforeClearance from STATION..tbnursing_settings"));
+            return !row.eof() && row.field(0).toInt() != 0;
+        },
+        [](const std::exception &) {
+            // A hospital without the setting does not require the instructions.
+            return false;
+        });
 }
 
 bool HasDischargeInstructions(const QString &idNum)
@@ -167,17 +167,16 @@ void revokeThroughBilling(const QString &idNum, const QString &userId, const QSt
 
 void PrintDischargeOrderSlip(const PatientInWork &patient, const QString &userId)
 {
-    try {
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\DischargeOrderSlip.RPT"),
-                             {patient.IdNum, userId});
-        modStart::ShowReport(false, QStringLiteral("DISCHARGE ORDER SLIP"), false, false);
-    } catch (const std::exception &error) {
-        // Reported; the order is sent already and its form still closes.
-        if (ui::isDatabaseFault(error))
-            ui::tell(ui::savedButNotPrintedText(), ui::vbExclamation);
-        else
+    // Reported; the order is sent already and its form still closes.
+    ui::printAfterSave(
+        [&] {
+            modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\DischargeOrderSlip.RPT"),
+                                 {patient.IdNum, userId});
+            modStart::ShowReport(false, QStringLiteral("DISCHARGE ORDER SLIP"), false, false);
+        },
+        [&](const std::exception &error) {
             modStart::ShowError(error);
-    }
+        });
 }
 
 } // namespace dischargeOrder

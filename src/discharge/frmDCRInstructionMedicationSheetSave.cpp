@@ -76,17 +76,13 @@ void frmDCRInstructionMedicationSheetBase::saveTypedSheet(const QString &questio
         close();
         return;
     }
-    try {
-        const ui::PrintingAfterSave printing;
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\DischargeInstructions_MedicationSheet.rpt"),
-                             sheetPrintValues());
-        modStart::ShowReport(false, QString(), false, false);
-    } catch (const std::exception &error) {
-        // The sheet is stored; only its printout failed.
-        if (!ui::isDatabaseFault(error))
-            throw;
-        ui::tell(ui::savedButNotPrintedText(), ui::vbExclamation);
-    }
+    // The sheet is stored; only its printout failed.
+    ui::printAfterSave(
+        [&] {
+            modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\DischargeInstructions_MedicationSheet.rpt"),
+                                 sheetPrintValues());
+            modStart::ShowReport(false, QString(), false, false);
+        });
     ui::refreshAfterSave(this, [this] { reloadAfterPrint(); });
 }
 

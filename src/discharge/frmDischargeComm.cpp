@@ -170,7 +170,7 @@ void frmDischargeComm::dispositionChosen(int index)
     const QString idNum = m_patient.IdNum;
     if (index == detail::kDamaHamaChoice) {
         colourReasonCaption(settings.AskForHAMADetails());
-        txtReason->setPlainText(discharge::GetHAMAReason(idNum));
+        txtReason->setPlainText(discharge::GetSavedHAMAReason(idNum));
         pctTransferred->hide();
         pctHama->show();
         frReason->setTitle(QStringLiteral("Reason for DAMA/HAMA"));

@@ -29,15 +29,9 @@ modStart::PHICRVSValues &phicRvsValues()
     return modStart::frmPHICRVSValues;
 }
 
-struct GridColumn
-{
-    const char *header;
-    int width;
-};
-
 // Column 0 is hidden; the hospital fee is the package amount less the
 // professional fee.
-constexpr GridColumn gridColumns[] = {
+constexpr ui::FlexGrid::Column gridColumns[] = {
     {"", 0},           {"PHIC Code", 1100}, {"Description", 6500},
     {"Unit", 1000},    {"Hosp. Fee", 1200}, {"Prof. Fee", 1200},
 };
@@ -124,10 +118,7 @@ void frmPHICRVS::FormatGrid()
     mshflexEntry->Clear();
     mshflexEntry->setRows(2);
     mshflexEntry->setCols(int(std::size(gridColumns)));
-    for (int c = 0; c < int(std::size(gridColumns)); ++c) {
-        mshflexEntry->setColWidth(c, gridColumns[c].width);
-        mshflexEntry->setTextMatrix(0, c, QString::fromLatin1(gridColumns[c].header));
-    }
+    mshflexEntry->setColumns(gridColumns);
 }
 
 void frmPHICRVS::LoadRVSCodes()

@@ -103,12 +103,7 @@ void frmSearchDx::FormatGrid()
     grdDispWindow->Clear();
     grdDispWindow->setRows(2);
     grdDispWindow->setCols(4);
-    const int widths[] = {300, 4000, 800, 2000};
-    const char *const headers[] = {"", "Doctor Name", "Code", "Role"};
-    for (int c = 0; c < 4; ++c) {
-        grdDispWindow->setColWidth(c, widths[c]);
-        grdDispWindow->setTextMatrix(0, c, QString::fromLatin1(headers[c]));
-    }
+    grdDispWindow->setColumns({{"", 300}, {"Doctor Name", 4000}, {"Code", 800}, {"Role", 2000}});
 }
 
 void frmSearchDx::LoadRoles()

@@ -72,19 +72,19 @@ QString accountText(const Accounts &accounts)
 
 bool hmoClass(const QString &IDNum)
 {
-    try {
-        const db::Recordset rows =
-            db::shared().callProcedure(QStringLiteral("RADIOLOGY..Radiology_CheckIfHMO"), {IDNum.trimmed()});
-        return !rows.eof() && rows.text(QStringLiteral("Class")) == QLatin1String("P");
-    } catch (const std::exception &error) {
-        // A database that did not answer stops what asked: a charge priced
-        // or a request sent as if the patient had no HMO would be wrong.
-        if (ui::isDatabaseFault(error))
-            throw;
-        // Answers "not an HMO patient".
-        ShowError(error);
-        return false;
-    }
+    // A database that did not answer stops what asked: a charge priced
+    // or a request sent as if the patient had no HMO would be wrong.
+    return ui::exceptDatabaseFaults(
+        [&] {
+            const db::Recordset rows =
+                db::shared().callProcedure(QStringLiteral("RADIOLOGY..Radiology_CheckIfHMO"), {IDNum.trimmed()});
+            return !rows.eof() && rows.text(QStringLiteral("Class")) == QLatin1String("P");
+        },
+        [&](const std::exception &error) {
+            // Answers "not an HMO patient".
+            ShowError(error);
+            return false;
+        });
 }
 
 bool isMissingMeasure(const QString &measure)
@@ -115,23 +115,23 @@ bool IsAccountClosed()
 
 bool IsNursingCashBasis(const QString &IDNum)
 {
-    try {
-        const db::Recordset rows = db::shared().query(
-            QStringLiteral("Select OkeyNS From PATIENT_DATA..tbPatient2 Where IDNum = ?;"), {IDNum.trimmed()});
-        if (rows.eof())
+    // A database that did not answer stops what asked: a restricted
+    // item must not go out on a question nobody answered.
+    return ui::exceptDatabaseFaults(
+        [&] {
+            const db::Recordset rows = db::shared().query(
+                QStringLiteral("Select OkeyNS From PATIENT_DATA..tbPatient2 Where IDNum = ?;"), {IDNum.trimmed()});
+            if (rows.eof())
+                return false;
+            const QVariant approved = rows.field(QStringLiteral("OkeyNS"));
+            // Billing has not decided yet: not cash basis.
+            return !approved.isNull() && !lookups::toBoolean(approved);
+        },
+        [&](const std::exception &error) {
+            // Answers "not cash basis".
+            ShowError(error);
             return false;
-        const QVariant approved = rows.field(QStringLiteral("OkeyNS"));
-        // Billing has not decided yet: not cash basis.
-        return !approved.isNull() && !lookups::toBoolean(approved);
-    } catch (const std::exception &error) {
-        // A database that did not answer stops what asked: a restricted
-        // item must not go out on a question nobody answered.
-        if (ui::isDatabaseFault(error))
-            throw;
-        // Answers "not cash basis".
-        ShowError(error);
-        return false;
-    }
+        });
 }
 
 bool IsCompanyAccount(const QString &IDNum)

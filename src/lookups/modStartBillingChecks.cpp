@@ -90,19 +90,19 @@ bool RefNumExists(const QString &refNum)
 
 bool CashAssessmentRefNumExists(const QString &refNum)
 {
-    try {
-        return !db::shared()
-                    .query(QStringLiteral("Select TOP 1 Refnum From BILLING..tbCashAssessment Where Refnum = ?"),
-                           {refNum.trimmed()})
-                    .eof();
-    } catch (const std::exception &error) {
-        // A database that did not answer stops the save that asked: a
-        // number is never taken on a question nobody answered.
-        if (ui::isDatabaseFault(error))
-            throw;
-        // Answers "not taken".
-        return false;
-    }
+    // A database that did not answer stops the save that asked: a
+    // number is never taken on a question nobody answered.
+    return ui::exceptDatabaseFaults(
+        [&] {
+            return !db::shared()
+                        .query(QStringLiteral("Select TOP 1 Refnum From BILLING..tbCashAssessment Where Refnum = ?"),
+                               {refNum.trimmed()})
+                        .eof();
+        },
+        [](const std::exception &) {
+            // Answers "not taken".
+            return false;
+        });
 }
 
 bool IsForReceivableUpdate(const QString &IDNum)
@@ -116,17 +116,20 @@ bool IsForReceivableUpdate(const QString &IDNum)
 
 bool HasUnpaidAssessments(const QString &IDNum, const QString &deptCode)
 {
-    try {
-        return db::shared().callProcedure(QStringLiteral("STATION..Check_UnpaidAssessments"), {IDNum, deptCode}).recordCount() > 0;
-    } catch (const std::exception &error) {
-        // A database that did not answer stops the order that asked, rather
-        // than letting it pass unpaid assessments.
-        if (ui::isDatabaseFault(error))
-            throw;
-        // Answers "nothing unpaid".
-        ShowError(error);
-        return false;
-    }
+    // A database that did not answer stops the order that asked, rather
+    // than letting it pass unpaid assessments.
+    return ui::exceptDatabaseFaults(
+        [&] {
+            return db::shared()
+                       .callProcedure(QStringLiteral("STATION..Check_UnpaidAssessments"), {IDNum, deptCode})
+                       .recordCount()
+                   > 0;
+        },
+        [&](const std::exception &error) {
+            // Answers "nothing unpaid".
+            ShowError(error);
+            return false;
+        });
 }
 
 QString GetOutstandingBalance(const QString &IDNum)

@@ -138,22 +138,22 @@ QSet<QString> CommunicationsToInclude(const QStringList &requestNums)
     QVariantList values;
     for (const QString &requestNum : requestNums)
         values << requestNum;
-    try {
-        const db::Recordset rows = db::queryInSlices(
-            db::shared(),
-            QStringLiteral("select requestnum from station..tbNurseCommunicationFile where requestnum in ({in}) "
-                           "and isnull(toinclude,0) = 1 "),
-            values);
-        for (int row = 0; row < rows.recordCount(); ++row)
-            tagged.insert(lookups::codeKey(rows.value(row, 0).toString()));
-    } catch (const std::exception &error) {
-        // A database that did not answer stops the send that asked: its
-        // STAT rows are not decided on a question nobody answered.
-        if (ui::isDatabaseFault(error))
-            throw;
-        // Only decides whether a STAT row is skipped: a failure prints it.
-        tagged.clear();
-    }
+    // A database that did not answer stops the send that asked: its
+    // STAT rows are not decided on a question nobody answered.
+    ui::exceptDatabaseFaults(
+        [&] {
+            const db::Recordset rows = db::queryInSlices(
+                db::shared(),
+                QStringLiteral("select requestnum from station..tbNurseCommunicationFile where requestnum in ({in}) "
+                               "and isnull(toinclude,0) = 1 "),
+                values);
+            for (int row = 0; row < rows.recordCount(); ++row)
+                tagged.insert(lookups::codeKey(rows.value(row, 0).toString()));
+        },
+        [&](const std::exception &) {
+            // Only decides whether a STAT row is skipped: a failure prints it.
+            tagged.clear();
+        });
     return tagged;
 }
 

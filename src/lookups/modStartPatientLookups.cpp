@@ -141,19 +141,20 @@ bool HasPendingRoomTransfer(const QString &IDNum)
 
 bool HasAdmissionPackage(const QString &IDNum)
 {
-    try {
-        return !db::shared()
-                    .query(QStringLiteral("SELECT 1 FROM Patient_Data..tbPatient2 WHERE IDNum = ? and isnull(PackageId,'') <> ''"),
-                           {IDNum.trimmed()})
-                    .eof();
-    } catch (const std::exception &error) {
-        // A database that did not answer is told as itself, never as a
-        // patient with no package tagged.
-        if (ui::isDatabaseFault(error))
-            throw;
-        // Answers "no package".
-        return false;
-    }
+    // A database that did not answer is told as itself, never as a
+    // patient with no package tagged.
+    return ui::exceptDatabaseFaults(
+        [&] {
+            return !db::shared()
+                        .query(QStringLiteral("SELECT 1 FROM Patient_Data..tbPatient2 WHERE IDNum = ? and "
+                                              "isnull(PackageId,'') <> ''"),
+                               {IDNum.trimmed()})
+                        .eof();
+        },
+        [](const std::exception &) {
+            // Answers "no package".
+            return false;
+        });
 }
 
 QString GetOldHospNum(const QString &hospNum)

@@ -399,12 +399,8 @@ void frmPatientList::LoadNewAdmissions()
         grid.Clear();
         grid.setCols(6);
         grid.setRows(2);
-        const std::array<const char *, 6> captions{"", "Adm#", "Hosp#", "Patient", "Admission Date", "Room#"};
-        const std::array<int, 6> widths{1, 850, 850, 3000, 1800, 800};
-        for (int col = 0; col < 6; ++col) {
-            grid.setTextMatrix(0, col, QString::fromLatin1(captions[col]));
-            grid.setColWidth(col, widths[col]);
-        }
+        grid.setColumns(
+            {{"", 1}, {"Adm#", 850}, {"Hosp#", 850}, {"Patient", 3000}, {"Admission Date", 1800}, {"Room#", 800}});
         grid.setDataSource(
             db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_New_Admissions"), {modStart::StationID}));
     } catch (const std::exception &error) {

@@ -899,65 +899,65 @@ namespace pharmacyEntry {
 
 bool stationHoldsStock(const ui::ListView &departments, const QString &code)
 {
-    try {
-        for (int i = 0; i < departments.itemCount(); ++i) {
-            const db::Recordset stock = db::shared().query(
-                QStringLiteral("Select     isnull(I.OnHand, 0) OnHand "
-                               "From       BUILD_FILE..tbCoRevenueCode RC "
-                               "           Left Join INVENTORY..tbinvent I on RC.LocationID = I.LocationID "
-                               "           Left Join INVENTORY..tbInvMaster IM on I.ItemID = IM.ItemID "
-                               "Where      RC.revenueid = ? and I.ItemID = ?"),
-                {departments.topLevelItem(i)->text(0), code});
-            if (!stock.eof())
-                return ui::storedNumber(stock.field(QStringLiteral("OnHand"))) != 0;
-        }
-    } catch (const std::exception &error) {
-        // A database that did not answer stops the step that asked.
-        if (ui::isDatabaseFault(error))
-            throw;
-        // A failed read is told and counts as no stock: the entry goes on.
-        modStart::ShowError(error, QString(), QString());
-    }
-    return false;
+    // A database that did not answer stops the step that asked.
+    return ui::exceptDatabaseFaults(
+        [&] {
+            for (int i = 0; i < departments.itemCount(); ++i) {
+                const db::Recordset stock = db::shared().query(
+                    QStringLiteral("Select     isnull(I.OnHand, 0) OnHand "
+                                   "From       BUILD_FILE..tbCoRevenueCode RC "
+                                   "           Left Join INVENTORY..tbinvent I on RC.LocationID = I.LocationID "
+                                   "           Left Join INVENTORY..tbInvMaster IM on I.ItemID = IM.ItemID "
+                                   "Where      RC.revenueid = ? and I.ItemID = ?"),
+                    {departments.topLevelItem(i)->text(0), code});
+                if (!stock.eof())
+                    return ui::storedNumber(stock.field(QStringLiteral("OnHand"))) != 0;
+            }
+            return false;
+        },
+        [&](const std::exception &error) {
+            // A failed read is told and counts as no stock: the entry goes on.
+            modStart::ShowError(error, QString(), QString());
+            return false;
+        });
 }
 
 bool isItemRestricted(const QString &code)
 {
-    try {
-        const db::Recordset row = db::shared().query(
-            QStringLiteral("Select Isnull(Unrestricted, 0) as value from INVENTORY..tbInvMaster Where ItemID = ?"),
-            {code.trimmed()});
-        return !row.eof() && ui::storedNumber(row.field(QStringLiteral("value"))) == 0;
-    } catch (const std::exception &error) {
-        // A database that did not answer stops the step that asked: a
-        // restricted item must not pass on a question nobody answered.
-        if (ui::isDatabaseFault(error))
-            throw;
-        // A failed read is told and counts as unrestricted: the entry goes on.
-        modStart::ShowError(error, QString(), QString());
-        return false;
-    }
+    // A database that did not answer stops the step that asked: a
+    // restricted item must not pass on a question nobody answered.
+    return ui::exceptDatabaseFaults(
+        [&] {
+            const db::Recordset row = db::shared().query(
+                QStringLiteral("Select Isnull(Unrestricted, 0) as value from INVENTORY..tbInvMaster Where ItemID = ?"),
+                {code.trimmed()});
+            return !row.eof() && ui::storedNumber(row.field(QStringLiteral("value"))) == 0;
+        },
+        [&](const std::exception &error) {
+            // A failed read is told and counts as unrestricted: the entry goes on.
+            modStart::ShowError(error, QString(), QString());
+            return false;
+        });
 }
 
 void printRequestForm(const PatientInWork &patient, const QString &idNum, const QString &department,
                       const QString &caption, const modUserChecks::Signer &signer)
 {
-    try {
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\PHCSRequest.RPT"),
-                             {QStringLiteral("ORIGINAL COPY"), patient.DisplayName(), patient.HospNum,
-                              patient.Age + QStringLiteral("/") + patient.Sex, QString(), patient.Account,
-                              patient.RoomID, signer.name, department, idNum, signer.code, false, QString()});
-        modStart::ShowReport(false, caption, false, false);
-    } catch (const std::exception &error) {
-        // The requests are sent: a form that cannot be shown is told, and
-        // the entry still closes instead of offering the lines again. A
-        // database that did not answer is told as the requests kept, never
-        // in its words of a save that wrote nothing.
-        if (ui::isDatabaseFault(error))
-            ui::tell(ui::savedButNotPrintedText(), ui::vbExclamation);
-        else
+    // The requests are sent: a form that cannot be shown is told, and
+    // the entry still closes instead of offering the lines again. A
+    // database that did not answer is told as the requests kept, never
+    // in its words of a save that wrote nothing.
+    ui::printAfterSave(
+        [&] {
+            modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\PHCSRequest.RPT"),
+                                 {QStringLiteral("ORIGINAL COPY"), patient.DisplayName(), patient.HospNum,
+                                  patient.Age + QStringLiteral("/") + patient.Sex, QString(), patient.Account,
+                                  patient.RoomID, signer.name, department, idNum, signer.code, false, QString()});
+            modStart::ShowReport(false, caption, false, false);
+        },
+        [&](const std::exception &error) {
             modStart::ShowError(error, QString(), QString());
-    }
+        });
 }
 
 lookups::QuantityCheck quantityCheck(const QString &typed)
@@ -1133,29 +1133,30 @@ bool tellRefusal(const LineRefusal &refusal)
 
 void runMedOption(ui::EntryForm &form, int index, const std::function<void()> &save, const std::function<void()> &remove)
 {
-    try {
-        switch (index) {
-        case 0:
-            save();
-            break;
-        case 1:
-            form.leave();
-            break;
-        case 2:
-            remove();
-            break;
-        default:
-            break;
-        }
-    } catch (const std::exception &error) {
-        // A fault of the database (a wait past its bound, a lost connection,
-        // a deadlock's second victim) is told by the error boundary, in the
-        // words and title every window gives it.
-        if (ui::isDatabaseFault(error))
-            throw;
-        // Keeps the request entries' own wording of a failed save or delete.
-        ui::MsgBox(QStringLiteral("Error While Saving Pharmacy Requests  ") + QString::fromUtf8(error.what()), ui::vbOKOnly);
-    }
+    // A fault of the database (a wait past its bound, a lost connection,
+    // a deadlock's second victim) is told by the error boundary, in the
+    // words and title every window gives it.
+    ui::exceptDatabaseFaults(
+        [&] {
+            switch (index) {
+            case 0:
+                save();
+                break;
+            case 1:
+                form.leave();
+                break;
+            case 2:
+                remove();
+                break;
+            default:
+                break;
+            }
+        },
+        [&](const std::exception &error) {
+            // Keeps the request entries' own wording of a failed save or delete.
+            ui::MsgBox(QStringLiteral("Error While Saving Pharmacy Requests  ") + QString::fromUtf8(error.what()),
+                       ui::vbOKOnly);
+        });
 }
 
 void showHighAlertNotice(const QString &code)

@@ -257,18 +257,18 @@ bool frmEyeCare::refuseQuantities()
 bool frmEyeCare::guardedStep(int col)
 {
     // A failing look-up is told; the form and its lines stay.
-    try {
-        return enterStep(col);
-    } catch (const std::exception &error) {
-        // A database that did not answer is told by the error boundary, in
-        // the words and title every window gives it.
-        if (ui::isDatabaseFault(error))
-            throw;
-        // Keeps the ear and eye care entry's own wording of the failure.
-        ui::MsgBox(QStringLiteral("Error While Selecting Ear Care and Eye Care  ") + QString::fromUtf8(error.what()),
-                   ui::vbCritical, QStringLiteral("Warning"));
-        return false;
-    }
+    // A database that did not answer is told by the error boundary, in
+    // the words and title every window gives it.
+    return ui::exceptDatabaseFaults(
+        [&] {
+            return enterStep(col);
+        },
+        [&](const std::exception &error) {
+            // Keeps the ear and eye care entry's own wording of the failure.
+            ui::MsgBox(QStringLiteral("Error While Selecting Ear Care and Eye Care  ") + QString::fromUtf8(error.what()),
+                       ui::vbCritical, QStringLiteral("Warning"));
+            return false;
+        });
 }
 
 void frmEyeCare::SaveRequests()

@@ -33,6 +33,9 @@ namespace {
 
 using ui::kNotification;
 
+/// The notebook's pages: 0 "Notes Entry", 1 "Past Notes".
+constexpr int kPastNotesPage = 1;
+
 enum NoteColumn : int { ColDate = 1, ColShift = 2, ColAuthor = 3, ColUserId = 4, ColNoteTransNum = 5 };
 
 /// Notes and their focus keep a backtick where the nurse typed a quote: the
@@ -155,6 +158,8 @@ NotesTab::NotesTab(QWidget *parent) : QWidget(parent)
         }
         mshflexPrevNotes_Click();
     }, QStringLiteral("frmFinal.mshflexPrevNotes_Click"));
+    ui::connect(SSNotebookNotes, &QTabWidget::currentChanged, this, [this] { showFirstNoteInSight(); },
+                QStringLiteral("frmFinal.SSNotebookNotes_Click"));
     newNoteGuard = new ui::LeaveGuard(this, false);
     newNoteGuard->guardUnsavedWork({[this] { return QVariant(ui::typedValues({txtFocus, txtNotesEntry})); },
                                     ui::unsavedEntryQuestion()});
@@ -284,26 +289,33 @@ void NotesTab::LoadNurseNotes()
     grid.Clear();
     grid.setCols(6);
     grid.setRows(2);
-    const char *const headers[] = {"", "Date / Time", "Day Shift", "Entered By", "User ID", ""};
-    const int widths[] = {1, 1700, 1000, 2500, 1000, 0};
-    for (int col = 0; col < 6; ++col) {
-        grid.setTextMatrix(0, col, QLatin1String(headers[col]));
-        grid.setColWidth(col, widths[col]);
-    }
+    static constexpr ui::FlexGrid::Column kColumns[] = {{"", 1},           {"Date / Time", 1700}, {"Day Shift", 1000},
+                                                        {"Entered By", 2500}, {"User ID", 1000},   {"", 0}};
+    grid.setColumns(kColumns);
     const db::Recordset notes = db::shared().callProcedure(QStringLiteral("STATION..Nurse_GetNotes"), {m_patient.IdNum});
+    m_firstNoteUnread = false;
     if (notes.eof()) {
         grid.setEnabled(false);
     } else {
         grid.setEnabled(true);
         grid.setDataSource(notes);
-        for (int col = 0; col < 6; ++col)
-            grid.setTextMatrix(0, col, QLatin1String(headers[col]));
+        grid.setColumns(kColumns);
         // The grid opens on its first note: the fields beside it show that
-        // note, never the shift and text of one chosen before.
+        // note, never the shift and text of one chosen before. The note is
+        // read once Past Notes is before the nurse, so that choosing the tab
+        // costs the database two statements, the shifts and the notes.
         grid.setRow(1);
-        mshflexPrevNotes_Click();
+        SetNotesEditMode(false);
+        m_firstNoteUnread = true;
+        showFirstNoteInSight();
     }
     txtNotesEntry->setFocus();
+}
+
+void NotesTab::showFirstNoteInSight()
+{
+    if (m_firstNoteUnread && SSNotebookNotes->currentIndex() == kPastNotesPage)
+        mshflexPrevNotes_Click();
 }
 
 QVariant NotesTab::typedCorrection() const
@@ -428,6 +440,7 @@ void NotesTab::SaveNote()
 
 void NotesTab::mshflexPrevNotes_Click()
 {
+    m_firstNoteUnread = false;
     SetNotesEditMode(false);
     ui::FlexGrid &grid = *mshflexPrevNotes;
     if (grid.Rows() == 2 && grid.TextMatrix(1, ColDate).isEmpty())

@@ -97,6 +97,8 @@ public:
 private:
     void LoadDefaultShifts();
     void SetNotesEditMode(bool editing);
+    /// Shows the note the grid opened on, once Past Notes is in sight.
+    void showFirstNoteInSight();
     void SaveNote();
     void EditNote();
     void UpdateNote();
@@ -109,6 +111,8 @@ private:
     /// LoadShifts read the server's clock with the shifts; the next
     /// LoadNurseNotes uses it instead of asking again.
     bool m_serverTimeRead = false;
+    /// The grid opened on its first note, whose fields are not read yet.
+    bool m_firstNoteUnread = false;
     /// The nurse who signed at Edit: she alone saves the corrected note.
     std::optional<modUserChecks::Signer> m_editor;
     /// The chosen note as Edit opened it for correction, and its row.

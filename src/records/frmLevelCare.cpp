@@ -169,12 +169,8 @@ void frmLevelCare::InitHistoryGrid()
     grid.Clear();
     grid.setRows(2);
     grid.setCols(6);
-    const int widths[] = {300, 1000, 1000, 1000, 1000, 1800};
-    for (int c = 0; c < 6; ++c)
-        grid.setColWidth(c, widths[c]);
-    const char *const headers[] = {"Date", "Shift", "Level", "Nurse", "Transdate"};
-    for (int c = 1; c < 6; ++c)
-        grid.setTextMatrix(0, c, QLatin1String(headers[c - 1]));
+    grid.setColWidth(0, 300);
+    grid.setColumns({{"Date", 1000}, {"Shift", 1000}, {"Level", 1000}, {"Nurse", 1000}, {"Transdate", 1800}}, 1);
 }
 
 void frmLevelCare::LoadLevelOfCareHistory()

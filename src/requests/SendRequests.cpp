@@ -243,30 +243,29 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
         modLabRequestForm::LabBatchRequestNum = batch.labBatchRequestNum;
         modStart::RequestReferenceNum = batch.referenceNum;
     }
-    try {
-        if (batch.laboratory) {
-            if (batch.labForm && !settings.DontPrintLabRequestForm())
-                modLabRequestForm::PrintLabRequestForm(patient, user, doctor.name, *batch.labForm,
-                                                       modStart::RequestReferenceNum);
-            if (zorv && CountStatRequests(user)) {
-                frmPrintRequestForm &print = ui::form<frmPrintRequestForm>();
-                print.Patient = patient;
-                print.ReferenceNum = modStart::RequestReferenceNum;
-                ui::showModal(print);
+    // The requests are sent; only their printouts failed. A database
+    // that did not answer is told as the requests kept, never in its
+    // words of a save that wrote nothing.
+    ui::printAfterSave(
+        [&] {
+            if (batch.laboratory) {
+                if (batch.labForm && !settings.DontPrintLabRequestForm())
+                    modLabRequestForm::PrintLabRequestForm(patient, user, doctor.name, *batch.labForm,
+                                                           modStart::RequestReferenceNum);
+                if (zorv && CountStatRequests(user)) {
+                    frmPrintRequestForm &print = ui::form<frmPrintRequestForm>();
+                    print.Patient = patient;
+                    print.ReferenceNum = modStart::RequestReferenceNum;
+                    ui::showModal(print);
+                }
             }
-        }
-        modStart::RequestSchedule.clear();
-        if (printPending)
-            PrintPendingRequests(patient, modStart::StationID);
-    } catch (const std::exception &error) {
-        // The requests are sent; only their printouts failed. A database
-        // that did not answer is told as the requests kept, never in its
-        // words of a save that wrote nothing.
-        if (ui::isDatabaseFault(error))
-            ui::tell(ui::savedButNotPrintedText(), ui::vbExclamation);
-        else
+            modStart::RequestSchedule.clear();
+            if (printPending)
+                PrintPendingRequests(patient, modStart::StationID);
+        },
+        [&](const std::exception &error) {
             modStart::ShowError(error, QString(), QString());
-    }
+        });
     return true;
 }
 

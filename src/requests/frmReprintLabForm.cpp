@@ -30,13 +30,18 @@ void frmReprintLabForm::SetupLabListGrid()
     mshflexLabList->Clear();
     mshflexLabList->setCols(frmReprintLabForm_detail::kColumns);
     mshflexLabList->setRows(2);
-    const int widths[frmReprintLabForm_detail::kColumns] = {0, 800, 4000, 2000, 2000, 2000, 800, 1000, 0, 0, 0, 2000};
-    const char *headers[frmReprintLabForm_detail::kColumns] = {"",        "Code", "Description", "Request Date", "Requested By", "Section",
-                                     "Type",    "Specimen", "", "", "", "Remarks"};
-    for (int col = 0; col < frmReprintLabForm_detail::kColumns; ++col) {
-        mshflexLabList->setColWidth(col, widths[col]);
-        mshflexLabList->setTextMatrix(0, col, QString::fromLatin1(headers[col]));
-    }
+    mshflexLabList->setColumns({{"", 0},
+                                {"Code", 800},
+                                {"Description", 4000},
+                                {"Request Date", 2000},
+                                {"Requested By", 2000},
+                                {"Section", 2000},
+                                {"Type", 800},
+                                {"Specimen", 1000},
+                                {"", 0},
+                                {"", 0},
+                                {"", 0},
+                                {"Remarks", 2000}});
 }
 
 void frmReprintLabForm::Form_Load()

@@ -251,6 +251,19 @@ QString ReturnEntryForm::wording() const
     return isCSRMode ? QStringLiteral("Supplies") : QStringLiteral("Medicines");
 }
 
+void ReturnEntryForm::layOutWindow(const ui::layout::Row &buttons)
+{
+    using namespace ui::layout;
+    Column {
+        Group(fraPatInfo, Grid { Label1[9], lblPatInfo[9], Label1[0], lblPatInfo[0], Label1[5], lblPatInfo[5], br,
+                                 Label1[2], lblPatInfo[2], Label1[3], lblPatInfo[3], Label1[6], lblPatInfo[6], br,
+                                 Label1[4], lblPatInfo[4], Label1[1], lblPatInfo[1], Label1[7], lblPatInfo[7], br,
+                                 st, st, st, st, Label1[8], lblPatInfo[8] }),
+        grow(Group(Frame1, Column { grow(flexMSEntry) })),
+        buttons,
+    }.attachTo(this);
+}
+
 const std::vector<returnLines::Line> &ReturnEntryForm::lines() const
 {
     return m_lines->lines();
@@ -306,21 +319,21 @@ QString ReturnEntryForm::TotalReturnAmount() const
 QString ReturnEntryForm::GetActualAmount(const QString &chargeSlip, const QString &code)
 {
     QString amount = QStringLiteral("0");
-    try {
-        const db::Recordset rows =
-            db::shared().callProcedure(QStringLiteral("INVENTORY..Pharma_GetActualAmount"), {chargeSlip, code});
-        if (!rows.eof())
-            amount = ui::formatNumber(lookups::storedNumber(rows.field(QStringLiteral("Amount"))).value_or(0),
-                                      QStringLiteral("##########.##"));
-    } catch (const std::exception &error) {
-        // A database that did not answer stops the pick: a line that took
-        // no amount would be posted as a zero credit.
-        if (ui::isDatabaseFault(error))
-            throw;
-        // Answers "0" on a failed read: the line takes no amount, and the
-        // entry goes on.
-        modStart::ShowError(error);
-    }
+    // A database that did not answer stops the pick: a line that took
+    // no amount would be posted as a zero credit.
+    ui::exceptDatabaseFaults(
+        [&] {
+            const db::Recordset rows =
+                db::shared().callProcedure(QStringLiteral("INVENTORY..Pharma_GetActualAmount"), {chargeSlip, code});
+            if (!rows.eof())
+                amount = ui::formatNumber(lookups::storedNumber(rows.field(QStringLiteral("Amount"))).value_or(0),
+                                          QStringLiteral("##########.##"));
+        },
+        [&](const std::exception &error) {
+            // Answers "0" on a failed read: the line takes no amount, and the
+            // entry goes on.
+            modStart::ShowError(error);
+        });
     return amount;
 }
 
@@ -849,16 +862,12 @@ void ReturnEntryForm::cmdPrintSave_Click()
         if (emptiesTotalAfterPost())
             lblPatInfo[6]->setText(QString());
         if (!Parameters().NoDirectReturnSupplies()) {
-            try {
-                const ui::PrintingAfterSave printing;
-                showSlip(m_slipNumber, post.reason.trimmed(), *signer);
-            } catch (const std::exception &error) {
-                // The memo is posted; only its slip failed, and the posted
-                // list reprints it.
-                if (!ui::isDatabaseFault(error))
-                    throw;
-                ui::tell(ui::savedButNotPrintedText(), ui::vbExclamation);
-            }
+            // The memo is posted; only its slip failed, and the posted
+            // list reprints it.
+            ui::printAfterSave(
+                [&] {
+                    showSlip(m_slipNumber, post.reason.trimmed(), *signer);
+                });
         }
         ReturnsPosted = true;
         // The window starts again empty for the next return: its lines are

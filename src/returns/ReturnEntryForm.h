@@ -39,6 +39,9 @@ class FlexGrid;
 class UpDown;
 template <class Line>
 class EntryLines;
+namespace layout {
+class Row;
+}
 } // namespace ui
 
 /// The lines of a return: what each holds, the columns that show it, and
@@ -247,6 +250,9 @@ protected:
 
     /// "Supplies" or "Medicines".
     QString wording() const;
+    /// Lays the window out as both return windows look: the patient's box
+    /// over the lines, and the window's own row of buttons below them.
+    void layOutWindow(const ui::layout::Row &buttons);
     /// The posting of the complete lines (SaveReturns, PostReturns) under
     /// the nurse, supervisor and reason of `post`.
     void postLines(const std::vector<returnLines::Line> &lines, const ReturnPost &post);

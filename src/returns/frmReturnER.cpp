@@ -22,14 +22,7 @@ frmReturnER::frmReturnER(QWidget *parent) : ReturnEntryForm(QStringLiteral("frmR
     cmdClose->setToolTip(QStringLiteral("Close this Window"));
 
     using namespace ui::layout;
-    Column {
-        Group(fraPatInfo, Grid { Label1[9], lblPatInfo[9], Label1[0], lblPatInfo[0], Label1[5], lblPatInfo[5], br,
-                                 Label1[2], lblPatInfo[2], Label1[3], lblPatInfo[3], Label1[6], lblPatInfo[6], br,
-                                 Label1[4], lblPatInfo[4], Label1[1], lblPatInfo[1], Label1[7], lblPatInfo[7], br,
-                                 st, st, st, st, Label1[8], lblPatInfo[8] }),
-        grow(Group(Frame1, Column { grow(flexMSEntry) })),
-        Row { cmdClearRow, cmdPrintSave, cmdPosted, st, cmdClose, cmdSave },
-    }.attachTo(this);
+    layOutWindow(Row { cmdClearRow, cmdPrintSave, cmdPosted, st, cmdClose, cmdSave });
 }
 
 QString frmReturnER::loadCaption() const

@@ -3,6 +3,7 @@
 #include "components/CompanionComponent.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartSettings.h"
 
@@ -32,29 +33,25 @@ void reportError(const std::exception &error)
 
 qint16 GetProcParamCount(const QString &database, const QString &procedure)
 {
-    try {
-        db::Connection &connection = db::shared();
-        useDatabase(connection, database);
-        db::Recordset rs = connection.query(QStringLiteral("select COUNT(1) as ParamCount from information_schema.parameters "
-                                                           "where specific_name=?"),
-                                            {procedure});
-        if (rs.eof())
+    // A database that did not answer stops the save that asked: it would
+    // otherwise write with arguments guessed for a procedure whose shape it
+    // never learnt, under the boundary's "Nothing was saved".
+    return ui::exceptDatabaseFaults(
+        [&]() -> qint16 {
+            db::Connection &connection = db::shared();
+            useDatabase(connection, database);
+            db::Recordset rs = connection.query(
+                QStringLiteral("select COUNT(1) as ParamCount from information_schema.parameters where specific_name=?"),
+                {procedure});
+            if (rs.eof())
+                return 0;
+            return qint16(rs.field(QStringLiteral("ParamCount")).toString().toInt());
+        },
+        [](const std::exception &error) -> qint16 {
+            // Answers 0: the caller sends the fewest arguments.
+            reportError(error);
             return 0;
-        return qint16(rs.field(QStringLiteral("ParamCount")).toString().toInt());
-    } catch (const db::DbError &error) {
-        // A database that did not answer stops the save that asked: it
-        // would otherwise write with arguments guessed for a procedure
-        // whose shape it never learnt, under the boundary's "Nothing was
-        // saved".
-        if (error.fault() != db::DbError::Fault::None)
-            throw;
-        // Answers 0: the caller sends the fewest arguments.
-        reportError(error);
-        return 0;
-    } catch (const std::exception &error) {
-        reportError(error);
-        return 0;
-    }
+        });
 }
 
 bool IsProcedureMissing(const QString &database, const QString &procedure)

@@ -22,11 +22,7 @@
 
 namespace frmRoomStatus_detail {
 
-struct RoomColumn
-{
-    const char *heading;
-    int width;
-};
+using RoomColumn = ui::FlexGrid::Column;
 
 // Column 0 is the fixed column; the last column of the first layout holds the
 // status number.
@@ -96,10 +92,7 @@ bool frmRoomStatus::LoadRooms()
     grid.setRows(2);
     const auto layOut = [&grid](const auto &columns) {
         grid.setCols(int(std::size(columns)));
-        for (int c = 0; c < int(std::size(columns)); ++c) {
-            grid.setTextMatrix(0, c, QString::fromLatin1(columns[c].heading));
-            grid.setColWidth(c, columns[c].width);
-        }
+        grid.setColumns(columns);
     };
     if (m_zorv)
         layOut(kZorvColumns);

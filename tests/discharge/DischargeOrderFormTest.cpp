@@ -4,6 +4,7 @@
 // billing checklist and its remarks, and the order slip.
 
 #include "discharge/DischargeFixture.h"
+#include "support/FaultSeam.h"
 #include "support/ReportFixture.h"
 
 #include "discharge/frmHBPS.h"
@@ -11,6 +12,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
 
@@ -393,6 +395,23 @@ TEST_F(DischargeOrderFormTest, TheOrderSlipPrintsTheStoredOrder)
     for (const char *expected : {"DISCHARGE ORDER SLIP", "REYES, ANA CRUZ", "2619001", "ACUTE APPENDICITIS",
                                  "LAPAROSCOPIC APPENDECTOMY", "DR. ASHCROFT", "FOR HOME MEDS", "HARPER"})
         EXPECT_TRUE(printed.contains(QLatin1String(expected))) << expected << "\n" << printed.toStdString();
+}
+
+// The slip prints after the order is sent: a database that does not answer
+// the slip's read is told as the order kept and only the slip not printed,
+// never in the words of a save that wrote nothing, which would have the
+// nurse send the order again.
+TEST_F(DischargeOrderFormTest, AnOrderSlipTheDatabaseDoesNotAnswerIsToldAsTheOrderKept)
+{
+    storeNotice("F");
+    // The viewer never opens: the script would meet it unasked.
+    script.answer(ui::vbOK);
+    frmHBPS order;
+    order.setPatient(patient());
+    db::planFault(db.connection(), db::FaultKind::LockTimeout, 1);
+    order.PrintDischargeOrderSlip({kNurse, {}, {}});
+    db::clearPlannedFault(db.connection());
+    EXPECT_EQ(script.messages(), QStringList{ui::savedButNotPrintedText()});
 }
 
 } // namespace

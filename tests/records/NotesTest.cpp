@@ -248,6 +248,9 @@ TEST_F(NotesTest, ChoosingEditingAndUpdatingAnOwnNote)
     EXPECT_TRUE(tab.txtPrevNotes->isReadOnly());
 }
 
+// Choosing the tab asks the database two questions, the shifts (with the
+// server's clock) and the notes; the note the grid opens on is read once
+// Past Notes is before the nurse, at once when it already is.
 TEST_F(NotesTest, PastNotesOpenOnTheFirstNoteShown)
 {
     storedNote(QStringLiteral("10457"), QStringLiteral("Febrile at 9 PM."));
@@ -257,21 +260,37 @@ TEST_F(NotesTest, PastNotesOpenOnTheFirstNoteShown)
                           {QStringLiteral("Dayshift"), QStringLiteral("10PM-6AM")},
                           {QStringLiteral("Notes"), QStringLiteral("Slept well.")},
                           {QStringLiteral("UserID"), QStringLiteral("10457")}});
-    // What another patient's note left in the fields.
-    tab.cboShift[1]->setCurrentText(QStringLiteral("6AM-2PM"));
-    tab.txtPrevNotes->setPlainText(QStringLiteral("Someone else's note."));
-    choose();
-    const ui::FlexGrid &grid = *tab.mshflexPrevNotes;
-    ASSERT_EQ(grid.Rows(), 3);
-    EXPECT_EQ(grid.Row(), 1);
-    const QString transNum = grid.TextMatrix(1, 5);
-    const db::Recordset first = db.rows(QStringLiteral("STATION..tbNurseNotes"), QStringLiteral("TransNum = ?"), {transNum});
-    ASSERT_FALSE(first.eof());
-    EXPECT_EQ(tab.cboShift[1]->currentText(), first.text(QStringLiteral("Dayshift")));
-    EXPECT_EQ(grid.TextMatrix(1, 2), first.text(QStringLiteral("Dayshift")));
-    EXPECT_EQ(tab.txtPrevNotes->toPlainText(), first.text(QStringLiteral("Notes")));
-    EXPECT_TRUE(tab.cmdNotesPrint->isEnabled());
-    EXPECT_TRUE(tab.txtPrevNotes->isReadOnly());
+    for (const bool pastNotesInFront : {false, true}) {
+        SCOPED_TRACE(pastNotesInFront ? "Past Notes in front" : "Notes Entry in front");
+        tab.SSNotebookNotes->setCurrentIndex(pastNotesInFront ? 1 : 0);
+        // What another patient's note left in the fields.
+        tab.cboShift[1]->setCurrentText(QStringLiteral("6AM-2PM"));
+        tab.txtPrevNotes->setPlainText(QStringLiteral("Someone else's note."));
+        tab.cmdNotesPrint->setEnabled(false);
+        const quint64 before = db.connection().statementCount();
+        choose();
+        EXPECT_EQ(db.connection().statementCount() - before, pastNotesInFront ? 3u : 2u);
+        const ui::FlexGrid &grid = *tab.mshflexPrevNotes;
+        ASSERT_EQ(grid.Rows(), 3);
+        EXPECT_EQ(grid.Row(), 1);
+        if (!pastNotesInFront) {
+            EXPECT_FALSE(tab.cmdNotesPrint->isEnabled());
+            tab.SSNotebookNotes->setCurrentIndex(1);
+        }
+        const QString transNum = grid.TextMatrix(1, 5);
+        const db::Recordset first = db.rows(QStringLiteral("STATION..tbNurseNotes"), QStringLiteral("TransNum = ?"), {transNum});
+        ASSERT_FALSE(first.eof());
+        EXPECT_EQ(tab.cboShift[1]->currentText(), first.text(QStringLiteral("Dayshift")));
+        EXPECT_EQ(grid.TextMatrix(1, 2), first.text(QStringLiteral("Dayshift")));
+        EXPECT_EQ(tab.txtPrevNotes->toPlainText(), first.text(QStringLiteral("Notes")));
+        EXPECT_TRUE(tab.cmdNotesPrint->isEnabled());
+        EXPECT_TRUE(tab.txtPrevNotes->isReadOnly());
+        // Turning the pages again reads nothing more.
+        const quint64 shown = db.connection().statementCount();
+        tab.SSNotebookNotes->setCurrentIndex(0);
+        tab.SSNotebookNotes->setCurrentIndex(1);
+        EXPECT_EQ(db.connection().statementCount(), shown);
+    }
 }
 
 TEST_F(NotesTest, AnotherNursesNoteIsRefused)

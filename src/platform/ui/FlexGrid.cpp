@@ -1373,6 +1373,16 @@ void FlexGrid::RemoveItem(int row)
     applySelection();
 }
 
+void FlexGrid::setColumns(std::span<const Column> columns, int firstCol)
+{
+    int col = firstCol;
+    for (const Column &column : columns) {
+        setTextMatrix(0, col, QString::fromUtf8(column.caption));
+        setColWidth(col, column.width);
+        ++col;
+    }
+}
+
 void FlexGrid::blankRow(int row, int firstCol, int lastCol)
 {
     if (row < 0 || row >= Rows())

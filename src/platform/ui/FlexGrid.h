@@ -7,7 +7,9 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <initializer_list>
 #include <memory>
+#include <span>
 
 class QTableView;
 class QTimer;
@@ -220,6 +222,23 @@ public:
     void RemoveItem(int row);
     /// Blanks the cells of a row from `firstCol` to `lastCol` (-1: last).
     void blankRow(int row, int firstCol = 0, int lastCol = -1);
+
+    /// A column as a list lays it out: the caption its header row shows
+    /// (UTF-8) and its width in twips, the least it takes (0 hides it).
+    struct Column
+    {
+        const char *caption;
+        int width;
+    };
+    /// Gives the columns from `firstCol` on their captions and widths, one
+    /// entry a column, as a list lays itself out afresh (after Clear(), or
+    /// after setDataSource() wrote the field names over its captions); the
+    /// number of columns stays as it is.
+    void setColumns(std::span<const Column> columns, int firstCol = 0);
+    void setColumns(std::initializer_list<Column> columns, int firstCol = 0)
+    {
+        setColumns(std::span<const Column>(columns.begin(), columns.size()), firstCol);
+    }
 
     /// Columns that show their texts whole and use the room the grid is
     /// given: none narrower than the width set (ColWidth), its caption and

@@ -77,6 +77,21 @@ bool isDatabaseFault(const std::exception &error)
     return dbError && dbError->fault() != db::DbError::Fault::None;
 }
 
+void printAfterSave(const std::function<void()> &print, const std::function<void(const std::exception &)> &otherwise)
+{
+    try {
+        const PrintingAfterSave printing;
+        print();
+    } catch (const std::exception &error) {
+        if (isDatabaseFault(error))
+            tell(savedButNotPrintedText(), vbExclamation);
+        else if (otherwise)
+            otherwise(error);
+        else
+            throw;
+    }
+}
+
 QString saveAgainAfterDoubtText()
 {
     return QStringLiteral("Your last save may or may not have been kept. Look at the list first: "

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <functional>
+#include <utility>
 
 class QObject;
 class QWidget;
@@ -64,6 +65,39 @@ public:
 /// or a program's own error. Its words speak of the save under way: after
 /// a COMMIT they would tell a kept save as lost.
 bool isDatabaseFault(const std::exception &error);
+
+/// Runs `work` and answers what it answers. An error of its own (a
+/// statement the database refused, a table or procedure it lacks, the
+/// program's own) goes to `otherwise`, which tells it in the caller's words
+/// and answers in the work's place. A database that did not answer
+/// (isDatabaseFault) goes on to the caller and so to the error boundary,
+/// which tells it in the words every window gives it: a check answered in
+/// its place would pass what it stands for on a question nobody answered.
+///
+///     return ui::exceptDatabaseFaults(
+///         [&] { return !db::shared().query(sql).eof(); },
+///         [](const std::exception &error) { modStart::ShowError(error); return false; });
+template <class Work, class Otherwise>
+auto exceptDatabaseFaults(Work &&work, Otherwise &&otherwise) -> decltype(std::forward<Work>(work)())
+{
+    try {
+        return std::forward<Work>(work)();
+    } catch (const std::exception &error) {
+        if (isDatabaseFault(error))
+            throw;
+        return std::forward<Otherwise>(otherwise)(error);
+    }
+}
+
+/// Runs `print`, the printout that follows a save the database has kept,
+/// with PrintingAfterSave alive (so the report viewer tells its own faults
+/// the same way). A database that did not answer is told as the save kept
+/// and only the printout not made (savedButNotPrintedText()), never in its
+/// words of a save that wrote nothing, which would have the nurse save the
+/// same entries twice; any other error goes to `otherwise`, or on to the
+/// caller where none is given.
+void printAfterSave(const std::function<void()> &print,
+                    const std::function<void(const std::exception &)> &otherwise = {});
 
 /// The question asked before the entries of a save that was in doubt go
 /// again.

@@ -1,5 +1,7 @@
 // What a window tells and keeps after a save's outcome: kept with its list
-// not read again, in doubt, and no box while a transaction is open.
+// not read again, in doubt, and no box while a transaction is open; a check
+// that answers its own errors lets a database that did not answer through,
+// and a printout after a kept save tells that fault as the save kept.
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -12,6 +14,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -110,6 +114,95 @@ TEST(SaveOutcomeTest, TheScriptsNurseAnswersWhatItsQueueDidNotForesee)
     EXPECT_EQ(ui::MsgBox(QStringLiteral("Print the slip?"), ui::vbYesNo | ui::vbDefaultButton2), ui::vbNo);
     EXPECT_EQ(ui::MsgBox(QStringLiteral("Saved.")), ui::vbOK);
     EXPECT_EQ(script.messages().size(), 3);
+}
+
+TEST(SaveOutcomeTest, ACheckAnswersItsOwnErrorsAndLetsADatabaseThatDidNotAnswerThrough)
+{
+    const db::DbError statement(QStringLiteral("Invalid object name 'STATION..tbNursing_Settings'."));
+    const struct
+    {
+        const char *name;
+        std::function<bool()> work;
+        bool answer;
+        QString handled; // what reached the check's own handler
+        bool passesOn;
+    } cases[] = {
+        {"answered", [] { return true; }, true, {}, false},
+        {"a statement's own error", [&]() -> bool { throw statement; }, false, statement.description(), false},
+        {"the program's own error", []() -> bool { throw std::runtime_error("no current record"); }, false,
+         QStringLiteral("no current record"), false},
+        {"the database did not answer", []() -> bool { throw kLost; }, false, {}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString handled;
+        const auto check = [&] {
+            return ui::exceptDatabaseFaults(c.work, [&](const std::exception &error) {
+                handled = QString::fromUtf8(error.what());
+                return false;
+            });
+        };
+        if (c.passesOn) {
+            try {
+                check();
+                ADD_FAILURE() << "the fault did not reach the caller";
+            } catch (const db::DbError &error) {
+                EXPECT_EQ(error.fault(), db::DbError::Fault::ConnectionLost);
+            }
+        } else {
+            EXPECT_EQ(check(), c.answer);
+        }
+        EXPECT_EQ(handled, c.handled);
+    }
+}
+
+TEST(SaveOutcomeTest, APrintoutAfterAKeptSaveTellsADatabaseThatDidNotAnswerAsTheSaveKept)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> print;
+        bool withOwnHandler;
+        QStringList told;
+        QString handled;
+        bool passesOn;
+    } cases[] = {
+        {"printed", [] {}, true, {}, {}, false},
+        {"the database did not answer", [] { throw kLost; }, true, {ui::savedButNotPrintedText()}, {}, false},
+        {"the same without a handler", [] { throw kLost; }, false, {ui::savedButNotPrintedText()}, {}, false},
+        {"the report's own error, handled", [] { throw std::runtime_error("report file missing"); }, true, {},
+         QStringLiteral("report file missing"), false},
+        {"the report's own error, no handler", [] { throw std::runtime_error("report file missing"); }, false, {}, {},
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::DialogScript script;
+        for (int i = 0; i < c.told.size(); ++i)
+            script.answer(ui::vbOK);
+        bool printing = false;
+        QString handled;
+        const auto print = [&] {
+            printing = ui::PrintingAfterSave::active();
+            c.print();
+        };
+        const auto handler = [&](const std::exception &error) { handled = QString::fromUtf8(error.what()); };
+        const auto run = [&] {
+            if (c.withOwnHandler)
+                ui::printAfterSave(print, handler);
+            else
+                ui::printAfterSave(print);
+        };
+        if (c.passesOn)
+            EXPECT_THROW(run(), std::runtime_error);
+        else
+            EXPECT_NO_THROW(run());
+        // The report viewer hears that a save was kept while the slip prints.
+        EXPECT_TRUE(printing);
+        EXPECT_FALSE(ui::PrintingAfterSave::active());
+        EXPECT_EQ(script.messages(), c.told);
+        EXPECT_EQ(handled, c.handled);
+    }
 }
 
 } // namespace
