@@ -1276,3 +1276,37 @@ TEST_F(AssessmentServiceTest, ATypedUnitPriceIsCheckedAndTheAmountFollows)
     }
     modStart::ConfirmAnswer = answer;
 }
+
+// The remarks typed for an exam line stay with it unless the nurse agrees to
+// leave them: Escape asks, Enter keeps them and OK puts them on the line; Yes
+// leaves the line without them.
+TEST_F(AssessmentServiceTest, RemarksTypedForAnExamLineGoOnlyWhenTheNurseAgrees)
+{
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "Enter keeps them" : "Yes leaves them");
+        modStart::IsRateforClinicalAssessmentByAccomodation = true;
+        frmAssessmentClinical &form = openWith<frmAssessmentClinical>({QStringLiteral("OR")});
+        modStart::IsRateforClinicalAssessmentByAccomodation = true;
+        script.clearShown();
+        moveTo(form, 1, 1);
+        enter(form, QStringLiteral("OR"));
+        choose(QStringLiteral("OR001"));
+        script.onModal(QStringLiteral("frmClinicalAssessmentRemarks"), [&](QDialog &dialog) {
+            auto &remarks = static_cast<frmClinicalAssessmentRemarks &>(dialog);
+            QTest::keyClicks(remarks.txtRemarks, QStringLiteral("NPO AFTER MIDNIGHT"));
+            if (kept)
+                script.pressOnBox(Qt::Key_Return);
+            else
+                script.answer(ui::vbYes);
+            QTest::keyClick(remarks.txtRemarks, Qt::Key_Escape);
+            EXPECT_EQ(remarks.isVisible(), kept);
+            if (kept)
+                remarks.cmdOption->click();
+        });
+        enter(form, QStringLiteral("OR001"));
+        EXPECT_EQ(testsupport::keepingQuestionsAsked(script, ui::unsavedEntryQuestion()), 1);
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 2), QStringLiteral("OR001"));
+        EXPECT_EQ(form.lines().line(1).remarks, kept ? QStringLiteral("NPO AFTER MIDNIGHT") : QString());
+        close<frmAssessmentClinical>();
+    }
+}

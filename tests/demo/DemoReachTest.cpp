@@ -1831,10 +1831,20 @@ void DemoReach::ServicesAndProceduresArePricedByDrummondsRoomClass()
         EXPECT_TRUE(departments.contains(QStringLiteral("OR"))) << departments.join(u',').toStdString();
         type(form.txtEntry, QStringLiteral("OR"));
         picks(QStringLiteral("THYROIDECTOMY"));
-        script().onModal(QStringLiteral("frmClinicalAssessmentRemarks"), [](QDialog &dialog) {
-            static_cast<frmClinicalAssessmentRemarks &>(dialog).cmdOption->click();
+        // The remarks typed, Escape: the question, whose Enter keeps them
+        // for Ok to put on the line.
+        script().onModal(QStringLiteral("frmClinicalAssessmentRemarks"), [this](QDialog &dialog) {
+            auto &asked = static_cast<frmClinicalAssessmentRemarks &>(dialog);
+            asked.txtRemarks->setFocus();
+            QTest::keyClicks(asked.txtRemarks, QStringLiteral("NPO AFTER MIDNIGHT"));
+            script().pressOnBox(Qt::Key_Return);
+            QTest::keyClick(asked.txtRemarks, Qt::Key_Escape);
+            EXPECT_TRUE(asked.isVisible());
+            asked.cmdOption->click();
         });
         type(form.txtEntry, QStringLiteral("THY"));
+        EXPECT_EQ(script().messages().value(0), QStringLiteral("You have unsaved entry.  Do you wish to exit?"));
+        EXPECT_EQ(form.lines().line(1).remarks, QStringLiteral("NPO AFTER MIDNIGHT"));
         EXPECT_EQ(grid.TextMatrix(1, 5).trimmed(), QStringLiteral("18000"));
         EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1")) << "its quantity";
         QTest::keyClick(form.txtEntry, Qt::Key_Return);
@@ -2857,11 +2867,16 @@ void DemoReach::AnOxygenTankContinuesFromItsLastReadingAndADoctorsFeeIsPicked()
         pickFirst();
         type(form.txtEntry, QStringLiteral("OX-TANK"));
         script().answer(ui::vbYes);
-        script().onModal(QStringLiteral("frmPSIReading"), [](QDialog &reading) {
+        script().onModal(QStringLiteral("frmPSIReading"), [this](QDialog &reading) {
             auto &psi = static_cast<frmPSIReading &>(reading);
             type(psi.txtTank, QStringLiteral("1002"));
             EXPECT_EQ(psi.txtInitialReading->text(), QStringLiteral("1500"));
             type(psi.txtLastReading, QStringLiteral("1200"));
+            // Escape over the readings asks; Enter keeps them for Save.
+            script().pressOnBox(Qt::Key_Return);
+            QTest::keyClick(psi.txtLastReading, Qt::Key_Escape);
+            EXPECT_TRUE(psi.isVisible());
+            EXPECT_EQ(psi.txtLastReading->text(), QStringLiteral("1200"));
             psi.lblExit[1]->click();
         });
         type(form.txtEntry, QStringLiteral("1"));
