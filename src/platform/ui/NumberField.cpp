@@ -77,6 +77,12 @@ void NumberField::letGo()
     m_held = false;
 }
 
+void NumberField::setRangeTip(const QString &lead)
+{
+    m_rangeTip = lead;
+    m_box.setToolTip(m_rangeTip + rangeOf(m_kind));
+}
+
 void NumberField::setMessageLine(QLabel *line)
 {
     hideWords();
@@ -463,6 +469,10 @@ bool NumberField::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Hide:
         if (m_beside)
             m_beside->hide();
+        break;
+    case QEvent::ToolTip:
+        if (!m_rangeTip.isNull())
+            m_box.setToolTip(m_rangeTip + rangeOf(m_kind));
         break;
     default:
         break;
