@@ -16,11 +16,13 @@
 #include "startup/clsParameters.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
+#include "support/CutText.h"
 #include "charges/frmPSIReading.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QTableView>
@@ -840,6 +842,49 @@ TEST_F(AssessmentFormTest, TheQuantityStepChecksPricesAndAsksAsTheFormsSay)
 // A medicine is charged in whole units: the quantity box refuses the point
 // of "1.5" where it is typed, red and in words; Enter takes none of it and
 // the save names the line. Oxygen, charged by its readings, takes it.
+// On a laptop's screen the words of a refused quantity lie off the line the
+// nurse is checking (its item code and description) and off the buttons
+// beside the grid.
+TEST_F(AssessmentFormTest, TheWordsOfARefusedQuantityLeaveTheLineAndTheButtonsInSight)
+{
+    const QStringList service{"NS", "NS-NEB", "NEBULIZATION", "1", "160", "160"};
+    const std::function<AssessmentForm &()> forms[] = {
+        [this]() -> AssessmentForm & { return open<frmCashAssessment>(); },
+        [this]() -> AssessmentForm & { return open<frmAssessmentClinical>(); },
+    };
+    for (const auto &opened : forms) {
+        AssessmentForm &form = opened();
+        SCOPED_TRACE(form.objectName().toStdString());
+        testsupport::cutTextsOnALaptop(form, true);
+        lineAtQuantity(form, 1, service);
+        ASSERT_TRUE(form.txtEntry->isVisibleTo(&form));
+        form.txtEntry->setFocus();
+        form.txtEntry->selectAll();
+        QTest::keyClicks(form.txtEntry, QStringLiteral("2x"));
+        ASSERT_TRUE(ui::numberFieldOf(*form.txtEntry)->isMarked());
+        const QLabel *words = nullptr;
+        for (const QLabel *label : form.findChildren<QLabel *>(QStringLiteral("numberWords")))
+            if (label->isVisible())
+                words = label;
+        ASSERT_NE(words, nullptr);
+        const QRect at(words->mapTo(&form, QPoint(0, 0)), words->size());
+        const QRect box(form.txtEntry->mapTo(&form, QPoint(0, 0)), form.txtEntry->size());
+        EXPECT_FALSE(at.intersects(QRect(0, box.y(), form.width(), box.height())))
+            << "over the line at " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+        for (const QAbstractButton *button : form.findChildren<QAbstractButton *>()) {
+            if (button->isVisible())
+                EXPECT_FALSE(at.intersects(QRect(button->mapTo(&form, QPoint(0, 0)), button->size())))
+                    << button->objectName().toStdString();
+        }
+        form.txtEntry->clear();
+        form.lines().change(1, [](AssessmentForm::Line &line) { line = {}; });
+        if (dynamic_cast<frmCashAssessment *>(&form))
+            close<frmCashAssessment>();
+        else
+            close<frmAssessmentClinical>();
+    }
+}
+
 TEST_F(AssessmentFormTest, AWholeUnitLineRefusesADecimalWhereItIsTyped)
 {
     const QStringList amoxicillin{"PH", "PH-AMOX500", "AMOXICILLIN 500 MG CAPSULE", "1", "12", "12", "L01"};
