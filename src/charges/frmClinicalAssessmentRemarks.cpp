@@ -4,6 +4,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartDialogs.h"
 
@@ -55,6 +56,11 @@ frmClinicalAssessmentRemarks::frmClinicalAssessmentRemarks(QWidget *parent) : ui
         txtRemarks->moveCursor(QTextCursor::End);
     });
     ui::connect(this, &ui::Form::Load, this, &frmClinicalAssessmentRemarks::Form_Load);
+    // Escape, the close box or the window's X leave the line without the
+    // remarks typed for it: they go only once the nurse agrees. The
+    // specimen chosen stays with the line either way.
+    guardUnsavedWork({[this] { return QVariant(ui::typedValues({txtRemarks})); }, ui::unsavedEntryQuestion(),
+                      QStringLiteral("Confirmation")});
     ui::connect(this, &ui::Form::Activate, this, &frmClinicalAssessmentRemarks::Form_Activate);
     ui::connect(cmdSpecimen, &QPushButton::clicked, this, &frmClinicalAssessmentRemarks::cmdSpecimen_Click);
     ui::connect(mshflexSpecimen, &ui::FlexGrid::Click, this, &frmClinicalAssessmentRemarks::mshflexSpecimen_Click);
@@ -152,6 +158,8 @@ void frmClinicalAssessmentRemarks::cmdOption_Click()
         return;
     }
     m_answer.remarks = CleanRemarks(txtRemarks->toPlainText());
+    // Taken with the line: nothing typed is lost as the dialog closes.
+    markClean();
     ExamID.clear();
     DeptID.clear();
     ui::Forms::Unload(this);

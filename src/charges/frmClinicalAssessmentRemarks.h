@@ -23,7 +23,8 @@ class FlexGrid;
 /// none, or the one the nurse clicks in the list when it has several: OK
 /// refuses a laboratory line without one. The remarks are stored trimmed,
 /// with "'" as "`" and each line break as spaces, as the slip and the
-/// stored lines read them. The close box leaves without remarks.
+/// stored lines read them. The close box, Escape and the window's X leave
+/// without remarks, asking first over remarks typed.
 class frmClinicalAssessmentRemarks : public ui::Form
 {
     Q_OBJECT

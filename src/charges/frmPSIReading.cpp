@@ -8,6 +8,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
 #include "platform/ui/NumberValue.h"
@@ -64,6 +65,11 @@ frmPSIReading::frmPSIReading(QWidget *parent) : ui::Form(parent)
     imgLegend->installEventFilter(this);
     // Escape leaves as the exit picture does: the line stays as prepared.
     setEscapeCloses(true);
+    // Close, the exit picture, Escape and the window's X all drop the tank
+    // and readings typed (Close even makes the line a plain tank): they go
+    // only once the nurse agrees.
+    guardUnsavedWork({[this] { return QVariant(ui::typedValues({txtTank, txtInitialReading, txtLastReading})); },
+                      ui::unsavedEntryQuestion(), QStringLiteral("Confirmation")});
 
     using namespace ui::layout;
     Column { Row { Fields { "Code", lblCode, br, "Description", lblDescription }, imgLegend },
@@ -291,7 +297,11 @@ void frmPSIReading::lblExit_Click(int Index)
 {
     using namespace frmPSIReading_detail;
     if (Index == 0) {
+        if (!mayLeave())
+            return;
         Answer = Readings{QStringLiteral("0"), {}, {}, {}, 0};
+        // Agreed once: the close that follows does not ask again.
+        markClean();
         close();
         return;
     }
@@ -313,6 +323,8 @@ void frmPSIReading::lblExit_Click(int Index)
     // A half goes to the even neighbour, as the hospital's programs round.
     Answer = Readings{QStringLiteral("1"), readingText(txtInitialReading), readingText(txtLastReading), txtTank->text(),
                       qint32(std::nearbyint(reading(txtInitialReading) - reading(txtLastReading)))};
+    // Handed to the line: nothing typed is lost as the dialog closes.
+    markClean();
     close();
 }
 

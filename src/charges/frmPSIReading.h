@@ -25,7 +25,8 @@ class FlexGrid;
 /// Save answers the first reading, the last reading, the tank number and
 /// the pressure consumed (rounded half to even); Close answers a line
 /// without readings ("0", the readings empty, nothing consumed); the exit
-/// picture answers nothing: the line stays as the caller prepared it.
+/// picture and Escape answer nothing: the line stays as the caller prepared
+/// it. Over a tank or readings typed, every way but Save asks first.
 class frmPSIReading : public ui::Form
 {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
@@ -78,6 +79,10 @@ frmSpecificDiagnosis::frmSpecificDiagnosis(dischargeOrder::DescriptionTarget &ta
 
     ui::connect(cmdOK, &QPushButton::clicked, this, &frmSpecificDiagnosis::cmdOK_Click);
     ui::connect(cmdCancel, &QPushButton::clicked, this, &frmSpecificDiagnosis::cmdCancel_Click);
+    // Cancel, Escape and the window's X drop the description typed or
+    // chosen: it goes only once the nurse agrees.
+    guardUnsavedWork({[this] { return QVariant(ui::typedValues({txtFinal})); }, ui::unsavedEntryQuestion(),
+                      QStringLiteral("Confirmation")});
     ui::connect(flxDiagnoses, &ui::FlexGrid::DblClick, this, &frmSpecificDiagnosis::flxDiagnoses_DblClick);
     // Enter on a description picks it, as a double-click does, and the
     // nurse goes on in the final description.
@@ -151,6 +156,8 @@ void frmSpecificDiagnosis::cmdOK_Click()
 
 void frmSpecificDiagnosis::cmdCancel_Click()
 {
+    if (!mayLeave())
+        return;
     m_target.cancelEntry();
     reject();
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QLineEdit>
@@ -41,6 +42,10 @@ frmSpecificProcedure::frmSpecificProcedure(dischargeOrder::DescriptionTarget &ta
 
     ui::connect(cmdOK, &QPushButton::clicked, this, &frmSpecificProcedure::cmdOK_Click);
     ui::connect(cmdCancel, &QPushButton::clicked, this, &frmSpecificProcedure::cmdCancel_Click);
+    // Cancel, Escape and the window's X drop the description typed or
+    // chosen: it goes only once the nurse agrees.
+    guardUnsavedWork({[this] { return QVariant(ui::typedValues({txtProcedure})); }, ui::unsavedEntryQuestion(),
+                      QStringLiteral("Confirmation")});
     ui::connect(ui::KeyHook::on(txtProcedure), &ui::KeyHook::KeyPress, this,
                 &frmSpecificProcedure::txtProcedure_KeyPress);
     ui::KeyHook::preview(this)->setSwallowApostrophe(true);
@@ -60,6 +65,8 @@ void frmSpecificProcedure::cmdOK_Click()
 
 void frmSpecificProcedure::cmdCancel_Click()
 {
+    if (!mayLeave())
+        return;
     m_target.cancelEntry();
     reject();
 }

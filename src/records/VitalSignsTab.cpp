@@ -63,12 +63,12 @@ const char *const kListFields[] = {"Date / Time", "BLOOD PRESSURE", "Temperature
 
 /// A measure's box, held to the measure's own kind: what is typed or pasted
 /// is the number saved, never a join of what the kind refused. Left blank,
-/// the entry's own rules judge it.
-QLineEdit *numberBox(QWidget *parent, const char *name, const ui::NumberKind &kind, const char *what, const char *toolTip)
+/// the entry's own rules judge it. Its tip states the range the kind takes,
+/// the hospital's bounds included.
+QLineEdit *numberBox(QWidget *parent, const char *name, const ui::NumberKind &kind, const char *what)
 {
     auto *box = ui::make<QLineEdit>(parent, QLatin1String(name));
-    box->setToolTip(QLatin1String(toolTip));
-    ui::holdNumber(*box, kind, QLatin1String(what), true);
+    ui::holdNumber(*box, kind, QLatin1String(what), true)->setRangeTip(QStringLiteral("NORMAL VALUE: "));
     return box;
 }
 
@@ -176,13 +176,12 @@ VitalSignsTab::VitalSignsTab(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("VitalSignsTab"));
     auto *entry = ui::make<QGroupBox>(this, "fraVitalSigns", "Vital Signs Data Entry:");
-    txtBloodPressure[0] = numberBox(entry, "txtBloodPressure(0)", ui::kinds::systolic(), "systolic", "NORMAL VALUE: 0-300");
-    txtBloodPressure[1] = numberBox(entry, "txtBloodPressure(1)", ui::kinds::diastolic(), "diastolic", "NORMAL VALUE: 0-300");
-    txtTemperature = numberBox(entry, "txtTemperature", ui::kinds::temperature(), "temperature", "NORMAL VALUE: 28-42.2");
-    txtPulserate = numberBox(entry, "txtPulserate", ui::kinds::pulse(), "pulse rate", "NORMAL VALUE: 0-200");
-    txtRespiratoryrate = numberBox(entry, "txtRespiratoryrate", ui::kinds::respiration(), "respiratory rate",
-                                   "NORMAL VALUE: 0-200");
-    txtO2Sat = numberBox(entry, "txtO2Sat", ui::kinds::oxygenSaturation(), "O2 saturation", "NORMAL VALUE: 20-100");
+    txtBloodPressure[0] = numberBox(entry, "txtBloodPressure(0)", ui::kinds::systolic(), "systolic");
+    txtBloodPressure[1] = numberBox(entry, "txtBloodPressure(1)", ui::kinds::diastolic(), "diastolic");
+    txtTemperature = numberBox(entry, "txtTemperature", ui::kinds::temperature(), "temperature");
+    txtPulserate = numberBox(entry, "txtPulserate", ui::kinds::pulse(), "pulse rate");
+    txtRespiratoryrate = numberBox(entry, "txtRespiratoryrate", ui::kinds::respiration(), "respiratory rate");
+    txtO2Sat = numberBox(entry, "txtO2Sat", ui::kinds::oxygenSaturation(), "O2 saturation");
     dtpVitalSigns[0] = ui::make<ui::DatePicker>(entry, "dtpVitalSigns(0)");
     dtpVitalSigns[0]->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
     dtpVitalSigns[1] = ui::make<ui::DatePicker>(entry, "dtpVitalSigns(1)");

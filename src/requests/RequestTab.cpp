@@ -63,6 +63,16 @@ protected:
     }
 };
 
+/// The height that shows every item of a list whole, none of them cut by
+/// its lower edge or behind its scroll bar.
+int heightForEveryItem(const QListWidget &list)
+{
+    int rows = 0;
+    for (int i = 0; i < list.count(); ++i)
+        rows += list.sizeHintForRow(i);
+    return rows + 2 * list.frameWidth();
+}
+
 /// The common lists of the tab: a light green sorted check list whose items
 /// keep their fields at fixed character places. Only the names show, in
 /// the desktop's font, which keeps them whole on a laptop's screen where a
@@ -164,6 +174,10 @@ RequestTab::RequestTab(OrderBatch &orders, QWidget *parent) : QWidget(parent), O
     requestTab::ConnectExamAdding(*this);
     requestTab::WatchOrdersWidth(*this);
     ui::connect(lstListOthers, &ui::CheckListBox::Click, this, &RequestTab::lstListOthers_Click);
+    // The departments are listed after the tab is laid out: the list's
+    // height follows them.
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(lstListOthers->model(), signal, this, [this] { ArrangeLists(); });
 }
 
 void RequestTab::layoutPage()
@@ -242,11 +256,20 @@ void RequestTab::ArrangeLists()
             grid->addWidget(ordersCaption, rowOrdersCaption, colOthers);
             grid->addWidget(mshflexOrders, rowOrders, colOthers);
             grid->addLayout(m_totals, rowButtons, colOthers);
-            mshflexOrders->setFixedHeight(ui::twipsToPixelsY(designOrdersHeight));
+            // The orders grid keeps the design's height where the screen has
+            // the room, and gives up to half of it where the departments
+            // above would otherwise be cut (a laptop's 768 lines).
+            const int ordersHeight = ui::twipsToPixelsY(designOrdersHeight);
+            mshflexOrders->setMinimumHeight(ordersHeight / 2);
+            mshflexOrders->setMaximumHeight(ordersHeight);
         }
+        grid->setRowStretch(rowOrders, beside ? 0 : 1);
         m_placed = true;
         m_besideLists = beside;
     }
+    // Every department shows whole: a click on one half hidden would only
+    // scroll it into view.
+    lstListOthers->setMinimumHeight(heightForEveryItem(*lstListOthers));
     FitListColumns();
 }
 

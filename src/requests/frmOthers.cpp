@@ -6,6 +6,7 @@
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartSettings.h"
 
@@ -92,6 +93,10 @@ frmOthers::frmOthers(QWidget *parent) : ui::Form(parent)
     }.attachTo(this);
 
     ui::connect(this, &ui::Form::Load, this, &frmOthers::Form_Load);
+    // Cancel, Escape and the window's X leave the remarks and the surgeon
+    // unsent: what was typed goes only once the nurse agrees.
+    guardUnsavedWork({[this] { return QVariant(ui::typedValues({txtBO, txtBlood, txtSurgeonClr[0]})); },
+                      ui::unsavedEntryQuestion(), QStringLiteral("Confirmation")});
     for (int index : {0, 1}) {
         ui::connect(opt2[index], &QRadioButton::clicked, this, [this, index] { opt2_Click(index); },
                     QStringLiteral("frmOthers.opt2"));
@@ -157,6 +162,8 @@ void frmOthers::cmdExit_Click()
     clearances.bloodRemarks = txtBlood->toPlainText();
     clearances.boRemarks = txtBO->toPlainText();
     clearances.surgeon = txtSurgeonClr[1]->text();
+    // Taken with the request: nothing typed is lost as the dialog closes.
+    markClean();
     ui::unload<frmOthers>();
 }
 

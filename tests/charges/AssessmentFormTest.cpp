@@ -16,11 +16,13 @@
 #include "startup/clsParameters.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
+#include "support/CutText.h"
 #include "charges/frmPSIReading.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QTableView>
@@ -840,6 +842,49 @@ TEST_F(AssessmentFormTest, TheQuantityStepChecksPricesAndAsksAsTheFormsSay)
 // A medicine is charged in whole units: the quantity box refuses the point
 // of "1.5" where it is typed, red and in words; Enter takes none of it and
 // the save names the line. Oxygen, charged by its readings, takes it.
+// On a laptop's screen the words of a refused quantity lie off the line the
+// nurse is checking (its item code and description) and off the buttons
+// beside the grid.
+TEST_F(AssessmentFormTest, TheWordsOfARefusedQuantityLeaveTheLineAndTheButtonsInSight)
+{
+    const QStringList service{"NS", "NS-NEB", "NEBULIZATION", "1", "160", "160"};
+    const std::function<AssessmentForm &()> forms[] = {
+        [this]() -> AssessmentForm & { return open<frmCashAssessment>(); },
+        [this]() -> AssessmentForm & { return open<frmAssessmentClinical>(); },
+    };
+    for (const auto &opened : forms) {
+        AssessmentForm &form = opened();
+        SCOPED_TRACE(form.objectName().toStdString());
+        testsupport::cutTextsOnALaptop(form, true);
+        lineAtQuantity(form, 1, service);
+        ASSERT_TRUE(form.txtEntry->isVisibleTo(&form));
+        form.txtEntry->setFocus();
+        form.txtEntry->selectAll();
+        QTest::keyClicks(form.txtEntry, QStringLiteral("2x"));
+        ASSERT_TRUE(ui::numberFieldOf(*form.txtEntry)->isMarked());
+        const QLabel *words = nullptr;
+        for (const QLabel *label : form.findChildren<QLabel *>(QStringLiteral("numberWords")))
+            if (label->isVisible())
+                words = label;
+        ASSERT_NE(words, nullptr);
+        const QRect at(words->mapTo(&form, QPoint(0, 0)), words->size());
+        const QRect box(form.txtEntry->mapTo(&form, QPoint(0, 0)), form.txtEntry->size());
+        EXPECT_FALSE(at.intersects(QRect(0, box.y(), form.width(), box.height())))
+            << "over the line at " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+        for (const QAbstractButton *button : form.findChildren<QAbstractButton *>()) {
+            if (button->isVisible())
+                EXPECT_FALSE(at.intersects(QRect(button->mapTo(&form, QPoint(0, 0)), button->size())))
+                    << button->objectName().toStdString();
+        }
+        form.txtEntry->clear();
+        form.lines().change(1, [](AssessmentForm::Line &line) { line = {}; });
+        if (dynamic_cast<frmCashAssessment *>(&form))
+            close<frmCashAssessment>();
+        else
+            close<frmAssessmentClinical>();
+    }
+}
+
 TEST_F(AssessmentFormTest, AWholeUnitLineRefusesADecimalWhereItIsTyped)
 {
     const QStringList amoxicillin{"PH", "PH-AMOX500", "AMOXICILLIN 500 MG CAPSULE", "1", "12", "12", "L01"};
@@ -1275,4 +1320,38 @@ TEST_F(AssessmentServiceTest, ATypedUnitPriceIsCheckedAndTheAmountFollows)
         modStart::IsAllowEditAmount = false;
     }
     modStart::ConfirmAnswer = answer;
+}
+
+// The remarks typed for an exam line stay with it unless the nurse agrees to
+// leave them: Escape asks, Enter keeps them and OK puts them on the line; Yes
+// leaves the line without them.
+TEST_F(AssessmentServiceTest, RemarksTypedForAnExamLineGoOnlyWhenTheNurseAgrees)
+{
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "Enter keeps them" : "Yes leaves them");
+        modStart::IsRateforClinicalAssessmentByAccomodation = true;
+        frmAssessmentClinical &form = openWith<frmAssessmentClinical>({QStringLiteral("OR")});
+        modStart::IsRateforClinicalAssessmentByAccomodation = true;
+        script.clearShown();
+        moveTo(form, 1, 1);
+        enter(form, QStringLiteral("OR"));
+        choose(QStringLiteral("OR001"));
+        script.onModal(QStringLiteral("frmClinicalAssessmentRemarks"), [&](QDialog &dialog) {
+            auto &remarks = static_cast<frmClinicalAssessmentRemarks &>(dialog);
+            QTest::keyClicks(remarks.txtRemarks, QStringLiteral("NPO AFTER MIDNIGHT"));
+            if (kept)
+                script.pressOnBox(Qt::Key_Return);
+            else
+                script.answer(ui::vbYes);
+            QTest::keyClick(remarks.txtRemarks, Qt::Key_Escape);
+            EXPECT_EQ(remarks.isVisible(), kept);
+            if (kept)
+                remarks.cmdOption->click();
+        });
+        enter(form, QStringLiteral("OR001"));
+        EXPECT_EQ(testsupport::keepingQuestionsAsked(script, ui::unsavedEntryQuestion()), 1);
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 2), QStringLiteral("OR001"));
+        EXPECT_EQ(form.lines().line(1).remarks, kept ? QStringLiteral("NPO AFTER MIDNIGHT") : QString());
+        close<frmAssessmentClinical>();
+    }
 }

@@ -12,6 +12,7 @@
 #include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
 #include "support/CutText.h"
+#include "support/LeaveWays.h"
 #include "support/NumberEntry.h"
 
 #include <QFrame>
@@ -43,6 +44,13 @@ protected:
         for (int i = 0; i < messages; ++i)
             script.answer(ui::vbOK);
         answered = frmPSIReading::ask(code, QStringLiteral("OXYGEN TANK"));
+    }
+    /// Leaves by the exit picture where the typing it drops is no part of
+    /// the case: nothing is asked.
+    static void leaveUnasked(frmPSIReading &reading)
+    {
+        const ui::LeaveGuard::Unasked unasked;
+        reading.imgLegend_Click();
     }
     /// The pressure consumed the dialog answered (0 without an answer).
     int consumed() const { return answered ? answered->consumed : 0; }
@@ -100,7 +108,7 @@ TEST_F(ChargeDialogsTest, TheTankLookupOpensTheReadingsItsHistoryAllows)
             EXPECT_EQ(open(reading.txtInitialReading), c.initialOpen);
             EXPECT_EQ(open(reading.txtLastReading), c.lastOpen);
             EXPECT_EQ(reading.txtTank->text(), c.tankAfter);
-            reading.imgLegend_Click();
+            leaveUnasked(reading);
         }, c.message.isEmpty() ? 0 : 1);
         // Left by the exit picture: the line stays as prepared.
         EXPECT_EQ(psiCells(), (QStringList{"1", "", "", ""}));
@@ -149,6 +157,9 @@ TEST_F(ChargeDialogsTest, TheReadingsAreCheckedInOrderAndSaveWritesTheLine)
             reading.lblExit[1]->click();
             EXPECT_EQ(script.messages(), c.messages);
             EXPECT_EQ(reading.lblConsumed->text(), c.consumedLabel);
+            // Refused: the dialog stays with the readings, left here unasked.
+            if (reading.isVisible())
+                leaveUnasked(reading);
         }, int(c.messages.size()));
         EXPECT_EQ(psiCells(), c.cells.isEmpty() ? (QStringList{"1", "", "", ""}) : c.cells);
         EXPECT_EQ(consumed(), c.consumed);
@@ -172,8 +183,10 @@ TEST_F(ChargeDialogsTest, SaveTakesOnlyTheTankLookedUpAndCloseDropsTheReadings)
         // Letters never reach the boxes.
         QTest::keyClicks(reading.txtTank, QStringLiteral("AB-"));
         EXPECT_EQ(reading.txtTank->text(), QStringLiteral("10017"));
+        script.answer(ui::vbYes);
         reading.lblExit[0]->click();
     }, 1);
+    EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("Please enter Tank #."), ui::unsavedEntryQuestion()}));
     EXPECT_EQ(psiCells(), (QStringList{"0", "", "", ""}));
     EXPECT_EQ(consumed(), 0);
 }
@@ -214,7 +227,7 @@ TEST_F(ChargeDialogsTest, TheTankAndTheReadingsTakeOnlyANumberTypedOrPasted)
                 }
             }
         }
-        reading.imgLegend_Click();
+        leaveUnasked(reading);
     });
 }
 
@@ -245,7 +258,7 @@ TEST_F(ChargeDialogsTest, TheWordsOfARefusedKeyReadWholeInsideTheDialog)
             EXPECT_EQ(testsupport::cutTextsOnALaptop(reading), QStringList{});
             testsupport::enterNumber(box, QString(), false);
         }
-        reading.imgLegend_Click();
+        leaveUnasked(reading);
     });
 }
 
@@ -278,7 +291,7 @@ TEST_F(ChargeDialogsTest, SaveRefusesAReadingThatIsNoBoundedNumber)
             reading.lblExit[1]->click();
             EXPECT_EQ(script.messages(), QStringList{c.message});
             EXPECT_TRUE(ui::isLoaded<frmPSIReading>());
-            reading.imgLegend_Click();
+            leaveUnasked(reading);
         }, 1);
         EXPECT_EQ(psiCells(), (QStringList{"1", "", "", ""}));
     }
@@ -294,7 +307,7 @@ TEST_F(ChargeDialogsTest, ASavedReadingIsWhereTheTanksNextReadingStarts)
         type(reading.txtTank, QStringLiteral("1001"));
         EXPECT_EQ(reading.txtInitialReading->text(), QStringLiteral("1250"));
         EXPECT_FALSE(reading.txtInitialReading->isEnabled());
-        reading.imgLegend_Click();
+        leaveUnasked(reading);
     });
 }
 
@@ -403,13 +416,135 @@ TEST_F(ChargeDialogsTest, RemarksAreStoredCleanedAndDroppedByTheCloseBox)
     EXPECT_EQ(answer.remarks, QStringLiteral("FASTING`S  ") + QString(90, u'X'));
     EXPECT_EQ(answer.specimen, QStringLiteral("S01"));
 
-    // The close box: the remarks typed are dropped, the specimen stays.
-    answer = show([](frmClinicalAssessmentRemarks &remarks) {
+    // The close box, agreed to: the remarks typed are dropped, the specimen
+    // stays.
+    answer = show([this](frmClinicalAssessmentRemarks &remarks) {
         QTest::keyClicks(remarks.txtRemarks, QStringLiteral("STAT"));
+        script.answer(ui::vbYes);
         remarks.close();
     });
     EXPECT_TRUE(answer.remarks.isEmpty());
     EXPECT_EQ(answer.specimen, QStringLiteral("S01"));
+}
+
+// Every way out of the readings but Save drops the tank and the readings
+// typed (Close even makes the line a plain tank): each asks first, No keeps
+// the dialog and its typing; untouched, none asks.
+TEST_F(ChargeDialogsTest, EveryWayOutButSaveAsksBeforeTypedReadingsGo)
+{
+    const testsupport::LeaveCase<frmPSIReading> dialog{
+        .open = [this](const std::function<void(frmPSIReading &)> &step) { readPSI(QStringLiteral("OX-TANK"), step); },
+        .type =
+            [](frmPSIReading &reading) {
+                type(reading.txtTank, QStringLiteral("1002"));
+                type(reading.txtLastReading, QStringLiteral("1200"));
+            },
+        .typingKept =
+            [](frmPSIReading &reading) {
+                return reading.txtTank->text() == QLatin1String("1002")
+                       && reading.txtLastReading->text() == QLatin1String("1200");
+            },
+        .question = ui::unsavedEntryQuestion(),
+    };
+    testsupport::expectEveryWayOutAsksOnlyForTypedWork<frmPSIReading>(
+        script, dialog,
+        {testsupport::closeButton<frmPSIReading>([](frmPSIReading &reading) { return reading.lblExit[0]; }),
+         {"the exit picture", [](frmPSIReading &reading) { QTest::mouseClick(reading.imgLegend, Qt::LeftButton); }},
+         testsupport::escapeIn<frmPSIReading>([](frmPSIReading &reading) { return reading.txtLastReading; }),
+         testsupport::windowX<frmPSIReading>()});
+}
+
+// What the line gets after the question: Enter keeps the readings, which
+// Save then charges (a tank in use from 1500 down to 1200: 300 PSI); Yes to
+// Close makes the line a plain tank, Yes to Escape or the exit picture leaves
+// it as prepared.
+TEST_F(ChargeDialogsTest, TheLineGetsTheReadingsKeptOrWhatTheWayOutAgreedToAnswers)
+{
+    script.clearShown();
+    readPSI(QStringLiteral("OX-TANK"), [&](frmPSIReading &reading) {
+        type(reading.txtTank, QStringLiteral("1002"));
+        QTest::keyClicks(reading.txtLastReading, QStringLiteral("1200"));
+        script.pressOnBox(Qt::Key_Return);
+        QTest::keyClick(reading.txtLastReading, Qt::Key_Escape);
+        ASSERT_TRUE(reading.isVisible());
+        EXPECT_EQ(reading.txtLastReading->text(), QStringLiteral("1200"));
+        reading.lblExit[1]->click();
+    });
+    EXPECT_EQ(testsupport::keepingQuestionsAsked(script, ui::unsavedEntryQuestion()), 1);
+    EXPECT_EQ(psiCells(), (QStringList{"1", "1500", "1200", "1002"}));
+    EXPECT_EQ(consumed(), 300);
+
+    struct Case
+    {
+        const char *name;
+        std::function<void(frmPSIReading &)> leave;
+        QStringList cells;
+    };
+    const QList<Case> cases{
+        {"Close", [](frmPSIReading &reading) { reading.lblExit[0]->click(); }, {"0", "", "", ""}},
+        {"Escape", [](frmPSIReading &reading) { QTest::keyClick(reading.txtLastReading, Qt::Key_Escape); },
+         {"1", "", "", ""}},
+        {"the exit picture", [](frmPSIReading &reading) { QTest::mouseClick(reading.imgLegend, Qt::LeftButton); },
+         {"1", "", "", ""}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clearShown();
+        answered.reset();
+        readPSI(QStringLiteral("OX-TANK"), [&](frmPSIReading &reading) {
+            type(reading.txtTank, QStringLiteral("1002"));
+            type(reading.txtLastReading, QStringLiteral("1200"));
+            script.answer(ui::vbYes);
+            c.leave(reading);
+            EXPECT_FALSE(reading.isVisible());
+        });
+        EXPECT_EQ(script.messages(), QStringList{ui::unsavedEntryQuestion()});
+        EXPECT_EQ(psiCells(), c.cells);
+        EXPECT_EQ(consumed(), 0);
+    }
+}
+
+// The remarks typed for an exam line go only once the nurse agrees, by
+// Escape or the close box alike; untouched, or taken with OK, nothing asks.
+TEST_F(ChargeDialogsTest, EveryWayOutButOkAsksBeforeTypedRemarksGo)
+{
+    const testsupport::LeaveCase<frmClinicalAssessmentRemarks> dialog{
+        .open =
+            [this](const std::function<void(frmClinicalAssessmentRemarks &)> &step) {
+                script.onModal(QStringLiteral("frmClinicalAssessmentRemarks"),
+                               [&](QDialog &shown) { step(static_cast<frmClinicalAssessmentRemarks &>(shown)); });
+                frmClinicalAssessmentRemarks::ask(QStringLiteral("OR001"), QStringLiteral("OR"));
+            },
+        .type = [](frmClinicalAssessmentRemarks &remarks) {
+            QTest::keyClicks(remarks.txtRemarks, QStringLiteral("NPO AFTER MIDNIGHT"));
+        },
+        .typingKept =
+            [](frmClinicalAssessmentRemarks &remarks) {
+                return remarks.txtRemarks->toPlainText() == QLatin1String("NPO AFTER MIDNIGHT");
+            },
+        .question = ui::unsavedEntryQuestion(),
+    };
+    testsupport::expectEveryWayOutAsksOnlyForTypedWork<frmClinicalAssessmentRemarks>(
+        script, dialog,
+        {testsupport::escapeIn<frmClinicalAssessmentRemarks>(
+             [](frmClinicalAssessmentRemarks &remarks) { return remarks.txtRemarks; }),
+         testsupport::windowX<frmClinicalAssessmentRemarks>()});
+
+    // Enter on the question keeps the remarks, and OK takes them unasked.
+    script.clearShown();
+    script.onModal(QStringLiteral("frmClinicalAssessmentRemarks"), [this](QDialog &shown) {
+        auto &remarks = static_cast<frmClinicalAssessmentRemarks &>(shown);
+        QTest::keyClicks(remarks.txtRemarks, QStringLiteral("NPO AFTER MIDNIGHT"));
+        script.pressOnBox(Qt::Key_Return);
+        QTest::keyClick(remarks.txtRemarks, Qt::Key_Escape);
+        EXPECT_TRUE(remarks.isVisible());
+        remarks.cmdOption->click();
+    });
+    const frmClinicalAssessmentRemarks::Answer answer =
+        frmClinicalAssessmentRemarks::ask(QStringLiteral("OR001"), QStringLiteral("OR"));
+    EXPECT_EQ(testsupport::keepingQuestionsAsked(script, ui::unsavedEntryQuestion()), 1);
+    EXPECT_EQ(script.messages().size(), 1);
+    EXPECT_EQ(answer.remarks, QStringLiteral("NPO AFTER MIDNIGHT"));
 }
 
 } // namespace

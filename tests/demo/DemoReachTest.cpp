@@ -10,6 +10,8 @@
 #include "support/StartupFixture.h"
 #include "support/StoredText.h"
 
+#include "BuildInfo.h"
+
 #include "components/clsPatientSearch.h"
 #include "components/frmCodeSearch.h"
 #include "charges/frmCharge.h"
@@ -109,6 +111,7 @@
 #include <QDateTime>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,6 +120,7 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -1831,10 +1835,20 @@ void DemoReach::ServicesAndProceduresArePricedByDrummondsRoomClass()
         EXPECT_TRUE(departments.contains(QStringLiteral("OR"))) << departments.join(u',').toStdString();
         type(form.txtEntry, QStringLiteral("OR"));
         picks(QStringLiteral("THYROIDECTOMY"));
-        script().onModal(QStringLiteral("frmClinicalAssessmentRemarks"), [](QDialog &dialog) {
-            static_cast<frmClinicalAssessmentRemarks &>(dialog).cmdOption->click();
+        // The remarks typed, Escape: the question, whose Enter keeps them
+        // for Ok to put on the line.
+        script().onModal(QStringLiteral("frmClinicalAssessmentRemarks"), [this](QDialog &dialog) {
+            auto &asked = static_cast<frmClinicalAssessmentRemarks &>(dialog);
+            asked.txtRemarks->setFocus();
+            QTest::keyClicks(asked.txtRemarks, QStringLiteral("NPO AFTER MIDNIGHT"));
+            script().pressOnBox(Qt::Key_Return);
+            QTest::keyClick(asked.txtRemarks, Qt::Key_Escape);
+            EXPECT_TRUE(asked.isVisible());
+            asked.cmdOption->click();
         });
         type(form.txtEntry, QStringLiteral("THY"));
+        EXPECT_EQ(script().messages().value(0), QStringLiteral("You have unsaved entry.  Do you wish to exit?"));
+        EXPECT_EQ(form.lines().line(1).remarks, QStringLiteral("NPO AFTER MIDNIGHT"));
         EXPECT_EQ(grid.TextMatrix(1, 5).trimmed(), QStringLiteral("18000"));
         EXPECT_EQ(form.txtEntry->text(), QStringLiteral("1")) << "its quantity";
         QTest::keyClick(form.txtEntry, Qt::Key_Return);
@@ -2857,11 +2871,16 @@ void DemoReach::AnOxygenTankContinuesFromItsLastReadingAndADoctorsFeeIsPicked()
         pickFirst();
         type(form.txtEntry, QStringLiteral("OX-TANK"));
         script().answer(ui::vbYes);
-        script().onModal(QStringLiteral("frmPSIReading"), [](QDialog &reading) {
+        script().onModal(QStringLiteral("frmPSIReading"), [this](QDialog &reading) {
             auto &psi = static_cast<frmPSIReading &>(reading);
             type(psi.txtTank, QStringLiteral("1002"));
             EXPECT_EQ(psi.txtInitialReading->text(), QStringLiteral("1500"));
             type(psi.txtLastReading, QStringLiteral("1200"));
+            // Escape over the readings asks; Enter keeps them for Save.
+            script().pressOnBox(Qt::Key_Return);
+            QTest::keyClick(psi.txtLastReading, Qt::Key_Escape);
+            EXPECT_TRUE(psi.isVisible());
+            EXPECT_EQ(psi.txtLastReading->text(), QStringLiteral("1200"));
             psi.lblExit[1]->click();
         });
         type(form.txtEntry, QStringLiteral("1"));
@@ -3461,13 +3480,79 @@ protected:
     ZorvDemo() : DemoReach(QStringLiteral("ZORV")) {}
 };
 
-// The case-rate order's switches as its rows give them.
+// The case-rate order's switches as its row gives them, and "off again with
+// 0": the same switches back at 0, nothing the demo ships on.
 constexpr const char *kCaseRateOrderOn =
-    "UPDATE \"STATION.tbNursing_Settings\" SET DOrderCaseRate = 1, ShowDischargeInstructions = 1; "
+    "UPDATE \"STATION.tbNursing_Settings\" SET DOrderCaseRate = 1; "
     "UPDATE \"PATIENT_DATA.tbHospitalInfo\" SET UseICDNurseDischarge = 1";
 constexpr const char *kCaseRateOrderOff =
-    "UPDATE \"STATION.tbNursing_Settings\" SET DOrderCaseRate = 0, ShowDischargeInstructions = 0; "
+    "UPDATE \"STATION.tbNursing_Settings\" SET DOrderCaseRate = 0; "
     "UPDATE \"PATIENT_DATA.tbHospitalInfo\" SET UseICDNurseDischarge = 0";
+
+/// The README's row of `feature` as written, its cells between bars.
+QString readmeRow(const QString &feature)
+{
+    QFile readme(QStringLiteral(STATION_SOURCE_DIR "/README.md"));
+    if (!readme.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    const QString start = QStringLiteral("| ") + feature + QStringLiteral(" |");
+    for (const QString &line : QString::fromUtf8(readme.readAll()).split(u'\n'))
+        if (line.startsWith(start))
+            return line;
+    return {};
+}
+
+/// The first statement a README row has the nurse give sqlite3 on the demo
+/// database, as she types it.
+QString readmeStatement(const QString &feature)
+{
+    const QString row = readmeRow(feature);
+    const QString command = QStringLiteral("station-demo.sqlite '");
+    const qsizetype begin = row.indexOf(command);
+    if (begin < 0)
+        return {};
+    const qsizetype from = begin + command.size();
+    return row.mid(from, row.indexOf(u'\'', from) - from);
+}
+
+// Switched off again "with 0" as the row says, the case-rate order gives
+// back the demo's settings as shipped: the discharge instructions, which the
+// demo ships on and the sheet rows further down need, stay on.
+TEST(DemoReadme, TheCaseRateSwitchesOffAgainGiveBackTheDemoAsShipped)
+{
+    const QString on = readmeStatement(QStringLiteral("case-rate discharge order"));
+    ASSERT_FALSE(on.isEmpty());
+    // The walk below switches as the README does.
+    EXPECT_EQ(on, QLatin1String(kCaseRateOrderOn));
+    EXPECT_EQ(QString(on).replace(QStringLiteral(" = 1"), QStringLiteral(" = 0")), QLatin1String(kCaseRateOrderOff));
+
+    db::Connection demo;
+    demo.open(db::ConnectionSettings::sqlite(QStringLiteral(":memory:")));
+    db::buildStandInDatabase(demo, true, QString());
+    const auto sqlite3 = [&](const QString &statements) {
+        for (const QString &statement : statements.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
+            QSqlQuery query(demo.database());
+            EXPECT_TRUE(query.exec(statement)) << statement.toStdString();
+        }
+    };
+    const auto settings = [&] {
+        QStringList values;
+        for (const char *table : {"STATION.tbNursing_Settings", "PATIENT_DATA.tbHospitalInfo"}) {
+            QSqlQuery query(demo.database());
+            EXPECT_TRUE(query.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(QLatin1String(table))));
+            while (query.next())
+                for (int field = 0; field < query.record().count(); ++field)
+                    values << query.record().fieldName(field) + u'=' + query.value(field).toString();
+        }
+        return values;
+    };
+    const QStringList shipped = settings();
+    ASSERT_TRUE(shipped.contains(QStringLiteral("ShowDischargeInstructions=1")));
+    sqlite3(on);
+    EXPECT_NE(settings(), shipped);
+    sqlite3(QString(on).replace(QStringLiteral(" = 1"), QStringLiteral(" = 0")));
+    EXPECT_EQ(settings(), shipped);
+}
 
 TEST_F(StandardDemo, TheTableIsFollowedTopToBottom)
 {

@@ -13,6 +13,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartSettings.h"
+#include "support/LeaveWays.h"
 
 #include <QLineEdit>
 #include <QTableView>
@@ -20,6 +21,7 @@
 #include <QTest>
 
 #include <functional>
+#include <typeinfo>
 
 namespace {
 
@@ -109,6 +111,9 @@ TEST_F(DescriptionDialogsTest, OkAndCancelWriteTheRowByTheColumnRule)
             row.cells[2] = QStringLiteral("44950");
         const auto answer = [&](QLineEdit *box, QPushButton *ok, QPushButton *cancel) {
             box->setText(text);
+            // The description typed goes with Cancel once the nurse agrees.
+            if (!c.ok)
+                script.answer(ui::vbYes);
             (c.ok ? ok : cancel)->click();
         };
         if (c.procedure) {
@@ -139,6 +144,7 @@ TEST_F(DescriptionDialogsTest, ABlankDescriptionIsRefusedAndTheDialogStays)
             script.answer(ui::vbOK);
             dialog.cmdOK->click();
             EXPECT_TRUE(dialog.isVisible());
+            script.answer(ui::vbYes);
             dialog.cmdCancel->click();
         });
         ui::showModal(dialog);
@@ -154,7 +160,7 @@ TEST_F(DescriptionDialogsTest, ABlankDescriptionIsRefusedAndTheDialogStays)
         ui::showModal(dialog);
     }
     EXPECT_EQ(script.messages(), (QStringList{"Please provide description of final diagnosis.",
-                                              "Please enter the Final RVS Description."}));
+                                              ui::unsavedEntryQuestion(), "Please enter the Final RVS Description."}));
     EXPECT_TRUE(row.cells.isEmpty());
 }
 
@@ -214,6 +220,64 @@ TEST_F(DescriptionDialogsTest, EnterOnADescriptionPicksItAndGoesOnInTheFinalOne)
     });
     ui::showModal(dialog);
     EXPECT_EQ(row.cells.value(0), QStringLiteral("PNEUMONIA, HIGH RISK"));
+}
+
+// A description typed or chosen goes only once the nurse agrees, whether
+// she leaves by Cancel, Escape or the window's X; Enter and No keep it for
+// OK to write; untouched, nothing asks.
+TEST_F(DescriptionDialogsTest, EveryWayOutButOkAsksBeforeATypedDescriptionGoes)
+{
+    RowTarget row;
+    const auto check = [&]<class W>(std::function<QLineEdit *(W &)> box, std::function<QAbstractButton *(W &)> cancel,
+                                    std::function<QAbstractButton *(W &)> ok) {
+        SCOPED_TRACE(typeid(W).name());
+        const testsupport::LeaveCase<W> dialog{
+            .open =
+                [&](const std::function<void(W &)> &step) {
+                    W shown(row);
+                    script.onModal(shown.objectName(), [&](QDialog &) { step(shown); });
+                    ui::showModal(shown);
+                },
+            .type =
+                [box](W &form) {
+                    QLineEdit *typed = box(form);
+                    typed->setEnabled(true);
+                    typed->setFocus();
+                    QTest::keyClicks(typed, QStringLiteral("PNEUMONIA"));
+                },
+            .typingKept = [box](W &form) { return box(form)->text() == QLatin1String("PNEUMONIA"); },
+            .question = ui::unsavedEntryQuestion(),
+        };
+        testsupport::expectEveryWayOutAsksOnlyForTypedWork<W>(
+            script, dialog,
+            {testsupport::closeButton<W>(cancel),
+             // Where the nurse is when she presses it, even in the dialog left
+             // untouched, whose closed description box takes no key.
+             testsupport::escapeIn<W>([ok](W &form) { return static_cast<QWidget *>(ok(form)); }),
+             testsupport::windowX<W>()});
+
+        script.clearShown();
+        row.cells.clear();
+        row.canceled = false;
+        W shown(row);
+        script.onModal(shown.objectName(), [&](QDialog &) {
+            dialog.type(shown);
+            script.pressOnBox(Qt::Key_Return);
+            QTest::keyClick(box(shown), Qt::Key_Escape);
+            EXPECT_TRUE(shown.isVisible());
+            ok(shown)->click();
+        });
+        EXPECT_EQ(ui::showModal(shown), QDialog::Accepted);
+        EXPECT_EQ(testsupport::keepingQuestionsAsked(script, ui::unsavedEntryQuestion()), 1);
+        EXPECT_TRUE(row.cells.values().contains(QStringLiteral("PNEUMONIA")));
+        EXPECT_FALSE(row.canceled);
+    };
+    check.operator()<frmSpecificDiagnosis>([](frmSpecificDiagnosis &d) { return d.txtFinal; },
+                                           [](frmSpecificDiagnosis &d) { return d.cmdCancel; },
+                                           [](frmSpecificDiagnosis &d) { return d.cmdOK; });
+    check.operator()<frmSpecificProcedure>([](frmSpecificProcedure &d) { return d.txtProcedure; },
+                                           [](frmSpecificProcedure &d) { return d.cmdCancel; },
+                                           [](frmSpecificProcedure &d) { return d.cmdOK; });
 }
 
 } // namespace

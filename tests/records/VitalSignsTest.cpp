@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHelpEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -541,6 +542,41 @@ TEST_F(VitalSignsTest, ThePressuresAndTheRespiratoryRateFollowTheHospitalsSettin
         const db::Recordset edited = db.rows(QStringLiteral("STATION..tbNurseVitalSigns"), QStringLiteral("TransNum = ?"), {transNum});
         EXPECT_EQ(edited.text(QStringLiteral("BP")), QLatin1String(stored));
         EXPECT_EQ(edited.text(QStringLiteral("TEMPERATURE")), QStringLiteral("38.1"));
+    }
+}
+
+// Each box's tip states the range the box takes, the hospital's bounds of
+// the day included: what the tip names at either end is taken, a step past
+// it is not.
+TEST_F(VitalSignsTest, EachTipStatesTheRangeItsBoxTakes)
+{
+    setting(QStringLiteral("SystolicMax"), QStringLiteral("250"));
+    setting(QStringLiteral("DiastolicMin"), QStringLiteral("30"));
+    setting(QStringLiteral("MaxRespiratoryRate"), QStringLiteral("60"));
+    modStart::LoadHospitalSettings();
+    struct Case
+    {
+        QLineEdit *box;
+        const char *tip, *lowest, *belowLowest, *highest, *aboveHighest;
+    };
+    const Case cases[] = {
+        {tab.txtBloodPressure[0], "NORMAL VALUE: 30-250", "30", "29", "250", "251"},
+        {tab.txtBloodPressure[1], "NORMAL VALUE: 30-250", "30", "29", "250", "251"},
+        {tab.txtTemperature, "NORMAL VALUE: 28-42", "28", "27.9", "42", "42.1"},
+        {tab.txtPulserate, "NORMAL VALUE: 0-200", "0", "-1", "200", "201"},
+        {tab.txtRespiratoryrate, "NORMAL VALUE: 0-60", "0", "-1", "60", "61"},
+        {tab.txtO2Sat, "NORMAL VALUE: 20-100", "20", "19.9", "100", "100.1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString());
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), c.box->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(c.box, &help);
+        EXPECT_EQ(c.box->toolTip(), QLatin1String(c.tip));
+        const ui::NumberKind &kind = ui::numberFieldOf(*c.box)->kind();
+        EXPECT_TRUE(ui::numberOf(QLatin1String(c.lowest), kind).has_value());
+        EXPECT_TRUE(ui::numberOf(QLatin1String(c.highest), kind).has_value());
+        EXPECT_FALSE(ui::numberOf(QLatin1String(c.belowLowest), kind).has_value());
+        EXPECT_FALSE(ui::numberOf(QLatin1String(c.aboveHighest), kind).has_value());
     }
 }
 

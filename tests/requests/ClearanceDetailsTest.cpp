@@ -13,6 +13,7 @@
 #include "requests/frmOthers.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartSettings.h"
+#include "support/LeaveWays.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <functional>
 
@@ -97,6 +99,39 @@ TEST_F(ClearanceDetailsTest, AcceptAndCancelKeepWhatTheNurseChose)
         });
         EXPECT_EQ(results(answer), c.expected);
     }
+}
+
+// Remarks typed go with Accept; Cancel, Escape and the window's X ask before
+// they go, Enter and No keeping them; untouched, nothing asks.
+TEST_F(ClearanceDetailsTest, EveryWayOutButAcceptAsksBeforeTypedRemarksGo)
+{
+    const testsupport::LeaveCase<frmOthers> dialog{
+        .open = [this](const std::function<void(frmOthers &)> &step) { open(step); },
+        .type =
+            [](frmOthers &f) {
+                f.txtBO->setFocus();
+                QTest::keyClicks(f.txtBO, QStringLiteral("CLEARED BY DR KOVAC"));
+            },
+        .typingKept = [](frmOthers &f) { return f.txtBO->toPlainText() == QLatin1String("CLEARED BY DR KOVAC"); },
+        .question = ui::unsavedEntryQuestion(),
+    };
+    testsupport::expectEveryWayOutAsksOnlyForTypedWork<frmOthers>(
+        script, dialog,
+        {testsupport::closeButton<frmOthers>([](frmOthers &f) { return f.cmdCancel; }),
+         testsupport::escapeIn<frmOthers>([](frmOthers &f) { return f.txtBlood; }),
+         testsupport::windowX<frmOthers>()});
+
+    script.clearShown();
+    const frmOthers::Clearances kept = open([this](frmOthers &f) {
+        f.txtBO->setFocus();
+        QTest::keyClicks(f.txtBO, QStringLiteral("CLEARED BY DR KOVAC"));
+        script.pressOnBox(Qt::Key_Return);
+        QTest::keyClick(f.txtBO, Qt::Key_Escape);
+        EXPECT_TRUE(f.isVisible());
+        f.cmdExit->click();
+    });
+    EXPECT_EQ(testsupport::keepingQuestionsAsked(script, ui::unsavedEntryQuestion()), 1);
+    EXPECT_EQ(kept.boRemarks, QStringLiteral("CLEARED BY DR KOVAC"));
 }
 
 TEST_F(ClearanceDetailsTest, EveryOpeningStartsEmptyAndTheResultsStay)

@@ -7,6 +7,7 @@
 #include "platform/ui/Controls.h"
 
 #include <QFontMetrics>
+#include <QListWidgetItem>
 #include <QStyle>
 
 namespace {
@@ -48,6 +49,15 @@ TEST_F(ExamListsLegibilityTest, EveryExamNameShowsWholeOnALaptopAndAWideScreen)
                 ASSERT_GT(list->count(), 0) << list->objectName().toStdString();
                 EXPECT_EQ(cutNames(*list), QStringList{}) << list->objectName().toStdString() << " is "
                                                           << list->viewport()->width() << " pixels wide";
+            }
+            // Every other department shows whole, its last one too: a click
+            // on one cut by the list's lower edge would only scroll it.
+            const ui::CheckListBox &others = *workspace.lstListOthers;
+            for (int i = 0; i < others.count(); ++i) {
+                const QRect item = others.visualItemRect(others.item(i));
+                EXPECT_TRUE(item.top() >= 0 && item.bottom() < others.viewport()->height())
+                    << others.item(i)->text().left(30).trimmed().toStdString()
+                    << " is cut by the list's " << others.viewport()->height() << " pixels";
             }
         });
         open(QStringLiteral("2610424"), QStringLiteral("00383957"));

@@ -77,6 +77,12 @@ void NumberField::letGo()
     m_held = false;
 }
 
+void NumberField::setRangeTip(const QString &lead)
+{
+    m_rangeTip = lead;
+    m_box.setToolTip(m_rangeTip + rangeOf(m_kind));
+}
+
 void NumberField::setMessageLine(QLabel *line)
 {
     hideWords();
@@ -321,11 +327,16 @@ void NumberField::placeWords(QLabel &words, QPoint box, QSize boxSize, QSize win
             return std::nullopt;
         return QSize(width, std::max(natural.height(), words.heightForWidth(width)));
     };
-    const auto across = [&](int y) -> std::optional<QRect> {
+    // Under or over the box, from its left edge, or ending at its right edge
+    // where the room right of the box is taken (the buttons beside an entry
+    // grid): words under or over a line lie over the lines around it, never
+    // over the line's own cells (its item code and description).
+    const auto across = [&](int y, bool endAtBox = false) -> std::optional<QRect> {
         const std::optional<QSize> size = sized(window.width() - 2 * margin);
         if (!size)
             return std::nullopt;
-        const int x = std::max(margin, std::min(box.x(), window.width() - margin - size->width()));
+        const int from = endAtBox ? box.x() + boxSize.width() - size->width() : box.x();
+        const int x = std::max(margin, std::min(from, window.width() - margin - size->width()));
         return QRect(QPoint(x, y), *size);
     };
     // A side whose words would lie over another box the nurse types into is
@@ -349,12 +360,15 @@ void NumberField::placeWords(QLabel &words, QPoint box, QSize boxSize, QSize win
 
     const auto sides = [&]() -> std::optional<QRect> {
         std::optional<QRect> at = across(box.y() + boxSize.height() + 1);
-        if (fits(at))
-            return at;
         if (at) {
-            at = across(box.y() - at->height() - 1);
-            if (fits(at))
-                return at;
+            const int above = box.y() - at->height() - 1;
+            for (const int y : {box.y() + boxSize.height() + 1, above}) {
+                for (const bool endAtBox : {false, true}) {
+                    at = across(y, endAtBox);
+                    if (fits(at))
+                        return at;
+                }
+            }
         }
         const int right = box.x() + boxSize.width() + margin;
         at = besideAt(right, sized(window.width() - margin - right));
@@ -463,6 +477,10 @@ bool NumberField::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Hide:
         if (m_beside)
             m_beside->hide();
+        break;
+    case QEvent::ToolTip:
+        if (!m_rangeTip.isNull())
+            m_box.setToolTip(m_rangeTip + rangeOf(m_kind));
         break;
     default:
         break;

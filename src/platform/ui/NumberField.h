@@ -60,6 +60,10 @@ public:
     /// until the next setKind().
     void letGo();
     bool isHeld() const { return m_held; }
+    /// The box's tip states the range it takes, after `lead` ("NORMAL
+    /// VALUE: 30-250"), read from the kind as the tip shows: the tip and the
+    /// box never differ, whatever bound the hospital set since.
+    void setRangeTip(const QString &lead);
     /// The form's message line, where the kind's words go instead of beside
     /// the box.
     void setMessageLine(QLabel *line);
@@ -135,6 +139,8 @@ private:
     QLineEdit &m_box;
     NumberKind m_kind;
     QString m_what;
+    /// Where set, what the box's tip says before its range.
+    QString m_rangeTip;
     bool m_blankAllowed = false;
     QPointer<QLabel> m_messageLine;
     /// What the message line said before the words replaced it.

@@ -321,6 +321,12 @@ QString describe(const NumberKind &kind)
     return words;
 }
 
+QString rangeOf(const NumberKind &kind)
+{
+    const Reading reading = readingOf(kind);
+    return wordsOf(reading.min, reading.decimals) + u'-' + wordsOf(reading.max, reading.decimals);
+}
+
 QString askFor(const QString &what, const NumberKind &kind)
 {
     return QStringLiteral("Please enter the %1 as %2.").arg(what, describe(kind));

@@ -86,6 +86,10 @@ bool mayBecome(const QString &partial, const NumberKind &kind);
 /// The kind in the nurse's words: "a whole number from 1 to 9,999".
 QString describe(const NumberKind &kind);
 
+/// The kind's range as a box's tip shows it: "28-42", "30-250" (the
+/// hospital's bound where the kind follows one).
+QString rangeOf(const NumberKind &kind);
+
 /// What a save tells of a value of the kind it refuses, the box named as
 /// `what`: "Please enter the height as a number of cm from 20 to 272 ...".
 QString askFor(const QString &what, const NumberKind &kind);

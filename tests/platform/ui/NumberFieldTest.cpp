@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
@@ -239,6 +240,37 @@ TEST(NumberFieldTest, TheWordsReadWholeInsideEvenASmallWindow)
         EXPECT_TRUE(window.rect().contains(words->geometry())) << words->geometry().y() << " " << words->geometry().height();
         EXPECT_EQ(testsupport::cutTexts(window), QStringList{});
     }
+}
+
+// An entry grid's box with the form's buttons right of the grid (the
+// assessments): the words of a refused quantity lie under or over the line,
+// ending at the box, never on the line's own item code and description left
+// of it, nor over a button.
+TEST(NumberFieldTest, TheWordsOfAGridsBoxLeaveTheLineItStandsOn)
+{
+    QWidget window;
+    window.resize(1100, 400);
+    auto *box = new QLineEdit(&window);
+    box->setGeometry(532, 270, 68, 20);
+    QList<QPushButton *> buttons;
+    for (int i = 0; i < 4; ++i) {
+        buttons << new QPushButton(QStringLiteral("Button"), &window);
+        buttons.last()->setGeometry(832, 238 + 28 * i, 222, 22);
+    }
+    holdNumber(*box, kinds::quantity(), QStringLiteral("quantity"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    box->setFocus();
+    typeKeys(*box, QStringLiteral("2x"));
+    const QLabel *words = window.findChild<QLabel *>(QStringLiteral("numberWords"));
+    ASSERT_NE(words, nullptr);
+    EXPECT_TRUE(words->isVisible());
+    const QRect at = words->geometry();
+    EXPECT_TRUE(window.rect().contains(at));
+    EXPECT_FALSE(at.intersects(QRect(0, box->y(), window.width(), box->height())))
+        << "on the line: " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+    for (const QPushButton *button : buttons)
+        EXPECT_FALSE(at.intersects(button->geometry())) << at.x() << "," << at.y();
 }
 
 // The words of a refused key never lie over another box the nurse types
