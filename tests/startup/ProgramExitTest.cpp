@@ -331,3 +331,61 @@ TEST_F(ProgramExit, ANewStartAsksTheRunningCopyToClose)
     EXPECT_FALSE(log.contains(QLatin1String("SIGTERM"))) << log.toStdString();
     EXPECT_EQ(log.count(QLatin1String("ended with status 0")), 2) << log.toStdString();
 }
+
+// A new start while the nurse has typing she has not saved: the running
+// copy asks her as its Exit would. Keeping it, she keeps the copy (the new
+// start gives way and ends with status 0, without a window); letting it go,
+// the copy closes and the new start goes on.
+TEST_F(ProgramExit, ANewStartLeavesTheNurseHerUnsavedWork)
+{
+    writeSettings({});
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "she keeps her typing" : "she lets it go");
+        start(QByteArray("type frmLogin/txtEmployeeCode 10231\n"
+                         "type frmLogin/txtAccessCode 482913\n"
+                         "press frmLogin/txtAccessCode Return\n"
+                         "press frmPatientList/mshPxList Return\n"
+                         "wait frmFinal\n"
+                         "click frmFinal/cmdMenu(17)\n"
+                         "click frmCodeBlue/cmdNew\n"
+                         "type frmCodeBlue/txtRemarks arrest at the bedside\n")
+              + (keep ? "box No\n" : "box Yes\n"));
+        QString said = waitForSaid(QStringLiteral("station script: line 9 waits"));
+        ASSERT_TRUE(said.contains(QLatin1String("line 9 waits"))) << said.toStdString();
+
+        QProcess newStart;
+        QProcessEnvironment environment = process.processEnvironment();
+        QFile script(home.filePath(QStringLiteral("new-start.txt")));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("type frmLogin/txtEmployeeCode 10231\n"
+                     "type frmLogin/txtAccessCode 482913\n"
+                     "press frmLogin/txtAccessCode Return\n"
+                     "click frmPatientList/mnuExit\n");
+        script.close();
+        environment.insert(QStringLiteral("STATION_SCRIPT"), script.fileName());
+        newStart.setProcessEnvironment(environment);
+        newStart.start(program, {});
+        ASSERT_TRUE(newStart.waitForStarted(10000));
+        ASSERT_TRUE(newStart.waitForFinished(120000)) << "the new start did not end";
+        const QString newSaid = QString::fromLocal8Bit(newStart.readAllStandardError());
+        EXPECT_EQ(newStart.exitStatus(), QProcess::NormalExit) << newSaid.toStdString();
+        EXPECT_EQ(newStart.exitCode(), 0) << newSaid.toStdString();
+        if (keep) {
+            EXPECT_TRUE(programLog().contains(QLatin1String("this start gives way to it"))) << programLog().toStdString();
+            EXPECT_FALSE(newSaid.contains(QLatin1String("station script: finished"))) << "the new start logged in";
+            said += waitForSaid(QStringLiteral("station script: all steps taken"));
+            EXPECT_EQ(process.state(), QProcess::Running) << "the copy holding her typing was ended";
+            // She goes on working in it; her session ends later.
+            ::kill(pid_t(process.processId()), SIGTERM);
+        } else {
+            EXPECT_TRUE(newSaid.contains(QLatin1String("station script: finished"))) << newSaid.toStdString();
+        }
+        ASSERT_TRUE(process.waitForFinished(60000));
+        said += QString::fromLocal8Bit(process.readAllStandardError());
+        EXPECT_EQ(process.exitCode(), 0) << said.toStdString();
+        EXPECT_TRUE(said.contains(QLatin1String("station script: finished"))) << said.toStdString();
+    }
+    const QString log = programLog();
+    EXPECT_EQ(log.count(QLatin1String("Closed at the request of a new start")), 1) << log.toStdString();
+    EXPECT_EQ(log.count(QLatin1String("refused: the nurse kept her unsaved work")), 1) << log.toStdString();
+}
