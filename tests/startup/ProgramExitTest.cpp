@@ -111,6 +111,25 @@ protected:
         EXPECT_TRUE(process.waitForStarted(10000));
     }
 
+    /// Starts a second copy of the program beside the running one, as a
+    /// nurse starts it after an upgrade: if it gets the station, she logs in
+    /// and leaves with "Exit Station".
+    void startNewStart(QProcess &newStart)
+    {
+        QFile script(home.filePath(QStringLiteral("new-start.txt")));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("type frmLogin/txtEmployeeCode 10231\n"
+                     "type frmLogin/txtAccessCode 482913\n"
+                     "press frmLogin/txtAccessCode Return\n"
+                     "click frmPatientList/mnuExit\n");
+        script.close();
+        QProcessEnvironment environment = process.processEnvironment();
+        environment.insert(QStringLiteral("STATION_SCRIPT"), script.fileName());
+        newStart.setProcessEnvironment(environment);
+        newStart.start(program, {});
+        ASSERT_TRUE(newStart.waitForStarted(10000));
+    }
+
     /// Waits until the running program said `text` on stderr; answers all
     /// it said so far.
     QString waitForSaid(const QString &text)
@@ -302,18 +321,7 @@ TEST_F(ProgramExit, ANewStartAsksTheRunningCopyToClose)
     ASSERT_TRUE(said.contains(QLatin1String("station script: all steps taken"))) << said.toStdString();
 
     QProcess newStart;
-    QProcessEnvironment environment = process.processEnvironment();
-    QFile script(home.filePath(QStringLiteral("new-start.txt")));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("type frmLogin/txtEmployeeCode 10231\n"
-                 "type frmLogin/txtAccessCode 482913\n"
-                 "press frmLogin/txtAccessCode Return\n"
-                 "click frmPatientList/mnuExit\n");
-    script.close();
-    environment.insert(QStringLiteral("STATION_SCRIPT"), script.fileName());
-    newStart.setProcessEnvironment(environment);
-    newStart.start(program, {});
-    ASSERT_TRUE(newStart.waitForStarted(10000));
+    startNewStart(newStart);
 
     ASSERT_TRUE(process.waitForFinished(60000)) << "the running copy did not close";
     said += QString::fromLocal8Bit(process.readAllStandardError());
@@ -354,18 +362,7 @@ TEST_F(ProgramExit, ANewStartLeavesTheNurseHerUnsavedWork)
         ASSERT_TRUE(said.contains(QLatin1String("line 9 waits"))) << said.toStdString();
 
         QProcess newStart;
-        QProcessEnvironment environment = process.processEnvironment();
-        QFile script(home.filePath(QStringLiteral("new-start.txt")));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("type frmLogin/txtEmployeeCode 10231\n"
-                     "type frmLogin/txtAccessCode 482913\n"
-                     "press frmLogin/txtAccessCode Return\n"
-                     "click frmPatientList/mnuExit\n");
-        script.close();
-        environment.insert(QStringLiteral("STATION_SCRIPT"), script.fileName());
-        newStart.setProcessEnvironment(environment);
-        newStart.start(program, {});
-        ASSERT_TRUE(newStart.waitForStarted(10000));
+        startNewStart(newStart);
         ASSERT_TRUE(newStart.waitForFinished(120000)) << "the new start did not end";
         const QString newSaid = QString::fromLocal8Bit(newStart.readAllStandardError());
         EXPECT_EQ(newStart.exitStatus(), QProcess::NormalExit) << newSaid.toStdString();
