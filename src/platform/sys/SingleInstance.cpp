@@ -295,12 +295,18 @@ Takeover takeOver(LockFile &file, const QString &processName, bool ask, qint64 *
                     return answer(Takeover::Taken);
                 break;
             }
+            // Another start may have taken the lock meanwhile (two started
+            // while the copy closed): the next round asks that one.
+            if (lockOwner(file) != owner)
+                continue;
             qCWarning(lcInstance).noquote() << "The running copy" << owner << "is ended";
         }
         ::kill(pid_t(owner), SIGTERM);
         // Give it a moment to go; one that does not is stopped outright.
         if (takeWithin(file, 3000))
             return answer(Takeover::Taken);
+        if (lockOwner(file) != owner)
+            continue;
         ::kill(pid_t(owner), SIGKILL);
         if (takeWithin(file, 2000))
             return answer(Takeover::Taken);
