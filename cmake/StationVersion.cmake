@@ -1,14 +1,26 @@
-# cmake -DSOURCE_DIR=... -DRELEASE=x.y.z -DOUTPUT_DIR=... [-DCOMMIT=...] -P StationVersion.cmake
+# cmake -DSOURCE_DIR=... -DRELEASE=x.y.z -DOUTPUT_DIR=... [-DCOMMIT=...] [-DVERSION=...] -P StationVersion.cmake
 #
 # The version a build carries, worked out from the source tree's git history
 # at each build (so a build folder that moves on to a newer commit says so)
 # and written only when it changed, so that nothing rebuilds for an unchanged
-# one:
-#   x.y.z                            the commit tagged vx.y.z (a release)
-#   x.y.z+gitYYYYMMDD.HHMMSS.abcdef0 any other commit after release x.y.z:
-#                                    its commit time (UTC) and commit, ordered
-#                                    after x.y.z and after every earlier build
-#   x.y.z                            a tree without git history
+# one. RELEASE is the version CMakeLists.txt sets:
+#   x.y.z                            the commit tagged vx.y.z (the release)
+#   x.y.z~gitYYYYMMDD.HHMMSS.abcdef0 a commit before x.y.z is released (no
+#                                    tag vx.y.z yet): the release commit
+#                                    built before its tag, ordered before
+#                                    x.y.z, so that the release still
+#                                    installs over it
+#   x.y.z+gitYYYYMMDD.HHMMSS.abcdef0 a commit after release x.y.z (the tag
+#                                    exists): ordered after x.y.z
+# Either way the commit time (UTC) and commit follow, ordered after every
+# earlier build of the same line.
+#   VERSION                          given by the person building (a tree
+#                                    without git history, which has no
+#                                    commit to tell its place; scripts/package
+#                                    refuses one without it); the time stamp
+#                                    is then SOURCE_DATE_EPOCH's
+#   x.y.z                            a tree without git history and no
+#                                    VERSION (a developer's build)
 # Everything here is taken from the commit, never from the clock, so that two
 # builds of one commit are the same package. COMMIT (HEAD by default) names
 # another commit, for scripts/test-installed to compare versions.
@@ -29,7 +41,9 @@ set(version ${RELEASE})
 set(commit "")
 set(epoch "")
 find_package(Git QUIET)
-if(GIT_FOUND AND EXISTS ${SOURCE_DIR}/.git)
+if(VERSION)
+  set(version ${VERSION})
+elseif(GIT_FOUND AND EXISTS ${SOURCE_DIR}/.git)
   execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} log -1 --format=%H%n%ct ${COMMIT}
                   OUTPUT_VARIABLE head RESULT_VARIABLE failed ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT failed)
@@ -40,10 +54,18 @@ if(GIT_FOUND AND EXISTS ${SOURCE_DIR}/.git)
                     OUTPUT_VARIABLE tags ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
     string(REPLACE "\n" ";" tags "${tags}")
     if(NOT "v${RELEASE}" IN_LIST tags)
+      # Released already when its tag exists anywhere in the history.
+      execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} rev-parse -q --verify "refs/tags/v${RELEASE}"
+                      RESULT_VARIABLE unreleased OUTPUT_QUIET ERROR_QUIET)
+      if(unreleased)
+        set(after "~")
+      else()
+        set(after "+")
+      endif()
       set(ENV{SOURCE_DATE_EPOCH} ${epoch})
       string(TIMESTAMP stamp "%Y%m%d.%H%M%S" UTC)
       string(SUBSTRING ${commit} 0 7 short)
-      set(version "${RELEASE}+git${stamp}.${short}")
+      set(version "${RELEASE}${after}git${stamp}.${short}")
     endif()
   endif()
 endif()
@@ -79,7 +101,12 @@ file(READ ${SOURCE_DIR}/packaging/changelog releases)
 set(log "")
 if(NOT version STREQUAL RELEASE)
   string(TIMESTAMP date "%a, %d %b %Y %H:%M:%S +0000" UTC)
-  set(log "station (${version}) unstable; urgency=medium\n\n  * Build of commit ${commit}.\n\n -- Hospital IT <it@hospital.invalid>  ${date}\n\n")
+  if(commit STREQUAL "")
+    set(what "a source tree without history")
+  else()
+    set(what "commit ${commit}")
+  endif()
+  set(log "station (${version}) unstable; urgency=medium\n\n  * Build of ${what}.\n\n -- Hospital IT <it@hospital.invalid>  ${date}\n\n")
 endif()
 string(APPEND log "${releases}")
 set(plain ${OUTPUT_DIR}/changelog)

@@ -29,6 +29,8 @@ constexpr int PollMilliseconds = 30;
 // hospital on a machine busy with other work (a sanitizer run) can take a
 // third of that; a script that is wrong still ends, only later.
 constexpr int StepTimeoutMilliseconds = 60000;
+/// A step waiting this long says so, once.
+constexpr int WaitSaidAfterMilliseconds = 2000;
 constexpr int ScriptFailedStatus = 70;
 
 struct Step
@@ -171,6 +173,12 @@ private:
         const Step &step = m_steps[m_next];
         QObject *target = find(step);
         if (!target) {
+            // A test that acts on the program from outside learns that the
+            // step waits for what only that act brings (a question).
+            if (!m_saidWaiting && m_sinceStep.hasExpired(WaitSaidAfterMilliseconds)) {
+                m_saidWaiting = true;
+                say(QStringLiteral("line %1 waits").arg(step.line));
+            }
             if (m_sinceStep.hasExpired(StepTimeoutMilliseconds)) {
                 say(QStringLiteral("line %1 (%2) not reached").arg(step.line).arg(step.text));
                 std::_Exit(ScriptFailedStatus);
@@ -179,6 +187,7 @@ private:
         }
         ++m_next;
         m_sinceStep.restart();
+        m_saidWaiting = false;
         QPointer<QObject> guarded(target);
         QTimer::singleShot(0, this, [step, guarded] {
             if (guarded)
@@ -255,6 +264,7 @@ private:
     std::size_t m_next = 0;
     QTimer m_poll;
     QElapsedTimer m_sinceStep;
+    bool m_saidWaiting = false;
 };
 
 } // namespace

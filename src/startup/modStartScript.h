@@ -18,7 +18,8 @@
 //     wait  frmNurseMenu                     until the window is shown
 //
 // A step not reached within 20 seconds ends the program with status 70 and
-// names the step on stderr. Once its last step is taken the script says so
+// names the step on stderr; one that has waited two seconds says so once
+// ("station script: line 7 waits"), for a test that acts from outside. Once its last step is taken the script says so
 // ("station script: all steps taken") and the program waits on the nurse;
 // at the end of the run the script says on stderr whether it went the
 // whole way ("station script: finished").

@@ -16,6 +16,8 @@
 
 #include <csignal>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct WayOut
@@ -109,6 +111,25 @@ protected:
         EXPECT_TRUE(process.waitForStarted(10000));
     }
 
+    /// Starts a second copy of the program beside the running one, as a
+    /// nurse starts it after an upgrade: if it gets the station, she logs in
+    /// and leaves with "Exit Station".
+    void startNewStart(QProcess &newStart)
+    {
+        QFile script(home.filePath(QStringLiteral("new-start.txt")));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("type frmLogin/txtEmployeeCode 10231\n"
+                     "type frmLogin/txtAccessCode 482913\n"
+                     "press frmLogin/txtAccessCode Return\n"
+                     "click frmPatientList/mnuExit\n");
+        script.close();
+        QProcessEnvironment environment = process.processEnvironment();
+        environment.insert(QStringLiteral("STATION_SCRIPT"), script.fileName());
+        newStart.setProcessEnvironment(environment);
+        newStart.start(program, {});
+        ASSERT_TRUE(newStart.waitForStarted(10000));
+    }
+
     /// Waits until the running program said `text` on stderr; answers all
     /// it said so far.
     QString waitForSaid(const QString &text)
@@ -190,4 +211,178 @@ TEST_F(ProgramExit, ASessionEndedFromOutsideEndsTheRunInOrder)
         EXPECT_TRUE(log.contains(QLatin1String(name) + QLatin1String(" received: the run ends"))) << log.toStdString();
         EXPECT_EQ(log.count(QLatin1String("ended with status 0")), ++ended) << log.toStdString();
     }
+}
+
+// A technician asks the program's version or its options over ssh, where
+// no display is: both answer on standard output and end with status 0
+// before anything of the window system is needed; a --demo without its
+// client code is refused with status 2 there as well.
+TEST_F(ProgramExit, CommandLineIsAnsweredWithoutADisplay)
+{
+    struct Case
+    {
+        QStringList arguments;
+        int status;
+        const char *out; ///< what standard output holds
+        const char *err; ///< what standard error holds
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--version")}, 0, "Corvella ", ""},
+        {{QStringLiteral("--help")}, 0, "--demo CLIENT", ""},
+        {{QStringLiteral("--demo"), QStringLiteral("JEQ"), QStringLiteral("--version")}, 0, "Corvella ", ""},
+        {{QStringLiteral("--demo")}, 2, "", "--demo needs the client code"},
+        {{QStringLiteral("--demo"), QStringLiteral("--version")}, 2, "", "--demo needs the client code"},
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.arguments.join(u' ').toStdString());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        process.setProcessEnvironment(environment);
+        process.start(program, each.arguments);
+        ASSERT_TRUE(process.waitForFinished(30000));
+        const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << err.toStdString();
+        EXPECT_EQ(process.exitCode(), each.status) << err.toStdString();
+        EXPECT_TRUE(out.contains(QLatin1String(each.out))) << out.toStdString();
+        EXPECT_TRUE(err.contains(QLatin1String(each.err))) << err.toStdString();
+        EXPECT_FALSE(err.contains(QLatin1String("Reinstalling"))) << err.toStdString();
+    }
+    // Nothing was started: no log, no demo hospital.
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("data/Corvella"))));
+}
+
+// The log, the demo hospital and a printout saved as PDF name patients:
+// each is readable by its owner only, in a session whose umask lets every
+// user read new files, and a data folder an earlier version left readable
+// by all is closed again.
+TEST_F(ProgramExit, ItsFilesAndPrintoutsAreTheNursesAlone)
+{
+    writeSettings({});
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("data/Corvella")));
+    QFile::setPermissions(home.filePath(QStringLiteral("data/Corvella")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                              | QFileDevice::ExeOther);
+    const QString pdf = home.filePath(QStringLiteral("code-blue.pdf"));
+    const mode_t before = ::umask(022);
+    const QString errors = run("type frmLogin/txtEmployeeCode 10231\n"
+                               "type frmLogin/txtAccessCode 482913\n"
+                               "press frmLogin/txtAccessCode Return\n"
+                               "press frmPatientList/mshPxList Return\n"
+                               "wait frmFinal\n"
+                               "click frmFinal/cmdMenu(17)\n"
+                               "click frmCodeBlue/cmdPrint\n"
+                               "click frmReportViewer/btnExport\n"
+                               "type QFileDialog/fileNameEdit "
+                               + pdf.toUtf8()
+                               + "\n"
+                                 "press QFileDialog/fileNameEdit Return\n"
+                                 "close frmReportViewer\n"
+                                 "click frmCodeBlue/cmdClose\n"
+                                 "click frmFinal/cmdMenu(12)\n"
+                                 "click frmPatientList/mnuExit\n");
+    ::umask(before);
+    ASSERT_EQ(process.exitCode(), 0) << errors.toStdString();
+    ASSERT_TRUE(errors.contains(QLatin1String("station script: finished"))) << errors.toStdString();
+
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto others = [](const QString &path) {
+        return QFile::permissions(path)
+            & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+               | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    };
+    for (const QString &file : {pdf, home.filePath(QStringLiteral("data/Corvella/station.log")),
+                                home.filePath(QStringLiteral("data/Corvella/station-demo.sqlite"))}) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_TRUE(QFile::exists(file));
+        EXPECT_EQ(QFile::permissions(file) & ownerOnly, ownerOnly);
+        EXPECT_EQ(others(file), QFileDevice::Permissions()) << "readable by other users";
+    }
+    EXPECT_EQ(others(home.filePath(QStringLiteral("data/Corvella"))), QFileDevice::Permissions())
+        << "the data folder is open to other users";
+}
+
+// An upgrade rolled out during the shift: the next start asks the copy
+// running to close as the nurse's Exit would. With nothing typed it closes
+// at once and in order (no signal ends it), and the new start goes on.
+TEST_F(ProgramExit, ANewStartAsksTheRunningCopyToClose)
+{
+    writeSettings({});
+    start("type frmLogin/txtEmployeeCode 10231\n"
+          "type frmLogin/txtAccessCode 482913\n"
+          "press frmLogin/txtAccessCode Return\n"
+          "press frmPatientList/mshPxList Return\n"
+          "wait frmFinal\n");
+    QString said = waitForSaid(QStringLiteral("station script: all steps taken"));
+    ASSERT_TRUE(said.contains(QLatin1String("station script: all steps taken"))) << said.toStdString();
+
+    QProcess newStart;
+    startNewStart(newStart);
+
+    ASSERT_TRUE(process.waitForFinished(60000)) << "the running copy did not close";
+    said += QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains(QLatin1String("station script: finished"))) << said.toStdString();
+
+    ASSERT_TRUE(newStart.waitForFinished(120000)) << "the new start did not end";
+    const QString newSaid = QString::fromLocal8Bit(newStart.readAllStandardError());
+    EXPECT_EQ(newStart.exitCode(), 0) << newSaid.toStdString();
+    EXPECT_TRUE(newSaid.contains(QLatin1String("station script: finished"))) << newSaid.toStdString();
+
+    const QString log = programLog();
+    EXPECT_TRUE(log.contains(QLatin1String("Closed at the request of a new start"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QLatin1String("SIGTERM"))) << log.toStdString();
+    EXPECT_EQ(log.count(QLatin1String("ended with status 0")), 2) << log.toStdString();
+}
+
+// A new start while the nurse has typing she has not saved: the running
+// copy asks her as its Exit would. Keeping it, she keeps the copy (the new
+// start gives way and ends with status 0, without a window); letting it go,
+// the copy closes and the new start goes on.
+TEST_F(ProgramExit, ANewStartLeavesTheNurseHerUnsavedWork)
+{
+    writeSettings({});
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "she keeps her typing" : "she lets it go");
+        start(QByteArray("type frmLogin/txtEmployeeCode 10231\n"
+                         "type frmLogin/txtAccessCode 482913\n"
+                         "press frmLogin/txtAccessCode Return\n"
+                         "press frmPatientList/mshPxList Return\n"
+                         "wait frmFinal\n"
+                         "click frmFinal/cmdMenu(17)\n"
+                         "click frmCodeBlue/cmdNew\n"
+                         "type frmCodeBlue/txtRemarks arrest at the bedside\n")
+              + (keep ? "box No\n" : "box Yes\n"));
+        QString said = waitForSaid(QStringLiteral("station script: line 9 waits"));
+        ASSERT_TRUE(said.contains(QLatin1String("line 9 waits"))) << said.toStdString();
+
+        QProcess newStart;
+        startNewStart(newStart);
+        ASSERT_TRUE(newStart.waitForFinished(120000)) << "the new start did not end";
+        const QString newSaid = QString::fromLocal8Bit(newStart.readAllStandardError());
+        EXPECT_EQ(newStart.exitStatus(), QProcess::NormalExit) << newSaid.toStdString();
+        EXPECT_EQ(newStart.exitCode(), 0) << newSaid.toStdString();
+        if (keep) {
+            EXPECT_TRUE(programLog().contains(QLatin1String("this start gives way to it"))) << programLog().toStdString();
+            EXPECT_FALSE(newSaid.contains(QLatin1String("station script: finished"))) << "the new start logged in";
+            said += waitForSaid(QStringLiteral("station script: all steps taken"));
+            EXPECT_EQ(process.state(), QProcess::Running) << "the copy holding her typing was ended";
+            // She goes on working in it; her session ends later.
+            ::kill(pid_t(process.processId()), SIGTERM);
+        } else {
+            EXPECT_TRUE(newSaid.contains(QLatin1String("station script: finished"))) << newSaid.toStdString();
+        }
+        ASSERT_TRUE(process.waitForFinished(60000));
+        said += QString::fromLocal8Bit(process.readAllStandardError());
+        EXPECT_EQ(process.exitCode(), 0) << said.toStdString();
+        EXPECT_TRUE(said.contains(QLatin1String("station script: finished"))) << said.toStdString();
+    }
+    const QString log = programLog();
+    EXPECT_EQ(log.count(QLatin1String("Closed at the request of a new start")), 1) << log.toStdString();
+    EXPECT_EQ(log.count(QLatin1String("refused: the nurse kept her unsaved work")), 1) << log.toStdString();
 }

@@ -4,11 +4,14 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +62,40 @@ STATION_TEST_HELPER(SingleInstanceStartsAtTheSignal)
     std::printf("running\n");
     std::fflush(stdout);
     QThread::sleep(60);
+    return 0;
+}
+
+// A new start, a helper process of the tests below: it takes the place of
+// the copy running, as the program's start does, and says how that went.
+STATION_TEST_HELPER(SingleInstanceNewStart)
+{
+    const QByteArray lock = qgetenv(kLockVariable);
+    if (lock.isEmpty())
+        return 2;
+    sys::useInstanceLockForTests(QString::fromLocal8Bit(lock));
+    qint64 earlier = 0;
+    const sys::Takeover how = sys::TakeInstanceOver(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), &earlier);
+    std::printf("%s %lld\n",
+                how == sys::Takeover::Taken ? "taken" : how == sys::Takeover::EarlierKept ? "kept" : "beside",
+                static_cast<long long>(earlier));
+    std::fflush(stdout);
+    return 0;
+}
+
+// A copy whose windows take no event any more: it holds the lock and made
+// its socket, then never looks at it again.
+STATION_TEST_HELPER(SingleInstanceHung)
+{
+    const QByteArray lock = qgetenv(kLockVariable);
+    if (lock.isEmpty())
+        return 2;
+    sys::useInstanceLockForTests(QString::fromLocal8Bit(lock));
+    sys::ClaimInstance();
+    if (!sys::answerCloseRequests([] {}))
+        return 3;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    QThread::sleep(120);
     return 0;
 }
 
@@ -196,4 +233,87 @@ TEST_F(SingleInstance, NoLockMeansNoEarlierInstance)
     sys::ClaimInstance();
     EXPECT_FALSE(sys::PreviousInstanceRunning());
     EXPECT_TRUE(QFile::exists(lockPath()));
+}
+
+// The test program stands for the copy running (it holds the lock and
+// answers close requests on its event loop); a helper process is the new
+// start. The copy is asked once, answers while its nurse's question waits
+// (longer than a silent copy would be given), and then either keeps her
+// work, and the new start gives way without taking the lock, or closes,
+// and the new start takes its place.
+TEST_F(SingleInstance, ANewStartAsksTheRunningCopyAndWaitsForItsNurse)
+{
+    for (const bool nurseKeeps : {true, false}) {
+        SCOPED_TRACE(nurseKeeps ? "she keeps her work" : "she lets it go");
+        sys::useInstanceLockForTests(lockPath());
+        ASSERT_TRUE(sys::ClaimInstance());
+        int asked = 0;
+        ASSERT_TRUE(sys::answerCloseRequests([&] {
+            ++asked;
+            // Her leave question waits a while before she answers.
+            QTimer::singleShot(2500, [&, nurseKeeps] {
+                if (nurseKeeps) {
+                    sys::closeRequestKept();
+                } else {
+                    sys::stopAnsweringCloseRequests();
+                    // The end of the run: the lock goes with the process.
+                    sys::useInstanceLockForTests(dir.filePath(QStringLiteral("elsewhere.lock")));
+                }
+            });
+        }));
+        QProcess newStart;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kLockVariable), lockPath());
+        newStart.setProcessEnvironment(environment);
+        newStart.start(QCoreApplication::applicationFilePath(), testsupport::helperArguments("SingleInstanceNewStart"));
+        ASSERT_TRUE(newStart.waitForStarted());
+        QByteArray out;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                out += newStart.readAllStandardOutput();
+                return newStart.state() == QProcess::NotRunning;
+            },
+            30000));
+        out += newStart.readAllStandardOutput();
+        EXPECT_EQ(asked, 1);
+        const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+        if (nurseKeeps) {
+            EXPECT_EQ(out.trimmed(), "kept " + self);
+            EXPECT_EQ(sys::PreviousInstanceId(), 0) << "the new start took the lock of a copy that runs on";
+            sys::stopAnsweringCloseRequests();
+        } else {
+            EXPECT_EQ(out.trimmed(), "taken " + self);
+        }
+        sys::useInstanceLockForTests(lockPath());
+    }
+}
+
+// A copy that does not answer is ended as before, so that no copy left
+// hanging blocks the ward: one whose windows take no event (it made its
+// socket, then hung), and an older program that serves no socket at all
+// (the first start after the roll-out of this very version).
+TEST_F(SingleInstance, ACopyThatDoesNotAnswerIsEnded)
+{
+    for (const char *helper : {"SingleInstanceHung", "SingleInstanceHoldsTheLock"}) {
+        SCOPED_TRACE(helper);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kLockVariable), lockPath());
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), testsupport::helperArguments(helper));
+        ASSERT_TRUE(child.waitForStarted());
+        ASSERT_TRUE(waitForLine(child, "ready"));
+
+        QElapsedTimer took;
+        took.start();
+        qint64 earlier = 0;
+        EXPECT_EQ(sys::TakeInstanceOver(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), &earlier),
+                  sys::Takeover::Taken);
+        EXPECT_EQ(earlier, child.processId());
+        EXPECT_TRUE(child.waitForFinished(5000));
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << "it was ended";
+        EXPECT_LT(took.elapsed(), sys::kAnswerMs + 10000);
+        EXPECT_EQ(sys::PreviousInstanceId(), 0);
+        // The next round's copy finds the lock free again.
+        sys::useInstanceLockForTests(lockPath());
+    }
 }
