@@ -1,6 +1,6 @@
 #include "platform/db/Backend.h"
 
-#include "platform/db/Batch.h"
+#include "platform/db/SqlRequest.h"
 #include "platform/db/CallPolicy.h"
 #include "platform/db/DbError.h"
 #include "platform/db/OdbcConnectionString.h"

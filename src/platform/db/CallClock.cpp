@@ -1,7 +1,5 @@
 #include "platform/db/CallClock.h"
 
-#include "platform/db/BackgroundWork.h"
-
 #include <QAbstractEventDispatcher>
 #include <QLoggingCategory>
 #include <QThread>

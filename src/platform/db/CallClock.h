@@ -89,6 +89,12 @@ public:
     bool stopped() const { return m_stopped; }
     /// Whether background work (BackgroundWork.h) runs on this clock.
     bool inBackground() const { return m_backgroundDepth > 0; }
+    /// How long one call of work the nurse did not ask for may wait, in all.
+    static constexpr qint64 kBackgroundBoundMs = 1500;
+    /// Work the nurse did not ask for runs on this clock while entered
+    /// (BackgroundWork.h); entries nest.
+    void enterBackground() { ++m_backgroundDepth; }
+    void leaveBackground() { --m_backgroundDepth; }
     /// The log-on runs: its wait is told with the connection timeout.
     void setOpening(bool opening) { m_opening = opening; }
 
@@ -99,8 +105,6 @@ public:
     void clearGaveUp() { m_gaveUp.reset(); }
 
 private:
-    friend class BackgroundWork;
-
     int m_logOnTimeout = 15;
     int m_commandTimeout = 30;
     int m_callDepth = 0;

@@ -1,15 +1,12 @@
 #include "platform/db/Connection.h"
 
 #include "platform/db/Backend.h"
-#include "platform/db/BackgroundWork.h"
-#include "platform/db/Batch.h"
 #include "platform/db/CallPolicy.h"
 #include "platform/db/DbError.h"
 #include "platform/db/OdbcConnectionString.h"
 
 #include <QAtomicInteger>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <thread>
@@ -24,13 +21,6 @@ QAtomicInteger<int> g_connectionSerial = 0;
 QAtomicInteger<quint64> g_sessionSerial = 0;
 
 } // namespace
-
-bool isPlainName(const QString &name)
-{
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*((\\.|\\.\\.|\\.dbo\\.)[A-Za-z_][A-Za-z0-9_]*)?$"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return pattern.match(name).hasMatch();
-}
 
 /// One call of the program that the server backend sends as `trips` round
 /// trips. Calls made while one runs (a stand-in procedure's statements, the

@@ -6,6 +6,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Reopening.h"
 #include "platform/db/Sql.h"
+#include "platform/db/SqlRequest.h"
 #include "platform/db/StatementHook.h"
 
 #include <QElapsedTimer>
@@ -199,8 +200,11 @@ public:
     void setStatementHook(StatementHook *hook);
     StatementHook *statementHook() const { return m_statementHook; }
 
+    /// How long each call may wait, and who is told: background work
+    /// (BackgroundWork.h) runs its calls on it.
+    CallClock &callClock() { return m_clock; }
+
 private:
-    friend class BackgroundWork;
     class Trip;
     template <class Body>
     auto call(const QString &what, Body &&body) -> decltype(body());
@@ -285,12 +289,6 @@ private:
     Connection &m_connection;
     QString m_name;
 };
-
-/// Whether `name` is a plain object name ("name", "DB..name",
-/// "DB.dbo.name"): what the program pastes into a text as a name (a
-/// procedure, a counter's table) is checked with it, so that no input can
-/// ever reach the SQL.
-bool isPlainName(const QString &name);
 
 /// The program's one shared connection, owned by the current-user component.
 /// Raises DbError when none has been opened.

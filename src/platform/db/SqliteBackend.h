@@ -114,9 +114,4 @@ private:
     QElapsedTimer m_lockWait;       ///< a wait for a lock outside any call of the program
 };
 
-/// Brings the stand-in's stored values of a result to what the server hands
-/// back, column by column as `values` says (a date's text as a QDateTime or
-/// QDate); columns past the list stay as stored.
-void answerAsServer(Recordset &rows, const QList<ResultValue> &values);
-
 } // namespace db
