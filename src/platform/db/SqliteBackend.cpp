@@ -14,16 +14,43 @@
 #include <QSqlRecord>
 #include <QSqlQuery>
 #include <QSqlResult>
+#include <QUrl>
 
 #include <sqlite3.h>
 
 namespace db {
 
-SqliteBackend::SqliteBackend(CallClock &clock, QString connectionName) : Backend(clock, std::move(connectionName))
+SqliteBackend::SqliteBackend(CallClock &clock, CallCounters &counters, QString connectionName)
+    : Backend(clock, counters, std::move(connectionName))
 {
 }
 
 SqliteBackend::~SqliteBackend() = default;
+
+void SqliteBackend::configure(QSqlDatabase &database, const ConnectionSettings &settings, int connectionTimeout, int commandTimeout)
+{
+    // Behind the SQLite ODBC driver (the tests' road) the log-on is ODBC's.
+    if (settings.isOdbc()) {
+        Backend::configure(database, settings, connectionTimeout, commandTimeout);
+        return;
+    }
+    QStringList options{QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(commandTimeout, 1) * 1000)};
+    const bool isFile = !settings.sqliteFile.isEmpty() && settings.sqliteFile != QLatin1String(":memory:");
+    if (isFile && !settings.createIfMissing) {
+        // Opened read-write only: the engine refuses a file that is not
+        // there instead of making an empty one in its place.
+        if (!QFileInfo::exists(settings.sqliteFile))
+            throw DbError(QStringLiteral("The database file %1 is not there.").arg(settings.sqliteFile), QStringLiteral("open"), 0,
+                          DbError::Fault::ConnectionLost);
+        QUrl uri = QUrl::fromLocalFile(QFileInfo(settings.sqliteFile).absoluteFilePath());
+        uri.setQuery(QStringLiteral("mode=rw"));
+        database.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+        options << QStringLiteral("QSQLITE_OPEN_URI");
+    } else {
+        database.setDatabaseName(settings.sqliteFile);
+    }
+    database.setConnectOptions(options.join(u';'));
+}
 
 void SqliteBackend::opened(const ConnectionSettings &settings)
 {
@@ -351,7 +378,7 @@ void SqliteBackend::ProcedureSession::checkUsable(const QString &what) const
 {
     if (!m_backend.isOpen())
         throw DbError(policy::notOpenWords(), what);
-    if (m_backend.saveLost())
+    if (m_backend.saves().lost())
         throw DbError(policy::lostTransactionWords(), what);
 }
 
@@ -390,27 +417,27 @@ void SqliteBackend::ProcedureSession::beginProcedure()
     const QString what = QStringLiteral("BeginTrans");
     const CallClock::Scope scope(m_backend.m_clock, what);
     checkUsable(what);
-    m_backend.beginSave();
+    m_backend.saves().begin();
 }
 
 void SqliteBackend::ProcedureSession::commitProcedure()
 {
     const QString what = QStringLiteral("CommitTrans");
-    if (m_backend.saveDepth() == 0)
+    if (m_backend.saves().depth() == 0)
         throw DbError(QStringLiteral("No transaction is active."), what);
     const CallClock::Scope scope(m_backend.m_clock, what);
     checkUsable(what);
-    m_backend.commitSave();
+    m_backend.saves().commit();
 }
 
 void SqliteBackend::ProcedureSession::rollbackProcedure()
 {
     const QString what = QStringLiteral("RollbackTrans");
-    if (m_backend.saveDepth() == 0)
+    if (m_backend.saves().depth() == 0)
         throw DbError(QStringLiteral("No transaction is active."), what);
     if (!m_backend.isOpen())
         throw DbError(policy::notOpenWords(), what);
-    m_backend.rollbackSave();
+    m_backend.saves().rollback();
 }
 
 void SqliteBackend::driverTransaction(bool (QSqlDatabase::*step)(), const QString &what)

@@ -38,7 +38,7 @@ class SqliteDeclarations;
 class SqliteBackend final : public Backend
 {
 public:
-    SqliteBackend(CallClock &clock, QString connectionName);
+    SqliteBackend(CallClock &clock, CallCounters &counters, QString connectionName);
     ~SqliteBackend() override;
 
     void setCommandTimeout(int seconds) override;
@@ -63,6 +63,7 @@ public:
     QString counterStatement(const QString &table, const QString &column, const QString &where) const override;
 
 protected:
+    void configure(QSqlDatabase &database, const ConnectionSettings &settings, int connectionTimeout, int commandTimeout) override;
     void opened(const ConnectionSettings &settings) override;
     void closing() override;
     QVariantList bindable(const QVariantList &values) const override;
@@ -93,7 +94,7 @@ private:
         int execute(const Sql &sql) override;
         Recordset query(const Sql &sql) override;
         Recordset callProcedure(const QString &fullName, const QVariantList &args) override;
-        int transactionDepth() const override { return m_backend.saveDepth(); }
+        int transactionDepth() const override { return m_backend.saves().depth(); }
         void beginProcedure() override;
         void commitProcedure() override;
         void rollbackProcedure() override;

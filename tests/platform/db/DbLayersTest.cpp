@@ -13,7 +13,7 @@
 //   2 policy     how long a call waits and what follows a fault (CallClock,
 //                CallPolicy): pure rules the engines consult and never the
 //                other way round
-//   3 engines    the driver's thread, the statement runner and save stack,
+//   3 engines    the driver's thread, the statement cache, the save stack,
 //                each engine's backend, the stand-in's procedures
 //   4 connection what the program holds: the connection and its reopening,
 //                batches, saves, background work, the demo database
@@ -52,6 +52,7 @@ const QMap<QString, int> kLayer{
     {QStringLiteral("StandInSession"), 0},
     {QStringLiteral("SaveWatcher"), 0},
     {QStringLiteral("StandInFiles"), 0},
+    {QStringLiteral("CallCounters"), 0},
     // 1 T-SQL
     {QStringLiteral("SqlTokenizer"), 1},
     {QStringLiteral("SchemaTypes"), 1},
@@ -65,6 +66,8 @@ const QMap<QString, int> kLayer{
     {QStringLiteral("CallPolicy"), 2},
     // 3 engines
     {QStringLiteral("DriverThread"), 3},
+    {QStringLiteral("StatementCache"), 3},
+    {QStringLiteral("SaveStack"), 3},
     {QStringLiteral("Backend"), 3},
     {QStringLiteral("SqliteBackend"), 3},
     {QStringLiteral("SqlServerBackend"), 3},
@@ -90,7 +93,7 @@ struct Includes
 
 Includes readIncludes()
 {
-    static const QRegularExpression include(QStringLiteral(R"(^\s*#\s*include\s+"([^"]+)")"),
+    static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s+"([^"]+)")re"),
                                             QRegularExpression::MultilineOption);
     Includes found;
     const QDir folder(kFolder);
