@@ -9,7 +9,6 @@
 #include <QLoggingCategory>
 #include <QScopeGuard>
 
-
 Q_LOGGING_CATEGORY(lcSql, "station.sql")
 
 namespace db {

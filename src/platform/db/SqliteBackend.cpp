@@ -374,50 +374,44 @@ Recordset SqliteBackend::callProcedure(const QString &fullName, const QVariantLi
 // step of the call's clock (its bound shared, a call made from the shown
 // wait refused as busy), and none is a round trip of its own.
 
-void SqliteBackend::ProcedureSession::checkUsable(const QString &what) const
+template <class Body>
+auto SqliteBackend::ProcedureSession::step(const QString &what, Body &&body) -> decltype(body())
 {
+    const CallClock::Scope scope(m_backend.m_clock, what);
     if (!m_backend.isOpen())
         throw DbError(policy::notOpenWords(), what);
     if (m_backend.saves().lost())
         throw DbError(policy::lostTransactionWords(), what);
+    return body();
 }
 
 Recordset SqliteBackend::ProcedureSession::runNative(const QString &text, const QVariantList &values, int *rowsAffected)
 {
-    const CallClock::Scope scope(m_backend.m_clock, text);
-    checkUsable(text);
-    return m_backend.Backend::runNative(text, values, rowsAffected);
+    return step(text, [&] { return m_backend.Backend::runNative(text, values, rowsAffected); });
 }
 
 int SqliteBackend::ProcedureSession::execute(const Sql &sql)
 {
-    const CallClock::Scope scope(m_backend.m_clock, sql.text());
-    checkUsable(sql.text());
-    int affected = 0;
-    m_backend.run(sql, &affected);
-    return affected;
+    return step(sql.text(), [&] {
+        int affected = 0;
+        m_backend.run(sql, &affected);
+        return affected;
+    });
 }
 
 Recordset SqliteBackend::ProcedureSession::query(const Sql &sql)
 {
-    const CallClock::Scope scope(m_backend.m_clock, sql.text());
-    checkUsable(sql.text());
-    return m_backend.run(sql, nullptr);
+    return step(sql.text(), [&] { return m_backend.run(sql, nullptr); });
 }
 
 Recordset SqliteBackend::ProcedureSession::callProcedure(const QString &fullName, const QVariantList &args)
 {
-    const CallClock::Scope scope(m_backend.m_clock, fullName);
-    checkUsable(fullName);
-    return m_backend.callProcedure(fullName, args);
+    return step(fullName, [&] { return m_backend.callProcedure(fullName, args); });
 }
 
 void SqliteBackend::ProcedureSession::beginProcedure()
 {
-    const QString what = QStringLiteral("BeginTrans");
-    const CallClock::Scope scope(m_backend.m_clock, what);
-    checkUsable(what);
-    m_backend.saves().begin();
+    step(QStringLiteral("BeginTrans"), [&] { m_backend.saves().begin(); });
 }
 
 void SqliteBackend::ProcedureSession::commitProcedure()
@@ -425,9 +419,7 @@ void SqliteBackend::ProcedureSession::commitProcedure()
     const QString what = QStringLiteral("CommitTrans");
     if (m_backend.saves().depth() == 0)
         throw DbError(QStringLiteral("No transaction is active."), what);
-    const CallClock::Scope scope(m_backend.m_clock, what);
-    checkUsable(what);
-    m_backend.saves().commit();
+    step(what, [&] { m_backend.saves().commit(); });
 }
 
 void SqliteBackend::ProcedureSession::rollbackProcedure()

@@ -100,7 +100,11 @@ private:
         void rollbackProcedure() override;
 
     private:
-        void checkUsable(const QString &what) const;
+        /// One statement (or step of the procedure's own transaction) of
+        /// the call that runs the procedure: on its clock, and only while
+        /// the connection is open and its save usable.
+        template <class Body>
+        auto step(const QString &what, Body &&body) -> decltype(body());
         SqliteBackend &m_backend;
     };
     ProcedureSession m_session{*this};
