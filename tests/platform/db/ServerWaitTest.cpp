@@ -353,6 +353,40 @@ TEST_F(ServerWait, AStoppedWaitAndBackgroundWorkEndSoonOnTheConnectionsThread)
 
 // A connection that drops is opened again at the next statement, on a
 // thread of its own again; closing it ends that thread.
+// Work the nurse did not ask for that finds the connection lost opens it
+// again within its own bound: a log-on the server does not answer (here the
+// driver reading the file another program holds) is abandoned at background
+// work's 1.5 s, not at the login timeout and its grace, and the next call
+// opens the connection once the file is free.
+TEST_F(ServerWait, BackgroundWorkGivesUpOnAReopenAtItsOwnBound)
+{
+    open();
+    m_connection.setConnectionTimeout(15);
+    db::planFault(m_connection, db::FaultKind::DropConnection, 1);
+    EXPECT_THROW(insert(QStringLiteral("lost")), db::DbError);
+    Watch watch(*m_box);
+    QElapsedTimer clock;
+    {
+        db::LockHolder lock(file(), 8000);
+        ASSERT_TRUE(lock.holds());
+        clock.start();
+        try {
+            db::BackgroundWork work(m_connection);
+            m_connection.query(QStringLiteral("select count(*) from STATION..tbNote"));
+            ADD_FAILURE() << "the log-on was answered under the lock";
+        } catch (const db::DbError &error) {
+            EXPECT_EQ(error.fault(), db::DbError::Fault::ConnectionLost) << error.description().toStdString();
+        }
+        const qint64 took = clock.elapsed();
+        EXPECT_GE(took, db::CallClock::kBackgroundBoundMs);
+        // A loaded machine may look a slice or two late.
+        EXPECT_LT(took, db::CallClock::kBackgroundBoundMs + 1000);
+    }
+    EXPECT_EQ(watch.calls, 0) << "background work showed its wait";
+    insert(QStringLiteral("mine"));
+    EXPECT_EQ(notes(), 1);
+}
+
 TEST_F(ServerWait, ALostConnectionIsOpenedAgainOnAThreadOfItsOwn)
 {
     const int threadsBefore = threadCount();
