@@ -193,7 +193,7 @@ BenchHospital::BenchHospital(int admissions, int stationPatients) : m_connection
                 QFile::remove(part);
         }
     }
-    m_connection->setRoundTripLatency(benchLatency());
+    m_connection->counting().setRoundTripLatency(benchLatency());
     m_previousShared = db::hasShared() ? &db::shared() : nullptr;
     db::setShared(m_connection.get());
 }

@@ -118,13 +118,13 @@ public:
     explicit StepTally(db::Connection &connection) : m_connection(connection) {}
     void begin()
     {
-        m_statementsBefore = m_connection.statementCount();
-        m_tripsBefore = m_connection.roundTrips();
+        m_statementsBefore = m_connection.counters().statements;
+        m_tripsBefore = m_connection.counters().roundTrips;
     }
     void end()
     {
-        m_statements += m_connection.statementCount() - m_statementsBefore;
-        m_trips += m_connection.roundTrips() - m_tripsBefore;
+        m_statements += m_connection.counters().statements - m_statementsBefore;
+        m_trips += m_connection.counters().roundTrips - m_tripsBefore;
     }
     void report(benchmark::State &state) const
     {

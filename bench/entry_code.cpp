@@ -78,13 +78,13 @@ void BM_EntryCodeEnter(benchmark::State &state)
                 remarks.cmdEnter->click();
             });
             entry.txtEntry->setText(QStringLiteral("L008"));
-            before = connection.statementCount();
+            before = connection.counters().statements;
             state.ResumeTiming();
 
             QTest::keyClick(entry.txtEntry, Qt::Key_Return);
 
             state.PauseTiming();
-            statements += connection.statementCount() - before;
+            statements += connection.counters().statements - before;
             placed = entry.mshflexEntry->TextMatrix(1, frmRequest::colCode) == QLatin1String("L008");
             // The placed exam is an unsaved entry: the form asks before it
             // closes, and the nurse leaves it unsent.

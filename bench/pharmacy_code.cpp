@@ -81,13 +81,13 @@ void BM_PharmacyCodeEnter(benchmark::State &state)
         script.onModal(QStringLiteral("frmPHEntry"), [&](QDialog &form) {
             auto &entry = static_cast<frmPHEntry &>(form);
             entry.txtEntry->setText(QStringLiteral("4101"));
-            before = connection.statementCount();
+            before = connection.counters().statements;
             state.ResumeTiming();
 
             QTest::keyClick(entry.txtEntry, Qt::Key_Return);
 
             state.PauseTiming();
-            statements += connection.statementCount() - before;
+            statements += connection.counters().statements - before;
             placed = entry.mshflexEntry->TextMatrix(1, frmPHEntry::colDescription) ==
                      QLatin1String("PARACETAMOL 500 MG TABLET");
             entry.reject();

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 
 namespace modStart {
 
@@ -21,8 +22,12 @@ Q_LOGGING_CATEGORY(lcLogs, "station.log")
 
 void ShowError(const QString &description, const QString &source, const QString &userId)
 {
-    ui::MsgBox(description + QStringLiteral("\r\n\r\nPlease notify your IT department."), ui::vbInformation,
-               QStringLiteral("Notification"));
+    // Words that already send her to IT (a full disk, a database that
+    // cannot be reached) say it once.
+    static const QRegularExpression callsIT(QStringLiteral("\\bcall IT\\b"));
+    const QString told = callsIT.match(description).hasMatch() ? description
+                                                                : description + QStringLiteral("\r\n\r\nPlease notify your IT department.");
+    ui::MsgBox(told, ui::vbInformation, QStringLiteral("Notification"));
 
     if (!Parameters().SaveErrLog())
         return;

@@ -11,7 +11,7 @@ namespace modStart {
 
 /// The common error handler: shows the description, a blank line and
 /// "Please notify your IT department." (information icon, title
-/// "Notification") and, when the named setting SaveErrLog is on, writes the
+/// "Notification"; words that already say to call IT say it once) and, when the named setting SaveErrLog is on, writes the
 /// error log under `userId` (the logged-in nurse when blank). A failure of
 /// that log row is written to the program log only, never shown.
 void ShowError(const QString &description, const QString &source = {}, const QString &userId = {});

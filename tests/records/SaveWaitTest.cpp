@@ -2,13 +2,15 @@
 // window: the click never holds her longer than the command timeout and a
 // second (the error log's row after the busy message included), or than a
 // moment after she stops the wait by its button or Escape; she is told
-// nothing was written in the program's one set of words, her entry stays in
-// the window, and once the lock is gone Save writes it once.
+// nothing was written in the program's one set of words (her stop as her
+// own), her entry stays in the window, and once the lock is gone Save writes
+// it once. Words that already send her to IT say so once.
 
 #include "records/RecordsFixture.h"
 
 #include "platform/db/CallPolicy.h"
 #include "platform/db/DbError.h"
+#include "platform/db/StatementHook.h"
 #include "support/FaultSeam.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DatabaseWait.h"
@@ -98,10 +100,77 @@ TEST_F(SaveWaitTest, ASaveBehindALockEndsWithinTheTimeoutOrAtTheNursesStop)
         EXPECT_TRUE(levelKept) << "the entry was not kept for Save";
         // The form, then the two boxes.
         ASSERT_EQ(script.shown().size(), 3);
-        EXPECT_EQ(script.shown().at(1).text, db::policy::busyWords() + QStringLiteral("\r\n\r\nPlease notify your IT department."));
+        // Her own stop is told as hers; a wait that ran out, as the lock's.
+        const QString words = c.during ? db::policy::stoppedWords() : db::policy::busyWords();
+        EXPECT_EQ(script.shown().at(1).text, words + QStringLiteral("\r\n\r\nPlease notify your IT department."));
         EXPECT_EQ(script.shown().at(1).title, QStringLiteral("Notification"));
         EXPECT_EQ(script.shown().at(2).text, QStringLiteral("Level of care of updated."));
         EXPECT_EQ(entries(), before + 1) << "the second Save stores the entry once";
+    }
+}
+
+/// The database answers the save's INSERT with `fault`, in its own words.
+class FailingInsert final : public db::StatementHook
+{
+public:
+    FailingInsert(db::DbError::Fault fault, const char *engineText) : m_fault(fault), m_text(QString::fromLatin1(engineText)) {}
+    void sending(const QString &text) override
+    {
+        if (text.contains(QLatin1String("insert"), Qt::CaseInsensitive) && text.contains(QLatin1String("TBNURSELOC"), Qt::CaseInsensitive))
+            throw db::DbError(m_text, text, 0, m_fault);
+    }
+
+private:
+    db::DbError::Fault m_fault;
+    QString m_text;
+};
+
+// A statement cut off at the bound is told in the program's words, never the
+// driver's; words that already send her to IT (a full disk) say so once.
+TEST_F(SaveWaitTest, ATimeoutAndAFullDiskAreToldInHerWordsWithOneCallForIT)
+{
+    const QString notifyIT = QStringLiteral("\r\n\r\nPlease notify your IT department.");
+    const struct
+    {
+        const char *name;
+        db::DbError::Fault fault;
+        const char *engineText;
+        QString told;
+    } cases[] = {
+        {"timed out", db::DbError::Fault::Timeout, "[FreeTDS][SQL Server]Query timeout expired (HYT00)",
+         db::policy::timeoutWords() + notifyIT},
+        {"disk full", db::DbError::Fault::DiskFull, "database or disk is full", db::policy::diskFullWords()},
+    };
+    int day = 20;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clearShown();
+        const int before = entries();
+        FailingInsert failing(c.fault, c.engineText);
+        db::StatementHook *const installed = db.connection().statementHook();
+        db.connection().setStatementHook(&failing);
+        bool levelKept = false;
+        script.onModal(QStringLiteral("frmLevelCare"), [&](QDialog &form) {
+            auto &care = static_cast<frmLevelCare &>(form);
+            care.dtpTransdate->setValue(QDate(2026, 11, day));
+            care.cboShift->setCurrentText(QStringLiteral("6AM-2PM"));
+            care.optLevel[3]->click();
+            care.cmdSave->click();
+            levelKept = care.isVisible() && care.optLevel[3]->isChecked();
+            testsupport::closeUnasked(care);
+        });
+        script.answer(ui::vbOK);
+        frmLevelCare &care = ui::form<frmLevelCare>();
+        care.setPatient(patient);
+        ui::showModal(care);
+        db.connection().setStatementHook(installed);
+        ++day;
+
+        ASSERT_EQ(script.shown().size(), 2);
+        EXPECT_EQ(script.shown().at(1).text, c.told);
+        EXPECT_EQ(script.shown().at(1).text.count(QLatin1String("IT")), 1);
+        EXPECT_TRUE(levelKept) << "the entry was not kept for Save";
+        EXPECT_EQ(entries(), before);
     }
 }
 

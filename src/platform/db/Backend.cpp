@@ -1,13 +1,11 @@
 #include "platform/db/Backend.h"
 
-#include "platform/db/Batch.h"
+#include "platform/db/SqlRequest.h"
 #include "platform/db/CallPolicy.h"
 #include "platform/db/DbError.h"
 #include "platform/db/OdbcConnectionString.h"
 
 #include <QAtomicInteger>
-#include <QFileInfo>
-#include <QUrl>
 #include <QLoggingCategory>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -18,41 +16,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcSql)
 
 namespace db {
 
-/// A statement kept prepared for its text. `busy` while it runs: a stand-in
-/// function's read inside it that sends the same text gets a statement of
-/// its own.
-struct Backend::PreparedStatement
-{
-    explicit PreparedStatement(const QSqlDatabase &database) : query(database) {}
-    QSqlQuery query;
-    bool busy = false;
-    int boundCount = 0;
-    quint64 lastUse = 0;
-};
-
-namespace {
-
-/// CREATE, DROP and ALTER change what the kept statements were planned for
-/// (a column added to a table read with "*", a table dropped and made
-/// again), so they empty the cache.
-bool changesSchema(const QString &text)
-{
-    qsizetype start = 0;
-    while (start < text.size() && text.at(start).isSpace())
-        ++start;
-    qsizetype end = start;
-    while (end < text.size() && text.at(end).isLetter())
-        ++end;
-    const QStringView word = QStringView(text).mid(start, end - start);
-    for (const char *keyword : {"create", "drop", "alter"}) {
-        if (word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 namespace {
 
 /// Each opening has a Qt connection name of its own: a connection given up
@@ -60,36 +23,10 @@ namespace {
 /// and must not take the one opened in its place with it.
 QAtomicInteger<quint64> g_backendSerial = 0;
 
-[[noreturn]] void raiseFault(DbError::Fault fault, const QString &text, const QString &what, int number)
-{
-    switch (fault) {
-    case DbError::Fault::Timeout:
-        throw DbError(QStringLiteral("Query timeout expired"), what, number, fault);
-    case DbError::Fault::Busy:
-        throw DbError::busy(what, number);
-    case DbError::Fault::ConnectionLost:
-    case DbError::Fault::DeadlockVictim:
-    case DbError::Fault::Stopped:
-    case DbError::Fault::DiskFull:
-    case DbError::Fault::CommitInDoubt:
-    case DbError::Fault::None:
-        break;
-    }
-    // The engine's own words: the connection puts a lost connection and a
-    // deadlock's victim in the nurse's words, and logs these for IT.
-    throw DbError(text.isEmpty() ? what : text, what, number, fault);
-}
-
-/// The name of the save point opened `level` saves deep.
-QString savePointName(int level)
-{
-    return QStringLiteral("station_%1").arg(level);
-}
-
 } // namespace
 
-Backend::Backend(CallClock &clock, QString connectionName)
-    : m_clock(clock), m_name(QStringLiteral("%1.%2").arg(connectionName).arg(g_backendSerial.fetchAndAddRelaxed(1)))
+Backend::Backend(CallClock &clock, CallCounters &counters, QString connectionName)
+    : m_clock(clock), m_counters(counters), m_name(QStringLiteral("%1.%2").arg(connectionName).arg(g_backendSerial.fetchAndAddRelaxed(1)))
 {
 }
 
@@ -115,7 +52,7 @@ void Backend::open(const ConnectionSettings &settings, int connectionTimeout, in
     // The log-on is bounded by its own timeout, not the command timeout. The
     // job keeps its own copies: a log-on the nurse abandons goes on alone
     // on the thread, which then closes what it opened (see retire()).
-    m_logOnBoundMs = qint64(odbcLoginTimeout(settings.odbcConnectionString, connectionTimeout)) * 1000;
+    m_loginTimeout = odbcLoginTimeout(settings.odbcConnectionString, connectionTimeout);
     onDriver([this, settings, connectionTimeout, commandTimeout] {
         QSqlDatabase database = QSqlDatabase::addDatabase(settings.driver, m_name);
         if (!database.isValid()) {
@@ -123,36 +60,12 @@ void Backend::open(const ConnectionSettings &settings, int connectionTimeout, in
             QSqlDatabase::removeDatabase(m_name);
             throw DbError(QStringLiteral("The database driver %1 is not available.").arg(settings.driver), QStringLiteral("open"));
         }
-        if (settings.isOdbc()) {
-            const OdbcLogOn logOn = odbcLogOn(settings);
-            database.setDatabaseName(logOn.connectionString);
-            database.setUserName(logOn.userName);
-            database.setPassword(logOn.password);
-            QStringList options{
-                QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(odbcLoginTimeout(settings.odbcConnectionString, connectionTimeout))};
-            if (commandTimeout > 0)
-                options << QStringLiteral("SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(commandTimeout);
-            database.setConnectOptions(options.join(u';'));
-        } else {
-            QStringList options{QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(commandTimeout, 1) * 1000)};
-            const bool isFile = !settings.sqliteFile.isEmpty() && settings.sqliteFile != QLatin1String(":memory:");
-            if (isFile && !settings.createIfMissing) {
-                // Opened read-write only: the engine refuses a file that is
-                // not there instead of making an empty one in its place.
-                if (!QFileInfo::exists(settings.sqliteFile)) {
-                    database = QSqlDatabase();
-                    QSqlDatabase::removeDatabase(m_name);
-                    throw DbError(QStringLiteral("The database file %1 is not there.").arg(settings.sqliteFile), QStringLiteral("open"), 0,
-                                  DbError::Fault::ConnectionLost);
-                }
-                QUrl uri = QUrl::fromLocalFile(QFileInfo(settings.sqliteFile).absoluteFilePath());
-                uri.setQuery(QStringLiteral("mode=rw"));
-                database.setDatabaseName(uri.toString(QUrl::FullyEncoded));
-                options << QStringLiteral("QSQLITE_OPEN_URI");
-            } else {
-                database.setDatabaseName(settings.sqliteFile);
-            }
-            database.setConnectOptions(options.join(u';'));
+        try {
+            configure(database, settings, connectionTimeout, commandTimeout);
+        } catch (const DbError &) {
+            database = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_name);
+            throw;
         }
         const bool isOpen = database.open();
         database.setPassword(QString());
@@ -165,6 +78,19 @@ void Backend::open(const ConnectionSettings &settings, int connectionTimeout, in
         m_driverOpen = true;
         opened(settings);
     }, QStringLiteral("open"), DriverWait::LogOn);
+}
+
+void Backend::configure(QSqlDatabase &database, const ConnectionSettings &settings, int connectionTimeout, int commandTimeout)
+{
+    // The ODBC road, whichever engine is behind it.
+    const OdbcLogOn logOn = odbcLogOn(settings);
+    database.setDatabaseName(logOn.connectionString);
+    database.setUserName(logOn.userName);
+    database.setPassword(logOn.password);
+    QStringList options{QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(odbcLoginTimeout(settings.odbcConnectionString, connectionTimeout))};
+    if (commandTimeout > 0)
+        options << QStringLiteral("SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(commandTimeout);
+    database.setConnectOptions(options.join(u';'));
 }
 
 void Backend::retire(std::unique_ptr<Backend> backend)
@@ -201,7 +127,6 @@ bool Backend::hasDriverConnection() const
 
 void Backend::onDriver(const std::function<void()> &job, const QString &what, DriverWait wait)
 {
-    const bool bounded = wait == DriverWait::Statement;
     if (!m_driver || m_driver->isCurrent()) {
         job();
         return;
@@ -209,48 +134,16 @@ void Backend::onDriver(const std::function<void()> &job, const QString &what, Dr
     if (m_driver->stuck())
         throw DbError(QStringLiteral("The connection to the database is still busy with a statement that was given up on."), what, 0,
                       DbError::Fault::ConnectionLost);
-    // The window waits for the thread: past half a second the nurse sees
-    // the wait, as she sees the stand-in's. The wait is bounded by the
-    // command timeout of the whole call even where a driver ignores the
-    // server's query timeout: past it the statement is cancelled, and a
-    // driver that does not end it then is left to itself, the connection
-    // given up as lost and opened anew at the next statement. Work the
-    // nurse did not ask for is cancelled at its own short bound (the
-    // server's timeouts are the command timeout's), and a wait the nurse
-    // stops is cancelled at once; both give up soon after.
     const int timeout = m_clock.commandTimeout();
-    const bool background = m_clock.inBackground();
-    bool cancelled = false;
-    qint64 stoppedAt = -1;
-    const auto waiting = [&](qint64 waitedMs) {
-        const qint64 waited = qMax(waitedMs, m_clock.elapsed());
-        if (wait == DriverWait::LogOn) {
-            // A log-on cannot be cancelled: abandoned when the nurse stops
-            // it, or when the driver outlives its own login timeout.
-            if (m_clock.noteWaiting())
-                return DriverThread::Wait::GiveUp;
-            if (m_logOnBoundMs > 0 && waited >= m_logOnBoundMs + kGiveUpAfterCancelMs)
-                return DriverThread::Wait::GiveUp;
-            return DriverThread::Wait::Go;
-        }
-        if (m_clock.noteWaiting() && bounded) {
-            if (stoppedAt < 0)
-                stoppedAt = waited;
-            if (waited >= stoppedAt + kGiveUpAfterStopMs)
-                return DriverThread::Wait::GiveUp;
-            cancelled = true;
+    CallClock::ThreadWait rule(m_clock, wait, m_loginTimeout);
+    const auto waiting = [&rule](qint64 waitedMs) {
+        switch (rule.next(waitedMs)) {
+        case CallClock::WaitStep::Cancel:
             return DriverThread::Wait::Cancel;
-        }
-        const qint64 bound = m_clock.boundMs();
-        if (!bounded || bound <= 0)
-            return DriverThread::Wait::Go;
-        const qint64 cancelAt = background ? bound : bound + kCancelAfterTimeoutMs;
-        const qint64 giveUpAt = cancelAt + (background ? kGiveUpAfterStopMs : kGiveUpAfterCancelMs);
-        if (waited >= giveUpAt)
+        case CallClock::WaitStep::GiveUp:
             return DriverThread::Wait::GiveUp;
-        if (waited >= cancelAt) {
-            cancelled = true;
-            return DriverThread::Wait::Cancel;
+        case CallClock::WaitStep::Go:
+            break;
         }
         return DriverThread::Wait::Go;
     };
@@ -259,9 +152,9 @@ void Backend::onDriver(const std::function<void()> &job, const QString &what, Dr
         answered = m_driver->run(job, waiting);
     } catch (const DbError &error) {
         // The cancel's own error ("operation canceled") is the timeout's.
-        if (!cancelled || error.fault() == DbError::Fault::Timeout || error.fault() == DbError::Fault::Busy)
+        if (!rule.cancelled() || error.fault() == DbError::Fault::Timeout || error.fault() == DbError::Fault::Busy)
             throw;
-        raiseFault(DbError::Fault::Timeout, error.description(), what, error.number());
+        throw policy::engineError(DbError::Fault::Timeout, error.description(), what, error.number());
     }
     if (!answered && wait == DriverWait::LogOn)
         throw DbError(QStringLiteral("The server did not answer the log-on."), what, 0, DbError::Fault::Timeout);
@@ -271,7 +164,7 @@ void Backend::onDriver(const std::function<void()> &job, const QString &what, Dr
                               "the connection is given up and opened again at the next statement: %2")
                    .arg(timeout)
                    .arg(what);
-        raiseFault(DbError::Fault::Timeout, QString(), what, 0);
+        throw policy::engineError(DbError::Fault::Timeout, QStringLiteral("The database driver did not end the cancelled statement."), what, 0);
     }
 }
 
@@ -288,7 +181,7 @@ void Backend::close()
     if (m_driver && !m_driver->isCurrent() && m_driver->stuck())
         return;
     onDriver([&] {
-        clearStatementCache();
+        m_statements.clear();
         if (!QSqlDatabase::contains(m_name))
             return;
         closing();
@@ -344,14 +237,14 @@ void Backend::raise(const QSqlError &error, const QString &what) const
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     bool numeric = false;
     const int code = error.nativeErrorCode().toInt(&numeric);
-    raiseFault(faultOf(numeric ? code : 0, text), text, what, numeric ? serverErrorNumber(code) : 0);
+    throw policy::engineError(faultOf(numeric ? code : 0, text), text, what, numeric ? serverErrorNumber(code) : 0);
 }
 
 void Backend::raiseWireError(const DbError &error, const QString &text) const
 {
     if (error.fault() != DbError::Fault::None)
         throw error;
-    raiseFault(faultOf(error.number(), error.description()), error.description(), text, error.number());
+    throw policy::engineError(faultOf(error.number(), error.description()), error.description(), text, error.number());
 }
 
 void Backend::beforeSending(const QString &text)
@@ -407,7 +300,7 @@ Recordset Backend::runNative(const QString &text, const QVariantList &values, in
         // A read that a stand-in function makes while a statement runs
         // counts too: a read per row hidden inside one statement is what
         // the count is there to show.
-        ++m_statementsRun;
+        m_counters.countStatement();
         try {
             Recordset rows = direct ? execDirect(text) : exec(text, values, rowsAffected);
             // Only the text: the bound values hold patient data.
@@ -417,92 +310,13 @@ Recordset Backend::runNative(const QString &text, const QVariantList &values, in
         } catch (const DbError &error) {
             // The server undid only this statement, which ran on its own:
             // a read runs once more, as the server's words ask.
-            if (!m_inSave && policy::statementRunsAgain(error, text, attempt))
+            if (!m_saves.inSave() && policy::statementRunsAgain(error, text, attempt))
                 continue;
             // The failure is noted for the save's state, then goes on.
-            noteFailure();
+            m_saves.noteFailure();
             throw;
         }
     }
-}
-
-void Backend::noteFailure()
-{
-    // A failure the engine answered by ending the transaction (or one after
-    // which it cannot tell) must not leave later statements to run, and
-    // commit, on their own. One it survived is the caller's to handle: a
-    // save point undone, or the whole save rolled back.
-    if (m_inSave && !m_saveLost && isOpen())
-        m_saveLost = engineTransaction() != EngineTransaction::Usable;
-}
-
-void Backend::beginSave()
-{
-    if (m_saveDepth == 0) {
-        begin();
-    } else {
-        try {
-            savePoint(savePointName(m_saveDepth));
-        } catch (const DbError &) {
-            // The failure is noted for the save's state, then goes on.
-            noteFailure();
-            throw;
-        }
-    }
-    setSaveDepth(m_saveDepth + 1);
-}
-
-void Backend::commitSave()
-{
-    try {
-        if (m_saveDepth == 1)
-            commit();
-        else
-            releaseSavePoint(savePointName(m_saveDepth - 1));
-    } catch (const DbError &) {
-        // The failure is noted for the save's state, then goes on.
-        noteFailure();
-        throw;
-    }
-    setSaveDepth(m_saveDepth - 1);
-}
-
-void Backend::rollbackSave()
-{
-    const int level = m_saveDepth;
-    const bool lost = m_saveLost;
-    setSaveDepth(level - 1);
-    if (level == 1) {
-        rollback();
-        return;
-    }
-    if (lost)
-        return;
-    try {
-        rollbackToSavePoint(savePointName(level - 1));
-    } catch (const DbError &) {
-        // The failure is noted for the save's state, then goes on.
-        noteFailure();
-        throw;
-    }
-}
-
-Recordset Backend::readRows(QSqlQuery &query)
-{
-    const QSqlRecord record = query.record();
-    QStringList names;
-    names.reserve(record.count());
-    for (int i = 0; i < record.count(); ++i)
-        names << record.fieldName(i);
-    QVector<QVector<QVariant>> rows;
-    while (query.next()) {
-        QVector<QVariant> row;
-        row.reserve(names.size());
-        for (int i = 0; i < names.size(); ++i)
-            row << query.value(i);
-        rows << std::move(row);
-    }
-    return Recordset(std::move(names), std::move(rows));
 }
 
 QVariant Backend::textIsNeverNull(const QVariant &value)
@@ -519,23 +333,6 @@ QVariant Backend::textIsNeverNull(const QVariant &value)
 Recordset Backend::results(QSqlQuery &query)
 {
     return query.isSelect() ? readRows(query) : Recordset();
-}
-
-void Backend::clearStatementCache()
-{
-    // A statement still running keeps its own until it ends.
-    m_statements.clear();
-}
-
-void Backend::evictOldest()
-{
-    auto oldest = m_statements.end();
-    for (auto it = m_statements.begin(); it != m_statements.end(); ++it) {
-        if (!(*it)->busy && (oldest == m_statements.end() || (*it)->lastUse < (*oldest)->lastUse))
-            oldest = it;
-    }
-    if (oldest != m_statements.end())
-        m_statements.erase(oldest);
 }
 
 Recordset Backend::execDirect(const QString &text)
@@ -595,24 +392,17 @@ Recordset Backend::exec(const QString &text, const QVariantList &values, int *ro
     // NULL, never the value of the run before.
     const auto body = [this, text, bound = bindable(values), wantsAll](Answer &answer) {
         m_resultsSink = wantsAll ? &answer.all : nullptr;
-        std::shared_ptr<PreparedStatement> statement;
-        const auto found = m_statements.constFind(text);
-        if (found != m_statements.constEnd() && !(*found)->busy) {
-            statement = *found;
-        } else {
-            statement = std::make_shared<PreparedStatement>(database());
+        std::shared_ptr<StatementCache::Prepared> statement = m_statements.ready(text);
+        if (!statement) {
+            statement = std::make_shared<StatementCache::Prepared>(database());
             statement->query.setForwardOnly(true);
             if (!statement->query.prepare(text))
                 raise(statement->query.lastError(), text);
             prepared(statement->query);
-            ++m_preparedCount;
-            if (found == m_statements.constEnd() && !changesSchema(text)) {
-                if (m_statements.size() >= kStatementCacheSize)
-                    evictOldest();
-                m_statements.insert(text, statement);
-            }
+            answer.prepared = true;
+            m_statements.keep(text, statement);
         }
-        statement->lastUse = ++m_useClock;
+        m_statements.use(*statement);
         QSqlQuery &query = statement->query;
 
         const int count = qMax(int(bound.size()), statement->boundCount);
@@ -622,11 +412,7 @@ Recordset Backend::exec(const QString &text, const QVariantList &values, int *ro
 
         // An error leaves the engine's statement in a state not worth trusting
         // again: the next run of the text prepares it afresh.
-        const auto forget = [&] {
-            const auto kept = m_statements.constFind(text);
-            if (kept != m_statements.constEnd() && *kept == statement)
-                m_statements.remove(text);
-        };
+        const auto forget = [&] { m_statements.forget(text, statement); };
         // While it runs, the statement may be cancelled from the waiting
         // thread (past the command timeout); no longer once it is done.
         const auto running = [&](bool on) {
@@ -665,8 +451,8 @@ Recordset Backend::exec(const QString &text, const QVariantList &values, int *ro
         query.finish();
         statement->busy = false;
         statementFinished();
-        if (changesSchema(text))
-            clearStatementCache();
+        if (StatementCache::changesSchema(text))
+            m_statements.clear();
     };
     Recordset rows = answered(body, text, rowsAffected);
     afterSending(text);
@@ -686,6 +472,8 @@ Recordset Backend::answered(const Body &body, const QString &text, int *rowsAffe
         onDriver([body, shared] { body(*shared); }, text);
         answer = std::move(*shared);
     }
+    if (answer.prepared)
+        m_counters.countPrepared();
     if (rowsAffected)
         *rowsAffected = answer.rowsAffected;
     if (m_allResults)

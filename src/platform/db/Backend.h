@@ -1,14 +1,16 @@
 #pragma once
 
 #include "platform/db/CallClock.h"
+#include "platform/db/CallCounters.h"
 #include "platform/db/ConnectionSettings.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SaveStack.h"
+#include "platform/db/StatementCache.h"
 #include "platform/db/Sql.h"
 #include "platform/db/StatementHook.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DriverThread.h"
 
-#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -22,19 +24,15 @@ class QSqlQuery;
 
 namespace db {
 
-/// Whether the engine still holds the transaction the connection opened.
-enum class EngineTransaction {
-    Usable,  ///< open and able to commit
-    Lost,    ///< ended (or spoilt) by the engine after a failure
-    Unknown, ///< the engine cannot be asked
-};
-
 /// What one database engine behind db::Connection does its own way: how the
 /// program's T-SQL reaches it, how values are bound and results read, how
 /// transactions and save points are spoken, how a counter number is taken in
-/// one statement, how a stored procedure is called. One subclass per engine;
-/// the Connection keeps what the program sees (the transaction depth, a
-/// failed transaction, statement counts, the trace).
+/// one statement, how a stored procedure is called, and how it is opened.
+/// One subclass per engine. This class is the statement runner the engines
+/// share: the hand-over to the driver's thread, the statement cache, the
+/// statement hook, counting, tracing and naming an engine's faults; the
+/// saves open on the engine are its SaveStack. The Connection keeps what
+/// the program sees (the transaction depth, the trace's switch).
 ///
 /// The Qt driver is the road to the engine: QSQLITE for the stand-in's file,
 /// QODBC for the hospital's server (and, in the tests, for the stand-in
@@ -42,10 +40,10 @@ enum class EngineTransaction {
 /// connection runs on a DriverThread of its own, and the window's thread
 /// waits for it, showing the nurse the wait; the QSQLITE road stays on the
 /// caller's thread, where the stand-in's busy handler shows the wait.
-class Backend
+class Backend : public SaveSteps
 {
 public:
-    Backend(CallClock &clock, QString connectionName);
+    Backend(CallClock &clock, CallCounters &counters, QString connectionName);
     virtual ~Backend();
     Backend(const Backend &) = delete;
     Backend &operator=(const Backend &) = delete;
@@ -57,21 +55,12 @@ public:
     /// and destroys it once the statement ends.
     static void retire(std::unique_ptr<Backend> backend);
 
-    /// How long past the command timeout a statement on the driver thread
-    /// runs before it is cancelled (the server's own timeouts answer first),
-    /// and how long a cancelled statement is waited for before the
-    /// connection is given up as lost.
-    static constexpr qint64 kCancelAfterTimeoutMs = 1000;
-    static constexpr qint64 kGiveUpAfterCancelMs = 2000;
-    /// How long a statement cancelled because the nurse stopped the wait
-    /// (or background work reached its bound) is waited for.
-    static constexpr qint64 kGiveUpAfterStopMs = 400;
     /// Opens the backend on a wire instead of a driver: every statement it
     /// would send goes to `wire`, which answers it (those sent unprepared to
     /// `unprepared`, when given).
     void openOnWire(StatementWire wire, StatementWire unprepared = {});
     void close();
-    bool isOpen() const;
+    bool isOpen() const override;
     QSqlDatabase database() const;
 
     virtual void setCommandTimeout(int seconds);
@@ -92,60 +81,20 @@ public:
     /// call that runs now (CallClock): counted and traced; outside a save,
     /// one the server chose as a deadlock's victim runs once more when it
     /// writes nothing; one that fails inside a save asks the engine whether
-    /// the save is still open (saveLost()). `direct` sends it unprepared, as
-    /// execDirect() does.
+    /// the save is still open (SaveStack::lost()). `direct` sends it
+    /// unprepared, as execDirect() does.
     Recordset runNative(const QString &text, const QVariantList &values = {}, int *rowsAffected = nullptr, bool direct = false);
-    Recordset runDirect(const QString &text) { return runNative(text, {}, nullptr, true); }
-    /// Statements runNative() ran since this backend opened.
-    quint64 statementsRun() const { return m_statementsRun; }
-    /// How deep the saves open on the engine go: the connection's
-    /// transaction and save points (set by the connection as they begin and
-    /// end) and a stand-in procedure's own. Closing the outermost forgets
-    /// saveLost().
-    void setSaveDepth(int depth)
-    {
-        m_saveDepth = depth;
-        m_inSave = depth > 0;
-        if (!m_inSave)
-            m_saveLost = false;
-    }
-    int saveDepth() const { return m_saveDepth; }
-    /// The steps of a save, one series for the connection's saves and a
-    /// stand-in procedure's own: the outermost begins the engine's
-    /// transaction, each one inside it a save point named for its depth. A
-    /// failure inside the save is noted for the save's state (saveLost()),
-    /// then goes on to the caller.
-    void beginSave();
-    void commitSave();
-    /// Undoes the innermost save: the whole transaction when it is the
-    /// outermost, else back to its save point (nothing to do when the
-    /// engine has ended the save already: the outermost rollback ends it).
-    void rollbackSave();
-    /// A statement of the open save failed, and the engine ended (or
-    /// spoilt) the save for it: it can only be rolled back.
-    bool saveLost() const { return m_saveLost; }
-    /// The save is lost for a fault the engine did not answer itself (a
-    /// connection found gone, a COMMIT given up on).
-    void loseSave()
-    {
-        if (m_inSave)
-            m_saveLost = true;
-    }
-    /// Asks the engine, after a failure inside the save, whether the save
-    /// is still usable.
-    void noteFailure();
+    /// The saves open on the engine: the connection's and a stand-in
+    /// procedure's own.
+    SaveStack &saves() { return m_saves; }
+    const SaveStack &saves() const { return m_saves; }
     /// Logs each statement's text and time (never its values).
     void setTraceEnabled(bool enabled) { m_trace = enabled; }
 
-    /// Statements kept prepared per connection, the least recently run
-    /// dropped first: enough for every text a form runs over and over.
-    static constexpr int kStatementCacheSize = 256;
-    /// Texts prepared since open (a text run again from the cache is not).
-    quint64 preparedCount() const { return m_preparedCount; }
+    /// Statements kept prepared per connection (StatementCache).
+    static constexpr int kStatementCacheSize = StatementCache::kSize;
     /// Statements held prepared now.
-    int cachedStatements() const { return int(m_statements.size()); }
-    /// Forgets every prepared statement (a changed schema, closing).
-    void clearStatementCache();
+    int cachedStatements() const { return m_statements.size(); }
 
     /// Runs the program's T-SQL text (translated where the engine needs it);
     /// every statement goes through runNative(). `results`, when
@@ -163,16 +112,6 @@ public:
     /// Makes `name`, as currentDatabase() answered it, current again.
     virtual void restoreCurrentDatabase(const QString &name) { Q_UNUSED(name); }
 
-    virtual void begin() = 0;
-    virtual void commit() = 0;
-    /// Rolls the whole transaction back; nothing to do when the engine has
-    /// already ended it.
-    virtual void rollback() = 0;
-    virtual void savePoint(const QString &name) = 0;
-    virtual void releaseSavePoint(const QString &name) = 0;
-    virtual void rollbackToSavePoint(const QString &name) = 0;
-    /// Asked after a statement of a transaction failed.
-    virtual EngineTransaction engineTransaction() = 0;
     /// Whether the connection is known to be gone without asking the engine
     /// a statement (the stand-in's file replaced under it), or a planned
     /// fault dropped it.
@@ -195,6 +134,11 @@ public:
     [[noreturn]] void raise(const QSqlError &error, const QString &what) const;
 
 protected:
+    /// Gives the Qt connection, before it opens, what the log-on needs:
+    /// the ODBC road's connection string, login and timeouts here; an
+    /// engine with a road of its own says its own. Raises DbError for a
+    /// connection that must not be opened.
+    virtual void configure(QSqlDatabase &database, const ConnectionSettings &settings, int connectionTimeout, int commandTimeout);
     /// Called once the Qt connection is open / before it closes.
     virtual void opened(const ConnectionSettings &) {}
     virtual void closing() {}
@@ -224,14 +168,9 @@ protected:
     /// numbers as they are).
     virtual int serverErrorNumber(int nativeCode) const { return nativeCode; }
 
-    static Recordset readRows(QSqlQuery &query);
+    static Recordset readRows(QSqlQuery &query) { return rowsOf(query); }
 
-    /// How a job on the driver thread is waited for.
-    enum class DriverWait {
-        Statement, ///< cut off past the call's bound; cancelled when the nurse stops it
-        LogOn,     ///< abandoned when the nurse stops it or past the login timeout and a grace
-        Unbounded, ///< waited for to its end (closing)
-    };
+    using DriverWait = CallClock::Waiting;
     /// Runs `job`, which makes Qt calls of the connection, where the
     /// connection lives: on its driver thread (waiting for it, the wait
     /// shown to the nurse, bounded as `wait` says) or, on the QSQLITE road,
@@ -244,6 +183,8 @@ protected:
 
     /// The bound and the observer of every wait, the connection's.
     CallClock &m_clock;
+    /// Where the statements run and the texts prepared are counted.
+    CallCounters &m_counters;
     const QString m_name;
     bool m_lost = false; ///< the connection was answered as lost: it sends nothing more
 
@@ -272,30 +213,23 @@ private:
         Recordset rows;
         int rowsAffected = 0;
         QList<Recordset> all;
+        bool prepared = false; ///< the text was prepared afresh (counted on the caller's thread)
     };
     /// Runs a statement's `body` where the connection lives and hands its
     /// answer to the caller.
     template <class Body>
     Recordset answered(const Body &body, const QString &text, int *rowsAffected = nullptr);
 
-    struct PreparedStatement;
-    PreparedStatement *preparedFor(const QString &text, std::unique_ptr<PreparedStatement> &uncached);
-    void evictOldest();
 
     /// The connection's own thread on the QODBC road (none on QSQLITE or a wire).
     std::unique_ptr<DriverThread> m_driver;
     std::atomic<bool> m_driverOpen = false;
-    qint64 m_logOnBoundMs = 0;
+    int m_loginTimeout = 0; ///< seconds the log-on waits for the server
     StatementWire m_wire;
     StatementWire m_unpreparedWire;
-    QHash<QString, std::shared_ptr<PreparedStatement>> m_statements;
-    quint64 m_useClock = 0;
-    std::atomic<quint64> m_preparedCount = 0;
+    StatementCache m_statements;
     StatementHook *m_statementHook = nullptr;
-    quint64 m_statementsRun = 0;
-    int m_saveDepth = 0;
-    bool m_inSave = false;
-    bool m_saveLost = false;
+    SaveStack m_saves{*this};
     bool m_trace = false;
 };
 

@@ -9,15 +9,15 @@ namespace {
 int g_backgroundDepth = 0;
 } // namespace
 
-BackgroundWork::BackgroundWork(Connection &connection) : m_clock(connection.m_clock)
+BackgroundWork::BackgroundWork(Connection &connection) : m_clock(connection.callClock())
 {
-    ++m_clock.m_backgroundDepth;
+    m_clock.enterBackground();
     ++g_backgroundDepth;
 }
 
 BackgroundWork::~BackgroundWork()
 {
-    --m_clock.m_backgroundDepth;
+    m_clock.leaveBackground();
     --g_backgroundDepth;
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "platform/db/CallClock.h"
+
 #include <QtGlobal>
 
 namespace db {
 
-class CallClock;
 class Connection;
 
 /// How long one call of work the nurse did not ask for may wait, in all.
-inline constexpr qint64 kBackgroundBoundMs = 1500;
+inline constexpr qint64 kBackgroundBoundMs = CallClock::kBackgroundBoundMs;
 
 /// Work the nurse did not ask for (a poll, a notification, a refresh timer,
 /// the error log's row): while this lives, every call on `connection` gives

@@ -1,14 +1,11 @@
 #include "platform/db/Batch.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/SqlRequest.h"
 
 namespace db {
 
 namespace {
-
-/// What the server is told before a batch's statements: no row counts
-/// between the results (the answer is the rows).
-const QString kBatchOptions = QStringLiteral("SET NOCOUNT ON;\n");
 
 /// A statement's text without the blanks and ";" that end it: the batch
 /// ends each statement itself.
@@ -21,16 +18,6 @@ QString statementText(const QString &text)
 }
 
 } // namespace
-
-QString procedureCallText(const QString &fullName, int argumentCount)
-{
-    if (!isPlainName(fullName))
-        throw DbError(QStringLiteral("Not a procedure name: %1").arg(fullName), QStringLiteral("callProcedure"));
-    QStringList marks;
-    for (int i = 0; i < argumentCount; ++i)
-        marks << QStringLiteral("?");
-    return QStringLiteral("EXEC %1 %2").arg(fullName, marks.join(QStringLiteral(", "))).trimmed();
-}
 
 Batch &Batch::add(const Sql &statement)
 {
@@ -66,7 +53,7 @@ QList<QList<Sql>> Batch::requestParts() const
             partValues = 0;
         }
         if (part.text().isEmpty())
-            part.add(kBatchOptions);
+            part.add(batchOptions());
         part.add(statement.text() + QStringLiteral(";\n"), statement.values());
         requestValues += values;
         partValues += values;
@@ -119,17 +106,6 @@ Recordset Batch::run()
             last = std::move(rows);
     }
     return last;
-}
-
-Sql joinedRequest(const QList<Sql> &parts)
-{
-    // Each part begins with the batch's options; the server is told them once.
-    Sql request;
-    for (const Sql &part : parts) {
-        const QString text = request.text().isEmpty() ? part.text() : part.text().mid(kBatchOptions.size());
-        request.add(text, part.values());
-    }
-    return request;
 }
 
 } // namespace db

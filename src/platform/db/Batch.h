@@ -112,12 +112,4 @@ private:
     QList<Sql> m_statements;
 };
 
-/// The text that calls a stored procedure by its full name with
-/// `argumentCount` values: "EXEC name ?, ?". Raises DbError for a name that
-/// is not a plain object name.
-QString procedureCallText(const QString &fullName, int argumentCount);
-
-/// The parts of one request as the one text the server gets.
-Sql joinedRequest(const QList<Sql> &parts);
-
 } // namespace db

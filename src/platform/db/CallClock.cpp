@@ -1,7 +1,5 @@
 #include "platform/db/CallClock.h"
 
-#include "platform/db/BackgroundWork.h"
-
 #include <QAbstractEventDispatcher>
 #include <QLoggingCategory>
 #include <QThread>
@@ -78,6 +76,57 @@ bool CallClock::noteWaiting()
     }
     m_inWaitObserver = false;
     return m_stopped;
+}
+
+CallClock::ThreadWait::ThreadWait(CallClock &clock, Waiting kind, int loginTimeoutSeconds)
+    : m_clock(clock), m_kind(kind), m_logOnBoundMs(qint64(loginTimeoutSeconds) * 1000)
+{
+}
+
+CallClock::WaitStep CallClock::ThreadWait::next(qint64 waitedMs)
+{
+    // The window waits for the thread: past half a second the nurse sees
+    // the wait. The wait is bounded by the bound of the whole call even
+    // where a driver ignores the server's query timeout: past it the
+    // statement is cancelled, and a driver that does not end it then is
+    // left to itself, the connection given up as lost and opened anew at
+    // the next statement. Work the nurse did not ask for is cancelled at its
+    // own short bound (the server's timeouts are the command timeout's),
+    // and a wait the nurse stops is cancelled at once; both give up soon
+    // after.
+    const qint64 waited = qMax(waitedMs, m_clock.elapsed());
+    const bool background = m_clock.inBackground();
+    if (m_kind == Waiting::LogOn) {
+        // A log-on cannot be cancelled: abandoned when the nurse stops it,
+        // when the driver outlives its own login timeout, or, opening a
+        // lost connection again for work she did not ask for, at that
+        // work's bound.
+        if (m_clock.noteWaiting())
+            return WaitStep::GiveUp;
+        const qint64 giveUpAt = background ? kBackgroundBoundMs : (m_logOnBoundMs > 0 ? m_logOnBoundMs + kGiveUpAfterCancelMs : 0);
+        return giveUpAt > 0 && waited >= giveUpAt ? WaitStep::GiveUp : WaitStep::Go;
+    }
+    const bool bounded = m_kind == Waiting::Statement;
+    if (m_clock.noteWaiting() && bounded) {
+        if (m_stoppedAt < 0)
+            m_stoppedAt = waited;
+        if (waited >= m_stoppedAt + kGiveUpAfterStopMs)
+            return WaitStep::GiveUp;
+        m_cancelled = true;
+        return WaitStep::Cancel;
+    }
+    const qint64 bound = m_clock.boundMs();
+    if (!bounded || bound <= 0)
+        return WaitStep::Go;
+    const qint64 cancelAt = background ? bound : bound + kCancelAfterTimeoutMs;
+    const qint64 giveUpAt = cancelAt + (background ? kGiveUpAfterStopMs : kGiveUpAfterCancelMs);
+    if (waited >= giveUpAt)
+        return WaitStep::GiveUp;
+    if (waited >= cancelAt) {
+        m_cancelled = true;
+        return WaitStep::Cancel;
+    }
+    return WaitStep::Go;
 }
 
 void CallClock::noteGaveUp(const DbError &error)

@@ -89,8 +89,56 @@ public:
     bool stopped() const { return m_stopped; }
     /// Whether background work (BackgroundWork.h) runs on this clock.
     bool inBackground() const { return m_backgroundDepth > 0; }
+    /// How long one call of work the nurse did not ask for may wait, in all.
+    static constexpr qint64 kBackgroundBoundMs = 1500;
+    /// Work the nurse did not ask for runs on this clock while entered
+    /// (BackgroundWork.h); entries nest.
+    void enterBackground() { ++m_backgroundDepth; }
+    void leaveBackground() { --m_backgroundDepth; }
     /// The log-on runs: its wait is told with the connection timeout.
     void setOpening(bool opening) { m_opening = opening; }
+
+    /// How a job on the connection's own thread is waited for.
+    enum class Waiting {
+        Statement, ///< cut off past the call's bound; cancelled when the nurse stops it
+        LogOn,     ///< abandoned when the nurse stops it, or past the login timeout and a grace
+        Unbounded, ///< waited for to its end (closing)
+    };
+    /// What a wait on the connection's own thread does next.
+    enum class WaitStep {
+        Go,     ///< wait on
+        Cancel, ///< cancel the statement, and wait for it to end
+        GiveUp, ///< leave the job to its thread: the connection is given up
+    };
+    /// How long past the command timeout a statement on the driver thread
+    /// runs before it is cancelled (the server's own timeouts answer first),
+    /// and how long a cancelled statement (or a log-on past its login
+    /// timeout) is waited for before the connection is given up as lost.
+    static constexpr qint64 kCancelAfterTimeoutMs = 1000;
+    static constexpr qint64 kGiveUpAfterCancelMs = 2000;
+    /// How long a statement cancelled because the nurse stopped the wait
+    /// (or background work reached its bound) is waited for.
+    static constexpr qint64 kGiveUpAfterStopMs = 400;
+
+    /// One wait for a job on the connection's own thread, asked at each
+    /// beat what it does next: every bound of such a wait is written here.
+    class ThreadWait
+    {
+    public:
+        /// `loginTimeoutSeconds`: the log-on's own bound (LogOn only).
+        ThreadWait(CallClock &clock, Waiting kind, int loginTimeoutSeconds = 0);
+        /// After `waitedMs` on the thread (or longer, by the call's clock).
+        WaitStep next(qint64 waitedMs);
+        /// Whether the statement was cancelled (the nurse's stop, the bound).
+        bool cancelled() const { return m_cancelled; }
+
+    private:
+        CallClock &m_clock;
+        const Waiting m_kind;
+        const qint64 m_logOnBoundMs;
+        qint64 m_stoppedAt = -1;
+        bool m_cancelled = false;
+    };
 
     /// The call gave up at its bound (or was stopped): the rest of the
     /// click's turn of the event loop does not wait again (see Scope).
@@ -99,8 +147,6 @@ public:
     void clearGaveUp() { m_gaveUp.reset(); }
 
 private:
-    friend class BackgroundWork;
-
     int m_logOnTimeout = 15;
     int m_commandTimeout = 30;
     int m_callDepth = 0;

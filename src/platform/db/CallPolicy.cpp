@@ -17,6 +17,17 @@ QString policy::busyWords()
                           "Nothing was written; try again in a moment.");
 }
 
+QString policy::timeoutWords()
+{
+    return QStringLiteral("The database did not answer in time: the work took longer than the program waits. "
+                          "Nothing was written; try again in a moment.");
+}
+
+QString policy::stoppedWords()
+{
+    return QStringLiteral("You stopped the wait. Nothing was written; your entries are kept.");
+}
+
 QString policy::connectionLostWords()
 {
     return QStringLiteral("The connection to the database was lost. Nothing was saved; your entries are still on the screen. "
@@ -76,7 +87,14 @@ DbError DbError::busy(const QString &source, int number)
 
 DbError DbError::stopped(const QString &source, int number)
 {
-    return DbError(policy::busyWords(), source, number, Fault::Stopped);
+    return DbError(policy::stoppedWords(), source, number, Fault::Stopped);
+}
+
+DbError policy::engineError(DbError::Fault fault, const QString &text, const QString &what, int number)
+{
+    if (fault == DbError::Fault::Busy)
+        return DbError::busy(what, number);
+    return DbError(text.isEmpty() ? what : text, what, number, fault);
 }
 
 FaultOutcome policy::outcomeOf(const DbError &error, const FaultPlace &place)
@@ -128,18 +146,21 @@ FaultOutcome policy::outcomeOf(const DbError &error, const FaultPlace &place)
     }
     case DbError::Fault::Busy:
     case DbError::Fault::Timeout: {
+        // The driver's words ("Query timeout expired", the stand-in's
+        // "interrupted") are for the log; the nurse reads the program's.
+        const DbError told = fault == DbError::Fault::Timeout ? DbError(timeoutWords(), what, error.number(), fault) : error;
         if (place.background) {
             qCInfo(lcSql).noquote() << QStringLiteral("Background work gave up on %1 after %2 ms: %3")
                                            .arg(what)
                                            .arg(place.waitedMs)
                                            .arg(error.description());
-            return FaultOutcome{error};
+            return FaultOutcome{told};
         }
         qCWarning(lcSql).noquote() << QStringLiteral("The database (%1) kept %2 waiting past the command timeout of %3 s: %4")
                                           .arg(place.where, what)
                                           .arg(place.commandTimeout)
                                           .arg(error.description());
-        FaultOutcome outcome{error};
+        FaultOutcome outcome{told};
         // A fault that came at once (the server's own answer) is no wait.
         outcome.gaveUp = place.boundMs > 0 && place.waitedMs + 250 >= place.boundMs;
         return outcome;
@@ -193,6 +214,26 @@ bool policy::statementRunsAgain(const DbError &error, const QString &text, int a
     if (attempt > 1 || error.fault() != DbError::Fault::DeadlockVictim || !writesNothing(text))
         return false;
     qCWarning(lcSql).noquote() << "A read was a deadlock's victim; it runs once more:" << text;
+    return true;
+}
+
+bool policy::saveRunsAgain(const QString &what, const DbError &error, int attempt, bool insideCallersSave)
+{
+    // Inside a caller's save the server undid the caller's transaction too:
+    // the caller's own runner runs its save again as a whole.
+    if (attempt > 1 || error.fault() != DbError::Fault::DeadlockVictim || insideCallersSave)
+        return false;
+    qCWarning(lcSql).noquote() << QStringLiteral("The database undid the save %1 as a deadlock's victim; "
+                                                 "it runs once more from what the window holds")
+                                      .arg(what);
+    return true;
+}
+
+bool policy::beginRunsAgain(const DbError &error, int transactionDepth)
+{
+    if (transactionDepth > 0 || error.fault() != DbError::Fault::ConnectionLost)
+        return false;
+    qCWarning(lcSql).noquote() << "The connection was found lost as a save began:" << error.description();
     return true;
 }
 

@@ -13,7 +13,7 @@ struct FaultPlace
     QString what;                   ///< the call ("CommitTrans", a statement's text)
     QString where;                  ///< the database (server or file), for the log
     bool inSave = false;            ///< a transaction of the program is open
-    bool atCommit = false;          ///< the save's outermost COMMIT
+    bool atCommit = false;          ///< the save's outermost COMMIT (the connection's flag, never a label)
     bool engineMayKeepCommit = false; ///< a COMMIT whose answer is lost may still land (the server; the stand-in rolls back one it did not run)
     bool background = false;        ///< work the nurse did not ask for
     bool stopped = false;           ///< the nurse stopped the wait
@@ -48,6 +48,8 @@ namespace policy {
 
 /// The nurse's words of each outcome.
 QString busyWords();
+QString timeoutWords();
+QString stoppedWords();
 QString connectionLostWords();
 QString saveLostWords();
 QString commitInDoubtWords();
@@ -57,6 +59,12 @@ QString diskFullWords();
 QString logOnStoppedWords();
 QString notOpenWords();
 QString lostTransactionWords();
+
+/// The error an engine raises for a fault it names, before the connection
+/// tells it: a lock's wait in the program's busy words, every other fault
+/// in the engine's own (`text`, or `what` when it says nothing), which the
+/// connection puts in the nurse's words and logs for IT (outcomeOf()).
+DbError engineError(DbError::Fault fault, const QString &text, const QString &what, int number);
 
 /// What `error`, met at `place`, means; the log says it for IT. An error
 /// the statement made itself (Fault::None) is told as it is.
@@ -73,6 +81,19 @@ bool writesNothing(const QString &text);
 /// victim statement itself, so a procedure's earlier writes would be made
 /// twice.
 bool statementRunsAgain(const DbError &error, const QString &text, int attempt);
+
+/// Whether the try `attempt` of the save `what`, which failed with `error`,
+/// runs once more: only the first try, only when the server chose it as a
+/// deadlock's victim, and only once its transaction is rolled back whole
+/// (`insideCallersSave` false: no caller's transaction is open around it).
+/// Logged for IT when it does.
+bool saveRunsAgain(const QString &what, const DbError &error, int attempt, bool insideCallersSave);
+
+/// Whether the outermost save's BEGIN, which failed with `error`, begins
+/// once more on the connection opened again: only when the connection was
+/// found lost as the save began, before anything of the save went out.
+/// Logged for IT when it does.
+bool beginRunsAgain(const DbError &error, int transactionDepth);
 
 /// Why a log-on to the server failed, for IT: which of no answer (timeout),
 /// refused, unknown host, wrong login, with the SQLSTATE that kind stands

@@ -1,18 +1,13 @@
 #include "platform/db/Connection.h"
 
 #include "platform/db/Backend.h"
-#include "platform/db/BackgroundWork.h"
-#include "platform/db/Batch.h"
 #include "platform/db/CallPolicy.h"
 #include "platform/db/DbError.h"
 #include "platform/db/OdbcConnectionString.h"
 
 #include <QAtomicInteger>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 #include <QScopeGuard>
-
-#include <thread>
 
 Q_LOGGING_CATEGORY(lcSql, "station.sql")
 
@@ -24,35 +19,6 @@ QAtomicInteger<int> g_connectionSerial = 0;
 QAtomicInteger<quint64> g_sessionSerial = 0;
 
 } // namespace
-
-bool isPlainName(const QString &name)
-{
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*((\\.|\\.\\.|\\.dbo\\.)[A-Za-z_][A-Za-z0-9_]*)?$"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return pattern.match(name).hasMatch();
-}
-
-/// One call of the program that the server backend sends as `trips` round
-/// trips. Calls made while one runs (a stand-in procedure's statements, the
-/// backend's own) are part of its trip and count nothing.
-class Connection::Trip
-{
-public:
-    explicit Trip(const Connection &connection, int trips = 1) : m_connection(connection)
-    {
-        if (m_connection.m_tripDepth++ > 0 || trips == 0)
-            return;
-        m_connection.m_roundTrips += quint64(trips);
-        if (m_connection.m_roundTripLatency.count() > 0)
-            std::this_thread::sleep_for(m_connection.m_roundTripLatency * trips);
-    }
-    ~Trip() { --m_connection.m_tripDepth; }
-    Trip(const Trip &) = delete;
-    Trip &operator=(const Trip &) = delete;
-
-private:
-    const Connection &m_connection;
-};
 
 template <class Body>
 auto Connection::call(const QString &what, Body &&body) -> decltype(body())
@@ -78,7 +44,7 @@ void Connection::raiseInNurseWords(const DbError &error, const QString &what)
     place.what = what;
     place.where = m_settings.isOdbc() ? m_settings.serverName() : m_settings.sqliteFile;
     place.inSave = m_transactionDepth > 0;
-    place.atCommit = m_transactionDepth == 1 && what == QLatin1String("CommitTrans");
+    place.atCommit = m_committing;
     // The stand-in rolls back a COMMIT it did not finish; the server may
     // have kept one whose answer was lost.
     place.engineMayKeepCommit = m_settings.dialect == Dialect::SqlServer;
@@ -92,7 +58,7 @@ void Connection::raiseInNurseWords(const DbError &error, const QString &what)
     if (outcome.reopen)
         m_reopening.markLost();
     if (outcome.transactionLost && m_backend)
-        m_backend->loseSave();
+        m_backend->saves().lose();
     if (outcome.gaveUp)
         m_clock.noteGaveUp(outcome.told);
     throw outcome.told;
@@ -100,11 +66,11 @@ void Connection::raiseInNurseWords(const DbError &error, const QString &what)
 
 void Connection::reopenIfLost(const QString &what)
 {
-    m_reopening.reopenIfLost(m_backend, m_statementCount, what, wiring());
+    m_reopening.reopenIfLost(m_backend, what, wiring());
 }
 
 Connection::Connection()
-    : m_name(QStringLiteral("station-%1").arg(g_connectionSerial.fetchAndAddRelaxed(1))), m_reopening(m_clock, m_name)
+    : m_name(QStringLiteral("station-%1").arg(g_connectionSerial.fetchAndAddRelaxed(1))), m_reopening(m_clock, m_counters, m_name)
 {
 }
 
@@ -132,8 +98,7 @@ void Connection::open(const ConnectionSettings &settings)
                                  : odbcAttribute(settings.odbcConnectionString, {QStringLiteral("PWD"), QStringLiteral("Password")});
     m_backend = m_reopening.open(m_settings, password, wiring());
     m_session = g_sessionSerial.fetchAndAddRelaxed(1) + 1;
-    m_statementCount = 0;
-    m_roundTrips = 0;
+    m_counters.restart();
     m_transactionDepth = 0;
 }
 
@@ -143,26 +108,25 @@ void Connection::openOnWire(StatementWire wire, StatementWire unprepared)
     m_backend = m_reopening.openOnWire(std::move(wire), std::move(unprepared), wiring());
     m_settings = ConnectionSettings::odbc(QString());
     m_session = g_sessionSerial.fetchAndAddRelaxed(1) + 1;
-    m_statementCount = 0;
-    m_roundTrips = 0;
+    m_counters.restart();
     m_transactionDepth = 0;
 }
 
 void Connection::retireBackend()
 {
-    if (m_backend)
-        m_statementCount += m_backend->statementsRun();
     Backend::retire(std::move(m_backend));
 }
 
 bool Connection::transactionLost() const
 {
-    return m_backend && m_backend->saveLost();
+    return m_backend && m_backend->saves().lost();
 }
 
-quint64 Connection::statementCount() const
+CallCounts Connection::counters() const
 {
-    return m_statementCount + (m_backend ? m_backend->statementsRun() : 0);
+    CallCounts counts = m_counters.counts();
+    counts.cachedStatements = m_backend ? m_backend->cachedStatements() : 0;
+    return counts;
 }
 
 void Connection::setTraceEnabled(bool enabled)
@@ -204,16 +168,6 @@ void Connection::setCommandTimeout(int seconds)
         m_backend->setCommandTimeout(seconds);
 }
 
-quint64 Connection::preparedCount() const
-{
-    return m_backend ? m_backend->preparedCount() : 0;
-}
-
-int Connection::cachedStatements() const
-{
-    return m_backend ? m_backend->cachedStatements() : 0;
-}
-
 QSqlDatabase Connection::database() const
 {
     return m_backend ? m_backend->database() : QSqlDatabase();
@@ -226,7 +180,7 @@ QString Connection::currentDatabase() const
     // Asking the server is a call of its own, with the same bounds.
     auto *self = const_cast<Connection *>(this);
     return self->call(QStringLiteral("DB_NAME()"), [&] {
-        const Trip trip(*this);
+        const CallCounters::Trip trip(self->m_counters);
         return m_backend->currentDatabase();
     });
 }
@@ -235,7 +189,7 @@ void Connection::restoreCurrentDatabase(const QString &name)
 {
     call(QStringLiteral("USE"), [&] {
         checkUsable(QStringLiteral("USE"));
-        const Trip trip(*this, name.isEmpty() ? 0 : 1);
+        const CallCounters::Trip trip(m_counters, name.isEmpty() ? 0 : 1);
         m_backend->restoreCurrentDatabase(name);
     });
 }
@@ -277,19 +231,9 @@ void Connection::checkUsable(const QString &what) const
 
 Recordset Connection::runNative(const QString &text, const QVariantList &values, int *rowsAffected)
 {
-    return runStatement(text, values, rowsAffected, false);
-}
-
-Recordset Connection::runDirect(const QString &text)
-{
-    return runStatement(text, {}, nullptr, true);
-}
-
-Recordset Connection::runStatement(const QString &text, const QVariantList &values, int *rowsAffected, bool direct)
-{
     return call(text, [&] {
         checkUsable(text);
-        return m_backend->runNative(text, values, rowsAffected, direct);
+        return m_backend->runNative(text, values, rowsAffected);
     });
 }
 
@@ -297,7 +241,7 @@ int Connection::execute(const Sql &sql)
 {
     return call(sql.text(), [&] {
         checkUsable(sql.text());
-        const Trip trip(*this);
+        const CallCounters::Trip trip(m_counters);
         int affected = 0;
         m_backend->run(sql, &affected);
         return affected;
@@ -308,7 +252,7 @@ Recordset Connection::query(const Sql &sql)
 {
     return call(sql.text(), [&] {
         checkUsable(sql.text());
-        const Trip trip(*this);
+        const CallCounters::Trip trip(m_counters);
         return m_backend->run(sql, nullptr);
     });
 }
@@ -318,7 +262,7 @@ Recordset Connection::runBatch(const QList<Sql> &parts, QList<Recordset> *result
     const Sql request = joinedRequest(parts);
     return call(request.text(), [&] {
         checkUsable(request.text());
-        const Trip trip(*this);
+        const CallCounters::Trip trip(m_counters);
         return m_backend->runRequest(parts, results);
     });
 }
@@ -329,7 +273,7 @@ Recordset Connection::callProcedure(const QString &fullName, const QVariantList 
         checkUsable(fullName);
         if (m_settings.dialect == Dialect::SqlServer && !isPlainName(fullName))
             throw DbError(QStringLiteral("Not a procedure name: %1").arg(fullName), QStringLiteral("callProcedure"));
-        const Trip trip(*this);
+        const CallCounters::Trip trip(m_counters);
         return m_backend->callProcedure(fullName, args);
     });
 }
@@ -339,18 +283,15 @@ void Connection::beginTrans()
     const QString what = QStringLiteral("BeginTrans");
     call(what, [&] {
         checkUsable(what);
-        const Trip trip(*this);
+        const CallCounters::Trip trip(m_counters);
         try {
-            m_backend->beginSave();
+            m_backend->saves().begin();
         } catch (const DbError &error) {
-            // Found lost as the save begins, before anything of it went
-            // out: opened again, the save begins once more.
-            if (m_transactionDepth > 0 || error.fault() != DbError::Fault::ConnectionLost)
+            if (!policy::beginRunsAgain(error, m_transactionDepth))
                 throw;
-            qCWarning(lcSql).noquote() << "The connection was found lost as a save began:" << error.description();
             m_reopening.markLost();
             reopenIfLost(what);
-            m_backend->beginSave();
+            m_backend->saves().begin();
         }
         ++m_transactionDepth;
     });
@@ -361,12 +302,16 @@ void Connection::commitTrans()
     const QString what = QStringLiteral("CommitTrans");
     if (m_transactionDepth == 0)
         throw DbError(QStringLiteral("No transaction is active."), what);
+    // The outermost COMMIT decides the save: a fault on its way is told by
+    // what the engine may have kept (CallPolicy).
+    m_committing = m_transactionDepth == 1;
+    const auto committed = qScopeGuard([this] { m_committing = false; });
     call(what, [&] {
         checkUsable(what);
         // The server keeps a save point until the end: only the outermost
         // commit is sent.
-        const Trip trip(*this, m_transactionDepth == 1 ? 1 : 0);
-        m_backend->commitSave();
+        const CallCounters::Trip trip(m_counters, m_transactionDepth == 1 ? 1 : 0);
+        m_backend->saves().commit();
         --m_transactionDepth;
     });
 }
@@ -380,18 +325,18 @@ void Connection::rollbackTrans()
     // No call of its own: a rollback waits for no lock, and must go
     // through even when asked from inside a shown wait.
     const bool lost = transactionLost();
-    const Trip trip(*this, lost && m_transactionDepth > 1 ? 0 : 1);
+    const CallCounters::Trip trip(m_counters, lost && m_transactionDepth > 1 ? 0 : 1);
     const int level = m_transactionDepth--;
     if (level == 1 && m_reopening.lost()) {
         try {
-            m_backend->rollbackSave();
+            m_backend->saves().rollback();
         } catch (const DbError &) {
             // The connection is gone, and with it the transaction: the
             // engine has undone it already.
         }
         return;
     }
-    m_backend->rollbackSave();
+    m_backend->saves().rollback();
 }
 
 qint64 Connection::nextCounterValue(const QString &table, const QString &column, const Sql &where)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/db/CallClock.h"
+#include "platform/db/CallCounters.h"
 #include "platform/db/ConnectionSettings.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Reopening.h"
 #include "platform/db/Sql.h"
+#include "platform/db/SqlRequest.h"
 #include "platform/db/StatementHook.h"
 
 #include <QElapsedTimer>
@@ -90,7 +92,7 @@ public:
     /// Seconds to wait for the server when connecting / for one statement
     /// (0: no limit). Set them before open(); the command timeout may also
     /// change later. A statement that runs out of time raises DbError
-    /// "Query timeout expired".
+    /// (Fault::Timeout) in the nurse's words (policy::timeoutWords()).
     void setConnectionTimeout(int seconds) { m_clock.setConnectionTimeout(seconds); }
     int connectionTimeout() const { return m_clock.connectionTimeout(); }
     void setCommandTimeout(int seconds);
@@ -141,26 +143,17 @@ public:
     /// row matches.
     qint64 nextCounterValue(const QString &table, const QString &column, const Sql &where = {});
 
-    /// Statements run since open (for performance work), each a round trip
-    /// on the server; on the stand-in a function's own reads count too, as
-    /// the work they stand for is the server's.
-    quint64 statementCount() const;
-    /// Round trips to the server since open, counted as the server backend
-    /// sends them whichever engine runs: each statement, procedure call or
-    /// batch the program sends is one, and so is each BEGIN, SAVE, COMMIT or
-    /// ROLLBACK and each question or switch of the current database; what a
-    /// statement does inside the engine (a stand-in procedure's statements,
-    /// a function's reads) is part of its trip.
-    quint64 roundTrips() const { return m_roundTrips; }
-    /// Time added to every round trip (none by default): the benchmarks give
-    /// the stand-in a network's latency with it.
-    void setRoundTripLatency(std::chrono::microseconds latency) { m_roundTripLatency = latency; }
-    std::chrono::microseconds roundTripLatency() const { return m_roundTripLatency; }
-    /// Statement texts prepared (parsed and planned) since open; a text run
-    /// again is bound and run from the connection's statement cache.
-    quint64 preparedCount() const;
-    /// Statements the connection holds prepared now (bounded).
-    int cachedStatements() const;
+    /// What the connection has done since it opened (statements, round
+    /// trips, preparations, reopenings; CallCounts), for the tests and the
+    /// benchmarks.
+    CallCounts counters() const;
+    /// Where the connection counts, and the latency the benchmarks add to
+    /// each round trip.
+    CallCounters &counting() { return m_counters; }
+    /// The statements and the round trips of counters(), as the areas'
+    /// tests read them.
+    quint64 statementCount() const { return m_counters.counts().statements; }
+    quint64 roundTrips() const { return m_counters.counts().roundTrips; }
     /// A number that no other opening of any connection of this run has
     /// (0 while closed): what rows kept for one log-on are kept by.
     quint64 session() const { return m_backend ? m_session : 0; }
@@ -186,25 +179,18 @@ public:
     /// positional "?" values (the stand-in's own files use it). Answers its
     /// rows; `rowsAffected` receives the count when given.
     Recordset runNative(const QString &text, const QVariantList &values = {}, int *rowsAffected = nullptr);
-    /// Runs one statement without values as it is, unprepared: on the
-    /// server a batch of its own, whose effect on the session stays (a
-    /// prepared text runs as a call, and a call's USE ends with it).
-    Recordset runDirect(const QString &text);
-
-    /// Times the connection was opened again after it was lost.
-    int reopenCount() const { return m_reopening.count(); }
-
     /// Shows every statement to `hook` before it is sent (StatementHook.h;
     /// nullptr: none). Not owning; it stays installed across reopening.
     void setStatementHook(StatementHook *hook);
     StatementHook *statementHook() const { return m_statementHook; }
 
+    /// How long each call may wait, and who is told: background work
+    /// (BackgroundWork.h) runs its calls on it.
+    CallClock &callClock() { return m_clock; }
+
 private:
-    friend class BackgroundWork;
-    class Trip;
     template <class Body>
     auto call(const QString &what, Body &&body) -> decltype(body());
-    Recordset runStatement(const QString &text, const QVariantList &values, int *rowsAffected, bool direct);
     void retireBackend();
     /// What a backend this connection holds is given when it is made.
     BackendWiring wiring() const { return {m_statementHook, m_trace}; }
@@ -217,15 +203,12 @@ private:
     std::unique_ptr<Backend> m_backend;
     /// How long each call may wait, and who is told: handed to the backend.
     CallClock m_clock;
+    /// What the connection and its backends did: handed to the backend.
+    CallCounters m_counters;
     /// Opens the backend, and opens it again when the connection was lost.
     Reopening m_reopening;
     int m_transactionDepth = 0;
-    /// Statements run by the backends this opening retired (lost and
-    /// opened again): statementCount() adds the current one's.
-    quint64 m_statementCount = 0;
-    mutable quint64 m_roundTrips = 0;
-    mutable int m_tripDepth = 0; ///< calls of the program's statements in progress
-    std::chrono::microseconds m_roundTripLatency{0};
+    bool m_committing = false; ///< the outermost COMMIT is under way
     quint64 m_session = 0;
     bool m_trace = false;
     StatementHook *m_statementHook = nullptr;
@@ -285,12 +268,6 @@ private:
     Connection &m_connection;
     QString m_name;
 };
-
-/// Whether `name` is a plain object name ("name", "DB..name",
-/// "DB.dbo.name"): what the program pastes into a text as a name (a
-/// procedure, a counter's table) is checked with it, so that no input can
-/// ever reach the SQL.
-bool isPlainName(const QString &name);
 
 /// The program's one shared connection, owned by the current-user component.
 /// Raises DbError when none has been opened.

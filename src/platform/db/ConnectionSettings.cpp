@@ -39,4 +39,9 @@ QString ConnectionSettings::loginName() const
     return userName.isEmpty() ? odbcAttribute(odbcConnectionString, {QStringLiteral("UID"), QStringLiteral("User ID")}) : userName;
 }
 
+OdbcLogOn odbcLogOn(const ConnectionSettings &settings)
+{
+    return odbcLogOn(settings.odbcConnectionString, settings.userName, settings.password);
+}
+
 } // namespace db

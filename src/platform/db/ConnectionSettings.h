@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/OdbcConnectionString.h"
+
 #include <QString>
 
 namespace db {
@@ -58,5 +60,9 @@ struct ConnectionSettings
     QString databaseName() const;
     QString loginName() const;
 };
+
+/// What the log-on of `settings` hands to Qt's ODBC driver (see OdbcLogOn):
+/// its connection string, login and password.
+OdbcLogOn odbcLogOn(const ConnectionSettings &settings);
 
 } // namespace db

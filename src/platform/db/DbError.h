@@ -44,8 +44,8 @@ public:
     /// timeout: the program's words for it (CallPolicy.h keeps them).
     static DbError busy(const QString &source, int number = 0);
 
-    /// The nurse stopped a wait: told as the timeout is, since for her the
-    /// outcome is the same (nothing written, try again).
+    /// The nurse stopped a wait: told as her own stop, nothing written
+    /// (CallPolicy.h keeps the words).
     static DbError stopped(const QString &source, int number = 0);
 
     const QString &description() const { return m_description; }

@@ -1,7 +1,5 @@
 #include "platform/db/OdbcConnectionString.h"
 
-#include "platform/db/Connection.h"
-
 namespace db {
 
 namespace {
@@ -108,22 +106,22 @@ QString odbcWithoutPassword(const QString &connectionString)
     return joined(parseOdbcConnectionString(connectionString), kPasswordKeys);
 }
 
-OdbcLogOn odbcLogOn(const ConnectionSettings &settings)
+OdbcLogOn odbcLogOn(const QString &connectionString, const QString &userName, const QString &password)
 {
     // Qt's ODBC driver appends ";UID=" + login and ";PWD=" + password as they
     // are given; quoted here, a password such as "pw;SERVER=other" stays a
     // password and cannot send the connection elsewhere.
     QStringList leaveOut;
     OdbcLogOn logOn;
-    if (!settings.userName.isEmpty()) {
+    if (!userName.isEmpty()) {
         leaveOut << kUserKeys;
-        logOn.userName = odbcQuoted(settings.userName);
+        logOn.userName = odbcQuoted(userName);
     }
-    if (!settings.password.isEmpty()) {
+    if (!password.isEmpty()) {
         leaveOut << kPasswordKeys;
-        logOn.password = odbcQuoted(settings.password);
+        logOn.password = odbcQuoted(password);
     }
-    QList<OdbcAttribute> attributes = parseOdbcConnectionString(settings.odbcConnectionString);
+    QList<OdbcAttribute> attributes = parseOdbcConnectionString(connectionString);
     logOn.connectionString = joined(attributes, leaveOut);
     // Qt's ODBC driver puts "DSN=" before a string that names no DRIVER= or
     // SERVER= (nor a file DSN), so "DSN=hospital;DATABASE=STATION" would go

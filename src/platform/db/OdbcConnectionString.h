@@ -6,8 +6,6 @@
 
 namespace db {
 
-struct ConnectionSettings;
-
 /// One attribute of an ODBC connection string, as ODBC reads it: `key=value`
 /// parts separated by ";", a value in braces ("{a;b}}c}") running to its
 /// closing brace with "}}" standing for one "}". `text` is the part exactly
@@ -46,6 +44,6 @@ struct OdbcLogOn
     QString userName;
     QString password;
 };
-OdbcLogOn odbcLogOn(const ConnectionSettings &settings);
+OdbcLogOn odbcLogOn(const QString &connectionString, const QString &userName, const QString &password);
 
 } // namespace db

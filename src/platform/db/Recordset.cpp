@@ -2,6 +2,9 @@
 
 #include "platform/db/DbError.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 namespace db {
 
 Recordset::Recordset(QStringList fieldNames, QVector<QVector<QVariant>> rows)
@@ -118,6 +121,24 @@ QVariant Recordset::field(int index) const
 QVariant Recordset::value(int row, const QString &name) const
 {
     return value(row, checkedColumn(name));
+}
+
+Recordset rowsOf(QSqlQuery &query)
+{
+    const QSqlRecord record = query.record();
+    QStringList names;
+    names.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
+    QVector<QVector<QVariant>> rows;
+    while (query.next()) {
+        QVector<QVariant> row;
+        row.reserve(names.size());
+        for (int i = 0; i < names.size(); ++i)
+            row << query.value(i);
+        rows << std::move(row);
+    }
+    return Recordset(std::move(names), std::move(rows));
 }
 
 } // namespace db

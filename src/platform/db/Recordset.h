@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class QSqlQuery;
+
 namespace db {
 
 /// The rows of one statement, fetched completely on the client, with a
@@ -78,5 +80,9 @@ private:
     QVector<QVector<QVariant>> m_rows;
     int m_position = 0;
 };
+
+/// The rows a Qt query has answered, read to their end, with its column
+/// names (also when it found no row).
+Recordset rowsOf(QSqlQuery &query);
 
 } // namespace db

@@ -1,6 +1,7 @@
 #include "platform/db/Reopening.h"
 
 #include "platform/db/CallClock.h"
+#include "platform/db/CallCounters.h"
 #include "platform/db/CallPolicy.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlServerBackend.h"
@@ -13,7 +14,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcSql)
 
 namespace db {
 
-Reopening::Reopening(CallClock &clock, QString connectionName) : m_clock(clock), m_name(std::move(connectionName))
+Reopening::Reopening(CallClock &clock, CallCounters &counters, QString connectionName)
+    : m_clock(clock), m_counters(counters), m_name(std::move(connectionName))
 {
 }
 
@@ -28,9 +30,9 @@ std::unique_ptr<Backend> Reopening::openBackend(const ConnectionSettings &settin
     // The engine decides the backend; the driver is only the road to it.
     std::unique_ptr<Backend> backend;
     if (settings.dialect == Dialect::SqlServer)
-        backend = std::make_unique<SqlServerBackend>(m_clock, m_name);
+        backend = std::make_unique<SqlServerBackend>(m_clock, m_counters, m_name);
     else
-        backend = std::make_unique<SqliteBackend>(m_clock, m_name);
+        backend = std::make_unique<SqliteBackend>(m_clock, m_counters, m_name);
     ConnectionSettings logOn = settings;
     logOn.password = password;
     backend->setStatementHook(wiring.hook);
@@ -71,7 +73,7 @@ std::unique_ptr<Backend> Reopening::open(const ConnectionSettings &settings, con
 
 std::unique_ptr<Backend> Reopening::onWire(const BackendWiring &wiring) const
 {
-    auto backend = std::make_unique<SqlServerBackend>(m_clock, m_name);
+    auto backend = std::make_unique<SqlServerBackend>(m_clock, m_counters, m_name);
     backend->setStatementHook(wiring.hook);
     backend->setTraceEnabled(wiring.trace);
     backend->openOnWire(m_wire, m_unpreparedWire);
@@ -96,8 +98,7 @@ void Reopening::forget()
     m_unpreparedWire = nullptr;
 }
 
-void Reopening::reopenIfLost(std::unique_ptr<Backend> &backend, quint64 &retiredStatements, const QString &what,
-                             const BackendWiring &wiring)
+void Reopening::reopenIfLost(std::unique_ptr<Backend> &backend, const QString &what, const BackendWiring &wiring)
 {
     // A reopen that failed left no backend: the next call tries again.
     if (!m_reopenNeeded && (!backend || !backend->connectionLost()))
@@ -105,9 +106,9 @@ void Reopening::reopenIfLost(std::unique_ptr<Backend> &backend, quint64 &retired
     const QString where = this->where();
     if (backend && backend->isTheDatabase()) {
         backend->takeUpAgain();
-        backend->setSaveDepth(0);
+        backend->saves().reset();
         m_reopenNeeded = false;
-        ++m_reopenCount;
+        m_counters.countReopen();
         qCWarning(lcSql).noquote() << QStringLiteral("The connection to the database (%1) was lost; it is taken up again.").arg(where);
         return;
     }
@@ -115,8 +116,6 @@ void Reopening::reopenIfLost(std::unique_ptr<Backend> &backend, quint64 &retired
     // keeps it in the connection; the server starts in the log-on's database).
     if (backend && m_settings.dialect == Dialect::Sqlite)
         m_lostDatabase = backend->currentDatabase();
-    if (backend)
-        retiredStatements += backend->statementsRun();
     Backend::retire(std::move(backend));
     m_reopenNeeded = true;
     try {
@@ -138,7 +137,7 @@ void Reopening::reopenIfLost(std::unique_ptr<Backend> &backend, quint64 &retired
         backend->restoreCurrentDatabase(m_lostDatabase);
     m_lostDatabase.clear();
     m_reopenNeeded = false;
-    ++m_reopenCount;
+    m_counters.countReopen();
     qCWarning(lcSql).noquote() << QStringLiteral("The connection to the database (%1) was lost; it is open again.").arg(where);
 }
 

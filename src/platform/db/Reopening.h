@@ -11,6 +11,7 @@ namespace db {
 
 class Backend;
 class CallClock;
+class CallCounters;
 
 /// What a backend is given when it is made: the statement hook and the
 /// trace of the connection that will hold it, as they are now.
@@ -30,7 +31,7 @@ struct BackendWiring
 class Reopening
 {
 public:
-    Reopening(CallClock &clock, QString connectionName);
+    Reopening(CallClock &clock, CallCounters &counters, QString connectionName);
     Reopening(const Reopening &) = delete;
     Reopening &operator=(const Reopening &) = delete;
 
@@ -50,19 +51,14 @@ public:
     /// next statement outside a transaction.
     void markLost() { m_reopenNeeded = true; }
     bool lost() const { return m_reopenNeeded; }
-    /// Times the connection was opened again after it was lost.
-    int count() const { return m_reopenCount; }
-
     /// Opens `backend` again when it was lost (marked, or found gone), else
     /// leaves it. A private in-memory database is taken up again as it is;
-    /// any other backend is retired, the statements it ran added to
-    /// `retiredStatements`, and a new one opened in its place, which never
+    /// any other backend is retired and a new one opened in its place, which never
     /// makes an empty database where a lost file was, and which is given
     /// back the database the program had made current. When opening fails,
     /// `backend` is left empty and DbError tells the nurse the database
     /// cannot be reached; the next call tries again.
-    void reopenIfLost(std::unique_ptr<Backend> &backend, quint64 &retiredStatements, const QString &what,
-                      const BackendWiring &wiring);
+    void reopenIfLost(std::unique_ptr<Backend> &backend, const QString &what, const BackendWiring &wiring);
 
 private:
     std::unique_ptr<Backend> openBackend(const ConnectionSettings &settings, const QString &password,
@@ -72,6 +68,7 @@ private:
     QString where() const;
 
     CallClock &m_clock;
+    CallCounters &m_counters; ///< where the backends count, and the reopens are counted
     const QString m_name;
     /// The settings it was opened with, without the password.
     ConnectionSettings m_settings;
@@ -82,7 +79,6 @@ private:
     StatementWire m_unpreparedWire;
     QString m_lostDatabase;      ///< the stand-in's current database when its connection was lost
     bool m_reopenNeeded = false; ///< open it again before the next statement outside a transaction
-    int m_reopenCount = 0;
 };
 
 } // namespace db

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/CallPolicy.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SaveWatcher.h"
@@ -9,16 +10,6 @@
 #include <type_traits>
 
 namespace db {
-
-namespace detail {
-
-/// Whether the try `attempt` of the save `what`, which failed with `error`,
-/// runs once more: only the first try, only when the server chose it as a
-/// deadlock's victim, and only once its transaction is rolled back whole
-/// (no caller's transaction is open around it). Logged for IT when it does.
-bool saveRunsAgain(const Connection &connection, const QString &what, const DbError &error, int attempt);
-
-} // namespace detail
 
 /// Runs one save of the program in a transaction: begins it, runs `body`,
 /// commits. A save that fails half-way writes nothing (its transaction is
@@ -93,7 +84,7 @@ auto runSave(Connection &connection, const QString &what, Body &&body)
             }
         } catch (const DbError &error) {
             // The transaction is rolled back here, as the Transaction ends.
-            if (!outermost || !detail::saveRunsAgain(connection, what, error, attempt)) {
+            if (!outermost || !policy::saveRunsAgain(what, error, attempt, connection.inTransaction())) {
                 if (watcher)
                     watcher->saveFailed(what, error);
                 throw;

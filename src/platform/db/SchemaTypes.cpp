@@ -2,7 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/SqlTokenizer.h"
-#include "platform/db/StandIn.h"
+#include "platform/db/StandInFiles.h"
 
 #include <QDir>
 #include <QFile>

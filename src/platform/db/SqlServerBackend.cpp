@@ -1,6 +1,6 @@
 #include "platform/db/SqlServerBackend.h"
 
-#include "platform/db/Batch.h"
+#include "platform/db/SqlRequest.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlTokenizer.h"
 
@@ -143,7 +143,7 @@ void SqlServerBackend::restoreCurrentDatabase(const QString &name)
     // The name is the one DB_NAME() gave; bracketed, it can only name a database.
     QString quoted = name;
     quoted.replace(u']', QStringLiteral("]]"));
-    runDirect(QStringLiteral("USE [%1]").arg(quoted));
+    runNative(QStringLiteral("USE [%1]").arg(quoted), {}, nullptr, true);
 }
 
 // The connection stays in the driver's autocommit mode and the transaction

@@ -2,6 +2,7 @@
 
 #include "platform/db/CallPolicy.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ServerValues.h"
 #include "platform/db/SqlTranslator.h"
 #include "platform/db/SqliteDeclarations.h"
 #include "platform/db/SqliteFunctions.h"
@@ -13,134 +14,43 @@
 #include <QSqlRecord>
 #include <QSqlQuery>
 #include <QSqlResult>
+#include <QUrl>
 
 #include <sqlite3.h>
 
 namespace db {
 
-namespace {
-
-/// How the server's driver hands back a value the stand-in keeps as text.
-enum class DriverDate { None, DateTime, SmallDateTime, DateTime2, Date, Time };
-
-/// From a column's declared type: datetime, smalldatetime, datetime2,
-/// date, time (any letter case, SQLite's DATETIME too).
-DriverDate driverDateOf(const char *declaration)
-{
-    if (!declaration)
-        return DriverDate::None;
-    const QString type = QString::fromUtf8(declaration).trimmed().toLower().section(u'(', 0, 0).trimmed();
-    if (declaredType(type).type != SqlType::DateTime)
-        return DriverDate::None;
-    if (type == QLatin1String("date"))
-        return DriverDate::Date;
-    if (type == QLatin1String("time"))
-        return DriverDate::Time;
-    if (type == QLatin1String("smalldatetime"))
-        return DriverDate::SmallDateTime;
-    if (type == QLatin1String("datetime2"))
-        return DriverDate::DateTime2;
-    return DriverDate::DateTime;
-}
-
-DriverDate driverDateOf(ResultValue value)
-{
-    switch (value) {
-    case ResultValue::DateTime:
-        return DriverDate::DateTime;
-    case ResultValue::DateTime2:
-        return DriverDate::DateTime2;
-    case ResultValue::Date:
-        return DriverDate::Date;
-    case ResultValue::AsStored:
-        break;
-    }
-    return DriverDate::None;
-}
-
-/// The stand-in's own form "yyyy-MM-dd HH:mm:ss[.zzz]", read without the
-/// general date reader: every date cell of every grid passes here.
-std::optional<QDateTime> storedDateTime(const QString &text)
-{
-    const auto digits = [&text](qsizetype at, qsizetype count) {
-        int value = 0;
-        for (qsizetype k = at; k < at + count; ++k) {
-            const char16_t c = text.at(k).unicode();
-            if (c < u'0' || c > u'9')
-                return -1;
-            value = value * 10 + (c - u'0');
-        }
-        return value;
-    };
-    if ((text.size() == 19 || (text.size() == 23 && text.at(19) == u'.')) && text.at(4) == u'-' && text.at(7) == u'-'
-        && text.at(10) == u' ' && text.at(13) == u':' && text.at(16) == u':') {
-        const QDate date(digits(0, 4), digits(5, 2), digits(8, 2));
-        const QTime time(digits(11, 2), digits(14, 2), digits(17, 2), text.size() == 23 ? digits(20, 3) : 0);
-        if (date.isValid() && time.isValid())
-            return QDateTime(date, time, Qt::UTC);
-    }
-    return parseSqlDateTime(text);
-}
-
-/// A stored value as the server's driver gives it: its date and time in
-/// local time (as the driver builds it), at the server type's precision.
-/// A text that is no date stays as it is: the stand-in shows what it holds.
-QVariant asServerValue(const QVariant &stored, DriverDate kind)
-{
-    if (kind == DriverDate::None || stored.typeId() != QMetaType::QString)
-        return stored;
-    const std::optional<QDateTime> read = storedDateTime(stored.toString());
-    if (!read)
-        return stored;
-    switch (kind) {
-    case DriverDate::Date:
-        return read->date();
-    case DriverDate::Time:
-        return read->time();
-    case DriverDate::SmallDateTime: {
-        const QDateTime rounded = roundToMinute(*read);
-        return QDateTime(rounded.date(), rounded.time());
-    }
-    case DriverDate::DateTime2:
-        return QDateTime(read->date(), read->time());
-    case DriverDate::DateTime:
-    case DriverDate::None:
-        break;
-    }
-    const QDateTime rounded = roundToDatetime(*read);
-    return QDateTime(rounded.date(), rounded.time());
-}
-
-void convertDates(Recordset &rows, const QList<DriverDate> &kinds)
-{
-    QList<int> columns;
-    for (int c = 0; c < kinds.size() && c < rows.fieldCount(); ++c) {
-        if (kinds[c] != DriverDate::None)
-            columns << c;
-    }
-    if (columns.isEmpty())
-        return;
-    // The rows are taken out of the recordset first, so the conversion
-    // changes the only copy instead of copying every row it touches.
-    QStringList names = rows.fieldNames();
-    QVector<QVector<QVariant>> values = rows.rows();
-    rows = Recordset();
-    for (QVector<QVariant> &row : values) {
-        for (const int c : std::as_const(columns)) {
-            if (c < row.size())
-                row[c] = asServerValue(row.at(c), kinds[c]);
-        }
-    }
-    rows = Recordset(std::move(names), std::move(values));
-}
-
-} // namespace
-
-SqliteBackend::SqliteBackend(CallClock &clock, QString connectionName) : Backend(clock, std::move(connectionName))
+SqliteBackend::SqliteBackend(CallClock &clock, CallCounters &counters, QString connectionName)
+    : Backend(clock, counters, std::move(connectionName))
 {
 }
 
 SqliteBackend::~SqliteBackend() = default;
+
+void SqliteBackend::configure(QSqlDatabase &database, const ConnectionSettings &settings, int connectionTimeout, int commandTimeout)
+{
+    // Behind the SQLite ODBC driver (the tests' road) the log-on is ODBC's.
+    if (settings.isOdbc()) {
+        Backend::configure(database, settings, connectionTimeout, commandTimeout);
+        return;
+    }
+    QStringList options{QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(commandTimeout, 1) * 1000)};
+    const bool isFile = !settings.sqliteFile.isEmpty() && settings.sqliteFile != QLatin1String(":memory:");
+    if (isFile && !settings.createIfMissing) {
+        // Opened read-write only: the engine refuses a file that is not
+        // there instead of making an empty one in its place.
+        if (!QFileInfo::exists(settings.sqliteFile))
+            throw DbError(QStringLiteral("The database file %1 is not there.").arg(settings.sqliteFile), QStringLiteral("open"), 0,
+                          DbError::Fault::ConnectionLost);
+        QUrl uri = QUrl::fromLocalFile(QFileInfo(settings.sqliteFile).absoluteFilePath());
+        uri.setQuery(QStringLiteral("mode=rw"));
+        database.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+        options << QStringLiteral("QSQLITE_OPEN_URI");
+    } else {
+        database.setDatabaseName(settings.sqliteFile);
+    }
+    database.setConnectOptions(options.join(u';'));
+}
 
 void SqliteBackend::opened(const ConnectionSettings &settings)
 {
@@ -455,16 +365,6 @@ Recordset SqliteBackend::runRequest(const QList<Sql> &parts, QList<Recordset> *r
     return last;
 }
 
-void answerAsServer(Recordset &rows, const QList<ResultValue> &values)
-{
-    if (values.isEmpty())
-        return;
-    QList<DriverDate> dates;
-    for (const ResultValue value : values)
-        dates << driverDateOf(value);
-    convertDates(rows, dates);
-}
-
 Recordset SqliteBackend::callProcedure(const QString &fullName, const QVariantList &args)
 {
     return runStandInProcedure(m_session, fullName, args, m_currentDatabase);
@@ -474,70 +374,62 @@ Recordset SqliteBackend::callProcedure(const QString &fullName, const QVariantLi
 // step of the call's clock (its bound shared, a call made from the shown
 // wait refused as busy), and none is a round trip of its own.
 
-void SqliteBackend::ProcedureSession::checkUsable(const QString &what) const
+template <class Body>
+auto SqliteBackend::ProcedureSession::step(const QString &what, Body &&body) -> decltype(body())
 {
+    const CallClock::Scope scope(m_backend.m_clock, what);
     if (!m_backend.isOpen())
         throw DbError(policy::notOpenWords(), what);
-    if (m_backend.saveLost())
+    if (m_backend.saves().lost())
         throw DbError(policy::lostTransactionWords(), what);
+    return body();
 }
 
 Recordset SqliteBackend::ProcedureSession::runNative(const QString &text, const QVariantList &values, int *rowsAffected)
 {
-    const CallClock::Scope scope(m_backend.m_clock, text);
-    checkUsable(text);
-    return m_backend.Backend::runNative(text, values, rowsAffected);
+    return step(text, [&] { return m_backend.Backend::runNative(text, values, rowsAffected); });
 }
 
 int SqliteBackend::ProcedureSession::execute(const Sql &sql)
 {
-    const CallClock::Scope scope(m_backend.m_clock, sql.text());
-    checkUsable(sql.text());
-    int affected = 0;
-    m_backend.run(sql, &affected);
-    return affected;
+    return step(sql.text(), [&] {
+        int affected = 0;
+        m_backend.run(sql, &affected);
+        return affected;
+    });
 }
 
 Recordset SqliteBackend::ProcedureSession::query(const Sql &sql)
 {
-    const CallClock::Scope scope(m_backend.m_clock, sql.text());
-    checkUsable(sql.text());
-    return m_backend.run(sql, nullptr);
+    return step(sql.text(), [&] { return m_backend.run(sql, nullptr); });
 }
 
 Recordset SqliteBackend::ProcedureSession::callProcedure(const QString &fullName, const QVariantList &args)
 {
-    const CallClock::Scope scope(m_backend.m_clock, fullName);
-    checkUsable(fullName);
-    return m_backend.callProcedure(fullName, args);
+    return step(fullName, [&] { return m_backend.callProcedure(fullName, args); });
 }
 
 void SqliteBackend::ProcedureSession::beginProcedure()
 {
-    const QString what = QStringLiteral("BeginTrans");
-    const CallClock::Scope scope(m_backend.m_clock, what);
-    checkUsable(what);
-    m_backend.beginSave();
+    step(QStringLiteral("BeginTrans"), [&] { m_backend.saves().begin(); });
 }
 
 void SqliteBackend::ProcedureSession::commitProcedure()
 {
     const QString what = QStringLiteral("CommitTrans");
-    if (m_backend.saveDepth() == 0)
+    if (m_backend.saves().depth() == 0)
         throw DbError(QStringLiteral("No transaction is active."), what);
-    const CallClock::Scope scope(m_backend.m_clock, what);
-    checkUsable(what);
-    m_backend.commitSave();
+    step(what, [&] { m_backend.saves().commit(); });
 }
 
 void SqliteBackend::ProcedureSession::rollbackProcedure()
 {
     const QString what = QStringLiteral("RollbackTrans");
-    if (m_backend.saveDepth() == 0)
+    if (m_backend.saves().depth() == 0)
         throw DbError(QStringLiteral("No transaction is active."), what);
     if (!m_backend.isOpen())
         throw DbError(policy::notOpenWords(), what);
-    m_backend.rollbackSave();
+    m_backend.saves().rollback();
 }
 
 void SqliteBackend::driverTransaction(bool (QSqlDatabase::*step)(), const QString &what)

@@ -38,7 +38,7 @@ class SqliteDeclarations;
 class SqliteBackend final : public Backend
 {
 public:
-    SqliteBackend(CallClock &clock, QString connectionName);
+    SqliteBackend(CallClock &clock, CallCounters &counters, QString connectionName);
     ~SqliteBackend() override;
 
     void setCommandTimeout(int seconds) override;
@@ -63,6 +63,7 @@ public:
     QString counterStatement(const QString &table, const QString &column, const QString &where) const override;
 
 protected:
+    void configure(QSqlDatabase &database, const ConnectionSettings &settings, int connectionTimeout, int commandTimeout) override;
     void opened(const ConnectionSettings &settings) override;
     void closing() override;
     QVariantList bindable(const QVariantList &values) const override;
@@ -93,13 +94,17 @@ private:
         int execute(const Sql &sql) override;
         Recordset query(const Sql &sql) override;
         Recordset callProcedure(const QString &fullName, const QVariantList &args) override;
-        int transactionDepth() const override { return m_backend.saveDepth(); }
+        int transactionDepth() const override { return m_backend.saves().depth(); }
         void beginProcedure() override;
         void commitProcedure() override;
         void rollbackProcedure() override;
 
     private:
-        void checkUsable(const QString &what) const;
+        /// One statement (or step of the procedure's own transaction) of
+        /// the call that runs the procedure: on its clock, and only while
+        /// the connection is open and its save usable.
+        template <class Body>
+        auto step(const QString &what, Body &&body) -> decltype(body());
         SqliteBackend &m_backend;
     };
     ProcedureSession m_session{*this};
@@ -113,10 +118,5 @@ private:
     QElapsedTimer m_statementTimer; ///< runs while a statement executes
     QElapsedTimer m_lockWait;       ///< a wait for a lock outside any call of the program
 };
-
-/// Brings the stand-in's stored values of a result to what the server hands
-/// back, column by column as `values` says (a date's text as a QDateTime or
-/// QDate); columns past the list stay as stored.
-void answerAsServer(Recordset &rows, const QList<ResultValue> &values);
 
 } // namespace db

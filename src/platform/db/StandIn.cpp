@@ -2,9 +2,9 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/SqlTranslator.h"
-#include "platform/db/SqliteBackend.h"
+#include "platform/db/ServerValues.h"
+#include "platform/db/StandInFiles.h"
 
-#include "BuildInfo.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -23,7 +23,7 @@ namespace db {
 
 namespace {
 
-const QString kStandInSource = QStringLiteral("stand-in");
+
 
 struct Procedure
 {
@@ -72,7 +72,7 @@ QString procedureName(const QString &name, const QString &currentDatabase)
 {
     const QString normalized = normalizeObjectName(name, currentDatabase);
     if (normalized.isEmpty())
-        throw DbError(QStringLiteral("no stand-in for %1").arg(name), kStandInSource);
+        throw DbError(QStringLiteral("no stand-in for %1").arg(name), standInSource());
     return normalized;
 }
 
@@ -113,7 +113,7 @@ QHash<QString, ResultValue> resultTypes(const QString &normalized, const QString
         else
             throw DbError(QStringLiteral("stand-in procedure %1: result type %2 of %3 is not known (date, datetime, datetime2)")
                               .arg(normalized, match.captured(2), match.captured(1)),
-                          kStandInSource);
+                          standInSource());
         types.insert(match.captured(1).toLower(), value);
     }
     return types;
@@ -285,7 +285,7 @@ Recordset runStandInProcedure(StandInSession &session, const QString &name, cons
         procedure = lookup(normalized);
     }
     if (!procedure)
-        throw DbError(QStringLiteral("no stand-in for %1").arg(name), kStandInSource);
+        throw DbError(QStringLiteral("no stand-in for %1").arg(name), standInSource());
 
     // A procedure that only reads takes no write lock: a check before a
     // save goes on while another program writes. Any other is, outside a
@@ -367,11 +367,11 @@ namespace {
 void runUpkeep(QSqlQuery &query, const QString &text, const QVariantList &values = {})
 {
     if (!query.prepare(text))
-        throw DbError(query.lastError().text(), kStandInSource);
+        throw DbError(query.lastError().text(), standInSource());
     for (const QVariant &value : values)
         query.addBindValue(value);
     if (!query.exec())
-        throw DbError(query.lastError().text(), kStandInSource);
+        throw DbError(query.lastError().text(), standInSource());
 }
 
 /// Runs a statement once per row of `columns` (one list of values per column).
@@ -380,11 +380,11 @@ void runUpkeepBatch(QSqlQuery &query, const QString &text, const QList<QVariantL
     if (columns.isEmpty() || columns.first().isEmpty())
         return;
     if (!query.prepare(text))
-        throw DbError(query.lastError().text(), kStandInSource);
+        throw DbError(query.lastError().text(), standInSource());
     for (const QVariantList &column : columns)
         query.addBindValue(column);
     if (!query.execBatch())
-        throw DbError(query.lastError().text(), kStandInSource);
+        throw DbError(query.lastError().text(), standInSource());
 }
 
 } // namespace
@@ -472,27 +472,6 @@ void refreshStandInCatalogue(const QSqlDatabase &engine, const QString &database
     runUpkeepBatch(query, QStringLiteral("INSERT INTO temp.\"sys.tables\" VALUES (?, ?, 1, 'U', 'USER_TABLE')"),
                    {tableNames, tableIds});
     runUpkeep(query, QStringLiteral("INSERT INTO temp.standin_catalogue_mark VALUES (?)"), {mark});
-}
-
-QString standInRoot()
-{
-    static const QString root = [] {
-        if (QFileInfo(QStringLiteral(":/db/standin")).isDir())
-            return QStringLiteral(":/db/standin");
-        QString source = qEnvironmentVariable("STATION_SOURCE_DIR");
-        if (source.isEmpty())
-            source = QStringLiteral(STATION_SOURCE_DIR);
-        return source + QStringLiteral("/db/standin");
-    }();
-    return root;
-}
-
-QString readStandInFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()), kStandInSource);
-    return QString::fromUtf8(file.readAll());
 }
 
 } // namespace db

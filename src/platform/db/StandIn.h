@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Recordset.h"
+#include "platform/db/StandInFiles.h"
 #include "platform/db/StandInSession.h"
 
 #include <QSqlDatabase>
@@ -79,11 +80,5 @@ quint64 standInProceduresGeneration();
 /// none of its work counts as a statement of the connection (the server
 /// keeps its catalogue itself).
 void refreshStandInCatalogue(const QSqlDatabase &engine, const QString &database);
-
-/// The folder the stand-in's files are read from.
-QString standInRoot();
-/// The text of one of the stand-in's files (UTF-8); raises DbError when
-/// it cannot be read.
-QString readStandInFile(const QString &path);
 
 } // namespace db

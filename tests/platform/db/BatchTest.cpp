@@ -77,7 +77,7 @@ protected:
 // one round trip, and its answer is what the server sent back.
 TEST_F(ServerBatch, StatementsAndCallsGoAsOneTextWithTheirValuesInOrder)
 {
-    const quint64 before = m_connection.roundTrips();
+    const quint64 before = m_connection.counters().roundTrips;
     db::Batch batch(m_connection);
     batch.add(kInsert + QStringLiteral(" ;  "), {QStringLiteral("1"), QStringLiteral("a")})
         .call(kAddNote, {QStringLiteral("2"), QStringLiteral("b")})
@@ -90,7 +90,7 @@ TEST_F(ServerBatch, StatementsAndCallsGoAsOneTextWithTheirValuesInOrder)
                                     + QStringLiteral(" ?, ?;\nEXEC STATION..sp_Nurse_Refresh;\n") + kSelect + QStringLiteral(";\n"));
     EXPECT_EQ(m_sent[0].values(), (QVariantList{QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("2"), QStringLiteral("b"),
                                                 QStringLiteral("1")}));
-    EXPECT_EQ(m_connection.roundTrips() - before, 1u);
+    EXPECT_EQ(m_connection.counters().roundTrips - before, 1u);
     EXPECT_EQ(rows.value(0, 0).toString(), QStringLiteral("answered"));
     // Sent and forgotten: an empty batch sends nothing.
     EXPECT_TRUE(batch.isEmpty());
@@ -111,7 +111,7 @@ TEST_F(ServerBatch, ABatchOfMoreValuesThanARequestTakesGoesInFewRequests)
         batch.add(kInsert, values);
         all += values;
     }
-    const quint64 before = m_connection.roundTrips();
+    const quint64 before = m_connection.counters().roundTrips;
     batch.run();
     const int perRequest = db::Batch::kMaxValues / 2;
     const int requests = (lines + perRequest - 1) / perRequest;
@@ -128,7 +128,7 @@ TEST_F(ServerBatch, ABatchOfMoreValuesThanARequestTakesGoesInFewRequests)
     }
     EXPECT_EQ(statements, lines);
     EXPECT_EQ(sentValues, all);
-    EXPECT_EQ(m_connection.roundTrips() - before, quint64(requests));
+    EXPECT_EQ(m_connection.counters().roundTrips - before, quint64(requests));
 }
 
 // A procedure's name is pasted into the text: one that is not a plain name
@@ -185,7 +185,7 @@ TEST(RoundTrips, TheStandInCountsASaveAsTheServerIsSentIt)
                                                                    : db::Recordset();
     });
     aSave(server);
-    EXPECT_EQ(server.roundTrips(), quint64(sent.size())) << sent.join(u'\n').toStdString();
+    EXPECT_EQ(server.counters().roundTrips, quint64(sent.size())) << sent.join(u'\n').toStdString();
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -194,10 +194,10 @@ TEST(RoundTrips, TheStandInCountsASaveAsTheServerIsSentIt)
     standIn.execute(QStringLiteral("CREATE TABLE \"STATION.tbNote\" (IDNum TEXT COLLATE NOCASE NOT NULL, Remarks TEXT COLLATE NOCASE)"));
     standIn.execute(QStringLiteral("USE STATION"));
     db::registerStandInProcedureSql(kAddNote, QStringLiteral("INSERT INTO \"STATION.tbNote\" (IDNum, Remarks) VALUES (?1, ?2)"));
-    const quint64 before = standIn.roundTrips();
+    const quint64 before = standIn.counters().roundTrips;
     aSave(standIn);
     db::unregisterStandInProcedure(kAddNote);
-    EXPECT_EQ(standIn.roundTrips() - before, quint64(sent.size()));
+    EXPECT_EQ(standIn.counters().roundTrips - before, quint64(sent.size()));
     EXPECT_EQ(standIn.query(QStringLiteral("SELECT Remarks FROM STATION..tbNote WHERE IDNum = '1'")).value(0, 0).toString(),
               QStringLiteral("ay"));
 }
@@ -208,7 +208,7 @@ TEST(RoundTrips, TheLatencyIsPaidOncePerTrip)
 {
     db::Connection connection;
     connection.openOnWire([](const QString &, const QVariantList &) { return db::Recordset(); });
-    connection.setRoundTripLatency(std::chrono::milliseconds(20));
+    connection.counting().setRoundTripLatency(std::chrono::milliseconds(20));
     QElapsedTimer timer;
     timer.start();
     db::Batch batch(connection);
@@ -219,7 +219,7 @@ TEST(RoundTrips, TheLatencyIsPaidOncePerTrip)
     const qint64 elapsed = timer.elapsed();
     EXPECT_GE(elapsed, 40);
     EXPECT_LT(elapsed, 500);
-    EXPECT_EQ(connection.roundTrips(), 2u);
+    EXPECT_EQ(connection.counters().roundTrips, 2u);
 }
 
 // On the stand-in the statements run in order (a later one sees what an
@@ -227,7 +227,7 @@ TEST(RoundTrips, TheLatencyIsPaidOncePerTrip)
 // and the answer is the last result's rows.
 TEST_F(StandInBatch, StatementsRunInOrderWithTheirOwnValuesAndAnswerTheLastRows)
 {
-    const quint64 before = m_connection.roundTrips();
+    const quint64 before = m_connection.counters().roundTrips;
     db::Transaction save(m_connection);
     db::Batch batch(m_connection);
     batch.add(kInsert, {QStringLiteral("1"), QStringLiteral("a")})
@@ -237,7 +237,7 @@ TEST_F(StandInBatch, StatementsRunInOrderWithTheirOwnValuesAndAnswerTheLastRows)
         .add(kUpdate, {QStringLiteral("d"), QStringLiteral("1")});
     const db::Recordset rows = batch.run();
     save.commit();
-    EXPECT_EQ(m_connection.roundTrips() - before, 3u); // BEGIN, the batch, COMMIT
+    EXPECT_EQ(m_connection.counters().roundTrips - before, 3u); // BEGIN, the batch, COMMIT
     ASSERT_EQ(rows.recordCount(), 1);
     EXPECT_EQ(rows.field(QStringLiteral("Remarks")).toString(), QStringLiteral("bc"));
     const db::Recordset stored = m_connection.query(QStringLiteral("SELECT IDNum, Remarks FROM STATION..tbNote ORDER BY IDNum"));
@@ -258,10 +258,10 @@ TEST_F(StandInBatch, ARequestOfAsManyValuesAsTheServerTakesIsOneTrip)
     batch.add(kSelect, {QString::number(lines - 1)});
     ASSERT_EQ(batch.requests().size(), 1);
     EXPECT_GT(batch.requests().first().values().size(), db::Batch::kStandInMaxValues);
-    const quint64 before = m_connection.roundTrips();
+    const quint64 before = m_connection.counters().roundTrips;
     const db::Recordset rows = batch.run();
     save.commit();
-    EXPECT_EQ(m_connection.roundTrips() - before, 2u); // the batch, COMMIT
+    EXPECT_EQ(m_connection.counters().roundTrips - before, 2u); // the batch, COMMIT
     EXPECT_EQ(notes(), lines);
     ASSERT_EQ(rows.recordCount(), 1);
     EXPECT_EQ(rows.field(QStringLiteral("Remarks")).toString(), QStringLiteral("r%1").arg(lines - 1));
@@ -322,10 +322,10 @@ TEST_F(StandInBatch, EveryCallsResultComesBackInOrderAnEmptyOneToo)
         batch.call(find, {id});
     batch.add(kUpdate, {QStringLiteral("!"), QStringLiteral("4")}); // answers no result
     batch.add(kSelect, {QStringLiteral("4")});
-    const quint64 before = m_connection.roundTrips();
+    const quint64 before = m_connection.counters().roundTrips;
     const QList<db::Recordset> results = batch.runResults();
     db::unregisterStandInProcedure(find);
-    EXPECT_EQ(m_connection.roundTrips() - before, 1u);
+    EXPECT_EQ(m_connection.counters().roundTrips - before, 1u);
     ASSERT_EQ(results.size(), 5);
     const QList<int> found{0, 1, 0, 1, 1};
     for (int i = 0; i < results.size(); ++i) {
@@ -343,11 +343,11 @@ TEST_F(StandInBatch, AskEachAnswersOneResultPerItemOrRefuses)
 {
     m_connection.execute(QStringLiteral("INSERT INTO STATION..tbNote (IDNum, Remarks) VALUES ('a', 'first'), ('c', 'third')"));
     const QStringList ids{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")};
-    const quint64 trips = m_connection.roundTrips();
+    const quint64 trips = m_connection.counters().roundTrips;
     const QList<db::Recordset> answers = db::Batch(m_connection).askEach(
         ids, [](db::Batch &batch, const QString &id) { batch.add("SELECT Remarks FROM STATION..tbNote WHERE IDNum = ?", {id}); },
         {"notes", "ids", QStringLiteral("STATION..tbNote")});
-    EXPECT_EQ(m_connection.roundTrips(), trips + 1);
+    EXPECT_EQ(m_connection.counters().roundTrips, trips + 1);
     ASSERT_EQ(answers.size(), 3);
     EXPECT_EQ(answers[0].text(QStringLiteral("Remarks")), QStringLiteral("third"));
     EXPECT_TRUE(answers[1].eof());

@@ -216,6 +216,10 @@ namespace {
 
 const char *const kBusy = "The database is busy: another program has kept it locked for longer than the program waits. "
                           "Nothing was written; try again in a moment.";
+/// A statement that ran past the command timeout, in the nurse's words (the
+/// driver's "Query timeout expired" stays in the program log).
+const char *const kTimeout = "The database did not answer in time: the work took longer than the program waits. "
+                             "Nothing was written; try again in a moment.";
 
 /// A save on the note file, failing.
 class FailingSave : public testsupport::NoteFile
@@ -294,7 +298,7 @@ TEST_F(FailingSave, AStatementTheEngineEndsTheTransactionForLeavesNothingAndNoAu
             EXPECT_TRUE(m_connection.transactionLost());
         }
         ASSERT_FALSE(errors.isEmpty());
-        EXPECT_EQ(errors.first(), QStringLiteral("Query timeout expired"));
+        EXPECT_EQ(errors.first(), QString::fromLatin1(kTimeout));
         EXPECT_EQ(errors.size(), 1 + (3 - c.failing) + 1) << errors.join(u'\n').toStdString();
         EXPECT_EQ(rowCount(), 0);
         expectUsableAfterwards();
@@ -316,7 +320,7 @@ TEST_F(FailingSave, StatementKOfNFailsTheSaveWhole)
         int failing; ///< 4: the commit
         const char *error;
     } cases[] = {
-        {Failure::Timeout, 2, "Query timeout expired"}, {Failure::DiskFull, 1, kDiskFull},
+        {Failure::Timeout, 2, kTimeout}, {Failure::DiskFull, 1, kDiskFull},
         {Failure::DiskFull, 2, kDiskFull},               {Failure::DiskFull, 3, kDiskFull},
         {Failure::BusyAtCommit, 4, kBusy},
     };

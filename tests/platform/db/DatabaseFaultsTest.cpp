@@ -172,7 +172,7 @@ TEST_F(StationFile, TheFileReplacedFromACopyIsOpenedAgainWithoutARestart)
 
     replaceFromCopy();
     save(QStringLiteral("2"));
-    EXPECT_EQ(m_connection.reopenCount(), 1);
+    EXPECT_EQ(m_connection.counters().reopens, 1);
     EXPECT_EQ(notesInFile(), 4);
 
     const QString refused = errorOf([&] {
@@ -186,7 +186,7 @@ TEST_F(StationFile, TheFileReplacedFromACopyIsOpenedAgainWithoutARestart)
     EXPECT_TRUE(refused.contains(QLatin1String("nothing was saved"))) << refused.toStdString();
     EXPECT_EQ(notesInFile(), 4);
     save(QStringLiteral("4"));
-    EXPECT_EQ(m_connection.reopenCount(), 2);
+    EXPECT_EQ(m_connection.counters().reopens, 2);
     EXPECT_EQ(notesInFile(), 6);
 }
 
@@ -364,14 +364,14 @@ TEST_F(StationFile, AProcedureAloneIsOneTripOfSeenStatementsAndADropInItIsToldLo
     };
     {
         db::SentStatements sent(m_connection);
-        const quint64 statements = m_connection.statementCount();
-        const quint64 trips = m_connection.roundTrips();
+        const quint64 statements = m_connection.counters().statements;
+        const quint64 trips = m_connection.counters().roundTrips;
         call(QStringLiteral("p"));
         EXPECT_EQ(sent.texts().size(), 4) << sent.texts().join(u'\n').toStdString();
         EXPECT_EQ(sent.texts().value(0), QStringLiteral("BEGIN IMMEDIATE"));
         EXPECT_EQ(sent.texts().value(3), QStringLiteral("COMMIT"));
-        EXPECT_EQ(m_connection.statementCount() - statements, 2u);
-        EXPECT_EQ(m_connection.roundTrips() - trips, 1u);
+        EXPECT_EQ(m_connection.counters().statements - statements, 2u);
+        EXPECT_EQ(m_connection.counters().roundTrips - trips, 1u);
         EXPECT_EQ(notesInFile(), 2);
     }
     const QString lost = QStringLiteral("The connection to the database was lost. Nothing was saved; your entries are still on "
@@ -379,14 +379,14 @@ TEST_F(StationFile, AProcedureAloneIsOneTripOfSeenStatementsAndADropInItIsToldLo
     int notes = 2;
     for (int atStatement = 1; atStatement <= 4; ++atStatement) {
         SCOPED_TRACE(atStatement);
-        const int reopened = m_connection.reopenCount();
+        const int reopened = m_connection.counters().reopens;
         db::planFault(m_connection, db::FaultKind::DropConnection, atStatement);
         EXPECT_EQ(errorOf([&] { call(QStringLiteral("d%1").arg(atStatement)); }), lost);
         EXPECT_EQ(notesInFile(), notes) << "a procedure was written in part";
         call(QStringLiteral("n%1").arg(atStatement));
         notes += 2;
         EXPECT_EQ(notesInFile(), notes);
-        EXPECT_EQ(m_connection.reopenCount(), reopened + 1);
+        EXPECT_EQ(m_connection.counters().reopens, reopened + 1);
     }
 }
 
@@ -492,7 +492,7 @@ TEST_F(ServerWire, TheServersFaultsAreToldInTheNursesWordsAndALostConnectionIsOp
         m_prepared.clear();
         m_unprepared.clear();
         m_failing.insert(insert, {c.number, QString::fromLatin1(c.serverText)});
-        const int reopened = m_connection.reopenCount();
+        const int reopened = m_connection.counters().reopens;
         try {
             db::Transaction save(m_connection);
             m_connection.execute(insert, {QStringLiteral("1")});
@@ -509,7 +509,7 @@ TEST_F(ServerWire, TheServersFaultsAreToldInTheNursesWordsAndALostConnectionIsOp
             m_connection.execute(insert, {QStringLiteral("2")});
             save.commit();
         }
-        EXPECT_EQ(m_connection.reopenCount(), reopened + (c.reopens ? 1 : 0));
+        EXPECT_EQ(m_connection.counters().reopens, reopened + (c.reopens ? 1 : 0));
         EXPECT_EQ(m_unprepared.last(), QStringLiteral("COMMIT TRANSACTION"));
     }
 
@@ -529,13 +529,13 @@ TEST_F(ServerWire, TheServersFaultsAreToldInTheNursesWordsAndALostConnectionIsOp
             }
             return db::Recordset();
         });
-    const int reopened = m_connection.reopenCount();
+    const int reopened = m_connection.counters().reopens;
     {
         db::Transaction save(m_connection);
         m_connection.execute(insert, {QStringLiteral("3")});
         save.commit();
     }
-    EXPECT_EQ(m_connection.reopenCount(), reopened + 1);
+    EXPECT_EQ(m_connection.counters().reopens, reopened + 1);
     EXPECT_EQ(m_unprepared, (QStringList{QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("BEGIN TRANSACTION"),
                                          QStringLiteral("COMMIT TRANSACTION")}));
 }

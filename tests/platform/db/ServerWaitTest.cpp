@@ -9,6 +9,7 @@
 #include "platform/db/Backend.h"
 #include "platform/db/BackgroundWork.h"
 #include "platform/db/Connection.h"
+#include "platform/db/CallPolicy.h"
 #include "platform/db/DbError.h"
 #include "support/FaultSeam.h"
 #include "platform/ui/DatabaseWait.h"
@@ -244,7 +245,7 @@ TEST_F(ServerWait, PastTheCommandTimeoutTheWaitIsCutOffAndTheConnectionAnswersAg
     const int threadsBefore = threadCount();
     open();
     m_connection.setCommandTimeout(1);
-    const qint64 bound = 1000 + db::Backend::kCancelAfterTimeoutMs + db::Backend::kGiveUpAfterCancelMs;
+    const qint64 bound = 1000 + db::CallClock::kCancelAfterTimeoutMs + db::CallClock::kGiveUpAfterCancelMs;
     const std::function<void()> reads = [&] { m_connection.query(QStringLiteral("select count(*) from STATION..tbNote")); };
     const std::function<void()> saves = [&] {
         db::Transaction save(m_connection);
@@ -266,7 +267,7 @@ TEST_F(ServerWait, PastTheCommandTimeoutTheWaitIsCutOffAndTheConnectionAnswersAg
                 ADD_FAILURE() << "the wait was not cut off";
             } catch (const db::DbError &error) {
                 EXPECT_EQ(error.fault(), db::DbError::Fault::Timeout) << error.description().toStdString();
-                EXPECT_EQ(error.description(), QStringLiteral("Query timeout expired"));
+                EXPECT_EQ(error.description(), db::policy::timeoutWords());
             }
             const qint64 took = clock.elapsed();
             EXPECT_GE(took, bound);
@@ -280,10 +281,10 @@ TEST_F(ServerWait, PastTheCommandTimeoutTheWaitIsCutOffAndTheConnectionAnswersAg
     // The other program has let go: what the given-up connection held ends.
     EXPECT_TRUE(QTest::qWaitFor([&] { return threadCount() <= threadsBefore + 1; }, 20000));
     EXPECT_EQ(notes(), 0);
-    const int reopened = m_connection.reopenCount();
+    const int reopened = m_connection.counters().reopens;
     saves();
     EXPECT_EQ(notes(), 1);
-    EXPECT_EQ(m_connection.reopenCount(), reopened + 1);
+    EXPECT_EQ(m_connection.counters().reopens, reopened + 1);
     m_connection.close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return threadCount() <= threadsBefore; }, 20000))
         << threadCount() << " threads, " << threadsBefore << " before";
@@ -291,7 +292,7 @@ TEST_F(ServerWait, PastTheCommandTimeoutTheWaitIsCutOffAndTheConnectionAnswersAg
 
 // A wait on the connection's thread that the nurse stops, and background
 // work, end soon whatever the driver does with the cancel (the SQLite ODBC
-// driver ignores it): the stopped one in the timeout's words, the
+// driver ignores it): the stopped one told as her own stop, the
 // background one unseen by the window; nothing is written, and once the
 // other program lets go the same save goes through.
 TEST_F(ServerWait, AStoppedWaitAndBackgroundWorkEndSoonOnTheConnectionsThread)
@@ -308,7 +309,7 @@ TEST_F(ServerWait, AStoppedWaitAndBackgroundWorkEndSoonOnTheConnectionsThread)
         db::DbError::Fault fault;
         qint64 atMost;
     } cases[] = {
-        {"stopped by the nurse", false, db::DbError::Fault::Stopped, 600 + db::Backend::kGiveUpAfterStopMs + 600},
+        {"stopped by the nurse", false, db::DbError::Fault::Stopped, 600 + db::CallClock::kGiveUpAfterStopMs + 600},
         {"background work", true, db::DbError::Fault::Timeout, 2000 + 300},
     };
     for (const auto &c : cases) {
@@ -332,7 +333,7 @@ TEST_F(ServerWait, AStoppedWaitAndBackgroundWorkEndSoonOnTheConnectionsThread)
             } catch (const db::DbError &error) {
                 EXPECT_EQ(error.fault(), c.fault) << error.description().toStdString();
                 if (!c.background) {
-                    EXPECT_EQ(error.description(), db::DbError::busy(QString()).description());
+                    EXPECT_EQ(error.description(), db::policy::stoppedWords());
                 }
             }
             EXPECT_LT(clock.elapsed(), c.atMost);
@@ -352,6 +353,40 @@ TEST_F(ServerWait, AStoppedWaitAndBackgroundWorkEndSoonOnTheConnectionsThread)
 
 // A connection that drops is opened again at the next statement, on a
 // thread of its own again; closing it ends that thread.
+// Work the nurse did not ask for that finds the connection lost opens it
+// again within its own bound: a log-on the server does not answer (here the
+// driver reading the file another program holds) is abandoned at background
+// work's 1.5 s, not at the login timeout and its grace, and the next call
+// opens the connection once the file is free.
+TEST_F(ServerWait, BackgroundWorkGivesUpOnAReopenAtItsOwnBound)
+{
+    open();
+    m_connection.setConnectionTimeout(15);
+    db::planFault(m_connection, db::FaultKind::DropConnection, 1);
+    EXPECT_THROW(insert(QStringLiteral("lost")), db::DbError);
+    Watch watch(*m_box);
+    QElapsedTimer clock;
+    {
+        db::LockHolder lock(file(), 8000);
+        ASSERT_TRUE(lock.holds());
+        clock.start();
+        try {
+            db::BackgroundWork work(m_connection);
+            m_connection.query(QStringLiteral("select count(*) from STATION..tbNote"));
+            ADD_FAILURE() << "the log-on was answered under the lock";
+        } catch (const db::DbError &error) {
+            EXPECT_EQ(error.fault(), db::DbError::Fault::ConnectionLost) << error.description().toStdString();
+        }
+        const qint64 took = clock.elapsed();
+        EXPECT_GE(took, db::CallClock::kBackgroundBoundMs);
+        // A loaded machine may look a slice or two late.
+        EXPECT_LT(took, db::CallClock::kBackgroundBoundMs + 1000);
+    }
+    EXPECT_EQ(watch.calls, 0) << "background work showed its wait";
+    insert(QStringLiteral("mine"));
+    EXPECT_EQ(notes(), 1);
+}
+
 TEST_F(ServerWait, ALostConnectionIsOpenedAgainOnAThreadOfItsOwn)
 {
     const int threadsBefore = threadCount();
@@ -360,7 +395,7 @@ TEST_F(ServerWait, ALostConnectionIsOpenedAgainOnAThreadOfItsOwn)
     db::planFault(m_connection, db::FaultKind::DropConnection, 1);
     EXPECT_THROW(insert(QStringLiteral("lost")), db::DbError);
     insert(QStringLiteral("mine"));
-    EXPECT_EQ(m_connection.reopenCount(), 1);
+    EXPECT_EQ(m_connection.counters().reopens, 1);
     EXPECT_EQ(notes(), 1);
     EXPECT_EQ(threadCount(), threadsBefore + 1);
     m_connection.close();

@@ -4,6 +4,7 @@
 #include "support/StoredText.h"
 #include "support/StandInDatabase.h"
 
+#include "platform/db/CallPolicy.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqliteFunctions.h"
 #include "platform/db/StandIn.h"
@@ -209,9 +210,9 @@ TEST_F(StandInProcedures, ALookupInTheCatalogueIsOneStatementAndSurvivesARollbac
     EXPECT_EQ(parameterCount(QStringLiteral("Nurse_AddLog")), 3);
     c.rollbackTrans();
     for (int i = 0; i < 2; ++i) {
-        const quint64 before = c.statementCount();
+        const quint64 before = c.counters().statements;
         EXPECT_EQ(parameterCount(QStringLiteral("Nurse_AddLog")), 3);
-        EXPECT_EQ(c.statementCount() - before, 1u);
+        EXPECT_EQ(c.counters().statements - before, 1u);
     }
     // A procedure registered, and a table created, after the copy was written.
     db::registerStandInProcedureSql(QStringLiteral("STATION..Nurse_Later"), QStringLiteral("SELECT ?1, ?2"));
@@ -384,7 +385,7 @@ TEST(StandInConnection, CountsStatementsTracesTextButNeverValuesAndTimesOut)
     const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
         messages << text;
     });
-    const quint64 before = c.statementCount();
+    const quint64 before = c.counters().statements;
     c.setTraceEnabled(true);
     c.execute(QStringLiteral("insert into STATION..tbX values (?); insert into STATION..tbX values (?)"),
               {QStringLiteral("PATIENT-SECRET"), QStringLiteral("PATIENT-SECRET")});
@@ -392,7 +393,7 @@ TEST(StandInConnection, CountsStatementsTracesTextButNeverValuesAndTimesOut)
     c.query(QStringLiteral("select * from STATION..tbX"));
     qInstallMessageHandler(previous);
 
-    EXPECT_EQ(c.statementCount() - before, 3u);
+    EXPECT_EQ(c.counters().statements - before, 3u);
     ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages[0].contains(QLatin1String("insert into \"STATION.tbX\""))) << messages[0].toStdString();
     EXPECT_FALSE(messages.join(u'\n').contains(QLatin1String("PATIENT-SECRET")));
@@ -404,7 +405,7 @@ TEST(StandInConnection, CountsStatementsTracesTextButNeverValuesAndTimesOut)
         c.query(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT max(i) FROM n"));
         FAIL() << "an endless statement ended";
     } catch (const db::DbError &error) {
-        EXPECT_EQ(error.description(), QStringLiteral("Query timeout expired"));
+        EXPECT_EQ(error.description(), db::policy::timeoutWords());
     }
     EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_EQ(c.query(QStringLiteral("select count(*) from STATION..tbX")).value(0, 0).toInt(), 2);

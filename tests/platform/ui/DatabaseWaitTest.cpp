@@ -246,7 +246,7 @@ TEST_F(WaitingWindow, StopWaitingOrEscapeEndsTheWaitWithNothingWritten)
         const qint64 waited = clock.elapsed();
         ASSERT_TRUE(during.acted());
         EXPECT_LT(waited, 3000) << "the wait went on after the nurse stopped it";
-        EXPECT_EQ(error, busyWords());
+        EXPECT_EQ(error, QStringLiteral("You stopped the wait. Nothing was written; your entries are kept."));
         EXPECT_EQ(wait.line(), nullptr);
         EXPECT_EQ(m_box->text(), QStringLiteral("130/85 taken at rest"));
         lock.release();
