@@ -8,6 +8,7 @@
 #include "records/NotesTab.h"
 #include "records/frmCodeBlue.h"
 #include "records/frmLevelCare.h"
+#include "support/FaultAtStatement.h"
 #include "support/LeaveWays.h"
 #include "support/SaveFaults.h"
 
@@ -49,13 +50,8 @@ TEST_F(RecordSavesFaultsTest, ANoteIsToldAsItsSaveEndedAndStoredOnce)
     testsupport::SaveSweepKind kind;
     kind.name = QStringLiteral("Nurse's notes");
     kind.fill = [&] { tab.txtNotesEntry->setPlainText(note); };
-    kind.clickSave = [&] {
-        // Save waits for a change after a refusal, as the nurse's typing
-        // gives it back.
-        if (!tab.cmdSaveNotes[0]->isEnabled())
-            tab.txtNotesEntry->setPlainText(tab.txtNotesEntry->toPlainText());
-        tab.cmdSaveNotes[0]->click();
-    };
+    // Save is clicked as it stands: a save that failed leaves it usable.
+    kind.clickSave = [&] { tab.cmdSaveNotes[0]->click(); };
     kind.written = [&] { return db.count(QStringLiteral("STATION..tbNurseNotes"), QStringLiteral("IDNum = ?"), {patient.IdNum}); };
     kind.typingKept = [&] { return tab.txtNotesEntry->toPlainText() == note; };
     sweep(db.connection(), kind);
@@ -134,6 +130,36 @@ TEST_F(RecordSavesFaultsTest, ACodeBlueEventIsToldAsItsSaveEndedAndStoredOnce)
     };
     kind.typingKept = [&] { return log && log->pctEntry->isVisible() && log->txtRemarks->toPlainText() == remarks; };
     sweep(db.connection(), kind);
+}
+
+// A note whose save failed is saved again as it stands: Save is not left
+// greyed until the nurse changes a letter, and the second click stores the
+// note once.
+TEST_F(RecordSavesFaultsTest, AfterAFailedNoteSaveSaveIsUsableAsItStands)
+{
+    NotesTab tab;
+    tab.setPatient(patient);
+    tab.SetNotesFormat(false);
+    tab.LoadShifts();
+    tab.LoadNurseNotes();
+    const auto notes = [&] { return db.count(QStringLiteral("STATION..tbNurseNotes"), QStringLiteral("IDNum = ?"), {patient.IdNum}); };
+    const int before = notes();
+    tab.txtNotesEntry->setPlainText(QStringLiteral("Slept well; no pain at 2 AM."));
+    ui::DialogScript nurse;
+    nurse.answerAsNurse({{}, testsupport::signsAs(QStringLiteral("10457"), QStringLiteral("735140"))});
+    {
+        testsupport::FaultAtStatement planted(db.connection(), QStringLiteral("INSERT INTO \"STATION.tbNurseNotes\""),
+                                              db::FaultKind::LockTimeout);
+        tab.cmdSaveNotes[0]->click();
+        EXPECT_EQ(planted.met(), 1);
+    }
+    EXPECT_EQ(notes(), before);
+    EXPECT_TRUE(nurse.messages().join(u'|').contains(QLatin1String("othing was"))) << nurse.messages().join(u'|').toStdString();
+    EXPECT_EQ(tab.txtNotesEntry->toPlainText(), QStringLiteral("Slept well; no pain at 2 AM."));
+    EXPECT_TRUE(tab.cmdSaveNotes[0]->isEnabled());
+    tab.cmdSaveNotes[0]->click();
+    EXPECT_EQ(notes(), before + 1);
+    EXPECT_TRUE(tab.txtNotesEntry->toPlainText().isEmpty());
 }
 
 } // namespace record_saves_faults
