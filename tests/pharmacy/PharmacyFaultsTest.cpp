@@ -19,6 +19,15 @@ protected:
         modStart::IsShowAmount = true;
         modStart::CashBasisBypass.reset();
     }
+
+    /// The hospital's pharmacy credit limit per patient.
+    void creditLimit(int amount)
+    {
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = 'PHCreditLimit'"));
+        db.insert(QStringLiteral("STATION..tbNurseSetup"),
+                  QVariantMap{{"Field", "PHCreditLimit"}, {"value", QString::number(amount)}, {"status", "1"}});
+        modStart::Parameters().LoadParameters();
+    }
 };
 
 // A request saved while the database fails under it: the fault sweep of
@@ -74,6 +83,12 @@ TEST_F(PharmacyFaultsTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce)
     kind.typingKept = [&] {
         return entry && ui::isLoaded<frmPHEntry>() && entry->mshflexEntry->TextMatrix(1, 1) == QLatin1String("PH-PARA5")
                && entry->mshflexEntry->TextMatrix(2, 1) == QLatin1String("PH-CEFT1G");
+    };
+    // The pharmacy credit limit: the patient's pharmacy total read before
+    // the save writes.
+    kind.extraChecksOn = [&] {
+        setting(QStringLiteral("UsePHCreditLimit"), true);
+        creditLimit(1000000);
     };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
@@ -217,6 +232,55 @@ TEST_F(PharmacyFaultsTest, AnS2LicenceReadTheDatabaseDoesNotAnswerIsNotALicenceN
     EXPECT_EQ(licenceLogged(), 1);
     EXPECT_TRUE(script.messages().filter(QStringLiteral("S2 License")).isEmpty()) << script.messages().join(u'|').toStdString();
     EXPECT_EQ(pharmacyRequestsLogged(), 1) << "Save again sends the request once";
+}
+
+// The patient's pharmacy total read for the credit limit when the database
+// does not answer: the save stops in the database's words alone, never
+// passing the limit unchecked nor telling the nurse the limit is used up;
+// no request goes out and the lines stay. Save again sends them once.
+TEST_F(PharmacyFaultsTest, APharmacyTotalTheDatabaseDoesNotAnswerNeitherPassesNorRefusesTheLimit)
+{
+    setting(QStringLiteral("UsePHCreditLimit"), true);
+    creditLimit(1000000);
+    const QList<QStringList> lines = {{"PH-PARA5", "PARACETAMOL 500 MG TABLET", "Q4", "6", "33", "FOR FEVER", "0", "5.5", "N"}};
+    for (const db::FaultKind fault : {db::FaultKind::LockTimeout, db::FaultKind::DropConnection}) {
+        SCOPED_TRACE(fault == db::FaultKind::LockTimeout ? "busy" : "dropped");
+        const int before = pharmacyRequestsLogged();
+        int met = 0;
+        bool linesKept = false;
+        QStringList told;
+        script.clearShown();
+        script.onModal(QStringLiteral("frmPHEntry"), [&](QDialog &form) {
+            auto &entry = static_cast<frmPHEntry &>(form);
+            fillLines(entry, lines);
+            script.answer(ui::vbOK);
+            {
+                testsupport::FaultAtStatement planted(db.connection(), QStringLiteral("TotalPH"), fault);
+                entry.cmdMedOption[0]->click();
+                met = planted.met();
+            }
+            told = script.messages();
+            linesKept = ui::isLoaded<frmPHEntry>() && entry.mshflexEntry->TextMatrix(1, 1) == QLatin1String("PH-PARA5");
+            EXPECT_EQ(pharmacyRequestsLogged(), before) << "a request went out past the unchecked limit";
+            signings.clear();
+            doctorAndNurse();
+            entry.cmdMedOption[0]->click();
+            if (ui::isLoaded<frmPHEntry>())
+                testsupport::closeUnasked(form);
+        });
+        frmPHEntry &form = ui::form<frmPHEntry>();
+        form.Patient = patient();
+        form.setIdNum(kIdNum);
+        form.setHospNum(kHospNum);
+        ui::showModal(form);
+        ui::unload<frmPHEntry>();
+
+        EXPECT_EQ(met, 1);
+        ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+        EXPECT_TRUE(told.first().contains(QLatin1String("othing was"))) << told.first().toStdString();
+        EXPECT_TRUE(linesKept);
+        EXPECT_EQ(pharmacyRequestsLogged(), before + 1) << "Save again sends the request once";
+    }
 }
 
 } // namespace pharmacy_faults

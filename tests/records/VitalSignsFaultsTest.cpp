@@ -3,9 +3,11 @@
 
 #include "records/RecordsFixture.h"
 
+#include "components/clscurrentuser.h"
 #include "platform/ui/MsgBox.h"
 #include "records/VitalSignsTab.h"
 #include "startup/frmTransaction_UserValidation.h"
+#include "support/FaultAtStatement.h"
 #include "support/SaveFaults.h"
 
 #include <QComboBox>
@@ -90,6 +92,61 @@ TEST_F(VitalSignsFaultsTest, AFaultAsSheSignsIsToldOnceAndAsksNothingMore)
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseVitalSigns"), QStringLiteral("IDNUM = ?"), {patient.IdNum}), 0);
     EXPECT_EQ(tab.txtBloodPressure[0]->text(), QStringLiteral("130"));
     EXPECT_EQ(tab.txtRespiratoryrate->text(), QStringLiteral("20"));
+}
+
+// Where only the author corrects or deletes an entry, the check of who wrote
+// it is a read: when the database does not answer it, the nurse is told so
+// in its words, never "only Mr./Ms. ... may delete", which would name her
+// own entry a colleague's. Nothing changes; asked again, the entry opens.
+TEST_F(VitalSignsFaultsTest, AnAuthorCheckTheDatabaseDoesNotAnswerNamesNoColleague)
+{
+    db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET AllowEditDeleteVitalSigns = 1, EditVSByAuthor = 1"));
+    modStart::LoadHospitalSettings();
+    db.insert(QStringLiteral("STATION..tbNurseVitalSigns"),
+              QVariantMap{{QStringLiteral("IDNUM"), patient.IdNum}, {QStringLiteral("TRANSDATE"), QStringLiteral("2026-12-12 08:30:00")},
+                          {QStringLiteral("BP"), QStringLiteral("120/80")}, {QStringLiteral("TEMPERATURE"), QStringLiteral("37.2")},
+                          {QStringLiteral("PULSERATE"), QStringLiteral("88")}, {QStringLiteral("RESPRATE"), QStringLiteral("18")},
+                          {QStringLiteral("NInitial"), QStringLiteral("10457")}, {QStringLiteral("Protocol"), QStringLiteral("Every 2 hours")},
+                          {QStringLiteral("ProcItemID"), QStringLiteral("3")}});
+    const auto entries = [&] { return db.count(QStringLiteral("STATION..tbNurseVitalSigns"), QStringLiteral("IDNUM = ?"), {patient.IdNum}); };
+    ASSERT_TRUE(logIn(QStringLiteral("10457"), QStringLiteral("735140")));
+    tab.Get_VitalSigns();
+    const auto toldOnceInTheDatabasesWords = [&](const QStringList &shown) {
+        EXPECT_TRUE(shown.filter(QLatin1String("Sorry, only")).isEmpty()) << shown.join(u'|').toStdString();
+        EXPECT_EQ(shown.filter(QLatin1String("The database is busy")).size(), 1) << shown.join(u'|').toStdString();
+    };
+    const QLatin1String authorCheck("AND NInitial = ?");
+
+    // Correcting: the logged-in nurse's entry is checked before it opens.
+    tab.mshflexProcessed->setRow(1);
+    script.answer(ui::vbOK);
+    {
+        testsupport::FaultAtStatement planted(db.connection(), authorCheck, db::FaultKind::LockTimeout);
+        tab.cmdEditVitalSigns->click();
+        EXPECT_EQ(planted.met(), 1);
+    }
+    toldOnceInTheDatabasesWords(script.messages());
+    EXPECT_TRUE(tab.EditVitalSignTransNum.isEmpty());
+
+    // Deleting: the nurse who confirmed it is checked before it goes.
+    script.clearShown();
+    script.answer(ui::vbYes).answer(ui::vbOK);
+    signAs(QStringLiteral("10457"));
+    {
+        testsupport::FaultAtStatement planted(db.connection(), authorCheck, db::FaultKind::LockTimeout);
+        tab.cmdDeleteVitalSign->click();
+        EXPECT_EQ(planted.met(), 1);
+    }
+    toldOnceInTheDatabasesWords(script.messages());
+    EXPECT_EQ(entries(), 1);
+
+    // Asked again with the database answering, her entry is hers.
+    script.clearShown();
+    tab.mshflexProcessed->setRow(1);
+    tab.cmdEditVitalSigns->click();
+    EXPECT_FALSE(tab.EditVitalSignTransNum.isEmpty());
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+    modStart::SetCurrentUser(nullptr);
 }
 
 } // namespace vital_signs_faults
