@@ -7,6 +7,7 @@
 #include "platform/ui/Controls.h"
 #include "records/NotesTab.h"
 #include "records/frmCodeBlue.h"
+#include "records/frmHtWt.h"
 #include "records/frmLevelCare.h"
 #include "support/FaultAtStatement.h"
 #include "support/LeaveWays.h"
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace record_saves_faults {
 
@@ -160,6 +162,46 @@ TEST_F(RecordSavesFaultsTest, AfterAFailedNoteSaveSaveIsUsableAsItStands)
     tab.cmdSaveNotes[0]->click();
     EXPECT_EQ(notes(), before + 1);
     EXPECT_TRUE(tab.txtNotesEntry->toPlainText().isEmpty());
+}
+
+// The height and weight, saved with Enter in the weight box, the nurse
+// signing for it.
+TEST_F(RecordSavesFaultsTest, AHeightAndWeightIsToldAsItsSaveEndedAndStoredOnce)
+{
+    frmHtWt *form = nullptr;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Height and weight");
+    // The entry closes after a save that went through: each step opens it
+    // as the side menu does.
+    kind.inWindow = [&](const std::function<void()> &step) {
+        script.onModal(QStringLiteral("frmHtWt"), [&](QDialog &opened) {
+            form = &static_cast<frmHtWt &>(opened);
+            step();
+            if (ui::isLoaded<frmHtWt>())
+                closeUnasked(opened);
+        });
+        frmHtWt &dialog = ui::form<frmHtWt>();
+        dialog.Patient = patient;
+        dialog.HeaderHeight = QStringLiteral("160");
+        dialog.HeaderWeight = QStringLiteral("55");
+        ui::showModal(dialog);
+        form = nullptr;
+    };
+    kind.fill = [&] {
+        if (!form || !ui::isLoaded<frmHtWt>())
+            return;
+        form->txtHeight[1]->setText(QStringLiteral("161"));
+        form->txtHeight[0]->setText(QStringLiteral("54.5"));
+    };
+    kind.clickSave = [&] {
+        if (!form || !ui::isLoaded<frmHtWt>())
+            return;
+        form->txtHeight[0]->setFocus();
+        QTest::keyClick(form->txtHeight[0], Qt::Key_Return);
+    };
+    kind.written = [&] { return int(logLines().size()); };
+    kind.typingKept = [&] { return form && ui::isLoaded<frmHtWt>() && form->txtHeight[0]->text() == QLatin1String("54.5"); };
+    sweep(db.connection(), kind);
 }
 
 } // namespace record_saves_faults
