@@ -17,6 +17,9 @@
 
 namespace vital_signs_faults {
 
+/// The list's hidden column of an entry's transaction number.
+constexpr int kTransNumColumn = 13;
+
 class VitalSignsFaultsTest : public RecordsTest
 {
 protected:
@@ -147,6 +150,54 @@ TEST_F(VitalSignsFaultsTest, AnAuthorCheckTheDatabaseDoesNotAnswerNamesNoColleag
     EXPECT_FALSE(tab.EditVitalSignTransNum.isEmpty());
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
     modStart::SetCurrentUser(nullptr);
+}
+
+// An entry deleted while the database fails under it: the nurse chooses the
+// entry, says Yes to its details and signs; the entry and its log row go
+// together or not at all. With the author check on (the second pass), who
+// wrote the entry is read on the way. Off until the list read after a kept
+// deletion is told as the deletion kept (it is told as nothing saved today),
+// and until a deletion chosen from a list not yet read again writes no
+// second log line for an entry already gone.
+TEST_F(VitalSignsFaultsTest, DISABLED_ADeletionIsToldAsItEndedAndMadeOnce)
+{
+    db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET AllowEditDeleteVitalSigns = 1, EditVSByAuthor = 0"));
+    modStart::LoadHospitalSettings();
+    signature.reset();
+    modUserChecks::setSigning({});
+    const auto listedEntry = [&] { return tab.mshflexProcessed->TextMatrix(1, kTransNumColumn); };
+    QString chosen;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Vital signs deletion");
+    // The entry to delete: one of the nurse's own, listed and chosen.
+    kind.fill = [&] {
+        db.insert(QStringLiteral("STATION..tbNurseVitalSigns"),
+                  QVariantMap{{QStringLiteral("IDNUM"), patient.IdNum}, {QStringLiteral("TRANSDATE"), QStringLiteral("2026-12-12 08:30:00")},
+                              {QStringLiteral("BP"), QStringLiteral("120/80")}, {QStringLiteral("NInitial"), QStringLiteral("10457")},
+                              {QStringLiteral("Protocol"), QStringLiteral("Every 2 hours")}, {QStringLiteral("ProcItemID"), QStringLiteral("3")}});
+        tab.Get_VitalSigns();
+        tab.mshflexProcessed->setRow(1);
+        chosen = listedEntry();
+    };
+    kind.clickSave = [&] { tab.cmdDeleteVitalSign->click(); };
+    kind.answer = [](const ui::ShownDialog &box) {
+        return box.text.startsWith(QLatin1String("Are you sure to delete")) ? int(ui::vbYes) : 0;
+    };
+    kind.form = testsupport::signsAs(QStringLiteral("10457"), QStringLiteral("735140"));
+    kind.written = [&] {
+        return db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks LIKE 'DELETE VITAL SIGNS%'"));
+    };
+    // Deleted, the entry leaves the list; not deleted, it is still there, chosen.
+    kind.typingKept = [&] {
+        return !chosen.isEmpty() && tab.mshflexProcessed->Row() >= 1
+               && tab.mshflexProcessed->TextMatrix(tab.mshflexProcessed->Row(), kTransNumColumn) == chosen;
+    };
+    kind.extraChecksOn = [&] {
+        db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET EditVSByAuthor = 1"));
+        modStart::LoadHospitalSettings();
+    };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 } // namespace vital_signs_faults

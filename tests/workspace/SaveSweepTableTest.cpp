@@ -59,7 +59,9 @@ const SaveRow kSaves[] = {
     {"pharmacy/frmEyeCare.cpp", "frmEyeCare.SaveRequests", ""},
     // Records.
     {"records/VitalSignsTab.cpp", "VitalSignsTab.writeEntry", "VitalSignsFaultsTest.EachFaultAtEachStatementIsToldAsItEndedAndStoredOnce"},
-    {"records/VitalSignsTab.cpp", "VitalSignsTab.DeleteEntry", ""},
+    {"records/VitalSignsTab.cpp", "VitalSignsTab.DeleteEntry", "VitalSignsFaultsTest.DISABLED_ADeletionIsToldAsItEndedAndMadeOnce",
+     "off: the list read after a kept deletion is told as nothing saved (the boundary's to mend), and a deletion "
+     "repeated from that list logs a second line"},
     {"records/NotesTab.cpp", "NotesTab.SaveNote", "RecordSavesFaultsTest.ANoteIsToldAsItsSaveEndedAndStoredOnce"},
     {"records/frmLevelCare.cpp", "frmLevelCare.SaveLevelOfCareEntry", "RecordSavesFaultsTest.ALevelOfCareIsToldAsItsSaveEndedAndStoredOnce"},
     {"records/frmCodeBlue.cpp", "frmCodeBlue.addEvent", "RecordSavesFaultsTest.ACodeBlueEventIsToldAsItsSaveEndedAndStoredOnce"},
@@ -205,13 +207,19 @@ TEST(SaveSweepTable, EachSweptRowNamesASweepThatRuns)
     const QSet<QString> sweeps = sweepsInTests();
     QStringList wrong;
     int swept = 0;
+    int off = 0;
     for (const SaveRow &row : kSaves) {
         if (!*row.sweep)
             continue;
-        ++swept;
+        // A sweep written and switched off until the save it drives is mended.
+        if (QByteArray(row.sweep).contains(".DISABLED_"))
+            ++off;
+        else
+            ++swept;
         if (!sweeps.contains(QString::fromLatin1(row.sweep)))
             wrong << QStringLiteral("%1 (%2): %3 is no test that runs the sweep").arg(row.save, row.file, row.sweep);
     }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
-    std::printf("[ sweep    ] %d of %d saves driven through their windows by the fault sweep\n", swept, int(std::size(kSaves)));
+    std::printf("[ sweep    ] %d of %d saves driven through their windows by the fault sweep; %d more written and off\n", swept,
+                int(std::size(kSaves)), off);
 }
