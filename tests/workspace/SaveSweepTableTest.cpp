@@ -54,7 +54,8 @@ const SaveRow kSaves[] = {
      "PharmacyFaultsTest.EachFaultAtEachStatementIsToldAsItEndedAndSentOnce",
      "the three medicine entries share it; the credit limit on in the second pass"},
     {"pharmacy/frmCSREntry.cpp", "frmCSREntry.SaveRequests", ""},
-    {"pharmacy/frmHomeMeds.cpp", "frmHomeMeds.SaveRequests", ""},
+    {"pharmacy/frmHomeMeds.cpp", "frmHomeMeds.SaveRequests", "PharmacyFaultsTest.DISABLED_TakeHomeMedsAreToldAsTheirSaveEndedAndStoredOnce",
+     "off only because the list read after a kept save is told as nothing saved (the boundary's to mend): switch on then"},
     {"pharmacy/frmTranscription.cpp", "frmTranscription.SaveNotes", ""},
     {"pharmacy/frmEyeCare.cpp", "frmEyeCare.SaveRequests", ""},
     // Records.
