@@ -24,6 +24,56 @@ protected:
         modStart::CashBasisBypass.reset();
     }
 
+    /// What a request's save did with a read it depends on failing once.
+    struct FailedRead
+    {
+        int met = 0;         ///< statements that met the fault
+        QStringList told;    ///< what the nurse was shown
+        bool linesKept = false;
+        int sentAtFault = 0; ///< requests logged by the save that met the fault
+        int sentAgain = 0;   ///< requests logged by Save again, the database answering
+    };
+
+    /// Opens the medicine request entry as the pharmacy menu does, fills
+    /// `lines` and saves them with the first statement holding `statement`
+    /// failing as `fault`, then saves again. `signsFirst`: the read comes
+    /// after the requesting doctor and the signature.
+    FailedRead saveWithReadFailing(const QList<QStringList> &lines, const QString &statement, db::FaultKind fault, bool signsFirst)
+    {
+        FailedRead result;
+        const int before = pharmacyRequestsLogged();
+        script.clearShown();
+        script.onModal(QStringLiteral("frmPHEntry"), [&](QDialog &form) {
+            auto &entry = static_cast<frmPHEntry &>(form);
+            fillLines(entry, lines);
+            if (signsFirst)
+                doctorAndNurse();
+            script.answer(ui::vbOK);
+            {
+                testsupport::FaultAtStatement planted(db.connection(), statement, fault);
+                entry.cmdMedOption[0]->click();
+                result.met = planted.met();
+            }
+            result.told = script.messages();
+            result.linesKept = ui::isLoaded<frmPHEntry>() && entry.mshflexEntry->TextMatrix(1, 1) == lines.first().first();
+            result.sentAtFault = pharmacyRequestsLogged() - before;
+            script.clearShown();
+            signings.clear();
+            doctorAndNurse();
+            entry.cmdMedOption[0]->click();
+            if (ui::isLoaded<frmPHEntry>())
+                testsupport::closeUnasked(form);
+        });
+        frmPHEntry &form = ui::form<frmPHEntry>();
+        form.Patient = patient();
+        form.setIdNum(kIdNum);
+        form.setHospNum(kHospNum);
+        ui::showModal(form);
+        ui::unload<frmPHEntry>();
+        result.sentAgain = pharmacyRequestsLogged() - before - result.sentAtFault;
+        return result;
+    }
+
     /// The hospital's pharmacy credit limit per patient.
     void creditLimit(int amount)
     {
@@ -200,42 +250,15 @@ TEST_F(PharmacyFaultsTest, AnS2LicenceReadTheDatabaseDoesNotAnswerIsNotALicenceN
     const auto licenceLogged = [&] {
         return db.count(QStringLiteral("STATION..tbNurseErrLog"), QStringLiteral("ErrSource = 'CheckS2License (fn)'"));
     };
-    int met = 0;
-    bool linesKept = false;
-    QStringList told;
-    script.onModal(QStringLiteral("frmPHEntry"), [&](QDialog &form) {
-        auto &entry = static_cast<frmPHEntry &>(form);
-        fillLines(entry, lines);
-        doctorAndNurse();
-        script.answer(ui::vbOK);
-        {
-            testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("S2Number"), db::FaultKind::LockTimeout);
-            entry.cmdMedOption[0]->click();
-            met = fault.met();
-        }
-        told = script.messages();
-        linesKept = ui::isLoaded<frmPHEntry>() && entry.mshflexEntry->TextMatrix(1, 1) == QLatin1String("PH-PARA5");
-        script.clearShown();
-        signings.clear();
-        doctorAndNurse();
-        entry.cmdMedOption[0]->click();
-        if (ui::isLoaded<frmPHEntry>())
-            testsupport::closeUnasked(form);
-    });
-    frmPHEntry &form = ui::form<frmPHEntry>();
-    form.Patient = patient();
-    form.setIdNum(kIdNum);
-    form.setHospNum(kHospNum);
-    ui::showModal(form);
-    ui::unload<frmPHEntry>();
-
-    EXPECT_EQ(met, 1);
-    ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
-    EXPECT_TRUE(told.first().startsWith(QLatin1String("The database is busy"))) << told.first().toStdString();
-    EXPECT_TRUE(linesKept);
+    const FailedRead read = saveWithReadFailing(lines, QStringLiteral("S2Number"), db::FaultKind::LockTimeout, true);
+    EXPECT_EQ(read.met, 1);
+    ASSERT_EQ(read.told.size(), 1) << read.told.join(u'|').toStdString();
+    EXPECT_TRUE(read.told.first().startsWith(QLatin1String("The database is busy"))) << read.told.first().toStdString();
+    EXPECT_TRUE(read.linesKept);
+    EXPECT_EQ(read.sentAtFault, 0);
     EXPECT_EQ(licenceLogged(), 1);
     EXPECT_TRUE(script.messages().filter(QStringLiteral("S2 License")).isEmpty()) << script.messages().join(u'|').toStdString();
-    EXPECT_EQ(pharmacyRequestsLogged(), 1) << "Save again sends the request once";
+    EXPECT_EQ(read.sentAgain, 1) << "Save again sends the request once";
 }
 
 // The patient's pharmacy total read for the credit limit when the database
@@ -249,41 +272,13 @@ TEST_F(PharmacyFaultsTest, APharmacyTotalTheDatabaseDoesNotAnswerNeitherPassesNo
     const QList<QStringList> lines = {{"PH-PARA5", "PARACETAMOL 500 MG TABLET", "Q4", "6", "33", "FOR FEVER", "0", "5.5", "N"}};
     for (const db::FaultKind fault : {db::FaultKind::LockTimeout, db::FaultKind::DropConnection}) {
         SCOPED_TRACE(fault == db::FaultKind::LockTimeout ? "busy" : "dropped");
-        const int before = pharmacyRequestsLogged();
-        int met = 0;
-        bool linesKept = false;
-        QStringList told;
-        script.clearShown();
-        script.onModal(QStringLiteral("frmPHEntry"), [&](QDialog &form) {
-            auto &entry = static_cast<frmPHEntry &>(form);
-            fillLines(entry, lines);
-            script.answer(ui::vbOK);
-            {
-                testsupport::FaultAtStatement planted(db.connection(), QStringLiteral("TotalPH"), fault);
-                entry.cmdMedOption[0]->click();
-                met = planted.met();
-            }
-            told = script.messages();
-            linesKept = ui::isLoaded<frmPHEntry>() && entry.mshflexEntry->TextMatrix(1, 1) == QLatin1String("PH-PARA5");
-            EXPECT_EQ(pharmacyRequestsLogged(), before) << "a request went out past the unchecked limit";
-            signings.clear();
-            doctorAndNurse();
-            entry.cmdMedOption[0]->click();
-            if (ui::isLoaded<frmPHEntry>())
-                testsupport::closeUnasked(form);
-        });
-        frmPHEntry &form = ui::form<frmPHEntry>();
-        form.Patient = patient();
-        form.setIdNum(kIdNum);
-        form.setHospNum(kHospNum);
-        ui::showModal(form);
-        ui::unload<frmPHEntry>();
-
-        EXPECT_EQ(met, 1);
-        ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
-        EXPECT_TRUE(told.first().contains(QLatin1String("othing was"))) << told.first().toStdString();
-        EXPECT_TRUE(linesKept);
-        EXPECT_EQ(pharmacyRequestsLogged(), before + 1) << "Save again sends the request once";
+        const FailedRead read = saveWithReadFailing(lines, QStringLiteral("TotalPH"), fault, false);
+        EXPECT_EQ(read.met, 1);
+        ASSERT_EQ(read.told.size(), 1) << read.told.join(u'|').toStdString();
+        EXPECT_TRUE(read.told.first().contains(QLatin1String("othing was"))) << read.told.first().toStdString();
+        EXPECT_TRUE(read.linesKept);
+        EXPECT_EQ(read.sentAtFault, 0) << "a request went out past the unchecked limit";
+        EXPECT_EQ(read.sentAgain, 1) << "Save again sends the request once";
     }
 }
 
