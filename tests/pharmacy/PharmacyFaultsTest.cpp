@@ -106,21 +106,11 @@ TEST_F(PharmacyFaultsTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce)
     kind.name = QStringLiteral("Pharmacy request");
     // The entry closes after a save that went through: each step opens it
     // as the pharmacy menu does.
-    kind.inWindow = [&](const std::function<void()> &step) {
-        script.onModal(QStringLiteral("frmPHEntry"), [&](QDialog &form) {
-            entry = &static_cast<frmPHEntry &>(form);
-            step();
-            if (ui::isLoaded<frmPHEntry>())
-                testsupport::closeUnasked(form);
-        });
-        frmPHEntry &form = ui::form<frmPHEntry>();
+    kind.inWindow = testsupport::opensEachTime<frmPHEntry>(script, entry, [this](frmPHEntry &form) {
         form.Patient = patient();
         form.setIdNum(kIdNum);
         form.setHospNum(kHospNum);
-        ui::showModal(form);
-        ui::unload<frmPHEntry>();
-        entry = nullptr;
-    };
+    });
     kind.fill = [&] {
         if (entry && ui::isLoaded<frmPHEntry>())
             fillLines(*entry, lines);
@@ -296,19 +286,7 @@ TEST_F(PharmacyFaultsTest, DISABLED_TakeHomeMedsAreToldAsTheirSaveEndedAndStored
     frmHomeMeds *form = nullptr;
     testsupport::SaveSweepKind kind;
     kind.name = QStringLiteral("Take home meds");
-    kind.inWindow = [&](const std::function<void()> &step) {
-        script.onModal(QStringLiteral("frmHomeMeds"), [&](QDialog &opened) {
-            form = &static_cast<frmHomeMeds &>(opened);
-            step();
-            if (ui::isLoaded<frmHomeMeds>())
-                testsupport::closeUnasked(opened);
-        });
-        frmHomeMeds &entry = ui::form<frmHomeMeds>();
-        entry.Patient = patient();
-        ui::showModal(entry);
-        ui::unload<frmHomeMeds>();
-        form = nullptr;
-    };
+    kind.inWindow = testsupport::opensEachTime<frmHomeMeds>(script, form, [this](frmHomeMeds &entry) { entry.Patient = patient(); });
     // A line as the nurse types it: the code, the dosage picked from its
     // list, the quantity, no remarks, not STAT.
     kind.fill = [&] {

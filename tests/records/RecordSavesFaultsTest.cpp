@@ -173,20 +173,11 @@ TEST_F(RecordSavesFaultsTest, AHeightAndWeightIsToldAsItsSaveEndedAndStoredOnce)
     kind.name = QStringLiteral("Height and weight");
     // The entry closes after a save that went through: each step opens it
     // as the side menu does.
-    kind.inWindow = [&](const std::function<void()> &step) {
-        script.onModal(QStringLiteral("frmHtWt"), [&](QDialog &opened) {
-            form = &static_cast<frmHtWt &>(opened);
-            step();
-            if (ui::isLoaded<frmHtWt>())
-                closeUnasked(opened);
-        });
-        frmHtWt &dialog = ui::form<frmHtWt>();
+    kind.inWindow = testsupport::opensEachTime<frmHtWt>(script, form, [this](frmHtWt &dialog) {
         dialog.Patient = patient;
         dialog.HeaderHeight = QStringLiteral("160");
         dialog.HeaderWeight = QStringLiteral("55");
-        ui::showModal(dialog);
-        form = nullptr;
-    };
+    });
     kind.fill = [&] {
         if (!form || !ui::isLoaded<frmHtWt>())
             return;

@@ -3,6 +3,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DialogScript.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/SaveOutcome.h"
 #include "startup/frmTransaction_UserValidation.h"
@@ -65,6 +67,31 @@ struct SaveSweepKind
     /// runs a second time with them on. Empty: the save has none.
     std::function<void()> extraChecksOn;
 };
+
+/// kind.inWindow for a window that closes after a save that went through:
+/// each step opens its default instance afresh (set up by `setUp`, shown
+/// modally as the menu shows it), with `form` pointing at it meanwhile, and
+/// closes it unasked when the step leaves it open.
+template <class Form>
+std::function<void(const std::function<void()> &)> opensEachTime(ui::DialogScript &script, Form *&form,
+                                                                  std::function<void(Form &)> setUp)
+{
+    return [&script, &form, setUp = std::move(setUp)](const std::function<void()> &step) {
+        script.onModal(QString::fromLatin1(Form::staticMetaObject.className()), [&](QDialog &opened) {
+            form = &static_cast<Form &>(opened);
+            step();
+            if (ui::isLoaded<Form>()) {
+                const ui::LeaveGuard::Unasked unasked;
+                opened.close();
+            }
+        });
+        Form &shown = ui::form<Form>();
+        setUp(shown);
+        ui::showModal(shown);
+        ui::unload<Form>();
+        form = nullptr;
+    };
+}
 
 /// The nurse's signature for a sweep's kind.form: the validation window
 /// signed by the demo nurse `code` with her access code; any other form is
