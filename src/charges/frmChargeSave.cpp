@@ -34,6 +34,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/GridEntry.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveButton.h"
 #include "platform/ui/SaveOutcome.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartComponents.h"
@@ -125,13 +126,16 @@ std::optional<modUserChecks::Signer> frmCharge::saveChecks()
         QStringList amounts;
         for (const Line &line : lines)
             amounts << line.amount;
-        if (!modStart::IsWithinCreditLine(m_patient.IdNum, amounts)) {
-            const double balance = modStart::GetCreditLine(m_patient.IdNum)
-                                   - (modStart::GetTotalCurrentBill(m_patient.IdNum)
-                                      + modStart::GetTotalPendingBill(m_patient.IdNum));
-            tell(QStringLiteral("Credit amount not enough. Remaining credit balance is ") + lookups::numberText(balance)
-                     + u'.',
-                 ui::vbInformation);
+        const modStart::CreditLineCheck credit = modStart::CheckCreditLine(m_patient.IdNum, amounts);
+        if (!credit.within) {
+            // What was left before these lines, from the check's own
+            // answers: a part that could not be read has had its error box,
+            // which is the refusal; read again, it would fail again and be
+            // told as a credit line used up.
+            if (credit.remaining)
+                tell(QStringLiteral("Credit amount not enough. Remaining credit balance is ")
+                         + lookups::numberText(*credit.remaining) + u'.',
+                     ui::vbInformation);
             return std::nullopt;
         }
     }
@@ -216,14 +220,14 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
         tell(QStringLiteral("Can't save a blank data. Please enter charges first."), ui::vbExclamation);
         return;
     }
-    Command1[0]->setEnabled(false);
+    // Greyed while the lines are posted; given back unless they were.
+    ui::SaveButtonHeld held(Command1[0]);
     QString slip;
     QString when;
     QStringList tanksOpened;
     try {
         if (!charges::HasChargeSlipCounter(db::shared())) {
             tell(charges::NoChargeSlipCounterText(), ui::vbInformation);
-            Command1[0]->setEnabled(true);
             return;
         }
         modStart::GetServerDate();
@@ -249,7 +253,6 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
     } catch (const std::exception &error) {
         // Rolled back: nothing of this save stays, the button comes back and
         // the nurse may save the same rows again.
-        Command1[0]->setEnabled(true);
         modStart::ShowError(error, QStringLiteral("frmCharge.Command1_Click"));
         // A save lost on its way back may have been kept: the list shows it.
         ui::noteSaveFailure(this, error, [this] { ListPostedCharges(); });

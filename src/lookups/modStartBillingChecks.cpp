@@ -215,6 +215,11 @@ CreditLineCheck CheckCreditLine(const QString &IDNum, const QStringList &entryAm
             throw db::DbError(QStringLiteral("Overflow"), QStringLiteral("IsWithinCreditLine"), 6);
         check.within = owed <= double(limit);
     } catch (const std::exception &error) {
+        // A database that did not answer is the boundary's to tell, as the
+        // save not made: told as a refusal it would read as a credit line
+        // used up.
+        if (ui::isDatabaseFault(error))
+            throw;
         // Answers "not within the credit line": the charge waits.
         ShowError(error);
         check.within = false;

@@ -14,7 +14,8 @@
 // caller; CashAssessmentRefNumExists answers false; the others report
 // through ShowError and answer their default (GetEntryGridTotal: the sum
 // added up before the failing row; IsWithinCreditLine: false, whichever of
-// its parts failed).
+// its parts failed, except a database that did not answer, which goes to
+// the save that asked).
 
 #include <QString>
 #include <QStringList>
@@ -53,7 +54,8 @@ double GetEntryGridTotal(const QStringList &amounts);
 
 /// True when the current bill, the amounts being saved and the pending
 /// requests together stay within the credit line (equal is within). Any
-/// failure of its parts is reported and refuses.
+/// other failure of its parts is reported and refuses; a database that did
+/// not answer goes to the caller.
 bool IsWithinCreditLine(const QString &IDNum, const QStringList &entryAmounts);
 
 /// The answers of one credit check, so a refusal can say what is left
@@ -65,7 +67,9 @@ struct CreditLineCheck
     /// being saved not counted; none when one of them could not be read.
     std::optional<double> remaining;
 };
-/// IsWithinCreditLine with its parts kept; a failure is reported once.
+/// IsWithinCreditLine with its parts kept; a failure is reported once. A
+/// database that did not answer goes to the caller, whose save stops as
+/// not made rather than refused for credit.
 CreditLineCheck CheckCreditLine(const QString &IDNum, const QStringList &entryAmounts);
 
 } // namespace modStart

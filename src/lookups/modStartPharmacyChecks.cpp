@@ -344,6 +344,11 @@ double GetTotalPHCharges(const QString &IDNum)
     try {
         return totalPharmacyCharges(IDNum).value_or(0);
     } catch (const std::exception &error) {
+        // The pharmacy request's save adds its lines to this total against
+        // the credit limit: a database that did not answer stops the save
+        // rather than passing the limit unchecked.
+        if (ui::isDatabaseFault(error))
+            throw;
         // Answers a zero total.
         ShowError(error);
         return 0;

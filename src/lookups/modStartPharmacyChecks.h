@@ -128,7 +128,9 @@ bool GetItemPNF(const QString &itemID);
 /// True when the patient's pharmacy charges and pending pharmacy requests
 /// together are above the setting PHCreditLimit (equal is not above).
 bool IsPharmacyCreditLimitExceeded(const QString &IDNum);
-/// The patient's pharmacy charges and pending pharmacy requests together.
+/// The patient's pharmacy charges and pending pharmacy requests together. A
+/// database that did not answer goes to the caller (its save stops); any
+/// other failure is reported and answers 0.
 double GetTotalPHCharges(const QString &IDNum);
 
 /// True when inventory switch 89 is on.

@@ -7,6 +7,7 @@
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartPatient.h"
 #include "startup/modStartSettings.h"
@@ -234,6 +235,11 @@ QSet<QString> PharmacyRevenues(const QStringList &revenueCodes)
                 pharmacy.insert(keys.at(i));
         }
     } catch (const std::exception &error) {
+        // The save asks this to hold back a medicine without its dosage: a
+        // database that did not answer stops the save rather than letting
+        // the medicine pass as no pharmacy item.
+        if (ui::isDatabaseFault(error))
+            throw;
         // Answers "none": the caller goes on as if no code posted to the
         // pharmacy, as IsPharmacyRevenue does.
         ShowError(error);

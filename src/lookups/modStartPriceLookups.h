@@ -87,8 +87,9 @@ bool IsAdditionalMarkupOn();
 /// True when charges of the revenue code post to the pharmacy stock card.
 bool IsPharmacyRevenue(const QString &revenueCode);
 /// IsPharmacyRevenue for several revenue codes in one batch: the codes
-/// (by their codeKey()) that post to the pharmacy stock card. A failure is
-/// reported once and answers none.
+/// (by their codeKey()) that post to the pharmacy stock card. A database
+/// that did not answer goes to the caller; any other failure is reported
+/// once and answers none.
 QSet<QString> PharmacyRevenues(const QStringList &revenueCodes);
 
 /// True when the item is on the Z-package and case-rate list.

@@ -13,6 +13,7 @@
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveButton.h"
 #include "platform/ui/SaveOutcome.h"
 #include "records/RecordSave.h"
 #include "startup/clsParameters.h"
@@ -394,7 +395,9 @@ void NotesTab::SaveNote()
     const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
     if (!signer)
         return;
-    cmdSaveNotes[0]->setEnabled(false);
+    // Greyed while the note is written; a save that fails gives Save back
+    // with her note as it stands.
+    ui::SaveButtonHeld held(cmdSaveNotes[0]);
     try {
         db::Connection &connection = db::shared();
         db::runSave(connection, QStringLiteral("NotesTab.SaveNote"), [&] {
@@ -417,6 +420,7 @@ void NotesTab::SaveNote()
         ui::noteSaveFailure(this, error, [this] { LoadNurseNotes(); });
         throw;
     }
+    held.kept();
     ui::clearSaveDoubt(this);
     // Saved: the next note starts again at the server's moment and shift.
     m_dateSetByNurse = m_timeSetByNurse = m_shiftSetByNurse = false;

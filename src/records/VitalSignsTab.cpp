@@ -692,16 +692,14 @@ void VitalSignsTab::ListVitalSigns()
 
 bool VitalSignsTab::IsOwnVitalSign(const QString &transNum, const QString &idNum, const QString &employeeId)
 {
-    try {
-        return !db::shared()
-                    .query(QStringLiteral("Select TOP 1 1 FROM STATION..TBNURSEVITALSIGNS WHERE TRANSNUM = ? AND IDNUM = ? "
-                                          "AND NInitial = ?"),
-                           {transNum, idNum, employeeId})
-                    .eof();
-    } catch (const std::exception &) {
-        // An entry that cannot be read counts as another nurse's: nothing is changed.
-        return false;
-    }
+    // A read that fails goes to the boundary, which says the database did
+    // not answer: counted as another nurse's entry, it would tell her a
+    // colleague's name for a busy server.
+    return !db::shared()
+                .query(QStringLiteral("Select TOP 1 1 FROM STATION..TBNURSEVITALSIGNS WHERE TRANSNUM = ? AND IDNUM = ? "
+                                      "AND NInitial = ?"),
+                       {transNum, idNum, employeeId})
+                .eof();
 }
 
 void VitalSignsTab::cmdEditVitalSigns_Click()

@@ -99,7 +99,8 @@ public:
     void cmdVitalExit_Click(int index);
 
     /// True when the entry TransNum of the admission was recorded by the
-    /// employee; any error answers false.
+    /// employee. A failed read goes to the caller: it is no answer about
+    /// who wrote the entry.
     static bool IsOwnVitalSign(const QString &transNum, const QString &idNum, const QString &employeeId);
 
     /// The six protocols in their order; the protocol number is the

@@ -22,6 +22,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveButton.h"
 #include "platform/ui/SaveOutcome.h"
 #include "platform/ui/NumberValue.h"
 #include "startup/frmSupervisorAccessCode.h"
@@ -824,7 +825,9 @@ void ReturnEntryForm::cmdPrintSave_Click()
             post.reason = approval->reason;
     }
     if (!ReturnsPosted) {
-        cmdPrintSave->setEnabled(false);
+        // Greyed while the return is checked and posted; given back unless
+        // it was posted, so a post that failed goes again as it stands.
+        ui::SaveButtonHeld held(cmdPrintSave);
         EraseCreditMemoFirst = true;
         for (int row : returnLines::rowsAwaitingQuantity(lines())) {
             if (ui::MsgBox(QStringLiteral("Row ") + QStringLiteral(" ") + QString::number(row)
@@ -834,7 +837,6 @@ void ReturnEntryForm::cmdPrintSave_Click()
                 == ui::vbYes) {
                 // The nurse is put on the quantity she agreed to enter, and
                 // the post waits for her there.
-                cmdPrintSave->setEnabled(true);
                 flexMSEntry->setRow(row);
                 flexMSEntry->setCol(QtyReturned);
                 flexMSEntry->setFocus();
@@ -845,7 +847,6 @@ void ReturnEntryForm::cmdPrintSave_Click()
         // the first is written.
         if (const returnLines::Refusal refusal = returnLines::postRefusal(lines()); refusal.row > 0) {
             ui::MsgBox(refusal.message, ui::vbExclamation, QStringLiteral("Notification"));
-            cmdPrintSave->setEnabled(true);
             flexMSEntry->setRow(refusal.row);
             flexMSEntry->setCol(QtyReturned);
             return;
@@ -858,6 +859,7 @@ void ReturnEntryForm::cmdPrintSave_Click()
             ui::noteSaveFailure(this, error);
             throw;
         }
+        held.kept();
         ui::clearSaveDoubt(this);
         if (emptiesTotalAfterPost())
             lblPatInfo[6]->setText(QString());

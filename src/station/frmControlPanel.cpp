@@ -9,6 +9,8 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveButton.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/modStart.h"
 #include "startup/modUserChecks.h"
 
@@ -297,15 +299,18 @@ void frmControlPanel::cmdSave_Click()
         markClean();
         return;
     }
-    cmdSave->setEnabled(false);
+    // Greyed while the settings are written, and given back however the
+    // save ends: a save the database did not answer leaves the panel as
+    // typed, for Save.
+    const ui::SaveButtonHeld held(cmdSave);
     if (!SaveStationSettings())
-        return; // the panel closed on a failure
-    cmdSave->setEnabled(true);
+        return; // not saved: the panel closed, or kept for Save again
     showViewing();
 }
 
 bool frmControlPanel::SaveStationSettings()
 {
+    bool saved = false;
     try {
         const auto signer = modUserChecks::sign();
         if (!signer)
@@ -322,13 +327,20 @@ bool frmControlPanel::SaveStationSettings()
                 connection.callProcedure(QStringLiteral("PATIENT_DATA..UpdateHospitalInfo"), values);
             });
         }
+        saved = true;
         SaveDefaultStation();
-        LoadStationSettings();
+        // The settings are stored: a read of them that fails says only that.
+        ui::refreshAfterSave(this, [this] { LoadStationSettings(); });
         ui::tell(QStringLiteral("Some changes may take in effect only after restarting the program."));
         return true;
     } catch (const std::exception &error) {
-        // Reported, and the panel closes rather than show settings unsaved.
         modStart::ShowError(error, QString(), QString());
+        // A database that did not answer wrote nothing, and its words tell
+        // the nurse her entries are still on the screen: they stay for Save.
+        if (!saved && ui::isDatabaseFault(error))
+            return false;
+        // Any other failure is reported, and the panel closes rather than
+        // show settings unsaved.
         markClean();
         ui::Forms::Unload(this);
         return false;

@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/SaveOutcome.h"
+#include "support/FaultAtStatement.h"
 #include "support/SaveFaults.h"
 
 namespace charge_faults {
@@ -27,6 +28,9 @@ testsupport::SaveSweepKind ChargeFaultsTest::postCharges(frmCharge &form)
 {
     static const QList<QStringList> lines = {{"PH", "PH-AMOX500", "AMOXICILLIN 500 MG CAPSULE", "2", "12", "24", "L01", "1150-PH", "12"},
                                              {"NS", "NS-NEB", "NEBULIZATION", "1", "160", "160", "", "1150-NS", "160"}};
+    // The medicine with its dosage, where the hospital asks for one: the
+    // nebulisation without one has its department asked of the pharmacy.
+    static const QString dosage = QStringLiteral("BID");
     testsupport::SaveSweepKind kind;
     kind.name = QStringLiteral("Post Charges");
     kind.fill = [&form] {
@@ -34,6 +38,8 @@ testsupport::SaveSweepKind ChargeFaultsTest::postCharges(frmCharge &form)
         form.mshflexEntry->setRows(int(lines.size()) + 2);
         for (int i = 0; i < lines.size(); ++i)
             fillRow(form, i + 1, lines[i]);
+        if (modStart::Parameters().ShowDosagePostMedicines())
+            form.lines().set(1, &charges::ChargeLine::dosage, dosage);
     };
     kind.clickSave = [&form] { form.Command1[0]->click(); };
     kind.answer = [](const ui::ShownDialog &box) {
@@ -51,6 +57,13 @@ testsupport::SaveSweepKind ChargeFaultsTest::postCharges(frmCharge &form)
     // The slip number: taken once by a save that lands, given back by one refused.
     kind.counter = [this] {
         return db.connection().query(QStringLiteral("SELECT sum(ChargeSlip) FROM STATION..tbNurseChargeSlipTerminal")).value(0, 0).toLongLong();
+    };
+    // The medicines' dosage rule and the patient's credit line: each reads
+    // before the save writes.
+    kind.extraChecksOn = [this] {
+        setting(QStringLiteral("NSShowDosagePostMedicines"), 1);
+        setting(QStringLiteral("CheckCredLim"), 1);
+        modStart::Parameters().LoadParameters();
     };
     return kind;
 }
@@ -89,6 +102,58 @@ TEST_F(ChargeFaultsTest, AfterASaveInDoubtTheNextSaveAsksBeforeTheLinesGoAgain)
     EXPECT_GT(kind.written(), before);
     EXPECT_FALSE(kind.typingKept());
     EXPECT_FALSE(ui::saveInDoubt(&form));
+}
+
+// The reads a save's checks depend on, behind the hospital's settings: the
+// medicine's dosage rule (is the line's department the pharmacy?) and the
+// credit line. When the database does not answer one, the save stops in the
+// database's words alone: never posted as if the check had passed, never
+// told as the check's own refusal ("DOSAGE ID ... is empty", "Credit amount
+// not enough"); nothing is posted and the lines stay for Save.
+TEST_F(ChargeFaultsTest, AFailedReadOfASavesCheckStopsItInTheDatabasesWordsNotAsARefusal)
+{
+    const struct
+    {
+        const char *name;
+        const char *setting;
+        const char *statement;
+        const char *refusal;
+    } cases[] = {
+        {"the dosage rule", "NSShowDosagePostMedicines", "StockCardRevenueID", "DOSAGE ID for "},
+        {"the credit line", "CheckCredLim", "CreditLine from", "Credit amount not enough"},
+    };
+    frmCharge &form = openCharges();
+    testsupport::SaveSweepKind kind = postCharges(form);
+    for (const auto &c : cases) {
+        setting(QString::fromLatin1(c.setting), 1);
+        modStart::Parameters().LoadParameters();
+        // A deadlock's victim among reads alone runs again and answers: not
+        // a fault the nurse meets here.
+        for (const db::FaultKind fault : {db::FaultKind::LockTimeout, db::FaultKind::DropConnection}) {
+            SCOPED_TRACE(std::string(c.name) + (fault == db::FaultKind::LockTimeout ? ", busy" : ", dropped"));
+            kind.fill();
+            const int before = kind.written();
+            int met = 0;
+            QStringList shown;
+            {
+                ui::DialogScript nurse;
+                nurse.answerAsNurse({kind.answer, kind.form});
+                testsupport::FaultAtStatement planted(db.connection(), QLatin1String(c.statement), fault);
+                form.Command1[0]->click();
+                met = planted.met();
+                shown = nurse.messages();
+            }
+            EXPECT_EQ(met, 1) << "the save never read what its check needs";
+            EXPECT_FALSE(db.connection().inTransaction());
+            EXPECT_EQ(kind.written(), before) << "posted without its check";
+            EXPECT_EQ(shown.filter(QLatin1String(c.refusal)), QStringList()) << "a fault told as the check's refusal";
+            EXPECT_EQ(shown.filter(QLatin1String("othing was")).size(), 1) << shown.join(u'|').toStdString();
+            EXPECT_TRUE(kind.typingKept());
+            EXPECT_TRUE(form.Command1[0]->isEnabled());
+        }
+        setting(QString::fromLatin1(c.setting), 0);
+        modStart::Parameters().LoadParameters();
+    }
 }
 
 } // namespace charge_faults

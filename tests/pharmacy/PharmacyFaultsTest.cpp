@@ -3,11 +3,15 @@
 
 #include "pharmacy/PharmacyFixture.h"
 
+#include "components/frmCodeSearch.h"
+#include "pharmacy/frmHomeMeds.h"
 #include "pharmacy/frmPHEntry.h"
 #include "platform/ui/MsgBox.h"
 #include "requests/frmRequestingDoctor.h"
 #include "support/FaultAtStatement.h"
 #include "support/SaveFaults.h"
+
+#include <QTest>
 
 namespace pharmacy_faults {
 
@@ -18,6 +22,65 @@ protected:
     {
         modStart::IsShowAmount = true;
         modStart::CashBasisBypass.reset();
+    }
+
+    /// What a request's save did with a read it depends on failing once.
+    struct FailedRead
+    {
+        int met = 0;         ///< statements that met the fault
+        QStringList told;    ///< what the nurse was shown
+        bool linesKept = false;
+        int sentAtFault = 0; ///< requests logged by the save that met the fault
+        int sentAgain = 0;   ///< requests logged by Save again, the database answering
+    };
+
+    /// Opens the medicine request entry as the pharmacy menu does, fills
+    /// `lines` and saves them with the first statement holding `statement`
+    /// failing as `fault`, then saves again. `signsFirst`: the read comes
+    /// after the requesting doctor and the signature.
+    FailedRead saveWithReadFailing(const QList<QStringList> &lines, const QString &statement, db::FaultKind fault, bool signsFirst)
+    {
+        FailedRead result;
+        const int before = pharmacyRequestsLogged();
+        script.clearShown();
+        script.onModal(QStringLiteral("frmPHEntry"), [&](QDialog &form) {
+            auto &entry = static_cast<frmPHEntry &>(form);
+            fillLines(entry, lines);
+            if (signsFirst)
+                doctorAndNurse();
+            script.answer(ui::vbOK);
+            {
+                testsupport::FaultAtStatement planted(db.connection(), statement, fault);
+                entry.cmdMedOption[0]->click();
+                result.met = planted.met();
+            }
+            result.told = script.messages();
+            result.linesKept = ui::isLoaded<frmPHEntry>() && entry.mshflexEntry->TextMatrix(1, 1) == lines.first().first();
+            result.sentAtFault = pharmacyRequestsLogged() - before;
+            script.clearShown();
+            signings.clear();
+            doctorAndNurse();
+            entry.cmdMedOption[0]->click();
+            if (ui::isLoaded<frmPHEntry>())
+                testsupport::closeUnasked(form);
+        });
+        frmPHEntry &form = ui::form<frmPHEntry>();
+        form.Patient = patient();
+        form.setIdNum(kIdNum);
+        form.setHospNum(kHospNum);
+        ui::showModal(form);
+        ui::unload<frmPHEntry>();
+        result.sentAgain = pharmacyRequestsLogged() - before - result.sentAtFault;
+        return result;
+    }
+
+    /// The hospital's pharmacy credit limit per patient.
+    void creditLimit(int amount)
+    {
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = 'PHCreditLimit'"));
+        db.insert(QStringLiteral("STATION..tbNurseSetup"),
+                  QVariantMap{{"Field", "PHCreditLimit"}, {"value", QString::number(amount)}, {"status", "1"}});
+        modStart::Parameters().LoadParameters();
     }
 };
 
@@ -43,21 +106,11 @@ TEST_F(PharmacyFaultsTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce)
     kind.name = QStringLiteral("Pharmacy request");
     // The entry closes after a save that went through: each step opens it
     // as the pharmacy menu does.
-    kind.inWindow = [&](const std::function<void()> &step) {
-        script.onModal(QStringLiteral("frmPHEntry"), [&](QDialog &form) {
-            entry = &static_cast<frmPHEntry &>(form);
-            step();
-            if (ui::isLoaded<frmPHEntry>())
-                testsupport::closeUnasked(form);
-        });
-        frmPHEntry &form = ui::form<frmPHEntry>();
+    kind.inWindow = testsupport::opensEachTime<frmPHEntry>(script, entry, [this](frmPHEntry &form) {
         form.Patient = patient();
         form.setIdNum(kIdNum);
         form.setHospNum(kHospNum);
-        ui::showModal(form);
-        ui::unload<frmPHEntry>();
-        entry = nullptr;
-    };
+    });
     kind.fill = [&] {
         if (entry && ui::isLoaded<frmPHEntry>())
             fillLines(*entry, lines);
@@ -74,6 +127,12 @@ TEST_F(PharmacyFaultsTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce)
     kind.typingKept = [&] {
         return entry && ui::isLoaded<frmPHEntry>() && entry->mshflexEntry->TextMatrix(1, 1) == QLatin1String("PH-PARA5")
                && entry->mshflexEntry->TextMatrix(2, 1) == QLatin1String("PH-CEFT1G");
+    };
+    // The pharmacy credit limit: the patient's pharmacy total read before
+    // the save writes.
+    kind.extraChecksOn = [&] {
+        setting(QStringLiteral("UsePHCreditLimit"), true);
+        creditLimit(1000000);
     };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
@@ -181,42 +240,85 @@ TEST_F(PharmacyFaultsTest, AnS2LicenceReadTheDatabaseDoesNotAnswerIsNotALicenceN
     const auto licenceLogged = [&] {
         return db.count(QStringLiteral("STATION..tbNurseErrLog"), QStringLiteral("ErrSource = 'CheckS2License (fn)'"));
     };
-    int met = 0;
-    bool linesKept = false;
-    QStringList told;
-    script.onModal(QStringLiteral("frmPHEntry"), [&](QDialog &form) {
-        auto &entry = static_cast<frmPHEntry &>(form);
-        fillLines(entry, lines);
-        doctorAndNurse();
-        script.answer(ui::vbOK);
-        {
-            testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("S2Number"), db::FaultKind::LockTimeout);
-            entry.cmdMedOption[0]->click();
-            met = fault.met();
-        }
-        told = script.messages();
-        linesKept = ui::isLoaded<frmPHEntry>() && entry.mshflexEntry->TextMatrix(1, 1) == QLatin1String("PH-PARA5");
-        script.clearShown();
-        signings.clear();
-        doctorAndNurse();
-        entry.cmdMedOption[0]->click();
-        if (ui::isLoaded<frmPHEntry>())
-            testsupport::closeUnasked(form);
-    });
-    frmPHEntry &form = ui::form<frmPHEntry>();
-    form.Patient = patient();
-    form.setIdNum(kIdNum);
-    form.setHospNum(kHospNum);
-    ui::showModal(form);
-    ui::unload<frmPHEntry>();
-
-    EXPECT_EQ(met, 1);
-    ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
-    EXPECT_TRUE(told.first().startsWith(QLatin1String("The database is busy"))) << told.first().toStdString();
-    EXPECT_TRUE(linesKept);
+    const FailedRead read = saveWithReadFailing(lines, QStringLiteral("S2Number"), db::FaultKind::LockTimeout, true);
+    EXPECT_EQ(read.met, 1);
+    ASSERT_EQ(read.told.size(), 1) << read.told.join(u'|').toStdString();
+    EXPECT_TRUE(read.told.first().startsWith(QLatin1String("The database is busy"))) << read.told.first().toStdString();
+    EXPECT_TRUE(read.linesKept);
+    EXPECT_EQ(read.sentAtFault, 0);
     EXPECT_EQ(licenceLogged(), 1);
     EXPECT_TRUE(script.messages().filter(QStringLiteral("S2 License")).isEmpty()) << script.messages().join(u'|').toStdString();
-    EXPECT_EQ(pharmacyRequestsLogged(), 1) << "Save again sends the request once";
+    EXPECT_EQ(read.sentAgain, 1) << "Save again sends the request once";
+}
+
+// The patient's pharmacy total read for the credit limit when the database
+// does not answer: the save stops in the database's words alone, never
+// passing the limit unchecked nor telling the nurse the limit is used up;
+// no request goes out and the lines stay. Save again sends them once.
+TEST_F(PharmacyFaultsTest, APharmacyTotalTheDatabaseDoesNotAnswerNeitherPassesNorRefusesTheLimit)
+{
+    setting(QStringLiteral("UsePHCreditLimit"), true);
+    creditLimit(1000000);
+    const QList<QStringList> lines = {{"PH-PARA5", "PARACETAMOL 500 MG TABLET", "Q4", "6", "33", "FOR FEVER", "0", "5.5", "N"}};
+    for (const db::FaultKind fault : {db::FaultKind::LockTimeout, db::FaultKind::DropConnection}) {
+        SCOPED_TRACE(fault == db::FaultKind::LockTimeout ? "busy" : "dropped");
+        const FailedRead read = saveWithReadFailing(lines, QStringLiteral("TotalPH"), fault, false);
+        EXPECT_EQ(read.met, 1);
+        ASSERT_EQ(read.told.size(), 1) << read.told.join(u'|').toStdString();
+        EXPECT_TRUE(read.told.first().contains(QLatin1String("othing was"))) << read.told.first().toStdString();
+        EXPECT_TRUE(read.linesKept);
+        EXPECT_EQ(read.sentAtFault, 0) << "a request went out past the unchecked limit";
+        EXPECT_EQ(read.sentAgain, 1) << "Save again sends the request once";
+    }
+}
+
+// Take-home medicines requested while the database fails under them: the
+// fault sweep through the real entry, opened for each save as the menu opens
+// it, the requesting doctor looked up and the nurse signing in their dialogs.
+// Off until the list read after a kept save is told as the save kept (it is
+// told as nothing saved today); nothing else fails.
+TEST_F(PharmacyFaultsTest, DISABLED_TakeHomeMedsAreToldAsTheirSaveEndedAndStoredOnce)
+{
+    pharmacyItem("3001", "AMLODIPINE 5 MG TAB", "A", 12.5, 100, 0, {{"Unrestricted", 0}, {"PNF", 0}});
+    useDrugComponents();
+    modUserChecks::setSigning({});
+    const auto stored = [&] { return db.count(QStringLiteral("STATION..tbNurseHomeMeds"), QStringLiteral("IDNum = ?"), {kIdNum}); };
+    frmHomeMeds *form = nullptr;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Take home meds");
+    kind.inWindow = testsupport::opensEachTime<frmHomeMeds>(script, form, [this](frmHomeMeds &entry) { entry.Patient = patient(); });
+    // A line as the nurse types it: the code, the dosage picked from its
+    // list, the quantity, no remarks, not STAT.
+    kind.fill = [&] {
+        if (!form || !ui::isLoaded<frmHomeMeds>())
+            return;
+        const auto type = [&](const QString &text) {
+            form->txtEntry->setText(text);
+            QTest::keyClick(form->txtEntry, Qt::Key_Return);
+        };
+        type(QStringLiteral("3001"));
+        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &dialog) {
+            auto &list = static_cast<frmCodeSearch &>(dialog);
+            list.grdList->setRow(1);
+            list.cmdSelect->click();
+        });
+        type(QStringLiteral("TID"));
+        type(QStringLiteral("30"));
+        type(QString());
+        type(QStringLiteral("N"));
+    };
+    kind.clickSave = [&] {
+        if (form && ui::isLoaded<frmHomeMeds>())
+            form->cmdMedOption[0]->click();
+    };
+    kind.form = doctorOrSigns(testsupport::signsAs(kNurse, QStringLiteral("482913")));
+    kind.written = stored;
+    kind.typingKept = [&] {
+        return form && ui::isLoaded<frmHomeMeds>() && form->mshflexEntry->TextMatrix(1, frmHomeMeds::colCode) == QLatin1String("3001");
+    };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+    dropDrugComponents();
 }
 
 } // namespace pharmacy_faults

@@ -206,7 +206,9 @@ TEST_F(NotesTest, TheDateTimeAndShiftTheNurseSetStayAcrossTabsUntilSaved)
     }
 }
 
-TEST_F(NotesTest, AFailedSaveIsRolledBackAndSaveWaitsForAChange)
+// A save that failed leaves the note and Save as they stood: the nurse
+// saves again without changing a letter.
+TEST_F(NotesTest, AFailedSaveIsRolledBackAndSaveStaysUsable)
 {
     choose();
     failInsertsInto(QStringLiteral("STATION..tbNurseNotes"));
@@ -217,10 +219,8 @@ TEST_F(NotesTest, AFailedSaveIsRolledBackAndSaveWaitsForAChange)
     EXPECT_TRUE(script.messages()[0].endsWith(QStringLiteral("Please notify your IT department.")));
     EXPECT_EQ(notes(), 0);
     EXPECT_FALSE(db.connection().inTransaction());
-    EXPECT_FALSE(tab.cmdSaveNotes[0]->isEnabled());
-    EXPECT_EQ(tab.txtNotesEntry->toPlainText(), QStringLiteral("Slept well."));
-    tab.txtNotesEntry->appendPlainText(QStringLiteral(" "));
     EXPECT_TRUE(tab.cmdSaveNotes[0]->isEnabled());
+    EXPECT_EQ(tab.txtNotesEntry->toPlainText(), QStringLiteral("Slept well."));
 }
 
 TEST_F(NotesTest, ChoosingEditingAndUpdatingAnOwnNote)

@@ -7,7 +7,9 @@
 #include "platform/ui/Controls.h"
 #include "records/NotesTab.h"
 #include "records/frmCodeBlue.h"
+#include "records/frmHtWt.h"
 #include "records/frmLevelCare.h"
+#include "support/FaultAtStatement.h"
 #include "support/LeaveWays.h"
 #include "support/SaveFaults.h"
 
@@ -16,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace record_saves_faults {
 
@@ -49,13 +52,8 @@ TEST_F(RecordSavesFaultsTest, ANoteIsToldAsItsSaveEndedAndStoredOnce)
     testsupport::SaveSweepKind kind;
     kind.name = QStringLiteral("Nurse's notes");
     kind.fill = [&] { tab.txtNotesEntry->setPlainText(note); };
-    kind.clickSave = [&] {
-        // Save waits for a change after a refusal, as the nurse's typing
-        // gives it back.
-        if (!tab.cmdSaveNotes[0]->isEnabled())
-            tab.txtNotesEntry->setPlainText(tab.txtNotesEntry->toPlainText());
-        tab.cmdSaveNotes[0]->click();
-    };
+    // Save is clicked as it stands: a save that failed leaves it usable.
+    kind.clickSave = [&] { tab.cmdSaveNotes[0]->click(); };
     kind.written = [&] { return db.count(QStringLiteral("STATION..tbNurseNotes"), QStringLiteral("IDNum = ?"), {patient.IdNum}); };
     kind.typingKept = [&] { return tab.txtNotesEntry->toPlainText() == note; };
     sweep(db.connection(), kind);
@@ -133,6 +131,67 @@ TEST_F(RecordSavesFaultsTest, ACodeBlueEventIsToldAsItsSaveEndedAndStoredOnce)
                           {patient.IdNum});
     };
     kind.typingKept = [&] { return log && log->pctEntry->isVisible() && log->txtRemarks->toPlainText() == remarks; };
+    sweep(db.connection(), kind);
+}
+
+// A note whose save failed is saved again as it stands: Save is not left
+// greyed until the nurse changes a letter, and the second click stores the
+// note once.
+TEST_F(RecordSavesFaultsTest, AfterAFailedNoteSaveSaveIsUsableAsItStands)
+{
+    NotesTab tab;
+    tab.setPatient(patient);
+    tab.SetNotesFormat(false);
+    tab.LoadShifts();
+    tab.LoadNurseNotes();
+    const auto notes = [&] { return db.count(QStringLiteral("STATION..tbNurseNotes"), QStringLiteral("IDNum = ?"), {patient.IdNum}); };
+    const int before = notes();
+    tab.txtNotesEntry->setPlainText(QStringLiteral("Slept well; no pain at 2 AM."));
+    ui::DialogScript nurse;
+    nurse.answerAsNurse({{}, testsupport::signsAs(QStringLiteral("10457"), QStringLiteral("735140"))});
+    {
+        testsupport::FaultAtStatement planted(db.connection(), QStringLiteral("INSERT INTO \"STATION.tbNurseNotes\""),
+                                              db::FaultKind::LockTimeout);
+        tab.cmdSaveNotes[0]->click();
+        EXPECT_EQ(planted.met(), 1);
+    }
+    EXPECT_EQ(notes(), before);
+    EXPECT_TRUE(nurse.messages().join(u'|').contains(QLatin1String("othing was"))) << nurse.messages().join(u'|').toStdString();
+    EXPECT_EQ(tab.txtNotesEntry->toPlainText(), QStringLiteral("Slept well; no pain at 2 AM."));
+    EXPECT_TRUE(tab.cmdSaveNotes[0]->isEnabled());
+    tab.cmdSaveNotes[0]->click();
+    EXPECT_EQ(notes(), before + 1);
+    EXPECT_TRUE(tab.txtNotesEntry->toPlainText().isEmpty());
+}
+
+// The height and weight, saved with Enter in the weight box, the nurse
+// signing for it.
+TEST_F(RecordSavesFaultsTest, AHeightAndWeightIsToldAsItsSaveEndedAndStoredOnce)
+{
+    frmHtWt *form = nullptr;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Height and weight");
+    // The entry closes after a save that went through: each step opens it
+    // as the side menu does.
+    kind.inWindow = testsupport::opensEachTime<frmHtWt>(script, form, [this](frmHtWt &dialog) {
+        dialog.Patient = patient;
+        dialog.HeaderHeight = QStringLiteral("160");
+        dialog.HeaderWeight = QStringLiteral("55");
+    });
+    kind.fill = [&] {
+        if (!form || !ui::isLoaded<frmHtWt>())
+            return;
+        form->txtHeight[1]->setText(QStringLiteral("161"));
+        form->txtHeight[0]->setText(QStringLiteral("54.5"));
+    };
+    kind.clickSave = [&] {
+        if (!form || !ui::isLoaded<frmHtWt>())
+            return;
+        form->txtHeight[0]->setFocus();
+        QTest::keyClick(form->txtHeight[0], Qt::Key_Return);
+    };
+    kind.written = [&] { return int(logLines().size()); };
+    kind.typingKept = [&] { return form && ui::isLoaded<frmHtWt>() && form->txtHeight[0]->text() == QLatin1String("54.5"); };
     sweep(db.connection(), kind);
 }
 

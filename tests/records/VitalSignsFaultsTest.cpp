@@ -3,9 +3,11 @@
 
 #include "records/RecordsFixture.h"
 
+#include "components/clscurrentuser.h"
 #include "platform/ui/MsgBox.h"
 #include "records/VitalSignsTab.h"
 #include "startup/frmTransaction_UserValidation.h"
+#include "support/FaultAtStatement.h"
 #include "support/SaveFaults.h"
 
 #include <QComboBox>
@@ -14,6 +16,9 @@
 #include <QPushButton>
 
 namespace vital_signs_faults {
+
+/// The list's hidden column of an entry's transaction number.
+constexpr int kTransNumColumn = 13;
 
 class VitalSignsFaultsTest : public RecordsTest
 {
@@ -90,6 +95,109 @@ TEST_F(VitalSignsFaultsTest, AFaultAsSheSignsIsToldOnceAndAsksNothingMore)
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseVitalSigns"), QStringLiteral("IDNUM = ?"), {patient.IdNum}), 0);
     EXPECT_EQ(tab.txtBloodPressure[0]->text(), QStringLiteral("130"));
     EXPECT_EQ(tab.txtRespiratoryrate->text(), QStringLiteral("20"));
+}
+
+// Where only the author corrects or deletes an entry, the check of who wrote
+// it is a read: when the database does not answer it, the nurse is told so
+// in its words, never "only Mr./Ms. ... may delete", which would name her
+// own entry a colleague's. Nothing changes; asked again, the entry opens.
+TEST_F(VitalSignsFaultsTest, AnAuthorCheckTheDatabaseDoesNotAnswerNamesNoColleague)
+{
+    db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET AllowEditDeleteVitalSigns = 1, EditVSByAuthor = 1"));
+    modStart::LoadHospitalSettings();
+    db.insert(QStringLiteral("STATION..tbNurseVitalSigns"),
+              QVariantMap{{QStringLiteral("IDNUM"), patient.IdNum}, {QStringLiteral("TRANSDATE"), QStringLiteral("2026-12-12 08:30:00")},
+                          {QStringLiteral("BP"), QStringLiteral("120/80")}, {QStringLiteral("TEMPERATURE"), QStringLiteral("37.2")},
+                          {QStringLiteral("PULSERATE"), QStringLiteral("88")}, {QStringLiteral("RESPRATE"), QStringLiteral("18")},
+                          {QStringLiteral("NInitial"), QStringLiteral("10457")}, {QStringLiteral("Protocol"), QStringLiteral("Every 2 hours")},
+                          {QStringLiteral("ProcItemID"), QStringLiteral("3")}});
+    const auto entries = [&] { return db.count(QStringLiteral("STATION..tbNurseVitalSigns"), QStringLiteral("IDNUM = ?"), {patient.IdNum}); };
+    ASSERT_TRUE(logIn(QStringLiteral("10457"), QStringLiteral("735140")));
+    tab.Get_VitalSigns();
+    const auto toldOnceInTheDatabasesWords = [&](const QStringList &shown) {
+        EXPECT_TRUE(shown.filter(QLatin1String("Sorry, only")).isEmpty()) << shown.join(u'|').toStdString();
+        EXPECT_EQ(shown.filter(QLatin1String("The database is busy")).size(), 1) << shown.join(u'|').toStdString();
+    };
+    const QLatin1String authorCheck("AND NInitial = ?");
+
+    // Correcting: the logged-in nurse's entry is checked before it opens.
+    tab.mshflexProcessed->setRow(1);
+    script.answer(ui::vbOK);
+    {
+        testsupport::FaultAtStatement planted(db.connection(), authorCheck, db::FaultKind::LockTimeout);
+        tab.cmdEditVitalSigns->click();
+        EXPECT_EQ(planted.met(), 1);
+    }
+    toldOnceInTheDatabasesWords(script.messages());
+    EXPECT_TRUE(tab.EditVitalSignTransNum.isEmpty());
+
+    // Deleting: the nurse who confirmed it is checked before it goes.
+    script.clearShown();
+    script.answer(ui::vbYes).answer(ui::vbOK);
+    signAs(QStringLiteral("10457"));
+    {
+        testsupport::FaultAtStatement planted(db.connection(), authorCheck, db::FaultKind::LockTimeout);
+        tab.cmdDeleteVitalSign->click();
+        EXPECT_EQ(planted.met(), 1);
+    }
+    toldOnceInTheDatabasesWords(script.messages());
+    EXPECT_EQ(entries(), 1);
+
+    // Asked again with the database answering, her entry is hers.
+    script.clearShown();
+    tab.mshflexProcessed->setRow(1);
+    tab.cmdEditVitalSigns->click();
+    EXPECT_FALSE(tab.EditVitalSignTransNum.isEmpty());
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+    modStart::SetCurrentUser(nullptr);
+}
+
+// An entry deleted while the database fails under it: the nurse chooses the
+// entry, says Yes to its details and signs; the entry and its log row go
+// together or not at all. With the author check on (the second pass), who
+// wrote the entry is read on the way. Off until the list read after a kept
+// deletion is told as the deletion kept (it is told as nothing saved today),
+// and until a deletion chosen from a list not yet read again writes no
+// second log line for an entry already gone.
+TEST_F(VitalSignsFaultsTest, DISABLED_ADeletionIsToldAsItEndedAndMadeOnce)
+{
+    db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET AllowEditDeleteVitalSigns = 1, EditVSByAuthor = 0"));
+    modStart::LoadHospitalSettings();
+    signature.reset();
+    modUserChecks::setSigning({});
+    const auto listedEntry = [&] { return tab.mshflexProcessed->TextMatrix(1, kTransNumColumn); };
+    QString chosen;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Vital signs deletion");
+    // The entry to delete: one of the nurse's own, listed and chosen.
+    kind.fill = [&] {
+        db.insert(QStringLiteral("STATION..tbNurseVitalSigns"),
+                  QVariantMap{{QStringLiteral("IDNUM"), patient.IdNum}, {QStringLiteral("TRANSDATE"), QStringLiteral("2026-12-12 08:30:00")},
+                              {QStringLiteral("BP"), QStringLiteral("120/80")}, {QStringLiteral("NInitial"), QStringLiteral("10457")},
+                              {QStringLiteral("Protocol"), QStringLiteral("Every 2 hours")}, {QStringLiteral("ProcItemID"), QStringLiteral("3")}});
+        tab.Get_VitalSigns();
+        tab.mshflexProcessed->setRow(1);
+        chosen = listedEntry();
+    };
+    kind.clickSave = [&] { tab.cmdDeleteVitalSign->click(); };
+    kind.answer = [](const ui::ShownDialog &box) {
+        return box.text.startsWith(QLatin1String("Are you sure to delete")) ? int(ui::vbYes) : 0;
+    };
+    kind.form = testsupport::signsAs(QStringLiteral("10457"), QStringLiteral("735140"));
+    kind.written = [&] {
+        return db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks LIKE 'DELETE VITAL SIGNS%'"));
+    };
+    // Deleted, the entry leaves the list; not deleted, it is still there, chosen.
+    kind.typingKept = [&] {
+        return !chosen.isEmpty() && tab.mshflexProcessed->Row() >= 1
+               && tab.mshflexProcessed->TextMatrix(tab.mshflexProcessed->Row(), kTransNumColumn) == chosen;
+    };
+    kind.extraChecksOn = [&] {
+        db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET EditVSByAuthor = 1"));
+        modStart::LoadHospitalSettings();
+    };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 } // namespace vital_signs_faults

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/DialogScript.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/SaveOutcome.h"
 #include "startup/frmTransaction_UserValidation.h"
@@ -59,7 +62,36 @@ struct SaveSweepKind
     /// Runs a step with the window open (for a window that closes after its
     /// save); by default the window stays open throughout.
     std::function<void(const std::function<void()> &)> inWindow = [](const std::function<void()> &step) { step(); };
+    /// Switches on the hospital's settings that open further checks on the
+    /// save's path (the reads they ask for are faulted too): the sweep then
+    /// runs a second time with them on. Empty: the save has none.
+    std::function<void()> extraChecksOn;
 };
+
+/// kind.inWindow for a window that closes after a save that went through:
+/// each step opens its default instance afresh (set up by `setUp`, shown
+/// modally as the menu shows it), with `form` pointing at it meanwhile, and
+/// closes it unasked when the step leaves it open.
+template <class Form>
+std::function<void(const std::function<void()> &)> opensEachTime(ui::DialogScript &script, Form *&form,
+                                                                  std::function<void(Form &)> setUp)
+{
+    return [&script, &form, setUp = std::move(setUp)](const std::function<void()> &step) {
+        script.onModal(QString::fromLatin1(Form::staticMetaObject.className()), [&](QDialog &opened) {
+            form = &static_cast<Form &>(opened);
+            step();
+            if (ui::isLoaded<Form>()) {
+                const ui::LeaveGuard::Unasked unasked;
+                opened.close();
+            }
+        });
+        Form &shown = ui::form<Form>();
+        setUp(shown);
+        ui::showModal(shown);
+        ui::unload<Form>();
+        form = nullptr;
+    };
+}
 
 /// The nurse's signature for a sweep's kind.form: the validation window
 /// signed by the demo nurse `code` with her access code; any other form is
@@ -80,31 +112,85 @@ inline ui::DialogScript::ModalHandler signsAs(const QString &code, const QString
 struct SweepCounts
 {
     int cases = 0;
-    int toldWrongly = 0; ///< stored but told nothing was saved, or not stored and not told so
+    int toldWrongly = 0; ///< stored but told nothing was saved, or not stored and not told so, or a fault told and the save gone on
     int storedTwice = 0; ///< the first save and the one after it stored more than one save
     int partial = 0;     ///< a part of a save stored, or a number taken by a save refused
     int hung = 0;        ///< a transaction left open, or a click that took more than ten seconds
     int typingLost = 0;  ///< not stored, and the entries gone from the window
     int notSavedAgain = 0; ///< the second save, with no fault, did not store
     int inDoubt = 0;       ///< told that the save may or may not have been kept (not a fault: counted to show it is met)
+    /// A timeout, nothing stored, told in the server's words alone ("Query
+    /// timeout expired") rather than that nothing was written: counted, and
+    /// a failure once timeoutToldAsNotSaved is on.
+    int timeoutUnworded = 0;
     bool clean() const { return toldWrongly + storedTwice + partial + hung + typingLost + notSavedAgain == 0; }
 };
 
+/// The faults the sweep plants at a statement: the seam's own, and a
+/// statement that ran past the command timeout (the server's driver answers
+/// HYT00, "Query timeout expired", and has run nothing).
+enum class SweepFault { DropConnection, Deadlock, LockTimeout, Timeout, AnswerLost };
+
+/// Whether a timeout must be told as nothing written, as the other faults
+/// are. Off while the program tells a timeout in the server's words: the
+/// sweep counts those cases (timeoutUnworded) and holds them to every other
+/// rule.
+inline constexpr bool timeoutToldAsNotSaved = false;
+
 namespace saveFaults_detail {
 
-inline const char *faultName(db::FaultKind kind)
+inline const char *faultName(SweepFault kind)
 {
     switch (kind) {
-    case db::FaultKind::DropConnection:
+    case SweepFault::DropConnection:
         return "DropConnection";
-    case db::FaultKind::Deadlock:
+    case SweepFault::Deadlock:
         return "Deadlock";
-    case db::FaultKind::LockTimeout:
+    case SweepFault::LockTimeout:
         return "LockTimeout";
-    case db::FaultKind::AnswerLost:
+    case SweepFault::Timeout:
+        return "Timeout";
+    case SweepFault::AnswerLost:
         return "AnswerLost";
     }
     return "?";
+}
+
+/// Plans `kind` for the `atStatement`-th statement the connection sends.
+/// A timeout is answered through the seam's tap, as the driver raises it.
+inline void planSweepFault(db::Connection &connection, SweepFault kind, int atStatement)
+{
+    switch (kind) {
+    case SweepFault::DropConnection:
+        return db::planFault(connection, db::FaultKind::DropConnection, atStatement);
+    case SweepFault::Deadlock:
+        return db::planFault(connection, db::FaultKind::Deadlock, atStatement);
+    case SweepFault::LockTimeout:
+        return db::planFault(connection, db::FaultKind::LockTimeout, atStatement);
+    case SweepFault::AnswerLost:
+        return db::planFault(connection, db::FaultKind::AnswerLost, atStatement);
+    case SweepFault::Timeout:
+        break;
+    }
+    db::setStatementTap(connection, [left = atStatement](const QString &text) mutable {
+        if (--left == 0)
+            throw db::DbError(QStringLiteral("[Microsoft][ODBC Driver 18 for SQL Server]Query timeout expired (HYT00)"), text, 0,
+                              db::DbError::Fault::Timeout);
+    });
+}
+
+inline void clearSweepFault(db::Connection &connection)
+{
+    db::clearPlannedFault(connection);
+    db::setStatementTap(connection, nullptr);
+}
+
+/// Whether a message tells a fault of the database (its words for a save
+/// not made, in doubt, or a wait that ran out).
+inline bool tellsFault(const QString &text)
+{
+    return text.contains(QLatin1String("othing was saved")) || text.contains(QLatin1String("othing was written"))
+           || text.contains(QLatin1String("may or may not have")) || text.contains(QLatin1String("Query timeout expired"));
 }
 
 } // namespace saveFaults_detail
@@ -115,9 +201,9 @@ inline const char *faultName(db::FaultKind kind)
 /// A faultless save is counted first (every statement from the click to its
 /// return: reads before BEGIN, the transaction, refreshes after COMMIT, the
 /// signature's own reads). Then for each fault kind (a dropped connection, a
-/// deadlock's victim, another program's lock past the timeout, an answer
-/// lost after the statement ran: a COMMIT so lost is kept, and told in
-/// doubt) and each N
+/// deadlock's victim, another program's lock past the timeout, a statement
+/// past the command timeout, an answer lost after the statement ran: a
+/// COMMIT so lost is kept, and told in doubt) and each N
 /// from 1 to that count + 1, the fault is planned for the N-th statement
 /// right before the click, the nurse saves, and the case must end in one of:
 /// - stored once, and not told that nothing was saved;
@@ -126,20 +212,26 @@ inline const char *faultName(db::FaultKind kind)
 /// - in doubt, told so ("may or may not have"); an answer lost after the
 ///   save's last COMMIT ran must end so, the save stored once.
 /// (What she was told before a question she answered Yes, a save begun
-/// anew, does not count.)
+/// anew, does not decide the outcome; but a fault told before it is a
+/// report-and-go-on, told wrongly: a fault ends the click.)
 /// Whenever her entries are still in the window, the nurse then saves again
 /// with no fault, answering the question after a save in doubt as she would
 /// after reading the list (Yes when nothing was stored), and the two saves
 /// together must have stored exactly one save. Each wrong case fails the
 /// test with its fault, N and what the nurse was shown; the counts per kind
 /// are printed. Answers the counts of each kind, in the order above.
-inline std::vector<SweepCounts> runFaultSweep(db::Connection &connection, SaveSweepKind &kind)
+namespace saveFaults_detail {
+
+inline std::vector<SweepCounts> sweepOnce(db::Connection &connection, SaveSweepKind &kind)
 {
     std::vector<SweepCounts> all;
     // Whether the entries in the window now have been stored: the nurse
     // answers the question after a save in doubt from it.
     bool onScreenStored = false;
     QStringList shown;
+    // A fault told, and then a question she answered Yes: the click went on
+    // past what it reported.
+    bool wentOnAfterFault = false;
     const auto saveAsNurse = [&] {
         ui::DialogScript nurse;
         nurse.answerAsNurse({[&](const ui::ShownDialog &box) {
@@ -152,13 +244,17 @@ inline std::vector<SweepCounts> runFaultSweep(db::Connection &connection, SaveSw
         // A question the nurse answers Yes (save after all, sign again)
         // starts the save anew: what she was told before it is not what
         // the click ended in.
+        bool faultTold = false;
         for (const ui::ShownDialog &box : nurse.shown()) {
             if (box.kind != ui::DialogKind::Message)
                 continue;
-            if (box.answer.toInt() == ui::vbYes)
+            if (box.answer.toInt() == ui::vbYes) {
+                wentOnAfterFault = wentOnAfterFault || faultTold;
                 shown.clear();
-            else
+            } else {
                 shown << box.text;
+                faultTold = faultTold || tellsFault(box.text);
+            }
         }
     };
     const auto typeEntries = [&] {
@@ -203,12 +299,12 @@ inline std::vector<SweepCounts> runFaultSweep(db::Connection &connection, SaveSw
         return all;
     }
 
-    for (const db::FaultKind fault :
-         {db::FaultKind::DropConnection, db::FaultKind::Deadlock, db::FaultKind::LockTimeout, db::FaultKind::AnswerLost}) {
+    for (const SweepFault fault : {SweepFault::DropConnection, SweepFault::Deadlock, SweepFault::LockTimeout,
+                                   SweepFault::Timeout, SweepFault::AnswerLost}) {
         SweepCounts counts;
         for (int n = 1; n <= statements + 1; ++n) {
             ++counts.cases;
-            const std::string where = kind.name.toStdString() + ", " + saveFaults_detail::faultName(fault) + " at statement "
+            const std::string where = kind.name.toStdString() + ", " + faultName(fault) + " at statement "
                                       + std::to_string(n) + " of " + std::to_string(statements) + " ("
                                       + texts.value(n - 1, QStringLiteral("after the save")).left(120).toStdString() + ")";
             kind.inWindow([&] {
@@ -217,11 +313,12 @@ inline std::vector<SweepCounts> runFaultSweep(db::Connection &connection, SaveSw
                 const int before = kind.written();
                 const qint64 numbersBefore = kind.counter ? kind.counter() : 0;
                 shown.clear();
+                wentOnAfterFault = false;
                 QElapsedTimer clock;
                 clock.start();
-                db::planFault(connection, fault, n);
+                planSweepFault(connection, fault, n);
                 saveAsNurse();
-                db::clearPlannedFault(connection);
+                clearSweepFault(connection);
                 const QString told = shown.join(u'\n');
                 const auto wrong = [&](int &count, const char *what) {
                     ++count;
@@ -229,6 +326,8 @@ inline std::vector<SweepCounts> runFaultSweep(db::Connection &connection, SaveSw
                 };
                 if (connection.inTransaction() || clock.elapsed() > 10000)
                     wrong(counts.hung, "the save hung or left its transaction open");
+                if (wentOnAfterFault)
+                    wrong(counts.toldWrongly, "a fault was told and the click went on after a question answered Yes");
                 const bool toldNotSaved = told.contains(QLatin1String("othing was saved"))
                                           || told.contains(QLatin1String("othing was written"));
                 const bool toldInDoubt = told.contains(QLatin1String("may or may not have"));
@@ -236,7 +335,7 @@ inline std::vector<SweepCounts> runFaultSweep(db::Connection &connection, SaveSw
                     ++counts.inDoubt;
                 // The save's COMMIT ran and its answer was lost: kept, and
                 // the nurse told that it may or may not have been.
-                if (fault == db::FaultKind::AnswerLost && n == saveCommit && !toldInDoubt)
+                if (fault == SweepFault::AnswerLost && n == saveCommit && !toldInDoubt)
                     wrong(counts.toldWrongly, "the answer to the save's COMMIT lost, and not told in doubt");
                 const int stored = kind.written() - before;
                 const qint64 numbers = kind.counter ? kind.counter() - numbersBefore : 0;
@@ -252,7 +351,11 @@ inline std::vector<SweepCounts> runFaultSweep(db::Connection &connection, SaveSw
                     if (numbers != numbersOfOneSave)
                         wrong(counts.partial, "stored once, and took another number");
                 } else if (stored == 0) {
-                    if (!toldNotSaved && !toldInDoubt)
+                    const bool timeoutInServerWords = fault == SweepFault::Timeout
+                                                      && told.contains(QLatin1String("Query timeout expired"));
+                    if (!toldNotSaved && !toldInDoubt && timeoutInServerWords && !timeoutToldAsNotSaved)
+                        ++counts.timeoutUnworded;
+                    else if (!toldNotSaved && !toldInDoubt)
                         wrong(counts.toldWrongly, "nothing stored, and not told so");
                     if (numbers != 0)
                         wrong(counts.partial, "nothing stored, and a number taken");
@@ -280,10 +383,30 @@ inline std::vector<SweepCounts> runFaultSweep(db::Connection &connection, SaveSw
             });
         }
         std::printf("[ sweep    ] %s, %s: %d cases, %d told wrongly, %d stored twice, %d partial, %d hung, "
-                    "%d typing lost, %d not saved again; %d told in doubt\n",
-                    qPrintable(kind.name), saveFaults_detail::faultName(fault), counts.cases, counts.toldWrongly,
-                    counts.storedTwice, counts.partial, counts.hung, counts.typingLost, counts.notSavedAgain, counts.inDoubt);
+                    "%d typing lost, %d not saved again; %d told in doubt, %d timeouts in the server's words\n",
+                    qPrintable(kind.name), faultName(fault), counts.cases, counts.toldWrongly, counts.storedTwice,
+                    counts.partial, counts.hung, counts.typingLost, counts.notSavedAgain, counts.inDoubt,
+                    counts.timeoutUnworded);
         all.push_back(counts);
+    }
+    return all;
+}
+
+} // namespace saveFaults_detail
+
+/// The sweep above, once as the hospital is set, and once more with the
+/// settings that open further checks on the save's path switched on
+/// (kind.extraChecksOn), when the save has any.
+inline std::vector<SweepCounts> runFaultSweep(db::Connection &connection, SaveSweepKind &kind)
+{
+    std::vector<SweepCounts> all = saveFaults_detail::sweepOnce(connection, kind);
+    if (kind.extraChecksOn) {
+        kind.extraChecksOn();
+        const QString name = kind.name;
+        kind.name = name + QStringLiteral(" (further checks on)");
+        const std::vector<SweepCounts> more = saveFaults_detail::sweepOnce(connection, kind);
+        kind.name = name;
+        all.insert(all.end(), more.begin(), more.end());
     }
     return all;
 }

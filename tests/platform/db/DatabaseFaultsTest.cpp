@@ -390,6 +390,157 @@ TEST_F(StationFile, AProcedureAloneIsOneTripOfSeenStatementsAndADropInItIsToldLo
     }
 }
 
+// The nurse stops the wait behind another program's lock: whatever the
+// call, it ends at once in the timeout's words with nothing written, and
+// the same call goes through once the lock is gone.
+TEST_F(StationFile, AStoppedWaitEndsAtOnceInTheTimeoutsWordsAndWritesNothing)
+{
+    db::registerStandInProcedureSql(QStringLiteral("STATION..Test_AddStoppedNote"),
+                                    QStringLiteral("INSERT INTO \"STATION.tbNote\" (IDNum) VALUES (?1)"));
+    const struct
+    {
+        const char *call;
+        std::function<void(db::Connection &)> run;
+    } calls[] = {
+        {"a read", [](db::Connection &c) { c.query(QStringLiteral("select count(*) from STATION..tbNote")); }},
+        {"a save", [this](db::Connection &) { save(QStringLiteral("1")); }},
+        {"a procedure", [](db::Connection &c) { c.callProcedure(QStringLiteral("STATION..Test_AddStoppedNote"), {QStringLiteral("9")}); }},
+    };
+    m_connection.setCommandTimeout(20);
+    for (const auto &c : calls) {
+        SCOPED_TRACE(c.call);
+        RecordedWaits waits;
+        waits.stopAfterMs = 600;
+        {
+            db::LockHolder lock(file(), 30000);
+            ASSERT_TRUE(lock.holds());
+            QElapsedTimer timer;
+            timer.start();
+            try {
+                c.run(m_connection);
+                ADD_FAILURE() << "the wait was not stopped";
+            } catch (const db::DbError &error) {
+                EXPECT_EQ(error.fault(), db::DbError::Fault::Stopped);
+                EXPECT_EQ(error.description(), QString::fromLatin1(kBusyWords));
+            }
+            EXPECT_GE(timer.elapsed(), 550);
+            EXPECT_LT(timer.elapsed(), 2000);
+            EXPECT_EQ(waits.ended, 1);
+            EXPECT_FALSE(m_connection.inTransaction());
+        }
+        EXPECT_EQ(notesInFile(), 0);
+    }
+    RecordedWaits none;
+    save(QStringLiteral("1"));
+    m_connection.callProcedure(QStringLiteral("STATION..Test_AddStoppedNote"), {QStringLiteral("9")});
+    EXPECT_EQ(notesInFile(), 3);
+    db::unregisterStandInProcedure(QStringLiteral("STATION..Test_AddStoppedNote"));
+}
+
+// Work the nurse did not ask for gives up behind a lock within two seconds,
+// however long the command timeout, and the window never hears of it.
+TEST_F(StationFile, BackgroundWorkGivesUpWithinTwoSecondsUnseen)
+{
+    m_connection.setCommandTimeout(20);
+    RecordedWaits waits;
+    db::LockHolder lock(file(), 30000);
+    ASSERT_TRUE(lock.holds());
+    EXPECT_FALSE(db::inBackgroundWork());
+    QElapsedTimer timer;
+    timer.start();
+    {
+        db::BackgroundWork work(m_connection);
+        db::BackgroundWork nested(m_connection);
+        EXPECT_TRUE(db::inBackgroundWork());
+        try {
+            m_connection.query(QStringLiteral("select count(*) from STATION..tbNote"));
+            ADD_FAILURE() << "the background read did not give up";
+        } catch (const db::DbError &error) {
+            EXPECT_EQ(error.fault(), db::DbError::Fault::Busy);
+        }
+    }
+    EXPECT_FALSE(db::inBackgroundWork());
+    EXPECT_GE(timer.elapsed(), db::kBackgroundBoundMs - 100);
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_EQ(waits.calls, 0);
+    EXPECT_EQ(waits.ended, 0);
+}
+
+// One click waits once: after a call gave up at the command timeout, every
+// further call of the same turn of the event loop (the error log's row
+// written after the busy message) fails at once in the same words; once the
+// loop has turned, a call waits again.
+TEST_F(StationFile, AfterAGiveUpTheRestOfTheTurnFailsAtOnce)
+{
+    m_connection.setCommandTimeout(1);
+    db::LockHolder lock(file(), 30000);
+    ASSERT_TRUE(lock.holds());
+    const auto timed = [&](qint64 &ms) {
+        QElapsedTimer timer;
+        timer.start();
+        QString words;
+        try {
+            m_connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values ('x')"));
+        } catch (const db::DbError &error) {
+            words = error.description();
+        }
+        ms = timer.elapsed();
+        return words;
+    };
+    qint64 first = 0, second = 0, nextTurn = 0;
+    QString firstWords, secondWords, nextTurnWords;
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        firstWords = timed(first);
+        secondWords = timed(second);
+        QTimer::singleShot(20, &loop, [&] {
+            nextTurnWords = timed(nextTurn);
+            loop.quit();
+        });
+    });
+    loop.exec();
+    EXPECT_EQ(firstWords, QString::fromLatin1(kBusyWords));
+    EXPECT_EQ(secondWords, firstWords);
+    EXPECT_EQ(nextTurnWords, firstWords);
+    EXPECT_GE(first, 950);
+    EXPECT_LT(second, 100) << "the second call of the click waited again";
+    EXPECT_GE(nextTurn, 950) << "the next turn did not wait";
+    lock.release();
+    EXPECT_EQ(notesInFile(), 0);
+}
+
+// The file moved away under the open connection: a read, a statement and a
+// save are each told the database cannot be reached, no empty file is made
+// in its place, and once the file is back the next save is written once.
+TEST_F(StationFile, AFileMovedAwayIsToldUnreachableAndNeverMadeAnew)
+{
+    const QString unreachable = QStringLiteral("The database cannot be reached. Nothing was written; your entries are kept. "
+                                               "Try again in a moment, or call IT if it goes on.");
+    save(QStringLiteral("1"));
+    const QString away = m_dir.filePath(QStringLiteral("away.sqlite"));
+    ASSERT_TRUE(QFile::rename(file(), away));
+    const std::function<void()> steps[] = {
+        [&] { m_connection.query(QStringLiteral("select count(*) from STATION..tbNote")); },
+        [&] { m_connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values ('x')")); },
+        [&] { save(QStringLiteral("2")); },
+    };
+    for (const auto &step : steps) {
+        try {
+            step();
+            ADD_FAILURE() << "the step went through without the file";
+        } catch (const db::DbError &error) {
+            EXPECT_EQ(error.description(), unreachable);
+            EXPECT_EQ(error.fault(), db::DbError::Fault::ConnectionLost);
+        }
+        EXPECT_FALSE(QFile::exists(file())) << "a database file was made in the lost one's place";
+        EXPECT_FALSE(m_connection.inTransaction());
+    }
+    ASSERT_TRUE(QFile::rename(away, file()));
+    save(QStringLiteral("3"));
+    EXPECT_EQ(notesInFile(), 4);
+    EXPECT_EQ(m_connection.reopenCount(), 1);
+}
+
 TEST(WritesNothing, OnlyASelectWithoutIntoOrAnyWriteIsARead)
 {
     const struct
