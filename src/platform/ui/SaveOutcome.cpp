@@ -4,6 +4,7 @@
 #include "platform/db/SaveWatcher.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/KeptSave.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QLoggingCategory>
@@ -107,6 +108,22 @@ bool runAfterSave(QWidget *window, const std::function<void()> &step, const QStr
 
 } // namespace
 
+bool tellKeptSaveFault(const QString &where, const std::exception &error)
+{
+    if (!clickKeptSave() || !isDatabaseFault(error))
+        return false;
+    QWidget *const form = formOf(ClickUnderWay::handler());
+    qCWarning(lcSaveOutcome).noquote() << QStringLiteral("A save of %1 was kept; what followed it failed: %2")
+                                              .arg(where, describe(error));
+    // The save's COMMIT was answered: what the window shows now is saved or
+    // was cleared after the save, and leaving it loses nothing.
+    if (auto *const programForm = qobject_cast<Form *>(form))
+        programForm->markClean();
+    setFlag(form, kRefreshPending, true);
+    tell(savedButNotReadText(), vbExclamation);
+    return true;
+}
+
 bool refreshAfterSave(QWidget *window, const std::function<void()> &refresh)
 {
     const bool read = runAfterSave(window, refresh, savedButNotReadText(), QStringLiteral("Reading the list again"));
@@ -198,7 +215,8 @@ void clearSaveDoubt(QWidget *window)
 namespace {
 
 /// Every save of the program, seen from the form of the click that sends
-/// it: a save in doubt marks the form, and its next save asks first.
+/// it: a save in doubt marks the form, and its next save asks first; a kept
+/// save marks the click (noteClickKeptSave).
 class DoubtBeforeSaving final : public db::SaveWatcher
 {
 public:
@@ -211,11 +229,15 @@ public:
     }
     void saveKept(const QString &) override
     {
+        // The click knows from here on that it kept a save: a fault after
+        // this COMMIT is a read that failed, never a save that did not happen.
+        noteClickKeptSave();
         if (QWidget *const form = formOf(ClickUnderWay::handler()))
             clearSaveDoubt(form);
     }
     void saveFailed(const QString &, const db::DbError &error) override
     {
+        noteClickSaveFailed();
         QWidget *const form = formOf(ClickUnderWay::handler());
         if (form && isSaveInDoubt(error))
             setFlag(doubtHolder(form), kSaveInDoubt, true);
