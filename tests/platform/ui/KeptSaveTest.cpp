@@ -1,6 +1,7 @@
 // A click that has kept a save tells a later fault of the database as the
 // save kept and its list not read, wherever the fault is told (the boundary,
-// or a handler's own call of the common error box).
+// or a handler's own call of the common error box); and a row the program
+// writes outside any save fails the test that reaches it.
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -208,6 +210,38 @@ TEST_F(KeptSaveTest, TheKeptMarkEndsWithItsClickAndAnInnerClicksSaveCountsForThe
         outer.click();
         EXPECT_EQ(script.messages(), QStringList{ui::savedButNotReadText()});
     }
+}
+
+TEST_F(KeptSaveTest, ARowWrittenInAClickOutsideASaveFailsTheTest)
+{
+    QPushButton button(QStringLiteral("Save"));
+    std::function<void()> write;
+    ui::connect(&button, &QPushButton::clicked, &button, [&] { write(); }, QStringLiteral("frmNote.cmdSave"));
+    db::Connection &connection = db.connection();
+
+    // A statement that writes on its own, and a procedure that does.
+    write = [&] { connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values ('lone')")); };
+    EXPECT_NONFATAL_FAILURE(button.click(), "inserted into STATION.tbNote outside a save");
+    write = [&] {
+        connection.callProcedure(QStringLiteral("STATION..sp_Save_Station_Logs"), {QStringLiteral("A1"), QStringLiteral("x"),
+                                                                                  QStringLiteral("10231"), QStringLiteral("4SW")});
+        connection.execute(QStringLiteral("update STATION..tbNote set Remarks = 'x'"));
+    };
+    EXPECT_NONFATAL_FAILURE(button.click(), "updated in STATION.tbNote outside a save");
+
+    // Inside a save, a save's procedure, the log rows of what was printed or
+    // done, and the test's own rows outside a click all pass.
+    write = [&] {
+        db::runSave(connection, QStringLiteral("frmNote.cmdSave"), [&] {
+            connection.execute(QStringLiteral("delete from STATION..tbNote where IDNum = 'lone'"));
+        });
+        connection.execute(QStringLiteral("insert into STATION..tbNursePrintLog (IDNum) values ('A1')"));
+        connection.callProcedure(QStringLiteral("STATION..sp_Save_Station_Logs"), {QStringLiteral("A1"), QStringLiteral("x"),
+                                                                                  QStringLiteral("10231"), QStringLiteral("4SW")});
+    };
+    button.click();
+    connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values ('the test''s own')"));
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNote")), 1);
 }
 
 } // namespace
