@@ -115,11 +115,6 @@ void noteClickKeptSave()
         g_clickKept = true;
 }
 
-void noteClickSaveFailed()
-{
-    g_clickKept = false;
-}
-
 bool clickKeptSave()
 {
     return clickUnderWay() && g_clickKept;

@@ -16,16 +16,14 @@ namespace ui {
 /// inner click kept (a dialog's OK) counts for the click around it.
 /// Outside any click it marks nothing.
 void noteClickKeptSave();
-/// A later save of the click failed: what it met is told as that save's own
-/// fault, not as a refresh after the earlier one.
-void noteClickSaveFailed();
-/// Whether the click under way has kept a save and no save failed since.
+/// Whether the click under way has kept a save.
 bool clickKeptSave();
 /// Whether a click of the nurse's (a key, a timer) is under way at all.
 bool clickUnderWay();
 
 /// When the click under way has kept a save and `error` is the database not
-/// answering, tells the nurse savedButNotReadText() in place of the words
+/// answering (a later save's COMMIT in doubt keeps its own words: the
+/// question before the next save follows them), tells the nurse savedButNotReadText() in place of the words
 /// for a save that did not happen, logs the cause for IT, marks the click's
 /// form for its next refresh and takes what it shows as holding nothing
 /// unsaved. Answers whether it told (nothing more is to be said then).

@@ -110,7 +110,10 @@ bool runAfterSave(QWidget *window, const std::function<void()> &step, const QStr
 
 bool tellKeptSaveFault(const QString &where, const std::exception &error)
 {
-    if (!clickKeptSave() || !isDatabaseFault(error))
+    // What follows a kept save in the click (its list, a write that brings
+    // the list up to date, the next line's save) is told as a refresh; a
+    // COMMIT in doubt keeps the words that ask her to look first.
+    if (!clickKeptSave() || !isDatabaseFault(error) || isSaveInDoubt(error))
         return false;
     QWidget *const form = formOf(ClickUnderWay::handler());
     qCWarning(lcSaveOutcome).noquote() << QStringLiteral("A save of %1 was kept; what followed it failed: %2")
@@ -237,7 +240,6 @@ public:
     }
     void saveFailed(const QString &, const db::DbError &error) override
     {
-        noteClickSaveFailed();
         QWidget *const form = formOf(ClickUnderWay::handler());
         if (form && isSaveInDoubt(error))
             setFlag(doubtHolder(form), kSaveInDoubt, true);

@@ -137,17 +137,21 @@ TEST_F(KeptSaveTest, AFaultAtTheReadAfterTheCommitIsToldAsSavedAndTheWindowHolds
     }
 }
 
-TEST_F(KeptSaveTest, AFaultOfASaveThatWasNotKeptIsToldInItsOwnWords)
+TEST_F(KeptSaveTest, AFaultBeforeAnyCommitOrALaterCommitInDoubtKeepsItsOwnWords)
 {
     const struct
     {
         const char *name;
         bool savesTwice;
+        db::FaultKind kind;
         int statement; ///< the statement the fault meets (BEGIN 1, the insert 2, COMMIT 3, the second BEGIN 4 ...)
         int firstStored;
+        int secondStored;
+        bool toldAsKept;
     } cases[] = {
-        {"the only save fails", false, 2, 0},
-        {"the second save of the click fails after the first was kept", true, 5, 1},
+        {"the only save fails", false, db::FaultKind::LockTimeout, 2, 0, 0, false},
+        {"the second save of the click fails after the first was kept", true, db::FaultKind::LockTimeout, 5, 1, 0, true},
+        {"the second save's COMMIT loses its answer", true, db::FaultKind::AnswerLost, 6, 1, 1, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,13 +161,20 @@ TEST_F(KeptSaveTest, AFaultOfASaveThatWasNotKeptIsToldInItsOwnWords)
         form.txtNote->setText(QStringLiteral("first"));
         ui::DialogScript script;
         script.answer(ui::vbOK);
-        db::planFault(db.connection(), db::FaultKind::LockTimeout, c.statement);
+        db::planFault(db.connection(), c.kind, c.statement);
         form.cmdSave->click();
         ASSERT_EQ(script.messages().size(), 1);
-        EXPECT_EQ(script.messages().first(), db::DbError::busy({}).description() + keptNotifyIT);
+        if (c.toldAsKept)
+            EXPECT_EQ(script.messages().first(), ui::savedButNotReadText());
+        else
+            EXPECT_NE(script.messages().first(), ui::savedButNotReadText());
+        if (c.kind == db::FaultKind::LockTimeout && !c.toldAsKept)
+            EXPECT_EQ(script.messages().first(), db::DbError::busy({}).description() + keptNotifyIT);
+        if (c.kind == db::FaultKind::AnswerLost)
+            EXPECT_TRUE(script.messages().first().contains(QLatin1String("may or may not")));
         EXPECT_EQ(notes(QStringLiteral("first")), c.firstStored);
-        EXPECT_EQ(notes(QStringLiteral("second")), 0);
-        EXPECT_EQ(form.txtNote->text(), QStringLiteral("first"));
+        EXPECT_EQ(notes(QStringLiteral("second")), c.secondStored);
+        ui::clearSaveDoubt(&form);
     }
 }
 
