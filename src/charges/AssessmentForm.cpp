@@ -11,6 +11,7 @@
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/EntryForm.h"
 #include "platform/ui/EntryGrid.h"
@@ -495,8 +496,8 @@ void AssessmentForm::revoke(const ChosenAssessment &chosen)
                              .noRightMessage = m_kind.noRevokeRight});
     if (!signer)
         return;
-    db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_Assessment"),
-                               {m_patient.IdNum, chosen.assessment, signer->code, signer->reason});
+    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_Revoke_Assessment"),
+                            {m_patient.IdNum, chosen.assessment, signer->code, signer->reason});
     cmdOption[1]->setEnabled(false);
     LoadAssessmentList();
     // The nurse is told it is done; the list shows the assessment revoked.

@@ -4,6 +4,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SaveRun.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
@@ -126,10 +127,12 @@ void LabResultViewer::Show_Results()
     if (!connection)
         throw db::DbError(QStringLiteral("The laboratory result viewer has no connection."));
     if (ERPanicValuePrint && !RequestNum.isEmpty())
-        connection->execute(db::Sql(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedBy = ?, "
-                                                   "AcknowledgedDate = getdate() WHERE NoticeType = 'PV' AND RefNum = ? "
-                                                   "AND AcknowledgedDate IS NULL"),
-                                    {UserID, RequestNum}));
+        db::runSave(*connection, QStringLiteral("LabResultViewer.Show_Results"), [&] {
+            connection->execute(db::Sql(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedBy = ?, "
+                                                       "AcknowledgedDate = getdate() WHERE NoticeType = 'PV' AND RefNum = ? "
+                                                       "AND AcknowledgedDate IS NULL"),
+                                        {UserID, RequestNum}));
+        });
 
     // A caller that names no patient (the verified-results list) leaves the
     // viewer to find the admission's, so the window says whose results

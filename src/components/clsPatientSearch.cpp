@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/LikeText.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SaveRun.h"
 #include "platform/db/SqliteFunctions.h"
 #include "platform/ui/MsgBox.h"
 
@@ -266,18 +267,21 @@ bool clsAdmission::DischargePatient(const QString &idNum, QString &dischargeDate
         return false;
     // Only an admission still in the ward is discharged: a second discharge
     // of the same stay would overwrite the first one's date and result.
-    const int rows = m_connection->execute(
-        QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = ?, ResultID = ?, DispositionID = ?, DischargedBy = ? "
-                       "WHERE IDNum = ? AND DcrDate IS NULL"),
-        {*discharged, resultCode, dispositionCode, userId.trimmed(), idNum.trimmed()});
-    if (rows == 0)
-        return false;
-    // The bed is free once nobody else admitted lies in the room.
-    m_connection->execute(
-        QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET RoomStatusID = 1 WHERE RoomID = ? AND NOT EXISTS "
-                       "(SELECT 1 FROM PATIENT_DATA..tbPatient P WHERE P.RoomID = ? AND P.DcrDate IS NULL)"),
-        {roomId.trimmed(), roomId.trimmed()});
-    return true;
+    // The discharge and the freed bed are one save: neither stands alone.
+    return db::runSave(*m_connection, QStringLiteral("clsAdmission.DischargePatient"), [&] {
+        const int rows = m_connection->execute(
+            QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = ?, ResultID = ?, DispositionID = ?, DischargedBy = ? "
+                           "WHERE IDNum = ? AND DcrDate IS NULL"),
+            {*discharged, resultCode, dispositionCode, userId.trimmed(), idNum.trimmed()});
+        if (rows == 0)
+            return false;
+        // The bed is free once nobody else admitted lies in the room.
+        m_connection->execute(
+            QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET RoomStatusID = 1 WHERE RoomID = ? AND NOT EXISTS "
+                           "(SELECT 1 FROM PATIENT_DATA..tbPatient P WHERE P.RoomID = ? AND P.DcrDate IS NULL)"),
+            {roomId.trimmed(), roomId.trimmed()});
+        return true;
+    });
 }
 
 bool clsPatientMaster::LoadPatient(const QString &hospNum)

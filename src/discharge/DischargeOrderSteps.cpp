@@ -7,6 +7,7 @@
 #include "discharge/frmPatientProblemMultiple.h"
 #include "lookups/modStartPatientProblems.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
@@ -47,22 +48,22 @@ std::optional<modUserChecks::Signer> confirmAndSign(const Question &question, co
 
 void writeNotice(const NoticeValues &notice)
 {
-    db::shared().callProcedure(QStringLiteral("STATION..Nurse_SendDcrNotice"),
-                               {notice.idNum,
-                                notice.userId,
-                                notice.serverDate,
-                                notice.ordered,
-                                notice.billUpTo,
-                                notice.operation,
-                                notice.finalDiagnosis,
-                                notice.procedures,
-                                notice.medicalFees,
-                                notice.remarks,
-                                notice.status,
-                                notice.patientName,
-                                QStringLiteral("I"),
-                                QVariant(),
-                                notice.serverDated ? 1 : 0});
+    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..Nurse_SendDcrNotice"),
+                            {notice.idNum,
+                             notice.userId,
+                             notice.serverDate,
+                             notice.ordered,
+                             notice.billUpTo,
+                             notice.operation,
+                             notice.finalDiagnosis,
+                             notice.procedures,
+                             notice.medicalFees,
+                             notice.remarks,
+                             notice.status,
+                             notice.patientName,
+                             QStringLiteral("I"),
+                             QVariant(),
+                             notice.serverDated ? 1 : 0});
 }
 
 bool refusePendingRequests(const PatientInWork &patient)
@@ -162,7 +163,7 @@ void askPatientProblems(const PatientInWork &patient, const QString &patientName
 
 void revokeThroughBilling(const QString &idNum, const QString &userId, const QString &reason)
 {
-    db::shared().callProcedure(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {idNum.trimmed(), userId, reason});
+    db::callSavingProcedure(db::shared(), QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {idNum.trimmed(), userId, reason});
 }
 
 void PrintDischargeOrderSlip(const PatientInWork &patient, const QString &userId)

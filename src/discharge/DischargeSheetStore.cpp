@@ -127,11 +127,11 @@ void saveHomeCarePlan(const PlanHeader &header, const HomeCarePlan &plan, const 
     // The dates go as dates, so no workstation's date format decides what
     // the server reads.
     const auto day = [](const QDate &date) { return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant(); };
-    db::shared().callProcedure(QStringLiteral("STATION..Save_Nurse_HomeCarePlan"),
-                               {header.IdNum, header.PatientName, header.Age, day(header.PlanDate), plan.ActivityLevel,
-                                plan.DietInstruction, plan.Treatment, plan.WhatToObserve.trimmed(), plan.Consideration,
-                                plan.DescriptionId, plan.DocName, day(plan.DocDate), plan.ReceivedBy, day(plan.ReceivedDate),
-                                plan.GuardianName, plan.DischargeNurse, userId.trimmed()});
+    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..Save_Nurse_HomeCarePlan"),
+                            {header.IdNum, header.PatientName, header.Age, day(header.PlanDate), plan.ActivityLevel,
+                             plan.DietInstruction, plan.Treatment, plan.WhatToObserve.trimmed(), plan.Consideration,
+                             plan.DescriptionId, plan.DocName, day(plan.DocDate), plan.ReceivedBy, day(plan.ReceivedDate),
+                             plan.GuardianName, plan.DischargeNurse, userId.trimmed()});
 }
 
 } // namespace dischargeSheet

@@ -38,8 +38,10 @@ void UpdateDischargeInstructionField(const QString &transNum, SheetField field, 
         return;
     // The column comes from this fixed pair, never from the caller's text.
     const QString column = field == SheetField::ClinicContact ? QStringLiteral("ClinicContact") : QStringLiteral("FollowUpLab");
-    db::shared().execute(QStringLiteral("UPDATE Station..tbNurseDischargeInstructions SET %1 = ? WHERE Transnum = ?").arg(column),
-                         {QString(value).replace(u'\'', u'`'), transNum});
+    db::runSave(db::shared(), QStringLiteral("DischargeSheet.UpdateDischargeInstructionField"), [&] {
+        db::shared().execute(QStringLiteral("UPDATE Station..tbNurseDischargeInstructions SET %1 = ? WHERE Transnum = ?").arg(column),
+                             {QString(value).replace(u'\'', u'`'), transNum});
+    });
 }
 
 void SaveDischargeMedications(const QString &idNum, const std::vector<MedicineRow> &rows, const QString &userId)

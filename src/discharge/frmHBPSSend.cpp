@@ -16,6 +16,7 @@
 #include "lookups/modStartPharmacyChecks.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SaveRun.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/LeaveGuard.h"
@@ -220,8 +221,8 @@ bool frmHBPS::CheckAdministeredMedicines()
         return true;
     // The medicine list is brought up to date first; the refresh stays done
     // whatever the send does next.
-    db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"),
-                               {m_patient.IdNum.trimmed()});
+    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"),
+                            {m_patient.IdNum.trimmed()});
     if (!modStart::HasNotAdministeredMeds(m_patient.IdNum, QString(), 1))
         return true;
     tell(QStringLiteral("There are medicines that are not yet administered for this patient. Please check list of medicines."),

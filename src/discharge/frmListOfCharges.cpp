@@ -6,6 +6,7 @@
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SaveRun.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -299,8 +300,8 @@ void frmListOfCharges::RemoveProblemCharge()
     if (!modUserChecks::sign({.retryQuestion = QStringLiteral("Changes not saved. ") + ui::kCrLf
                                                + QStringLiteral("Are you sure you want to save these charges?")}))
         return;
-    db::shared().callProcedure(QStringLiteral("STATION..Nurse_RemovePatientProblemCode"),
-                               chargeArguments(mshChargesForPP->Row(), QString()));
+    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..Nurse_RemovePatientProblemCode"),
+                            chargeArguments(mshChargesForPP->Row(), QString()));
 }
 
 bool frmListOfCharges::IsChargeRowComplete(int row) const

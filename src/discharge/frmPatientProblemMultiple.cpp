@@ -2,6 +2,7 @@
 
 #include "discharge/frmPatientProblemSelection.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -138,8 +139,11 @@ void frmPatientProblemMultiple::DeleteSelectedProblem()
     if (!modUserChecks::sign())
         return;
     // Every row of the admission with that code goes.
-    db::shared().execute(QStringLiteral("DELETE STATION..tbpatientproblem WHERE idnum = ? AND PPCode = ?"),
-                         {m_idNum, mshPatientProblems->TextMatrix(mshPatientProblems->Row(), 2)});
+    const QString code = mshPatientProblems->TextMatrix(mshPatientProblems->Row(), 2);
+    db::runSave(db::shared(), QStringLiteral("frmPatientProblemMultiple.Remove"), [&] {
+        db::shared().execute(QStringLiteral("DELETE STATION..tbpatientproblem WHERE idnum = ? AND PPCode = ?"),
+                             {m_idNum, code});
+    });
     ui::MsgBox(QStringLiteral("Successfully Deleted"), ui::vbInformation, QStringLiteral("Information"));
     Form_Load();
 }

@@ -12,6 +12,7 @@
 #include "patient_list/frmReport.h"
 #include "patient_list/frmReportDate.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modRights.h"
@@ -200,7 +201,7 @@ void frmPatientList::mnuOccupancyReport_Click()
         return;
     const QString month = chosen->from;
     // The report reads the month's occupancy the procedure stages.
-    db::shared().callProcedure(QStringLiteral("STATION..sp_Save_RoomOccupancy"), {month});
+    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Save_RoomOccupancy"), {month});
     modStart::OpenReport(sys::programFolder() + reportFile("OccupancyReport.RPT"),
                          {modStart::StationID,
                           QDate::fromString(month, QStringLiteral("MM/dd/yyyy")).toString(QStringLiteral("yyyy-MM"))});
@@ -243,8 +244,7 @@ void frmPatientList::mnuInventoryMonitoring_Click()
         frmReport::ask(QStringLiteral("Enter Report Date for Drug Consumption Report")).value_or(ReportPeriod{});
     const QString from = period.from;
     const QString to = period.to;
-    db::shared().callProcedure(QStringLiteral("STATION..InventoryMonitoring"),
-                               {location->id, from, to});
+    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..InventoryMonitoring"), {location->id, from, to});
     modStart::OpenReport(sys::programFolder() + reportFile("rptMonitor.rpt"),
                          {location->name, from + QStringLiteral("-") + to,
                           location->id});

@@ -1,6 +1,7 @@
 #include "patient_list/frmReportViewer.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -95,10 +96,12 @@ void frmReportViewer::CRViewer1_PrintButtonClicked(bool &UseDefault)
     // its failure is reported but does not stop the print.
     if (ABPrinting) {
         try {
-            db::shared().execute(QStringLiteral("UPDATE STATION..TBNURSELOGBOOK "
-                                                "SET ABPrintDate = GETDATE(), ABPrintedBy = ? "
-                                                "WHERE REQUESTNUM = ?"),
-                                 {UserID, RequestNo});
+            db::runSave(db::shared(), QStringLiteral("frmReportViewer.CRViewer1_PrintButtonClicked"), [&] {
+                db::shared().execute(QStringLiteral("UPDATE STATION..TBNURSELOGBOOK "
+                                                    "SET ABPrintDate = GETDATE(), ABPrintedBy = ? "
+                                                    "WHERE REQUESTNUM = ?"),
+                                     {UserID, RequestNo});
+            });
         } catch (const std::exception &error) {
             // The viewer still opens; the request stays unstamped.
             modStart::ShowError(error);

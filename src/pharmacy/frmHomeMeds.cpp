@@ -201,11 +201,13 @@ void frmHomeMeds::Revoke()
             {.cancellation = true,
              .retryQuestion = QStringLiteral("Request was not revoked. \r\nDo you want to revoke the request?")});
         if (signer)
-            db::shared().execute(QStringLiteral("UPDATE STATION..TBNURSEHOMEMEDS "
-                                                "SET RECORDSTATUS = 'R',REVOKE_USERID = ?, "
-                                                "REVOKE_DATE = GETDATE(),REVOKE_STATIONID = ? "
-                                                "WHERE REQUESTNUM = ?"),
-                                 {signer->code, modStart::StationID, requestNum});
+            db::runSave(db::shared(), QStringLiteral("frmHomeMeds.Revoke"), [&] {
+                db::shared().execute(QStringLiteral("UPDATE STATION..TBNURSEHOMEMEDS "
+                                                    "SET RECORDSTATUS = 'R',REVOKE_USERID = ?, "
+                                                    "REVOKE_DATE = GETDATE(),REVOKE_STATIONID = ? "
+                                                    "WHERE REQUESTNUM = ?"),
+                                     {signer->code, modStart::StationID, requestNum});
+            });
     }
     LoadHomeMedsList();
 }

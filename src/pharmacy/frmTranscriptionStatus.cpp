@@ -1,6 +1,7 @@
 #include "pharmacy/frmTranscriptionStatus.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
@@ -96,8 +97,8 @@ void frmTranscriptionStatus::Revoke()
     if (ui::MsgBox(QStringLiteral("Are you sure to revoke this transcription?"), ui::vbQuestion | ui::vbYesNo,
                    QStringLiteral("Confirmation")) != ui::vbYes)
         return;
-    db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_RevokeTranscriptionNotes"),
-                               {IdNum.trimmed(), grid.TextMatrix(row, kCodeCol).trimmed(),
-                                grid.TextMatrix(row, kAssessCol).trimmed()});
+    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_RevokeTranscriptionNotes"),
+                            {IdNum.trimmed(), grid.TextMatrix(row, kCodeCol).trimmed(),
+                             grid.TextMatrix(row, kAssessCol).trimmed()});
     LoadList();
 }

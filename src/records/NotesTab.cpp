@@ -4,6 +4,7 @@
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SaveRun.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -495,9 +496,9 @@ void NotesTab::UpdateNote()
         return;
     }
     SetNotesEditMode(false);
-    db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NurseNotes_New"),
-                               {cboShift[1]->currentText(), moment(dtpNotes[2], dtpNotes[3]),
-                                stored(txtPrevNotes->toPlainText()), chosenTransNum()});
+    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_Update_NurseNotes_New"),
+                            {cboShift[1]->currentText(), moment(dtpNotes[2], dtpNotes[3]),
+                             stored(txtPrevNotes->toPlainText()), chosenTransNum()});
     ui::MsgBox(QStringLiteral("Nurses notes successfully updated."), ui::vbInformation, kNotification);
     LoadNurseNotes();
 }

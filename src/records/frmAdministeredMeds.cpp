@@ -4,6 +4,7 @@
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SaveRun.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
@@ -404,7 +405,10 @@ void frmAdministeredMeds::LoadMedicineList()
     prepare(grid, listLayout());
     db::Connection &connection = db::shared();
     const QString idNum = Patient.IdNum.trimmed();
-    connection.callProcedure(QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"), {idNum});
+    // The patient's medicines are brought into the list's own table first: a
+    // write, sent as a save of its own.
+    db::callSavingProcedure(connection, QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"),
+                            {idNum});
     bindRows(grid, connection.callProcedure(QStringLiteral("STATION..sp_Nurse_GetPatientMedicines"), {idNum}), listLayout());
     for (int col : {ListQty, ListAdministered, ListUnused})
         grid.setColAlignment(col, ui::flexAlignCenterCenter);
@@ -704,8 +708,8 @@ void frmAdministeredMeds::cmdUpdate_Click()
     const ui::NumberField &fromPatient = *ui::numberFieldOf(*txtRecievedFromPx);
     const QVariant received =
         txtRecievedFromPx->text().trimmed().isEmpty() ? QVariant() : ui::savedValue(fromPatient);
-    db::shared().callProcedure(
-        QStringLiteral("STATION..sp_Nurse_Update_PatientMedicines"),
+    db::callSavingProcedure(
+        db::shared(), QStringLiteral("STATION..sp_Nurse_Update_PatientMedicines"),
         {lblMed[4]->text().trimmed(), received,
          chkOrder->isChecked() ? QVariant(QLocale::c().toString(dtpOrder->Value(), kMomentFormat)) : QVariant(),
          signer->code});
@@ -755,11 +759,12 @@ void frmAdministeredMeds::cmdUpdateUnusedMeds_Click()
         return;
     }
     // The stock card keeps no user: the unused quantity is the posting's own.
-    db::shared().execute(
-        QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET QuantityRec = ?, HomeMeds = ? "
-                       "WHERE SequenceNumber = ? and RefNum = ?;"),
-        {unused, unused > 0 ? 1 : 0, qlonglong(number(grid.TextMatrix(row, ListSequence))),
-         grid.TextMatrix(row, ListRefNum).trimmed()});
+    const QVariantList where{qlonglong(number(grid.TextMatrix(row, ListSequence))), grid.TextMatrix(row, ListRefNum).trimmed()};
+    db::runSave(db::shared(), QStringLiteral("frmAdministeredMeds.cmdUpdateUnusedMeds"), [&] {
+        db::shared().execute(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET QuantityRec = ?, HomeMeds = ? "
+                                            "WHERE SequenceNumber = ? and RefNum = ?;"),
+                             {unused, unused > 0 ? 1 : 0, where.at(0), where.at(1)});
+    });
     ui::MsgBox(QStringLiteral("Unused medicine(s) successfully saved."), ui::vbInformation, kNotification);
     LoadSequence();
 }

@@ -3,6 +3,7 @@
 #include "components/clscurrentuser.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -172,8 +173,10 @@ void frmDocCompliance::Save()
     m_savedBy = nurse;
     QString note = m_note;
     note.replace(u'\'', u'`');
-    db::shared().execute(QStringLiteral("UPDATE DOCTORS..DOC_ORDERS SET NurseNote = ?, NurseID = ? WHERE TransNum = ?"),
-                         {note, nurse, TransNum});
+    db::runSave(db::shared(), QStringLiteral("frmDocCompliance.Save"), [&] {
+        db::shared().execute(QStringLiteral("UPDATE DOCTORS..DOC_ORDERS SET NurseNote = ?, NurseID = ? WHERE TransNum = ?"),
+                             {note, nurse, TransNum});
+    });
     ui::tell(QStringLiteral("Nurse Notes Successfuly Saved!"));
     markClean();
     ui::Forms::Unload(this);

@@ -6,6 +6,7 @@
 #include "records/frmDoctors.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
@@ -70,7 +71,7 @@ void frmDoctors::cmdSend_Click(int Index)
     const std::optional<modUserChecks::Signer> signer = signNurse();
     if (!signer)
         return;
-    db::shared().callProcedure(QStringLiteral("STATION..NurseSendSMSDischargeOrderNotice"),
-                               {name, lblPatient->text(), IdNum, cellphone.trimmed(), signer->code});
+    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..NurseSendSMSDischargeOrderNotice"),
+                            {name, lblPatient->text(), IdNum, cellphone.trimmed(), signer->code});
     ui::MsgBox(QStringLiteral("SMS notification sent to Dr. ") + name + QStringLiteral("."), ui::vbInformation, kNotification);
 }

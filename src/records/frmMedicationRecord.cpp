@@ -3,6 +3,7 @@
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -277,7 +278,8 @@ void frmMedicationRecord::saveEntry(int index)
     for (const ui::NumberField *measure : measures)
         values << ui::savedValue(*measure);
     values << signer->code;
-    db::shared().execute(parenteral ? QStringLiteral("INSERT INTO STATION..tbNurseMedicationRecord (Hospnum, IDNum, ItemID, "
+    db::runSave(db::shared(), QStringLiteral("frmMedicationRecord.Save"), [&] {
+        db::shared().execute(parenteral ? QStringLiteral("INSERT INTO STATION..tbNurseMedicationRecord (Hospnum, IDNum, ItemID, "
                                                          "ItemName, Dosage,TransDate, ProcessDate, ProcessTime, Category, Site, "
                                                          "TBS, TwoPtFiveCC, FiveCC, TenCC, MedGlass, UserID) "
                                                          "VALUES(?,?,?,?,?,getdate(),?,?,?,?,?,?,?,?,?,?)")
@@ -286,6 +288,7 @@ void frmMedicationRecord::saveEntry(int index)
                                                          "TwoPtFiveCC, FiveCC, TenCC, MedGlass, UserID) "
                                                          "VALUES(?,?,?,?,?,getdate(),?,?,?,?,?,?,?,?,?)"),
                              values);
+    });
     ui::tell(QStringLiteral("Record updated."));
     // The saved section starts afresh; the other keeps what is typed in it.
     clearSection(index);

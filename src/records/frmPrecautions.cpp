@@ -2,6 +2,7 @@
 
 #include "lookups/modStartPatientProblems.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"
@@ -84,7 +85,9 @@ void frmPrecautions::Save()
     // its own history. A failing write leaves the editing open with the typed text.
     const QString table = idNum.endsWith(u'B') ? QStringLiteral("PATIENT_DATA..tbOutPatientHistory")
                                                : QStringLiteral("PATIENT_DATA..tbPatientHistory");
-    db::shared().execute(QStringLiteral("UPDATE %1 SET Precautions = ? WHERE IDNum = ?").arg(table), {text, idNum});
+    db::runSave(db::shared(), QStringLiteral("frmPrecautions.Save"), [&] {
+        db::shared().execute(QStringLiteral("UPDATE %1 SET Precautions = ? WHERE IDNum = ?").arg(table), {text, idNum});
+    });
     // Best effort: the precautions are saved; a lost log line does not stop the nurse.
     modStart::WriteStationLog(idNum, QStringLiteral("UPDATE PRECAUTIONS: ") + text, signer->code, modStart::StationID);
     ui::MsgBox(QStringLiteral("Successfully updated precautions for the patient."), ui::vbInformation,

@@ -5,6 +5,7 @@
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LikeText.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
@@ -476,7 +477,7 @@ void frmNotificationforHemodialysis::Save()
         cboDFR->currentText(),
         signer->code,
     };
-    db::shared().callProcedure(QStringLiteral("HEMODIALYSIS..sp_Save_Hemodialysis_Request"), values);
+    db::callSavingProcedure(db::shared(), QStringLiteral("HEMODIALYSIS..sp_Save_Hemodialysis_Request"), values);
     ui::MsgBox(QStringLiteral("Notification for Hemodialysis saved."), ui::vbInformation, kNotification);
     markClean();
     ui::Forms::Unload(this);
@@ -526,7 +527,7 @@ void frmNotificationforHemodialysis::RevokeNotification()
     const auto signer = modUserChecks::sign();
     if (!signer)
         return;
-    db::shared().callProcedure(QStringLiteral("HEMODIALYSIS..sp_Revoke_Hemodialysis_Request"), {key});
+    db::callSavingProcedure(db::shared(), QStringLiteral("HEMODIALYSIS..sp_Revoke_Hemodialysis_Request"), {key});
     ui::MsgBox(QStringLiteral("Request successfully revoked."), ui::vbInformation, kNotification);
     // Best effort: the request is revoked and told; a lost log line changes nothing.
     modStart::WriteStationLog(key, QStringLiteral("Revoked Hemo Notification"), signer->code,

@@ -2,6 +2,7 @@
 
 #include "components/KeyPress.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
@@ -322,11 +323,13 @@ void frmPTRequestEntry::SavePTRequest()
     const auto signer = modUserChecks::sign();
     if (!signer)
         return;
-    db::shared().execute(
-        QStringLiteral("INSERT INTO STATION..tbNursePTRequestLink (IDNum, NurseID, Remarks, RequestDocID, "
-                       "RequestDate, Status) VALUES (?, ?, ?, ?, GETDATE(), 'P')"),
-        {Patient.IdNum, signer->code, txtRemarks->toPlainText(),
-         txtRequestingDoctor[frmPTRequestEntry_detail::kCodeBox]->text()});
+    const QVariantList request{Patient.IdNum, signer->code, txtRemarks->toPlainText(),
+                               txtRequestingDoctor[frmPTRequestEntry_detail::kCodeBox]->text()};
+    db::runSave(db::shared(), QStringLiteral("frmPTRequestEntry.SavePTRequest"), [&] {
+        db::shared().execute(QStringLiteral("INSERT INTO STATION..tbNursePTRequestLink (IDNum, NurseID, Remarks, RequestDocID, "
+                                            "RequestDate, Status) VALUES (?, ?, ?, ?, GETDATE(), 'P')"),
+                             request);
+    });
     ui::MsgBox(QStringLiteral("PT request successfully saved."), ui::vbInformation, ui::kNotification);
     txtRequestingDoctor[frmPTRequestEntry_detail::kNameBox]->clear();
     txtRequestingDoctor[frmPTRequestEntry_detail::kCodeBox]->clear();
@@ -367,9 +370,11 @@ void frmPTRequestEntry::RevokePTRequest(const QString &requestNum)
         return;
     // Only a request still pending is cancelled: one the department
     // processed since the list was read keeps its status.
-    const int changed = db::shared().execute(QStringLiteral("UPDATE STATION..tbNursePTRequestLink SET Status = 'C' "
-                                                            "WHERE Requestnum = ? AND Status = 'P'"),
-                                             {requestNum});
+    const int changed = db::runSave(db::shared(), QStringLiteral("frmPTRequestEntry.CancelRequest"), [&] {
+        return db::shared().execute(QStringLiteral("UPDATE STATION..tbNursePTRequestLink SET Status = 'C' "
+                                                   "WHERE Requestnum = ? AND Status = 'P'"),
+                                    {requestNum});
+    });
     if (changed == 0) {
         ui::MsgBox(QStringLiteral("This request is no longer pending."), ui::vbInformation, ui::kNotification);
         RefreshList();

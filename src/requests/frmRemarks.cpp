@@ -3,6 +3,7 @@
 #include "lookups/modStartExamChecks.h"
 #include "lookups/modStartPatientLookups.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -521,8 +522,8 @@ void frmRemarks::cmdEnter_Click()
     const QString admission = Patient.IdNum.trimmed();
     if (!admission.isEmpty()) {
         try {
-            db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Update_OtherInfo"),
-                                       {admission, RequestTransplant, RequestDialysis, QStringLiteral("I")});
+            db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_Update_OtherInfo"),
+                                    {admission, RequestTransplant, RequestDialysis, QStringLiteral("I")});
         } catch (const std::exception &error) {
             // The request goes on; the banner reads back what the admission holds.
             ShowError(error);

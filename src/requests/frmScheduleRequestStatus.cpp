@@ -1,6 +1,7 @@
 #include "requests/frmScheduleRequestStatus.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
@@ -143,9 +144,9 @@ void frmScheduleRequestStatus::RevokeRequest()
     const auto signer = modUserChecks::sign();
     if (!signer)
         return;
-    db::shared().callProcedure(QStringLiteral("SCHEDULE..sp_Revoke_ORSchedule_Request"),
-                               {mshflexPending->TextMatrix(row, kIdNumCol), mshflexPending->TextMatrix(row, kCodeCol),
-                                signer->code, mshflexPending->TextMatrix(row, kNumberCol).trimmed().toLongLong()});
+    db::callSavingProcedure(db::shared(), QStringLiteral("SCHEDULE..sp_Revoke_ORSchedule_Request"),
+                            {mshflexPending->TextMatrix(row, kIdNumCol), mshflexPending->TextMatrix(row, kCodeCol),
+                             signer->code, mshflexPending->TextMatrix(row, kNumberCol).trimmed().toLongLong()});
     ui::MsgBox(QStringLiteral("OR Schedule request successfully revoked."), ui::vbExclamation, kNotification);
     LoadRequests();
 }

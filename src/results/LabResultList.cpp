@@ -1,6 +1,7 @@
 #include "results/LabResultList.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
@@ -130,8 +131,8 @@ void LabResultList::cmdAcknowledge_Click()
     if (!signer)
         return;
     const QString validated = signer->code;
-    db::shared().callProcedure(QStringLiteral("Station..SaveLabResultAcknowledgement"),
-                               {idNum, hospNum, labId, QStringLiteral("LB"), resultKey, validated});
+    db::callSavingProcedure(db::shared(), QStringLiteral("Station..SaveLabResultAcknowledgement"),
+                            {idNum, hospNum, labId, QStringLiteral("LB"), resultKey, validated});
     // Best effort: the results are received whether or not the log line is written.
     modStart::WriteStationLog(idNum, QStringLiteral("PX Lab Results Received."), validated, modStart::StationID);
     ui::MsgBox(QStringLiteral("Results of patient ") + patientName + QStringLiteral(" received  by ") +

@@ -3,6 +3,7 @@
 #include "components/clscurrentuser.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
@@ -186,8 +187,8 @@ void frmUserRights::cmdSave_Click()
         if (lstRights->Selected(i))
             rightsText += QLatin1Char('|') + rightCode(lstRights->List(i));
     }
-    db::shared().callProcedure(QStringLiteral("STATION..spNurse_SaveUserRights"),
-                               {txtEmployeeID->text().trimmed(), rightsText, signer->code});
+    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..spNurse_SaveUserRights"),
+                            {txtEmployeeID->text().trimmed(), rightsText, signer->code});
     ui::MsgBox(QStringLiteral("User rights updated."), ui::vbInformation, QStringLiteral("Notification"));
     markClean();
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/InBackground.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/KeptSave.h"
 #include "startup/modStartMain.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
@@ -51,6 +52,9 @@ void ShowError(const std::exception &error, const QString &source, const QString
     // A poll or a refresh timer that the database did not answer says
     // nothing: the nurse did not ask for it, and it tries again itself.
     if (ui::quietInBackground(error, source.isEmpty() ? QStringLiteral("A background check") : source))
+        return;
+    // After the click kept a save, the fault is a read that followed it.
+    if (ui::tellKeptSaveFault(source, error))
         return;
     ShowError(ErrorDescription(error), source, userId);
 }

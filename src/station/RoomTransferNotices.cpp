@@ -3,6 +3,7 @@
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SaveRun.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/ui/FlexGrid.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
@@ -118,8 +119,8 @@ bool Revoke(const Notice &notice, bool zorvProcedure, const QString &nurse)
 {
     if (!zorvProcedure)
         return modStart::SettleRoomTransfer(notice.transfer(), modStart::TransferAction::Revoke, nurse);
-    db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_NotificationForRoomTransfer"),
-                               {notice.HospNum, notice.IdNum, nurse, notice.FromRoom, notice.ToRoom});
+    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_Revoke_NotificationForRoomTransfer"),
+                            {notice.HospNum, notice.IdNum, nurse, notice.FromRoom, notice.ToRoom});
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "station/frmClaimBillSLip.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -65,8 +66,10 @@ void frmClaimBillSLip::mshflexClaimBillSlip_DblClick()
 
 void frmClaimBillSLip::PrintClaimSlip(const QString &idNum, const modUserChecks::Signer &nurse)
 {
-    db::shared().execute(QStringLiteral("Update BILLING..tbBillClaimSlip Set NurseID =?, status = 'P' where IDNum =?;"),
-                         {nurse.code, idNum});
+    db::runSave(db::shared(), QStringLiteral("frmClaimBillSLip.PrintClaimSlip"), [&] {
+        db::shared().execute(QStringLiteral("Update BILLING..tbBillClaimSlip Set NurseID =?, status = 'P' where IDNum =?;"),
+                             {nurse.code, idNum});
+    });
     modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Bill_Claim_Slip.rpt"), {idNum});
     modStart::ShowReport(false, QStringLiteral("Print Bill Claim Slip"), false, false);
 }

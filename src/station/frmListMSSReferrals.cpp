@@ -2,6 +2,7 @@
 
 #include "lookups/modStartPatientLookups.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -212,9 +213,11 @@ void frmListMSSReferrals::revoke(const Referral &referral)
         return;
     // Only a referral still pending is revoked: one the social service
     // decided on since the list was read keeps its decision.
-    const int changed = db::shared().execute(QStringLiteral("UPDATE STATION..TBNURSEMSSREFERRAL SET STATUS = 'R' "
-                                                            "WHERE ReferralNo = ? AND ISNULL(STATUS, 'P') = 'P'"),
-                                             {referral.ReferralNo});
+    const int changed = db::runSave(db::shared(), QStringLiteral("frmListMSSReferrals.revoke"), [&] {
+        return db::shared().execute(QStringLiteral("UPDATE STATION..TBNURSEMSSREFERRAL SET STATUS = 'R' "
+                                                   "WHERE ReferralNo = ? AND ISNULL(STATUS, 'P') = 'P'"),
+                                    {referral.ReferralNo});
+    });
     if (changed == 0) {
         ui::MsgBox(QStringLiteral("This request is no longer pending."), ui::vbInformation, ui::kNotification);
         LoadList();

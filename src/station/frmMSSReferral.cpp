@@ -1,6 +1,7 @@
 #include "station/frmMSSReferral.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"
@@ -125,7 +126,7 @@ void frmMSSReferral::cmdSave_Click()
     for (const QCheckBox *box : reasonBoxes())
         values << (box->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
     values << txtOthers->text() << signer->code << modStart::StationID;
-    db::shared().callProcedure(QStringLiteral("Station..SaveNurseMSSReferral"), values);
+    db::callSavingProcedure(db::shared(), QStringLiteral("Station..SaveNurseMSSReferral"), values);
     ui::tell(QStringLiteral("You have successfully saved referral request to MSS."));
     markClean();
     close();

@@ -1,6 +1,7 @@
 #include "station/frmRevokedRequests.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
@@ -96,10 +97,12 @@ void frmRevokedRequests::cmdAcknowledge_Click()
     const auto signer = modUserChecks::sign();
     if (!signer)
         return;
-    db::shared().execute(QStringLiteral("UPDATE Station..tbNurseCommunicationfile "
-                                        "SET RevAcknow_Date = getdate(), RevAcknow_UserID = ? "
-                                        "WHERE Requestnum = ?"),
-                         {signer->code, chosen->RequestNum});
+    db::runSave(db::shared(), QStringLiteral("frmRevokedRequests.Acknowledge"), [&] {
+        db::shared().execute(QStringLiteral("UPDATE Station..tbNurseCommunicationfile "
+                                            "SET RevAcknow_Date = getdate(), RevAcknow_UserID = ? "
+                                            "WHERE Requestnum = ?"),
+                             {signer->code, chosen->RequestNum});
+    });
     ui::tell(QStringLiteral("You have successfully acknowledged the revoked request."));
     LoadList();
 }

@@ -2,6 +2,7 @@
 
 #include "lookups/modStartPatientLookups.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
@@ -157,13 +158,15 @@ void frmUpdateRoom::cmdOption_Click()
         return;
     }
     const QString roomID = lblDescription[0]->text().trimmed();
-    if (m_zorv)
-        db::shared().execute(QStringLiteral("Update HOUSEKEEPING..tbHouseKeeping SET Status = ?, DateModi = getdate(), "
-                                            "UpdateBy = ?  WHERE RoomID =? "),
-                             {QString::fromLatin1(kHouseKeeping[position].second), signer->code, roomID});
-    else
-        db::shared().execute(QStringLiteral("Update BUILD_FILE..tbCoRoom Set RoomStatusID = ? Where RoomID =?;"),
-                             {position + 1, roomID});
+    db::runSave(db::shared(), QStringLiteral("frmUpdateRoom.Save"), [&] {
+        if (m_zorv)
+            db::shared().execute(QStringLiteral("Update HOUSEKEEPING..tbHouseKeeping SET Status = ?, DateModi = getdate(), "
+                                                "UpdateBy = ?  WHERE RoomID =? "),
+                                 {QString::fromLatin1(kHouseKeeping[position].second), signer->code, roomID});
+        else
+            db::shared().execute(QStringLiteral("Update BUILD_FILE..tbCoRoom Set RoomStatusID = ? Where RoomID =?;"),
+                                 {position + 1, roomID});
+    });
     ui::tell(QStringLiteral("Room status successfully updated."));
     close();
 }

@@ -6,10 +6,12 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "records/frmAdministeredMeds.h"
 #include "records/frmMedQuantity.h"
 #include "records/frmNurseShift.h"
 #include "support/CutText.h"
+#include "support/FaultAfterCommit.h"
 #include "support/LeaveWays.h"
 #include "startup/modStartReports.h"
 
@@ -24,6 +26,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -481,6 +484,57 @@ TEST_F(AdministeredMedsTest, TheOrderDateAndThePatientsQuantityUpdateTheLine)
     form.cmdUpdate->click();
     EXPECT_EQ(validations(), before);
     EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Are you sure you entered the correct Order Date of the Doctor?")});
+}
+
+// A dose or an unused quantity the database kept is told as kept when the
+// list after it (the medicines brought up to date, then read) meets a busy
+// database: never "Nothing was written" over what is stored.
+TEST_F(AdministeredMedsTest, AKeptDoseOrUnusedQuantityWhoseListCannotBeReadAgainIsToldAsSaved)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> save;
+        QString told;
+        std::function<bool()> stored;
+    };
+    const Case cases[] = {
+        {"a dose",
+         [&] {
+             form.txtQuantity->setText(QStringLiteral("1"));
+             script.answer(ui::vbYes).answer(ui::vbOK).answer(ui::vbOK);
+             form.cmdOption[0]->click();
+         },
+         QStringLiteral("Administered medicines successfully recorded."), [&] { return administrations() == 1; }},
+        {"an unused quantity",
+         [&] {
+             form.chkUnusedEntry->setChecked(true);
+             form.txtUnused->setText(QStringLiteral("2"));
+             script.answer(ui::vbOK).answer(ui::vbOK);
+             form.cmdUpdateUnusedMeds->click();
+         },
+         QStringLiteral("Unused medicine(s) successfully saved."),
+         [&] {
+             return db.rows(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("SequenceNumber = 9001"))
+                        .field(QStringLiteral("QuantityRec"))
+                        .toDouble() == 2;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        choose(1);
+        script.clearShown();
+        {
+            testsupport::FaultAfterCommit fault(db.connection(), db::FaultKind::LockTimeout);
+            c.save();
+            EXPECT_FALSE(fault.faulted().isEmpty());
+        }
+        QStringList told = script.messages();
+        told.removeAll(QStringLiteral("Save administered medicine?"));
+        EXPECT_EQ(told, (QStringList{c.told, ui::savedButNotReadText()}));
+        EXPECT_TRUE(c.stored());
+        EXPECT_FALSE(db::shared().inTransaction());
+    }
 }
 
 TEST_F(AdministeredMedsTest, TheUnusedQuantityIsCappedAndMarksGoingHomeMedicines)

@@ -1,10 +1,12 @@
 #include "records/RecordsFixture.h"
+#include "support/FaultAfterCommit.h"
 #include "support/StoredText.h"
 
 #include "platform/report/Report.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "records/NotesTab.h"
 #include "startup/modStartReports.h"
 
@@ -246,6 +248,29 @@ TEST_F(NotesTest, ChoosingEditingAndUpdatingAnOwnNote)
     EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseNotes"), QStringLiteral("TransNum = ?"), {transNum}).text(QStringLiteral("Notes")),
               QStringLiteral("Febrile at 9 PM; paracetamol given."));
     EXPECT_TRUE(tab.txtPrevNotes->isReadOnly());
+}
+
+// A correction the database kept is told as kept when the list cannot be
+// read again after it: never "Nothing was saved" over a stored note.
+TEST_F(NotesTest, AKeptCorrectionWhoseListCannotBeReadAgainIsToldAsSaved)
+{
+    const int transNum = storedNote(QStringLiteral("10457"), QStringLiteral("Febrile at 9 PM."));
+    choose();
+    clickFirstNote();
+    tab.cmdSaveNotes[1]->click();
+    tab.txtPrevNotes->setPlainText(QStringLiteral("Febrile at 9 PM; paracetamol given."));
+    script.answer(ui::vbOK);
+    script.answer(ui::vbOK);
+    {
+        testsupport::FaultAfterCommit fault(db.connection(), db::FaultKind::LockTimeout);
+        tab.cmdSaveNotes[2]->click();
+        EXPECT_FALSE(fault.faulted().isEmpty());
+    }
+    EXPECT_EQ(script.messages(),
+              (QStringList{QStringLiteral("Nurses notes successfully updated."), ui::savedButNotReadText()}));
+    EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseNotes"), QStringLiteral("TransNum = ?"), {transNum}).text(QStringLiteral("Notes")),
+              QStringLiteral("Febrile at 9 PM; paracetamol given."));
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseErrLog")), 0);
 }
 
 // Choosing the tab asks the database two questions, the shifts (with the

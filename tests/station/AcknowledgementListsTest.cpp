@@ -4,6 +4,7 @@
 // what lands in the communication file and the schedules.
 
 #include "support/AppFixture.h"
+#include "support/FaultAfterCommit.h"
 #include "support/Signature.h"
 #include "support/ReportFixture.h"
 #include "support/ServerClock.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/modStart.h"
 #include "startup/modUserChecks.h"
 #include "patient_list/frmReportViewer.h"
@@ -269,6 +271,49 @@ TEST_F(AcknowledgementListsTest, ConfirmedScheduleIsAcknowledgedInItsOwnTable)
                       .recordCount(),
                   0)
             << "the patient list's poll finds nothing waiting";
+    }
+}
+
+// An acknowledgement the database kept is told as kept when the list after
+// it cannot be read: the busy database's words would have the nurse
+// acknowledge again what is stored.
+TEST_F(AcknowledgementListsTest, AKeptAcknowledgementWhoseListCannotBeReadAgainIsToldAsSaved)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> acknowledge;
+        QString told;
+        std::function<bool()> stored;
+    };
+    const Case cases[] = {
+        {"revoked request",
+         [&] {
+             open<frmRevokedRequests>(QStringLiteral("frmRevokedRequests"), [&](frmRevokedRequests &list) {
+                 testsupport::FaultAfterCommit fault(db.connection(), db::FaultKind::LockTimeout);
+                 list.cmdAcknowledge->click();
+                 EXPECT_FALSE(fault.faulted().isEmpty());
+             }, 2);
+         },
+         QStringLiteral("You have successfully acknowledged the revoked request."),
+         [&] { return stamps(kElectrolytes) == QStringList(2, QStringLiteral("2026-12-12 10:00:00 10231")); }},
+        {"confirmed cath-lab schedule",
+         [&] {
+             open<frmConfirmedRequests>(QStringLiteral("frmConfirmedRequests"), [&](frmConfirmedRequests &list) {
+                 testsupport::FaultAfterCommit fault(db.connection(), db::FaultKind::LockTimeout);
+                 list.cmdAcknowledge[0]->click();
+                 EXPECT_FALSE(fault.faulted().isEmpty());
+             }, 2, QStringLiteral("CL"));
+         },
+         QStringLiteral("Succesfully Acknowledged"),
+         [&] { return db.count(QStringLiteral("SCHEDULE..tbCLSchedule"), QStringLiteral("isAcknowledge = 1")) == 1; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.acknowledge();
+        EXPECT_EQ(script.messages(), (QStringList{c.told, ui::savedButNotReadText()}));
+        EXPECT_TRUE(c.stored());
+        EXPECT_FALSE(db::shared().inTransaction());
     }
 }
 

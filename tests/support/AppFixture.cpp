@@ -7,6 +7,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberKind.h"
 #include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/KeptSave.h"
 #include "startup/modStart.h"
 #include "startup/modStartMain.h"
 #include "startup/modStartReports.h"
@@ -16,6 +17,9 @@
 #include "startup/modAutoLock.h"
 
 #include <QFile>
+#include <QSqlDriver>
+
+#include <sqlite3.h>
 
 namespace testsupport {
 
@@ -49,6 +53,69 @@ void routeScriptFailuresToGTest()
             return;
         ADD_FAILURE() << shown.toStdString();
     });
+}
+
+const QStringList &loneLogTables()
+{
+    static const QStringList tables{
+        QStringLiteral("STATION.tbNurseErrLog"),
+        QStringLiteral("STATION.tbNursePrintLog"),
+        QStringLiteral("STATION.tbStationLogs"),
+        // The logs of results viewed and printed, and of the forms printed.
+        QStringLiteral("STATION.TBVIEWRESULTHISTORY"),
+        QStringLiteral("RADIOLOGY.tbMRIWCResultPrint"),
+        QStringLiteral("STATION.tbNurseECGRep"),
+        QStringLiteral("STATION.tbNursePulmoRep"),
+        QStringLiteral("STATION.tb6thDayABPrintLog"),
+        QStringLiteral("INVENTORY.tbInvCMPrint"),
+        QStringLiteral("STATION.tbNurseChargePrintTerminal"),
+    };
+    return tables;
+}
+
+namespace {
+
+sqlite3 *programHandle()
+{
+    if (!db::hasShared())
+        return nullptr;
+    const QVariant handle = db::shared().database().driver() ? db::shared().database().driver()->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3 *const *>(handle.data());
+    return nullptr;
+}
+
+void rowWritten(void *handle, int operation, const char *schema, const char *table, sqlite3_int64)
+{
+    if (!ui::clickUnderWay() || qstrcmp(schema, "main") != 0 || StandInDatabase::writingTestsOwnRows())
+        return;
+    // The stand-in's own tables (its catalogue, its counters) have no
+    // database in their names; the hospital's are "STATION.tbX".
+    const QString name = QString::fromUtf8(table);
+    if (!name.contains(u'.') || loneLogTables().contains(name, Qt::CaseInsensitive))
+        return;
+    if (!db::hasShared() || db::shared().inTransaction() || handle != programHandle())
+        return;
+    const QObject *const handler = ui::ClickUnderWay::handler();
+    const char *const verb = operation == SQLITE_INSERT ? "inserted into" : operation == SQLITE_UPDATE ? "updated in" : "deleted from";
+    const QString where = !handler                          ? QStringLiteral("an unnamed handler")
+                          : handler->objectName().isEmpty() ? QString::fromLatin1(handler->metaObject()->className())
+                                                            : handler->objectName();
+    ADD_FAILURE() << "A row was " << verb << " " << name.toStdString()
+                  << " outside a save (no transaction open), in the click on " << where.toStdString();
+}
+
+int watchRowsWritten(sqlite3 *handle, const char **, const sqlite3_api_routines *)
+{
+    sqlite3_update_hook(handle, rowWritten, handle);
+    return SQLITE_OK;
+}
+
+} // namespace
+
+void failWritesOutsideASave()
+{
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&watchRowsWritten));
 }
 
 UndoTransaction::UndoTransaction(db::Connection &connection) : m_transaction(connection)

@@ -4,6 +4,7 @@
 
 #include "support/StandInDatabase.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,23 @@ namespace testsupport {
 /// test main installs it once, before any test runs. A box or dialog shown
 /// while the shared connection holds a transaction open fails the test too.
 void routeScriptFailuresToGTest();
+
+/// The hospital's tables whose rows the program writes on their own,
+/// outside any save: the error log (written after the failure it records,
+/// whose transaction is gone), the printouts' log and the station's log of
+/// what was viewed, printed or done (each written after what it records
+/// stands, and lost without undoing it). Every other row the program writes
+/// goes through a save (db::runSave, db::callSavingProcedure).
+const QStringList &loneLogTables();
+
+/// Fails the running test when a row of a hospital table (other than
+/// loneLogTables()) is written on the program's connection while the nurse's
+/// click is under way and no transaction is open: a write outside a save has
+/// no watcher, no second run as a deadlock's victim and no doubt after a lost
+/// answer. The test main installs it once, for every connection opened from
+/// then on. The tests' own rows, written outside a click or through
+/// StandInDatabase::insert() and exec(), pass.
+void failWritesOutsideASave();
 
 /// A test's own transaction, rolled back at the end of its case to undo the
 /// case's rows: the boxes and forms its case shows are the nurse's, not a

@@ -46,7 +46,23 @@ db::Connection &templateDatabase(bool withDemoRows, const QString &demoHospital)
     return *slot;
 }
 
+/// How deep the test's own writes (insert, exec) go.
+int g_testsOwnRows = 0;
+
+struct TestsOwnRows
+{
+    TestsOwnRows() { ++g_testsOwnRows; }
+    ~TestsOwnRows() { --g_testsOwnRows; }
+    TestsOwnRows(const TestsOwnRows &) = delete;
+    TestsOwnRows &operator=(const TestsOwnRows &) = delete;
+};
+
 } // namespace
+
+bool StandInDatabase::writingTestsOwnRows()
+{
+    return g_testsOwnRows > 0;
+}
 
 StandInDatabase::StandInDatabase() : StandInDatabase(Options{}) {}
 
@@ -84,6 +100,7 @@ QString StandInDatabase::filePath() const
 
 void StandInDatabase::insert(const QString &table, const QVariantMap &row)
 {
+    TestsOwnRows own;
     QStringList columns;
     QStringList marks;
     QVariantList values;
@@ -99,6 +116,7 @@ void StandInDatabase::insert(const QString &table, const QVariantMap &row)
 
 void StandInDatabase::insert(const QString &table, const QList<QVariantMap> &rows)
 {
+    TestsOwnRows own;
     db::Transaction transaction(*m_connection);
     for (const QVariantMap &row : rows)
         insert(table, row);
@@ -123,6 +141,7 @@ int StandInDatabase::count(const QString &table, const QString &where, const QVa
 
 void StandInDatabase::exec(const QString &tsql, const QVariantList &values)
 {
+    TestsOwnRows own;
     m_connection->execute(tsql, values);
 }
 

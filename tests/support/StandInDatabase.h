@@ -48,6 +48,11 @@ public:
     int count(const QString &table, const QString &where = {}, const QVariantList &values = {});
     void exec(const QString &tsql, const QVariantList &values = {});
 
+    /// Whether a test is writing its own rows through insert() or exec()
+    /// (from a box's script too, while the program's click is under way):
+    /// they are the test's, not a save of the program's.
+    static bool writingTestsOwnRows();
+
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<db::Connection> m_connection;

@@ -19,6 +19,7 @@ int main(int argc, char **argv)
     if (int exitCode = 0; testsupport::runRequestedHelper(argc, argv, exitCode))
         return exitCode;
     testsupport::routeScriptFailuresToGTest();
+    testsupport::failWritesOutsideASave();
     // As the program does: a save after one in doubt asks first.
     ui::askBeforeSavingAgainAfterDoubt();
     ::testing::InitGoogleTest(&argc, argv);

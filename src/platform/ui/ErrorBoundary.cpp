@@ -1,6 +1,7 @@
 #include "platform/ui/ErrorBoundary.h"
 
 #include "platform/ui/PictureStyle.h"
+#include "platform/ui/KeptSave.h"
 
 #include <QLoggingCategory>
 #include <QStyleFactory>
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcBoundary, "station.errors")
 
@@ -34,6 +36,21 @@ QString describe(std::exception_ptr error)
     }
 }
 
+// A database fault after the click kept a save is told here, once for every
+// handler, as the save kept and its refresh failed (SaveOutcome).
+bool toldAsKeptSave(const QString &where, std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        // Only an error object can be a fault of the database.
+        return tellKeptSaveFault(where, e);
+    } catch (...) {
+        // Anything else is the reporter's to tell.
+        return false;
+    }
+}
+
 // "<window>.<object>" for an event's receiver: the form and the control
 // (or the form's timer) whose handler failed.
 QString receiverName(const QObject *receiver)
@@ -57,22 +74,50 @@ namespace {
 // Only the handler's object is kept while the click runs: its form is looked
 // up when a save asks for it, not at every event the program delivers.
 const QObject *g_clickHandler = nullptr;
+bool g_clickKept = false;
+std::vector<bool> g_outerKept;
 } // namespace
 
 ClickUnderWay::ClickUnderWay(const QObject *handler) noexcept
     : m_outer(g_clickHandler)
 {
     g_clickHandler = handler;
+    // The click's kept mark starts clear and the outer one's waits for it:
+    // one stack of marks, as of handlers (a click inside a click's box).
+    g_outerKept.push_back(g_clickKept);
+    g_clickKept = false;
 }
 
 ClickUnderWay::~ClickUnderWay()
 {
     g_clickHandler = m_outer;
+    // The outer click goes on after the inner one: a save the inner one kept
+    // (a dialog's OK) is the outer click's kept save too.
+    g_clickKept = g_outerKept.back() || g_clickKept;
+    g_outerKept.pop_back();
 }
 
 const QObject *ClickUnderWay::handler()
 {
     return g_clickHandler;
+}
+
+bool clickUnderWay()
+{
+    return !g_outerKept.empty();
+}
+
+void noteClickKeptSave()
+{
+    // Outside any click (start-up, a test calling a handler itself) there is
+    // no click for the mark to end with.
+    if (clickUnderWay())
+        g_clickKept = true;
+}
+
+bool clickKeptSave()
+{
+    return clickUnderWay() && g_clickKept;
 }
 
 namespace detail {
@@ -106,6 +151,8 @@ void reportException(const QString &where, std::exception_ptr error) noexcept
         // The IT staff find every escaped error in the program log, also
         // those the nurse was shown.
         qCWarning(lcBoundary).noquote() << "Error escaped from" << where << "-" << describe(error);
+        if (toldAsKeptSave(where, error))
+            return;
         if (reporterSlot())
             reporterSlot()(where, error);
     } catch (...) {

@@ -4,6 +4,7 @@
 #include "platform/db/SaveWatcher.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/KeptSave.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QLoggingCategory>
@@ -122,6 +123,25 @@ bool runAfterSave(QWidget *window, const std::function<void()> &step, const QStr
 
 } // namespace
 
+bool tellKeptSaveFault(const QString &where, const std::exception &error)
+{
+    // What follows a kept save in the click (its list, a write that brings
+    // the list up to date, the next line's save) is told as a refresh; a
+    // COMMIT in doubt keeps the words that ask her to look first.
+    if (!clickKeptSave() || !isDatabaseFault(error) || isSaveInDoubt(error))
+        return false;
+    QWidget *const form = formOf(ClickUnderWay::handler());
+    qCWarning(lcSaveOutcome).noquote() << QStringLiteral("A save of %1 was kept; what followed it failed: %2")
+                                              .arg(where, describe(error));
+    // The save's COMMIT was answered: what the window shows now is saved or
+    // was cleared after the save, and leaving it loses nothing.
+    if (auto *const programForm = qobject_cast<Form *>(form))
+        programForm->markClean();
+    setFlag(form, kRefreshPending, true);
+    tell(savedButNotReadText(), vbExclamation);
+    return true;
+}
+
 bool refreshAfterSave(QWidget *window, const std::function<void()> &refresh)
 {
     const bool read = runAfterSave(window, refresh, savedButNotReadText(), QStringLiteral("Reading the list again"));
@@ -213,7 +233,8 @@ void clearSaveDoubt(QWidget *window)
 namespace {
 
 /// Every save of the program, seen from the form of the click that sends
-/// it: a save in doubt marks the form, and its next save asks first.
+/// it: a save in doubt marks the form, and its next save asks first; a kept
+/// save marks the click (noteClickKeptSave).
 class DoubtBeforeSaving final : public db::SaveWatcher
 {
 public:
@@ -226,6 +247,9 @@ public:
     }
     void saveKept(const QString &) override
     {
+        // The click knows from here on that it kept a save: a fault after
+        // this COMMIT is a read that failed, never a save that did not happen.
+        noteClickKeptSave();
         if (QWidget *const form = formOf(ClickUnderWay::handler()))
             clearSaveDoubt(form);
     }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+namespace ui {
+
+/// What the nurse's click under way (ClickUnderWay) has kept. Once a save of
+/// the click has committed, a fault of the database later in the same click
+/// is a read after a kept save, never a save that did not happen: it is
+/// told so once, where faults are told (the error boundary and the common
+/// error box), and no window words it itself.
+
+/// A save of the click under way was kept (its COMMIT answered). A save an
+/// inner click kept (a dialog's OK) counts for the click around it.
+/// Outside any click it marks nothing.
+void noteClickKeptSave();
+/// Whether the click under way has kept a save.
+bool clickKeptSave();
+/// Whether a click of the nurse's (a key, a timer) is under way at all.
+bool clickUnderWay();
+
+/// When the click under way has kept a save and `error` is the database not
+/// answering (a later save's COMMIT in doubt keeps its own words: the
+/// question before the next save follows them), tells the nurse savedButNotReadText() in place of the words
+/// for a save that did not happen, logs the cause for IT, marks the click's
+/// form for its next refresh and takes what it shows as holding nothing
+/// unsaved. Answers whether it told (nothing more is to be said then).
+bool tellKeptSaveFault(const QString &where, const std::exception &error);
+
+} // namespace ui
