@@ -391,9 +391,9 @@ TEST_F(StationFile, AProcedureAloneIsOneTripOfSeenStatementsAndADropInItIsToldLo
 }
 
 // The nurse stops the wait behind another program's lock: whatever the
-// call, it ends at once in the timeout's words with nothing written, and
+// call, it ends at once in the words of her own stop with nothing written, and
 // the same call goes through once the lock is gone.
-TEST_F(StationFile, AStoppedWaitEndsAtOnceInTheTimeoutsWordsAndWritesNothing)
+TEST_F(StationFile, AStoppedWaitEndsAtOnceInItsOwnWordsAndWritesNothing)
 {
     db::registerStandInProcedureSql(QStringLiteral("STATION..Test_AddStoppedNote"),
                                     QStringLiteral("INSERT INTO \"STATION.tbNote\" (IDNum) VALUES (?1)"));
@@ -421,7 +421,7 @@ TEST_F(StationFile, AStoppedWaitEndsAtOnceInTheTimeoutsWordsAndWritesNothing)
                 ADD_FAILURE() << "the wait was not stopped";
             } catch (const db::DbError &error) {
                 EXPECT_EQ(error.fault(), db::DbError::Fault::Stopped);
-                EXPECT_EQ(error.description(), QString::fromLatin1(kBusyWords));
+                EXPECT_EQ(error.description(), db::policy::stoppedWords());
             }
             EXPECT_GE(timer.elapsed(), 550);
             EXPECT_LT(timer.elapsed(), 2000);
@@ -538,7 +538,7 @@ TEST_F(StationFile, AFileMovedAwayIsToldUnreachableAndNeverMadeAnew)
     ASSERT_TRUE(QFile::rename(away, file()));
     save(QStringLiteral("3"));
     EXPECT_EQ(notesInFile(), 4);
-    EXPECT_EQ(m_connection.reopenCount(), 1);
+    EXPECT_EQ(m_connection.counters().reopens, 1);
 }
 
 TEST(WritesNothing, OnlyASelectWithoutIntoOrAnyWriteIsARead)
