@@ -768,9 +768,14 @@ bool frmHBPSCaseRate::refusesUnenteredCode()
         if (!box->isVisible() || grid.Col() != kDoctorCol || r < 1
             || box->text().trimmed().compare(list->line(r).doctorId.trimmed(), Qt::CaseInsensitive) == 0)
             continue;
-        const QString where = list == m_case1Fees.get()   ? QStringLiteral("Case Rate 1 Doctor")
-                              : list == m_case2Fees.get() ? QStringLiteral("Case Rate 2 Doctor")
-                                                          : QStringLiteral("Professional Fees");
+        // The list as its caption names it on the screen ("Other Doctors",
+        // "Attending Doctor", "Doctors").
+        const QLabel *caption = list == m_case1Fees.get()   ? lblCase1
+                                : list == m_case2Fees.get() ? lblcase2
+                                                            : Label13[0];
+        QString where = caption->text().trimmed();
+        if (where.endsWith(u':'))
+            where.chop(1);
         const QString typed = box->text().trimmed();
         ui::MsgBox(typed.isEmpty() ? QStringLiteral("The Doctor's ID of row %1 of %2 was emptied and not entered. "
                                                     "Please press Enter to take the doctor off the list.")

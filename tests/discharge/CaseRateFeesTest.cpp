@@ -526,7 +526,7 @@ TEST_F(CaseRateFeesTest, ARefusedCodeTypedOverADoctorKeepsHimAndItsOpenBoxStopsT
         script.answer(ui::vbOK);
         order.Command1[0]->click();
         EXPECT_EQ(script.messages(),
-                  QStringList{QStringLiteral("The doctor's code \"800\" typed in row 2 of Professional Fees was not "
+                  QStringList{QStringLiteral("The doctor's code \"800\" typed in row 2 of Other Doctors was not "
                                              "entered. Please press Enter to look it up.")});
         EXPECT_TRUE(stored().isEmpty());
         EXPECT_EQ(box->selectedText(), QStringLiteral("800"));
