@@ -4,10 +4,13 @@
 
 #include "charges/AssessmentForm.h"
 
+#include "lookups/EntryChecks.h"
+
 #include "charges/ChargeSaveChecks.h"
 
 #include "charges/frmCdfViewing.h"
 #include "charges/modCDF.h"
+#include "lookups/EntryChecks.h"
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -152,6 +155,11 @@ AssessmentForm::AssessmentForm(AssessmentKind kind, QWidget *parent)
     m_steps = std::make_unique<charges::ChargeLineSteps>(*m_entry, *m_lines, *lvwDepartments, entryLineRules());
     m_steps->setPlaceBox([this] { mshflexEntry_EnterCell(); });
     m_entry->setOpenBoxStep([this] { return enterStep(mshflexEntry->Col()); });
+    // A cash line's quantity not above zero is refused in the quantity
+    // step's words, at Enter and at the save alike; the clinical form's
+    // laboratory lines have words of their own for it.
+    if (m_kind.cashLines)
+        m_entry->setOwnWords(colQuantity, lookups::zeroQuantityWords());
     txtEntry->installEventFilter(this);
 
     ui::connect(lvwDepartments, &ui::ListView::DblClick, this, &AssessmentForm::lvwDepartments_DblClick);

@@ -11,6 +11,7 @@
 #include "startup/modStart.h"
 #include "startup/modStartSettings.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace dischargeOrder {
@@ -116,7 +117,23 @@ QString procedures(const CaseRateOrder &order)
     return coded.isEmpty() ? box : coded.join(QStringLiteral("; "));
 }
 
-void writeFees(db::Batch &writes, const QString &idNum, const FeeList &list)
+/// The ids of the roles the lists name, read before the save begins: a
+/// read the save depends on never runs inside its transaction.
+QHash<QString, QString> roleIds(const CaseRateOrder &order)
+{
+    QHash<QString, QString> ids;
+    for (const FeeList &list : feeLists(order)) {
+        if (!list.withRole)
+            continue;
+        forEachDoctor(list, [&](const FeeLine &fee, int) {
+            if (!ids.contains(fee.role))
+                ids.insert(fee.role, lookups::roleID(fee.role));
+        });
+    }
+    return ids;
+}
+
+void writeFees(db::Batch &writes, const QString &idNum, const FeeList &list, const QHash<QString, QString> &roles)
 {
     writes.add(QStringLiteral("DELETE STATION..tbNurseProfFees WHERE IDNUM = ? and ISNULL(CASETYPE,'') = ?"),
                {idNum, list.caseType});
@@ -126,7 +143,7 @@ void writeFees(db::Batch &writes, const QString &idNum, const FeeList &list)
                                       "(IDNUM,DOCTORID,DOCTORNAME,PF,ORDERNUMBER,CASETYPE, RoleID) "
                                       "VALUES(?,?,?,?,?,?,?)"),
                        {idNum, fee.doctorId, fee.doctorName, storedFee(fee), orderNumber, list.caseType,
-                        lookups::roleID(fee.role)});
+                        roles.value(fee.role)});
         } else {
             writes.add(QStringLiteral("INSERT INTO STATION..tbNurseProfFees "
                                       "(IDNUM,DOCTORID,DOCTORNAME,PF,ORDERNUMBER,CASETYPE) VALUES(?,?,?,?,?,?)"),
@@ -202,6 +219,7 @@ void writeCaseRateOrder(const CaseRateOrder &order)
     const CaseRateNoticeTexts texts = caseRateNoticeTexts(order);
     const QString &idNum = order.patient.IdNum;
     const bool send = detail::sending(order);
+    const QHash<QString, QString> roles = detail::writesFees(order) ? detail::roleIds(order) : QHash<QString, QString>{};
     db::Connection &connection = db::shared();
     db::runSave(connection, QStringLiteral("dischargeOrder.writeCaseRateOrder"), [&] {
         // The fees and diagnoses go to the server together, not a trip per
@@ -212,7 +230,7 @@ void writeCaseRateOrder(const CaseRateOrder &order)
             if (!detail::writesFees(order))
                 return;
             for (const detail::FeeList &list : detail::feeLists(order))
-                detail::writeFees(writes, idNum, list);
+                detail::writeFees(writes, idNum, list, roles);
         };
         if (!send)
             fees();

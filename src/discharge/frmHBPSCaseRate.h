@@ -389,6 +389,19 @@ private:
     bool hasStoredFeeLists();
     void loadStoredFeeLists();
     void loadAdmissionDoctors();
+    /// A doctor the admission names, with the list he opens in.
+    struct AdmissionDoctor
+    {
+        QString code;
+        QString name;
+        bool caseRate1 = false;
+    };
+    /// The admission's doctors in their listing order; errors pass to the
+    /// caller.
+    std::vector<AdmissionDoctor> readAdmissionDoctors();
+    void addAdmissionDoctors(const std::vector<AdmissionDoctor> &doctors);
+    /// The admission's additional doctors; errors pass to the caller.
+    std::vector<AdmissionDoctor> readAdditionalDoctors();
     void AddDoctorToFeeGrid(const QString &code, const QString &name, dischargeOrder::FeeList &list, int kind);
     void LoadAdditionalDoctors();
     void AppendAdditionalDoctor(const QString &code, const QString &name);
@@ -449,6 +462,9 @@ private:
     bool IsDoctorListed(const QString &code, int row, int kind) const;
     int FilterEntryKey(int KeyAscii, const ui::FlexGrid *grid) const;
     void CopyEntryToCell(dischargeOrder::FeeList &list, QLineEdit *box);
+    /// A doctor's code typed over a row's and not entered: the save or send
+    /// says so, naming the row, and puts the nurse back on the box.
+    bool refusesUnenteredCode();
     void ClearOperationRow();
     /// Lays the entry box over a cell, showing its line's text.
     void PositionEntryBox(int col, int row, const dischargeOrder::FeeList &list, QLineEdit *box);

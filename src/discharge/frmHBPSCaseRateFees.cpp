@@ -313,6 +313,13 @@ void frmHBPSCaseRate::loadStoredFeeLists()
 
 void frmHBPSCaseRate::loadAdmissionDoctors()
 {
+    addAdmissionDoctors(readAdmissionDoctors());
+    if (!zorv())
+        LoadAdditionalDoctors();
+}
+
+std::vector<frmHBPSCaseRate::AdmissionDoctor> frmHBPSCaseRate::readAdmissionDoctors()
+{
     const clsParameters &settings = modStart::Parameters();
     const bool referrals = settings.HBPSMoreThan5Dr() && modStart::ClientName == QLatin1String("TARVOD");
     // The doctors in their listing order, each with its list.
@@ -334,23 +341,29 @@ void frmHBPSCaseRate::loadAdmissionDoctors()
     const db::Recordset row = db::shared().query(QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) +
                                                      QStringLiteral(" FROM Patient_Data..tbpatient P WHERE P.IDNum = ?"),
                                                  {IdNum()});
-    if (!row.eof()) {
-        const bool singleGrid = settings.HideCaseRateOptions();
-        for (int i = 0; i < columns.size(); ++i) {
-            const QString code = row.text(columns[i]);
-            if (code.isEmpty())
-                continue;
-            const QString name = row.text(columns[i] + QStringLiteral("Name"));
-            // The first attending doctor is the case rate 1 doctor where the
-            // order keeps case rates.
-            if (i == 0 && !singleGrid)
-                AddDoctorToFeeGrid(code, name, *m_case1Fees, kCaseRate1);
-            else
-                AddDoctorToFeeGrid(code, name, *m_otherFees, kOtherDoctors);
-        }
+    std::vector<AdmissionDoctor> doctors;
+    if (row.eof())
+        return doctors;
+    const bool singleGrid = settings.HideCaseRateOptions();
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString code = row.text(columns[i]);
+        if (code.isEmpty())
+            continue;
+        // The first attending doctor is the case rate 1 doctor where the
+        // order keeps case rates.
+        doctors.push_back({code, row.text(columns[i] + QStringLiteral("Name")), i == 0 && !singleGrid});
     }
-    if (!zorv())
-        LoadAdditionalDoctors();
+    return doctors;
+}
+
+void frmHBPSCaseRate::addAdmissionDoctors(const std::vector<AdmissionDoctor> &doctors)
+{
+    for (const AdmissionDoctor &doctor : doctors) {
+        if (doctor.caseRate1)
+            AddDoctorToFeeGrid(doctor.code, doctor.name, *m_case1Fees, kCaseRate1);
+        else
+            AddDoctorToFeeGrid(doctor.code, doctor.name, *m_otherFees, kOtherDoctors);
+    }
 }
 
 void frmHBPSCaseRate::AddDoctorToFeeGrid(const QString &code, const QString &name, FeeList &list, int kind)
@@ -385,14 +398,23 @@ void frmHBPSCaseRate::AddDoctorToFeeGrid(const QString &code, const QString &nam
 void frmHBPSCaseRate::LoadAdditionalDoctors()
 {
     try {
-        for (db::Recordset rows = db::shared().callProcedure(
-                 QStringLiteral("STATION..sp_Get_Patient_AdditionalDoctors"), {IdNum()});
-             !rows.eof(); rows.moveNext())
-            AppendAdditionalDoctor(rows.text(QStringLiteral("ID")), rows.text(QStringLiteral("Name")));
+        for (const AdmissionDoctor &doctor : readAdditionalDoctors())
+            AppendAdditionalDoctor(doctor.code, doctor.name);
     } catch (const std::exception &error) {
-        // The lists keep the admission's doctors read before the failure.
+        // Only the order's opening lands here: the lists keep the
+        // admission's doctors and the rest of the order loads.
         modStart::ShowError(error);
     }
+}
+
+std::vector<frmHBPSCaseRate::AdmissionDoctor> frmHBPSCaseRate::readAdditionalDoctors()
+{
+    std::vector<AdmissionDoctor> doctors;
+    for (db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..sp_Get_Patient_AdditionalDoctors"),
+                                                          {IdNum()});
+         !rows.eof(); rows.moveNext())
+        doctors.push_back({rows.text(QStringLiteral("ID")), rows.text(QStringLiteral("Name")), false});
+    return doctors;
 }
 
 void frmHBPSCaseRate::AppendAdditionalDoctor(const QString &code, const QString &name)
@@ -434,32 +456,29 @@ void frmHBPSCaseRate::cmdResetDoctors_Click()
                                   != ui::vbYes
                             : !mayDrop(question, QStringLiteral("Confirmation")))
         return;
-    const auto emptyOtherDoctors = [this] {
-        m_otherFees->layOut(true);
-        PositionEntryBox(kDoctorCol, 1, *m_otherFees, txtEntry);
-        // No box stays over a cell whose list is built anew.
-        for (QLineEdit *box : {txtEntry, txtCase1Dr, txtCase2Dr})
-            box->hide();
-    };
+    // The doctors the list is built from again are read before the stored
+    // lists go: a read that fails stops the reset with nothing deleted, and
+    // no message waits on the nurse while the deletion holds its locks.
+    const std::vector<AdmissionDoctor> doctors = readAdmissionDoctors();
+    const std::vector<AdmissionDoctor> additional = zorv() ? std::vector<AdmissionDoctor>{} : readAdditionalDoctors();
+    // A failed deletion is told by the boundary; the lists on the screen
+    // stay as they are.
     db::Connection &connection = db::shared();
-    // The stored lists go only when the list could be built again.
-    try {
-        db::runSave(connection, QStringLiteral("frmHBPSCaseRate.cmdResetDoctors_Click"), [&] {
-            connection.execute(QStringLiteral("DELETE Station..tbNurseProfFees WHERE IDNum = ?"), {IdNum()});
-            // Inside the transaction: the stored lists go only with their log line.
-            modStart::WriteStationLogWithSave(IdNum(), QStringLiteral("Reset doctors"),
-                                              modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString(),
-                                              modStart::StationID);
-            emptyOtherDoctors();
-            loadFeeLists();
-        });
-    } catch (const std::exception &error) {
-        // The reset rolled back: the lists are shown as they are stored again.
-        modStart::ShowError(error);
-        emptyOtherDoctors();
-        LoadProfessionalFees();
-        return;
-    }
+    db::runSave(connection, QStringLiteral("frmHBPSCaseRate.cmdResetDoctors_Click"), [&] {
+        connection.execute(QStringLiteral("DELETE Station..tbNurseProfFees WHERE IDNum = ?"), {IdNum()});
+        // Inside the transaction: the stored lists go only with their log line.
+        modStart::WriteStationLogWithSave(IdNum(), QStringLiteral("Reset doctors"),
+                                          modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString(),
+                                          modStart::StationID);
+    });
+    m_otherFees->layOut(true);
+    PositionEntryBox(kDoctorCol, 1, *m_otherFees, txtEntry);
+    // No box stays over a cell whose list is built anew.
+    for (QLineEdit *box : {txtEntry, txtCase1Dr, txtCase2Dr})
+        box->hide();
+    addAdmissionDoctors(doctors);
+    for (const AdmissionDoctor &doctor : additional)
+        AppendAdditionalDoctor(doctor.code, doctor.name);
     ui::MsgBox(QStringLiteral("Successfully reset list of professional fees."), ui::vbInformation,
                QStringLiteral("Notification"));
 }
@@ -495,7 +514,11 @@ bool frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, FeeList &list, QLineEdit *bo
     if (c == kDoctorCol && box->text() != QLatin1String("0")) {
         FoundDoctor doctor;
         if (!lookUpDoctor(box->text().trimmed(), doctor)) {
-            list.blank(r);
+            // An emptied code takes the doctor off the list; a code typed
+            // over his and refused leaves him on it, fee and all, and the
+            // refused code stays in the box to be typed again.
+            if (box->text().trimmed().isEmpty())
+                list.blank(r);
             ui::MsgBox(QStringLiteral("You have entered an invalid doctor code."), ui::vbInformation,
                        QStringLiteral("Notification"));
             if (grid->isEnabled())
@@ -522,6 +545,9 @@ bool frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, FeeList &list, QLineEdit *bo
         } else {
             colorRow(grid, r, attending ? kAttendingColor : kDoctorColor);
         }
+        // Another doctor on the row starts without the fee of the one before.
+        if (list.line(r).doctorId.compare(doctor.code, Qt::CaseInsensitive) != 0)
+            list.set(r, &FeeLine::amount, QString());
         list.set(r, &FeeLine::doctorId, doctor.code);
         list.set(r, &FeeLine::doctorName, doctor.name);
         PositionEntryBox(kAmountCol, r, list, box);
@@ -532,7 +558,10 @@ bool frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, FeeList &list, QLineEdit *bo
     }
 
     if (c == kDoctorCol) {
-        // A doctor without code: the nurse types the name.
+        // A doctor without code: the nurse types the name, the row's
+        // doctor before him gone with his fee.
+        if (list.line(r).doctorId != QLatin1String("0"))
+            list.blank(r);
         list.set(r, &FeeLine::doctorId, QStringLiteral("0"));
         PositionEntryBox(kNameCol, r, list, box);
         grid->setCol(kNameCol);
@@ -588,13 +617,16 @@ bool frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, FeeList &list, QLineEdit *bo
         if (grid->TopRow() == top)
             break;
     }
-    PositionEntryBox(kDoctorCol, r + 1, list, box);
+    // A next row with its doctor takes his fee, which the nurse typing her
+    // fees one after another types next; an empty row takes a doctor's code.
+    const int next = list.line(r + 1).hasDoctor() ? kAmountCol : kDoctorCol;
+    PositionEntryBox(next, r + 1, list, box);
     if (box->isEnabled())
         box->setFocus();
     if (added)
         box->clear();
     grid->setRow(r + 1);
-    grid->setCol(kDoctorCol);
+    grid->setCol(next);
     return false;
 }
 
@@ -645,10 +677,9 @@ void frmHBPSCaseRate::CopyEntryToCell(FeeList &list, QLineEdit *box)
         caretToEnd(box);
         return;
     }
+    // The row keeps its doctor while another code is typed over his: only
+    // Enter, finding the doctor of the code, changes it.
     caretToEnd(box);
-    // A changed code empties the row at once; Enter fills it again.
-    if (list.line(r).doctorId != box->text())
-        list.blank(r);
 }
 
 void frmHBPSCaseRate::PositionEntryBox(int col, int row, const FeeList &list, QLineEdit *box)
@@ -724,6 +755,44 @@ void frmHBPSCaseRate::flxCaseRate2Dr_Click()
     flxDx_Click(flxCaseRate2Dr, txtCase2Dr);
     txtEntry->hide();
     txtCase1Dr->hide();
+}
+
+bool frmHBPSCaseRate::refusesUnenteredCode()
+{
+    // A doctor's code typed over a row's and not entered is neither the
+    // row's doctor nor nothing: the save waits for its Enter, on the box.
+    for (FeeList *list : {m_otherFees.get(), m_case1Fees.get(), m_case2Fees.get()}) {
+        const ui::FlexGrid &grid = list->grid();
+        QLineEdit *box = entryBoxOf(&grid);
+        const int r = grid.Row();
+        if (!box->isVisible() || grid.Col() != kDoctorCol || r < 1
+            || box->text().trimmed().compare(list->line(r).doctorId.trimmed(), Qt::CaseInsensitive) == 0)
+            continue;
+        // The list as its caption names it on the screen ("Other Doctors",
+        // "Attending Doctor", "Doctors").
+        const QLabel *caption = list == m_case1Fees.get()   ? lblCase1
+                                : list == m_case2Fees.get() ? lblcase2
+                                                            : Label13[0];
+        QString where = caption->text().trimmed();
+        if (where.endsWith(u':'))
+            where.chop(1);
+        const QString typed = box->text().trimmed();
+        ui::MsgBox(typed.isEmpty() ? QStringLiteral("The Doctor's ID of row %1 of %2 was emptied and not entered. "
+                                                    "Please press Enter to take the doctor off the list.")
+                                         .arg(r)
+                                         .arg(where)
+                                   : QStringLiteral("The doctor's code \"%1\" typed in row %2 of %3 was not entered. "
+                                                    "Please press Enter to look it up.")
+                                         .arg(typed)
+                                         .arg(r)
+                                         .arg(where),
+                   ui::vbInformation, QStringLiteral("Notification"));
+        if (box->isEnabled())
+            box->setFocus();
+        ui::offerText(*box);
+        return true;
+    }
+    return false;
 }
 
 bool frmHBPSCaseRate::CheckFeesAreAmounts()

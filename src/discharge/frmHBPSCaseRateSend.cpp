@@ -46,6 +46,8 @@ void frmHBPSCaseRate::connectOrderHandlers()
 
 void frmHBPSCaseRate::Command1_Click(int Index)
 {
+    if ((Index == 0 || Index == 1) && refusesUnenteredCode())
+        return;
     for (QLineEdit *box : {txtEntry, txtCase1Dr, txtCase2Dr, txtDiagEntry})
         box->hide();
     // A failed write has rolled its transaction back; the error boundary

@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QTextCursor>
 
 #include <utility>
 
@@ -46,6 +47,55 @@ QString stored(const QString &text)
 {
     QString copy = text;
     return copy.replace(u'\'', u'`');
+}
+
+/// Where a text holds half of a character: one of the two halves a symbol
+/// beyond the common ones (an emoji) is made of, the other lost when a part
+/// of the symbol was pasted. The database would keep it as another
+/// character; -1 when the text is whole.
+qsizetype brokenCharacterAt(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (text.at(i).isSurrogate())
+            return i;
+    }
+    return -1;
+}
+
+QString brokenCharacterMessage(const QString &what)
+{
+    return QStringLiteral("The ") + what +
+           QStringLiteral(" holds half of a symbol (cut in two when it was pasted), which cannot be saved as typed. "
+                          "Please delete it or paste the whole symbol again.");
+}
+
+/// Refuses a box holding half of a character with words naming it, the
+/// nurse put on the broken character, selected; nothing of her text goes.
+bool refusesBrokenText(QPlainTextEdit *box, const QString &what)
+{
+    const qsizetype at = brokenCharacterAt(box->toPlainText());
+    if (at < 0)
+        return false;
+    ui::MsgBox(brokenCharacterMessage(what), ui::vbInformation, kNotification);
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(int(at));
+    cursor.setPosition(int(at) + 1, QTextCursor::KeepAnchor);
+    box->setTextCursor(cursor);
+    box->setFocus();
+    return true;
+}
+
+bool refusesBrokenText(QLineEdit *box, const QString &what)
+{
+    const qsizetype at = brokenCharacterAt(box->text());
+    if (at < 0)
+        return false;
+    ui::MsgBox(brokenCharacterMessage(what), ui::vbInformation, kNotification);
+    box->setSelection(int(at), 1);
+    box->setFocus();
+    return true;
 }
 
 /// A note's date and time as one text: "12/12/2026 08:30:00 AM".
@@ -390,6 +440,9 @@ void NotesTab::SaveNote()
         cmdSaveNotes[0]->setEnabled(false);
         return;
     }
+    if (refusesBrokenText(txtNotesEntry, QStringLiteral("note"))
+        || (modStart::Parameters().NursesNotes_FDARFormat() && refusesBrokenText(txtFocus, QStringLiteral("focus"))))
+        return;
     // A save whose outcome the database could not tell asks first.
     if (!ui::confirmSaveAfterDoubt(this))
         return;
@@ -495,6 +548,8 @@ void NotesTab::UpdateNote()
         cmdSaveNotes[1]->setEnabled(false);
         return;
     }
+    if (refusesBrokenText(txtPrevNotes, QStringLiteral("note")))
+        return;
     SetNotesEditMode(false);
     db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_Update_NurseNotes_New"),
                             {cboShift[1]->currentText(), moment(dtpNotes[2], dtpNotes[3]),

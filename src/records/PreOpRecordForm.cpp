@@ -263,8 +263,9 @@ void PreOpRecordForm::printRecord()
         return;
     modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\") + m_kind.reportFile,
                          {admission(), txtPx[0]->text(), txtPx[3]->text()});
+    // The record stays open after its printout: the nurse goes on with it
+    // (a Delete, another Print) without opening it again.
     modStart::ShowReport(false, m_kind.reportCaption, false, false);
-    ui::Forms::Unload(this);
 }
 
 void PreOpRecordForm::deleteRecord()

@@ -314,11 +314,12 @@ frmAdministeredMeds::frmAdministeredMeds(QWidget *parent) : ui::Form(parent)
     // panel's reload drop it: the administration in hand (quantity, its
     // part of a dose, moment and remarks), the order date and the quantity
     // from the patient, and the unused quantity. What a load or the choice
-    // of a medicine put in the boxes is the baseline.
+    // of a medicine put in the boxes is the baseline. The administration in
+    // hand is the first part, the one Reset starts again.
     guardUnsavedWork({[this] {
                           return QVariant(QVariantList{
-                              ui::typedValues({txtQuantity, dtpADM, txtRemarks, chkOrder, txtRecievedFromPx}),
-                              lblEquivalent->text(),
+                              QVariantList{ui::typedValues({txtQuantity, dtpADM, txtRemarks}), lblEquivalent->text()},
+                              ui::typedValues({chkOrder, txtRecievedFromPx}),
                               chkOrder->isChecked() ? QVariant(dtpOrder->Value()) : QVariant(),
                               // Ticking the unused entry shows the stored quantity: only
                               // another one typed there is work.
@@ -609,6 +610,9 @@ void frmAdministeredMeds::cmdReset_Click()
         dtpADM->setMaximumDateTime(modStart::ServerDate);
         dtpADM->setValue(modStart::ServerDate);
     });
+    // The entry starts again as a chosen medicine starts it: the moment
+    // moved to now is no typing of hers.
+    markPartClean(0);
 }
 
 void frmAdministeredMeds::cmdOption_Click(int index)

@@ -223,6 +223,16 @@ ReturnEntryForm::ReturnEntryForm(const QString &name, QWidget *parent) : ui::For
     // A quantity still open in the box at Post is taken into its line as
     // Enter takes it, or stops the post on the box.
     m_entry->setOpenBoxStep([this] { return takeTypedQuantity(flexMSEntry->Row()); });
+    // A quantity typed, or set by the up-down control, opens Post at once:
+    // the post reads it as Enter would, so it never waits on an Enter
+    // nothing on the screen asks for.
+    ui::connect(txtEntry, &QLineEdit::textChanged, this, [this] {
+        if (txtEntry->isVisible() && flexMSEntry->Col() == QtyReturned) {
+            const bool postable = HasCompleteRows() || HasQuantityInBox();
+            cmdPrintSave->setEnabled(postable);
+            cmdSave->setEnabled(postable);
+        }
+    }, QStringLiteral("ReturnEntryForm.txtEntry_Change"));
     txtEntry->installEventFilter(this);
 
     ui::connect(this, &ui::Form::Load, this, &ReturnEntryForm::Form_Load);
@@ -310,6 +320,12 @@ bool ReturnEntryForm::HasCompleteRows() const
 {
     const std::vector<Line> &all = lines();
     return std::any_of(all.begin(), all.end(), [](const Line &line) { return returnLines::isComplete(line); });
+}
+
+bool ReturnEntryForm::HasQuantityInBox() const
+{
+    return txtEntry->isVisible() && flexMSEntry->Col() == QtyReturned && !txtEntry->text().trimmed().isEmpty()
+           && !line(flexMSEntry->Row()).code.trimmed().isEmpty();
 }
 
 QString ReturnEntryForm::TotalReturnAmount() const
@@ -467,7 +483,7 @@ void ReturnEntryForm::placeEditor()
 
 void ReturnEntryForm::updateButtons()
 {
-    const bool complete = HasCompleteRows();
+    const bool complete = HasCompleteRows() || HasQuantityInBox();
     cmdPrintSave->setEnabled(complete);
     cmdSave->setEnabled(complete);
     cmdClearRow->setEnabled(!IsRowEmpty(flexMSEntry->Row()));
@@ -546,7 +562,7 @@ void ReturnEntryForm::flexMSEntry_GotFocus()
         flexMSEntry->ensureVisible(row, flexMSEntry->Col());
     }
     cmdClearRow->setEnabled(!IsRowEmpty(flexMSEntry->Row()));
-    const bool complete = HasCompleteRows();
+    const bool complete = HasCompleteRows() || HasQuantityInBox();
     cmdSave->setEnabled(complete);
     cmdPrintSave->setEnabled(complete);
 }

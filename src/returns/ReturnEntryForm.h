@@ -197,6 +197,9 @@ public:
     bool IsRowComplete(int row) const;
     bool IsRowEmpty(int row) const;
     bool HasCompleteRows() const;
+    /// A quantity typed in the box over a line's quantity returned and not
+    /// yet entered: Post takes it as Enter would.
+    bool HasQuantityInBox() const;
     /// The Amount column added up, "###0.00".
     QString TotalReturnAmount() const;
     /// The lines of the grid's rows 1 .. LastLine, in order.

@@ -17,8 +17,11 @@ frmSplash::frmSplash(QWidget *parent) : ui::Form(parent)
     imgSplash->setText(QStringLiteral("<h2>Nursing Department</h2><p>%1</p>").arg(ui::programName().toHtmlEscaped()));
     imgSplash->setMinimumSize(360, 180);
 
+    // A glimpse of the program's name, not a wait: every log-in passes
+    // through it, and a second of it was most of the time between the
+    // nurse's Enter and her patient list.
     Timer1 = ui::make<QTimer>(this, "Timer1");
-    Timer1->setInterval(1000);
+    Timer1->setInterval(kShownMs);
     ui::connect(Timer1, &QTimer::timeout, this, &frmSplash::Timer1_Timer);
 
     using namespace ui::layout;

@@ -5,13 +5,16 @@
 class QLabel;
 class QTimer;
 
-/// The splash form: the program's picture, shown modally for one second
-/// while the start-up waits.
+/// The splash form: the program's picture, shown modally for a glimpse
+/// between the log-in and the station's window.
 class frmSplash : public ui::Form
 {
     Q_OBJECT
 
 public:
+    /// How long the splash shows, in milliseconds.
+    static constexpr int kShownMs = 100;
+
     explicit frmSplash(QWidget *parent = nullptr);
 
     QLabel *imgSplash = nullptr;

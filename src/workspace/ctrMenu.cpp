@@ -117,6 +117,8 @@ constexpr int kFrameWidth = 2835;
 constexpr int kFrameHeight = 9615;
 /// The room between two rows of buttons.
 constexpr int kRowGap = 45;
+/// A full-width row shared by two buttons, in twips.
+constexpr int kSharedRowHeight = 495;
 
 void setTopTwips(QPushButton *button, int top)
 {
@@ -254,6 +256,15 @@ void ctrMenu::SetButtonVisible(int index, bool value)
 void ctrMenu::placeCareButton()
 {
     QPushButton *care = cmdMenu(kCareButton);
+    // The full-width buttons take their whole row again; a row shared on a
+    // crowded menu (below) is shared anew.
+    for (int index : {kCareButton, 19, 20, 21}) {
+        QPushButton *button = cmdMenu(index);
+        if (button->width() != ui::twipsToPixelsX(2655)) {
+            button->setGeometry(ui::twipsToPixelsX(70), button->y(), ui::twipsToPixelsX(2655), ui::twipsToPixelsY(405));
+            fitCaption(index);
+        }
+    }
     for (int row : kFullWidthRows) {
         const bool taken = std::any_of(std::begin(kFullWidthButtons), std::end(kFullWidthButtons), [&](int other) {
             const QPushButton *button = cmdMenu(other);
@@ -302,6 +313,34 @@ void ctrMenu::keepButtonsApart()
             button->move(at.topLeft());
         placed.push_back(at);
         bottom = std::max(bottom, at.bottom() + 1);
+    }
+    // A menu pushed past its frame (the hospital's own buttons under the way
+    // out, and its pathology button under them) would leave ear and eye care
+    // below a laptop's screen: it shares the row of the full-width button
+    // right above it, half each.
+    QPushButton *care = cmdMenu(kCareButton);
+    if (!care->isHidden() && care->geometry().bottom() + 1 > ui::twipsToPixelsY(kFrameHeight)) {
+        for (int index : kFullWidthButtons) {
+            QPushButton *above = cmdMenu(index);
+            if (above->isHidden() || above->geometry().bottom() + 1 + gap != care->y())
+                continue;
+            // Half as wide, the row is a little taller: each caption wraps
+            // to two whole lines.
+            const int whole = above->width();
+            const int half = whole / 2;
+            const int height = std::max(above->height(), ui::twipsToPixelsY(kSharedRowHeight));
+            above->setGeometry(above->x(), above->y(), half, height);
+            care->setGeometry(above->x() + half, above->y(), whole - half, height);
+            fitCaption(index);
+            fitCaption(kCareButton);
+            bottom = 0;
+            for (const ButtonPlace &place : kButtons) {
+                const QPushButton *button = cmdMenu(place.index);
+                if (!button->isHidden())
+                    bottom = std::max(bottom, button->geometry().bottom() + 1);
+            }
+            break;
+        }
     }
     // A button below the menu's designed height grows the menu (and its
     // frame) so that it is not cut off; the workspace scrolls to it where
@@ -352,6 +391,19 @@ void ctrMenu::cmdMenuBackColor(int index, const QVariant &value)
     palette.setColor(QPalette::Button, ui::colorFromNumber(qint64(quint32(number))));
     button->setPalette(palette);
     button->setAutoFillBackground(true);
+}
+
+void ctrMenu::fitCaption(int index)
+{
+    QLabel *caption = m_captionLabels.value(index);
+    if (!caption)
+        return;
+    const auto place = std::find_if(std::begin(kButtons), std::end(kButtons),
+                                    [index](const ButtonPlace &p) { return p.index == index; });
+    const QString shown = caption->text().isEmpty() && place != std::end(kButtons)
+                              ? shownCaption(QString::fromLatin1(place->caption))
+                              : caption->text();
+    caption->setFont(fittingFont(cmdMenu(index), place != std::end(kButtons) && place->picture, shown));
 }
 
 void ctrMenu::cmdMenuCaption(int index, const QString &value)

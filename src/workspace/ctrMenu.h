@@ -92,6 +92,8 @@ private:
     void placeCareButton();
     /// Moves down every shown button that would lie over another.
     void keepButtonsApart();
+    /// Fits the button's caption to the button's size again.
+    void fitCaption(int index);
     /// The commands of the buttons, one row a button.
     struct Command;
     static const std::vector<Command> &commands();

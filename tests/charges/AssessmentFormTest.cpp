@@ -726,6 +726,33 @@ TEST_F(AssessmentFormTest, AStockedItemIsRefusedOrPricedAsEachFormSays)
     EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 6), rates.value(roomClass));
 }
 
+// A "0" typed key by key into the cash assessment's quantity is refused as
+// she types it; Enter, and a Save with it still open in the box, tell the
+// quantity's own words, never the number kind's, and nothing is written.
+TEST_F(AssessmentFormTest, AZeroQuantityTypedInTheCashFormIsToldInTheQuantitysWords)
+{
+    const QStringList amoxicillin{"PH", "PH-AMOX500", "AMOXICILLIN 500 MG CAPSULE", "1", "12", "12", "L01"};
+    const QString words = QStringLiteral("Quantity should be greater than zero(0).");
+    for (const bool atSave : {false, true}) {
+        SCOPED_TRACE(atSave ? "left open at Save" : "Enter");
+        script.clearShown();
+        frmCashAssessment &form = open<frmCashAssessment>();
+        lineAtQuantity(form, 1, amoxicillin);
+        ASSERT_TRUE(form.txtEntry->isVisible());
+        form.txtEntry->selectAll();
+        QTest::keyClicks(form.txtEntry, QStringLiteral("0"));
+        script.answer(ui::vbOK);
+        if (atSave)
+            form.Command1[0]->click();
+        else
+            QTest::keyClick(form.txtEntry, Qt::Key_Return);
+        EXPECT_EQ(script.messages(), QStringList{words});
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 4), QStringLiteral("1"));
+        EXPECT_EQ(db.count(QStringLiteral("BILLING..tbCashAssessment"), "IDNum = ?", {kPatient}), 0);
+        close<frmCashAssessment>();
+    }
+}
+
 TEST_F(AssessmentFormTest, TheQuantityStepChecksPricesAndAsksAsTheFormsSay)
 {
     const QStringList amoxicillin{"PH", "PH-AMOX500", "AMOXICILLIN 500 MG CAPSULE", "1", "12", "12", "L01"};

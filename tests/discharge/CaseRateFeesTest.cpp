@@ -7,6 +7,7 @@
 
 #include "discharge/DischargeFixture.h"
 #include "support/CutText.h"
+#include "support/FaultSeam.h"
 #include "support/LeaveWays.h"
 #include "support/StandInDatabase.h"
 
@@ -244,13 +245,14 @@ TEST_F(CaseRateFeesTest, AmountsShowThousandsInTheListAndStopAtTheLimit)
         EXPECT_EQ(box->text(), QStringLiteral("98,765,432"));
         EXPECT_EQ(order.mshflxPF->TextMatrix(1, 2), QStringLiteral("98,765,432"));
         EXPECT_FALSE(isMarked(box));
-        // A changed code empties the row with its first character.
+        // A code typed over the row's keeps the row's doctor and fee until
+        // Enter finds the doctor of the new code.
         order.mshflxPF->setCol(0);
         order.mshflxPF_Click();
         QTest::keyClick(order.txtEntry, Qt::Key_Right);
-        EXPECT_EQ(order.mshflxPF->TextMatrix(1, 0), QStringLiteral("D0102"));
         QTest::keyClick(order.txtEntry, Qt::Key_Backspace);
-        EXPECT_EQ(row(*order.mshflxPF, 1), (QStringList{"", "", ""}));
+        EXPECT_EQ(order.txtEntry->text(), QStringLiteral("D010"));
+        EXPECT_EQ(row(*order.mshflxPF, 1), (QStringList{"D0102", "BRANDT, OLIVER KEITH", "98,765,432"}));
     });
 }
 
@@ -442,7 +444,10 @@ TEST_F(CaseRateFeesTest, SelectingAFilledCellsTextLetsTypingReplaceIt)
 // in the list of the other doctors and, where several doctors share a case
 // rate, in its list: a fee typed at once replaces the code, never joins it
 // ("D0106799").
-TEST_F(CaseRateFeesTest, EnterOnAnAmountOffersTheNextDoctorsCodeSelected)
+// The nurse types her fees one after another: Enter on an amount offers
+// the next doctor's fee, selected, so that the next fee typed replaces it and
+// never his code; only an empty row takes a code next.
+TEST_F(CaseRateFeesTest, EnterOnAnAmountOffersTheNextDoctorsFeeSelected)
 {
     modStart::MultipleDxNurseCaseRate = true;
     const auto listOf = [](frmHBPSCaseRate &order, int which) -> std::pair<ui::FlexGrid *, QLineEdit *> {
@@ -460,19 +465,82 @@ TEST_F(CaseRateFeesTest, EnterOnAnAmountOffersTheNextDoctorsCodeSelected)
             type(order, grid, 2, 0, QStringLiteral("D0106"));
             QTest::keyClicks(box, QStringLiteral("2000"));
             QTest::keyClick(box, Qt::Key_Return);
-            // Back to the first doctor's amount: Enter goes on to the second.
+            // Back to the first doctor's amount: Enter goes on to the
+            // second doctor's fee.
             type(order, grid, 1, 2, QStringLiteral("500"));
             ASSERT_TRUE(box->isVisible());
             EXPECT_EQ(grid->Row(), 2);
-            EXPECT_EQ(grid->Col(), 0);
-            EXPECT_EQ(box->text(), QStringLiteral("D0106"));
-            EXPECT_EQ(box->selectedText(), QStringLiteral("D0106"));
+            EXPECT_EQ(grid->Col(), 2);
+            EXPECT_EQ(box->selectedText(), QStringLiteral("2,000"));
             QTest::keyClicks(box, QStringLiteral("799"));
             EXPECT_EQ(box->text(), QStringLiteral("799"));
+            EXPECT_EQ(row(*grid, 2), (QStringList{"D0106", "FONTAINE, GREGORY ALAN", "799"}));
             EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("500"));
+            // The last doctor's fee entered: the empty row below takes a code.
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_EQ(grid->Row(), 3);
+            EXPECT_EQ(grid->Col(), 0);
+            EXPECT_TRUE(box->text().isEmpty());
         });
         ui::Forms::unloadAll();
     }
+}
+
+// BALDWIN's fees typed one after another, a code typed over a doctor's and
+// refused: no doctor leaves the list unasked, a code left typed and not
+// entered stops the save on its box, and what is saved is what the list shows.
+TEST_F(CaseRateFeesTest, ARefusedCodeTypedOverADoctorKeepsHimAndItsOpenBoxStopsTheSave)
+{
+    admissionDoctors({{"AttendingDr2", "D0102"}, {"AdmittingDr", "D0104"}, {"ReferringDr", "D0106"}});
+    const auto stored = [this] {
+        QStringList rows;
+        const db::Recordset fees = db.rows(QStringLiteral("STATION..tbNurseProfFees"), "IDNum = ? ORDER BY CaseType, OrderNumber",
+                                           {kIdNum});
+        for (int r = 0; r < fees.recordCount(); ++r)
+            rows << fees.value(r, "DoctorID").toString() + u' ' + fees.value(r, "PF").toString();
+        return rows;
+    };
+    openOrder([&](frmHBPSCaseRate &order) {
+        ui::FlexGrid &grid = *order.mshflxPF;
+        QLineEdit *box = order.txtEntry;
+        ASSERT_EQ(codes(grid), (QStringList{"D0102", "D0104", "D0106"}));
+        type(order, order.mshflxPF, 1, 2, QStringLiteral("12,000"));
+        QTest::keyClicks(box, QStringLiteral("800"));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(row(grid, 2), (QStringList{"D0104", "DELACROIX, SIMON PAUL", "800"}));
+
+        // The second doctor's code typed over with a fee and refused: he
+        // stays, fee and all; the refused code stays in the box.
+        script.answer(ui::vbOK);
+        type(order, order.mshflxPF, 2, 0, QStringLiteral("800"));
+        EXPECT_EQ(script.messages().last(), QStringLiteral("You have entered an invalid doctor code."));
+        EXPECT_EQ(row(grid, 2), (QStringList{"D0104", "DELACROIX, SIMON PAUL", "800"}));
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->text(), QStringLiteral("800"));
+        ASSERT_EQ(grid.Row(), 2);
+        ASSERT_EQ(grid.Col(), 0);
+
+        // Saved with the code still open: the save names the box, nothing
+        // is written, and the nurse is put back on it.
+        script.clearShown();
+        script.answer(ui::vbOK);
+        order.Command1[0]->click();
+        EXPECT_EQ(script.messages(),
+                  QStringList{QStringLiteral("The doctor's code \"800\" typed in row 2 of Other Doctors was not "
+                                             "entered. Please press Enter to look it up.")});
+        EXPECT_TRUE(stored().isEmpty());
+        EXPECT_EQ(box->selectedText(), QStringLiteral("800"));
+
+        // Her own code typed back: the save keeps every doctor as shown.
+        QTest::keyClicks(box, QStringLiteral("D0104"));
+        QTest::keyClick(box, Qt::Key_Return);
+        script.clearShown();
+        signAs(kNurse);
+        script.onModal(QStringLiteral("frmCustomMessage"), [](QDialog &) {});
+        order.Command1[0]->click();
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+    });
+    EXPECT_EQ(stored(), (QStringList{"D0102 12000", "D0104 800", "D0106 ", "D0101 "}));
 }
 
 // A stored fee entered as the nurse enters it, by a click on its cell, comes
@@ -888,6 +956,87 @@ TEST_F(CaseRateFeesTest, ResetRebuildsTheListsAfterItsQuestionAndNeverOnASentOrd
         QTest::keyClicks(order.txtRemarks, QStringLiteral("abc"));
         EXPECT_EQ(order.txtRemarks->toPlainText(), QString());
     });
+}
+
+// Reset reads the doctors it lists again before it deletes: a fault at any
+// statement it sends (the reads of the admission's and the additional
+// doctors among them) leaves the stored lists and the screen as they were,
+// told, or resets both; no message waits on the nurse inside its
+// transaction, and nothing it depends on is read there.
+TEST_F(CaseRateFeesTest, AResetMetByAFaultAnywhereResetsWholeOrNotAtAllAndTellsWhich)
+{
+    admissionDoctors({{"AttendingDr2", "D0102"}});
+    addAdditionalDoctor(QStringLiteral("D0107"));
+    const QString done = QStringLiteral("Successfully reset list of professional fees.");
+    const auto storedRows = [this] { return db.count(QStringLiteral("STATION..tbNurseProfFees"), "IDNum = ?", {kIdNum}); };
+    const auto resetLogs = [this] {
+        return db.count(QStringLiteral("STATION..tbStationLogs"), "Idnum = ? AND Remarks = 'Reset doctors'", {kIdNum});
+    };
+    // One Reset over the stored lists; `arm` runs right before the click.
+    const auto reset = [&](const std::function<void()> &arm) {
+        storeFee(QStringLiteral("D0104"), QStringLiteral("DELACROIX, SIMON PAUL"), 1500.0, 1, QString());
+        storeFee(QStringLiteral("D0101"), QStringLiteral("ASHCROFT, MIRIAM LOUISE"), 2000.0, 1, QStringLiteral("1"));
+        QStringList listed;
+        openOrder([&](frmHBPSCaseRate &order) {
+            script.clearShown();
+            arm();
+            order.cmdResetDoctors->click();
+            db::clearPlannedFault(db.connection());
+            listed = codes(*order.mshflxPF);
+        });
+        ui::Forms::unloadAll();
+        return listed;
+    };
+    const auto cleanUp = [this] {
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseProfFees"));
+        db.exec(QStringLiteral("DELETE FROM STATION..tbStationLogs"));
+    };
+
+    // Yes to the question; every other box (the outcome, an error met
+    // before it) answered as the nurse answers it.
+    script.answerAsNurse({[](const ui::ShownDialog &box) {
+                              return box.text.startsWith(QLatin1String("Previous changes")) ? int(ui::vbYes) : 0;
+                          },
+                          {}});
+    QStringList texts;
+    QStringList listed;
+    {
+        db::SentStatements sent(db.connection());
+        listed = reset([&] { sent.clear(); });
+        texts = sent.texts();
+    }
+    ASSERT_EQ(listed, (QStringList{"D0102", "D0107"}));
+    ASSERT_EQ(script.messages().last(), done);
+    qsizetype begin = 0;
+    while (begin < texts.size() && !texts[begin].startsWith(QLatin1String("BEGIN")))
+        ++begin;
+    ASSERT_LT(begin, texts.size()) << texts.join(u'\n').toStdString();
+    for (qsizetype at = 0; at < begin; ++at)
+        EXPECT_FALSE(texts[at].contains(QLatin1String("DELETE"), Qt::CaseInsensitive)) << texts[at].toStdString();
+    EXPECT_TRUE(texts.mid(0, begin).join(u'\n').contains(QLatin1String("tbPatientAdditionalDoctors")))
+        << "the additional doctors are read before the deletion";
+    cleanUp();
+
+    for (const db::FaultKind fault : {db::FaultKind::DropConnection, db::FaultKind::Deadlock}) {
+        for (int n = 1; n <= int(texts.size()); ++n) {
+            SCOPED_TRACE(testing::Message() << (fault == db::FaultKind::Deadlock ? "deadlock" : "dropped") << " at "
+                                            << n << ": " << texts.value(n - 1).left(80).toStdString());
+            const QStringList shown = reset([&] { db::planFault(db.connection(), fault, n); });
+            const QStringList told = script.messages();
+            ASSERT_FALSE(told.isEmpty());
+            if (storedRows() == 0) {
+                EXPECT_EQ(resetLogs(), 1);
+                EXPECT_EQ(shown, (QStringList{"D0102", "D0107"}));
+                EXPECT_EQ(told.last(), done);
+            } else {
+                EXPECT_EQ(storedRows(), 2);
+                EXPECT_EQ(resetLogs(), 0);
+                EXPECT_EQ(shown, QStringList{"D0104"}) << "the screen keeps the stored lists";
+                EXPECT_NE(told.last(), done);
+            }
+            cleanUp();
+        }
+    }
 }
 
 TEST_F(CaseRateFeesTest, TotalsAndDoctorsWithoutAFee)

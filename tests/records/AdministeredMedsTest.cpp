@@ -13,6 +13,7 @@
 #include "support/CutText.h"
 #include "support/FaultAfterCommit.h"
 #include "support/LeaveWays.h"
+#include "support/ServerClock.h"
 #include "startup/modStartReports.h"
 
 #include <QCheckBox>
@@ -720,6 +721,35 @@ TEST_F(AdministeredMedsTest, ResetAsksBeforeTheTypedQuantityAndRemarksGo)
     EXPECT_EQ(given.field(QStringLiteral("Quantity")).toDouble(), 2.0);
     EXPECT_EQ(given.text(QStringLiteral("Remarks")), QStringLiteral("Given after meals"));
     EXPECT_EQ(script.messages().first(), question);
+}
+
+/// The form with the server's clock in the test's hand.
+class AdministeredMedsClockTest : protected FixedServerClock, public AdministeredMedsTest
+{
+protected:
+    AdministeredMedsClockTest() : FixedServerClock(QDateTime(QDate(2026, 12, 12), QTime(10, 0))) {}
+};
+
+// Reset moves the moment administered to the server's now: over nothing
+// typed that is no work of the nurse's, and leaving asks nothing; work Reset
+// does not clear (the quantity received from the patient) still asks.
+TEST_F(AdministeredMedsClockTest, AResetOverNothingLeavesNoUnsavedEntry)
+{
+    modStart::AdmMedsAdvQty = true;
+    choose(2);
+    ASSERT_FALSE(form.hasUnsavedWork());
+    fixedClock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 3)));
+    script.clearShown();
+    form.cmdReset->click();
+    EXPECT_EQ(form.dtpADM->Value(), QDateTime(QDate(2026, 12, 12), QTime(10, 3)));
+    EXPECT_FALSE(form.hasUnsavedWork());
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+
+    form.chkFromPx->click();
+    form.txtRecievedFromPx->setText(QStringLiteral("1"));
+    fixedClock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 5)));
+    form.cmdReset->click();
+    EXPECT_TRUE(form.hasUnsavedWork()) << "the quantity from the patient is still hers";
 }
 
 } // namespace

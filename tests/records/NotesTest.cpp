@@ -155,6 +155,56 @@ TEST_F(NotesTest, SaveWritesThePlainOrTheFocusNote)
     EXPECT_EQ(notes(), 1);
 }
 
+// A note is stored as typed, a whole emoji too; half of one (the other half
+// lost in a paste) would be stored as another character: the save refuses it
+// naming the box, puts her on it, and keeps her text.
+TEST_F(NotesTest, HalfOfAPastedSymbolIsRefusedAndAWholeOneStoredAsTyped)
+{
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80"); // one symbol, two halves in a QString
+    setting(QStringLiteral("NursesNotes_FDARFormat"), QStringLiteral("1"));
+    tab.SetNotesFormat(true);
+    struct Case
+    {
+        const char *name;
+        QString note;
+        QString focus;
+        const char *refused; // the box named, or nullptr: stored as typed
+    };
+    const Case cases[] = {
+        {"half in the note", QStringLiteral("Smiled ") + smile.left(1) + QStringLiteral(" today"), QStringLiteral("Mood"),
+         "note"},
+        {"half in the focus", QStringLiteral("Smiled"), QStringLiteral("Mood ") + smile.right(1), "focus"},
+        {"whole", QStringLiteral("Smiled ") + smile + QStringLiteral(" today"), QStringLiteral("Mood ") + smile, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseNotes"));
+        script.clearShown();
+        choose();
+        tab.txtFocus->setText(c.focus);
+        tab.txtNotesEntry->setPlainText(c.note);
+        if (c.refused)
+            script.answer(ui::vbOK);
+        tab.cmdSaveNotes[0]->click();
+        const db::Recordset row =
+            db.rows(QStringLiteral("STATION..tbNurseNotes"), QStringLiteral("IDNum = ?"), {patient.IdNum});
+        if (c.refused) {
+            EXPECT_EQ(script.messages(),
+                      QStringList{QStringLiteral("The ") + QLatin1String(c.refused) +
+                                  QStringLiteral(" holds half of a symbol (cut in two when it was pasted), which cannot "
+                                                 "be saved as typed. Please delete it or paste the whole symbol again.")});
+            EXPECT_EQ(row.recordCount(), 0);
+            EXPECT_EQ(tab.txtNotesEntry->toPlainText(), c.note);
+            EXPECT_EQ(tab.txtFocus->text(), c.focus);
+            continue;
+        }
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+        ASSERT_EQ(row.recordCount(), 1);
+        EXPECT_EQ(row.text(QStringLiteral("Notes")), c.note);
+        EXPECT_EQ(row.text(QStringLiteral("Problem")), c.focus);
+    }
+}
+
 // The date, time and shift the nurse sets for her note stay when she visits
 // another tab and comes back, with the station's shifts or the built-in
 // ones, and the note is saved with them; once saved, the next note starts

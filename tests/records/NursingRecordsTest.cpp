@@ -3,6 +3,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NumberField.h"
 #include "records/frmFluid.h"
 #include "records/frmHAMA.h"
 #include "records/frmSurgicalTreatment.h"
@@ -440,6 +441,31 @@ TEST_F(NursingRecordsTest, FluidVolumesAreWholeMillilitresAndTheTotalsAddUp)
     EXPECT_EQ(values.join(u'|'), QStringLiteral("0|600|500|1100|700|20||720"));
     for (const char *expected : {"1100", "720"})
         EXPECT_TRUE(day.contains(QLatin1String(expected))) << expected << "\n" << day.toStdString();
+}
+
+// A volume typed with zeros in front ("00" off a chart, "0250") is the
+// volume it shows: never a refused key that leaves a valid-looking 0 marked
+// red, and the save stores its value.
+TEST_F(NursingRecordsTest, FluidVolumesTypedWithLeadingZerosAreTheirValue)
+{
+    open<frmFluid>([&](frmFluid &form) {
+        QTest::keyClicks(form.txtOral[0], QStringLiteral("00"));
+        QTest::keyClicks(form.txtUrine[0], QStringLiteral("0250"));
+        for (QLineEdit *box : {form.txtOral[0], form.txtUrine[0]})
+            EXPECT_FALSE(ui::numberFieldOf(*box)->isMarked()) << box->objectName().toStdString();
+        EXPECT_EQ(form.txtOral[0]->text(), QStringLiteral("00"));
+        EXPECT_EQ(form.txtUrine[0]->text(), QStringLiteral("0250"));
+        EXPECT_EQ(form.txtInputTotal[0]->text(), QStringLiteral("0"));
+        EXPECT_EQ(form.txtOutputTotal[0]->text(), QStringLiteral("250"));
+        form.cmdSave[0]->click();
+    }, [&] { script.answer(ui::vbOK); });
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Record updated.")});
+    const db::Recordset row = stored(QStringLiteral("STATION..tbNurseFluid"));
+    ASSERT_EQ(row.recordCount(), 1);
+    QStringList values;
+    for (const char *column : {"Oral", "InputTotal", "Urine", "OutputTotal"})
+        values << row.text(QLatin1String(column));
+    EXPECT_EQ(values.join(u'|'), QStringLiteral("0|0|250|250"));
 }
 
 TEST_F(NursingRecordsTest, FluidTabGoesDownAShiftThenOnToTheNext)

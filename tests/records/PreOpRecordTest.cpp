@@ -421,6 +421,9 @@ TEST_F(PreOpRecordTest, PrintSavesThenShowsTheRecordsReport)
     open<frmNursePreopChecklist>([&](frmNursePreopChecklist &form) {
         fillChecklist(form);
         form.Command1[2]->click();
+        // The checklist stays open after its printout, as it was printed.
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.txtOperation->text(), QStringLiteral("APPENDECTOMY"));
     }, [&] {
         script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &viewer) {
             EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Physician's Order Sheet"));
@@ -430,6 +433,7 @@ TEST_F(PreOpRecordTest, PrintSavesThenShowsTheRecordsReport)
         });
     });
     EXPECT_EQ(stored(QStringLiteral("STATION..tbNursePreOp")).recordCount(), 1) << "saved before printing";
+    EXPECT_FALSE(ui::isLoaded<frmNursePreopChecklist>()) << "closed by the nurse, not by the printout";
     for (const char *expected :
          {"DRUMMOND", "409", "APPENDECTOMY", "REYES, JOSE", "Consent for Operation Signed", "VOIDED 08:30; 200 ML :; CLEAR",
           "~2 KG OF CLOTHES, PATIENT'S OWN", "CEFAZOLIN", "1 G IV", "RANITIDINE", "NURSE 4", "PRAYED WITH CHAPLAIN", "WIFE", "R21"})
@@ -459,6 +463,26 @@ TEST_F(PreOpRecordTest, PrintSavesThenShowsTheRecordsReport)
         << evaluation.toStdString();
     EXPECT_TRUE(evaluation.contains(QRegularExpression(QStringLiteral("Current smoker, sticks a day:\\s+20"))))
         << evaluation.toStdString();
+}
+
+// A printed checklist stays open: its Delete follows at once, in the same
+// opening.
+TEST_F(PreOpRecordTest, PrintLeavesTheChecklistOpenForItsDelete)
+{
+    bool openAfterPrint = false;
+    open<frmNursePreopChecklist>([&](frmNursePreopChecklist &form) {
+        fillChecklist(form);
+        form.Command1[2]->click();
+        openAfterPrint = form.isVisible();
+        form.Command1[3]->click();
+    }, [&] {
+        script.onModal(QStringLiteral("frmReportViewer"), [](QDialog &) {});
+        script.answer(ui::vbYes).answer(ui::vbOK);
+    });
+    EXPECT_TRUE(openAfterPrint);
+    EXPECT_EQ(stored(QStringLiteral("STATION..tbNursePreOp")).recordCount(), 0);
+    EXPECT_EQ(script.messages().last(), QStringLiteral("Nurse's Pre-Operative Checklist record deleted."));
+    EXPECT_FALSE(ui::isLoaded<frmNursePreopChecklist>());
 }
 
 } // namespace

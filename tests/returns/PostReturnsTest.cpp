@@ -16,6 +16,7 @@
 
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTest>
 
 namespace {
 
@@ -323,8 +324,16 @@ TEST_F(PostReturnsTest, AQuantityReturnedIsCheckedPricedAndPostedAsTheLineShowsI
                 EXPECT_EQ(cell(form, 1, QtyReturned), c.posted ? quantity : QString());
                 EXPECT_EQ(cell(form, 1, Amount), QLatin1String(c.amount));
                 if (!c.posted) {
-                    // Nothing to post yet: the line waits for a quantity.
-                    EXPECT_FALSE(form.cmdPrintSave->isEnabled());
+                    // The refused quantity stays in its box: Post reads it
+                    // as Enter did and refuses it again, in its words.
+                    ASSERT_TRUE(form.cmdPrintSave->isEnabled());
+                    script.clearShown();
+                    script.answer(ui::vbOK);
+                    form.cmdPrintSave->click();
+                    EXPECT_EQ(script.messages(), QStringList{greater});
+                    EXPECT_EQ(db.count(QStringLiteral("INVENTORY..tbInvStockcard"),
+                                       QStringLiteral("CreditMemoNum = 'CM0000413'")),
+                              0);
                     script.answer(ui::vbYes);
                     ui::unload<frmReturn>();
                     continue;
@@ -460,6 +469,33 @@ TEST_F(PostReturnsTest, AQuantityLeftOpenAtPostIsPostedAsShownOrStopsThePost)
         ASSERT_EQ(request.recordCount(), 1);
         EXPECT_DOUBLE_EQ(request.value(0, QStringLiteral("Quantity")).toDouble(), 3);
     }
+}
+
+// The only line's quantity typed and not entered: Post is open as soon as
+// it is typed, and posts the quantity the box shows.
+TEST_F(PostReturnsTest, AFirstQuantityTypedWithoutEnterOpensPostAndIsPosted)
+{
+    frmReturn &form = open();
+    picks(QStringLiteral("PH-OMEP40"), QStringLiteral("PH0020117"));
+    enterItem(form, 1);
+    form.flexMSEntry->setRow(1);
+    form.flexMSEntry->setCol(QtyReturned);
+    ASSERT_TRUE(form.txtEntry->isVisible());
+    EXPECT_FALSE(form.cmdPrintSave->isEnabled()) << "nothing to post yet";
+    form.txtEntry->selectAll();
+    QTest::keyClicks(form.txtEntry, QStringLiteral("3"));
+    EXPECT_TRUE(cell(form, 1, QtyReturned).isEmpty()) << "not entered";
+    ASSERT_TRUE(form.cmdPrintSave->isEnabled());
+    script.clearShown();
+    signs();
+    viewsSlip();
+    form.cmdPrintSave->click();
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+    const db::Recordset stock =
+        db.rows(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("CreditMemoNum = 'CM0000413'"));
+    ASSERT_EQ(stock.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(stock.value(0, QStringLiteral("Quantity")).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(stock.value(0, QStringLiteral("Amount")).toDouble(), 1260);
 }
 
 TEST_F(PostReturnsTest, APostThatFailsWritesNothingAndKeepsTheLines)

@@ -285,7 +285,8 @@ TEST_F(ReturnEntryTest, AQuantityUpToTheIssuedOneIsCommittedWithItsAmountAndTheT
     EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Quantity returned is greater than quantity issued.")});
     EXPECT_EQ(script.shown().last().icon, ui::vbExclamation);
     EXPECT_TRUE(cell(form, 1, QtyReturned).isEmpty());
-    EXPECT_FALSE(form.cmdPrintSave->isEnabled());
+    // The refused quantity stays in its box, which Post reads as Enter does.
+    EXPECT_TRUE(form.cmdPrintSave->isEnabled());
 
     enterQuantity(form, 1, QStringLiteral("3"));
     EXPECT_EQ(cell(form, 1, QtyReturned), QStringLiteral("3"));

@@ -394,16 +394,17 @@ TEST_F(StartupMainTest, OptionalComponentsFollowTheirSettings)
     EXPECT_EQ(modStart::CF4Object, modStart::CurrentUser->QuorbisClasses().clsCF4());
 }
 
-TEST_F(StartupMainTest, SplashClosesItselfAfterOneSecond)
+TEST_F(StartupMainTest, SplashClosesItselfAfterAGlimpse)
 {
     ui::DialogScript script;
     scriptLogin(script, staffNurse, staffNurseCode);
     bool closedWhenItFired = false;
     script.onModal(QStringLiteral("frmSplash"), [&closedWhenItFired](QDialog &form) {
         auto &splash = static_cast<frmSplash &>(form);
-        // Shown for one second: its timer runs, once, and nothing else closes it.
+        // Shown for a glimpse, never a wait that holds the log-in: its timer
+        // runs, once, and nothing else closes it.
         ASSERT_TRUE(splash.Timer1->isActive());
-        EXPECT_EQ(splash.Timer1->interval(), 1000);
+        EXPECT_LE(splash.Timer1->interval(), 100);
         EXPECT_TRUE(splash.isVisible());
         // However loaded the machine, the timer fires in the end; then the
         // splash is gone.

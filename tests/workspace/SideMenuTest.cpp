@@ -263,6 +263,37 @@ TEST_F(SideMenuTest, EveryCaptionReadsWholeOnItsButton)
     }
 }
 
+// At ZORV with both logs shown its own buttons go under the way out and its
+// pathology button under them: ear and eye care then shares the pathology
+// button's row, half each, so that it stays within the menu's frame (on the
+// screen of a 1366x768 laptop), both captions whole; once the pathology
+// button goes, ear and eye care takes a whole row of its own again.
+TEST_F(SideMenuTest, OnACrowdedMenuEarAndEyeCareSharesTheRowAboveAndStaysInTheFrame)
+{
+    modStart::ClientName = QStringLiteral("ZORV");
+    for (int index : {14, 18, 19})
+        menu.SetButtonVisible(index, true);
+    const QPushButton *care = menu.cmdMenu(15);
+    const QPushButton *pathology = menu.cmdMenu(19);
+    EXPECT_EQ(care->y(), pathology->y());
+    EXPECT_EQ(pathology->x() + pathology->width(), care->x());
+    EXPECT_EQ(pathology->width() + care->width(), twips(70, 0, 2655, 0).width());
+    EXPECT_LE(care->geometry().bottom() + 1, at(9615));
+    for (int index : {15, 19}) {
+        QPushButton *button = menu.cmdMenu(index);
+        button->layout()->activate();
+        const auto *caption = button->findChild<QLabel *>(QStringLiteral("caption"));
+        SCOPED_TRACE(caption->text().toStdString());
+        const QRect room = caption->contentsRect();
+        const QRect needed =
+            QFontMetrics(caption->font()).boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, caption->text());
+        EXPECT_LE(needed.height(), room.height());
+        EXPECT_LE(needed.width(), room.width());
+    }
+    menu.SetButtonVisible(19, false);
+    EXPECT_EQ(care->geometry(), twips(70, 9060, 2655, 405));
+}
+
 TEST_F(SideMenuTest, PointerOverAButtonCountsForTheIdleLock)
 {
     const QDateTime now(QDate(2026, 12, 12), QTime(10, 30));
@@ -341,7 +372,7 @@ TEST_F(WorkspaceMenuTest, SettingsAndHospitalShapeTheMenu)
         {"ZORV", "ZORV", {{"ShowLevelOfCare", "0"}, {"ShowCodeBlue", "0"}},
          "12@7260|13@7260|14@6360|18@6360|19@8160|15@8640|Adm. Diagnosis|Discharge Order"},
         {"ZORV with both logs: nothing covers the way out", "ZORV", {{"ShowLevelOfCare", "1"}, {"ShowCodeBlue", "1"}},
-         "16@6360|17@6360|12@7260|13@7260|14@8160|18@8160|19@9060|15@9510|Adm. Diagnosis|Discharge Order"},
+         "16@6360|17@6360|12@7260|13@7260|14@8160|18@8160|19@9060|15@9060|Adm. Diagnosis|Discharge Order"},
         {"BELQ", "BELQ", {{"ShowLevelOfCare", "1"}, {"ShowCodeBlue", "1"}},
          "16@6360|17@6360|12@7260|13@7260|20@8160|21@8640|15@9120|Adm. Diagnosis|Discharge Order"},
     };

@@ -44,11 +44,12 @@ struct Reading
     double step = 0;
     double min = 0;
     double max = 0;
+    bool leadingZeros = false;
 };
 
 Reading readingOf(const NumberKind &kind)
 {
-    Reading reading{kind.decimals, kind.thousands, false, kind.step, minOf(kind), maxOf(kind)};
+    Reading reading{kind.decimals, kind.thousands, false, kind.step, minOf(kind), maxOf(kind), kind.leadingZeros};
     if (kind.fraction && hospitalLimits().fractions) {
         reading.fraction = true;
         reading.decimals = std::max(kind.decimals, 2);
@@ -113,6 +114,12 @@ std::optional<Parts> partsOf(const QString &text, const Reading &kind)
     }
     if (!allDigits(whole) || whole.size() > kMostWholeDigits)
         return std::nullopt;
+    // A kind that reads padded figures takes "007" as seven; without
+    // separators only, which never pad.
+    if (kind.leadingZeros && parts.lastGroup < 0) {
+        while (whole.size() > 1 && whole.startsWith(u'0'))
+            whole.remove(0, 1);
+    }
     // "05" is no way of writing five, and "0,500" none of five hundred.
     if (whole.size() > 1 && whole.startsWith(u'0'))
         return std::nullopt;
@@ -531,7 +538,13 @@ const NumberKind &oxygenSaturation()
 
 const NumberKind &fluidVolume()
 {
-    static const NumberKind kind = whole("whole number of ml", 0, 30000, true);
+    // A volume copied from a chart or a pump's display may come padded
+    // ("050"): what it shows is the volume.
+    static const NumberKind kind = [] {
+        NumberKind volume = whole("whole number of ml", 0, 30000, true);
+        volume.leadingZeros = true;
+        return volume;
+    }();
     return kind;
 }
 

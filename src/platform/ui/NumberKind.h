@@ -66,6 +66,9 @@ struct NumberKind
     /// Where set, decimals are taken only on the lines it names ("an item
     /// charged by its readings"); the words offer whole numbers first.
     QString decimalsOnlyFor;
+    /// Zeros typed in front of the digits are read away: "00" is 0 and
+    /// "0250" is 250, as a chart's padded figures are copied.
+    bool leadingZeros = false;
 };
 
 /// The largest value of the kind, the hospital's limit where it follows one.
