@@ -5,8 +5,9 @@
 namespace db {
 
 namespace {
-// The window's thread is the only one that runs the program's calls.
-int g_backgroundDepth = 0;
+// Per thread: the window's thread asks whether its own call is background
+// work, while the background thread runs nothing else.
+thread_local int g_backgroundDepth = 0;
 } // namespace
 
 BackgroundWork::BackgroundWork(Connection &connection) : m_clock(connection.m_clock)

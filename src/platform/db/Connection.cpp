@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include "platform/db/Backend.h"
+#include "platform/db/BackgroundThread.h"
 #include "platform/db/BackgroundWork.h"
 #include "platform/db/Batch.h"
 #include "platform/db/CallPolicy.h"
@@ -411,8 +412,25 @@ qint64 Connection::nextCounterValue(const QString &table, const QString &column,
     return rows.value(0, 0).toLongLong();
 }
 
+std::optional<ConnectionSettings> BackgroundWork::secondSession(const Connection &connection)
+{
+    if (!connection.m_backend || !connection.isOpen())
+        return std::nullopt;
+    const ConnectionSettings &settings = connection.m_settings;
+    // A test's wire answers as the server but is no server to log on to.
+    if (settings.isOdbc() && settings.odbcConnectionString.isEmpty())
+        return std::nullopt;
+    if (!settings.isOdbc() && (settings.sqliteFile.isEmpty() || settings.sqliteFile == QLatin1String(":memory:")))
+        return std::nullopt;
+    ConnectionSettings second = settings;
+    second.createIfMissing = false;
+    return second;
+}
+
 Connection &shared()
 {
+    if (Connection *own = threadConnection())
+        return *own;
     if (!g_shared)
         throw DbError(policy::notOpenWords());
     return *g_shared;
@@ -420,7 +438,7 @@ Connection &shared()
 
 bool hasShared()
 {
-    return g_shared != nullptr;
+    return threadConnection() != nullptr || g_shared != nullptr;
 }
 
 void setShared(Connection *connection)
