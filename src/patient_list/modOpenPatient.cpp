@@ -157,21 +157,18 @@ void ConfirmRoomTransfer(const QString &idNum, const QString &hospNum, bool &can
 
 void CheckRoomTransferNotices(QWidget *cmdRoomTransferNotification, QTimer *tmrButton)
 {
-    try {
-        const QString procedure = QStringLiteral("STATION..sp_Nurse_Process_Pending_NotificationOfRoomTransfer");
-        ui::inBackground(procedure, [&] {
-            const db::Recordset rows = db::shared().callProcedure(procedure, {modStart::StationID});
-            if (rows.eof()) {
-                cmdRoomTransferNotification->setVisible(false);
-            } else {
-                cmdRoomTransferNotification->setVisible(true);
+    // Read off the window's thread; the button shows what it read, unless
+    // the list closed meanwhile. A database that does not answer leaves it.
+    const QString procedure = QStringLiteral("STATION..sp_Nurse_Process_Pending_NotificationOfRoomTransfer");
+    const QString station = modStart::StationID;
+    ui::readInBackground<bool>(
+        cmdRoomTransferNotification, procedure,
+        [procedure, station] { return !db::shared().callProcedure(procedure, {station}).eof(); },
+        [cmdRoomTransferNotification, tmrButton](const bool &pending) {
+            cmdRoomTransferNotification->setVisible(pending);
+            if (pending)
                 tmrButton->start();
-            }
         });
-    } catch (const std::exception &error) {
-        // The notice button keeps its state; the list still opens.
-        modStart::ShowError(error, QString(), QString());
-    }
 }
 
 } // namespace modOpenPatient

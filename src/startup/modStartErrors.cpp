@@ -6,12 +6,14 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/InBackground.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/modStartMain.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QThread>
 
 namespace modStart {
 
@@ -19,26 +21,45 @@ namespace {
 Q_LOGGING_CATEGORY(lcLogs, "station.log")
 } // namespace
 
-void ShowError(const QString &description, const QString &source, const QString &userId)
-{
-    ui::MsgBox(description + QStringLiteral("\r\n\r\nPlease notify your IT department."), ui::vbInformation,
-               QStringLiteral("Notification"));
+namespace {
 
+/// The error log's row of a message the nurse was shown. After the database
+/// did not answer (busy, gone, too slow) the row waits in a queue until it
+/// answers again: tried now, it would hold her window once more behind the
+/// lock she was just told of, and be lost. Any other row is written at once,
+/// and queued only when the database does not answer it.
+void logShownError(const QString &description, const QString &source, const QString &userId, bool databaseFault)
+{
     if (!Parameters().SaveErrLog())
         return;
     QString user = userId;
     if (user.trimmed().isEmpty() && CurrentUser)
         user = CurrentUser->EmployeeCode();
+    const QString what = QStringLiteral("The error log's row");
+    const auto write = [user, description, source] { InsertErrorLog(QStringLiteral("Corvella"), user, description, source); };
+    const auto probe = [] { db::shared().query(QStringLiteral("SELECT TOP 1 ModuleName FROM STATION..tbNurseErrLog")); };
     try {
-        // The nurse has her message already: the row never holds her window
-        // behind the lock or the lost connection that she was just told of.
-        ui::inBackground(QStringLiteral("The error log's row"),
-                         [&] { InsertErrorLog(QStringLiteral("Corvella"), user, description, source); });
+        if (databaseFault || !ui::inBackground(what, write))
+            ui::writeWhenDatabaseAnswers(what, write, probe);
     } catch (const std::exception &error) {
-        // The nurse has already been told; a lost log row (often the very
-        // connection that failed) must not raise a second error over it.
+        // The nurse has already been told; a row the database refuses must
+        // not raise a second error over it.
         qCWarning(lcLogs).noquote() << "Error log row not written:" << QString::fromUtf8(error.what());
     }
+}
+
+void showAndLog(const QString &description, const QString &source, const QString &userId, bool databaseFault)
+{
+    ui::MsgBox(description + QStringLiteral("\r\n\r\nPlease notify your IT department."), ui::vbInformation,
+               QStringLiteral("Notification"));
+    logShownError(description, source, userId, databaseFault);
+}
+
+} // namespace
+
+void ShowError(const QString &description, const QString &source, const QString &userId)
+{
+    showAndLog(description, source, userId, false);
 }
 
 void ShowError(const std::exception &error, const QString &source, const QString &userId)
@@ -47,7 +68,18 @@ void ShowError(const std::exception &error, const QString &source, const QString
     // nothing: the nurse did not ask for it, and it tries again itself.
     if (ui::quietInBackground(error, source.isEmpty() ? QStringLiteral("A background check") : source))
         return;
-    ShowError(ErrorDescription(error), source, userId);
+    const QString description = ErrorDescription(error);
+    const bool databaseFault = ui::isDatabaseFault(error);
+    // A read of the background thread that reports what it caught: the
+    // message is the window's, shown on its thread.
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(
+            app, [description, source, userId, databaseFault] { showAndLog(description, source, userId, databaseFault); },
+            Qt::QueuedConnection);
+        return;
+    }
+    showAndLog(description, source, userId, databaseFault);
 }
 
 QString ErrorDescription(const std::exception &error)
