@@ -13,6 +13,7 @@
 #include "platform/ui/InBackground.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/modRights.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
@@ -135,26 +136,31 @@ void switchOn(QTimer *timer)
         timer->start();
 }
 
-/// Switches a poll's timer on with its first turn put off by `slot`
-/// steps of 2.3 s (within its period): polls switched on together at the
-/// log-in then come due one after the other, not all at one tick.
+/// Switches a poll's timer on with its first turn at `slot` steps of 2.3 s
+/// (within its period) instead of a whole period away: polls switched on
+/// together at the log-in then come due one after the other, not all at
+/// one tick. From its first turn on, the timer keeps its period.
 void switchOnSpread(QTimer *timer, int slot)
 {
-    if (timer->isActive() || timer->property("spreading").toBool())
+    if (timer->isActive())
         return;
-    const int delay = timer->interval() > 0 ? (slot * 2300) % timer->interval() : 0;
-    if (delay == 0) {
-        timer->start();
+    const QVariant kept = timer->property("period");
+    const int period = kept.isValid() ? kept.toInt() : timer->interval();
+    const int first = period > 0 ? (slot * 2300) % period : 0;
+    if (first == 0) {
+        timer->start(period);
         return;
     }
+    timer->setProperty("period", period);
+    timer->start(first);
+    if (timer->property("spreading").toBool())
+        return;
     timer->setProperty("spreading", true);
-    QTimer::singleShot(delay, timer, [timer] {
-        // Switched off meanwhile: it stays off.
-        if (!timer->property("spreading").toBool())
-            return;
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(timer, &QTimer::timeout, timer, [timer, once] {
+        QObject::disconnect(*once);
         timer->setProperty("spreading", false);
-        if (!timer->isActive())
-            timer->start();
+        timer->setInterval(timer->property("period").toInt());
     });
 }
 
@@ -337,7 +343,6 @@ void frmPatientList::ReloadPolls(int group)
             switchOnSpread(timer, slot);
             (this->*tick)();
         } else {
-            timer->setProperty("spreading", false);
             timer->stop();
         }
     };
@@ -376,7 +381,11 @@ void runPoll(frmPatientList *window, const QString &procedure, const QVariantLis
 {
     ui::readInBackground<bool>(
         window, procedure, [procedure, arguments] { return stationHasRows(procedure, arguments); },
-        [apply](const bool &rows) { apply(rows); });
+        [apply](const bool &rows) { apply(rows); },
+        [](const std::exception &error) {
+            if (!ui::isDatabaseFault(error))
+                modStart::ShowError(error, QString(), QString());
+        });
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "lookups/modStartPatientLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/InBackground.h"
+#include "platform/ui/SaveOutcome.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
@@ -168,6 +169,11 @@ void CheckRoomTransferNotices(QWidget *cmdRoomTransferNotification, QTimer *tmrB
             cmdRoomTransferNotification->setVisible(pending);
             if (pending)
                 tmrButton->start();
+        },
+        [](const std::exception &error) {
+            // The notice button keeps its state; the list still opens.
+            if (!ui::isDatabaseFault(error))
+                modStart::ShowError(error, QString(), QString());
         });
 }
 

@@ -128,13 +128,10 @@ FaultOutcome policy::outcomeOf(const DbError &error, const FaultPlace &place)
     }
     case DbError::Fault::Busy:
     case DbError::Fault::Timeout: {
-        if (place.background) {
-            qCInfo(lcSql).noquote() << QStringLiteral("Background work gave up on %1 after %2 ms: %3")
-                                           .arg(what)
-                                           .arg(place.waitedMs)
-                                           .arg(error.description());
+        // Background work logs its give-ups itself, once for a fault that
+        // repeats: a line per poll per turn would fill the log in an outage.
+        if (place.background)
             return FaultOutcome{error};
-        }
         qCWarning(lcSql).noquote() << QStringLiteral("The database (%1) kept %2 waiting past the command timeout of %3 s: %4")
                                           .arg(place.where, what)
                                           .arg(place.commandTimeout)

@@ -127,8 +127,11 @@ void probeAndWrite()
             writeQueue().probing = false;
             writeWaitingNow();
         },
-        [](const std::exception &) {
+        [](const std::exception &error) {
             writeQueue().probing = false;
+            if (!isDatabaseFault(error))
+                qCWarning(lcBackground).noquote() << "The database refused the question whether it answers:"
+                                                  << QString::fromUtf8(error.what());
             tryLater(kRetryMs);
         });
     // A probe the database refused outright: the rows are tried as they are.
@@ -208,10 +211,10 @@ void readInBackground(QObject *window, const QString &what, std::function<std::f
             fault = isDatabaseFault(caught);
         } catch (...) {
         }
-        if (!fault)
-            reportException(what, error);
         if (failed)
             failed(BackgroundFailure{error, fault});
+        else if (!fault)
+            reportException(what, error);
     };
     const bool posted = db::BackgroundThread::post(
         window, what,

@@ -43,26 +43,25 @@ void readInBackground(QObject *window, const QString &what, std::function<std::f
 /// the window's thread, unless `window` is gone by then. `read` touches no
 /// widget: it takes what it needs by value and answers plain values.
 ///
-/// When the database does not answer, nothing is painted and nothing said
-/// (`gaveWay`, when given, hears of it on the window's thread); a statement
-/// the database refused is reported through the error boundary under
-/// `what`. Without the background thread (a private in-memory database, a
-/// test that runs none) the read runs at once inside inBackground, and the
-/// paint right after it.
+/// When the read fails nothing is painted. Without `failed`, a database
+/// that does not answer is not told (the program log has it) and a
+/// statement the database refused is reported through the error boundary
+/// under `what`; with it, `failed` hears of every failure on the window's
+/// thread (ui::isDatabaseFault tells which). Without the background thread
+/// (a private in-memory database, a test that runs none) the read runs at
+/// once inside db::BackgroundWork, and the paint right after it.
 template <class Rows>
 void readInBackground(QObject *window, const QString &what, std::function<Rows()> read,
                       std::function<void(const Rows &)> paint,
-                      std::function<void(const std::exception &)> gaveWay = {})
+                      std::function<void(const std::exception &)> failed = {})
 {
-    std::function<void(const BackgroundFailure &)> failed;
-    if (gaveWay) {
-        failed = [gaveWay](const BackgroundFailure &failure) {
-            if (!failure.databaseFault)
-                return;
+    std::function<void(const BackgroundFailure &)> told;
+    if (failed) {
+        told = [failed](const BackgroundFailure &failure) {
             try {
                 std::rethrow_exception(failure.error);
             } catch (const std::exception &error) {
-                gaveWay(error);
+                failed(error);
             } catch (...) {
             }
         };
@@ -73,7 +72,7 @@ void readInBackground(QObject *window, const QString &what, std::function<Rows()
             auto rows = std::make_shared<Rows>(read());
             return [paint, rows] { paint(*rows); };
         },
-        std::move(failed));
+        std::move(told));
 }
 
 /// Tells when the database answers background reads again: the screens that
