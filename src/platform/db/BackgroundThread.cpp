@@ -10,12 +10,12 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QScopeGuard>
-#include <QThread>
 
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 namespace db {
 
@@ -65,7 +65,7 @@ struct State
     /// The session of the program's last log-on to the server, and its
     /// password, held in memory only for the thread's own session.
     std::optional<std::pair<quint64, QString>> logOn;
-    QThread *thread = nullptr;
+    std::unique_ptr<std::thread> thread;
     std::function<void(bool)> answerWatcher; ///< window's thread only
 };
 
@@ -259,30 +259,28 @@ void BackgroundThread::start()
     if (s.thread)
         return;
     s.stopping = false;
-    s.thread = QThread::create([] {
+    // A plain thread, joined at the stop: the end of its reads is seen by
+    // whoever stops it, its connection closed on it first.
+    s.thread = std::make_unique<std::thread>([] {
         Worker worker;
         worker.run();
     });
-    s.thread->setObjectName(QStringLiteral("background reads"));
-    s.thread->start();
 }
 
 void BackgroundThread::stop()
 {
     State &s = state();
-    QThread *thread = nullptr;
+    std::unique_ptr<std::thread> thread;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
-        thread = s.thread;
-        s.thread = nullptr;
+        thread = std::move(s.thread);
         s.stopping = true;
         s.jobs.clear();
         s.changed.notify_all();
     }
     if (!thread)
         return;
-    thread->wait();
-    delete thread;
+    thread->join();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.source.reset();
     s.logOn.reset();
