@@ -1,4 +1,5 @@
 #include "patient_list/StationWindowsWiring.h"
+#include "platform/db/BackgroundThread.h"
 #include "platform/db/DriverThread.h"
 #include "platform/sys/EndSignals.h"
 #include "platform/sys/Log.h"
@@ -6,6 +7,7 @@
 #include "platform/sys/SingleInstance.h"
 #include "platform/ui/DatabaseWait.h"
 #include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/InBackground.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/SaveOutcome.h"
@@ -223,10 +225,17 @@ int main(int argc, char *argv[])
             qCInfo(lcProgram).noquote() << signalName << "received: the run ends";
             ui::endRun();
         });
+        // The polls and the refresh timers read on a thread and a
+        // connection of their own, so that the window never waits for them.
+        db::BackgroundThread::start();
         status = run();
         // A new start waiting for this copy to close now waits for its end.
         sys::stopAnsweringCloseRequests();
         sys::stopWatchingEndSignals();
+        // No background read outlives the run: the one that runs ends
+        // within its bound and the thread's connection closes.
+        db::BackgroundThread::stop();
+        ui::logWritesNeverDone();
         // A log-on or statement the nurse gave up on may still run on its
         // driver thread: it is let finish (its own timeouts end it) before
         // the application and the driver go.

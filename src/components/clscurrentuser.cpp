@@ -1,6 +1,7 @@
 #include "components/clscurrentuser.h"
 
 #include "components/frmLogin.h"
+#include "platform/db/BackgroundThread.h"
 #include "platform/db/DbError.h"
 #include "platform/db/StandInDatabase.h"
 #include "platform/sys/Settings.h"
@@ -140,6 +141,8 @@ void clscurrentuser::openFromSettings(const QString &serverPassword)
     settings.createIfMissing = false;
     try {
         m_connection->open(settings);
+        // The polls' own session beside the nurse's logs on the same way.
+        db::BackgroundThread::rememberLogOn(*m_connection, settings);
     } catch (...) {
         // The password does not outlive a failed connection.
         settings.password.clear();

@@ -12,6 +12,34 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace {
+
+/// What the nurse is told when the log-on did not reach the database: which
+/// way the server's log-on failed, in words she can act on (the driver's
+/// words go to the program log).
+QString logOnFailureWords(const db::DbError *error, const std::exception &raised, const QString &server)
+{
+    const QString detail = error ? error->detail() : QString();
+    const auto was = [&detail](const char *kind) {
+        return detail.startsWith(QStringLiteral("Log-on failure: ") + QLatin1String(kind));
+    };
+    if (was("wrong login"))
+        return QStringLiteral("The database server refused the login (the login name or the server password is wrong). "
+                              "Check the server password, or call IT.");
+    if (was("no answer"))
+        return QStringLiteral("The database server %1 does not answer. Please call IT.").arg(server);
+    if (was("refused"))
+        return QStringLiteral("The database server %1 refuses the connection. Please call IT.").arg(server);
+    if (was("unknown host"))
+        return QStringLiteral("The database server's name %1 is not known on the network. Please call IT.").arg(server);
+    if (was(""))
+        return QStringLiteral("The database server %1 could not be reached. Please call IT.").arg(server);
+    // The station's own database file: its words name the file and what to do.
+    return error ? error->description() : QString::fromUtf8(raised.what());
+}
+
+} // namespace
+
 frmLogin::frmLogin(clscurrentuser &user, Mode mode, QWidget *parent)
     : ui::Form(parent), m_user(user), m_mode(mode)
 {
@@ -103,8 +131,9 @@ void frmLogin::cmdOK_Click()
     bool accepted = false;
     try {
         // A server that is slow to answer, or silent, shows as the program
-        // connecting to it, with the seconds, and Cancel gives the attempt up.
-        const ui::DatabaseWait::Connecting connecting(clscurrentuser::serverNameOf(sys::connectionSettings()));
+        // connecting to it, with the seconds and their bound, and the box's
+        // own Cancel (or Escape) gives the attempt up.
+        const ui::DatabaseWait::Connecting connecting(clscurrentuser::serverNameOf(sys::connectionSettings()), cmdCancel);
         accepted = m_user.login(code, accessCode, txtServerPassword->text());
     } catch (const std::exception &error) {
         // The server password is not kept after a failed connection, and the
@@ -116,8 +145,10 @@ void frmLogin::cmdOK_Click()
             txtAccessCode->setFocus();
             return;
         }
+        // The nurse reads what to do; the driver's own words are in the
+        // program log already, with which way the log-on failed.
         ui::MsgBox(QStringLiteral("Cannot connect to the database.\r\n\r\n")
-                       + (dbError ? dbError->description() : QString::fromUtf8(error.what())),
+                       + logOnFailureWords(dbError, error, clscurrentuser::serverNameOf(sys::connectionSettings())),
                    ui::vbCritical, QStringLiteral("Warning"));
         return;
     }

@@ -6,6 +6,7 @@
 #include "discharge/frmPatientProblemMultiple.h"
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/InBackground.h"
@@ -151,23 +152,54 @@ void DischargeOrderFrame::applyStatus(const QString &status) const
     apply(m_buttons.revoke, rule.revoke);
 }
 
+namespace {
+
+/// The server's clock as the order's label shows it, or why it could not
+/// be read (a statement refused; a database that does not answer raises).
+struct ServerClockRead
+{
+    QDateTime now;
+    QString failure;
+};
+
+} // namespace
+
 void DischargeOrderFrame::tickServerClock(QLabel *label)
 {
-    try {
-        // A second's tick the database does not answer keeps the time shown.
-        if (!ui::inBackground(QStringLiteral("The server clock"), [] { modStart::GetServerDate(); }))
-            return;
-    } catch (const std::exception &error) {
-        // The clock ticks every second: one box for a failure that stays,
-        // not one a second.
-        if (!m_clockFailing) {
-            m_clockFailing = true;
-            modStart::ShowError(error);
-        }
-        return;
-    }
-    m_clockFailing = false;
-    label->setText(QStringLiteral(" SERVER DATE/TIME: ") + timestampText(modStart::ServerDate));
+    // Read off the window's thread each second; a tick the database does
+    // not answer keeps the time shown.
+    ui::readInBackground<ServerClockRead>(
+        label, QStringLiteral("The server clock"),
+        [] {
+            ServerClockRead read;
+            try {
+                const db::Recordset rows = db::shared().query(QStringLiteral("select GETDATE() AS Tdate"));
+                read.now = lookups::toDateTime(rows.field(QStringLiteral("Tdate")));
+                if (!read.now.isValid())
+                    read.failure = QStringLiteral("The server did not give its date and time.");
+            } catch (const db::DbError &error) {
+                if (error.fault() != db::DbError::Fault::None)
+                    throw;
+                read.failure = error.description();
+            } catch (const std::exception &error) {
+                read.failure = QString::fromUtf8(error.what());
+            }
+            return read;
+        },
+        [this, label](const ServerClockRead &read) {
+            if (!read.failure.isEmpty()) {
+                // The clock ticks every second: one box for a failure that
+                // stays, not one a second.
+                if (!m_clockFailing) {
+                    m_clockFailing = true;
+                    modStart::ShowError(read.failure);
+                }
+                return;
+            }
+            m_clockFailing = false;
+            modStart::ServerDate = read.now;
+            label->setText(QStringLiteral(" SERVER DATE/TIME: ") + timestampText(modStart::ServerDate));
+        });
 }
 
 void DischargeOrderFrame::restrictToAdmission(ui::DatePicker *picker, bool upToServerDate)

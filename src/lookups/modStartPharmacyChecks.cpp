@@ -40,11 +40,16 @@ QString describe(const std::exception &error)
 void logCheckFailure(const QString &source, const std::exception &error)
 {
     // The row gives way to a database that does not answer, as every
-    // error-log row does: the failure itself is what the nurse is told.
-    ui::inBackground(QStringLiteral("The error log's row"), [&] {
-        InsertErrorLog(QStringLiteral("Corvella"), CurrentUser ? CurrentUser->EmployeeCode() : QString(),
-                       describe(error), source);
-    });
+    // error-log row does, and is written when it answers again: the
+    // failure itself is what the nurse is told.
+    const QString what = QStringLiteral("The error log's row");
+    const auto write = [user = CurrentUser ? CurrentUser->EmployeeCode() : QString(), text = describe(error), source] {
+        InsertErrorLog(QStringLiteral("Corvella"), user, text, source);
+    };
+    if (!ui::inBackground(what, write))
+        ui::writeWhenDatabaseAnswers(what, write, [] {
+            db::shared().query(QStringLiteral("SELECT TOP 1 ModuleName FROM STATION..tbNurseErrLog"));
+        });
 }
 
 /// A check that answers for itself: its failure is logged, reported, and

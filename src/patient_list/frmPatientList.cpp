@@ -5,10 +5,11 @@
 #include "components/clscurrentuser.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
+#include "platform/ui/DatabaseWait.h"
 #include "platform/ui/ErrorBoundary.h"
-#include "platform/ui/InBackground.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/InBackground.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
@@ -403,6 +404,9 @@ frmPatientList::frmPatientList(QWidget *parent) : QMainWindow(parent)
     ui::connect(keys, &ui::KeyHook::KeyDown, this, &frmPatientList::Form_KeyDown);
     ui::connect(keys, &ui::KeyHook::KeyPress, this, &frmPatientList::Form_KeyPress);
     ui::connect(tmrIdle, &QTimer::timeout, this, &frmPatientList::tmrIdle_Timer);
+    // A wait for the database the nurse watched is not idleness: the idle
+    // lock counts from its end, and never covers the message it ends in.
+    ui::DatabaseWait::setWatchedWaitEnded([] { modStart::TouchAutoLock(); });
     ui::connect(mnuLock, &QAction::triggered, this, &frmPatientList::mnuLock_Click);
     ui::connect(mnuExit, &QAction::triggered, this, &frmPatientList::mnuExit_Click);
     ui::connect(Toolbar1, &ui::ToolBar::ButtonClick, this, &frmPatientList::Toolbar1_ButtonClick);
@@ -625,9 +629,10 @@ void frmPatientList::Form_Activate()
     } else {
         lblCS[1]->setText(QStringLiteral("UNKNOWN SERVER"));
     }
-    // Back at the list, the nurse did not ask for a new read: it gives way
-    // to a busy database, and the list says its rows are older.
-    ui::inBackground(QStringLiteral("The patient list"), [this] { LoadPatientList(); });
+    // Back at the list, the nurse did not ask for a new read: it runs off
+    // the window's thread, gives way to a busy database, and the list says
+    // its rows are older.
+    ReadListInBackground();
 }
 
 void frmPatientList::Form_Deactivate()

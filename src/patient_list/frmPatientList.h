@@ -6,9 +6,13 @@
 #include <QTime>
 
 #include <array>
+#include <exception>
 #include <memory>
 
 class ElapseTimer;
+namespace db {
+class Recordset;
+}
 class QAction;
 class QFrame;
 class QGridLayout;
@@ -205,6 +209,11 @@ public:
 
     /// Re-reads the patient grid with the search boxes as they stand.
     void LoadPatientList();
+    /// Reads the grid off the window's thread (back at the list, or once the
+    /// database answers again after a read it did not) and shows the rows
+    /// when they come; a read the database does not answer leaves the rows
+    /// and says they are older.
+    void ReadListInBackground();
     /// Applies the settings and the hospital code to the window.
     void Reloadform();
 
@@ -448,6 +457,10 @@ private:
     bool m_loadingList = false;
     /// When the list's rows were last read (invalid: never).
     QTime m_listReadAt;
+    /// A read of the grid off the window's thread is on its way.
+    bool m_listReadPending = false;
+    /// Shows rows read for the grid (or, with none, that they could not be read).
+    void ShowPatientList(const db::Recordset *patients, const std::exception *notRead);
     /// True inside the current-cell handler, whose own move to column 1
     /// is no new cell for the nurse.
     bool m_inEnterCell = false;

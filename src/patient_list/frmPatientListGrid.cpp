@@ -13,6 +13,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/InBackground.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/SaveOutcome.h"
@@ -80,24 +81,58 @@ QString listNotReadText(const std::exception &error, const QTime &readAt)
 
 void frmPatientList::LoadPatientList()
 {
+    // At most one filter: the last name, else the hospital number, else
+    // the admission number (which may be empty).
+    db::Recordset patients;
+    try {
+        patients = stationPatients::readStationPatients(txtSearch[0]->text(), txtSearch[1]->text(), txtSearch[2]->text());
+    } catch (const std::exception &error) {
+        ShowPatientList(nullptr, &error);
+        return;
+    }
+    ShowPatientList(&patients, nullptr);
+}
+
+void frmPatientList::ReadListInBackground()
+{
+    if (m_listReadPending)
+        return;
+    m_listReadPending = true;
+    const QString lastName = txtSearch[0]->text();
+    const QString hospNum = txtSearch[1]->text();
+    const QString idNum = txtSearch[2]->text();
+    ui::readInBackground<db::Recordset>(
+        this, QStringLiteral("The patient list"),
+        [lastName, hospNum, idNum] { return stationPatients::readStationPatients(lastName, hospNum, idNum); },
+        [this](const db::Recordset &patients) {
+            m_listReadPending = false;
+            // What the rows are coloured and marked with is read here, just
+            // after the database answered; it too gives way unseen.
+            ui::inBackground(QStringLiteral("The patient list"), [&] { ShowPatientList(&patients, nullptr); });
+        },
+        [this](const std::exception &error) {
+            m_listReadPending = false;
+            ShowPatientList(nullptr, &error);
+        });
+}
+
+void frmPatientList::ShowPatientList(const db::Recordset *read, const std::exception *notRead)
+{
     const clsParameters &settings = modStart::Parameters();
     {
         const QScopedValueRollback loading(m_loadingList, true);
-        // At most one filter: the last name, else the hospital number, else
-        // the admission number (which may be empty).
-        db::Recordset patients;
-        try {
-            patients = stationPatients::readStationPatients(txtSearch[0]->text(), txtSearch[1]->text(),
-                                                            txtSearch[2]->text());
+        const db::Recordset none;
+        const db::Recordset &patients = read ? *read : none;
+        if (read) {
             m_listReadAt = QTime::currentTime();
             lblListNotRead->hide();
-        } catch (const std::exception &error) {
+        } else if (notRead) {
             // The ward's rows stay as they were, and the nurse reads that
             // they are older than her search or her return to the list; the
-            // next activation or search reads again. A list never read
-            // stays empty.
-            qCWarning(lcPatientList).noquote() << "Patient list not read:" << QString::fromUtf8(error.what());
-            lblListNotRead->setText(listNotReadText(error, m_listReadAt));
+            // next activation or search reads again, and so does the
+            // database answering again. A list never read stays empty.
+            qCWarning(lcPatientList).noquote() << "Patient list not read:" << QString::fromUtf8(notRead->what());
+            lblListNotRead->setText(listNotReadText(*notRead, m_listReadAt));
             lblListNotRead->show();
             if (m_listReadAt.isValid())
                 return;

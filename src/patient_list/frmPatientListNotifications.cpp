@@ -13,6 +13,7 @@
 #include "platform/ui/InBackground.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/modRights.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
@@ -32,6 +33,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -40,6 +42,7 @@
 #include <QWindow>
 
 #include <array>
+#include <optional>
 #include <exception>
 
 namespace {
@@ -131,6 +134,34 @@ void switchOn(QTimer *timer)
 {
     if (!timer->isActive())
         timer->start();
+}
+
+/// Switches a poll's timer on with its first turn at `slot` steps of 2.3 s
+/// (within its period) instead of a whole period away: polls switched on
+/// together at the log-in then come due one after the other, not all at
+/// one tick. From its first turn on, the timer keeps its period.
+void switchOnSpread(QTimer *timer, int slot)
+{
+    if (timer->isActive())
+        return;
+    const QVariant kept = timer->property("period");
+    const int period = kept.isValid() ? kept.toInt() : timer->interval();
+    const int first = period > 0 ? (slot * 2300) % period : 0;
+    if (first == 0) {
+        timer->start(period);
+        return;
+    }
+    timer->setProperty("period", period);
+    timer->start(first);
+    if (timer->property("spreading").toBool())
+        return;
+    timer->setProperty("spreading", true);
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(timer, &QTimer::timeout, timer, [timer, once] {
+        QObject::disconnect(*once);
+        timer->setProperty("spreading", false);
+        timer->setInterval(timer->property("period").toInt());
+    });
 }
 
 struct ButtonLook
@@ -287,6 +318,13 @@ void frmPatientList::createNotifications(QWidget *parent)
     click(cmdLabHasResults, &frmPatientList::cmdLabHasResults_Click);
     click(cmdAntibiotic, &frmPatientList::cmdAntibiotic_Click);
 
+    // Rows the list said were older are read again as soon as the database
+    // answers background work again.
+    ui::connect(&ui::DatabaseAnswers::instance(), &ui::DatabaseAnswers::readEnded, this, [this](bool answered) {
+        if (answered && !lblListNotRead->isHidden())
+            ReadListInBackground();
+    }, QStringLiteral("frmPatientList.DatabaseAnswers"));
+
     // The release and room-transfer polls run from the start; the settings
     // load switches the others on.
     tmrLabResults->start();
@@ -298,9 +336,11 @@ void frmPatientList::createNotifications(QWidget *parent)
 void frmPatientList::ReloadPolls(int group)
 {
     const clsParameters &settings = modStart::Parameters();
-    const auto poll = [this](QTimer *timer, bool on, void (frmPatientList::*tick)()) {
+    int slot = 0;
+    const auto poll = [this, &slot](QTimer *timer, bool on, void (frmPatientList::*tick)()) {
+        ++slot;
         if (on) {
-            switchOn(timer);
+            switchOnSpread(timer, slot);
             (this->*tick)();
         } else {
             timer->stop();
@@ -332,30 +372,27 @@ void frmPatientList::ReloadPolls(int group)
 
 namespace {
 
-/// One poll: the button shows while the procedure answers a row. A poll
-/// the database does not answer gives way at once and says nothing; any
-/// other failure is reported. Either leaves the button as it was; the timer
-/// keeps running.
+/// One poll: the button shows while the procedure answers a row. The read
+/// runs off the window's thread and the answer is painted on it; a poll the
+/// database does not answer says nothing, a statement it refuses is
+/// reported. Either leaves the button as it was; the timer keeps running.
 template <class Apply>
-void runPoll(const QString &procedure, const QVariantList &arguments, Apply apply)
+void runPoll(frmPatientList *window, const QString &procedure, const QVariantList &arguments, Apply apply)
 {
-    bool rows = false;
-    try {
-        if (!ui::inBackground(procedure, [&] { rows = stationHasRows(procedure, arguments); }))
-            return;
-    } catch (const std::exception &error) {
-        // The poll's button keeps its state until the next poll.
-        modStart::ShowError(error, QString(), QString());
-        return;
-    }
-    apply(rows);
+    ui::readInBackground<bool>(
+        window, procedure, [procedure, arguments] { return stationHasRows(procedure, arguments); },
+        [apply](const bool &rows) { apply(rows); },
+        [](const std::exception &error) {
+            if (!ui::isDatabaseFault(error))
+                modStart::ShowError(error, QString(), QString());
+        });
 }
 
 } // namespace
 
 void frmPatientList::tmrComm_Timer()
 {
-    runPoll(QStringLiteral("STATION..sp_Nurse_Get_ResultsAutoPrint"), {modStart::StationID}, [this](bool rows) {
+    runPoll(this, QStringLiteral("STATION..sp_Nurse_Get_ResultsAutoPrint"), {modStart::StationID}, [this](bool rows) {
         cmdCommunication->setVisible(rows);
         if (rows) {
             WakePulse();
@@ -367,41 +404,65 @@ void frmPatientList::tmrComm_Timer()
     });
 }
 
+namespace {
+
+/// What the discharge poll read: whether patients are ready, and whether
+/// paid patients stay (unset: not asked, or not answered).
+struct DischargeRows
+{
+    bool ready = false;
+    std::optional<bool> paid;
+};
+
+} // namespace
+
 void frmPatientList::tmrChkDischarge_Timer()
 {
     // The discharge poll is never reported: a failing check leaves the
-    // buttons as they were and tries again at the next tick.
-    try {
-        // A database too busy for the first read is left alone for this
-        // tick: the over-stay read waits for the next one too.
-        if (!ui::inBackground(QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischarge"), [this] {
-                const bool ready =
-                    stationHasRows(QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischarge"), {modStart::StationID});
-                cmdDischarge->setVisible(ready);
-                if (ready)
-                    WakePulse();
-            }))
-            return;
-    } catch (const std::exception &) {
-    // The discharge button keeps its state until the next poll.
-    }
-    if (!modStart::Parameters().ShowPaidPatients())
-        return;
-    try {
-        ui::inBackground(QStringLiteral("STATION..Nurse_LoadPaidPatients"), [this] {
-            const bool paid = stationHasRows(QStringLiteral("STATION..Nurse_LoadPaidPatients"), {modStart::StationID});
-            cmdOverStay->setVisible(paid);
-            if (paid)
+    // buttons as they were and tries again at the next tick. A database too
+    // busy for the first read is left alone for this tick: the over-stay
+    // read waits for the next one too.
+    const QString station = modStart::StationID;
+    const bool showPaid = modStart::Parameters().ShowPaidPatients();
+    ui::readInBackground<std::optional<DischargeRows>>(
+        this, QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischarge"),
+        [station, showPaid]() -> std::optional<DischargeRows> {
+            DischargeRows rows;
+            try {
+                rows.ready = stationHasRows(QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischarge"), {station});
+            } catch (const db::DbError &error) {
+                if (error.fault() != db::DbError::Fault::None)
+                    throw;
+                return std::nullopt;
+            } catch (const std::exception &) {
+                return std::nullopt;
+            }
+            if (showPaid) {
+                try {
+                    rows.paid = stationHasRows(QStringLiteral("STATION..Nurse_LoadPaidPatients"), {station});
+                } catch (const std::exception &) {
+                    // The over-stay button keeps its state until the next poll.
+                }
+            }
+            return rows;
+        },
+        [this](const std::optional<DischargeRows> &rows) {
+            if (!rows)
+                return;
+            cmdDischarge->setVisible(rows->ready);
+            if (rows->ready)
                 WakePulse();
+            if (rows->paid) {
+                cmdOverStay->setVisible(*rows->paid);
+                if (*rows->paid)
+                    WakePulse();
+            }
         });
-    } catch (const std::exception &) {
-    // The over-stay button keeps its state until the next poll.
-    }
 }
 
 void frmPatientList::tmrChkClaimSlip_Timer()
 {
-    runPoll(QStringLiteral("STATION..sp_Nurse_Get_Patient_ClaimSlip"), {modStart::StationID}, [this](bool rows) {
+    runPoll(this, QStringLiteral("STATION..sp_Nurse_Get_Patient_ClaimSlip"), {modStart::StationID}, [this](bool rows) {
         cmdClaimSlip->setVisible(rows);
         if (rows)
             WakePulse();
@@ -410,7 +471,7 @@ void frmPatientList::tmrChkClaimSlip_Timer()
 
 void frmPatientList::tmrDCRInstructions_Timer()
 {
-    runPoll(QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischargeInstructions_MedicationSheet"),
+    runPoll(this, QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischargeInstructions_MedicationSheet"),
             {modStart::StationID}, [this](bool rows) {
                 cmdDcrInstructions->setVisible(rows);
                 if (rows)
@@ -420,7 +481,7 @@ void frmPatientList::tmrDCRInstructions_Timer()
 
 void frmPatientList::tmrRevokedRequests_Timer()
 {
-    runPoll(QStringLiteral("STATION..LoadRevokedRequests"), {modStart::StationID, 1}, [this](bool rows) {
+    runPoll(this, QStringLiteral("STATION..LoadRevokedRequests"), {modStart::StationID, 1}, [this](bool rows) {
         cmdRevokedRequests->setVisible(rows);
         if (rows)
             WakePulse();
@@ -429,7 +490,7 @@ void frmPatientList::tmrRevokedRequests_Timer()
 
 void frmPatientList::tmrLBAbnormal_Timer()
 {
-    runPoll(QStringLiteral("Station..GetLBAbnormalResult"), {modStart::StationID}, [this](bool rows) {
+    runPoll(this, QStringLiteral("Station..GetLBAbnormalResult"), {modStart::StationID}, [this](bool rows) {
         cmdPanicLab->setVisible(rows);
         txtPanic->setVisible(rows);
         if (rows) {
@@ -443,7 +504,7 @@ void frmPatientList::tmrLBAbnormal_Timer()
 
 void frmPatientList::tmrConfirmedCLRequest_Timer()
 {
-    runPoll(QStringLiteral("STATION..Nurse_CheckConfirmedCLRequests"), {modStart::StationID}, [this](bool rows) {
+    runPoll(this, QStringLiteral("STATION..Nurse_CheckConfirmedCLRequests"), {modStart::StationID}, [this](bool rows) {
         cmdCLNotification->setVisible(rows);
         if (rows)
             WakePulse();
@@ -452,7 +513,7 @@ void frmPatientList::tmrConfirmedCLRequest_Timer()
 
 void frmPatientList::tmrConfirmedORrequest_Timer()
 {
-    runPoll(QStringLiteral("STATION..Nurse_CheckConfirmedORRequests"), {modStart::StationID}, [this](bool rows) {
+    runPoll(this, QStringLiteral("STATION..Nurse_CheckConfirmedORRequests"), {modStart::StationID}, [this](bool rows) {
         CmdORNotification->setVisible(rows);
         if (rows)
             WakePulse();
@@ -461,7 +522,7 @@ void frmPatientList::tmrConfirmedORrequest_Timer()
 
 void frmPatientList::tmrNewPatients_Timer()
 {
-    runPoll(QStringLiteral("STATION..LoadNewPatients"), {modStart::StationID}, [this](bool rows) {
+    runPoll(this, QStringLiteral("STATION..LoadNewPatients"), {modStart::StationID}, [this](bool rows) {
         cmdNewPatients->setVisible(rows);
         if (rows)
             WakePulse();
@@ -479,7 +540,7 @@ void frmPatientList::tmrAntibiotic_Timer()
 {
     // The poll's own answer is whether orders are on their sixth day: the
     // same statement asked twice in one tick would say the same.
-    runPoll(QStringLiteral("STATION..CheckOn6thDay"), antibioticArguments(), [this](bool rows) {
+    runPoll(this, QStringLiteral("STATION..CheckOn6thDay"), antibioticArguments(), [this](bool rows) {
         cmdAntibiotic->setVisible(rows);
         if (rows) {
             WakePulse();
@@ -490,7 +551,7 @@ void frmPatientList::tmrAntibiotic_Timer()
 
 void frmPatientList::tmrChkDocOrders_Timer()
 {
-    runPoll(QStringLiteral("STATION..Nurse_Get_DoctorOrders"), {modStart::StationID}, [this](bool rows) {
+    runPoll(this, QStringLiteral("STATION..Nurse_Get_DoctorOrders"), {modStart::StationID}, [this](bool rows) {
         cmdDoctorOrders->setVisible(rows);
         if (rows)
             WakePulse();
@@ -499,7 +560,7 @@ void frmPatientList::tmrChkDocOrders_Timer()
 
 void frmPatientList::tmrLabResults_Timer()
 {
-    runPoll(QStringLiteral("STATION..Nurse_Get_LabResult"), {modStart::StationID, QStringLiteral("1")}, [this](bool rows) {
+    runPoll(this, QStringLiteral("STATION..Nurse_Get_LabResult"), {modStart::StationID, QStringLiteral("1")}, [this](bool rows) {
         cmdLabHasResults->setVisible(rows);
         // The release poll sounds its own alarm, every tick that finds rows;
         // its button pulses with the others (the pulse rests while nothing

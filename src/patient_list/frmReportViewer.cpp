@@ -148,13 +148,18 @@ void frmReportViewer::WritePrintLog()
     try {
         // Written after the print on the viewer's own timer, not at the
         // nurse's asking: a database that does not answer is not waited on
-        // nor told, and the print stands without its row.
-        ui::inBackground(QStringLiteral("The print log's row"), [&] {
+        // nor told; the row waits and is written when it answers again.
+        const QString what = QStringLiteral("The print log's row");
+        const auto write = [values = QVariantList{m_idNum, m_refNum, RequestNo, m_itemId, m_revenueId, UserID}] {
             db::shared().execute(QStringLiteral("INSERT INTO Station..tbNursePrintLog "
                                                 "(IDNum, RefNum, RequestNum, ItemID, RevenueID, PrintDate, PrintedBy, Computer) "
                                                 "VALUES (?, ?, ?, ?, ?, getdate(), ?, host_name())"),
-                                 {m_idNum, m_refNum, RequestNo, m_itemId, m_revenueId, UserID});
-        });
+                                 values);
+        };
+        if (!ui::inBackground(what, write))
+            ui::writeWhenDatabaseAnswers(what, write, [] {
+                db::shared().query(QStringLiteral("SELECT TOP 1 IDNum FROM Station..tbNursePrintLog"));
+            });
     } catch (const std::exception &error) {
         // The print stands without its log row.
         modStart::ShowError(error);

@@ -3,6 +3,7 @@
 #include "lookups/modStartPatientLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/InBackground.h"
+#include "platform/ui/SaveOutcome.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
@@ -157,21 +158,23 @@ void ConfirmRoomTransfer(const QString &idNum, const QString &hospNum, bool &can
 
 void CheckRoomTransferNotices(QWidget *cmdRoomTransferNotification, QTimer *tmrButton)
 {
-    try {
-        const QString procedure = QStringLiteral("STATION..sp_Nurse_Process_Pending_NotificationOfRoomTransfer");
-        ui::inBackground(procedure, [&] {
-            const db::Recordset rows = db::shared().callProcedure(procedure, {modStart::StationID});
-            if (rows.eof()) {
-                cmdRoomTransferNotification->setVisible(false);
-            } else {
-                cmdRoomTransferNotification->setVisible(true);
+    // Read off the window's thread; the button shows what it read, unless
+    // the list closed meanwhile. A database that does not answer leaves it.
+    const QString procedure = QStringLiteral("STATION..sp_Nurse_Process_Pending_NotificationOfRoomTransfer");
+    const QString station = modStart::StationID;
+    ui::readInBackground<bool>(
+        cmdRoomTransferNotification, procedure,
+        [procedure, station] { return !db::shared().callProcedure(procedure, {station}).eof(); },
+        [cmdRoomTransferNotification, tmrButton](const bool &pending) {
+            cmdRoomTransferNotification->setVisible(pending);
+            if (pending)
                 tmrButton->start();
-            }
+        },
+        [](const std::exception &error) {
+            // The notice button keeps its state; the list still opens.
+            if (!ui::isDatabaseFault(error))
+                modStart::ShowError(error, QString(), QString());
         });
-    } catch (const std::exception &error) {
-        // The notice button keeps its state; the list still opens.
-        modStart::ShowError(error, QString(), QString());
-    }
 }
 
 } // namespace modOpenPatient

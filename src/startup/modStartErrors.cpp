@@ -7,6 +7,7 @@
 #include "platform/ui/InBackground.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/KeptSave.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/modStartMain.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QThread>
 
 namespace modStart {
 
@@ -21,30 +23,50 @@ namespace {
 Q_LOGGING_CATEGORY(lcLogs, "station.log")
 } // namespace
 
-void ShowError(const QString &description, const QString &source, const QString &userId)
-{
-    // Words that already send her to IT (a full disk, a database that
-    // cannot be reached) say it once.
-    static const QRegularExpression callsIT(QStringLiteral("\\bcall IT\\b"));
-    const QString told = callsIT.match(description).hasMatch() ? description
-                                                                : description + QStringLiteral("\r\n\r\nPlease notify your IT department.");
-    ui::MsgBox(told, ui::vbInformation, QStringLiteral("Notification"));
+namespace {
 
+/// The error log's row of a message the nurse was shown. After the database
+/// did not answer (busy, gone, too slow) the row waits in a queue until it
+/// answers again: tried now, it would hold her window once more behind the
+/// lock she was just told of, and be lost. Any other row is written at once,
+/// and queued only when the database does not answer it.
+void logShownError(const QString &description, const QString &source, const QString &userId, bool databaseFault)
+{
     if (!Parameters().SaveErrLog())
         return;
     QString user = userId;
     if (user.trimmed().isEmpty() && CurrentUser)
         user = CurrentUser->EmployeeCode();
+    const QString what = QStringLiteral("The error log's row");
+    const auto write = [user, description, source] { InsertErrorLog(QStringLiteral("Corvella"), user, description, source); };
+    const auto probe = [] { db::shared().query(QStringLiteral("SELECT TOP 1 ModuleName FROM STATION..tbNurseErrLog")); };
     try {
-        // The nurse has her message already: the row never holds her window
-        // behind the lock or the lost connection that she was just told of.
-        ui::inBackground(QStringLiteral("The error log's row"),
-                         [&] { InsertErrorLog(QStringLiteral("Corvella"), user, description, source); });
+        if (databaseFault || !ui::inBackground(what, write))
+            ui::writeWhenDatabaseAnswers(what, write, probe);
     } catch (const std::exception &error) {
-        // The nurse has already been told; a lost log row (often the very
-        // connection that failed) must not raise a second error over it.
+        // The nurse has already been told; a row the database refuses must
+        // not raise a second error over it.
         qCWarning(lcLogs).noquote() << "Error log row not written:" << QString::fromUtf8(error.what());
     }
+}
+
+void showAndLog(const QString &description, const QString &source, const QString &userId, bool databaseFault,
+                bool callIT = true)
+{
+    // Words that already send her to IT (a full disk, a database that
+    // cannot be reached) say it once.
+    static const QRegularExpression callsIT(QStringLiteral("\\bcall IT\\b"));
+    const bool addIT = callIT && !callsIT.match(description).hasMatch();
+    ui::MsgBox(addIT ? description + QStringLiteral("\r\n\r\nPlease notify your IT department.") : description,
+               ui::vbInformation, QStringLiteral("Notification"));
+    logShownError(description, source, userId, databaseFault);
+}
+
+} // namespace
+
+void ShowError(const QString &description, const QString &source, const QString &userId)
+{
+    showAndLog(description, source, userId, false);
 }
 
 void ShowError(const std::exception &error, const QString &source, const QString &userId)
@@ -56,7 +78,24 @@ void ShowError(const std::exception &error, const QString &source, const QString
     // After the click kept a save, the fault is a read that followed it.
     if (ui::tellKeptSaveFault(source, error))
         return;
-    ShowError(ErrorDescription(error), source, userId);
+    const QString description = ErrorDescription(error);
+    const bool databaseFault = ui::isDatabaseFault(error);
+    // Her own Stop is no fault for IT to hear of.
+    const auto *dbError = dynamic_cast<const db::DbError *>(&error);
+    const bool herStop = dbError && dbError->fault() == db::DbError::Fault::Stopped;
+    // A read of the background thread that reports what it caught: the
+    // message is the window's, shown on its thread.
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(
+            app,
+            [description, source, userId, databaseFault, herStop] {
+                showAndLog(description, source, userId, databaseFault, !herStop);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    showAndLog(description, source, userId, databaseFault, !herStop);
 }
 
 QString ErrorDescription(const std::exception &error)

@@ -223,10 +223,11 @@ void PrecautionButtons::tmrPrecautions_Timer()
 {
     // A minute's poll: a database that does not answer it leaves the
     // button blinking, or not, as it was.
-    QString precautions;
-    if (ui::inBackground(QStringLiteral("The precautions' poll"),
-                         [&] { precautions = modStart::GetPatientPrecautions(m_patient.IdNum); }))
-        ShowPrecautions(precautions);
+    // Read off the window's thread, shown when it comes.
+    const QString idNum = m_patient.IdNum;
+    ui::readInBackground<QString>(
+        this, QStringLiteral("The precautions' poll"), [idNum] { return modStart::GetPatientPrecautions(idNum); },
+        [this](const QString &precautions) { ShowPrecautions(precautions); });
 }
 
 void PrecautionButtons::ShowPrecautions(const QString &precautions)

@@ -1,8 +1,9 @@
 // The log-on to a hospital server that does not answer, as the nurse meets
 // it in the log-on box: the line says the program is connecting, with the
-// seconds; its Cancel gives the attempt up and leaves her in the box with
-// her codes; a server that stays silent, or a port that refuses, ends in
-// the box's own words, and the program log tells IT which it was.
+// seconds and their bound; the box's own Cancel (the one Cancel shown)
+// gives the attempt up and leaves her in the box with her codes; a server
+// that stays silent, or a port that refuses, is told in words she can act
+// on, and the program log tells IT which it was, in the driver's words.
 
 #include "support/DuringWait.h"
 #include "support/LoginFixture.h"
@@ -98,12 +99,14 @@ TEST_F(LogOnWaitTest, TheLogOnShowsItIsConnectingAndCancelGoesBackToTheBox)
         bool lineShown;   ///< the connecting line showed
         bool told;        ///< "Cannot connect to the database." shown
         const char *log;  ///< what the program log tells IT
+        const char *words; ///< what the nurse reads after "Cannot connect to the database."
     } cases[] = {
         {"a silent server, Cancel clicked", silent.port(), 20, true, 4000, true, false,
-         "Log-on failure: abandoned by the user while the server had not answered; SQLSTATE HY008"},
+         "Log-on failure: abandoned by the user while the server had not answered; SQLSTATE HY008", ""},
         {"a silent server waited out", silent.port(), 2, false, 6000, true, true,
-         "Log-on failure: no answer (timeout); SQLSTATE HYT00"},
-        {"a refused port", refusingPort(), 20, false, 3000, false, true, "Log-on failure: refused; SQLSTATE 08001"},
+         "Log-on failure: no answer (timeout); SQLSTATE HYT00", "The database server 127.0.0.1 does not answer. Please call IT."},
+        {"a refused port", refusingPort(), 20, false, 3000, false, true, "Log-on failure: refused; SQLSTATE 08001",
+         "The database server 127.0.0.1 refuses the connection. Please call IT."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,8 +123,10 @@ TEST_F(LogOnWaitTest, TheLogOnShowsItIsConnectingAndCancelGoesBackToTheBox)
             login.txtEmployeeCode->setText(QStringLiteral("N1001"));
             login.txtAccessCode->setText(QStringLiteral("ROSE"));
             during.emplace(wait, [&] {
+                // The line has no Cancel of its own: the box's is the one.
+                EXPECT_TRUE(wait.stopButton()->isHidden());
                 if (c.cancel)
-                    QTest::mouseClick(wait.stopButton(), Qt::LeftButton);
+                    QTest::mouseClick(login.cmdCancel, Qt::LeftButton);
             });
             QElapsedTimer clock;
             clock.start();
@@ -144,12 +149,14 @@ TEST_F(LogOnWaitTest, TheLogOnShowsItIsConnectingAndCancelGoesBackToTheBox)
             ASSERT_FALSE(during->lines().isEmpty());
             EXPECT_TRUE(during->lines().first().startsWith(QStringLiteral("Connecting to the database server 127.0.0.1 ... ")))
                 << during->lines().first().toStdString();
+            EXPECT_TRUE(during->lines().first().endsWith(QStringLiteral(" s (at most %1 s)").arg(c.loginTimeout)))
+                << during->lines().first().toStdString();
         }
         EXPECT_TRUE(programLog().contains(QLatin1String(c.log))) << programLog().toStdString();
         const QStringList messages = script.messages();
         if (c.told) {
             ASSERT_EQ(messages.size(), 1);
-            EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Cannot connect to the database.")));
+            EXPECT_EQ(messages.first(), QStringLiteral("Cannot connect to the database.\r\n\r\n") + QLatin1String(c.words));
         } else {
             EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
         }

@@ -1,20 +1,31 @@
 // The station's list while another program holds the database locked: its
-// polls and its read on coming back to the list give way within two
-// seconds, say nothing and leave the screen as it was; a search the nurse
-// asked for waits out the timeout and keeps the rows it had, saying so.
+// polls and its read on coming back to the list run off the window's
+// thread, which takes the nurse's keys at once all the while; they say
+// nothing and leave the screen as it was, and the list reads again as soon
+// as the database answers. A search the nurse asked for waits out the
+// timeout, never behind a poll, and keeps the rows it had, saying so. The
+// error log's row of a busy message is written once the lock ends.
 
 #include "PatientListFixture.h"
 
 #include "support/FaultSeam.h"
+#include "platform/db/BackgroundThread.h"
+#include "platform/db/BackgroundWork.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/DatabaseWait.h"
+#include "platform/ui/InBackground.h"
+#include "startup/modStartErrors.h"
 #include "support/DuringWait.h"
 
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,7 +55,43 @@ protected:
                               {QStringLiteral("Description"), QStringLiteral("FOR THE WARD")},
                               {QStringLiteral("NoticeDate"), QStringLiteral("2026-12-12 08:00:00")}});
         modStart::LoadHospitalSettings();
+        db::BackgroundThread::start();
     }
+
+    void TearDown() override
+    {
+        db::BackgroundThread::stop();
+        PatientListTest::TearDown();
+    }
+
+    /// The background thread has done what it was handed, and the window
+    /// has painted what came back.
+    static void settle()
+    {
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_TRUE(db::BackgroundThread::waitIdle(10000));
+            QTest::qWait(20);
+        }
+    }
+
+    /// Every poll of the list comes due at once, as at the log-in.
+    static void allPollsDue(frmPatientList &window)
+    {
+        for (const char *name : kPollTimers) {
+            SCOPED_TRACE(name);
+            QTimer *timer = window.findChild<QTimer *>(QString::fromLatin1(name));
+            ASSERT_NE(timer, nullptr);
+            QElapsedTimer clock;
+            clock.start();
+            QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+            EXPECT_LT(clock.elapsed(), 100) << "a poll held the window's thread";
+        }
+    }
+
+    static constexpr const char *kPollTimers[] = {
+        "tmrComm", "tmrChkDischarge", "tmrChkClaimSlip", "tmrDCRInstructions", "tmrRevokedRequests", "tmrLBAbnormal",
+        "tmrConfirmedCLRequest", "tmrConfirmedORrequest", "tmrNewPatients", "tmrAntibiotic", "tmrChkDocOrders",
+        "tmrLabResults", "tmrRoomTransfer"};
 
     /// Which notice buttons show, by name.
     static QStringList tilesShown(const frmPatientList &window)
@@ -61,13 +108,52 @@ protected:
     static void turn() { QTest::qWait(20); }
 };
 
-// Behind a lock far longer than the command timeout, each poll of the list
-// and its read on coming back to the list end within two seconds; no box,
-// no waiting line, the buttons and the rows as they were, and the list says
-// that its rows are older. Once the lock is gone the list reads again.
-TEST_F(ListWaitsTest, PollsAndTheListsOwnReadGiveWayQuietlyAndKeepTheScreen)
+/// Keys the nurse types every 150 ms into a box, each timed from the
+/// moment it is sent until the box has it.
+class TypedKeys : public QObject
+{
+public:
+    explicit TypedKeys(QLineEdit &box) : m_box(box)
+    {
+        m_box.installEventFilter(this);
+        m_typing.setInterval(150);
+        QObject::connect(&m_typing, &QTimer::timeout, this, [this] {
+            m_sent << QDateTime::currentMSecsSinceEpoch();
+            QCoreApplication::postEvent(&m_box, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+        });
+        m_typing.start();
+    }
+    void stop() { m_typing.stop(); }
+    int sent() const { return int(m_sent.size()); }
+    int delivered() const { return int(m_delays.size()); }
+    qint64 longestDelay() const { return m_delays.isEmpty() ? 0 : *std::max_element(m_delays.begin(), m_delays.end()); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_box && event->type() == QEvent::KeyPress && m_delays.size() < m_sent.size())
+            m_delays << QDateTime::currentMSecsSinceEpoch() - m_sent.at(m_delays.size());
+        return false;
+    }
+
+private:
+    QLineEdit &m_box;
+    QTimer m_typing;
+    QList<qint64> m_sent;
+    QList<qint64> m_delays;
+};
+
+// Behind a lock far longer than several polls' bounds, every poll of the
+// list and its read on coming back to the list come due together, again
+// and again: the window takes each key the nurse types at once (none held
+// 100 ms, none delivered after the lock), shows no box and no waiting
+// line, keeps its buttons and rows and says they are older. The log says
+// once that background work gave way. Once the lock is gone, the next
+// poll that the database answers reads the list again: the line goes.
+TEST_F(ListWaitsTest, PollsAndTheListsOwnReadRunOffTheWindowsThreadAndKeepTheScreen)
 {
     frmPatientList &window = openWindow();
+    settle();
     const QStringList rows = admissions(window);
     ASSERT_EQ(rows, (QStringList{QStringLiteral("T0001"), QStringLiteral("T0002")}));
     const QStringList tiles = tilesShown(window);
@@ -77,40 +163,82 @@ TEST_F(ListWaitsTest, PollsAndTheListsOwnReadGiveWayQuietlyAndKeepTheScreen)
     db.connection().setCommandTimeout(5);
     ui::DatabaseWait wait;
     testsupport::DuringWait during(wait, [] {});
+    QLineEdit box;
+    box.show();
     {
         db::LockHolder lock(db.filePath(), 120000);
         ASSERT_TRUE(lock.holds());
-        const char *timers[] = {"tmrComm", "tmrChkDischarge", "tmrChkClaimSlip", "tmrDCRInstructions",
-                                "tmrRevokedRequests", "tmrLBAbnormal", "tmrConfirmedCLRequest",
-                                "tmrConfirmedORrequest", "tmrNewPatients", "tmrAntibiotic", "tmrChkDocOrders",
-                                "tmrLabResults", "tmrRoomTransfer"};
-        for (const char *name : timers) {
-            SCOPED_TRACE(name);
-            QTimer *timer = window.findChild<QTimer *>(QString::fromLatin1(name));
-            ASSERT_NE(timer, nullptr);
+        TypedKeys keys(box);
+        QElapsedTimer held;
+        held.start();
+        while (held.elapsed() < 4 * db::kBackgroundBoundMs) {
+            allPollsDue(window);
             QElapsedTimer clock;
             clock.start();
-            QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
-            EXPECT_LT(clock.elapsed(), 2000);
-            EXPECT_EQ(tilesShown(window), tiles);
+            window.Form_Activate();
+            EXPECT_LT(clock.elapsed(), 100) << "the list's read held the window's thread";
+            QTest::qWait(1000);
         }
-        QElapsedTimer clock;
-        clock.start();
-        window.Form_Activate();
-        EXPECT_LT(clock.elapsed(), 2000);
+        keys.stop();
+        QTest::qWait(50);
+        EXPECT_EQ(keys.delivered(), keys.sent()) << "a key was held past the lock";
+        EXPECT_LT(keys.longestDelay(), 100) << "a key waited for background work";
+        EXPECT_GT(keys.sent(), 20);
+        EXPECT_EQ(tilesShown(window), tiles);
         EXPECT_EQ(admissions(window), rows);
         EXPECT_FALSE(window.lblListNotRead->isHidden());
         EXPECT_TRUE(window.lblListNotRead->text().startsWith(
             QStringLiteral("The list could not be read again (the database did not answer); the rows shown are from ")))
             << window.lblListNotRead->text().toStdString();
+        const int typed = box.text().size();
+        lock.release();
+        QTest::qWait(50);
+        EXPECT_EQ(box.text().size(), typed) << "a key was delivered after the lock";
     }
     EXPECT_TRUE(script.shown().isEmpty()) << script.messages().join(u'|').toStdString();
     EXPECT_TRUE(during.lines().isEmpty()) << "a wait the nurse did not start was shown";
-    EXPECT_TRUE(programLog().contains(QStringLiteral("gave way to the database")));
 
-    window.Form_Activate();
+    // The next poll the database answers takes the line away, the nurse
+    // doing nothing.
+    QMetaObject::invokeMethod(window.findChild<QTimer *>(QStringLiteral("tmrNewPatients")), "timeout", Qt::DirectConnection);
+    settle();
     EXPECT_TRUE(window.lblListNotRead->isHidden());
     EXPECT_EQ(admissions(window), rows);
+    const QString log = programLog();
+    EXPECT_EQ(log.count(QStringLiteral("gave way to the database")), 1) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("The database answers background reads again"))) << log.toStdString();
+}
+
+// A busy message's error-log row waits for the database: not written
+// behind the lock (the click ends at the message), written once it ends.
+TEST_F(ListWaitsTest, TheErrorLogRowOfABusyMessageIsWrittenOnceTheLockEnds)
+{
+    setNamedSetting(QStringLiteral("NurseSaveErrLog"), QStringLiteral("1"));
+    modStart::LoadHospitalSettings();
+    frmPatientList &window = openWindow();
+    settle();
+    const auto rowsLogged = [this] {
+        return db.connection().query(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseErrLog WHERE ErrSource = 'busy test'")).value(0, 0).toInt();
+    };
+    {
+        db::LockHolder lock(db.filePath(), 120000);
+        ASSERT_TRUE(lock.holds());
+        script.answer(ui::vbOK);
+        QElapsedTimer clock;
+        clock.start();
+        modStart::ShowError(db::DbError(QStringLiteral("The database is busy."), QStringLiteral("save"), 0, db::DbError::Fault::Busy),
+                            QStringLiteral("busy test"));
+        EXPECT_LT(clock.elapsed(), 500) << "the click waited for its error-log row";
+        QTest::qWait(int(2 * db::kBackgroundBoundMs));
+        settle();
+        EXPECT_EQ(ui::writesWaiting(), 1);
+    }
+    // The next poll the database answers lets the row go.
+    QMetaObject::invokeMethod(window.findChild<QTimer *>(QStringLiteral("tmrNewPatients")), "timeout", Qt::DirectConnection);
+    settle();
+    settle();
+    EXPECT_EQ(ui::writesWaiting(), 0);
+    EXPECT_EQ(rowsLogged(), 1);
 }
 
 // A search the nurse asked for waits, shown, up to the command timeout:
@@ -119,6 +247,7 @@ TEST_F(ListWaitsTest, PollsAndTheListsOwnReadGiveWayQuietlyAndKeepTheScreen)
 TEST_F(ListWaitsTest, ASearchPastTheTimeoutKeepsTheRowsAndSaysSo)
 {
     frmPatientList &window = openWindow();
+    settle();
     const QStringList rows = admissions(window);
     db.connection().setCommandTimeout(2);
     ui::DatabaseWait wait;
@@ -127,6 +256,7 @@ TEST_F(ListWaitsTest, ASearchPastTheTimeoutKeepsTheRowsAndSaysSo)
     {
         db::LockHolder lock(db.filePath(), 20000);
         ASSERT_TRUE(lock.holds());
+        allPollsDue(window);
         QElapsedTimer clock;
         clock.start();
         window.Command1->click();
@@ -138,6 +268,7 @@ TEST_F(ListWaitsTest, ASearchPastTheTimeoutKeepsTheRowsAndSaysSo)
     EXPECT_FALSE(window.lblListNotRead->isHidden());
     EXPECT_TRUE(script.shown().isEmpty()) << script.messages().join(u'|').toStdString();
 
+    settle();
     window.Command1->click();
     EXPECT_TRUE(window.lblListNotRead->isHidden());
     EXPECT_EQ(admissions(window), QStringList{QStringLiteral("T0002")});

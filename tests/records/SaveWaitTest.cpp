@@ -100,9 +100,11 @@ TEST_F(SaveWaitTest, ASaveBehindALockEndsWithinTheTimeoutOrAtTheNursesStop)
         EXPECT_TRUE(levelKept) << "the entry was not kept for Save";
         // The form, then the two boxes.
         ASSERT_EQ(script.shown().size(), 3);
-        // Her own stop is told as hers; a wait that ran out, as the lock's.
-        const QString words = c.during ? db::policy::stoppedWords() : db::policy::busyWords();
-        EXPECT_EQ(script.shown().at(1).text, words + QStringLiteral("\r\n\r\nPlease notify your IT department."));
+        // Her own stop is told as hers, with nothing for IT; a wait that ran
+        // out, as the lock's.
+        const QString told = c.during ? db::policy::stoppedWords()
+                                      : db::policy::busyWords() + QStringLiteral("\r\n\r\nPlease notify your IT department.");
+        EXPECT_EQ(script.shown().at(1).text, told);
         EXPECT_EQ(script.shown().at(1).title, QStringLiteral("Notification"));
         EXPECT_EQ(script.shown().at(2).text, QStringLiteral("Level of care of updated."));
         EXPECT_EQ(entries(), before + 1) << "the second Save stores the entry once";

@@ -10,6 +10,8 @@
 #include "components/clscurrentuser.h"
 #include "components/frmLogin.h"
 #include "patient_list/frmPatientList.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/DatabaseWait.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/LeaveGuard.h"
@@ -19,6 +21,8 @@
 #include "startup/modAutoLock.h"
 #include "startup/modStart.h"
 #include "startup/modStartMain.h"
+#include "support/DuringWait.h"
+#include "support/FaultSeam.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -188,6 +192,32 @@ TEST_F(IdleLockTest, LocksAMinuteAfterTheLastActivityAndTheSameNurseUnlocks)
     EXPECT_EQ(modStart::LastActivityTime, now);
     EXPECT_EQ(window.StatusBar1Name->text(), QStringLiteral("HARPER, ELLEN GRACE"));
     expectWorkingOn(second, QStringLiteral("10231"));
+}
+
+// A wait for the database that the nurse watches (another program's lock,
+// here for the whole command timeout) is not idleness: the idle lock counts
+// from its end, and the message it ends in is not covered by the stand-by
+// screen.
+TEST_F(IdleLockTest, AWaitTheNurseWatchedIsNotIdleness)
+{
+    setAutoLock(true);
+    frmPatientList &window = openMainWindow();
+    db.connection().setCommandTimeout(1);
+    ui::DatabaseWait wait;
+    testsupport::DuringWait during(wait, [this] { advance(90); });
+    {
+        db::LockHolder lock(db.filePath(), 10000);
+        ASSERT_TRUE(lock.holds());
+        EXPECT_THROW(db.connection().execute(QStringLiteral("UPDATE STATION..tbNurseSetup SET value = value WHERE 1 = 0")),
+                     db::DbError);
+    }
+    ASSERT_TRUE(during.acted()) << "the wait was not shown";
+    EXPECT_EQ(modStart::LastActivityTime, now);
+    ui::DialogScript script;
+    advance(59);
+    window.tmrIdle_Timer();
+    EXPECT_TRUE(script.shown().isEmpty()) << script.messages().join(u'|').toStdString();
+    EXPECT_FALSE(window.mnuLock->isChecked());
 }
 
 TEST_F(IdleLockTest, AnotherNurseWhoUnlocksBecomesTheCurrentUserEverywhere)

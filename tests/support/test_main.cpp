@@ -1,3 +1,4 @@
+#include "platform/db/BackgroundThread.h"
 #include "platform/db/DriverThread.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/SaveOutcome.h"
@@ -24,6 +25,8 @@ int main(int argc, char **argv)
     ui::askBeforeSavingAgainAfterDoubt();
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
+    // A test that ran the background thread leaves none running past main.
+    db::BackgroundThread::stop();
     // A log-on a test gave up on still runs on its driver thread until its
     // own timeout: it ends before the application and the driver go.
     if (!db::DriverThread::waitForLeftThreads(30000))

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "platform/db/CallClock.h"
+#include "platform/db/ConnectionSettings.h"
 
 #include <QtGlobal>
+
+#include <optional>
 
 namespace db {
 
@@ -24,6 +27,12 @@ inline constexpr qint64 kBackgroundBoundMs = CallClock::kBackgroundBoundMs;
 class BackgroundWork
 {
 public:
+    /// What opening a second session beside `connection` takes: its
+    /// settings, without the log-on's password (BackgroundThread keeps
+    /// that in memory only); empty when none can join it (closed, a
+    /// private in-memory database, a test's wire).
+    static std::optional<ConnectionSettings> secondSession(const Connection &connection);
+
     explicit BackgroundWork(Connection &connection);
     ~BackgroundWork();
     BackgroundWork(const BackgroundWork &) = delete;
@@ -33,8 +42,8 @@ private:
     CallClock &m_clock;
 };
 
-/// Whether background work runs now (on any connection): the interface
-/// shows no wait and no message for it.
+/// Whether background work runs now on the calling thread (on any
+/// connection): the interface shows no wait and no message for it.
 bool inBackgroundWork();
 
 } // namespace db

@@ -149,13 +149,10 @@ FaultOutcome policy::outcomeOf(const DbError &error, const FaultPlace &place)
         // The driver's words ("Query timeout expired", the stand-in's
         // "interrupted") are for the log; the nurse reads the program's.
         const DbError told = fault == DbError::Fault::Timeout ? DbError(timeoutWords(), what, error.number(), fault) : error;
-        if (place.background) {
-            qCInfo(lcSql).noquote() << QStringLiteral("Background work gave up on %1 after %2 ms: %3")
-                                           .arg(what)
-                                           .arg(place.waitedMs)
-                                           .arg(error.description());
+        // Background work logs its give-ups itself, once for a fault that
+        // repeats: a line per poll per turn would fill the log in an outage.
+        if (place.background)
             return FaultOutcome{told};
-        }
         qCWarning(lcSql).noquote() << QStringLiteral("The database (%1) kept %2 waiting past the command timeout of %3 s: %4")
                                           .arg(place.where, what)
                                           .arg(place.commandTimeout)

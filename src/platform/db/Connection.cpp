@@ -356,8 +356,24 @@ qint64 Connection::nextCounterValue(const QString &table, const QString &column,
     return rows.value(0, 0).toLongLong();
 }
 
+namespace {
+thread_local Connection *t_connection = nullptr;
+} // namespace
+
+void setThreadConnection(Connection *connection)
+{
+    t_connection = connection;
+}
+
+Connection *threadConnection()
+{
+    return t_connection;
+}
+
 Connection &shared()
 {
+    if (Connection *own = threadConnection())
+        return *own;
     if (!g_shared)
         throw DbError(policy::notOpenWords());
     return *g_shared;
@@ -365,7 +381,7 @@ Connection &shared()
 
 bool hasShared()
 {
-    return g_shared != nullptr;
+    return threadConnection() != nullptr || g_shared != nullptr;
 }
 
 void setShared(Connection *connection)

@@ -273,6 +273,10 @@ private:
 /// Raises DbError when none has been opened.
 Connection &shared();
 bool hasShared();
+/// The connection db::shared() answers on the calling thread only
+/// (nullptr: the program's one). The background thread sets its own.
+void setThreadConnection(Connection *connection);
+Connection *threadConnection();
 /// Registers the shared connection (the current-user component at login, a
 /// test fixture in tests). Not owning; pass nullptr to clear.
 void setShared(Connection *connection);

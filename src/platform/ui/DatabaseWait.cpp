@@ -1,5 +1,6 @@
 #include "platform/ui/DatabaseWait.h"
 
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFrame>
@@ -54,27 +55,47 @@ bool isAct(QEvent::Type type)
         || type == QEvent::KeyPress || type == QEvent::TouchBegin || type == QEvent::TabletPress;
 }
 
+/// The line unlit: a border as wide as the lit one's.
+QString unlitLook()
+{
+    return QStringLiteral("QFrame#fraDatabaseWait { border: 2px solid #808080; }");
+}
+
 /// The server a log-on is connecting to; empty while no log-on runs.
 QString connectingTo;
+/// The log-on box's own Cancel while it connects.
+QPointer<QAbstractButton> connectingCancel;
+/// Told when a wait shown to the nurse ends.
+std::function<void()> watchedWaitEnded;
 
 } // namespace
 
-DatabaseWait::Connecting::Connecting(const QString &server) : m_before(connectingTo)
+DatabaseWait::Connecting::Connecting(const QString &server, QAbstractButton *cancel)
+    : m_before(connectingTo), m_cancelBefore(connectingCancel)
 {
     connectingTo = server.isEmpty() ? QStringLiteral("(not named)") : server;
+    connectingCancel = cancel;
 }
 
 DatabaseWait::Connecting::~Connecting()
 {
     connectingTo = m_before;
+    connectingCancel = m_cancelBefore;
 }
 
-QString DatabaseWait::connectingText(const QString &server, qint64 waitedMs, bool refused)
+QString DatabaseWait::connectingText(const QString &server, qint64 waitedMs, int timeoutSeconds, bool refused)
 {
     QString text = QStringLiteral("Connecting to the database server %1 ... %2 s").arg(server).arg(waitedMs / 1000);
+    if (timeoutSeconds > 0)
+        text += QStringLiteral(" (at most %1 s)").arg(timeoutSeconds);
     if (refused)
         text += QStringLiteral(". Please wait or click Cancel.");
     return text;
+}
+
+void DatabaseWait::setWatchedWaitEnded(std::function<void()> hook)
+{
+    watchedWaitEnded = std::move(hook);
 }
 
 DatabaseWait::DatabaseWait()
@@ -125,6 +146,7 @@ void DatabaseWait::build()
     m_frame->setAttribute(Qt::WA_ShowWithoutActivating);
     m_frame->setFrameShape(QFrame::Box);
     m_frame->setAutoFillBackground(true);
+    m_frame->setStyleSheet(unlitLook());
     m_text = new QLabel(m_frame);
     m_text->setObjectName(QStringLiteral("lblDatabaseWait"));
     m_stop = new QPushButton(QStringLiteral("Stop waiting"), m_frame);
@@ -170,8 +192,10 @@ void DatabaseWait::light(bool lit)
     m_lit = lit;
     // Lit: the colours of a warning, so that a nurse whose click did nothing
     // sees at once why.
+    // The same border either way: the line keeps its size, and Stop
+    // waiting its place, when it lights up.
     m_frame->setStyleSheet(lit ? QStringLiteral("QFrame#fraDatabaseWait { background: #ffd54f; border: 2px solid #c62828; }")
-                               : QString());
+                               : unlitLook());
 }
 
 void DatabaseWait::show(qint64 waitedMs, int timeoutSeconds)
@@ -194,9 +218,19 @@ void DatabaseWait::show(qint64 waitedMs, int timeoutSeconds)
             m_frame->setParent(owner, m_frame->windowFlags());
     }
     light(m_lastRefusal.isValid() && m_lastRefusal.elapsed() < kRefusalLitMs);
-    const QString text = connectingTo.isEmpty() ? lineText(waitedMs, timeoutSeconds, m_refused > 0)
-                                                : connectingText(connectingTo, waitedMs, m_refused > 0);
-    m_stop->setText(connectingTo.isEmpty() ? QStringLiteral("Stop waiting") : QStringLiteral("Cancel"));
+    const bool connecting = !connectingTo.isEmpty();
+    const auto textAt = [&](qint64 waited, bool refused) {
+        return connecting ? connectingText(connectingTo, waited, timeoutSeconds, refused)
+                          : lineText(waited, timeoutSeconds, refused);
+    };
+    const QString text = textAt(waitedMs, m_refused > 0);
+    m_stop->setText(connecting ? QStringLiteral("Cancel") : QStringLiteral("Stop waiting"));
+    // The log-on box's own Cancel is the one: the line has none beside it.
+    m_stop->setVisible(!connecting || !connectingCancel);
+    // Wide enough from the start for the longest text of this wait, so the
+    // button stays where the nurse reaches for it when the line grows.
+    const qint64 longestWait = timeoutSeconds > 0 ? qint64(timeoutSeconds) * 1000 : qMax<qint64>(waitedMs * 10, 100000);
+    m_text->setMinimumWidth(m_text->fontMetrics().horizontalAdvance(textAt(longestWait, true)) + 4);
     if (!m_frame->isVisible()) {
         m_text->setText(text);
         place();
@@ -254,6 +288,19 @@ void DatabaseWait::refuse()
 bool DatabaseWait::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    // The log-on box's own Cancel abandons the log-on, by mouse or by key;
+    // nothing else of the box is taken meanwhile.
+    if (connectingCancel && line() && watched == connectingCancel.data()) {
+        const bool press = type == QEvent::MouseButtonRelease
+                           || (type == QEvent::KeyPress
+                               && (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space
+                                   || static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return
+                                   || static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter));
+        if (press)
+            m_stopAsked = true;
+        if (isInput(type))
+            return true;
+    }
     // Escape from wherever the focus is stops the wait shown, as the button
     // does (one given after the line went is refused with the rest).
     if (type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
@@ -310,7 +357,10 @@ void DatabaseWait::waitEnded()
     m_stopAsked = false;
     if (m_frame) {
         light(false);
+        const bool watched = m_frame->isVisible();
         m_frame->hide();
+        if (watched && watchedWaitEnded)
+            watchedWaitEnded();
     }
     if (m_pointerShown) {
         m_pointerShown = false;

@@ -7,6 +7,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
+class QAbstractButton;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -54,26 +57,34 @@ public:
     QPushButton *stopButton() const;
     /// Keys and clicks refused during the wait shown now (or the last one).
     int refusedInputs() const { return m_refused; }
+    /// Called when a wait the nurse was shown ends: she was watching it, not
+    /// idle (the idle lock counts from its end). Replaces any before.
+    static void setWatchedWaitEnded(std::function<void()> hook);
     /// What the line says after `waitedMs` of a call that gives up after
     /// `timeoutSeconds` (0: never); `refused`: the nurse's input was refused.
     static QString lineText(qint64 waitedMs, int timeoutSeconds, bool refused = false);
 
     /// While this lives the wait shown is the log-on's: the line says the
-    /// program is connecting to `server`, with the seconds, and its button
-    /// is "Cancel", which abandons the attempt.
+    /// program is connecting to `server`, with the seconds and their bound.
+    /// The log-on box's own `cancel` button (and Escape) abandons the
+    /// attempt: the one Cancel the nurse sees, nearest to her; the line
+    /// then has no button of its own. Without one, the line's button is
+    /// "Cancel".
     class Connecting
     {
     public:
-        explicit Connecting(const QString &server);
+        explicit Connecting(const QString &server, QAbstractButton *cancel = nullptr);
         ~Connecting();
         Connecting(const Connecting &) = delete;
         Connecting &operator=(const Connecting &) = delete;
 
     private:
         QString m_before;
+        QPointer<QAbstractButton> m_cancelBefore;
     };
-    /// What the line says after `waitedMs` of a log-on to `server`.
-    static QString connectingText(const QString &server, qint64 waitedMs, bool refused = false);
+    /// What the line says after `waitedMs` of a log-on to `server` that
+    /// gives up after `timeoutSeconds` (0: never).
+    static QString connectingText(const QString &server, qint64 waitedMs, int timeoutSeconds, bool refused = false);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,27 +1,109 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <exception>
 #include <functional>
+#include <memory>
 
 namespace ui {
 
-/// Runs `body`, work the nurse did not ask for (a poll of the station's
-/// notices, a refresh timer, the error log's row), inside
-/// db::BackgroundWork on the program's connection: each of its calls gives
-/// up within a second or two, and no wait of it is shown. When the
+/// Runs `body`, work the nurse did not ask for, on the window's thread
+/// inside db::BackgroundWork on the program's connection: each of its calls
+/// gives up within a second or two, and no wait of it is shown. When the
 /// database does not answer it (busy, gone, too slow), nothing is said to
 /// the nurse: the program log gets one line naming `what`, the screen keeps
 /// what it shows, and the answer is false (also when a handler inside
 /// `body` caught the fault and reported it through quietInBackground); the
 /// work's own timer tries again at its next turn. Any other error goes to
-/// the caller, as before.
+/// the caller, as before. For what must stay on the window's thread (a
+/// write); a read goes to readInBackground.
 bool inBackground(const QString &what, const std::function<void()> &body);
 
 /// For a handler inside background work that reports what it catches:
 /// true (after the log line) when `error` is the database not answering
 /// that work, which the nurse is not told of.
 bool quietInBackground(const std::exception &error, const QString &what);
+
+/// How a read in the background ended when it brought nothing to paint.
+struct BackgroundFailure
+{
+    std::exception_ptr error;
+    bool databaseFault = false; ///< the database did not answer (else: a statement it refused)
+};
+
+namespace detail {
+void readInBackground(QObject *window, const QString &what, std::function<std::function<void()>()> read,
+                      std::function<void(const BackgroundFailure &)> failed);
+} // namespace detail
+
+/// Reads `read` off the window's thread, on the background thread's own
+/// connection (db/BackgroundThread.h), and hands its answer to `paint` on
+/// the window's thread, unless `window` is gone by then. `read` touches no
+/// widget: it takes what it needs by value and answers plain values.
+///
+/// When the read fails nothing is painted. Without `failed`, a database
+/// that does not answer is not told (the program log has it) and a
+/// statement the database refused is reported through the error boundary
+/// under `what`; with it, `failed` hears of every failure on the window's
+/// thread (ui::isDatabaseFault tells which). Without the background thread
+/// (a private in-memory database, a test that runs none) the read runs at
+/// once inside db::BackgroundWork, and the paint right after it.
+template <class Rows>
+void readInBackground(QObject *window, const QString &what, std::function<Rows()> read,
+                      std::function<void(const Rows &)> paint,
+                      std::function<void(const std::exception &)> failed = {})
+{
+    std::function<void(const BackgroundFailure &)> told;
+    if (failed) {
+        told = [failed](const BackgroundFailure &failure) {
+            try {
+                std::rethrow_exception(failure.error);
+            } catch (const std::exception &error) {
+                failed(error);
+            } catch (...) {
+            }
+        };
+    }
+    detail::readInBackground(
+        window, what,
+        [read = std::move(read), paint = std::move(paint)]() -> std::function<void()> {
+            auto rows = std::make_shared<Rows>(read());
+            return [paint, rows] { paint(*rows); };
+        },
+        std::move(told));
+}
+
+/// Tells when the database answers background reads again: the screens that
+/// said their rows are older read again, and the error log's rows wait for it.
+class DatabaseAnswers : public QObject
+{
+    Q_OBJECT
+public:
+    static DatabaseAnswers &instance();
+
+signals:
+    /// A read of the background thread (or one run at once) ended:
+    /// `answered` false when the database did not answer it.
+    void readEnded(bool answered);
+};
+
+/// Writes a row that records something already told (the error log's
+/// row): queued, and written on the program's connection when the database
+/// answers, after the turn that queued it (so a busy message's click ends
+/// at its box). Whether it answers is asked first off the window's thread
+/// with `probe` (a read of the row's table), so that a row waiting behind
+/// a lock never holds the nurse's window. Rows wait in order; one the
+/// database does not answer stays first, none is dropped unless the
+/// database refuses its statement (said in the program log); rows still
+/// waiting when the run ends are named in the program log.
+void writeWhenDatabaseAnswers(const QString &what, std::function<void()> write, std::function<void()> probe);
+/// Rows waiting to be written, for the tests.
+int writesWaiting();
+/// Tries the waiting rows now (tests; the end of the run).
+void writeWaitingNow();
+/// The end of the run: the rows never written are named in the program log.
+void logWritesNeverDone();
 
 } // namespace ui

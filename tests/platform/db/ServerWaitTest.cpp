@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/CallPolicy.h"
 #include "platform/db/DbError.h"
+#include "platform/db/DriverThread.h"
 #include "support/FaultSeam.h"
 #include "platform/ui/DatabaseWait.h"
 #include "support/PaintCount.h"
@@ -351,8 +352,6 @@ TEST_F(ServerWait, AStoppedWaitAndBackgroundWorkEndSoonOnTheConnectionsThread)
     EXPECT_EQ(notes(), 1);
 }
 
-// A connection that drops is opened again at the next statement, on a
-// thread of its own again; closing it ends that thread.
 // Work the nurse did not ask for that finds the connection lost opens it
 // again within its own bound: a log-on the server does not answer (here the
 // driver reading the file another program holds) is abandoned at background
@@ -387,8 +386,13 @@ TEST_F(ServerWait, BackgroundWorkGivesUpOnAReopenAtItsOwnBound)
     EXPECT_EQ(notes(), 1);
 }
 
+// A connection that drops is opened again at the next statement, on a
+// thread of its own again; closing it ends that thread.
 TEST_F(ServerWait, ALostConnectionIsOpenedAgainOnAThreadOfItsOwn)
 {
+    // A statement an earlier case gave up on may still be finishing on its
+    // driver's thread: the count starts once it has ended.
+    ASSERT_TRUE(db::DriverThread::waitForLeftThreads(10000));
     const int threadsBefore = threadCount();
     open();
     EXPECT_EQ(threadCount(), threadsBefore + 1);

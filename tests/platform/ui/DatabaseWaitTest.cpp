@@ -2,8 +2,9 @@
 // second the busy pointer and a line with the seconds, the window painting
 // itself meanwhile, nothing of hers running (timers included) until the
 // answer, her typing still in the window afterwards; what she types or
-// clicks during the wait refused, never delivered after it; the wait ended
-// at her word by its Stop waiting button or Escape. And a save the
+// clicks during the wait refused, never delivered after it, and Stop
+// waiting standing where it was as the line says so; the wait ended at her
+// word by its Stop waiting button or Escape. And a save the
 // database undid as a deadlock's victim runs once more from the window,
 // through its save's runner, not the error boundary.
 
@@ -185,7 +186,11 @@ TEST_F(WaitingWindow, InputGivenDuringAWaitIsRefusedAndNeverDeliveredAfterIt)
     ui::DatabaseWait wait;
     const int notesBefore = notes();
     QString error;
+    // Where "Stop waiting" stands before the line grows, and after.
+    QPoint stopBefore;
+    QPoint stopAfter;
     testsupport::DuringWait during(wait, [&] {
+        stopBefore = wait.stopButton()->mapToGlobal(QPoint(0, 0));
         QTest::mouseClick(m_other, Qt::LeftButton);
         QTest::keyClicks(m_other, QStringLiteral("777"));
         QTest::keyClick(m_other, Qt::Key_Backspace);
@@ -194,6 +199,7 @@ TEST_F(WaitingWindow, InputGivenDuringAWaitIsRefusedAndNeverDeliveredAfterIt)
         QWheelEvent wheel(QPointF(5, 5), m_other->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(m_other, &wheel);
+        stopAfter = wait.stopButton()->mapToGlobal(QPoint(0, 0));
     });
     {
         db::LockHolder lock(file(), 1600);
@@ -209,6 +215,7 @@ TEST_F(WaitingWindow, InputGivenDuringAWaitIsRefusedAndNeverDeliveredAfterIt)
     ASSERT_FALSE(during.lines().isEmpty());
     EXPECT_TRUE(during.lines().last().endsWith(QStringLiteral("Your entries are kept. Please wait or click Stop waiting.")))
         << during.lines().last().toStdString();
+    EXPECT_EQ(stopAfter, stopBefore) << "Stop waiting moved as the line grew";
     EXPECT_EQ(error, QString());
     EXPECT_EQ(notes(), notesBefore + 1);
     // Once the event loop has taken what was queued, the window takes her

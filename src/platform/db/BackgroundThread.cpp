@@ -1,0 +1,341 @@
+#include "platform/db/BackgroundThread.h"
+
+#include "platform/db/BackgroundWork.h"
+#include "platform/db/CallPolicy.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/OdbcConnectionString.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QScopeGuard>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace db {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcBackgroundThread, "station.background")
+
+
+/// The program's connection as the window's thread last saw it: what the
+/// background thread's own session joins.
+struct Source
+{
+    ConnectionSettings settings;
+    int commandTimeout = 30;
+    quint64 session = 0;
+};
+
+struct Job
+{
+    QString what;
+    /// Made and read on the window's thread only; the background thread
+    /// just carries it.
+    std::shared_ptr<QPointer<QObject>> context;
+    const QObject *contextKey = nullptr; ///< for telling the same read twice, never dereferenced here
+    BackgroundThread::Read read;
+    std::function<void(std::exception_ptr)> failed;
+};
+
+/// The one fault that repeats, logged when it begins and when it ends.
+struct RepeatedFault
+{
+    QString description;
+    int count = 0;
+};
+
+struct State
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::condition_variable idle;
+    std::deque<Job> jobs;
+    bool stopping = false;
+    bool busy = false; ///< a read runs
+    quint64 readsRun = 0;
+    std::optional<Source> source;
+    /// The session of the program's last log-on to the server, and its
+    /// password, held in memory only for the thread's own session.
+    std::optional<std::pair<quint64, QString>> logOn;
+    std::unique_ptr<std::thread> thread;
+    std::function<void(bool)> answerWatcher; ///< window's thread only
+};
+
+State &state()
+{
+    static State instance;
+    return instance;
+}
+
+/// Runs `paint` on the window's thread, at its next turn.
+void onWindowsThread(std::function<void()> paint)
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(paint), Qt::QueuedConnection);
+}
+
+void tellAnswered(bool answered)
+{
+    onWindowsThread([answered] {
+        if (const auto &watcher = state().answerWatcher)
+            watcher(answered);
+    });
+}
+
+/// The background thread's side: its own connection, opened (again) for
+/// the program's current log-on, and the reads.
+class Worker
+{
+public:
+    void run()
+    {
+        setThreadConnection(nullptr);
+        State &s = state();
+        for (;;) {
+            Job job;
+            std::optional<Source> source;
+            {
+                std::unique_lock<std::mutex> lock(s.mutex);
+                s.changed.wait(lock, [&] { return s.stopping || !s.jobs.empty(); });
+                if (s.stopping)
+                    break;
+                job = std::move(s.jobs.front());
+                s.jobs.pop_front();
+                s.busy = true;
+                source = s.source;
+            }
+            runOne(job, source);
+            {
+                std::lock_guard<std::mutex> lock(s.mutex);
+                s.busy = false;
+                ++s.readsRun;
+                if (s.jobs.empty())
+                    s.idle.notify_all();
+            }
+        }
+        m_connection.reset();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.jobs.clear();
+        s.busy = false;
+        s.idle.notify_all();
+    }
+
+private:
+    void runOne(Job &job, const std::optional<Source> &source)
+    {
+        BackgroundThread::Paint paint;
+        try {
+            Connection &connection = joined(source);
+            const BackgroundWork work(connection);
+            setThreadConnection(&connection);
+            const auto restore = qScopeGuard([] { setThreadConnection(nullptr); });
+            paint = job.read();
+        } catch (const DbError &error) {
+            if (error.fault() != DbError::Fault::None) {
+                // Every read of the round hears of it (a list says its
+                // rows are older); none of the others runs.
+                const std::exception_ptr fault = std::current_exception();
+                for (const Job &dropped : gaveWay(job.what, error))
+                    handOverFailure(dropped, fault);
+                handOverFailure(job, fault);
+                return;
+            }
+            handOverFailure(job, std::current_exception());
+            answered();
+            return;
+        } catch (const std::exception &) {
+            handOverFailure(job, std::current_exception());
+            answered();
+            return;
+        }
+        answered();
+        onWindowsThread([context = job.context, paint = std::move(paint)] {
+            if (*context && paint)
+                paint();
+        });
+    }
+
+    static void handOverFailure(const Job &job, std::exception_ptr error)
+    {
+        onWindowsThread([context = job.context, failed = job.failed, error] {
+            if (*context && failed)
+                failed(error);
+        });
+    }
+
+    /// The thread's own session of the program's log-on, opened when the
+    /// log-on changed (or it was never opened): the stand-in's file is
+    /// only read from it.
+    Connection &joined(const std::optional<Source> &source)
+    {
+        if (!source)
+            throw DbError(policy::notOpenWords(), QStringLiteral("background"));
+        if (m_connection && m_session == source->session && m_connection->isOpen())
+            return *m_connection;
+        m_connection.reset();
+        auto connection = std::make_unique<Connection>();
+        connection->setConnectionTimeout(qMax(1, int(kBackgroundBoundMs / 1000)));
+        connection->setCommandTimeout(source->commandTimeout);
+        {
+            const BackgroundWork work(*connection);
+            connection->open(source->settings);
+            if (!source->settings.isOdbc())
+                connection->runNative(QStringLiteral("PRAGMA query_only = 1"));
+        }
+        m_connection = std::move(connection);
+        m_session = source->session;
+        return *m_connection;
+    }
+
+    /// The round this read belonged to ends: the reads handed over before
+    /// it failed are dropped, and the fault is logged once however often it
+    /// repeats.
+    std::deque<Job> gaveWay(const QString &what, const DbError &error)
+    {
+        State &s = state();
+        std::deque<Job> dropped;
+        {
+            std::lock_guard<std::mutex> lock(s.mutex);
+            dropped.swap(s.jobs);
+        }
+        if (m_fault.count > 0 && m_fault.description == error.description()) {
+            ++m_fault.count;
+        } else {
+            endFault();
+            m_fault = {error.description(), 1};
+            qCInfo(lcBackgroundThread).noquote()
+                << what << "gave way to the database, tried again at its next turn:" << error.description();
+        }
+        tellAnswered(false);
+        return dropped;
+    }
+
+    void answered()
+    {
+        endFault();
+        tellAnswered(true);
+    }
+
+    void endFault()
+    {
+        if (m_fault.count == 0)
+            return;
+        if (m_fault.count > 1)
+            qCInfo(lcBackgroundThread).noquote() << "The same fault made" << m_fault.count
+                                                 << "background reads give way:" << m_fault.description;
+        qCInfo(lcBackgroundThread).noquote() << "The database answers background reads again";
+        m_fault = {};
+    }
+
+    std::unique_ptr<Connection> m_connection;
+    quint64 m_session = 0;
+    RepeatedFault m_fault;
+};
+
+} // namespace
+
+void BackgroundThread::start()
+{
+    State &s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.thread)
+        return;
+    s.stopping = false;
+    // A plain thread, joined at the stop: the end of its reads is seen by
+    // whoever stops it, its connection closed on it first.
+    s.thread = std::make_unique<std::thread>([] {
+        Worker worker;
+        worker.run();
+    });
+}
+
+void BackgroundThread::stop()
+{
+    State &s = state();
+    std::unique_ptr<std::thread> thread;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        thread = std::move(s.thread);
+        s.stopping = true;
+        s.jobs.clear();
+        s.changed.notify_all();
+    }
+    if (!thread)
+        return;
+    thread->join();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.source.reset();
+    s.logOn.reset();
+    s.stopping = false;
+}
+
+void BackgroundThread::rememberLogOn(const Connection &connection, const ConnectionSettings &settings)
+{
+    if (!settings.isOdbc())
+        return;
+    const QString password = !settings.password.isEmpty()
+                                 ? settings.password
+                                 : odbcAttribute(settings.odbcConnectionString, {QStringLiteral("PWD"), QStringLiteral("Password")});
+    State &s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.logOn = std::make_pair(connection.session(), password);
+}
+
+bool BackgroundThread::running()
+{
+    State &s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.thread != nullptr;
+}
+
+bool BackgroundThread::post(QObject *context, const QString &what, Read read, std::function<void(std::exception_ptr)> failed)
+{
+    if (!running() || !hasShared() || threadConnection())
+        return false;
+    const Connection &program = shared();
+    std::optional<ConnectionSettings> settings = BackgroundWork::secondSession(program);
+    if (!settings)
+        return false;
+    State &s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.source || s.source->session != program.session()) {
+        if (settings->isOdbc() && s.logOn && s.logOn->first == program.session())
+            settings->password = s.logOn->second;
+        s.source = Source{*settings, program.commandTimeout(), program.session()};
+    }
+    for (const Job &queued : s.jobs) {
+        if (queued.what == what && queued.contextKey == context)
+            return true;
+    }
+    s.jobs.push_back(Job{what, std::make_shared<QPointer<QObject>>(context), context, std::move(read), std::move(failed)});
+    s.changed.notify_all();
+    return true;
+}
+
+void BackgroundThread::setAnswerWatcher(std::function<void(bool)> watcher)
+{
+    state().answerWatcher = std::move(watcher);
+}
+
+bool BackgroundThread::waitIdle(int ms)
+{
+    State &s = state();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    return s.idle.wait_for(lock, std::chrono::milliseconds(ms), [&] { return s.jobs.empty() && !s.busy; });
+}
+
+quint64 BackgroundThread::readsRun()
+{
+    State &s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.readsRun;
+}
+
+} // namespace db

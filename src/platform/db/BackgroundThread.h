@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+class QObject;
+
+namespace db {
+
+class Connection;
+struct ConnectionSettings;
+
+/// The thread that runs the reads the nurse did not ask for (the notice
+/// polls, the list's read when she comes back to it, refresh timers), on a
+/// connection of its own: a second session on the server, a second
+/// connection to the stand-in's file that only reads. The window's thread
+/// hands it a read and goes on at once; the read's answer, plain values,
+/// comes back to the window's thread, which paints it. While background
+/// work waits behind another program's lock, the nurse's keys and clicks
+/// are handled at once, and none of hers ever queues behind a poll.
+///
+/// Inside a read, db::shared() answers the thread's own connection, so the
+/// program's reading code runs there as it is; every call is bounded as
+/// background work (BackgroundWork.h) and never shown. Writes stay on the
+/// nurse's connection.
+///
+/// One read at a time, in the order handed over. A read the database did
+/// not answer ends its round: the reads handed over before it failed are
+/// dropped (their timers ask again at their next turn), and the screen
+/// keeps what it shows. A fault that repeats is logged once, with the count
+/// of reads it took, when the database answers again.
+class BackgroundThread
+{
+public:
+    /// What the window's thread does with a read's answer; it runs there.
+    using Paint = std::function<void()>;
+    /// A read: runs on the background thread, touches no widget and no
+    /// state of the window's thread, and answers how to paint what it read.
+    using Read = std::function<Paint()>;
+
+    /// Starts the thread (once per run; the program's main and the tests'
+    /// main call it).
+    static void start();
+    /// Ends the read that runs (within its bound), drops the rest, closes
+    /// the thread's connection and waits for the thread to end. The
+    /// program's main calls it before the application goes.
+    static void stop();
+    static bool running();
+
+    /// Hands `read` to the thread on behalf of `context` (a window: when it
+    /// is gone before the answer arrives, nothing is painted). A read
+    /// already waiting for the same `what` and `context` is not handed
+    /// twice. Answers false, and does nothing, when the thread cannot take
+    /// it: not started, or the program's connection is one no second
+    /// session can join (a private in-memory database, a test's wire);
+    /// the caller then runs the read itself.
+    ///
+    /// A read that failed (the database did not answer, or refused a
+    /// statement of the program's) hands its error to `failed` on the
+    /// window's thread, unless `context` is gone.
+    static bool post(QObject *context, const QString &what, Read read,
+                     std::function<void(std::exception_ptr)> failed = {});
+
+    /// The program's log-on to the server just opened `connection` with
+    /// `settings` (their password included): the thread's own session logs
+    /// on with the same password, held in memory only, never written or
+    /// logged. Nothing is kept for the stand-in's file.
+    static void rememberLogOn(const Connection &connection, const ConnectionSettings &settings);
+
+    /// Called on the window's thread with `true` after every read the
+    /// database answered, `false` after one it did not (the error log's
+    /// queue writes its rows when the database answers again).
+    static void setAnswerWatcher(std::function<void(bool answered)> watcher);
+
+    /// Waits at most `ms` until no read runs or waits; answers whether
+    /// none does. For the tests and the benchmarks.
+    static bool waitIdle(int ms);
+    /// Reads the thread ran since it started, for the tests.
+    static quint64 readsRun();
+};
+
+} // namespace db
