@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcBoundary, "station.errors")
@@ -75,7 +76,9 @@ namespace {
 // up when a save asks for it, not at every event the program delivers.
 const QObject *g_clickHandler = nullptr;
 bool g_clickKept = false;
-std::vector<bool> g_outerKept;
+bool g_clickLostLater = false;
+/// The outer clicks' marks (kept, lost a later save), one per click under way.
+std::vector<std::pair<bool, bool>> g_outerKept;
 } // namespace
 
 ClickUnderWay::ClickUnderWay(const QObject *handler) noexcept
@@ -84,8 +87,9 @@ ClickUnderWay::ClickUnderWay(const QObject *handler) noexcept
     g_clickHandler = handler;
     // The click's kept mark starts clear and the outer one's waits for it:
     // one stack of marks, as of handlers (a click inside a click's box).
-    g_outerKept.push_back(g_clickKept);
+    g_outerKept.emplace_back(g_clickKept, g_clickLostLater);
     g_clickKept = false;
+    g_clickLostLater = false;
 }
 
 ClickUnderWay::~ClickUnderWay()
@@ -93,7 +97,8 @@ ClickUnderWay::~ClickUnderWay()
     g_clickHandler = m_outer;
     // The outer click goes on after the inner one: a save the inner one kept
     // (a dialog's OK) is the outer click's kept save too.
-    g_clickKept = g_outerKept.back() || g_clickKept;
+    g_clickKept = g_outerKept.back().first || g_clickKept;
+    g_clickLostLater = g_outerKept.back().second || g_clickLostLater;
     g_outerKept.pop_back();
 }
 
@@ -118,6 +123,17 @@ void noteClickKeptSave()
 bool clickKeptSave()
 {
     return clickUnderWay() && g_clickKept;
+}
+
+void noteClickLostLaterSave()
+{
+    if (clickKeptSave())
+        g_clickLostLater = true;
+}
+
+bool clickLostLaterSave()
+{
+    return clickKeptSave() && g_clickLostLater;
 }
 
 namespace detail {

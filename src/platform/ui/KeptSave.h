@@ -18,15 +18,24 @@ namespace ui {
 void noteClickKeptSave();
 /// Whether the click under way has kept a save.
 bool clickKeptSave();
+/// A save of the click under way failed after an earlier one of the same
+/// click was kept (a later line's, a later step's): the click is then kept
+/// in part, and is told so.
+void noteClickLostLaterSave();
+/// Whether the click under way kept a save and then lost a later one.
+bool clickLostLaterSave();
 /// Whether a click of the nurse's (a key, a timer) is under way at all.
 bool clickUnderWay();
 
 /// When the click under way has kept a save and `error` is the database not
 /// answering (a later save's COMMIT in doubt keeps its own words: the
-/// question before the next save follows them), tells the nurse savedButNotReadText() in place of the words
-/// for a save that did not happen, logs the cause for IT, marks the click's
-/// form for its next refresh and takes what it shows as holding nothing
-/// unsaved. Answers whether it told (nothing more is to be said then).
+/// question before the next save follows them), tells the nurse
+/// savedButNotReadText() in place of the words for a save that did not
+/// happen, logs the cause for IT, marks the click's form for its next
+/// refresh and takes what it shows as holding nothing unsaved. When a later
+/// save of the click was lost, she is told savedInPartText() instead and the
+/// window keeps what it holds. Answers whether it told (nothing more is to
+/// be said then).
 bool tellKeptSaveFault(const QString &where, const std::exception &error);
 
 } // namespace ui

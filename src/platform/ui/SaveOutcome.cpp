@@ -47,6 +47,13 @@ QString savedButNotReadText()
                           "it is read again after your next save or when the window is opened again.");
 }
 
+QString savedInPartText()
+{
+    return QStringLiteral("Saved in part: a first save was kept, then the database did not answer and what followed it "
+                          "was not saved. The list could not be read again just now; look at it when it is read again "
+                          "before you enter the rest.");
+}
+
 QString savedButNotPrintedText()
 {
     return QStringLiteral("Saved. The slip could not be printed just now (the database did not answer); "
@@ -133,11 +140,17 @@ bool tellKeptSaveFault(const QString &where, const std::exception &error)
     QWidget *const form = formOf(ClickUnderWay::handler());
     qCWarning(lcSaveOutcome).noquote() << QStringLiteral("A save of %1 was kept; what followed it failed: %2")
                                               .arg(where, describe(error));
+    setFlag(form, kRefreshPending, true);
+    // A later save of the click that was lost leaves entries on the screen
+    // that were not saved: they stay hers, and the words say only part was.
+    if (clickLostLaterSave()) {
+        tell(savedInPartText(), vbExclamation);
+        return true;
+    }
     // The save's COMMIT was answered: what the window shows now is saved or
     // was cleared after the save, and leaving it loses nothing.
     if (auto *const programForm = qobject_cast<Form *>(form))
         programForm->markClean();
-    setFlag(form, kRefreshPending, true);
     tell(savedButNotReadText(), vbExclamation);
     return true;
 }
@@ -258,6 +271,8 @@ public:
         QWidget *const form = formOf(ClickUnderWay::handler());
         if (form && isSaveInDoubt(error))
             setFlag(doubtHolder(form), kSaveInDoubt, true);
+        else if (clickKeptSave())
+            noteClickLostLaterSave();
     }
 };
 

@@ -43,6 +43,10 @@ namespace ui {
 /// read again.
 QString savedButNotReadText();
 
+/// The words told when a click kept a first save and then lost a later one:
+/// neither "saved" nor "nothing was saved" would be true.
+QString savedInPartText();
+
 /// The words told when a save was kept and its slip could not be printed
 /// because the database did not answer: the list reprints it.
 QString savedButNotPrintedText();

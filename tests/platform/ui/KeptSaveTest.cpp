@@ -137,7 +137,7 @@ TEST_F(KeptSaveTest, AFaultAtTheReadAfterTheCommitIsToldAsSavedAndTheWindowHolds
     }
 }
 
-TEST_F(KeptSaveTest, AFaultBeforeAnyCommitOrALaterCommitInDoubtKeepsItsOwnWords)
+TEST_F(KeptSaveTest, AFaultBeforeAnyCommitALaterSaveLostOrALaterCommitInDoubtIsToldAsItEnded)
 {
     const struct
     {
@@ -147,7 +147,7 @@ TEST_F(KeptSaveTest, AFaultBeforeAnyCommitOrALaterCommitInDoubtKeepsItsOwnWords)
         int statement; ///< the statement the fault meets (BEGIN 1, the insert 2, COMMIT 3, the second BEGIN 4 ...)
         int firstStored;
         int secondStored;
-        bool toldAsKept;
+        bool toldInPart; ///< a first save kept, a later one lost: neither "saved" nor "nothing saved"
     } cases[] = {
         {"the only save fails", false, db::FaultKind::LockTimeout, 2, 0, 0, false},
         {"the second save of the click fails after the first was kept", true, db::FaultKind::LockTimeout, 5, 1, 0, true},
@@ -164,11 +164,13 @@ TEST_F(KeptSaveTest, AFaultBeforeAnyCommitOrALaterCommitInDoubtKeepsItsOwnWords)
         db::planFault(db.connection(), c.kind, c.statement);
         form.cmdSave->click();
         ASSERT_EQ(script.messages().size(), 1);
-        if (c.toldAsKept)
-            EXPECT_EQ(script.messages().first(), ui::savedButNotReadText());
-        else
-            EXPECT_NE(script.messages().first(), ui::savedButNotReadText());
-        if (c.kind == db::FaultKind::LockTimeout && !c.toldAsKept)
+        EXPECT_NE(script.messages().first(), ui::savedButNotReadText());
+        if (c.toldInPart) {
+            EXPECT_EQ(script.messages().first(), ui::savedInPartText());
+            // What the lost save held stays on the screen as hers.
+            EXPECT_TRUE(form.hasUnsavedWork());
+        }
+        if (c.kind == db::FaultKind::LockTimeout && !c.toldInPart)
             EXPECT_EQ(script.messages().first(), db::DbError::busy({}).description() + keptNotifyIT);
         if (c.kind == db::FaultKind::AnswerLost)
             EXPECT_TRUE(script.messages().first().contains(QLatin1String("may or may not")));
