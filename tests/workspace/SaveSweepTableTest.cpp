@@ -60,9 +60,7 @@ const SaveRow kSaves[] = {
     {"pharmacy/frmEyeCare.cpp", "frmEyeCare.SaveRequests", ""},
     // Records.
     {"records/VitalSignsTab.cpp", "VitalSignsTab.writeEntry", "VitalSignsFaultsTest.EachFaultAtEachStatementIsToldAsItEndedAndStoredOnce"},
-    {"records/VitalSignsTab.cpp", "VitalSignsTab.DeleteEntry", "VitalSignsFaultsTest.DISABLED_ADeletionIsToldAsItEndedAndMadeOnce",
-     "off: the list read after a kept deletion is told as nothing saved (the boundary's to mend), and a deletion "
-     "repeated from that list logs a second line"},
+    {"records/VitalSignsTab.cpp", "VitalSignsTab.DeleteEntry", "VitalSignsFaultsTest.ADeletionIsToldAsItEndedAndMadeOnce"},
     {"records/NotesTab.cpp", "NotesTab.SaveNote", "RecordSavesFaultsTest.ANoteIsToldAsItsSaveEndedAndStoredOnce"},
     {"records/frmLevelCare.cpp", "frmLevelCare.SaveLevelOfCareEntry", "RecordSavesFaultsTest.ALevelOfCareIsToldAsItsSaveEndedAndStoredOnce"},
     {"records/frmCodeBlue.cpp", "frmCodeBlue.addEvent", "RecordSavesFaultsTest.ACodeBlueEventIsToldAsItsSaveEndedAndStoredOnce"},
