@@ -89,7 +89,9 @@ const SaveRow kSaves[] = {
     {"requests/frmCathlabSched.cpp", "Schedule..SaveCLScheduleRequest", ""},
     // Returns.
     {"returns/ReturnEntryForm.cpp", "ReturnEntryForm.postLines", "PostReturnsTest.EachFaultAtEachStatementIsToldAsItEndedAndPostedOnce"},
-    {"returns/frmPendingReturnedItems.cpp", "frmPendingReturnedItems.cmdRevoke_Click", ""},
+    {"returns/frmPendingReturnedItems.cpp", "frmPendingReturnedItems.cmdRevoke_Click",
+     "PendingRequestsTest.DISABLED_EachFaultAtEachStatementIsToldAsItEndedAndRevokedOnce",
+     "waits for the boundary's kept-save words: the list read after a kept revocation is told as nothing saved"},
     // Discharge.
     {"discharge/DischargeSheetV3Store.cpp", "dischargeSheetV3.saveSheet",
      "DischargeSheetV3Test.EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce"},
