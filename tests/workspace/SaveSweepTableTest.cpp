@@ -47,7 +47,9 @@ const SaveRow kSaves[] = {
     {"charges/frmRecievableSave.cpp", "frmRecievable.mshflexList_DblClick", ""},
     {"charges/frmChargeRevoke.cpp", "frmCharge.revokeLine", ""},
     {"charges/SlipNumbers.cpp", "charges.StoreFreeChargeSlipNumber", "", "part of the charge and assessment saves' slip numbers"},
-    {"charges/frmChargeList.cpp", "frmCharge.cmdCloseTank_Click", ""},
+    {"charges/frmChargeList.cpp", "frmCharge.cmdCloseTank_Click",
+     "ChargeListTest.DISABLED_EachFaultAtEachStatementIsToldAsItEndedAndClosedOnce",
+     "waits for the boundary's kept-save words: the list read after a kept close is told as nothing saved"},
     {"charges/frmMarkupSettings.cpp", "Station..SaveNurseMarkupValues", ""},
     // Pharmacy.
     {"pharmacy/PharmacyEntryForm.cpp", "PharmacyEntryForm.sendRequests",
