@@ -119,7 +119,10 @@ const SaveRow kSaves[] = {
     {"station/frmNewPatients.cpp", "frmNewPatients.Acknowledge", ""},
     {"station/frmNewPatients.cpp", "Billing..sp_BILLING_Consolidate", ""},
     {"station/RoomTransferNotices.cpp", "RoomTransferNotices.Confirm", ""},
-    {"station/frmConfirmedRequests.cpp", "frmConfirmedRequests.acknowledge", ""},
+    {"station/frmConfirmedRequests.cpp", "frmConfirmedRequests.acknowledge",
+     "AcknowledgementListsTest.DISABLED_EachFaultAtEachStatementIsToldAsItEndedAndAcknowledgedOnce",
+     "waits for the boundary's kept-save words: the list read after a kept acknowledgement is told as nothing saved; "
+     "swept through the cath lab's list, the operating room's shares it"},
     {"station/frmControlPanel.cpp", "frmControlPanel.SaveStationSettings",
      "StationSavesFaultsTest.TheControlPanelIsToldAsItsSaveEndedAndStoredOnce"},
     {"workspace/frmStopMeds.cpp", "frmStopMeds.Save", ""},
