@@ -833,16 +833,28 @@ void VitalSignsTab::DeleteEntry()
                    ui::vbInformation, kNotification);
         return;
     }
-    {
-        // The entry and its log line go together or not at all.
-        db::Connection &connection = db::shared();
-        db::runSave(connection, QStringLiteral("VitalSignsTab.DeleteEntry"), [&] {
-            connection.execute(QStringLiteral("DELETE STATION..TBNURSEVITALSIGNS WHERE TransNum = ?"), {transNum});
-            modStart::WriteStationLogWithSave(m_patient.IdNum, QStringLiteral("DELETE VITAL SIGNS: ") + transNum,
-                                              signer->code, modStart::StationID);
-        });
+    // The entry and its log line go together or not at all. The list may be
+    // older than the table (a deletion kept whose answer or list was lost on
+    // its way back, another station's): an entry already gone writes no log
+    // line, and the nurse is told so.
+    db::Connection &connection = db::shared();
+    const bool deleted = db::runSave(connection, QStringLiteral("VitalSignsTab.DeleteEntry"), [&](db::Transaction &transaction) {
+        if (connection.execute(QStringLiteral("DELETE STATION..TBNURSEVITALSIGNS WHERE TransNum = ?"), {transNum}) == 0) {
+            transaction.rollback();
+            return false;
+        }
+        modStart::WriteStationLogWithSave(m_patient.IdNum, QStringLiteral("DELETE VITAL SIGNS: ") + transNum, signer->code,
+                                          modStart::StationID);
+        return true;
+    });
+    if (!deleted) {
+        ui::MsgBox(QStringLiteral("This vital signs entry has already been deleted. Nothing was changed."), ui::vbInformation,
+                   kNotification);
+        Get_VitalSigns();
+        return;
     }
-    Get_VitalSigns();
+    // The deletion is kept: a list that cannot be read again says only that.
+    ui::refreshAfterSave(this, [this] { Get_VitalSigns(); });
 }
 
 void VitalSignsTab::cmdPrintVitalSigns_Click()

@@ -7,6 +7,7 @@
 #include "platform/ui/Convert.h"
 #include "platform/ui/MsgBox.h"
 #include "support/FaultAtStatement.h"
+#include "support/SaveFaults.h"
 #include "support/Signature.h"
 
 #include <QLineEdit>
@@ -286,6 +287,44 @@ TEST_F(ChargeListTest, ClosingATankChargesItsPipeOxygenOnce)
     // The reloaded list shows the tank closed.
     EXPECT_EQ(list.CellBackColor(rowOf(list, QStringLiteral("C101N"), QStringLiteral("OX-TANK"), QStringLiteral("10457")), 3),
               kRed);
+}
+
+// A tank closed while the database fails under it: the nurse chooses the
+// tank's line, says Yes and signs; the tank is closed with its pipe oxygen
+// charged once, or it stays open and chosen for Close Tank. Each step starts
+// with the tank open and its pipe oxygen not yet charged. Off until the list
+// read after a kept close is told as the close kept: today it is told as
+// nothing saved.
+TEST_F(ChargeListTest, DISABLED_EachFaultAtEachStatementIsToldAsItEndedAndClosedOnce)
+{
+    frmCharge &form = openCharges();
+    ui::FlexGrid &list = *form.mshflexList;
+    const testsupport::Signature signature{testsupport::Signature::signerOf(QStringLiteral("10457"))};
+    const auto tankRow = [&] { return rowOf(list, QStringLiteral("C101N"), QStringLiteral("OX-TANK"), QStringLiteral("10457")); };
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Tank closed");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        db.exec(QStringLiteral("UPDATE STATION..tbOpenClosetank SET Status = 1, CloseBy = NULL, ClosingTime = NULL "
+                               "WHERE Refnum = 'C101N'"));
+        db.exec(QStringLiteral("DELETE FROM BILLING..tbBillDailyBill WHERE ItemID = 'OX-PIPE'"));
+        step();
+    };
+    kind.fill = [&] {
+        form.ListPostedCharges();
+        list.setRow(tankRow());
+        form.cmdCloseTank->setEnabled(true);
+    };
+    kind.clickSave = [&] { form.cmdCloseTank->click(); };
+    kind.answer = [](const ui::ShownDialog &box) {
+        return box.text.startsWith(QLatin1String("Are you sure you want to close")) ? int(ui::vbYes) : 0;
+    };
+    kind.written = [&] {
+        return db.count(QStringLiteral("STATION..tbOpenClosetank"), QStringLiteral("Refnum = 'C101N' AND Status = 0"))
+               + db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("ItemID = 'OX-PIPE'"));
+    };
+    kind.typingKept = [&] { return list.Row() == tankRow() && form.cmdCloseTank->isEnabled(); };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 // The tank's own check when the database does not answer: the close stops

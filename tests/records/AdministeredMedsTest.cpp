@@ -13,6 +13,7 @@
 #include "support/CutText.h"
 #include "support/FaultAfterCommit.h"
 #include "support/LeaveWays.h"
+#include "support/SaveFaults.h"
 #include "support/ServerClock.h"
 #include "startup/modStartReports.h"
 
@@ -750,6 +751,39 @@ TEST_F(AdministeredMedsClockTest, AResetOverNothingLeavesNoUnsavedEntry)
     fixedClock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 5)));
     form.cmdReset->click();
     EXPECT_TRUE(form.hasUnsavedWork()) << "the quantity from the patient is still hers";
+
+// An administration saved while the database fails under it: the nurse
+// chooses the medicine, types one vial, says Yes and is told; it is stored
+// once, or nothing is and her quantity stays for Save. Off until the list read
+// after a kept save (which brings the medicines up to date) is told as the
+// save kept: today it is told as nothing saved.
+TEST_F(AdministeredMedsTest, DISABLED_EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce)
+{
+    // Enough vials that every save of the sweep has one left to give.
+    post(QStringLiteral("PH26129001"), QStringLiteral("PH-OMEP40"), 500, 9003, QStringLiteral("PH0009003"));
+    form.Form_Load();
+    const auto chosen = [&] { return form.lblMed[5]->text() == QLatin1String(" OMEPRAZOLE 40 MG VIAL"); };
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Administered medicines");
+    kind.fill = [&] {
+        if (!chosen()) {
+            // A list that could not be read again is read as the window
+            // opens anew.
+            if (form.mshFlexList->TextMatrix(1, 0).isEmpty() && form.mshFlexList->TextMatrix(1, 1).isEmpty())
+                form.Form_Load();
+            form.mshFlexList->setRow(1);
+            form.mshFlexList_Click();
+        }
+        form.txtQuantity->setText(QStringLiteral("1"));
+    };
+    kind.clickSave = [&] { form.cmdOption[0]->click(); };
+    kind.answer = [](const ui::ShownDialog &box) {
+        return box.text == QLatin1String("Save administered medicine?") ? int(ui::vbYes) : 0;
+    };
+    kind.written = [&] { return administrations(); };
+    kind.typingKept = [&] { return chosen() && form.txtQuantity->text() == QLatin1String("1"); };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "records/ProfileTab.h"
 #include "startup/modStartReports.h"
 
+#include "support/SaveFaults.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -274,6 +276,40 @@ TEST_F(ProfileTest, RefreshAsksOverChangesAndPrintsTheStoredExamination)
     tab.cmdPrintPhysicalExam->click();
     EXPECT_TRUE(file.endsWith(QStringLiteral("\\Reports\\Physical_Exam.RPT")));
     EXPECT_EQ(values, (QVariantList{QStringLiteral("2610439"), QStringLiteral("12 Mabini Street")}));
+}
+
+// The profile saved while the database fails under it: the nurse opens it
+// for change, types the skin and the general survey and saves. The profile
+// and its allergy record are stored once, or nothing is and her typing stays
+// open for Save. Each step starts from a patient without a profile, so that
+// every save writes its rows anew. Off until the profile read after a kept
+// save is told as the save kept: today it is told as nothing saved.
+TEST_F(ProfileTest, DISABLED_EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce)
+{
+    tab.LoadPatientProfile();
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Profile");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        db.exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbMasterAllergies"));
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseProfile"));
+        step();
+    };
+    kind.fill = [&] {
+        if (tab.txtSkin->isReadOnly())
+            tab.cmdUpdate->click();
+        tab.txtSkin->setPlainText(QStringLiteral("warm"));
+        tab.txtSurvey->setPlainText(QStringLiteral("Weak"));
+    };
+    kind.clickSave = [&] { tab.cmdSaveprofile->click(); };
+    kind.written = [&] {
+        return db.count(QStringLiteral("STATION..tbNurseProfile")) + db.count(QStringLiteral("PATIENT_DATA..tbMasterAllergies"));
+    };
+    kind.typingKept = [&] {
+        return !tab.txtSkin->isReadOnly() && tab.txtSkin->toPlainText() == QLatin1String("warm")
+               && tab.txtSurvey->toPlainText() == QLatin1String("Weak");
+    };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 } // namespace

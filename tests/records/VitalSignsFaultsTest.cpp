@@ -152,14 +152,38 @@ TEST_F(VitalSignsFaultsTest, AnAuthorCheckTheDatabaseDoesNotAnswerNamesNoColleag
     modStart::SetCurrentUser(nullptr);
 }
 
+// An entry another station (or a deletion whose list was not read again)
+// took away is still listed here: deleted from that list, it writes no log
+// line for an entry already gone, tells the nurse so and reads the list again.
+TEST_F(VitalSignsFaultsTest, AnEntryAlreadyGoneIsToldSoAndLogsNothing)
+{
+    db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET AllowEditDeleteVitalSigns = 1, EditVSByAuthor = 0"));
+    modStart::LoadHospitalSettings();
+    db.insert(QStringLiteral("STATION..tbNurseVitalSigns"),
+              QVariantMap{{QStringLiteral("IDNUM"), patient.IdNum}, {QStringLiteral("TRANSDATE"), QStringLiteral("2026-12-12 08:30:00")},
+                          {QStringLiteral("BP"), QStringLiteral("120/80")}, {QStringLiteral("NInitial"), QStringLiteral("10457")},
+                          {QStringLiteral("Protocol"), QStringLiteral("Every 2 hours")}, {QStringLiteral("ProcItemID"), QStringLiteral("3")}});
+    tab.Get_VitalSigns();
+    tab.mshflexProcessed->setRow(1);
+    ASSERT_FALSE(tab.mshflexProcessed->TextMatrix(1, kTransNumColumn).isEmpty());
+    db.exec(QStringLiteral("DELETE FROM STATION..tbNurseVitalSigns"));
+    script.answer(ui::vbYes).answer(ui::vbOK);
+    signAs(QStringLiteral("10457"));
+    tab.cmdDeleteVitalSign->click();
+    const QStringList shown = script.messages();
+    ASSERT_EQ(shown.size(), 2) << shown.join(u'|').toStdString();
+    EXPECT_EQ(shown.last(), QStringLiteral("This vital signs entry has already been deleted. Nothing was changed."));
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks LIKE 'DELETE VITAL SIGNS%'")), 0);
+    EXPECT_TRUE(tab.mshflexProcessed->TextMatrix(1, kTransNumColumn).isEmpty());
+}
+
 // An entry deleted while the database fails under it: the nurse chooses the
 // entry, says Yes to its details and signs; the entry and its log row go
 // together or not at all. With the author check on (the second pass), who
-// wrote the entry is read on the way. Off until the list read after a kept
-// deletion is told as the deletion kept (it is told as nothing saved today),
-// and until a deletion chosen from a list not yet read again writes no
-// second log line for an entry already gone.
-TEST_F(VitalSignsFaultsTest, DISABLED_ADeletionIsToldAsItEndedAndMadeOnce)
+// wrote the entry is read on the way. A deletion kept whose list could not be
+// read again leaves the entry listed: deleted again from there, it writes
+// nothing more.
+TEST_F(VitalSignsFaultsTest, ADeletionIsToldAsItEndedAndMadeOnce)
 {
     db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET AllowEditDeleteVitalSigns = 1, EditVSByAuthor = 0"));
     modStart::LoadHospitalSettings();

@@ -10,6 +10,7 @@
 #include "returns/frmIssuedMeds.h"
 #include "returns/frmIssuedMedsByDrugs.h"
 #include "returns/frmPendingReturnedItems.h"
+#include "support/SaveFaults.h"
 #include "returns/frmReturn.h"
 #include "returns/frmReturnER.h"
 #include "returns/frmReturnLocation.h"
@@ -314,6 +315,39 @@ TEST_F(PendingRequestsTest, ARequestProcessedSinceTheListLoadedIsNotRevoked)
     EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Sorry, you can't revoke this item. It's no longer pending.")});
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbStationLogs")), 0);
     EXPECT_EQ(pending.grdPending->TextMatrix(rowOf(pending, QStringLiteral("CM0000410")), 7), QStringLiteral("POSTED"));
+}
+
+// A pending return revoked while the database fails under it: the nurse
+// chooses the request, signs with her reason and is told; the request is
+// revoked with its log line once, or it stays pending and chosen in the list.
+// Off until the list read after a kept revocation is told as the revocation
+// kept: today it is told as nothing saved.
+TEST_F(PendingRequestsTest, DISABLED_EachFaultAtEachStatementIsToldAsItEndedAndRevokedOnce)
+{
+    frmPendingReturnedItems &pending = open();
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Pending return revoked");
+    kind.fill = [&] {
+        db.exec(QStringLiteral("UPDATE INVENTORY..tbPharmaCommunication SET RecordStatus = NULL, isPosted = 0 "
+                               "WHERE CreditMemo = 'CM0000410'"));
+        pending.LoadList();
+        pending.grdPending->setRow(rowOf(pending, QStringLiteral("CM0000410")));
+    };
+    kind.clickSave = [&] {
+        signs(QStringLiteral("WRONG ITEM"));
+        pending.cmdRevoke->click();
+        signings.clear();
+    };
+    kind.written = [&] {
+        return db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks LIKE 'REVOKED POST RETURN REQUEST:%'"));
+    };
+    kind.typingKept = [&] {
+        const int row = pending.grdPending->Row();
+        return row >= 1 && pending.grdPending->TextMatrix(row, 8) == QLatin1String("CM0000410")
+               && pending.grdPending->TextMatrix(row, 7) == QLatin1String("PENDING");
+    };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 TEST_F(PendingRequestsTest, RevokeWithoutARequestAsksForOne)

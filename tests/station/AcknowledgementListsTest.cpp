@@ -26,6 +26,8 @@
 #include "station/frmNewPatients.h"
 #include "station/frmRevokedRequests.h"
 
+#include "support/SaveFaults.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -315,6 +317,32 @@ TEST_F(AcknowledgementListsTest, AKeptAcknowledgementWhoseListCannotBeReadAgainI
         EXPECT_TRUE(c.stored());
         EXPECT_FALSE(db::shared().inTransaction());
     }
+
+// A confirmed cath-lab schedule acknowledged while the database fails under
+// it: the nurse chooses it, signs and is told; it is acknowledged once, or
+// it stays listed for Acknowledge. Each step starts with it not yet
+// acknowledged. Off until the list read after a kept acknowledgement is told
+// as the acknowledgement kept: today it is told as nothing saved.
+TEST_F(AcknowledgementListsTest, DISABLED_EachFaultAtEachStatementIsToldAsItEndedAndAcknowledgedOnce)
+{
+    const auto acknowledged = [&] { return db.count(QStringLiteral("SCHEDULE..tbCLSchedule"), QStringLiteral("isAcknowledge = 1")); };
+    open<frmConfirmedRequests>(QStringLiteral("frmConfirmedRequests"), [&](frmConfirmedRequests &list) {
+        testsupport::SaveSweepKind kind;
+        kind.name = QStringLiteral("Confirmed cath-lab request acknowledged");
+        kind.inWindow = [&](const std::function<void()> &step) {
+            db.exec(QStringLiteral("UPDATE SCHEDULE..tbCLSchedule SET isAcknowledge = 0, acknowledgedBy = NULL"));
+            step();
+        };
+        kind.fill = [&] {
+            list.LoadList();
+            list.mshConfirmedList->setRow(1);
+        };
+        kind.clickSave = [&] { list.cmdAcknowledge[0]->click(); };
+        kind.written = acknowledged;
+        kind.typingKept = [&] { return list.mshConfirmedList->TextMatrix(1, 1) == QLatin1String("2610462"); };
+        for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+            EXPECT_TRUE(counts.clean());
+    }, 0, QStringLiteral("CL"));
 }
 
 // A failing update is told and undone: the transaction is not left open, so

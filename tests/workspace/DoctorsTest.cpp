@@ -13,6 +13,7 @@
 #include "records/frmDoctors.h"
 #include "startup/modStartErrors.h"
 #include "support/CutText.h"
+#include "support/SaveFaults.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -351,6 +352,38 @@ TEST_F(DoctorsTest, FailingLogWritesNoDoctorAndKeepsTheDialogOpen)
     EXPECT_EQ(script.messages().last(), QStringLiteral("You have unsaved entry.  Do you wish to exit?"));
     EXPECT_FALSE(script.messages().contains(kSaved));
     EXPECT_EQ(admissionValue(QStringLiteral("AttendingDr7")), QString());
+}
+
+// The doctors saved while the database fails under them: each case opens the
+// dialog as the workspace does, types a doctor into a slot and saves; the
+// slots and their log line are stored once, or nothing is and the dialog
+// stays open with the code typed. Off until the admission read after a kept
+// save is told as the save kept: today it is told as nothing saved.
+TEST_F(DoctorsTest, DISABLED_EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce)
+{
+    // Faults reach the program's error boundary, which tells them.
+    modStart::InstallErrorReporter();
+    frmDoctors *form = nullptr;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Doctors");
+    kind.inWindow = testsupport::opensEachTime<frmDoctors>(script, form, [](frmDoctors &doctors) {
+        doctors.SMSMode = false;
+        doctors.IdNum = kPatient;
+        doctors.PName = QStringLiteral("ADLER, GRACE MAE");
+    });
+    const auto open = [&] { return form && ui::isLoaded<frmDoctors>(); };
+    kind.fill = [&] {
+        if (open())
+            form->txtDoctor[8]->setText(QStringLiteral("D0105"));
+    };
+    kind.clickSave = [&] {
+        if (open())
+            form->cmdOption[0]->click();
+    };
+    kind.written = [&] { return int(stationLog(kPatient).size()); };
+    kind.typingKept = [&] { return open() && form->txtDoctor[8]->text() == QLatin1String("D0105"); };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 class SMSNoticeTest : public DoctorsTest
