@@ -17,6 +17,7 @@
 #include "platform/ui/NumberField.h"
 #include "platform/ui/NumberValue.h"
 #include "platform/ui/OfferText.h"
+#include "platform/ui/SaveOutcome.h"
 #include "records/frmNurseShift.h"
 #include "startup/StationWindows.h"
 #include "startup/clsParameters.h"
@@ -668,7 +669,9 @@ void frmAdministeredMeds::Save()
         });
     }
     ui::MsgBox(QStringLiteral("Administered medicines successfully recorded."), ui::vbInformation, kNotification);
-    LoadSequence();
+    // The list is read again after the kept dose; bringing it up to date
+    // writes, and its failure is the list's, not the dose's.
+    ui::refreshAfterSave(this, [this] { LoadSequence(); });
 }
 
 void frmAdministeredMeds::chkOrder_Click()
@@ -770,7 +773,7 @@ void frmAdministeredMeds::cmdUpdateUnusedMeds_Click()
                              {unused, unused > 0 ? 1 : 0, where.at(0), where.at(1)});
     });
     ui::MsgBox(QStringLiteral("Unused medicine(s) successfully saved."), ui::vbInformation, kNotification);
-    LoadSequence();
+    ui::refreshAfterSave(this, [this] { LoadSequence(); });
 }
 
 void frmAdministeredMeds::cmdPrintMedsSheet_Click()

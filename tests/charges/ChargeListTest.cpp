@@ -292,10 +292,8 @@ TEST_F(ChargeListTest, ClosingATankChargesItsPipeOxygenOnce)
 // A tank closed while the database fails under it: the nurse chooses the
 // tank's line, says Yes and signs; the tank is closed with its pipe oxygen
 // charged once, or it stays open and chosen for Close Tank. Each step starts
-// with the tank open and its pipe oxygen not yet charged. Off until the list
-// read after a kept close is told as the close kept: today it is told as
-// nothing saved.
-TEST_F(ChargeListTest, DISABLED_EachFaultAtEachStatementIsToldAsItEndedAndClosedOnce)
+// with the tank open and its pipe oxygen not yet charged.
+TEST_F(ChargeListTest, EachFaultAtEachStatementIsToldAsItEndedAndClosedOnce)
 {
     frmCharge &form = openCharges();
     ui::FlexGrid &list = *form.mshflexList;

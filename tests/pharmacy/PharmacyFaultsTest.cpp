@@ -275,9 +275,7 @@ TEST_F(PharmacyFaultsTest, APharmacyTotalTheDatabaseDoesNotAnswerNeitherPassesNo
 // Take-home medicines requested while the database fails under them: the
 // fault sweep through the real entry, opened for each save as the menu opens
 // it, the requesting doctor looked up and the nurse signing in their dialogs.
-// Off until the list read after a kept save is told as the save kept (it is
-// told as nothing saved today); nothing else fails.
-TEST_F(PharmacyFaultsTest, DISABLED_TakeHomeMedsAreToldAsTheirSaveEndedAndStoredOnce)
+TEST_F(PharmacyFaultsTest, TakeHomeMedsAreToldAsTheirSaveEndedAndStoredOnce)
 {
     pharmacyItem("3001", "AMLODIPINE 5 MG TAB", "A", 12.5, 100, 0, {{"Unrestricted", 0}, {"PNF", 0}});
     useDrugComponents();

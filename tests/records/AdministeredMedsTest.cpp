@@ -751,12 +751,14 @@ TEST_F(AdministeredMedsClockTest, AResetOverNothingLeavesNoUnsavedEntry)
     fixedClock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 5)));
     form.cmdReset->click();
     EXPECT_TRUE(form.hasUnsavedWork()) << "the quantity from the patient is still hers";
+}
 
 // An administration saved while the database fails under it: the nurse
 // chooses the medicine, types one vial, says Yes and is told; it is stored
-// once, or nothing is and her quantity stays for Save. Off until the list read
-// after a kept save (which brings the medicines up to date) is told as the
-// save kept: today it is told as nothing saved.
+// once, or nothing is and her quantity stays for Save. Off: the list read
+// after a kept dose first brings the medicines up to date in a save of its
+// own, and an answer lost at that save's COMMIT is told in doubt over
+// entries the kept dose already cleared.
 TEST_F(AdministeredMedsTest, DISABLED_EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce)
 {
     // Enough vials that every save of the sweep has one left to give.

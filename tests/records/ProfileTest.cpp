@@ -278,13 +278,12 @@ TEST_F(ProfileTest, RefreshAsksOverChangesAndPrintsTheStoredExamination)
     EXPECT_EQ(values, (QVariantList{QStringLiteral("2610439"), QStringLiteral("12 Mabini Street")}));
 }
 
-// The profile saved while the database fails under it: the nurse opens it
-// for change, types the skin and the general survey and saves. The profile
-// and its allergy record are stored once, or nothing is and her typing stays
-// open for Save. Each step starts from a patient without a profile, so that
-// every save writes its rows anew. Off until the profile read after a kept
-// save is told as the save kept: today it is told as nothing saved.
-TEST_F(ProfileTest, DISABLED_EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce)
+// The profile saved while the database fails under it: the nurse opens it for
+// change, types the skin and the general survey and saves. The profile and
+// its allergy record are stored once, or nothing is and her typing stays open
+// for Save. Each step starts from a patient without a profile, so that every
+// save writes its rows anew.
+TEST_F(ProfileTest, EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce)
 {
     tab.LoadPatientProfile();
     testsupport::SaveSweepKind kind;

@@ -320,9 +320,7 @@ TEST_F(PendingRequestsTest, ARequestProcessedSinceTheListLoadedIsNotRevoked)
 // A pending return revoked while the database fails under it: the nurse
 // chooses the request, signs with her reason and is told; the request is
 // revoked with its log line once, or it stays pending and chosen in the list.
-// Off until the list read after a kept revocation is told as the revocation
-// kept: today it is told as nothing saved.
-TEST_F(PendingRequestsTest, DISABLED_EachFaultAtEachStatementIsToldAsItEndedAndRevokedOnce)
+TEST_F(PendingRequestsTest, EachFaultAtEachStatementIsToldAsItEndedAndRevokedOnce)
 {
     frmPendingReturnedItems &pending = open();
     testsupport::SaveSweepKind kind;

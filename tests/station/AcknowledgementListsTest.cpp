@@ -317,13 +317,13 @@ TEST_F(AcknowledgementListsTest, AKeptAcknowledgementWhoseListCannotBeReadAgainI
         EXPECT_TRUE(c.stored());
         EXPECT_FALSE(db::shared().inTransaction());
     }
+}
 
 // A confirmed cath-lab schedule acknowledged while the database fails under
-// it: the nurse chooses it, signs and is told; it is acknowledged once, or
-// it stays listed for Acknowledge. Each step starts with it not yet
-// acknowledged. Off until the list read after a kept acknowledgement is told
-// as the acknowledgement kept: today it is told as nothing saved.
-TEST_F(AcknowledgementListsTest, DISABLED_EachFaultAtEachStatementIsToldAsItEndedAndAcknowledgedOnce)
+// it: the nurse chooses it, signs and is told; it is acknowledged once, or it
+// stays listed for Acknowledge. Each step starts with it not yet
+// acknowledged.
+TEST_F(AcknowledgementListsTest, EachFaultAtEachStatementIsToldAsItEndedAndAcknowledgedOnce)
 {
     const auto acknowledged = [&] { return db.count(QStringLiteral("SCHEDULE..tbCLSchedule"), QStringLiteral("isAcknowledge = 1")); };
     open<frmConfirmedRequests>(QStringLiteral("frmConfirmedRequests"), [&](frmConfirmedRequests &list) {

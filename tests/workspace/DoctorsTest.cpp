@@ -357,9 +357,8 @@ TEST_F(DoctorsTest, FailingLogWritesNoDoctorAndKeepsTheDialogOpen)
 // The doctors saved while the database fails under them: each case opens the
 // dialog as the workspace does, types a doctor into a slot and saves; the
 // slots and their log line are stored once, or nothing is and the dialog
-// stays open with the code typed. Off until the admission read after a kept
-// save is told as the save kept: today it is told as nothing saved.
-TEST_F(DoctorsTest, DISABLED_EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce)
+// stays open with the code typed.
+TEST_F(DoctorsTest, EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce)
 {
     // Faults reach the program's error boundary, which tells them.
     modStart::InstallErrorReporter();

@@ -8,6 +8,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QWidget>
 
 namespace ui {
@@ -107,6 +108,11 @@ QString saveAgainAfterDoubtText()
 }
 
 namespace {
+/// A refresh after a kept save is running (refreshAfterSave).
+bool g_refreshing = false;
+} // namespace
+
+namespace {
 
 /// Runs a step that follows a kept save; a failure is told as the save kept
 /// and the step not done: `faultText` when the database did not answer,
@@ -132,9 +138,9 @@ bool runAfterSave(QWidget *window, const std::function<void()> &step, const QStr
 
 bool tellKeptSaveFault(const QString &where, const std::exception &error)
 {
-    // What follows a kept save in the click (its list, a write that brings
-    // the list up to date, the next line's save) is told as a refresh; a
-    // COMMIT in doubt keeps the words that ask her to look first.
+    // What follows a kept save in the click (its list) is told as a refresh,
+    // a later save that was lost as the click kept in part; a COMMIT in
+    // doubt keeps the words that ask her to look first.
     if (!clickKeptSave() || !isDatabaseFault(error) || isSaveInDoubt(error))
         return false;
     QWidget *const form = formOf(ClickUnderWay::handler());
@@ -157,6 +163,11 @@ bool tellKeptSaveFault(const QString &where, const std::exception &error)
 
 bool refreshAfterSave(QWidget *window, const std::function<void()> &refresh)
 {
+    // A list that writes to bring itself up to date saves as it reads: a
+    // fault there is the list's, never a later save of the nurse's lost.
+    const bool outer = g_refreshing;
+    g_refreshing = true;
+    const auto restore = qScopeGuard([outer] { g_refreshing = outer; });
     const bool read = runAfterSave(window, refresh, savedButNotReadText(), QStringLiteral("Reading the list again"));
     setFlag(window, kRefreshPending, !read);
     return read;
@@ -271,7 +282,7 @@ public:
         QWidget *const form = formOf(ClickUnderWay::handler());
         if (form && isSaveInDoubt(error))
             setFlag(doubtHolder(form), kSaveInDoubt, true);
-        else if (clickKeptSave())
+        else if (clickKeptSave() && !g_refreshing)
             noteClickLostLaterSave();
     }
 };
