@@ -130,6 +130,10 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
     // the screen is smaller than they are drawn (a 1366 x 768 laptop), rather
     // than running past the screen's edge.
     auto *content = ui::make<QWidget>(this, "fraWorkspace");
+    // The balance sits in the space kept for it under the tabs, inside the
+    // scrolled contents: a child of the window itself lay behind them.
+    lblOutstanding->setParent(content);
+    lblOutstanding->hide();
     Row {
         grow(Column {
             fraPatientInfo,

@@ -100,6 +100,8 @@ TEST_F(WorkspaceWaitsTest, TheTickAndTheBannerRunOffTheWindowsThreadAndShowTheNe
         const QString balance = workspace.lblOutstanding->text();
         ASSERT_TRUE(balance.startsWith(QStringLiteral("Outstanding Balance: Php "))) << balance.toStdString();
         ASSERT_FALSE(workspace.lblOutstanding->isHidden());
+        // In the space kept for it under the tabs, not behind them.
+        EXPECT_FALSE(workspace.lblOutstanding->visibleRegion().isEmpty());
         const QString title = workspace.windowTitle();
         const QString shown = timeShown(workspace);
 
