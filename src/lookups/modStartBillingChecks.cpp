@@ -132,15 +132,20 @@ bool HasUnpaidAssessments(const QString &IDNum, const QString &deptCode)
         });
 }
 
-QString GetOutstandingBalance(const QString &IDNum)
+QString ReadOutstandingBalance(const QString &IDNum)
 {
     lookups::registerStandInFunctions();
+    const db::Recordset rows =
+        db::shared().query(QStringLiteral("select isnull(BILLING.DBO.FN_GETBALANCE(?,GETDATE()),0) as Balance"), {IDNum});
+    if (rows.eof())
+        return lookups::formatAmount(0);
+    return lookups::formatAmount(lookups::toDouble(rows.field(QStringLiteral("Balance"))));
+}
+
+QString GetOutstandingBalance(const QString &IDNum)
+{
     try {
-        const db::Recordset rows = db::shared().query(
-            QStringLiteral("select isnull(BILLING.DBO.FN_GETBALANCE(?,GETDATE()),0) as Balance"), {IDNum});
-        if (rows.eof())
-            return lookups::formatAmount(0);
-        return lookups::formatAmount(lookups::toDouble(rows.field(QStringLiteral("Balance"))));
+        return ReadOutstandingBalance(IDNum);
     } catch (const std::exception &error) {
         // Answers a zero balance.
         ShowError(error);

@@ -39,6 +39,10 @@ bool HasUnpaidAssessments(const QString &IDNum, const QString &deptCode);
 
 /// The patient's balance now, as "###,###,###.00" text ("1,234.50", ".00").
 QString GetOutstandingBalance(const QString &IDNum);
+/// As GetOutstandingBalance, but a failed read raises to the caller rather
+/// than being reported and answering zero: for a read off the window's
+/// thread, whose screen keeps the balance it shows.
+QString ReadOutstandingBalance(const QString &IDNum);
 
 /// The patient's credit line; 0 for a blank admission number or no row.
 qint32 GetCreditLine(const QString &IDNum);

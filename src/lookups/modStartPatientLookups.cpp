@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <functional>
 #include <limits>
 
 namespace modStart {
@@ -56,49 +57,94 @@ void SetLabFormCategoryTexts(const QString &transplant, const QString &dialysis)
 
 PatientBannerRead PatientBannerColumns()
 {
+    return PatientBannerColumns(Parameters().ShowAdmType());
+}
+
+PatientBannerRead PatientBannerColumns(bool showAdmissionType)
+{
     PatientBannerRead read;
     read.columns = QStringLiteral("isnull(A.TransplantID,'0') as TransplantID,isnull(A.DialysisID,'0') as DialysisID, "
                                   "isnull(B.Package,'') As Package, A.PackageID, IsNull(A.VIP,0) As VIP");
     read.joins = QStringLiteral(" LEFT OUTER JOIN Build_File..tbCoAdmPackage B On A.PackageId = B.PackageID ");
-    if (Parameters().ShowAdmType()) {
+    if (showAdmissionType) {
         read.columns += QStringLiteral(", T.AdmissionType");
         read.joins += QStringLiteral(" LEFT OUTER JOIN Build_File..tbCoAdmissionType T On A.AdmissionTypeID = T.AdmissionTypeID ");
     }
     return read;
 }
 
+PatientBannerAsk PatientBannerAsk::now(const QString &IDNum)
+{
+    return {IDNum, StationName, Parameters().ShowAdmType(), Parameters().ShowOutstandingBalance()};
+}
+
+namespace {
+
+// The banner from the admission's row; `balance` reads the outstanding
+// balance (on the window's thread a failed read is reported and answers
+// zero, off it the failure goes to the caller).
+PatientBannerRows bannerRows(const db::Recordset &rows, const PatientBannerAsk &ask,
+                             const std::function<QString()> &balance)
+{
+    PatientBannerRows read;
+    read.transplant = rows.text(QStringLiteral("TransplantID"));
+    read.dialysis = rows.text(QStringLiteral("DialysisID"));
+
+    QString caption = QStringLiteral("Nursing Services ( ") + ask.stationName + QStringLiteral(" )");
+    const QString package = rows.text(QStringLiteral("Package")).trimmed();
+    if (!package.isEmpty())
+        caption += QString(40, u' ') + QStringLiteral(" Executive Package Type : ") + package;
+    if (lookups::toBoolean(rows.field(QStringLiteral("VIP"))))
+        caption = caption.trimmed() + QString(10, u' ') + QStringLiteral("( Patient is Tagged As VIP PATIENT )");
+    if (ask.showAdmissionType)
+        caption += QStringLiteral(" Admission Type: ") + rows.text(QStringLiteral("AdmissionType"));
+    read.banner.caption = caption;
+    if (ask.showBalance)
+        read.banner.outstanding = QStringLiteral("Outstanding Balance: Php ") + balance();
+    return read;
+}
+
+db::Recordset bannerRow(const PatientBannerAsk &ask)
+{
+    const PatientBannerRead read = PatientBannerColumns(ask.showAdmissionType);
+    db::Sql sql(QStringLiteral("select ") + read.columns + QStringLiteral(" from PATIENT_DATA..tbPatient2 A ") + read.joins);
+    sql.add(QStringLiteral(" Where A.IDNum = ?"), {ask.IDNum});
+    return db::shared().query(sql);
+}
+
+} // namespace
+
 std::optional<PatientBanner> GetPatientBannerInfo(const QString &IDNum)
 {
-    const PatientBannerRead read = PatientBannerColumns();
-    db::Sql sql(QStringLiteral("select ") + read.columns + QStringLiteral(" from PATIENT_DATA..tbPatient2 A ") + read.joins);
-    sql.add(QStringLiteral(" Where A.IDNum = ?"), {IDNum});
-    return PatientBannerFrom(db::shared().query(sql), IDNum);
+    return PatientBannerFrom(bannerRow(PatientBannerAsk::now(IDNum)), IDNum);
 }
 
 std::optional<PatientBanner> PatientBannerFrom(const db::Recordset &rows, const QString &IDNum)
 {
     if (rows.eof())
         return std::nullopt;
-
+    // The admission's codes are taken before the balance is read, as a
+    // balance that fails is reported and the banner still shown.
     RequestTransplant = rows.text(QStringLiteral("TransplantID"));
     RequestDialysis = rows.text(QStringLiteral("DialysisID"));
+    return ApplyPatientBanner(
+        bannerRows(rows, PatientBannerAsk::now(IDNum), [&IDNum] { return GetOutstandingBalance(IDNum); }));
+}
 
-    const bool showAdmissionType = Parameters().ShowAdmType();
-    PatientBanner banner;
-    QString caption = QStringLiteral("Nursing Services ( ") + StationName + QStringLiteral(" )");
-    const QString package = rows.text(QStringLiteral("Package")).trimmed();
-    if (!package.isEmpty())
-        caption += QString(40, u' ') + QStringLiteral(" Executive Package Type : ") + package;
-    if (lookups::toBoolean(rows.field(QStringLiteral("VIP"))))
-        caption = caption.trimmed() + QString(10, u' ') + QStringLiteral("( Patient is Tagged As VIP PATIENT )");
-    if (showAdmissionType)
-        caption += QStringLiteral(" Admission Type: ") + rows.text(QStringLiteral("AdmissionType"));
-    banner.caption = caption;
-    if (Parameters().ShowOutstandingBalance())
-        banner.outstanding = QStringLiteral("Outstanding Balance: Php ") + GetOutstandingBalance(IDNum);
+std::optional<PatientBannerRows> ReadPatientBanner(const PatientBannerAsk &ask)
+{
+    const db::Recordset rows = bannerRow(ask);
+    if (rows.eof())
+        return std::nullopt;
+    return bannerRows(rows, ask, [&ask] { return ReadOutstandingBalance(ask.IDNum); });
+}
 
+PatientBanner ApplyPatientBanner(const PatientBannerRows &rows)
+{
+    RequestTransplant = rows.transplant;
+    RequestDialysis = rows.dialysis;
     SetLabFormCategoryTexts(RequestTransplant, RequestDialysis);
-    return banner;
+    return rows.banner;
 }
 
 QString GetRoomClassification(const QString &roomID)

@@ -50,9 +50,39 @@ struct PatientBannerRead
     QString joins;
 };
 PatientBannerRead PatientBannerColumns();
+PatientBannerRead PatientBannerColumns(bool showAdmissionType);
 /// The banner from a row read with PatientBannerColumns(), with the same
 /// effects as GetPatientBannerInfo.
 std::optional<PatientBanner> PatientBannerFrom(const db::Recordset &rows, const QString &IDNum);
+
+/// What the banner depends on besides the admission's row: taken on the
+/// window's thread, so that the banner's read runs off it.
+struct PatientBannerAsk
+{
+    QString IDNum;
+    QString stationName;
+    bool showAdmissionType = false;
+    bool showBalance = false;
+    /// The station and the hospital's settings as they stand now.
+    static PatientBannerAsk now(const QString &IDNum);
+};
+
+/// What the banner's read brings, plain values.
+struct PatientBannerRows
+{
+    PatientBanner banner;
+    QString transplant;
+    QString dialysis;
+};
+
+/// The banner's read for a thread other than the window's: touches no
+/// global. An admission without a row answers nothing; a database that does
+/// not answer (the balance's read included) raises db::DbError, so that the
+/// banner shown stays as it was rather than showing a balance of nothing.
+std::optional<PatientBannerRows> ReadPatientBanner(const PatientBannerAsk &ask);
+/// On the window's thread: sets RequestTransplant, RequestDialysis and the
+/// laboratory form's texts from a read, and answers its banner.
+PatientBanner ApplyPatientBanner(const PatientBannerRows &rows);
 
 /// "Non_Transplant"/"Transplant" and "None"/"Pre-Dialysis"/"Post-Dialysis"
 /// into LabFormTransplantText and LabFormDialysisText for the request

@@ -13,6 +13,7 @@
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/InBackground.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/LeaveGuard.h"
@@ -626,7 +627,17 @@ void VitalSignsTab::lblBp_Click()
 
 void VitalSignsTab::tmrRefresh_Timer()
 {
-    modStart::GetServerDate();
+    // The server's clock is read off the window's thread, so that a minute
+    // spent behind another program's lock never holds the nurse's typing;
+    // a minute the database does not answer keeps the time shown.
+    ui::readInBackground<QDateTime>(
+        this, QStringLiteral("frmFinal.tmrRefresh"), [] { return modStart::ReadServerDate(); },
+        [this](const QDateTime &now) { showServerTime(now); });
+}
+
+void VitalSignsTab::showServerTime(const QDateTime &now)
+{
+    modStart::ServerDate = now;
     if (modStart::HalcretClient)
         return;
     // An entry being corrected keeps its own time, and so does a time the

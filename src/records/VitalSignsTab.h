@@ -5,6 +5,7 @@
 // the moment taken, the monitoring protocol and a remark) and the list of the
 // admission's entries, with their correction, deletion and printout.
 
+#include <QDateTime>
 #include "startup/PatientInWork.h"
 #include "startup/modUserChecks.h"
 
@@ -49,6 +50,8 @@ public:
     /// today by the server's clock, never later.
     void Shown();
     /// The minute tick of the workspace: the time box follows the server.
+    /// The server's clock is read on the background thread (at once where
+    /// there is none); the time box is set when the answer comes back.
     void tmrRefresh_Timer();
 
     // Entry panel.
@@ -127,6 +130,9 @@ private:
     /// The moment taken as the statements carry it.
     QString momentTaken() const;
     void setTimeFromServer();
+    /// The tick's paint, on the window's thread: the server's clock into
+    /// ServerDate, and into the time box unless the nurse holds its time.
+    void showServerTime(const QDateTime &now);
     void clearEntryBoxes();
     void setRemarksLink();
     void writeEntry(const QString &bloodPressure, const QString &protocol, const QString &protocolNumber,

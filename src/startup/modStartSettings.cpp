@@ -161,13 +161,18 @@ QDateTime settingsServerNow;
 QElapsedTimer settingsServerNowAge;
 } // namespace
 
-void GetServerDate()
+QDateTime ReadServerDate()
 {
     const db::Recordset rows = db::shared().query(QStringLiteral("select GETDATE() AS Tdate"));
     const QDateTime now = toDateTime(rows.field(QStringLiteral("Tdate")));
     if (!now.isValid())
         throw db::DbError(QStringLiteral("The server did not give its date and time."), QStringLiteral("GetServerDate"));
-    ServerDate = now;
+    return now;
+}
+
+void GetServerDate()
+{
+    ServerDate = ReadServerDate();
 }
 
 void GetServerDateUnlessJustRead()

@@ -43,6 +43,10 @@ void SetCurrentUser(std::unique_ptr<clscurrentuser> user);
 /// Reads the database server's clock into ServerDate. Raises db::DbError
 /// when the server cannot be asked.
 void GetServerDate();
+/// The database server's clock, touching no global: for a read that runs
+/// off the window's thread (its paint sets ServerDate). Raises as
+/// GetServerDate.
+QDateTime ReadServerDate();
 
 /// As GetServerDate, but takes the time the hospital settings read brought
 /// when that read was under a second ago (it is then used once), carried

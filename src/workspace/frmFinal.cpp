@@ -119,10 +119,10 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
     Timer1->setInterval(1);
     tmrRefresh = ui::make<QTimer>(this, "tmrRefresh");
     tmrRefresh->setInterval(60000);
-    // The vital signs' clock, set from the server's each minute: a minute
-    // the database does not answer keeps the time shown.
-    ui::connect(tmrRefresh, &QTimer::timeout, vitalSignsTab,
-                [this] { ui::inBackground(QStringLiteral("frmFinal.tmrRefresh"), [this] { vitalSignsTab->tmrRefresh_Timer(); }); },
+    // The vital signs' clock, set from the server's each minute, read on
+    // the background thread: a minute the database does not answer keeps
+    // the time shown.
+    ui::connect(tmrRefresh, &QTimer::timeout, vitalSignsTab, [this] { vitalSignsTab->tmrRefresh_Timer(); },
                 QStringLiteral("frmFinal.tmrRefresh"));
 
     using namespace ui::layout;
@@ -130,6 +130,10 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
     // the screen is smaller than they are drawn (a 1366 x 768 laptop), rather
     // than running past the screen's edge.
     auto *content = ui::make<QWidget>(this, "fraWorkspace");
+    // The balance sits in the space kept for it under the tabs, inside the
+    // scrolled contents: a child of the window itself lay behind them.
+    lblOutstanding->setParent(content);
+    lblOutstanding->hide();
     Row {
         grow(Column {
             fraPatientInfo,
@@ -345,7 +349,17 @@ void showBanner(frmFinal &workspace, const std::optional<modStart::PatientBanner
 
 void frmFinal::LoadBanner()
 {
-    showBanner(*this, modStart::GetPatientBannerInfo(Patient.IdNum));
+    // Read on the background thread: what the banner sets (the request
+    // details' transplant and dialysis texts) is set as it is painted, on
+    // the window's thread. A database that does not answer leaves the
+    // banner as it was.
+    const modStart::PatientBannerAsk ask = modStart::PatientBannerAsk::now(Patient.IdNum);
+    ui::readInBackground<std::optional<modStart::PatientBannerRows>>(
+        this, QStringLiteral("frmFinal.LoadBanner"), [ask] { return modStart::ReadPatientBanner(ask); },
+        [this](const std::optional<modStart::PatientBannerRows> &rows) {
+            if (rows)
+                showBanner(*this, modStart::ApplyPatientBanner(*rows));
+        });
 }
 
 // ---- Load and the deferred patient load
@@ -529,7 +543,7 @@ void frmFinal::Form_Activate()
         // Back in the workspace, the balance is read again unasked: a busy
         // database leaves the banner as it was.
         if (settings.ShowOutstandingBalance())
-            ui::inBackground(QStringLiteral("frmFinal.LoadBanner"), [this] { LoadBanner(); });
+            LoadBanner();
     } else {
         ActivatedOnce = true;
     }

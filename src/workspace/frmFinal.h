@@ -118,7 +118,8 @@ public:
     /// The admitting diagnosis and chief complaints as a form changed them:
     /// the profile tab shows them, now or once it is made.
     void ShowAdmissionHistory(const QString &admittingDiagnosis, const QString &chiefComplaint);
-    /// Reads the admission's banner (title, outstanding balance) and shows it.
+    /// Reads the admission's banner (title, outstanding balance) on the
+    /// background thread and shows it when the answer comes back.
     void LoadBanner();
 
     // Members other forms call, in the form's interface order.

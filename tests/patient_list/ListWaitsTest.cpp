@@ -16,6 +16,7 @@
 #include "platform/ui/InBackground.h"
 #include "startup/modStartErrors.h"
 #include "support/DuringWait.h"
+#include "support/TypedKeys.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -28,6 +29,8 @@
 #include <algorithm>
 
 namespace {
+
+using testsupport::TypedKeys;
 
 class ListWaitsTest : public PatientListTest
 {
@@ -106,41 +109,6 @@ protected:
 
     /// Lets the event loop turn: a click that gave up is over.
     static void turn() { QTest::qWait(20); }
-};
-
-/// Keys the nurse types every 150 ms into a box, each timed from the
-/// moment it is sent until the box has it.
-class TypedKeys : public QObject
-{
-public:
-    explicit TypedKeys(QLineEdit &box) : m_box(box)
-    {
-        m_box.installEventFilter(this);
-        m_typing.setInterval(150);
-        QObject::connect(&m_typing, &QTimer::timeout, this, [this] {
-            m_sent << QDateTime::currentMSecsSinceEpoch();
-            QCoreApplication::postEvent(&m_box, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
-        });
-        m_typing.start();
-    }
-    void stop() { m_typing.stop(); }
-    int sent() const { return int(m_sent.size()); }
-    int delivered() const { return int(m_delays.size()); }
-    qint64 longestDelay() const { return m_delays.isEmpty() ? 0 : *std::max_element(m_delays.begin(), m_delays.end()); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == &m_box && event->type() == QEvent::KeyPress && m_delays.size() < m_sent.size())
-            m_delays << QDateTime::currentMSecsSinceEpoch() - m_sent.at(m_delays.size());
-        return false;
-    }
-
-private:
-    QLineEdit &m_box;
-    QTimer m_typing;
-    QList<qint64> m_sent;
-    QList<qint64> m_delays;
 };
 
 // Behind a lock far longer than several polls' bounds, every poll of the

@@ -40,7 +40,9 @@ struct WorkspaceMorning
 class WorkspaceTest : protected WorkspaceMorning, public testsupport::AppTest
 {
 protected:
-    WorkspaceTest() : AppTest(testsupport::StandInDatabase::Options{true, false})
+    /// `onDisk`: the demo database in a file, which a second connection
+    /// (the background thread's) and another program's lock can reach.
+    explicit WorkspaceTest(bool onDisk = false) : AppTest(testsupport::StandInDatabase::Options{true, onDisk})
     {
         modStart::StationID = QStringLiteral("4SW");
         modStart::StationName = QStringLiteral("SURGICAL WARD - 4TH FLOOR");

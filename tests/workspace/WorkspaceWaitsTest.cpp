@@ -1,0 +1,158 @@
+// The workspace while another program holds the database locked: the
+// vital signs' minute tick and the balance banner's read on coming back to
+// the workspace run off the window's thread, which takes the nurse's keys
+// at once all the while; they say nothing and leave the screen as it was,
+// and show what the database holds once it answers again.
+
+#include "workspace/WorkspaceFixture.h"
+
+#include "lookups/modStartBillingChecks.h"
+#include "platform/db/BackgroundThread.h"
+#include "platform/db/BackgroundWork.h"
+#include "platform/ui/DatabaseWait.h"
+#include "platform/ui/Controls.h"
+#include "records/VitalSignsTab.h"
+#include "support/DuringWait.h"
+#include "support/FaultSeam.h"
+#include "support/TypedKeys.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+using modOpenPatient::Outcome;
+
+namespace {
+
+class WorkspaceWaitsTest : public WorkspaceTest
+{
+protected:
+    WorkspaceWaitsTest() : WorkspaceTest(true) {}
+
+    void SetUp() override
+    {
+        WorkspaceTest::SetUp();
+        setting(QStringLiteral("NurseShowOutstandingBalance"), QStringLiteral("1"));
+        db::BackgroundThread::start();
+    }
+
+    void TearDown() override
+    {
+        db::BackgroundThread::stop();
+        WorkspaceTest::TearDown();
+    }
+
+    /// The background thread has done what it was handed, and the window
+    /// has painted what came back.
+    static void settle()
+    {
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_TRUE(db::BackgroundThread::waitIdle(10000));
+            QTest::qWait(20);
+        }
+    }
+
+    /// The vital signs' minute tick and the read on coming back to the
+    /// workspace, each timed on the window's thread.
+    static void refreshAndBannerDue(frmFinal &workspace)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QMetaObject::invokeMethod(workspace.tmrRefresh, "timeout", Qt::DirectConnection);
+        EXPECT_LT(clock.elapsed(), 100) << "the vital signs' tick held the window's thread";
+        clock.restart();
+        workspace.Form_Activate();
+        EXPECT_LT(clock.elapsed(), 100) << "the banner's read held the window's thread";
+    }
+
+    /// The time box's hour and minute, as she reads them.
+    static QString timeShown(frmFinal &workspace)
+    {
+        return workspace.vitalSignsTab->dtpVitalSigns[1]->Value().time().toString(QStringLiteral("HH:mm"));
+    }
+
+    /// A bill row of the admission, dated before the server's morning.
+    void bill(const QString &idNum, const QString &refNum, double amount)
+    {
+        db.insert(QStringLiteral("BILLING..tbBillDailyBill"),
+                  QVariantMap{{QStringLiteral("RefNum"), refNum}, {QStringLiteral("IDNum"), idNum},
+                              {QStringLiteral("Amount"), amount},
+                              {QStringLiteral("TransDate"), QStringLiteral("2026-12-12 09:00:00")}});
+    }
+};
+
+// Behind a lock far longer than background work's bound, the vital signs'
+// tick and the banner's read come due again and again: every key the nurse
+// types reaches its box at once, no box and no waiting line is shown, and
+// the banner and the time box keep what they show. Once the lock is gone,
+// the next tick and the next return to the workspace show the server's
+// time and the balance with the bill written meanwhile.
+TEST_F(WorkspaceWaitsTest, TheTickAndTheBannerRunOffTheWindowsThreadAndShowTheNewRowsOnceTheLockEnds)
+{
+    const QString idNum = QStringLiteral("2610439");
+    bill(idNum, QStringLiteral("WW1"), 1000);
+    frmFinal::ActivatedOnce = true;
+    expectWorkspace([&](frmFinal &workspace) {
+        settle();
+        workspace.LoadBanner();
+        settle();
+        const QString balance = workspace.lblOutstanding->text();
+        ASSERT_TRUE(balance.startsWith(QStringLiteral("Outstanding Balance: Php "))) << balance.toStdString();
+        ASSERT_FALSE(workspace.lblOutstanding->isHidden());
+        // In the space kept for it under the tabs, not behind them.
+        EXPECT_FALSE(workspace.lblOutstanding->visibleRegion().isEmpty());
+        const QString title = workspace.windowTitle();
+        const QString shown = timeShown(workspace);
+
+        db.connection().setCommandTimeout(5);
+        ui::DatabaseWait wait;
+        testsupport::DuringWait during(wait, [] {});
+        QLineEdit box;
+        box.show();
+        {
+            db::LockHolder lock(db.filePath(), 120000);
+            ASSERT_TRUE(lock.holds());
+            testsupport::TypedKeys keys(box);
+            QElapsedTimer held;
+            held.start();
+            while (held.elapsed() < 4 * db::kBackgroundBoundMs) {
+                refreshAndBannerDue(workspace);
+                QTest::qWait(1000);
+            }
+            keys.stop();
+            QTest::qWait(50);
+            EXPECT_EQ(keys.delivered(), keys.sent()) << "a key was held past the lock";
+            EXPECT_LT(keys.longestDelay(), 100) << "a key waited for background work";
+            EXPECT_GT(keys.sent(), 20);
+            EXPECT_EQ(workspace.lblOutstanding->text(), balance);
+            EXPECT_FALSE(workspace.lblOutstanding->isHidden());
+            EXPECT_EQ(workspace.windowTitle(), title);
+            EXPECT_EQ(timeShown(workspace), shown);
+            const int typed = box.text().size();
+            lock.release();
+            QTest::qWait(50);
+            EXPECT_EQ(box.text().size(), typed) << "a key was delivered after the lock";
+        }
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+        EXPECT_TRUE(during.lines().isEmpty()) << "a wait the nurse did not start was shown";
+
+        // The database answers again: a bill written since and the
+        // server's next minute are shown at their next turn.
+        settle();
+        bill(idNum, QStringLiteral("WW2"), 250.5);
+        morningClock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 7)));
+        refreshAndBannerDue(workspace);
+        settle();
+        const QString newBalance = QStringLiteral("Outstanding Balance: Php ") + modStart::GetOutstandingBalance(idNum);
+        EXPECT_NE(newBalance, balance);
+        EXPECT_EQ(workspace.lblOutstanding->text(), newBalance);
+        EXPECT_EQ(timeShown(workspace), QStringLiteral("10:07"));
+        EXPECT_EQ(modStart::ServerDate, QDateTime(QDate(2026, 12, 12), QTime(10, 7)));
+        EXPECT_EQ(workspace.windowTitle(), title);
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+    });
+    ASSERT_EQ(open(idNum, QStringLiteral("00334801")), Outcome::Closed);
+}
+
+} // namespace
