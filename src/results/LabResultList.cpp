@@ -1,7 +1,7 @@
 #include "results/LabResultList.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/SavingProcedure.h"
+#include "platform/db/SaveRun.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
@@ -131,10 +131,35 @@ void LabResultList::cmdAcknowledge_Click()
     if (!signer)
         return;
     const QString validated = signer->code;
-    db::callSavingProcedure(db::shared(), QStringLiteral("Station..SaveLabResultAcknowledgement"),
-                            {idNum, hospNum, labId, QStringLiteral("LB"), resultKey, validated});
-    // Best effort: the results are received whether or not the log line is written.
-    modStart::WriteStationLog(idNum, QStringLiteral("PX Lab Results Received."), validated, modStart::StationID);
+    // The result the list showed may have been received since it was read:
+    // by a nurse of another station, or by this nurse's earlier click whose
+    // answer was lost. Received once, it is neither stamped nor logged again.
+    const QString key = !resultKey.trimmed().isEmpty() ? resultKey : labId;
+    bool alreadyReceived = false;
+    db::Connection &connection = db::shared();
+    db::runSave(connection, QStringLiteral("LabResultList.acknowledge"), [&](db::Transaction &save) {
+        alreadyReceived = connection
+                              .query(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseStationNotice WHERE NoticeType = 'LR' "
+                                                    "AND IDNum = ? AND AcknowledgedDate IS NULL AND (? = '' OR RefNum = ?)"),
+                                     {idNum, key.trimmed(), key})
+                              .value(0, 0)
+                              .toInt()
+                          == 0;
+        if (alreadyReceived) {
+            save.rollback();
+            return;
+        }
+        connection.callProcedure(QStringLiteral("Station..SaveLabResultAcknowledgement"),
+                                 {idNum, hospNum, labId, QStringLiteral("LB"), resultKey, validated});
+        // The log row stands or falls with the acknowledgement it records.
+        modStart::WriteStationLogWithSave(idNum, QStringLiteral("PX Lab Results Received."), validated, modStart::StationID);
+    });
+    if (alreadyReceived) {
+        ui::MsgBox(QStringLiteral("Results of patient ") + patientName + QStringLiteral(" were already received."),
+                   ui::vbInformation, kNotification);
+        cmdRefresh_Click();
+        return;
+    }
     ui::MsgBox(QStringLiteral("Results of patient ") + patientName + QStringLiteral(" received  by ") +
                    modStart::StationID + QStringLiteral(" station ."),
                ui::vbInformation, kNotification);

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QSet>
 #include <QTimer>
@@ -279,13 +280,10 @@ bool frmAutoPrint::PrintLabResult()
     const int row = grdResults->Row();
     if (!showLabResult(row))
         return false;
-    try {
-        return markPrinted(grdResults->TextMatrix(row, 5).trimmed(), QStringLiteral("LB"));
-    } catch (const std::exception &error) {
-        // Printed but not marked: the result stays listed.
-        modStart::ShowError(error);
-        return false;
-    }
+    // Printed: the mark is a save whose fault ends the click, told where
+    // faults are told; the list is not read again, so the result stays
+    // listed as it was.
+    return markPrinted(grdResults->TextMatrix(row, 5).trimmed(), QStringLiteral("LB"));
 }
 
 bool frmAutoPrint::showLabResult(int row)
@@ -376,12 +374,9 @@ void frmAutoPrint::printAllLab(const std::function<void(int row)> &showProgress)
         modStart::ShowError(error);
         return;
     }
-    try {
-        markAllPrinted(printed, QStringLiteral("LB"));
-    } catch (const std::exception &error) {
-        // Printed but not marked: the results stay listed.
-        modStart::ShowError(error);
-    }
+    // A fault of the marks ends the click, told where faults are told: the
+    // list is not read again, and what printed stays listed as it was.
+    markAllPrinted(printed, QStringLiteral("LB"));
 }
 
 modImagingPrint::ImagingPrint frmAutoPrint::imagingPrintOf(int index, int row) const
@@ -415,14 +410,15 @@ bool frmAutoPrint::printImaging(int index)
 {
     const ImagingTab &tab = kImaging[index];
     ui::FlexGrid *grid = mshflexRadiology[index];
+    modImagingPrint::ImagingPrint print;
     try {
         const int row = grid->Row();
         if (row < 1 || grid->TextMatrix(row, 5).trimmed().isEmpty())
             return false;
-        const modImagingPrint::ImagingPrint print = imagingPrintOf(index, row);
+        print = imagingPrintOf(index, row);
         switch (modImagingPrint::printRadiologyResult(print)) {
         case modImagingPrint::PrintOutcome::Printed:
-            return markPrinted(print.transNo, QString::fromLatin1(tab.department));
+            break;
         case modImagingPrint::PrintOutcome::NoDetails:
             // Nothing was printed: the result stays listed until its
             // details are there.
@@ -431,12 +427,13 @@ bool frmAutoPrint::printImaging(int index)
         case modImagingPrint::PrintOutcome::Failed:
             return false;
         }
-        return false;
     } catch (const std::exception &error) {
         // Answers "not printed": the result stays listed.
         modStart::ShowError(error);
         return false;
     }
+    // Printed: a fault of the mark ends the click, as for the laboratory's.
+    return markPrinted(print.transNo, QString::fromLatin1(tab.department));
 }
 
 void frmAutoPrint::printAllImaging(int index, const std::function<void(int row)> &showProgress)
@@ -519,12 +516,8 @@ void frmAutoPrint::printAllImaging(int index, const std::function<void(int row)>
         modStart::ShowError(error);
         return;
     }
-    try {
-        markAllPrinted(printed, QString::fromLatin1(kImaging[index].department));
-    } catch (const std::exception &error) {
-        // Printed but not marked: the results stay listed.
-        modStart::ShowError(error);
-    }
+    // A fault of the marks ends the click, as for the laboratory's.
+    markAllPrinted(printed, QString::fromLatin1(kImaging[index].department));
 }
 
 bool frmAutoPrint::PrintXrayResults()
@@ -597,6 +590,11 @@ void frmAutoPrint::printAll(int tab)
         ui::Hourglass hourglass;
         label->show();
         bar->show();
+        // A fault of the marks ends the click: the progress goes with it.
+        const auto hideProgress = qScopeGuard([&] {
+            label->hide();
+            bar->hide();
+        });
         const int rows = grid->Rows() - 1;
         bar->setMinimum(0);
         bar->setMaximum(rows);
@@ -612,8 +610,6 @@ void frmAutoPrint::printAll(int tab)
         } else {
             printAllImaging(tab - 1, showProgress);
         }
-        label->hide();
-        bar->hide();
     }
     if (!m_noDetails.isEmpty())
         ui::MsgBox(QStringLiteral("No result details were found for: ") + m_noDetails.join(QStringLiteral(", ")),

@@ -11,6 +11,7 @@
 #include "startup/modStartDatabase.h"
 #include "startup/modStartErrors.h"
 
+#include <QScopeGuard>
 #include <QPushButton>
 
 namespace {
@@ -152,21 +153,21 @@ void frmPanicValues::handRowToViewer(LabResultViewer &viewer, int row) const
 void frmPanicValues::mshPx_DblClick()
 {
     LabResultViewer *viewer = modStart::LabResultViewerObject.get();
-    try {
-        const int row = mshPx->Row();
-        if (!isViewable(row))
-            return;
-        if (!viewer)
-            throw db::DbError(QStringLiteral("The laboratory result viewer is not available."));
-        handRowToViewer(*viewer, row);
-        viewer->Show_Results();
-    } catch (const std::exception &error) {
-        // The viewing's print mark is still cleared below.
-        modStart::ShowError(error);
-    }
-    // The mark belongs to this viewing only.
-    if (viewer && modStart::HasProperty(viewer, QStringLiteral("ERPanicValuePrint")))
-        viewer->ERPanicValuePrint = false;
+    // The mark belongs to this viewing only, whatever ends it.
+    const auto clearMark = qScopeGuard([viewer] {
+        if (viewer && modStart::HasProperty(viewer, QStringLiteral("ERPanicValuePrint")))
+            viewer->ERPanicValuePrint = false;
+    });
+    const int row = mshPx->Row();
+    if (!isViewable(row))
+        return;
+    if (!viewer)
+        throw db::DbError(QStringLiteral("The laboratory result viewer is not available."));
+    handRowToViewer(*viewer, row);
+    // A fault (of the acknowledgement the viewing writes, or of its reads)
+    // ends the click, told where faults are told: View Result does not read
+    // the list again over it.
+    viewer->Show_Results();
 }
 
 void frmPanicValues::cmdClose_Click()

@@ -11,6 +11,7 @@
 #include "support/FaultSeam.h"
 #include "platform/ui/Controls.h"
 #include "results/frmAutoPrint.h"
+#include "support/SaveFaults.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -228,6 +229,8 @@ TEST_F(AutoPrintTest, LaboratoryPrintAllPrintsInListOrderAndMarksWhatPrinted)
 {
     // Three results of two patients; the viewer fails on the second, or the
     // marks fail once every result has printed.
+    // A fault of the marks reaches the nurse through the program's error boundary.
+    modStart::InstallErrorReporter();
     auto viewer = std::make_shared<BatchViewer>();
     modStart::LabResultViewerObject = viewer;
     const QStringList requests{QStringLiteral("LB26120301"), QStringLiteral("LB26120302"), QStringLiteral("LB26120303")};
@@ -469,6 +472,53 @@ TEST_F(AutoPrintTest, TheLaboratoryViewerNamesThePatientItWasNotGiven)
     script.onModal(QStringLiteral("frmLabResultViewer"), [&](QDialog &form) { title = form.windowTitle(); });
     viewer.Show_Results();
     EXPECT_EQ(title, QStringLiteral("Laboratory Result - GIVEN, NAME"));
+}
+
+// A verified laboratory result printed, alone or with Print All, while the
+// database fails under its mark: marked once (the ward's notice and the
+// laboratory's log book together) and gone from the list, or still listed to
+// print again, and told which.
+TEST_F(AutoPrintTest, EachFaultAtEachStatementOfTheMarkIsToldAsItEndedAndMarkedOnce)
+{
+    modStart::InstallErrorReporter();
+    auto viewer = std::make_shared<BatchViewer>();
+    modStart::LabResultViewerObject = viewer;
+    for (const bool all : {false, true}) {
+        SCOPED_TRACE(all ? "Print All" : "Print");
+        frmAutoPrint *dialog = nullptr;
+        testsupport::SaveSweepKind kind;
+        kind.name = all ? QStringLiteral("Verified results printed all") : QStringLiteral("Verified result printed");
+        kind.inWindow = [&](const std::function<void()> &step) {
+            db.exec(QStringLiteral("DELETE FROM STATION..tbNurseStationNotice WHERE NoticeType = 'AP'"));
+            db.exec(QStringLiteral("UPDATE LABORATORY..TBLABLOGBOOK SET PrintedByStation = NULL WHERE RequestNum = 'LB26110102'"));
+            verified(QStringLiteral("LB26110102"), QStringLiteral("2610424"));
+            // An x-ray left unprinted keeps the dialog open.
+            verified(QStringLiteral("XR26110088"), QStringLiteral("2610439"));
+            inDialog([&](frmAutoPrint &w) {
+                dialog = &w;
+                step();
+                dialog = nullptr;
+            });
+            ui::Forms::unloadAll();
+        };
+        kind.fill = [] {};
+        // The dialog opens afresh each time: the nurse chooses the result, then prints.
+        kind.clickSave = [&] {
+            click(dialog->grdResults, 1);
+            (all ? dialog->cmdAll : dialog->cmdPrint)->click();
+        };
+        kind.written = [&] {
+            return db.count(QStringLiteral("STATION..tbNurseStationNotice"),
+                            QStringLiteral("RefNum = 'LB26110102' AND AcknowledgedDate IS NOT NULL"))
+                   + db.count(QStringLiteral("LABORATORY..TBLABLOGBOOK"),
+                              QStringLiteral("RequestNum = 'LB26110102' AND PrintedByStation = 'Y'"));
+        };
+        kind.typingKept = [&] {
+            return dialog && dialog->grdResults->Rows() > 1 && dialog->grdResults->TextMatrix(1, 5).trimmed() == QLatin1String("LB26110102");
+        };
+        for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+            EXPECT_TRUE(counts.clean());
+    }
 }
 
 } // namespace

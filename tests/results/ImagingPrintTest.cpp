@@ -5,6 +5,7 @@
 
 #include "platform/ui/RichTextBox.h"
 #include "results/modImagingPrint.h"
+#include "support/SaveFaults.h"
 
 namespace {
 
@@ -288,6 +289,40 @@ TEST_F(ImagingPrintTest, MriAndWomensCenterSendTheSexWord)
             EXPECT_EQ(rows.value(0, QStringLiteral("PatientName")).toString(), QStringLiteral("O'BRIEN, MARGARET ROSE"));
         }
     }
+}
+
+// An x-ray result printed while the database fails under its staging: the
+// printout's row staged whole and the printout shown, or nothing staged and
+// the nurse told so, with the result still there to print again.
+TEST_F(ImagingPrintTest, EachFaultAtEachStatementOfTheStagingIsToldAsItEndedAndStagedOnce)
+{
+    modStart::InstallErrorReporter();
+    tab.LoadXrayResults();
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("X-ray result staged for its printout");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        db.exec(QStringLiteral("DELETE FROM RADIOLOGY..tbRadioResult"));
+        step();
+    };
+    // The printout shown ends the nurse's print; until then the result
+    // she chose is hers to print again.
+    bool printoutShown = false;
+    kind.form = [&](QDialog &form) {
+        printoutShown = printoutShown || form.objectName() == QLatin1String("frmReportViewer");
+        const ui::LeaveGuard::Unasked unasked;
+        form.close();
+    };
+    kind.fill = [] {};
+    kind.clickSave = [&] {
+        printoutShown = false;
+        tab.mshflexXray->setRow(1);
+        QMetaObject::invokeMethod(tab.mshflexXray, "Click");
+        tab.cmdResultX[2]->click();
+    };
+    kind.written = [&] { return staged(); };
+    kind.typingKept = [&] { return !printoutShown; };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // printed list.
 
 #include "ResultsFixture.h"
+#include "support/SaveFaults.h"
 #include "support/Signature.h"
 
 #include "results/frmForLabRelease.h"
@@ -172,6 +173,68 @@ TEST_F(LabResultListTest, EmptyListsCloseOrStayAndBothPrintTheSameReport)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].values, (QStringList{QStringLiteral("4SW"), QStringLiteral("1")}));
     EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("release.pdf"))).size(), 0);
+}
+
+// A result received while the list still showed it as awaiting (by a nurse
+// of another station, or by this nurse's click whose answer was lost) is
+// told so and neither stamped nor logged again; the list is read again.
+TEST_F(LabResultListTest, AResultReceivedSinceTheListWasReadIsNotReceivedAgain)
+{
+    modStart::InstallErrorReporter();
+    awaiting(QStringLiteral("2610424"), QStringLiteral("00383957"), QStringLiteral("LB26110102"), QStringLiteral("2026-12-12 07:00:00"));
+    awaiting(QStringLiteral("2610425"), QStringLiteral("00383957"), QStringLiteral("LB26110104"), QStringLiteral("2026-12-12 08:00:00"));
+    validation(QStringLiteral("10233"));
+    int rowsAfter = -1;
+    script.onModal(QStringLiteral("frmForLabRelease"), [&](QDialog &form) {
+        auto &w = static_cast<frmForLabRelease &>(form);
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedBy = '10231', "
+                               "AcknowledgedDate = '2026-12-12 09:00:00' WHERE NoticeType = 'LR' AND RefNum = 'LB26110102'"));
+        script.answer(ui::vbOK);
+        w.grdNewPx->setRow(1);
+        w.cmdAcknowledge->click();
+        rowsAfter = w.grdNewPx->Rows();
+    });
+    ui::showModal(ui::form<frmForLabRelease>());
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Results of patient ZIMMER, OTTO KARL were already received.")});
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseStationNotice"), QStringLiteral("NoticeType = 'LR' AND RefNum = 'LB26110102' AND AcknowledgedBy = '10231'")), 1);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseStationNotice"), QStringLiteral("NoticeType = 'LR' AND AcknowledgedBy = '10233'")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks = 'PX Lab Results Received.'")), 0);
+    EXPECT_EQ(rowsAfter, 2) << "the list read again shows only the one still awaiting";
+}
+
+// The acknowledgement while the database fails under it: the result is
+// stamped and its log row written once, together, or neither and the
+// patient stays listed for Received.
+TEST_F(LabResultListTest, EachFaultAtEachStatementIsToldAsItEndedAndReceivedOnce)
+{
+    modStart::InstallErrorReporter();
+    awaiting(QStringLiteral("2610424"), QStringLiteral("00383957"), QStringLiteral("LB26110102"), QStringLiteral("2026-12-12 07:00:00"));
+    awaiting(QStringLiteral("2610425"), QStringLiteral("00383957"), QStringLiteral("LB26110104"), QStringLiteral("2026-12-12 08:00:00"));
+    validation(QStringLiteral("10233"));
+    frmForLabRelease *list = nullptr;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Laboratory result received");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        // Each step begins with the result awaiting, as the list shows it.
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedBy = NULL, AcknowledgedDate = NULL "
+                               "WHERE NoticeType = 'LR' AND RefNum = 'LB26110102'"));
+        script.onModal(QStringLiteral("frmForLabRelease"), [&](QDialog &form) {
+            list = &static_cast<frmForLabRelease &>(form);
+            step();
+            list = nullptr;
+        });
+        ui::showModal(ui::form<frmForLabRelease>());
+        ui::Forms::unloadAll();
+    };
+    kind.fill = [&] { list->grdNewPx->setRow(1); };
+    kind.clickSave = [&] { list->cmdAcknowledge->click(); };
+    kind.written = [&] {
+        return db.count(QStringLiteral("STATION..tbNurseStationNotice"), QStringLiteral("NoticeType = 'LR' AND RefNum = 'LB26110102' AND AcknowledgedBy = '10233'"))
+               + db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks = 'PX Lab Results Received.'"));
+    };
+    kind.typingKept = [&] { return list && list->grdNewPx->TextMatrix(1, 3) == QLatin1String("LB26110102"); };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "components/LabResultViewer.h"
 #include "results/frmPanicValues.h"
+#include "support/SaveFaults.h"
 
 namespace {
 
@@ -123,6 +124,45 @@ TEST_F(PanicValuesTest, AViewedResultLeavesTheList)
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseStationNotice"),
                        QStringLiteral("NoticeType = 'PV' AND RefNum = 'LB26120044' AND AcknowledgedDate IS NOT NULL")),
               1);
+}
+
+// Viewing a panic value acknowledges it while the database fails under it:
+// acknowledged once and leaving the list, or still listed for View Result;
+// a fault after the acknowledgement (the viewer's reads, the list read
+// again) is told as a kept save.
+TEST_F(PanicValuesTest, EachFaultAtEachStatementIsToldAsItEndedAndAcknowledgedOnce)
+{
+    modStart::InstallErrorReporter();
+    modStart::LabResultViewerObject = std::make_shared<LabResultViewer>();
+    frmPanicValues *list = nullptr;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Panic value viewed");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        // Each step begins with the panic value not yet viewed.
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedBy = NULL, AcknowledgedDate = NULL "
+                               "WHERE NoticeType = 'PV' AND RefNum = 'LB26120044'"));
+        inWindow([&](frmPanicValues &w) {
+            list = &w;
+            step();
+            list = nullptr;
+        });
+        ui::Forms::unloadAll();
+    };
+    kind.fill = [] {};
+    // The list is read again after each viewing, and the nurse chooses the
+    // row again before View Result.
+    kind.clickSave = [&] {
+        list->mshPx->setRow(1);
+        list->mshPx_Click();
+        list->cmdViewResult->click();
+    };
+    kind.written = [&] {
+        return db.count(QStringLiteral("STATION..tbNurseStationNotice"),
+                        QStringLiteral("NoticeType = 'PV' AND RefNum = 'LB26120044' AND AcknowledgedDate IS NOT NULL"));
+    };
+    kind.typingKept = [&] { return list && list->mshPx->TextMatrix(1, 12) == QLatin1String("LB26120044"); };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 } // namespace

@@ -132,10 +132,10 @@ struct SweepCounts
 enum class SweepFault { DropConnection, Deadlock, LockTimeout, Timeout, AnswerLost };
 
 /// Whether a timeout must be told as nothing written, as the other faults
-/// are. Off while the program tells a timeout in the server's words: the
-/// sweep counts those cases (timeoutUnworded) and holds them to every other
-/// rule.
-inline constexpr bool timeoutToldAsNotSaved = false;
+/// are: the program words a timeout so, and a timeout told in the server's
+/// words alone ("Query timeout expired") is told wrongly. Switched off, the
+/// sweep would count those cases apart (timeoutUnworded).
+inline constexpr bool timeoutToldAsNotSaved = true;
 
 namespace saveFaults_detail {
 
