@@ -111,8 +111,10 @@ const SaveRow kSaves[] = {
     {"discharge/PatientProblemEntry.cpp", "STATION..SavePatientProblem", ""},
     {"discharge/HCPTemplates.cpp", "STATION..BuildHCP", ""},
     // The station, the workspace, the list and the results.
-    {"station/frmNewPatients.cpp", "frmNewPatients.Acknowledge", ""},
-    {"station/frmNewPatients.cpp", "Billing..sp_BILLING_Consolidate", ""},
+    {"station/frmNewPatients.cpp", "frmNewPatients.Acknowledge",
+     "AcknowledgementListsTest.ANewPatientIsToldAsHerAcknowledgementEndedAndWrittenOnce", "with the emergency room's fee on"},
+    {"station/frmNewPatients.cpp", "Billing..sp_BILLING_Consolidate",
+     "AcknowledgementListsTest.ANewPatientIsToldAsHerAcknowledgementEndedAndWrittenOnce", "inside frmNewPatients.Acknowledge"},
     {"station/RoomTransferNotices.cpp", "RoomTransferNotices.Confirm", ""},
     {"station/frmConfirmedRequests.cpp", "frmConfirmedRequests.acknowledge",
      "AcknowledgementListsTest.EachFaultAtEachStatementIsToldAsItEndedAndAcknowledgedOnce",
@@ -162,7 +164,8 @@ const SaveRow kSaves[] = {
     {"station/frmClaimBillSLip.cpp", "frmClaimBillSLip.PrintClaimSlip", ""},
     {"station/frmListMSSReferrals.cpp", "frmListMSSReferrals.revoke", ""},
     {"station/frmMSSReferral.cpp", "Station..SaveNurseMSSReferral", ""},
-    {"station/frmRevokedRequests.cpp", "frmRevokedRequests.Acknowledge", ""},
+    {"station/frmRevokedRequests.cpp", "frmRevokedRequests.Acknowledge",
+     "AcknowledgementListsTest.ARevokedRequestIsToldAsItsAcknowledgementEndedAndStampedOnce"},
     {"station/frmUpdateRoom.cpp", "frmUpdateRoom.Save", ""},
 };
 
