@@ -168,7 +168,8 @@ const SaveRow kSaves[] = {
     {"station/frmMSSReferral.cpp", "Station..SaveNurseMSSReferral", "MSSReferralTest.AReferralIsToldAsItsSaveEndedAndStoredOnce"},
     {"station/frmRevokedRequests.cpp", "frmRevokedRequests.Acknowledge",
      "AcknowledgementListsTest.ARevokedRequestIsToldAsItsAcknowledgementEndedAndStampedOnce"},
-    {"station/frmUpdateRoom.cpp", "frmUpdateRoom.Save", ""},
+    {"station/frmUpdateRoom.cpp", "frmUpdateRoom.Save", "RoomStatusTest.AStatusIsToldAsItsSaveEndedAndStoredOnce",
+     "at both kinds of hospital"},
 };
 
 QString readFile(const QString &path)
