@@ -160,7 +160,7 @@ const SaveRow kSaves[] = {
     {"requests/frmRemarks.cpp", "STATION..sp_Nurse_Update_OtherInfo", ""},
     {"requests/frmScheduleRequestStatus.cpp", "SCHEDULE..sp_Revoke_ORSchedule_Request", ""},
     {"results/LabResultList.cpp", "Station..SaveLabResultAcknowledgement", ""},
-    {"startup/frmUserRights.cpp", "STATION..spNurse_SaveUserRights", ""},
+    {"startup/frmUserRights.cpp", "STATION..spNurse_SaveUserRights", "UserRightsTest.RightsAreToldAsTheirSaveEndedAndStoredOnce"},
     {"station/RoomTransferNotices.cpp", "RoomTransferNotices.Revoke", "RoomTransferNoticesTest.AZorvRevocationIsToldAsItEndedAndMadeOnce",
      "the ZORV pending list's Revoke shares it"},
     {"station/frmClaimBillSLip.cpp", "frmClaimBillSLip.PrintClaimSlip", ""},
