@@ -434,8 +434,7 @@ TEST_F(AcknowledgementListsTest, AnEntryAcknowledgedMeanwhileIsToldAndNotWritten
         const char *name;
         std::function<void()> act; // opens the list, acknowledges meanwhile as 10456, clicks Acknowledge
         QString told;
-        std::function<int()> byOther; // rows that still name 10456
-        int expected;
+        std::function<bool()> keptAsTheOtherLeftIt;
     };
     const Case cases[] = {
         {"revoked request",
@@ -448,11 +447,7 @@ TEST_F(AcknowledgementListsTest, AnEntryAcknowledgedMeanwhileIsToldAndNotWritten
              }, 1);
          },
          QStringLiteral("This revoked request was previously acknowledged."),
-         [&] {
-             return db.count(QStringLiteral("STATION..tbNurseCommunicationFile"), QStringLiteral("RequestNum = ? AND RevAcknow_UserID = '10456'"),
-                             {kElectrolytes});
-         },
-         2},
+         [&] { return stamps(kElectrolytes) == QStringList(2, QStringLiteral("2026-12-12 09:00:00 10456")); }},
         {"confirmed cath-lab schedule",
          [&] {
              open<frmConfirmedRequests>(QStringLiteral("frmConfirmedRequests"), [&](frmConfirmedRequests &list) {
@@ -461,8 +456,7 @@ TEST_F(AcknowledgementListsTest, AnEntryAcknowledgedMeanwhileIsToldAndNotWritten
              }, 1, QStringLiteral("CL"));
          },
          QStringLiteral("This confirmed request was previously acknowledged."),
-         [&] { return db.count(QStringLiteral("SCHEDULE..tbCLSchedule"), QStringLiteral("acknowledgedBy = '10456'")); },
-         1},
+         [&] { return schedules(QStringLiteral("SCHEDULE..tbCLSchedule")) == QStringList{QStringLiteral("2610462 C 1 10456")}; }},
         {"new patient",
          [&] {
              open<frmNewPatients>(QStringLiteral("frmNewPatients"), [&](frmNewPatients &list) {
@@ -475,17 +469,16 @@ TEST_F(AcknowledgementListsTest, AnEntryAcknowledgedMeanwhileIsToldAndNotWritten
          },
          QStringLiteral("Patient WREN, CLARA JANE was already acknowledged to the station. Nothing was written."),
          [&] {
-             return db.count(QStringLiteral("STATION..tbNurseStationNotice"), QStringLiteral("IDNum = ? AND AcknowledgedBy = '10456'"), {wren})
-                    - db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks = 'PX ACKNOWLEDGED'"))
-                    - db.count(QStringLiteral("BILLING..tbBillConsolidation"));
-         },
-         1},
+             return db.count(QStringLiteral("STATION..tbNurseStationNotice"), QStringLiteral("IDNum = ? AND AcknowledgedBy = '10456'"), {wren}) == 1
+                    && db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks = 'PX ACKNOWLEDGED'")) == 0
+                    && db.count(QStringLiteral("BILLING..tbBillConsolidation")) == 0;
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         c.act();
         EXPECT_EQ(script.messages().value(0), c.told);
-        EXPECT_EQ(c.byOther(), c.expected);
+        EXPECT_TRUE(c.keptAsTheOtherLeftIt());
     }
 }
 
