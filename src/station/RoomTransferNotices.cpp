@@ -3,7 +3,6 @@
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SaveRun.h"
-#include "platform/db/SavingProcedure.h"
 #include "platform/ui/FlexGrid.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
@@ -67,6 +66,26 @@ bool atZorv()
     return modStart::ClientName == QLatin1String("ZORV");
 }
 
+namespace {
+
+/// Inside a save of the ZORV lists: the words for a notice another station
+/// settled since the list was read (none of its kind waits any longer), which
+/// is not reported as this station's doing. Its rows are read under an update
+/// lock held to the end of the transaction: a second station settling it at
+/// the same moment reads them only once this one has settled it.
+std::optional<QString> settledAlready(db::Connection &connection, const Notice &notice)
+{
+    const db::Recordset waiting = connection.query(
+        QStringLiteral("SELECT Isnull(RecordStatus,'') As Status "
+                       "FROM PATIENT_DATA..tbRoom_Transfer_Communication WITH (UPDLOCK, HOLDLOCK) "
+                       "WHERE IDNum = ? AND OriginalRoomID = ? AND DestinationRoomID = ? "
+                       "ORDER BY CASE WHEN Isnull(RecordStatus,'') = '' THEN 0 ELSE 1 END, TransNum DESC"),
+        {notice.IdNum, notice.FromRoom, notice.ToRoom});
+    return modStart::SettledAlready(waiting);
+}
+
+} // namespace
+
 bool Confirm(const Notice &notice, const QDateTime &transferTime, const QString &nurse)
 {
     if (!atZorv())
@@ -77,18 +96,7 @@ bool Confirm(const Notice &notice, const QDateTime &transferTime, const QString 
     std::optional<QString> refusal;
     try {
         const bool confirmed = db::runSave(connection, QStringLiteral("RoomTransferNotices.Confirm"), [&](db::Transaction &save) {
-            // A notice another station settled since the list was read (none of
-            // its kind waits any longer) is not reported as this station's doing.
-            // Its rows are read under an update lock held to the end of the
-            // transaction: a second station confirming it at the same moment
-            // reads them only once this one has confirmed it.
-            const db::Recordset waiting = connection.query(
-                QStringLiteral("SELECT Isnull(RecordStatus,'') As Status "
-                               "FROM PATIENT_DATA..tbRoom_Transfer_Communication WITH (UPDLOCK, HOLDLOCK) "
-                               "WHERE IDNum = ? AND OriginalRoomID = ? AND DestinationRoomID = ? "
-                               "ORDER BY CASE WHEN Isnull(RecordStatus,'') = '' THEN 0 ELSE 1 END, TransNum DESC"),
-                {notice.IdNum, notice.FromRoom, notice.ToRoom});
-            refusal = modStart::SettledAlready(waiting);
+            refusal = settledAlready(connection, notice);
             // A room entered with no bed left is refused before anything is
             // written: the patient stays and the notice keeps waiting.
             if (!refusal)
@@ -119,9 +127,21 @@ bool Revoke(const Notice &notice, bool zorvProcedure, const QString &nurse)
 {
     if (!zorvProcedure)
         return modStart::SettleRoomTransfer(notice.transfer(), modStart::TransferAction::Revoke, nurse);
-    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_Revoke_NotificationForRoomTransfer"),
-                            {notice.HospNum, notice.IdNum, nurse, notice.FromRoom, notice.ToRoom});
-    return true;
+    db::Connection &connection = db::shared();
+    // Decided inside the transaction, told once it has ended.
+    std::optional<QString> refusal;
+    const bool revoked = db::runSave(connection, QStringLiteral("RoomTransferNotices.Revoke"), [&](db::Transaction &save) {
+        refusal = settledAlready(connection, notice);
+        if (refusal) {
+            save.rollback();
+            return false;
+        }
+        connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_NotificationForRoomTransfer"),
+                                 {notice.HospNum, notice.IdNum, nurse, notice.FromRoom, notice.ToRoom});
+        return true;
+    });
+    modStart::TellTransferRefused(refusal);
+    return revoked;
 }
 
 } // namespace roomTransferNotices

@@ -86,15 +86,20 @@ void frmConfirmedRequests::acknowledge()
     if (!signer)
         return;
     db::Connection &connection = db::shared();
-    db::runSave(connection, QStringLiteral("frmConfirmedRequests.acknowledge"), [&] {
-        connection.execute(cathLab() ? QStringLiteral("UPDATE SCHEDULE..tbCLSchedule "
-                                                      "SET isAcknowledge = 1, acknowledgedBy = ? "
-                                                      "WHERE idNum = ? AND RecordStatus = 'C'")
-                                     : QStringLiteral("UPDATE SCHEDULE..tbORScheduleDetails "
-                                                      "SET isAcknowledge = 1, acknowledgedBy = ? "
-                                                      "WHERE idNum = ? AND RecordStatus = 'C'"),
-                           {signer->code, idNum});
+    // Only schedules not yet acknowledged are marked: one another nurse
+    // acknowledged since the list was read (or this station's, kept while
+    // its list could not be read again) keeps its first acknowledgement.
+    const int marked = db::runSave(connection, QStringLiteral("frmConfirmedRequests.acknowledge"), [&] {
+        return connection.execute(cathLab() ? QStringLiteral("UPDATE SCHEDULE..tbCLSchedule "
+                                                             "SET isAcknowledge = 1, acknowledgedBy = ? "
+                                                             "WHERE idNum = ? AND RecordStatus = 'C' AND ISNULL(isAcknowledge, 0) = 0")
+                                            : QStringLiteral("UPDATE SCHEDULE..tbORScheduleDetails "
+                                                             "SET isAcknowledge = 1, acknowledgedBy = ? "
+                                                             "WHERE idNum = ? AND RecordStatus = 'C' AND ISNULL(isAcknowledge, 0) = 0"),
+                                  {signer->code, idNum});
     });
-    ui::MsgBox(QStringLiteral("Succesfully Acknowledged"), ui::vbInformation);
+    ui::MsgBox(marked > 0 ? QStringLiteral("Succesfully Acknowledged")
+                          : QStringLiteral("This confirmed request was previously acknowledged."),
+               ui::vbInformation);
     LoadList();
 }

@@ -310,41 +310,39 @@ void frmControlPanel::cmdSave_Click()
 
 bool frmControlPanel::SaveStationSettings()
 {
-    bool saved = false;
-    try {
-        const auto signer = modUserChecks::sign();
-        if (!signer)
+    // A database that did not answer goes on to the error boundary, whose
+    // words tell the nurse her entries are still on the screen: the panel
+    // stays as typed, for Save. Any other failure is reported, and the panel
+    // closes rather than show settings unsaved.
+    return ui::exceptDatabaseFaults(
+        [&] {
+            const auto signer = modUserChecks::sign();
+            if (!signer)
+                return true;
+            QVariantList values;
+            for (const QString &value : BoxValues())
+                values << value;
+            {
+                // The log says a save happened only when the save did happen.
+                db::Connection &connection = db::shared();
+                db::runSave(connection, QStringLiteral("frmControlPanel.SaveStationSettings"), [&] {
+                    modStart::WriteStationLogWithSave(QStringLiteral("System"), QStringLiteral("Update Station Settings"),
+                                                      signer->code, modStart::StationID);
+                    connection.callProcedure(QStringLiteral("PATIENT_DATA..UpdateHospitalInfo"), values);
+                });
+            }
+            SaveDefaultStation();
+            // The settings are stored: a read of them that fails says only that.
+            ui::refreshAfterSave(this, [this] { LoadStationSettings(); });
+            ui::tell(QStringLiteral("Some changes may take in effect only after restarting the program."));
             return true;
-        QVariantList values;
-        for (const QString &value : BoxValues())
-            values << value;
-        {
-            // The log says a save happened only when the save did happen.
-            db::Connection &connection = db::shared();
-            db::runSave(connection, QStringLiteral("frmControlPanel.SaveStationSettings"), [&] {
-                modStart::WriteStationLogWithSave(QStringLiteral("System"), QStringLiteral("Update Station Settings"),
-                                                  signer->code, modStart::StationID);
-                connection.callProcedure(QStringLiteral("PATIENT_DATA..UpdateHospitalInfo"), values);
-            });
-        }
-        saved = true;
-        SaveDefaultStation();
-        // The settings are stored: a read of them that fails says only that.
-        ui::refreshAfterSave(this, [this] { LoadStationSettings(); });
-        ui::tell(QStringLiteral("Some changes may take in effect only after restarting the program."));
-        return true;
-    } catch (const std::exception &error) {
-        modStart::ShowError(error, QString(), QString());
-        // A database that did not answer wrote nothing, and its words tell
-        // the nurse her entries are still on the screen: they stay for Save.
-        if (!saved && ui::isDatabaseFault(error))
+        },
+        [&](const std::exception &error) {
+            modStart::ShowError(error, QString(), QString());
+            markClean();
+            ui::Forms::Unload(this);
             return false;
-        // Any other failure is reported, and the panel closes rather than
-        // show settings unsaved.
-        markClean();
-        ui::Forms::Unload(this);
-        return false;
-    }
+        });
 }
 
 void frmControlPanel::SaveDefaultStation()

@@ -1,7 +1,6 @@
 #include "station/frmNewPatients.h"
 
 #include "lookups/LookupValues.h"
-#include "lookups/modStartPatientLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SaveRun.h"
 #include "platform/db/SavingProcedure.h"
@@ -74,19 +73,29 @@ void frmNewPatients::cmdAcknowledge_Click()
     const auto signer = modUserChecks::sign();
     if (!signer)
         return;
-    const QString opdNo = modStart::GetERAdmittingOPDNo(chosen->IDNum).trimmed();
-    Acknowledge(*chosen, opdNo, signer->code, modStart::Parameters().ERFeeOnDischarge());
-    ui::tell(QStringLiteral("You have successfully acknowledged patient ") + chosen->Patient +
-             QStringLiteral(" to the station."));
+    const QString opdNo = ERAdmittingOPDNo(chosen->IDNum);
+    if (Acknowledge(*chosen, opdNo, signer->code, modStart::Parameters().ERFeeOnDischarge()))
+        ui::tell(QStringLiteral("You have successfully acknowledged patient ") + chosen->Patient +
+                 QStringLiteral(" to the station."));
+    else
+        ui::tell(QStringLiteral("Patient ") + chosen->Patient +
+                 QStringLiteral(" was already acknowledged to the station. Nothing was written."));
     cmdRefresh_Click();
 }
 
-void frmNewPatients::Acknowledge(const NewPatient &patient, const QString &opdNo, const QString &userID, bool erFee)
+bool frmNewPatients::Acknowledge(const NewPatient &patient, const QString &opdNo, const QString &userID, bool erFee)
 {
     // One transaction: a failing step leaves the patient listed with
     // nothing charged, so acknowledging again never charges the fee twice.
     db::Connection &connection = db::shared();
-    db::runSave(connection, QStringLiteral("frmNewPatients.Acknowledge"), [&] {
+    return db::runSave(connection, QStringLiteral("frmNewPatients.Acknowledge"), [&](db::Transaction &save) {
+        // A patient acknowledged since the list was read (at another
+        // workstation, or by this one while its list could not be read
+        // again) is no longer new: nothing is charged or consolidated twice.
+        if (!stillNew(connection, patient.IDNum)) {
+            save.rollback();
+            return false;
+        }
         if (erFee && !opdNo.isEmpty())
             connection.callProcedure(QStringLiteral("STATION..AddAdditionalERFee"), {opdNo});
         connection.callProcedure(QStringLiteral("Station..SaveAcknowledgement"), {patient.IDNum, userID});
@@ -94,7 +103,31 @@ void frmNewPatients::Acknowledge(const NewPatient &patient, const QString &opdNo
             ConsolidateERBill(connection, patient.IDNum, opdNo, userID, patient.HospNum);
         // Inside the transaction: the acknowledgement stands only with its log line.
         modStart::WriteStationLogWithSave(patient.IDNum, QStringLiteral("PX ACKNOWLEDGED"), userID, modStart::StationID);
+        return true;
     });
+}
+
+QString frmNewPatients::ERAdmittingOPDNo(const QString &idNum)
+{
+    // The emergency-room record decides the fee and the consolidation: a
+    // read the database does not answer stops the acknowledgement before it
+    // writes, rather than acknowledge her as if she came without one.
+    const db::Recordset record = db::shared().query(QStringLiteral("SELECT Isnull(OPDIDNum,'') AS OPDNo "
+                                                                   "FROM Patient_Data..tbER_Admitting_Communication "
+                                                                   "WHERE IDNum = ? and RecordStatus = 'S'"),
+                                                    {idNum});
+    return record.eof() ? QString() : record.text(QStringLiteral("OPDNo")).trimmed();
+}
+
+bool frmNewPatients::stillNew(db::Connection &connection, const QString &idNum)
+{
+    // The station's own list of new patients, read inside the save.
+    const db::Recordset waiting = connection.callProcedure(QStringLiteral("STATION..LoadNewPatients"), {modStart::StationID});
+    for (int row = 0; row < waiting.recordCount(); ++row) {
+        if (waiting.value(row, 1).toString().trimmed() == idNum)
+            return true;
+    }
+    return false;
 }
 
 void frmNewPatients::ConsolidateERBill(db::Connection &connection, const QString &IDNum, const QString &OPDNo,

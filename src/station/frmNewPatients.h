@@ -40,14 +40,21 @@ public:
     /// The acknowledgement's writes, in one transaction on the shared
     /// connection: the fee (when `erFee` and there is an emergency-room
     /// record `opdNo`), the acknowledgement, the consolidation and the
-    /// station log. Raises the database's error, having written nothing.
-    static void Acknowledge(const NewPatient &patient, const QString &opdNo, const QString &userID, bool erFee);
+    /// station log. Answers false, having written nothing, when the patient
+    /// is no longer among the station's new patients (acknowledged since the
+    /// list was read). Raises the database's error, having written nothing.
+    static bool Acknowledge(const NewPatient &patient, const QString &opdNo, const QString &userID, bool erFee);
     /// Moves the unpaid balance of the emergency-room account `OPDNo` into
     /// the admission. Raises the database's error.
     static void ConsolidateERBill(db::Connection &connection, const QString &IDNum, const QString &OPDNo,
                                   const QString &UserID, const QString &HospNum);
 
 private:
+    /// The emergency-room record the admission came from (empty: none).
+    /// Raises the database's error.
+    static QString ERAdmittingOPDNo(const QString &idNum);
+    /// Whether the admission still waits among the station's new patients.
+    static bool stillNew(db::Connection &connection, const QString &idNum);
     void FormatGrid();
     std::optional<NewPatient> patientAt(int gridRow) const;
 

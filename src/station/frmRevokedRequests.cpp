@@ -97,12 +97,16 @@ void frmRevokedRequests::cmdAcknowledge_Click()
     const auto signer = modUserChecks::sign();
     if (!signer)
         return;
-    db::runSave(db::shared(), QStringLiteral("frmRevokedRequests.Acknowledge"), [&] {
-        db::shared().execute(QStringLiteral("UPDATE Station..tbNurseCommunicationfile "
-                                            "SET RevAcknow_Date = getdate(), RevAcknow_UserID = ? "
-                                            "WHERE Requestnum = ?"),
-                             {signer->code, chosen->RequestNum});
+    // Only lines not yet acknowledged are stamped: a request another nurse
+    // acknowledged since the list was read (or this station's, kept while
+    // its list could not be read again) keeps its first stamp.
+    const int stamped = db::runSave(db::shared(), QStringLiteral("frmRevokedRequests.Acknowledge"), [&] {
+        return db::shared().execute(QStringLiteral("UPDATE Station..tbNurseCommunicationfile "
+                                                   "SET RevAcknow_Date = getdate(), RevAcknow_UserID = ? "
+                                                   "WHERE Requestnum = ? AND RevAcknow_Date IS NULL"),
+                                    {signer->code, chosen->RequestNum});
     });
-    ui::tell(QStringLiteral("You have successfully acknowledged the revoked request."));
+    ui::tell(stamped > 0 ? QStringLiteral("You have successfully acknowledged the revoked request.")
+                         : QStringLiteral("This revoked request was previously acknowledged."));
     LoadList();
 }

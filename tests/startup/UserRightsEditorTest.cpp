@@ -1,6 +1,7 @@
 // The administrator gate, the user-rights editor and the user picker: what
 // the administrator sees and what lands in STATION..tbNurseUserRights.
 
+#include "startup/modStartErrors.h"
 #include "startup/ValidationFixture.h"
 
 #include "platform/ui/Controls.h"
@@ -18,6 +19,7 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include "support/LeaveWays.h"
+#include "support/SaveFaults.h"
 
 #include <QTableView>
 #include <QTest>
@@ -377,6 +379,43 @@ TEST_F(UserRightsTest, PickerClosedWithoutAPickAnswersNobody)
         picker.cmdClose->click();
     });
     EXPECT_FALSE(frmUser::ask().has_value());
+}
+
+// Rights saved while the database fails under them, in the editor the gate
+// opens: stored once in the name of the administrator who signed, or the
+// changed ticks still in the editor for Save. Each step starts with the
+// rights as the demo stores them.
+TEST_F(UserRightsTest, RightsAreToldAsTheirSaveEndedAndStoredOnce)
+{
+    // A failing save reaches the nurse through the program's error boundary.
+    modStart::InstallErrorReporter();
+    const QString employee = QStringLiteral("10562");
+    const QVariant demoRights = storedRights(employee);
+    ui::DialogScript script;
+    typeIntoGate(script, {QStringLiteral("GLIMWEP")});
+    script.onModal(QStringLiteral("frmUserRights"), [&](QDialog &form) {
+        auto &editor = static_cast<frmUserRights &>(form);
+        pick(editor, employee);
+        testsupport::SaveSweepKind kind;
+        kind.name = QStringLiteral("User rights");
+        kind.inWindow = [&](const std::function<void()> &step) {
+            db.exec(QStringLiteral("UPDATE STATION..tbNurseUserRights SET EmployeeRights = ?, UpdatedBy = NULL WHERE EmployeeID = ?"),
+                    {demoRights, employee});
+            step();
+        };
+        kind.fill = [&] { toggle(editor, QStringLiteral("2")); };
+        kind.clickSave = [&] { editor.cmdSave->click(); };
+        kind.form = testsupport::signsAs(QStringLiteral("10019"), QStringLiteral("260418"));
+        kind.written = [&] {
+            return db.count(QStringLiteral("STATION..tbNurseUserRights"), QStringLiteral("EmployeeID = ? AND UpdatedBy = '10019'"),
+                            {employee});
+        };
+        kind.typingKept = [&] { return editor.hasUnsavedWork(); };
+        for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+            EXPECT_TRUE(counts.clean());
+        testsupport::closeUnasked(editor);
+    });
+    showGate(0);
 }
 
 } // namespace

@@ -345,6 +345,143 @@ TEST_F(AcknowledgementListsTest, EachFaultAtEachStatementIsToldAsItEndedAndAckno
     }, 0, QStringLiteral("CL"));
 }
 
+// A revoked request acknowledged while the database fails under it: the
+// nurse chooses it, signs and is told; each of its lines is stamped once, or
+// it stays waiting for Acknowledge. Each step starts with it waiting.
+TEST_F(AcknowledgementListsTest, ARevokedRequestIsToldAsItsAcknowledgementEndedAndStampedOnce)
+{
+    const auto stamped = [&] {
+        return db.count(QStringLiteral("STATION..tbNurseCommunicationFile"), QStringLiteral("RequestNum = ? AND RevAcknow_UserID = '10231'"),
+                        {kElectrolytes});
+    };
+    open<frmRevokedRequests>(QStringLiteral("frmRevokedRequests"), [&](frmRevokedRequests &list) {
+        ui::FlexGrid &grid = *list.grdRevoked;
+        testsupport::SaveSweepKind kind;
+        kind.name = QStringLiteral("Revoked request acknowledged");
+        kind.inWindow = [&](const std::function<void()> &step) {
+            db.exec(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RevAcknow_Date = NULL, RevAcknow_UserID = NULL "
+                                   "WHERE RequestNum = ?"),
+                    {kElectrolytes});
+            step();
+        };
+        kind.fill = [&] {
+            list.LoadList();
+            grid.setRow(1);
+        };
+        kind.clickSave = [&] { list.cmdAcknowledge->click(); };
+        kind.written = stamped;
+        // IVERSON's request shown as still waiting.
+        kind.typingKept = [&] { return grid.TextMatrix(1, 9) == QLatin1String("2610452") && grid.TextMatrix(1, 11).isEmpty(); };
+        for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+            EXPECT_TRUE(counts.clean());
+    });
+}
+
+// WREN acknowledged while the database fails under it, with the emergency
+// room's fee on: the fee, the acknowledgement, the consolidation and the log
+// line are written once together, or not at all with her still listed. The
+// list closes once she was acknowledged (no new patient is left).
+TEST_F(AcknowledgementListsTest, ANewPatientIsToldAsHerAcknowledgementEndedAndWrittenOnce)
+{
+    const QString wren = QStringLiteral("2610601");
+    db.insert(QStringLiteral("STATION..tbNurseSetup"),
+              QVariantMap{{QStringLiteral("Field"), QStringLiteral("NurseERFeeOnDischarge")},
+                          {QStringLiteral("value"), QStringLiteral("1")}, {QStringLiteral("status"), QStringLiteral("1")}});
+    modStart::LoadHospitalSettings();
+    const auto written = [&] {
+        return db.count(QStringLiteral("STATION..tbNurseStationNotice"),
+                        QStringLiteral("IDNum = ? AND NoticeType = 'NP' AND AcknowledgedBy = '10231'"), {wren})
+               + db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Idnum = ? AND Remarks = 'PX ACKNOWLEDGED'"), {wren})
+               + db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("ItemID = 'ERFEE'"))
+               + db.count(QStringLiteral("BILLING..tbBillConsolidation"));
+    };
+    frmNewPatients *list = nullptr;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("New patient acknowledged");
+    const auto opens = testsupport::opensEachTime<frmNewPatients>(script, list, [](frmNewPatients &) {});
+    kind.inWindow = [&](const std::function<void()> &step) {
+        // WREN waits again, nothing charged or consolidated.
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedDate = NULL, AcknowledgedBy = NULL "
+                               "WHERE IDNum = ? AND NoticeType = 'NP'"),
+                {wren});
+        db.exec(QStringLiteral("DELETE FROM STATION..tbStationLogs WHERE Idnum = ?"), {wren});
+        db.exec(QStringLiteral("DELETE FROM BILLING..tbBillConsolidation"));
+        db.exec(QStringLiteral("DELETE FROM BILLING..tbBillDailyBill WHERE ItemID IN ('ERFEE', 'CONSOLIDATED')"));
+        opens(step);
+    };
+    const auto listed = [&] { return list && ui::isLoaded<frmNewPatients>() && list->grdNewPx->TextMatrix(1, 2) == wren; };
+    kind.fill = [&] {
+        if (listed())
+            list->grdNewPx->setRow(1);
+    };
+    kind.clickSave = [&] {
+        if (listed())
+            list->cmdAcknowledge->click();
+    };
+    kind.written = written;
+    kind.typingKept = listed;
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+}
+
+// An entry another nurse acknowledged after the list was read is told as
+// acknowledged already, and nothing is written over her acknowledgement.
+TEST_F(AcknowledgementListsTest, AnEntryAcknowledgedMeanwhileIsToldAndNotWrittenAgain)
+{
+    const QString wren = QStringLiteral("2610601");
+    struct Case
+    {
+        const char *name;
+        std::function<void()> act; // opens the list, acknowledges meanwhile as 10456, clicks Acknowledge
+        QString told;
+        std::function<bool()> keptAsTheOtherLeftIt;
+    };
+    const Case cases[] = {
+        {"revoked request",
+         [&] {
+             open<frmRevokedRequests>(QStringLiteral("frmRevokedRequests"), [&](frmRevokedRequests &list) {
+                 db.exec(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RevAcknow_Date = '2026-12-12 09:00:00', "
+                                        "RevAcknow_UserID = '10456' WHERE RequestNum = ?"),
+                         {kElectrolytes});
+                 list.cmdAcknowledge->click();
+             }, 1);
+         },
+         QStringLiteral("This revoked request was previously acknowledged."),
+         [&] { return stamps(kElectrolytes) == QStringList(2, QStringLiteral("2026-12-12 09:00:00 10456")); }},
+        {"confirmed cath-lab schedule",
+         [&] {
+             open<frmConfirmedRequests>(QStringLiteral("frmConfirmedRequests"), [&](frmConfirmedRequests &list) {
+                 db.exec(QStringLiteral("UPDATE SCHEDULE..tbCLSchedule SET isAcknowledge = 1, acknowledgedBy = '10456'"));
+                 list.cmdAcknowledge[0]->click();
+             }, 1, QStringLiteral("CL"));
+         },
+         QStringLiteral("This confirmed request was previously acknowledged."),
+         [&] { return schedules(QStringLiteral("SCHEDULE..tbCLSchedule")) == QStringList{QStringLiteral("2610462 C 1 10456")}; }},
+        {"new patient",
+         [&] {
+             open<frmNewPatients>(QStringLiteral("frmNewPatients"), [&](frmNewPatients &list) {
+                 db.exec(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedDate = '2026-12-12 09:00:00', "
+                                        "AcknowledgedBy = '10456' WHERE IDNum = ? AND NoticeType = 'NP'"),
+                         {wren});
+                 list.cmdAcknowledge->click();
+                 QCoreApplication::processEvents();
+             }, 2);
+         },
+         QStringLiteral("Patient WREN, CLARA JANE was already acknowledged to the station. Nothing was written."),
+         [&] {
+             return db.count(QStringLiteral("STATION..tbNurseStationNotice"), QStringLiteral("IDNum = ? AND AcknowledgedBy = '10456'"), {wren}) == 1
+                    && db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks = 'PX ACKNOWLEDGED'")) == 0
+                    && db.count(QStringLiteral("BILLING..tbBillConsolidation")) == 0;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        EXPECT_EQ(script.messages().value(0), c.told);
+        EXPECT_TRUE(c.keptAsTheOtherLeftIt());
+    }
+}
+
 // A failing update is told and undone: the transaction is not left open, so
 // the next statement on the shared connection stands on its own.
 TEST_F(AcknowledgementListsTest, AFailingScheduleAcknowledgementIsToldAndRolledBack)

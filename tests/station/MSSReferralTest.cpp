@@ -6,12 +6,14 @@
 #include "support/LeaveWays.h"
 #include "support/Signature.h"
 #include "support/ReportFixture.h"
+#include "support/SaveFaults.h"
 #include "support/ServerClock.h"
 
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "startup/modStartErrors.h"
 #include "startup/modStart.h"
 #include "startup/modUserChecks.h"
 #include "station/frmListMSSReferrals.h"
@@ -259,6 +261,68 @@ TEST_F(MSSReferralTest, ARevokeStandsWhenItsLogLineCannotBeWritten)
     });
     EXPECT_TRUE(script.messages().isEmpty());
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseMSSReferral"), QStringLiteral("ReferralNo = '00000104' AND STATUS = 'R'")), 1);
+}
+
+// A referral saved while the database fails under it: the nurse ticks and
+// types, signs and is told; the referral is stored once, or the entry stays
+// open as typed for Save.
+TEST_F(MSSReferralTest, AReferralIsToldAsItsSaveEndedAndStoredOnce)
+{
+    // A failing save reaches the nurse through the program's error boundary.
+    modStart::InstallErrorReporter();
+    frmMSSReferral *entry = nullptr;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("MSS referral");
+    kind.inWindow = testsupport::opensEachTime<frmMSSReferral>(script, entry, [&](frmMSSReferral &form) {
+        form.ViewMode = false;
+        form.IDNo = kIdNum;
+        form.HospNo = kHospNum;
+        form.PName = QStringLiteral("PEMBERTON, ROSS");
+        form.Diagnosis = QStringLiteral("PNEUMONIA");
+    });
+    const auto open = [&] { return entry && ui::isLoaded<frmMSSReferral>() && entry->isVisible(); };
+    kind.fill = [&] {
+        if (!open())
+            return;
+        entry->chk5->setChecked(true);
+        entry->txtOthers->setText(QStringLiteral("NO WATCHER"));
+    };
+    kind.clickSave = [&] {
+        if (open())
+            entry->cmdSave->click();
+    };
+    kind.written = [&] { return db.count(QStringLiteral("STATION..tbNurseMSSReferral")); };
+    kind.typingKept = [&] { return open() && entry->txtOthers->text() == QLatin1String("NO WATCHER"); };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+}
+
+// A pending referral revoked from the list while the database fails under
+// it: revoked once, or still pending and chosen for Revoke. Each step
+// starts with it pending.
+TEST_F(MSSReferralTest, ARevocationIsToldAsItEndedAndMadeOnce)
+{
+    // A failing save reaches the nurse through the program's error boundary.
+    modStart::InstallErrorReporter();
+    openList([&](frmListMSSReferrals &list) {
+        testsupport::SaveSweepKind kind;
+        kind.name = QStringLiteral("MSS referral revoked");
+        kind.inWindow = [&](const std::function<void()> &step) {
+            db.exec(QStringLiteral("UPDATE STATION..tbNurseMSSReferral SET STATUS = 'P' WHERE ReferralNo = '00000104'"));
+            step();
+        };
+        kind.fill = [&] {
+            list.LoadList();
+            click(*list.mshReferrals, 1);
+        };
+        kind.clickSave = [&] { list.cmdPending[1]->click(); };
+        kind.written = [&] { return db.count(QStringLiteral("STATION..tbNurseMSSReferral"), QStringLiteral("STATUS = 'R'")); };
+        kind.typingKept = [&] {
+            return list.cmdPending[1]->isEnabled() && list.mshReferrals->TextMatrix(1, 1) == QLatin1String("00000104");
+        };
+        for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+            EXPECT_TRUE(counts.clean());
+    });
 }
 
 // A double-click shows the stored referral read-only, with its ticks and

@@ -3,12 +3,14 @@
 // dialog offers for a room and what an update stores or refuses.
 
 #include "support/AppFixture.h"
+#include "support/SaveFaults.h"
 #include "support/Signature.h"
 #include "support/StoredText.h"
 
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "startup/modStartErrors.h"
 #include "startup/modStart.h"
 #include "startup/modUserChecks.h"
 #include "station/frmRoomStatus.h"
@@ -220,6 +222,60 @@ TEST_F(RoomStatusTest, AStatusNumberThatSkipsAheadEndsTheList)
     }, {}, 1);
     ASSERT_EQ(script.messages().size(), 1);
     EXPECT_TRUE(script.messages().first().contains(QLatin1String("not numbered 1, 2, 3"))) << script.messages().first().toStdString();
+}
+
+// A room's status stored while the database fails under it, at both kinds of
+// hospital: stored once and the dialog closed, or the dialog still open with
+// the status chosen, for Update. Each step starts from the status as it was.
+TEST_F(RoomStatusTest, AStatusIsToldAsItsSaveEndedAndStoredOnce)
+{
+    // A failing save reaches the nurse through the program's error boundary.
+    modStart::InstallErrorReporter();
+    struct Case
+    {
+        const char *hospital;
+        const char *choose;
+        const char *table;
+        const char *stored; // the row once the status is stored
+        const char *reset;
+    };
+    const Case cases[] = {
+        {"DEMO", "UNDER REPAIR", "BUILD_FILE..tbCoRoom", "RoomID = 'T1' AND RoomStatusID = 4",
+         "UPDATE BUILD_FILE..tbCoRoom SET RoomStatusID = 3 WHERE RoomID = 'T1'"},
+        {"ZORV", "Closed", "HOUSEKEEPING..tbHouseKeeping", "RoomID = 'T1' AND Status = '0' AND UpdateBy = '10231'",
+         "UPDATE HOUSEKEEPING..tbHouseKeeping SET Status = '1', UpdateBy = NULL WHERE RoomID = 'T1'"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.hospital);
+        hospital(QString::fromLatin1(c.hospital));
+        frmUpdateRoom *dialog = nullptr;
+        testsupport::SaveSweepKind kind;
+        kind.name = QStringLiteral("Room status at ") + QString::fromLatin1(c.hospital);
+        kind.inWindow = [&](const std::function<void()> &step) {
+            db.exec(QString::fromLatin1(c.reset));
+            openRoom(1, [&](frmUpdateRoom &opened) {
+                dialog = &opened;
+                step();
+                if (ui::isLoaded<frmUpdateRoom>() && opened.isVisible())
+                    opened.close();
+            });
+            dialog = nullptr;
+        };
+        const auto open = [&] { return dialog && ui::isLoaded<frmUpdateRoom>() && dialog->isVisible(); };
+        kind.fill = [&] {
+            if (open())
+                dialog->cboStatus->setEditText(QString::fromLatin1(c.choose));
+        };
+        kind.clickSave = [&] {
+            if (open())
+                dialog->cmdOption->click();
+        };
+        kind.written = [&] { return db.count(QString::fromLatin1(c.table), QString::fromLatin1(c.stored)); };
+        kind.typingKept = [&] { return open() && dialog->cboStatus->currentText() == QLatin1String(c.choose); };
+        for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+            EXPECT_TRUE(counts.clean());
+        ui::Forms::unloadAll();
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "support/AppFixture.h"
 #include "support/LeaveWays.h"
+#include "support/SaveFaults.h"
 #include "support/Signature.h"
 #include "support/ServerClock.h"
 #include "support/StoredText.h"
@@ -139,6 +140,95 @@ protected:
         list.dtpTime->setValue(QDateTime(list.dtpTime->Value().date(), time));
     }
 
+    /// The list of `showType` opened afresh for each step of a sweep, with
+    /// `sweptList` pointing at it meanwhile.
+    void inSweptList(qint16 showType, const std::function<void()> &step)
+    {
+        openList(showType, [&](frmProcessNotification &opened) {
+            sweptList = &opened;
+            step();
+            if (opened.isVisible())
+                testsupport::closeUnasked(opened);
+        });
+        ui::unload<frmProcessNotification>();
+        sweptList = nullptr;
+    }
+
+    /// The receiving station confirms VANCE's move at hospital `client`
+    /// (the time picked: 9:45), from the notice waiting and her in 404.
+    testsupport::SaveSweepKind confirmationSweep(const QString &client)
+    {
+        modStart::ClientName = client;
+        testsupport::SaveSweepKind kind;
+        kind.name = QStringLiteral("Room transfer confirmed at ") + client;
+        kind.inWindow = [this](const std::function<void()> &step) {
+            db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbRoom_Transfer_Communication SET RecordStatus = NULL, ConfirmedBy = NULL"));
+            db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '404' WHERE IDNum = ?"), {kIncoming});
+            db.exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbAdmRoomTransfer"));
+            inSweptList(1, step);
+        };
+        const auto panelOpen = [this] { return sweptList && sweptList->isVisible() && sweptList->pctDetails->isVisible(); };
+        kind.fill = [this, panelOpen] {
+            if (!sweptList || !sweptList->isVisible())
+                return;
+            if (!panelOpen()) {
+                clickRow(*sweptList->mshflexnotification, 1);
+                sweptList->cmdConfirm->click();
+            }
+            pickTime(*sweptList, QTime(9, 45));
+        };
+        kind.clickSave = [this, panelOpen] {
+            if (panelOpen())
+                sweptList->cmdSave[0]->click();
+        };
+        kind.answer = [](const ui::ShownDialog &box) {
+            return box.text.startsWith(QLatin1String("Are you sure")) ? int(ui::vbYes) : 0;
+        };
+        kind.written = [this] {
+            return db.count(QStringLiteral("PATIENT_DATA..tbAdmRoomTransfer"), QStringLiteral("IDNum = ?"), {kIncoming})
+                   + db.count(QStringLiteral("PATIENT_DATA..tbRoom_Transfer_Communication"),
+                              QStringLiteral("IDNum = ? AND RecordStatus = 'C'"), {kIncoming})
+                   + db.count(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = ? AND RoomID = '312'"), {kIncoming});
+        };
+        kind.typingKept = [this, panelOpen] { return panelOpen() && sweptList->dtpTime->Value().time() == QTime(9, 45); };
+        return kind;
+    }
+
+    /// The sending station revokes KENDRICK's notice at hospital `client`,
+    /// from the notice waiting.
+    testsupport::SaveSweepKind revocationSweep(const QString &client)
+    {
+        modStart::ClientName = client;
+        testsupport::SaveSweepKind kind;
+        kind.name = QStringLiteral("Room transfer revoked at ") + client;
+        kind.inWindow = [this](const std::function<void()> &step) {
+            db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbRoom_Transfer_Communication SET RecordStatus = NULL, ConfirmedBy = NULL"));
+            inSweptList(2, step);
+        };
+        const auto listed = [this] {
+            return sweptList && sweptList->isVisible() && sweptList->mshflexnotification->isEnabled()
+                   && sweptList->mshflexnotification->TextMatrix(1, 3) == kOutgoing;
+        };
+        kind.fill = [this, listed] {
+            if (listed())
+                clickRow(*sweptList->mshflexnotification, 1);
+        };
+        kind.clickSave = [this, listed] {
+            if (listed())
+                sweptList->cmdOption[0]->click();
+        };
+        kind.answer = [](const ui::ShownDialog &box) {
+            return box.text.startsWith(QLatin1String("Are you sure")) ? int(ui::vbYes) : 0;
+        };
+        kind.written = [this] {
+            return db.count(QStringLiteral("PATIENT_DATA..tbRoom_Transfer_Communication"), QStringLiteral("IDNum = ? AND RecordStatus = 'R'"),
+                            {kOutgoing});
+        };
+        kind.typingKept = [this, listed] { return listed() && sweptList->cmdOption[0]->isEnabled(); };
+        return kind;
+    }
+
+    frmProcessNotification *sweptList = nullptr;
     ui::DialogScript script;
     QString nurse = QStringLiteral("10231");
     int validations = 0;
@@ -623,6 +713,68 @@ TEST_F(RoomTransferNoticesTest, AbandonedValidationWritesNothing)
     EXPECT_EQ(validations, 3) << "No asks for no validation";
     EXPECT_EQ(settled(kIncoming), QStringLiteral(" "));
     EXPECT_EQ(settled(kOutgoing), QStringLiteral(" "));
+}
+
+// A confirmation made while the database fails under it: VANCE moved to 312
+// and the notice confirmed once, or neither, with the panel still open for
+// Save. Each step starts with her in 404 and the notice waiting.
+TEST_F(RoomTransferNoticesTest, AConfirmationIsToldAsItEndedAndMadeOnce)
+{
+    testsupport::SaveSweepKind kind = confirmationSweep(QStringLiteral("DEMO"));
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+}
+
+// The same at ZORV, where the confirmation also moves the admission at the
+// time picked.
+TEST_F(RoomTransferNoticesTest, AZorvConfirmationIsToldAsItEndedAndMadeOnce)
+{
+    testsupport::SaveSweepKind kind = confirmationSweep(QStringLiteral("ZORV"));
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+}
+
+// The sending station's revocation made while the database fails under it:
+// KENDRICK's notice revoked once, or still listed for Revoke. Each step
+// starts with it waiting.
+TEST_F(RoomTransferNoticesTest, ARevocationIsToldAsItEndedAndMadeOnce)
+{
+    testsupport::SaveSweepKind kind = revocationSweep(QStringLiteral("DEMO"));
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+}
+
+// The same at ZORV, through the hospital's own revocation.
+TEST_F(RoomTransferNoticesTest, AZorvRevocationIsToldAsItEndedAndMadeOnce)
+{
+    testsupport::SaveSweepKind kind = revocationSweep(QStringLiteral("ZORV"));
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+}
+
+// A notice the list still shows after this station revoked it (its list
+// could not be read again) is told as settled, and not revoked twice.
+TEST_F(RoomTransferNoticesTest, ARevocationOverANoticeSettledMeanwhileIsToldSo)
+{
+    for (const char *client : {"DEMO", "ZORV"}) {
+        SCOPED_TRACE(client);
+        modStart::ClientName = QLatin1String(client);
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbRoom_Transfer_Communication SET RecordStatus = NULL, ConfirmedBy = NULL"));
+        script.clearShown();
+        openList(2, [&](frmProcessNotification &list) {
+            clickRow(*list.mshflexnotification, 1);
+            db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbRoom_Transfer_Communication SET RecordStatus = 'R', "
+                                   "ConfirmedBy = '10456' WHERE IDNum = ?"),
+                    {kOutgoing});
+            script.answer(ui::vbYes).answer(ui::vbOK);
+            list.cmdOption[0]->click();
+        });
+        EXPECT_EQ(script.messages().value(1),
+                  QStringLiteral("This room transfer was already revoked at another station. Nothing was changed."))
+            << script.messages().join(u'|').toStdString();
+        EXPECT_EQ(settled(kOutgoing), QStringLiteral("R 10456"));
+        ui::Forms::unloadAll();
+    }
 }
 
 } // namespace

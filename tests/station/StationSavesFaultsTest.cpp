@@ -8,6 +8,7 @@
 #include "support/StartupFixture.h"
 
 #include "startup/frmAccessCode.h"
+#include "startup/modStartErrors.h"
 #include "station/frmControlPanel.h"
 
 #include <QCheckBox>
@@ -23,6 +24,8 @@ protected:
         logInDirectly(QStringLiteral("10019"), QStringLiteral("260418"));
         modStart::StationID = QStringLiteral("3MW");
         db.connection().execute(QStringLiteral("UPDATE STATION..tbNursing_Settings SET RequireHtWt = 0"));
+        // A failing save reaches the nurse through the program's error boundary.
+        modStart::InstallErrorReporter();
     }
 
     int settingsLogRows()
