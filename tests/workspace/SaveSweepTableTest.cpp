@@ -64,7 +64,7 @@ const SaveRow kSaves[] = {
     {"records/NotesTab.cpp", "NotesTab.SaveNote", "RecordSavesFaultsTest.ANoteIsToldAsItsSaveEndedAndStoredOnce"},
     {"records/frmLevelCare.cpp", "frmLevelCare.SaveLevelOfCareEntry", "RecordSavesFaultsTest.ALevelOfCareIsToldAsItsSaveEndedAndStoredOnce"},
     {"records/frmCodeBlue.cpp", "frmCodeBlue.addEvent", "RecordSavesFaultsTest.ACodeBlueEventIsToldAsItsSaveEndedAndStoredOnce"},
-    {"records/frmCodeBlue.cpp", "frmCodeBlue.updateEvent", ""},
+    {"records/frmCodeBlue.cpp", "frmCodeBlue.updateEvent", "RecordFormsFaultsTest.ACodeBlueCorrectionIsToldAsItsSaveEndedAndStoredOnce"},
     {"records/ProfileTab.cpp", "ProfileTab.writeProfile", "ProfileTest.EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce"},
     {"records/frmSurgicalTreatment.cpp", "frmSurgicalTreatment.LoadPatientAge", ""},
     {"records/frmAdministeredMeds.cpp", "frmAdministeredMeds.Save", "AdministeredMedsTest.EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce"},

@@ -1,0 +1,117 @@
+// The code blue correction, the glucose result and the pre-operative
+// checklist saved while the database fails under them: the fault sweep of
+// support/SaveFaults.h through each real window, opened as its button opens
+// it, the nurse signing in the real signature dialog.
+
+#include "records/RecordsFixture.h"
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/FlexGrid.h"
+#include "records/frmCBGResult.h"
+#include "records/frmCodeBlue.h"
+#include "records/frmNursePreopChecklist.h"
+#include "support/SaveFaults.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace record_forms_faults {
+
+const QString kSlip = QStringLiteral("CBG-009001");
+
+class RecordFormsFaultsTest : public RecordsTest
+{
+protected:
+    RecordFormsFaultsTest()
+    {
+        // The real signature dialog, with its own reads, signed by MORGAN
+        // of the surgical ward.
+        signature.reset();
+        modUserChecks::setSigning({});
+    }
+
+    static void sweep(db::Connection &connection, testsupport::SaveSweepKind &kind)
+    {
+        if (!kind.form)
+            kind.form = testsupport::signsAs(QStringLiteral("10457"), QStringLiteral("735140"));
+        for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(connection, kind))
+            EXPECT_TRUE(counts.clean());
+    }
+
+    int logLinesLike(const QString &start)
+    {
+        return db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Idnum = ? AND Remarks LIKE ?"),
+                        {patient.IdNum, start + u'%'});
+    }
+
+    /// DRUMMOND's glucose charge with a result stored for it.
+    void storeGlucoseResult()
+    {
+        db.insert(QStringLiteral("STATION..tbGlucoseResult"),
+                  QVariantMap{{QStringLiteral("IDNo"), patient.IdNum}, {QStringLiteral("RefNo"), kSlip},
+                              {QStringLiteral("Result"), QStringLiteral("7.1")}, {QStringLiteral("Unit"), QStringLiteral("mmol/L")},
+                              {QStringLiteral("ResultStatus"), QStringLiteral("S")}});
+    }
+
+    int glucoseResults()
+    {
+        return db.count(QStringLiteral("STATION..tbGlucoseResult"), QStringLiteral("IDNo = ? AND RefNo = ?"), {patient.IdNum, kSlip});
+    }
+};
+
+// A code blue event corrected in the log's panel: Edit on the one event,
+// remarks typed anew, Save, the nurse signing. The correction and its log
+// line are one save.
+TEST_F(RecordFormsFaultsTest, ACodeBlueCorrectionIsToldAsItsSaveEndedAndStoredOnce)
+{
+    db.insert(QStringLiteral("STATION..tbNurseCodeBlue"),
+              QVariantMap{{QStringLiteral("IDNum"), patient.IdNum}, {QStringLiteral("StationID"), QStringLiteral("4SW")},
+                          {QStringLiteral("RoomID"), QStringLiteral("409")},
+                          {QStringLiteral("EventDate"), QDateTime(QDate(2026, 12, 1), QTime(8, 0))},
+                          {QStringLiteral("Remarks"), QStringLiteral("FIRST")}, {QStringLiteral("UserID"), QStringLiteral("10231")},
+                          {QStringLiteral("DateLogged"), QDateTime(QDate(2026, 12, 1), QTime(8, 10))}});
+    frmCodeBlue *log = nullptr;
+    // Each correction says something new, so that a stored one shows.
+    int corrections = 0;
+    QString remarks;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Code blue correction");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        script.onModal(QStringLiteral("frmCodeBlue"), [&](QDialog &form) {
+            log = &static_cast<frmCodeBlue &>(form);
+            step();
+            closeUnasked(form);
+        });
+        frmCodeBlue &form = ui::form<frmCodeBlue>();
+        form.setPatient(patient);
+        ui::showModal(form);
+        ui::unload<frmCodeBlue>();
+        log = nullptr;
+    };
+    kind.fill = [&] {
+        if (!log->pctEntry->isVisible()) {
+            log->grdCodeBlue->setRow(1);
+            log->cmdEdit->click();
+        }
+        remarks = QStringLiteral("FIRST, CORRECTED %1").arg(++corrections);
+        log->txtRemarks->setPlainText(remarks);
+    };
+    kind.clickSave = [&] { log->cmdSave->click(); };
+    // Each correction's log line, and the event as the newest line says it
+    // was corrected: a correction without its line, or a line without the
+    // correction, counts as a part of a save.
+    kind.written = [&] {
+        const int lines = logLinesLike(QStringLiteral("UPDATE CODE BLUE:"));
+        const QString stored =
+            db.rows(QStringLiteral("STATION..tbNurseCodeBlue"), QStringLiteral("IDNum = ?"), {patient.IdNum}).text(QStringLiteral("Remarks"));
+        const QStringList logged = logLines().filter(QStringLiteral("UPDATE CODE BLUE:"));
+        const bool asLogged = logged.isEmpty() ? stored == QLatin1String("FIRST") : logged.last().endsWith(u':' + stored);
+        return 2 * lines - (asLogged ? 0 : 1);
+    };
+    kind.typingKept = [&] { return log && log->pctEntry->isVisible() && log->txtRemarks->toPlainText() == remarks; };
+    sweep(db.connection(), kind);
+}
+
+} // namespace record_forms_faults
