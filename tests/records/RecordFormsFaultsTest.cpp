@@ -114,4 +114,57 @@ TEST_F(RecordFormsFaultsTest, ACodeBlueCorrectionIsToldAsItsSaveEndedAndStoredOn
     sweep(db.connection(), kind);
 }
 
+// A glucose result typed for a charge and saved; the window closes after a
+// save that went through and is opened from the charge again. Validate
+// saves through the same step.
+TEST_F(RecordFormsFaultsTest, AGlucoseResultIsToldAsItsSaveEndedAndStoredOnce)
+{
+    frmCBGResult *entry = nullptr;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Glucose result");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        // The charge without a result each time, so that one save shows.
+        db.exec(QStringLiteral("DELETE FROM STATION..tbGlucoseResult WHERE IDNo = ?"), {patient.IdNum});
+        testsupport::opensEachTime<frmCBGResult>(script, entry,
+                                                 [&](frmCBGResult &form) { form.setCharge(patient, kSlip); })(step);
+    };
+    kind.fill = [&] {
+        entry->txtResult->setText(QStringLiteral("6.4"));
+        entry->txtUnit->setText(QStringLiteral("mmol/L"));
+        entry->txtPerformedBy->setText(QStringLiteral("MORGAN, DAVID"));
+    };
+    kind.clickSave = [&] { entry->cmdSave->click(); };
+    kind.written = [&] { return glucoseResults(); };
+    kind.typingKept = [&] { return entry && ui::isLoaded<frmCBGResult>() && entry->txtResult->text() == QLatin1String("6.4"); };
+    sweep(db.connection(), kind);
+}
+
+// A stored glucose result deleted, the nurse signing with her reason: the
+// result goes and the station log says who and why, once.
+TEST_F(RecordFormsFaultsTest, AGlucoseResultsDeletionIsToldAsItEndedAndMadeOnce)
+{
+    frmCBGResult *entry = nullptr;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Glucose result deletion");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        if (glucoseResults() == 0)
+            storeGlucoseResult();
+        testsupport::opensEachTime<frmCBGResult>(script, entry,
+                                                 [&](frmCBGResult &form) { form.setCharge(patient, kSlip); })(step);
+    };
+    kind.fill = [] {};
+    kind.clickSave = [&] { entry->cmdDelete->click(); };
+    const auto signs = testsupport::signsAs(QStringLiteral("10457"), QStringLiteral("735140"));
+    kind.form = [signs](QDialog &dialog) {
+        if (auto *validation = qobject_cast<frmTransaction_UserValidation *>(&dialog))
+            validation->txtRemarks->setPlainText(QStringLiteral("WRONG PATIENT'S STRIP"));
+        signs(dialog);
+    };
+    // The deletion's log line, and the result gone.
+    kind.written = [&] { return logLinesLike(QStringLiteral("DELETE RESULT:")) + (glucoseResults() == 0 ? 1 : 0); };
+    // Not deleted, the result is still shown in its window.
+    kind.typingKept = [&] { return entry && ui::isLoaded<frmCBGResult>() && entry->txtResult->text() == QLatin1String("7.1"); };
+    sweep(db.connection(), kind);
+}
+
 } // namespace record_forms_faults
