@@ -167,4 +167,32 @@ TEST_F(RecordFormsFaultsTest, AGlucoseResultsDeletionIsToldAsItEndedAndMadeOnce)
     sweep(db.connection(), kind);
 }
 
+// The pre-operative checklist saved whole (the procedure replaces the
+// stored one); the evaluation saves through the same step of the same kit.
+TEST_F(RecordFormsFaultsTest, APreOperativeChecklistIsToldAsItsSaveEndedAndStoredOnce)
+{
+    frmNursePreopChecklist *checklist = nullptr;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Pre-operative checklist");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        // No checklist stored each time, so that one save shows.
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNursePreOp WHERE IDNum = ?"), {patient.IdNum});
+        testsupport::opensEachTime<frmNursePreopChecklist>(script, checklist, [&](frmNursePreopChecklist &form) {
+            form.pstrIDNum = patient.IdNum;
+            form.txtPx[0]->setText(patient.DisplayName());
+            form.txtPx[3]->setText(patient.RoomID);
+        })(step);
+    };
+    kind.fill = [&] {
+        checklist->txtPx[1]->setText(QStringLiteral("REYES, JOSE"));
+        checklist->txtOperation->setText(QStringLiteral("APPENDECTOMY"));
+    };
+    kind.clickSave = [&] { checklist->Command1[1]->click(); };
+    kind.written = [&] { return db.count(QStringLiteral("STATION..tbNursePreOp"), QStringLiteral("IDNum = ?"), {patient.IdNum}); };
+    kind.typingKept = [&] {
+        return checklist && ui::isLoaded<frmNursePreopChecklist>() && checklist->txtOperation->text() == QLatin1String("APPENDECTOMY");
+    };
+    sweep(db.connection(), kind);
+}
+
 } // namespace record_forms_faults

@@ -77,7 +77,9 @@ const SaveRow kSaves[] = {
     {"records/frmCBGResult.cpp", "Station..DeleteGlucose_Result", "RecordFormsFaultsTest.AGlucoseResultsDeletionIsToldAsItEndedAndMadeOnce",
      "inside frmCBGResult.deleteResult"},
     {"records/frmDoctors.cpp", "frmDoctors.SaveDoctors", "DoctorsTest.EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce"},
-    {"records/PreOpRecordForm.cpp", "m_kind.procedure", "", "the pre-operative records' procedures"},
+    {"records/PreOpRecordForm.cpp", "m_kind.procedure", "RecordFormsFaultsTest.APreOperativeChecklistIsToldAsItsSaveEndedAndStoredOnce",
+     "the pre-operative records' procedures: the checklist's (STATION..Nurse_SavePreOp) swept; the pre-anesthetic evaluation's "
+     "(STATION..Nurse_PreAnes) saves through the same step"},
     {"records/RecordSave.cpp", "RecordSave.replace", "", "the record forms that replace their rows"},
     {"records/RecordSave.cpp", "RecordSave.deleteLogged", ""},
     // Requests.
