@@ -66,7 +66,6 @@ const SaveRow kSaves[] = {
     {"records/frmCodeBlue.cpp", "frmCodeBlue.addEvent", "RecordSavesFaultsTest.ACodeBlueEventIsToldAsItsSaveEndedAndStoredOnce"},
     {"records/frmCodeBlue.cpp", "frmCodeBlue.updateEvent", "RecordFormsFaultsTest.ACodeBlueCorrectionIsToldAsItsSaveEndedAndStoredOnce"},
     {"records/ProfileTab.cpp", "ProfileTab.writeProfile", "ProfileTest.EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce"},
-    {"records/frmSurgicalTreatment.cpp", "frmSurgicalTreatment.LoadPatientAge", ""},
     {"records/frmAdministeredMeds.cpp", "frmAdministeredMeds.Save", "AdministeredMedsTest.EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce"},
     {"records/frmHtWt.cpp", "frmHtWt.Save", "RecordSavesFaultsTest.AHeightAndWeightIsToldAsItsSaveEndedAndStoredOnce"},
     {"records/frmCBGResult.cpp", "frmCBGResult.saveResult", "RecordFormsFaultsTest.AGlucoseResultIsToldAsItsSaveEndedAndStoredOnce",
