@@ -55,6 +55,23 @@ protected:
                               {QStringLiteral("ResultStatus"), QStringLiteral("S")}});
     }
 
+    /// kind.inWindow for the glucose result: `before` sets the charge up,
+    /// then each step opens its window as the charge's Edit Result does.
+    std::function<void(const std::function<void()> &)> opensCharge(frmCBGResult *&entry, std::function<void()> before)
+    {
+        return [this, &entry, before = std::move(before)](const std::function<void()> &step) {
+            before();
+            testsupport::opensEachTime<frmCBGResult>(script, entry,
+                                                     [this](frmCBGResult &form) { form.setCharge(patient, kSlip); })(step);
+        };
+    }
+
+    /// Whether the glucose result's window is open and shows `result`.
+    static bool shows(const frmCBGResult *entry, const char *result)
+    {
+        return entry && ui::isLoaded<frmCBGResult>() && entry->txtResult->text() == QLatin1String(result);
+    }
+
     int glucoseResults()
     {
         return db.count(QStringLiteral("STATION..tbGlucoseResult"), QStringLiteral("IDNo = ? AND RefNo = ?"), {patient.IdNum, kSlip});
@@ -122,12 +139,10 @@ TEST_F(RecordFormsFaultsTest, AGlucoseResultIsToldAsItsSaveEndedAndStoredOnce)
     frmCBGResult *entry = nullptr;
     testsupport::SaveSweepKind kind;
     kind.name = QStringLiteral("Glucose result");
-    kind.inWindow = [&](const std::function<void()> &step) {
-        // The charge without a result each time, so that one save shows.
+    // The charge without a result each time, so that one save shows.
+    kind.inWindow = opensCharge(entry, [&] {
         db.exec(QStringLiteral("DELETE FROM STATION..tbGlucoseResult WHERE IDNo = ?"), {patient.IdNum});
-        testsupport::opensEachTime<frmCBGResult>(script, entry,
-                                                 [&](frmCBGResult &form) { form.setCharge(patient, kSlip); })(step);
-    };
+    });
     kind.fill = [&] {
         entry->txtResult->setText(QStringLiteral("6.4"));
         entry->txtUnit->setText(QStringLiteral("mmol/L"));
@@ -135,7 +150,7 @@ TEST_F(RecordFormsFaultsTest, AGlucoseResultIsToldAsItsSaveEndedAndStoredOnce)
     };
     kind.clickSave = [&] { entry->cmdSave->click(); };
     kind.written = [&] { return glucoseResults(); };
-    kind.typingKept = [&] { return entry && ui::isLoaded<frmCBGResult>() && entry->txtResult->text() == QLatin1String("6.4"); };
+    kind.typingKept = [&] { return shows(entry, "6.4"); };
     sweep(db.connection(), kind);
 }
 
@@ -146,12 +161,10 @@ TEST_F(RecordFormsFaultsTest, AGlucoseResultsDeletionIsToldAsItEndedAndMadeOnce)
     frmCBGResult *entry = nullptr;
     testsupport::SaveSweepKind kind;
     kind.name = QStringLiteral("Glucose result deletion");
-    kind.inWindow = [&](const std::function<void()> &step) {
+    kind.inWindow = opensCharge(entry, [&] {
         if (glucoseResults() == 0)
             storeGlucoseResult();
-        testsupport::opensEachTime<frmCBGResult>(script, entry,
-                                                 [&](frmCBGResult &form) { form.setCharge(patient, kSlip); })(step);
-    };
+    });
     kind.fill = [] {};
     kind.clickSave = [&] { entry->cmdDelete->click(); };
     const auto signs = testsupport::signsAs(QStringLiteral("10457"), QStringLiteral("735140"));
@@ -163,7 +176,7 @@ TEST_F(RecordFormsFaultsTest, AGlucoseResultsDeletionIsToldAsItEndedAndMadeOnce)
     // The deletion's log line, and the result gone.
     kind.written = [&] { return logLinesLike(QStringLiteral("DELETE RESULT:")) + (glucoseResults() == 0 ? 1 : 0); };
     // Not deleted, the result is still shown in its window.
-    kind.typingKept = [&] { return entry && ui::isLoaded<frmCBGResult>() && entry->txtResult->text() == QLatin1String("7.1"); };
+    kind.typingKept = [&] { return shows(entry, "7.1"); };
     sweep(db.connection(), kind);
 }
 
