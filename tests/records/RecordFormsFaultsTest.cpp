@@ -3,14 +3,13 @@
 // support/SaveFaults.h through each real window, opened as its button opens
 // it, the nurse signing in the real signature dialog.
 
-#include "records/RecordsFixture.h"
+#include "records/RecordSweepFixture.h"
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/frmCBGResult.h"
 #include "records/frmCodeBlue.h"
 #include "records/frmNursePreopChecklist.h"
-#include "support/SaveFaults.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -21,25 +20,9 @@ namespace record_forms_faults {
 
 const QString kSlip = QStringLiteral("CBG-009001");
 
-class RecordFormsFaultsTest : public RecordsTest
+class RecordFormsFaultsTest : public RecordSweepTest
 {
 protected:
-    RecordFormsFaultsTest()
-    {
-        // The real signature dialog, with its own reads, signed by MORGAN
-        // of the surgical ward.
-        signature.reset();
-        modUserChecks::setSigning({});
-    }
-
-    static void sweep(db::Connection &connection, testsupport::SaveSweepKind &kind)
-    {
-        if (!kind.form)
-            kind.form = testsupport::signsAs(QStringLiteral("10457"), QStringLiteral("735140"));
-        for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(connection, kind))
-            EXPECT_TRUE(counts.clean());
-    }
-
     int logLinesLike(const QString &start)
     {
         return db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Idnum = ? AND Remarks LIKE ?"),
@@ -95,18 +78,7 @@ TEST_F(RecordFormsFaultsTest, ACodeBlueCorrectionIsToldAsItsSaveEndedAndStoredOn
     QString remarks;
     testsupport::SaveSweepKind kind;
     kind.name = QStringLiteral("Code blue correction");
-    kind.inWindow = [&](const std::function<void()> &step) {
-        script.onModal(QStringLiteral("frmCodeBlue"), [&](QDialog &form) {
-            log = &static_cast<frmCodeBlue &>(form);
-            step();
-            closeUnasked(form);
-        });
-        frmCodeBlue &form = ui::form<frmCodeBlue>();
-        form.setPatient(patient);
-        ui::showModal(form);
-        ui::unload<frmCodeBlue>();
-        log = nullptr;
-    };
+    kind.inWindow = opensCodeBlueLog(log);
     kind.fill = [&] {
         if (!log->pctEntry->isVisible()) {
             log->grdCodeBlue->setRow(1);
