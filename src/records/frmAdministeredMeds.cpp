@@ -354,7 +354,7 @@ void frmAdministeredMeds::Form_Load()
     LoadSequence();
 }
 
-void frmAdministeredMeds::LoadSequence()
+void frmAdministeredMeds::LoadSequence(ListRead read)
 {
     // However far it gets, what the panel then holds is nothing typed.
     const auto loaded = qScopeGuard([this] { markClean(); });
@@ -375,7 +375,11 @@ void frmAdministeredMeds::LoadSequence()
     txtQuantity->clear();
     txtRemarks->clear();
     ClearMedicineDetails();
-    if (!reported([this] { LoadMedicineList(); }))
+    // After a kept save the list's fault goes to the refresh that asked,
+    // which tells it as the save kept and the list not read again.
+    if (read == ListRead::AsStored)
+        LoadMedicineList(read);
+    else if (!reported([this, read] { LoadMedicineList(read); }))
         return;
     reported([this] {
         modStart::GetServerDate();
@@ -401,16 +405,19 @@ void frmAdministeredMeds::ClearMedicineDetails()
     prepare(*mshflexDetails, detailsLayout());
 }
 
-void frmAdministeredMeds::LoadMedicineList()
+void frmAdministeredMeds::LoadMedicineList(ListRead read)
 {
     ui::FlexGrid &grid = *mshFlexList;
     prepare(grid, listLayout());
     db::Connection &connection = db::shared();
     const QString idNum = Patient.IdNum.trimmed();
     // The patient's medicines are brought into the list's own table first: a
-    // write, sent as a save of its own.
-    db::callSavingProcedure(connection, QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"),
-                            {idNum});
+    // write, sent as a save of its own. After the nurse's own save the list
+    // is only read: a second save in her click could fail or be in doubt
+    // after her dose was kept, and be told over it.
+    if (read == ListRead::UpToDate)
+        db::callSavingProcedure(connection, QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"),
+                                {idNum});
     bindRows(grid, connection.callProcedure(QStringLiteral("STATION..sp_Nurse_GetPatientMedicines"), {idNum}), listLayout());
     for (int col : {ListQty, ListAdministered, ListUnused})
         grid.setColAlignment(col, ui::flexAlignCenterCenter);
@@ -669,9 +676,8 @@ void frmAdministeredMeds::Save()
         });
     }
     ui::MsgBox(QStringLiteral("Administered medicines successfully recorded."), ui::vbInformation, kNotification);
-    // The list is read again after the kept dose; bringing it up to date
-    // writes, and its failure is the list's, not the dose's.
-    ui::refreshAfterSave(this, [this] { LoadSequence(); });
+    // The list is read again after the kept dose, as the dose left it.
+    ui::refreshAfterSave(this, [this] { LoadSequence(ListRead::AsStored); });
 }
 
 void frmAdministeredMeds::chkOrder_Click()
@@ -722,8 +728,8 @@ void frmAdministeredMeds::cmdUpdate_Click()
          signer->code});
     ui::MsgBox(QStringLiteral("Medicine : ") + lblMed[5]->text().trimmed() + QStringLiteral(" Successfully Updated."),
                ui::vbInformation, kNotification);
-    LoadSequence();
     cmdUpdate->setEnabled(false);
+    ui::refreshAfterSave(this, [this] { LoadSequence(ListRead::AsStored); });
 }
 
 void frmAdministeredMeds::chkUnusedEntry_Click()
@@ -773,7 +779,7 @@ void frmAdministeredMeds::cmdUpdateUnusedMeds_Click()
                              {unused, unused > 0 ? 1 : 0, where.at(0), where.at(1)});
     });
     ui::MsgBox(QStringLiteral("Unused medicine(s) successfully saved."), ui::vbInformation, kNotification);
-    ui::refreshAfterSave(this, [this] { LoadSequence(); });
+    ui::refreshAfterSave(this, [this] { LoadSequence(ListRead::AsStored); });
 }
 
 void frmAdministeredMeds::cmdPrintMedsSheet_Click()

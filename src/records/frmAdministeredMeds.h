@@ -110,9 +110,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void LoadSequence();
+    /// How the medicine list is read: brought up to date with the
+    /// pharmacy's postings first (a write of its own, as the window opens
+    /// or its panel is clicked), or as it stands (after a save of the
+    /// nurse's, which keeps the list's quantities itself).
+    enum class ListRead { UpToDate, AsStored };
+    void LoadSequence(ListRead read = ListRead::UpToDate);
     void ClearMedicineDetails();
-    void LoadMedicineList();
+    void LoadMedicineList(ListRead read);
     void LoadPostedTransactions();
     void ChoosePostedTransaction();
     void LoadAdministrationDetails();

@@ -137,6 +137,7 @@ void frmCBGResult::LoadGlucoseResult()
 {
     const db::Recordset stored = db::shared().query(
         QStringLiteral("SELECT * FROM STATION..tbGlucoseResult WHERE IDNo = ? and RefNo = ?"), {IDNo, RefNo});
+    m_resultLoaded = !stored.eof();
     if (stored.eof())
         return;
     txtResult->setText(stored.text(QStringLiteral("Result")));
@@ -211,10 +212,26 @@ void frmCBGResult::cmdDelete_Click()
     if (!signer)
         return;
     // Also a charge without a stored result: the database records who
-    // deleted it and why.
-    db::callSavingProcedure(db::shared(), QStringLiteral("Station..DeleteGlucose_Result"),
-                            {IDNo, RefNo, signer->code, QStringLiteral("DELETE RESULT: ") + signer->reason});
-    ui::tell(QStringLiteral("Result successfully deleted."));
+    // deleted it and why. A result the window showed and that is gone
+    // meanwhile (another station's deletion, or a deletion kept whose answer
+    // was lost) is not deleted twice: no second log line, and she is told.
+    db::Connection &connection = db::shared();
+    const bool deleted = db::runSave(connection, QStringLiteral("frmCBGResult.deleteResult"), [&](db::Transaction &transaction) {
+        if (m_resultLoaded
+            && connection
+                   .query(QStringLiteral("SELECT 1 AS Found FROM STATION..tbGlucoseResult WITH (UPDLOCK, HOLDLOCK) "
+                                         "WHERE IDNo = ? AND RefNo = ?"),
+                          {IDNo, RefNo})
+                   .eof()) {
+            transaction.rollback();
+            return false;
+        }
+        db::callSavingProcedure(connection, QStringLiteral("Station..DeleteGlucose_Result"),
+                                {IDNo, RefNo, signer->code, QStringLiteral("DELETE RESULT: ") + signer->reason});
+        return true;
+    });
+    ui::tell(deleted ? QStringLiteral("Result successfully deleted.")
+                     : QStringLiteral("This CBG result has already been deleted. Nothing was changed."));
     markClean();
     ui::Forms::Unload(this);
 }

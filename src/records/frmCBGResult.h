@@ -61,6 +61,9 @@ public:
     void cmdClose_Click();
 
 private:
+    /// Whether the charge had a result stored when the window read it.
+    bool m_resultLoaded = false;
+
     void InitResultEntry();
     void LoadGlucoseResult();
     /// Sends the fields for the signed nurse: mode "S" saves, "V" validates.

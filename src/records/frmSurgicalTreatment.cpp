@@ -3,7 +3,6 @@
 #include "lookups/LookupValues.h"
 #include "lookups/StandInFunctions.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SaveRun.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -140,27 +139,18 @@ void frmSurgicalTreatment::LoadPatientAge()
 {
     // The embedded stand-in answers the hospital's age function itself.
     lookups::registerStandInFunctions();
-    db::Connection &connection = db::shared();
     // The age at the signing date of a stored consent, else at today's
-    // date: the test and the chosen read see the same stored row.
-    const db::Recordset age = db::runSave(connection, QStringLiteral("frmSurgicalTreatment.LoadPatientAge"), [&] {
-        const bool signedBefore =
-            !connection
-                 .query(QStringLiteral("SELECT TOP 1 1 AS Found FROM STATION..tbSurgicalAuthorization WHERE IDnum = ?"), {IdNum})
-                 .eof();
-        return connection.query(
-            signedBefore ? QStringLiteral("SELECT STATION.DBO.fn_LabComputeAge(convert(varchar(10), BirthDate, 101), A.DateSigned) AS Age "
-                                          "FROM PATIENT_DATA..tbmaster M "
-                                          "LEFT OUTER JOIN PATIENT_DATA..tbpatient P ON P.IdNum = ? "
-                                          "LEFT OUTER JOIN STATION..tbSurgicalAuthorization A ON A.IDNUM = P.IDNUM "
-                                          "WHERE M.HOSPNUM = P.HospNum")
-                         : QStringLiteral("SELECT STATION.DBO.fn_LabComputeAge(convert(varchar(10), BirthDate, 101), "
-                                          "convert(varchar(10), getdate(), 101)) AS Age "
-                                          "FROM PATIENT_DATA..tbmaster M "
-                                          "LEFT OUTER JOIN PATIENT_DATA..tbpatient P ON P.IdNum = ? "
-                                          "WHERE M.HOSPNUM = P.HospNum"),
-            {IdNum});
-    });
+    // date, asked in one statement: the consent looked for and the one
+    // whose date is taken are the same row. A read, and no save: nothing
+    // here may be told as a save kept or in doubt.
+    const db::Recordset age = db::shared().query(
+        QStringLiteral("SELECT STATION.DBO.fn_LabComputeAge(convert(varchar(10), BirthDate, 101), "
+                       "ISNULL(A.DateSigned, convert(varchar(10), getdate(), 101))) AS Age "
+                       "FROM PATIENT_DATA..tbmaster M "
+                       "LEFT OUTER JOIN PATIENT_DATA..tbpatient P ON P.IdNum = ? "
+                       "LEFT OUTER JOIN STATION..tbSurgicalAuthorization A ON A.IDNUM = P.IDNUM "
+                       "WHERE M.HOSPNUM = P.HospNum"),
+        {IdNum});
     if (age.eof())
         return;
     m_ageText = age.text(QStringLiteral("Age"));

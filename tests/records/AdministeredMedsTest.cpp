@@ -93,6 +93,20 @@ protected:
         return {file, values};
     }
 
+    bool omeprazoleChosen() const { return form.lblMed[5]->text() == QLatin1String(" OMEPRAZOLE 40 MG VIAL"); }
+
+    /// Chooses the omeprazole line unless it is chosen; a list that could
+    /// not be read again is read as the window opens anew.
+    void chooseOmeprazole()
+    {
+        if (omeprazoleChosen())
+            return;
+        if (form.mshFlexList->TextMatrix(1, 0).isEmpty() && form.mshFlexList->TextMatrix(1, 1).isEmpty())
+            form.Form_Load();
+        form.mshFlexList->setRow(1);
+        form.mshFlexList_Click();
+    }
+
     frmAdministeredMeds form;
 };
 
@@ -755,27 +769,18 @@ TEST_F(AdministeredMedsClockTest, AResetOverNothingLeavesNoUnsavedEntry)
 
 // An administration saved while the database fails under it: the nurse
 // chooses the medicine, types one vial, says Yes and is told; it is stored
-// once, or nothing is and her quantity stays for Save. Off: the list read
-// after a kept dose first brings the medicines up to date in a save of its
-// own, and an answer lost at that save's COMMIT is told in doubt over
-// entries the kept dose already cleared.
-TEST_F(AdministeredMedsTest, DISABLED_EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce)
+// once, or nothing is and her quantity stays for Save. The list read after
+// the kept dose writes nothing, so no fault after the dose's COMMIT is told
+// as a save in doubt.
+TEST_F(AdministeredMedsTest, EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce)
 {
     // Enough vials that every save of the sweep has one left to give.
     post(QStringLiteral("PH26129001"), QStringLiteral("PH-OMEP40"), 500, 9003, QStringLiteral("PH0009003"));
     form.Form_Load();
-    const auto chosen = [&] { return form.lblMed[5]->text() == QLatin1String(" OMEPRAZOLE 40 MG VIAL"); };
     testsupport::SaveSweepKind kind;
     kind.name = QStringLiteral("Administered medicines");
     kind.fill = [&] {
-        if (!chosen()) {
-            // A list that could not be read again is read as the window
-            // opens anew.
-            if (form.mshFlexList->TextMatrix(1, 0).isEmpty() && form.mshFlexList->TextMatrix(1, 1).isEmpty())
-                form.Form_Load();
-            form.mshFlexList->setRow(1);
-            form.mshFlexList_Click();
-        }
+        chooseOmeprazole();
         form.txtQuantity->setText(QStringLiteral("1"));
     };
     kind.clickSave = [&] { form.cmdOption[0]->click(); };
@@ -783,9 +788,74 @@ TEST_F(AdministeredMedsTest, DISABLED_EachFaultAtEachStatementIsToldAsItEndedAnd
         return box.text == QLatin1String("Save administered medicine?") ? int(ui::vbYes) : 0;
     };
     kind.written = [&] { return administrations(); };
-    kind.typingKept = [&] { return chosen() && form.txtQuantity->text() == QLatin1String("1"); };
+    kind.typingKept = [&] { return omeprazoleChosen() && form.txtQuantity->text() == QLatin1String("1"); };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
+}
+
+// The quantity the patient brought, corrected with Update and signed for,
+// and the unused quantity, each saved while the database fails under it.
+// Each entry differs from the one before; the test's own trigger counts the
+// rows each save changed (a change that was rolled back takes its count
+// with it).
+TEST_F(AdministeredMedsTest, EachFaultAtEachStatementOfAnUpdateIsToldAsItEndedAndSavedOnce)
+{
+    db.connection().runNative(QStringLiteral("CREATE TABLE sweep_changes (what TEXT)"));
+    db.connection().runNative(QStringLiteral(
+        "CREATE TRIGGER count_from_patient AFTER UPDATE OF \"QtyFromPatient\" ON \"STATION.tbNursePatientMedicines\" "
+        "BEGIN INSERT INTO sweep_changes VALUES ('from patient'); END"));
+    db.connection().runNative(QStringLiteral(
+        "CREATE TRIGGER count_unused AFTER UPDATE OF \"QuantityRec\" ON \"INVENTORY.tbInvStockcard\" "
+        "BEGIN INSERT INTO sweep_changes VALUES ('unused'); END"));
+    const auto changes = [&](const char *what) {
+        return db.connection()
+            .runNative(QStringLiteral("SELECT COUNT(*) AS N FROM sweep_changes WHERE what = ?"), {QLatin1String(what)})
+            .field(QStringLiteral("N"))
+            .toInt();
+    };
+    form.Form_Load();
+    int entries = 0;
+    QString typed;
+    const auto next = [&] { typed = QString::number(++entries % 4 + 1); };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> fill;
+        QPushButton *button;
+        const char *changes;
+        std::function<bool()> kept;
+    };
+    const Case cases[] = {
+        {"Quantity from the patient",
+         [&] {
+             chooseOmeprazole();
+             form.chkFromPx->setChecked(true);
+             next();
+             form.txtRecievedFromPx->setText(typed);
+         },
+         form.cmdUpdate, "from patient",
+         [&] { return form.chkFromPx->isChecked() && form.txtRecievedFromPx->text() == typed; }},
+        {"Unused medicines",
+         [&] {
+             chooseOmeprazole();
+             form.chkUnusedEntry->setChecked(true);
+             next();
+             form.txtUnused->setText(typed);
+         },
+         form.cmdUpdateUnusedMeds, "unused",
+         [&] { return form.chkUnusedEntry->isChecked() && form.txtUnused->text() == typed; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::SaveSweepKind kind;
+        kind.name = QLatin1String(c.name);
+        kind.fill = c.fill;
+        kind.clickSave = [&] { c.button->click(); };
+        kind.written = [&] { return changes(c.changes); };
+        kind.typingKept = [&] { return omeprazoleChosen() && c.kept(); };
+        for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+            EXPECT_TRUE(counts.clean());
+    }
 }
 
 } // namespace

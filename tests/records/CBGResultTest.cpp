@@ -212,6 +212,23 @@ TEST_F(CBGResultTest, SaveValidateAndDeleteAsTheNurseSigns)
     }
 }
 
+// A result the window showed and that another station deleted meanwhile
+// (or a deletion kept whose answer was lost): Delete writes nothing, not
+// even a log line, and says so; the window closes, as the result is gone.
+TEST_F(CBGResultTest, DeletingAResultAlreadyGoneWritesNothingAndSaysSo)
+{
+    storeResult(QStringLiteral("S"));
+    bool closed = false;
+    open([&](frmCBGResult &entry) {
+        db.exec(QStringLiteral("DELETE FROM STATION..tbGlucoseResult"));
+        entry.cmdDelete->click();
+        closed = !ui::isLoaded<frmCBGResult>();
+    }, [&] { script.answer(ui::vbOK); });
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("This CBG result has already been deleted. Nothing was changed.")});
+    EXPECT_TRUE(logLines().isEmpty());
+    EXPECT_TRUE(closed);
+}
+
 TEST_F(CBGResultTest, AStoredResultOpensAsStored)
 {
     storeResult(QStringLiteral("V"));
