@@ -1,4 +1,6 @@
-// The nurse's notes, the level of care and the code blue log saved while the
+// The nurse's notes and their correction, the level of care, the code blue
+// log, the height and weight, the records replaced and deleted through their
+// shared steps, the precautions and the compliance note saved while the
 // database fails under them: the fault sweep of support/SaveFaults.h through
 // each real window, the nurse signing in the real signature dialog.
 
@@ -6,18 +8,24 @@
 
 #include "platform/ui/Controls.h"
 #include "records/NotesTab.h"
+#include "records/RecordSave.h"
 #include "records/frmCodeBlue.h"
+#include "records/frmDocCompliance.h"
+#include "records/frmHAMA.h"
 #include "records/frmHtWt.h"
 #include "records/frmLevelCare.h"
+#include "records/frmPrecautions.h"
 #include "support/FaultAtStatement.h"
 #include "support/LeaveWays.h"
 #include "support/SaveFaults.h"
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace record_saves_faults {
@@ -193,6 +201,101 @@ TEST_F(RecordSavesFaultsTest, AHeightAndWeightIsToldAsItsSaveEndedAndStoredOnce)
     kind.written = [&] { return int(logLines().size()); };
     kind.typingKept = [&] { return form && ui::isLoaded<frmHtWt>() && form->txtHeight[0]->text() == QLatin1String("54.5"); };
     sweep(db.connection(), kind);
+}
+
+// The against-medical-advice record saved over the one on file: the old
+// row gives way to the new one in the same save, or stays. Each case opens
+// the record as the patient list's menu does, over the old record.
+TEST_F(RecordSavesFaultsTest, ARecordReplacedIsToldAsItsSaveEndedAndStoredOnce)
+{
+    const QString oldReason = QStringLiteral("FINANCIAL");
+    const QString newReason = QStringLiteral("FAMILY DECISION");
+    const auto records = [&](const QString &reason) {
+        return db.count(QStringLiteral("STATION..tbNurseHAMA"), QStringLiteral("IDNum = ? AND ReasonHAMA = ?"),
+                        {patient.IdNum, reason});
+    };
+    frmHAMA *form = nullptr;
+    const auto opens = testsupport::opensEachTime<frmHAMA>(script, form, [this](frmHAMA &record) {
+        record.IdNum = patient.IdNum;
+        record.txtPx->setText(QStringLiteral("DRUMMOND, ALASTAIR IAN"));
+    });
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Record replaced");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseHAMA WHERE IDNum = ?"), {patient.IdNum});
+        db.insert(QStringLiteral("STATION..tbNurseHAMA"), QVariantMap{{QStringLiteral("IDNum"), patient.IdNum},
+                                                                      {QStringLiteral("ReasonHAMA"), oldReason},
+                                                                      {QStringLiteral("UserID"), QStringLiteral("10231")}});
+        opens(step);
+    };
+    const auto open = [&] { return form && ui::isLoaded<frmHAMA>(); };
+    kind.fill = [&] {
+        if (open())
+            form->txtReasonHAMA->setText(newReason);
+    };
+    kind.clickSave = [&] {
+        if (open())
+            form->cmdButton[0]->click();
+    };
+    // The new record in and the old one gone: a save is both or neither.
+    kind.written = [&] { return records(newReason) + (records(oldReason) == 0 ? 1 : 0); };
+    kind.typingKept = [&] { return open() && form->txtReasonHAMA->text() == newReason; };
+    sweep(db.connection(), kind);
+}
+
+// The record's delete with its station-log line, from the record's Delete
+// button: both or neither, and a record already gone is told so with
+// nothing written.
+TEST_F(RecordSavesFaultsTest, ARecordDeletedWithItsLogLineIsToldAsItEndedAndMadeOnce)
+{
+    const auto records = [&] {
+        return db.count(QStringLiteral("STATION..tbNurseHAMA"), QStringLiteral("IDNum = ?"), {patient.IdNum});
+    };
+    const auto deleteLines = [&] {
+        return int(logLines().filter(QRegularExpression(QStringLiteral("^DELETE HAMA: "))).size());
+    };
+    const auto storeRecord = [&] {
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseHAMA WHERE IDNum = ?"), {patient.IdNum});
+        db.insert(QStringLiteral("STATION..tbNurseHAMA"), QVariantMap{{QStringLiteral("IDNum"), patient.IdNum},
+                                                                      {QStringLiteral("ReasonHAMA"), QStringLiteral("FINANCIAL")},
+                                                                      {QStringLiteral("UserID"), QStringLiteral("10231")}});
+    };
+    frmHAMA *form = nullptr;
+    const auto opens = testsupport::opensEachTime<frmHAMA>(script, form, [this](frmHAMA &record) {
+        record.IdNum = patient.IdNum;
+        record.txtPx->setText(QStringLiteral("DRUMMOND, ALASTAIR IAN"));
+    });
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Record deleted");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        storeRecord();
+        opens(step);
+    };
+    const auto open = [&] { return form && ui::isLoaded<frmHAMA>(); };
+    kind.fill = [] {};
+    kind.clickSave = [&] {
+        if (open())
+            form->cmdButton[2]->click();
+    };
+    kind.answer = [](const ui::ShownDialog &box) { return box.text.startsWith(QLatin1String("Are you sure")) ? int(ui::vbYes) : 0; };
+    kind.written = [&] { return deleteLines() + (records() == 0 ? 1 : 0); };
+    // The record is still shown to be deleted.
+    kind.typingKept = [&] { return open(); };
+    sweep(db.connection(), kind);
+
+    // Deleted meanwhile (another station, or a kept delete whose answer was
+    // lost): the form still shows it; Delete writes no log line and says so.
+    storeRecord();
+    const int linesBefore = deleteLines();
+    opens([&] {
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseHAMA WHERE IDNum = ?"), {patient.IdNum});
+        ui::DialogScript nurse;
+        nurse.answerAsNurse({kind.answer, kind.form});
+        form->cmdButton[2]->click();
+        EXPECT_EQ(nurse.messages().last(), RecordSave::alreadyDeletedText());
+        EXPECT_FALSE(nurse.messages().join(u'|').contains(QLatin1String("record deleted")));
+    });
+    EXPECT_EQ(deleteLines(), linesBefore);
 }
 
 } // namespace record_saves_faults

@@ -76,8 +76,12 @@ const SaveRow kSaves[] = {
     {"records/frmCBGResult.cpp", "Station..DeleteGlucose_Result", ""},
     {"records/frmDoctors.cpp", "frmDoctors.SaveDoctors", "DoctorsTest.EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce"},
     {"records/PreOpRecordForm.cpp", "m_kind.procedure", "", "the pre-operative records' procedures"},
-    {"records/RecordSave.cpp", "RecordSave.replace", "", "the record forms that replace their rows"},
-    {"records/RecordSave.cpp", "RecordSave.deleteLogged", ""},
+    {"records/RecordSave.cpp", "RecordSave.replace", "RecordSavesFaultsTest.ARecordReplacedIsToldAsItsSaveEndedAndStoredOnce",
+     "the record forms that replace their rows: swept through the against-medical-advice record; the fluid balance, the "
+     "daily monitoring and the surgical consent save through the same step"},
+    {"records/RecordSave.cpp", "RecordSave.deleteLogged", "RecordSavesFaultsTest.ARecordDeletedWithItsLogLineIsToldAsItEndedAndMadeOnce",
+     "swept through the against-medical-advice record's Delete; the notes, the level of care, the code blue, the daily "
+     "monitoring, the surgical consent and the pre-operative records delete through the same step"},
     // Requests.
     {"requests/SendRequests.cpp", "requestSend.SaveRequests", "SendRequestsTest.EachFaultAtEachStatementIsToldAsItEndedAndSentOnce"},
     {"requests/ScheduleTab.cpp", "ScheduleTab.saveRequest", ""},
