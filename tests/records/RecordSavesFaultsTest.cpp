@@ -298,4 +298,44 @@ TEST_F(RecordSavesFaultsTest, ARecordDeletedWithItsLogLineIsToldAsItEndedAndMade
     EXPECT_EQ(deleteLines(), linesBefore);
 }
 
+// The patient's precautions, edited from the workspace's Precautions
+// button: each case opens them over the precautions on file.
+TEST_F(RecordSavesFaultsTest, PrecautionsAreToldAsTheirSaveEndedAndStoredOnce)
+{
+    const QString table = QStringLiteral("PATIENT_DATA..tbPatientHistory");
+    const QString typed = QStringLiteral("CONTACT PRECAUTIONS; GOWN AND GLOVES");
+    frmPrecautions *form = nullptr;
+    const auto opens =
+        testsupport::opensEachTime<frmPrecautions>(script, form, [this](frmPrecautions &entry) { entry.Patient = patient; });
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Precautions");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        db.exec(QStringLiteral("UPDATE %1 SET Precautions = 'FALL RISK' WHERE IDNum = ?").arg(table), {patient.IdNum});
+        opens(step);
+    };
+    const auto open = [&] { return form && ui::isLoaded<frmPrecautions>(); };
+    kind.fill = [&] {
+        if (!open())
+            return;
+        if (form->txtPrecautions->isReadOnly())
+            form->cmdBtn[1]->click(); // Edit
+        form->txtPrecautions->setPlainText(typed);
+    };
+    kind.clickSave = [&] {
+        if (open())
+            form->cmdBtn[1]->click();
+    };
+    kind.answer = [](const ui::ShownDialog &box) {
+        return box.text.startsWith(QLatin1String("You are about to save")) ? int(ui::vbYes) : 0;
+    };
+    kind.written = [&] {
+        return db.rows(table, QStringLiteral("IDNum = ?"), {patient.IdNum}).text(QStringLiteral("Precautions")) == typed ? 1 : 0;
+    };
+    kind.typingKept = [&] {
+        return open() && !form->txtPrecautions->isReadOnly() && form->txtPrecautions->toPlainText() == typed;
+    };
+    ASSERT_EQ(db.count(table, QStringLiteral("IDNum = ?"), {patient.IdNum}), 1);
+    sweep(db.connection(), kind);
+}
+
 } // namespace record_saves_faults

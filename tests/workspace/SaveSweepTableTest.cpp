@@ -153,7 +153,7 @@ const SaveRow kSaves[] = {
     {"records/frmDocCompliance.cpp", "frmDocCompliance.Save", ""},
     {"records/frmDoctorsSMS.cpp", "STATION..NurseSendSMSDischargeOrderNotice", ""},
     {"records/frmMedicationRecord.cpp", "frmMedicationRecord.Save", ""},
-    {"records/frmPrecautions.cpp", "frmPrecautions.Save", ""},
+    {"records/frmPrecautions.cpp", "frmPrecautions.Save", "RecordSavesFaultsTest.PrecautionsAreToldAsTheirSaveEndedAndStoredOnce"},
     {"requests/frmNotificationforHemodialysis.cpp", "HEMODIALYSIS..sp_Revoke_Hemodialysis_Request", ""},
     {"requests/frmNotificationforHemodialysis.cpp", "HEMODIALYSIS..sp_Save_Hemodialysis_Request", ""},
     {"requests/frmPTRequestEntry.cpp", "frmPTRequestEntry.CancelRequest", ""},
