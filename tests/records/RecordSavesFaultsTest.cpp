@@ -338,4 +338,43 @@ TEST_F(RecordSavesFaultsTest, PrecautionsAreToldAsTheirSaveEndedAndStoredOnce)
     sweep(db.connection(), kind);
 }
 
+// The nurse's compliance note on a doctor's order, opened from the order
+// list: each case opens it on the order not yet answered.
+TEST_F(RecordSavesFaultsTest, AComplianceNoteIsToldAsItsSaveEndedAndStoredOnce)
+{
+    const QString order = QStringLiteral("9");
+    const QString note = QStringLiteral("GIVEN AT 9 PM, PATIENT OWN SUPPLY");
+    frmDocCompliance *form = nullptr;
+    const auto opens = testsupport::opensEachTime<frmDocCompliance>(script, form, [&](frmDocCompliance &compliance) {
+        compliance.TransNum = order;
+        compliance.NurseID = QString();
+    });
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Compliance note");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        db.exec(QStringLiteral("UPDATE DOCTORS..DOC_ORDERS SET NurseNote = NULL, NurseID = NULL WHERE TransNum = ?"), {order});
+        opens(step);
+    };
+    const auto open = [&] { return form && ui::isLoaded<frmDocCompliance>(); };
+    kind.fill = [&] {
+        if (open())
+            form->txtNurseCompliance->setPlainText(note);
+    };
+    kind.clickSave = [&] {
+        if (open())
+            form->cmdInput[1]->click();
+    };
+    kind.answer = [](const ui::ShownDialog &box) {
+        return box.text.startsWith(QLatin1String("Please verify")) ? int(ui::vbYes) : 0;
+    };
+    kind.written = [&] {
+        return db.rows(QStringLiteral("DOCTORS..DOC_ORDERS"), QStringLiteral("TransNum = ?"), {order}).text(QStringLiteral("NurseNote"))
+                       == note
+                   ? 1
+                   : 0;
+    };
+    kind.typingKept = [&] { return open() && form->txtNurseCompliance->toPlainText() == note; };
+    sweep(db.connection(), kind);
+}
+
 } // namespace record_saves_faults

@@ -150,7 +150,7 @@ const SaveRow kSaves[] = {
     {"records/frmAdministeredMeds.cpp", "STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines", ""},
     {"records/frmAdministeredMeds.cpp", "STATION..sp_Nurse_Update_PatientMedicines", ""},
     {"records/frmAdministeredMeds.cpp", "frmAdministeredMeds.cmdUpdateUnusedMeds", ""},
-    {"records/frmDocCompliance.cpp", "frmDocCompliance.Save", ""},
+    {"records/frmDocCompliance.cpp", "frmDocCompliance.Save", "RecordSavesFaultsTest.AComplianceNoteIsToldAsItsSaveEndedAndStoredOnce"},
     {"records/frmDoctorsSMS.cpp", "STATION..NurseSendSMSDischargeOrderNotice", ""},
     {"records/frmMedicationRecord.cpp", "frmMedicationRecord.Save", ""},
     {"records/frmPrecautions.cpp", "frmPrecautions.Save", "RecordSavesFaultsTest.PrecautionsAreToldAsTheirSaveEndedAndStoredOnce"},
