@@ -377,4 +377,53 @@ TEST_F(RecordSavesFaultsTest, AComplianceNoteIsToldAsItsSaveEndedAndStoredOnce)
     sweep(db.connection(), kind);
 }
 
+// A past note corrected by its own nurse (Edit, then Update): the
+// correction is stored once, or the note stays as it was and the corrected
+// text stays open for Update.
+TEST_F(RecordSavesFaultsTest, ANoteCorrectionIsToldAsItsSaveEndedAndStoredOnce)
+{
+    // Edit signs with the validation; Update writes under that signature.
+    signAs(QStringLiteral("10457"));
+    db.exec(QStringLiteral("DELETE FROM STATION..tbNurseNotes"));
+    db.insert(QStringLiteral("STATION..tbNurseNotes"),
+              QVariantMap{{QStringLiteral("IDNum"), patient.IdNum},
+                          {QStringLiteral("Transdate"), QStringLiteral("2026-12-11 21:15:00")},
+                          {QStringLiteral("Dayshift"), QStringLiteral("2PM-10PM")},
+                          {QStringLiteral("Notes"), QStringLiteral("Febrile at 9 PM.")},
+                          {QStringLiteral("UserID"), QStringLiteral("10457")}});
+    const QVariant transNum = db.rows(QStringLiteral("STATION..tbNurseNotes"), QStringLiteral("1 = 1")).field(QStringLiteral("TransNum"));
+    const QString corrected = QStringLiteral("Febrile at 9 PM; paracetamol given.");
+    NotesTab tab;
+    tab.setPatient(patient);
+    tab.SetNotesFormat(false);
+    tab.LoadShifts();
+    tab.LoadNurseNotes();
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Note corrected");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseNotes SET Notes = 'Febrile at 9 PM.' WHERE TransNum = ?"), {transNum});
+        step();
+    };
+    kind.fill = [&] {
+        if (tab.txtPrevNotes->isReadOnly()) {
+            // A list that could not be read again after a kept correction
+            // is read again as choosing the tab does.
+            if (tab.mshflexPrevNotes->TextMatrix(1, 1).isEmpty())
+                tab.LoadNurseNotes();
+            tab.mshflexPrevNotes->setRow(1);
+            tab.mshflexPrevNotes_Click();
+            tab.cmdSaveNotes[1]->click(); // Edit
+        }
+        tab.txtPrevNotes->setPlainText(corrected);
+    };
+    kind.clickSave = [&] { tab.cmdSaveNotes[2]->click(); };
+    kind.written = [&] {
+        return db.count(QStringLiteral("STATION..tbNurseNotes"), QStringLiteral("TransNum = ? AND Notes = ?"), {transNum, corrected});
+    };
+    kind.typingKept = [&] {
+        return !tab.txtPrevNotes->isReadOnly() && tab.cmdSaveNotes[2]->isEnabled() && tab.txtPrevNotes->toPlainText() == corrected;
+    };
+    sweep(db.connection(), kind);
+}
+
 } // namespace record_saves_faults

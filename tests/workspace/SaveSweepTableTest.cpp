@@ -146,7 +146,7 @@ const SaveRow kSaves[] = {
     {"patient_list/frmReportViewer.cpp", "frmReportViewer.CRViewer1_PrintButtonClicked", ""},
     {"pharmacy/frmHomeMeds.cpp", "frmHomeMeds.Revoke", ""},
     {"pharmacy/frmTranscriptionStatus.cpp", "STATION..sp_Nurse_RevokeTranscriptionNotes", ""},
-    {"records/NotesTab.cpp", "STATION..sp_Nurse_Update_NurseNotes_New", ""},
+    {"records/NotesTab.cpp", "STATION..sp_Nurse_Update_NurseNotes_New", "RecordSavesFaultsTest.ANoteCorrectionIsToldAsItsSaveEndedAndStoredOnce"},
     {"records/frmAdministeredMeds.cpp", "STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines", ""},
     {"records/frmAdministeredMeds.cpp", "STATION..sp_Nurse_Update_PatientMedicines", ""},
     {"records/frmAdministeredMeds.cpp", "frmAdministeredMeds.cmdUpdateUnusedMeds", ""},
