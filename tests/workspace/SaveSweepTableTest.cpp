@@ -152,7 +152,7 @@ const SaveRow kSaves[] = {
     {"records/frmAdministeredMeds.cpp", "frmAdministeredMeds.cmdUpdateUnusedMeds", ""},
     {"records/frmDocCompliance.cpp", "frmDocCompliance.Save", "RecordSavesFaultsTest.AComplianceNoteIsToldAsItsSaveEndedAndStoredOnce"},
     {"records/frmDoctorsSMS.cpp", "STATION..NurseSendSMSDischargeOrderNotice", ""},
-    {"records/frmMedicationRecord.cpp", "frmMedicationRecord.Save", ""},
+    {"records/frmMedicationRecord.cpp", "frmMedicationRecord.Save", "MedicationRecordTest.AnEntryIsToldAsItsSaveEndedAndStoredOnce"},
     {"records/frmPrecautions.cpp", "frmPrecautions.Save", "RecordSavesFaultsTest.PrecautionsAreToldAsTheirSaveEndedAndStoredOnce"},
     {"requests/frmNotificationforHemodialysis.cpp", "HEMODIALYSIS..sp_Revoke_Hemodialysis_Request", ""},
     {"requests/frmNotificationforHemodialysis.cpp", "HEMODIALYSIS..sp_Save_Hemodialysis_Request", ""},
