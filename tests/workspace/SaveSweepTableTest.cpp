@@ -123,7 +123,7 @@ const SaveRow kSaves[] = {
      "swept through the cath lab's list, the operating room's shares it"},
     {"station/frmControlPanel.cpp", "frmControlPanel.SaveStationSettings",
      "StationSavesFaultsTest.TheControlPanelIsToldAsItsSaveEndedAndStoredOnce"},
-    {"workspace/frmStopMeds.cpp", "frmStopMeds.Save", ""},
+    {"workspace/frmStopMeds.cpp", "frmStopMeds.Save", "UnitDoseListTest.EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce"},
     {"workspace/frmCheckData.cpp", "frmCheckData.Save", ""},
     {"workspace/frmPostDiet.cpp", "frmPostDiet.Save", ""},
     {"patient_list/modPrecautionTagging.cpp", "modPrecautionTagging.TagPrecaution", ""},
