@@ -124,7 +124,7 @@ const SaveRow kSaves[] = {
     {"station/frmControlPanel.cpp", "frmControlPanel.SaveStationSettings",
      "StationSavesFaultsTest.TheControlPanelIsToldAsItsSaveEndedAndStoredOnce"},
     {"workspace/frmStopMeds.cpp", "frmStopMeds.Save", "UnitDoseListTest.EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce"},
-    {"workspace/frmCheckData.cpp", "frmCheckData.Save", ""},
+    {"workspace/frmCheckData.cpp", "frmCheckData.Save", "MissingAdmissionDataTest.EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce"},
     {"workspace/frmPostDiet.cpp", "frmPostDiet.Save", ""},
     {"patient_list/modPrecautionTagging.cpp", "modPrecautionTagging.TagPrecaution", ""},
     {"lookups/RoomTransfers.cpp", "modStart.SettleRoomTransfer", ""},
