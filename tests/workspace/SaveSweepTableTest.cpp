@@ -125,7 +125,7 @@ const SaveRow kSaves[] = {
      "StationSavesFaultsTest.TheControlPanelIsToldAsItsSaveEndedAndStoredOnce"},
     {"workspace/frmStopMeds.cpp", "frmStopMeds.Save", "UnitDoseListTest.EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce"},
     {"workspace/frmCheckData.cpp", "frmCheckData.Save", "MissingAdmissionDataTest.EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce"},
-    {"workspace/frmPostDiet.cpp", "frmPostDiet.Save", ""},
+    {"workspace/frmPostDiet.cpp", "frmPostDiet.Save", "DietOrderTest.EachFaultAtEachStatementIsToldAsItEndedAndPostedOnce"},
     {"patient_list/modPrecautionTagging.cpp", "modPrecautionTagging.TagPrecaution", ""},
     {"lookups/RoomTransfers.cpp", "modStart.SettleRoomTransfer", ""},
     {"results/frmAutoPrint.cpp", "frmAutoPrint.markAllPrinted", ""},
