@@ -10,9 +10,11 @@
 #include "platform/db/DbError.h"
 #include "platform/db/StandIn.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "records/frmDoctors.h"
 #include "startup/modStartErrors.h"
 #include "support/CutText.h"
+#include "support/FaultAfterCommit.h"
 #include "support/SaveFaults.h"
 
 #include <QGroupBox>
@@ -383,6 +385,25 @@ TEST_F(DoctorsTest, EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce)
     kind.typingKept = [&] { return open() && form->txtDoctor[8]->text() == QLatin1String("D0105"); };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
+}
+
+// The doctors kept and the admission not read again after them: told saved
+// in the error boundary's words, and the dialog closes with the doctors
+// stored once.
+TEST_F(DoctorsTest, AKeptSaveWhoseAdmissionCannotBeReadAgainIsToldAsSaved)
+{
+    modStart::InstallErrorReporter();
+    showDoctors(false, [&](frmDoctors &doctors) {
+        doctors.txtDoctor[8]->setText(QStringLiteral("D0105"));
+        script.answer(ui::vbOK).answer(ui::vbOK);
+        testsupport::FaultAfterCommit fault(db.connection(), db::FaultKind::LockTimeout);
+        doctors.cmdOption[0]->click();
+        EXPECT_FALSE(fault.faulted().isEmpty());
+    });
+    EXPECT_EQ(script.messages(), (QStringList{kSaved, ui::savedButNotReadText()}));
+    EXPECT_FALSE(ui::isLoaded<frmDoctors>());
+    EXPECT_EQ(admissionValue(QStringLiteral("AttendingDr7")), QStringLiteral("D0105"));
+    EXPECT_EQ(stationLog(kPatient).size(), 1);
 }
 
 class SMSNoticeTest : public DoctorsTest
