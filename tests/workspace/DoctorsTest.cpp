@@ -485,6 +485,40 @@ TEST_F(SMSNoticeTest, NoticeIsQueuedOnlyForTheNurseValidatedForIt)
     EXPECT_TRUE(sent.value(0, QStringLiteral("Message")).toString().contains(QStringLiteral("ADLER, GRACE MAE (Adm. # 2610424)")));
 }
 
+// The discharge-order notice queued while the database fails under it: one
+// notice queued, or none and the nurse told so with the notice still in the
+// dialog for another Send.
+TEST_F(SMSNoticeTest, EachFaultAtEachStatementIsToldAsItEndedAndQueuedOnce)
+{
+    modStart::InstallErrorReporter();
+    showDoctors(true, [&](frmDoctors &doctors) {
+        const QString cellphone = doctors.txtCPNo[0]->text();
+        ASSERT_EQ(cellphone.size(), 11);
+        // What the nurse was last told of the notice: until it says sent,
+        // the notice is hers to send again.
+        QString told;
+        testsupport::SaveSweepKind kind;
+        kind.name = QStringLiteral("Discharge-order notice");
+        kind.fill = [&] { doctors.txtCPNo[0]->setText(cellphone); };
+        kind.clickSave = [&] {
+            told.clear();
+            doctors.cmdSend[0]->click();
+        };
+        kind.answer = [&](const ui::ShownDialog &box) {
+            if (box.text.startsWith(QLatin1String("You are about to notify")))
+                return int(ui::vbYes);
+            told = box.text;
+            return 0;
+        };
+        kind.written = [&] { return outbox().recordCount(); };
+        kind.typingKept = [&] {
+            return doctors.txtCPNo[0]->text() == cellphone && !told.startsWith(QLatin1String("SMS notification sent"));
+        };
+        for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+            EXPECT_TRUE(counts.clean());
+    });
+}
+
 TEST_F(SMSNoticeTest, CaseRateDischargeOrderOpensTheDoctorsForTheNotice)
 {
     for (const bool on : {false, true}) {

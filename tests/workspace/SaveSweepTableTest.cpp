@@ -151,7 +151,7 @@ const SaveRow kSaves[] = {
     {"records/frmAdministeredMeds.cpp", "STATION..sp_Nurse_Update_PatientMedicines", ""},
     {"records/frmAdministeredMeds.cpp", "frmAdministeredMeds.cmdUpdateUnusedMeds", ""},
     {"records/frmDocCompliance.cpp", "frmDocCompliance.Save", "RecordSavesFaultsTest.AComplianceNoteIsToldAsItsSaveEndedAndStoredOnce"},
-    {"records/frmDoctorsSMS.cpp", "STATION..NurseSendSMSDischargeOrderNotice", ""},
+    {"records/frmDoctorsSMS.cpp", "STATION..NurseSendSMSDischargeOrderNotice", "SMSNoticeTest.EachFaultAtEachStatementIsToldAsItEndedAndQueuedOnce"},
     {"records/frmMedicationRecord.cpp", "frmMedicationRecord.Save", "MedicationRecordTest.AnEntryIsToldAsItsSaveEndedAndStoredOnce"},
     {"records/frmPrecautions.cpp", "frmPrecautions.Save", "RecordSavesFaultsTest.PrecautionsAreToldAsTheirSaveEndedAndStoredOnce"},
     {"requests/frmNotificationforHemodialysis.cpp", "HEMODIALYSIS..sp_Revoke_Hemodialysis_Request", ""},
