@@ -41,6 +41,26 @@ protected:
         modUserChecks::setSigning({});
     }
 
+    /// The patient's against-medical-advice record on file, saved by another
+    /// nurse with `reason`, in place of any before it.
+    void storeHamaRecord(const QString &reason)
+    {
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseHAMA WHERE IDNum = ?"), {patient.IdNum});
+        db.insert(QStringLiteral("STATION..tbNurseHAMA"), QVariantMap{{QStringLiteral("IDNum"), patient.IdNum},
+                                                                      {QStringLiteral("ReasonHAMA"), reason},
+                                                                      {QStringLiteral("UserID"), QStringLiteral("10231")}});
+    }
+
+    /// A sweep step in the record opened as the patient list's menu opens
+    /// it, `form` pointing at it meanwhile.
+    std::function<void(const std::function<void()> &)> opensHama(frmHAMA *&form)
+    {
+        return testsupport::opensEachTime<frmHAMA>(script, form, [this](frmHAMA &record) {
+            record.IdNum = patient.IdNum;
+            record.txtPx->setText(QStringLiteral("DRUMMOND, ALASTAIR IAN"));
+        });
+    }
+
     static void sweep(db::Connection &connection, testsupport::SaveSweepKind &kind)
     {
         kind.form = testsupport::signsAs(QStringLiteral("10457"), QStringLiteral("735140"));
@@ -215,17 +235,11 @@ TEST_F(RecordSavesFaultsTest, ARecordReplacedIsToldAsItsSaveEndedAndStoredOnce)
                         {patient.IdNum, reason});
     };
     frmHAMA *form = nullptr;
-    const auto opens = testsupport::opensEachTime<frmHAMA>(script, form, [this](frmHAMA &record) {
-        record.IdNum = patient.IdNum;
-        record.txtPx->setText(QStringLiteral("DRUMMOND, ALASTAIR IAN"));
-    });
+    const auto opens = opensHama(form);
     testsupport::SaveSweepKind kind;
     kind.name = QStringLiteral("Record replaced");
     kind.inWindow = [&](const std::function<void()> &step) {
-        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseHAMA WHERE IDNum = ?"), {patient.IdNum});
-        db.insert(QStringLiteral("STATION..tbNurseHAMA"), QVariantMap{{QStringLiteral("IDNum"), patient.IdNum},
-                                                                      {QStringLiteral("ReasonHAMA"), oldReason},
-                                                                      {QStringLiteral("UserID"), QStringLiteral("10231")}});
+        storeHamaRecord(oldReason);
         opens(step);
     };
     const auto open = [&] { return form && ui::isLoaded<frmHAMA>(); };
@@ -254,17 +268,9 @@ TEST_F(RecordSavesFaultsTest, ARecordDeletedWithItsLogLineIsToldAsItEndedAndMade
     const auto deleteLines = [&] {
         return int(logLines().filter(QRegularExpression(QStringLiteral("^DELETE HAMA: "))).size());
     };
-    const auto storeRecord = [&] {
-        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseHAMA WHERE IDNum = ?"), {patient.IdNum});
-        db.insert(QStringLiteral("STATION..tbNurseHAMA"), QVariantMap{{QStringLiteral("IDNum"), patient.IdNum},
-                                                                      {QStringLiteral("ReasonHAMA"), QStringLiteral("FINANCIAL")},
-                                                                      {QStringLiteral("UserID"), QStringLiteral("10231")}});
-    };
+    const auto storeRecord = [&] { storeHamaRecord(QStringLiteral("FINANCIAL")); };
     frmHAMA *form = nullptr;
-    const auto opens = testsupport::opensEachTime<frmHAMA>(script, form, [this](frmHAMA &record) {
-        record.IdNum = patient.IdNum;
-        record.txtPx->setText(QStringLiteral("DRUMMOND, ALASTAIR IAN"));
-    });
+    const auto opens = opensHama(form);
     testsupport::SaveSweepKind kind;
     kind.name = QStringLiteral("Record deleted");
     kind.inWindow = [&](const std::function<void()> &step) {
