@@ -212,12 +212,24 @@ QString GetOldHospNum(const QString &hospNum)
 
 QString GetAdmittingOPDNo(const QString &IDNum)
 {
-    return lookups::textOrReported({QStringLiteral("SELECT ISNULL(P.OPDIDNUM,'') AS OPDNo "
-                                                   "FROM PATIENT_DATA..TBPATIENT P "
-                                                   "LEFT OUTER JOIN PATIENT_DATA..TBOUTPATIENT OP ON OP.IDNUM = P.OPDIDNUM "
-                                                   "WHERE P.IDNUM = ? AND OP.ERNUM IS NOT NULL"),
-                                    {IDNum}},
-                                   QStringLiteral("OPDNo"));
+    // A tag saved on the admission goes on this visit too: a database that
+    // did not answer stops it, never reads as an admission that came
+    // through no emergency room.
+    return ui::exceptDatabaseFaults(
+        [&] {
+            const db::Recordset row =
+                db::shared().query(QStringLiteral("SELECT ISNULL(P.OPDIDNUM,'') AS OPDNo "
+                                                  "FROM PATIENT_DATA..TBPATIENT P "
+                                                  "LEFT OUTER JOIN PATIENT_DATA..TBOUTPATIENT OP ON OP.IDNUM = P.OPDIDNUM "
+                                                  "WHERE P.IDNUM = ? AND OP.ERNUM IS NOT NULL"),
+                                   {IDNum});
+            return row.eof() ? QString() : row.text(QStringLiteral("OPDNo"));
+        },
+        [](const std::exception &error) {
+            // The statement's own error: reported, and answers no visit.
+            modStart::ShowError(error);
+            return QString();
+        });
 }
 
 QString GetERAdmittingOPDNo(const QString &IDNum)

@@ -33,39 +33,35 @@ PatientRow rowOf(const ui::FlexGrid &grid, int row)
 bool TagPrecaution(const PatientRow &patient, const QString &code, bool fromCodeTable)
 {
     using namespace modStart;
-    try {
-        // The row of an empty list holds no patient: nothing to tag.
-        if (patient.IDNum.trimmed().isEmpty()) {
-            ui::MsgBox(QStringLiteral("Please select patient."), ui::vbInformation, kNotification);
-            return false;
-        }
-        const auto signer = modUserChecks::sign();
-        if (!signer)
-            return false;
-
-        // A code of the hospital's table also goes on the emergency-room
-        // visit the admission came from, so the emergency room sees it.
-        const QString erVisit = fromCodeTable ? GetAdmittingOPDNo(patient.IDNum) : QString();
-        db::Connection &connection = db::shared();
-        db::runSave(connection, QStringLiteral("modPrecautionTagging.TagPrecaution"), [&] {
-            connection.execute(QStringLiteral("UPDATE Patient_data..tbPatient SET PrecautionID = ? WHERE IDNum = ?"),
-                               {code, patient.IDNum});
-            if (!erVisit.isEmpty())
-                connection.execute(QStringLiteral("UPDATE Patient_data..tbOutPatient SET PrecautionID = ? WHERE IDNum = ?"),
-                                   {code, erVisit});
-        });
-
-        ui::MsgBox(QStringLiteral("Precaution successfully updated for patient ") + patient.LastName + QStringLiteral(", ") +
-                       patient.FirstName + QStringLiteral(" ") + patient.MiddleName + QStringLiteral("."),
-                   ui::vbInformation, kNotification);
-        // Best effort: the tag is saved and told; a lost log line changes nothing.
-        WriteStationLog(patient.IDNum, QStringLiteral("UPDATE PRECAUTION: ") + code, signer->code, StationID);
-        return true;
-    } catch (const std::exception &error) {
-        // Reported; the list is told nothing was tagged and keeps its colours.
-        ShowError(error);
+    // The row of an empty list holds no patient: nothing to tag.
+    if (patient.IDNum.trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Please select patient."), ui::vbInformation, kNotification);
         return false;
     }
+    const auto signer = modUserChecks::sign();
+    if (!signer)
+        return false;
+
+    // A code of the hospital's table also goes on the emergency-room
+    // visit the admission came from, so the emergency room sees it. A
+    // failure reaches the error boundary, which tells it; the list keeps
+    // its colours.
+    const QString erVisit = fromCodeTable ? GetAdmittingOPDNo(patient.IDNum) : QString();
+    db::Connection &connection = db::shared();
+    db::runSave(connection, QStringLiteral("modPrecautionTagging.TagPrecaution"), [&] {
+        connection.execute(QStringLiteral("UPDATE Patient_data..tbPatient SET PrecautionID = ? WHERE IDNum = ?"),
+                           {code, patient.IDNum});
+        if (!erVisit.isEmpty())
+            connection.execute(QStringLiteral("UPDATE Patient_data..tbOutPatient SET PrecautionID = ? WHERE IDNum = ?"),
+                               {code, erVisit});
+    });
+
+    ui::MsgBox(QStringLiteral("Precaution successfully updated for patient ") + patient.LastName + QStringLiteral(", ") +
+                   patient.FirstName + QStringLiteral(" ") + patient.MiddleName + QStringLiteral("."),
+               ui::vbInformation, kNotification);
+    // Best effort: the tag is saved and told; a lost log line changes nothing.
+    WriteStationLog(patient.IDNum, QStringLiteral("UPDATE PRECAUTION: ") + code, signer->code, StationID);
+    return true;
 }
 
 std::optional<qint32> PrecautionColor(const QString &code, bool codeTableStyle)

@@ -59,7 +59,7 @@ inline constexpr FixedPrecaution kFixedPrecautions[] = {
 /// tells the nurse and writes the station log. A row without a patient is
 /// refused with "Please select patient."; an abandoned validation writes
 /// nothing and says nothing. Answers true when the code was written; a
-/// failure is reported through the common error handler.
+/// failure is raised to the error boundary, which tells it.
 bool TagPrecaution(const PatientRow &patient, const QString &code, bool fromCodeTable);
 
 /// The cell colour of a stored code (a NULL code reads as "1"): in the

@@ -550,12 +550,15 @@ void NotesTab::UpdateNote()
     }
     if (refusesBrokenText(txtPrevNotes, QStringLiteral("note")))
         return;
-    SetNotesEditMode(false);
+    // The correction stays open until it is written: a failed update leaves
+    // the corrected text in the box with Update usable.
     db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_Update_NurseNotes_New"),
                             {cboShift[1]->currentText(), moment(dtpNotes[2], dtpNotes[3]),
                              stored(txtPrevNotes->toPlainText()), chosenTransNum()});
+    SetNotesEditMode(false);
     ui::MsgBox(QStringLiteral("Nurses notes successfully updated."), ui::vbInformation, kNotification);
-    LoadNurseNotes();
+    // The correction is kept: a list that cannot be read again says only that.
+    ui::refreshAfterSave(this, [this] { LoadNurseNotes(); });
 }
 
 void NotesTab::cmdDeleteNote_Click()

@@ -23,7 +23,7 @@ void replace(const QString &deleteSql, const QVariantList &deleteValues, const Q
 }
 
 bool deleteLogged(const QString &question, const QString &deleteSql, const QVariantList &deleteValues,
-                  const QString &idNum, const QString &logRemarks)
+                  const QString &idNum, const QString &logRemarks, WhenNothingFound nothingFound)
 {
     if (ui::MsgBox(question, ui::vbYesNo | ui::vbQuestion, ui::kConfirmation) != ui::vbYes)
         return false;
@@ -32,19 +32,33 @@ bool deleteLogged(const QString &question, const QString &deleteSql, const QVari
     const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
     if (!signer)
         return false;
-    deleteLogged(*signer, deleteSql, deleteValues, idNum, logRemarks);
-    return true;
+    return deleteLogged(*signer, deleteSql, deleteValues, idNum, logRemarks, nothingFound);
 }
 
-void deleteLogged(const modUserChecks::Signer &signer, const QString &deleteSql, const QVariantList &deleteValues,
-                  const QString &idNum, const QString &logRemarks)
+bool deleteLogged(const modUserChecks::Signer &signer, const QString &deleteSql, const QVariantList &deleteValues,
+                  const QString &idNum, const QString &logRemarks, WhenNothingFound nothingFound)
 {
     db::Connection &connection = db::shared();
-    db::runSave(connection, QStringLiteral("RecordSave.deleteLogged"), [&] {
-        connection.execute(deleteSql, deleteValues);
+    // The form may show a record that is already gone (another station's
+    // delete, or this one's kept delete whose answer was lost on its way
+    // back): a delete that finds nothing writes no log line either.
+    const bool deleted = db::runSave(connection, QStringLiteral("RecordSave.deleteLogged"), [&](db::Transaction &transaction) {
+        if (connection.execute(deleteSql, deleteValues) == 0 && nothingFound == WhenNothingFound::Refused) {
+            transaction.rollback();
+            return false;
+        }
         // A record's delete stands only with its log line.
         modStart::WriteStationLogWithSave(idNum, logRemarks, signer.code, modStart::StationID);
+        return true;
     });
+    if (!deleted)
+        ui::MsgBox(alreadyDeletedText(), ui::vbInformation, ui::kNotification);
+    return deleted;
+}
+
+QString alreadyDeletedText()
+{
+    return QStringLiteral("This record has already been deleted. Nothing was changed.");
 }
 
 void command(int index, const std::vector<std::function<void()>> &steps)

@@ -30,6 +30,11 @@ namespace RecordSave {
 void replace(const QString &deleteSql, const QVariantList &deleteValues, const QString &insertSql,
              const QVariantList &insertValues);
 
+/// What a delete that finds no row does: refused, told and nothing written
+/// (a record the form still shows that is gone meanwhile), or logged as
+/// any delete (a reset of whatever a date holds, which may be nothing).
+enum class WhenNothingFound { Refused, Logged };
+
 /// Asks `question` (Yes/No, title "Confirmation") and re-validates the nurse
 /// once; then runs `deleteSql` with `deleteValues` and writes the
 /// station-log line `logRemarks` for the admission `idNum`, signed by that
@@ -37,11 +42,18 @@ void replace(const QString &deleteSql, const QVariantList &deleteValues, const Q
 /// delete back and raises the database's error. False, with nothing
 /// written, when the nurse says No or abandons the validation.
 bool deleteLogged(const QString &question, const QString &deleteSql, const QVariantList &deleteValues,
-                  const QString &idNum, const QString &logRemarks);
+                  const QString &idNum, const QString &logRemarks,
+                  WhenNothingFound nothingFound = WhenNothingFound::Refused);
 /// The same delete and log line for a nurse the caller has already
-/// re-validated (a form whose own rule decides who may delete).
-void deleteLogged(const modUserChecks::Signer &signer, const QString &deleteSql, const QVariantList &deleteValues,
-                  const QString &idNum, const QString &logRemarks);
+/// re-validated (a form whose own rule decides who may delete). A record
+/// already gone writes nothing, is told (alreadyDeletedText) and answers
+/// false, as the question's No does above, unless `nothingFound` logs it.
+bool deleteLogged(const modUserChecks::Signer &signer, const QString &deleteSql, const QVariantList &deleteValues,
+                  const QString &idNum, const QString &logRemarks,
+                  WhenNothingFound nothingFound = WhenNothingFound::Refused);
+
+/// What the nurse is told when the record she deletes is already gone.
+QString alreadyDeletedText();
 
 /// A form's command buttons by index (Close, Save, Print, Delete, ...):
 /// runs the step of `index` (the button's handler runs inside the error

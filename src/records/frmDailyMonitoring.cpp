@@ -371,10 +371,11 @@ void frmDailyMonitoring::cmdReset_Click()
                  ui::kConfirmation))
         return;
     // The station's sheet belongs to no admission: its log line names none.
+    // A date with nothing saved is reset all the same: the sheet clears.
     if (!RecordSave::deleteLogged(
             QStringLiteral("This will delete delete records saved for this date. Would you like to continue?"),
             QStringLiteral("DELETE STATION..TBSUPERVISORACTIVITIES WHERE DATE = ?"), {sheetDate()}, QString(),
-            QStringLiteral("RESET SUPERVISOR ACTIVITY: ") + dateText()))
+            QStringLiteral("RESET SUPERVISOR ACTIVITY: ") + dateText(), RecordSave::WhenNothingFound::Logged))
         return;
     ui::tell(QStringLiteral("Records for ") + dateText() + QStringLiteral(" was reset."));
     LoadDailyActivities();

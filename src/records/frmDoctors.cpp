@@ -11,6 +11,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartDatabase.h"
 #include "startup/modStartDialogs.h"
@@ -496,11 +497,8 @@ bool frmDoctors::SaveDoctors()
         });
     }
     ui::MsgBox(QStringLiteral("Successfully updated patient's doctors."), ui::vbInformation, QStringLiteral("Notification"));
-    try {
-        admission().Refresh();
-    } catch (const std::exception &error) {
-        // The doctors are saved: the form still closes.
-        ShowError(error, QStringLiteral("frmDoctors.cmdOption_Click"));
-    }
+    // The doctors are saved: an admission that cannot be read again says
+    // only that, and the form still closes.
+    ui::refreshAfterSave(this, [] { admission().Refresh(); });
     return true;
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
@@ -120,32 +121,36 @@ void frmCheckData::Save()
     frmFinal &workspace = ui::form<frmFinal>();
     const QString idNum = workspace.patient().IdNum;
     const bool withFinalDiagnosis = Parameters().NurseMoveFinalDiagnosisMenu();
-    try {
-        {
-            db::Connection &connection = db::shared();
-            db::runSave(connection, QStringLiteral("frmCheckData.Save"), [&] {
-                connection.callProcedure(QStringLiteral("STATION..Nurse_UpdatePatientHistory"),
-                                         {idNum, txtDiet[1]->text(), txtEntry[0]->toPlainText(), txtEntry[1]->toPlainText()});
-                if (withFinalDiagnosis)
-                    connection.execute(
-                        QStringLiteral("  Update PATIENT_DATA..tbPatientHistory Set FinalDiagnosis = ? Where IDNum = ?"),
-                        {txtEntry[2]->toPlainText(), idNum});
-            });
-        }
-        QString log = QStringLiteral("frmCheckData: ") + txtDiet[1]->text() + u'|' + txtEntry[0]->toPlainText() + u'|' +
-                      txtEntry[1]->toPlainText();
-        if (withFinalDiagnosis)
-            log += u'|' + txtEntry[2]->toPlainText();
-        // Best effort, after the commit: the data is saved whether or not its log line is.
-        WriteStationLog(idNum, log, m_nurse.code, StationID);
+    {
+        // A failure rolls back and reaches the error boundary, which tells
+        // it; the form stays open with what the nurse typed.
+        db::Connection &connection = db::shared();
+        db::runSave(connection, QStringLiteral("frmCheckData.Save"), [&] {
+            connection.callProcedure(QStringLiteral("STATION..Nurse_UpdatePatientHistory"),
+                                     {idNum, txtDiet[1]->text(), txtEntry[0]->toPlainText(), txtEntry[1]->toPlainText()});
+            if (withFinalDiagnosis)
+                connection.execute(
+                    QStringLiteral("  Update PATIENT_DATA..tbPatientHistory Set FinalDiagnosis = ? Where IDNum = ?"),
+                    {txtEntry[2]->toPlainText(), idNum});
+        });
+    }
+    QString log = QStringLiteral("frmCheckData: ") + txtDiet[1]->text() + u'|' + txtEntry[0]->toPlainText() + u'|' +
+                  txtEntry[1]->toPlainText();
+    if (withFinalDiagnosis)
+        log += u'|' + txtEntry[2]->toPlainText();
+    // Best effort, after the commit: the data is saved whether or not its log line is.
+    WriteStationLog(idNum, log, m_nurse.code, StationID);
 
-        workspace.ShowAdmissionHistory(txtEntry[0]->toPlainText(), txtEntry[1]->toPlainText());
-        PatientInWork patient = workspace.patient();
-        patient.AdmittingDiagnosis = txtEntry[0]->toPlainText();
-        workspace.ShowPatient(patient);
-        workspace.txtAdiet->setText(txtDiet[0]->text());
+    workspace.ShowAdmissionHistory(txtEntry[0]->toPlainText(), txtEntry[1]->toPlainText());
+    PatientInWork patient = workspace.patient();
+    patient.AdmittingDiagnosis = txtEntry[0]->toPlainText();
+    workspace.ShowPatient(patient);
+    workspace.txtAdiet->setText(txtDiet[0]->text());
 
-        // The side menu's button blinks while either value is still missing.
+    // The side menu's button blinks while either value is still missing.
+    // The data is saved: an admission that cannot be read again says only
+    // that, and the form still closes.
+    ui::refreshAfterSave(this, [&] {
         clsAdmission &current = admission();
         current.Refresh();
         if (current.History().admittingdiagnosis.isEmpty() || current.History().chiefcomplaint.isEmpty()) {
@@ -154,11 +159,7 @@ void frmCheckData::Save()
             workspace.ctrMenu1->cmdMenuBackColor(8, ui::vbButtonFace);
             workspace.Timer2->stop();
         }
-    } catch (const std::exception &error) {
-        // The form stays open with what the nurse typed.
-        ShowError(error);
-        return;
-    }
+    });
     markClean();
     ui::unload<frmCheckData>();
 }

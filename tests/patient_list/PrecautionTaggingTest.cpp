@@ -7,6 +7,8 @@
 #include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "startup/modStartErrors.h"
+#include "support/SaveFaults.h"
 
 #include <QAction>
 #include <QMenu>
@@ -188,3 +190,52 @@ TEST_F(PrecautionTaggingTest, SwitchedOffTheFixedItemsHideAndTheTableMenuStaysGr
 }
 
 } // namespace
+
+// A tag chosen from the pop-up menu while the database fails under it: the
+// code lands once (on the admission, and in the code table's style on its
+// emergency-room visit too), or nowhere and the nurse is told so; she then
+// chooses it again from the same row.
+TEST_F(PrecautionTaggingTest, EachFaultAtEachStatementIsToldAsItEndedAndTaggedOnce)
+{
+    modStart::InstallErrorReporter();
+    const QString admission = QStringLiteral("2610447");
+    const QString erVisit = QStringLiteral("2600878B");
+    const auto codeTable = [] { return modStart::Parameters().UseBuildPrecaution(); };
+    const auto code = [&] { return codeTable() ? QStringLiteral("6") : QStringLiteral("4"); };
+    menus.ApplyMenuStyle();
+    // What the nurse was last told of the tag: until it says updated, the
+    // tag is still hers to choose again.
+    QString told;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Precaution tag");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET PrecautionID = NULL WHERE IDNum = ?"), {admission});
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET PrecautionID = NULL WHERE IDNum = ?"), {erVisit});
+        step();
+    };
+    kind.fill = [] {};
+    kind.clickSave = [&] {
+        told.clear();
+        grid.setRow(1);
+        // The nurse's script of the sweep is the one in force: the item is
+        // chosen through it.
+        ui::DialogScript::active()->chooseMenu(codeTable() ? QStringLiteral("mnuPrecautionItems(5)")
+                                                           : QStringLiteral("mnuAirBornePrecaution"));
+        ui::PopupMenu(mnuPerPatient);
+    };
+    kind.answer = [&](const ui::ShownDialog &box) {
+        told = box.text;
+        return 0;
+    };
+    kind.written = [&] {
+        return (precautionOf(QStringLiteral("PATIENT_DATA..tbPatient"), admission) == code() ? 1 : 0)
+               + (codeTable() && precautionOf(QStringLiteral("PATIENT_DATA..tbOutPatient"), erVisit) == code() ? 1 : 0);
+    };
+    kind.typingKept = [&] { return !told.startsWith(QLatin1String("Precaution successfully updated")); };
+    kind.extraChecksOn = [&] {
+        setting(QStringLiteral("UseBuildPrecaution"), QStringLiteral("1"));
+        menus.ApplyMenuStyle();
+    };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+}

@@ -13,6 +13,7 @@
 #include "startup/modStartComponents.h"
 #include "startup/modStartReports.h"
 #include "support/ReportFixture.h"
+#include "support/SaveFaults.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -393,4 +394,36 @@ TEST_F(MedicationRecordTest, SavingOneSectionKeepsTheOthersTypingUnsaved)
         EXPECT_TRUE(rows[0].startsWith(section == 1 ? QStringLiteral("2|200301|") : QStringLiteral("1|200301|")))
             << rows[0].toStdString();
     }
+}
+
+// An oral entry saved while the database fails under it: stored once and
+// the section emptied, or nothing stored and the entry still in its boxes.
+TEST_F(MedicationRecordTest, AnEntryIsToldAsItsSaveEndedAndStoredOnce)
+{
+    open([&](frmMedicationRecord &record) {
+        QLineEdit *name = record.txtOralDrugsDetails[0];
+        QLineEdit *dosage = record.txtOralDrugsDetails[1];
+        testsupport::SaveSweepKind kind;
+        kind.name = QStringLiteral("Medication record");
+        kind.fill = [&] {
+            // The drug is searched once; the name of the drug found stays
+            // its name after a save empties the box.
+            if (record.itemCode(1).isEmpty()) {
+                choose(QStringLiteral("200301"));
+                QTest::keyClicks(name, QStringLiteral("FURO"));
+                record.cmdSearchDrugs[1]->click();
+            } else {
+                name->setText(kFurosemide);
+            }
+            dosage->setText(QStringLiteral("1 AMP"));
+        };
+        kind.clickSave = [&] { record.cmdSaveOralDrugs->click(); };
+        kind.answer = [](const ui::ShownDialog &box) {
+            return box.text == QLatin1String("Are the entries are all correct?") ? int(ui::vbYes) : 0;
+        };
+        kind.written = [&] { return int(stored().size()); };
+        kind.typingKept = [&] { return name->text() == kFurosemide && dosage->text() == QLatin1String("1 AMP"); };
+        for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+            EXPECT_TRUE(counts.clean());
+    });
 }

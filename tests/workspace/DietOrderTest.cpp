@@ -4,6 +4,7 @@
 
 #include "workspace/WardOrdersFixture.h"
 #include "support/LeaveWays.h"
+#include "support/SaveFaults.h"
 
 #include "components/frmCodeSearch.h"
 #include "lookups/frmSearch.h"
@@ -353,3 +354,31 @@ TEST_F(DietOrderTest, MealTimeLegendFollowsTheHospitalAndTheSetting)
 }
 
 } // namespace
+
+// The diet order posted while the database fails under it: each case opens
+// the order as the side menu does; the order and its log line are stored
+// once, or neither and the form stays open with the remarks typed.
+TEST_F(DietOrderTest, EachFaultAtEachStatementIsToldAsItEndedAndPostedOnce)
+{
+    modStart::InstallErrorReporter();
+    const QString idNum = QStringLiteral("2610439");
+    workspaceOf(idNum, QStringLiteral("00334801"), QStringLiteral("REGULAR DIET"), QStringLiteral("D01"));
+    const QString remarks = QStringLiteral("SMALL FREQUENT FEEDINGS");
+    frmPostDiet *form = nullptr;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Diet order");
+    kind.inWindow = testsupport::opensEachTime<frmPostDiet>(script, form, [](frmPostDiet &) {});
+    const auto open = [&] { return form && ui::isLoaded<frmPostDiet>(); };
+    kind.fill = [&] {
+        if (open())
+            form->txtRemarks->setPlainText(remarks);
+    };
+    kind.clickSave = [&] {
+        if (open())
+            form->Command1[0]->click();
+    };
+    kind.written = [&] { return orders(idNum).recordCount() + int(stationLog(idNum).size()); };
+    kind.typingKept = [&] { return open() && form->txtRemarks->toPlainText() == remarks; };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+}

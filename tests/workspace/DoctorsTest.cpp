@@ -10,9 +10,11 @@
 #include "platform/db/DbError.h"
 #include "platform/db/StandIn.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "records/frmDoctors.h"
 #include "startup/modStartErrors.h"
 #include "support/CutText.h"
+#include "support/FaultAfterCommit.h"
 #include "support/SaveFaults.h"
 
 #include <QGroupBox>
@@ -385,6 +387,25 @@ TEST_F(DoctorsTest, EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce)
         EXPECT_TRUE(counts.clean());
 }
 
+// The doctors kept and the admission not read again after them: told saved
+// in the error boundary's words, and the dialog closes with the doctors
+// stored once.
+TEST_F(DoctorsTest, AKeptSaveWhoseAdmissionCannotBeReadAgainIsToldAsSaved)
+{
+    modStart::InstallErrorReporter();
+    showDoctors(false, [&](frmDoctors &doctors) {
+        doctors.txtDoctor[8]->setText(QStringLiteral("D0105"));
+        script.answer(ui::vbOK).answer(ui::vbOK);
+        testsupport::FaultAfterCommit fault(db.connection(), db::FaultKind::LockTimeout);
+        doctors.cmdOption[0]->click();
+        EXPECT_FALSE(fault.faulted().isEmpty());
+    });
+    EXPECT_EQ(script.messages(), (QStringList{kSaved, ui::savedButNotReadText()}));
+    EXPECT_FALSE(ui::isLoaded<frmDoctors>());
+    EXPECT_EQ(admissionValue(QStringLiteral("AttendingDr7")), QStringLiteral("D0105"));
+    EXPECT_EQ(stationLog(kPatient).size(), 1);
+}
+
 class SMSNoticeTest : public DoctorsTest
 {
 protected:
@@ -462,6 +483,40 @@ TEST_F(SMSNoticeTest, NoticeIsQueuedOnlyForTheNurseValidatedForIt)
     EXPECT_EQ(sent.value(0, QStringLiteral("UserID")).toString(), QStringLiteral("10457"));
     EXPECT_EQ(sent.value(0, QStringLiteral("Status")).toString(), QStringLiteral("P"));
     EXPECT_TRUE(sent.value(0, QStringLiteral("Message")).toString().contains(QStringLiteral("ADLER, GRACE MAE (Adm. # 2610424)")));
+}
+
+// The discharge-order notice queued while the database fails under it: one
+// notice queued, or none and the nurse told so with the notice still in the
+// dialog for another Send.
+TEST_F(SMSNoticeTest, EachFaultAtEachStatementIsToldAsItEndedAndQueuedOnce)
+{
+    modStart::InstallErrorReporter();
+    showDoctors(true, [&](frmDoctors &doctors) {
+        const QString cellphone = doctors.txtCPNo[0]->text();
+        ASSERT_EQ(cellphone.size(), 11);
+        // What the nurse was last told of the notice: until it says sent,
+        // the notice is hers to send again.
+        QString told;
+        testsupport::SaveSweepKind kind;
+        kind.name = QStringLiteral("Discharge-order notice");
+        kind.fill = [&] { doctors.txtCPNo[0]->setText(cellphone); };
+        kind.clickSave = [&] {
+            told.clear();
+            doctors.cmdSend[0]->click();
+        };
+        kind.answer = [&](const ui::ShownDialog &box) {
+            if (box.text.startsWith(QLatin1String("You are about to notify")))
+                return int(ui::vbYes);
+            told = box.text;
+            return 0;
+        };
+        kind.written = [&] { return outbox().recordCount(); };
+        kind.typingKept = [&] {
+            return doctors.txtCPNo[0]->text() == cellphone && !told.startsWith(QLatin1String("SMS notification sent"));
+        };
+        for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+            EXPECT_TRUE(counts.clean());
+    });
 }
 
 TEST_F(SMSNoticeTest, CaseRateDischargeOrderOpensTheDoctorsForTheNotice)

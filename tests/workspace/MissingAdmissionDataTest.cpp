@@ -3,9 +3,11 @@
 // station log, copied into the header, and the side menu's reminder.
 
 #include "workspace/WardOrdersFixture.h"
+#include "support/SaveFaults.h"
 
 #include "platform/ui/Convert.h"
 #include "platform/ui/MsgBox.h"
+#include "startup/modStartErrors.h"
 #include "workspace/frmCheckData.h"
 
 #include <QGroupBox>
@@ -101,6 +103,8 @@ TEST_F(MissingAdmissionDataTest, ComplaintLeftEmptyKeepsTheReminderBlinking)
 
 TEST_F(MissingAdmissionDataTest, FinalDiagnosisIsSavedWithTheHistoryOrNotAtAll)
 {
+    // A failing save reaches the nurse through the program's error boundary.
+    modStart::InstallErrorReporter();
     setting(QStringLiteral("NurseMoveFinalDiagnosisMenu"), QStringLiteral("1"));
     workspace();
     db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = 'PRIMARY OSTEOARTHRITIS' WHERE IDNum = ?"),
@@ -189,3 +193,60 @@ TEST_F(MissingAdmissionDataTest, EveryWayOutAsksBeforeTypedDataGoesYesStaying)
 }
 
 } // namespace
+
+// The missing admission data saved while the database fails under it: each
+// case opens the form as the side menu does, over a history without the
+// complaint; the history is written once, or not and the form stays open
+// with what she typed. A second pass with the final diagnosis moved here
+// sweeps its write with the history's.
+TEST_F(MissingAdmissionDataTest, EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce)
+{
+    modStart::InstallErrorReporter();
+    workspace();
+    const QString complaint = QStringLiteral("KNEE PAIN");
+    const QString finalDiagnosis = QStringLiteral("PRIMARY OSTEOARTHRITIS, LEFT KNEE");
+    frmCheckData *form = nullptr;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Missing admission data");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET ChiefComplaint = NULL, FinalDiagnosis = NULL "
+                               "WHERE IDNum = ?"),
+                {kMissingDataPatient});
+        script.onModal(QStringLiteral("frmCheckData"), [&](QDialog &opened) {
+            form = &static_cast<frmCheckData &>(opened);
+            step();
+            if (ui::isLoaded<frmCheckData>()) {
+                const ui::LeaveGuard::Unasked unasked;
+                opened.close();
+            }
+        });
+        frmCheckData::open({QStringLiteral("10457"), {}, {}});
+        ui::unload<frmCheckData>();
+        form = nullptr;
+    };
+    const auto open = [&] { return form && ui::isLoaded<frmCheckData>(); };
+    const auto withFinal = [] { return modStart::Parameters().NurseMoveFinalDiagnosisMenu(); };
+    kind.fill = [&] {
+        if (!open())
+            return;
+        form->txtEntry[1]->setPlainText(complaint);
+        if (withFinal())
+            form->txtEntry[2]->setPlainText(finalDiagnosis);
+    };
+    kind.clickSave = [&] {
+        if (open())
+            form->cmdOption[0]->click();
+    };
+    kind.written = [&] {
+        const db::Recordset saved = history();
+        return (saved.text(QStringLiteral("ChiefComplaint")) == complaint ? 1 : 0)
+               + (saved.text(QStringLiteral("FinalDiagnosis")) == finalDiagnosis ? 1 : 0);
+    };
+    kind.typingKept = [&] {
+        return open() && form->txtEntry[1]->toPlainText() == complaint
+               && (!withFinal() || form->txtEntry[2]->toPlainText() == finalDiagnosis);
+    };
+    kind.extraChecksOn = [&] { setting(QStringLiteral("NurseMoveFinalDiagnosisMenu"), QStringLiteral("1")); };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+}

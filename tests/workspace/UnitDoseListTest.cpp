@@ -3,6 +3,7 @@
 
 #include "workspace/WardOrdersFixture.h"
 #include "support/LeaveWays.h"
+#include "support/SaveFaults.h"
 #include "support/Signature.h"
 
 #include "platform/ui/MsgBox.h"
@@ -203,3 +204,40 @@ TEST_F(UnitDoseListTest, ListWithoutLinesOffersNothingToSave)
 }
 
 } // namespace
+
+// "Discontinue All" saved while the database fails under it: each case
+// opens the list as the side menu does, over the lines as loaded; the three
+// changed lines are written together or not at all.
+TEST_F(UnitDoseListTest, EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce)
+{
+    modStart::InstallErrorReporter();
+    const db::Recordset loaded =
+        db.rows(QStringLiteral("STATION..tbNurseUnitDose"), QStringLiteral("IDNum = ? ORDER BY UnitDoseID"), {kPatient});
+    frmStopMeds *form = nullptr;
+    const auto opens = testsupport::opensEachTime<frmStopMeds>(script, form, [](frmStopMeds &) {});
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Unit-dose list");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        for (int row = 0; row < loaded.recordCount(); ++row)
+            db.exec(QStringLiteral("UPDATE STATION..tbNurseUnitDose SET Status = ?, UpdatedBy = ? WHERE UnitDoseID = ?"),
+                    {loaded.value(row, QStringLiteral("Status")), loaded.value(row, QStringLiteral("UpdatedBy")),
+                     loaded.value(row, QStringLiteral("UnitDoseID"))});
+        opens(step);
+    };
+    const auto open = [&] { return form && ui::isLoaded<frmStopMeds>(); };
+    const QStringList discontinued{"NO", "NO", "NO", "NO"};
+    kind.fill = [&] {
+        if (open())
+            form->optOption[1]->click();
+    };
+    kind.clickSave = [&] {
+        if (open())
+            form->cmdOption[0]->click();
+    };
+    kind.written = [&] {
+        return db.count(QStringLiteral("STATION..tbNurseUnitDose"), QStringLiteral("IDNum = ? AND UpdatedBy = '10457'"), {kPatient});
+    };
+    kind.typingKept = [&] { return open() && column(*form->mshflexMeds, frmStopMeds::ColContinue) == discontinued; };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+}
