@@ -80,7 +80,7 @@ const SaveRow kSaves[] = {
     {"records/RecordSave.cpp", "RecordSave.deleteLogged", ""},
     // Requests.
     {"requests/SendRequests.cpp", "requestSend.SaveRequests", "SendRequestsTest.EachFaultAtEachStatementIsToldAsItEndedAndSentOnce"},
-    {"requests/ScheduleTab.cpp", "ScheduleTab.saveRequest", ""},
+    {"requests/ScheduleTab.cpp", "ScheduleTab.saveRequest", "ScheduleTabTest.EachFaultAtEachStatementIsToldAsItEndedAndStoredOnce"},
     {"requests/ActivityTab.cpp", "ActivityTab.revoke", ""},
     {"requests/modLabRequestForm.cpp", "modLabRequestForm.ReplaceRequestFormLines", ""},
     {"requests/modLabRequestForm.cpp", "modLabRequestForm.WriteLabRequestForm", ""},
