@@ -81,7 +81,7 @@ const SaveRow kSaves[] = {
     // Requests.
     {"requests/SendRequests.cpp", "requestSend.SaveRequests", "SendRequestsTest.EachFaultAtEachStatementIsToldAsItEndedAndSentOnce"},
     {"requests/ScheduleTab.cpp", "ScheduleTab.saveRequest", "ScheduleTabTest.EachFaultAtEachStatementIsToldAsItEndedAndStoredOnce"},
-    {"requests/ActivityTab.cpp", "ActivityTab.revoke", ""},
+    {"requests/ActivityTab.cpp", "ActivityTab.revoke", "ActivityTabTest.EachFaultAtEachStatementIsToldAsItEndedAndRevokedOnce"},
     {"requests/modLabRequestForm.cpp", "modLabRequestForm.ReplaceRequestFormLines", ""},
     {"requests/modLabRequestForm.cpp", "modLabRequestForm.WriteLabRequestForm", ""},
     {"requests/frmCathlabSched.cpp", "Schedule..SaveCLScheduleRequest", ""},
