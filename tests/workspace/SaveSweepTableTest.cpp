@@ -84,7 +84,8 @@ const SaveRow kSaves[] = {
     {"requests/ActivityTab.cpp", "ActivityTab.revoke", "ActivityTabTest.EachFaultAtEachStatementIsToldAsItEndedAndRevokedOnce"},
     {"requests/modLabRequestForm.cpp", "modLabRequestForm.ReplaceRequestFormLines", ""},
     {"requests/modLabRequestForm.cpp", "modLabRequestForm.WriteLabRequestForm", ""},
-    {"requests/frmCathlabSched.cpp", "Schedule..SaveCLScheduleRequest", ""},
+    {"requests/frmCathlabSched.cpp", "Schedule..SaveCLScheduleRequest", "CathlabScheduleTest.EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce",
+     "the new request swept; an update and a revoke send the same procedure, which changes only a waiting request"},
     // Returns.
     {"returns/ReturnEntryForm.cpp", "ReturnEntryForm.postLines", "PostReturnsTest.EachFaultAtEachStatementIsToldAsItEndedAndPostedOnce"},
     {"returns/frmPendingReturnedItems.cpp", "frmPendingReturnedItems.cmdRevoke_Click",
