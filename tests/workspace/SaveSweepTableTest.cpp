@@ -157,7 +157,7 @@ const SaveRow kSaves[] = {
     {"requests/frmPTRequestEntry.cpp", "frmPTRequestEntry.CancelRequest", "RehabilitationRequestTest.EachFaultAtEachStatementIsToldAsItEndedAndStoredOnce",
      "the cancellation and its log line in one save"},
     {"requests/frmPTRequestEntry.cpp", "frmPTRequestEntry.SavePTRequest", "RehabilitationRequestTest.EachFaultAtEachStatementIsToldAsItEndedAndStoredOnce"},
-    {"requests/frmRemarks.cpp", "STATION..sp_Nurse_Update_OtherInfo", ""},
+    {"requests/frmRemarks.cpp", "STATION..sp_Nurse_Update_OtherInfo", "RemarksEntryTest.EachFaultAtEachStatementOfTheCategoriesIsToldAsItEndedAndStoredOnce"},
     {"requests/frmScheduleRequestStatus.cpp", "SCHEDULE..sp_Revoke_ORSchedule_Request", ""},
     {"results/LabResultList.cpp", "Station..SaveLabResultAcknowledgement", ""},
     {"startup/frmUserRights.cpp", "STATION..spNurse_SaveUserRights", ""},
