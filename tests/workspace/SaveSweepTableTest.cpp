@@ -82,8 +82,10 @@ const SaveRow kSaves[] = {
     {"requests/SendRequests.cpp", "requestSend.SaveRequests", "SendRequestsTest.EachFaultAtEachStatementIsToldAsItEndedAndSentOnce"},
     {"requests/ScheduleTab.cpp", "ScheduleTab.saveRequest", "ScheduleTabTest.EachFaultAtEachStatementIsToldAsItEndedAndStoredOnce"},
     {"requests/ActivityTab.cpp", "ActivityTab.revoke", "ActivityTabTest.EachFaultAtEachStatementIsToldAsItEndedAndRevokedOnce"},
-    {"requests/modLabRequestForm.cpp", "modLabRequestForm.ReplaceRequestFormLines", ""},
-    {"requests/modLabRequestForm.cpp", "modLabRequestForm.WriteLabRequestForm", ""},
+    {"requests/modLabRequestForm.cpp", "modLabRequestForm.ReplaceRequestFormLines", "LabRequestFormTest.EachFaultAtEachStatementOfTheReprintIsToldAsItEndedAndStagedOnce",
+     "the Reprint of the question the send shows at ZORV"},
+    {"requests/modLabRequestForm.cpp", "modLabRequestForm.WriteLabRequestForm", "",
+     "inside requestSend.SaveRequests' transaction; a laboratory send swept again and again re-stages every earlier request of its reference number, so its statements grow save by save"},
     {"requests/frmCathlabSched.cpp", "Schedule..SaveCLScheduleRequest", "CathlabScheduleTest.EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce",
      "the new request swept; an update and a revoke send the same procedure, which changes only a waiting request"},
     // Returns.
