@@ -180,14 +180,26 @@ db::Recordset requestList(const PatientInWork &patient, const QString &kind)
 
 /// Revokes the request under the nurse who signed, with the reason she
 /// gave; the station goes with them where the hospital's procedure takes it.
+/// A request revoked or processed since the list was read (a revocation
+/// kept while the list could not be read again leaves it listed) is left as
+/// it is and told in the check's words.
 void revoke(const QString &requestNum, const modUserChecks::Signer &signer)
 {
     QVariantList values{requestNum, signer.code, signer.reason};
     if (modStart::GetProcParamCount(QStringLiteral("STATION"), QStringLiteral("sp_Nurse_Revoke_Request")) == 4)
         values << modStart::StationID;
-    db::runSave(db::shared(), QStringLiteral("ActivityTab.revoke"), [&] {
-        db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_Request"), values);
+    db::Connection &connection = db::shared();
+    const bool revoked = db::runSave(connection, QStringLiteral("ActivityTab.revoke"), [&] {
+        const db::Recordset request =
+            connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Check_Request"), {requestNum});
+        const QString status = request.eof() ? QString() : request.text(QStringLiteral("RecordStatus"));
+        if (status == QLatin1String("R") || status == QLatin1String("X"))
+            return false;
+        connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_Request"), values);
+        return true;
     });
+    if (!revoked)
+        modStart::CheckRevokeRequest(requestNum);
 }
 
 } // namespace

@@ -269,7 +269,9 @@ void ScheduleTab::ShowORSchedule()
     dtpSchedule[0]->setMinDateTime(now);
     dtpSchedule[0]->setValue(now);
     cboStartTime->setEditText(QLocale::c().toString(QTime(now.time().hour(), 0), QStringLiteral("h:mm:ss AP")));
-    LoadORSchedule();
+    // The request frame is emptied before the day is read: after a saved
+    // request a day view that cannot be read must not leave the request
+    // typed for a second Save.
     for (QLineEdit *box : txtOperation)
         box->clear();
     for (QLineEdit *box : txtSurgeon)
@@ -281,8 +283,9 @@ void ScheduleTab::ShowORSchedule()
         chkClearance->setChecked(false);
         chkClearance_Click();
     }
-    m_shownDay = MonthView1->selectedDate();
     leaveGuard->markClean();
+    LoadORSchedule();
+    m_shownDay = MonthView1->selectedDate();
 }
 
 void ScheduleTab::ApplySettings()

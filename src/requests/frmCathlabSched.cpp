@@ -175,6 +175,11 @@ void frmCathlabSched::Form_Load()
 
 void frmCathlabSched::ClearScheduleEntry()
 {
+    // Emptied before the server's clock is read: after a saved request a
+    // clock that cannot be read must not leave it typed for a second Save.
+    txtOperation[1]->clear();
+    txtRemarks->clear();
+    EditRequestID.clear();
     modStart::GetServerDate();
     const QDateTime now = modStart::ServerDate;
     dtpSchedule[0]->setValue(now.date());
@@ -183,12 +188,9 @@ void frmCathlabSched::ClearScheduleEntry()
         const QSignalBlocker quiet(dtpDateConfirmed);
         dtpDateConfirmed->setValue(now);
     }
-    txtOperation[1]->clear();
-    txtRemarks->clear();
     txtPxName->setText(PxName);
     txtHosp->setText(HospNo);
     txtID->setText(IDNo);
-    EditRequestID.clear();
     // An empty entry: nothing typed yet.
     markClean();
 }

@@ -5,6 +5,7 @@
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LikeText.h"
+#include "platform/db/SaveRun.h"
 #include "platform/db/SavingProcedure.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -390,12 +391,21 @@ void frmNotificationforHemodialysis::cmdOption_Click(int index)
         leave();
 }
 
+namespace {
+
+/// The pending notification of the admission (none: no row).
+db::Recordset pendingNotification(const QString &idNum)
+{
+    return db::shared().query(QStringLiteral("Select Transdate from  HEMODIALYSIS..tbHemo_Communication "
+                                             "where idnum = ? and isnull(recordstatus,'') =''"),
+                              {idNum.trimmed()});
+}
+
+} // namespace
+
 bool frmNotificationforHemodialysis::CheckPendingNotification(const QString &idNum)
 {
-    const db::Recordset pending = db::shared().query(
-        QStringLiteral("Select Transdate from  HEMODIALYSIS..tbHemo_Communication "
-                       "where idnum = ? and isnull(recordstatus,'') =''"),
-        {idNum.trimmed()});
+    const db::Recordset pending = pendingNotification(idNum);
     if (pending.eof())
         return false;
     ui::MsgBox(QStringLiteral("A notification was previously sent to HEMODIALYSIS at ") +
@@ -527,10 +537,19 @@ void frmNotificationforHemodialysis::RevokeNotification()
     const auto signer = modUserChecks::sign();
     if (!signer)
         return;
-    db::callSavingProcedure(db::shared(), QStringLiteral("HEMODIALYSIS..sp_Revoke_Hemodialysis_Request"), {key});
-    ui::MsgBox(QStringLiteral("Request successfully revoked."), ui::vbInformation, kNotification);
-    // Best effort: the request is revoked and told; a lost log line changes nothing.
-    modStart::WriteStationLog(key, QStringLiteral("Revoked Hemo Notification"), signer->code,
-                              modStart::StationID);
+    // Only a notification still pending is revoked, and with its log line:
+    // the unit may have acted on it since the list was read, or a revocation
+    // kept while its list could not be read again leaves the row showing.
+    db::Connection &connection = db::shared();
+    const bool revoked = db::runSave(connection, QStringLiteral("frmNotificationforHemodialysis.RevokeNotification"), [&] {
+        if (pendingNotification(key).eof())
+            return false;
+        connection.callProcedure(QStringLiteral("HEMODIALYSIS..sp_Revoke_Hemodialysis_Request"), {key});
+        modStart::WriteStationLogWithSave(key, QStringLiteral("Revoked Hemo Notification"), signer->code,
+                                          modStart::StationID);
+        return true;
+    });
+    ui::MsgBox(revoked ? QStringLiteral("Request successfully revoked.") : QStringLiteral("This request is no longer pending."),
+               ui::vbInformation, kNotification);
     LoadHemodialysisRequests();
 }

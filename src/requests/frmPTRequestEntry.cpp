@@ -369,20 +369,22 @@ void frmPTRequestEntry::RevokePTRequest(const QString &requestNum)
     if (!signer)
         return;
     // Only a request still pending is cancelled: one the department
-    // processed since the list was read keeps its status.
+    // processed since the list was read keeps its status. The cancellation
+    // stands only with its log line.
     const int changed = db::runSave(db::shared(), QStringLiteral("frmPTRequestEntry.CancelRequest"), [&] {
-        return db::shared().execute(QStringLiteral("UPDATE STATION..tbNursePTRequestLink SET Status = 'C' "
-                                                   "WHERE Requestnum = ? AND Status = 'P'"),
-                                    {requestNum});
+        const int cancelled = db::shared().execute(QStringLiteral("UPDATE STATION..tbNursePTRequestLink SET Status = 'C' "
+                                                                  "WHERE Requestnum = ? AND Status = 'P'"),
+                                                   {requestNum});
+        if (cancelled > 0)
+            modStart::WriteStationLogWithSave(Patient.IdNum, QStringLiteral("CANCELED PT REQUEST: ") + requestNum,
+                                              signer->code, modStart::StationID);
+        return cancelled;
     });
     if (changed == 0) {
         ui::MsgBox(QStringLiteral("This request is no longer pending."), ui::vbInformation, ui::kNotification);
         RefreshList();
         return;
     }
-    // Best effort: the request is cancelled whether or not its log line is written.
-    modStart::WriteStationLog(Patient.IdNum, QStringLiteral("CANCELED PT REQUEST: ") + requestNum,
-                              signer->code, modStart::StationID);
     ui::MsgBox(QStringLiteral("Item was successfully canceled."), ui::vbInformation, ui::kNotification);
     RefreshList();
 }

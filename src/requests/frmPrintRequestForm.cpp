@@ -4,7 +4,6 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 #include "requests/modLabRequestForm.h"
-#include "startup/modStartErrors.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -45,17 +44,19 @@ frmPrintRequestForm::frmPrintRequestForm(QWidget *parent) : ui::Form(parent)
 
 void frmPrintRequestForm::cmdOption_Click(int Index)
 {
-    if (Index == 1)
-        ReprintLabRequestForm();
-    ui::unload<frmPrintRequestForm>();
+    // The nurse's own click, told inside it: a reprint kept and its form's
+    // rows not read is told as staged, never as nothing saved; a reprint
+    // whose form could not be staged ends the click through the program's
+    // error boundary and leaves the question open for Reprint.
+    const ui::ClickUnderWay click(this);
+    ui::guard(QStringLiteral("frmPrintRequestForm.cmdOption_Click"), [&] {
+        if (Index == 1)
+            ReprintLabRequestForm();
+        ui::unload<frmPrintRequestForm>();
+    });
 }
 
 void frmPrintRequestForm::ReprintLabRequestForm()
 {
-    try {
-        modLabRequestForm::ReprintLabRequestForm(Patient, ReferenceNum);
-    } catch (const std::exception &error) {
-        // The question closes all the same.
-        modStart::ShowError(error, QString(), QString());
-    }
+    modLabRequestForm::ReprintLabRequestForm(Patient, ReferenceNum);
 }

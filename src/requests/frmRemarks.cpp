@@ -502,34 +502,35 @@ void frmRemarks::cmdEnter_Click()
     answer.reason = txtReason->toPlainText();
     // The categories stay the admission's globals: the patient banner
     // (lookups' GetPatientBannerInfo) reads them back and the send writes them.
+    QString transplantId = RequestTransplant;
     const QString transplant = cboTransplant->currentText().trimmed().toUpper();
     if (transplant == QLatin1String("NON-TRANSPLANT"))
-        RequestTransplant = QStringLiteral("0");
+        transplantId = QStringLiteral("0");
     else if (transplant == QLatin1String("TRANSPLANT"))
-        RequestTransplant = QStringLiteral("1");
+        transplantId = QStringLiteral("1");
+    QString dialysisId = RequestDialysis;
     const QString dialysis = cboDialysis->currentText().trimmed().toUpper();
     if (dialysis == QLatin1String("NONE"))
-        RequestDialysis = QStringLiteral("0");
+        dialysisId = QStringLiteral("0");
     else if (dialysis == QLatin1String("PRE-DIALYSIS"))
-        RequestDialysis = QStringLiteral("1");
+        dialysisId = QStringLiteral("1");
     else if (dialysis == QLatin1String("POST-DIALYSIS"))
-        RequestDialysis = QStringLiteral("2");
+        dialysisId = QStringLiteral("2");
     // The categories belong to the admission: stored at once, and read back
     // so that every later exam and the request form show them. Every Enter
     // stores them, also unchanged ones: the request carries what it stores,
     // so the admission's row and the request's always agree, whatever
-    // another station wrote since the workspace last read the patient.
+    // another station wrote since the workspace last read the patient. A
+    // store that fails ends the Enter (the boundary tells it): the dialog
+    // stays as the nurse filled it, and the admission keeps its categories.
     const QString admission = Patient.IdNum.trimmed();
-    if (!admission.isEmpty()) {
-        try {
-            db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_Update_OtherInfo"),
-                                    {admission, RequestTransplant, RequestDialysis, QStringLiteral("I")});
-        } catch (const std::exception &error) {
-            // The request goes on; the banner reads back what the admission holds.
-            ShowError(error);
-        }
+    if (!admission.isEmpty())
+        db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_Update_OtherInfo"),
+                                {admission, transplantId, dialysisId, QStringLiteral("I")});
+    RequestTransplant = transplantId;
+    RequestDialysis = dialysisId;
+    if (!admission.isEmpty())
         GetPatientBannerInfo(admission);
-    }
     answer.morningPickUp = !chkAMPickUp->isHidden() && chkAMPickUp->isChecked();
     answer.toInclude = !chkToInclude->isHidden() && chkToInclude->isChecked();
     answer.specimen = m_specimen;

@@ -1,7 +1,7 @@
 #include "requests/frmScheduleRequestStatus.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/SavingProcedure.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
@@ -20,6 +20,31 @@ constexpr int kIdNumCol = 6;
 constexpr int kCodeCol = 7;
 constexpr int kStatusCol = 8;
 constexpr int kNumberCol = 9;
+
+/// Whether the operating room's word for a request says it is settled: it
+/// decides however it is written, a "CONFIRMED" request is as confirmed as
+/// a "Confirmed" one.
+bool isSettled(const QString &status)
+{
+    const QString word = status.trimmed().toUpper();
+    return word == QLatin1String("REVOKED") || word == QLatin1String("CONFIRMED");
+}
+
+/// Tells why a request of that status cannot be revoked; false when it can.
+bool refuseRevoking(const QString &status)
+{
+    const QString word = status.trimmed().toUpper();
+    if (word == QLatin1String("REVOKED")) {
+        ui::MsgBox(QStringLiteral("Can't revoke this request. It is already been REVOKED."), ui::vbExclamation, kNotification);
+        return true;
+    }
+    if (word == QLatin1String("CONFIRMED")) {
+        ui::MsgBox(QStringLiteral("Can't revoke this request. It is already been CONFIRMED."), ui::vbExclamation,
+                   kNotification);
+        return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -126,27 +151,39 @@ void frmScheduleRequestStatus::cmdPending_Click(int index)
 void frmScheduleRequestStatus::RevokeRequest()
 {
     const int row = mshflexPending->Row();
-    // The operating room's own word decides, however it is written: a
-    // "CONFIRMED" request is as confirmed as a "Confirmed" one.
-    const QString status = mshflexPending->TextMatrix(row, kStatusCol).trimmed().toUpper();
-    if (status == QLatin1String("REVOKED")) {
-        ui::MsgBox(QStringLiteral("Can't revoke this request. It is already been REVOKED."), ui::vbExclamation, kNotification);
+    if (refuseRevoking(mshflexPending->TextMatrix(row, kStatusCol)))
         return;
-    }
-    if (status == QLatin1String("CONFIRMED")) {
-        ui::MsgBox(QStringLiteral("Can't revoke this request. It is already been CONFIRMED."), ui::vbExclamation,
-                   kNotification);
-        return;
-    }
     if (ui::MsgBox(QStringLiteral("Are you sure to revoke  this request?"), ui::vbQuestion | ui::vbYesNo,
                    QStringLiteral("Confirmation")) != ui::vbYes)
         return;
     const auto signer = modUserChecks::sign();
     if (!signer)
         return;
-    db::callSavingProcedure(db::shared(), QStringLiteral("SCHEDULE..sp_Revoke_ORSchedule_Request"),
-                            {mshflexPending->TextMatrix(row, kIdNumCol), mshflexPending->TextMatrix(row, kCodeCol),
-                             signer->code, mshflexPending->TextMatrix(row, kNumberCol).trimmed().toLongLong()});
+    const qint64 number = mshflexPending->TextMatrix(row, kNumberCol).trimmed().toLongLong();
+    const QString idNum = mshflexPending->TextMatrix(row, kIdNumCol);
+    const QString code = mshflexPending->TextMatrix(row, kCodeCol);
+    // The request's status read again inside the save: the operating room
+    // may have confirmed it since the list was read, or a revocation kept
+    // while the list could not be read again leaves it showing as waiting.
+    db::Connection &connection = db::shared();
+    const QString statusNow = db::runSave(connection, QStringLiteral("frmScheduleRequestStatus.RevokeRequest"), [&] {
+        QString status;
+        db::Recordset requests =
+            connection.callProcedure(QStringLiteral("SCHEDULE..sp_ListORSchedule_Request"), {modStart::StationID});
+        for (; !requests.eof(); requests.moveNext()) {
+            if (requests.field(kNumberCol - 1).toLongLong() == number)
+                status = requests.field(kStatusCol - 1).toString();
+        }
+        if (isSettled(status))
+            return status;
+        connection.callProcedure(QStringLiteral("SCHEDULE..sp_Revoke_ORSchedule_Request"),
+                                 {idNum, code, signer->code, number});
+        return QString();
+    });
+    if (refuseRevoking(statusNow)) {
+        LoadRequests();
+        return;
+    }
     ui::MsgBox(QStringLiteral("OR Schedule request successfully revoked."), ui::vbExclamation, kNotification);
     LoadRequests();
 }

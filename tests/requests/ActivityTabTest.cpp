@@ -5,6 +5,7 @@
 #include "support/ReportFixture.h"
 #include "support/Settle.h"
 #include "support/Signature.h"
+#include "support/SaveFaults.h"
 #include "workspace/WorkspaceFixture.h"
 
 #include "components/clsRequest.h"
@@ -16,6 +17,7 @@
 #include "startup/modStartComponents.h"
 #include "startup/modUserChecks.h"
 #include "startup/modStartReports.h"
+#include "startup/modStartErrors.h"
 
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -597,6 +599,80 @@ TEST_F(ActivityTabTest, AnEnlargedGridCoversTheGridsAndTheAssessmentsAndGoesBack
             EXPECT_EQ(cellOf(kind), normal[kind]);
             EXPECT_FALSE(tab.fraList->isHidden());
         }
+    });
+}
+
+// A request revoked in the laboratory's or another department's name since
+// the tab was read (or by a revocation kept while the lists could not be read
+// again) is not revoked over: the nurse is told who settled it, and nothing
+// is written.
+TEST_F(ActivityTabTest, ARequestSettledSinceTheListWasReadIsNotRevokedAgain)
+{
+    request(QStringLiteral("LB26129911"), QStringLiteral("LB"), QStringLiteral("COMPLETE BLOOD COUNT"), QString(),
+            QStringLiteral("2026-12-12 08:00:00"));
+    inActivityTab([&](frmFinal &, ActivityTab &tab) {
+        ui::FlexGrid &pending = *tab.mshflexProcessed[1];
+        pending.setRow(1);
+        // Revoked at another station while the nurse signs: after the check
+        // before the question, before the save.
+        modUserChecks::setSigning([this](bool) -> std::optional<modUserChecks::Signer> {
+            db.exec(QStringLiteral("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'R', RevokeBy = '10231', "
+                                   "RevokeDate = '2026-12-12 09:30:00', RevokeReason = 'DUPLICATE' "
+                                   "WHERE RequestNum = 'LB26129911'"));
+            return modUserChecks::Signer{QStringLiteral("10457"), {}, QStringLiteral("DOCTOR CANCELLED THE ORDER")};
+        });
+        const auto unstub = qScopeGuard([] { modUserChecks::setSigning({}); });
+        script.clearShown();
+        script.answer(ui::vbYes).answer(ui::vbOK);
+        emit pending.DblClick();
+        const QStringList told = script.messages();
+        ASSERT_EQ(told.size(), 2) << told.join(u'|').toStdString();
+        EXPECT_EQ(told[0], QStringLiteral("Are you sure you want to cancel COMPLETE BLOOD COUNT?"));
+        EXPECT_TRUE(told[1].startsWith(QStringLiteral("Revoke transaction can not proceed. Items requested has been revoked by: 10231")))
+            << told[1].toStdString();
+        // Read again: shown among the cancelled requests.
+        EXPECT_EQ(tab.mshflexProcessed[0]->TextMatrix(1, 1), QStringLiteral("COMPLETE BLOOD COUNT"));
+    });
+    const QVariantMap written = logRow(QStringLiteral("LB26129911"));
+    EXPECT_EQ(written[QStringLiteral("RevokeReason")].toString(), QStringLiteral("DUPLICATE"));
+}
+
+// A pending request cancelled while the database fails under it: the fault
+// sweep of support/SaveFaults.h through the pending grid's double-click.
+// Revoked once, or still pending and listed, the nurse told which. Each
+// step starts with the request pending.
+TEST_F(ActivityTabTest, EachFaultAtEachStatementIsToldAsItEndedAndRevokedOnce)
+{
+    modStart::InstallErrorReporter();
+    request(QStringLiteral("LB26129911"), QStringLiteral("LB"), QStringLiteral("COMPLETE BLOOD COUNT"), QString(),
+            QStringLiteral("2026-12-12 08:00:00"));
+    modUserChecks::setSigning([](bool) -> std::optional<modUserChecks::Signer> {
+        return modUserChecks::Signer{QStringLiteral("10457"), {}, QStringLiteral("DOCTOR CANCELLED THE ORDER")};
+    });
+    const auto unstub = qScopeGuard([] { modUserChecks::setSigning({}); });
+    inActivityTab([&](frmFinal &, ActivityTab &tab) {
+        ui::FlexGrid &pending = *tab.mshflexProcessed[1];
+        testsupport::SaveSweepKind kind;
+        kind.name = QStringLiteral("Pending request cancelled");
+        kind.inWindow = [&](const std::function<void()> &step) {
+            db.exec(QStringLiteral("UPDATE STATION..tbNurseLogBook SET RecordStatus = '', RevokeBy = NULL, RevokeDate = NULL "
+                                   "WHERE RequestNum = 'LB26129911'"));
+            step();
+        };
+        kind.fill = [&] {
+            tab.cmdView[0]->click();
+            pending.setRow(1);
+        };
+        kind.clickSave = [&] { emit pending.DblClick(); };
+        kind.answer = [](const ui::ShownDialog &box) {
+            return box.text.startsWith(QLatin1String("Are you sure you want to cancel")) ? int(ui::vbYes) : 0;
+        };
+        kind.written = [&] {
+            return db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("RequestNum = 'LB26129911' AND RecordStatus = 'R'"));
+        };
+        kind.typingKept = [&] { return pending.TextMatrix(1, 1) == QLatin1String("COMPLETE BLOOD COUNT"); };
+        for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+            EXPECT_TRUE(counts.clean());
     });
 }
 

@@ -5,6 +5,7 @@
 // filtered and printed.
 
 #include "pharmacy/PharmacyFixture.h"
+#include "support/SaveFaults.h"
 #include "support/Signature.h"
 
 #include "platform/ui/Controls.h"
@@ -12,6 +13,7 @@
 #include "requests/frmCathlabSched.h"
 #include "requests/frmSearchCurrent.h"
 #include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -396,6 +398,32 @@ TEST_F(CathlabScheduleTest, TheConfirmedFilterSwitchesOnlyTheConfirmedListAndPri
     form.optConfirmed[0]->click();
     EXPECT_FALSE(form.dtpDateConfirmed->isEnabled());
     EXPECT_EQ(form.grdConfirmed->TextMatrix(1, 7), QStringLiteral("CORONARY ANGIOGRAPHY"));
+}
+
+// A new request saved while the database fails under it: the fault sweep of
+// support/SaveFaults.h through the entry's Save. Stored once and the entry
+// cleared, or nothing stored, the nurse told so and the procedure she typed
+// still in the entry.
+TEST_F(CathlabScheduleTest, EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce)
+{
+    modStart::InstallErrorReporter();
+    frmCathlabSched &form = open();
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Cath-lab schedule request");
+    kind.fill = [&] {
+        form.dtpSchedule[0]->setValue(QDate(2026, 12, 16));
+        form.dtpSchedule[1]->setTime(QTime(14, 30));
+        form.txtOperation[1]->setText(QStringLiteral("CORONARY ANGIOGRAPHY"));
+    };
+    kind.clickSave = [&] {
+        signs();
+        form.cmdSaveReq->click();
+        signings.clear();
+    };
+    kind.written = [&] { return db.count(QStringLiteral("SCHEDULE..tbCLSchedule"), QStringLiteral("idNum = ?"), {kIdNum}); };
+    kind.typingKept = [&] { return form.txtOperation[1]->text() == QLatin1String("CORONARY ANGIOGRAPHY"); };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/ui/MsgBox.h"
 #include "requests/frmNotificationforHemodialysis.h"
 #include "startup/modStartErrors.h"
+#include "support/SaveFaults.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -308,6 +309,94 @@ TEST_F(HemodialysisNoticeTest, AStationWithoutNoticesShowsOneEmptyDisabledRow)
         form.cmdList->click();
         EXPECT_EQ(form.mshflexLsitHemodialysis->Rows(), 2);
         EXPECT_FALSE(form.mshflexLsitHemodialysis->isEnabled());
+    }));
+}
+
+// A notice sent while the database fails under it: the fault sweep of
+// support/SaveFaults.h through the form as the side menu opens it. The notice
+// is filed once and the form closes, or nothing is filed, the nurse is told
+// so and her entries stay for Send. Each opening starts with the admission's
+// earlier notices acted on by the unit, so that none of them is pending.
+TEST_F(HemodialysisNoticeTest, EachFaultAtEachStatementIsToldAsItEndedAndFiledOnce)
+{
+    modStart::InstallErrorReporter();
+    frmNotificationforHemodialysis *form = nullptr;
+    const auto opens = testsupport::opensEachTime<frmNotificationforHemodialysis>(
+        script, form, [](frmNotificationforHemodialysis &opened) {
+            opened.IdNum = kIdNum;
+            opened.HospNum = kHospNum;
+        });
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Hemodialysis notice");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        db.exec(QStringLiteral("UPDATE HEMODIALYSIS..tbHemo_Communication SET RecordStatus = 'X' "
+                               "WHERE isnull(RecordStatus, '') = ''"));
+        opens(step);
+    };
+    kind.fill = [&] { complete(*form); };
+    kind.clickSave = [&] {
+        signs();
+        form->cmdOption[0]->click();
+        signings.clear();
+    };
+    kind.written = [&] { return notices(); };
+    kind.typingKept = [&] {
+        return form && ui::isLoaded<frmNotificationforHemodialysis>() && form->txtPS->text() == QLatin1String("25 MG");
+    };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+}
+
+// A notice revoked from the station's list while the database fails under
+// it: revoked with its log line once, or still pending and listed. A second
+// revocation over a list not read again after a kept one writes nothing and
+// says so.
+TEST_F(HemodialysisNoticeTest, ARevocationIsToldAsItEndedAndMadeOnce)
+{
+    modStart::InstallErrorReporter();
+    db.insert(QStringLiteral("HEMODIALYSIS..tbHemo_Communication"),
+              QVariantMap{{"IdNum", "2619002"}, {"TransDate", "2026-12-12 07:00:00"}, {"WardID", "3MW"},
+                          {"DialyzerID", "D01"}, {"TreatmentType", "0"}, {"RecordStatus", ""}});
+    const auto revocations = [&] {
+        return db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks = 'Revoked Hemo Notification'"));
+    };
+    EXPECT_TRUE(notice([&](frmNotificationforHemodialysis &form) {
+        form.cmdList->click();
+        ui::FlexGrid *list = form.mshflexLsitHemodialysis;
+
+        // Revoked meanwhile by a revocation whose list could not be read again.
+        db.exec(QStringLiteral("UPDATE HEMODIALYSIS..tbHemo_Communication SET RecordStatus = 'R' WHERE IdNum = '2619002'"));
+        script.clearShown();
+        script.answer(ui::vbYes);
+        signs();
+        script.answer(ui::vbOK);
+        doubleClickCell(list, 1, 3);
+        EXPECT_EQ(script.messages(),
+                  (QStringList{"Are you sure you want to revoke this request?", "This request is no longer pending."}));
+        EXPECT_EQ(revocations(), 0);
+
+        testsupport::SaveSweepKind kind;
+        kind.name = QStringLiteral("Hemodialysis notice revoked");
+        kind.fill = [&] {
+            db.exec(QStringLiteral("UPDATE HEMODIALYSIS..tbHemo_Communication SET RecordStatus = '' WHERE IdNum = '2619002'"));
+            // Hidden and shown again: the list is read afresh.
+            form.cmdList->click();
+            form.cmdList->click();
+        };
+        kind.clickSave = [&] {
+            signs();
+            doubleClickCell(list, 1, 3);
+            signings.clear();
+        };
+        kind.answer = [](const ui::ShownDialog &box) {
+            return box.text.startsWith(QLatin1String("Are you sure you want to revoke")) ? int(ui::vbYes) : 0;
+        };
+        kind.written = revocations;
+        kind.typingKept = [&] {
+            return list->TextMatrix(1, 2) == QLatin1String("2619002") && list->TextMatrix(1, 9) != QLatin1String("REVOKED");
+        };
+        for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+            EXPECT_TRUE(counts.clean());
     }));
 }
 

@@ -3,6 +3,7 @@
 // earlier lines, and the printed form says what was sent.
 
 #include "support/ReportFixture.h"
+#include "support/SaveFaults.h"
 
 #include "components/clsPatientSearch.h"
 #include "components/clscurrentuser.h"
@@ -13,6 +14,7 @@
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
 #include "startup/modStartReports.h"
 #include "startup/modStartUser.h"
 
@@ -140,6 +142,37 @@ TEST_F(LabRequestFormTest, NothingPostedLeavesTheNursesLinesAndShowsNothing)
     });
     ui::showModal(ui::form<frmPrintRequestForm>());
     EXPECT_EQ(script.pending(), 0);
+}
+
+// The reprint while the database fails under it: the fault sweep of
+// support/SaveFaults.h through the question's Reprint, opened as the send
+// opens it. The batch's lines replace the nurse's once and the question
+// closes, or nothing is staged, the nurse is told so by the program's error
+// boundary and the question stays open for Reprint. Each opening starts
+// without lines of the nurse.
+TEST_F(LabRequestFormTest, EachFaultAtEachStatementOfTheReprintIsToldAsItEndedAndStagedOnce)
+{
+    modStart::InstallErrorReporter();
+    sent(QStringLiteral("R0001"), QStringLiteral("L003"), QStringLiteral("Y"), QStringLiteral("CHEM"),
+         QStringLiteral("1"), QStringLiteral("2"), QString());
+    frmPrintRequestForm *prompt = nullptr;
+    const auto opens = testsupport::opensEachTime<frmPrintRequestForm>(script, prompt, [this](frmPrintRequestForm &opened) {
+        opened.Patient = patient;
+        opened.ReferenceNum = QStringLiteral("REF-77");
+    });
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Laboratory request form reprinted");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        db.exec(QStringLiteral("DELETE FROM LABORATORY..tbLabRequestForm WHERE Owner = ?"), {kNurse});
+        opens(step);
+    };
+    kind.fill = [] {};
+    kind.clickSave = [&] { prompt->cmdOption[1]->click(); };
+    kind.written = [&] { return db.count(QStringLiteral("LABORATORY..tbLabRequestForm"), QStringLiteral("Owner = ?"), {kNurse}); };
+    // The question still open, Reprint there to click again.
+    kind.typingKept = [&] { return prompt && ui::isLoaded<frmPrintRequestForm>(); };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "support/FaultAtStatement.h"
+#include "support/SaveFaults.h"
 
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -337,6 +338,59 @@ TEST_F(RehabilitationRequestTest, OnlyAPendingRequestIsCancelled)
     script.answer(ui::vbOK);
     form.cmdRevoke->click();
     EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Please select item to cancel.")});
+}
+
+// A request saved and a request cancelled while the database fails under
+// them: the fault sweep of support/SaveFaults.h through the entry's Save and
+// Cancel. Each is stored once and told, or nothing is stored, the nurse is
+// told so and her request (or the pending row she chose) stays for another
+// try; a cancellation stands only with its log line.
+TEST_F(RehabilitationRequestTest, EachFaultAtEachStatementIsToldAsItEndedAndStoredOnce)
+{
+    modStart::InstallErrorReporter();
+    frmPTRequestEntry &form = open();
+    testsupport::SaveSweepKind request;
+    request.name = QStringLiteral("Rehabilitation request");
+    request.fill = [&] {
+        code(form).setText(QStringLiteral("0"));
+        name(form).setText(QStringLiteral("DR. QUINN"));
+        form.txtRemarks->setPlainText(QStringLiteral("WALKING"));
+    };
+    request.clickSave = [&] {
+        signs();
+        form.Command1[0]->click();
+        signings.clear();
+    };
+    request.written = [&] { return db.count(QStringLiteral("STATION..tbNursePTRequestLink")); };
+    request.typingKept = [&] { return form.txtRemarks->toPlainText() == QLatin1String("WALKING"); };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), request))
+        EXPECT_TRUE(counts.clean());
+    ui::Forms::unloadAll();
+
+    db.exec(QStringLiteral("DELETE FROM STATION..tbNursePTRequestLink"));
+    const int number = stored("GAIT TRAINING", "P");
+    frmPTRequestEntry *list = &open();
+    testsupport::SaveSweepKind cancel;
+    cancel.name = QStringLiteral("Rehabilitation request cancelled");
+    cancel.fill = [&] {
+        // Pending again, and the entry opened afresh on it.
+        db.exec(QStringLiteral("UPDATE STATION..tbNursePTRequestLink SET Status = 'P'"));
+        ui::Forms::unloadAll();
+        list = &open();
+        clickCell(list->mshflexList, 1);
+    };
+    cancel.clickSave = [&] {
+        signs();
+        list->cmdRevoke->click();
+        signings.clear();
+    };
+    cancel.written = [&] {
+        return db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks = ?"),
+                        {QStringLiteral("CANCELED PT REQUEST: ") + QString::number(number)});
+    };
+    cancel.typingKept = [&] { return list->mshflexList->TextMatrix(1, 5) == QLatin1String("PENDING"); };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), cancel))
+        EXPECT_TRUE(counts.clean());
 }
 
 } // namespace

@@ -16,9 +16,11 @@
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 #include "support/LeaveWays.h"
+#include "support/SaveFaults.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -380,6 +382,44 @@ TEST_F(RemarksEntryTest, EscapeOverATypedReasonAsksBeforeTheExamIsDropped)
                                 [](frmRemarks &dialog) { QTest::keyClick(dialog.txtReason, Qt::Key_Escape); });
     EXPECT_FALSE(untouched.has_value());
     EXPECT_TRUE(script.messages().isEmpty());
+}
+
+// The admission's categories stored at Enter while the database fails under
+// the store: the fault sweep of support/SaveFaults.h through the dialog as an
+// exam opens it. Stored and the exam taken, or nothing stored, the nurse told
+// so by the program's error boundary (never in the dialog's own words) and
+// the dialog still open as she filled it. Each opening starts from the
+// admission's categories as the workspace read them.
+TEST_F(RemarksEntryTest, EachFaultAtEachStatementOfTheCategoriesIsToldAsItEndedAndStoredOnce)
+{
+    modStart::InstallErrorReporter();
+    modStart::ClientName = QStringLiteral("ZORV");
+    frmRemarks *shown = nullptr;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Admission categories at a remarks Enter");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET TransplantID = '0', DialysisID = '2' WHERE IDNum = ?"),
+                {kRemarksPatient});
+        modStart::GetPatientBannerInfo(kRemarksPatient);
+        open(QStringLiteral("LB"), QStringLiteral("L001"), [&](frmRemarks &dialog) {
+            shown = &dialog;
+            step();
+            if (dialog.isVisible())
+                testsupport::closeUnasked(dialog);
+        });
+        shown = nullptr;
+    };
+    kind.fill = [&] { shown->cboTransplant->setCurrentText(QStringLiteral("Transplant")); };
+    kind.clickSave = [&] { shown->cmdEnter->click(); };
+    kind.written = [&] {
+        return db.count(QStringLiteral("PATIENT_DATA..tbPatient2"), QStringLiteral("IDNum = ? AND TransplantID = '1'"),
+                        {kRemarksPatient});
+    };
+    kind.typingKept = [&] {
+        return shown && shown->isVisible() && shown->cboTransplant->currentText() == QLatin1String("Transplant");
+    };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "platform/ui/MsgBox.h"
 #include "requests/frmScheduleRequestStatus.h"
+#include "startup/modStartErrors.h"
+#include "support/SaveFaults.h"
 
 #include <QLabel>
 
@@ -138,6 +140,74 @@ TEST_F(ScheduleRequestStatusTest, AStationWithoutRequestsShowsOneEmptyDisabledRo
         EXPECT_FALSE(form.mshflexPending->isEnabled());
         EXPECT_FALSE(form.cmdPending[1]->isEnabled());
     });
+}
+
+// The request confirmed by the operating room after the list was read, or
+// revoked by a revocation whose list could not be read again: refused in
+// the list's words, nothing written, and the list read again.
+TEST_F(ScheduleRequestStatusTest, ARequestSettledSinceTheListWasReadIsNotRevoked)
+{
+    for (const auto &settled : {std::pair{"C", "Can't revoke this request. It is already been CONFIRMED."},
+                                std::pair{"R", "Can't revoke this request. It is already been REVOKED."}}) {
+        const char *stored = settled.first;
+        const char *refusal = settled.second;
+        SCOPED_TRACE(stored);
+        db.exec(QStringLiteral("UPDATE SCHEDULE..tbORScheduleRequest SET Status = '' WHERE ProcedureID = 'CHOLECYSTECTOMY'"));
+        script.clearShown();
+        list([&](frmScheduleRequestStatus &form) {
+            clickCell(form.mshflexPending, 1);
+            db.exec(QStringLiteral("UPDATE SCHEDULE..tbORScheduleRequest SET Status = ?, RevokedBy = NULL "
+                                   "WHERE ProcedureID = 'CHOLECYSTECTOMY'"),
+                    {QLatin1String(stored)});
+            script.answer(ui::vbYes);
+            signs();
+            script.answer(ui::vbOK);
+            form.cmdPending[1]->click();
+            EXPECT_NE(form.mshflexPending->TextMatrix(1, 8), QStringLiteral("Pending"));
+        });
+        EXPECT_EQ(script.messages(), (QStringList{"Are you sure to revoke  this request?", QLatin1String(refusal)}));
+        EXPECT_EQ(status("CHOLECYSTECTOMY"), QLatin1String(stored));
+        EXPECT_EQ(db.count(QStringLiteral("SCHEDULE..tbORScheduleRequest"), QStringLiteral("RevokedBy IS NOT NULL")), 0);
+    }
+}
+
+// A request revoked while the database fails under it: the fault sweep of
+// support/SaveFaults.h through the list's Revoke. Revoked once and told, or
+// still waiting in the list and told that nothing was written. Each opening
+// starts with the request waiting.
+TEST_F(ScheduleRequestStatusTest, EachFaultAtEachStatementIsToldAsItEndedAndRevokedOnce)
+{
+    modStart::InstallErrorReporter();
+    frmScheduleRequestStatus *shown = nullptr;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("OR schedule request revoked");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        db.exec(QStringLiteral("UPDATE SCHEDULE..tbORScheduleRequest SET Status = '', RevokedBy = NULL "
+                               "WHERE ProcedureID = 'CHOLECYSTECTOMY'"));
+        list([&](frmScheduleRequestStatus &form) {
+            shown = &form;
+            step();
+            if (ui::isLoaded<frmScheduleRequestStatus>())
+                form.close();
+        });
+        shown = nullptr;
+    };
+    kind.fill = [&] { clickCell(shown->mshflexPending, 1); };
+    kind.clickSave = [&] {
+        signs();
+        shown->cmdPending[1]->click();
+        signings.clear();
+    };
+    kind.answer = [](const ui::ShownDialog &box) {
+        return box.text.startsWith(QLatin1String("Are you sure to revoke")) ? int(ui::vbYes) : 0;
+    };
+    kind.written = [&] { return db.count(QStringLiteral("SCHEDULE..tbORScheduleRequest"), QStringLiteral("RevokedBy IS NOT NULL")); };
+    // The waiting request chosen, Revoke usable.
+    kind.typingKept = [&] {
+        return shown && shown->cmdPending[1]->isEnabled() && shown->mshflexPending->TextMatrix(1, 8) == QLatin1String("Pending");
+    };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // row it writes, and the clearances that belong to one patient only.
 
 #include "support/FaultAtStatement.h"
+#include "support/SaveFaults.h"
 #include "support/StoredText.h"
 #include "support/ServerClock.h"
 #include "support/Signature.h"
@@ -19,6 +20,7 @@
 #include "requests/frmOthers.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -652,6 +654,33 @@ TEST_F(ScheduleTabTest, ClearancesStayWithTheirPatient)
     EXPECT_EQ(row.field("BloodClearance").toInt(), 0);
     EXPECT_EQ(row.text("BORemarks"), "");
     EXPECT_EQ(row.text("ClearanceSurgeonID"), "D0110");
+}
+
+// A request for an operation schedule while the database fails under it:
+// the fault sweep of support/SaveFaults.h through the tab's Save. The request
+// is stored once and told saved, or nothing is stored, the nurse is told so
+// and her request stays in the frame for Save.
+TEST_F(ScheduleTabTest, EachFaultAtEachStatementIsToldAsItEndedAndStoredOnce)
+{
+    // What escapes the Save is told as the running program tells it.
+    modStart::InstallErrorReporter();
+    inSchedule([&](frmFinal &w) {
+        testsupport::SaveSweepKind kind;
+        kind.name = QStringLiteral("Operation schedule request");
+        kind.fill = [&] {
+            w.scheduleTab->txtOperation[0]->setText(QStringLiteral("OR001"));
+            w.scheduleTab->txtOperation[1]->setText(QStringLiteral("APPENDECTOMY"));
+            w.scheduleTab->txtSurgeon[0]->setText(QStringLiteral("D0102"));
+            w.scheduleTab->txtSurgeon[1]->setText(QStringLiteral("BRANDT, OLIVER"));
+            w.scheduleTab->dtpSchedule[0]->setValue(QDate(2026, 12, 14));
+            w.scheduleTab->cboStartTime->setEditText(QStringLiteral("1:00:00 PM"));
+        };
+        kind.clickSave = [&] { w.scheduleTab->cmdSaveSchedule[0]->click(); };
+        kind.written = [&] { return db.count(QStringLiteral("SCHEDULE..tbORScheduleRequest")); };
+        kind.typingKept = [&] { return w.scheduleTab->txtOperation[0]->text() == QLatin1String("OR001"); };
+        for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+            EXPECT_TRUE(counts.clean());
+    });
 }
 
 } // namespace
