@@ -1,0 +1,172 @@
+// The discharge order, the room transfer and the patient's problems while the
+// database fails under their saves: the fault sweep of support/SaveFaults.h
+// through each real window, opened as the ward's menus open it.
+
+#include "discharge/DischargeFixture.h"
+#include "support/SaveFaults.h"
+
+#include "components/ICDCodeSearch.h"
+#include "discharge/DiagnosisGrid.h"
+#include "discharge/frmDischargeMenu.h"
+#include "discharge/frmEditDiagnosis.h"
+#include "discharge/frmHBPS.h"
+#include "discharge/frmHCPTemplate.h"
+#include "discharge/frmListOfCharges.h"
+#include "discharge/frmPatientProblem.h"
+#include "discharge/frmPatientProblemMultiple.h"
+#include "platform/ui/FlexGrid.h"
+#include "startup/modStartComponents.h"
+#include "startup/modStartSettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+const QString kSendQuestion =
+    QStringLiteral("Are you sure you want to Send Final Discharge Order to the Billing department?");
+
+class DischargeOrdersFaultsTest : public DischargeTest
+{
+protected:
+    /// Each row a save writes noted in the database itself (an insert or an
+    /// update of `table`), so that a save rolled back leaves no note either.
+    void noteWrites(const QString &table)
+    {
+        if (!m_noting) {
+            db.connection().runNative(QStringLiteral("CREATE TABLE \"saves_seen\" (\"what\" TEXT)"));
+            m_noting = true;
+        }
+        for (const char *event : {"INSERT", "UPDATE"})
+            db.connection().runNative(QStringLiteral("CREATE TRIGGER \"seen %1 %2\" AFTER %2 ON \"%1\" "
+                                                     "BEGIN INSERT INTO \"saves_seen\" VALUES ('%1'); END")
+                                          .arg(table, QLatin1String(event)));
+    }
+    int writesSeen() { return db.connection().query(QStringLiteral("SELECT count(*) FROM saves_seen")).value(0, 0).toInt(); }
+
+    /// Opens a window as its menu does, for one step of the sweep.
+    template <class Form>
+    void opened(Form *&open, const std::function<void(Form &)> &setUp, const std::function<void()> &step)
+    {
+        Form &form = ui::form<Form>();
+        setUp(form);
+        script.onModal(form.objectName(), [&](QDialog &shown) {
+            const QPointer<QDialog> alive(&shown);
+            open = &static_cast<Form &>(shown);
+            step();
+            putAway(alive);
+        });
+        ui::showModal(form);
+        open = nullptr;
+    }
+
+    static bool stillOpen(QWidget *form) { return form && form->isVisible(); }
+
+    /// The nurse's double-click on a cell.
+    static void doubleClick(ui::FlexGrid &grid, int row, int col)
+    {
+        const QPoint at = grid.cellPoint(row, col);
+        QTest::mouseDClick(grid.inputWidget(row), Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    /// The admission's patient problems: one claimable separately, one not.
+    void problemCodes()
+    {
+        db.exec(QStringLiteral("DELETE FROM BUILD_FILE..tbPatientProblem"));
+        db.insert(QStringLiteral("BUILD_FILE..tbPatientProblem"),
+                  QList<QVariantMap>{{{"ID", 1}, {"PPCODE", "PP01"}, {"DESCRIPTION", "DIABETIC FOOT INFECTION"},
+                                      {"AllowSeparateClaim", "1"}},
+                                     {{"ID", 2}, {"PPCODE", "PP02"}, {"DESCRIPTION", "ESSENTIAL HYPERTENSION"},
+                                      {"AllowSeparateClaim", "0"}}});
+    }
+
+private:
+    bool m_noting = false;
+};
+
+// The discharge order kept at the station (Save) or sent to billing (Send
+// Final Discharge Order), swept through the order as the menu opens it: a
+// save or send the database did not keep leaves the order open as typed.
+class DischargeOrderFaultsTest : public DischargeOrdersFaultsTest
+{
+protected:
+    DischargeOrderFaultsTest()
+    {
+        modStart::EnableSaveButtonDischargeOrder = true;
+        modStart::IsAllowBillingCheckListEntry = true;
+        db.insert(QStringLiteral("STATION..tbNurse_BillingCheckListItems"),
+                  QVariantMap{{"ItemNo", 1}, {"Description", "PHILHEALTH FORMS"}, {"Pending", "1"}});
+        noteWrites(QStringLiteral("STATION.tbNurseDischargeNotice"));
+        noteWrites(QStringLiteral("STATION.tbNurse_BillingCheckList"));
+        signAs(kNurse);
+    }
+
+    /// The sweep of the order's button `button` (0 Save, 1 Send).
+    testsupport::SaveSweepKind order(const QString &name, int button)
+    {
+        testsupport::SaveSweepKind kind;
+        kind.name = name;
+        kind.inWindow = [this](const std::function<void()> &step) {
+            // A sent order is taken back to the station's saved ones, so
+            // that it may be sent again.
+            db.exec(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = 'S' WHERE IDNum = ?"), {kIdNum});
+            opened<frmHBPS>(m_open, [&](frmHBPS &form) { form.setPatient(patient()); }, step);
+        };
+        kind.fill = [this, button] {
+            ++m_typed;
+            m_open->txtRemarks->setPlainText(remarks());
+            if (button == 1) {
+                // The checklist's one item marked done, from whatever it shows.
+                m_open->mshFlexCheckList->setRow(1);
+                if (m_open->mshFlexCheckList->TextMatrix(1, 4).trimmed() != QLatin1String("2"))
+                    m_open->mshFlexCheckList_Click();
+            }
+        };
+        kind.clickSave = [this, button] { m_open->Command1[button]->click(); };
+        kind.answer = [](const ui::ShownDialog &box) { return box.text == kSendQuestion ? int(ui::vbYes) : 0; };
+        kind.written = [this] { return writesSeen(); };
+        kind.typingKept = [this] { return stillOpen(m_open) && m_open->txtRemarks->toPlainText() == remarks(); };
+        return kind;
+    }
+
+private:
+    QString remarks() const { return QStringLiteral("FOR HOME %1").arg(m_typed); }
+
+    frmHBPS *m_open = nullptr;
+    int m_typed = 0;
+};
+
+TEST_F(DischargeOrderFaultsTest, ASavedOrderIsToldAsItsSaveEndedAndStoredOnce)
+{
+    testsupport::SaveSweepKind kind = order(QStringLiteral("Discharge order saved"), 0);
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+}
+
+TEST_F(DischargeOrderFaultsTest, ASentOrderIsToldAsItsSendEndedAndStoredOnce)
+{
+    testsupport::SaveSweepKind kind = order(QStringLiteral("Discharge order sent"), 1);
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+}
+
+// The medicine list brought up to date before the send is the list's own
+// save: a send that fails after it is told as not sent. The separate claims
+// are reset with the send.
+TEST_F(DischargeOrderFaultsTest, ASendAfterTheMedicinesAreBroughtUpToDateIsToldAsItEnded)
+{
+    modStart::ValidateUnusedMedClearance = true;
+    setting(QStringLiteral("ShowPatientProblemMenu"), true);
+    db.insert(QStringLiteral("STATION..tbPatientProblem"), QVariantMap{{"IDNum", kIdNum}, {"PPCODE", "PP01"}, {"AllowSeparateClaim", "1"}});
+    testsupport::SaveSweepKind kind = order(QStringLiteral("Discharge order sent, medicines brought up to date"), 1);
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+}
+
+} // namespace
