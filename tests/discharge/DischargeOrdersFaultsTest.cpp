@@ -169,4 +169,80 @@ TEST_F(DischargeOrderFaultsTest, ASendAfterTheMedicinesAreBroughtUpToDateIsToldA
         EXPECT_TRUE(counts.clean());
 }
 
+// The room transfer in each of the hospital's three ways (the patient moved,
+// a request to the admitting office, a notification to the other station),
+// each fault at each statement: a transfer not kept leaves the menu open with
+// the new room typed.
+class RoomTransferFaultsTest : public DischargeOrdersFaultsTest
+{
+protected:
+    RoomTransferFaultsTest()
+    {
+        db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"), QVariantMap{{"IDNum", kIdNum}, {"RecordStatus", "P"}});
+        signAs(kNurse);
+    }
+
+    /// The sweep of the transfer as the hospital `client` sends it, its rows
+    /// in `table`.
+    testsupport::SaveSweepKind transfer(const QString &name, const QString &client, bool requestOnly, const QString &table)
+    {
+        modStart::ClientName = client;
+        setting(QStringLiteral("DisableRoomTransferNotice"), requestOnly);
+        testsupport::SaveSweepKind kind;
+        kind.name = name;
+        kind.inWindow = [this](const std::function<void()> &step) {
+            // The menu opens on the patient as the ward list now shows her.
+            const QString current = db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), "IDNum = ?", {kIdNum}).text("RoomID");
+            modStart::PatientSearch->Admission().Refresh();
+            opened<frmDischargeMenu>(
+                m_open,
+                [&](frmDischargeMenu &menu) {
+                    PatientInWork now = patient();
+                    now.RoomID = current;
+                    menu.setPatient(now);
+                },
+                step);
+        };
+        kind.fill = [this] {
+            m_room = m_open->txtOldRoom->text().trimmed() == QLatin1String("307") ? QStringLiteral("308") : QStringLiteral("307");
+            m_open->txtNewRoom->setText(m_room);
+        };
+        kind.clickSave = [this] { m_open->cmdTransfer[0]->click(); };
+        kind.answer = [](const ui::ShownDialog &box) {
+            return box.text.startsWith(QLatin1String("Are you sure")) ? int(ui::vbYes) : 0;
+        };
+        kind.written = [this, table] { return db.count(table, "IDNum = ?", {kIdNum}); };
+        kind.typingKept = [this] { return stillOpen(m_open) && m_open->txtNewRoom->text() == m_room; };
+        return kind;
+    }
+
+private:
+    frmDischargeMenu *m_open = nullptr;
+    QString m_room;
+};
+
+TEST_F(RoomTransferFaultsTest, ThePatientMovedIsToldAsTheTransferEndedAndStoredOnce)
+{
+    testsupport::SaveSweepKind kind = transfer(QStringLiteral("Room transfer"), QStringLiteral("DEMO"), false,
+                                               QStringLiteral("PATIENT_DATA..tbAdmRoomTransfer"));
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+}
+
+TEST_F(RoomTransferFaultsTest, ARequestToTheAdmittingOfficeIsToldAsItEndedAndStoredOnce)
+{
+    testsupport::SaveSweepKind kind = transfer(QStringLiteral("Room transfer request"), QStringLiteral("DEMO"), true,
+                                               QStringLiteral("STATION..tbRoomTransferRequest"));
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+}
+
+TEST_F(RoomTransferFaultsTest, ANotificationToTheOtherStationIsToldAsItEndedAndStoredOnce)
+{
+    testsupport::SaveSweepKind kind = transfer(QStringLiteral("Room transfer notification"), QStringLiteral("ZORV"), false,
+                                               QStringLiteral("PATIENT_DATA..tbRoom_Transfer_Communication"));
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+}
+
 } // namespace
