@@ -245,4 +245,102 @@ TEST_F(RoomTransferFaultsTest, ANotificationToTheOtherStationIsToldAsItEndedAndS
         EXPECT_TRUE(counts.clean());
 }
 
+// Charges by patient problem: a posted charge copied to the problem and
+// saved, and one the problem holds taken off it (a removal the list no
+// longer shows is told and writes nothing), each fault at each statement.
+TEST_F(DischargeOrdersFaultsTest, ChargesByProblemAreToldAsTheirSaveEndedAndStoredOnce)
+{
+    problemCodes();
+    db.insert(QStringLiteral("STATION..tbPatientProblem"),
+              QVariantMap{{"IDNum", kIdNum}, {"PPCODE", "PP01"}, {"StartDate", "2026-12-09 10:00:00"}});
+    db.insert(QStringLiteral("BILLING..tbBillDailyBill"),
+              QVariantMap{{"RefNum", "CS0009002"}, {"IDNum", kIdNum}, {"RevenueID", "NS"}, {"ItemID", "NS-DRESS"},
+                          {"Amount", 450.0}, {"TransDate", "2026-12-10 06:00:00"}});
+    const QString assignments = QStringLiteral("STATION.tbNursePatientProblemCharge");
+    db.connection().runNative(QStringLiteral("CREATE TABLE \"saves_seen\" (\"what\" TEXT)"));
+    for (const char *event : {"INSERT", "DELETE"})
+        db.connection().runNative(QStringLiteral("CREATE TRIGGER \"seen %1\" AFTER %1 ON \"%2\" "
+                                                 "BEGIN INSERT INTO \"saves_seen\" VALUES ('%1'); END")
+                                      .arg(QLatin1String(event), assignments));
+    const auto seen = [&](const char *event) {
+        return db.connection().query(QStringLiteral("SELECT count(*) FROM saves_seen WHERE what = ?"), {QLatin1String(event)})
+            .value(0, 0)
+            .toInt();
+    };
+    const auto assigned = [&] { return db.connection().query(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(assignments)).value(0, 0).toInt(); };
+    signAs(kNurse);
+    frmListOfCharges *open = nullptr;
+    // As the discharge order's check opens it, on the admission's latest problem.
+    const auto inWindow = [&](const std::function<void()> &step) {
+        opened<frmListOfCharges>(
+            open,
+            [&](frmListOfCharges &charges) {
+                charges.setPatient(patient());
+                charges.txtPP->setText(QStringLiteral("DIABETIC FOOT INFECTION"));
+            },
+            [&] {
+                open->cboPatientProblem->setCurrentIndex(0);
+                open->cboPatientProblem_Click();
+                step();
+            });
+    };
+
+    testsupport::SaveSweepKind save;
+    save.name = QStringLiteral("Charges assigned to a patient problem");
+    save.inWindow = [&](const std::function<void()> &step) {
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNursePatientProblemCharge"));
+        inWindow(step);
+    };
+    save.fill = [&] {
+        open->mshCharges->setRow(1);
+        if (open->mshCharges->TextMatrix(1, frmListOfCharges::Copied) != QLatin1String("A"))
+            open->mshCharges_DblClick();
+    };
+    save.clickSave = [&] { open->cmdSave[0]->click(); };
+    save.written = [&] { return seen("INSERT"); };
+    save.typingKept = [&] {
+        return stillOpen(open) && open->mshChargesForPP->TextMatrix(1, frmListOfCharges::Slip) == QLatin1String("CS0009002");
+    };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), save))
+        EXPECT_TRUE(counts.clean());
+
+    testsupport::SaveSweepKind removal;
+    removal.name = QStringLiteral("Charge taken off a patient problem");
+    removal.inWindow = [&](const std::function<void()> &step) {
+        if (assigned() == 0)
+            db.connection().runNative(QStringLiteral("INSERT INTO \"%1\" (\"ChargeKey\", \"Source\", \"RevenueID\", \"ItemID\", "
+                                                   "\"RefNum\", \"PPCode\") SELECT CAST(rowid AS TEXT), '1', RevenueID, ItemID, "
+                                                   "RefNum, 'PP01' FROM \"BILLING.tbBillDailyBill\" WHERE IDNum = ?")
+                                          .arg(assignments),
+                                      {kIdNum});
+        inWindow(step);
+    };
+    removal.fill = [&] { open->mshChargesForPP->setRow(1); };
+    removal.clickSave = [&] { doubleClick(*open->mshChargesForPP, 1, frmListOfCharges::Description); };
+    removal.answer = [](const ui::ShownDialog &box) {
+        return box.text.startsWith(QLatin1String("Are you sure you want to remove")) ? int(ui::vbYes) : 0;
+    };
+    removal.written = [&] { return seen("DELETE"); };
+    removal.typingKept = [&] {
+        return stillOpen(open) && open->mshChargesForPP->TextMatrix(1, frmListOfCharges::Slip) == QLatin1String("CS0009002");
+    };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), removal))
+        EXPECT_TRUE(counts.clean());
+
+    // The list not read again since: a second removal writes nothing and
+    // says why.
+    inWindow([&] {
+        script.answer(ui::vbYes);
+        script.answer(ui::vbOK);
+        open->mshChargesForPP->setRow(1);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNursePatientProblemCharge"));
+        const int before = seen("DELETE");
+        script.clearShown();
+        doubleClick(*open->mshChargesForPP, 1, frmListOfCharges::Description);
+        EXPECT_EQ(script.messages().value(1),
+                  QStringLiteral("This charge is no longer assigned to the patient problem. Nothing was changed."));
+        EXPECT_EQ(seen("DELETE"), before);
+    });
+}
+
 } // namespace
