@@ -343,4 +343,70 @@ TEST_F(DischargeOrdersFaultsTest, ChargesByProblemAreToldAsTheirSaveEndedAndStor
     });
 }
 
+// A patient problem recorded from the discharge order's check, and one
+// deleted from the admission's list of problems (a problem already gone is
+// told and writes nothing), each fault at each statement.
+TEST_F(DischargeOrdersFaultsTest, PatientProblemsAreToldAsTheirSaveEndedAndStoredOnce)
+{
+    problemCodes();
+    noteWrites(QStringLiteral("STATION.tbPatientProblem"));
+    db.connection().runNative(QStringLiteral("CREATE TRIGGER \"seen deleted\" AFTER DELETE ON \"STATION.tbPatientProblem\" "
+                                             "BEGIN INSERT INTO \"saves_seen\" VALUES ('deleted'); END"));
+    const auto deleted = [&] {
+        return db.connection().query(QStringLiteral("SELECT count(*) FROM saves_seen WHERE what = 'deleted'")).value(0, 0).toInt();
+    };
+    signAs(kNurse);
+    const QString problem = QStringLiteral("DIABETIC FOOT INFECTION");
+
+    frmPatientProblem *single = nullptr;
+    testsupport::SaveSweepKind save;
+    save.name = QStringLiteral("Patient problem recorded");
+    save.inWindow = [&](const std::function<void()> &step) {
+        opened<frmPatientProblem>(
+            single, [&](frmPatientProblem &dialog) { dialog.setPatient(kIdNum, kHospNum, QStringLiteral("REYES, ANA CRUZ")); },
+            step);
+    };
+    save.fill = [&] { single->cboPatientProblem->setCurrentIndex(single->cboPatientProblem->findText(problem)); };
+    save.clickSave = [&] { single->cmdClick[2]->click(); };
+    save.written = [&] { return writesSeen() - deleted(); };
+    save.typingKept = [&] { return stillOpen(single) && single->cboPatientProblem->currentText() == problem; };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), save))
+        EXPECT_TRUE(counts.clean());
+
+    frmPatientProblemMultiple *list = nullptr;
+    testsupport::SaveSweepKind removal;
+    removal.name = QStringLiteral("Patient problem deleted");
+    removal.inWindow = [&](const std::function<void()> &step) {
+        if (db.count(QStringLiteral("STATION..tbPatientProblem"), "IDNum = ?", {kIdNum}) == 0)
+            db.insert(QStringLiteral("STATION..tbPatientProblem"), QVariantMap{{"IDNum", kIdNum}, {"PPCODE", "PP01"}});
+        opened<frmPatientProblemMultiple>(
+            list, [&](frmPatientProblemMultiple &problems) { problems.setPatient(kIdNum, kHospNum, QStringLiteral("REYES, ANA CRUZ")); },
+            step);
+    };
+    removal.fill = [&] { list->mshPatientProblems->setRow(1); };
+    removal.clickSave = [&] { list->cmdButton[0]->click(); };
+    removal.answer = [](const ui::ShownDialog &box) {
+        return box.text.startsWith(QLatin1String("Do you really want to delete")) ? int(ui::vbYes) : 0;
+    };
+    removal.written = deleted;
+    removal.typingKept = [&] { return stillOpen(list) && list->mshPatientProblems->TextMatrix(1, 2) == QLatin1String("PP01"); };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), removal))
+        EXPECT_TRUE(counts.clean());
+
+    // The list not read again since: a second deletion writes nothing and
+    // says why.
+    removal.inWindow([&] {
+        list->mshPatientProblems->setRow(1);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbPatientProblem"));
+        const int before = deleted();
+        script.answer(ui::vbYes);
+        script.answer(ui::vbOK);
+        script.clearShown();
+        list->cmdButton[0]->click();
+        EXPECT_EQ(script.messages().value(1), QStringLiteral("This patient problem has already been deleted. Nothing was changed."));
+        EXPECT_EQ(deleted(), before);
+        EXPECT_EQ(list->mshPatientProblems->TextMatrix(1, 2), QString());
+    });
+}
+
 } // namespace
