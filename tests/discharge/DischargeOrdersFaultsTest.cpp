@@ -409,4 +409,29 @@ TEST_F(DischargeOrdersFaultsTest, PatientProblemsAreToldAsTheirSaveEndedAndStore
     });
 }
 
+// A home-care-plan template stored from the station's list of templates,
+// each fault at each statement: a template not kept stays typed, Save usable.
+TEST_F(DischargeOrdersFaultsTest, AHomeCarePlanTemplateIsToldAsItsSaveEndedAndStoredOnce)
+{
+    signAs(kNurse);
+    frmHCPTemplate *open = nullptr;
+    QString title;
+    int typed = 0;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Home-care-plan template");
+    kind.inWindow = [&](const std::function<void()> &step) { opened<frmHCPTemplate>(open, [](frmHCPTemplate &) {}, step); };
+    kind.fill = [&] {
+        if (!open->btnSave->isEnabled())
+            open->btnAdd->click();
+        title = QStringLiteral("AFTER CARE %1").arg(++typed);
+        open->setTxtHCP(0, title);
+        open->setTxtHCP(1, QStringLiteral("WALK TWICE A DAY"));
+    };
+    kind.clickSave = [&] { open->btnSave->click(); };
+    kind.written = [&] { return db.count(QStringLiteral("STATION..tbHCPInterpretation"), "StationID = ?", {modStart::StationID}); };
+    kind.typingKept = [&] { return stillOpen(open) && open->btnSave->isEnabled() && open->txtHCP(0) == title; };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+}
+
 } // namespace

@@ -116,7 +116,8 @@ const SaveRow kSaves[] = {
     {"discharge/PatientProblemEntry.cpp", "STATION..SavePatientProblem",
      "DischargeOrdersFaultsTest.PatientProblemsAreToldAsTheirSaveEndedAndStoredOnce",
      "through the single-problem dialog; the selection of the list of problems saves the same way"},
-    {"discharge/HCPTemplates.cpp", "STATION..BuildHCP", ""},
+    {"discharge/HCPTemplates.cpp", "STATION..BuildHCP", "DischargeOrdersFaultsTest.AHomeCarePlanTemplateIsToldAsItsSaveEndedAndStoredOnce",
+     "through the station's list of templates"},
     // The station, the workspace, the list and the results.
     {"station/frmNewPatients.cpp", "frmNewPatients.Acknowledge", ""},
     {"station/frmNewPatients.cpp", "Billing..sp_BILLING_Consolidate", ""},
