@@ -434,4 +434,49 @@ TEST_F(DischargeOrdersFaultsTest, AHomeCarePlanTemplateIsToldAsItsSaveEndedAndSt
         EXPECT_TRUE(counts.clean());
 }
 
+// The final diagnosis edited from the discharge menu, its coded diagnoses,
+// the ICD/RVS pairs and the text written together, each fault at each
+// statement.
+TEST_F(DischargeOrdersFaultsTest, TheEditedFinalDiagnosisIsToldAsItsSaveEndedAndStoredOnce)
+{
+    modStart::DOrderCaseRate = true;
+    modStart::UseICDNurseDischarge = true;
+    modStart::isClearFinalDiag = false;
+    modStart::ICDSearch = std::make_shared<ICDCodeSearch>();
+    modStart::ICDSearch->setActiveConnection(&db.connection());
+    db.insert(QStringLiteral("BUILD_FILE..tbICDDiagMain"), QVariantMap{{"Code", "W54.0"}, {"Description", "BITTEN BY DOG"}});
+    noteWrites(QStringLiteral("PATIENT_DATA.TBPATIENTDIAGNOSIS"));
+    signAs(kNurse);
+    frmEditDiagnosis *open = nullptr;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Final diagnosis edited");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        opened<frmEditDiagnosis>(
+            open,
+            [&](frmEditDiagnosis &editor) {
+                editor.setPatient(patient());
+                editor.setWindowTitle(QStringLiteral("Edit Final Diagnosis - ") + patient().DisplayName());
+            },
+            step);
+    };
+    const auto code = [&] { return open->mshflxICD->TextMatrix(1, dischargeOrder::DiagnosisGrid::kICD); };
+    kind.fill = [&] {
+        open->mshflxICD->setRow(1);
+        open->mshflxICD->setCol(dischargeOrder::DiagnosisGrid::kICD);
+        open->mshflxICD_Click();
+        open->txtDiagEntry->setText(QStringLiteral("W54.0"));
+        int key = Qt::Key_Return;
+        open->txtDiagEntry_KeyDown(key, 0);
+    };
+    kind.clickSave = [&] { open->Command1[0]->click(); };
+    kind.answer = [](const ui::ShownDialog &box) {
+        return box.text.startsWith(QLatin1String("You are about to save")) ? int(ui::vbYes) : 0;
+    };
+    kind.written = [&] { return writesSeen(); };
+    kind.typingKept = [&] { return stillOpen(open) && code() == QLatin1String("W54.0"); };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+    modStart::ICDSearch.reset();
+}
+
 } // namespace
