@@ -103,7 +103,7 @@ const SaveRow kSaves[] = {
     {"discharge/frmHBPSSend.cpp", "frmHBPS.saveOrder", "DischargeOrderFaultsTest.ASavedOrderIsToldAsItsSaveEndedAndStoredOnce"},
     {"discharge/frmHBPSSend.cpp", "frmHBPS.sendOrder", "DischargeOrderFaultsTest.ASentOrderIsToldAsItsSendEndedAndStoredOnce",
      "with the billing checklist; the separate claims' reset in DischargeOrderFaultsTest.ASendAfterTheMedicinesAreBroughtUpToDateIsToldAsItEnded"},
-    {"discharge/frmHBPSCaseRateFees.cpp", "frmHBPSCaseRate.cmdResetDoctors_Click", ""},
+    {"discharge/frmHBPSCaseRateFees.cpp", "frmHBPSCaseRate.cmdResetDoctors_Click", "CaseRateFeesTest.AResetIsToldAsItEndedAndStoredOnce"},
     {"discharge/frmListOfCharges.cpp", "frmListOfCharges.SaveProblemCharges",
      "DischargeOrdersFaultsTest.ChargesByProblemAreToldAsTheirSaveEndedAndStoredOnce"},
     {"discharge/frmEditDiagnosis.cpp", "frmEditDiagnosis.writeDiagnoses",
