@@ -1058,6 +1058,9 @@ TEST_F(CaseRateFeesTest, AResetIsToldAsItEndedAndStoredOnce)
             step();
         });
         open = nullptr;
+        // The order closed goes at once, and what it left posted: events
+        // waiting for windows gone slow every event after them.
+        QCoreApplication::sendPostedEvents();
     };
     kind.fill = [] {};
     kind.clickSave = [&] { open->cmdResetDoctors->click(); };

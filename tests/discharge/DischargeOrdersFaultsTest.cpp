@@ -64,6 +64,10 @@ protected:
         });
         ui::showModal(form);
         open = nullptr;
+        // The window closed is put away at once, and what it left posted
+        // with it: a sweep opens it afresh a hundred times, and events
+        // waiting for windows gone slow every event after them.
+        QCoreApplication::sendPostedEvents();
     }
 
     static bool stillOpen(QWidget *form) { return form && form->isVisible(); }
