@@ -1,6 +1,5 @@
 #include "discharge/PatientProblemEntry.h"
 
-#include "lookups/ReportedLookups.h"
 #include "lookups/modStartPatientProblems.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SavingProcedure.h"
@@ -108,8 +107,10 @@ QString PatientProblemEntry::GetPatientHospNum(const QString &idNum)
     // the table comes from this fixed pair, never from input.
     const QString table = idNum.endsWith(u'B') ? QStringLiteral("PATIENT_DATA..tbOutPatient")
                                                : QStringLiteral("PATIENT_DATA..tbpatient");
-    return lookups::textOrReported({QStringLiteral("SELECT HOSPNUM FROM %1 WHERE idnum = ?").arg(table), {idNum}},
-                                   QStringLiteral("HospNum"));
+    // The save depends on it: a read that fails stops the save before it
+    // writes, and is told.
+    const db::Recordset row = db::shared().query(QStringLiteral("SELECT HOSPNUM FROM %1 WHERE idnum = ?").arg(table), {idNum});
+    return row.eof() ? QString() : row.text(QStringLiteral("HospNum"));
 }
 
 void PatientProblemEntry::SavePatientProblemEntry()

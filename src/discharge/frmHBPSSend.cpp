@@ -21,6 +21,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
 #include "startup/modStartSettings.h"
@@ -220,9 +221,12 @@ bool frmHBPS::CheckAdministeredMedicines()
     if (!modStart::ValidateUnusedMedClearance)
         return true;
     // The medicine list is brought up to date first; the refresh stays done
-    // whatever the send does next.
-    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"),
-                            {m_patient.IdNum.trimmed()});
+    // whatever the send does next, and is the list's: a send that then
+    // fails is told as not sent.
+    ui::updateListBeforeCheck([&] {
+        db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"),
+                                {m_patient.IdNum.trimmed()});
+    });
     if (!modStart::HasNotAdministeredMeds(m_patient.IdNum, QString(), 1))
         return true;
     tell(QStringLiteral("There are medicines that are not yet administered for this patient. Please check list of medicines."),

@@ -11,6 +11,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartErrors.h"
@@ -224,7 +225,9 @@ void frmHCPTemplate::btnSave_Click()
         return;
     hcpTemplates::storeTemplate({txtHCP(1), txtHCP(2), txtHCP(5), txtHCP(4), txtHCP(3)}, txtHCP(0), chkStatus->isChecked(),
                                 signer->code, txtHCP(6), modStart::StationID);
-    LoadTemplates();
+    // The template is kept: a list that cannot be read again says only that,
+    // and the boxes empty as after any save, so that it is not stored twice.
+    ui::refreshAfterSave(this, [this] { LoadTemplates(); });
     enter(Step::Stored);
 }
 

@@ -6,7 +6,6 @@
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SaveRun.h"
-#include "platform/db/SavingProcedure.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/PatientInWork.h"
 #include "startup/modUserChecks.h"
 #include "startup/modStart.h"
@@ -172,12 +172,11 @@ void frmListOfCharges::mshCharges_DblClick()
 
 void frmListOfCharges::mshChargesForPP_DblClick()
 {
-    try {
-        RemoveProblemCharge();
-    } catch (const std::exception &error) {
-        // Reported, and both lists are read again below all the same.
-        modStart::ShowError(error);
-    }
+    // A database that did not answer is told by the error boundary and the
+    // lists stay as they stand (a removal in doubt is looked for there); any
+    // other failure is reported, and both lists are read again below.
+    ui::exceptDatabaseFaults([this] { RemoveProblemCharge(); },
+                             [](const std::exception &error) { modStart::ShowError(error); });
     // Whatever the nurse decided, both lists show the database again: marks
     // and copies not yet saved are gone.
     LoadPostedCharges();
@@ -300,8 +299,33 @@ void frmListOfCharges::RemoveProblemCharge()
     if (!modUserChecks::sign({.retryQuestion = QStringLiteral("Changes not saved. ") + ui::kCrLf
                                                + QStringLiteral("Are you sure you want to save these charges?")}))
         return;
-    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..Nurse_RemovePatientProblemCode"),
-                            chargeArguments(mshChargesForPP->Row(), QString()));
+    using namespace frmListOfCharges_detail;
+    const int row = mshChargesForPP->Row();
+    const QString key = mshChargesForPP->TextMatrix(row, ChargeKey).trimmed();
+    const bool fromStock = isFilled(mshChargesForPP->TextMatrix(row, StockLocation));
+    // The list may be older than the table (another station's removal, or a
+    // removal kept whose list could not be read again), and a copy not yet
+    // saved is no charge of the problem: the procedure would take the charge
+    // off whatever problem holds it. Only a charge the problem still holds
+    // goes; otherwise nothing is written and the nurse is told so.
+    db::Connection &connection = db::shared();
+    const bool removed = db::runSave(connection, QStringLiteral("frmListOfCharges.RemoveProblemCharge"), [&] {
+        const db::Recordset held = connection.callProcedure(QStringLiteral("STATION..NURSE_ChargesPosted_forTesting"),
+                                                            {m_idNum, m_hospNum, modStart::StationID, QStringLiteral("2"),
+                                                             m_problemCode});
+        // The procedure's k-th column fills grid column k: field k - 1.
+        bool holds = false;
+        for (int i = 0; i < held.recordCount() && !holds; ++i)
+            holds = held.value(i, ChargeKey - 1).toString().trimmed() == key
+                    && isFilled(held.value(i, StockLocation - 1).toString()) == fromStock;
+        if (!holds)
+            return false;
+        connection.callProcedure(QStringLiteral("STATION..Nurse_RemovePatientProblemCode"), chargeArguments(row, QString()));
+        return true;
+    });
+    if (!removed)
+        ui::MsgBox(QStringLiteral("This charge is no longer assigned to the patient problem. Nothing was changed."),
+                   ui::vbInformation, ui::kNotification);
 }
 
 bool frmListOfCharges::IsChargeRowComplete(int row) const

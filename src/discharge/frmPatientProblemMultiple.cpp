@@ -9,6 +9,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/modUserChecks.h"
 #include "startup/modStart.h"
 
@@ -138,12 +139,23 @@ void frmPatientProblemMultiple::DeleteSelectedProblem()
         return;
     if (!modUserChecks::sign())
         return;
-    // Every row of the admission with that code goes.
+    // Every row of the admission with that code goes. The list may be older
+    // than the table (another station's deletion, or a deletion kept whose
+    // list could not be read again): a problem already gone is told so, and
+    // nothing is written.
     const QString code = mshPatientProblems->TextMatrix(mshPatientProblems->Row(), 2);
-    db::runSave(db::shared(), QStringLiteral("frmPatientProblemMultiple.Remove"), [&] {
-        db::shared().execute(QStringLiteral("DELETE STATION..tbpatientproblem WHERE idnum = ? AND PPCode = ?"),
-                             {m_idNum, code});
+    const bool deleted = db::runSave(db::shared(), QStringLiteral("frmPatientProblemMultiple.Remove"), [&] {
+        return db::shared().execute(QStringLiteral("DELETE STATION..tbpatientproblem WHERE idnum = ? AND PPCode = ?"),
+                                    {m_idNum, code})
+               > 0;
     });
+    if (!deleted) {
+        ui::MsgBox(QStringLiteral("This patient problem has already been deleted. Nothing was changed."), ui::vbInformation,
+                   ui::kNotification);
+        Form_Load();
+        return;
+    }
     ui::MsgBox(QStringLiteral("Successfully Deleted"), ui::vbInformation, QStringLiteral("Information"));
-    Form_Load();
+    // The deletion is kept: a list that cannot be read again says only that.
+    ui::refreshAfterSave(this, [this] { Form_Load(); });
 }

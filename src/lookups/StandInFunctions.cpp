@@ -38,13 +38,14 @@ void registerStandInFunctions()
                               {arguments.value(0)});
         });
         // A doctor's name from the doctor's code, "LASTNAME, FIRSTNAME
-        // MIDDLENAME"; null for an empty or unknown code.
-        db::registerStandInFunction(QStringLiteral("BUILD_FILE.dbo.fn_GetDoctorsName"), 1, [](const QVariantList &arguments) {
-            return firstValue(QStringLiteral("SELECT trim(\"LastName\") || ', ' || trim(coalesce(\"FirstName\", '')) || "
-                                             "' ' || trim(coalesce(\"MiddleName\", '')) "
-                                             "FROM \"BUILD_FILE.tbCoDoctor\" WHERE \"DoctorID\" = ?"),
-                              {arguments.value(0)});
-        });
+        // MIDDLENAME"; null for an empty or unknown code. Written into the
+        // statement that asks, as the server's own function is part of it:
+        // the names of an admission's doctors are one read, not one a name.
+        db::registerStandInSqlFunction(
+            QStringLiteral("BUILD_FILE.dbo.fn_GetDoctorsName"), 1,
+            QStringLiteral("(SELECT trim(fn_dr.\"LastName\") || ', ' || trim(coalesce(fn_dr.\"FirstName\", '')) || "
+                           "' ' || trim(coalesce(fn_dr.\"MiddleName\", '')) "
+                           "FROM \"BUILD_FILE.tbCoDoctor\" fn_dr WHERE fn_dr.\"DoctorID\" = ?1)"));
         // No balance billing: a PhilHealth member admitted as a service
         // (ward) patient pays nothing beyond the insurer's case rate. Written
         // into the statement that asks, so that the patient list's one read

@@ -9,6 +9,7 @@
 #include "support/CutText.h"
 #include "support/FaultSeam.h"
 #include "support/LeaveWays.h"
+#include "support/SaveFaults.h"
 #include "support/StandInDatabase.h"
 
 #include "discharge/BillingCheckList.h"
@@ -1037,6 +1038,41 @@ TEST_F(CaseRateFeesTest, AResetMetByAFaultAnywhereResetsWholeOrNotAtAllAndTellsW
             cleanUp();
         }
     }
+}
+
+// Reset over the stored lists while the database fails under it: the fault
+// sweep of support/SaveFaults.h through the real order, opened afresh over
+// the stored lists each time. A reset not kept leaves the stored list on the
+// screen for another Reset.
+TEST_F(CaseRateFeesTest, AResetIsToldAsItEndedAndStoredOnce)
+{
+    admissionDoctors({{"AttendingDr2", "D0102"}});
+    frmHBPSCaseRate *open = nullptr;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Reset of the professional fees");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        if (db.count(QStringLiteral("STATION..tbNurseProfFees"), "IDNum = ?", {kIdNum}) == 0)
+            storeFee(QStringLiteral("D0104"), QStringLiteral("DELACROIX, SIMON PAUL"), 1500.0, 1, QString());
+        openOrder([&](frmHBPSCaseRate &order) {
+            open = &order;
+            step();
+        });
+        open = nullptr;
+        // The order closed goes at once, and what it left posted: events
+        // waiting for windows gone slow every event after them.
+        QCoreApplication::sendPostedEvents();
+    };
+    kind.fill = [] {};
+    kind.clickSave = [&] { open->cmdResetDoctors->click(); };
+    kind.answer = [](const ui::ShownDialog &box) {
+        return box.text.startsWith(QLatin1String("Previous changes")) ? int(ui::vbYes) : 0;
+    };
+    kind.written = [&] {
+        return db.count(QStringLiteral("STATION..tbStationLogs"), "Idnum = ? AND Remarks = 'Reset doctors'", {kIdNum});
+    };
+    kind.typingKept = [&] { return open && codes(*open->mshflxPF) == QStringList{"D0104"}; };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 TEST_F(CaseRateFeesTest, TotalsAndDoctorsWithoutAFee)

@@ -110,6 +110,8 @@ QString saveAgainAfterDoubtText()
 namespace {
 /// A refresh after a kept save is running (refreshAfterSave).
 bool g_refreshing = false;
+/// A list brings itself up to date before a check (updateListBeforeCheck).
+bool g_updatingList = false;
 } // namespace
 
 namespace {
@@ -171,6 +173,14 @@ bool refreshAfterSave(QWidget *window, const std::function<void()> &refresh)
     const bool read = runAfterSave(window, refresh, savedButNotReadText(), QStringLiteral("Reading the list again"));
     setFlag(window, kRefreshPending, !read);
     return read;
+}
+
+void updateListBeforeCheck(const std::function<void()> &update)
+{
+    const bool outer = g_updatingList;
+    g_updatingList = true;
+    const auto restore = qScopeGuard([outer] { g_updatingList = outer; });
+    update();
 }
 
 bool refreshPending(const QWidget *window)
@@ -273,6 +283,9 @@ public:
     {
         // The click knows from here on that it kept a save: a fault after
         // this COMMIT is a read that failed, never a save that did not happen.
+        // A list's own update is not the nurse's save.
+        if (g_updatingList)
+            return;
         noteClickKeptSave();
         if (QWidget *const form = formOf(ClickUnderWay::handler()))
             clearSaveDoubt(form);

@@ -113,6 +113,13 @@ QString saveAgainAfterDoubtText();
 /// marked for its next refresh. Answers whether the refresh ran through.
 bool refreshAfterSave(QWidget *window, const std::function<void()> &refresh);
 
+/// Runs `update`, a list that writes to bring itself up to date before a
+/// check of the click reads it (the patient's medicines before the
+/// discharge order's send). What it writes is the list's, never the
+/// nurse's save: the click has kept nothing by it, so a fault later in the
+/// click is told as the nurse's save not made.
+void updateListBeforeCheck(const std::function<void()> &update);
+
 /// Whether a refresh after a save of `window` failed and has not been run
 /// since; the window reads its list again when it next can.
 bool refreshPending(const QWidget *window);
