@@ -45,7 +45,7 @@ const SaveRow kSaves[] = {
     {"charges/frmRecievableSave.cpp", "frmRecievable.PostEntryRows",
      "ReceivableFaultsTest.EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce"},
     {"charges/frmRecievableSave.cpp", "frmRecievable.mshflexList_DblClick", ""},
-    {"charges/frmChargeRevoke.cpp", "frmCharge.revokeLine", ""},
+    {"charges/frmChargeRevoke.cpp", "frmCharge.revokeLine", "ChargeRevokeTest.EachFaultAtEachStatementIsToldAsItEndedAndRevokedOnce"},
     {"charges/SlipNumbers.cpp", "charges.StoreFreeChargeSlipNumber", "", "part of the charge and assessment saves' slip numbers"},
     {"charges/frmChargeList.cpp", "frmCharge.cmdCloseTank_Click",
      "ChargeListTest.EachFaultAtEachStatementIsToldAsItEndedAndClosedOnce"},
