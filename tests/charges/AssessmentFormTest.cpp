@@ -17,6 +17,7 @@
 #include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
 #include "support/CutText.h"
+#include "support/SaveFaults.h"
 #include "charges/frmPSIReading.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
@@ -589,6 +590,47 @@ TEST_F(AssessmentFormTest, RevokingAsksValidatesAndNeedsTheRightOfTheNurseWhoSig
     EXPECT_FALSE(form.cmdOption[1]->isEnabled());
     // The nurse is told.
     EXPECT_EQ(script.messages().last(), QStringLiteral("Assessment successfully revoked."));
+}
+
+// An assessment revoked while the database fails under the revoke: told as
+// it ended, revoked once; a second click on the line a list not read again
+// still shows is refused in words and writes nothing.
+TEST_F(AssessmentFormTest, EachFaultAtEachStatementIsToldAsItEndedAndRevokedOnce)
+{
+    frmCashAssessment &form = open<frmCashAssessment>();
+    int made = 0;
+    QString current;
+    const auto rowOf = [&] {
+        for (int row = 1; row < form.mshflexList->Rows(); ++row) {
+            if (form.mshflexList->TextMatrix(row, 1) == current)
+                return row;
+        }
+        return -1;
+    };
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Assessment revoked");
+    kind.fill = [&] {
+        // A new open assessment for each revoke, the list showing it chosen.
+        current = QStringLiteral("NS%1").arg(300000 + ++made);
+        assessment(current, QStringLiteral("N%1").arg(made), 100,
+                   QStringLiteral("2026-12-11 %1:00:00").arg(made % 24, 2, 10, QLatin1Char('0')));
+        form.LoadAssessmentList();
+    };
+    // The list is read again whenever a box over it closes: the nurse finds
+    // her assessment again and revokes it.
+    kind.clickSave = [&] {
+        form.mshflexList->setRow(rowOf());
+        emit form.mshflexList->Click();
+        QTest::mouseClick(form.cmdOption[1], Qt::LeftButton);
+    };
+    kind.answer = [](const ui::ShownDialog &box) {
+        return box.text.startsWith(QLatin1String("Are you sure you want to revoke")) ? int(ui::vbYes) : 0;
+    };
+    kind.form = signsRevoke(QStringLiteral("ENTERED TWICE"));
+    kind.written = [this] { return db.count(QStringLiteral("BILLING..tbCashAssessment"), QStringLiteral("RecordStatus = 'R'")); };
+    kind.typingKept = [&] { return rowOf() >= 1 && form.mshflexList->TextMatrix(rowOf(), 11).trimmed() != QLatin1String("REVOKED"); };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 TEST_F(AssessmentFormTest, AStockedItemIsRefusedOrPricedAsEachFormSays)

@@ -128,7 +128,8 @@ const SaveRow kSaves[] = {
     {"results/frmAutoPrint.cpp", "frmAutoPrint.markAllPrinted", ""},
     {"results/frmAutoPrint.cpp", "STATION..sp_Comm_UpdateMasterFile", ""},
     {"results/modImagingPrint.cpp", "modImagingPrint.stageRadiologyResults", ""},    // The lone writes moved into saves of their own: not swept yet.
-    {"charges/AssessmentForm.cpp", "STATION..sp_Nurse_Revoke_Assessment", ""},
+    {"charges/AssessmentForm.cpp", "AssessmentForm.revoke", "AssessmentFormTest.EachFaultAtEachStatementIsToldAsItEndedAndRevokedOnce",
+     "swept through the cash assessment, the clinical one shares it"},
     {"components/LabResultViewer.cpp", "LabResultViewer.Show_Results", ""},
     {"components/clsPatientSearch.cpp", "clsAdmission.DischargePatient", ""},
     {"discharge/DischargeOrderSteps.cpp", "BILLING..sp_Billing_RevokeHBPS", ""},
