@@ -50,7 +50,7 @@ const SaveRow kSaves[] = {
     {"charges/SlipNumbers.cpp", "charges.StoreFreeChargeSlipNumber", "", "part of the charge and assessment saves' slip numbers"},
     {"charges/frmChargeList.cpp", "frmCharge.cmdCloseTank_Click",
      "ChargeListTest.EachFaultAtEachStatementIsToldAsItEndedAndClosedOnce"},
-    {"charges/frmMarkupSettings.cpp", "Station..SaveNurseMarkupValues", ""},
+    {"charges/frmMarkupSettings.cpp", "Station..SaveNurseMarkupValues", "MarkupSettingsTest.EachFaultAtEachStatementIsToldAsItEndedAndStoredOnce"},
     // Pharmacy.
     {"pharmacy/PharmacyEntryForm.cpp", "PharmacyEntryForm.sendRequests",
      "PharmacyFaultsTest.EachFaultAtEachStatementIsToldAsItEndedAndSentOnce",
