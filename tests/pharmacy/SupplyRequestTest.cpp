@@ -3,6 +3,7 @@
 #include "support/FaultAtStatement.h"
 #include "support/OpenBox.h"
 #include "support/SaveAgainAfterDoubt.h"
+#include "support/SaveFaults.h"
 
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
@@ -505,6 +506,40 @@ TEST_F(SupplyRequestTest, SaveAgainAfterASaveInDoubtAsksFirst)
         return ui::isLoaded<frmCSREntry>() && form->mshflexEntry->TextMatrix(1, frmCSREntry::colCode) == QLatin1String("1001");
     };
     testsupport::expectSaveAgainAfterDoubtAsks(db.connection(), kind);
+}
+
+// Supplies requested while the database fails under the save: told as it
+// ended, sent once, the lines kept whenever they were not.
+TEST_F(SupplyRequestTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce)
+{
+    frmCSREntry *form = nullptr;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Supply request");
+    // The entry closes after a save that went through: each step opens it
+    // as the workspace does.
+    kind.inWindow = [&](const std::function<void()> &step) {
+        entry([&](frmCSREntry &opened) {
+            form = &opened;
+            step();
+        });
+        form = nullptr;
+    };
+    kind.fill = [&] {
+        // The requests before were processed meanwhile: the item may be
+        // requested again.
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R'"));
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'R'"));
+        line(*form, QStringLiteral("1001"), QStringLiteral("2"));
+    };
+    kind.clickSave = [&] { form->cmdMedOption[0]->click(); };
+    modUserChecks::setSigning({});
+    kind.form = doctorOrSigns(testsupport::signsAs(kNurse, QStringLiteral("482913")));
+    kind.written = [&] { return logged(); };
+    kind.typingKept = [&] {
+        return ui::isLoaded<frmCSREntry>() && form->mshflexEntry->TextMatrix(1, frmCSREntry::colCode) == QLatin1String("1001");
+    };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 TEST_F(SupplyRequestTest, ASaveFailingAtItsSecondLineWritesNothingAndKeepsTheLines)

@@ -56,7 +56,7 @@ const SaveRow kSaves[] = {
     {"pharmacy/PharmacyEntryForm.cpp", "PharmacyEntryForm.sendRequests",
      "PharmacyFaultsTest.EachFaultAtEachStatementIsToldAsItEndedAndSentOnce",
      "the three medicine entries share it; the credit limit on in the second pass"},
-    {"pharmacy/frmCSREntry.cpp", "frmCSREntry.SaveRequests", ""},
+    {"pharmacy/frmCSREntry.cpp", "frmCSREntry.SaveRequests", "SupplyRequestTest.EachFaultAtEachStatementIsToldAsItEndedAndSentOnce"},
     {"pharmacy/frmHomeMeds.cpp", "frmHomeMeds.SaveRequests", "PharmacyFaultsTest.TakeHomeMedsAreToldAsTheirSaveEndedAndStoredOnce"},
     {"pharmacy/frmTranscription.cpp", "frmTranscription.SaveNotes", ""},
     {"pharmacy/frmEyeCare.cpp", "frmEyeCare.SaveRequests", ""},
