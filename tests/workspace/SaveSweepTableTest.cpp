@@ -59,7 +59,7 @@ const SaveRow kSaves[] = {
     {"pharmacy/frmCSREntry.cpp", "frmCSREntry.SaveRequests", "SupplyRequestTest.EachFaultAtEachStatementIsToldAsItEndedAndSentOnce"},
     {"pharmacy/frmHomeMeds.cpp", "frmHomeMeds.SaveRequests", "PharmacyFaultsTest.TakeHomeMedsAreToldAsTheirSaveEndedAndStoredOnce"},
     {"pharmacy/frmTranscription.cpp", "frmTranscription.SaveNotes", ""},
-    {"pharmacy/frmEyeCare.cpp", "frmEyeCare.SaveRequests", ""},
+    {"pharmacy/frmEyeCare.cpp", "frmEyeCare.SaveRequests", "EyeCareTest.EachFaultAtEachStatementIsToldAsItEndedAndSentOnce"},
     // Records.
     {"records/VitalSignsTab.cpp", "VitalSignsTab.writeEntry", "VitalSignsFaultsTest.EachFaultAtEachStatementIsToldAsItEndedAndStoredOnce"},
     {"records/VitalSignsTab.cpp", "VitalSignsTab.DeleteEntry", "VitalSignsFaultsTest.ADeletionIsToldAsItEndedAndMadeOnce"},
