@@ -10,6 +10,7 @@
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartSettings.h"
 #include "support/SaveAgainAfterDoubt.h"
+#include "support/SaveFaults.h"
 
 #include <QLabel>
 
@@ -199,6 +200,30 @@ TEST_F(TranscriptionTest, SaveAgainAfterASaveInDoubtAsksFirst)
         return ui::isLoaded<frmTranscription>() && form->mshflexEntry->TextMatrix(1, frmTranscription::colCode) == QLatin1String("2001");
     };
     testsupport::expectSaveAgainAfterDoubtAsks(db.connection(), kind);
+}
+
+// Notes saved while the database fails under the save: told as it ended,
+// stored once under one assessment number, the notes kept whenever they
+// were not.
+TEST_F(TranscriptionTest, EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce)
+{
+    frmTranscription *form = nullptr;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Transcription");
+    // The notes close after a save that went through: each step opens them
+    // as the pharmacy menu does.
+    kind.inWindow = testsupport::opensEachTime<frmTranscription>(script, form, [this](frmTranscription &notes) {
+        notes.Patient = patient();
+    });
+    kind.fill = [&] { fill(*form, {{"2001", "PARACETAMOL 500 MG TAB", "Q4", "6", "45", "FOR FEVER", "0", "7.5"}}); };
+    kind.clickSave = [&] { form->cmdMedOption[0]->click(); };
+    kind.written = [&] { return saved(); };
+    kind.typingKept = [&] {
+        return ui::isLoaded<frmTranscription>() && form->mshflexEntry->TextMatrix(1, frmTranscription::colCode) == QLatin1String("2001");
+    };
+    kind.counter = [&] { return qint64(counter()); };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 // Notes typed and not saved go only when the nurse agrees, however she

@@ -58,7 +58,7 @@ const SaveRow kSaves[] = {
      "the three medicine entries share it; the credit limit on in the second pass"},
     {"pharmacy/frmCSREntry.cpp", "frmCSREntry.SaveRequests", "SupplyRequestTest.EachFaultAtEachStatementIsToldAsItEndedAndSentOnce"},
     {"pharmacy/frmHomeMeds.cpp", "frmHomeMeds.SaveRequests", "PharmacyFaultsTest.TakeHomeMedsAreToldAsTheirSaveEndedAndStoredOnce"},
-    {"pharmacy/frmTranscription.cpp", "frmTranscription.SaveNotes", ""},
+    {"pharmacy/frmTranscription.cpp", "frmTranscription.SaveNotes", "TranscriptionTest.EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce"},
     {"pharmacy/frmEyeCare.cpp", "frmEyeCare.SaveRequests", "EyeCareTest.EachFaultAtEachStatementIsToldAsItEndedAndSentOnce"},
     // Records.
     {"records/VitalSignsTab.cpp", "VitalSignsTab.writeEntry", "VitalSignsFaultsTest.EachFaultAtEachStatementIsToldAsItEndedAndStoredOnce"},
