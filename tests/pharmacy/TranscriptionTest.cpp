@@ -381,4 +381,50 @@ TEST_F(TranscriptionTest, OnlyAPendingLineIsRevoked)
               QStringLiteral("OR-778812"));
 }
 
+// A pending line revoked while the database fails under the revoke: told
+// as it ended, revoked once; a second click on the line a list not read
+// again still shows is refused in words and writes nothing.
+TEST_F(TranscriptionTest, ARevokeIsToldAsItEndedAndMadeOnce)
+{
+    int made = 0;
+    QString current;
+    frmTranscriptionStatus *status = nullptr;
+    const auto rowOf = [&] {
+        const ui::FlexGrid &list = *status->MSHFlexAssess;
+        for (int row = 1; row < list.Rows(); ++row) {
+            if (list.TextMatrix(row, 5) == current)
+                return row;
+        }
+        return -1;
+    };
+    const auto opens = testsupport::opensEachTime<frmTranscriptionStatus>(script, status, [](frmTranscriptionStatus &list) {
+        list.IdNum = kIdNum;
+    });
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Transcription revoked");
+    // A pending line to revoke, listed as the window opens.
+    kind.inWindow = [&](const std::function<void()> &step) {
+        if (current.isEmpty()
+            || db.count(QStringLiteral("STATION..tbNurseTranscription"), QStringLiteral("AssessNum = ? AND Status = ''"), {current}) == 0) {
+            current = QStringLiteral("AS%1").arg(5000 + ++made);
+            db.insert(QStringLiteral("STATION..tbNurseTranscription"),
+                      QVariantMap{{"HospNum", kHospNum}, {"IDNum", kIdNum}, {"ItemID", "2001"}, {"Description", "PARACETAMOL 500 MG TAB"},
+                                  {"AssessNum", current}, {"Status", ""}});
+        }
+        opens(step);
+    };
+    kind.fill = [&] { status->MSHFlexAssess->setRow(rowOf()); };
+    kind.clickSave = [&] { status->cmdOption[0]->click(); };
+    kind.answer = [](const ui::ShownDialog &box) {
+        return box.text == QLatin1String("Are you sure to revoke this transcription?") ? int(ui::vbYes) : 0;
+    };
+    kind.written = [this] { return db.count(QStringLiteral("STATION..tbNurseTranscription"), QStringLiteral("Status = 'REVOKED'")); };
+    kind.typingKept = [&] {
+        const int row = status->MSHFlexAssess->Row();
+        return row >= 1 && row == rowOf() && status->MSHFlexAssess->TextMatrix(row, 7) == QLatin1String("PENDING");
+    };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+}
+
 } // namespace

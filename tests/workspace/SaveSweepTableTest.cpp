@@ -144,7 +144,7 @@ const SaveRow kSaves[] = {
     {"patient_list/frmPatientListReportItems.cpp", "STATION..sp_Save_RoomOccupancy", ""},
     {"patient_list/frmReportViewer.cpp", "frmReportViewer.CRViewer1_PrintButtonClicked", ""},
     {"pharmacy/frmHomeMeds.cpp", "frmHomeMeds.Revoke", "PharmacyFaultsTest.ATakeHomeRequestRevokedIsToldAsItEndedAndRevokedOnce"},
-    {"pharmacy/frmTranscriptionStatus.cpp", "STATION..sp_Nurse_RevokeTranscriptionNotes", ""},
+    {"pharmacy/frmTranscriptionStatus.cpp", "frmTranscriptionStatus.Revoke", "TranscriptionTest.ARevokeIsToldAsItEndedAndMadeOnce"},
     {"records/NotesTab.cpp", "STATION..sp_Nurse_Update_NurseNotes_New", ""},
     {"records/frmAdministeredMeds.cpp", "STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines", ""},
     {"records/frmAdministeredMeds.cpp", "STATION..sp_Nurse_Update_PatientMedicines", ""},
