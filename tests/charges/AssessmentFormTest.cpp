@@ -592,6 +592,43 @@ TEST_F(AssessmentFormTest, RevokingAsksValidatesAndNeedsTheRightOfTheNurseWhoSig
     EXPECT_EQ(script.messages().last(), QStringLiteral("Assessment successfully revoked."));
 }
 
+// An assessment revoked or paid meanwhile, while the nurse signs: the
+// revoke reads its status again inside its save, tells her as the list
+// would have and writes nothing.
+TEST_F(AssessmentFormTest, AnAssessmentRevokedOrPaidMeanwhileIsToldInWordsAndWritesNothing)
+{
+    struct Case
+    {
+        const char *name, *meanwhile, *told;
+    };
+    const Case cases[] = {
+        {"revoked", "UPDATE BILLING..tbCashAssessment SET RecordStatus = 'R' WHERE RefNum = 'NS000301'",
+         "Can't revoke this assessment. It is already been REVOKED."},
+        {"paid", "UPDATE BILLING..tbCashAssessment SET ORNumber = 'OR-1001' WHERE RefNum = 'NS000301'",
+         "Can't revoke this assessment. It is already been PROCESSED by the CASHIER."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM BILLING..tbCashAssessment"));
+        assessment(QStringLiteral("NS000301"), QStringLiteral("N001"), 100, QStringLiteral("2026-12-11 07:00:00"));
+        frmCashAssessment &form = open<frmCashAssessment>();
+        form.mshflexList->setRow(1);
+        emit form.mshflexList->Click();
+        ui::DialogScript nurse;
+        const ui::DialogScript::ModalHandler signs = signsRevoke(QStringLiteral("ENTERED TWICE"));
+        nurse.answerAsNurse({[](const ui::ShownDialog &box) { return box.text.startsWith(QLatin1String("Are you sure")) ? int(ui::vbYes) : 0; },
+                             [&](QDialog &dialog) {
+                                 db.exec(QString::fromLatin1(c.meanwhile));
+                                 signs(dialog);
+                             }});
+        QTest::mouseClick(form.cmdOption[1], Qt::LeftButton);
+        ASSERT_EQ(nurse.messages().size(), 2);
+        EXPECT_EQ(nurse.messages().last(), QString::fromLatin1(c.told));
+        EXPECT_EQ(db.count(QStringLiteral("BILLING..tbCashAssessment"), QStringLiteral("RevokedBy IS NOT NULL")), 0);
+        close<frmCashAssessment>();
+    }
+}
+
 // An assessment revoked while the database fails under the revoke: told as
 // it ended, revoked once; a second click on the line a list not read again
 // still shows is refused in words and writes nothing.

@@ -337,6 +337,31 @@ TEST_F(ChargeRevokeTest, MarkedLinesAreRevokedEachWholeOrNotAtAllAndAFailedLineS
     EXPECT_FALSE(closed.field(QStringLiteral("ClosingTime")).isNull());
 }
 
+// A line revoked meanwhile (at another station, or by a revoke whose list
+// could not be read again) while the nurse answers: the revoke reads the
+// total again inside its save, tells her in words and writes nothing.
+TEST_F(ChargeRevokeTest, ALineRevokedMeanwhileIsToldInWordsAndWritesNothing)
+{
+    frmCharge &form = posted({stock()});
+    const int before = reversals();
+    ui::DialogScript nurse;
+    nurse.answerAsNurse({[this](const ui::ShownDialog &box) {
+                             if (!box.text.startsWith(QLatin1String("Are you sure you want to revoke")))
+                                 return 0;
+                             db.insert(QStringLiteral("BILLING..tbBillDailyBill"),
+                                       QVariantMap{{"RefNum", "C410001N"}, {"IDNum", kPatient}, {"RevenueID", "PH"},
+                                                   {"ItemID", "PH-AMOX500"}, {"Quantity", -2}, {"Amount", -24.0}});
+                             return int(ui::vbYes);
+                         },
+                         signsRevoke(kReason)});
+    revoke(form, QStringLiteral("PH-AMOX500"));
+    EXPECT_EQ(nurse.messages(), (QStringList{QStringLiteral("Are you sure you want to revoke AMOXICILLIN 500 MG CAPSULE?"),
+                                             QStringLiteral("Can't revoke this charge. The Total Amount is already zero(0).")}));
+    // Only the counter-line written meanwhile.
+    EXPECT_EQ(reversals(), before + 1);
+    EXPECT_EQ(db.count(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("TransactionType = 'D'")), 0);
+}
+
 // A medicine revoked from the list while the database fails under the
 // revoke: told as it ended, the medicine back on the shelf once; a second
 // click on the line a list not read again still shows writes nothing more.

@@ -381,6 +381,45 @@ TEST_F(TranscriptionTest, OnlyAPendingLineIsRevoked)
               QStringLiteral("OR-778812"));
 }
 
+// A line revoked or processed by the pharmacy meanwhile, while the nurse
+// answers: the revoke reads its status again inside its save, tells her as
+// the list would have and writes nothing.
+TEST_F(TranscriptionTest, ALineRevokedOrProcessedMeanwhileIsToldInWordsAndWritesNothing)
+{
+    struct Case
+    {
+        const char *status, *told;
+    };
+    const Case cases[] = {{"REVOKED", "Can't revoke this transcription. It is already been REVOKED."},
+                          {"OR-778812", "Can't revoke this transcription. It is already been PROCESSED BY the PHARMACY."}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.status);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseTranscription"));
+        db.insert(QStringLiteral("STATION..tbNurseTranscription"),
+                  QVariantMap{{"HospNum", kHospNum}, {"IDNum", kIdNum}, {"ItemID", "2001"}, {"Description", "2001"},
+                              {"AssessNum", "AS4000"}, {"Status", ""}});
+        ui::DialogScript nurse;
+        nurse.answerAsNurse({[&](const ui::ShownDialog &box) {
+                                 if (box.text != QLatin1String("Are you sure to revoke this transcription?"))
+                                     return 0;
+                                 db.exec(QStringLiteral("UPDATE STATION..tbNurseTranscription SET Status = ?"), {QString::fromLatin1(c.status)});
+                                 return int(ui::vbYes);
+                             },
+                             [](QDialog &dialog) {
+                                 auto &status = static_cast<frmTranscriptionStatus &>(dialog);
+                                 status.MSHFlexAssess->setRow(1);
+                                 status.cmdOption[0]->click();
+                                 testsupport::closeUnasked(dialog);
+                             }});
+        frmTranscriptionStatus &status = ui::form<frmTranscriptionStatus>();
+        status.IdNum = kIdNum;
+        ui::showModal(status);
+        ui::unload<frmTranscriptionStatus>();
+        EXPECT_EQ(nurse.messages(), (QStringList{QStringLiteral("Are you sure to revoke this transcription?"), QString::fromLatin1(c.told)}));
+        EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseTranscription")).text(QStringLiteral("RevokeDate")), QString());
+    }
+}
+
 // A pending line revoked while the database fails under the revoke: told
 // as it ended, revoked once; a second click on the line a list not read
 // again still shows is refused in words and writes nothing.
