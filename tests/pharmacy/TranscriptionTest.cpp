@@ -90,6 +90,30 @@ protected:
 
     int saved() { return db.count(QStringLiteral("STATION..tbNurseTranscription")); }
     int counter() { return db.rows(QStringLiteral("BILLING..tbAssessmentNum")).value(0, 0).toInt(); }
+
+    /// A save of one note as the nurse makes it, for the fault sweep and
+    /// the question after a save in doubt: the notes opened for each step
+    /// as the pharmacy menu opens them (they close after a save that went
+    /// through), `form` pointing at them meanwhile.
+    testsupport::SaveSweepKind notesSave(frmTranscription *&form)
+    {
+        testsupport::SaveSweepKind kind;
+        kind.name = QStringLiteral("Transcription");
+        kind.inWindow = [this, &form](const std::function<void()> &step) {
+            notes([&](frmTranscription &opened) {
+                form = &opened;
+                step();
+            });
+            form = nullptr;
+        };
+        kind.fill = [&form] { fill(*form, {{"2001", "PARACETAMOL 500 MG TAB", "Q4", "6", "45", "FOR FEVER", "0", "7.5"}}); };
+        kind.clickSave = [&form] { form->cmdMedOption[0]->click(); };
+        kind.written = [this] { return saved(); };
+        kind.typingKept = [&form] {
+            return ui::isLoaded<frmTranscription>() && form->mshflexEntry->TextMatrix(1, frmTranscription::colCode) == QLatin1String("2001");
+        };
+        return kind;
+    }
 };
 
 TEST_F(TranscriptionTest, TheCodeIsLookedUpAsAGenericFirstOrAsADrug)
@@ -184,21 +208,7 @@ TEST_F(TranscriptionTest, ASaveWritesEveryLineInOrderUnderOneNewAssessmentNumber
 TEST_F(TranscriptionTest, SaveAgainAfterASaveInDoubtAsksFirst)
 {
     frmTranscription *form = nullptr;
-    testsupport::SaveSweepKind kind;
-    kind.name = QStringLiteral("Transcription");
-    kind.inWindow = [&](const std::function<void()> &step) {
-        notes([&](frmTranscription &opened) {
-            form = &opened;
-            step();
-        });
-        form = nullptr;
-    };
-    kind.fill = [&] { fill(*form, {{"2001", "PARACETAMOL 500 MG TAB", "Q4", "6", "45", "FOR FEVER", "0", "7.5"}}); };
-    kind.clickSave = [&] { form->cmdMedOption[0]->click(); };
-    kind.written = [&] { return saved(); };
-    kind.typingKept = [&] {
-        return ui::isLoaded<frmTranscription>() && form->mshflexEntry->TextMatrix(1, frmTranscription::colCode) == QLatin1String("2001");
-    };
+    testsupport::SaveSweepKind kind = notesSave(form);
     testsupport::expectSaveAgainAfterDoubtAsks(db.connection(), kind);
 }
 
@@ -208,19 +218,7 @@ TEST_F(TranscriptionTest, SaveAgainAfterASaveInDoubtAsksFirst)
 TEST_F(TranscriptionTest, EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce)
 {
     frmTranscription *form = nullptr;
-    testsupport::SaveSweepKind kind;
-    kind.name = QStringLiteral("Transcription");
-    // The notes close after a save that went through: each step opens them
-    // as the pharmacy menu does.
-    kind.inWindow = testsupport::opensEachTime<frmTranscription>(script, form, [this](frmTranscription &notes) {
-        notes.Patient = patient();
-    });
-    kind.fill = [&] { fill(*form, {{"2001", "PARACETAMOL 500 MG TAB", "Q4", "6", "45", "FOR FEVER", "0", "7.5"}}); };
-    kind.clickSave = [&] { form->cmdMedOption[0]->click(); };
-    kind.written = [&] { return saved(); };
-    kind.typingKept = [&] {
-        return ui::isLoaded<frmTranscription>() && form->mshflexEntry->TextMatrix(1, frmTranscription::colCode) == QLatin1String("2001");
-    };
+    testsupport::SaveSweepKind kind = notesSave(form);
     kind.counter = [&] { return qint64(counter()); };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
