@@ -14,7 +14,7 @@
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/SavingProcedure.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/EntryForm.h"
 #include "platform/ui/EntryGrid.h"
@@ -424,12 +424,12 @@ void AssessmentForm::LoadAssessmentList()
     list.setRedraw(false);
     // A read that fails leaves the list drawn as it stands.
     const auto redraw = qScopeGuard([&list] { list.setRedraw(true); });
+    const db::Recordset rows = db::shared().callProcedure(m_kind.statusProcedure, {m_patient.IdNum});
     list.Clear();
     list.setRows(2);
     list.setCols(int(m_kind.listWidths.size()));
     for (int col = 0; col < int(m_kind.listWidths.size()); ++col)
         list.setColWidth(col, col == lcQuestion && !modStart::IsShowAmount ? 0 : m_kind.listWidths[col]);
-    const db::Recordset rows = db::shared().callProcedure(m_kind.statusProcedure, {m_patient.IdNum});
     if (rows.eof()) {
         // The empty list still says what it would show.
         for (int col = 1; col < list.Cols() && col - 1 < rows.fieldCount(); ++col)
@@ -477,16 +477,32 @@ void AssessmentForm::mshflexList_DblClick()
     revoke({list.TextMatrix(row, lcAssessment), list.TextMatrix(row, lcQuestion), list.TextMatrix(row, lcStatus)});
 }
 
+QString AssessmentForm::revokeRefusal(const QString &status) const
+{
+    const QString upper = status.toUpper().trimmed();
+    if (upper == QStringLiteral("REVOKED"))
+        return m_kind.alreadyRevoked;
+    // The cashier's receipt number ("OR...") or a slip already given out.
+    if (status.left(2).toUpper().trimmed() == QStringLiteral("OR") || upper == QStringLiteral("GIVEN"))
+        return m_kind.alreadyProcessed;
+    return {};
+}
+
+std::optional<QString> AssessmentForm::statusNow(const QString &assessment) const
+{
+    // The list shows the procedure's columns from its second on.
+    db::Recordset rows = db::shared().callProcedure(m_kind.statusProcedure, {m_patient.IdNum});
+    for (; !rows.eof(); rows.moveNext()) {
+        if (rows.field(lcAssessment - 1).toString().trimmed() == assessment.trimmed())
+            return rows.field(lcStatus - 1).toString();
+    }
+    return std::nullopt;
+}
+
 void AssessmentForm::revoke(const ChosenAssessment &chosen)
 {
-    const QString status = chosen.status.toUpper().trimmed();
-    if (status == QStringLiteral("REVOKED")) {
-        ui::MsgBox(m_kind.alreadyRevoked, ui::vbExclamation, ui::kNotification);
-        return;
-    }
-    // The cashier's receipt number ("OR...") or a slip already given out.
-    if (chosen.status.left(2).toUpper().trimmed() == QStringLiteral("OR") || status == QStringLiteral("GIVEN")) {
-        ui::MsgBox(m_kind.alreadyProcessed, ui::vbExclamation, ui::kNotification);
+    if (const QString refused = revokeRefusal(chosen.status); !refused.isEmpty()) {
+        ui::MsgBox(refused, ui::vbExclamation, ui::kNotification);
         return;
     }
     if (ui::MsgBox(QStringLiteral("Are you sure you want to revoke ") + chosen.question + QLatin1Char('?'),
@@ -496,16 +512,38 @@ void AssessmentForm::revoke(const ChosenAssessment &chosen)
             LoadAssessmentList();
         return;
     }
+    m_listFailed = false;
     // The nurse who signed must hold the right, whoever is logged in.
     const std::optional<modUserChecks::Signer> signer =
         modUserChecks::sign({.cancellation = true,
                              .retryQuestion = m_kind.validateAgain,
+                             // Enter gives the revoke up: a signature that
+                             // cannot be completed is not asked for again.
+                             .retryIcon = ui::vbQuestion | ui::vbDefaultButton2,
                              .right = QStringLiteral("22"),
                              .noRightMessage = m_kind.noRevokeRight});
-    if (!signer)
+    // The list is read again as the signature's window closes. When the
+    // database did not answer it, the boundary has told the nurse that
+    // nothing was saved: so it must be, and the revoke stops here.
+    if (!signer || m_listFailed)
         return;
-    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_Revoke_Assessment"),
-                            {m_patient.IdNum, chosen.assessment, signer->code, signer->reason});
+    db::Connection &database = db::shared();
+    const QString refused = db::runSave(database, QStringLiteral("AssessmentForm.revoke"), [&] {
+        // The list may be older than the assessment: one revoked or paid
+        // meanwhile (at the cashier, or here by a revoke whose list could
+        // not be read again) is not revoked again.
+        const std::optional<QString> status = statusNow(chosen.assessment);
+        const QString refusal = status ? revokeRefusal(*status) : m_kind.alreadyRevoked;
+        if (refusal.isEmpty())
+            database.callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_Assessment"),
+                                   {m_patient.IdNum, chosen.assessment, signer->code, signer->reason});
+        return refusal;
+    });
+    if (!refused.isEmpty()) {
+        ui::MsgBox(refused, ui::vbExclamation, ui::kNotification);
+        LoadAssessmentList();
+        return;
+    }
     cmdOption[1]->setEnabled(false);
     LoadAssessmentList();
     // The nurse is told it is done; the list shows the assessment revoked.

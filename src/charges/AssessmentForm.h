@@ -295,6 +295,12 @@ private:
         QString assessment, question, status;
     };
     void revoke(const ChosenAssessment &chosen);
+    /// What the nurse is told when an assessment in `status` may not be
+    /// revoked (already revoked, or paid or given out); empty when it may.
+    QString revokeRefusal(const QString &status) const;
+    /// The assessment's status as the list's procedure reads it now (on the
+    /// revoke's own transaction); empty when the admission lists it no more.
+    std::optional<QString> statusNow(const QString &assessment) const;
     void enterCell();
 
     AssessmentKind m_kind;

@@ -26,6 +26,10 @@ namespace postedChargeList {
 
 bool Load(ui::FlexGrid &list, QWidget &noCharges, const QString &hospNum, const QString &idNum, int markWidth)
 {
+    // Read before the list is cleared: a read that fails leaves the list as
+    // it stands, its lines still there to choose.
+    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..List_AllCharges"),
+                                                          {hospNum, idNum, modStart::StationID});
     list.setRedraw(false);
     list.Clear();
     list.setRows(2);
@@ -41,8 +45,6 @@ bool Load(ui::FlexGrid &list, QWidget &noCharges, const QString &hospNum, const 
     list.setColWidth(lcSlip, 2 * list.ColWidth(lcDept) + 160);
     list.setColWidth(lcDate, 2000);
 
-    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..List_AllCharges"),
-                                                          {hospNum, idNum, modStart::StationID});
     const bool any = !rows.isEmpty();
     if (any) {
         list.setDataSource(rows);
@@ -86,6 +88,14 @@ std::optional<double> PostedTotal(const QString &idNum, const QString &item, con
     return lookups::toDouble(total.field(QStringLiteral("Amount")));
 }
 
+bool NothingLeftToRevoke(const QString &idNum, const PostedLine &line, bool zeroDoctorsFeeRevoked)
+{
+    const std::optional<double> total = PostedTotal(idNum, line.item, line.slip, line.department);
+    if (!total || *total > 0)
+        return false;
+    return !(zeroDoctorsFeeRevoked && line.department == QStringLiteral("MD"));
+}
+
 std::optional<Revoker> ApproveCancellation(const modUserChecks::Signer &signer, const QString &notApproved, int icon)
 {
     if (!modStart::IsAllowSupervisorCodeForCancellationOfCharges)
@@ -94,7 +104,9 @@ std::optional<Revoker> ApproveCancellation(const modUserChecks::Signer &signer, 
         // The supervisor's reason is the one recorded for the revoke.
         if (const auto approval = frmSupervisorAccessCode::ask())
             return Revoker{signer.code.trimmed(), approval->code.trimmed(), approval->reason.trimmed()};
-        if (ui::MsgBox(notApproved, icon | ui::vbYesNo, QStringLiteral("Confirmation")) != ui::vbYes)
+        // Enter gives the revoke up: an approval that cannot be given is
+        // not asked for again and again.
+        if (ui::MsgBox(notApproved, icon | ui::vbYesNo | ui::vbDefaultButton2, QStringLiteral("Confirmation")) != ui::vbYes)
             return std::nullopt;
     }
 }

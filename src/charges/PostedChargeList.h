@@ -65,6 +65,16 @@ SlipPoster PosterOnSlip(const QString &code);
 std::optional<double> PostedTotal(const QString &idNum, const QString &item, const QString &slip,
                                   const QString &department);
 
+/// Told when a charge chosen for a revoke stands at zero already.
+inline const QString kAlreadyZeroText = QStringLiteral("Can't revoke this charge. The Total Amount is already zero(0).");
+
+/// Whether the charge stands at zero already, as read inside a revoke's
+/// transaction: a line revoked meanwhile (at another station, or here by a
+/// revoke whose list could not be read again) is not revoked twice. A
+/// doctor's fee may stand at zero where `zeroDoctorsFeeRevoked` (the
+/// hospital's setting) lets it be revoked so.
+bool NothingLeftToRevoke(const QString &idNum, const PostedLine &line, bool zeroDoctorsFeeRevoked);
+
 /// Who a revoke is written under: the nurse who signed it, the supervisor
 /// who approved it ("" where no approval is asked) and the reason recorded
 /// (the approving supervisor's, else the nurse's).

@@ -281,6 +281,8 @@ private:
     /// hospital right "38"), and the supervisor where one must approve:
     /// who the revoke is written under, or none.
     std::optional<postedChargeList::Revoker> revokeAuthorized();
+    /// The signature and approval of revokeAuthorized, as the nurse gave them.
+    std::optional<postedChargeList::Revoker> revokeSigned();
     /// A posted line as the list showed it when the nurse chose it.
     using PostedLine = postedChargeList::PostedLine;
     PostedLine postedLine(int row) const;
@@ -288,8 +290,10 @@ private:
     /// revoked: a package item where those stay, or a package already
     /// revoked.
     bool revokeRefused(const PostedLine &line);
-    /// Writes the counter-entries of one posted line in one transaction.
-    void revokeLine(const PostedLine &line, const postedChargeList::Revoker &by);
+    /// Writes the counter-entries of one posted line in one transaction,
+    /// after reading its total again inside it: false (nothing written) when
+    /// the line was revoked meanwhile.
+    bool revokeLine(const PostedLine &line, const postedChargeList::Revoker &by);
     /// Adds the statements of one complete line of the save to the save's
     /// batch, under the slip, in the name of the nurse who signed (`user`);
     /// `inventoryTypes` holds the type of each location of the save's lines,

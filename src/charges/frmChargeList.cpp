@@ -25,6 +25,7 @@
 #include "platform/ui/NumberValue.h"
 #include "platform/ui/SaveOutcome.h"
 
+#include <QScopeGuard>
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
@@ -61,10 +62,14 @@ void frmCharge::ListPostedCharges()
     ui::FlexGrid &list = *mshflexList;
     const clsParameters &settings = modStart::Parameters();
     m_postedListFailed = true;
+    bool any = false;
     list.hide();
-    const bool any = postedChargeList::Load(list, *txtMessage, m_patient.HospNum, m_patient.IdNum,
-                                            settings.MultiCancel() ? 300 : 1);
-    list.show();
+    {
+        // A read that fails leaves the list shown as it stood.
+        const auto showAgain = qScopeGuard([&list] { list.show(); });
+        any = postedChargeList::Load(list, *txtMessage, m_patient.HospNum, m_patient.IdNum,
+                                     settings.MultiCancel() ? 300 : 1);
+    }
     HighlightNegativeCharges();
     if (settings.MultiCancel())
         InitMarkColumn();
@@ -139,8 +144,7 @@ bool frmCharge::VerifyChargeAmount(const QString &IDNum, const QString &ItemID, 
             if (RevenueID == QStringLiteral("MD") && modStart::AllowZeroMD)
                 return false;
             if (mode == 0)
-                ui::MsgBox(QStringLiteral("Can't revoke this charge. The Total Amount is already zero(0)."), ui::vbCritical,
-                           kNotification);
+                ui::MsgBox(kAlreadyZeroText, ui::vbCritical, kNotification);
             else
                 ui::MsgBox(QStringLiteral("Can't edit revoked exams."), ui::vbInformation, kNotification);
             return true;

@@ -51,10 +51,25 @@ using namespace frmChargeRevoke_detail;
 
 std::optional<postedChargeList::Revoker> frmCharge::revokeAuthorized()
 {
+    m_postedListFailed = false;
+    const std::optional<postedChargeList::Revoker> by = revokeSigned();
+    // The posted list is read again as the signature's window closes. When
+    // the database did not answer it, the boundary has told the nurse that
+    // nothing was saved: so it must be, and the revoke stops here.
+    if (m_postedListFailed)
+        return std::nullopt;
+    return by;
+}
+
+std::optional<postedChargeList::Revoker> frmCharge::revokeSigned()
+{
     const std::optional<modUserChecks::Signer> signer = modUserChecks::sign(
         {.cancellation = true,
          .retryQuestion =
              QStringLiteral("Selected charges will not be revoked. \r\nAre you sure you want to revoke this charge?"),
+         // Enter gives the revoke up: a signature that cannot be completed
+         // is not asked for again and again.
+         .retryIcon = ui::vbQuestion | ui::vbDefaultButton2,
          .right = QStringLiteral("22"),
          .noRightMessage = QStringLiteral("Sorry, you don't have access right to revoke charges.")});
     if (!signer)
@@ -87,7 +102,7 @@ bool frmCharge::revokeRefused(const PostedLine &line)
     return false;
 }
 
-void frmCharge::revokeLine(const PostedLine &line, const postedChargeList::Revoker &by)
+bool frmCharge::revokeLine(const PostedLine &line, const postedChargeList::Revoker &by)
 {
     const clsParameters &settings = modStart::Parameters();
     db::Connection &database = db::shared();
@@ -101,7 +116,11 @@ void frmCharge::revokeLine(const PostedLine &line, const postedChargeList::Revok
                                               when,
                                               when,
                                               modStart::GetARCode(line.department, m_deptCode, QStringLiteral("2"))};
-    db::runSave(database, QStringLiteral("frmCharge.revokeLine"), [&] {
+    return db::runSave(database, QStringLiteral("frmCharge.revokeLine"), [&] {
+        // The list may be older than the line: a second click on a line
+        // revoked meanwhile writes nothing.
+        if (postedChargeList::NothingLeftToRevoke(m_patient.IdNum, line, modStart::AllowZeroMD))
+            return false;
         postedChargeList::WriteReversal(database, reversal, line, by);
         // The tank is closed with its time, whichever way it was revoked, so
         // that its oxygen can still be reckoned.
@@ -110,39 +129,37 @@ void frmCharge::revokeLine(const PostedLine &line, const postedChargeList::Revok
             database.execute(db::Sql(QStringLiteral("Update Station..tbOpenClosetank Set Status = '0', ClosingTime = getdate(), "
                                                     "closeby = ? Where IDNum = ? And Refnum = ? and Status = 1"),
                                      {by.user, m_patient.IdNum, line.slip}));
+        return true;
     });
 }
 
 void frmCharge::RevokeCharge()
 {
     ui::FlexGrid &list = *mshflexList;
-    try {
-        const int row = list.Row();
-        if (row < 1 || row >= list.Rows() || list.TextMatrix(row, lcSlip).trimmed().isEmpty())
-            return;
-        // The line as the nurse chose it: the dialogs below reload the list.
-        const PostedLine line = postedLine(row);
-        if (!m_receivableMode && modStart::IsAccountClosed())
-            return;
-        if (revokeRefused(line))
-            return;
-        cmdOption[0]->setEnabled(false);
-        cmdOption[1]->setEnabled(true);
-        if (VerifyChargeAmount(m_patient.IdNum, line.item, line.slip, line.department, 0))
-            return;
-        if (ui::MsgBox(QStringLiteral("Are you sure you want to revoke ") + line.description + u'?',
-                       ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))
-            == ui::vbNo)
-            return;
-        const std::optional<postedChargeList::Revoker> by = revokeAuthorized();
-        if (!by)
-            return;
-        revokeLine(line, *by);
-    } catch (const std::exception &error) {
-        // Keeps the list reloaded below: the line was written whole or not
-        // at all, and the list shows which.
-        modStart::ShowError(error, QStringLiteral("frmCharge.RevokeCharge"));
-    }
+    const int row = list.Row();
+    if (row < 1 || row >= list.Rows() || list.TextMatrix(row, lcSlip).trimmed().isEmpty())
+        return;
+    // The line as the nurse chose it: the dialogs below reload the list.
+    const PostedLine line = postedLine(row);
+    if (!m_receivableMode && modStart::IsAccountClosed())
+        return;
+    if (revokeRefused(line))
+        return;
+    cmdOption[0]->setEnabled(false);
+    cmdOption[1]->setEnabled(true);
+    if (VerifyChargeAmount(m_patient.IdNum, line.item, line.slip, line.department, 0))
+        return;
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to revoke ") + line.description + u'?',
+                   ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))
+        == ui::vbNo)
+        return;
+    const std::optional<postedChargeList::Revoker> by = revokeAuthorized();
+    if (!by)
+        return;
+    // A database that does not answer is told by the error boundary; the
+    // line was written whole or not at all.
+    if (!revokeLine(line, *by))
+        ui::MsgBox(kAlreadyZeroText, ui::vbCritical, kNotification);
     ListPostedCharges();
 }
 
@@ -173,7 +190,8 @@ void frmCharge::RevokeSelectedCharges()
                 continue;
             if (VerifyChargeAmount(m_patient.IdNum, line.item, line.slip, line.department, 0))
                 continue;
-            revokeLine(line, *by);
+            if (!revokeLine(line, *by))
+                ui::MsgBox(kAlreadyZeroText, ui::vbCritical, kNotification);
         } catch (const std::exception &error) {
             // A database that did not answer is told in the words every
             // window gives it (those of the error boundary); the list read

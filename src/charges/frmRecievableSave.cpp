@@ -324,9 +324,9 @@ void frmRecievable::mshflexList_DblClick()
     cmdOption[1]->setEnabled(true);
     const std::optional<double> total =
         postedChargeList::PostedTotal(m_patient.IdNum, line.item, line.slip, line.department);
+    const QString alreadyZero = QStringLiteral("Can't cancel these Charges. The Total Amount is already zero.");
     if (total && *total <= 0) {
-        ui::MsgBox(QStringLiteral("Can't cancel these Charges. The Total Amount is already zero."), ui::vbCritical,
-                   ui::kNotification);
+        ui::MsgBox(alreadyZero, ui::vbCritical, ui::kNotification);
         return;
     }
     if (ui::MsgBox(QStringLiteral("Are you sure you want to cancel this charge?"), ui::vbQuestion | ui::vbYesNo) !=
@@ -337,7 +337,9 @@ void frmRecievable::mshflexList_DblClick()
         {.cancellation = true,
          .retryQuestion = QStringLiteral("Selected charge(s) will not be canceled. ") + ui::kCrLf +
                           QStringLiteral("Are you sure you want to cancel this Charge(s)?"),
-         .retryIcon = ui::vbInformation,
+         // Enter gives the cancellation up: a signature that cannot be
+         // completed is not asked for again and again.
+         .retryIcon = ui::vbInformation | ui::vbDefaultButton2,
          .right = QStringLiteral("22"),
          .noRightMessage = QStringLiteral("Sorry, you don't have access right to Cancel Charge(s).")});
     if (!signer)
@@ -362,10 +364,16 @@ void frmRecievable::mshflexList_DblClick()
         slipTime(line.date),
         modStart::GetARCode(line.department, lblDeptCode->text().trimmed(), QStringLiteral("2"))};
     // Nothing of the cancellation stays when a statement fails; the list
-    // still shows the line.
+    // still shows the line. The list may be older than the line: a charge
+    // cancelled meanwhile is not cancelled twice.
     db::Connection &database = db::shared();
-    db::runSave(database, QStringLiteral("frmRecievable.mshflexList_DblClick"), [&] {
+    const bool cancelled = db::runSave(database, QStringLiteral("frmRecievable.mshflexList_DblClick"), [&] {
+        if (postedChargeList::NothingLeftToRevoke(m_patient.IdNum, line, false))
+            return false;
         postedChargeList::WriteReversal(database, reversal, line, *by);
+        return true;
     });
+    if (!cancelled)
+        ui::MsgBox(alreadyZero, ui::vbCritical, ui::kNotification);
     Get_Charges();
 }

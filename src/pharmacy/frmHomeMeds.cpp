@@ -184,13 +184,14 @@ void frmHomeMeds::cmdOption_Click()
 
 void frmHomeMeds::Revoke()
 {
+    const QString kOnlyPending = QStringLiteral("You can only revoke pending requests.");
     if (modStart::IsAccountClosed())
         return;
     ui::FlexGrid &list = *mshflexList;
     const int row = list.Row();
     const int cols = list.Cols();
     if (list.TextMatrix(row, cols - 2).trimmed() == QLatin1String("REVOKED")) {
-        tell(QStringLiteral("You can only revoke pending requests."), ui::vbInformation);
+        tell(kOnlyPending, ui::vbInformation);
         return;
     }
     const QString requestNum = list.TextMatrix(row, cols - 1).trimmed();
@@ -199,15 +200,22 @@ void frmHomeMeds::Revoke()
             ui::vbYes) {
         const auto signer = modUserChecks::sign(
             {.cancellation = true,
-             .retryQuestion = QStringLiteral("Request was not revoked. \r\nDo you want to revoke the request?")});
-        if (signer)
-            db::runSave(db::shared(), QStringLiteral("frmHomeMeds.Revoke"), [&] {
-                db::shared().execute(QStringLiteral("UPDATE STATION..TBNURSEHOMEMEDS "
-                                                    "SET RECORDSTATUS = 'R',REVOKE_USERID = ?, "
-                                                    "REVOKE_DATE = GETDATE(),REVOKE_STATIONID = ? "
-                                                    "WHERE REQUESTNUM = ?"),
-                                     {signer->code, modStart::StationID, requestNum});
-            });
+             .retryQuestion = QStringLiteral("Request was not revoked. \r\nDo you want to revoke the request?"),
+             // Enter gives the revoke up: a signature that cannot be
+             // completed is not asked for again and again.
+             .retryIcon = ui::vbQuestion | ui::vbDefaultButton2});
+        // The list may be older than the request: one revoked meanwhile (at
+        // another station, or here by a revoke whose list could not be read
+        // again) is not revoked again.
+        if (signer
+            && db::runSave(db::shared(), QStringLiteral("frmHomeMeds.Revoke"), [&] {
+                   return db::shared().execute(QStringLiteral("UPDATE STATION..TBNURSEHOMEMEDS "
+                                                              "SET RECORDSTATUS = 'R',REVOKE_USERID = ?, "
+                                                              "REVOKE_DATE = GETDATE(),REVOKE_STATIONID = ? "
+                                                              "WHERE REQUESTNUM = ? AND ISNULL(RECORDSTATUS,'') <> 'R'"),
+                                               {signer->code, modStart::StationID, requestNum});
+               }) == 0)
+            tell(kOnlyPending, ui::vbInformation);
     }
     LoadHomeMedsList();
 }

@@ -1,7 +1,8 @@
 #include "pharmacy/frmTranscriptionStatus.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/SavingProcedure.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SaveRun.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
@@ -79,26 +80,61 @@ void frmTranscriptionStatus::MSHFlexAssess_DblClick()
     Revoke();
 }
 
+namespace {
+
+/// What the nurse is told when a transcription line in `status` may not be
+/// revoked; empty when it may.
+QString revokeRefusal(const QString &status)
+{
+    if (status == QLatin1String("REVOKED"))
+        return QStringLiteral("Can't revoke this transcription. It is already been REVOKED.");
+    if (status.startsWith(QLatin1String("OR")))
+        return QStringLiteral("Can't revoke this transcription. It is already been PROCESSED BY the PHARMACY.");
+    return {};
+}
+
+} // namespace
+
+QString frmTranscriptionStatus::statusNow(const QString &code, const QString &assessment) const
+{
+    db::Recordset lines =
+        db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_TranscriptionStatus"), {IdNum.trimmed()});
+    // The list shows the procedure's columns after its fixed one.
+    const int fixed = MSHFlexAssess->FixedCols();
+    for (; !lines.eof(); lines.moveNext()) {
+        if (lines.field(kCodeCol - fixed).toString().trimmed() == code
+            && lines.field(kAssessCol - fixed).toString().trimmed() == assessment)
+            return lines.field(kStatusCol - fixed).toString().trimmed();
+    }
+    // A line no longer listed has nothing left to revoke.
+    return QStringLiteral("REVOKED");
+}
+
 void frmTranscriptionStatus::Revoke()
 {
     ui::FlexGrid &grid = *MSHFlexAssess;
     const int row = grid.Row();
-    const QString status = grid.TextMatrix(row, kStatusCol).trimmed();
-    if (status == QLatin1String("REVOKED")) {
-        ui::MsgBox(QStringLiteral("Can't revoke this transcription. It is already been REVOKED."), ui::vbExclamation,
-                   kNotification);
+    if (const QString refused = revokeRefusal(grid.TextMatrix(row, kStatusCol).trimmed()); !refused.isEmpty()) {
+        ui::MsgBox(refused, ui::vbExclamation, kNotification);
         return;
     }
-    if (status.startsWith(QLatin1String("OR"))) {
-        ui::MsgBox(QStringLiteral("Can't revoke this transcription. It is already been PROCESSED BY the PHARMACY."),
-                   ui::vbExclamation, kNotification);
-        return;
-    }
+    const QString code = grid.TextMatrix(row, kCodeCol).trimmed();
+    const QString assessment = grid.TextMatrix(row, kAssessCol).trimmed();
     if (ui::MsgBox(QStringLiteral("Are you sure to revoke this transcription?"), ui::vbQuestion | ui::vbYesNo,
                    QStringLiteral("Confirmation")) != ui::vbYes)
         return;
-    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_RevokeTranscriptionNotes"),
-                            {IdNum.trimmed(), grid.TextMatrix(row, kCodeCol).trimmed(),
-                             grid.TextMatrix(row, kAssessCol).trimmed()});
+    db::Connection &database = db::shared();
+    const QString refused = db::runSave(database, QStringLiteral("frmTranscriptionStatus.Revoke"), [&] {
+        // The list may be older than the line: one revoked or processed
+        // meanwhile (by the pharmacy, or here by a revoke whose list could
+        // not be read again) is not revoked again.
+        const QString refusal = revokeRefusal(statusNow(code, assessment));
+        if (refusal.isEmpty())
+            database.callProcedure(QStringLiteral("STATION..sp_Nurse_RevokeTranscriptionNotes"),
+                                   {IdNum.trimmed(), code, assessment});
+        return refusal;
+    });
+    if (!refused.isEmpty())
+        ui::MsgBox(refused, ui::vbExclamation, kNotification);
     LoadList();
 }

@@ -36,4 +36,7 @@ public:
 private:
     void LoadList();
     void Revoke();
+    /// The status of the line of item `code` under `assessment` as the
+    /// list's procedure reads it now (on the revoke's own transaction).
+    QString statusNow(const QString &code, const QString &assessment) const;
 };

@@ -17,6 +17,7 @@
 #include "startup/modStartDialogs.h"
 #include "startup/modStartSettings.h"
 #include "support/CutText.h"
+#include "support/SaveFaults.h"
 #include "charges/frmPSIReading.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
@@ -589,6 +590,84 @@ TEST_F(AssessmentFormTest, RevokingAsksValidatesAndNeedsTheRightOfTheNurseWhoSig
     EXPECT_FALSE(form.cmdOption[1]->isEnabled());
     // The nurse is told.
     EXPECT_EQ(script.messages().last(), QStringLiteral("Assessment successfully revoked."));
+}
+
+// An assessment revoked or paid meanwhile, while the nurse signs: the
+// revoke reads its status again inside its save, tells her as the list
+// would have and writes nothing.
+TEST_F(AssessmentFormTest, AnAssessmentRevokedOrPaidMeanwhileIsToldInWordsAndWritesNothing)
+{
+    struct Case
+    {
+        const char *name, *meanwhile, *told;
+    };
+    const Case cases[] = {
+        {"revoked", "UPDATE BILLING..tbCashAssessment SET RecordStatus = 'R' WHERE RefNum = 'NS000301'",
+         "Can't revoke this assessment. It is already been REVOKED."},
+        {"paid", "UPDATE BILLING..tbCashAssessment SET ORNumber = 'OR-1001' WHERE RefNum = 'NS000301'",
+         "Can't revoke this assessment. It is already been PROCESSED by the CASHIER."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM BILLING..tbCashAssessment"));
+        assessment(QStringLiteral("NS000301"), QStringLiteral("N001"), 100, QStringLiteral("2026-12-11 07:00:00"));
+        frmCashAssessment &form = open<frmCashAssessment>();
+        form.mshflexList->setRow(1);
+        emit form.mshflexList->Click();
+        ui::DialogScript nurse;
+        const ui::DialogScript::ModalHandler signs = signsRevoke(QStringLiteral("ENTERED TWICE"));
+        nurse.answerAsNurse({[](const ui::ShownDialog &box) { return box.text.startsWith(QLatin1String("Are you sure")) ? int(ui::vbYes) : 0; },
+                             [&](QDialog &dialog) {
+                                 db.exec(QString::fromLatin1(c.meanwhile));
+                                 signs(dialog);
+                             }});
+        QTest::mouseClick(form.cmdOption[1], Qt::LeftButton);
+        ASSERT_EQ(nurse.messages().size(), 2);
+        EXPECT_EQ(nurse.messages().last(), QString::fromLatin1(c.told));
+        EXPECT_EQ(db.count(QStringLiteral("BILLING..tbCashAssessment"), QStringLiteral("RevokedBy IS NOT NULL")), 0);
+        close<frmCashAssessment>();
+    }
+}
+
+// An assessment revoked while the database fails under the revoke: told as
+// it ended, revoked once; a second click on the line a list not read again
+// still shows is refused in words and writes nothing.
+TEST_F(AssessmentFormTest, EachFaultAtEachStatementIsToldAsItEndedAndRevokedOnce)
+{
+    frmCashAssessment &form = open<frmCashAssessment>();
+    int made = 0;
+    QString current;
+    const auto rowOf = [&] {
+        for (int row = 1; row < form.mshflexList->Rows(); ++row) {
+            if (form.mshflexList->TextMatrix(row, 1) == current)
+                return row;
+        }
+        return -1;
+    };
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Assessment revoked");
+    kind.fill = [&] {
+        // A new open assessment for each revoke, the list showing it chosen.
+        current = QStringLiteral("NS%1").arg(300000 + ++made);
+        assessment(current, QStringLiteral("N%1").arg(made), 100,
+                   QStringLiteral("2026-12-11 %1:00:00").arg(made % 24, 2, 10, QLatin1Char('0')));
+        form.LoadAssessmentList();
+    };
+    // The list is read again whenever a box over it closes: the nurse finds
+    // her assessment again and revokes it.
+    kind.clickSave = [&] {
+        form.mshflexList->setRow(rowOf());
+        emit form.mshflexList->Click();
+        QTest::mouseClick(form.cmdOption[1], Qt::LeftButton);
+    };
+    kind.answer = [](const ui::ShownDialog &box) {
+        return box.text.startsWith(QLatin1String("Are you sure you want to revoke")) ? int(ui::vbYes) : 0;
+    };
+    kind.form = signsRevoke(QStringLiteral("ENTERED TWICE"));
+    kind.written = [this] { return db.count(QStringLiteral("BILLING..tbCashAssessment"), QStringLiteral("RecordStatus = 'R'")); };
+    kind.typingKept = [&] { return rowOf() >= 1 && form.mshflexList->TextMatrix(rowOf(), 11).trimmed() != QLatin1String("REVOKED"); };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 TEST_F(AssessmentFormTest, AStockedItemIsRefusedOrPricedAsEachFormSays)

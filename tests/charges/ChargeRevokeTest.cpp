@@ -10,6 +10,7 @@
 #include "startup/clsParameters.h"
 #include "startup/frmSupervisorAccessCode.h"
 #include "support/FaultAtStatement.h"
+#include "support/SaveFaults.h"
 
 #include <QPushButton>
 #include <QTableView>
@@ -334,6 +335,68 @@ TEST_F(ChargeRevokeTest, MarkedLinesAreRevokedEachWholeOrNotAtAllAndAFailedLineS
     const db::Recordset closed = db.rows(QStringLiteral("STATION..tbOpenClosetank"), QStringLiteral("Refnum = 'C410001N'"));
     EXPECT_EQ(closed.field(QStringLiteral("Status")).toInt(), 0);
     EXPECT_FALSE(closed.field(QStringLiteral("ClosingTime")).isNull());
+}
+
+// A line revoked meanwhile (at another station, or by a revoke whose list
+// could not be read again) while the nurse answers: the revoke reads the
+// total again inside its save, tells her in words and writes nothing.
+TEST_F(ChargeRevokeTest, ALineRevokedMeanwhileIsToldInWordsAndWritesNothing)
+{
+    frmCharge &form = posted({stock()});
+    const int before = reversals();
+    ui::DialogScript nurse;
+    nurse.answerAsNurse({[this](const ui::ShownDialog &box) {
+                             if (!box.text.startsWith(QLatin1String("Are you sure you want to revoke")))
+                                 return 0;
+                             db.insert(QStringLiteral("BILLING..tbBillDailyBill"),
+                                       QVariantMap{{"RefNum", "C410001N"}, {"IDNum", kPatient}, {"RevenueID", "PH"},
+                                                   {"ItemID", "PH-AMOX500"}, {"Quantity", -2}, {"Amount", -24.0}});
+                             return int(ui::vbYes);
+                         },
+                         signsRevoke(kReason)});
+    revoke(form, QStringLiteral("PH-AMOX500"));
+    EXPECT_EQ(nurse.messages(), (QStringList{QStringLiteral("Are you sure you want to revoke AMOXICILLIN 500 MG CAPSULE?"),
+                                             QStringLiteral("Can't revoke this charge. The Total Amount is already zero(0).")}));
+    // Only the counter-line written meanwhile.
+    EXPECT_EQ(reversals(), before + 1);
+    EXPECT_EQ(db.count(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("TransactionType = 'D'")), 0);
+}
+
+// A medicine revoked from the list while the database fails under the
+// revoke: told as it ended, the medicine back on the shelf once; a second
+// click on the line a list not read again still shows writes nothing more.
+TEST_F(ChargeRevokeTest, EachFaultAtEachStatementIsToldAsItEndedAndRevokedOnce)
+{
+    frmCharge &form = posted({stock()});
+    int rows = 0;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Posted charge revoked");
+    kind.fill = [&] {
+        // The medicine charged again: the revokes before stand apart under
+        // a slip of their own.
+        db.exec(QStringLiteral("UPDATE INVENTORY..tbInvStockcard SET RefNum = 'REVOKED' WHERE IDNum = ? AND TransactionType = 'D'"),
+                {kPatient});
+        form.ListPostedCharges();
+        form.mshflexList->setRow(line(form, QStringLiteral("PH-AMOX500")));
+        rows = form.mshflexList->Rows();
+    };
+    // The list is read again whenever a box over it closes: the nurse
+    // finds her line again and double-clicks it.
+    kind.clickSave = [&] {
+        form.mshflexList->setRow(line(form, QStringLiteral("PH-AMOX500")));
+        emit form.mshflexList->DblClick();
+    };
+    kind.answer = [](const ui::ShownDialog &box) {
+        return box.text.startsWith(QLatin1String("Are you sure you want to revoke")) ? int(ui::vbYes) : 0;
+    };
+    kind.form = signsRevoke(kReason);
+    kind.written = [this] { return reversals(); };
+    kind.typingKept = [&] {
+        // A revoke read back adds its counter-line to the list.
+        return line(form, QStringLiteral("PH-AMOX500")) >= 1 && form.mshflexList->Rows() == rows;
+    };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 // Marked lines revoked while the database does not answer: told once in the

@@ -12,6 +12,7 @@
 #include "startup/modStartSettings.h"
 #include "support/CutText.h"
 #include "support/NumberEntry.h"
+#include "support/SaveFaults.h"
 
 #include <QLabel>
 #include <QTest>
@@ -262,6 +263,43 @@ TEST_F(ChargeSlipCounterTest, AUserOfEveryStationPicksAnotherAndItsNumberIsStore
     dialog.Form_Activate();
     EXPECT_EQ(dialog.lblStation[0]->text(), QStringLiteral("4SW"));
     EXPECT_EQ(dialog.txtChargeSlip->text(), QStringLiteral("410001"));
+}
+
+// A station's next number stored while the database fails under the save:
+// told as it ended, the counter set once to the number typed (the next
+// after the one stored before), the number kept in the box whenever it was
+// not stored.
+TEST_F(ChargeSlipCounterTest, EachFaultAtEachStatementIsToldAsItEndedAndStoredOnce)
+{
+    frmChargeSlipVerification *dialog = nullptr;
+    QString typed;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Charge slip number");
+    // Save closes the dialog once the number is stored: each step opens it.
+    kind.inWindow = [&](const std::function<void()> &step) {
+        // Opened afresh, the box shows the number stored: nothing typed yet.
+        dialog = &open();
+        typed.clear();
+        step();
+        ui::unload<frmChargeSlipVerification>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dialog = nullptr;
+    };
+    kind.fill = [&] {
+        typed = QString::number(terminal(QStringLiteral("4SW")).toLongLong() + 1);
+        dialog->txtChargeSlip->setText(typed);
+    };
+    kind.clickSave = [&] {
+        if (ui::isLoaded<frmChargeSlipVerification>())
+            dialog->lblExit[1]->click();
+    };
+    // Each number stored is one past the one before.
+    kind.written = [&] { return terminal(QStringLiteral("4SW")).toInt() - 410001; };
+    kind.typingKept = [&] {
+        return !typed.isEmpty() && ui::isLoaded<frmChargeSlipVerification>() && dialog->txtChargeSlip->text() == typed;
+    };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 } // namespace

@@ -209,6 +209,20 @@ protected:
             validation.cmdOK->click();
         });
     }
+    /// A sweep's kind.form for a revoke: the validation signed by the charge
+    /// nurse 10019 with her reason; any other form is closed.
+    static ui::DialogScript::ModalHandler signsRevoke(const QString &reason)
+    {
+        return [reason](QDialog &dialog) {
+            auto *validation = qobject_cast<frmTransaction_UserValidation *>(&dialog);
+            if (!validation)
+                return;
+            validation->txtUserID->setText(QStringLiteral("10019"));
+            validation->txtAccessCode->setText(QStringLiteral("260418"));
+            validation->txtRemarks->setPlainText(reason);
+            validation->cmdOK->click();
+        };
+    }
     /// The next supervisor's approval is signed by the demo supervisor
     /// 10005 with her access code and `reason` (none typed: "Allowed ").
     void approveAsSupervisor(const QString &reason = {})

@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
 #include "support/NumberEntry.h"
+#include "support/SaveFaults.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -89,6 +90,32 @@ TEST_F(MarkupSettingsTest, ANewTypeAndAnEditAreSaved)
     form.cmdSave->click();
     EXPECT_EQ(stored(QStringLiteral("001")), (QStringList{QStringLiteral("0.35"), QStringLiteral("SCHEDULED HOLIDAY SERVICE"),
                                                           QStringLiteral("I"), QStringLiteral("+")}));
+}
+
+// A new mark-up type saved while the database fails under it: told as the
+// save ended, stored once, the typing kept whenever it was not.
+TEST_F(MarkupSettingsTest, EachFaultAtEachStatementIsToldAsItEndedAndStoredOnce)
+{
+    frmMarkupSettings &form = open();
+    const QString description = QStringLiteral("NIGHT DIFFERENTIAL");
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Mark-up type");
+    kind.fill = [&] {
+        if (form.cmdAdd->isEnabled())
+            form.cmdAdd->click();
+        form.txtDesc->setText(description);
+        form.txtMarkup->setText(QStringLiteral("0.15"));
+        form.optMarkup[0]->setChecked(true);
+        form.chkActive->setChecked(true);
+    };
+    kind.clickSave = [&] { form.cmdSave->click(); };
+    kind.answer = [](const ui::ShownDialog &box) {
+        return box.text == QLatin1String("Are you sure you want to save this entry?") ? int(ui::vbYes) : 0;
+    };
+    kind.written = [this] { return db.count(QStringLiteral("STATION..tbNurseMarkUp")); };
+    kind.typingKept = [&] { return form.txtCode->text() == QLatin1String("NEW") && form.txtDesc->text() == description; };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 // A mark-up added or edited and not saved goes only when the nurse agrees,

@@ -1872,6 +1872,45 @@ TEST_F(ReceivableFaultsTest, EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce
         EXPECT_TRUE(counts.clean());
 }
 
+// A posted charge cancelled from the list while the database fails under
+// the cancellation: told as it ended, cancelled once; a second click on the
+// line a failed list still shows writes nothing more.
+TEST_F(ReceivableFaultsTest, EachFaultAtEachStatementIsToldAsItEndedAndCancelledOnce)
+{
+    frmRecievable &form = openDischarged();
+    fill(form, {serviceLine()});
+    save(form);
+    script.clearShown();
+    const auto cancelled = [this] {
+        return db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("IDNum = ? AND Amount < 0"), {kStay});
+    };
+    int rows = 0;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Late charge cancelled");
+    kind.fill = [&] {
+        // The charge posted again: the cancellations before stand apart
+        // under a slip of their own.
+        db.exec(QStringLiteral("UPDATE BILLING..tbBillDailyBill SET RefNum = 'CANCELLED' WHERE IDNum = ? AND Amount < 0"), {kStay});
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'X' WHERE IDNum = ?"), {kStay});
+        form.Get_Charges();
+        form.mshflexList->setRow(listed(form, QStringLiteral("NS-NEB")));
+        rows = form.mshflexList->Rows();
+    };
+    kind.clickSave = [&] { emit form.mshflexList->DblClick(); };
+    kind.answer = [](const ui::ShownDialog &box) {
+        return box.text == QLatin1String("Are you sure you want to cancel this charge?") ? int(ui::vbYes) : 0;
+    };
+    kind.form = signsRevoke(QStringLiteral("CHARGED TO THE WRONG PATIENT"));
+    kind.written = cancelled;
+    kind.typingKept = [&] {
+        const int row = form.mshflexList->Row();
+        // A cancellation read back adds its counter-line to the list.
+        return row >= 1 && row == listed(form, QStringLiteral("NS-NEB")) && form.mshflexList->Rows() == rows;
+    };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+}
+
 // The patient read again after a posted save, met by a dropped connection:
 // the save is told as kept, the lines leave the grid, and once billing opens
 // the account again the same window posts the next late charges, not refused

@@ -9,6 +9,7 @@
 #include "support/FaultAtStatement.h"
 #include "support/OpenBox.h"
 #include "support/QuantityRefusal.h"
+#include "support/SaveFaults.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -200,6 +201,39 @@ TEST_F(EyeCareTest, ASaveWritesOneLineAPerCompleteRowAndNeverAnUnresolvedCode)
     EXPECT_EQ(rows.value(1, QStringLiteral("ItemID")).toString(), QStringLiteral("EC001"));
     EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseCommunicationFile"), QStringLiteral("ItemID = 'HC001'")).text(QStringLiteral("Remarks")),
               QStringLiteral("LEFT EAR"));
+}
+
+// Ear and eye care requested while the database fails under the save: told
+// as it ended, sent once, the line kept whenever it was not.
+TEST_F(EyeCareTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce)
+{
+    frmEyeCare *form = nullptr;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Ear and eye care request");
+    // The entry closes after a save that went through: each step opens it
+    // as the pharmacy menu does.
+    kind.inWindow = [&](const std::function<void()> &step) {
+        entry([&](frmEyeCare &opened) {
+            form = &opened;
+            step();
+        });
+        form = nullptr;
+    };
+    kind.fill = [&] {
+        // The requests before were processed meanwhile: the item may be
+        // requested again.
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R'"));
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'R'"));
+        line(*form, QStringLiteral("HC"), QStringLiteral("EAR I"), QStringLiteral("2"), QStringLiteral("LEFT EAR"));
+    };
+    kind.clickSave = [&] { form->cmdMedOption[0]->click(); };
+    kind.form = doctorOrSigns([](QDialog &) {});
+    kind.written = [&] { return logged(); };
+    kind.typingKept = [&] {
+        return ui::isLoaded<frmEyeCare>() && form->mshflexEntry->TextMatrix(1, 2) == QLatin1String("HC001");
+    };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 // Nothing of a typed line outlives the form: every way out asks first, No

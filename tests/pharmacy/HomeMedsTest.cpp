@@ -511,6 +511,36 @@ TEST_F(HomeMedsTest, RevokingAPendingRequestMarksItsRow)
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseHomeMeds"), QStringLiteral("RecordStatus = 'R'")), 1);
 }
 
+// A request revoked at another station while the nurse answers: the revoke
+// marks only a request not revoked yet, tells her in words and writes
+// nothing over the other station's revoke.
+TEST_F(HomeMedsTest, ARequestRevokedMeanwhileIsToldInWordsAndKeepsItsRevoke)
+{
+    request("PH26120001", "3001", "");
+    QStringList told;
+    entry([&](frmHomeMeds &form) {
+        focusList(form, 1);
+        signs(QStringLiteral("PATIENT STAYS"));
+        ui::DialogScript nurse;
+        nurse.answerAsNurse({[&](const ui::ShownDialog &box) {
+                                 if (box.text != QLatin1String("Are you sure you want to revoke this request?"))
+                                     return 0;
+                                 db.exec(QStringLiteral("UPDATE STATION..tbNurseHomeMeds SET RecordStatus = 'R', Revoke_UserID = '10019', "
+                                                        "Revoke_StationID = '5SW' WHERE RequestNum = 'PH26120001'"));
+                                 return int(ui::vbYes);
+                             },
+                             {}});
+        form.cmdOption->click();
+        told = nurse.messages();
+    });
+    EXPECT_EQ(told, (QStringList{QStringLiteral("Are you sure you want to revoke this request?"),
+                                              QStringLiteral("You can only revoke pending requests.")}));
+    const db::Recordset row = db.connection().query(
+        QStringLiteral("SELECT Revoke_UserID, Revoke_StationID FROM STATION..tbNurseHomeMeds WHERE RequestNum = 'PH26120001'"));
+    EXPECT_EQ(row.text(QStringLiteral("Revoke_UserID")), QStringLiteral("10019"));
+    EXPECT_EQ(row.text(QStringLiteral("Revoke_StationID")), QStringLiteral("5SW"));
+}
+
 TEST_F(HomeMedsTest, F3AndDeleteRemoveLines)
 {
     entry([&](frmHomeMeds &form) {

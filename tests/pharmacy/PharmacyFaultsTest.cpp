@@ -11,6 +11,9 @@
 #include "support/FaultAtStatement.h"
 #include "support/SaveFaults.h"
 
+#include <QFocusEvent>
+#include <QPlainTextEdit>
+#include <QTableView>
 #include <QTest>
 
 namespace pharmacy_faults {
@@ -317,6 +320,68 @@ TEST_F(PharmacyFaultsTest, TakeHomeMedsAreToldAsTheirSaveEndedAndStoredOnce)
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
     dropDrugComponents();
+}
+
+/// A sweep's kind.form for a revoke: the validation signed by the ward's
+/// nurse with her reason; any other form is closed.
+static ui::DialogScript::ModalHandler signsRevoke(const QString &nurse, const QString &accessCode)
+{
+    return [nurse, accessCode](QDialog &dialog) {
+        auto *validation = qobject_cast<frmTransaction_UserValidation *>(&dialog);
+        if (!validation)
+            return;
+        validation->txtUserID->setText(nurse);
+        validation->txtAccessCode->setText(accessCode);
+        validation->txtRemarks->setPlainText(QStringLiteral("PATIENT STAYS"));
+        validation->cmdOK->click();
+    };
+}
+
+// A take-home request revoked from the list while the database fails under
+// the revoke: told as it ended, revoked once; a second click on the line a
+// list not read again still shows is refused in words and writes nothing.
+TEST_F(PharmacyFaultsTest, ATakeHomeRequestRevokedIsToldAsItEndedAndRevokedOnce)
+{
+    modUserChecks::setSigning({});
+    int made = 0;
+    QString current;
+    frmHomeMeds *form = nullptr;
+    const auto rowOf = [&](const QString &requestNum) {
+        const ui::FlexGrid &list = *form->mshflexList;
+        for (int row = 1; row < list.Rows(); ++row) {
+            if (list.TextMatrix(row, list.Cols() - 1).trimmed() == requestNum)
+                return row;
+        }
+        return -1;
+    };
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Take home request revoked");
+    kind.inWindow = testsupport::opensEachTime<frmHomeMeds>(script, form, [this](frmHomeMeds &entry) { entry.Patient = patient(); });
+    kind.fill = [&] {
+        // A new pending request for each revoke, chosen in the list.
+        current = QStringLiteral("PH2613%1").arg(++made, 4, 10, QLatin1Char('0'));
+        db.insert(QStringLiteral("STATION..tbNurseHomeMeds"),
+                  QVariantMap{{"RequestNum", current}, {"HospNum", kHospNum}, {"IDNum", kIdNum}, {"RevenueID", "PH"},
+                              {"ItemID", "PH-PARA5"}, {"Description", "PARACETAMOL 500 MG TABLET"}, {"Quantity", "10"},
+                              {"Amount", 55}, {"RequestDate", "2026-12-12 08:00:00"}, {"StationID", "3MW"}});
+        form->LoadHomeMedsList();
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+        QCoreApplication::sendEvent(form->mshflexList->view(), &focusIn);
+        form->mshflexList->setRow(rowOf(current));
+    };
+    kind.clickSave = [&] { form->cmdOption->click(); };
+    kind.answer = [](const ui::ShownDialog &box) {
+        return box.text == QLatin1String("Are you sure you want to revoke this request?") ? int(ui::vbYes) : 0;
+    };
+    kind.form = signsRevoke(kNurse, QStringLiteral("482913"));
+    kind.written = [this] { return db.count(QStringLiteral("STATION..tbNurseHomeMeds"), QStringLiteral("RecordStatus = 'R'")); };
+    kind.typingKept = [&] {
+        const ui::FlexGrid &list = *form->mshflexList;
+        const int row = list.Row();
+        return !current.isEmpty() && row >= 1 && row == rowOf(current) && list.TextMatrix(row, list.Cols() - 2) == QLatin1String("PENDING");
+    };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 } // namespace pharmacy_faults

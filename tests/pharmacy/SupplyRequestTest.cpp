@@ -3,6 +3,7 @@
 #include "support/FaultAtStatement.h"
 #include "support/OpenBox.h"
 #include "support/SaveAgainAfterDoubt.h"
+#include "support/SaveFaults.h"
 
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
@@ -134,6 +135,38 @@ protected:
     }
 
     int logged() { return db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("RevenueID = 'CS'")); }
+
+    /// A save of one supply line as the nurse makes it, for the fault
+    /// sweep and the question after a save in doubt: the entry opened for
+    /// each step as the workspace opens it (it closes after a save that
+    /// went through), `form` pointing at it meanwhile.
+    testsupport::SaveSweepKind supplyRequest(frmCSREntry *&form)
+    {
+        testsupport::SaveSweepKind kind;
+        kind.name = QStringLiteral("Supply request");
+        kind.inWindow = [this, &form](const std::function<void()> &step) {
+            entry([&](frmCSREntry &opened) {
+                form = &opened;
+                step();
+            });
+            form = nullptr;
+        };
+        kind.fill = [this, &form] {
+            // The requests before were processed meanwhile: the item may be
+            // requested again.
+            db.exec(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R'"));
+            db.exec(QStringLiteral("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'R'"));
+            line(*form, QStringLiteral("1001"), QStringLiteral("2"));
+        };
+        kind.clickSave = [&form] { form->cmdMedOption[0]->click(); };
+        modUserChecks::setSigning({});
+        kind.form = doctorOrSigns(testsupport::signsAs(kNurse, QStringLiteral("482913")));
+        kind.written = [this] { return logged(); };
+        kind.typingKept = [&form] {
+            return ui::isLoaded<frmCSREntry>() && form->mshflexEntry->TextMatrix(1, frmCSREntry::colCode) == QLatin1String("1001");
+        };
+        return kind;
+    }
 };
 
 TEST_F(SupplyRequestTest, OpensWithOneNumberedLineAndTheCodePrompt)
@@ -481,30 +514,18 @@ TEST_F(SupplyRequestTest, LeavingAsksBeforeTypedLinesAreDropped)
 TEST_F(SupplyRequestTest, SaveAgainAfterASaveInDoubtAsksFirst)
 {
     frmCSREntry *form = nullptr;
-    testsupport::SaveSweepKind kind;
-    kind.name = QStringLiteral("Supply request");
-    kind.inWindow = [&](const std::function<void()> &step) {
-        entry([&](frmCSREntry &opened) {
-            form = &opened;
-            step();
-        });
-        form = nullptr;
-    };
-    kind.fill = [&] {
-        // The requests before were processed meanwhile: the item may be
-        // requested again.
-        db.exec(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R'"));
-        db.exec(QStringLiteral("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'R'"));
-        line(*form, QStringLiteral("1001"), QStringLiteral("2"));
-    };
-    kind.clickSave = [&] { form->cmdMedOption[0]->click(); };
-    modUserChecks::setSigning({});
-    kind.form = doctorOrSigns(testsupport::signsAs(kNurse, QStringLiteral("482913")));
-    kind.written = [&] { return logged(); };
-    kind.typingKept = [&] {
-        return ui::isLoaded<frmCSREntry>() && form->mshflexEntry->TextMatrix(1, frmCSREntry::colCode) == QLatin1String("1001");
-    };
+    testsupport::SaveSweepKind kind = supplyRequest(form);
     testsupport::expectSaveAgainAfterDoubtAsks(db.connection(), kind);
+}
+
+// Supplies requested while the database fails under the save: told as it
+// ended, sent once, the lines kept whenever they were not.
+TEST_F(SupplyRequestTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce)
+{
+    frmCSREntry *form = nullptr;
+    testsupport::SaveSweepKind kind = supplyRequest(form);
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 TEST_F(SupplyRequestTest, ASaveFailingAtItsSecondLineWritesNothingAndKeepsTheLines)

@@ -10,6 +10,7 @@
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartSettings.h"
 #include "support/SaveAgainAfterDoubt.h"
+#include "support/SaveFaults.h"
 
 #include <QLabel>
 
@@ -89,6 +90,30 @@ protected:
 
     int saved() { return db.count(QStringLiteral("STATION..tbNurseTranscription")); }
     int counter() { return db.rows(QStringLiteral("BILLING..tbAssessmentNum")).value(0, 0).toInt(); }
+
+    /// A save of one note as the nurse makes it, for the fault sweep and
+    /// the question after a save in doubt: the notes opened for each step
+    /// as the pharmacy menu opens them (they close after a save that went
+    /// through), `form` pointing at them meanwhile.
+    testsupport::SaveSweepKind notesSave(frmTranscription *&form)
+    {
+        testsupport::SaveSweepKind kind;
+        kind.name = QStringLiteral("Transcription");
+        kind.inWindow = [this, &form](const std::function<void()> &step) {
+            notes([&](frmTranscription &opened) {
+                form = &opened;
+                step();
+            });
+            form = nullptr;
+        };
+        kind.fill = [&form] { fill(*form, {{"2001", "PARACETAMOL 500 MG TAB", "Q4", "6", "45", "FOR FEVER", "0", "7.5"}}); };
+        kind.clickSave = [&form] { form->cmdMedOption[0]->click(); };
+        kind.written = [this] { return saved(); };
+        kind.typingKept = [&form] {
+            return ui::isLoaded<frmTranscription>() && form->mshflexEntry->TextMatrix(1, frmTranscription::colCode) == QLatin1String("2001");
+        };
+        return kind;
+    }
 };
 
 TEST_F(TranscriptionTest, TheCodeIsLookedUpAsAGenericFirstOrAsADrug)
@@ -183,22 +208,20 @@ TEST_F(TranscriptionTest, ASaveWritesEveryLineInOrderUnderOneNewAssessmentNumber
 TEST_F(TranscriptionTest, SaveAgainAfterASaveInDoubtAsksFirst)
 {
     frmTranscription *form = nullptr;
-    testsupport::SaveSweepKind kind;
-    kind.name = QStringLiteral("Transcription");
-    kind.inWindow = [&](const std::function<void()> &step) {
-        notes([&](frmTranscription &opened) {
-            form = &opened;
-            step();
-        });
-        form = nullptr;
-    };
-    kind.fill = [&] { fill(*form, {{"2001", "PARACETAMOL 500 MG TAB", "Q4", "6", "45", "FOR FEVER", "0", "7.5"}}); };
-    kind.clickSave = [&] { form->cmdMedOption[0]->click(); };
-    kind.written = [&] { return saved(); };
-    kind.typingKept = [&] {
-        return ui::isLoaded<frmTranscription>() && form->mshflexEntry->TextMatrix(1, frmTranscription::colCode) == QLatin1String("2001");
-    };
+    testsupport::SaveSweepKind kind = notesSave(form);
     testsupport::expectSaveAgainAfterDoubtAsks(db.connection(), kind);
+}
+
+// Notes saved while the database fails under the save: told as it ended,
+// stored once under one assessment number, the notes kept whenever they
+// were not.
+TEST_F(TranscriptionTest, EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce)
+{
+    frmTranscription *form = nullptr;
+    testsupport::SaveSweepKind kind = notesSave(form);
+    kind.counter = [&] { return qint64(counter()); };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 // Notes typed and not saved go only when the nurse agrees, however she
@@ -354,6 +377,91 @@ TEST_F(TranscriptionTest, OnlyAPendingLineIsRevoked)
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseTranscription"), QStringLiteral("Status = 'REVOKED'")), 2);
     EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseTranscription"), QStringLiteral("ItemID = '2003'")).text(QStringLiteral("Status")),
               QStringLiteral("OR-778812"));
+}
+
+// A line revoked or processed by the pharmacy meanwhile, while the nurse
+// answers: the revoke reads its status again inside its save, tells her as
+// the list would have and writes nothing.
+TEST_F(TranscriptionTest, ALineRevokedOrProcessedMeanwhileIsToldInWordsAndWritesNothing)
+{
+    struct Case
+    {
+        const char *status, *told;
+    };
+    const Case cases[] = {{"REVOKED", "Can't revoke this transcription. It is already been REVOKED."},
+                          {"OR-778812", "Can't revoke this transcription. It is already been PROCESSED BY the PHARMACY."}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.status);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseTranscription"));
+        db.insert(QStringLiteral("STATION..tbNurseTranscription"),
+                  QVariantMap{{"HospNum", kHospNum}, {"IDNum", kIdNum}, {"ItemID", "2001"}, {"Description", "2001"},
+                              {"AssessNum", "AS4000"}, {"Status", ""}});
+        ui::DialogScript nurse;
+        nurse.answerAsNurse({[&](const ui::ShownDialog &box) {
+                                 if (box.text != QLatin1String("Are you sure to revoke this transcription?"))
+                                     return 0;
+                                 db.exec(QStringLiteral("UPDATE STATION..tbNurseTranscription SET Status = ?"), {QString::fromLatin1(c.status)});
+                                 return int(ui::vbYes);
+                             },
+                             [](QDialog &dialog) {
+                                 auto &status = static_cast<frmTranscriptionStatus &>(dialog);
+                                 status.MSHFlexAssess->setRow(1);
+                                 status.cmdOption[0]->click();
+                                 testsupport::closeUnasked(dialog);
+                             }});
+        frmTranscriptionStatus &status = ui::form<frmTranscriptionStatus>();
+        status.IdNum = kIdNum;
+        ui::showModal(status);
+        ui::unload<frmTranscriptionStatus>();
+        EXPECT_EQ(nurse.messages(), (QStringList{QStringLiteral("Are you sure to revoke this transcription?"), QString::fromLatin1(c.told)}));
+        EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseTranscription")).text(QStringLiteral("RevokeDate")), QString());
+    }
+}
+
+// A pending line revoked while the database fails under the revoke: told
+// as it ended, revoked once; a second click on the line a list not read
+// again still shows is refused in words and writes nothing.
+TEST_F(TranscriptionTest, ARevokeIsToldAsItEndedAndMadeOnce)
+{
+    int made = 0;
+    QString current;
+    frmTranscriptionStatus *status = nullptr;
+    const auto rowOf = [&] {
+        const ui::FlexGrid &list = *status->MSHFlexAssess;
+        for (int row = 1; row < list.Rows(); ++row) {
+            if (list.TextMatrix(row, 5) == current)
+                return row;
+        }
+        return -1;
+    };
+    const auto opens = testsupport::opensEachTime<frmTranscriptionStatus>(script, status, [](frmTranscriptionStatus &list) {
+        list.IdNum = kIdNum;
+    });
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Transcription revoked");
+    // A pending line to revoke, listed as the window opens.
+    kind.inWindow = [&](const std::function<void()> &step) {
+        if (current.isEmpty()
+            || db.count(QStringLiteral("STATION..tbNurseTranscription"), QStringLiteral("AssessNum = ? AND Status = ''"), {current}) == 0) {
+            current = QStringLiteral("AS%1").arg(5000 + ++made);
+            db.insert(QStringLiteral("STATION..tbNurseTranscription"),
+                      QVariantMap{{"HospNum", kHospNum}, {"IDNum", kIdNum}, {"ItemID", "2001"}, {"Description", "PARACETAMOL 500 MG TAB"},
+                                  {"AssessNum", current}, {"Status", ""}});
+        }
+        opens(step);
+    };
+    kind.fill = [&] { status->MSHFlexAssess->setRow(rowOf()); };
+    kind.clickSave = [&] { status->cmdOption[0]->click(); };
+    kind.answer = [](const ui::ShownDialog &box) {
+        return box.text == QLatin1String("Are you sure to revoke this transcription?") ? int(ui::vbYes) : 0;
+    };
+    kind.written = [this] { return db.count(QStringLiteral("STATION..tbNurseTranscription"), QStringLiteral("Status = 'REVOKED'")); };
+    kind.typingKept = [&] {
+        const int row = status->MSHFlexAssess->Row();
+        return row >= 1 && row == rowOf() && status->MSHFlexAssess->TextMatrix(row, 7) == QLatin1String("PENDING");
+    };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 } // namespace
