@@ -9,10 +9,13 @@
 #include "components/ICDCodeSearch.h"
 #include "discharge/frmHBPS.h"
 #include "discharge/frmHBPSCaseRate.h"
+#include "discharge/frmDischargePaidPx.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartSettings.h"
 
 #include <QPushButton>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 
 #include <functional>
 
@@ -179,6 +182,85 @@ TEST_F(DischargeSavesFaultsTest, ARevokeOverAnOrderNoLongerSentWritesNothing)
         openForPatient<frmHBPS>([&](frmHBPS &order) { revokeFrom(order, c); });
         unchanged(c);
     }
+}
+
+// The paid patients' discharge, and its save-only mode that records the
+// result and disposition alone, swept through the real window as the
+// patient list's "$" button opens it: the patient picked from the list,
+// result and disposition chosen, the nurse signing.
+class PaidPatientsFaultsTest : public DischargeSavesFaultsTest
+{
+protected:
+    PaidPatientsFaultsTest()
+    {
+        db.insert(QStringLiteral("STATION..tbNurseStationNotice"),
+                  QVariantMap{{"NoticeType", "PP"}, {"StationID", "3MW"}, {"IDNum", kIdNum}, {"HospNum", kHospNum},
+                              {"Description", "BILL PAID"}, {"NoticeDate", "2026-12-12 09:20:00"}});
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = '2026-12-11 15:00:00' WHERE RoomID = '306' AND IDNum <> ?"),
+                {kIdNum});
+        modStart::IsAllowNurseToDischarge = true;
+        modStart::PHICOneDay = false;
+        modStart::AutoBillingDate = true;
+        for (const char *table : {"PATIENT_DATA.tbPatient", "PATIENT_DATA.tbPatientHistory", "BUILD_FILE.tbCoRoom"})
+            noteWrites(QLatin1String(table), QStringLiteral("UPDATE"));
+    }
+
+    /// The window opened afresh for each step (`open` meanwhile) on the
+    /// patient still in the ward.
+    testsupport::SaveSweepKind windowKind(const QString &name, QPointer<frmDischargePaidPx> &open)
+    {
+        signAs(kNurse);
+        testsupport::SaveSweepKind kind;
+        kind.name = name;
+        kind.inWindow = [this, &open](const std::function<void()> &step) {
+            // The patient is still in the ward, the account open.
+            db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = NULL, BillingDate = NULL, ResultID = NULL, "
+                                   "DispositionID = NULL WHERE IDNum = ?"),
+                    {kIdNum});
+            db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET RoomStatusID = 2 WHERE RoomID = '306'"));
+            script.onModal(QStringLiteral("frmDischargePaidPx"), [&](QDialog &form) {
+                const QPointer<QDialog> alive(&form);
+                open = static_cast<frmDischargePaidPx *>(&form);
+                step();
+                putAway(alive);
+            });
+            ui::showModal(ui::form<frmDischargePaidPx>());
+            open = nullptr;
+            settle();
+        };
+        kind.fill = [&open] {
+            if (open->tabDcr->Tab() != 1)
+                pickListed(*open);
+            choose(*open, 1, 0);
+            open->txtFinalDiagnosis->setPlainText(QStringLiteral("PNEUMONIA, RESOLVED"));
+        };
+        kind.clickSave = [&open] { open->lblExit[1]->click(); };
+        kind.answer = [](const ui::ShownDialog &box) {
+            return box.text.startsWith(QLatin1String("The patient is about to be discharged")) ? int(ui::vbYes) : 0;
+        };
+        kind.written = [this] { return savesSeen(); };
+        kind.typingKept = [&open] {
+            return open && open->isVisible() && open->tabDcr->Tab() == 1 && open->optResults[1]->isChecked()
+                   && open->txtFinalDiagnosis->toPlainText() == QLatin1String("PNEUMONIA, RESOLVED");
+        };
+        return kind;
+    }
+};
+
+TEST_F(PaidPatientsFaultsTest, ADischargeIsToldAsItEndedAndMadeOnce)
+{
+    modStart::NurseResultDispositionOnly = false;
+    QPointer<frmDischargePaidPx> open;
+    testsupport::SaveSweepKind kind = windowKind(QStringLiteral("Paid patient's discharge"), open);
+    sweep(db.connection(), kind);
+}
+
+TEST_F(PaidPatientsFaultsTest, TheResultAndDispositionAreToldAsTheirSaveEndedAndStoredOnce)
+{
+    modStart::NurseResultDispositionOnly = true;
+    QPointer<frmDischargePaidPx> open;
+    testsupport::SaveSweepKind kind = windowKind(QStringLiteral("Paid patient's result and disposition"), open);
+    sweep(db.connection(), kind);
 }
 
 } // namespace discharge_saves_faults
