@@ -9,6 +9,7 @@
 #include "components/ICDCodeSearch.h"
 #include "discharge/frmHBPS.h"
 #include "discharge/frmHBPSCaseRate.h"
+#include "discharge/frmDischargeMenu.h"
 #include "discharge/frmDischargePaidPx.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartSettings.h"
@@ -260,6 +261,70 @@ TEST_F(PaidPatientsFaultsTest, TheResultAndDispositionAreToldAsTheirSaveEndedAnd
     modStart::NurseResultDispositionOnly = true;
     QPointer<frmDischargePaidPx> open;
     testsupport::SaveSweepKind kind = windowKind(QStringLiteral("Paid patient's result and disposition"), open);
+    sweep(db.connection(), kind);
+}
+
+// The discharge from "Discharge Patient / Room Transfer", once billing has
+// printed the order, swept through the real menu as the patient's side menu
+// opens it: result and disposition chosen, the nurse signing, then Yes.
+class DischargeMenuFaultsTest : public DischargeSavesFaultsTest
+{
+protected:
+    DischargeMenuFaultsTest()
+    {
+        modStart::ClientName = QStringLiteral("JEQ");
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"), {kNurse});
+        db.insert(QStringLiteral("STATION..tbNurseUserRights"), QVariantMap{{"EmployeeID", kNurse}, {"EmployeeRights", "|4|5"}});
+        db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"), QVariantMap{{"IDNum", kIdNum}, {"RecordStatus", "P"}});
+        // The other bed of the room was emptied yesterday.
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = '2026-12-11 15:00:00' WHERE RoomID = '306' AND IDNum <> ?"),
+                {kIdNum});
+        for (const char *table : {"PATIENT_DATA.tbPatient", "PATIENT_DATA.tbPatientHistory", "BUILD_FILE.tbCoRoom"})
+            noteWrites(QLatin1String(table), QStringLiteral("UPDATE"));
+    }
+};
+
+TEST_F(DischargeMenuFaultsTest, ADischargeIsToldAsItEndedAndMadeOnce)
+{
+    const QString diagnosis = QStringLiteral("PNEUMONIA, RESOLVED");
+    signAs(kNurse);
+    QPointer<frmDischargeMenu> open;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Discharge from the discharge menu");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        // The patient is still in the ward.
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = NULL, ResultID = NULL, DispositionID = NULL "
+                               "WHERE IDNum = ?"),
+                {kIdNum});
+        db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET RoomStatusID = 2 WHERE RoomID = '306'"));
+        modStart::PatientSearch->Admission().Refresh();
+        frmDischargeMenu &menu = ui::form<frmDischargeMenu>();
+        menu.setPatient(patient());
+        menu.setOutcomeReceiver([](const DischargeMenuOutcome &) {});
+        script.onModal(QStringLiteral("frmDischargeMenu"), [&](QDialog &form) {
+            const QPointer<QDialog> alive(&form);
+            open = static_cast<frmDischargeMenu *>(&form);
+            step();
+            putAway(alive);
+        });
+        ui::showModal(menu);
+        open = nullptr;
+        settle();
+    };
+    kind.fill = [&] {
+        open->optResults[1]->click();
+        open->optDisposition[0]->click();
+        open->txtFinalDiagnosis->setPlainText(diagnosis);
+        open->dtpDCR->setDateTime(QDateTime(QDate(2026, 12, 12), QTime(9, 45, 30)));
+    };
+    kind.clickSave = [&] { open->cmdOptions[0]->click(); };
+    kind.answer = [](const ui::ShownDialog &box) {
+        return box.text.startsWith(QLatin1String("The patient is about to be discharged")) ? int(ui::vbYes) : 0;
+    };
+    kind.written = [&] { return savesSeen(); };
+    kind.typingKept = [&] {
+        return open && open->isVisible() && open->optResults[1]->isChecked() && open->txtFinalDiagnosis->toPlainText() == diagnosis;
+    };
     sweep(db.connection(), kind);
 }
 
