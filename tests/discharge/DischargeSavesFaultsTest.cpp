@@ -94,7 +94,6 @@ protected:
                 step();
             });
             open = nullptr;
-            settle();
         };
         kind.fill = [] {};
         kind.clickSave = [&open] {
