@@ -252,10 +252,15 @@ void writeCaseRateOrder(const CaseRateOrder &order)
     });
 }
 
-void revokeCaseRateOrder(const QString &idNum, const QString &userId, const QString &reason)
+QString revokeCaseRateOrder(const QString &idNum, const QString &userId, const QString &reason)
 {
     db::Connection &connection = db::shared();
-    db::runSave(connection, QStringLiteral("dischargeOrder.revokeCaseRateOrder"), [&] {
+    return db::runSave(connection, QStringLiteral("dischargeOrder.revokeCaseRateOrder"), [&](db::Transaction &transaction) {
+        QString refusal = revokeRefusal(connection, idNum);
+        if (!refusal.isEmpty()) {
+            transaction.rollback();
+            return refusal;
+        }
         if (!modStart::Parameters().RetainDataRevokeDischarge()) {
             if (modStart::DOrderCaseRate)
                 connection.execute(QStringLiteral("DELETE STATION..tbNurseProfFees WHERE IDNUM = ?"), {idNum});
@@ -265,6 +270,7 @@ void revokeCaseRateOrder(const QString &idNum, const QString &userId, const QStr
             }
         }
         revokeThroughBilling(idNum, userId, reason);
+        return QString();
     });
 }
 

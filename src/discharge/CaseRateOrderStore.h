@@ -116,7 +116,9 @@ void writeCaseRateOrder(const CaseRateOrder &order);
 /// Takes the order back: unless the hospital keeps the data of a revoked
 /// order (RetainDataRevokeDischarge), deletes its fee lists and coded
 /// diagnoses, then has billing revoke it, in one transaction; a failing
-/// billing call leaves everything in place.
-void revokeCaseRateOrder(const QString &idNum, const QString &userId, const QString &reason);
+/// billing call leaves everything in place. An order revoked or printed
+/// meanwhile (revokeRefusal) is left as it stands: answers the refusal, or
+/// empty when revoked.
+QString revokeCaseRateOrder(const QString &idNum, const QString &userId, const QString &reason);
 
 } // namespace dischargeOrder

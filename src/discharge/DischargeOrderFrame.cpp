@@ -152,6 +152,13 @@ void DischargeOrderFrame::applyStatus(const QString &status) const
     apply(m_buttons.revoke, rule.revoke);
 }
 
+void DischargeOrderFrame::refuseRevoke(const QString &refusal, const QString &idNum) const
+{
+    ui::tell(refusal, ui::vbInformation);
+    const std::optional<StoredNotice> notice = readStoredNotice(idNum);
+    applyStatus(notice ? notice->status() : QStringLiteral("R"));
+}
+
 namespace {
 
 /// The server's clock as the order's label shows it, or why it could not

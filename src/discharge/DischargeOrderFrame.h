@@ -121,6 +121,10 @@ public:
     const StatusRule &ruleFor(const QString &status) const;
     /// Opens and closes the three buttons as the letter's row says.
     void applyStatus(const QString &status) const;
+    /// A revoke refused by the order as now stored (revoked or printed
+    /// meanwhile): tells the nurse why and opens the buttons as the order
+    /// read again stands (a notice gone as a revoked one).
+    void refuseRevoke(const QString &refusal, const QString &idNum) const;
 
     /// Reads the server's clock (ServerDate) and shows it in the label as
     /// " SERVER DATE/TIME: mm/dd/yyyy hh:mm:ss AM". A failing read is

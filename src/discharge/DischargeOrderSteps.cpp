@@ -7,6 +7,7 @@
 #include "discharge/frmPatientProblemMultiple.h"
 #include "lookups/modStartPatientProblems.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SaveRun.h"
 #include "platform/db/SavingProcedure.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Forms.h"
@@ -95,30 +96,39 @@ bool RequireDcrInstructions()
 
 bool HasDischargeInstructions(const QString &idNum)
 {
-    try {
-        return !db::shared()
-                    .query(QStringLiteral("SELECT TOP 1 1 FROM STATION..tbNurseDischargeInstructions WHERE IDNum = ?"), {idNum})
-                    .eof();
-    } catch (const std::exception &error) {
-        // Reported, and answers "none written": the send asks for them.
-        modStart::ShowError(error);
-        return false;
-    }
+    // A database that did not answer stops the send, told by the boundary:
+    // "none written" would add a second, wrong reason to its words.
+    return ui::exceptDatabaseFaults(
+        [&] {
+            return !db::shared()
+                        .query(QStringLiteral("SELECT TOP 1 1 FROM STATION..tbNurseDischargeInstructions WHERE IDNum = ?"),
+                               {idNum})
+                        .eof();
+        },
+        [](const std::exception &error) {
+            // Reported, and answers "none written": the send asks for them.
+            modStart::ShowError(error);
+            return false;
+        });
 }
 
 bool AreDischargeInstructionsComplete(const QString &idNum)
 {
-    try {
-        const db::Recordset row = db::shared().query(
-            QStringLiteral("SELECT Instructions, Medications FROM STATION..tbNurseDischargeInstructions WHERE IDNum = ?"), {idNum});
-        if (row.eof())
+    // As above: a database fault stops the send through the boundary.
+    return ui::exceptDatabaseFaults(
+        [&] {
+            const db::Recordset row = db::shared().query(
+                QStringLiteral("SELECT Instructions, Medications FROM STATION..tbNurseDischargeInstructions WHERE IDNum = ?"),
+                {idNum});
+            if (row.eof())
+                return false;
+            return !row.text(QStringLiteral("Instructions")).isEmpty() && !row.text(QStringLiteral("Medications")).isEmpty();
+        },
+        [](const std::exception &error) {
+            // Reported, and answers "not complete": the send asks for them.
+            modStart::ShowError(error);
             return false;
-        return !row.text(QStringLiteral("Instructions")).isEmpty() && !row.text(QStringLiteral("Medications")).isEmpty();
-    } catch (const std::exception &error) {
-        // Reported, and answers "not complete": the send asks for them.
-        modStart::ShowError(error);
-        return false;
-    }
+        });
 }
 
 bool ClaimFormRequirementsMet(const PatientInWork &patient)
@@ -164,6 +174,36 @@ void askPatientProblems(const PatientInWork &patient, const QString &patientName
 void revokeThroughBilling(const QString &idNum, const QString &userId, const QString &reason)
 {
     db::callSavingProcedure(db::shared(), QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {idNum.trimmed(), userId, reason});
+}
+
+QString revokeRefusal(db::Connection &connection, const QString &idNum)
+{
+    // Held until the revoke ends, so that billing cannot print the order
+    // between this read and the revoke.
+    const db::Recordset row = connection.query(QStringLiteral("SELECT RecordStatus FROM STATION..tbNurseDischargeNotice "
+                                                              "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?"),
+                                               {idNum.trimmed()});
+    const QString status = row.eof() ? QString() : row.text(QStringLiteral("RecordStatus")).trimmed().toUpper();
+    if (row.eof() || status == QLatin1String("R"))
+        return QStringLiteral("This discharge order has already been revoked. Nothing was changed.");
+    if (status == QLatin1String("P"))
+        return QStringLiteral("Billing has already printed this discharge order; it can no longer be revoked. "
+                              "Nothing was changed.");
+    return {};
+}
+
+QString revokeOrder(const QString &idNum, const QString &userId, const QString &reason)
+{
+    db::Connection &connection = db::shared();
+    return db::runSave(connection, QStringLiteral("dischargeOrder.revokeOrder"), [&](db::Transaction &transaction) {
+        QString refusal = revokeRefusal(connection, idNum);
+        if (!refusal.isEmpty()) {
+            transaction.rollback();
+            return refusal;
+        }
+        revokeThroughBilling(idNum, userId, reason);
+        return QString();
+    });
 }
 
 void PrintDischargeOrderSlip(const PatientInWork &patient, const QString &userId)

@@ -17,6 +17,10 @@
 #include <optional>
 #include <vector>
 
+namespace db {
+class Connection;
+}
+
 namespace dischargeOrder {
 
 /// One check of an order's save or send, in its place in the order: true
@@ -87,10 +91,12 @@ bool refusePendingRequests(const PatientInWork &patient);
 /// station keeps no such setting or it cannot be read.
 bool RequireDcrInstructions();
 /// Whether discharge instructions were written for the admission; a failed
-/// read is reported and answers false.
+/// read is reported and answers false, a database fault passes to the
+/// caller.
 bool HasDischargeInstructions(const QString &idNum);
 /// Whether the admission's instructions name both the instructions and the
-/// medications; a failed read is reported and answers false.
+/// medications; a failed read is reported and answers false, a database
+/// fault passes to the caller.
 bool AreDischargeInstructionsComplete(const QString &idNum);
 
 /// Where the hospital checks the insurer's claim form before a send
@@ -109,6 +115,18 @@ void askPatientProblems(const PatientInWork &patient, const QString &patientName
 /// in the name of the nurse who signed the revocation, with her reason,
 /// inside the caller's transaction; errors pass to the caller.
 void revokeThroughBilling(const QString &idNum, const QString &userId, const QString &reason);
+
+/// Why the admission's order can no longer be revoked, read inside the
+/// revoke's transaction and held until it ends: revoked already (or gone),
+/// or printed by billing since the order was opened. Empty while it may be
+/// revoked. A second Revoke over an order not read again thus writes
+/// nothing twice.
+QString revokeRefusal(db::Connection &connection, const QString &idNum);
+
+/// The plain order's revoke: re-checks the order (revokeRefusal) and has
+/// billing take it back, as one save. Answers the refusal, having written
+/// nothing, or empty when revoked; a database error passes to the caller.
+QString revokeOrder(const QString &idNum, const QString &userId, const QString &reason);
 
 /// "DISCHARGE ORDER SLIP" of the admission, signed by `userId`, in the
 /// report viewer. A slip that cannot be shown is reported and the step that

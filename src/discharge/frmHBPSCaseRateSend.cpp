@@ -457,7 +457,11 @@ void frmHBPSCaseRate::cmdRevoke_Click()
                              .retryTitle = ui::kNotification});
     if (!signer)
         return;
-    dischargeOrder::revokeCaseRateOrder(m_patient.IdNum, signer->code, signer->reason);
+    const QString refusal = dischargeOrder::revokeCaseRateOrder(m_patient.IdNum, signer->code, signer->reason);
+    if (!refusal.isEmpty()) {
+        m_frame->refuseRevoke(refusal, m_patient.IdNum);
+        return;
+    }
     ui::MsgBox(QStringLiteral("Discharge order was successfully revoked."), ui::vbInformation, ui::kNotification);
     markClean();
     close();

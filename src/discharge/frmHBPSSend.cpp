@@ -284,7 +284,11 @@ void frmHBPS::cmdRevoke_Click()
     const auto signer = modUserChecks::sign({.cancellation = true});
     if (!signer)
         return;
-    dischargeOrder::revokeThroughBilling(m_patient.IdNum, signer->code, signer->reason);
+    const QString refusal = dischargeOrder::revokeOrder(m_patient.IdNum, signer->code, signer->reason);
+    if (!refusal.isEmpty()) {
+        m_frame->refuseRevoke(refusal, m_patient.IdNum);
+        return;
+    }
     ui::MsgBox(QStringLiteral("Discharge order was successfully revoked."), ui::vbExclamation, kNotification);
     markClean();
     close();

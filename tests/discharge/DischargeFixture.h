@@ -203,6 +203,11 @@ protected:
         });
         ui::showModal(order);
         EXPECT_TRUE(shown);
+        // What the closed order left posted (its deletion among them) is
+        // delivered, as the program's event loop does between clicks: a
+        // test that opens it many times would otherwise leave each
+        // window's events queued for every later one to walk past.
+        QCoreApplication::sendPostedEvents();
     }
 
     /// Turns a named setting on or off.

@@ -5,6 +5,7 @@
 
 #include "discharge/DischargeFixture.h"
 #include "support/ReportFixture.h"
+#include "support/SaveFaults.h"
 
 #include "components/clsCodeSearch.h"
 #include "components/frmCodeSearch.h"
@@ -539,6 +540,49 @@ TEST_F(DischargeSheetNewTest, AFollowUpWithoutADayIsKeptUntilOneIsPickedAndThePa
         sheet.lblExit[2]->Click();
     });
     EXPECT_EQ(stored(kSecondIdNum).text("CheckUpInOn"), QString());
+}
+
+// The New sheet saved while the database fails under it: the fault sweep of
+// support/SaveFaults.h through the real sheet, opened for each save as a
+// discharge order opens it. Each write of a save is noted in the database
+// itself, so that a save rolled back leaves no note either.
+TEST_F(DischargeSheetNewTest, EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce)
+{
+    db.connection().runNative(QStringLiteral("CREATE TABLE \"saves_seen\" (\"what\" TEXT)"));
+    for (const char *table : {"STATION.tbNurseDischargeInstructions", "STATION.tbNurseDischargeMedications",
+                              "STATION.tbNurseDischargeReturnAppointment"})
+        for (const char *event : {"INSERT", "UPDATE"})
+            db.connection().runNative(QStringLiteral("CREATE TRIGGER \"seen %1 %2\" AFTER %2 ON \"%1\" "
+                                                     "BEGIN INSERT INTO \"saves_seen\" VALUES ('%1'); END")
+                                          .arg(QLatin1String(table), QLatin1String(event)));
+    const QString instructions = QStringLiteral("Keep the wound dry.");
+    signAs(kNurse);
+    QPointer<Sheet> open;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("New discharge sheet");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        withSheet(patient(), [&](Sheet &sheet) {
+            open = &sheet;
+            step();
+        });
+        open = nullptr;
+        // What the closed sheet left posted is delivered, as the program's
+        // event loop does between clicks.
+        QCoreApplication::sendPostedEvents();
+    };
+    kind.fill = [&] {
+        open->txtDCRInstructions->setPlainText(instructions);
+        typeRow(open->grdDrugs, 1, {QStringLiteral("CEFUROXIME 500 MG TAB"), QStringLiteral("1 TAB"), QStringLiteral("BID")});
+        typeRow(open->grdConsultation, 1, {QStringLiteral("CRUZ, JUAN"), QStringLiteral("PULMONOLOGY")});
+    };
+    kind.clickSave = [&] { open->lblExit[2]->Click(); };
+    kind.written = [&] { return db.connection().query(QStringLiteral("SELECT count(*) FROM saves_seen")).value(0, 0).toInt(); };
+    kind.typingKept = [&] {
+        return open && open->isVisible() && open->txtDCRInstructions->toPlainText() == instructions
+               && open->grdDrugs->TextMatrix(1, 1) == QLatin1String("CEFUROXIME 500 MG TAB");
+    };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 } // namespace dischargeSheetNewTest

@@ -7,6 +7,7 @@
 #include "support/ReportFixture.h"
 #include "support/LeaveWays.h"
 #include "support/StoredText.h"
+#include "support/SaveFaults.h"
 
 #include "components/KeyPress.h"
 #include "components/clsCodeSearch.h"
@@ -1225,6 +1226,89 @@ TEST_F(SheetStepsTest, ATemplateClickNewOrCancelAsksOverATemplateBeingTyped)
           },
           question}});
     EXPECT_EQ(templates(QStringLiteral("Description = 'ASTHMA - CHILD'")).recordCount(), 0);
+}
+
+// The sheet and its home care plan saved while the database fails under
+// them: the fault sweep of support/SaveFaults.h through the real sheet,
+// opened for each save as a discharge order opens it. Each write of a save
+// is noted in the database itself, so that a save rolled back leaves no
+// note either.
+class SheetFaultsTest : public DischargeSheetTest
+{
+protected:
+    using Sheet = frmDCRInstructionMedicationSheetBase;
+
+    static void sweep(db::Connection &connection, testsupport::SaveSweepKind &kind)
+    {
+        for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(connection, kind))
+            EXPECT_TRUE(counts.clean());
+    }
+
+    /// A save of the sheet opened afresh for each step (`open` meanwhile),
+    /// noting the writes to `table`: `fill` types the nurse's entries,
+    /// `kept` finds them still typed.
+    testsupport::SaveSweepKind sheetKind(const QString &name, const QString &table, QPointer<Sheet> &open,
+                                         std::function<void(Sheet &)> fill, std::function<bool(Sheet &)> kept,
+                                         std::function<void(Sheet &)> clickSave)
+    {
+        orderSent();
+        db.connection().runNative(QStringLiteral("CREATE TABLE \"saves_seen\" (\"what\" TEXT)"));
+        for (const char *event : {"INSERT", "UPDATE"})
+            db.connection().runNative(QStringLiteral("CREATE TRIGGER \"seen %1\" AFTER %1 ON \"%2\" "
+                                                     "BEGIN INSERT INTO \"saves_seen\" VALUES ('%1'); END")
+                                          .arg(QLatin1String(event), table));
+        signAs(kNurse);
+        testsupport::SaveSweepKind kind;
+        kind.name = name;
+        kind.inWindow = [this, &open](const std::function<void()> &step) {
+            withSheet(patient(), [&](Sheet &sheet) {
+                open = &sheet;
+                step();
+            });
+            open = nullptr;
+            // What the closed sheet left posted (its deletion among them)
+            // is delivered, as the program's event loop does between
+            // clicks, so that no later sheet walks past it.
+            QCoreApplication::sendPostedEvents();
+        };
+        kind.fill = [&open, fill] { fill(*open); };
+        kind.clickSave = [&open, clickSave] { clickSave(*open); };
+        kind.written = [this] {
+            return db.connection().query(QStringLiteral("SELECT count(*) FROM saves_seen")).value(0, 0).toInt();
+        };
+        kind.typingKept = [&open, kept] { return open && open->isVisible() && kept(*open); };
+        return kind;
+    }
+};
+
+TEST_F(SheetFaultsTest, ASheetIsToldAsItsSaveEndedAndStoredOnce)
+{
+    const QString instructions = QStringLiteral("Rest at home; no lifting for two weeks.");
+    QPointer<Sheet> open;
+    testsupport::SaveSweepKind kind = sheetKind(
+        QStringLiteral("Discharge sheet"), QStringLiteral("STATION.tbNurseDischargeInstructions"), open,
+        [&](Sheet &sheet) {
+            sheet.txtDCRInstructions->setPlainText(instructions);
+            sheet.txtDCRMedications->setPlainText(QStringLiteral("PARACETAMOL 500 MG"));
+        },
+        [&](Sheet &sheet) { return sheet.txtDCRInstructions->toPlainText() == instructions; },
+        [](Sheet &sheet) { sheet.lblExit[2]->Click(); });
+    sweep(db.connection(), kind);
+}
+
+TEST_F(SheetFaultsTest, AHomeCarePlanIsToldAsItsSaveEndedAndStoredOnce)
+{
+    const QString guardian = QStringLiteral("PEDRO O'NEIL");
+    QPointer<Sheet> open;
+    testsupport::SaveSweepKind kind = sheetKind(
+        QStringLiteral("Home care plan"), QStringLiteral("STATION.tbNurseHomeCarePlan"), open,
+        [&](Sheet &sheet) {
+            sheet.tabDcr->setTab(2);
+            sheet.txtGuardian->setText(guardian);
+        },
+        [&](Sheet &sheet) { return sheet.txtGuardian->text() == guardian; },
+        [](Sheet &sheet) { sheet.lblHomeCare[2]->Click(); });
+    sweep(db.connection(), kind);
 }
 
 } // namespace

@@ -519,6 +519,10 @@ TEST_F(DischargeSheetV3Test, EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce
             step();
         });
         open = nullptr;
+        // What the closed sheet left posted is delivered, as the program's
+        // event loop does between clicks, so that no later sheet walks
+        // past it.
+        QCoreApplication::sendPostedEvents();
     };
     kind.fill = [&] {
         open->txtDCRInstructions->setPlainText(QStringLiteral("REST AT HOME"));
