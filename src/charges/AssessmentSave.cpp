@@ -18,6 +18,7 @@
 #include "lookups/modStartExamChecks.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SaveRun.h"
 #include "platform/sys/Settings.h"
@@ -349,7 +350,9 @@ void AssessmentForm::SaveAssessment()
 
 void AssessmentForm::PrintAssessmentSlip(const AssessmentSlip &slip, const QString &caption)
 {
-    db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_PrintAssessment"), {slip.number});
+    // The staging replaces the number's lines (a delete and an insert): a
+    // save of its own, so that a fault leaves the earlier staging whole.
+    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_PrintAssessment"), {slip.number});
     const PatientInWork &p = m_patient;
     modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Assessment_Slip_BlankForm.rpt"),
                          {slip.number, p.DisplayName(), p.HospNum,

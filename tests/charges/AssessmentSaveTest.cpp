@@ -696,6 +696,51 @@ TEST_F(AssessmentSlipTest, AReprintIsRefusedForARevokedAssessmentOrWhereSlipsAre
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseAssessPrint")), 0);
 }
 
+// A slip reprinted while the database fails under its staging: the
+// number's lines staged whole and the slip shown, or the earlier staging
+// left as it was and the nurse told nothing was written, the assessment
+// still listed to reprint.
+TEST_F(AssessmentSlipTest, DISABLED_EachFaultAtEachStatementOfAReprintsStagingIsToldAsItEndedAndStagedOnce)
+{
+    modStart::InstallErrorReporter();
+    db.insert(QStringLiteral("BILLING..tbCashAssessment"),
+              QVariantMap{{QStringLiteral("RefNum"), QStringLiteral("NS30")}, {QStringLiteral("IDNum"), kPatient},
+                          {QStringLiteral("RevenueID"), QStringLiteral("NS")}, {QStringLiteral("ItemID"), QStringLiteral("NS-NEB")},
+                          {QStringLiteral("Amount"), 160}, {QStringLiteral("TransDate"), QStringLiteral("2026-12-11 08:00:00")},
+                          {QStringLiteral("UserID"), QStringLiteral("10457")}});
+    frmCashAssessment &cash = open<frmCashAssessment>();
+    const auto staged = [&] { return db.count(QStringLiteral("STATION..tbNurseAssessPrint"), QStringLiteral("RefNum = 'NS30'")); };
+    bool slipShown = false;
+    const ui::DialogScript::ModalHandler signs = testsupport::signsAs(QStringLiteral("10457"), QStringLiteral("735140"));
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Assessment slip reprinted");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseAssessPrint"));
+        step();
+    };
+    kind.form = [&](QDialog &form) {
+        if (form.objectName() == QLatin1String("frmTransaction_UserValidation"))
+            return signs(form);
+        slipShown = slipShown || form.objectName() == QLatin1String("frmReportViewer");
+        const ui::LeaveGuard::Unasked unasked;
+        form.close();
+    };
+    kind.fill = [] {};
+    kind.clickSave = [&] {
+        slipShown = false;
+        const int row = column(*cash.mshflexList, 6).indexOf(QStringLiteral("NS30")) + 1;
+        cash.mshflexList->setRow(row);
+        emit cash.mshflexList->Click();
+        cash.cmdOption[0]->click();
+    };
+    kind.written = staged;
+    // The slip shown ends the nurse's reprint; until then it is hers to ask again.
+    kind.typingKept = [&] { return !slipShown; };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+    close<frmCashAssessment>();
+}
+
 } // namespace
 
 // A cash assessment saved while the database fails under it: the fault

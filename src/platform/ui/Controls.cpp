@@ -634,10 +634,15 @@ QPushButton *detail::createArrayButton(QWidget *form, const QString &name, int i
 {
     auto *button = new QPushButton(caption, form);
     button->setObjectName(QStringLiteral("%1(%2)").arg(name).arg(index));
-    // The form's handler runs inside the error boundary, as every handler does.
+    // The form's handler runs inside the error boundary and as the nurse's
+    // click, as every handler connected through the form kit does: whether
+    // the button was clicked, pressed by its key or clicked by the program,
+    // a fault after a kept save is told as kept.
     const QString where = QStringLiteral("%1.%2_Click").arg(QString::fromLatin1(form->metaObject()->className()), name);
-    QObject::connect(button, &QPushButton::clicked, form,
-                     [click, index, where] { guard(where, [&] { click(index); }); });
+    QObject::connect(button, &QPushButton::clicked, form, [form, click, index, where] {
+        const ClickUnderWay underWay(form);
+        guard(where, [&] { click(index); });
+    });
     return button;
 }
 
