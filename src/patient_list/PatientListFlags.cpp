@@ -6,6 +6,7 @@
 #include "patient_list/modPrecautionTagging.h"
 #include "platform/db/Connection.h"
 #include "platform/db/InList.h"
+#include "platform/ui/InBackground.h"
 
 namespace patientList {
 
@@ -84,20 +85,13 @@ ListRead ReadList(const ListQuery &query)
     read.patients = stationPatients::readStationPatients(query.lastName, query.hospNum, query.idNum);
     if (read.patients.recordCount() == 0)
         return read;
-    try {
-        read.flags = ReadRowFlags(query.stationID, query.separateClaim);
-    } catch (...) {
-        read.flagsNotRead = std::current_exception();
-    }
+    read.flagsNotRead = ui::failureOf([&] { read.flags = ReadRowFlags(query.stationID, query.separateClaim); });
     if (query.precautions) {
         QStringList listed;
         for (int row = 0; row < read.patients.recordCount(); ++row)
             listed << read.patients.value(row, 0).toString();
-        try {
-            read.precautions = ReadPrecautionColors(query.stationID, query.codeTableStyle, listed);
-        } catch (...) {
-            read.precautionsNotRead = std::current_exception();
-        }
+        read.precautionsNotRead = ui::failureOf(
+            [&] { read.precautions = ReadPrecautionColors(query.stationID, query.codeTableStyle, listed); });
     }
     return read;
 }

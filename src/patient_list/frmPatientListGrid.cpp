@@ -64,6 +64,19 @@ constexpr qint64 colorEvenRow = 0xFFFFCC;
 
 using ui::keyEnter;
 
+/// A part of the list's read that failed alone (its flags, its
+/// precautions), told under `source` as the rows are painted.
+void tellPartNotRead(const std::exception_ptr &notRead, const QString &source)
+{
+    if (!notRead)
+        return;
+    try {
+        std::rethrow_exception(notRead);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, source, QString());
+    }
+}
+
 /// What the list says over its rows when it could not be read again.
 QString listNotReadText(const std::exception &error, const QTime &readAt)
 {
@@ -121,14 +134,8 @@ void frmPatientList::ReadListInBackground()
             // what it holds: the list says its rows are older instead, and
             // reads again once it answers.
             for (const std::exception_ptr &notRead : {read.flagsNotRead, read.precautionsNotRead}) {
-                if (!notRead)
-                    continue;
-                try {
+                if (ui::isDatabaseFault(notRead))
                     std::rethrow_exception(notRead);
-                } catch (const std::exception &error) {
-                    if (ui::isDatabaseFault(error))
-                        throw;
-                }
             }
             return read;
         },
@@ -224,14 +231,8 @@ void frmPatientList::PatientList_ColorCoding(const patientList::ListRead &read)
     // still get the colours their own columns give, and the failure is
     // reported once.
     const patientList::RowFlags &flags = read.flags;
-    if (read.flagsNotRead) {
-        try {
-            std::rethrow_exception(read.flagsNotRead);
-        } catch (const std::exception &error) {
-            // Logged as "PatientList_ColorCoding"; the rows are coloured without the flags.
-            modStart::ShowError(error, QStringLiteral("PatientList_ColorCoding"), QString());
-        }
-    }
+    // Logged as "PatientList_ColorCoding"; the rows are coloured without the flags.
+    tellPartNotRead(read.flagsNotRead, QStringLiteral("PatientList_ColorCoding"));
     try {
         const QColor black(Qt::black);
         for (int row = 1; row < rows; ++row) {
@@ -277,15 +278,8 @@ void frmPatientList::PatientList_ColorCoding(const patientList::ListRead &read)
 
 void frmPatientList::PaintPrecautions(const patientList::ListRead &read)
 {
-    if (read.precautionsNotRead) {
-        try {
-            std::rethrow_exception(read.precautionsNotRead);
-        } catch (const std::exception &error) {
-            // The rows keep their colours; the list is still shown.
-            modStart::ShowError(error);
-        }
-        return;
-    }
+    // The rows keep their colours; the list is still shown.
+    tellPartNotRead(read.precautionsNotRead, QString());
     if (!read.precautions)
         return;
     // The marker cells are written by address: the current cell never

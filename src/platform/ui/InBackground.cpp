@@ -176,6 +176,29 @@ bool inBackground(const QString &what, const std::function<void()> &body)
     return true;
 }
 
+std::exception_ptr failureOf(const std::function<void()> &part)
+{
+    try {
+        part();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return {};
+}
+
+bool isDatabaseFault(const std::exception_ptr &error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &caught) {
+        return isDatabaseFault(caught);
+    } catch (...) {
+        return false;
+    }
+}
+
 bool quietInBackground(const std::exception &error, const QString &what)
 {
     if (!db::inBackgroundWork())

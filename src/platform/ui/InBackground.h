@@ -26,6 +26,13 @@ bool inBackground(const QString &what, const std::function<void()> &body);
 /// that work, which the nurse is not told of.
 bool quietInBackground(const std::exception &error, const QString &what);
 
+/// Runs a part of a read that may fail on its own while the rest of the
+/// read stands: its failure, kept for the window to tell as it paints;
+/// none when the part ran.
+std::exception_ptr failureOf(const std::function<void()> &part);
+/// Whether `error` (when there is one) is the database not answering.
+bool isDatabaseFault(const std::exception_ptr &error);
+
 /// How a read in the background ended when it brought nothing to paint.
 struct BackgroundFailure
 {
