@@ -40,7 +40,15 @@ Q_LOGGING_CATEGORY(lcProgram, "station.program")
 /// system is released while both are still there.
 struct EndOfRun
 {
-    ~EndOfRun() { modStart::EndRun(); }
+    ~EndOfRun()
+    {
+        // The forms go first, as at every end: a form's unload may still
+        // log an error. Then the error log's rows still waiting for the
+        // database are tried once more while the connection is open.
+        modStart::UnloadAllForms();
+        ui::writeWaitingAtEnd();
+        modStart::EndRun();
+    }
 };
 
 /// `--demo CODE` starts on the demo hospital of that client ("JEQ"), for

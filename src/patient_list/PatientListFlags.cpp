@@ -1,7 +1,12 @@
 #include "patient_list/PatientListFlags.h"
 
 #include "lookups/StandInFunctions.h"
+#include "lookups/StationPatientRows.h"
+#include "lookups/modStartPatientProblems.h"
+#include "patient_list/modPrecautionTagging.h"
 #include "platform/db/Connection.h"
+#include "platform/db/InList.h"
+#include "platform/ui/InBackground.h"
 
 namespace patientList {
 
@@ -36,6 +41,59 @@ RowFlags ReadRowFlags(const QString &stationID, bool withSeparateClaim)
             flags.separateClaim.insert(key);
     }
     return flags;
+}
+
+PrecautionColors ReadPrecautionColors(const QString &stationID, bool codeTableStyle, const QStringList &listed)
+{
+    // The list holds the station's admitted patients: their precautions are
+    // read by the same join of rooms and stays, so a reload stays a few
+    // statements however long the ward.
+    const QString select = codeTableStyle ? QStringLiteral("SELECT P.IDNUM, isnull(P.PrecautionID,'1') as PrecautionID, C.Color ")
+                                          : QStringLiteral("SELECT P.IDNUM, isnull(P.PrecautionID,'1') as PrecautionID ");
+    const QString codes = codeTableStyle ? QStringLiteral("LEFT OUTER JOIN Build_File..tbCoPrecautions C "
+                                                          "ON C.PrecautionID = isnull(P.PrecautionID,'1') ")
+                                         : QString();
+    PrecautionColors colors;
+    const auto take = [&](const db::Recordset &rows) {
+        for (int k = 0; k < rows.recordCount(); ++k) {
+            colors.insert(admissionKey(rows.value(k, 0).toString()),
+                          codeTableStyle ? std::optional<qint32>(modStart::PrecautionColorFromText(rows.value(k, 2)))
+                                         : modPrecautionTagging::PrecautionColor(rows.value(k, 1).toString(), false));
+        }
+    };
+    take(db::shared().query(select + QStringLiteral("FROM Build_File..tbCoRoom R "
+                                                    "INNER JOIN Patient_Data..tbPatient P ON P.RoomID = R.RoomID ") +
+                                codes + QStringLiteral("WHERE R.StationID = LTRIM(RTRIM(?)) AND P.DcrDate IS NULL"),
+                            {stationID}));
+    QVariantList others;
+    for (const QString &idNum : listed) {
+        const QString trimmed = idNum.trimmed();
+        if (!trimmed.isEmpty() && !colors.contains(admissionKey(trimmed)))
+            others << trimmed;
+    }
+    if (!others.isEmpty())
+        take(db::queryInSlices(db::shared(),
+                               select + QStringLiteral("FROM Patient_Data..tbPatient P ") + codes +
+                                   QStringLiteral("WHERE P.IDNUM IN ({in})"),
+                               others));
+    return colors;
+}
+
+ListRead ReadList(const ListQuery &query)
+{
+    ListRead read;
+    read.patients = stationPatients::readStationPatients(query.lastName, query.hospNum, query.idNum);
+    if (read.patients.recordCount() == 0)
+        return read;
+    read.flagsNotRead = ui::failureOf([&] { read.flags = ReadRowFlags(query.stationID, query.separateClaim); });
+    if (query.precautions) {
+        QStringList listed;
+        for (int row = 0; row < read.patients.recordCount(); ++row)
+            listed << read.patients.value(row, 0).toString();
+        read.precautionsNotRead = ui::failureOf(
+            [&] { read.precautions = ReadPrecautionColors(query.stationID, query.codeTableStyle, listed); });
+    }
+    return read;
 }
 
 } // namespace patientList

@@ -13,6 +13,10 @@ class ElapseTimer;
 namespace db {
 class Recordset;
 }
+namespace patientList {
+struct ListQuery;
+struct ListRead;
+} // namespace patientList
 class QAction;
 class QFrame;
 class QGridLayout;
@@ -436,7 +440,12 @@ private:
     void SetClientFlags();
     void applyLegendSettings();
     void SysInfo1_DisplayChanged();
-    void PatientList_ColorCoding();
+    /// Colours the grid's rows by their own columns and the flags read with them.
+    void PatientList_ColorCoding(const patientList::ListRead &read);
+    /// Marks each row's first cell with the colour of its precaution.
+    void PaintPrecautions(const patientList::ListRead &read);
+    /// The list's read as the search boxes and the settings stand.
+    patientList::ListQuery listQuery() const;
     void HidePatientListColumns();
     void LoadNewAdmissions();
     void LoadMaintainedRooms();
@@ -460,7 +469,7 @@ private:
     /// A read of the grid off the window's thread is on its way.
     bool m_listReadPending = false;
     /// Shows rows read for the grid (or, with none, that they could not be read).
-    void ShowPatientList(const db::Recordset *patients, const std::exception *notRead);
+    void ShowPatientList(const patientList::ListRead *read, const std::exception *notRead);
     /// True inside the current-cell handler, whose own move to column 1
     /// is no new cell for the nurse.
     bool m_inEnterCell = false;

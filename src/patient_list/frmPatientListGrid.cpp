@@ -8,7 +8,6 @@
 #include "lookups/modStartPatientLookups.h"
 #include "patient_list/PatientListFlags.h"
 #include "patient_list/modOpenPatient.h"
-#include "patient_list/modPrecautionTagging.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Convert.h"
@@ -65,6 +64,19 @@ constexpr qint64 colorEvenRow = 0xFFFFCC;
 
 using ui::keyEnter;
 
+/// A part of the list's read that failed alone (its flags, its
+/// precautions), told under `source` as the rows are painted.
+void tellPartNotRead(const std::exception_ptr &notRead, const QString &source)
+{
+    if (!notRead)
+        return;
+    try {
+        std::rethrow_exception(notRead);
+    } catch (const std::exception &error) {
+        modStart::ShowError(error, source, QString());
+    }
+}
+
 /// What the list says over its rows when it could not be read again.
 QString listNotReadText(const std::exception &error, const QTime &readAt)
 {
@@ -79,18 +91,32 @@ QString listNotReadText(const std::exception &error, const QTime &readAt)
 
 // ---------------------------------------------------------- patient list
 
+patientList::ListQuery frmPatientList::listQuery() const
+{
+    const clsParameters &settings = modStart::Parameters();
+    patientList::ListQuery query;
+    query.stationID = modStart::StationID;
+    query.lastName = txtSearch[0]->text();
+    query.hospNum = txtSearch[1]->text();
+    query.idNum = txtSearch[2]->text();
+    query.separateClaim = settings.ShowCovidPatients();
+    query.precautions = settings.EnableNewPrecaution();
+    query.codeTableStyle = settings.UseBuildPrecaution();
+    return query;
+}
+
 void frmPatientList::LoadPatientList()
 {
     // At most one filter: the last name, else the hospital number, else
     // the admission number (which may be empty).
-    db::Recordset patients;
+    patientList::ListRead read;
     try {
-        patients = stationPatients::readStationPatients(txtSearch[0]->text(), txtSearch[1]->text(), txtSearch[2]->text());
+        read = patientList::ReadList(listQuery());
     } catch (const std::exception &error) {
         ShowPatientList(nullptr, &error);
         return;
     }
-    ShowPatientList(&patients, nullptr);
+    ShowPatientList(&read, nullptr);
 }
 
 void frmPatientList::ReadListInBackground()
@@ -98,17 +124,24 @@ void frmPatientList::ReadListInBackground()
     if (m_listReadPending)
         return;
     m_listReadPending = true;
-    const QString lastName = txtSearch[0]->text();
-    const QString hospNum = txtSearch[1]->text();
-    const QString idNum = txtSearch[2]->text();
-    ui::readInBackground<db::Recordset>(
+    // The rows, their flags and their precautions are all read off the
+    // window's thread: the window only paints what comes back.
+    ui::readInBackground<patientList::ListRead>(
         this, QStringLiteral("The patient list"),
-        [lastName, hospNum, idNum] { return stationPatients::readStationPatients(lastName, hospNum, idNum); },
-        [this](const db::Recordset &patients) {
+        [query = listQuery()] {
+            patientList::ListRead read = patientList::ReadList(query);
+            // Rows without the colours the database did not give are not
+            // what it holds: the list says its rows are older instead, and
+            // reads again once it answers.
+            for (const std::exception_ptr &notRead : {read.flagsNotRead, read.precautionsNotRead}) {
+                if (ui::isDatabaseFault(notRead))
+                    std::rethrow_exception(notRead);
+            }
+            return read;
+        },
+        [this](const patientList::ListRead &read) {
             m_listReadPending = false;
-            // What the rows are coloured and marked with is read here, just
-            // after the database answered; it too gives way unseen.
-            ui::inBackground(QStringLiteral("The patient list"), [&] { ShowPatientList(&patients, nullptr); });
+            ShowPatientList(&read, nullptr);
         },
         [this](const std::exception &error) {
             m_listReadPending = false;
@@ -116,13 +149,13 @@ void frmPatientList::ReadListInBackground()
         });
 }
 
-void frmPatientList::ShowPatientList(const db::Recordset *read, const std::exception *notRead)
+void frmPatientList::ShowPatientList(const patientList::ListRead *read, const std::exception *notRead)
 {
     const clsParameters &settings = modStart::Parameters();
     {
         const QScopedValueRollback loading(m_loadingList, true);
         const db::Recordset none;
-        const db::Recordset &patients = read ? *read : none;
+        const db::Recordset &patients = read ? read->patients : none;
         if (read) {
             m_listReadAt = QTime::currentTime();
             lblListNotRead->hide();
@@ -167,9 +200,9 @@ void frmPatientList::ShowPatientList(const db::Recordset *read, const std::excep
         }
         if (hasPatient) {
             mshPxList->setEnabled(true);
-            PatientList_ColorCoding();
+            PatientList_ColorCoding(*read);
             if (settings.EnableNewPrecaution())
-                modPrecautionTagging::CheckCurrentPrecaution(*mshPxList);
+                PaintPrecautions(*read);
             mshPxList->setRow(1);
         } else {
             mshPxList->setRows(2);
@@ -185,7 +218,7 @@ void frmPatientList::ShowPatientList(const db::Recordset *read, const std::excep
         mshPxList_EnterCell();
 }
 
-void frmPatientList::PatientList_ColorCoding()
+void frmPatientList::PatientList_ColorCoding(const patientList::ListRead &read)
 {
     const clsParameters &settings = modStart::Parameters();
     // Run inside the load, the grid draws once when the whole load is done.
@@ -193,16 +226,13 @@ void frmPatientList::PatientList_ColorCoding()
     mshPxList->setRedraw(false);
     const int rows = mshPxList->Rows();
     const int cols = mshPxList->Cols();
-    // The flags that depend on the admission only, asked once for the whole
-    // list. When the server cannot answer them the rows still get the
-    // colours their own columns give, and the failure is reported once.
-    patientList::RowFlags flags;
-    try {
-        flags = patientList::ReadRowFlags(modStart::StationID, settings.ShowCovidPatients());
-    } catch (const std::exception &error) {
-        // Logged as "PatientList_ColorCoding"; the rows are coloured without the flags.
-        modStart::ShowError(error, QStringLiteral("PatientList_ColorCoding"), QString());
-    }
+    // The flags that depend on the admission only, read once for the whole
+    // list with its rows. When the server could not answer them the rows
+    // still get the colours their own columns give, and the failure is
+    // reported once.
+    const patientList::RowFlags &flags = read.flags;
+    // Logged as "PatientList_ColorCoding"; the rows are coloured without the flags.
+    tellPartNotRead(read.flagsNotRead, QStringLiteral("PatientList_ColorCoding"));
     try {
         const QColor black(Qt::black);
         for (int row = 1; row < rows; ++row) {
@@ -244,6 +274,21 @@ void frmPatientList::PatientList_ColorCoding()
     }
     mshPxList->setRow(1);
     mshPxList->setRedraw(redraw);
+}
+
+void frmPatientList::PaintPrecautions(const patientList::ListRead &read)
+{
+    // The rows keep their colours; the list is still shown.
+    tellPartNotRead(read.precautionsNotRead, QString());
+    if (!read.precautions)
+        return;
+    // The marker cells are written by address: the current cell never
+    // moves, so neither the list's cell handlers nor its highlight run.
+    for (int row = 1; row < mshPxList->Rows(); ++row) {
+        const auto found = read.precautions->constFind(patientList::admissionKey(mshPxList->TextMatrix(row, colIDNum)));
+        if (found != read.precautions->constEnd() && *found)
+            mshPxList->setCellBackColor(row, colMarker, qint64(**found));
+    }
 }
 
 void frmPatientList::HidePatientListColumns()

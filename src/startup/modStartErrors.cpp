@@ -42,7 +42,8 @@ void logShownError(const QString &description, const QString &source, const QStr
     const auto probe = [] { db::shared().query(QStringLiteral("SELECT TOP 1 ModuleName FROM STATION..tbNurseErrLog")); };
     try {
         if (databaseFault || !ui::inBackground(what, write))
-            ui::writeWhenDatabaseAnswers(what, write, probe);
+            ui::writeWhenDatabaseAnswers(what, write, probe,
+                                         QStringLiteral("user %1, source %2, message: %3").arg(user, source, description));
     } catch (const std::exception &error) {
         // The nurse has already been told; a row the database refuses must
         // not raise a second error over it.

@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -207,6 +208,139 @@ TEST_F(ListWaitsTest, TheErrorLogRowOfABusyMessageIsWrittenOnceTheLockEnds)
     settle();
     EXPECT_EQ(ui::writesWaiting(), 0);
     EXPECT_EQ(rowsLogged(), 1);
+}
+
+// The rows of a read on coming back arrive as another program takes the
+// lock: what colours and marks them (the no-balance-billing and
+// multi-diagnosis flags, the precautions) came with them, so painting them
+// sends nothing on the nurse's connection and holds no key she types.
+TEST_F(ListWaitsTest, TheListsFlagsAndPrecautionsComeWithItsRowsAndHoldNoKey)
+{
+    setNamedSetting(QStringLiteral("NURSEShowCovidPatients"), QStringLiteral("1"));
+    setNamedSetting(QStringLiteral("NurseEnableNewPrecaution"), QStringLiteral("1"));
+    modStart::LoadHospitalSettings();
+    addPatient({.idNum = QStringLiteral("T0003"), .lastName = QStringLiteral("CRUZ"), .noBalanceBilling = true});
+    addPatient({.idNum = QStringLiteral("T0004"), .lastName = QStringLiteral("DIAZ"), .multiDiagnosis = true});
+    frmPatientList &window = openWindow();
+    settle();
+    // Changed behind the list's back: only a read that brings them shows them.
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET PrecautionID = '4' WHERE IDNum = 'T0002'"));
+    QLineEdit box;
+    box.show();
+
+    window.Form_Activate();
+    ASSERT_TRUE(db::BackgroundThread::waitIdle(10000)); // read; its paint waits for the window's thread
+    const quint64 before = db.connection().statementCount();
+    {
+        db::LockHolder lock(db.filePath(), 60000);
+        ASSERT_TRUE(lock.holds());
+        TypedKeys keys(box);
+        QTest::qWait(1000);
+        keys.stop();
+        QTest::qWait(50);
+        EXPECT_EQ(db.connection().statementCount(), before) << "painting the list read on the nurse's connection";
+        EXPECT_EQ(keys.delivered(), keys.sent());
+        EXPECT_LT(keys.longestDelay(), 100) << "a key waited for the list's colours";
+        EXPECT_GT(keys.sent(), 4);
+    }
+    EXPECT_TRUE(script.shown().isEmpty()) << script.messages().join(u'|').toStdString();
+    EXPECT_TRUE(window.lblListNotRead->isHidden());
+    const ui::FlexGrid &grid = *window.mshPxList;
+    ASSERT_EQ(admissions(window), (QStringList{QStringLiteral("T0001"), QStringLiteral("T0002"), QStringLiteral("T0003"),
+                                               QStringLiteral("T0004")}));
+    EXPECT_EQ(grid.CellBackColor(2, 0), color(255)) << "the airborne precaution's red";
+    EXPECT_EQ(grid.CellForeColor(3, 2), color(0xFF00FF)) << "no-balance billing";
+    EXPECT_EQ(grid.CellForeColor(4, 2), color(0x000040)) << "multi-diagnosis";
+}
+
+// The rows read on coming back arrive without their flags when the
+// database stopped answering between the two: the list keeps the rows it
+// had, says they are older, and shows no box.
+TEST_F(ListWaitsTest, RowsWhoseFlagsTheDatabaseDidNotAnswerAreNotShown)
+{
+    setNamedSetting(QStringLiteral("NURSEShowCovidPatients"), QStringLiteral("1"));
+    modStart::LoadHospitalSettings();
+    frmPatientList &window = openWindow();
+    settle();
+    const QStringList rows = admissions(window);
+    addPatient({.idNum = QStringLiteral("T0003"), .lastName = QStringLiteral("CRUZ")});
+    // The flags' statement finds the database busy, on the background
+    // thread's own connection.
+    struct BusyAtFlags : db::StatementHook
+    {
+        std::atomic<bool> refused{false};
+        void sending(const QString &text) override
+        {
+            if (text.contains(QLatin1String("AS isNBB"))) {
+                refused = true;
+                throw db::DbError(QStringLiteral("The database is busy."), text, 0, db::DbError::Fault::Busy);
+            }
+        }
+    } hook;
+    const auto hookOnBackground = [&window](db::StatementHook *installed) {
+        ASSERT_TRUE(db::BackgroundThread::post(&window, QStringLiteral("hook"), [installed] {
+            db::shared().setStatementHook(installed);
+            return db::BackgroundThread::Paint{};
+        }));
+        ASSERT_TRUE(db::BackgroundThread::waitIdle(10000));
+    };
+    hookOnBackground(&hook);
+    window.Form_Activate();
+    settle();
+    hookOnBackground(nullptr);
+    ASSERT_TRUE(hook.refused);
+    EXPECT_EQ(admissions(window), rows);
+    EXPECT_FALSE(window.lblListNotRead->isHidden());
+    EXPECT_TRUE(script.shown().isEmpty()) << script.messages().join(u'|').toStdString();
+}
+
+// Rows of the error log still waiting when the run ends are tried once
+// more: written when the database answers, else kept in the program log
+// with their words, the end not waiting past background work's bound.
+TEST_F(ListWaitsTest, ErrorLogRowsStillWaitingAtTheEndAreWrittenOrKeptInTheProgramLog)
+{
+    setNamedSetting(QStringLiteral("NurseSaveErrLog"), QStringLiteral("1"));
+    modStart::LoadHospitalSettings();
+    const auto busy = [](const QString &source) {
+        modStart::ShowError(db::DbError(QStringLiteral("The database is busy."), QStringLiteral("save"), 0,
+                                        db::DbError::Fault::Busy),
+                            source);
+    };
+    const auto rowsLogged = [this](const char *source) {
+        return db.connection()
+            .query(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseErrLog WHERE ErrSource = ?"), {QString::fromLatin1(source)})
+            .value(0, 0)
+            .toInt();
+    };
+    script.answer(ui::vbOK);
+    script.answer(ui::vbOK);
+    {
+        db::LockHolder lock(db.filePath(), 60000);
+        ASSERT_TRUE(lock.holds());
+        busy(QStringLiteral("kept in the log"));
+        ASSERT_EQ(ui::writesWaiting(), 1);
+        QElapsedTimer clock;
+        clock.start();
+        ui::writeWaitingAtEnd();
+        EXPECT_LT(clock.elapsed(), db::kBackgroundBoundMs + 1000) << "the end waited for the database";
+        EXPECT_EQ(ui::writesWaiting(), 0);
+    }
+    EXPECT_EQ(rowsLogged("kept in the log"), 0);
+    const QString log = programLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("source kept in the log, message: The database is busy.")) &&
+                log.contains(QStringLiteral("was never written"))) << log.toStdString();
+
+    // The lock over, a row that waits is written at the end.
+    {
+        db::LockHolder lock(db.filePath(), 60000);
+        ASSERT_TRUE(lock.holds());
+        busy(QStringLiteral("written at the end"));
+    }
+    ASSERT_EQ(ui::writesWaiting(), 1);
+    ui::writeWaitingAtEnd();
+    EXPECT_EQ(ui::writesWaiting(), 0);
+    EXPECT_EQ(rowsLogged("written at the end"), 1);
+    EXPECT_FALSE(programLog().contains(QStringLiteral("source written at the end")));
 }
 
 // A search the nurse asked for waits, shown, up to the command timeout:

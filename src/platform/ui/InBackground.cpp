@@ -70,7 +70,15 @@ struct WaitingWrite
     QString what;
     std::function<void()> write;
     std::function<void()> probe;
+    /// What the program log keeps of the row when it is never written.
+    QString kept;
 };
+
+/// The row as the program log names it: what it is, and what it held.
+QString described(const WaitingWrite &row)
+{
+    return row.kept.isEmpty() ? row.what : row.what + QStringLiteral(" (") + row.kept + u')';
+}
 
 /// How soon after the turn that queued it a row is tried first.
 constexpr int kFirstTryMs = 100;
@@ -166,6 +174,29 @@ bool inBackground(const QString &what, const std::function<void()> &body)
         return false;
     logAnswered();
     return true;
+}
+
+std::exception_ptr failureOf(const std::function<void()> &part)
+{
+    try {
+        part();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return {};
+}
+
+bool isDatabaseFault(const std::exception_ptr &error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &caught) {
+        return isDatabaseFault(caught);
+    } catch (...) {
+        return false;
+    }
 }
 
 bool quietInBackground(const std::exception &error, const QString &what)
@@ -266,10 +297,11 @@ void readInBackground(QObject *window, const QString &what, std::function<std::f
 
 } // namespace detail
 
-void writeWhenDatabaseAnswers(const QString &what, std::function<void()> write, std::function<void()> probe)
+void writeWhenDatabaseAnswers(const QString &what, std::function<void()> write, std::function<void()> probe,
+                              const QString &kept)
 {
     DatabaseAnswers::instance();
-    writeQueue().rows.push_back(WaitingWrite{what, std::move(write), std::move(probe)});
+    writeQueue().rows.push_back(WaitingWrite{what, std::move(write), std::move(probe), kept});
     tryLater(kFirstTryMs);
 }
 
@@ -278,11 +310,13 @@ int writesWaiting()
     return int(writeQueue().rows.size());
 }
 
-void writeWaitingNow()
+namespace {
+
+/// Writes the waiting rows in order, each within background work's bound;
+/// the first the database does not answer stops the round.
+void writeRows()
 {
     WriteQueue &queue = writeQueue();
-    if (queue.trying)
-        return;
     queue.trying = true;
     while (!queue.rows.empty()) {
         const WaitingWrite row = queue.rows.front();
@@ -292,7 +326,7 @@ void writeWaitingNow()
         } catch (const std::exception &error) {
             // The database refused the row's statement: trying again would
             // be refused the same way.
-            qCWarning(lcBackground).noquote() << row.what << "not written:" << QString::fromUtf8(error.what());
+            qCWarning(lcBackground).noquote() << described(row) << "not written:" << QString::fromUtf8(error.what());
             written = true;
         }
         if (!written)
@@ -300,15 +334,39 @@ void writeWaitingNow()
         queue.rows.pop_front();
     }
     queue.trying = false;
+}
+
+} // namespace
+
+void writeWaitingNow()
+{
+    WriteQueue &queue = writeQueue();
+    if (queue.trying)
+        return;
+    writeRows();
     if (!queue.rows.empty())
         tryLater(kRetryMs);
+}
+
+void writeWaitingAtEnd()
+{
+    WriteQueue &queue = writeQueue();
+    if (queue.retry)
+        queue.retry->stop();
+    // One more try on the program's connection, as the run ends: what the
+    // database takes within background work's bound is written; a database
+    // that still does not answer is not waited for.
+    if (!queue.rows.empty() && !queue.trying)
+        writeRows();
+    logWritesNeverDone();
 }
 
 void logWritesNeverDone()
 {
     WriteQueue &queue = writeQueue();
     for (const WaitingWrite &row : queue.rows)
-        qCWarning(lcBackground).noquote() << row.what << "was never written: the database did not answer before the end of the run";
+        qCWarning(lcBackground).noquote() << described(row)
+                                          << "was never written: the database did not answer before the end of the run";
     queue.rows.clear();
 }
 

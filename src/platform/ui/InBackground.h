@@ -26,6 +26,13 @@ bool inBackground(const QString &what, const std::function<void()> &body);
 /// that work, which the nurse is not told of.
 bool quietInBackground(const std::exception &error, const QString &what);
 
+/// Runs a part of a read that may fail on its own while the rest of the
+/// read stands: its failure, kept for the window to tell as it paints;
+/// none when the part ran.
+std::exception_ptr failureOf(const std::function<void()> &part);
+/// Whether `error` (when there is one) is the database not answering.
+bool isDatabaseFault(const std::exception_ptr &error);
+
 /// How a read in the background ended when it brought nothing to paint.
 struct BackgroundFailure
 {
@@ -96,14 +103,21 @@ signals:
 /// with `probe` (a read of the row's table), so that a row waiting behind
 /// a lock never holds the nurse's window. Rows wait in order; one the
 /// database does not answer stays first, none is dropped unless the
-/// database refuses its statement (said in the program log); rows still
-/// waiting when the run ends are named in the program log.
-void writeWhenDatabaseAnswers(const QString &what, std::function<void()> write, std::function<void()> probe);
+/// database refuses its statement (said in the program log, with `kept`:
+/// what the row holds, in words); rows still waiting when the run ends are
+/// tried once more and the rest are named in the program log with `kept`.
+void writeWhenDatabaseAnswers(const QString &what, std::function<void()> write, std::function<void()> probe,
+                              const QString &kept = {});
 /// Rows waiting to be written, for the tests.
 int writesWaiting();
-/// Tries the waiting rows now (tests; the end of the run).
+/// Tries the waiting rows now (tests).
 void writeWaitingNow();
-/// The end of the run: the rows never written are named in the program log.
+/// The end of the run, while the program's connection is still open: the
+/// waiting rows are tried once more, each within background work's bound
+/// (the first the database does not answer ends the try), and those not
+/// written go to the program log with what they hold.
+void writeWaitingAtEnd();
+/// Rows queued after the connection closed: named in the program log.
 void logWritesNeverDone();
 
 } // namespace ui
