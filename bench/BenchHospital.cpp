@@ -177,9 +177,16 @@ BenchHospital::BenchHospital(int admissions, int stationPatients) : m_connection
         for (int i = qMax(0, detailed - stationPatients); i < detailed; ++i)
             m_stationPatients.push_back(detailedAdmission(i));
     } else {
+        // Building the hospital is no call of the program's: on a busy
+        // machine its largest statements (hundreds of thousands of rows at
+        // once) outlast the program's command timeout, which the measured
+        // calls keep.
+        const int timeout = m_connection->commandTimeout();
+        m_connection->setCommandTimeout(3600);
         db::buildStandInDatabase(*m_connection, true);
         fill(qMin(admissions, kDetailed), stationPatients);
         addHistory(admissions - kDetailed);
+        m_connection->setCommandTimeout(timeout);
         if (!cached.isEmpty()) {
             // Written under a name of its own, then moved in place whole: a
             // program that finds the file never reads half of it.
