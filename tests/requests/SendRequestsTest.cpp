@@ -944,6 +944,66 @@ TEST_F(SendRequestsTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce)
         EXPECT_TRUE(counts.clean());
 }
 
+// A laboratory send while the database fails under it: the same sweep, the
+// form's lines written in the send's transaction and their print group
+// stamped. Each send goes at a second of its own, as a nurse's do, so the
+// form reads back that send's request alone and every send sends the same
+// statements (on one frozen second each send would read back every earlier
+// one, and the sweep's statement numbers would drift from save to save).
+// The form's printout only reads after the COMMIT and is left off: its
+// viewer is the dearest part of a send, and the sweep sends hundreds.
+TEST_F(SendRequestsTest, EachFaultAtEachStatementOfALaboratorySendIsToldAsItEndedAndSentOnce)
+{
+    modStart::InstallErrorReporter();
+    setting(QStringLiteral("ShowReprintLab"), QStringLiteral("1"));
+    setting(QStringLiteral("NurseDontPrintLabRequestForm"), QStringLiteral("1"));
+    const Picked cbc{QStringLiteral("LB"), QStringLiteral("L001"), QStringLiteral("COMPLETE BLOOD COUNT"), QStringLiteral("1"),
+                     QStringLiteral("350"), QStringLiteral("HEM"), QStringLiteral("Y"), QString(), QStringLiteral("S01")};
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Send a laboratory request");
+    kind.fill = [&] {
+        workspace().LoadExams();
+        add(cbc);
+    };
+    QDateTime now(QDate(2026, 12, 12), QTime(10, 0));
+    kind.clickSave = [&] {
+        now = now.addSecs(1);
+        serverClock.set(now);
+        workspace().cmdSave->click();
+        // What the closed boxes left posted is delivered at once: events
+        // waiting for windows gone slow every event after them.
+        QCoreApplication::sendPostedEvents();
+    };
+    kind.form = [](QDialog &form) {
+        if (auto *doctor = qobject_cast<frmRequestingDoctor *>(&form))
+            doctor->cmdOK->click();
+        else
+            form.reject();
+    };
+    // Every row a laboratory send adds: its request and its details, their
+    // print group; and the form naming the send's newest request (the
+    // nurse's lines are replaced by each send).
+    const QString lab = QStringLiteral("UserID = ? AND RevenueID = 'LB'");
+    const auto formOfNewest = [&] {
+        return db.count(QStringLiteral("LABORATORY..tbLabRequestForm"),
+                        QStringLiteral("Owner = ? AND RequestNum = (SELECT max(RequestNum) FROM STATION..tbNurseLogBook WHERE ")
+                            + lab + u')',
+                        {kNurse, kNurse})
+               == 1;
+    };
+    kind.written = [&] {
+        const int requests = db.count(QStringLiteral("STATION..tbNurseLogBook"), lab, {kNurse});
+        return requests + db.count(QStringLiteral("STATION..tbNurseCommunicationFile"), lab, {kNurse})
+               + db.count(QStringLiteral("STATION..tbNurseCommunicationFile"), lab + QStringLiteral(" AND PrintGroup IS NOT NULL"),
+                          {kNurse})
+               + (requests == 0 || formOfNewest() ? 0 : 1000);
+    };
+    kind.typingKept = [&] { return orders().Rows() == 2 && orders().TextMatrix(1, 2) == QLatin1String("L001"); };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+    EXPECT_TRUE(formOfNewest()) << "the form names the last send's request";
+}
+
 // A send whose COMMIT got no answer may or may not have been kept (the
 // server's words; the stand-in always knows, so the doubt is planted as the
 // send would leave it): the next Save of the same orders asks first. No (the
@@ -981,3 +1041,4 @@ TEST_F(SendRequestsTest, AfterASendInDoubtTheNextSaveAsksBeforeTheOrdersGoAgain)
     EXPECT_EQ(sent(), 1);
     EXPECT_FALSE(ui::saveInDoubt(tab));
 }
+
