@@ -44,11 +44,10 @@ frmPrintRequestForm::frmPrintRequestForm(QWidget *parent) : ui::Form(parent)
 
 void frmPrintRequestForm::cmdOption_Click(int Index)
 {
-    // The nurse's own click, told inside it: a reprint kept and its form's
-    // rows not read is told as staged, never as nothing saved; a reprint
-    // whose form could not be staged ends the click through the program's
-    // error boundary and leaves the question open for Reprint.
-    const ui::ClickUnderWay click(this);
+    // Told inside the button's click: a reprint kept and its form's rows not
+    // read is told as staged, never as nothing saved; a reprint whose form
+    // could not be staged ends the click through the program's error
+    // boundary and leaves the question open for Reprint.
     ui::guard(QStringLiteral("frmPrintRequestForm.cmdOption_Click"), [&] {
         if (Index == 1)
             ReprintLabRequestForm();

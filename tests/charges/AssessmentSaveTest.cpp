@@ -700,7 +700,7 @@ TEST_F(AssessmentSlipTest, AReprintIsRefusedForARevokedAssessmentOrWhereSlipsAre
 // number's lines staged whole and the slip shown, or the earlier staging
 // left as it was and the nurse told nothing was written, the assessment
 // still listed to reprint.
-TEST_F(AssessmentSlipTest, DISABLED_EachFaultAtEachStatementOfAReprintsStagingIsToldAsItEndedAndStagedOnce)
+TEST_F(AssessmentSlipTest, EachFaultAtEachStatementOfAReprintsStagingIsToldAsItEndedAndStagedOnce)
 {
     modStart::InstallErrorReporter();
     db.insert(QStringLiteral("BILLING..tbCashAssessment"),

@@ -43,9 +43,7 @@ const SaveRow kSaves[] = {
     {"charges/AssessmentSave.cpp", "charges.WriteAssessment", "AssessmentSaveTest.EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce",
      "every assessment form writes through it"},
     {"charges/AssessmentSave.cpp", "STATION..sp_Nurse_PrintAssessment",
-     "AssessmentSlipTest.DISABLED_EachFaultAtEachStatementOfAReprintsStagingIsToldAsItEndedAndStagedOnce",
-     "off: the form reads its list again as the validation closes over it, inside the reprint's click; a fault there is "
-     "told as the activation's own (not the reprint's) and the reprint goes on to stage and show the slip"},
+     "AssessmentSlipTest.EachFaultAtEachStatementOfAReprintsStagingIsToldAsItEndedAndStagedOnce"},
     {"charges/frmRecievableSave.cpp", "frmRecievable.PostEntryRows",
      "ReceivableFaultsTest.EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce"},
     {"charges/frmRecievableSave.cpp", "frmRecievable.mshflexList_DblClick",

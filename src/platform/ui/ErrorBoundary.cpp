@@ -75,31 +75,60 @@ namespace {
 // Only the handler's object is kept while the click runs: its form is looked
 // up when a save asks for it, not at every event the program delivers.
 const QObject *g_clickHandler = nullptr;
-bool g_clickKept = false;
-bool g_clickLostLater = false;
-/// The outer clicks' marks (kept, lost a later save), one per click under way.
-std::vector<std::pair<bool, bool>> g_outerKept;
+
+/// What the click under way has come to.
+struct ClickMarks
+{
+    bool kept = false;      ///< a save of the click was kept
+    bool lostLater = false; ///< and a later one of it was lost
+    bool ended = false;     ///< a fault was told as nothing saved, by a handler that went on with it
+};
+ClickMarks g_click;
+/// The outer clicks' marks, one per click under way.
+std::vector<ClickMarks> g_outerMarks;
+
+constexpr std::size_t kNoActivation = std::size_t(-1);
+/// The depth of clicks at which a form's activation runs its handlers.
+std::size_t g_activationDepth = kNoActivation;
+/// Whether each handler under way goes on with the click under way, the
+/// innermost last (clicks end in the order opposite to their start).
+std::vector<bool> g_goesOn{false};
 } // namespace
 
 ClickUnderWay::ClickUnderWay(const QObject *handler) noexcept
     : m_outer(g_clickHandler)
 {
+    // Only the activation's own handlers go on with the click: a click they
+    // start inside themselves (a box's button) is one of its own.
+    const bool goesOn = !g_goesOn.back() && !g_outerMarks.empty() && g_activationDepth == g_outerMarks.size();
     g_clickHandler = handler;
-    // The click's kept mark starts clear and the outer one's waits for it:
-    // one stack of marks, as of handlers (a click inside a click's box).
-    g_outerKept.emplace_back(g_clickKept, g_clickLostLater);
-    g_clickKept = false;
-    g_clickLostLater = false;
+    g_goesOn.push_back(goesOn);
+    if (goesOn)
+        return;
+    // The click's marks start clear and the outer one's wait for it: one
+    // stack of marks, as of handlers (a click inside a click's box).
+    g_outerMarks.push_back(g_click);
+    g_click = {};
 }
 
 ClickUnderWay::~ClickUnderWay()
 {
     g_clickHandler = m_outer;
+    const bool goesOn = g_goesOn.back();
+    g_goesOn.pop_back();
+    if (goesOn)
+        return;
     // The outer click goes on after the inner one: a save the inner one kept
-    // (a dialog's OK) is the outer click's kept save too.
-    g_clickKept = g_outerKept.back().first || g_clickKept;
-    g_clickLostLater = g_outerKept.back().second || g_clickLostLater;
-    g_outerKept.pop_back();
+    // (a dialog's OK) is the outer click's kept save too, and a click the
+    // inner one ended ends the outer one.
+    const ClickMarks outer = g_outerMarks.back();
+    g_outerMarks.pop_back();
+    if (g_outerMarks.empty()) {
+        // Nothing of a click outlives it.
+        g_click = {};
+        return;
+    }
+    g_click = {outer.kept || g_click.kept, outer.lostLater || g_click.lostLater, outer.ended || g_click.ended};
 }
 
 const QObject *ClickUnderWay::handler()
@@ -107,9 +136,20 @@ const QObject *ClickUnderWay::handler()
     return g_clickHandler;
 }
 
+ActivationUnderWay::ActivationUnderWay() noexcept
+    : m_outer(g_activationDepth)
+{
+    g_activationDepth = g_outerMarks.empty() ? kNoActivation : g_outerMarks.size();
+}
+
+ActivationUnderWay::~ActivationUnderWay()
+{
+    g_activationDepth = m_outer;
+}
+
 bool clickUnderWay()
 {
-    return !g_outerKept.empty();
+    return !g_outerMarks.empty();
 }
 
 void noteClickKeptSave()
@@ -117,23 +157,38 @@ void noteClickKeptSave()
     // Outside any click (start-up, a test calling a handler itself) there is
     // no click for the mark to end with.
     if (clickUnderWay())
-        g_clickKept = true;
+        g_click.kept = true;
 }
 
 bool clickKeptSave()
 {
-    return clickUnderWay() && g_clickKept;
+    return clickUnderWay() && g_click.kept;
 }
 
 void noteClickLostLaterSave()
 {
     if (clickKeptSave())
-        g_clickLostLater = true;
+        g_click.lostLater = true;
 }
 
 bool clickLostLaterSave()
 {
-    return clickKeptSave() && g_clickLostLater;
+    return clickKeptSave() && g_click.lostLater;
+}
+
+void noteFaultToldAsNothingSaved()
+{
+    // A form's activation inside a click (its list read as a dialog of the
+    // click closed) told the nurse nothing was saved: so it must be, and the
+    // click's saves that would follow are declined. A handler of the click's
+    // own tells its fault as it ends.
+    if (g_goesOn.back() && clickUnderWay())
+        g_click.ended = true;
+}
+
+bool clickEnded()
+{
+    return clickUnderWay() && g_click.ended;
 }
 
 namespace detail {

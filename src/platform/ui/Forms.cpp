@@ -1,6 +1,7 @@
 #include "platform/ui/Forms.h"
 
 #include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/KeptSave.h"
 #include "platform/ui/KeyHook.h"
 
 #include <QAbstractButton>
@@ -431,6 +432,9 @@ bool ActivationWatcher::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window) {
         if (event->type() == ActivateEventType) {
+            // Its handlers go on with the click under way, if the form was
+            // activated inside one (a dialog of the click closed over it).
+            const ActivationUnderWay activation;
             emit Activate();
             return true;
         }

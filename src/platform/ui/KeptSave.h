@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <exception>
 
 namespace ui {
@@ -26,6 +27,32 @@ void noteClickLostLaterSave();
 bool clickLostLaterSave();
 /// Whether a click of the nurse's (a key, a timer) is under way at all.
 bool clickUnderWay();
+/// Whether the click under way was ended by a database fault told as
+/// nothing saved (its form's list read as the click's dialog closed over
+/// it): its further saves are declined (ClickDeclined), nothing written.
+bool clickEnded();
+/// A database fault is being told as nothing saved (no save of the click was
+/// kept): when a form's activation inside a click met it, the click ends.
+void noteFaultToldAsNothingSaved();
+
+/// While one lives, the handlers being run are a form's activation (its
+/// Activate, raised as a dialog of the click under way closed over it): a
+/// ClickUnderWay they make is no click of its own but goes on with the click
+/// under way at the activation, if any, so a fault after the click's kept
+/// save is told as the save's refresh, and a database fault they tell as
+/// nothing saved ends the click (clickEnded). The clicks they start inside
+/// themselves (a button of a box they open) are clicks of their own again.
+class ActivationUnderWay
+{
+public:
+    ActivationUnderWay() noexcept;
+    ~ActivationUnderWay();
+    ActivationUnderWay(const ActivationUnderWay &) = delete;
+    ActivationUnderWay &operator=(const ActivationUnderWay &) = delete;
+
+private:
+    std::size_t m_outer;
+};
 
 /// When the click under way has kept a save and `error` is the database not
 /// answering (a later save's COMMIT in doubt keeps its own words: the

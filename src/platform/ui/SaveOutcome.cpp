@@ -143,7 +143,13 @@ bool tellKeptSaveFault(const QString &where, const std::exception &error)
     // What follows a kept save in the click (its list) is told as a refresh,
     // a later save that was lost as the click kept in part; a COMMIT in
     // doubt keeps the words that ask her to look first.
-    if (!clickKeptSave() || !isDatabaseFault(error) || isSaveInDoubt(error))
+    if (!isDatabaseFault(error))
+        return false;
+    if (!clickKeptSave()) {
+        noteFaultToldAsNothingSaved();
+        return false;
+    }
+    if (isSaveInDoubt(error))
         return false;
     QWidget *const form = formOf(ClickUnderWay::handler());
     qCWarning(lcSaveOutcome).noquote() << QStringLiteral("A save of %1 was kept; what followed it failed: %2")
@@ -274,6 +280,10 @@ class DoubtBeforeSaving final : public db::SaveWatcher
 public:
     void beforeSave(const QString &what) override
     {
+        // A click whose list could not be read as its dialog closed has
+        // told the nurse nothing was saved: nothing is, then.
+        if (clickEnded())
+            throw ClickDeclined{QStringLiteral("%1 not sent: the database did not answer earlier in the click").arg(what)};
         // Asked before BEGIN: the question holds no lock on the server.
         QWidget *const form = formOf(ClickUnderWay::handler());
         if (form && !confirmSaveAfterDoubt(form))

@@ -1,6 +1,7 @@
 // A click that has kept a save tells a later fault of the database as the
 // save kept and its list not read, wherever the fault is told (the boundary,
-// or a handler's own call of the common error box); and a row the program
+// or a handler's own call of the common error box); a form activated inside
+// a click goes on with it; and a row the program
 // writes outside any save fails the test that reaches it.
 
 #include "platform/db/Connection.h"
@@ -16,6 +17,7 @@
 #include "support/AppFixture.h"
 #include "support/FaultAtStatement.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -223,6 +226,119 @@ TEST_F(KeptSaveTest, TheKeptMarkEndsWithItsClickAndAnInnerClicksSaveCountsForThe
         outer.click();
         EXPECT_EQ(script.messages(), QStringList{ui::savedButNotReadText()});
     }
+}
+
+/// A form that reads its list of notes again whenever it is activated, and
+/// whose Save has the nurse sign in a dialog over it, which activates the
+/// form again as it closes: the read runs inside the Save's click.
+class SignedNoteForm : public ui::Form
+{
+public:
+    explicit SignedNoteForm(db::Connection &connection) : m_connection(connection)
+    {
+        setObjectName(QStringLiteral("frmSignedNote"));
+        cmdSave = new QPushButton(QStringLiteral("Save"), this);
+        cmdSave->setObjectName(QStringLiteral("cmdSave"));
+        ui::connect(cmdSave, &QPushButton::clicked, this, &SignedNoteForm::cmdSave_Click);
+        ui::connect(this, &ui::Form::Activate, this, &SignedNoteForm::LoadList);
+    }
+
+    QPushButton *cmdSave;
+    /// The note is saved before the nurse signs (a slip printed after its
+    /// save), not after.
+    bool savesBeforeSigning = false;
+    int listed = -1;
+
+private:
+    void LoadList()
+    {
+        listed = m_connection.query(QStringLiteral("select count(*) from STATION..tbNote")).value(0, 0).toInt();
+    }
+
+    void save()
+    {
+        db::runSave(m_connection, QStringLiteral("frmSignedNote.cmdSave"), [&] {
+            m_connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values ('signed')"));
+        });
+    }
+
+    void cmdSave_Click()
+    {
+        if (savesBeforeSigning)
+            save();
+        QDialog sign(this);
+        sign.setObjectName(QStringLiteral("frmSign"));
+        ui::showModal(sign);
+        if (!savesBeforeSigning)
+            save();
+    }
+
+    db::Connection &m_connection;
+};
+
+TEST_F(KeptSaveTest, AFormActivatedInsideAClickGoesOnWithItsSavesAndItsWords)
+{
+    const QString busy = db::DbError::busy({}).description() + keptNotifyIT;
+    const struct
+    {
+        const char *name;
+        bool savesBeforeSigning;
+        bool readFails;
+        QStringList told;
+        int stored;
+    } cases[] = {
+        // Told that nothing was saved: the save after the dialog is not sent.
+        {"the read as the signature closes fails before the save", false, true, {busy}, 0},
+        {"the read as the signature closes answers", false, false, {}, 1},
+        // The click's save was kept: the read after it is its refresh.
+        {"the read fails after the click kept its save", true, true, {ui::savedButNotReadText()}, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("delete from STATION..tbNote"));
+        SignedNoteForm form(db.connection());
+        form.savesBeforeSigning = c.savesBeforeSigning;
+        form.show();
+        ui::activateForm(&form);
+        ui::DialogScript script;
+        script.onModal(QStringLiteral("frmSign"));
+        if (c.readFails)
+            script.answer(ui::vbOK);
+        {
+            std::optional<testsupport::FaultAtStatement> fault;
+            if (c.readFails)
+                fault.emplace(db.connection(), QStringLiteral("select count(*)"), db::FaultKind::LockTimeout);
+            form.cmdSave->click();
+            if (fault)
+                EXPECT_EQ(fault->met(), 1);
+        }
+        EXPECT_EQ(script.messages(), c.told);
+        EXPECT_EQ(notes(QStringLiteral("signed")), c.stored);
+        form.hide();
+    }
+
+    // Neither mark outlives its click: an activation outside any click that
+    // meets the database busy is told in its own words, and the next click
+    // saves.
+    db.exec(QStringLiteral("delete from STATION..tbNote"));
+    SignedNoteForm form(db.connection());
+    form.show();
+    {
+        ui::DialogScript script;
+        script.answer(ui::vbOK);
+        testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("select count(*)"), db::FaultKind::LockTimeout);
+        ui::activateForm(&form);
+        EXPECT_EQ(fault.met(), 1);
+        EXPECT_EQ(script.messages(), QStringList{busy});
+    }
+    {
+        ui::DialogScript script;
+        script.onModal(QStringLiteral("frmSign"));
+        form.cmdSave->click();
+        EXPECT_EQ(script.messages(), QStringList{});
+    }
+    EXPECT_EQ(notes(QStringLiteral("signed")), 1);
+    EXPECT_EQ(form.listed, 0);
 }
 
 TEST_F(KeptSaveTest, ARowWrittenInAClickOutsideASaveFailsTheTest)
