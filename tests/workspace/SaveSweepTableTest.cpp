@@ -194,9 +194,10 @@ const SaveRow kSaves[] = {
     {"patient_list/frmReportViewer.cpp", "frmReportViewer.CRViewer1_PrintButtonClicked", ""},
     {"pharmacy/frmHomeMeds.cpp", "frmHomeMeds.Revoke", "PharmacyFaultsTest.ATakeHomeRequestRevokedIsToldAsItEndedAndRevokedOnce"},
     {"records/NotesTab.cpp", "STATION..sp_Nurse_Update_NurseNotes_New", "RecordSavesFaultsTest.ANoteCorrectionIsToldAsItsSaveEndedAndStoredOnce"},
-    {"records/frmAdministeredMeds.cpp", "STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines", "",
-     "no entry of the nurse's to sweep: the list brought up to date with the pharmacy's postings as the window opens or its "
-     "panel is clicked; after her saves the list is only read"},
+    {"records/frmAdministeredMeds.cpp", "STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines",
+     "AdministeredMedsTest.EachFaultAtEachStatementOfTheListsUpdateIsToldAsItEndedAndListedOnce",
+     "the list brought up to date with the pharmacy's postings as its panel is clicked (as the window opens, the same "
+     "steps); after her saves the list is only read"},
     {"records/frmAdministeredMeds.cpp", "STATION..sp_Nurse_Update_PatientMedicines",
      "AdministeredMedsTest.EachFaultAtEachStatementOfAnUpdateIsToldAsItEndedAndSavedOnce"},
     {"records/frmAdministeredMeds.cpp", "frmAdministeredMeds.cmdUpdateUnusedMeds",
