@@ -215,9 +215,10 @@ const SaveRow kSaves[] = {
     {"startup/frmUserRights.cpp", "STATION..spNurse_SaveUserRights", "UserRightsTest.RightsAreToldAsTheirSaveEndedAndStoredOnce"},
     {"station/RoomTransferNotices.cpp", "RoomTransferNotices.Revoke", "RoomTransferNoticesTest.AZorvRevocationIsToldAsItEndedAndMadeOnce",
      "the ZORV pending list's Revoke shares it"},
-    {"station/frmClaimBillSLip.cpp", "frmClaimBillSLip.PrintClaimSlip", "",
-     "not swept: a print marks the admission's slips printed and leaves them listed until the list is opened again, so that "
-     "printing again reprints; the sweep's second save over a row still listed does not fit a reprint"},
+    {"station/frmClaimBillSLip.cpp", "frmClaimBillSLip.PrintClaimSlip",
+     "ClaimSlipTest.EachFaultAtEachStatementOfAPrintIsToldAsItEndedAndMarkedOnce",
+     "a print marks the admission's slips printed and leaves them listed until the list is opened again, so that printing "
+     "again reprints: swept as the print the nurse asked for, done once the printout is shown"},
     {"station/frmListMSSReferrals.cpp", "frmListMSSReferrals.revoke", "MSSReferralTest.ARevocationIsToldAsItEndedAndMadeOnce"},
     {"station/frmMSSReferral.cpp", "Station..SaveNurseMSSReferral", "MSSReferralTest.AReferralIsToldAsItsSaveEndedAndStoredOnce"},
     {"station/frmRevokedRequests.cpp", "frmRevokedRequests.Acknowledge",
