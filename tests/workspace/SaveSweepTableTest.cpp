@@ -191,7 +191,11 @@ const SaveRow kSaves[] = {
     {"discharge/DischargeOrderSteps.cpp", "dischargeOrder.revokeOrder", "DischargeSavesFaultsTest.ARevokeIsToldAsItEndedAndMadeOnce"},
     {"patient_list/frmPatientListReportItems.cpp", "STATION..InventoryMonitoring", ""},
     {"patient_list/frmPatientListReportItems.cpp", "STATION..sp_Save_RoomOccupancy", ""},
-    {"patient_list/frmReportViewer.cpp", "frmReportViewer.CRViewer1_PrintButtonClicked", ""},
+    {"patient_list/frmReportViewer.cpp", "frmReportViewer.CRViewer1_PrintButtonClicked",
+     "ReportViewerTest.EachFaultAtEachStatementOfAStampedPrintIsToldAsItEndedAndStampedOnce",
+     "the antimicrobial form's stamp as Print is pressed; the print log's row is no save of the nurse's: written after "
+     "the print on the viewer's own timer through ui::writeWhenDatabaseAnswers, it waits for a database that does not "
+     "answer and is never told"},
     {"pharmacy/frmHomeMeds.cpp", "frmHomeMeds.Revoke", "PharmacyFaultsTest.ATakeHomeRequestRevokedIsToldAsItEndedAndRevokedOnce"},
     {"records/NotesTab.cpp", "STATION..sp_Nurse_Update_NurseNotes_New", "RecordSavesFaultsTest.ANoteCorrectionIsToldAsItsSaveEndedAndStoredOnce"},
     {"records/frmAdministeredMeds.cpp", "STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines",
