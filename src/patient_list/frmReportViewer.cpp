@@ -92,20 +92,18 @@ void frmReportViewer::Form_Unload()
 
 void frmReportViewer::CRViewer1_PrintButtonClicked(bool &UseDefault)
 {
-    // The stamp records that the form was printed when print is pressed;
-    // its failure is reported but does not stop the print.
+    // The stamp records that the form was printed when print is pressed. A
+    // stamp the database did not take holds the print back and is told by
+    // the program's error boundary: a form printed unstamped would read as
+    // never printed, and pressing Print again stamps and prints it.
     if (ABPrinting) {
-        try {
-            db::runSave(db::shared(), QStringLiteral("frmReportViewer.CRViewer1_PrintButtonClicked"), [&] {
-                db::shared().execute(QStringLiteral("UPDATE STATION..TBNURSELOGBOOK "
-                                                    "SET ABPrintDate = GETDATE(), ABPrintedBy = ? "
-                                                    "WHERE REQUESTNUM = ?"),
-                                     {UserID, RequestNo});
-            });
-        } catch (const std::exception &error) {
-            // The viewer still opens; the request stays unstamped.
-            modStart::ShowError(error);
-        }
+        UseDefault = false;
+        db::runSave(db::shared(), QStringLiteral("frmReportViewer.CRViewer1_PrintButtonClicked"), [&] {
+            db::shared().execute(QStringLiteral("UPDATE STATION..TBNURSELOGBOOK "
+                                                "SET ABPrintDate = GETDATE(), ABPrintedBy = ? "
+                                                "WHERE REQUESTNUM = ?"),
+                                 {UserID, RequestNo});
+        });
     }
     UseDefault = true;
 }

@@ -13,6 +13,7 @@
 #include "startup/modStartGlobals.h"
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
+#include "support/SaveFaults.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -334,4 +335,76 @@ TEST_F(ReportItemsTest, DrugConsumptionAsksForALocationAndAnItemThenShowsTheItem
                                                  QStringLiteral("TST")}));
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'\n').toStdString();
     modStart::DrugList.reset();
+}
+
+/// The items that stage their report's rows before it opens, each fault at
+/// each statement: the nurse's print is done once the printout is shown,
+/// until then she asks for it again, and the rows are staged once for it.
+class ReportStagingFaultsTest : public ReportItemsTest
+{
+protected:
+    testsupport::SaveSweepKind stagingKind(const char *name, QAction *frmPatientList::*item, const QString &staging)
+    {
+        addPatient({.idNum = QStringLiteral("T001"), .lastName = QStringLiteral("REYES")});
+        db.insert(QStringLiteral("BUILD_FILE..tbCoRevenueCode"),
+                  QVariantMap{{QStringLiteral("RevenueID"), QStringLiteral("EMTST")},
+                              {QStringLiteral("LocationID"), QStringLiteral("L06")},
+                              {QStringLiteral("StationID"), QStringLiteral("TST")},
+                              {QStringLiteral("RecordStatus"), QStringLiteral("A")},
+                              {QStringLiteral("NurseActive"), QStringLiteral("Y")}});
+        modStart::InstallErrorReporter();
+        frmPatientList &window = openWindow();
+        testsupport::SaveSweepKind kind;
+        kind.name = QLatin1String(name);
+        // A report asked for again stages its rows anew: each step starts
+        // from none staged.
+        kind.inWindow = [this, staging](const std::function<void()> &step) {
+            db.exec(QStringLiteral("DELETE FROM ") + staging);
+            step();
+        };
+        kind.form = [this](QDialog &form) {
+            if (auto *month = qobject_cast<frmReportDate *>(&form)) {
+                month->dtpDate->setDate(QDate(2026, 12, 5));
+                month->cmdOption[0]->click();
+            } else if (auto *location = qobject_cast<frmLocation *>(&form)) {
+                location->cboLocation->setCurrentIndex(0);
+                location->cmdCommand[1]->click();
+            } else if (auto *period = qobject_cast<frmReport *>(&form)) {
+                period->cmdOption[1]->click();
+            } else {
+                printoutShown = printoutShown || form.objectName() == QLatin1String("frmReportViewer");
+                const ui::LeaveGuard::Unasked unasked;
+                form.close();
+            }
+        };
+        kind.fill = [] {};
+        kind.clickSave = [this, &window, item] {
+            printoutShown = false;
+            (window.*item)->trigger();
+        };
+        kind.written = [this, staging] { return db.count(staging); };
+        kind.typingKept = [this] { return !printoutShown; };
+        return kind;
+    }
+
+    bool printoutShown = false;
+};
+
+TEST_F(ReportStagingFaultsTest, EachFaultAtEachStatementOfAStockMovementIsToldAsItEndedAndStagedOnce)
+{
+    testsupport::SaveSweepKind kind = stagingKind("Stock movement staged for its report", &frmPatientList::mnuInventoryMonitoring,
+                                                  QStringLiteral("STATION..tbNurseInventoryMonitoring"));
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+}
+
+// Off: the month dialog tells a server date it could not read and still
+// opens on the date last read, so the staging the nurse then asks for is
+// kept after a fault she was told of.
+TEST_F(ReportStagingFaultsTest, DISABLED_EachFaultAtEachStatementOfARoomOccupancyIsToldAsItEndedAndStagedOnce)
+{
+    testsupport::SaveSweepKind kind = stagingKind("Room occupancy staged for its report", &frmPatientList::mnuOccupancyReport,
+                                                  QStringLiteral("STATION..tbNurseRoomOccupancy"));
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }

@@ -3,6 +3,8 @@
 #include "patient_list/frmReportViewer.h"
 #include "platform/report/ReportViewer.h"
 #include "support/FaultAtStatement.h"
+#include "support/SaveFaults.h"
+#include "startup/modStartErrors.h"
 
 #include <QComboBox>
 #include <QTimer>
@@ -414,4 +416,51 @@ TEST_F(ReportViewerTest, FailingQueryIsReportedAndNoViewerOpens)
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.shown()[0].kind, ui::DialogKind::Message);
     EXPECT_TRUE(script.shown()[0].text.contains(QStringLiteral("Please notify your IT department.")));
+}
+
+// The antimicrobial form's stamp as the nurse presses Print, each fault at
+// each statement: the form goes to the printer only with its stamp taken,
+// and the stamp is made once; one the database did not take is told and
+// leaves the form to print again.
+TEST_F(ReportViewerTest, EachFaultAtEachStatementOfAStampedPrintIsToldAsItEndedAndStampedOnce)
+{
+    modStart::InstallErrorReporter();
+    db.exec(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (RequestNum, IDNum) VALUES (?, ?)"),
+            {QStringLiteral("R-1001"), QStringLiteral("24001")});
+    const auto stamped = [&] {
+        return db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("ABPrintedBy IS NOT NULL"));
+    };
+    openDietList();
+    frmReportViewer viewer;
+    viewer.ShowGroupTree = false;
+    viewer.DirectPrint = false;
+    viewer.DisablePrintExport = false;
+    viewer.ABPrinting = true;
+    viewer.RequestNo = QStringLiteral("R-1001");
+    viewer.UserID = QStringLiteral("N-07");
+    viewer.setCaption(QStringLiteral("Antimicrobial Request"));
+    ui::DialogScript script;
+    script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &form) {
+        auto &shown = static_cast<frmReportViewer &>(form);
+        testsupport::SaveSweepKind kind;
+        kind.name = QStringLiteral("Antimicrobial form stamped as it prints");
+        // Pressed again, Print stamps the form anew: each step starts from
+        // the form not yet stamped.
+        kind.inWindow = [&](const std::function<void()> &step) {
+            db.exec(QStringLiteral("UPDATE STATION..tbNurseLogBook SET ABPrintDate = NULL, ABPrintedBy = NULL"));
+            step();
+        };
+        kind.fill = [] {};
+        kind.clickSave = [&] {
+            QFile::remove(printed());
+            shown.CRViewer1->btnPrint->click();
+        };
+        kind.written = stamped;
+        kind.typingKept = [&] { return !QFile::exists(printed()); };
+        for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+            EXPECT_TRUE(counts.clean());
+        const ui::LeaveGuard::Unasked unasked;
+        form.close();
+    });
+    ui::showModal(viewer);
 }

@@ -859,3 +859,40 @@ TEST_F(AdministeredMedsTest, EachFaultAtEachStatementOfAnUpdateIsToldAsItEndedAn
 }
 
 } // namespace
+
+namespace {
+
+// The list brought up to date with the pharmacy's postings as the nurse
+// clicks the panel, each fault at each statement: the postings are listed
+// once whatever the database did, and a list not brought up is told so and
+// brought up by the next click.
+TEST_F(AdministeredMedsTest, EachFaultAtEachStatementOfTheListsUpdateIsToldAsItEndedAndListedOnce)
+{
+    const auto listed = [&] {
+        return db.count(QStringLiteral("STATION..tbNursePatientMedicines"), QStringLiteral("IDNum = ?"), {patient.IdNum});
+    };
+    const auto shown = [&] {
+        int rows = 0;
+        for (int row = 1; row < form.mshFlexList->Rows(); ++row)
+            rows += form.mshFlexList->TextMatrix(row, 1).trimmed().isEmpty() ? 0 : 1;
+        return rows;
+    };
+    form.Form_Load();
+    ASSERT_EQ(shown(), 2);
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Administered medicines' list brought up to date");
+    // Each step starts from postings the list does not hold yet.
+    kind.inWindow = [&](const std::function<void()> &step) {
+        db.connection().execute(QStringLiteral("DELETE FROM STATION..tbNursePatientMedicines WHERE IDNum = ?"),
+                                {patient.IdNum});
+        step();
+    };
+    kind.fill = [] {};
+    kind.clickSave = [&] { emit form.tabAdministered->tabBar()->tabBarClicked(0); };
+    kind.written = listed;
+    kind.typingKept = [&] { return shown() == 0; };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+}
+
+} // namespace

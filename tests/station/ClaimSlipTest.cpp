@@ -4,6 +4,7 @@
 #include "support/AppFixture.h"
 #include "support/Signature.h"
 #include "support/ReportFixture.h"
+#include "support/SaveFaults.h"
 #include "support/ServerClock.h"
 
 #include "patient_list/frmReportViewer.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStart.h"
+#include "startup/modStartErrors.h"
 #include "startup/modUserChecks.h"
 #include "startup/frmTransaction_UserValidation.h"
 #include "station/frmClaimBillSLip.h"
@@ -199,3 +201,53 @@ TEST_F(ClaimSlipTest, AStationWithoutSlipsShowsOneEmptyRowThatPrintsNothing)
 }
 
 } // namespace
+
+// A print of an admission's slips, each fault at each statement: the
+// nurse's print is done once the printout is shown, until then the slip is
+// hers to print again, and its mark is made once whatever the database did.
+TEST_F(ClaimSlipTest, EachFaultAtEachStatementOfAPrintIsToldAsItEndedAndMarkedOnce)
+{
+    modStart::InstallErrorReporter();
+    modUserChecks::setSigning({}); // the real validation, its reads faulted too
+    const auto marked = [&] {
+        return db.rows(QStringLiteral("BILLING..tbBillClaimSlip"), QStringLiteral("IDNum = ? AND status = 'P' AND NurseID = ?"),
+                       {kAbernathy, QStringLiteral("10231")})
+            .recordCount();
+    };
+    open([&](frmClaimBillSLip &list) {
+        ASSERT_EQ(list.mshflexClaimBillSlip->TextMatrix(2, 1), kAbernathy);
+        testsupport::SaveSweepKind kind;
+        kind.name = QStringLiteral("Bill claim slip printed");
+        // A reprint marks nothing new: each step starts from the slip not
+        // yet printed, as the list shows it.
+        kind.inWindow = [&](const std::function<void()> &step) {
+            db.connection().execute(
+                QStringLiteral("UPDATE BILLING..tbBillClaimSlip SET status = NULL, NurseID = NULL WHERE ClaimSlip = 'CLM-0102'"));
+            step();
+        };
+        bool printoutShown = false;
+        const ui::DialogScript::ModalHandler signs = testsupport::signsAs(QStringLiteral("10231"), QStringLiteral("482913"));
+        kind.form = [&](QDialog &form) {
+            if (form.objectName() == QLatin1String("frmTransaction_UserValidation")) {
+                signs(form);
+                return;
+            }
+            printoutShown = printoutShown || form.objectName() == QLatin1String("frmReportViewer");
+            const ui::LeaveGuard::Unasked unasked;
+            form.close();
+        };
+        kind.fill = [] {};
+        // A signature refused is not retried: the sweep's nurse signs right.
+        kind.answer = [](const ui::ShownDialog &box) {
+            return box.text.startsWith(QLatin1String("Invalid User Login")) ? int(ui::vbNo) : 0;
+        };
+        kind.clickSave = [&] {
+            printoutShown = false;
+            doubleClick(list, 2);
+        };
+        kind.written = marked;
+        kind.typingKept = [&] { return !printoutShown; };
+        for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+            EXPECT_TRUE(counts.clean());
+    });
+}

@@ -188,14 +188,24 @@ const SaveRow kSaves[] = {
     {"discharge/frmPatientProblemMultiple.cpp", "frmPatientProblemMultiple.Remove",
      "DischargeOrdersFaultsTest.PatientProblemsAreToldAsTheirSaveEndedAndStoredOnce", "re-checks that the problem is still listed"},
     {"discharge/DischargeOrderSteps.cpp", "dischargeOrder.revokeOrder", "DischargeSavesFaultsTest.ARevokeIsToldAsItEndedAndMadeOnce"},
-    {"patient_list/frmPatientListReportItems.cpp", "STATION..InventoryMonitoring", ""},
-    {"patient_list/frmPatientListReportItems.cpp", "STATION..sp_Save_RoomOccupancy", ""},
-    {"patient_list/frmReportViewer.cpp", "frmReportViewer.CRViewer1_PrintButtonClicked", ""},
+    {"patient_list/frmPatientListReportItems.cpp", "STATION..InventoryMonitoring",
+     "ReportStagingFaultsTest.EachFaultAtEachStatementOfAStockMovementIsToldAsItEndedAndStagedOnce",
+     "staged for its printout: the print the nurse asked for, done once the printout is shown"},
+    {"patient_list/frmPatientListReportItems.cpp", "STATION..sp_Save_RoomOccupancy",
+     "ReportStagingFaultsTest.DISABLED_EachFaultAtEachStatementOfARoomOccupancyIsToldAsItEndedAndStagedOnce",
+     "off: the month dialog (frmReportDate) tells a server date it could not read as nothing saved and still opens on the "
+     "date last read, so the staging the nurse then asks for is kept after a fault she was told of"},
+    {"patient_list/frmReportViewer.cpp", "frmReportViewer.CRViewer1_PrintButtonClicked",
+     "ReportViewerTest.EachFaultAtEachStatementOfAStampedPrintIsToldAsItEndedAndStampedOnce",
+     "the antimicrobial form's stamp as Print is pressed; the print log's row is no save of the nurse's: written after "
+     "the print on the viewer's own timer through ui::writeWhenDatabaseAnswers, it waits for a database that does not "
+     "answer and is never told"},
     {"pharmacy/frmHomeMeds.cpp", "frmHomeMeds.Revoke", "PharmacyFaultsTest.ATakeHomeRequestRevokedIsToldAsItEndedAndRevokedOnce"},
     {"records/NotesTab.cpp", "STATION..sp_Nurse_Update_NurseNotes_New", "RecordSavesFaultsTest.ANoteCorrectionIsToldAsItsSaveEndedAndStoredOnce"},
-    {"records/frmAdministeredMeds.cpp", "STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines", "",
-     "no entry of the nurse's to sweep: the list brought up to date with the pharmacy's postings as the window opens or its "
-     "panel is clicked; after her saves the list is only read"},
+    {"records/frmAdministeredMeds.cpp", "STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines",
+     "AdministeredMedsTest.EachFaultAtEachStatementOfTheListsUpdateIsToldAsItEndedAndListedOnce",
+     "the list brought up to date with the pharmacy's postings as its panel is clicked (as the window opens, the same "
+     "steps); after her saves the list is only read"},
     {"records/frmAdministeredMeds.cpp", "STATION..sp_Nurse_Update_PatientMedicines",
      "AdministeredMedsTest.EachFaultAtEachStatementOfAnUpdateIsToldAsItEndedAndSavedOnce"},
     {"records/frmAdministeredMeds.cpp", "frmAdministeredMeds.cmdUpdateUnusedMeds",
@@ -213,9 +223,10 @@ const SaveRow kSaves[] = {
     {"startup/frmUserRights.cpp", "STATION..spNurse_SaveUserRights", "UserRightsTest.RightsAreToldAsTheirSaveEndedAndStoredOnce"},
     {"station/RoomTransferNotices.cpp", "RoomTransferNotices.Revoke", "RoomTransferNoticesTest.AZorvRevocationIsToldAsItEndedAndMadeOnce",
      "the ZORV pending list's Revoke shares it"},
-    {"station/frmClaimBillSLip.cpp", "frmClaimBillSLip.PrintClaimSlip", "",
-     "not swept: a print marks the admission's slips printed and leaves them listed until the list is opened again, so that "
-     "printing again reprints; the sweep's second save over a row still listed does not fit a reprint"},
+    {"station/frmClaimBillSLip.cpp", "frmClaimBillSLip.PrintClaimSlip",
+     "ClaimSlipTest.EachFaultAtEachStatementOfAPrintIsToldAsItEndedAndMarkedOnce",
+     "a print marks the admission's slips printed and leaves them listed until the list is opened again, so that printing "
+     "again reprints: swept as the print the nurse asked for, done once the printout is shown"},
     {"station/frmListMSSReferrals.cpp", "frmListMSSReferrals.revoke", "MSSReferralTest.ARevocationIsToldAsItEndedAndMadeOnce"},
     {"station/frmMSSReferral.cpp", "Station..SaveNurseMSSReferral", "MSSReferralTest.AReferralIsToldAsItsSaveEndedAndStoredOnce"},
     {"station/frmRevokedRequests.cpp", "frmRevokedRequests.Acknowledge",
