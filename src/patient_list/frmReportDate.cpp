@@ -46,6 +46,11 @@ frmReportDate::frmReportDate(QWidget *parent) : ui::Form(parent)
 
 std::optional<ReportPeriod> frmReportDate::ask(int mode)
 {
+    // The date offered is the server's today, read before the dialog opens:
+    // a server that does not answer ends the nurse's click there, told where
+    // faults are told, rather than opening on a date read earlier for a
+    // report she then stages.
+    modStart::GetServerDate();
     QPointer<frmReportDate> dialog = &ui::form<frmReportDate>();
     dialog->setMode(mode);
     ui::showModal(*dialog);
@@ -55,14 +60,6 @@ std::optional<ReportPeriod> frmReportDate::ask(int mode)
 void frmReportDate::Form_Load()
 {
     m_date.reset();
-    // The date offered is the server's today; if the server cannot be asked
-    // the date last read stands (the common handler has said why).
-    try {
-        modStart::GetServerDate();
-    } catch (const std::exception &error) {
-        // Reported; the dialog still opens, on the date last read.
-        modStart::ShowError(error);
-    }
     switch (m_mode) {
     case 1:
         dtpDate->setDisplayFormat(QStringLiteral("MM/yyyy"));

@@ -26,22 +26,22 @@ TEST_F(ReportDateTest, OneDateDialogAnswersTheServersTodayAsBothEnds)
     };
     for (const Case &c : {Case{0, QStringLiteral("MM/dd/yyyy")}, Case{1, QStringLiteral("MM/yyyy")},
                           Case{2, QStringLiteral("yyyy")}, Case{3, QStringLiteral("yyyy-MM")}}) {
-        frmReportDate dialog;
-        dialog.setMode(c.mode);
+        modStart::ServerDate = {};
         QString shownFormat;
         ui::DialogScript script;
-        script.onModal(QStringLiteral("frmReportDate"), [&](QDialog &) {
+        script.onModal(QStringLiteral("frmReportDate"), [&](QDialog &form) {
+            auto &dialog = static_cast<frmReportDate &>(form);
             EXPECT_FALSE(dialog.answer()) << "loading empties the answer";
             shownFormat = dialog.dtpDate->displayFormat();
             dialog.cmdOption[0]->click();
         });
-        ui::showModal(dialog);
+        const std::optional<ReportPeriod> answer = frmReportDate::ask(c.mode);
         EXPECT_EQ(shownFormat, c.format);
-        ASSERT_TRUE(dialog.answer());
-        EXPECT_EQ(dialog.answer()->from, QStringLiteral("02/29/2024")) << "a month or year still answers the whole date";
-        EXPECT_EQ(dialog.answer()->to, QStringLiteral("02/29/2024"));
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->from, QStringLiteral("02/29/2024")) << "a month or year still answers the whole date";
+        EXPECT_EQ(answer->to, QStringLiteral("02/29/2024"));
+        EXPECT_EQ(modStart::ServerDate.date(), QDate(2024, 2, 29)) << "the dialog read the server's clock";
     }
-    EXPECT_EQ(modStart::ServerDate.date(), QDate(2024, 2, 29)) << "the dialog read the server's clock";
 }
 
 TEST_F(ReportDateTest, OneDateDialogCancelledOrClosedAnswersNothing)

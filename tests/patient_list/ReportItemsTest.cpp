@@ -398,10 +398,9 @@ TEST_F(ReportStagingFaultsTest, EachFaultAtEachStatementOfAStockMovementIsToldAs
         EXPECT_TRUE(counts.clean());
 }
 
-// Off: the month dialog tells a server date it could not read and still
-// opens on the date last read, so the staging the nurse then asks for is
-// kept after a fault she was told of.
-TEST_F(ReportStagingFaultsTest, DISABLED_EachFaultAtEachStatementOfARoomOccupancyIsToldAsItEndedAndStagedOnce)
+// The month dialog reads the server's date before it opens: a fault there
+// ends the click, and nothing is staged.
+TEST_F(ReportStagingFaultsTest, EachFaultAtEachStatementOfARoomOccupancyIsToldAsItEndedAndStagedOnce)
 {
     testsupport::SaveSweepKind kind = stagingKind("Room occupancy staged for its report", &frmPatientList::mnuOccupancyReport,
                                                   QStringLiteral("STATION..tbNurseRoomOccupancy"));

@@ -192,9 +192,8 @@ const SaveRow kSaves[] = {
      "ReportStagingFaultsTest.EachFaultAtEachStatementOfAStockMovementIsToldAsItEndedAndStagedOnce",
      "staged for its printout: the print the nurse asked for, done once the printout is shown"},
     {"patient_list/frmPatientListReportItems.cpp", "STATION..sp_Save_RoomOccupancy",
-     "ReportStagingFaultsTest.DISABLED_EachFaultAtEachStatementOfARoomOccupancyIsToldAsItEndedAndStagedOnce",
-     "off: the month dialog (frmReportDate) tells a server date it could not read as nothing saved and still opens on the "
-     "date last read, so the staging the nurse then asks for is kept after a fault she was told of"},
+     "ReportStagingFaultsTest.EachFaultAtEachStatementOfARoomOccupancyIsToldAsItEndedAndStagedOnce",
+     "staged for its printout after the month dialog, which reads the server's date before it opens"},
     {"patient_list/frmReportViewer.cpp", "frmReportViewer.CRViewer1_PrintButtonClicked",
      "ReportViewerTest.EachFaultAtEachStatementOfAStampedPrintIsToldAsItEndedAndStampedOnce",
      "the antimicrobial form's stamp as Print is pressed; the print log's row is no save of the nurse's: written after "
