@@ -190,6 +190,11 @@ public:
     void Form_Load();
     void LoadDischargeList();
     void LoadDischargeInstructions();
+    /// Whether the sheet and plan stored for the admission were read when
+    /// it opened; if not, says so: a save would replace what she never saw.
+    bool storedSheetRead();
+    /// Tells her that the stored sheet was not read, so it is not saved over.
+    void refuseUnreadSheet();
     void ShowPrintButtons();
     void mshFlexDcrList_DblClick();
     void mshFlexDcrList_EnterCell();
@@ -306,6 +311,8 @@ private:
     void spellCheck(ui::RichTextBox *box);
 
     dischargeSheet::SheetVersion m_version;
+    /// The admission's stored sheet could not be read as it opened.
+    bool m_storedUnread = false;
     std::optional<PatientInWork> m_orderPatient;
     PatientInWork m_patient;
     std::vector<dischargeSheet::ListRow> m_list;

@@ -287,12 +287,29 @@ void frmDCRInstructionMedicationSheetBase::showPatient()
 
 void frmDCRInstructionMedicationSheetBase::LoadDischargeInstructions()
 {
+    m_storedUnread = false;
     try {
         loadStored();
     } catch (const std::exception &error) {
-        // Reported; the admission still opens, its stored sheet not shown.
+        // Reported; the admission still opens, its stored sheet not shown,
+        // and nothing typed over the empty boxes may replace it unseen.
+        m_storedUnread = true;
         modStart::ShowError(error);
     }
+}
+
+bool frmDCRInstructionMedicationSheetBase::storedSheetRead()
+{
+    if (!m_storedUnread)
+        return true;
+    refuseUnreadSheet();
+    return false;
+}
+
+void frmDCRInstructionMedicationSheetBase::refuseUnreadSheet()
+{
+    ui::MsgBox(QStringLiteral("The patient's stored sheet could not be read, so it cannot be saved. Please open the patient again."),
+               ui::vbInformation, ui::kNotification);
 }
 
 void frmDCRInstructionMedicationSheetBase::loadStored()

@@ -45,7 +45,7 @@ void frmDCRInstructionMedicationSheetBase::lblExit_Click(int index)
         leave();
         return;
     }
-    if (!sheetReadyToSave())
+    if (!storedSheetRead() || !sheetReadyToSave())
         return;
     saveTypedSheet(QStringLiteral("Are you sure you want to save Discharge Instructions and Medications?"),
                    QStringLiteral("Discharge Instructions and Medications successfully saved."),
@@ -128,6 +128,8 @@ void frmDCRInstructionMedicationSheetBase::lblHomeCare_Click(int index)
         leave();
         return;
     }
+    if (!storedSheetRead())
+        return;
     const auto signer = validateNurse(QStringLiteral("Are you sure you want to save Home Care Plan record?"));
     if (!signer)
         return;

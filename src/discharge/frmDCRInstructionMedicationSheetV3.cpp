@@ -123,8 +123,7 @@ bool frmDCRInstructionMedicationSheetV3::sheetReadyToSave()
         m_entry->commit();
     if (m_medicinesLoaded)
         return true;
-    ui::MsgBox(QStringLiteral("The patient's stored sheet could not be read, so it cannot be saved. Please open the patient again."),
-               ui::vbInformation, ui::kNotification);
+    refuseUnreadSheet();
     return false;
 }
 

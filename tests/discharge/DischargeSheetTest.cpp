@@ -3,6 +3,7 @@
 // read back, a second admission that shows nothing of the first, and the
 // printed sheet; then the home care plan on it and the station's templates.
 
+#include "support/FaultAtStatement.h"
 #include "discharge/DischargeFixture.h"
 #include "support/ReportFixture.h"
 #include "support/LeaveWays.h"
@@ -1233,6 +1234,46 @@ TEST_F(SheetStepsTest, ATemplateClickNewOrCancelAsksOverATemplateBeingTyped)
 // opened for each save as a discharge order opens it. Each write of a save
 // is noted in the database itself, so that a save rolled back leaves no
 // note either.
+// A stored sheet the database did not give as the sheet opened is not
+// replaced by what she types over the empty boxes: Save and the home care
+// plan's Save say so and write nothing.
+TEST_F(DischargeSheetTest, ASheetWhoseStoredTextCouldNotBeReadIsNotReplaced)
+{
+    orderSent();
+    db.insert(QStringLiteral("STATION..tbNurseDischargeInstructions"),
+              QVariantMap{{"IDNum", kIdNum}, {"Instructions", "STORED BY ANOTHER NURSE"}});
+    modStart::InstallErrorReporter();
+    const QString refusal =
+        QStringLiteral("The patient's stored sheet could not be read, so it cannot be saved. Please open the patient again.");
+    std::optional<testsupport::FaultAtStatement> fault;
+    fault.emplace(db.connection(), QStringLiteral("tbNurseDischargeInstructions"), db::FaultKind::LockTimeout);
+    // The admission's stored sheet is read as the sheet comes up: its fault
+    // is told over the open sheet.
+    script.onModal(QStringLiteral("frmDCRInstructionMedicationSheet"), [&](QDialog &form) {
+        const QPointer<QDialog> alive(&form);
+        auto &sheet = static_cast<frmDCRInstructionMedicationSheetBase &>(form);
+        EXPECT_EQ(fault->met(), 1);
+        fault.reset();
+        EXPECT_TRUE(sheet.txtDCRInstructions->toPlainText().isEmpty());
+        sheet.txtDCRInstructions->setPlainText(QStringLiteral("REST"));
+        sheet.txtDCRMedications->setPlainText(QStringLiteral("PARACETAMOL"));
+        script.answer(ui::vbOK);
+        sheet.lblExit[2]->Click();
+        EXPECT_EQ(script.shown().last().text, refusal);
+        script.answer(ui::vbOK);
+        sheet.lblHomeCare[2]->Click();
+        EXPECT_EQ(script.shown().last().text, refusal);
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_EQ(sheet.txtDCRInstructions->toPlainText(), QStringLiteral("REST"));
+        putAway(alive);
+    });
+    script.answer(ui::vbOK);
+    discharge::ShowDischargeSheet(patient(), true);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseDischargeInstructions"), "IDNum = ?", {kIdNum}), 1);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseDischargeInstructions"), "Instructions = 'REST'"), 0);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseHomeCarePlan"), "IDNum = ?", {kIdNum}), 0);
+}
+
 class SheetFaultsTest : public DischargeSheetTest
 {
 protected:
