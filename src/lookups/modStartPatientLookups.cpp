@@ -234,11 +234,14 @@ QString GetAdmittingOPDNo(const QString &IDNum)
 
 QString GetERAdmittingOPDNo(const QString &IDNum)
 {
-    return lookups::textOrReported({QStringLiteral("SELECT Isnull(OPDIDNum,'') AS OPDNo "
-                                                   "FROM Patient_Data..tbER_Admitting_Communication "
-                                                   "WHERE IDNum = ? and RecordStatus = 'S'"),
-                                    {IDNum}},
-                                   QStringLiteral("OPDNo"));
+    // The emergency-room record decides the fee and the consolidation of an
+    // acknowledgement: a read the database does not answer stops it before
+    // it writes, rather than acknowledge her as if she came without one.
+    const db::Recordset record = db::shared().query(QStringLiteral("SELECT Isnull(OPDIDNum,'') AS OPDNo "
+                                                                   "FROM Patient_Data..tbER_Admitting_Communication "
+                                                                   "WHERE IDNum = ? and RecordStatus = 'S'"),
+                                                    {IDNum});
+    return record.eof() ? QString() : record.text(QStringLiteral("OPDNo")).trimmed();
 }
 
 QString GetFinalDiagnosis(const QString &IDNum)

@@ -104,7 +104,8 @@ bool HasAdmissionPackage(const QString &IDNum);
 QString GetOldHospNum(const QString &hospNum);
 /// The emergency-room visit an admission came from.
 QString GetAdmittingOPDNo(const QString &IDNum);
-/// The visit named by the emergency room's admitting notice.
+/// The visit named by the emergency room's admitting notice (empty: none).
+/// Raises the database's error.
 QString GetERAdmittingOPDNo(const QString &IDNum);
 QString GetFinalDiagnosis(const QString &IDNum);
 QString GetAdmittingDiagnosis(const QString &IDNum);

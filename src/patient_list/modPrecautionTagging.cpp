@@ -1,11 +1,9 @@
 #include "patient_list/modPrecautionTagging.h"
 
-#include <QHash>
-
 #include "lookups/modStartPatientLookups.h"
 #include "lookups/modStartPatientProblems.h"
+#include "patient_list/PatientListFlags.h"
 #include "platform/db/Connection.h"
-#include "platform/db/InList.h"
 #include "platform/db/SaveRun.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
@@ -78,46 +76,18 @@ std::optional<qint32> PrecautionColor(const QString &code, bool codeTableStyle)
 void CheckCurrentPrecaution(ui::FlexGrid &grid)
 {
     try {
-        const bool codeTableStyle = modStart::Parameters().UseBuildPrecaution();
-        // The precautions of all the list's patients, with the colours of
-        // the hospital's codes, in one read: the list holds the station's
-        // admitted patients, read here by the same join of rooms and stays,
-        // so a reload stays a few statements however long the ward. A row of
-        // the grid that is no admitted patient of the station (discharged or
-        // moved since the list was read) is asked for by its number.
-        const QString select = codeTableStyle ? QStringLiteral("SELECT P.IDNUM, isnull(P.PrecautionID,'1') as PrecautionID, C.Color ")
-                                              : QStringLiteral("SELECT P.IDNUM, isnull(P.PrecautionID,'1') as PrecautionID ");
-        const QString codes = codeTableStyle ? QStringLiteral("LEFT OUTER JOIN Build_File..tbCoPrecautions C "
-                                                              "ON C.PrecautionID = isnull(P.PrecautionID,'1') ")
-                                             : QString();
-        QHash<QString, std::optional<qint32>> colors;
-        const auto take = [&](const db::Recordset &rows) {
-            for (int k = 0; k < rows.recordCount(); ++k) {
-                const QString code = rows.value(k, 1).toString();
-                colors.insert(rows.value(k, 0).toString().trimmed().toUpper(),
-                              codeTableStyle ? std::optional<qint32>(modStart::PrecautionColorFromText(rows.value(k, 2)))
-                                             : PrecautionColor(code, false));
-            }
-        };
-        take(db::shared().query(select + QStringLiteral("FROM Build_File..tbCoRoom R "
-                                                        "INNER JOIN Patient_Data..tbPatient P ON P.RoomID = R.RoomID ") +
-                                    codes + QStringLiteral("WHERE R.StationID = LTRIM(RTRIM(?)) AND P.DcrDate IS NULL"),
-                                {modStart::StationID}));
-        QVariantList others;
-        for (int row = 1; row < grid.Rows(); ++row) {
-            const QString idNum = grid.TextMatrix(row, 1).trimmed();
-            if (!idNum.isEmpty() && !colors.contains(idNum.toUpper()))
-                others << idNum;
-        }
-        if (!others.isEmpty())
-            take(db::queryInSlices(db::shared(),
-                                   select + QStringLiteral("FROM Patient_Data..tbPatient P ") + codes +
-                                       QStringLiteral("WHERE P.IDNUM IN ({in})"),
-                                   others));
+        // The list's own read of the precautions: the station's admitted
+        // patients in one statement, and any row that is none of them
+        // (discharged or moved since the list was read) by its number.
+        QStringList listed;
+        for (int row = 1; row < grid.Rows(); ++row)
+            listed << grid.TextMatrix(row, 1);
+        const patientList::PrecautionColors colors =
+            patientList::ReadPrecautionColors(modStart::StationID, modStart::Parameters().UseBuildPrecaution(), listed);
         // The marker cells are written by address: the current cell never
         // moves, so neither the list's cell handlers nor its highlight run.
         for (int row = 1; row < grid.Rows(); ++row) {
-            const auto found = colors.constFind(grid.TextMatrix(row, 1).trimmed().toUpper());
+            const auto found = colors.constFind(patientList::admissionKey(grid.TextMatrix(row, 1)));
             if (found != colors.constEnd() && *found)
                 grid.setCellBackColor(row, 0, qint64(**found));
         }

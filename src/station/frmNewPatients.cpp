@@ -1,6 +1,7 @@
 #include "station/frmNewPatients.h"
 
 #include "lookups/LookupValues.h"
+#include "lookups/modStartPatientLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SaveRun.h"
 #include "platform/db/SavingProcedure.h"
@@ -73,7 +74,7 @@ void frmNewPatients::cmdAcknowledge_Click()
     const auto signer = modUserChecks::sign();
     if (!signer)
         return;
-    const QString opdNo = ERAdmittingOPDNo(chosen->IDNum);
+    const QString opdNo = modStart::GetERAdmittingOPDNo(chosen->IDNum);
     if (Acknowledge(*chosen, opdNo, signer->code, modStart::Parameters().ERFeeOnDischarge()))
         ui::tell(QStringLiteral("You have successfully acknowledged patient ") + chosen->Patient +
                  QStringLiteral(" to the station."));
@@ -105,18 +106,6 @@ bool frmNewPatients::Acknowledge(const NewPatient &patient, const QString &opdNo
         modStart::WriteStationLogWithSave(patient.IDNum, QStringLiteral("PX ACKNOWLEDGED"), userID, modStart::StationID);
         return true;
     });
-}
-
-QString frmNewPatients::ERAdmittingOPDNo(const QString &idNum)
-{
-    // The emergency-room record decides the fee and the consolidation: a
-    // read the database does not answer stops the acknowledgement before it
-    // writes, rather than acknowledge her as if she came without one.
-    const db::Recordset record = db::shared().query(QStringLiteral("SELECT Isnull(OPDIDNum,'') AS OPDNo "
-                                                                   "FROM Patient_Data..tbER_Admitting_Communication "
-                                                                   "WHERE IDNum = ? and RecordStatus = 'S'"),
-                                                    {idNum});
-    return record.eof() ? QString() : record.text(QStringLiteral("OPDNo")).trimmed();
 }
 
 bool frmNewPatients::stillNew(db::Connection &connection, const QString &idNum)

@@ -50,9 +50,6 @@ public:
                                   const QString &UserID, const QString &HospNum);
 
 private:
-    /// The emergency-room record the admission came from (empty: none).
-    /// Raises the database's error.
-    static QString ERAdmittingOPDNo(const QString &idNum);
     /// Whether the admission still waits among the station's new patients.
     static bool stillNew(db::Connection &connection, const QString &idNum);
     void FormatGrid();
