@@ -255,8 +255,9 @@ public:
     /// cell may be edited: the doctor column always, the name only of a
     /// doctor without code ("0"), the amount once the row has a name. Once
     /// the order was sent the other doctors' list takes no click; the
-    /// case-rate doctors' lists, like the tags they follow, still do.
-    void flxDx_Click(ui::FlexGrid *grid, QLineEdit *box);
+    /// case-rate doctors' lists, like the tags they follow, still do. False
+    /// when a code typed and not entered keeps the box where it is.
+    bool flxDx_Click(ui::FlexGrid *grid, QLineEdit *box);
     void mshflxPF_Click();
     void flxCaseRate1Dr_Click();
     void flxCaseRate2Dr_Click();
@@ -462,9 +463,19 @@ private:
     bool IsDoctorListed(const QString &code, int row, int kind) const;
     int FilterEntryKey(int KeyAscii, const ui::FlexGrid *grid) const;
     void CopyEntryToCell(dischargeOrder::FeeList &list, QLineEdit *box);
-    /// A doctor's code typed over a row's and not entered: the save or send
-    /// says so, naming the row, and puts the nurse back on the box.
-    bool refusesUnenteredCode();
+    /// A doctor's code typed over a row's and not entered: the save, the
+    /// send or a click on another cell says so, naming the row, and puts the
+    /// nurse back on the box. A click on the code's own cell (`clicked` at
+    /// its row) goes on typing it.
+    bool refusesUnenteredCode(const ui::FlexGrid *clicked = nullptr);
+    /// The row whose code the list's box holds typed and not entered (0:
+    /// none).
+    int unenteredCodeRow(const dischargeOrder::FeeList &list) const;
+    /// Puts the list's current cell back on the cell its shown box lies over.
+    void returnGridToBox(ui::FlexGrid &grid, const QLineEdit *box);
+    /// A key down in a list's box: Escape takes back a code not entered,
+    /// Enter enters the box's cell.
+    void FeeBoxKeyDown(int &KeyCode, dischargeOrder::FeeList &list, QLineEdit *box, int kind);
     void ClearOperationRow();
     /// Lays the entry box over a cell, showing its line's text.
     void PositionEntryBox(int col, int row, const dischargeOrder::FeeList &list, QLineEdit *box);

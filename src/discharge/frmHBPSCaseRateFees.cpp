@@ -40,6 +40,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPoint>
 #include <QPushButton>
 
 #include <algorithm>
@@ -54,6 +55,8 @@ using dischargeOrder::FeeList;
 using dischargeOrder::feeText;
 
 constexpr int kDoctorCol = FeeList::kDoctor;
+/// The cell (column, row) an entry box was laid over, kept on the box.
+constexpr const char *kBoxCell = "station_feeBoxCell";
 constexpr int kNameCol = FeeList::kName;
 constexpr int kAmountCol = FeeList::kAmount;
 
@@ -488,19 +491,58 @@ void frmHBPSCaseRate::cmdResetDoctors_Click()
 void frmHBPSCaseRate::txtEntry_KeyDown(int &KeyCode, int Shift)
 {
     Q_UNUSED(Shift);
-    EnterDoctorCode(KeyCode, *m_otherFees, txtEntry, kOtherDoctors);
+    FeeBoxKeyDown(KeyCode, *m_otherFees, txtEntry, kOtherDoctors);
 }
 
 void frmHBPSCaseRate::txtCase1Dr_KeyDown(int &KeyCode, int Shift)
 {
     Q_UNUSED(Shift);
-    EnterDoctorCode(KeyCode, *m_case1Fees, txtCase1Dr, kCaseRate1);
+    FeeBoxKeyDown(KeyCode, *m_case1Fees, txtCase1Dr, kCaseRate1);
 }
 
 void frmHBPSCaseRate::txtCase2Dr_KeyDown(int &KeyCode, int Shift)
 {
     Q_UNUSED(Shift);
-    EnterDoctorCode(KeyCode, *m_case2Fees, txtCase2Dr, kCaseRate2);
+    FeeBoxKeyDown(KeyCode, *m_case2Fees, txtCase2Dr, kCaseRate2);
+}
+
+void frmHBPSCaseRate::FeeBoxKeyDown(int &KeyCode, FeeList &list, QLineEdit *box, int kind)
+{
+    // The box works on the cell it lies over, wherever the list's current
+    // cell went meanwhile (arrow keys on the list, a right-click for a role).
+    returnGridToBox(list.grid(), box);
+    if (KeyCode == Qt::Key_Escape && unenteredCodeRow(list) > 0) {
+        // A code typed and not entered is taken back: the row's own code
+        // shows again, ready to be typed over.
+        box->setText(list.line(list.grid().Row()).doctorId);
+        ui::offerText(*box);
+        KeyCode = 0;
+        return;
+    }
+    EnterDoctorCode(KeyCode, list, box, kind);
+}
+
+void frmHBPSCaseRate::returnGridToBox(ui::FlexGrid &grid, const QLineEdit *box)
+{
+    const QPoint cell = box->property(kBoxCell).toPoint();
+    if (!box->isVisible() || cell.y() < 1 || cell.y() >= grid.Rows())
+        return;
+    if (grid.Row() != cell.y())
+        grid.setRow(cell.y());
+    if (grid.Col() != cell.x())
+        grid.setCol(cell.x());
+}
+
+int frmHBPSCaseRate::unenteredCodeRow(const FeeList &list) const
+{
+    const ui::FlexGrid &grid = list.grid();
+    const QLineEdit *box = entryBoxOf(&grid);
+    const QPoint cell = box->property(kBoxCell).toPoint();
+    if (!box->isVisible() || cell.x() != kDoctorCol || cell.y() < 1 || cell.y() >= grid.Rows())
+        return 0;
+    if (box->text().trimmed().compare(list.line(cell.y()).doctorId.trimmed(), Qt::CaseInsensitive) == 0)
+        return 0;
+    return cell.y();
 }
 
 bool frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, FeeList &list, QLineEdit *box, int kind)
@@ -667,6 +709,7 @@ void frmHBPSCaseRate::CopyEntryToCell(FeeList &list, QLineEdit *box)
 {
     if (!box->isVisible())
         return;
+    returnGridToBox(list.grid(), box);
     const ui::FlexGrid &grid = list.grid();
     const int r = grid.Row();
     const int c = grid.Col();
@@ -688,6 +731,7 @@ void frmHBPSCaseRate::PositionEntryBox(int col, int row, const FeeList &list, QL
     const QRect cell = grid.cellRect(row, col);
     if (!cell.isEmpty())
         box->setGeometry(QRect(grid.mapTo(box->parentWidget(), cell.topLeft()), cell.size()));
+    box->setProperty(kBoxCell, QPoint(col, row));
     box->show();
     box->raise();
     // The box takes the cell afresh, held to the fee's kind in its amount.
@@ -704,11 +748,21 @@ void frmHBPSCaseRate::PositionEntryBox(int col, int row, const FeeList &list, QL
     ui::offerText(*box);
 }
 
-void frmHBPSCaseRate::flxDx_Click(ui::FlexGrid *grid, QLineEdit *box)
+bool frmHBPSCaseRate::flxDx_Click(ui::FlexGrid *grid, QLineEdit *box)
 {
+    // A code typed and not entered is not dropped by a click elsewhere: the
+    // box stays on it until Enter looks it up or Escape takes it back.
+    if (refusesUnenteredCode(grid))
+        return false;
     const int r = grid->Row();
     if (r == 0)
-        return;
+        return true;
+    if (r == unenteredCodeRow(fees(grid)) && grid->Col() == kDoctorCol) {
+        // The cell of the code she is typing: it stays as typed.
+        if (box->isEnabled())
+            box->setFocus();
+        return true;
+    }
     const int c = grid->Col();
     const FeeList &list = fees(grid);
     const FeeLine &line = list.line(r);
@@ -729,13 +783,15 @@ void frmHBPSCaseRate::flxDx_Click(ui::FlexGrid *grid, QLineEdit *box)
     } else {
         box->hide();
     }
+    return true;
 }
 
 void frmHBPSCaseRate::mshflxPF_Click()
 {
     if (!orderEditable())
         return;
-    flxDx_Click(mshflxPF, txtEntry);
+    if (!flxDx_Click(mshflxPF, txtEntry))
+        return;
     txtCase1Dr->hide();
     txtCase2Dr->hide();
 }
@@ -745,29 +801,32 @@ void frmHBPSCaseRate::mshflxPF_Click()
 // every state, as the tag menu does.
 void frmHBPSCaseRate::flxCaseRate1Dr_Click()
 {
-    flxDx_Click(flxCaseRate1Dr, txtCase1Dr);
+    if (!flxDx_Click(flxCaseRate1Dr, txtCase1Dr))
+        return;
     txtEntry->hide();
     txtCase2Dr->hide();
 }
 
 void frmHBPSCaseRate::flxCaseRate2Dr_Click()
 {
-    flxDx_Click(flxCaseRate2Dr, txtCase2Dr);
+    if (!flxDx_Click(flxCaseRate2Dr, txtCase2Dr))
+        return;
     txtEntry->hide();
     txtCase1Dr->hide();
 }
 
-bool frmHBPSCaseRate::refusesUnenteredCode()
+bool frmHBPSCaseRate::refusesUnenteredCode(const ui::FlexGrid *clicked)
 {
     // A doctor's code typed over a row's and not entered is neither the
-    // row's doctor nor nothing: the save waits for its Enter, on the box.
+    // row's doctor nor nothing: a save or a click elsewhere waits for its
+    // Enter (or its Escape), on the box.
     for (FeeList *list : {m_otherFees.get(), m_case1Fees.get(), m_case2Fees.get()}) {
-        const ui::FlexGrid &grid = list->grid();
-        QLineEdit *box = entryBoxOf(&grid);
-        const int r = grid.Row();
-        if (!box->isVisible() || grid.Col() != kDoctorCol || r < 1
-            || box->text().trimmed().compare(list->line(r).doctorId.trimmed(), Qt::CaseInsensitive) == 0)
+        const int r = unenteredCodeRow(*list);
+        ui::FlexGrid &grid = list->grid();
+        if (r == 0 || (&grid == clicked && grid.Row() == r && grid.Col() == kDoctorCol))
             continue;
+        QLineEdit *box = entryBoxOf(&grid);
+        returnGridToBox(grid, box);
         // The list as its caption names it on the screen ("Other Doctors",
         // "Attending Doctor", "Doctors").
         const QLabel *caption = list == m_case1Fees.get()   ? lblCase1
@@ -778,11 +837,13 @@ bool frmHBPSCaseRate::refusesUnenteredCode()
             where.chop(1);
         const QString typed = box->text().trimmed();
         ui::MsgBox(typed.isEmpty() ? QStringLiteral("The Doctor's ID of row %1 of %2 was emptied and not entered. "
-                                                    "Please press Enter to take the doctor off the list.")
+                                                    "Please press Enter to take the doctor off the list, "
+                                                    "or Escape to keep the doctor.")
                                          .arg(r)
                                          .arg(where)
                                    : QStringLiteral("The doctor's code \"%1\" typed in row %2 of %3 was not entered. "
-                                                    "Please press Enter to look it up.")
+                                                    "Please press Enter to look it up, or Escape to put back the "
+                                                    "row's code.")
                                          .arg(typed)
                                          .arg(r)
                                          .arg(where),

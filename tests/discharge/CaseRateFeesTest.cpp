@@ -38,6 +38,7 @@
 #include <QTest>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -161,13 +162,14 @@ TEST_F(CaseRateFeesTest, DoctorEntryAcrossTheThreeLists)
         const char *typed;
         QStringList cells; // the row afterwards
         const char *message;
+        bool takenBack = false; // Escape after the refusal puts the row's code back
     };
     const Step steps[] = {
         // The admission's attending doctor stands as case rate 1 doctor.
         {"other", 1, 0, "d0102", {"D0102", "BRANDT, OLIVER KEITH", ""}, ""},
         {"other", 1, 2, "15000", {"D0102", "BRANDT, OLIVER KEITH", "15,000"}, ""},
         {"other", 2, 0, "D9999", {"", "", ""}, "You have entered an invalid doctor code."},
-        {"other", 2, 0, "D0101", {"", "", ""}, "Name of doctor already exists. Please double-check the list."},
+        {"other", 2, 0, "D0101", {"", "", ""}, "Name of doctor already exists. Please double-check the list.", true},
         {"cr2", 1, 0, "D0102", {"", "", ""}, "Name of doctor already exists. Please double-check the list."},
         // The same doctor may be both case-rate doctors.
         {"cr2", 1, 0, "D0101", {"D0101", "ASHCROFT, MIRIAM LOUISE", ""}, ""},
@@ -193,6 +195,13 @@ TEST_F(CaseRateFeesTest, DoctorEntryAcrossTheThreeLists)
             if (*step.message) {
                 ASSERT_EQ(script.shown().size(), before + 1) << label;
                 EXPECT_EQ(script.shown().back().text, QLatin1String(step.message)) << label;
+                if (step.takenBack) {
+                    QLineEdit *box = grid == order.mshflxPF ? order.txtEntry
+                                     : grid == order.flxCaseRate1Dr ? order.txtCase1Dr
+                                                                    : order.txtCase2Dr;
+                    QTest::keyClick(box, Qt::Key_Escape);
+                    EXPECT_EQ(box->text(), step.cells.first()) << label;
+                }
             } else {
                 EXPECT_EQ(script.shown().size(), before) << label;
             }
@@ -528,7 +537,8 @@ TEST_F(CaseRateFeesTest, ARefusedCodeTypedOverADoctorKeepsHimAndItsOpenBoxStopsT
         order.Command1[0]->click();
         EXPECT_EQ(script.messages(),
                   QStringList{QStringLiteral("The doctor's code \"800\" typed in row 2 of Other Doctors was not "
-                                             "entered. Please press Enter to look it up.")});
+                                             "entered. Please press Enter to look it up, or Escape to put back the "
+                                             "row's code.")});
         EXPECT_TRUE(stored().isEmpty());
         EXPECT_EQ(box->selectedText(), QStringLiteral("800"));
 
@@ -542,6 +552,71 @@ TEST_F(CaseRateFeesTest, ARefusedCodeTypedOverADoctorKeepsHimAndItsOpenBoxStopsT
         EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
     });
     EXPECT_EQ(stored(), (QStringList{"D0102 12000", "D0104 800", "D0106 ", "D0101 "}));
+}
+
+// A code typed and not entered is never dropped by a click: a click on
+// another cell, in its list or another, is refused in the save's words and
+// leaves the box on it; Enter looks it up for its own row, wherever the
+// list's current cell went meanwhile; Escape puts back the row's code.
+TEST_F(CaseRateFeesTest, ACodeTypedAndNotEnteredStaysOnItsRowUntilEnterOrEscape)
+{
+    admissionDoctors({{"AttendingDr2", "D0102"}, {"AdmittingDr", "D0104"}, {"ReferringDr", "D0106"}});
+    openOrder([&](frmHBPSCaseRate &order) {
+        ui::FlexGrid &grid = *order.mshflxPF;
+        QLineEdit *box = order.txtEntry;
+        ASSERT_EQ(codes(grid), (QStringList{"D0102", "D0104", "D0106"}));
+        const QString refusal = QStringLiteral("The doctor's code \"D0105\" typed in row 2 of Other Doctors was not "
+                                               "entered. Please press Enter to look it up, or Escape to put back the "
+                                               "row's code.");
+        const auto click = [&order](ui::FlexGrid &list, int r, int c) {
+            list.setRow(r);
+            list.setCol(c);
+            if (&list == order.mshflxPF)
+                order.mshflxPF_Click();
+            else
+                order.flxCaseRate1Dr_Click();
+        };
+
+        click(grid, 2, 0);
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("D0105"));
+        for (const auto &[list, r, c] : {std::tuple{order.mshflxPF, 3, 2}, std::tuple{order.mshflxPF, 1, 0},
+                                         std::tuple{order.flxCaseRate1Dr, 1, 2}}) {
+            script.clearShown();
+            script.answer(ui::vbOK);
+            click(*list, r, c);
+            EXPECT_EQ(script.messages(), QStringList{refusal}) << list->objectName().toStdString() << ' ' << r;
+            EXPECT_TRUE(box->isVisible());
+            EXPECT_EQ(box->text(), QStringLiteral("D0105"));
+            EXPECT_EQ(grid.Row(), 2);
+            EXPECT_EQ(grid.Col(), 0);
+            EXPECT_EQ(row(grid, 2).first(), QStringLiteral("D0104"));
+        }
+
+        // The list's current cell moved by its keys: Enter still enters the
+        // code for the row it was typed in, and nothing else changes.
+        script.clearShown();
+        grid.setRow(1);
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+        EXPECT_EQ(codes(grid), (QStringList{"D0102", "D0105", "D0106"}));
+        EXPECT_EQ(grid.Row(), 2);
+        EXPECT_EQ(grid.Col(), 2);
+
+        // Another code typed over the third doctor, then Escape: he stays,
+        // and a click elsewhere goes on at once.
+        click(grid, 3, 0);
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("D01"));
+        QTest::keyClick(box, Qt::Key_Escape);
+        EXPECT_EQ(box->text(), QStringLiteral("D0106"));
+        EXPECT_EQ(box->selectedText(), QStringLiteral("D0106"));
+        script.clearShown();
+        click(grid, 1, 2);
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+        EXPECT_EQ(grid.Row(), 1);
+        EXPECT_EQ(codes(grid), (QStringList{"D0102", "D0105", "D0106"}));
+    });
 }
 
 // A stored fee entered as the nurse enters it, by a click on its cell, comes

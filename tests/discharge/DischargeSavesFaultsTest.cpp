@@ -111,7 +111,7 @@ protected:
 
 TEST_F(DischargeSavesFaultsTest, ACaseRateRevokeIsToldAsItEndedAndMadeOnce)
 {
-    for (const QString table : {QStringLiteral("STATION.tbNurseProfFees"), QStringLiteral("PATIENT_DATA.tbPatientDiagnosis"),
+    for (const QString &table : {QStringLiteral("STATION.tbNurseProfFees"), QStringLiteral("PATIENT_DATA.tbPatientDiagnosis"),
                                 QStringLiteral("STATION.tbPxICDRVS")})
         noteWrites(table, QStringLiteral("DELETE"));
     QPointer<frmHBPSCaseRate> open;
