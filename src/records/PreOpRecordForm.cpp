@@ -273,8 +273,9 @@ void PreOpRecordForm::deleteRecord()
     const QString shown = QStringList{txtOperation->text(), txtPx[1]->text(), txtPx[2]->text(), txtPx[5]->text(),
                                       txtPx[4]->text()}
                               .join(u':');
-    if (!RecordSave::deleteLogged(m_kind.deleteQuestion, QStringLiteral("DELETE %1 WHERE IDNum = ?").arg(m_kind.table),
-                                  {admission()}, admission(), m_kind.logPrefix + shown))
+    if (RecordSave::deleteLogged(m_kind.deleteQuestion, QStringLiteral("DELETE %1 WHERE IDNum = ?").arg(m_kind.table),
+                                  {admission()}, admission(), m_kind.logPrefix + shown)
+        != RecordSave::DeleteOutcome::Deleted)
         return;
     ui::tell(m_kind.deletedMessage);
     // The record is gone: what the boxes still show is not to be kept.

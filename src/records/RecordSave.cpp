@@ -22,21 +22,21 @@ void replace(const QString &deleteSql, const QVariantList &deleteValues, const Q
     });
 }
 
-bool deleteLogged(const QString &question, const QString &deleteSql, const QVariantList &deleteValues,
-                  const QString &idNum, const QString &logRemarks, WhenNothingFound nothingFound)
+DeleteOutcome deleteLogged(const QString &question, const QString &deleteSql, const QVariantList &deleteValues,
+                           const QString &idNum, const QString &logRemarks, WhenNothingFound nothingFound)
 {
     if (ui::MsgBox(question, ui::vbYesNo | ui::vbQuestion, ui::kConfirmation) != ui::vbYes)
-        return false;
+        return DeleteOutcome::Declined;
     // Every write of the station's records is preceded by the nurse's
     // re-validation and leaves a line in the station log.
     const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
     if (!signer)
-        return false;
+        return DeleteOutcome::Declined;
     return deleteLogged(*signer, deleteSql, deleteValues, idNum, logRemarks, nothingFound);
 }
 
-bool deleteLogged(const modUserChecks::Signer &signer, const QString &deleteSql, const QVariantList &deleteValues,
-                  const QString &idNum, const QString &logRemarks, WhenNothingFound nothingFound)
+DeleteOutcome deleteLogged(const modUserChecks::Signer &signer, const QString &deleteSql, const QVariantList &deleteValues,
+                           const QString &idNum, const QString &logRemarks, WhenNothingFound nothingFound)
 {
     db::Connection &connection = db::shared();
     // The form may show a record that is already gone (another station's
@@ -51,9 +51,11 @@ bool deleteLogged(const modUserChecks::Signer &signer, const QString &deleteSql,
         modStart::WriteStationLogWithSave(idNum, logRemarks, signer.code, modStart::StationID);
         return true;
     });
-    if (!deleted)
+    if (!deleted) {
         ui::MsgBox(alreadyDeletedText(), ui::vbInformation, ui::kNotification);
-    return deleted;
+        return DeleteOutcome::AlreadyGone;
+    }
+    return DeleteOutcome::Deleted;
 }
 
 QString alreadyDeletedText()

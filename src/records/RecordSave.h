@@ -35,22 +35,28 @@ void replace(const QString &deleteSql, const QVariantList &deleteValues, const Q
 /// any delete (a reset of whatever a date holds, which may be nothing).
 enum class WhenNothingFound { Refused, Logged };
 
+/// How a delete ended: the nurse said No or abandoned her validation, the
+/// record was deleted with its log line, or it was already gone (told with
+/// alreadyDeletedText(), nothing written): a list that shows it is read
+/// again.
+enum class DeleteOutcome { Declined, Deleted, AlreadyGone };
+
 /// Asks `question` (Yes/No, title "Confirmation") and re-validates the nurse
 /// once; then runs `deleteSql` with `deleteValues` and writes the
 /// station-log line `logRemarks` for the admission `idNum`, signed by that
 /// nurse, in one transaction: a log line that cannot be written takes the
-/// delete back and raises the database's error. False, with nothing
+/// delete back and raises the database's error. Declined, with nothing
 /// written, when the nurse says No or abandons the validation.
-bool deleteLogged(const QString &question, const QString &deleteSql, const QVariantList &deleteValues,
-                  const QString &idNum, const QString &logRemarks,
-                  WhenNothingFound nothingFound = WhenNothingFound::Refused);
+DeleteOutcome deleteLogged(const QString &question, const QString &deleteSql, const QVariantList &deleteValues,
+                           const QString &idNum, const QString &logRemarks,
+                           WhenNothingFound nothingFound = WhenNothingFound::Refused);
 /// The same delete and log line for a nurse the caller has already
 /// re-validated (a form whose own rule decides who may delete). A record
 /// already gone writes nothing, is told (alreadyDeletedText) and answers
-/// false, as the question's No does above, unless `nothingFound` logs it.
-bool deleteLogged(const modUserChecks::Signer &signer, const QString &deleteSql, const QVariantList &deleteValues,
-                  const QString &idNum, const QString &logRemarks,
-                  WhenNothingFound nothingFound = WhenNothingFound::Refused);
+/// AlreadyGone, unless `nothingFound` logs it.
+DeleteOutcome deleteLogged(const modUserChecks::Signer &signer, const QString &deleteSql, const QVariantList &deleteValues,
+                           const QString &idNum, const QString &logRemarks,
+                           WhenNothingFound nothingFound = WhenNothingFound::Refused);
 
 /// What the nurse is told when the record she deletes is already gone.
 QString alreadyDeletedText();

@@ -321,11 +321,15 @@ void frmCodeBlue::cmdDelete_Click()
     }
     const QString sequenceNo = m_logs.value(log, CodeBlueSequence - 1).toString().trimmed();
     const QString remarks = m_logs.value(log, CodeBlueRemarks - 1).toString();
-    if (!RecordSave::deleteLogged(QStringLiteral("Are you sure to delete this code blue history?"),
-                                  QStringLiteral("DELETE STATION..TBNURSECODEBLUE WHERE SequenceNo = ?"), {sequenceNo},
-                                  txtIDNo->text(), QStringLiteral("DELETE CODE BLUE: ") + sequenceNo + u':' + remarks))
+    const RecordSave::DeleteOutcome outcome =
+        RecordSave::deleteLogged(QStringLiteral("Are you sure to delete this code blue history?"),
+                                 QStringLiteral("DELETE STATION..TBNURSECODEBLUE WHERE SequenceNo = ?"), {sequenceNo},
+                                 txtIDNo->text(), QStringLiteral("DELETE CODE BLUE: ") + sequenceNo + u':' + remarks);
+    if (outcome == RecordSave::DeleteOutcome::Declined)
         return;
-    ui::tell(QStringLiteral("Successfully deleted record."));
+    if (outcome == RecordSave::DeleteOutcome::Deleted)
+        ui::tell(QStringLiteral("Successfully deleted record."));
+    // An event found gone leaves the log as the database holds it.
     setEntering(false);
     LoadLogs();
 }

@@ -372,10 +372,11 @@ void frmDailyMonitoring::cmdReset_Click()
         return;
     // The station's sheet belongs to no admission: its log line names none.
     // A date with nothing saved is reset all the same: the sheet clears.
-    if (!RecordSave::deleteLogged(
+    if (RecordSave::deleteLogged(
             QStringLiteral("This will delete delete records saved for this date. Would you like to continue?"),
             QStringLiteral("DELETE STATION..TBSUPERVISORACTIVITIES WHERE DATE = ?"), {sheetDate()}, QString(),
-            QStringLiteral("RESET SUPERVISOR ACTIVITY: ") + dateText(), RecordSave::WhenNothingFound::Logged))
+            QStringLiteral("RESET SUPERVISOR ACTIVITY: ") + dateText(), RecordSave::WhenNothingFound::Logged)
+        != RecordSave::DeleteOutcome::Deleted)
         return;
     ui::tell(QStringLiteral("Records for ") + dateText() + QStringLiteral(" was reset."));
     LoadDailyActivities();

@@ -155,9 +155,10 @@ void frmHAMA::deleteRecord()
     const QString shown = QStringList{txtReasonHAMA->text(), txtReasonCantSign->text(), txtRelative->text(),
                                       txtRelation->text(), txtWitness->text(), dateText(), timeText()}
                               .join(u':');
-    if (!RecordSave::deleteLogged(
+    if (RecordSave::deleteLogged(
             QStringLiteral("Are you sure you want to delete Leaving Hospital Against Medical Advice record for this patient?"),
-            QStringLiteral("DELETE STATION..tbNurseHAMA WHERE IDNum = ?"), {IdNum}, IdNum, QStringLiteral("DELETE HAMA: ") + shown))
+            QStringLiteral("DELETE STATION..tbNurseHAMA WHERE IDNum = ?"), {IdNum}, IdNum, QStringLiteral("DELETE HAMA: ") + shown)
+        != RecordSave::DeleteOutcome::Deleted)
         return;
     ui::tell(QStringLiteral("Leaving Hospital Against Medical Advice record deleted."));
     // The record is gone: what the boxes still show is not to be kept.

@@ -412,13 +412,17 @@ void frmLevelCare::cmdDelete_Click()
     const QString date = grdLOC->TextMatrix(row, HistoryDate);
     const QString shift = grdLOC->TextMatrix(row, HistoryShift);
     // The admission's current level stays as it is.
-    if (!RecordSave::deleteLogged(QStringLiteral("Are you sure to delete record for ") + date + u' ' + shift + u'?',
-                                  QStringLiteral("DELETE STATION..TBNURSELOC WHERE IDNUM = ? and "
-                                                 "convert(varchar(10),Transdate,101) = ? and Shift = ?"),
-                                  {m_patient.IdNum, historyDate(date).toString(kDateText), shift}, m_patient.IdNum,
-                                  QStringLiteral("DELETE LOC: DATE - ") + date + QStringLiteral("; SHIFT - ") + shift))
+    const RecordSave::DeleteOutcome outcome = RecordSave::deleteLogged(
+        QStringLiteral("Are you sure to delete record for ") + date + u' ' + shift + u'?',
+        QStringLiteral("DELETE STATION..TBNURSELOC WHERE IDNUM = ? and "
+                       "convert(varchar(10),Transdate,101) = ? and Shift = ?"),
+        {m_patient.IdNum, historyDate(date).toString(kDateText), shift}, m_patient.IdNum,
+        QStringLiteral("DELETE LOC: DATE - ") + date + QStringLiteral("; SHIFT - ") + shift);
+    if (outcome == RecordSave::DeleteOutcome::Declined)
         return;
-    ui::MsgBox(QStringLiteral("Record successfully deleted."), ui::vbInformation, ui::kNotification);
+    if (outcome == RecordSave::DeleteOutcome::Deleted)
+        ui::MsgBox(QStringLiteral("Record successfully deleted."), ui::vbInformation, ui::kNotification);
+    // An entry found gone leaves the history as the database holds it.
     LoadLevelOfCareHistory();
 }
 

@@ -198,9 +198,10 @@ void frmSurgicalTreatment::savePrint()
 void frmSurgicalTreatment::deleteRecord()
 {
     const QString shown = QStringList{txtSurgeon->text(), txtOperation->text(), txtWitness->text(), dateText()}.join(u':');
-    if (!RecordSave::deleteLogged(QStringLiteral("Are you sure you want to delete Authorization record for this patient?"),
+    if (RecordSave::deleteLogged(QStringLiteral("Are you sure you want to delete Authorization record for this patient?"),
                                   QStringLiteral("DELETE STATION..tbSurgicalAuthorization WHERE IDNum = ?"), {IdNum}, IdNum,
-                                  QStringLiteral("DELETE CONSENT: ") + shown))
+                                  QStringLiteral("DELETE CONSENT: ") + shown)
+        != RecordSave::DeleteOutcome::Deleted)
         return;
     ui::tell(QStringLiteral("Authorization for Surgical Treatment record deleted."));
     // The record is gone: what the boxes still show is not to be kept.

@@ -5,6 +5,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "records/RecordSave.h"
 #include "records/frmAddCodeBlue.h"
 #include "records/frmCodeBlue.h"
 #include "startup/modStartReports.h"
@@ -248,6 +249,23 @@ TEST_F(CodeBlueTest, EditAfterDeleteAndReloadChangesTheEditedEventOnly)
     EXPECT_FALSE(rows.contains(third));
     EXPECT_EQ(rows.value(first), QStringLiteral("2026-12-01 08:00|FIRST, CORRECTED|4SW|409|10231"));
     EXPECT_EQ(rows.value(second), QStringLiteral("2026-12-05 20:30|SECOND|4SW|409|10231"));
+}
+
+// An event another station deleted meanwhile: Delete says so, writes no log
+// line, and the log shows what the database holds.
+TEST_F(CodeBlueTest, AnEventAlreadyDeletedIsToldAndTheLogReadAgain)
+{
+    openLog([&](frmCodeBlue &log) {
+        log.grdCodeBlue->setRow(1); // SECOND
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseCodeBlue WHERE SequenceNo = ?"), {second});
+        log.cmdDelete->click();
+        EXPECT_EQ(log.grdCodeBlue->TextMatrix(1, 4), QStringLiteral("FIRST"));
+        EXPECT_TRUE(log.grdCodeBlue->TextMatrix(2, 4).isEmpty());
+    }, [&] { script.answer(ui::vbYes).answer(ui::vbOK); });
+    EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("Are you sure to delete this code blue history?"),
+                                              RecordSave::alreadyDeletedText()}));
+    EXPECT_EQ(stored().keys(), QStringList{first});
+    EXPECT_TRUE(logLines().isEmpty());
 }
 
 TEST_F(CodeBlueTest, DialogEditKeepsTheEventDateUnlessChanged)

@@ -8,6 +8,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/MsgBox.h"
+#include "records/RecordSave.h"
 #include "records/frmLevelCare.h"
 
 #include <QComboBox>
@@ -410,6 +411,22 @@ TEST_F(LevelOfCareTest, DeleteLogsTheEntryAndLeavesTheCurrentLevel)
     EXPECT_EQ(stored(), QStringList{QStringLiteral("12/05/2026 6AM-2PM 1 10231 409 4SW")});
     EXPECT_EQ(currentLevel(), QStringLiteral("3"));
     EXPECT_EQ(logLines(), QStringList{QStringLiteral("DELETE LOC: DATE - 12/10/2026; SHIFT - 2PM-10PM")});
+}
+
+// An entry another station deleted meanwhile: Delete says so, writes no log
+// line, and the history shows what the database holds.
+TEST_F(LevelOfCareTest, AnEntryAlreadyDeletedIsToldAndTheHistoryReadAgain)
+{
+    open([&](frmLevelCare &care) {
+        care.grdLOC->setRow(gridRow(care, QStringLiteral("12/10/2026")));
+        db.exec(QStringLiteral("DELETE FROM STATION..TBNURSELOC WHERE IDNum = ? AND Shift = '2PM-10PM'"), {patient.IdNum});
+        care.cmdDelete->click();
+        EXPECT_EQ(care.grdLOC->Rows(), 2);
+        EXPECT_EQ(care.grdLOC->TextMatrix(1, 1), QStringLiteral("12/05/2026"));
+    }, [&] { script.answer(ui::vbYes).answer(ui::vbOK); });
+    EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("Are you sure to delete record for 12/10/2026 2PM-10PM?"),
+                                              RecordSave::alreadyDeletedText()}));
+    EXPECT_TRUE(logLines().isEmpty());
 }
 
 TEST_F(LevelOfCareTest, CloseAsksOnlyWhileAnEntryIsEdited)
