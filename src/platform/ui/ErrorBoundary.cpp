@@ -196,7 +196,7 @@ namespace detail {
 void logDeclined(const QString &where, const ClickDeclined &declined) noexcept
 {
     try {
-        qCInfo(lcBoundary).noquote() << where << "ended by the nurse's No:" << declined.what;
+        qCInfo(lcBoundary).noquote() << where << "ended with its save declined:" << declined.what;
     } catch (...) {
         // A log line that could not be written ends nothing.
     }

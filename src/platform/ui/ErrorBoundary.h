@@ -42,8 +42,9 @@ void setErrorReporter(ErrorReporter reporter);
 /// that throws is itself logged.
 void reportException(const QString &where, std::exception_ptr error) noexcept;
 
-/// Thrown to end the click under way quietly: the nurse declined what it
-/// was about to do (a save she would not send again). It is not an error,
+/// Thrown to end the click under way quietly: what it was about to do is
+/// declined (a save the nurse would not send again, or one the click may
+/// not send after a database fault it has told). It is not an error,
 /// so it derives from no std::exception and no handler's error catch takes
 /// it: the boundary logs it in one line and tells the nurse nothing.
 struct ClickDeclined
