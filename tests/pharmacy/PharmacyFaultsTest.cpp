@@ -109,7 +109,7 @@ TEST_F(PharmacyFaultsTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce)
     kind.name = QStringLiteral("Pharmacy request");
     // The entry closes after a save that went through: each step opens it
     // as the pharmacy menu does.
-    kind.inWindow = testsupport::opensEachTime<frmPHEntry>(script, entry, [this](frmPHEntry &form) {
+    kind.inWindow = testsupport::opensEachTime<frmPHEntry>(script, entry, [](frmPHEntry &form) {
         form.Patient = patient();
         form.setIdNum(kIdNum);
         form.setHospNum(kHospNum);
@@ -287,7 +287,7 @@ TEST_F(PharmacyFaultsTest, TakeHomeMedsAreToldAsTheirSaveEndedAndStoredOnce)
     frmHomeMeds *form = nullptr;
     testsupport::SaveSweepKind kind;
     kind.name = QStringLiteral("Take home meds");
-    kind.inWindow = testsupport::opensEachTime<frmHomeMeds>(script, form, [this](frmHomeMeds &entry) { entry.Patient = patient(); });
+    kind.inWindow = testsupport::opensEachTime<frmHomeMeds>(script, form, [](frmHomeMeds &entry) { entry.Patient = patient(); });
     // A line as the nurse types it: the code, the dosage picked from its
     // list, the quantity, no remarks, not STAT.
     kind.fill = [&] {
@@ -356,7 +356,7 @@ TEST_F(PharmacyFaultsTest, ATakeHomeRequestRevokedIsToldAsItEndedAndRevokedOnce)
     };
     testsupport::SaveSweepKind kind;
     kind.name = QStringLiteral("Take home request revoked");
-    kind.inWindow = testsupport::opensEachTime<frmHomeMeds>(script, form, [this](frmHomeMeds &entry) { entry.Patient = patient(); });
+    kind.inWindow = testsupport::opensEachTime<frmHomeMeds>(script, form, [](frmHomeMeds &entry) { entry.Patient = patient(); });
     kind.fill = [&] {
         // A new pending request for each revoke, chosen in the list.
         current = QStringLiteral("PH2613%1").arg(++made, 4, 10, QLatin1Char('0'));
