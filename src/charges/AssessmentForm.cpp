@@ -287,6 +287,7 @@ void AssessmentForm::enterCell()
 
 void AssessmentForm::mshflexEntry_LeaveCell()
 {
+    m_entry->takeOpenNumber();
     m_entry->hide();
     if (!m_kind.addsLineOnLeave)
         return;

@@ -250,6 +250,7 @@ void frmRecievable::mshflexEntry_EnterCell()
 
 void frmRecievable::mshflexEntry_LeaveCell()
 {
+    m_entry->takeOpenNumber();
     txtEntry->hide();
     txtEntry->clear();
     const int row = mshflexEntry->Row();

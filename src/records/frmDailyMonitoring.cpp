@@ -91,8 +91,15 @@ frmDailyMonitoring::frmDailyMonitoring(QWidget *parent) : ui::Form(parent)
     }, QStringLiteral("frmDailyMonitoring.dtpDate_Change"));
     ui::connect(grdActivities, &ui::FlexGrid::EnterCell, this, &frmDailyMonitoring::grdActivities_EnterCell);
     ui::connect(grdActivities, &ui::FlexGrid::Click, this, &frmDailyMonitoring::grdActivities_EnterCell);
-    ui::connect(grdActivities, &ui::FlexGrid::LeaveCell, this, [this] { m_entry->hide(); },
-                QStringLiteral("frmDailyMonitoring.grdActivities_LeaveCell"));
+    ui::connect(grdActivities, &ui::FlexGrid::LeaveCell, this, [this] {
+        // A count typed and not entered goes into its cell as Enter takes
+        // it: a click or an arrow key never drops it unseen. One the count's
+        // rule refused (its red box said so) leaves the cell as it was.
+        const ui::NumberField *count = ui::numberFieldOf(*txtEntry);
+        if (m_entry->typedSincePlaced() && txtEntry->isVisibleTo(this) && (!count || count->refusal().isEmpty()))
+            CommitEntryBox();
+        m_entry->hide();
+    }, QStringLiteral("frmDailyMonitoring.grdActivities_LeaveCell"));
     ui::connect(ui::KeyHook::on(txtEntry), &ui::KeyHook::KeyDown, this, &frmDailyMonitoring::txtEntry_KeyDown);
     ui::connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); }, QStringLiteral("frmDailyMonitoring.cmdSave_Click"));
     ui::connect(cmdPrint, &QPushButton::clicked, this, &frmDailyMonitoring::cmdPrint_Click);
@@ -241,10 +248,7 @@ void frmDailyMonitoring::txtEntry_KeyDown(int &key, int)
         // takes what the count's rule refused.
         if (txtEntry->text() != grid.TextMatrix(row, col) && ui::refusesAtSave({ui::numberFieldOf(*txtEntry)}))
             return;
-        // Blanks around a count are no part of it.
-        if (col >= SheetFirstShift && col <= SheetLastShift)
-            grid.setTextMatrix(row, col, txtEntry->text().trimmed());
-        ComputeActivityTotals();
+        CommitEntryBox();
         if (row < grid.Rows() - 1 && col == SheetLastShift) {
             grid.setRow(row + 1);
             grid.setCol(SheetFirstShift);
@@ -286,6 +290,7 @@ void frmDailyMonitoring::CommitEntryBox()
         return;
     if (grid.TextMatrix(grid.Row(), col) == txtEntry->text())
         return;
+    // Blanks around a count are no part of it.
     grid.setTextMatrix(grid.Row(), col, txtEntry->text().trimmed());
     ComputeActivityTotals();
 }

@@ -709,6 +709,37 @@ TEST_F(ChargeSaveTest, AQuantityLeftOpenAtSaveIsBilledAsShownOrStopsTheSave)
     }
 }
 
+// A quantity typed over the offered one and left open when the nurse clicks
+// another cell (or another row) is taken as Enter takes it, its amount with
+// it; a typing the box refused (its red frame said so) leaves the line's
+// quantity as it was. Nothing is dropped unseen.
+TEST_F(ChargeSaveTest, AQuantityLeftOpenIsTakenWhenTheNurseClicksAnotherCell)
+{
+    for (const testsupport::OpenBox &c : testsupport::openBoxCases()) {
+        for (const int elsewhere : {int(frmCharge::colItem), int(frmCharge::colQuantity)}) {
+            SCOPED_TRACE(std::string(c.what) + (elsewhere == frmCharge::colItem ? ", its row's code" : ", the next row"));
+            frmCharge &form = openCharges();
+            fill(form, {serviceRow(), serviceRow()});
+            form.mshflexEntry->setTextMatrix(2, frmCharge::colItem, QStringLiteral("NS-NEB2"));
+            form.mshflexEntry->setRow(1);
+            form.mshflexEntry->setCol(frmCharge::colQuantity);
+            ASSERT_TRUE(form.txtEntry->isVisible());
+            testsupport::leaveOpen(form.txtEntry, c);
+            // The click: the grid's current cell moves, as a mouse press on
+            // the cell moves it.
+            if (elsewhere == frmCharge::colItem)
+                form.mshflexEntry->setCol(elsewhere);
+            else
+                form.mshflexEntry->setRow(2);
+            EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+            EXPECT_EQ(form.mshflexEntry->TextMatrix(1, frmCharge::colQuantity), c.refused ? QStringLiteral("1") : QStringLiteral("3"));
+            EXPECT_EQ(form.mshflexEntry->TextMatrix(1, frmCharge::colAmount), c.refused ? QStringLiteral("160") : QStringLiteral("480"));
+            ui::Forms::unloadAll();
+            script.clearShown();
+        }
+    }
+}
+
 // A 0 typed over the offered quantity is refused as it is typed; Enter and
 // Save both tell it in the quantity step's words (information), the box
 // keeping the quantity that stood before, and nothing is billed. Told at

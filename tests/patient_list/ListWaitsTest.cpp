@@ -88,7 +88,7 @@ protected:
             QElapsedTimer clock;
             clock.start();
             QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
-            EXPECT_LT(clock.elapsed(), 100) << "a poll held the window's thread";
+            EXPECT_LT(clock.elapsed(), testsupport::kAtOnceMs) << "a poll held the window's thread";
         }
     }
 
@@ -145,13 +145,13 @@ TEST_F(ListWaitsTest, PollsAndTheListsOwnReadRunOffTheWindowsThreadAndKeepTheScr
             QElapsedTimer clock;
             clock.start();
             window.Form_Activate();
-            EXPECT_LT(clock.elapsed(), 100) << "the list's read held the window's thread";
+            EXPECT_LT(clock.elapsed(), testsupport::kAtOnceMs) << "the list's read held the window's thread";
             QTest::qWait(1000);
         }
         keys.stop();
         QTest::qWait(50);
         EXPECT_EQ(keys.delivered(), keys.sent()) << "a key was held past the lock";
-        EXPECT_LT(keys.longestDelay(), 100) << "a key waited for background work";
+        EXPECT_LT(keys.longestDelay(), testsupport::kAtOnceMs) << "a key waited for background work";
         EXPECT_GT(keys.sent(), 20);
         EXPECT_EQ(tilesShown(window), tiles);
         EXPECT_EQ(admissions(window), rows);
@@ -240,7 +240,7 @@ TEST_F(ListWaitsTest, TheListsFlagsAndPrecautionsComeWithItsRowsAndHoldNoKey)
         QTest::qWait(50);
         EXPECT_EQ(db.connection().statementCount(), before) << "painting the list read on the nurse's connection";
         EXPECT_EQ(keys.delivered(), keys.sent());
-        EXPECT_LT(keys.longestDelay(), 100) << "a key waited for the list's colours";
+        EXPECT_LT(keys.longestDelay(), testsupport::kAtOnceMs) << "a key waited for the list's colours";
         EXPECT_GT(keys.sent(), 4);
     }
     EXPECT_TRUE(script.shown().isEmpty()) << script.messages().join(u'|').toStdString();

@@ -132,15 +132,28 @@ TEST_F(DailyMonitoringTest, ANewDateListsTheActivitiesAndCountsAreTypedInPlace)
         EXPECT_EQ(sheet.grdActivities->Row(), 2);
         EXPECT_EQ(sheet.grdActivities->Col(), 2);
         typeCount(sheet, 1, 2, QStringLiteral("3"));
-        // Down moves without storing what was typed.
-        sheet.txtEntry->setText(QStringLiteral("7"));
+        // Down takes what was typed, as Enter does, and moves: nothing typed
+        // is dropped unseen. So does a click on another cell; a count the
+        // box refused (marked red) leaves its cell as it was.
+        QTest::keyClicks(sheet.txtEntry, QStringLiteral("7"));
         QTest::keyClick(sheet.txtEntry, Qt::Key_Down);
-        EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 3), QString());
+        EXPECT_EQ(sheet.grdActivities->TextMatrix(1, 3), QStringLiteral("7"));
+        EXPECT_EQ(sheet.grdActivities->Row(), 2);
+        sheet.txtEntry->selectAll();
+        QTest::keyClicks(sheet.txtEntry, QStringLiteral("2"));
+        sheet.grdActivities->setRow(3);
+        EXPECT_EQ(sheet.grdActivities->TextMatrix(2, 3), QStringLiteral("2"));
+        EXPECT_EQ(sheet.grdActivities->TextMatrix(2, 5), QStringLiteral("2"));
+        sheet.grdActivities_EnterCell();
+        QTest::keyClicks(sheet.txtEntry, QStringLiteral("1.2.3"));
+        sheet.grdActivities->setCol(4);
+        EXPECT_EQ(sheet.grdActivities->TextMatrix(3, 3), QString());
         // Enter on the last activity's last shift leads to the empty row,
         // where no box is laid.
         typeCount(sheet, 5, 4, QStringLiteral("2"));
         EXPECT_FALSE(sheet.txtEntry->isVisible());
-        EXPECT_EQ(gridRows(sheet).first(), QStringLiteral("WARD ROUNDS|3||1.5|4.5"));
+        EXPECT_EQ(gridRows(sheet).first(), QStringLiteral("WARD ROUNDS|3|7|1.5|11.5"));
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
     });
 }
 

@@ -10,3 +10,12 @@
 #define STATION_ADDRESS_SANITIZER 1
 #endif
 #endif
+
+// STATION_THREAD_SANITIZER likewise in a build with ThreadSanitizer.
+#if defined(__SANITIZE_THREAD__)
+#define STATION_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define STATION_THREAD_SANITIZER 1
+#endif
+#endif

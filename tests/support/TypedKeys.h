@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Sanitizers.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QKeyEvent>
@@ -11,6 +13,17 @@
 #include <algorithm>
 
 namespace testsupport {
+
+/// How long the window's thread may keep a key or a step of its own: 100 ms,
+/// what a nurse takes as at once. Under a sanitizer each step of the
+/// window's own work costs a few times as much, so the bound there is
+/// 300 ms: still far below the 1.5 s of background work that a held key
+/// would show.
+#if defined(STATION_ADDRESS_SANITIZER) || defined(STATION_THREAD_SANITIZER)
+inline constexpr qint64 kAtOnceMs = 300;
+#else
+inline constexpr qint64 kAtOnceMs = 100;
+#endif
 
 /// Keys the nurse types every 150 ms into a box, each timed from the
 /// moment it is sent until the box has it: whether anything held the

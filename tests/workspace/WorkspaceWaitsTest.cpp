@@ -60,10 +60,10 @@ protected:
         QElapsedTimer clock;
         clock.start();
         QMetaObject::invokeMethod(workspace.tmrRefresh, "timeout", Qt::DirectConnection);
-        EXPECT_LT(clock.elapsed(), 100) << "the vital signs' tick held the window's thread";
+        EXPECT_LT(clock.elapsed(), testsupport::kAtOnceMs) << "the vital signs' tick held the window's thread";
         clock.restart();
         workspace.Form_Activate();
-        EXPECT_LT(clock.elapsed(), 100) << "the banner's read held the window's thread";
+        EXPECT_LT(clock.elapsed(), testsupport::kAtOnceMs) << "the banner's read held the window's thread";
     }
 
     /// The time box's hour and minute, as she reads them.
@@ -123,7 +123,7 @@ TEST_F(WorkspaceWaitsTest, TheTickAndTheBannerRunOffTheWindowsThreadAndShowTheNe
             keys.stop();
             QTest::qWait(50);
             EXPECT_EQ(keys.delivered(), keys.sent()) << "a key was held past the lock";
-            EXPECT_LT(keys.longestDelay(), 100) << "a key waited for background work";
+            EXPECT_LT(keys.longestDelay(), testsupport::kAtOnceMs) << "a key waited for background work";
             EXPECT_GT(keys.sent(), 20);
             EXPECT_EQ(workspace.lblOutstanding->text(), balance);
             EXPECT_FALSE(workspace.lblOutstanding->isHidden());

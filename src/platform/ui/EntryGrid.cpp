@@ -1,5 +1,7 @@
 #include "platform/ui/EntryGrid.h"
 
+#include <QScopeGuard>
+
 #include "platform/ui/GridEntry.h"
 #include "platform/ui/MsgBox.h"
 
@@ -263,10 +265,33 @@ void EntryGrid::enterCell()
 
 void EntryGrid::leaveCell(int beforeCol)
 {
+    takeOpenNumber();
     hide();
     const int row = m_grid->Row();
     if (m_grid->Col() < beforeCol && isComplete(row))
         addRowIfComplete(row);
+}
+
+void EntryGrid::takeOpenNumber()
+{
+    // Only what the nurse typed herself over this very cell: a box the
+    // program filled, or one whose kind refused her key (its red frame
+    // said so), leaves the cell as it stands.
+    if (!m_entry->typedSincePlaced() || m_takingOpenNumber || m_box->isHidden())
+        return;
+    const int row = m_grid->Row();
+    const int col = m_grid->Col();
+    if (row < 1 || !column(col).number || !m_entry->numbers().refusal().isEmpty()
+        || m_box->text() == m_grid->TextMatrix(row, col))
+        return;
+    m_takingOpenNumber = true;
+    const auto done = qScopeGuard([this] { m_takingOpenNumber = false; });
+    // The form's Enter step without its moving on; one that refuses the
+    // number tells why, and the cell keeps what it held.
+    if (m_openBoxStep)
+        m_openBoxStep();
+    else
+        commitBox();
 }
 
 void EntryGrid::hide()

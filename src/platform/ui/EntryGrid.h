@@ -171,6 +171,8 @@ public:
     void blankRow(int row, int firstCol);
     /// The box's text written into the current cell and its field.
     void commitBox();
+    /// Takes a number typed and not entered into the cell being left.
+    void takeOpenNumber();
 
     // ---- Locks.
     void setLocked(int col, bool locked);
@@ -195,7 +197,10 @@ public:
     /// The box over the current cell.
     void enterCell();
     /// Hides the box; a complete row left from a column before
-    /// `beforeCol` gets its successor (addRowIfComplete()).
+    /// `beforeCol` gets its successor (addRowIfComplete()). A number the
+    /// nurse typed over the cell and did not enter is taken first, as the
+    /// save takes an open box (the form's step of setOpenBoxStep()): a click
+    /// or a key that leaves the cell never drops it unseen.
     void leaveCell(int beforeCol);
     void hide();
     /// The column's typing rules applied to a typed character (0 drops it):
@@ -368,6 +373,8 @@ private:
     int m_lineCounter = 1;
     /// The grid holds the keyboard for the hidden box (returnKeyboard()).
     bool m_gridHoldsKeys = false;
+    /// A number left open is being taken as its cell is left.
+    bool m_takingOpenNumber = false;
     Numbering m_numbering = Numbering::ByCounter;
     std::unique_ptr<EntryLineStore> m_lines;
 };

@@ -22,6 +22,7 @@ GridEntry::GridEntry(FlexGrid *grid, QLineEdit *box, Mode mode, QObject *parent)
     m_boxObject = box;
     box->installEventFilter(this);
     connect(box, &QLineEdit::selectionChanged, this, &GridEntry::keepOfferSelected);
+    connect(box, &QLineEdit::textEdited, this, [this] { m_typed = true; });
     // Made before the form's own key handlers are connected, so that the
     // kind decides on a key before they see it.
     m_numbers = new NumberField(*box, kinds::quantity(), {}, true);
@@ -155,6 +156,7 @@ bool GridEntry::place(int row, int col)
         side->show();
     }
     m_offered = false;
+    m_typed = false;
     m_box->setMaxLength(maxLength(col) > 0 ? maxLength(col) : 32767);
     holdColumn(col);
     m_box->setText(m_grid->TextMatrix(row, col));
@@ -170,6 +172,7 @@ bool GridEntry::place(int row, int col)
 void GridEntry::hide()
 {
     m_offered = false;
+    m_typed = false;
     if (m_numbers)
         m_numbers->letGo();
     for (const QPointer<QWidget> &control : std::as_const(m_sideControls)) {

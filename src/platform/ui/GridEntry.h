@@ -92,6 +92,9 @@ public:
     void offerTyped();
     /// Hides and empties the box.
     void hide();
+    /// The nurse typed, pasted or deleted in the box since it was laid over
+    /// its cell (what the program set there does not count).
+    bool typedSincePlaced() const { return m_typed; }
     /// Writes the box's text into the current cell.
     void commit();
     bool isComplete(int row) const;
@@ -148,6 +151,8 @@ private:
     const QObject *m_boxObject = nullptr;
     /// The text place() offered, while the nurse has not acted on it.
     bool m_offered = false;
+    /// typedSincePlaced().
+    bool m_typed = false;
     QString m_offeredText;
     struct NumberColumn
     {
