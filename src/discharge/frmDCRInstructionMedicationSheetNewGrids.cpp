@@ -124,24 +124,16 @@ void frmDCRInstructionMedicationSheetNew::grdDrugs_Scroll()
     if (!txtEntry->isVisibleTo(this))
         return;
     const ui::FlexGrid &grid = *grdDrugs;
-    const QRect cell = grid.cellRect(grid.Row(), grid.Col());
-    const QWidget *viewport = grid.view()->viewport();
-    const QRect room(viewport->mapTo(grdDrugs, QPoint(0, 0)), viewport->size());
-    const int inset = qMax(1, ui::twipsToPixelsX(25));
     // The drug column's look-up button stands at the editor's right end.
     const bool withFind = grid.Col() == 1;
     const int findWidth = withFind ? cmdFind->maximumWidth() : 0;
-    const QRect box(cell.left() + inset, cell.top() + inset,
-                    qMax(1, cell.width() - qMax(1, ui::twipsToPixelsX(20)) - findWidth), qMax(1, cell.height() - inset));
-    const auto inForm = [&](const QWidget *control, const QRect &inGrid) {
-        return QRect(control->parentWidget()->mapFromGlobal(grdDrugs->mapToGlobal(inGrid.topLeft())), inGrid.size());
-    };
-    const QRect shown = box & room;
-    txtEntry->setGeometry(inForm(txtEntry, shown.isEmpty() ? QRect(box.topLeft(), QSize(0, 0)) : shown));
+    const QRect box = ui::followCell(grid, grid.Row(), grid.Col(), *txtEntry, findWidth);
     if (withFind) {
         // A button of fixed width is shown only whole.
+        const QWidget *viewport = grid.view()->viewport();
+        const QRect room(viewport->mapTo(grdDrugs, QPoint(0, 0)), viewport->size());
         const QRect find(box.right() + 1, box.top(), findWidth, box.height());
-        cmdFind->setGeometry(inForm(cmdFind, find));
+        cmdFind->setGeometry(QRect(cmdFind->parentWidget()->mapFromGlobal(grdDrugs->mapToGlobal(find.topLeft())), find.size()));
         cmdFind->setVisible(room.contains(find));
     }
 }

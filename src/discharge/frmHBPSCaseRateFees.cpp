@@ -192,8 +192,13 @@ void frmHBPSCaseRate::connectFeeHandlers()
                 CopyEntryToCell(fees(grid), box);
         }, QStringLiteral("frmHBPSCaseRate.CopyEntryToCell"));
         ui::connect(grid, &ui::FlexGrid::Click, this, click);
-        ui::connect(grid, &ui::FlexGrid::Scroll, this, [box = box] { box->hide(); },
-                    QStringLiteral("frmHBPSCaseRate.Scroll"));
+        // The box follows its cell as the list scrolls, so what is typed in
+        // it stays with its row, out of view or back in.
+        ui::connect(grid, &ui::FlexGrid::Scroll, this, [grid = grid, box = box] {
+            const QPoint cell = box->property(kBoxCell).toPoint();
+            if (box->isVisible() && cell.y() >= 1 && cell.y() < grid->Rows())
+                ui::followCell(*grid, cell.y(), cell.x(), *box);
+        }, QStringLiteral("frmHBPSCaseRate.Scroll"));
     }
     ui::connect(mshflxPF, &ui::FlexGrid::MouseDown, this, &frmHBPSCaseRate::mshflxPF_MouseDown);
     ui::connect(cmdResetDoctors, &QPushButton::clicked, this, &frmHBPSCaseRate::cmdResetDoctors_Click);
@@ -827,6 +832,8 @@ bool frmHBPSCaseRate::refusesUnenteredCode(const ui::FlexGrid *clicked)
             continue;
         QLineEdit *box = entryBoxOf(&grid);
         returnGridToBox(grid, box);
+        // Its row scrolled out of view comes back, and the box with it.
+        grid.ensureVisible(r, kDoctorCol);
         // The list as its caption names it on the screen ("Other Doctors",
         // "Attending Doctor", "Doctors").
         const QLabel *caption = list == m_case1Fees.get()   ? lblCase1

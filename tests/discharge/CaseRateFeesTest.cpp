@@ -766,6 +766,56 @@ TEST_F(CaseRateFeesTest, EnterOnTheLastAmountOfAFullListOpensAnEmptyRowInView)
     });
 }
 
+// A code typed and not entered stays with its row while the list scrolls:
+// out of view the box has no room, back in view it lies over its cell again;
+// a click elsewhere brings the row back and names it.
+TEST_F(CaseRateFeesTest, ACodeTypedAndNotEnteredStaysWithItsRowAsTheListScrolls)
+{
+    admissionDoctors({{"AttendingDr5", "D0108"}, {"AdmittingDr", "D0101"}, {"ReferringDr", "D0111"}});
+    addAdditionalDoctor(QStringLiteral("D0109"));
+    addAdditionalDoctor(QStringLiteral("D0107"));
+    openOrder([&](frmHBPSCaseRate &order) {
+        ui::FlexGrid &grid = *order.mshflxPF;
+        QLineEdit *box = order.txtEntry;
+        const QRect first = grid.cellRect(1, 0);
+        grid.setFixedHeight(grid.height() - grid.view()->viewport()->height() + first.height() * 7 / 2);
+        QTest::qWait(0);
+        ASSERT_FALSE(grid.RowIsVisible(4));
+        const auto overItsCell = [&] {
+            const QRect cell(grid.mapTo(&order, grid.cellRect(1, 0).topLeft()), grid.cellRect(1, 0).size());
+            const QRect shown(box->mapTo(&order, QPoint(0, 0)), box->size());
+            // Over its row, from inside its cell's left line.
+            return !shown.isEmpty() && shown.top() >= cell.top() && shown.bottom() <= cell.bottom()
+                   && cell.contains(shown.topLeft());
+        };
+
+        grid.setRow(1);
+        grid.setCol(0);
+        order.mshflxPF_Click();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("D0106"));
+        grid.setTopRow(3);
+        QTest::qWait(0);
+        ASSERT_FALSE(grid.RowIsVisible(1));
+        EXPECT_TRUE(box->size().isEmpty()) << "the box stands over another row";
+        EXPECT_EQ(box->text(), QStringLiteral("D0106"));
+
+        script.answer(ui::vbOK);
+        grid.setRow(4);
+        grid.setCol(2);
+        order.mshflxPF_Click();
+        QTest::qWait(0);
+        EXPECT_EQ(script.messages(),
+                  QStringList{QStringLiteral("The doctor's code \"D0106\" typed in row 1 of Other Doctors was not entered. "
+                                             "Please press Enter to look it up, or Escape to put back the row's code.")});
+        EXPECT_TRUE(grid.RowIsVisible(1));
+        EXPECT_TRUE(overItsCell());
+        EXPECT_EQ(box->text(), QStringLiteral("D0106"));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(codes(grid), (QStringList{"D0106", "D0111", "D0109", "D0107"}));
+    });
+}
+
 // On the ward's 1366x768 screens the other doctors' list shows three whole
 // doctors, its columns with no scroll bar under them, and the Amount's box
 // shows the fee typed whole, its first digit too.

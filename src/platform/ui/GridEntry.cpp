@@ -403,4 +403,23 @@ void GridEntry::onKeyPress(int &keyAscii)
     filterKeyPress(keyAscii);
 }
 
+QRect followCell(const FlexGrid &grid, int row, int col, QWidget &box, int sideWidth)
+{
+    const QRect cell = grid.cellRect(row, col);
+    const QWidget *viewport = grid.view()->viewport();
+    const QRect room(viewport->mapTo(&grid, QPoint(0, 0)), viewport->size());
+    const int inset = qMax(1, twipsToPixelsX(25));
+    const QRect whole(cell.left() + inset, cell.top() + inset,
+                      qMax(1, cell.width() - qMax(1, twipsToPixelsX(20)) - sideWidth), qMax(1, cell.height() - inset));
+    // Left where it was, it would stand over another row or column and read
+    // as that cell's value.
+    const QRect shown = whole & room;
+    const QRect place = shown.isEmpty() ? QRect(whole.topLeft(), QSize(0, 0)) : shown;
+    QWidget *container = box.parentWidget();
+    box.setGeometry(QRect(container ? container->mapFromGlobal(grid.mapToGlobal(place.topLeft()))
+                                    : grid.mapToGlobal(place.topLeft()),
+                          place.size()));
+    return whole;
+}
+
 } // namespace ui

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QRect>
 #include <QPointer>
 #include <QSet>
 #include <QVector>
@@ -164,5 +165,13 @@ private:
     /// The column whose kind the engine holds.
     int m_heldCol = -1;
 };
+
+/// Lays `box` over the cell (row, col) of `grid` as the grid now stands (after
+/// a scroll): just inside the cell's lines, `sideWidth` left free at its right
+/// end for a side control, cut at the grid's edge. A cell scrolled out of view
+/// leaves the box no room (0 by 0) but shown, so the typing it holds comes back
+/// with the cell. Answers the box's whole place, uncut, in the grid's
+/// coordinates (where a side control goes).
+QRect followCell(const FlexGrid &grid, int row, int col, QWidget &box, int sideWidth = 0);
 
 } // namespace ui
