@@ -46,6 +46,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <tuple>
 
 namespace frmHBPSCaseRateFees_detail {
@@ -57,6 +58,15 @@ using dischargeOrder::feeText;
 constexpr int kDoctorCol = FeeList::kDoctor;
 /// The cell (column, row) an entry box was laid over, kept on the box.
 constexpr const char *kBoxCell = "station_feeBoxCell";
+
+/// The cell a list's shown box lies over, while it lies over a row of it.
+std::optional<QPoint> shownBoxCell(const ui::FlexGrid &grid, const QLineEdit &box)
+{
+    const QPoint cell = box.property(kBoxCell).toPoint();
+    if (!box.isVisible() || cell.y() < 1 || cell.y() >= grid.Rows())
+        return std::nullopt;
+    return cell;
+}
 constexpr int kNameCol = FeeList::kName;
 constexpr int kAmountCol = FeeList::kAmount;
 
@@ -195,9 +205,8 @@ void frmHBPSCaseRate::connectFeeHandlers()
         // The box follows its cell as the list scrolls, so what is typed in
         // it stays with its row, out of view or back in.
         ui::connect(grid, &ui::FlexGrid::Scroll, this, [grid = grid, box = box] {
-            const QPoint cell = box->property(kBoxCell).toPoint();
-            if (box->isVisible() && cell.y() >= 1 && cell.y() < grid->Rows())
-                ui::followCell(*grid, cell.y(), cell.x(), *box);
+            if (const std::optional<QPoint> cell = shownBoxCell(*grid, *box))
+                ui::followCell(*grid, cell->y(), cell->x(), *box);
         }, QStringLiteral("frmHBPSCaseRate.Scroll"));
     }
     ui::connect(mshflxPF, &ui::FlexGrid::MouseDown, this, &frmHBPSCaseRate::mshflxPF_MouseDown);
@@ -516,10 +525,10 @@ void frmHBPSCaseRate::FeeBoxKeyDown(int &KeyCode, FeeList &list, QLineEdit *box,
     // The box works on the cell it lies over, wherever the list's current
     // cell went meanwhile (arrow keys on the list, a right-click for a role).
     returnGridToBox(list.grid(), box);
-    if (KeyCode == Qt::Key_Escape && unenteredCodeRow(list) > 0) {
+    if (const int typedRow = unenteredCodeRow(list); KeyCode == Qt::Key_Escape && typedRow > 0) {
         // A code typed and not entered is taken back: the row's own code
         // shows again, ready to be typed over.
-        box->setText(list.line(list.grid().Row()).doctorId);
+        box->setText(list.line(typedRow).doctorId);
         ui::offerText(*box);
         KeyCode = 0;
         return;
@@ -529,25 +538,24 @@ void frmHBPSCaseRate::FeeBoxKeyDown(int &KeyCode, FeeList &list, QLineEdit *box,
 
 void frmHBPSCaseRate::returnGridToBox(ui::FlexGrid &grid, const QLineEdit *box)
 {
-    const QPoint cell = box->property(kBoxCell).toPoint();
-    if (!box->isVisible() || cell.y() < 1 || cell.y() >= grid.Rows())
+    const std::optional<QPoint> cell = shownBoxCell(grid, *box);
+    if (!cell)
         return;
-    if (grid.Row() != cell.y())
-        grid.setRow(cell.y());
-    if (grid.Col() != cell.x())
-        grid.setCol(cell.x());
+    if (grid.Row() != cell->y())
+        grid.setRow(cell->y());
+    if (grid.Col() != cell->x())
+        grid.setCol(cell->x());
 }
 
 int frmHBPSCaseRate::unenteredCodeRow(const FeeList &list) const
 {
     const ui::FlexGrid &grid = list.grid();
     const QLineEdit *box = entryBoxOf(&grid);
-    const QPoint cell = box->property(kBoxCell).toPoint();
-    if (!box->isVisible() || cell.x() != kDoctorCol || cell.y() < 1 || cell.y() >= grid.Rows())
+    const std::optional<QPoint> cell = shownBoxCell(grid, *box);
+    if (!cell || cell->x() != kDoctorCol
+        || box->text().trimmed().compare(list.line(cell->y()).doctorId.trimmed(), Qt::CaseInsensitive) == 0)
         return 0;
-    if (box->text().trimmed().compare(list.line(cell.y()).doctorId.trimmed(), Qt::CaseInsensitive) == 0)
-        return 0;
-    return cell.y();
+    return cell->y();
 }
 
 bool frmHBPSCaseRate::EnterDoctorCode(int &KeyCode, FeeList &list, QLineEdit *box, int kind)

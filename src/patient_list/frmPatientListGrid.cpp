@@ -8,6 +8,7 @@
 #include "lookups/modStartPatientLookups.h"
 #include "patient_list/PatientListFlags.h"
 #include "patient_list/modOpenPatient.h"
+#include "patient_list/modPrecautionTagging.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Convert.h"
@@ -280,15 +281,8 @@ void frmPatientList::PaintPrecautions(const patientList::ListRead &read)
 {
     // The rows keep their colours; the list is still shown.
     tellPartNotRead(read.precautionsNotRead, QString());
-    if (!read.precautions)
-        return;
-    // The marker cells are written by address: the current cell never
-    // moves, so neither the list's cell handlers nor its highlight run.
-    for (int row = 1; row < mshPxList->Rows(); ++row) {
-        const auto found = read.precautions->constFind(patientList::admissionKey(mshPxList->TextMatrix(row, colIDNum)));
-        if (found != read.precautions->constEnd() && *found)
-            mshPxList->setCellBackColor(row, colMarker, qint64(**found));
-    }
+    if (read.precautions)
+        modPrecautionTagging::PaintPrecautions(*mshPxList, *read.precautions);
 }
 
 void frmPatientList::HidePatientListColumns()

@@ -2,6 +2,7 @@
 
 #include "lookups/modStartPatientLookups.h"
 #include "lookups/modStartPatientProblems.h"
+#include "lookups/StationPatientRows.h"
 #include "patient_list/PatientListFlags.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SaveRun.h"
@@ -84,16 +85,21 @@ void CheckCurrentPrecaution(ui::FlexGrid &grid)
             listed << grid.TextMatrix(row, 1);
         const patientList::PrecautionColors colors =
             patientList::ReadPrecautionColors(modStart::StationID, modStart::Parameters().UseBuildPrecaution(), listed);
-        // The marker cells are written by address: the current cell never
-        // moves, so neither the list's cell handlers nor its highlight run.
-        for (int row = 1; row < grid.Rows(); ++row) {
-            const auto found = colors.constFind(patientList::admissionKey(grid.TextMatrix(row, 1)));
-            if (found != colors.constEnd() && *found)
-                grid.setCellBackColor(row, 0, qint64(**found));
-        }
+        PaintPrecautions(grid, colors);
     } catch (const std::exception &error) {
         // The rows keep their colours; the list is still shown.
         modStart::ShowError(error);
+    }
+}
+
+void PaintPrecautions(ui::FlexGrid &grid, const patientList::PrecautionColors &colors)
+{
+    // The marker cells are written by address: the current cell never
+    // moves, so neither the list's cell handlers nor its highlight run.
+    for (int row = 1; row < grid.Rows(); ++row) {
+        const auto found = colors.constFind(patientList::admissionKey(grid.TextMatrix(row, stationPatients::colIDNum)));
+        if (found != colors.constEnd() && *found)
+            grid.setCellBackColor(row, 0, qint64(**found));
     }
 }
 

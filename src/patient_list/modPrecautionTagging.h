@@ -9,6 +9,8 @@
 // The patient list owns the grid and the pop-up menu; PrecautionMenus adds
 // the "Precautions" sub-menus to that menu and does the rest.
 
+#include "patient_list/PatientListFlags.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -75,6 +77,9 @@ std::optional<qint32> PrecautionColor(const QString &code, bool codeTableStyle);
 /// address, so the current cell stays and no cell handler runs. Failures
 /// are reported, not raised.
 void CheckCurrentPrecaution(ui::FlexGrid &grid);
+/// Paints each row's precaution colour into the patient list's marker
+/// column, by the row's admission number; a row without one keeps its cell.
+void PaintPrecautions(ui::FlexGrid &grid, const patientList::PrecautionColors &colors);
 
 /// The "Precautions" sub-menus of the patient grid's per-patient pop-up
 /// menu and their handlers. Each handler tags the patient of the grid's

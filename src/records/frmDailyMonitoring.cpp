@@ -95,8 +95,7 @@ frmDailyMonitoring::frmDailyMonitoring(QWidget *parent) : ui::Form(parent)
         // A count typed and not entered goes into its cell as Enter takes
         // it: a click or an arrow key never drops it unseen. One the count's
         // rule refused (its red box said so) leaves the cell as it was.
-        const ui::NumberField *count = ui::numberFieldOf(*txtEntry);
-        if (m_entry->typedSincePlaced() && txtEntry->isVisibleTo(this) && (!count || count->refusal().isEmpty()))
+        if (m_entry->holdsTypingToTake())
             CommitEntryBox();
         m_entry->hide();
     }, QStringLiteral("frmDailyMonitoring.grdActivities_LeaveCell"));

@@ -277,12 +277,11 @@ void EntryGrid::takeOpenNumber()
     // Only what the nurse typed herself over this very cell: a box the
     // program filled, or one whose kind refused her key (its red frame
     // said so), leaves the cell as it stands.
-    if (!m_entry->typedSincePlaced() || m_takingOpenNumber || m_box->isHidden())
+    if (!m_entry->holdsTypingToTake() || m_takingOpenNumber)
         return;
     const int row = m_grid->Row();
     const int col = m_grid->Col();
-    if (row < 1 || !column(col).number || !m_entry->numbers().refusal().isEmpty()
-        || m_box->text() == m_grid->TextMatrix(row, col))
+    if (row < 1 || !column(col).number || m_box->text() == m_grid->TextMatrix(row, col))
         return;
     m_takingOpenNumber = true;
     const auto done = qScopeGuard([this] { m_takingOpenNumber = false; });

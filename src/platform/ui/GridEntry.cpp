@@ -11,6 +11,7 @@
 #include <QScopedValueRollback>
 #include <QTableView>
 
+#include <algorithm>
 #include <utility>
 
 namespace ui {
@@ -401,6 +402,16 @@ void GridEntry::onKeyDown(int &key, int)
 void GridEntry::onKeyPress(int &keyAscii)
 {
     filterKeyPress(keyAscii);
+}
+
+bool GridEntry::holdsTypingToTake() const
+{
+    if (!m_typed || !m_box || m_box->isHidden())
+        return false;
+    // Whichever number engine holds the box (its own, or one the form gave
+    // it for all its cells) refused none of it.
+    const QList<NumberField *> fields = m_box->findChildren<NumberField *>(QString(), Qt::FindDirectChildrenOnly);
+    return std::all_of(fields.begin(), fields.end(), [](const NumberField *field) { return field->refusal().isEmpty(); });
 }
 
 QRect followCell(const FlexGrid &grid, int row, int col, QWidget &box, int sideWidth)

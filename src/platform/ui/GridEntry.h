@@ -93,9 +93,11 @@ public:
     void offerTyped();
     /// Hides and empties the box.
     void hide();
-    /// The nurse typed, pasted or deleted in the box since it was laid over
-    /// its cell (what the program set there does not count).
-    bool typedSincePlaced() const { return m_typed; }
+    /// The shown box holds typing of the nurse's own to take into its cell:
+    /// she typed, pasted or deleted in it since it was laid over the cell
+    /// (what the program set there does not count), and its kind refused
+    /// none of it (a red box keeps the cell as it was).
+    bool holdsTypingToTake() const;
     /// Writes the box's text into the current cell.
     void commit();
     bool isComplete(int row) const;
@@ -152,7 +154,7 @@ private:
     const QObject *m_boxObject = nullptr;
     /// The text place() offered, while the nurse has not acted on it.
     bool m_offered = false;
-    /// typedSincePlaced().
+    /// The nurse typed in the box since it was laid (holdsTypingToTake()).
     bool m_typed = false;
     QString m_offeredText;
     struct NumberColumn
