@@ -5,6 +5,7 @@
 #include "platform/db/SavingProcedure.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modUserChecks.h"
 #include "startup/modStart.h"
@@ -32,6 +33,9 @@ PatientProblemEntry::PatientProblemEntry(const char *objectName, const QString &
         ui::connect(cmdClick[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { cmdClick_Click(i); },
                     QStringLiteral("%1.cmdClick").arg(QLatin1String(objectName)));
     ui::connect(this, &ui::Form::Load, this, &PatientProblemEntry::Form_Load);
+    // A problem chosen or typed and not saved is asked about before Cancel,
+    // Escape or the window's X drop it; what the caller preset is not hers.
+    guardUnsavedWork({[this] { return QVariant(ui::typedValues({cboPatientProblem})); }, ui::unsavedEntryQuestion()});
 }
 
 QLabel *PatientProblemEntry::makeHeading(QWidget *form, const QString &text)
@@ -63,7 +67,7 @@ void PatientProblemEntry::Form_Load()
 void PatientProblemEntry::cmdClick_Click(int index)
 {
     if (index == 0)
-        ui::Forms::Unload(this);
+        leave();
     else if (index == 2)
         SavePatientProblemEntry();
 }
@@ -140,6 +144,7 @@ void PatientProblemEntry::SavePatientProblemEntry()
     db::callSavingProcedure(db::shared(), QStringLiteral("STATION..SavePatientProblem"),
                             {admission, hospNum, problemCode, signer->code});
     ui::tell(QStringLiteral("Successfully updated patient's problem."), ui::vbInformation);
+    markClean();
     emit ProblemSaved();
     ui::Forms::Unload(this);
 }

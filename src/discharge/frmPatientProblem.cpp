@@ -30,6 +30,8 @@ void frmPatientProblem::presetProblem(const QString &description)
 {
     load();
     cboPatientProblem->setEditText(description);
+    // The admission's latest problem, offered: nothing the nurse typed.
+    markClean();
 }
 
 void frmPatientProblem::showPatient(const QString &idNum, const QString &name)

@@ -179,6 +179,14 @@ void frmProcessNotification::cmdSave_Click(int index)
         save();
         return;
     }
+    // A transfer time picked and not saved goes only when the nurse agrees,
+    // as at Close and Escape.
+    if (mayLeave())
+        closeDetails();
+}
+
+void frmProcessNotification::closeDetails()
+{
     clearDetails();
     pctDetails->hide();
     cmdConfirm->setEnabled(false);
@@ -221,8 +229,8 @@ void frmProcessNotification::save()
     }
     if (!roomTransferNotices::Confirm(notice, transferTime, signer->code)) {
         // Refused (the room entered has no bed left): the notification
-        // stays listed, waiting; the panel closes as Cancel closes it.
-        cmdSave_Click(1);
+        // stays listed, waiting; the panel closes, the refusal told.
+        closeDetails();
         return;
     }
     ui::tell(QStringLiteral("Patient successfully transfered to ") + notice.ToRoom);

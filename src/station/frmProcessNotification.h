@@ -65,6 +65,8 @@ public:
 private:
     bool fromOtherStations() const { return m_showType == 1; }
     void clearDetails();
+    /// Closes the confirmation panel: nothing chosen, nothing to lose.
+    void closeDetails();
     void revoke();
     void save();
 

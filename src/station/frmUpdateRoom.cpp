@@ -5,6 +5,7 @@
 #include "platform/db/SaveRun.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
@@ -76,6 +77,9 @@ frmUpdateRoom::frmUpdateRoom(QWidget *parent) : ui::Form(parent)
     ui::connect(cmdOption, &QPushButton::clicked, this, &frmUpdateRoom::cmdOption_Click);
     ui::connect(cmdClose, &QPushButton::clicked, this, [this] { close(); }, QStringLiteral("frmUpdateRoom.cmdClose"));
     ui::connect(imgLegend1, &QToolButton::clicked, this, [this] { close(); }, QStringLiteral("frmUpdateRoom.imgLegend"));
+    // A status chosen and not updated is asked about before Close, the red
+    // cross, Escape or the window's X drop it.
+    guardUnsavedWork({[this] { return QVariant(ui::typedValues({cboStatus})); }, ui::unsavedEntryQuestion()});
 }
 
 void frmUpdateRoom::Form_Load()
@@ -168,5 +172,6 @@ void frmUpdateRoom::cmdOption_Click()
                                  {position + 1, roomID});
     });
     ui::tell(QStringLiteral("Room status successfully updated."));
+    markClean();
     close();
 }

@@ -3,6 +3,7 @@
 // discharge order's check, saving through STATION..SavePatientProblem.
 
 #include "DischargeFixture.h"
+#include "support/LeaveWays.h"
 
 #include "discharge/DischargeOrderFrame.h"
 #include "discharge/frmPatientProblem.h"
@@ -112,8 +113,11 @@ TEST_F(PatientProblemDialogsTest, AddingThroughTheSelectionSavesPerValidationAnd
             selection.cmdClick[2]->click();
             listedAfterSave = listed(*ui::loadedForm<frmPatientProblemMultiple>());
             selectionStayed = !ui::Forms::isUnloading(&selection);
-            if (selectionStayed)
+            if (selectionStayed) {
+                // The problem she chose is asked about before Cancel drops it.
+                script.answer(ui::vbYes);
                 selection.cmdClick[0]->click();
+            }
         });
         if (c.signs) {
             signAs(kNurse);
@@ -138,9 +142,40 @@ TEST_F(PatientProblemDialogsTest, AddingThroughTheSelectionSavesPerValidationAnd
             EXPECT_EQ(saved.text(QStringLiteral("UserID")), kNurse);
             EXPECT_EQ(saved.text(QStringLiteral("AllowSeparateClaim")), QStringLiteral("1"));
         } else {
-            EXPECT_TRUE(script.messages().isEmpty());
+            EXPECT_EQ(script.messages(), QStringList{ui::unsavedEntryQuestion()});
         }
     }
+}
+
+// A problem chosen in the selection and not saved is asked about at Cancel,
+// Escape and the window's X: No keeps the selection and the choice, Yes
+// leaves; a selection left as it opened asks nothing.
+TEST_F(PatientProblemDialogsTest, AChosenProblemIsAskedAboutEveryWayOut)
+{
+    using W = frmPatientProblemSelection;
+    const testsupport::LeaveCase<W> window{
+        [&](const std::function<void(W &)> &step) {
+            script.onModal(QStringLiteral("frmPatientProblemMultiple"), [&](QDialog &form) {
+                auto &list = static_cast<frmPatientProblemMultiple &>(form);
+                list.cmdButton[2]->click();
+                list.cmdButton[1]->click();
+            });
+            script.onModal(QStringLiteral("frmPatientProblemSelection"), [&](QDialog &form) {
+                auto &selection = static_cast<W &>(form);
+                step(selection);
+                if (selection.isVisible())
+                    testsupport::closeUnasked(selection);
+            });
+            dischargeOrder::ShowPatientProblems(kIdNum, kHospNum, QStringLiteral("REYES, ANA CRUZ"));
+        },
+        [](W &selection) { selection.cboPatientProblem->setCurrentIndex(1); },
+        [](W &selection) { return selection.cboPatientProblem->currentIndex() == 1; },
+        ui::unsavedEntryQuestion()};
+    testsupport::expectEveryWayOutAsksOnlyForTypedWork<W>(
+        script, window,
+        {testsupport::closeButton<W>([](W &selection) { return selection.cmdClick[0]; }),
+         testsupport::escapeIn<W>([](W &selection) { return selection.cboPatientProblem; }), testsupport::windowX<W>()});
+    EXPECT_TRUE(codesOf(kIdNum).isEmpty()) << "nothing saved";
 }
 
 TEST_F(PatientProblemDialogsTest, DeletePerAnswerAndValidation)

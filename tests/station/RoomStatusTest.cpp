@@ -3,6 +3,7 @@
 // dialog offers for a room and what an update stores or refuses.
 
 #include "support/AppFixture.h"
+#include "support/LeaveWays.h"
 #include "support/SaveFaults.h"
 #include "support/Signature.h"
 #include "support/StoredText.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 
@@ -149,6 +151,8 @@ TEST_F(RoomStatusTest, UpdateDialogOffersAndStoresTheChosenStatus)
             script.answer(ui::vbOK);
             dialog.cmdOption->click();
             updated = !dialog.isVisible();
+            if (!updated)
+                testsupport::closeUnasked(dialog);
         });
         if (c.open) {
             EXPECT_EQ(script.messages(), QStringList{c.refused ? QStringLiteral("Please select room status.")
@@ -257,7 +261,7 @@ TEST_F(RoomStatusTest, AStatusIsToldAsItsSaveEndedAndStoredOnce)
                 dialog = &opened;
                 step();
                 if (ui::isLoaded<frmUpdateRoom>() && opened.isVisible())
-                    opened.close();
+                    testsupport::closeUnasked(opened);
             });
             dialog = nullptr;
         };
@@ -279,3 +283,33 @@ TEST_F(RoomStatusTest, AStatusIsToldAsItsSaveEndedAndStoredOnce)
 }
 
 } // namespace
+
+// A status chosen and not updated is asked about at Close, the red cross,
+// Escape and the window's X, at both kinds of hospital: No keeps the dialog
+// and the choice, Yes leaves, and a dialog left as it opened asks nothing.
+TEST_F(RoomStatusTest, AChosenStatusIsAskedAboutEveryWayOut)
+{
+    using W = frmUpdateRoom;
+    for (const bool zorv : {false, true}) {
+        SCOPED_TRACE(zorv ? "housekeeping" : "code");
+        hospital(zorv ? QStringLiteral("ZORV") : QStringLiteral("DEMO"));
+        const QString chosen = zorv ? QStringLiteral("Closed") : QStringLiteral("UNDER REPAIR");
+        const testsupport::LeaveCase<W> window{
+            [&](const std::function<void(W &)> &step) {
+                openRoom(1, [&](W &dialog) {
+                    step(dialog);
+                    if (dialog.isVisible())
+                        testsupport::closeUnasked(dialog);
+                });
+            },
+            [&](W &dialog) { dialog.cboStatus->setCurrentIndex(dialog.cboStatus->findText(chosen)); },
+            [&](W &dialog) { return dialog.cboStatus->currentText() == chosen; },
+            ui::unsavedEntryQuestion()};
+        testsupport::expectEveryWayOutAsksOnlyForTypedWork<W>(
+            script, window,
+            {testsupport::closeButton<W>([](W &dialog) -> QAbstractButton * { return dialog.cmdClose; }),
+             testsupport::closeButton<W>([](W &dialog) -> QAbstractButton * { return dialog.imgLegend1; }),
+             testsupport::escapeIn<W>([](W &dialog) { return dialog.cboStatus; }), testsupport::windowX<W>()});
+        EXPECT_EQ(stored(QStringLiteral("T1")), zorv ? QStringLiteral("'1' ") : QStringLiteral("3")) << "nothing updated";
+    }
+}

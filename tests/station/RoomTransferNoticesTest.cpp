@@ -296,16 +296,22 @@ TEST_F(RoomTransferNoticesTest, APickedTransferTimeIsAskedAboutEveryWayOut)
         {testsupport::closeButton<W>([](W &list) { return list.cmdOption[1]; }),
          testsupport::escapeIn<W>([](W &list) { return list.dtpTime; }), testsupport::windowX<W>()});
 
+    // The panel's own Cancel asks as Close and Escape do; once cancelled,
+    // the list leaves unasked.
+    testsupport::expectEveryStepAsksOverTypedWork<W>(
+        script, window, {{"the panel's Cancel", [](W &list) { list.cmdSave[1]->click(); }, window.question}});
     script.clearShown();
     openList(1, [&](W &list) {
         clickRow(*list.mshflexnotification, 1);
         list.cmdConfirm->click();
         pickTime(list, QTime(9, 45));
+        script.answer(ui::vbYes);
         list.cmdSave[1]->click();
+        EXPECT_TRUE(list.pctDetails->isHidden());
         list.cmdOption[1]->click();
         EXPECT_FALSE(list.isVisible()) << "a cancelled confirmation leaves unasked";
     });
-    EXPECT_TRUE(script.messages().isEmpty());
+    EXPECT_EQ(script.messages(), QStringList{window.question});
     EXPECT_EQ(settled(kIncoming), QStringLiteral(" ")) << "nothing was confirmed";
 }
 
