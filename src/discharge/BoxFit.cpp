@@ -3,8 +3,10 @@
 #include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -28,31 +30,63 @@ constexpr int kTextSideRoom = 2;
 /// still fits.
 constexpr int kWardScreenWidth = 1366;
 
-/// Sets the list's least width for its texts; the window grows with it.
-void fitToTexts(ui::FlexGrid *grid, int laidOut)
+/// How much wider than its contents the window manager frames a window, as
+/// the program's windows already shown tell it (none shown: nothing).
+int framedWidthOfOthers()
 {
-    const QWidget *window = grid->window();
-    // What stands beside the list in its window, and the window manager's
-    // frame around it.
-    const int beside = window->minimumSizeHint().width() - grid->minimumWidth();
-    const int frame = window->isVisible() ? qMax(0, window->frameGeometry().width() - window->width()) : 0;
-    const int widest = qMax(laidOut, kWardScreenWidth - beside - frame);
-    const int wanted = qBound(laidOut, grid->widthForTexts(), widest);
-    if (wanted != grid->minimumWidth())
-        grid->setMinimumWidth(wanted);
+    for (const QWidget *other : QApplication::topLevelWidgets()) {
+        if (other->isVisible() && !other->isMinimized())
+            return qMax(0, other->frameGeometry().width() - other->width());
+    }
+    return 0;
 }
 
-/// Brings a window grown past the screen's right edge back inside it, once
-/// it has its new size (the window manager gives it later).
-class KeepOnScreen : public QObject
+/// Sets the list's least width to the widest its window may take on the
+/// ward's screens: the window opens that wide, so that a long text arriving
+/// later widens nothing and moves no button under the nurse's pointer.
+void fitToWardWidth(ui::FlexGrid *grid, int laidOut)
+{
+    const QWidget *window = grid->window();
+    // What stands beside the list in its window (as laid out, once shown),
+    // and the window manager's frame around it.
+    const bool shown = window->isVisible();
+    const int beside = shown ? window->width() - grid->width() : window->minimumSizeHint().width() - grid->minimumWidth();
+    const int frame = shown ? qMax(0, window->frameGeometry().width() - window->width()) : framedWidthOfOthers();
+    const int widest = qMax(laidOut, kWardScreenWidth - beside - frame);
+    if (widest == grid->minimumWidth())
+        return;
+    grid->setMinimumWidth(widest);
+    // A window shown wider than that gives the room back.
+    if (shown && window->width() + frame > kWardScreenWidth) {
+        QWidget *top = grid->window();
+        QTimer::singleShot(0, top, [top, frame] {
+            // The window's least width follows the list's at the layout's
+            // next pass: taken now, so that the window may narrow.
+            if (top->layout())
+                top->layout()->activate();
+            if (top->width() + frame > kWardScreenWidth)
+                top->resize(qMax(top->minimumWidth(), kWardScreenWidth - frame), top->height());
+        });
+    }
+}
+
+/// Keeps a window that opens at the ward's width on the screen: once shown,
+/// the window manager's frame is known and the list gives up what the frame
+/// takes; a window that still passes the screen's right edge comes back
+/// inside it once it has its size (the window manager gives it later).
+class WardWidth : public QObject
 {
 public:
-    using QObject::QObject;
+    WardWidth(ui::FlexGrid *grid, int laidOut) : QObject(grid), m_grid(grid), m_laidOut(laidOut) {}
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *window = qobject_cast<QWidget *>(watched);
-        if (event->type() == QEvent::Resize && window && window->isVisible()) {
+        if (!window)
+            return false;
+        if (event->type() == QEvent::Show)
+            QTimer::singleShot(0, m_grid, [grid = m_grid, laidOut = m_laidOut] { fitToWardWidth(grid, laidOut); });
+        if (event->type() == QEvent::Resize && window->isVisible()) {
             if (const QScreen *screen = window->screen()) {
                 const QRect area = screen->availableGeometry();
                 const QRect outer = window->frameGeometry();
@@ -62,6 +96,10 @@ public:
         }
         return false;
     }
+
+private:
+    ui::FlexGrid *m_grid;
+    int m_laidOut;
 };
 
 } // namespace
@@ -95,28 +133,11 @@ void widenForText(QLineEdit *box, int widest)
     });
 }
 
-void widenForTexts(ui::FlexGrid *grid)
+void openAtWardWidth(ui::FlexGrid *grid)
 {
     const int laidOut = grid->minimumWidth();
-    // Cells change many at a time as a row is entered or the list loaded:
-    // the width is settled once they have.
-    auto due = std::make_shared<bool>(false);
-    const auto changed = [grid, laidOut, due] {
-        if (*due)
-            return;
-        *due = true;
-        QTimer::singleShot(0, grid, [grid, laidOut, due] {
-            *due = false;
-            fitToTexts(grid, laidOut);
-        });
-    };
-    grid->window()->installEventFilter(new KeepOnScreen(grid));
-    const QAbstractItemModel *model = grid->view()->model();
-    QObject::connect(model, &QAbstractItemModel::dataChanged, grid, changed);
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, grid, changed);
-    QObject::connect(model, &QAbstractItemModel::rowsRemoved, grid, changed);
-    QObject::connect(model, &QAbstractItemModel::modelReset, grid, changed);
-    QObject::connect(model, &QAbstractItemModel::layoutChanged, grid, changed);
+    fitToWardWidth(grid, laidOut);
+    grid->window()->installEventFilter(new WardWidth(grid, laidOut));
 }
 
 int wholeRowsHeight(const ui::FlexGrid &grid, int rows, bool underScrollBar)

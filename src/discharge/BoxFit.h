@@ -25,11 +25,12 @@ int boxWidthFor(const QLineEdit &box, const QString &text);
 /// screen.
 void widenForText(QLineEdit *box, int widest);
 
-/// The list is as wide as its columns' texts (a long description entered
-/// or loaded), never narrower than it was laid out and never so wide that
-/// its window passes the ward's 1366-pixel screens; its window grows with it
-/// and stays on the screen. Past that width the list scrolls sideways.
-void widenForTexts(ui::FlexGrid *grid);
+/// The list takes the widest its window may have on the ward's 1366-pixel
+/// screens from the start (never narrower than it was laid out), so that a
+/// long description entered or loaded later widens nothing and moves no
+/// button; its window stays on the screen. Texts wider still scroll
+/// sideways.
+void openAtWardWidth(ui::FlexGrid *grid);
 
 /// The height a list needs to show its caption row and `rows` whole rows,
 /// and its horizontal scroll bar where `underScrollBar` (long names widen

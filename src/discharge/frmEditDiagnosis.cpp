@@ -86,9 +86,10 @@ frmEditDiagnosis::frmEditDiagnosis(QWidget *parent) : ui::Form(parent)
     // has its columns.
     m_diagnoses->layOutColumns();
     connectHandlers();
-    // A long description entered or stored widens the grid and its window
-    // rather than pushing the fees past the grid's right edge.
-    discharge::widenForTexts(mshflxICD);
+    // The grid opens as wide as the ward's screen lets it, so that a long
+    // description entered or stored keeps the fees in view and moves no
+    // button under the nurse's pointer.
+    discharge::openAtWardWidth(mshflxICD);
     mshflxICD->installEventFilter(this);
     // The codes added and the case-rate tags given ask before Close, Escape
     // or the window's X drops them.

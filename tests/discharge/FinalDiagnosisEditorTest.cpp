@@ -303,9 +303,10 @@ TEST_F(FinalDiagnosisEditorTest, EnteringACode)
     }
 }
 
-// A long description entered on the ward's 1366x768 screens widens the grid
-// and its window: the fees and the operation date stay whole in view, the
-// search buttons beside the rows, the window on the screen.
+// A long description entered on the ward's 1366x768 screens moves nothing:
+// the editor opened as wide as the screen lets it, so Save and Close stay
+// where the nurse's pointer found them; the fees and the operation date stay
+// whole in view, the search buttons beside the rows, the window on the screen.
 TEST_F(FinalDiagnosisEditorTest, OnALaptopALongDescriptionLeavesEveryColumnWholeInView)
 {
     storeDiagnoses({"J18.9", "N20.1"});
@@ -313,13 +314,19 @@ TEST_F(FinalDiagnosisEditorTest, OnALaptopALongDescriptionLeavesEveryColumnWhole
     openEditor([](frmEditDiagnosis &editor) {
         ASSERT_TRUE(testsupport::cutTextsOnALaptop(editor).isEmpty());
         const int laidOut = editor.mshflxICD->width();
+        const auto buttonsAt = [&editor] {
+            return std::pair{editor.Command1[0]->mapToGlobal(QPoint()), editor.Command1[1]->mapToGlobal(QPoint())};
+        };
+        const auto opened = buttonsAt();
         enter(editor, 3, QStringLiteral("N40.0"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(buttonsAt(), opened) << "Save and Close stay where they were";
+        EXPECT_EQ(editor.mshflxICD->width(), laidOut) << "nothing widened";
         const QStringList cut = testsupport::cutTextsOnALaptop(editor);
         const ui::FlexGrid &grid = *editor.mshflxICD;
         ASSERT_EQ(grid.TextMatrix(3, Grid::kDescription),
                   QStringLiteral("BENIGN PROSTATIC HYPERPLASIA WITHOUT LOWER URINARY TRACT SYMPTOMS"));
         EXPECT_EQ(cut, QStringList{});
-        EXPECT_GT(grid.width(), laidOut);
         // Nothing lies past the grid's right edge.
         const QTableView &view = *grid.view();
         EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
