@@ -154,10 +154,12 @@ ScheduleTab::ScheduleTab(QWidget *parent) : QWidget(parent)
     const auto pair = [](QLineEdit *name, QLineEdit *code, QPushButton *search) {
         return Row { grow(name), code, search };
     };
+    // The month sits over the day view, beside the requests' list: the
+    // request's boxes, Remarks and Save then stand whole in the tab on the
+    // wards' 1366x768 screens.
     Row {
         Column {
-            MonthView1,
-            Group(fraSchedule,
+            grow(Group(fraSchedule,
                   Fields { "Schedule Date:", dtpSchedule[0], br,
                            "Starting Time :", cboStartTime, br,
                            "Procedure:", Row { grow(txtOperation[1]), txtOperation[0], cmdProcedure }, br,
@@ -168,10 +170,9 @@ ScheduleTab::ScheduleTab(QWidget *parent) : QWidget(parent)
                            "Anesthesiologist", pair(txtAnesthesiologist[1], txtAnesthesiologist[0], cmdAnesthesiologist),
                            br,
                            "Remarks", txtScheduleRemarks, br,
-                           chkClearance, Row { st, cmdSaveSchedule[0] } }),
-            st,
+                           chkClearance, Row { st, cmdSaveSchedule[0] } })),
         },
-        grow(Column { Row { st, cmdSaveSchedule[3] }, grow(Schedule1) }),
+        grow(Column { Row { MonthView1, st, Column { cmdSaveSchedule[3], st } }, grow(Schedule1) }),
         Group(pictSchedule,
               Column { Fields { "Room", txtScheduleRoom[2], br,
                                 "Schedule Date", txtDuration[5], br,

@@ -205,6 +205,35 @@ TEST_F(WorkspaceLayoutTest, TheClinicalSummaryAndTheScheduleFillTheTabWhenLaidOu
     }
 }
 
+// On the wards' 1366x768 screens, the workspace maximised, the operation
+// schedule's request stands whole in the tab: every box down to Remarks and
+// Save is inside what the workspace shows, none cut at the tab's foot.
+TEST_F(WorkspaceLayoutTest, OnALaptopTheScheduleRequestStandsWholeInItsTab)
+{
+    QStringList cut;
+    expectWorkspace([&](frmFinal &w) {
+        placeAt(w, QSize(1366, 768 - 40));
+        w.tabSSTab1->setTab(frmFinal::TabSchedule);
+        testsupport::settle();
+        auto *scroller = w.findChild<QScrollArea *>(QStringLiteral("scrWorkspace"));
+        ASSERT_NE(scroller, nullptr);
+        const QRect shown = within(w, *scroller->viewport());
+        const QRect tab = within(w, *w.tabSSTab1);
+        const ScheduleTab &schedule = *w.scheduleTab;
+        for (const QWidget *box : std::initializer_list<const QWidget *>{
+                 schedule.dtpSchedule[0], schedule.cboStartTime, schedule.txtAnesthesiologist[1],
+                 schedule.txtScheduleRemarks, schedule.chkClearance, schedule.cmdSaveSchedule[0]}) {
+            const QRect at = within(w, *box);
+            if (!shown.contains(at) || !tab.contains(at))
+                cut << box->objectName();
+        }
+        w.tabSSTab1->setTab(frmFinal::TabSendRequests);
+    });
+    open(QStringLiteral("2610424"), QStringLiteral("00383957"));
+    ASSERT_EQ(script.pending(), 0);
+    EXPECT_EQ(cut, QStringList{});
+}
+
 TEST_F(WorkspaceLayoutTest, LongPatientTextsNeverWidenTheWorkspace)
 {
     // The pneumonia patient of the demo carries a problem and a droplet
