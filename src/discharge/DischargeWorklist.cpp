@@ -655,6 +655,7 @@ void DischargeWorklist::save()
         if (!(this->*check.passes)())
             return;
     }
+    checksPassed();
     if (modStart::NurseResultDispositionOnly) {
         // A nurse who does not sign is asked again, for the save only.
         if (const auto signer =

@@ -160,6 +160,8 @@ protected:
     /// The choice of the controls as the core writes it (the save adds the
     /// nurse who signed).
     virtual void fillChoice(discharge::DischargeChoice &choice) const;
+    /// Every save check passed: the save goes on to its questions.
+    virtual void checksPassed() {}
     /// Inside the save's transaction, after the writes of the save: a list's
     /// own rows (its log), in the name of the nurse who signed.
     virtual void afterWrites(const QString &nurse) { Q_UNUSED(nurse); }

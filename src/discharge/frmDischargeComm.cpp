@@ -271,7 +271,6 @@ void frmDischargeComm::cmdSearchHosp_Click()
 void frmDischargeComm::Form_KeyDown(int &KeyCode, int Shift)
 {
     Q_UNUSED(Shift);
-    AllowOneDayOverride = false;
     if (KeyCode != Qt::Key_F2 || !modStart::PHICOneDay)
         return;
     KeyCode = 0;
@@ -282,7 +281,10 @@ void frmDischargeComm::Form_KeyDown(int &KeyCode, int Shift)
 
 bool frmDischargeComm::CheckOneDayStay()
 {
-    const bool overridden = std::exchange(AllowOneDayOverride, false);
+    // A validated override holds for the opened patient until an attempt
+    // gets past every check: one refused for another reason does not spend
+    // it (checksPassed; the next patient opened ends it too).
+    const bool overridden = AllowOneDayOverride;
     // The exemption follows the codes the save will write: the options, or
     // the names chosen in the lists.
     QString result = optionResult();
@@ -342,6 +344,11 @@ void frmDischargeComm::fillChoice(discharge::DischargeChoice &choice) const
     choice.reason = txtReason->toPlainText();
     choice.transferredTo = txtTransferTo->text();
     choice.recordReasons = true;
+}
+
+void frmDischargeComm::checksPassed()
+{
+    AllowOneDayOverride = false;
 }
 
 void frmDischargeComm::afterWrites(const QString &nurse)

@@ -18,7 +18,8 @@ public:
     /// True from the start of a pick until a disposition handler has run:
     /// the handlers then keep the reasons just loaded and pop up no panel.
     bool LoadingPatient = false;
-    /// The 24-hour rule is waived for the one save the F2 override starts.
+    /// The 24-hour rule is waived for the opened patient's save (F2,
+    /// validated) until an attempt gets past every check.
     bool AllowOneDayOverride = false;
 
     // ---- The reasons.
@@ -51,6 +52,7 @@ protected:
     void dispositionChosen(int index) override;
     void openingPatient() override;
     void fillChoice(discharge::DischargeChoice &choice) const override;
+    void checksPassed() override;
     void afterWrites(const QString &nurse) override;
     void resetting() override;
     QVariantList ownTypedValues() const override;

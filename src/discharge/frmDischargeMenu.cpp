@@ -344,7 +344,6 @@ void frmDischargeMenu::SSTab1_Click()
 void frmDischargeMenu::Form_KeyDown(int &KeyCode, int Shift)
 {
     Q_UNUSED(Shift);
-    OverrideOneDayRule = false;
     if (KeyCode != Qt::Key_F2 || !modStart::PHICOneDay)
         return;
     KeyCode = 0;
@@ -507,9 +506,10 @@ const std::vector<frmDischargeMenu::Check> &frmDischargeMenu::dischargeChecks()
 
 bool frmDischargeMenu::CheckOneDayStay()
 {
-    // An override lets one discharge attempt through.
-    const bool overridden = std::exchange(OverrideOneDayRule, false);
-    return discharge::OneDayStayAllows(m_patient, chosenResult(), chosenDisposition(), overridden);
+    // A validated override holds for this patient until an attempt gets
+    // past every check: one refused for another reason (a disposition not
+    // yet chosen, a diagnosis to type) does not spend it.
+    return discharge::OneDayStayAllows(m_patient, chosenResult(), chosenDisposition(), OverrideOneDayRule);
 }
 
 bool frmDischargeMenu::CheckDischargeNotice()
@@ -611,6 +611,8 @@ void frmDischargeMenu::discharge()
         if (!(this->*check.passes)())
             return;
     }
+    // The override of the 24-hour rule is spent on the attempt that passed.
+    OverrideOneDayRule = false;
     const auto signer = modUserChecks::sign(
         {.retryQuestion = QStringLiteral("Selected charge(s) will not be saved. \r\nDo you really want to discharge the patient?")});
     if (!signer)

@@ -63,7 +63,8 @@ public:
     QString ResultCode;
     QString DispositionCode;
     QString LoadedFinalDiagnosis;
-    /// The 24-hour stay rule is skipped for the next discharge attempt.
+    /// The 24-hour stay rule is skipped for this patient's discharge (F2,
+    /// validated) until an attempt gets past every check.
     bool OverrideOneDayRule = false;
     /// The daily rate of the validated new room.
     double NewRoomRate = 0;

@@ -445,6 +445,52 @@ TEST_F(DischargeMenuTest, TheInsurersStayRuleAndItsOverrideAreLogged)
     EXPECT_EQ(shown.last(), QStringLiteral("The patient is about to be discharged. Do you want to proceed?"));
 }
 
+// A validated override is not spent by an attempt another check refused:
+// with the disposition chosen after the refusal (and keys typed meanwhile),
+// the next Discharge goes past the rule without a second F2; the attempt
+// that passed every check spends it.
+TEST_F(DischargeMenuTest, AnOverrideHoldsUntilAnAttemptPassesEveryCheck)
+{
+    modStart::PHICOneDay = true;
+    db.insert(QStringLiteral("PATIENT_DATA..tbMaster2"), QVariantMap{{"HospNum", kHospNum}, {"Philhealth", "1"}});
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AdmDate = '2026-12-12 02:00:00' WHERE IDNum = ?"), {kIdNum});
+    modStart::PatientSearch->Admission().Refresh();
+    const QString stayRule =
+        QStringLiteral("PhilHealth requires a 24 hour hospital stay: you may not proceed until the time has expired.");
+    const QString noDisposition = QStringLiteral("Please choose discharge disposition for the patient.");
+    QStringList afterRefusal;
+    QStringList afterSpent;
+    withMenu([&](frmDischargeMenu &menu) {
+        choose(menu, 1, -1);
+        // F2 granted and Yes: the attempt passes the rule, then the
+        // disposition's check refuses it.
+        signAs(kNurse);
+        script.answer(ui::vbYes);
+        script.answer(ui::vbOK);
+        pressF2(menu);
+        ASSERT_EQ(messages().last(), noDisposition);
+        // She chooses the disposition and types meanwhile: the override holds.
+        choose(menu, -1, 0);
+        int key = Qt::Key_A;
+        menu.Form_KeyDown(key, 0);
+        script.clearShown();
+        confirmDischarge(ui::vbNo);
+        menu.cmdOptions[0]->click();
+        afterRefusal = messages();
+        // That attempt passed every check: the next meets the rule again.
+        script.clearShown();
+        script.answer(ui::vbOK);
+        menu.cmdOptions[0]->click();
+        afterSpent = messages();
+    });
+    EXPECT_EQ(afterRefusal, QStringList{QStringLiteral("The patient is about to be discharged. Do you want to proceed?")});
+    EXPECT_EQ(afterSpent, QStringList{stayRule});
+    const db::Recordset logs = db.rows(QStringLiteral("STATION..tbStationLogs"), "Idnum = ? ORDER BY LogID", {kIdNum});
+    ASSERT_EQ(logs.recordCount(), 1) << "one validated override";
+    EXPECT_EQ(logs.value(0, "Remarks").toString(), QStringLiteral("ALLOW DISCHARGE PHIC PATIENT LESS THAN ONE DAY STAY: ALLOWED"));
+    EXPECT_TRUE(admission().field("DcrDate").isNull());
+}
+
 TEST_F(DischargeMenuTest, TheRoomTransfersChecksRefuseInTheirOrder)
 {
     modStart::ClientName = QStringLiteral("DEMO");
