@@ -454,7 +454,7 @@ QString frmPatientList::caption(const QString &stationName)
 frmPatientList &frmPatientList::showForStation()
 {
     frmPatientList &window = ui::form<frmPatientList>();
-    window.showMaximized();
+    ui::showMaximizedForSure(window);
     return window;
 }
 

@@ -11,7 +11,12 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPushButton>
+#include <QLoggingCategory>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcForms, "station.forms")
 
 namespace ui {
 
@@ -109,6 +114,26 @@ void markAsBox(QWidget *window)
 {
     if (window)
         window->setProperty(BoxProperty, true);
+}
+
+void showMaximizedForSure(QWidget &window)
+{
+    window.showMaximized();
+    // The window manager answers the map in its own time: looked at again
+    // once it has.
+    constexpr int kMapSettleMs = 500;
+    QTimer::singleShot(kMapSettleMs, &window, [target = QPointer<QWidget>(&window)] {
+        if (!target || !target->isVisible() || target->isMinimized() || !target->screen())
+            return;
+        const QRect area = target->screen()->availableGeometry();
+        const QRect outer = target->frameGeometry();
+        const bool fills = outer.width() >= area.width() - 2 && outer.height() >= area.height() - 2;
+        if (target->isMaximized() && fills)
+            return;
+        qCInfo(lcForms).noquote() << target->objectName() << "was shown unmaximised by the window manager; maximised again";
+        target->setWindowState(target->windowState() & ~Qt::WindowMaximized);
+        target->showMaximized();
+    });
 }
 
 void activateForm(QWidget *window)

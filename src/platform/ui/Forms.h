@@ -276,4 +276,10 @@ QWidget *activeForm();
 /// Marks a window (a message box) as not a form for activation.
 void markAsBox(QWidget *window);
 
+/// Shows `window` maximised, and keeps it so. A window manager still busy
+/// with the window that closed just before (the log-on box) has been seen to
+/// map the window at its own size, unmaximised: a moment after it shows, a
+/// window found not filling the screen is maximised again.
+void showMaximizedForSure(QWidget &window);
+
 } // namespace ui

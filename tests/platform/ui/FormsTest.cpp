@@ -217,6 +217,26 @@ TEST(Forms, AWindowOpensWithItsTitleBarAndEdgesOnTheScreen)
     settleDeletions();
 }
 
+// A window the window manager mapped at its own size although it was shown
+// maximised (as it has done behind the closing log-on box) is maximised
+// again once it has shown; one left maximised is left alone.
+TEST(Forms, AWindowShownMaximisedIsMaximisedAgainWhenTheWindowManagerDroppedIt)
+{
+    for (const bool dropped : {true, false}) {
+        SCOPED_TRACE(dropped ? "dropped by the window manager" : "kept");
+        QWidget window;
+        window.setObjectName(QStringLiteral("frmMaximised"));
+        ui::showMaximizedForSure(window);
+        QCoreApplication::processEvents();
+        if (dropped)
+            window.showNormal();
+        QTest::qWait(800);
+        EXPECT_TRUE(window.isMaximized());
+        const QRect area = window.screen()->availableGeometry();
+        EXPECT_GE(window.frameGeometry().width(), area.width() - 2);
+    }
+}
+
 TEST(Forms, AKeptFormIsParkedByUnloadingAndHandedBackLoadedAgain)
 {
     Forms::unloadAll();
