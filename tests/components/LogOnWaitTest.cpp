@@ -30,6 +30,9 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+#include <optional>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -95,6 +98,37 @@ protected:
             QStringLiteral("DRIVER=FreeTDS;SERVER=127.0.0.1;PORT=%1;DATABASE=STATION;TDS_Version=7.4").arg(port)));
     }
 
+    /// What one log-on attempt left to see.
+    struct Attempt
+    {
+        qint64 waitedMs = 0;
+        bool boxOpenAfter = false;
+        QString codeAfter;
+        QString accessCodeAfter;
+        std::optional<testsupport::DuringWait> during;
+    };
+
+    /// Scripts one attempt in the log-on box: the codes typed, OK clicked,
+    /// `act` done as soon as the wait shows, then the box left by its Cancel.
+    static void scriptAttempt(ui::DialogScript &script, ui::DatabaseWait &wait, const QString &code, const QString &accessCode,
+                              std::function<void(frmLogin &)> act, Attempt &attempt)
+    {
+        script.onModal(QStringLiteral("frmLogin"), [&wait, code, accessCode, act, &attempt](QDialog &form) {
+            auto &login = static_cast<frmLogin &>(form);
+            login.txtEmployeeCode->setText(code);
+            login.txtAccessCode->setText(accessCode);
+            attempt.during.emplace(wait, [&login, act] { act(login); });
+            QElapsedTimer clock;
+            clock.start();
+            login.cmdOK->click();
+            attempt.waitedMs = clock.elapsed();
+            attempt.boxOpenAfter = login.isVisible();
+            attempt.codeAfter = login.txtEmployeeCode->text();
+            attempt.accessCodeAfter = login.txtAccessCode->text();
+            login.cmdCancel->click();
+        });
+    }
+
     clscurrentuser user;
 };
 
@@ -126,37 +160,23 @@ TEST_F(LogOnWaitTest, TheLogOnShowsItIsConnectingAndCancelGoesBackToTheBox)
         serverAt(c.port);
         user.sqlconnection().setConnectionTimeout(c.loginTimeout);
         ui::DatabaseWait wait;
-        qint64 waited = 0;
-        bool openAfter = false;
-        QString codeAfter;
-        std::optional<testsupport::DuringWait> during;
+        Attempt attempt;
         ui::DialogScript script;
-        script.onModal(QStringLiteral("frmLogin"), [&](QDialog &form) {
-            auto &login = static_cast<frmLogin &>(form);
-            login.txtEmployeeCode->setText(QStringLiteral("N1001"));
-            login.txtAccessCode->setText(QStringLiteral("ROSE"));
-            during.emplace(wait, [&] {
-                // The line has no Cancel of its own: the box's is the one.
-                EXPECT_TRUE(wait.stopButton()->isHidden());
-                if (c.cancel)
-                    testsupport::realClick(login.cmdCancel);
-            });
-            QElapsedTimer clock;
-            clock.start();
-            login.cmdOK->click();
-            waited = clock.elapsed();
-            openAfter = login.isVisible();
-            codeAfter = login.txtEmployeeCode->text();
-            login.cmdCancel->click();
-        });
+        scriptAttempt(script, wait, QStringLiteral("N1001"), QStringLiteral("ROSE"), [&](frmLogin &login) {
+            // The line has no Cancel of its own: the box's is the one.
+            EXPECT_TRUE(wait.stopButton()->isHidden());
+            if (c.cancel)
+                testsupport::realClick(login.cmdCancel);
+        }, attempt);
         if (c.told)
             script.answer(ui::vbOK);
         user.ShowMain();
 
         EXPECT_FALSE(user.Connected());
-        EXPECT_LE(waited, c.mostMs);
-        EXPECT_TRUE(openAfter) << "the log-on box went away";
-        EXPECT_EQ(codeAfter, QStringLiteral("N1001"));
+        EXPECT_LE(attempt.waitedMs, c.mostMs);
+        EXPECT_TRUE(attempt.boxOpenAfter) << "the log-on box went away";
+        EXPECT_EQ(attempt.codeAfter, QStringLiteral("N1001"));
+        const testsupport::DuringWait *during = &*attempt.during;
         EXPECT_EQ(during->acted(), c.lineShown);
         if (c.lineShown) {
             ASSERT_FALSE(during->lines().isEmpty());
@@ -245,39 +265,24 @@ TEST_F(LogOnWaitTest, ALogOnBehindAnotherProgramsLockKeepsTheFileAndEndsWithinIt
         testsupport::OtherProgramLock other(demoPlace);
         ASSERT_TRUE(other.holds());
         ui::DatabaseWait wait;
-        qint64 waited = 0;
-        bool openAfter = false;
-        QString codeAfter;
-        QString accessCodeAfter;
-        std::optional<testsupport::DuringWait> during;
+        Attempt attempt;
         ui::DialogScript script;
-        script.onModal(QStringLiteral("frmLogin"), [&](QDialog &form) {
-            auto &login = static_cast<frmLogin &>(form);
-            login.txtEmployeeCode->setText(QStringLiteral("10231"));
-            login.txtAccessCode->setText(QStringLiteral("482913"));
-            during.emplace(wait, [&] {
-                if (c.act == Act::Cancel)
-                    testsupport::realClick(login.cmdCancel);
-                else if (c.act == Act::Escape)
-                    testsupport::realKey(&login, Qt::Key_Escape);
-            });
-            QElapsedTimer clock;
-            clock.start();
-            login.cmdOK->click();
-            waited = clock.elapsed();
-            openAfter = login.isVisible();
-            codeAfter = login.txtEmployeeCode->text();
-            accessCodeAfter = login.txtAccessCode->text();
-            login.cmdCancel->click();
-        });
+        scriptAttempt(script, wait, QStringLiteral("10231"), QStringLiteral("482913"), [&](frmLogin &login) {
+            if (c.act == Act::Cancel)
+                testsupport::realClick(login.cmdCancel);
+            else if (c.act == Act::Escape)
+                testsupport::realKey(&login, Qt::Key_Escape);
+        }, attempt);
         if (c.act == Act::None)
             script.answer(ui::vbOK);
         user.ShowMain();
 
         EXPECT_FALSE(user.Connected());
-        EXPECT_TRUE(openAfter) << "the log-on box went away";
-        EXPECT_EQ(codeAfter, QStringLiteral("10231"));
-        EXPECT_EQ(accessCodeAfter, QStringLiteral("482913"));
+        EXPECT_TRUE(attempt.boxOpenAfter) << "the log-on box went away";
+        EXPECT_EQ(attempt.codeAfter, QStringLiteral("10231"));
+        EXPECT_EQ(attempt.accessCodeAfter, QStringLiteral("482913"));
+        const qint64 waited = attempt.waitedMs;
+        const testsupport::DuringWait *during = &*attempt.during;
         // One bound: the line counts up to it and never starts again.
         ASSERT_TRUE(during->acted());
         int last = 0;
