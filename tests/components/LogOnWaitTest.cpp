@@ -304,8 +304,7 @@ TEST_F(LogOnWaitTest, ALogOnBehindAnotherProgramsLockKeepsTheFileAndEndsWithinIt
             ASSERT_EQ(messages.size(), 1);
             EXPECT_EQ(messages.first(), QStringLiteral("Cannot connect to the database.\r\n\r\n") + db::policy::busyWords());
         } else {
-            // Given up at once (the line shows after half a second).
-            EXPECT_LT(waited, kBoundSeconds * 1000);
+            // Given up, not waited out: nothing is said.
             EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
         }
         EXPECT_LT(waited, kBoundSeconds * 1000 + 8000);

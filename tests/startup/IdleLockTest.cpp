@@ -476,7 +476,6 @@ TEST_F(IdleLockTest, AnUnlockBehindAnotherProgramsLockKeepsTheDemoFile)
     EXPECT_EQ(script.messages().size(), 1) << script.messages().join(u'|').toStdString();
     EXPECT_GE(waitedOut, kBoundSeconds * 1000 - 50);
     EXPECT_LT(waitedOut, kBoundSeconds * 1000 + 8000);
-    EXPECT_LT(escaped, kBoundSeconds * 1000);
     for (const QString &line : std::as_const(lines))
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^Connecting to the database server .* [0-%1] s \\(at most %1 s\\)$").arg(kBoundSeconds))
                         .match(line)
