@@ -3,6 +3,7 @@
 #include "components/frmLogin.h"
 #include "platform/db/BackgroundThread.h"
 #include "platform/db/DbError.h"
+#include "platform/db/LogOn.h"
 #include "platform/db/StandInDatabase.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/MsgBox.h"
@@ -152,6 +153,9 @@ void clscurrentuser::openFromSettings(const QString &serverPassword)
 
 bool clscurrentuser::login(const QString &employeeCode, const QString &accessCode, const QString &serverPassword)
 {
+    // Readying the demo file, opening and checking her codes are one wait
+    // for the nurse, within the connection timeout.
+    const db::LogOn logOn(m_connection->connectionTimeout());
     if (!m_connection->isOpen())
         openFromSettings(serverPassword);
 

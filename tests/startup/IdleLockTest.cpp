@@ -10,7 +10,9 @@
 #include "components/clscurrentuser.h"
 #include "components/frmLogin.h"
 #include "patient_list/frmPatientList.h"
+#include "platform/db/CallPolicy.h"
 #include "platform/db/DbError.h"
+#include "platform/db/StandInDatabase.h"
 #include "platform/ui/DatabaseWait.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/Forms.h"
@@ -23,14 +25,24 @@
 #include "startup/modStartMain.h"
 #include "support/DuringWait.h"
 #include "support/FaultSeam.h"
+#include "support/OtherProgramLock.h"
+#include "support/WindowSystemInput.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
+
+#include <optional>
 
 namespace {
 
@@ -379,6 +391,102 @@ TEST_F(IdleLockTest, LeavingTheStationAfterARefusedUnlockLeavesNoWindowBehind)
     ASSERT_NE(modStart::CurrentUser, nullptr);
     EXPECT_EQ(modStart::CurrentUser->EmployeeCode(), QStringLiteral("10678"));
     delete station.data();
+}
+
+/// The file's identity on the disk: a file replaced under its name has another.
+quint64 inodeOf(const QString &path)
+{
+    struct stat info{};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? quint64(info.st_ino) : 0;
+}
+
+// The stand-by screen's UNLOCK while another program (a process of its own)
+// holds the station's demo file locked, the workspace open on it: the
+// log-on waits within its one bound and says the database is busy, or her
+// Escape gives it up at once; the station stays locked under the present
+// login, and the file keeps its rows and its place on the disk. Once the
+// lock is gone the same nurse unlocks on it.
+TEST_F(IdleLockTest, AnUnlockBehindAnotherProgramsLockKeepsTheDemoFile)
+{
+    // The station's file is a demo hospital this program made.
+    db.connection().runNative(QStringLiteral("PRAGMA application_id = 1314079821")); // "NSDM"
+    db.connection().runNative(QStringLiteral("PRAGMA user_version = %1").arg(db::standInSchemaVersion()));
+    ASSERT_TRUE(db::isDemoDatabase(db.filePath()));
+    ASSERT_FALSE(db::ensureDemoDatabase(db.filePath())) << "the station's file is not taken as a sound demo";
+    db.exec(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value, status) VALUES ('KeptRow', '1', '1')"));
+    const quint64 inode = inodeOf(db.filePath());
+    sys::setConnectionSettings(db::ConnectionSettings::sqlite(db.filePath()));
+    constexpr int kBoundSeconds = 2;
+    ComponentFactory::instance().registerClass(QStringLiteral("clscurrentuser"), [] {
+        auto holder = std::make_unique<ForeignComponent<clscurrentuser>>(QStringLiteral("clscurrentuser"));
+        holder->object->sqlconnection().setConnectionTimeout(kBoundSeconds);
+        return holder;
+    });
+    setAutoLock(true);
+    openMainWindow();
+
+    ui::DatabaseWait wait;
+    std::optional<testsupport::OtherProgramLock> other;
+    std::optional<testsupport::DuringWait> during;
+    QStringList lines;
+    qint64 waitedOut = 0;
+    qint64 escaped = 0;
+    ui::DialogScript script;
+    script.onModal(QStringLiteral("frmStandBy"), [&](QDialog &form) {
+        auto &standBy = static_cast<frmStandBy &>(form);
+        other.emplace(db.filePath());
+        ASSERT_TRUE(other->holds());
+        standBy.cmdOK->click(); // waited out
+        standBy.cmdOK->click(); // Escape
+        EXPECT_TRUE(standBy.isVisible());
+        expectWorkingOn(db.connection(), QStringLiteral("10231"));
+        other->release();
+        EXPECT_EQ(inodeOf(db.filePath()), inode);
+        standBy.cmdOK->click(); // the lock gone
+        EXPECT_FALSE(standBy.isVisible());
+    });
+    const auto tryLogIn = [&](qint64 &waited, bool escape) {
+        script.onModal(QStringLiteral("frmLogin"), [&, escape](QDialog &form) {
+            auto &login = static_cast<frmLogin &>(form);
+            login.txtEmployeeCode->setText(QStringLiteral("10231"));
+            login.txtAccessCode->setText(QStringLiteral("482913"));
+            during.emplace(wait, [&login, escape] {
+                if (escape)
+                    testsupport::realKey(&login, Qt::Key_Escape);
+            });
+            QElapsedTimer clock;
+            clock.start();
+            login.cmdOK->click();
+            waited = clock.elapsed();
+            EXPECT_TRUE(login.isVisible());
+            EXPECT_EQ(login.txtAccessCode->text(), QStringLiteral("482913"));
+            EXPECT_TRUE(during->acted());
+            lines << during->lines();
+            login.cmdCancel->click();
+        });
+    };
+    tryLogIn(waitedOut, false);
+    script.answer(ui::vbOK);
+    tryLogIn(escaped, true);
+    scriptLogin(script, QStringLiteral("10231"), QStringLiteral("482913"));
+    frmPatientList::showForStation().mnuLock->trigger();
+
+    ASSERT_FALSE(script.messages().isEmpty());
+    EXPECT_EQ(script.messages().first(), QStringLiteral("Cannot connect to the database.\r\n\r\n") + db::policy::busyWords());
+    EXPECT_EQ(script.messages().size(), 1) << script.messages().join(u'|').toStdString();
+    EXPECT_GE(waitedOut, kBoundSeconds * 1000 - 50);
+    EXPECT_LT(waitedOut, kBoundSeconds * 1000 + 8000);
+    for (const QString &line : std::as_const(lines))
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^Connecting to the database server .* [0-%1] s \\(at most %1 s\\)$").arg(kBoundSeconds))
+                        .match(line)
+                        .hasMatch())
+            << line.toStdString();
+    ASSERT_NE(modStart::CurrentUser, nullptr);
+    EXPECT_EQ(modStart::CurrentUser->EmployeeCode(), QStringLiteral("10231"));
+    EXPECT_EQ(&db::shared(), &modStart::CurrentUser->sqlconnection());
+    EXPECT_EQ(inodeOf(db.filePath()), inode);
+    EXPECT_EQ(db.connection().query(QStringLiteral("SELECT count(*) FROM STATION..tbNurseSetup WHERE Field = 'KeptRow'")).value(0, 0).toInt(), 1);
+    EXPECT_EQ(QDir(QFileInfo(db.filePath()).absolutePath()).entryList({QStringLiteral("*.damaged-*")}, QDir::Files), QStringList());
 }
 
 } // namespace

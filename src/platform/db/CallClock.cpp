@@ -1,5 +1,7 @@
 #include "platform/db/CallClock.h"
 
+#include "platform/db/LogOn.h"
+
 #include <QAbstractEventDispatcher>
 #include <QLoggingCategory>
 #include <QThread>
@@ -30,6 +32,11 @@ CallClock::Scope::Scope(CallClock &clock, const QString &what) : m_clock(clock)
         // rest of the same turn of the event loop does not wait again.
         if (const std::optional<DbError> &gaveUp = m_clock.m_gaveUp)
             throw DbError(gaveUp->description(), what, gaveUp->number(), gaveUp->fault());
+        // A log-on she gave up in one of its steps goes no further, even
+        // where that step let her stop pass (a statement prepared at the
+        // opening is read again later).
+        if (const LogOn *logOn = LogOn::running(); logOn && logOn->stopped() && !m_clock.inBackground())
+            throw DbError::stopped(what);
         m_clock.m_stopped = false;
         m_clock.m_callClock.start();
     }
@@ -50,12 +57,24 @@ CallClock::Scope::~Scope()
 
 qint64 CallClock::elapsed() const
 {
-    return m_callClock.isValid() ? m_callClock.elapsed() : -1;
+    if (!m_callClock.isValid())
+        return -1;
+    // Inside the nurse's log-on every call counts from its start.
+    const LogOn *logOn = LogOn::running();
+    return logOn && !logOn->paused() && !inBackground() ? logOn->waitedMs() : m_callClock.elapsed();
 }
 
 qint64 CallClock::boundMs() const
 {
-    return inBackground() ? kBackgroundBoundMs : qint64(m_commandTimeout) * 1000;
+    if (inBackground())
+        return kBackgroundBoundMs;
+    if (const LogOn *logOn = LogOn::running(); logOn && !logOn->paused())
+        return qint64(logOn->seconds()) * 1000;
+    // The log-on's wait is shown with the connection timeout: it is bounded
+    // by it too, never by a longer one the nurse was not shown.
+    if (m_opening && m_logOnTimeout > 0)
+        return qint64(m_logOnTimeout) * 1000;
+    return qint64(m_commandTimeout) * 1000;
 }
 
 bool CallClock::noteWaiting()
@@ -65,11 +84,23 @@ bool CallClock::noteWaiting()
     // Work the nurse did not ask for never shows its wait.
     if (!g_waitObserver || m_inWaitObserver || !m_callClock.isValid() || inBackground())
         return false;
+    // A log-on she gave up in one of its steps is given up in all of them.
+    LogOn *logOn = LogOn::running();
+    if (logOn && logOn->stopped()) {
+        m_stopped = true;
+        return true;
+    }
     m_waitShown = true;
     m_inWaitObserver = true;
     try {
-        g_waitObserver->waiting(m_callClock.elapsed(), m_opening ? m_logOnTimeout : m_commandTimeout);
+        // A log-on shows its own clock and bound, whatever step it waits in.
+        if (logOn)
+            g_waitObserver->waiting(logOn->waitedMs(), logOn->seconds());
+        else
+            g_waitObserver->waiting(elapsed(), int(boundMs() / 1000));
         m_stopped = g_waitObserver->stopAsked();
+        if (m_stopped && logOn)
+            logOn->stop();
     } catch (...) {
         // Showing the wait must never end the statement that waits.
         qCWarning(lcSql) << "The wait for the database could not be shown";

@@ -53,7 +53,8 @@ void Connection::raiseInNurseWords(const DbError &error, const QString &what)
     place.databaseMissing = m_backend && m_backend->databaseMissing();
     place.waitedMs = m_clock.elapsed();
     place.boundMs = m_clock.boundMs();
-    place.commandTimeout = m_clock.commandTimeout();
+    // The bound the call waited for (a log-on's is its own), as the nurse was shown it.
+    place.commandTimeout = m_clock.inBackground() ? m_clock.commandTimeout() : int(m_clock.boundMs() / 1000);
     const FaultOutcome outcome = policy::outcomeOf(error, place);
     if (outcome.reopen)
         m_reopening.markLost();

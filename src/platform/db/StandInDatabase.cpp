@@ -2,15 +2,18 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/LogOn.h"
 #include "platform/db/SqlTokenizer.h"
 #include "platform/db/StandIn.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -23,6 +26,9 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
+
+Q_DECLARE_LOGGING_CATEGORY(lcSql)
 
 namespace db {
 
@@ -135,37 +141,75 @@ FileHeader readHeader(const QString &path)
     return header;
 }
 
-/// SQLite's own look at every page of the file.
-bool passesQuickCheck(const QString &path)
+/// Whether an engine's error says that the file itself is damaged (not a
+/// database, a malformed page): a database that did not answer (another
+/// program's lock, the nurse's stop, the bound of the wait), or a file that
+/// could not be read at all (its rights, its disk), is not damaged.
+bool isDamage(const DbError &error)
+{
+    if (error.fault() != DbError::Fault::None)
+        return false;
+    const int code = error.number() & 0xff;
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
+/// The demo file opened as it stands: never made anew when it went meanwhile.
+ConnectionSettings existingFile(const QString &path)
+{
+    ConnectionSettings settings = ConnectionSettings::sqlite(path);
+    settings.createIfMissing = false;
+    return settings;
+}
+
+/// SQLite's own look at every page of the file: empty when it is sound, else
+/// what it found. A database that did not answer is no finding: its DbError
+/// goes to the caller, and the file is left as it is.
+QString quickCheckFinding(const QString &path)
 {
     try {
         Connection connection;
-        connection.open(ConnectionSettings::sqlite(path));
+        connection.open(existingFile(path));
         const Recordset rows = connection.runNative(QStringLiteral("PRAGMA quick_check"));
-        return rows.recordCount() == 1 && rows.value(0, 0).toString() == QLatin1String("ok");
-    } catch (const DbError &) {
-        // A file that cannot even be opened is not a sound database.
-        return false;
+        if (rows.recordCount() == 1 && rows.value(0, 0).toString() == QLatin1String("ok"))
+            return {};
+        return QStringLiteral("SQLite's quick check found: %1")
+            .arg(rows.recordCount() > 0 ? rows.value(0, 0).toString() : QStringLiteral("no answer"));
+    } catch (const DbError &error) {
+        if (!isDamage(error))
+            throw;
+        return QStringLiteral("SQLite answered: %1").arg(error.description());
     }
 }
 
 enum class DemoFileState { Missing, Empty, Current, Older, DamagedDemo, Foreign, DamagedForeign };
 
-DemoFileState inspectDemoFile(const QString &path)
+struct DemoFileLook
+{
+    DemoFileState state;
+    QString damage; ///< what was found damaged, for the program log
+};
+
+/// What the file at `path` is. Raises the DbError of a database that did
+/// not answer the look (busy, stopped, past the bound): that is never damage.
+DemoFileLook inspectDemoFile(const QString &path)
 {
     const FileHeader header = readHeader(path);
     if (!header.exists)
-        return DemoFileState::Missing;
+        return {DemoFileState::Missing, {}};
     if (header.isFile && header.size == 0)
-        return DemoFileState::Empty;
-    if (!header.isSqlite || header.truncated)
-        return header.demoMark ? DemoFileState::DamagedDemo : DemoFileState::DamagedForeign;
+        return {DemoFileState::Empty, {}};
+    if (!header.isSqlite || header.truncated) {
+        const QString damage = header.isSqlite ? QStringLiteral("shorter than the pages its header counts")
+                                               : QStringLiteral("its header is cut short");
+        return {header.demoMark ? DemoFileState::DamagedDemo : DemoFileState::DamagedForeign, damage};
+    }
     // The hospital's own file is only looked at, never opened for a check.
     if (!header.demoMark)
-        return DemoFileState::Foreign;
+        return {DemoFileState::Foreign, {}};
     if (header.userVersion != standInSchemaVersion())
-        return DemoFileState::Older;
-    return passesQuickCheck(path) ? DemoFileState::Current : DemoFileState::DamagedDemo;
+        return {DemoFileState::Older, {}};
+    const QString finding = quickCheckFinding(path);
+    return {finding.isEmpty() ? DemoFileState::Current : DemoFileState::DamagedDemo, finding};
 }
 
 QString nativePath(const QString &path)
@@ -202,15 +246,43 @@ void removeWithJournals(const QString &path)
         QFile::remove(path + suffix);
 }
 
-/// Builds the demo hospital into a file of this process's own and moves it
-/// over `path`, so that a failure, or another start building at the same
-/// time, never leaves a half-built file where the program opens it.
-void buildDemoFile(const QString &path, const QString &demoHospital)
+/// SQLite's write lock on a file that is about to be replaced, taken as any
+/// call of the program waits for a lock (the nurse sees the wait and may
+/// stop it) and kept until the file is replaced: a file that another
+/// program holds, or that does not answer, is never replaced under it. A
+/// file SQLite cannot read as a database answers that before it would be
+/// kept waiting: no program holds it.
+class ReplaceHold
+{
+public:
+    explicit ReplaceHold(const QString &path)
+    {
+        try {
+            m_connection.open(existingFile(path));
+            m_connection.runNative(QStringLiteral("BEGIN EXCLUSIVE"));
+        } catch (const DbError &error) {
+            if (!isDamage(error))
+                throw;
+        }
+    }
+
+private:
+    Connection m_connection; ///< closing it lets the lock go
+};
+
+/// Builds the demo hospital into a file of this process's own beside
+/// `path`, so that a failure, or another start building at the same time,
+/// never leaves a half-built file where the program opens it. Answers the
+/// built file's path.
+QString buildBeside(const QString &path, const QString &demoHospital)
 {
     const QString building = QStringLiteral("%1.%2-%3.building")
                                  .arg(path)
                                  .arg(QCoreApplication::applicationPid())
                                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    // Building is the program's own work, no wait for the database: it does
+    // not use up the bound of the log-on that asked for it.
+    const LogOn::Pause buildingIsNoWait;
     try {
         Connection connection;
         connection.setCommandTimeout(0);
@@ -223,14 +295,83 @@ void buildDemoFile(const QString &path, const QString &demoHospital)
         removeWithJournals(building);
         throw;
     }
-    // A journal left by the file being replaced would be played onto the new one.
-    for (const QString &suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(path + suffix);
+    return building;
+}
+
+std::filesystem::path fsPath(const QString &path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+/// The name a damaged demo file is kept under beside its place: its own
+/// name, "damaged" and when ("station-demo.sqlite.damaged-20261216-070512").
+QString keptName(const QString &path)
+{
+    const QString stem = QStringLiteral("%1.damaged-%2").arg(path, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    QString name = stem;
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo::exists(name + QStringLiteral("-journal")); ++n)
+        name = QStringLiteral("%1-%2").arg(stem).arg(n);
+    return name;
+}
+
+/// Keeps the file at `path` as it is under `keptAs` too (a second name of
+/// the same file where the disk allows, else a copy). Raises DbError when
+/// it cannot: a file that cannot be kept is not replaced.
+void keepBeside(const QString &path, const QString &keptAs)
+{
     std::error_code error;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(building).toStdString()),
-                            std::filesystem::path(QFile::encodeName(path).toStdString()), error);
+    std::filesystem::create_hard_link(fsPath(path), fsPath(keptAs), error);
+    if (error) {
+        error.clear();
+        std::filesystem::copy_file(fsPath(path), fsPath(keptAs), error);
+    }
+    if (error) {
+        QFile::remove(keptAs);
+        throw DbError(QStringLiteral("The demo database %1 is damaged, and it cannot be kept as %2 (%3), so it was left as it "
+                                     "is. Move it elsewhere and start the program again.")
+                          .arg(nativePath(path), nativePath(keptAs), QString::fromStdString(error.message())),
+                      kDemoFilesSource);
+    }
+}
+
+/// The journal files SQLite keeps beside a database file that are there now
+/// (their suffixes).
+QStringList journalsOf(const QString &path)
+{
+    QStringList found;
+    for (const QString &suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFileInfo::exists(path + suffix))
+            found << suffix;
+    }
+    return found;
+}
+
+/// Moves the built file over `path`. With `keptAs`, the file it replaces
+/// stays under that name with its `journals`, as it was; without, they go.
+/// A journal of the hold on the old file is the hold's own: it goes as the
+/// hold ends.
+void moveInPlace(const QString &building, const QString &path, const QString &keptAs, const QStringList &journals)
+{
+    if (!keptAs.isEmpty()) {
+        try {
+            keepBeside(path, keptAs);
+        } catch (...) {
+            removeWithJournals(building);
+            throw;
+        }
+    }
+    // A journal left by the file being replaced would be played onto the
+    // new one: it goes with the file it belongs to, or away with it.
+    for (const QString &suffix : journals) {
+        if (keptAs.isEmpty() || !QFile::rename(path + suffix, keptAs + suffix))
+            QFile::remove(path + suffix);
+    }
+    std::error_code error;
+    std::filesystem::rename(fsPath(building), fsPath(path), error);
     if (error) {
         removeWithJournals(building);
+        if (!keptAs.isEmpty())
+            QFile::remove(keptAs);
         throw DbError(QStringLiteral("Cannot move the demo database into %1: %2")
                           .arg(nativePath(path), QString::fromStdString(error.message())),
                       kDemoFilesSource);
@@ -293,7 +434,7 @@ bool ensureDemoFile(const QString &path, bool isDemoPlace, const QString &demoHo
         return false;
     };
     removeStrayBuildFiles(path);
-    if (!needsBuild(inspectDemoFile(path)))
+    if (!needsBuild(inspectDemoFile(path).state))
         return false;
 
     const QFileInfo info(path);
@@ -310,9 +451,30 @@ bool ensureDemoFile(const QString &path, bool isDemoPlace, const QString &demoHo
                           : QStringLiteral("Cannot build the demo database %1: its folder cannot be written.").arg(nativePath(path)),
                       kDemoFilesSource);
     }
-    if (!needsBuild(inspectDemoFile(path)))
+    const DemoFileLook look = inspectDemoFile(path);
+    if (!needsBuild(look.state))
         return false;
-    buildDemoFile(path, demoHospital);
+    // A file in place is held from here until it is replaced; one that
+    // another program holds, or that does not answer, stays as it is.
+    const QStringList journals = journalsOf(path);
+    std::optional<ReplaceHold> hold;
+    if (look.state != DemoFileState::Missing)
+        hold.emplace(path);
+    const QString building = buildBeside(path, demoHospital);
+    // A damaged demo may still hold rows someone wants: it is kept, and
+    // the log says where.
+    const bool damaged = look.state == DemoFileState::DamagedDemo;
+    const QString keptAs = damaged ? keptName(path) : QString();
+    moveInPlace(building, path, keptAs, journals);
+    if (damaged) {
+        qCWarning(lcSql).noquote() << QStringLiteral("The demo database %1 was damaged (%2). It was kept as %3, and the demo "
+                                                     "hospital was built anew in its place.")
+                                          .arg(nativePath(path), look.damage, nativePath(keptAs));
+    } else if (look.state == DemoFileState::Older) {
+        qCWarning(lcSql).noquote() << QStringLiteral("The demo database %1 was made by an older build of the program; the "
+                                                     "demo hospital was built anew in its place.")
+                                          .arg(nativePath(path));
+    }
     return true;
 }
 

@@ -32,15 +32,21 @@ void buildStandInDatabase(Connection &connection, bool withDemoRows, const QStri
 
 /// Builds the demo database at `file`, the demo's own place: when the file
 /// does not exist or is empty, when an older build made it (its schema
-/// version differs), or when it is a demo database that is damaged (cut
-/// short, malformed). A file that is not a demo database (no demo mark) is
-/// never changed: a sound one is left as it is, a damaged one is refused
-/// with a DbError that names it and says what to do. Two starts at the same
-/// moment build one after the other (a lock file beside it), each into a
-/// build file of its own that is moved in place when whole. Answers true
-/// when it built the file. Raises DbError when building fails; the old file
-/// is then left as it was. `demoHospital` names a client's demo hospital
-/// (see buildStandInDatabase()); each has a file of its own.
+/// version differs), or when it is a demo database that SQLite finds
+/// damaged (cut short, not a database, malformed); the damaged file is kept
+/// beside it under a dated name ("<file>.damaged-yyyyMMdd-HHmmss") and the
+/// program log names it. A database that does not answer (another
+/// program's lock, the nurse's stop, the bound of the wait) is never called
+/// damaged: its DbError (busy, stopped) is raised and the file is left as
+/// it is; a file in place is replaced only under SQLite's write lock. A
+/// file that is not a demo database (no demo mark) is never changed: a
+/// sound one is left as it is, a damaged one is refused with a DbError that
+/// names it and says what to do. Two starts at the same moment build one
+/// after the other (a lock file beside it), each into a build file of its
+/// own that is moved in place when whole. Answers true when it built the
+/// file. Raises DbError when building fails; the old file is then left as
+/// it was. `demoHospital` names a client's demo hospital (see
+/// buildStandInDatabase()); each has a file of its own.
 bool ensureDemoDatabase(const QString &file, const QString &demoHospital = {});
 /// Readies the SQLite file that `settings` name before the program opens it
 /// (nothing to do for a server). The default demo path `demoFile` is built

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
@@ -67,6 +68,28 @@ QString connectingTo;
 QPointer<QAbstractButton> connectingCancel;
 /// Told when a wait shown to the nurse ends.
 std::function<void()> watchedWaitEnded;
+
+/// Whether `event` is the nurse's mouse on the log-on box's window over
+/// its own Cancel.
+bool onConnectingCancel(const QObject *watched, const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        break;
+    default:
+        return false;
+    }
+    QAbstractButton *cancel = connectingCancel.data();
+    QWidget *box = cancel ? cancel->window() : nullptr;
+    if (!box || watched != box->windowHandle() || !cancel->isVisible() || !cancel->isEnabled())
+        return false;
+    // The event is in the window's coordinates, which are the box's.
+    const QPoint inBox = static_cast<const QMouseEvent *>(event)->position().toPoint();
+    return box->childAt(inBox) == cancel;
+}
 
 } // namespace
 
@@ -223,7 +246,10 @@ void DatabaseWait::show(qint64 waitedMs, int timeoutSeconds)
         return connecting ? connectingText(connectingTo, waited, timeoutSeconds, refused)
                           : lineText(waited, timeoutSeconds, refused);
     };
-    const QString text = textAt(waitedMs, m_refused > 0);
+    // A driver given up on a moment past the bound is waited for a little
+    // longer: the line never says more than the bound it shows.
+    const qint64 shownMs = timeoutSeconds > 0 ? qMin(waitedMs, qint64(timeoutSeconds) * 1000) : waitedMs;
+    const QString text = textAt(shownMs, m_refused > 0);
     m_stop->setText(connecting ? QStringLiteral("Cancel") : QStringLiteral("Stop waiting"));
     // The log-on box's own Cancel is the one: the line has none beside it.
     m_stop->setVisible(!connecting || !connectingCancel);
@@ -288,6 +314,10 @@ void DatabaseWait::refuse()
 bool DatabaseWait::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    // The nurse's mouse reaches the log-on box's window first, and the
+    // button under it only from there: over its own Cancel it goes on.
+    if (connectingCancel && line() && onConnectingCancel(watched, event))
+        return false;
     // The log-on box's own Cancel abandons the log-on, by mouse or by key;
     // nothing else of the box is taken meanwhile.
     if (connectingCancel && line() && watched == connectingCancel.data()) {

@@ -11,8 +11,8 @@
 //                (tokens, types, translation, the engine's functions, the
 //                server's forms of values)
 //   2 policy     how long a call waits and what follows a fault (CallClock,
-//                CallPolicy): pure rules the engines consult and never the
-//                other way round
+//                the log-on's one clock, CallPolicy): pure rules the engines
+//                consult and never the other way round
 //   3 engines    the driver's thread, the statement cache, the save stack,
 //                each engine's backend, the stand-in's procedures
 //   4 connection what the program holds: the connection and its reopening,
@@ -64,6 +64,7 @@ const QMap<QString, int> kLayer{
     {QStringLiteral("ServerValues"), 1},
     // 2 policy
     {QStringLiteral("CallClock"), 2},
+    {QStringLiteral("LogOn"), 2},
     {QStringLiteral("CallPolicy"), 2},
     // 3 engines
     {QStringLiteral("DriverThread"), 3},

@@ -2,25 +2,33 @@
 // an older build or damage calls for it, never a file that is not the demo's
 // own; and two first starts at the same moment end with one whole demo.
 
+#include "platform/db/CallPolicy.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/LogOn.h"
 #include "platform/db/StandInDatabase.h"
 #include "support/HelperProcess.h"
+#include "support/OtherProgramLock.h"
 #include "support/QtPrinters.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -49,6 +57,40 @@ void expectSoundDemo(const QString &path)
     EXPECT_EQ(connection.runNative(QStringLiteral("PRAGMA quick_check")).value(0, 0).toString(), QStringLiteral("ok"));
     EXPECT_GT(connection.query(QStringLiteral("select count(*) from PASSWORD..tbPassWordMain")).value(0, 0).toInt(), 0);
 }
+
+/// The file's identity on the disk: a file replaced under its name has another.
+quint64 inodeOf(const QString &path)
+{
+    struct stat info{};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? quint64(info.st_ino) : 0;
+}
+
+/// Damaged demo files kept beside `path`, by name.
+QStringList keptFiles(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.absoluteDir().entryList({info.fileName() + QStringLiteral(".damaged-*")}, QDir::Files, QDir::Name);
+}
+
+/// What the program log receives while this lives.
+class LogLines
+{
+public:
+    LogLines()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) { s_lines << text; });
+    }
+    ~LogLines() { qInstallMessageHandler(m_previous); }
+    LogLines(const LogLines &) = delete;
+    LogLines &operator=(const LogLines &) = delete;
+
+    QString text() const { return s_lines.join(u'\n'); }
+
+private:
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
 
 /// Build files and lock files left in a folder.
 QStringList leftovers(const QString &folder)
@@ -94,9 +136,9 @@ TEST(DemoDatabaseFile, BuiltWhenMissingRebuiltWhenOlderAndOtherFilesLeftAlone)
 }
 
 // A demo file that is damaged is rebuilt when it is the demo's own (its mark
-// is still readable, or nothing is left of it); a damaged file that is not
-// the demo's is refused with a message that names it and says what to do,
-// and is left exactly as it was.
+// is still readable, or nothing is left of it), the damaged one kept beside
+// it; a damaged file that is not the demo's is refused with a message that
+// names it and says what to do, and is left exactly as it was.
 TEST(DemoDatabaseFile, DamagedDemoIsRebuiltDamagedForeignFileIsRefusedUnchanged)
 {
     QTemporaryDir dir;
@@ -121,6 +163,9 @@ TEST(DemoDatabaseFile, DamagedDemoIsRebuiltDamagedForeignFileIsRefusedUnchanged)
     for (qsizetype i = 4096; i < malformed.size(); i += 7)
         malformed[i] = char(0xA5);
 
+    QByteArray refusedHeader = demo;
+    refusedHeader[21] = 0; // a payload fraction SQLite refuses: "file is not a database"
+
     const struct
     {
         const char *damage;
@@ -131,6 +176,7 @@ TEST(DemoDatabaseFile, DamagedDemoIsRebuiltDamagedForeignFileIsRefusedUnchanged)
         {"cut to half", demo.left(demo.size() / 2), true},
         {"cut inside the header", demo.left(80), true},
         {"malformed pages", malformed, true},
+        {"a header SQLite refuses", refusedHeader, true},
         {"not a database", QByteArray("station notes\n"), false},
         {"another program's file cut to half", own.left(own.size() / 2), false},
     };
@@ -138,8 +184,23 @@ TEST(DemoDatabaseFile, DamagedDemoIsRebuiltDamagedForeignFileIsRefusedUnchanged)
         SCOPED_TRACE(c.damage);
         writeContents(file, c.bytes);
         if (c.ours) {
+            const LogLines log;
             EXPECT_TRUE(db::ensureDemoDatabase(file));
             expectSoundDemo(file);
+            // Never silently: what was there is kept under a dated name
+            // beside it, as it was, and the log says where.
+            const QStringList kept = keptFiles(file);
+            if (c.bytes.isEmpty()) {
+                EXPECT_EQ(kept, QStringList());
+            } else {
+                ASSERT_EQ(kept.size(), 1) << kept.join(u' ').toStdString();
+                EXPECT_TRUE(QRegularExpression(QStringLiteral("^demo\\.sqlite\\.damaged-\\d{8}-\\d{6}$")).match(kept[0]).hasMatch())
+                    << kept[0].toStdString();
+                EXPECT_EQ(contents(dir.filePath(kept[0])), c.bytes);
+                EXPECT_TRUE(log.text().contains(QStringLiteral("was damaged"))) << log.text().toStdString();
+                EXPECT_TRUE(log.text().contains(QDir::toNativeSeparators(dir.filePath(kept[0])))) << log.text().toStdString();
+                QFile::remove(dir.filePath(kept[0]));
+            }
         } else {
             try {
                 db::ensureDemoDatabase(file);
@@ -282,4 +343,96 @@ TEST(DemoDatabaseFile, LaterStartRemovesBuildFilesOfStartsThatNoLongerRun)
     writeContents(stray[0], QByteArray("left over"));
     EXPECT_FALSE(db::ensureDemoDatabase(file));
     EXPECT_FALSE(QFile::exists(stray[0]));
+}
+
+namespace {
+
+/// A nurse who stops every wait as soon as it shows.
+class StopsAtOnce final : public db::WaitObserver
+{
+public:
+    StopsAtOnce() { db::setWaitObserver(this); }
+    ~StopsAtOnce() override { db::setWaitObserver(nullptr); }
+    StopsAtOnce(const StopsAtOnce &) = delete;
+    StopsAtOnce &operator=(const StopsAtOnce &) = delete;
+
+    void waiting(qint64, int) override {}
+    void waitEnded() override {}
+    bool stopAsked() const override { return true; }
+};
+
+} // namespace
+
+// A demo file that another program holds locked did not answer: whether it
+// is current, of an older build or damaged, it is never rebuilt, replaced or
+// deleted for that. The log-on's bound ends the wait as busy, or the nurse's
+// stop ends it at once; the file keeps its rows and its place on the disk.
+TEST(DemoDatabaseFile, AFileThatDoesNotAnswerIsNeverReplaced)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("demo.sqlite"));
+    ASSERT_TRUE(db::ensureDemoDatabase(file));
+    {
+        db::Connection c;
+        c.open(db::ConnectionSettings::sqlite(file));
+        c.runNative(QStringLiteral("INSERT INTO \"STATION.tbNurseSetup\" (Field, value, status) VALUES ('KeptRow', '1', '1')"));
+    }
+    const QByteArray current = contents(file);
+    QByteArray older = current;
+    older[63] = char(older[63] ^ 0x02); // the schema version of another build
+    QByteArray malformed = current;
+    for (qsizetype i = 4096; i < malformed.size(); i += 7)
+        malformed[i] = char(0xA5);
+
+    constexpr int kBoundSeconds = 2;
+    const struct
+    {
+        const char *file;
+        QByteArray bytes;
+        bool stopped; ///< the nurse stops the wait
+    } cases[] = {
+        {"a current demo", current, false},
+        {"a demo of an older build", older, false},
+        {"a damaged demo", malformed, false},
+        {"a current demo, the wait stopped", current, true},
+        {"a demo of an older build, the wait stopped", older, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        writeContents(file, c.bytes);
+        const quint64 inode = inodeOf(file);
+        ASSERT_NE(inode, 0u);
+        {
+            testsupport::OtherProgramLock other(file);
+            ASSERT_TRUE(other.holds());
+            std::optional<StopsAtOnce> nurse;
+            if (c.stopped)
+                nurse.emplace();
+            const db::LogOn logOn(kBoundSeconds);
+            QElapsedTimer clock;
+            clock.start();
+            try {
+                db::ensureDemoDatabase(file);
+                ADD_FAILURE() << "a file held by another program was taken as ready";
+            } catch (const db::DbError &error) {
+                EXPECT_EQ(error.fault(), c.stopped ? db::DbError::Fault::Stopped : db::DbError::Fault::Busy)
+                    << error.description().toStdString();
+                EXPECT_EQ(error.description(), c.stopped ? db::policy::stoppedWords() : db::policy::busyWords());
+            }
+            // Within the log-on's one bound (and a machine's slowness).
+            if (!c.stopped)
+                EXPECT_GE(clock.elapsed(), kBoundSeconds * 1000 - 50);
+            EXPECT_LT(clock.elapsed(), kBoundSeconds * 1000 + 8000);
+        }
+        EXPECT_EQ(inodeOf(file), inode);
+        EXPECT_TRUE(contents(file) == c.bytes) << "the file was changed";
+        EXPECT_EQ(keptFiles(file), QStringList());
+        EXPECT_EQ(leftovers(dir.path()), QStringList());
+    }
+    // Let go, the current demo is found as it was, its rows in it.
+    writeContents(file, current);
+    EXPECT_FALSE(db::ensureDemoDatabase(file));
+    db::Connection c;
+    c.open(db::ConnectionSettings::sqlite(file));
+    EXPECT_EQ(c.runNative(QStringLiteral("SELECT count(*) FROM \"STATION.tbNurseSetup\" WHERE Field = 'KeptRow'")).value(0, 0).toInt(), 1);
 }
