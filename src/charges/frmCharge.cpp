@@ -16,6 +16,7 @@
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/ListChoice.h"
 #include "platform/ui/EntryForm.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/GridEntry.h"
@@ -199,6 +200,7 @@ frmCharge::frmCharge(QWidget *parent)
     ui::connect(mnuEditResult, &QAction::triggered, this, &frmCharge::mnuEditResult_Click);
     ui::connect(mshflexList, &ui::FlexGrid::Click, this, &frmCharge::mshflexList_Click);
     ui::connect(mshflexList, &ui::FlexGrid::DblClick, this, &frmCharge::mshflexList_DblClick);
+    m_listChoice = new ui::ListChoice(*mshflexList);
     ui::connect(mshflexList, &ui::FlexGrid::KeyPress, this, &frmCharge::mshflexList_KeyPress);
     ui::connect(mshflexList, &ui::FlexGrid::MouseDown, this, &frmCharge::mshflexList_MouseDown);
     ui::connect(cmdCloseTank, &QPushButton::clicked, this, &frmCharge::cmdCloseTank_Click);

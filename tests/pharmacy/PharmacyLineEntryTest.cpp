@@ -1,4 +1,5 @@
 #include "pharmacy/PharmacyFixture.h"
+#include "support/CellLeaveWays.h"
 
 #include "components/clsCodeSearch.h"
 #include "components/clsDrug.h"
@@ -396,6 +397,33 @@ TEST_F(PharmacyLineEntryTest, AHalfIsAQuantityWhereTheHospitalAllowsFractions)
     });
     EXPECT_TRUE(script.messages().isEmpty());
     ui::setHospitalLimits({});
+}
+
+} // namespace
+
+namespace {
+
+// A quantity typed over the frequency's and left without Enter, by a click,
+// an arrow key or a scroll of the grid, goes into its line as Enter takes
+// it, priced by it. Tab keeps the keyboard in the entry.
+TEST_F(PharmacyLineEntryTest, AQuantityLeftOpenIsTakenWhateverLeavesItsCell)
+{
+    std::vector<testsupport::NumberCellCase> table;
+    table.push_back({"the medicine request",
+                     [&](const auto &step) {
+                         entry([&](frmPHEntry &form) {
+                             type(form, QStringLiteral("3001"));
+                             script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &dialog) {
+                                 auto &list = static_cast<frmCodeSearch &>(dialog);
+                                 list.grdList->setRow(1);
+                                 list.cmdSelect->click();
+                             });
+                             type(form, QStringLiteral("TID"));
+                             step(*form.mshflexEntry, *form.txtEntry);
+                         });
+                     },
+                     1, frmPHEntry::colQuantity, frmPHEntry::colDescription, QStringLiteral("2"), QStringLiteral("2")});
+    testsupport::expectEveryWayOfLeavingTakesTheNumber(script, table);
 }
 
 } // namespace
