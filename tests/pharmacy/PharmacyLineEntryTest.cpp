@@ -56,6 +56,16 @@ protected:
     }
 
     static QString cell(frmPHEntry &form, int col, int row = 1) { return form.mshflexEntry->TextMatrix(row, col); }
+
+    /// The next dosage search picks its first line.
+    void picksFirstDosage()
+    {
+        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &dialog) {
+            auto &list = static_cast<frmCodeSearch &>(dialog);
+            list.grdList->setRow(1);
+            list.cmdSelect->click();
+        });
+    }
 };
 
 TEST_F(PharmacyLineEntryTest, TheCodeIsRefusedInOrder)
@@ -226,11 +236,7 @@ TEST_F(PharmacyLineEntryTest, DosageAndQuantityPriceTheLineAndTheKeysMove)
     entry([&](frmPHEntry &form) {
         type(form, QStringLiteral("3001"));
         // The dosage's frequency is the quantity, priced at once.
-        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &dialog) {
-            auto &list = static_cast<frmCodeSearch &>(dialog);
-            list.grdList->setRow(1);
-            list.cmdSelect->click();
-        });
+        picksFirstDosage();
         type(form, QStringLiteral("TID"));
         EXPECT_EQ(cell(form, 3), QStringLiteral("TID"));
         EXPECT_EQ(cell(form, 4), QStringLiteral("3"));
@@ -380,11 +386,7 @@ TEST_F(PharmacyLineEntryTest, AHalfIsAQuantityWhereTheHospitalAllowsFractions)
     ui::setHospitalLimits({ui::hospitalLimits().quantity, ui::hospitalLimits().amount, true});
     entry([&](frmPHEntry &form) {
         type(form, QStringLiteral("3001"));
-        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &dialog) {
-            auto &list = static_cast<frmCodeSearch &>(dialog);
-            list.grdList->setRow(1);
-            list.cmdSelect->click();
-        });
+        picksFirstDosage();
         type(form, QStringLiteral("TID"));
         ASSERT_EQ(form.mshflexEntry->Col(), int(frmPHEntry::colQuantity));
         form.txtEntry->selectAll();
@@ -413,11 +415,7 @@ TEST_F(PharmacyLineEntryTest, AQuantityLeftOpenIsTakenWhateverLeavesItsCell)
                      [&](const auto &step) {
                          entry([&](frmPHEntry &form) {
                              type(form, QStringLiteral("3001"));
-                             script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &dialog) {
-                                 auto &list = static_cast<frmCodeSearch &>(dialog);
-                                 list.grdList->setRow(1);
-                                 list.cmdSelect->click();
-                             });
+                             picksFirstDosage();
                              type(form, QStringLiteral("TID"));
                              step(*form.mshflexEntry, *form.txtEntry);
                          });

@@ -48,6 +48,9 @@ struct NumberCellCase
     QString refusal = {};
     /// The key that moves the cursor off the cell.
     Qt::Key moveKey = Qt::Key_Down;
+    /// Tab keeps the keyboard in the entry (the item entry forms); elsewhere
+    /// it moves on through the window.
+    bool tabStays = true;
 };
 
 /// How the cursor leaves the cell.
@@ -94,8 +97,8 @@ inline void leaveCell(ui::FlexGrid &grid, QLineEdit &box, const NumberCellCase &
 /// Walks every way of leaving over every grid of the table: the number
 /// typed and left lands in its cell, no word said; the number the step
 /// refuses is told in its words and the cell keeps what it held. Tab from
-/// the box keeps the keyboard in the entry (the box or its grid) with the
-/// typing where it was.
+/// the box of an item entry keeps the keyboard in the entry (the box or its
+/// grid) with the typing where it was.
 inline void expectEveryWayOfLeavingTakesTheNumber(ui::DialogScript &script, const std::vector<NumberCellCase> &table)
 {
     for (const NumberCellCase &c : table) {
@@ -131,6 +134,8 @@ inline void expectEveryWayOfLeavingTakesTheNumber(ui::DialogScript &script, cons
             EXPECT_EQ(script.messages(), QStringList{c.refusal});
         }
 
+        if (!c.tabStays)
+            continue;
         SCOPED_TRACE(std::string(c.name) + ", Tab");
         script.clearShown();
         bool staysInEntry = false;
