@@ -480,6 +480,7 @@ void frmCharge::cmdExpand_Click()
     ChargeListExpanded = !ChargeListExpanded;
     fraEntry->setVisible(!ChargeListExpanded);
     cmdExpand->setText(ChargeListExpanded ? QStringLiteral("X") : QStringLiteral("Expand List"));
+    m_entry->takeOpenNumber();
     m_entry->hide();
 }
 
@@ -495,9 +496,13 @@ void frmCharge::Command1_Click(int index)
         return;
     // Close and Ignore All count a quantity typed in the open box and not
     // entered as the nurse's work: the box stays until she agrees to drop
-    // it, and after No she goes on typing where she was.
-    if (index != 2 && index != 5)
+    // it, and after No she goes on typing where she was. The other buttons
+    // put the box away, a quantity typed there taken into its line first,
+    // as Enter takes it.
+    if (index != 2 && index != 5) {
+        m_entry->takeOpenNumber();
         m_entry->hide();
+    }
     switch (index) {
     case 0:
         SaveCharges();

@@ -88,3 +88,29 @@ TEST_F(EntryGridLeaveTest, AQuantityLeftOpenIsTakenWhateverLeavesItsCell)
 }
 
 } // namespace
+
+namespace {
+
+// Post Charges' buttons that put the entry box away (Refresh, Expand List)
+// take a quantity typed there and not entered into its line first, as Enter
+// takes it: the line shows it and its amount, nothing is said.
+TEST_F(EntryGridLeaveTest, PostChargesButtonsThatPutTheBoxAwayTakeTheQuantityFirst)
+{
+    const QStringList service{"NS", "NS-NEB", "NEBULIZATION", "1", "160", "160"};
+    for (const char *button : {"Refresh", "Expand List"}) {
+        SCOPED_TRACE(button);
+        script.clearShown();
+        QStringList line;
+        frmCharge &charges = openCharges();
+        onQuantity(charges, service, [&](ui::FlexGrid &grid, QLineEdit &box) {
+            testsupport::typeOver(box, QStringLiteral("3"));
+            QTest::mouseClick(QLatin1String(button) == QLatin1String("Refresh") ? charges.Command1[3] : charges.cmdExpand,
+                              Qt::LeftButton);
+            line = QStringList{grid.TextMatrix(1, 4), grid.TextMatrix(1, 6)};
+        });
+        EXPECT_EQ(line, (QStringList{"3", "480"}));
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+    }
+}
+
+} // namespace
