@@ -20,6 +20,7 @@
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/ListChoice.h"
 #include "platform/ui/GridEntry.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
@@ -149,8 +150,8 @@ AssessmentForm::AssessmentForm(AssessmentKind kind, QWidget *parent)
     m_entry->setRowComplete([this](int row) { return IsRowComplete(row); });
     m_entry->setNumbering(ui::EntryGrid::Numbering::ByPlace);
     m_entry->connectHandlers(this, &AssessmentForm::mshflexEntry_EnterCell, &AssessmentForm::mshflexEntry_LeaveCell,
-                             &AssessmentForm::txtEntry_KeyDown, &AssessmentForm::txtEntry_KeyPress);
-    ui::connect(mshflexEntry, &ui::FlexGrid::Scroll, this, &AssessmentForm::mshflexEntry_Scroll);
+                             &AssessmentForm::txtEntry_KeyDown, &AssessmentForm::txtEntry_KeyPress,
+                             &AssessmentForm::mshflexEntry_Scroll);
 
     m_steps = std::make_unique<charges::ChargeLineSteps>(*m_entry, *m_lines, *lvwDepartments, entryLineRules());
     m_steps->setPlaceBox([this] { mshflexEntry_EnterCell(); });
@@ -165,6 +166,7 @@ AssessmentForm::AssessmentForm(AssessmentKind kind, QWidget *parent)
     ui::connect(lvwDepartments, &ui::ListView::DblClick, this, &AssessmentForm::lvwDepartments_DblClick);
     ui::connect(mshflexList, &ui::FlexGrid::Click, this, &AssessmentForm::mshflexList_Click);
     ui::connect(mshflexList, &ui::FlexGrid::DblClick, this, &AssessmentForm::mshflexList_DblClick);
+    m_listChoice = new ui::ListChoice(*mshflexList);
     ui::connect(mshflexList, &ui::FlexGrid::KeyPress, this, &AssessmentForm::mshflexList_KeyPress);
     ui::connect(cmdCDF, &QPushButton::clicked, this, &AssessmentForm::cmdCDF_Click);
 
@@ -304,6 +306,10 @@ void AssessmentForm::mshflexEntry_Scroll()
     if (m_followingScroll)
         return;
     const QScopedValueRollback following(m_followingScroll, true);
+    // The box is laid again with its cell's text: a number typed there and
+    // not entered goes into the cell first, as Enter takes it, rather than
+    // being replaced by what the cell held.
+    m_entry->takeOpenNumber();
     const ui::FlexGrid &grid = *mshflexEntry;
     if (grid.Row() >= 1)
         PlaceEntryBox(grid.Col(), grid.Row());
@@ -426,6 +432,7 @@ void AssessmentForm::LoadAssessmentList()
     // A read that fails leaves the list drawn as it stands.
     const auto redraw = qScopeGuard([&list] { list.setRedraw(true); });
     const db::Recordset rows = db::shared().callProcedure(m_kind.statusProcedure, {m_patient.IdNum});
+    m_listChoice->reset();
     list.Clear();
     list.setRows(2);
     list.setCols(int(m_kind.listWidths.size()));
@@ -461,10 +468,14 @@ void AssessmentForm::mshflexList_Click()
 
 void AssessmentForm::mshflexList_KeyPress(int &keyAscii)
 {
-    // The note under the list tells the nurse that Enter on a row revokes it.
+    // The note under the list tells the nurse that Enter on a row revokes it:
+    // a row she chose (clicked, or reached with the arrow keys), never the
+    // one that stands current on a list she merely reached by Tab.
     if (keyAscii != 13)
         return;
     keyAscii = 0;
+    if (!m_listChoice->made())
+        return;
     mshflexList_Click();
     mshflexList_DblClick();
 }

@@ -42,6 +42,7 @@ class QPushButton;
 namespace ui {
 class EntryGrid;
 class FlexGrid;
+class ListChoice;
 class ListView;
 }
 
@@ -313,4 +314,6 @@ private:
     /// The list's last read met an error: set while it reads, so a read
     /// that fails leaves it set.
     bool m_listFailed = false;
+    /// Whether she chose a line of the list since it was read.
+    ui::ListChoice *m_listChoice = nullptr;
 };

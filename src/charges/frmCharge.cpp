@@ -16,6 +16,7 @@
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/ListChoice.h"
 #include "platform/ui/EntryForm.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/GridEntry.h"
@@ -199,6 +200,7 @@ frmCharge::frmCharge(QWidget *parent)
     ui::connect(mnuEditResult, &QAction::triggered, this, &frmCharge::mnuEditResult_Click);
     ui::connect(mshflexList, &ui::FlexGrid::Click, this, &frmCharge::mshflexList_Click);
     ui::connect(mshflexList, &ui::FlexGrid::DblClick, this, &frmCharge::mshflexList_DblClick);
+    m_listChoice = new ui::ListChoice(*mshflexList);
     ui::connect(mshflexList, &ui::FlexGrid::KeyPress, this, &frmCharge::mshflexList_KeyPress);
     ui::connect(mshflexList, &ui::FlexGrid::MouseDown, this, &frmCharge::mshflexList_MouseDown);
     ui::connect(cmdCloseTank, &QPushButton::clicked, this, &frmCharge::cmdCloseTank_Click);
@@ -478,6 +480,7 @@ void frmCharge::cmdExpand_Click()
     ChargeListExpanded = !ChargeListExpanded;
     fraEntry->setVisible(!ChargeListExpanded);
     cmdExpand->setText(ChargeListExpanded ? QStringLiteral("X") : QStringLiteral("Expand List"));
+    m_entry->takeOpenNumber();
     m_entry->hide();
 }
 
@@ -493,9 +496,13 @@ void frmCharge::Command1_Click(int index)
         return;
     // Close and Ignore All count a quantity typed in the open box and not
     // entered as the nurse's work: the box stays until she agrees to drop
-    // it, and after No she goes on typing where she was.
-    if (index != 2 && index != 5)
+    // it, and after No she goes on typing where she was. The other buttons
+    // put the box away, a quantity typed there taken into its line first,
+    // as Enter takes it.
+    if (index != 2 && index != 5) {
+        m_entry->takeOpenNumber();
         m_entry->hide();
+    }
     switch (index) {
     case 0:
         SaveCharges();

@@ -43,6 +43,7 @@ struct clsRates;
 namespace ui {
 class EntryGrid;
 class FlexGrid;
+class ListChoice;
 class GridEntry;
 struct NumberKind;
 class ListView;
@@ -313,6 +314,8 @@ private:
     /// The posted list's last read met an error: set while it reads, so a
     /// read that fails leaves it set.
     bool m_postedListFailed = false;
+    /// Whether she chose a line of the posted list since it was read.
+    ui::ListChoice *m_listChoice = nullptr;
     QString m_deptCode;
     PatientInWork m_patient;
     ui::EntryGrid *m_entry = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/db/SaveRun.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/ListChoice.h"
 #include "platform/ui/MsgBox.h"
 #include "records/frmCBGResult.h"
 #include "startup/clsParameters.h"
@@ -70,6 +71,8 @@ void frmCharge::ListPostedCharges()
         any = postedChargeList::Load(list, *txtMessage, m_patient.HospNum, m_patient.IdNum,
                                      settings.MultiCancel() ? 300 : 1);
     }
+    // Read anew, the list holds no line she chose.
+    m_listChoice->reset();
     HighlightNegativeCharges();
     if (settings.MultiCancel())
         InitMarkColumn();
@@ -214,6 +217,10 @@ void frmCharge::mshflexList_KeyPress(int &keyAscii)
     if (keyAscii != 13)
         return;
     keyAscii = 0;
+    // Only a line she chose (clicked, or reached with the arrow keys): the
+    // first line stands current on a list she merely reached by Tab.
+    if (!m_listChoice->made())
+        return;
     if (modStart::Parameters().MultiCancel())
         ToggleCurrentChargeMark();
     else

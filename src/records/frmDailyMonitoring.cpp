@@ -99,6 +99,19 @@ frmDailyMonitoring::frmDailyMonitoring(QWidget *parent) : ui::Form(parent)
             CommitEntryBox();
         m_entry->hide();
     }, QStringLiteral("frmDailyMonitoring.grdActivities_LeaveCell"));
+    ui::connect(grdActivities, &ui::FlexGrid::Scroll, this, [this] {
+        // The sheet scrolled under the box (a wheel notch, its scroll bar):
+        // a count typed and not entered goes into its cell as a click takes
+        // it, and the box follows its cell, or goes with it out of view.
+        if (m_entry->isPlacing() || txtEntry->isHidden())
+            return;
+        if (m_entry->holdsTypingToTake())
+            CommitEntryBox();
+        if (m_entry->follow())
+            return;
+        m_entry->hide();
+        grdActivities->setFocus();
+    }, QStringLiteral("frmDailyMonitoring.grdActivities_Scroll"));
     ui::connect(ui::KeyHook::on(txtEntry), &ui::KeyHook::KeyDown, this, &frmDailyMonitoring::txtEntry_KeyDown);
     ui::connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); }, QStringLiteral("frmDailyMonitoring.cmdSave_Click"));
     ui::connect(cmdPrint, &QPushButton::clicked, this, &frmDailyMonitoring::cmdPrint_Click);

@@ -324,6 +324,12 @@ void frmRequest::mshflexEntry_LeaveCell()
 
 void frmRequest::mshflexEntry_Scroll()
 {
+    // The box bringing its own cell into view is no scroll of the nurse's.
+    if (m_entry->entry().isPlacing())
+        return;
+    // A QTY typed and not entered goes into its cell, as Enter takes it,
+    // before the box goes.
+    m_entry->takeOpenNumber();
     m_entry->hide();
     mshflexEntry->setCol(colNumber);
 }

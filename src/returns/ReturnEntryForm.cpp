@@ -248,6 +248,7 @@ ReturnEntryForm::ReturnEntryForm(const QString &name, QWidget *parent) : ui::For
     ui::connect(cmdSave, &QPushButton::clicked, this, &ReturnEntryForm::cmdSave_Click);
     ui::connect(flexMSEntry, &ui::FlexGrid::Click, this, &ReturnEntryForm::flexMSEntry_Click);
     ui::connect(flexMSEntry, &ui::FlexGrid::EnterCell, this, &ReturnEntryForm::flexMSEntry_EnterCell);
+    ui::connect(flexMSEntry, &ui::FlexGrid::LeaveCell, this, &ReturnEntryForm::flexMSEntry_LeaveCell);
     ui::connect(flexMSEntry, &ui::FlexGrid::GotFocus, this, &ReturnEntryForm::flexMSEntry_GotFocus);
     ui::connect(flexMSEntry, &ui::FlexGrid::KeyDown, this, &ReturnEntryForm::flexMSEntry_KeyDown);
     ui::connect(flexMSEntry, &ui::FlexGrid::Scroll, this, &ReturnEntryForm::flexMSEntry_Scroll);
@@ -567,23 +568,23 @@ void ReturnEntryForm::flexMSEntry_GotFocus()
     cmdPrintSave->setEnabled(complete);
 }
 
+void ReturnEntryForm::flexMSEntry_LeaveCell()
+{
+    // A quantity typed and not entered goes into its line as Enter takes
+    // it, checked against the quantity issued: a click on another cell
+    // never drops it unseen.
+    m_entry->takeOpenNumber();
+}
+
 void ReturnEntryForm::flexMSEntry_Scroll()
 {
-    if (!txtEntry->isVisible()) {
-        hideEditor();
+    // The box bringing its own cell into view is no scroll of the nurse's.
+    if (m_entry->entry().isPlacing())
         return;
-    }
-    const int row = flexMSEntry->Row();
     // A quantity being typed is checked as Enter would check it before it
     // goes into the cell, so scrolling never writes more than was issued or
     // leaves the amount behind.
-    if (flexMSEntry->Col() == QtyReturned) {
-        const QString typed = txtEntry->text();
-        hideEditor();
-        if (acceptQuantity(row, typed))
-            m_lines->change(row, [&](Line &line) { line.qtyReturned = typed; });
-        return;
-    }
+    m_entry->takeOpenNumber();
     hideEditor();
 }
 
@@ -615,6 +616,8 @@ void ReturnEntryForm::txtEntry_KeyDown(int &key, int)
         return;
     }
     key = 0;
+    // The key leaves the cell: a quantity typed there is taken first.
+    m_entry->takeOpenNumber();
     hideEditor();
     flexMSEntry->setFocus();
     flexMSEntry_GotFocus();
@@ -637,13 +640,17 @@ void ReturnEntryForm::txtEntry_KeyPress(int &keyAscii)
 void ReturnEntryForm::UpDown_UpClick()
 {
     txtEntry->setText(lookups::numberText(double(qRound(ui::lineNumber(txtEntry->text()).value_or(0))) + 1));
+    // The nurse's own choice of a quantity, as if typed.
+    m_entry->entry().countAsTyped();
 }
 
 void ReturnEntryForm::UpDown_DownClick()
 {
     const double current = ui::lineNumber(txtEntry->text()).value_or(0);
-    if (qRound(current) > 0)
+    if (qRound(current) > 0) {
         txtEntry->setText(lookups::numberText(current - 1));
+        m_entry->entry().countAsTyped();
+    }
 }
 
 bool ReturnEntryForm::acceptQuantity(int row, const QString &typed)

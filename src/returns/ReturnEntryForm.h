@@ -224,6 +224,8 @@ public:
     void flexMSEntry_EnterCell();
     void flexMSEntry_GotFocus();
     void flexMSEntry_KeyDown(int &key, int shift);
+    /// A quantity typed and not entered is taken into its line.
+    void flexMSEntry_LeaveCell();
     void flexMSEntry_Scroll();
     void txtEntry_DblClick();
     void txtEntry_KeyDown(int &key, int shift);

@@ -10,8 +10,10 @@
 #include "startup/clsParameters.h"
 #include "startup/frmSupervisorAccessCode.h"
 #include "support/FaultAtStatement.h"
+#include "support/LeaveWays.h"
 #include "support/SaveFaults.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -193,13 +195,57 @@ TEST_F(ChargeRevokeTest, EnterOnAPostedChargeDoesWhatADoubleClickDoes)
     form.ListPostedCharges();
     script.clearShown();
     list.setFocus();
-    list.setRow(line(form, QStringLiteral("NS-NEB")));
+    list.setRow(1);
+    while (list.Row() < line(form, QStringLiteral("NS-NEB")))
+        QTest::keyClick(list.view(), Qt::Key_Down);
     QTest::keyClick(list.view(), Qt::Key_Return);
     EXPECT_EQ(list.TextMatrix(line(form, QStringLiteral("NS-NEB")), 0), QStringLiteral("\u2611"));
     QTest::keyClick(list.view(), Qt::Key_Return);
     EXPECT_EQ(list.TextMatrix(line(form, QStringLiteral("NS-NEB")), 0), QStringLiteral("\u2610"));
     EXPECT_TRUE(script.messages().isEmpty());
     EXPECT_EQ(reversals(), 0);
+}
+
+// Tab from the quantity box keeps the keyboard in the entry, the typed
+// quantity with it. Return on the list of charges entered acts only on a
+// line the nurse chose (a click on it, or the arrow keys): on the list as it
+// was read (the first line standing current) it asks nothing and revokes
+// nothing; a line clicked is asked about.
+TEST_F(ChargeRevokeTest, TabStaysInTheEntryAndReturnOnTheListNeedsAChosenLine)
+{
+    frmCharge &form = posted({stock(), service()});
+    ui::FlexGrid &list = *form.mshflexList;
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.mshflexEntry->setRows(3);
+    fillRow(form, 1, service());
+    form.mshflexEntry->setRow(1);
+    form.mshflexEntry->setCol(frmCharge::colQuantity);
+    ASSERT_TRUE(form.txtEntry->isVisible());
+    form.txtEntry->setFocus();
+    form.txtEntry->selectAll();
+    QTest::keyClicks(form.txtEntry, QStringLiteral("3"));
+    QTest::keyClick(form.txtEntry, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form.txtEntry);
+    EXPECT_EQ(form.txtEntry->text(), QStringLiteral("3"));
+    QTest::keyClick(form.txtEntry, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), form.txtEntry);
+
+    // The list reached without a choice: its first line stands current.
+    form.ListPostedCharges();
+    list.setFocus();
+    ASSERT_GE(list.Row(), 1);
+    QTest::keyClick(list.view(), Qt::Key_Return);
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+    EXPECT_EQ(reversals(), 0);
+
+    const int neb = line(form, QStringLiteral("NS-NEB"));
+    script.answer(ui::vbNo);
+    QTest::mouseClick(list.inputWidget(neb), Qt::LeftButton, Qt::NoModifier, list.cellPoint(neb, 2));
+    QTest::keyClick(list.view(), Qt::Key_Return);
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Are you sure you want to revoke NEBULIZATION?")});
+    EXPECT_EQ(reversals(), 0);
+    testsupport::closeUnasked(form);
 }
 
 TEST_F(ChargeRevokeTest, AMedicineGoesBackOnTheShelfWithItsAdjustment)

@@ -8,6 +8,7 @@
 #include "requests/frmRequestingDoctor.h"
 #include "support/FaultAtStatement.h"
 #include "support/OpenBox.h"
+#include "support/CellLeaveWays.h"
 #include "support/QuantityRefusal.h"
 #include "support/SaveFaults.h"
 
@@ -432,6 +433,29 @@ TEST_F(EyeCareTest, AnItemCheckTheDatabaseDoesNotAnswerIsToldInItsOwnWords)
         EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 2), QStringLiteral("HC002"));
         EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
     });
+}
+
+} // namespace
+
+namespace {
+
+// A quantity typed over a line's and left without Enter, by a click, an
+// arrow key or a scroll of the grid, goes into the line as Enter takes it.
+// Tab keeps the keyboard in the entry.
+TEST_F(EyeCareTest, AQuantityLeftOpenIsTakenWhateverLeavesItsCell)
+{
+    std::vector<testsupport::NumberCellCase> table;
+    table.push_back({"the ear and eye care request",
+                     [&](const auto &step) {
+                         entry([&](frmEyeCare &form) {
+                             line(form, QStringLiteral("HC"), QStringLiteral("EAR I"), QStringLiteral("2"), QString());
+                             form.mshflexEntry->setRow(1);
+                             form.mshflexEntry->setCol(frmEyeCare::colQuantity);
+                             step(*form.mshflexEntry, *form.txtEntry);
+                         });
+                     },
+                     1, frmEyeCare::colQuantity, frmEyeCare::colDescription, QStringLiteral("3"), QStringLiteral("3")});
+    testsupport::expectEveryWayOfLeavingTakesTheNumber(script, table);
 }
 
 } // namespace

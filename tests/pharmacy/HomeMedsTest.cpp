@@ -2,6 +2,7 @@
 #include "support/SaveAgainAfterDoubt.h"
 #include "support/StoredText.h"
 #include "support/QuantityRefusal.h"
+#include "support/CellLeaveWays.h"
 
 #include "components/clsCodeSearch.h"
 #include "components/clsDrug.h"
@@ -562,6 +563,76 @@ TEST_F(HomeMedsTest, F3AndDeleteRemoveLines)
         form.cmdMedOption[2]->click();
         EXPECT_EQ(script.messages().last(), QStringLiteral("Row cannot be deleted because there are no entries yet."));
     });
+}
+
+} // namespace
+
+namespace {
+
+// A quantity typed over the frequency's and left without Enter, by a click,
+// an arrow key or a scroll of the grid, goes into its line as Enter takes
+// it. Tab keeps the keyboard in the entry.
+TEST_F(HomeMedsTest, AQuantityLeftOpenIsTakenWhateverLeavesItsCell)
+{
+    std::vector<testsupport::NumberCellCase> table;
+    table.push_back({"the take-home medicines",
+                     [&](const auto &step) {
+                         entry([&](frmHomeMeds &form) {
+                             type(form, QStringLiteral("3001"));
+                             picksDosage();
+                             type(form, QStringLiteral("TID"));
+                             step(*form.mshflexEntry, *form.txtEntry);
+                         });
+                     },
+                     1, frmHomeMeds::colQuantity, frmHomeMeds::colDescription, QStringLiteral("5"), QStringLiteral("5")});
+    testsupport::expectEveryWayOfLeavingTakesTheNumber(script, table);
+}
+
+// A quantity left open in its box at Save is sent as shown; the fresh line
+// after the save holds nothing of it: Close leaves without a question, and
+// the next medicine has no quantity before its frequency gives one.
+TEST_F(HomeMedsTest, AQuantityLeftOpenAtSaveIsSentAndTheFreshLineIsClean)
+{
+    for (const bool nextCode : {false, true}) {
+        SCOPED_TRACE(nextCode ? "the next code" : "Close");
+        script.clearShown();
+        bool closed = false;
+        QStringList fresh;
+        entry([&](frmHomeMeds &form) {
+            type(form, nextCode ? QStringLiteral("3005") : QStringLiteral("3001"));
+            picksDosage();
+            type(form, QStringLiteral("TID"));
+            ASSERT_EQ(form.mshflexEntry->Col(), int(frmHomeMeds::colQuantity));
+            testsupport::typeOver(*form.txtEntry, QStringLiteral("5"));
+            doctorAndNurse();
+            form.cmdMedOption[0]->click();
+            for (const int col : {frmHomeMeds::colCode, frmHomeMeds::colDescription, frmHomeMeds::colQuantity,
+                                  frmHomeMeds::colAmount})
+                fresh << cell(form, col);
+            fresh << form.lines().line(1).quantity;
+            if (nextCode) {
+                type(form, QStringLiteral("3002"));
+                EXPECT_EQ(form.mshflexEntry->Col(), int(frmHomeMeds::colFrequency));
+                EXPECT_EQ(cell(form, frmHomeMeds::colQuantity), QString());
+                return;
+            }
+            QPointer<frmHomeMeds> shown(&form);
+            form.cmdMedOption[1]->click();
+            closed = !shown || !shown->isVisible();
+        });
+        EXPECT_EQ(fresh, (QStringList{"", "", "", "", ""}));
+        EXPECT_TRUE(closed || nextCode);
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+    }
+    const db::Recordset rows = db.connection().query(
+        QStringLiteral("SELECT ItemID, Quantity, Amount FROM STATION..tbNurseHomeMeds WHERE IDNum = ? ORDER BY ItemID"), {kIdNum});
+    ASSERT_EQ(rows.recordCount(), 2);
+    const double amounts[] = {62.5, 100};
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(testsupport::storedText(rows.value(row, 0)), row == 0 ? QStringLiteral("3001") : QStringLiteral("3005"));
+        EXPECT_EQ(testsupport::storedText(rows.value(row, 1)), QStringLiteral("5"));
+        EXPECT_DOUBLE_EQ(rows.value(row, 2).toDouble(), amounts[row]);
+    }
 }
 
 } // namespace

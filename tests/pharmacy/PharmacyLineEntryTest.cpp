@@ -1,4 +1,5 @@
 #include "pharmacy/PharmacyFixture.h"
+#include "support/CellLeaveWays.h"
 
 #include "components/clsCodeSearch.h"
 #include "components/clsDrug.h"
@@ -55,6 +56,16 @@ protected:
     }
 
     static QString cell(frmPHEntry &form, int col, int row = 1) { return form.mshflexEntry->TextMatrix(row, col); }
+
+    /// The next dosage search picks its first line.
+    void picksFirstDosage()
+    {
+        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &dialog) {
+            auto &list = static_cast<frmCodeSearch &>(dialog);
+            list.grdList->setRow(1);
+            list.cmdSelect->click();
+        });
+    }
 };
 
 TEST_F(PharmacyLineEntryTest, TheCodeIsRefusedInOrder)
@@ -225,11 +236,7 @@ TEST_F(PharmacyLineEntryTest, DosageAndQuantityPriceTheLineAndTheKeysMove)
     entry([&](frmPHEntry &form) {
         type(form, QStringLiteral("3001"));
         // The dosage's frequency is the quantity, priced at once.
-        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &dialog) {
-            auto &list = static_cast<frmCodeSearch &>(dialog);
-            list.grdList->setRow(1);
-            list.cmdSelect->click();
-        });
+        picksFirstDosage();
         type(form, QStringLiteral("TID"));
         EXPECT_EQ(cell(form, 3), QStringLiteral("TID"));
         EXPECT_EQ(cell(form, 4), QStringLiteral("3"));
@@ -379,11 +386,7 @@ TEST_F(PharmacyLineEntryTest, AHalfIsAQuantityWhereTheHospitalAllowsFractions)
     ui::setHospitalLimits({ui::hospitalLimits().quantity, ui::hospitalLimits().amount, true});
     entry([&](frmPHEntry &form) {
         type(form, QStringLiteral("3001"));
-        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &dialog) {
-            auto &list = static_cast<frmCodeSearch &>(dialog);
-            list.grdList->setRow(1);
-            list.cmdSelect->click();
-        });
+        picksFirstDosage();
         type(form, QStringLiteral("TID"));
         ASSERT_EQ(form.mshflexEntry->Col(), int(frmPHEntry::colQuantity));
         form.txtEntry->selectAll();
@@ -396,6 +399,29 @@ TEST_F(PharmacyLineEntryTest, AHalfIsAQuantityWhereTheHospitalAllowsFractions)
     });
     EXPECT_TRUE(script.messages().isEmpty());
     ui::setHospitalLimits({});
+}
+
+} // namespace
+
+namespace {
+
+// A quantity typed over the frequency's and left without Enter, by a click,
+// an arrow key or a scroll of the grid, goes into its line as Enter takes
+// it, priced by it. Tab keeps the keyboard in the entry.
+TEST_F(PharmacyLineEntryTest, AQuantityLeftOpenIsTakenWhateverLeavesItsCell)
+{
+    std::vector<testsupport::NumberCellCase> table;
+    table.push_back({"the medicine request",
+                     [&](const auto &step) {
+                         entry([&](frmPHEntry &form) {
+                             type(form, QStringLiteral("3001"));
+                             picksFirstDosage();
+                             type(form, QStringLiteral("TID"));
+                             step(*form.mshflexEntry, *form.txtEntry);
+                         });
+                     },
+                     1, frmPHEntry::colQuantity, frmPHEntry::colDescription, QStringLiteral("2"), QStringLiteral("2")});
+    testsupport::expectEveryWayOfLeavingTakesTheNumber(script, table);
 }
 
 } // namespace

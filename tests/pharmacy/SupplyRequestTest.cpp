@@ -2,6 +2,7 @@
 #include "support/CutText.h"
 #include "support/FaultAtStatement.h"
 #include "support/OpenBox.h"
+#include "support/CellLeaveWays.h"
 #include "support/SaveAgainAfterDoubt.h"
 #include "support/SaveFaults.h"
 
@@ -666,3 +667,24 @@ TEST_F(SupplyRequestTest, ACodeReadTheDatabaseDoesNotAnswerIsToldInItsOwnWords)
     }
     modStart::ClientName.clear();
 }
+
+namespace {
+
+// A quantity typed over the offered one and left without Enter, by a click,
+// an arrow key or a scroll of the grid, is the supply requested: the line
+// takes it as Enter takes it. Tab keeps the keyboard in the entry.
+TEST_F(SupplyRequestTest, AQuantityLeftOpenIsTakenWhateverLeavesItsCell)
+{
+    std::vector<testsupport::NumberCellCase> table;
+    table.push_back({"the supplies request",
+                     [&](const auto &step) {
+                         entry([&](frmCSREntry &form) {
+                             type(form, QStringLiteral("1001"));
+                             step(*form.mshflexEntry, *form.txtEntry);
+                         });
+                     },
+                     1, frmCSREntry::colQuantity, frmCSREntry::colDescription, QStringLiteral("3"), QStringLiteral("3")});
+    testsupport::expectEveryWayOfLeavingTakesTheNumber(script, table);
+}
+
+} // namespace

@@ -1,4 +1,5 @@
 #include "pharmacy/PharmacyFixture.h"
+#include "support/CellLeaveWays.h"
 
 #include "components/clsCodeSearch.h"
 #include "components/clsDrug.h"
@@ -462,6 +463,30 @@ TEST_F(TranscriptionTest, ARevokeIsToldAsItEndedAndMadeOnce)
     };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
+}
+
+} // namespace
+
+namespace {
+
+// A quantity typed over a note's and left without Enter, by a click, an
+// arrow key or a scroll of the grid, goes into its line as Enter takes it.
+// Tab keeps the keyboard in the entry.
+TEST_F(TranscriptionTest, AQuantityLeftOpenIsTakenWhateverLeavesItsCell)
+{
+    std::vector<testsupport::NumberCellCase> table;
+    table.push_back({"the transcription of orders",
+                     [&](const auto &step) {
+                         notes([&](frmTranscription &form) {
+                             fill(form, {{"2001", "PARACETAMOL 500 MG TAB", "Q4", "6", "45", "FOR FEVER", "0", "7.5"}});
+                             form.mshflexEntry->setRow(1);
+                             form.mshflexEntry->setCol(frmTranscription::colQuantity);
+                             step(*form.mshflexEntry, *form.txtEntry);
+                         });
+                     },
+                     1, frmTranscription::colQuantity, frmTranscription::colDescription, QStringLiteral("4"),
+                     QStringLiteral("4")});
+    testsupport::expectEveryWayOfLeavingTakesTheNumber(script, table);
 }
 
 } // namespace

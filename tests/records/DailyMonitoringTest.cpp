@@ -1,5 +1,6 @@
 #include "records/RecordsFixture.h"
 #include "support/LeaveWays.h"
+#include "support/CellLeaveWays.h"
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
@@ -529,6 +530,29 @@ TEST_F(DailyMonitoringTest, ARowWithACountThatIsNoNumberHasNoTotalOnScreenOrPape
             lines << printed.simplified();
     }
     EXPECT_EQ(lines, (QStringList{"WARD ROUNDS 1,5 2", "CODE BLUE ATTENDED 1.5 2 3.5"})) << text.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A count typed and left without Enter, by a click on another cell, Down or
+// a scroll of the sheet, goes into its cell as Enter takes it, the row's
+// total with it.
+TEST_F(DailyMonitoringTest, ACountLeftOpenIsTakenWhateverLeavesItsCell)
+{
+    testsupport::NumberCellCase sheet{"the daily monitoring sheet",
+                                      [&](const auto &step) {
+                                          open([&](frmDailyMonitoring &form) {
+                                              form.grdActivities->setRow(1);
+                                              form.grdActivities->setCol(2);
+                                              form.grdActivities_EnterCell();
+                                              step(*form.grdActivities, *form.txtEntry);
+                                          });
+                                      },
+                                      1, 2, 4, QStringLiteral("4"), QStringLiteral("4")};
+    sheet.tabStays = false;
+    testsupport::expectEveryWayOfLeavingTakesTheNumber(script, {sheet});
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "support/AppFixture.h"
 #include "support/LeaveWays.h"
 #include "support/OpenBox.h"
+#include "support/CellLeaveWays.h"
 #include "support/ServerClock.h"
 
 #include "components/clsCodeSearch.h"
@@ -737,6 +738,35 @@ TEST_F(RequestEntryTest, TheServersClockPresetsStatAfterFiveAndOnSaturdays)
         EXPECT_EQ(statChecked, c.stat);
         ui::unload<frmRemarks>();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A QTY typed and left without Enter, by a click, a key that moves the
+// cursor or a scroll of the grid (which hides the box), goes into its row
+// as Enter takes it; more than the exam allows is told in Enter's words and
+// the row keeps its 1. Tab keeps the keyboard in the entry.
+TEST_F(RequestEntryTest, AQuantityLeftOpenIsTakenWhateverLeavesItsCell)
+{
+    db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoLabExam SET RateB = 500 WHERE LabExamID = 'L006'"));
+    std::vector<testsupport::NumberCellCase> table;
+    testsupport::NumberCellCase exams{"the laboratory request",
+                                      [&](const auto &step) {
+                                          open(QStringLiteral("LB"), [&](frmRequest &entry) {
+                                              remarks();
+                                              type(entry, QStringLiteral("L006"));
+                                              step(*entry.mshflexEntry, *entry.txtEntry);
+                                          });
+                                      },
+                                      1, frmRequest::colQuantity, frmRequest::colDescription, QStringLiteral("2"),
+                                      QStringLiteral("2"), QStringLiteral("4"),
+                                      QStringLiteral("Quantity should be > 0 and <=  3.")};
+    // One row only: Up and Down have nowhere to go; Home walks to its CODE.
+    exams.moveKey = Qt::Key_Home;
+    table.push_back(exams);
+    testsupport::expectEveryWayOfLeavingTakesTheNumber(script, table);
 }
 
 } // namespace

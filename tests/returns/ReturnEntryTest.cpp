@@ -316,7 +316,10 @@ TEST_F(ReturnEntryTest, ScrollingWhileAQuantityIsTypedChecksItAsEnterWould)
     form.flexMSEntry->setCol(QtyReturned);
     ASSERT_TRUE(form.txtEntry->isVisible());
     ASSERT_TRUE(form.UpDown->isVisible());
-    form.txtEntry->setText(QStringLiteral("9"));
+    // Typed by the nurse: what the program sets in the box is no typing of hers.
+    form.txtEntry->setFocus();
+    form.txtEntry->selectAll();
+    QTest::keyClicks(form.txtEntry, QStringLiteral("9"));
     script.answer(ui::vbOK);
     emit form.flexMSEntry->Scroll();
     EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Quantity returned is greater than quantity issued.")});
@@ -325,7 +328,8 @@ TEST_F(ReturnEntryTest, ScrollingWhileAQuantityIsTypedChecksItAsEnterWould)
 
     form.flexMSEntry->setCol(Remarks);
     form.flexMSEntry->setCol(QtyReturned);
-    form.txtEntry->setText(QStringLiteral("2"));
+    form.txtEntry->setFocus();
+    QTest::keyClicks(form.txtEntry, QStringLiteral("2"));
     emit form.flexMSEntry->Scroll();
     EXPECT_EQ(cell(form, 1, QtyReturned), QStringLiteral("2"));
     EXPECT_EQ(cell(form, 1, Amount), QStringLiteral("840.00"));

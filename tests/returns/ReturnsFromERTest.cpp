@@ -15,6 +15,7 @@
 #include "returns/frmReturnER.h"
 #include "returns/frmReturnLocation.h"
 #include "startup/frmCMRemarks.h"
+#include "support/CellLeaveWays.h"
 
 namespace {
 
@@ -423,6 +424,47 @@ TEST_F(ReturnsFromERTest, TheDrugComponentsNumbersAndStockCardLineJoinTheCallers
     }
     EXPECT_EQ(db.count(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("CreditMemoNum = 'CM0000413'")), 0);
     EXPECT_EQ(drug.Drug().ChargeSlip().CurrentCreditMemo(), QStringLiteral("CM0000413"));
+}
+
+} // namespace
+
+namespace {
+
+// Both return windows, the ward's and the emergency room's: a quantity typed
+// in "Qty. Returned" and left by a click, an arrow key or a scroll goes into
+// its line as Enter takes it, the amount with it; more than was issued is
+// told in Enter's words and the line keeps no quantity. Tab keeps the
+// keyboard in the entry.
+TEST_F(ReturnsFromERTest, AQuantityLeftOpenIsTakenWhateverLeavesItsCell)
+{
+    const auto onLine = [this](ReturnEntryForm &form, const auto &step) {
+        enterItem(form, 1);
+        form.flexMSEntry->setRow(1);
+        form.flexMSEntry->setCol(QtyReturned);
+        step(*form.flexMSEntry, *form.txtEntry);
+        const ui::LeaveGuard::Unasked unasked;
+        form.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const QString more = QStringLiteral("Quantity returned is greater than quantity issued.");
+    std::vector<testsupport::NumberCellCase> table;
+    table.push_back({"the ward's returns",
+                     [&](const auto &step) {
+                         auto &form = ui::form<frmReturn>();
+                         form.PatientID = QStringLiteral("2610424");
+                         form.show();
+                         picks(QStringLiteral("PH-OMEP40"), QStringLiteral("PH0020117"));
+                         onLine(form, step);
+                     },
+                     1, QtyReturned, Remarks, QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("4"), more});
+    table.push_back({"the emergency room's returns",
+                     [&](const auto &step) {
+                         frmReturnER &form = openER(QStringLiteral("114"));
+                         picksByItem(QStringLiteral("PH-OMEP40"), QStringLiteral("ER0114009"));
+                         onLine(form, step);
+                     },
+                     1, QtyReturned, Remarks, QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("3"), more});
+    testsupport::expectEveryWayOfLeavingTakesTheNumber(script, table);
 }
 
 } // namespace

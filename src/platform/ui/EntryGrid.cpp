@@ -5,6 +5,7 @@
 #include "platform/ui/GridEntry.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -57,6 +58,22 @@ EntryGrid::EntryGrid(FlexGrid *grid, QLineEdit *box, EntryColumns columns, QObje
         return true;
     });
     connect(grid, &FlexGrid::KeyPress, this, &EntryGrid::typedOnGrid);
+    box->installEventFilter(this);
+}
+
+bool EntryGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    // Tab from the box stays in the entry, the box keeping what she typed:
+    // moving on would leave a number open over its cell while the keyboard
+    // went to a list or a button (Return on the list of posted charges
+    // asked to revoke a line she never chose).
+    if (watched == m_box && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QWidget *EntryGrid::boxWidget() const
@@ -126,6 +143,7 @@ void EntryGrid::layOut(int firstCol)
         if (!column.caption.isEmpty())
             captioned = qMax(captioned, column.index + 1);
     }
+    m_entry->forgetTyping();
     grid.Clear();
     grid.setCols(cols);
     grid.setRows(2);
@@ -184,6 +202,9 @@ void EntryGrid::removeRow(int row, int firstCol)
 {
     if (row < 1 || row >= m_grid->Rows())
         return;
+    // The box's line goes, or moves up from under it.
+    if (row <= m_entry->placedRow())
+        m_entry->forgetTyping();
     if (m_grid->Rows() > 2) {
         m_grid->RemoveItem(row);
         if (m_lines)
@@ -195,6 +216,8 @@ void EntryGrid::removeRow(int row, int firstCol)
 
 void EntryGrid::blankRow(int row, int firstCol)
 {
+    if (row == m_entry->placedRow())
+        m_entry->forgetTyping();
     m_grid->blankRow(row, firstCol, m_grid->Cols() - 1);
     if (m_lines)
         m_lines->blank(row, firstCol);
@@ -291,6 +314,17 @@ void EntryGrid::takeOpenNumber()
         m_openBoxStep();
     else
         commitBox();
+}
+
+void EntryGrid::scrolled()
+{
+    if (m_box->isHidden() || m_entry->isPlacing())
+        return;
+    takeOpenNumber();
+    if (m_box->isHidden() || m_entry->follow())
+        return;
+    hide();
+    returnKeyboard();
 }
 
 void EntryGrid::hide()

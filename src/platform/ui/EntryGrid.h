@@ -109,17 +109,23 @@ public:
     GridEntry &entry() const { return *m_entry; }
 
     /// Connects the form's handlers of the grid and the box, each inside
-    /// the error boundary: EnterCell (also on a click), LeaveCell, and the
-    /// box's KeyDown and KeyPress.
+    /// the error boundary: EnterCell (also on a click), LeaveCell, the
+    /// box's KeyDown and KeyPress, and the grid's Scroll: the form's own
+    /// `scroll`, or scrolled().
     template <class Form>
     void connectHandlers(Form *form, void (std::type_identity_t<Form>::*enterCell)(),
                          void (std::type_identity_t<Form>::*leaveCell)(),
                          void (std::type_identity_t<Form>::*keyDown)(int &, int),
-                         void (std::type_identity_t<Form>::*keyPress)(int &))
+                         void (std::type_identity_t<Form>::*keyPress)(int &),
+                         void (std::type_identity_t<Form>::*scroll)() = nullptr)
     {
         ui::connect(m_grid.data(), &FlexGrid::EnterCell, form, enterCell);
         ui::connect(m_grid.data(), &FlexGrid::Click, form, enterCell);
         ui::connect(m_grid.data(), &FlexGrid::LeaveCell, form, leaveCell);
+        if (scroll)
+            ui::connect(m_grid.data(), &FlexGrid::Scroll, form, scroll);
+        else
+            ui::connect(m_grid.data(), &FlexGrid::Scroll, this, &EntryGrid::scrolled);
         KeyHook *keys = KeyHook::on(boxWidget());
         ui::connect(keys, &KeyHook::KeyDown, form, keyDown);
         ui::connect(keys, &KeyHook::KeyPress, form, keyPress);
@@ -171,8 +177,18 @@ public:
     void blankRow(int row, int firstCol);
     /// The box's text written into the current cell and its field.
     void commitBox();
-    /// Takes a number typed and not entered into the cell being left.
+    /// Takes a number typed and not entered into the cell being left, as
+    /// Enter takes it (the form's step of setOpenBoxStep(), which tells a
+    /// refusal in its words): whatever leaves the cell (a click, a key, a
+    /// scroll) runs it first, so nothing she typed goes unseen. Only her own
+    /// typing over the current cell counts (GridEntry::holdsTypingToTake()).
     void takeOpenNumber();
+    /// The grid scrolled under the box: a number left open is taken
+    /// (takeOpenNumber()), and the box follows its cell, or, with its cell
+    /// out of view, goes until the nurse comes back to a cell, the keyboard
+    /// staying with the grid (returnKeyboard()). A box placed meanwhile (its
+    /// cell brought into view) is left to place().
+    void scrolled();
 
     // ---- Locks.
     void setLocked(int col, bool locked);
@@ -340,6 +356,10 @@ public:
     void discardRow(int codeCol);
     /// Ignore All's question; true when the entered data may be cleared.
     static bool confirmIgnoreAll();
+
+protected:
+    /// Tab and Shift+Tab in the box stay in the entry.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     /// Tells that the cell of `row` holds no number of its column's kind.

@@ -126,7 +126,10 @@ bool GridEntry::place(int row, int col)
     // A cell reached by Enter may lie beyond the visible rows or columns:
     // the grid scrolls it into view, so the box is never laid where the
     // nurse cannot see what she types.
-    m_grid->ensureVisible(row, col);
+    {
+        const QScopedValueRollback placing(m_placing, true);
+        m_grid->ensureVisible(row, col);
+    }
     QRect cell = m_grid->cellRect(row, col);
     // A cell wider than the grid's room is cut at the room's edge.
     const QWidget *viewport = m_grid->view()->viewport();
@@ -158,6 +161,8 @@ bool GridEntry::place(int row, int col)
     }
     m_offered = false;
     m_typed = false;
+    m_placedRow = row;
+    m_placedCol = col;
     m_box->setMaxLength(maxLength(col) > 0 ? maxLength(col) : 32767);
     holdColumn(col);
     m_box->setText(m_grid->TextMatrix(row, col));
@@ -174,6 +179,7 @@ void GridEntry::hide()
 {
     m_offered = false;
     m_typed = false;
+    m_placedRow = m_placedCol = -1;
     if (m_numbers)
         m_numbers->letGo();
     for (const QPointer<QWidget> &control : std::as_const(m_sideControls)) {
@@ -406,12 +412,42 @@ void GridEntry::onKeyPress(int &keyAscii)
 
 bool GridEntry::holdsTypingToTake() const
 {
-    if (!m_typed || !m_box || m_box->isHidden())
+    if (!m_typed || !m_box || m_box->isHidden() || !m_grid || m_grid->Row() != m_placedRow
+        || m_grid->Col() != m_placedCol)
         return false;
     // Whichever number engine holds the box (its own, or one the form gave
     // it for all its cells) refused none of it.
     const QList<NumberField *> fields = m_box->findChildren<NumberField *>(QString(), Qt::FindDirectChildrenOnly);
     return std::all_of(fields.begin(), fields.end(), [](const NumberField *field) { return field->refusal().isEmpty(); });
+}
+
+void GridEntry::countAsTyped()
+{
+    m_typed = true;
+}
+
+void GridEntry::forgetTyping()
+{
+    m_typed = false;
+}
+
+bool GridEntry::follow()
+{
+    if (!m_grid || !m_box || m_box->isHidden() || m_placedRow < 0 || m_placedCol < 0)
+        return false;
+    const QWidget *viewport = m_grid->view()->viewport();
+    const QRect room(viewport->mapTo(m_grid.data(), QPoint(0, 0)), viewport->size());
+    if ((m_grid->cellRect(m_placedRow, m_placedCol) & room).isEmpty())
+        return false;
+    QWidget *side = m_sideControls.value(m_placedCol);
+    const int sideWidth = side && side->isVisible() ? side->width() : 0;
+    const QRect whole = followCell(*m_grid, m_placedRow, m_placedCol, *m_box, sideWidth);
+    if (side && side->isVisible()) {
+        QWidget *container = side->parentWidget();
+        const QPoint at(whole.right() + 1, whole.top());
+        side->move(container ? container->mapFromGlobal(m_grid->mapToGlobal(at)) : m_grid->mapToGlobal(at));
+    }
+    return true;
 }
 
 QRect followCell(const FlexGrid &grid, int row, int col, QWidget &box, int sideWidth)

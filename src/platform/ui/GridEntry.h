@@ -97,7 +97,26 @@ public:
     /// she typed, pasted or deleted in it since it was laid over the cell
     /// (what the program set there does not count), and its kind refused
     /// none of it (a red box keeps the cell as it was).
+    /// Only over the cell the box was laid on: a box the cursor left
+    /// without hiding it (a row removed or moved under it) holds nothing of
+    /// the cell now current.
     bool holdsTypingToTake() const;
+    /// The box's text was set by a control of the nurse's beside it (the
+    /// up-down of a quantity): it counts as her typing.
+    void countAsTyped();
+    /// The box's cell was emptied or removed under it (a line saved or
+    /// deleted, the grid laid out again): what the box holds is typing of
+    /// no cell any more, and nothing takes it.
+    void forgetTyping();
+    /// The cell the box was laid on (-1, -1 while hidden).
+    int placedRow() const { return m_placedRow; }
+    int placedCol() const { return m_placedCol; }
+    /// place() is laying the box (and bringing its cell into view).
+    bool isPlacing() const { return m_placing; }
+    /// Lays the shown box (and its side control) over its cell again as the
+    /// grid now stands, after a scroll, keeping what it holds; false, and
+    /// the box left where it was, when the cell is out of view.
+    bool follow();
     /// Writes the box's text into the current cell.
     void commit();
     bool isComplete(int row) const;
@@ -156,6 +175,9 @@ private:
     bool m_offered = false;
     /// The nurse typed in the box since it was laid (holdsTypingToTake()).
     bool m_typed = false;
+    bool m_placing = false;
+    int m_placedRow = -1;
+    int m_placedCol = -1;
     QString m_offeredText;
     struct NumberColumn
     {

@@ -1,0 +1,32 @@
+#include "platform/ui/ListChoice.h"
+
+#include "platform/ui/FlexGrid.h"
+
+namespace ui {
+
+ListChoice::ListChoice(FlexGrid &list) : QObject(&list), m_list(&list)
+{
+    // Read at the press, where the pointer is: the row pressed then scrolls
+    // into view. A press below the last row leaves the cursor where it
+    // stood: no choice.
+    connect(&list, &FlexGrid::MouseDown, this, [this](int, int, int, int) {
+        if (m_list && m_list->MouseRow() >= 1)
+            m_made = true;
+    });
+    connect(&list, &FlexGrid::KeyDown, this, [this](int &key, int) {
+        switch (key) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            m_made = true;
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+} // namespace ui

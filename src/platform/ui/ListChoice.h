@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+namespace ui {
+
+class FlexGrid;
+
+/// Whether the nurse chose a row of a list herself since the list was last
+/// filled: a press on a row, or a key that moved the cursor to one (the
+/// arrows, Page Up and Down, Home and End). A key that acts on the chosen
+/// row (Return revoking a posted line) does nothing on a list she only
+/// reached by Tab, where the first row stands current by default.
+class ListChoice : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ListChoice(FlexGrid &list);
+
+    bool made() const { return m_made; }
+    /// The list was filled anew: no row of it is chosen yet.
+    void reset() { m_made = false; }
+
+private:
+    QPointer<FlexGrid> m_list;
+    bool m_made = false;
+};
+
+} // namespace ui
