@@ -165,7 +165,7 @@ const SaveRow kSaves[] = {
      "ImagingPrintTest.EachFaultAtEachStatementOfTheStagingIsToldAsItEndedAndStagedOnce"},
     // The lone writes moved into saves of their own: not swept yet.
     {"components/LabResultViewer.cpp", "LabResultViewer.Show_Results", "PanicValuesTest.EachFaultAtEachStatementIsToldAsItEndedAndAcknowledgedOnce",
-     "swept through the panic values' View Result"},
+     "swept through the panic values' View Result: the viewing recorded in the laboratory's view history"},
     {"charges/AssessmentForm.cpp", "AssessmentForm.revoke", "AssessmentFormTest.EachFaultAtEachStatementIsToldAsItEndedAndRevokedOnce",
      "swept through the cash assessment, the clinical one shares it"},
     {"components/clsPatientSearch.cpp", "clsAdmission.DischargePatient", "PaidPatientsFaultsTest.ADischargeIsToldAsItEndedAndMadeOnce",
