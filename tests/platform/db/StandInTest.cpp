@@ -46,6 +46,9 @@ void writeFile(const QString &path, const QString &text)
 class StandInProcedures : public ::testing::Test
 {
 protected:
+    // The layer's own statements, run by the test: none is a save of the
+    // program's.
+    const testsupport::TestsOwnRows m_testsOwnRows;
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.isValid());
@@ -314,6 +317,7 @@ TEST(StandInComparisons, TextComparesWithoutCaseAndTrailingBlanks)
 
 TEST(StandInCounters, TwoStationsNeverGetTheSameNumber)
 {
+    const testsupport::TestsOwnRows own;
     testsupport::StandInDatabase db({.onDisk = true});
     db.exec(QStringLiteral("CREATE TABLE \"STATION.tbCounter\" (Kind TEXT COLLATE NOCASE, LastNo INTEGER)"));
     db.insert(QStringLiteral("STATION..tbCounter"), QList<QVariantMap>{{{"Kind", "CS"}, {"LastNo", 100}},
@@ -376,6 +380,7 @@ TEST(StandInTransactions, NestedSavePointsAndTheGuard)
 
 TEST(StandInConnection, CountsStatementsTracesTextButNeverValuesAndTimesOut)
 {
+    const testsupport::TestsOwnRows own;
     testsupport::StandInDatabase db;
     db::Connection &c = db.connection();
     db.exec(QStringLiteral("CREATE TABLE \"STATION.tbX\" (a TEXT)"));
