@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -245,10 +246,12 @@ void frmListPosted::flexMSHList_MouseMove(int, int, int, int)
 void frmListPosted::cmdPrint_Click()
 {
     cmdPrint->setEnabled(false);
+    // Back on however the reprint ended: one the database did not answer is
+    // asked for again.
+    const auto enable = qScopeGuard([this] { cmdPrint->setEnabled(true); });
     const int row = flexMSHList->Row();
     if (flexMSHList->TextMatrix(row, column(KindField)).trimmed() == QStringLiteral("Returned"))
         GetChargeRecords(txtFind->text().trimmed(), flexMSHList->TextMatrix(row, column(RefField)).trimmed());
-    cmdPrint->setEnabled(true);
 }
 
 void frmListPosted::cmdClose_Click()
