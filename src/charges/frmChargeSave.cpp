@@ -29,6 +29,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SaveRun.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
@@ -332,8 +333,10 @@ void frmCharge::cmdOption_Click(int index)
     const ui::FlexGrid &list = *mshflexList;
     const int row = list.Row();
     const QString slip = list.TextMatrix(row, postedChargeList::lcSlip).trimmed();
-    db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip"),
-                               {slip, modStart::StationID, m_patient.IdNum.trimmed()});
+    // The slip's lines are staged for the printout as a save of their own:
+    // the station's old staging goes with the new one, or neither does.
+    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip"),
+                            {slip, modStart::StationID, m_patient.IdNum.trimmed()});
     // The list shows the posting time as the database gave it; the slip
     // prints it in the slip's own pattern.
     const QString listed = list.TextMatrix(row, postedChargeList::lcDate).trimmed();

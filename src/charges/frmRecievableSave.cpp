@@ -27,6 +27,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SaveRun.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
@@ -295,7 +296,8 @@ void frmRecievable::cmdOption_Click(int index)
     const ui::FlexGrid &list = *mshflexList;
     const postedChargeList::PostedLine line = postedChargeList::LineAt(list, list.Row());
     const QString slip = line.slip.trimmed();
-    db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip"), {slip});
+    // The slip's lines are staged for the printout as a save of their own.
+    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip"), {slip});
     QString file = QStringLiteral("Charge_Slip_BlankForm.RPT");
     if (!modStart::NurseNoPreprinted &&
         ui::MsgBox(QStringLiteral("Reprint Charge Slip. [YES] Preprinted Form [NO] Blank Paper"),

@@ -11,6 +11,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QDateTime>
 #include <QPushButton>
 #include <QScopeGuard>
 
@@ -126,14 +127,6 @@ void LabResultViewer::Show_Results()
     db::Connection *connection = sqlconnection();
     if (!connection)
         throw db::DbError(QStringLiteral("The laboratory result viewer has no connection."));
-    if (ERPanicValuePrint && !RequestNum.isEmpty())
-        db::runSave(*connection, QStringLiteral("LabResultViewer.Show_Results"), [&] {
-            connection->execute(db::Sql(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedBy = ?, "
-                                                       "AcknowledgedDate = getdate() WHERE NoticeType = 'PV' AND RefNum = ? "
-                                                       "AND AcknowledgedDate IS NULL"),
-                                        {UserID, RequestNum}));
-        });
-
     // A caller that names no patient (the verified-results list) leaves the
     // viewer to find the admission's, so the window says whose results
     // these are.
@@ -152,6 +145,16 @@ void LabResultViewer::Show_Results()
         return;
     }
     const db::Recordset rows = connection->query(resultsQuery(IDNumber, RequestNum));
+    // A panic value seen is recorded in the laboratory's view history, the
+    // hospital's record of who looked at which result when; the stations'
+    // panic-value list leaves out a result seen so. Recorded once its
+    // results were read, as the window shows them.
+    if (ERPanicValuePrint && !RequestNum.isEmpty())
+        db::runSave(*connection, QStringLiteral("LabResultViewer.Show_Results"), [&] {
+            connection->execute(db::Sql(QStringLiteral("INSERT INTO STATION..TBVIEWRESULTHISTORY "
+                                                       "VALUES(?,?,'Panic value',?,?,host_name(),?)"),
+                                        {CSNumber, RequestNum, UserID, QDateTime::currentDateTime(), IDNumber}));
+        });
     frmLabResultViewer form(*this);
     form.setWindowTitle(QStringLiteral("Laboratory Result - ") + name);
     form.grdResults->setCols(9);

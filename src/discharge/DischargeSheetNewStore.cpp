@@ -179,8 +179,14 @@ GridRows loadMedications(const QString &idNum, DrugLayout layout)
 
 GridRows loadAppointments(const QString &idNum)
 {
-    const db::Recordset stored =
-        db::shared().callProcedure(QStringLiteral("STATION..Nurse_LoadDischargeReturnAppointments"), {idNum.trimmed()});
+    // The sheet's Save replaces the admission's return appointments with the
+    // grid's rows, so the grid starts from what is stored: a sheet saved
+    // again without them typed anew would otherwise delete them. The rows
+    // come back in the order they were entered (a save stamps them apart).
+    const db::Recordset stored = db::shared().query(
+        QStringLiteral("SELECT Doctor, Specialization, Clinic, AppointmentDate, Remarks, DoctorID, SpecializationID "
+                       "FROM STATION..tbNurseDischargeReturnAppointment WHERE Idnum = ? ORDER BY Transdate"),
+        {idNum.trimmed()});
     return rowsOf(stored, appointmentColumns());
 }
 

@@ -1,6 +1,7 @@
 #include "lookups/ProcedureCommand.h"
 
 #include "lookups/LookupValues.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 
 #include <cmath>
@@ -23,13 +24,16 @@ QVariant typedValue(const ProcedureParameter &parameter)
     return parameter.value;
 }
 
-void executeProcedure(const QString &procedure, const QList<ProcedureParameter> &parameters)
+void executeProcedure(const QString &procedure, const QList<ProcedureParameter> &parameters, db::Batch *batch)
 {
     QVariantList values;
     values.reserve(parameters.size());
     for (const ProcedureParameter &parameter : parameters)
         values << typedValue(parameter);
-    db::shared().callProcedure(procedure, values);
+    if (batch)
+        batch->call(procedure, values);
+    else
+        db::shared().callProcedure(procedure, values);
 }
 
 } // namespace lookups

@@ -9,6 +9,10 @@
 #include <QString>
 #include <QVariant>
 
+namespace db {
+class Batch;
+}
+
 namespace lookups {
 
 /// The declared type of an input parameter.
@@ -30,8 +34,9 @@ struct ProcedureParameter
 /// Converts each value to its declared type (raising db::DbError when it
 /// cannot: a null number, text that is no number, an integer out of 32 bits)
 /// and runs the procedure once with the values bound in list order. Whatever
-/// rows it returns are released unread. Failures raise db::DbError.
-void executeProcedure(const QString &procedure, const QList<ProcedureParameter> &parameters);
+/// rows it returns are released unread. Failures raise db::DbError. Given a
+/// batch, the call is added to it instead, to go with the batch's run.
+void executeProcedure(const QString &procedure, const QList<ProcedureParameter> &parameters, db::Batch *batch = nullptr);
 
 /// The value as the procedure receives it (null stays null for text).
 QVariant typedValue(const ProcedureParameter &parameter);

@@ -92,17 +92,18 @@ std::optional<double> totalPharmacyCharges(const QString &IDNum)
 
 } // namespace
 
-void ErasePharmacyCreditMemo(const QString &userCode, const QString &IDNum, const QString &creditMemoNum)
+void ErasePharmacyCreditMemo(const QString &userCode, const QString &IDNum, const QString &creditMemoNum, db::Batch *batch)
 {
     lookups::executeProcedure(QStringLiteral("Inventory.dbo.Pharma_EraseCM"),
                               {{QStringLiteral("@strID"), ParameterType::VarChar, 10, userCode},
                                {QStringLiteral("@strIdNum"), ParameterType::VarChar, 10, IDNum},
-                               {QStringLiteral("@strRefNum"), ParameterType::VarChar, 10, creditMemoNum}});
+                               {QStringLiteral("@strRefNum"), ParameterType::VarChar, 10, creditMemoNum}},
+                              batch);
 }
 
 void AppendPharmacyCreditMemo(const QString &userCode, const QString &creditMemoNum, const QString &description,
                               double quantity, double amount, const QString &chargeSlipNum, qint16 quantityIssued,
-                              const QString &IDNum)
+                              const QString &IDNum, db::Batch *batch)
 {
     // The slip's procedure names its parameters as it does: "@intQuantity"
     // carries the quantity as a double and "@monQuantity" the amount.
@@ -114,7 +115,8 @@ void AppendPharmacyCreditMemo(const QString &userCode, const QString &creditMemo
                                {QStringLiteral("@monQuantity"), ParameterType::Currency, 0, amount},
                                {QStringLiteral("@strChargeSlip"), ParameterType::VarChar, 10, chargeSlipNum},
                                {QStringLiteral("@intQtyIssued"), ParameterType::Integer, 0, int(quantityIssued)},
-                               {QStringLiteral("@strIdNum"), ParameterType::VarChar, 10, IDNum}});
+                               {QStringLiteral("@strIdNum"), ParameterType::VarChar, 10, IDNum}},
+                              batch);
 }
 
 bool CreditMemoExists(const QString &creditMemoNum)

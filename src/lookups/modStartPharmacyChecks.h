@@ -40,14 +40,17 @@ class Recordset;
 
 namespace modStart {
 
-/// Removes the staged credit-memo lines of a user, admission and memo.
-void ErasePharmacyCreditMemo(const QString &userCode, const QString &IDNum, const QString &creditMemoNum);
+/// Removes the staged credit-memo lines of a user, admission and memo; added
+/// to `batch` when given.
+void ErasePharmacyCreditMemo(const QString &userCode, const QString &IDNum, const QString &creditMemoNum,
+                             db::Batch *batch = nullptr);
 
 /// Stages one credit-memo line for the slip: the description is cut to its
-/// first 90 characters; the amount goes out as money.
+/// first 90 characters; the amount goes out as money. Added to `batch` when
+/// given.
 void AppendPharmacyCreditMemo(const QString &userCode, const QString &creditMemoNum, const QString &description,
                               double quantity, double amount, const QString &chargeSlipNum, qint16 quantityIssued,
-                              const QString &IDNum);
+                              const QString &IDNum, db::Batch *batch = nullptr);
 
 /// True when the credit-memo number is already on a stock card.
 bool CreditMemoExists(const QString &creditMemoNum);

@@ -17,6 +17,7 @@
 #include "lookups/modStartPatientLookups.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/db/InList.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
@@ -254,8 +255,10 @@ bool PharmacyEntryForm::CheckUnadministeredMedicines(const QString &itemCode)
 {
     if (!modStart::ValidateUnusedMedClearance)
         return false;
-    db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"),
-                               {m_idNum.trimmed()});
+    // The pharmacy's postings are brought into the medicine list first, as a
+    // save of its own: its inserts and its update land together or not at all.
+    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"),
+                            {m_idNum.trimmed()});
     if (!modStart::HasNotAdministeredMeds(m_idNum, itemCode, 2))
         return false;
     tell(QStringLiteral("Please administer previously requested medicines before requesting again. \r\n"

@@ -134,17 +134,10 @@ void LabResultList::cmdAcknowledge_Click()
     // The result the list showed may have been received since it was read:
     // by a nurse of another station, or by this nurse's earlier click whose
     // answer was lost. Received once, it is neither stamped nor logged again.
-    const QString key = !resultKey.trimmed().isEmpty() ? resultKey : labId;
     bool alreadyReceived = false;
     db::Connection &connection = db::shared();
     db::runSave(connection, QStringLiteral("LabResultList.acknowledge"), [&](db::Transaction &save) {
-        alreadyReceived = connection
-                              .query(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseStationNotice WHERE NoticeType = 'LR' "
-                                                    "AND IDNum = ? AND AcknowledgedDate IS NULL AND (? = '' OR RefNum = ?)"),
-                                     {idNum, key.trimmed(), key})
-                              .value(0, 0)
-                              .toInt()
-                          == 0;
+        alreadyReceived = !stillAwaiting(connection, idNum, labId, resultKey);
         if (alreadyReceived) {
             save.rollback();
             return;
@@ -164,6 +157,23 @@ void LabResultList::cmdAcknowledge_Click()
                    modStart::StationID + QStringLiteral(" station ."),
                ui::vbInformation, kNotification);
     cmdRefresh_Click();
+}
+
+bool LabResultList::stillAwaiting(db::Connection &connection, const QString &idNum, const QString &labId,
+                                  const QString &resultKey)
+{
+    // The station's own awaiting list, read inside the save: the result is
+    // still there under the admission, the laboratory identifier and the key
+    // that the list gave the row.
+    const db::Recordset waiting =
+        connection.callProcedure(QStringLiteral("STATION..Nurse_Get_LabResult"), {modStart::StationID, QStringLiteral("1")});
+    for (int row = 0; row < waiting.recordCount(); ++row) {
+        if (waiting.value(row, 1).toString().trimmed() == idNum.trimmed()
+            && waiting.value(row, 3).toString().trimmed() == labId.trimmed()
+            && waiting.value(row, 8).toString().trimmed() == resultKey.trimmed())
+            return true;
+    }
+    return false;
 }
 
 void LabResultList::cmdPrintList_Click()

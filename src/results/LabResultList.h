@@ -11,6 +11,9 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
+namespace db {
+class Connection;
+}
 namespace ui {
 class FlexGrid;
 }
@@ -47,6 +50,9 @@ private:
     void InitLabResultGrid();
     void LoadLabResultList();
     QString modeText() const;
+    /// Whether the station's awaiting list still holds the row's result.
+    static bool stillAwaiting(db::Connection &connection, const QString &idNum, const QString &labId,
+                              const QString &resultKey);
 
     Mode m_mode;
 };

@@ -7,6 +7,7 @@
 #include "results/ResultsTab.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
@@ -333,9 +334,11 @@ void ResultsTab::mshflexHeart_DblClick()
     const QString resultDate = mshflexHeart->TextMatrix(row, 4);
     const QString attending = lblHEart[10]->text();
     const QString cardiologist = lblHEart[11]->text();
+    // The printout's row is staged as a save of its own: the admission's
+    // earlier row goes with the new one, or neither does.
     if (kind == QLatin1String("E")) {
-        db::shared().callProcedure(
-            QStringLiteral("STATION..Nurse_addecg_rep"),
+        db::callSavingProcedure(
+            db::shared(), QStringLiteral("STATION..Nurse_addecg_rep"),
             {measurement(result, "rhythm"), measurement(result, "atrial"), measurement(result, "ventric"),
              measurement(result, "pwave"), measurement(result, "pr_inter"), measurement(result, "qrs"),
              measurement(result, "st_seg"), measurement(result, "twave"), measurement(result, "qt_inter"),
@@ -343,8 +346,8 @@ void ResultsTab::mshflexHeart_DblClick()
              measurement(result, "ExamTime"), m_patient.RoomID, attending, cardiologist,
              measurement(result, "ResidentID"), measurement(result, "BP"), measurement(result, "WT")});
     } else {
-        db::shared().callProcedure(
-            QStringLiteral("STATION..Nurse_addpulmo_rep"),
+        db::callSavingProcedure(
+            db::shared(), QStringLiteral("STATION..Nurse_addpulmo_rep"),
             {m_patient.DisplayName(), m_patient.Age, mshflexHeart->TextMatrix(row, 10), m_patient.RoomID,
              m_patient.Sex, attending, measurement(result, "Transtime"), measurement(result, "Height"), resultDate,
              measurement(result, "Result"), cardiologist, m_patient.IdNum});

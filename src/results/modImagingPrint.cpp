@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SaveRun.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/sys/Settings.h"
 #include "startup/modStart.h"
@@ -190,8 +191,11 @@ PrintOutcome printMRIWCResult(Department department, const ImagingPrint &print)
         if (detail.eof())
             return PrintOutcome::NoDetails;
         const QString user = employeeCode();
-        connection.callProcedure(
-            mri ? QStringLiteral("RADIOLOGY..spMRI_ResultPrint") : QStringLiteral("RADIOLOGY..spWC_ResultPrint"),
+        // Staged as a save of its own: the user's earlier printout goes with
+        // the new one, or neither does.
+        const QString staging = mri ? QStringLiteral("RADIOLOGY..spMRI_ResultPrint") : QStringLiteral("RADIOLOGY..spWC_ResultPrint");
+        db::callSavingProcedure(
+            connection, staging,
             {print.patientName, print.hospNum, print.attendingDoctor, print.examName, print.civilStatus, print.age,
              sexWord, print.idNum, QStringLiteral("CTNUM"), print.room, print.transDate,
              detail.text(QStringLiteral("Interpretation")), print.readingDoctor(), print.address,

@@ -5,8 +5,10 @@
 #include "components/clscurrentuser.h"
 #include "lookups/LookupValues.h"
 #include "lookups/modStartPharmacyChecks.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SaveRun.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -243,10 +246,12 @@ void frmListPosted::flexMSHList_MouseMove(int, int, int, int)
 void frmListPosted::cmdPrint_Click()
 {
     cmdPrint->setEnabled(false);
+    // Back on however the reprint ended: one the database did not answer is
+    // asked for again.
+    const auto enable = qScopeGuard([this] { cmdPrint->setEnabled(true); });
     const int row = flexMSHList->Row();
     if (flexMSHList->TextMatrix(row, column(KindField)).trimmed() == QStringLiteral("Returned"))
         GetChargeRecords(txtFind->text().trimmed(), flexMSHList->TextMatrix(row, column(RefField)).trimmed());
-    cmdPrint->setEnabled(true);
 }
 
 void frmListPosted::cmdClose_Click()
@@ -272,9 +277,12 @@ void frmListPosted::GetChargeRecords(const QString &IdNum, const QString &RefNum
         const QString dispenser = lines.value(0, QStringLiteral("DispenserName")).toString().trimmed();
         const QString encoder = lines.value(0, QStringLiteral("Encoder")).toString().trimmed();
         const QString employee = CurrentUser ? CurrentUser->EmployeeCode() : QString();
-        ErasePharmacyCreditMemo(employee, IdNum.trimmed(), RefNum.trimmed());
         clsDrug &drug = returnsDrug();
         QString location = reprintLocation();
+        // Each line's description is read first: the staging then goes to the
+        // server as one save, the memo's old lines erased and its lines added
+        // together, so the slip never prints half a memo or another's lines.
+        QStringList descriptions;
         for (int row = 0; row < lines.recordCount(); ++row) {
             const QString item = lines.value(row, QStringLiteral("ItemID")).toString();
             QString description;
@@ -299,11 +307,18 @@ void frmListPosted::GetChargeRecords(const QString &IdNum, const QString &RefNum
                     {item.trimmed()});
                 description = master.eof() ? item.trimmed() : master.text(QStringLiteral("Description")).trimmed();
             }
-            AppendPharmacyCreditMemo(employee, RefNum, description,
-                                     std::abs(lookups::storedNumber(lines.value(row, QStringLiteral("Quantity"))).value_or(0)),
-                                     lookups::storedNumber(lines.value(row, QStringLiteral("Amount"))).value_or(0),
-                                     lines.value(row, QStringLiteral("RefNum")).toString(), 0, IdNum.trimmed());
+            descriptions << description;
         }
+        db::runSave(db::shared(), QStringLiteral("frmListPosted.GetChargeRecords"), [&] {
+            db::Batch staging(db::shared());
+            ErasePharmacyCreditMemo(employee, IdNum.trimmed(), RefNum.trimmed(), &staging);
+            for (int row = 0; row < lines.recordCount(); ++row)
+                AppendPharmacyCreditMemo(employee, RefNum, descriptions.at(row),
+                                         std::abs(lookups::storedNumber(lines.value(row, QStringLiteral("Quantity"))).value_or(0)),
+                                         lookups::storedNumber(lines.value(row, QStringLiteral("Amount"))).value_or(0),
+                                         lines.value(row, QStringLiteral("RefNum")).toString(), 0, IdNum.trimmed(), &staging);
+            staging.run();
+        });
         Patient &patient = patientComponent();
         if (!patient.LoadInfo(IdNum))
             return;

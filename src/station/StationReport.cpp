@@ -2,6 +2,7 @@
 
 #include "components/clscurrentuser.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/StationWindows.h"
@@ -57,15 +58,18 @@ const std::vector<StationReport> &reports()
         {1, nullptr, Ask::OneDate, 0, nullptr, nullptr, nullptr, "CensusByStation_ZUB.rpt", "Census Report by Station",
          false, [](A a) { return QVariantList{reformat(a.from, QStringLiteral("MM/dd/yyyy"))}; },
          [](A a) {
-             db::shared().callProcedure(QStringLiteral("PATIENT_DATA..sp_Adm_CensusByStation"),
-                                        {reformat(a.from, QStringLiteral("yyyy/MM/dd")), station()});
+             db::callSavingProcedure(db::shared(), QStringLiteral("PATIENT_DATA..sp_Adm_CensusByStation"),
+                                     {reformat(a.from, QStringLiteral("yyyy/MM/dd")), station()});
          }},
         {2, nullptr, Ask::Nothing, 0, nullptr, nullptr, nullptr, "NurseDischargeReport.rpt", "Discharged List", false,
          [](A) {
              return QVariantList{modStart::StationName.trimmed(), modStart::CompanyName.trimmed(),
                                  modStart::CompanyAddress.trimmed()};
          },
-         [](A) { db::shared().callProcedure(QStringLiteral("STATION..Nurse_dischargeList"), {station(), serverDate("MM/dd/yyyy")}); }},
+         [](A) {
+             db::callSavingProcedure(db::shared(), QStringLiteral("STATION..Nurse_dischargeList"),
+                                     {station(), serverDate("MM/dd/yyyy")});
+         }},
         // At this hospital the list of requests and orders is the patient's
         // (whoever the patient list's current row is); elsewhere the
         // station's for a period.
@@ -100,7 +104,7 @@ const std::vector<StationReport> &reports()
          }},
         {15, nullptr, Ask::Patient, 0, nullptr, nullptr, nullptr, "SummaryOfRoomTransfer.rpt", "Room Transfer (By Patient)",
          false, [](A a) { return QVariantList{a.idNum, a.patientName}; },
-         [](A a) { db::shared().callProcedure(QStringLiteral("PATIENT_DATA..sp_adm_SummaryOfRoomTransfer"), {a.idNum}); },
+         [](A a) { db::callSavingProcedure(db::shared(), QStringLiteral("PATIENT_DATA..sp_adm_SummaryOfRoomTransfer"), {a.idNum}); },
          nullptr, "Please select patient from the list."},
         {16, nullptr, Ask::Nothing, 0, nullptr, nullptr, nullptr, "DoctorPxList.rpt", "Patient List (Group by doctor)", true,
          [](A) { return QVariantList{serverDate("MM/dd/yyyy"), QString()}; }, {}, nullptr, nullptr, false, "ZORV", true},

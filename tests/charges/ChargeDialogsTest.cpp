@@ -299,10 +299,9 @@ TEST_F(ChargeDialogsTest, SaveRefusesAReadingThatIsNoBoundedNumber)
 
 TEST_F(ChargeDialogsTest, ASavedReadingIsWhereTheTanksNextReadingStarts)
 {
-    db::shared().callProcedure(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
-                               {kPatient, QStringLiteral("C410001N"), QStringLiteral("OX-TANK"), 1800, 1250,
-                                QStringLiteral("550"), QStringLiteral("8250"), QStringLiteral("1001"),
-                                QStringLiteral("10457"), QStringLiteral("4SW")});
+    db.exec(QStringLiteral("EXEC STATION..sp_Save_Oxygen_Monitoring ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"),
+            {kPatient, QStringLiteral("C410001N"), QStringLiteral("OX-TANK"), 1800, 1250, QStringLiteral("550"),
+             QStringLiteral("8250"), QStringLiteral("1001"), QStringLiteral("10457"), QStringLiteral("4SW")});
     readPSI(QStringLiteral("OX-TANK"), [&](frmPSIReading &reading) {
         type(reading.txtTank, QStringLiteral("1001"));
         EXPECT_EQ(reading.txtInitialReading->text(), QStringLiteral("1250"));

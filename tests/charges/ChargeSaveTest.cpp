@@ -7,6 +7,7 @@
 #include "charges/SlipNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
 #include "lookups/modStartPharmacyChecks.h"
@@ -15,6 +16,7 @@
 #include "workspace/PatientLoad.h"
 #include "support/OpenBox.h"
 #include "support/ReportFixture.h"
+#include "support/SaveFaults.h"
 
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -560,6 +562,55 @@ TEST_F(ChargeSlipPrintTest, TheSlipsPrintAfterASaveAndOnAReprint)
     const QString simplified = text.simplified();
     EXPECT_TRUE(simplified.contains(QStringLiteral("Posted by: (10457) MORGAN, DAVID LEE"))) << text.toStdString();
     EXPECT_TRUE(simplified.contains(QStringLiteral("Received by: MORGAN, DAVID LEE"))) << text.toStdString();
+}
+
+// A reprint stages the whole slip for its printout as a save of its own,
+// each fault at each statement: the station's earlier staging replaced once,
+// or nothing and the nurse told so; the reprint she asked for is done once
+// the slip is shown, until then she asks for it again.
+TEST_F(ChargeSlipPrintTest, EachFaultAtEachStatementOfAReprintsStagingIsToldAsItEndedAndStagedOnce)
+{
+    modStart::InstallErrorReporter();
+    frmCharge &form = openCharges();
+    fill(form, {stockRow(), serviceRow()});
+    script.answer(ui::vbYes);
+    validateAs(QStringLiteral("10457"));
+    script.answer(ui::vbNo);
+    QString ignored, ignoredCaption;
+    viewer(&ignored, &ignoredCaption);
+    form.Command1[0]->click();
+    const int line = column(*form.mshflexList, 6).indexOf(QStringLiteral("C410001N")) + 1;
+    ASSERT_GT(line, 0);
+    bool slipShown = false;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Charge slip staged for its reprint");
+    // Each reprint stages the slip anew: each step starts from none staged.
+    kind.inWindow = [this](const std::function<void()> &step) {
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseChargePrintTerminal"));
+        step();
+    };
+    kind.answer = [](const ui::ShownDialog &box) {
+        return box.text.startsWith(QLatin1String("Reprint Charge Slip.")) ? int(ui::vbNo) : 0;
+    };
+    kind.form = [&](QDialog &shown) {
+        slipShown = slipShown || shown.objectName() == QLatin1String("frmReportViewer");
+        const ui::LeaveGuard::Unasked unasked;
+        shown.close();
+    };
+    kind.fill = [&] {
+        form.mshflexList->setRow(line);
+        emit form.mshflexList->Click();
+    };
+    kind.clickSave = [&] {
+        slipShown = false;
+        form.cmdOption[0]->click();
+    };
+    kind.written = [this] {
+        return db.count(QStringLiteral("STATION..tbNurseChargePrintTerminal"), QStringLiteral("IDNum = ?"), {kPatient});
+    };
+    kind.typingKept = [&] { return !slipShown; };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 TEST_F(ChargeSlipPrintTest, TheSlipNamesTheAccountTheWorkspaceHeaderShows)

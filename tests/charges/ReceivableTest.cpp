@@ -266,8 +266,11 @@ TEST_F(ReceivableTest, CashBasisStaysAreColouredByTheHospitalsProcedureAlone)
 {
     const QString procedure = QStringLiteral("STATION..sp_Nurse_Check_Patient_If_CashBasis");
     db.connection().runNative(QStringLiteral("CREATE TABLE \"BILLING.tbOwnCashBasis\" (\"Stay\" INTEGER, \"Class\" TEXT)"));
-    db.connection().runNative(QStringLiteral("INSERT INTO \"BILLING.tbOwnCashBasis\" VALUES (2610411, 'I'), (2610420, 'I'), "
-                                             "(2600869, 'O')"));
+    {
+        const testsupport::TestsOwnRows own;
+        db.connection().runNative(QStringLiteral("INSERT INTO \"BILLING.tbOwnCashBasis\" VALUES (2610411, 'I'), (2610420, 'I'), "
+                                                 "(2600869, 'O')"));
+    }
     db::registerStandInProcedureSql(procedure, QStringLiteral("SELECT 1 AS CashBasis FROM \"BILLING.tbOwnCashBasis\" "
                                                               "WHERE \"Stay\" = CAST(?1 AS INTEGER) AND \"Class\" = ?2"));
     struct Unregister
@@ -1726,10 +1729,14 @@ TEST_F(ReceivableSaveTest, AVisitsMedicineIsCancelledAsAnOutPatients)
     // class comes from the visit's number.
     frmRecievable &form = openForm(QStringLiteral("2600869B"), QStringLiteral("00390432"));
     QString dosage, kind = QStringLiteral("PH"), revenue = QStringLiteral("PH");
-    modStart::Drug->AppendStockCard(QStringLiteral("00390432"), QStringLiteral("2600869B"), QStringLiteral("PH-AMOX500"),
-                                    QStringLiteral("10/31/2026 01:00:00 AM"), QStringLiteral("C300001N"), 2, 0, 24,
-                                    QStringLiteral("10019"), dosage, QString(), QStringLiteral("L01"), QString(),
-                                    QStringLiteral("ER/OPD"), 1, kind, revenue, {}, {}, {}, {}, QStringLiteral("O"));
+    {
+        // The visit's medicine as the pharmacy posted it.
+        const testsupport::TestsOwnRows posting;
+        modStart::Drug->AppendStockCard(QStringLiteral("00390432"), QStringLiteral("2600869B"), QStringLiteral("PH-AMOX500"),
+                                        QStringLiteral("10/31/2026 01:00:00 AM"), QStringLiteral("C300001N"), 2, 0, 24,
+                                        QStringLiteral("10019"), dosage, QString(), QStringLiteral("L01"), QString(),
+                                        QStringLiteral("ER/OPD"), 1, kind, revenue, {}, {}, {}, {}, QStringLiteral("O"));
+    }
     form.Command1[5]->click();
     script.answer(ui::vbYes);
     validateAs(QStringLiteral("10019"), QStringLiteral("CHARGED TO THE WRONG VISIT"));

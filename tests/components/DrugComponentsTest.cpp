@@ -159,8 +159,12 @@ TEST_F(DrugComponentsTest, AStockCardLineMovesTheStockAndIsFoundByAdmissionItemA
     EXPECT_EQ(drug.Invent().StockOnHand, 193);
     EXPECT_EQ(onHand(QStringLiteral("L02"), QStringLiteral("CS-GAUZE")), 193);
 
-    // The revoke's counter-line gives the stock back.
-    append(QStringLiteral("C000778N"), -3, -25.5, QStringLiteral("D"));
+    // The revoke's counter-line gives the stock back (inside the revoke's save).
+    {
+        db::Transaction save(db.connection());
+        append(QStringLiteral("C000778N"), -3, -25.5, QStringLiteral("D"));
+        save.commit();
+    }
     EXPECT_EQ(onHand(QStringLiteral("L02"), QStringLiteral("CS-GAUZE")), 196);
     ASSERT_TRUE(drug.SearchDrug(QStringLiteral("CS-GAUZE"), QStringLiteral("L02")));
     EXPECT_EQ(drug.Invent().StockOnHand, 196);

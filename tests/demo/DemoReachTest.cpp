@@ -357,6 +357,8 @@ protected:
     /// It goes to SQLite as typed, past the program's own statements.
     void sqlite3(const QString &statements)
     {
+        // IT's statements, not a save of the program's.
+        const testsupport::TestsOwnRows typed;
         QSqlDatabase file = db.connection().database();
         for (const QString &statement : statements.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
             QSqlQuery query(file);

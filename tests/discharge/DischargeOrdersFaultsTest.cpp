@@ -311,12 +311,14 @@ TEST_F(DischargeOrdersFaultsTest, ChargesByProblemAreToldAsTheirSaveEndedAndStor
     testsupport::SaveSweepKind removal;
     removal.name = QStringLiteral("Charge taken off a patient problem");
     removal.inWindow = [&](const std::function<void()> &step) {
-        if (assigned() == 0)
+        if (assigned() == 0) {
+            const testsupport::TestsOwnRows own;
             db.connection().runNative(QStringLiteral("INSERT INTO \"%1\" (\"ChargeKey\", \"Source\", \"RevenueID\", \"ItemID\", "
                                                    "\"RefNum\", \"PPCode\") SELECT CAST(rowid AS TEXT), '1', RevenueID, ItemID, "
                                                    "RefNum, 'PP01' FROM \"BILLING.tbBillDailyBill\" WHERE IDNum = ?")
                                           .arg(assignments),
                                       {kIdNum});
+        }
         inWindow(step);
     };
     removal.fill = [&] { open->mshChargesForPP->setRow(1); };

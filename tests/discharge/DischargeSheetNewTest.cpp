@@ -484,10 +484,10 @@ TEST_F(DischargeSheetNewTest, AFollowUpWithoutADayIsKeptUntilOneIsPickedAndThePa
     db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeMedications WHERE IDNum = ?"), {kIdNum});
     // Written by the version-3 sheet: its morning, noon, evening, hours of
     // sleep and as-needed columns.
-    db.connection().callProcedure(QStringLiteral("STATION..Nurse_SaveDischargeMedications"),
-                                  {kIdNum, QStringLiteral("WARFARIN 5 MG TAB"), QStringLiteral("ORAL"), QStringLiteral("7 AM"),
-                                   QStringLiteral("12 NN"), QStringLiteral("6 PM"), QStringLiteral("9 PM"),
-                                   QStringLiteral("IF PAIN"), QStringLiteral("CHECK INR"), QStringLiteral("10457")});
+    db.exec(QStringLiteral("EXEC STATION..Nurse_SaveDischargeMedications ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"),
+            {kIdNum, QStringLiteral("WARFARIN 5 MG TAB"), QStringLiteral("ORAL"), QStringLiteral("7 AM"), QStringLiteral("12 NN"),
+             QStringLiteral("6 PM"), QStringLiteral("9 PM"), QStringLiteral("IF PAIN"), QStringLiteral("CHECK INR"),
+             QStringLiteral("10457")});
     QString printed;
     withSheet(std::nullopt, [&](Sheet &sheet) {
         open(sheet, kIdNum);

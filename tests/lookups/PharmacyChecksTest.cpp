@@ -11,6 +11,7 @@
 #include "lookups/ProcedureCommand.h"
 #include "lookups/modStartPharmacyChecks.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SaveRun.h"
 #include "platform/db/StandIn.h"
 #include "platform/ui/MsgBox.h"
 
@@ -50,12 +51,18 @@ TEST_F(PharmacyChecksTest, CreditMemoLinesAreStagedWithTheirDeclaredTypes)
 {
     const QString description = QStringLiteral("CEFTRIAXONE 1 G VIAL ") + QString(79, u'X');
     ASSERT_EQ(description.size(), 100);
-    AppendPharmacyCreditMemo(QStringLiteral("10231"), QStringLiteral("CM0000412"), description, 2.5, 1250.123456,
-                             QStringLiteral("PH0002211"), 3, QStringLiteral("2610467"));
-    AppendPharmacyCreditMemo(QStringLiteral("10231"), QStringLiteral("CM0000412"), QStringLiteral("PARACETAMOL"), 4, 19,
-                             QStringLiteral("PH0002219"), 0, QStringLiteral("2610467"));
-    AppendPharmacyCreditMemo(QStringLiteral("10457"), QStringLiteral("CM0000412"), QStringLiteral("OTHER USER"), 1, 1,
-                             QStringLiteral("PH0002219"), 0, QStringLiteral("2610467"));
+    // The credit memo's reprint and post stage its lines inside their saves.
+    const auto inASave = [this](const std::function<void()> &step) {
+        db::runSave(db.connection(), QStringLiteral("PharmacyChecksTest.staging"), step);
+    };
+    inASave([&] {
+        AppendPharmacyCreditMemo(QStringLiteral("10231"), QStringLiteral("CM0000412"), description, 2.5, 1250.123456,
+                                 QStringLiteral("PH0002211"), 3, QStringLiteral("2610467"));
+        AppendPharmacyCreditMemo(QStringLiteral("10231"), QStringLiteral("CM0000412"), QStringLiteral("PARACETAMOL"), 4, 19,
+                                 QStringLiteral("PH0002219"), 0, QStringLiteral("2610467"));
+        AppendPharmacyCreditMemo(QStringLiteral("10457"), QStringLiteral("CM0000412"), QStringLiteral("OTHER USER"), 1, 1,
+                                 QStringLiteral("PH0002219"), 0, QStringLiteral("2610467"));
+    });
 
     const db::Recordset rows = db.rows(QStringLiteral("INVENTORY..tbInvCMPrint"), QStringLiteral("UserID = ?"), {QStringLiteral("10231")});
     ASSERT_EQ(rows.recordCount(), 2);
@@ -70,16 +77,20 @@ TEST_F(PharmacyChecksTest, CreditMemoLinesAreStagedWithTheirDeclaredTypes)
     EXPECT_EQ(rows.value(0, QStringLiteral("IDNum")).toString(), QStringLiteral("2610467"));
 
     // Erasing takes only the user's lines of that admission and memo.
-    ErasePharmacyCreditMemo(QStringLiteral("10231"), QStringLiteral("2610468"), QStringLiteral("CM0000412"));
+    inASave([&] { ErasePharmacyCreditMemo(QStringLiteral("10231"), QStringLiteral("2610468"), QStringLiteral("CM0000412")); });
     EXPECT_EQ(db.count(QStringLiteral("INVENTORY..tbInvCMPrint")), 3);
-    ErasePharmacyCreditMemo(QStringLiteral("10231"), QStringLiteral("2610467"), QStringLiteral("CM0000412"));
+    inASave([&] { ErasePharmacyCreditMemo(QStringLiteral("10231"), QStringLiteral("2610467"), QStringLiteral("CM0000412")); });
     EXPECT_EQ(db.count(QStringLiteral("INVENTORY..tbInvCMPrint")), 1);
 
     breakTable(QStringLiteral("INVENTORY.tbInvCMPrint"));
-    EXPECT_THROW(ErasePharmacyCreditMemo(QStringLiteral("10231"), QStringLiteral("2610467"), QStringLiteral("CM0000412")),
+    EXPECT_THROW(inASave([&] {
+                     ErasePharmacyCreditMemo(QStringLiteral("10231"), QStringLiteral("2610467"), QStringLiteral("CM0000412"));
+                 }),
                  db::DbError);
-    EXPECT_THROW(AppendPharmacyCreditMemo(QStringLiteral("10231"), QStringLiteral("CM1"), QStringLiteral("X"), 1, 1,
-                                          QStringLiteral("PH1"), 0, QStringLiteral("1")),
+    EXPECT_THROW(inASave([&] {
+                     AppendPharmacyCreditMemo(QStringLiteral("10231"), QStringLiteral("CM1"), QStringLiteral("X"), 1, 1,
+                                              QStringLiteral("PH1"), 0, QStringLiteral("1"));
+                 }),
                  db::DbError);
     EXPECT_TRUE(script.shown().isEmpty());
 }

@@ -166,7 +166,7 @@ TEST_F(ReportViewerTest, TheGroupPaneReadsALongGroupWholeUpToAThirdOfTheViewer)
                                          " DRINKS, PUREED VEGETABLES");
     for (const QString &diet : {oneLine, lines}) {
         SCOPED_TRACE(diet.toStdString());
-        db.connection().execute(QStringLiteral("UPDATE BUILD_FILE..tbCoDiet SET Diet = ? WHERE DietID = 'DB'"), {diet});
+        db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoDiet SET Diet = ? WHERE DietID = 'DB'"), {diet});
         openDietList();
         int paneWidth = 0, viewerWidth = 0, rowHeight = 0, textRows = 0;
         QStringList outside;

@@ -9,11 +9,13 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportViewer.h"
+#include "platform/ui/LeaveGuard.h"
 #include "startup/frmSupervisorAccessCode.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartReports.h"
 #include "startup/modStartUser.h"
 #include "support/ReportFixture.h"
+#include "support/SaveFaults.h"
 #include "support/ServerClock.h"
 
 #include <QAction>
@@ -233,6 +235,42 @@ TEST_F(StationReportsMenuTest, EachTypeAsksItsDatesAndShowsItsReportWithItsValue
         choose(window, type);
         EXPECT_TRUE(script.shown().isEmpty()) << type;
     }
+}
+
+// The discharged list stages its rows for the printout as a save of its own,
+// each fault at each statement: the nurse's print is done once the printout
+// is shown, until then she asks for it again, and the rows are staged once.
+TEST_F(StationReportsMenuTest, EachFaultAtEachStatementOfTheDischargedListsStagingIsToldAsItEndedAndStagedOnce)
+{
+    listEveryType();
+    modStart::InstallErrorReporter();
+    frmPatientList &window = openWindow();
+    bool printoutShown = false;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Discharged list staged for its report");
+    // A report asked for again stages its rows anew: each step starts from
+    // none staged.
+    kind.inWindow = [this](const std::function<void()> &step) {
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeList"));
+        step();
+    };
+    kind.form = [&](QDialog &form) {
+        printoutShown = printoutShown || form.objectName() == QLatin1String("frmReportViewer");
+        const ui::LeaveGuard::Unasked unasked;
+        form.close();
+    };
+    kind.fill = [] {};
+    // The nurse picks the entry from the menu.
+    kind.clickSave = [&] {
+        printoutShown = false;
+        for (QAction *entry : window.mnuReports)
+            if (entry->data().toInt() == 2)
+                entry->trigger();
+    };
+    kind.written = [this] { return db.count(QStringLiteral("STATION..tbNurseDischargeList")); };
+    kind.typingKept = [&] { return !printoutShown; };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 TEST_F(StationReportsMenuTest, TheIncomeReportsAndTheMonthlyCensusNeedTheirRights)

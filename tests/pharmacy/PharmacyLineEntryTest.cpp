@@ -13,6 +13,7 @@
 #include "platform/ui/MsgBox.h"
 #include "startup/frmMessage.h"
 #include "startup/modStartSettings.h"
+#include "support/SaveFaults.h"
 
 #include <QLabel>
 #include <QScopeGuard>
@@ -399,6 +400,41 @@ TEST_F(PharmacyLineEntryTest, AHalfIsAQuantityWhereTheHospitalAllowsFractions)
     });
     EXPECT_TRUE(script.messages().isEmpty());
     ui::setHospitalLimits({});
+}
+
+// Where the hospital has unadministered medicines cleared before a new
+// request, the code's Enter first brings the pharmacy's postings into the
+// patient's medicine list: a save of its own, swept with every fault at each
+// statement. The posted captopril lands in the list once, or nothing does
+// and the nurse is told so with the code still in her box.
+TEST_F(PharmacyLineEntryTest, TheMedicineListBroughtUpToDateAtEnterIsToldAsItEndedAndStoredOnce)
+{
+    modStart::InstallErrorReporter();
+    modStart::ValidateUnusedMedClearance = true;
+    const auto restore = qScopeGuard([] { modStart::ValidateUnusedMedClearance = false; });
+    db.insert(QStringLiteral("STATION..tbNurseLogBook"),
+              QVariantMap{{"RequestNum", "PH-T3"}, {"IDNum", kIdNum}, {"RevenueID", "PH"}, {"ItemID", "3002"}, {"Quantity", 2},
+                          {"RequestDate", "2026-12-11 08:00:00"}, {"RecordStatus", "X"}});
+    frmPHEntry *form = nullptr;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Medicine list at the code's Enter");
+    kind.inWindow = [&](const std::function<void()> &step) {
+        // Each step begins before the posting reached the list.
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNursePatientMedicines WHERE IDNum = ?"), {kIdNum});
+        entry([&](frmPHEntry &opened) {
+            form = &opened;
+            step();
+            form = nullptr;
+        });
+    };
+    kind.fill = [&] { form->txtEntry->setText(QStringLiteral("3001")); };
+    kind.clickSave = [&] { QTest::keyClick(form->txtEntry, Qt::Key_Return); };
+    kind.written = [&] {
+        return db.count(QStringLiteral("STATION..tbNursePatientMedicines"), QStringLiteral("IDNum = ? AND ItemID = '3002'"), {kIdNum});
+    };
+    kind.typingKept = [&] { return form && form->txtEntry->text() == QLatin1String("3001") && cell(*form, 1).isEmpty(); };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 } // namespace

@@ -883,8 +883,7 @@ TEST_F(AdministeredMedsTest, EachFaultAtEachStatementOfTheListsUpdateIsToldAsItE
     kind.name = QStringLiteral("Administered medicines' list brought up to date");
     // Each step starts from postings the list does not hold yet.
     kind.inWindow = [&](const std::function<void()> &step) {
-        db.connection().execute(QStringLiteral("DELETE FROM STATION..tbNursePatientMedicines WHERE IDNum = ?"),
-                                {patient.IdNum});
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNursePatientMedicines WHERE IDNum = ?"), {patient.IdNum});
         step();
     };
     kind.fill = [] {};

@@ -6,12 +6,14 @@
 #include "support/SaveFaults.h"
 #include "support/Signature.h"
 
+#include "platform/db/StandIn.h"
 #include "results/frmForLabRelease.h"
 #include "results/frmPatientLabResultReceived.h"
 #include "startup/modStartErrors.h"
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QScopeGuard>
 
 namespace {
 
@@ -200,6 +202,66 @@ TEST_F(LabResultListTest, AResultReceivedSinceTheListWasReadIsNotReceivedAgain)
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseStationNotice"), QStringLiteral("NoticeType = 'LR' AND AcknowledgedBy = '10233'")), 0);
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks = 'PX Lab Results Received.'")), 0);
     EXPECT_EQ(rowsAfter, 2) << "the list read again shows only the one still awaiting";
+}
+
+// The hospital's awaiting list is whatever its procedure answers: here a
+// stand-in whose lists and acknowledgement keep their own rows (no notice
+// table behind them). The Received re-reads that list inside its save: a
+// result another station received meanwhile is told in words and nothing is
+// stored; one still awaiting is acknowledged and logged.
+TEST_F(LabResultListTest, ReceivedReReadsTheStationsAwaitingListWhateverItStandsOn)
+{
+    modStart::InstallErrorReporter();
+    db.connection().runNative(QStringLiteral("CREATE TABLE \"STATION.tbLabReleaseQueue\" (\"IDNum\" TEXT, \"HospNum\" TEXT, "
+                                             "\"Patient\" TEXT, \"LabID\" TEXT, \"ReceivedBy\" TEXT)"));
+    db.exec(QStringLiteral("INSERT INTO STATION..tbLabReleaseQueue VALUES "
+                           "('2610424', '00383957', 'ZIMMER, OTTO KARL', 'LB26110102', NULL), "
+                           "('2610425', '00383957', 'ZIMMER, OTTO KARL', 'LB26110104', NULL)"));
+    db::registerStandInProcedureSql(
+        QStringLiteral("STATION..Nurse_Get_LabResult"),
+        QStringLiteral("SELECT \"HospNum\", \"IDNum\", \"Patient\", \"LabID\", 'CBC', '401', NULL, \"ReceivedBy\", \"LabID\" "
+                       "FROM \"STATION.tbLabReleaseQueue\" WHERE ?1 = '4SW' AND "
+                       "((?2 = '1' AND \"ReceivedBy\" IS NULL) OR (?2 = '2' AND \"ReceivedBy\" IS NOT NULL)) ORDER BY \"LabID\""));
+    db::registerStandInProcedureSql(
+        QStringLiteral("STATION..SaveLabResultAcknowledgement"),
+        QStringLiteral("UPDATE \"STATION.tbLabReleaseQueue\" SET \"ReceivedBy\" = ?6 WHERE \"IDNum\" = ?1 AND \"LabID\" = ?3"));
+    const auto restore = qScopeGuard([] {
+        db::unregisterStandInProcedure(QStringLiteral("STATION..Nurse_Get_LabResult"));
+        db::unregisterStandInProcedure(QStringLiteral("STATION..SaveLabResultAcknowledgement"));
+    });
+    const auto receivedBy = [&](const char *labId) {
+        return db.connection()
+            .runNative(QStringLiteral("SELECT coalesce(\"ReceivedBy\", '') FROM \"STATION.tbLabReleaseQueue\" WHERE \"LabID\" = ?"),
+                       {QLatin1String(labId)})
+            .value(0, 0)
+            .toString();
+    };
+    validation(QStringLiteral("10233"));
+    script.onModal(QStringLiteral("frmForLabRelease"), [&](QDialog &form) {
+        auto &w = static_cast<frmForLabRelease &>(form);
+        ASSERT_EQ(w.grdNewPx->Rows(), 3);
+        // Another station receives the first result while the list shows it.
+        db.exec(QStringLiteral("UPDATE STATION..tbLabReleaseQueue SET ReceivedBy = '10456' WHERE LabID = 'LB26110102'"));
+        script.answer(ui::vbOK);
+        w.grdNewPx->setRow(1);
+        w.cmdAcknowledge->click();
+        ASSERT_EQ(w.grdNewPx->Rows(), 2) << "the list read again";
+        EXPECT_EQ(w.grdNewPx->TextMatrix(1, 3), QStringLiteral("LB26110104"));
+        // The one still awaiting is received.
+        validation(QStringLiteral("10233"));
+        script.answer(ui::vbOK);
+        script.answer(ui::vbOK);
+        w.grdNewPx->setRow(1);
+        w.cmdAcknowledge->click();
+    });
+    ui::showModal(ui::form<frmForLabRelease>());
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("Results of patient ZIMMER, OTTO KARL were already received."),
+                                       QStringLiteral("Results of patient ZIMMER, OTTO KARL received  by 4SW station ."),
+                                       QStringLiteral("There are no new patients as of this moment. \r\n\r\nThis window will be closed.")}));
+    EXPECT_EQ(receivedBy("LB26110102"), QStringLiteral("10456"));
+    EXPECT_EQ(receivedBy("LB26110104"), QStringLiteral("10233"));
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks = 'PX Lab Results Received.' AND Idnum = '2610425'")), 1);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks = 'PX Lab Results Received.'")), 1);
 }
 
 // The acknowledgement while the database fails under it: the result is

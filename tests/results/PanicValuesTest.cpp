@@ -121,13 +121,14 @@ TEST_F(PanicValuesTest, AViewedResultLeavesTheList)
         EXPECT_FALSE(w.cmdViewResult->isEnabled());
         EXPECT_TRUE(w.cmdRefresh->isEnabled());
     });
-    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseStationNotice"),
-                       QStringLiteral("NoticeType = 'PV' AND RefNum = 'LB26120044' AND AcknowledgedDate IS NOT NULL")),
+    EXPECT_EQ(db.count(QStringLiteral("STATION..TBVIEWRESULTHISTORY"),
+                       QStringLiteral("RequestNum = 'LB26120044' AND ViewKind = 'Panic value' AND IDNum = '2610452' "
+                                      "AND ChargeSlip = 'CS2612-0118'")),
               1);
 }
 
-// Viewing a panic value acknowledges it while the database fails under it:
-// acknowledged once and leaving the list, or still listed for View Result;
+// Viewing a panic value records it while the database fails under it:
+// recorded once and leaving the list, or still listed for View Result;
 // a fault after the acknowledgement (the viewer's reads, the list read
 // again) is told as a kept save.
 TEST_F(PanicValuesTest, EachFaultAtEachStatementIsToldAsItEndedAndAcknowledgedOnce)
@@ -139,8 +140,7 @@ TEST_F(PanicValuesTest, EachFaultAtEachStatementIsToldAsItEndedAndAcknowledgedOn
     kind.name = QStringLiteral("Panic value viewed");
     kind.inWindow = [&](const std::function<void()> &step) {
         // Each step begins with the panic value not yet viewed.
-        db.exec(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedBy = NULL, AcknowledgedDate = NULL "
-                               "WHERE NoticeType = 'PV' AND RefNum = 'LB26120044'"));
+        db.exec(QStringLiteral("DELETE FROM STATION..TBVIEWRESULTHISTORY WHERE RequestNum = 'LB26120044'"));
         inWindow([&](frmPanicValues &w) {
             list = &w;
             step();
@@ -157,8 +157,8 @@ TEST_F(PanicValuesTest, EachFaultAtEachStatementIsToldAsItEndedAndAcknowledgedOn
         list->cmdViewResult->click();
     };
     kind.written = [&] {
-        return db.count(QStringLiteral("STATION..tbNurseStationNotice"),
-                        QStringLiteral("NoticeType = 'PV' AND RefNum = 'LB26120044' AND AcknowledgedDate IS NOT NULL"));
+        return db.count(QStringLiteral("STATION..TBVIEWRESULTHISTORY"),
+                        QStringLiteral("RequestNum = 'LB26120044' AND ViewKind = 'Panic value'"));
     };
     kind.typingKept = [&] { return list && list->mshPx->TextMatrix(1, 12) == QLatin1String("LB26120044"); };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))

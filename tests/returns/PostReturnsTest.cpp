@@ -10,6 +10,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/StandIn.h"
+#include "platform/ui/LeaveGuard.h"
 #include "returns/frmListPosted.h"
 #include "returns/frmReturn.h"
 #include "startup/modStartReports.h"
@@ -17,6 +18,8 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
+
+#include <tuple>
 
 namespace {
 
@@ -709,6 +712,54 @@ TEST_F(PostReturnsTest, AReprintKeepsAnItemTheDrugComponentDoesNotFindAtTheLocat
     // A memo without lines prints nothing and says nothing.
     list.GetChargeRecords(kIdNum, QStringLiteral("CM0000999"));
     EXPECT_EQ(db.count(QStringLiteral("INVENTORY..tbInvCMPrint"), QStringLiteral("RefNum = 'CM0000999'")), 0);
+}
+
+// A credit memo's reprint stages its lines for the slip as one save, each
+// fault at each statement: the old lines erased and the memo's added
+// together, or nothing; the reprint the nurse asked for is done once the slip
+// is shown, until then she asks for it again.
+TEST_F(PostReturnsTest, EachFaultAtEachStatementOfACreditMemosReprintIsToldAsItEndedAndStagedOnce)
+{
+    for (const auto &[item, location, slip] : {std::tuple{"CS-GAUZE", "21", "CS0021044"}, std::tuple{"PH-PARA5", "20", "PH0020101"}})
+        db.insert(QStringLiteral("INVENTORY..tbInvStockcard"),
+                  QVariantMap{{"RefNum", "CM0000500"}, {"CreditMemoNum", "CM0000500"}, {"ChargeSlip", slip}, {"ItemID", item},
+                              {"LocationID", location}, {"IDNum", kIdNum}, {"Quantity", -2}, {"Amount", 17},
+                              {"TransactionType", "C"}, {"UserID", kNurse}, {"TransDate", "2026-12-12 09:00:00"}});
+    auto &list = ui::form<frmListPosted>();
+    list.isCSRMode = false;
+    list.IdNum = kIdNum;
+    list.show();
+    int memo = 0;
+    for (int row = 1; row < list.flexMSHList->Rows(); ++row) {
+        if (list.flexMSHList->TextMatrix(row, frmListPosted::column(1)) == QStringLiteral("CM0000500"))
+            memo = row;
+    }
+    ASSERT_GT(memo, 0);
+    bool slipShown = false;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Credit memo staged for its reprint");
+    // A reprint stages the memo anew: each step starts from none staged.
+    kind.inWindow = [this](const std::function<void()> &step) {
+        db.exec(QStringLiteral("DELETE FROM INVENTORY..tbInvCMPrint"));
+        step();
+    };
+    kind.form = [&](QDialog &form) {
+        slipShown = slipShown || form.objectName() == QLatin1String("frmReportViewer");
+        const ui::LeaveGuard::Unasked unasked;
+        form.close();
+    };
+    kind.fill = [&] {
+        list.flexMSHList->setRow(memo);
+        list.flexMSHList_Click();
+    };
+    kind.clickSave = [&] {
+        slipShown = false;
+        list.cmdPrint->click();
+    };
+    kind.written = [this] { return db.count(QStringLiteral("INVENTORY..tbInvCMPrint"), QStringLiteral("RefNum = 'CM0000500'")); };
+    kind.typingKept = [&] { return !slipShown && list.cmdPrint->isEnabled(); };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 TEST_F(PostReturnsTest, TheTotalsCountEachKindByItsName)

@@ -221,8 +221,7 @@ TEST_F(ClaimSlipTest, EachFaultAtEachStatementOfAPrintIsToldAsItEndedAndMarkedOn
         // A reprint marks nothing new: each step starts from the slip not
         // yet printed, as the list shows it.
         kind.inWindow = [&](const std::function<void()> &step) {
-            db.connection().execute(
-                QStringLiteral("UPDATE BILLING..tbBillClaimSlip SET status = NULL, NurseID = NULL WHERE ClaimSlip = 'CLM-0102'"));
+            db.exec(QStringLiteral("UPDATE BILLING..tbBillClaimSlip SET status = NULL, NurseID = NULL WHERE ClaimSlip = 'CLM-0102'"));
             step();
         };
         bool printoutShown = false;

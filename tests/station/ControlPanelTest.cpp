@@ -47,14 +47,14 @@ protected:
         logInDirectly(QStringLiteral("10019"), QStringLiteral("260418"));
         modStart::StationID = QStringLiteral("3MW");
         // Every switch off to start with, so a tick shows only what a test set.
-        db.connection().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsXRDirectCharging = 0, "
-                                               "TakeHomeMeds = 0, IsAllowClinicalAssessmentWithoutValidation = 0, "
-                                               "IsNursePrint = 0"));
-        db.connection().execute(QStringLiteral("UPDATE STATION..tbNursing_Settings SET DOrderCaseRate = 0, "
-                                               "NoRoomTransfer = 0, RequireHtWt = 0"));
-        db.connection().execute(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field IN ('ShowReprintLab', "
-                                               "'DisableLBCancellation', 'ORScheduleProcedureFreeTyping', "
-                                               "'CheckS2LicenseForRegulatedDrugs')"));
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsXRDirectCharging = 0, "
+                               "TakeHomeMeds = 0, IsAllowClinicalAssessmentWithoutValidation = 0, "
+                               "IsNursePrint = 0"));
+        db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET DOrderCaseRate = 0, "
+                               "NoRoomTransfer = 0, RequireHtWt = 0"));
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field IN ('ShowReprintLab', "
+                               "'DisableLBCancellation', 'ORScheduleProcedureFreeTyping', "
+                               "'CheckS2LicenseForRegulatedDrugs')"));
     }
 
     /// The stored value of a switch: "1", "0", or "" when nothing is stored.
@@ -76,9 +76,9 @@ protected:
                       QVariantMap{{QStringLiteral("Field"), QString::fromLatin1(entry.column)}, {QStringLiteral("value"), value},
                                   {QStringLiteral("status"), QStringLiteral("1")}});
         else
-            db.connection().execute(QStringLiteral("UPDATE %1 SET %2 = ?").arg(QString::fromLatin1(entry.table),
-                                                                               QString::fromLatin1(entry.column)),
-                                    {value});
+            db.exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(QString::fromLatin1(entry.table),
+                                                               QString::fromLatin1(entry.column)),
+                    {value});
     }
 
     int settingsLogRows()
@@ -166,8 +166,8 @@ TEST_F(ControlPanelTest, TheHospitalsCodeTicksEditVitalSignsDateTime)
     for (const auto &clientTicked : {std::pair{"HALCRET", true}, std::pair{"ZORV", false}}) {
         const char *client = clientTicked.first;
         const bool ticked = clientTicked.second;
-        db.connection().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET Clientname = ?"),
-                                {QString::fromLatin1(client)});
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET Clientname = ?"),
+                {QString::fromLatin1(client)});
         openPanel([&](frmControlPanel &panel) {
             EXPECT_EQ(panel.box(40)->text(), QStringLiteral("Edit Vital Signs Date/Time"));
             EXPECT_EQ(panel.box(40)->isChecked(), ticked) << client;

@@ -23,7 +23,7 @@ protected:
     {
         logInDirectly(QStringLiteral("10019"), QStringLiteral("260418"));
         modStart::StationID = QStringLiteral("3MW");
-        db.connection().execute(QStringLiteral("UPDATE STATION..tbNursing_Settings SET RequireHtWt = 0"));
+        db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET RequireHtWt = 0"));
         // A failing save reaches the nurse through the program's error boundary.
         modStart::InstallErrorReporter();
     }

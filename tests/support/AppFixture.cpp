@@ -61,14 +61,9 @@ const QStringList &loneLogTables()
         QStringLiteral("STATION.tbNurseErrLog"),
         QStringLiteral("STATION.tbNursePrintLog"),
         QStringLiteral("STATION.tbStationLogs"),
-        // The logs of results viewed and printed, and of the forms printed.
+        // The logs of results viewed and of the forms printed.
         QStringLiteral("STATION.TBVIEWRESULTHISTORY"),
-        QStringLiteral("RADIOLOGY.tbMRIWCResultPrint"),
-        QStringLiteral("STATION.tbNurseECGRep"),
-        QStringLiteral("STATION.tbNursePulmoRep"),
         QStringLiteral("STATION.tb6thDayABPrintLog"),
-        QStringLiteral("INVENTORY.tbInvCMPrint"),
-        QStringLiteral("STATION.tbNurseChargePrintTerminal"),
     };
     return tables;
 }
@@ -87,22 +82,26 @@ sqlite3 *programHandle()
 
 void rowWritten(void *handle, int operation, const char *schema, const char *table, sqlite3_int64)
 {
-    if (!ui::clickUnderWay() || qstrcmp(schema, "main") != 0 || StandInDatabase::writingTestsOwnRows())
+    if (qstrcmp(schema, "main") != 0 || StandInDatabase::writingTestsOwnRows())
         return;
     // The stand-in's own tables (its catalogue, its counters) have no
     // database in their names; the hospital's are "STATION.tbX".
     const QString name = QString::fromUtf8(table);
     if (!name.contains(u'.') || loneLogTables().contains(name, Qt::CaseInsensitive))
         return;
-    if (!db::hasShared() || db::shared().inTransaction() || handle != programHandle())
+    // The program's connection on the writing thread: the nurse's, or the
+    // background thread's own. A test's second connection (another
+    // workstation, another program) is not the program's.
+    if (!db::hasShared() || handle != programHandle() || db::shared().inTransaction())
         return;
-    const QObject *const handler = ui::ClickUnderWay::handler();
+    const QObject *const handler = ui::clickUnderWay() ? ui::ClickUnderWay::handler() : nullptr;
     const char *const verb = operation == SQLITE_INSERT ? "inserted into" : operation == SQLITE_UPDATE ? "updated in" : "deleted from";
-    const QString where = !handler                          ? QStringLiteral("an unnamed handler")
-                          : handler->objectName().isEmpty() ? QString::fromLatin1(handler->metaObject()->className())
-                                                            : handler->objectName();
-    ADD_FAILURE() << "A row was " << verb << " " << name.toStdString()
-                  << " outside a save (no transaction open), in the click on " << where.toStdString();
+    const QString where = !ui::clickUnderWay()               ? QStringLiteral("code the test called directly")
+                          : !handler                          ? QStringLiteral("the click on an unnamed handler")
+                          : handler->objectName().isEmpty()   ? QStringLiteral("the click on ") + QString::fromLatin1(handler->metaObject()->className())
+                                                              : QStringLiteral("the click on ") + handler->objectName();
+    ADD_FAILURE() << "A row was " << verb << " " << name.toStdString() << " outside a save (no transaction open), in "
+                  << where.toStdString();
 }
 
 int watchRowsWritten(sqlite3 *handle, const char **, const sqlite3_api_routines *)

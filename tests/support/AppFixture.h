@@ -22,16 +22,19 @@ void routeScriptFailuresToGTest();
 /// whose transaction is gone), the printouts' log and the station's log of
 /// what was viewed, printed or done (each written after what it records
 /// stands, and lost without undoing it). Every other row the program writes
-/// goes through a save (db::runSave, db::callSavingProcedure).
+/// goes through a save (db::runSave, db::callSavingProcedure), the stagings
+/// a printout reads among them.
 const QStringList &loneLogTables();
 
 /// Fails the running test when a row of a hospital table (other than
-/// loneLogTables()) is written on the program's connection while the nurse's
-/// click is under way and no transaction is open: a write outside a save has
-/// no watcher, no second run as a deadlock's victim and no doubt after a lost
-/// answer. The test main installs it once, for every connection opened from
-/// then on. The tests' own rows, written outside a click or through
-/// StandInDatabase::insert() and exec(), pass.
+/// loneLogTables()) is written on the program's connection (the one
+/// db::shared() answers on the writing thread) while no transaction is open:
+/// a write outside a save has no watcher, no second run as a deadlock's
+/// victim and no doubt after a lost answer. It watches every write, in a
+/// click the test drives and in a handler or function the test calls
+/// itself. The test main installs it once, for every connection opened from
+/// then on. The tests' own rows, written through StandInDatabase::insert()
+/// and exec() or inside testsupport::TestsOwnRows, pass.
 void failWritesOutsideASave();
 
 /// A test's own transaction, rolled back at the end of its case to undo the

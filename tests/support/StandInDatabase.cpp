@@ -49,15 +49,17 @@ db::Connection &templateDatabase(bool withDemoRows, const QString &demoHospital)
 /// How deep the test's own writes (insert, exec) go.
 int g_testsOwnRows = 0;
 
-struct TestsOwnRows
-{
-    TestsOwnRows() { ++g_testsOwnRows; }
-    ~TestsOwnRows() { --g_testsOwnRows; }
-    TestsOwnRows(const TestsOwnRows &) = delete;
-    TestsOwnRows &operator=(const TestsOwnRows &) = delete;
-};
-
 } // namespace
+
+TestsOwnRows::TestsOwnRows()
+{
+    ++g_testsOwnRows;
+}
+
+TestsOwnRows::~TestsOwnRows()
+{
+    --g_testsOwnRows;
+}
 
 bool StandInDatabase::writingTestsOwnRows()
 {

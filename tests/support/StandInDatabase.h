@@ -15,6 +15,19 @@ class QTemporaryDir;
 
 namespace testsupport {
 
+/// While one lives, the rows written on the program's connection are the
+/// test's own (its fixture, another station's work it plays), not a save of
+/// the program's: the check for a write outside a save passes over them.
+/// StandInDatabase::insert() and exec() hold one.
+class TestsOwnRows
+{
+public:
+    TestsOwnRows();
+    ~TestsOwnRows();
+    TestsOwnRows(const TestsOwnRows &) = delete;
+    TestsOwnRows &operator=(const TestsOwnRows &) = delete;
+};
+
 /// A fresh stand-in database for one test: built from db/standin/schema (and,
 /// when asked, the demo rows), opened as a db::Connection and registered as
 /// db::shared() for the test's lifetime.

@@ -325,6 +325,8 @@ QStringList runProvisioning(testsupport::StandInDatabase &database, const QStrin
 
 TEST(FormStatements, TranslateAndRunOnTheStandIn)
 {
+    // The forms' statements run one by one as the test's own, not in their saves.
+    const testsupport::TestsOwnRows own;
     testsupport::StandInDatabase database;
     QStringList widened;
     for (const char *text : kStatements) {

@@ -46,6 +46,9 @@ void writeFile(const QString &path, const QString &text)
 class StandInProcedures : public ::testing::Test
 {
 protected:
+    // The layer's own statements, run by the test: none is a save of the
+    // program's.
+    const testsupport::TestsOwnRows m_testsOwnRows;
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.isValid());
@@ -314,6 +317,7 @@ TEST(StandInComparisons, TextComparesWithoutCaseAndTrailingBlanks)
 
 TEST(StandInCounters, TwoStationsNeverGetTheSameNumber)
 {
+    const testsupport::TestsOwnRows own;
     testsupport::StandInDatabase db({.onDisk = true});
     db.exec(QStringLiteral("CREATE TABLE \"STATION.tbCounter\" (Kind TEXT COLLATE NOCASE, LastNo INTEGER)"));
     db.insert(QStringLiteral("STATION..tbCounter"), QList<QVariantMap>{{{"Kind", "CS"}, {"LastNo", 100}},
@@ -376,6 +380,7 @@ TEST(StandInTransactions, NestedSavePointsAndTheGuard)
 
 TEST(StandInConnection, CountsStatementsTracesTextButNeverValuesAndTimesOut)
 {
+    const testsupport::TestsOwnRows own;
     testsupport::StandInDatabase db;
     db::Connection &c = db.connection();
     db.exec(QStringLiteral("CREATE TABLE \"STATION.tbX\" (a TEXT)"));
@@ -447,54 +452,12 @@ TEST(StandInSchema, EveryDateColumnComparesAsADate)
     }
 }
 
-// The README lists the databases and the stored procedures the hospital's
-// server must hold, generated from db/standin: a procedure added to the
-// stand-in without its README line fails here, and the failure prints the
-// block to put in its place.
-TEST(StandInReadme, ListsEveryDatabaseAndProcedureTheServerMustHold)
-{
-    const QString root = db::standInRoot();
-    QStringList databases;
-    for (const QString &name : QDir(root + QStringLiteral("/schema")).entryList({QStringLiteral("*.sql")}, QDir::Files))
-        databases << QFileInfo(name).completeBaseName().toUpper();
-    for (const QString &name : QDir(root + QStringLiteral("/procedures")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        databases << name.toUpper();
-    databases.removeDuplicates();
-    databases.sort();
-    QMap<QString, int> arguments;
-    for (const db::StandInProcedureInfo &procedure : db::standInProcedures())
-        arguments.insert(procedure.database.toUpper() + u'.' + procedure.name.toLower(), procedure.parameterCount);
-
-    QStringList block{QStringLiteral("<!-- generated from db/standin; a test keeps it current -->"),
-                      QStringLiteral("| database | stored procedures (number of arguments) |"), QStringLiteral("|---|---|")};
-    for (const QString &database : std::as_const(databases)) {
-        QStringList procedures;
-        QStringList files = QDir(root + QStringLiteral("/procedures/") + database).entryList({QStringLiteral("*.sql")}, QDir::Files);
-        std::sort(files.begin(), files.end(), [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-        for (const QString &file : std::as_const(files)) {
-            const QString name = QFileInfo(file).completeBaseName();
-            procedures << QStringLiteral("`%1` (%2)").arg(name).arg(arguments.value(database + u'.' + name.toLower()));
-        }
-        block << QStringLiteral("| %1 | %2 |").arg(database, procedures.isEmpty() ? QStringLiteral("none") : procedures.join(QStringLiteral(", ")));
-    }
-    block << QStringLiteral("<!-- end of the generated list -->");
-    const QString expected = block.join(u'\n');
-
-    QFile readme(QStringLiteral(STATION_SOURCE_DIR "/README.md"));
-    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(readme.readAll());
-    const qsizetype from = text.indexOf(block.first());
-    const qsizetype to = text.indexOf(block.last());
-    const QString found = from >= 0 && to > from ? text.mid(from, to + block.last().size() - from) : QString();
-    EXPECT_EQ(found, expected) << "README.md's list of databases and procedures, as it should read:\n" << expected.toStdString();
-}
-
-// The README lists, per database, the tables the program's own statements
-// name, generated from the SQL text in src/: a statement that reads a new
-// table shows in review, and a table that only the stand-in keeps (behind
-// its procedures) cannot slip into a form unseen. Every name a statement
-// gives must be a table of the stand-in's schema or a procedure or function
-// it answers; the failure prints the block to put in the README.
+// The server's contract: db/server-objects.tsv lists every database, table,
+// stored procedure and scalar function the hospital's server must hold for
+// the program, each with what the program uses it for. The tests below read
+// every name the program's statements (the SQL texts in src/) and its report
+// definitions give against it, and the list against the stand-in, which
+// answers each object the list holds and keeps its own tables out of it.
 namespace {
 
 /// The string literals of a C++ source, comments left out: plain, raw
@@ -565,38 +528,70 @@ QString readmeBlock(const QString &readme, const QString &first, const QString &
 
 } // namespace
 
-TEST(StandInReadme, ListsEveryTableTheProgramsStatementsName)
+namespace {
+
+/// One object of the server's contract.
+struct ServerObject
 {
-    // The stand-in's tables and views, spelt as its schema spells them.
-    testsupport::StandInDatabase database;
-    const db::Recordset schema = database.connection().runNative(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name LIKE '%.%'"));
-    QMap<QString, QString> tables; // "DATABASE.lower name" -> name as the schema spells it
-    for (int row = 0; row < schema.recordCount(); ++row) {
-        const QString name = schema.value(row, 0).toString();
-        const qsizetype dot = name.indexOf(u'.');
-        tables.insert(name.left(dot).toUpper() + u'.' + name.mid(dot + 1).toLower(), name.mid(dot + 1));
+    QString database;
+    QString kind; ///< database, table, procedure, function
+    QString name;
+    QString arguments;
+    QString reason;
+};
+
+/// "DATABASE.lower name", as the checks compare names (the server compares
+/// them without regard to case).
+QString objectKey(const QString &database, const QString &name)
+{
+    return database.toUpper() + u'.' + name.toLower();
+}
+
+/// The contract's lines, in their order; a malformed line fails the test.
+QList<ServerObject> serverObjects()
+{
+    QList<ServerObject> objects;
+    QFile file(QStringLiteral(STATION_SOURCE_DIR "/db/server-objects.tsv"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "db/server-objects.tsv cannot be read";
+        return objects;
     }
-    // What the stand-in answers as a procedure: its files, and the
-    // procedures and functions the program's stand-in code registers.
-    QSet<QString> answered;
-    for (const db::StandInProcedureInfo &procedure : db::standInProcedures())
-        answered.insert(procedure.database.toUpper() + u'.' + procedure.name.toLower());
+    int number = 0;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        ++number;
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList fields = line.split(u'\t');
+        if (fields.size() != 5) {
+            ADD_FAILURE() << "db/server-objects.tsv line " << number << " has " << fields.size() << " fields, not 5";
+            continue;
+        }
+        objects << ServerObject{fields[0], fields[1], fields[2], fields[3], fields[4]};
+    }
+    return objects;
+}
 
-    QStringList databases;
-    for (const QString &name : QDir(db::standInRoot() + QStringLiteral("/schema")).entryList({QStringLiteral("*.sql")}, QDir::Files))
-        databases << QFileInfo(name).completeBaseName().toUpper();
-    databases.sort();
+/// Where the program names each object of the server: the SQL texts of
+/// src/ (their string literals, and the fixed lists a statement takes a
+/// table's name from) and the queries of the report definitions.
+struct NamedObjects
+{
+    QMap<QString, QStringList> where; ///< objectKey -> the files that name it
+    QSet<QString> registered;         ///< procedures and functions the program's own stand-in code answers
+    QStringList builtElsewhere;       ///< statements that build a table's name from no fixed list this test knows
+};
 
+NamedObjects namedObjects(const QStringList &databases)
+{
     static const QRegularExpression objectName(QStringLiteral("\\b([A-Za-z_]\\w*)\\.(?:dbo)?\\.\\[?([A-Za-z_#]\\w*)"),
                                                QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression registered(
         QStringLiteral("registerStandIn\\w*\\(\\s*(?:QStringLiteral\\(\\s*)?\"([^\"]+)\""));
     const QRegularExpression builtName(QStringLiteral("\\b(?:%1)\\.(?:dbo)?\\.$").arg(databases.join(u'|')),
                                        QRegularExpression::CaseInsensitiveOption);
-    const auto key = [](const QRegularExpressionMatch &match) {
-        return match.captured(1).toUpper() + u'.' + match.captured(2).toLower();
-    };
+    const QSet<QString> known(databases.begin(), databases.end());
+    const auto key = [](const QRegularExpressionMatch &match) { return objectKey(match.captured(1), match.captured(2)); };
+    const auto isServers = [&known](const QRegularExpressionMatch &match) { return known.contains(match.captured(1).toUpper()); };
 
     // Statements that take their table from a fixed list, in the one place
     // each list is kept: "DATABASE.." + a name of the list.
@@ -607,114 +602,187 @@ TEST(StandInReadme, ListsEveryTableTheProgramsStatementsName)
          {QStringLiteral("PATIENT_DATA"), {QStringLiteral("tbPatient"), QStringLiteral("tbOutPatient")}}},
     };
 
+    NamedObjects named;
     const QString root = QStringLiteral(STATION_SOURCE_DIR);
-    QMap<QString, QStringList> named; // "DATABASE.lower name" -> the files whose statements name it
-    QStringList builtElsewhere;
     QDirIterator files(root + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                        QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
         const QString file = QDir(root).relativeFilePath(path);
         QFile source(path);
-        ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << file.toStdString();
+        if (!source.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << file.toStdString() << " cannot be read";
+            continue;
+        }
         const QString text = QString::fromUtf8(source.readAll());
         for (auto match = registered.globalMatch(text); match.hasNext();) {
             const QRegularExpressionMatch name = objectName.match(match.next().captured(1));
             if (name.hasMatch())
-                answered.insert(key(name));
+                named.registered.insert(key(name));
         }
         for (const QString &literal : stringLiterals(text)) {
-            for (auto match = objectName.globalMatch(literal); match.hasNext();)
-                named[key(match.next())] << file;
+            for (auto match = objectName.globalMatch(literal); match.hasNext();) {
+                const QRegularExpressionMatch m = match.next();
+                if (isServers(m))
+                    named.where[key(m)] << file;
+            }
             if (builtName.match(literal).hasMatch()) {
                 if (fixedLists.contains(file)) {
                     const auto &[databaseName, list] = fixedLists.value(file);
                     for (const QString &table : list)
-                        named[databaseName + u'.' + table.toLower()] << file;
+                        named.where[objectKey(databaseName, table)] << file;
                 } else {
-                    builtElsewhere << file + QStringLiteral(": \"") + literal + u'"';
+                    named.builtElsewhere << file + QStringLiteral(": \"") + literal + u'"';
                 }
             }
         }
     }
-    EXPECT_TRUE(builtElsewhere.isEmpty()) << "statements that build a table's name, whose fixed list this test does not "
-                                             "know yet:\n" << builtElsewhere.join(u'\n').toStdString();
-
-    QMap<QString, QStringList> byDatabase;
-    for (auto it = named.cbegin(); it != named.cend(); ++it) {
-        if (answered.contains(it.key()))
-            continue;
-        if (!tables.contains(it.key())) {
-            QStringList where = it.value();
-            where.removeDuplicates();
-            ADD_FAILURE() << where.join(QStringLiteral(", ")).toStdString() << " name " << it.key().toStdString()
-                          << ", which the stand-in neither holds as a table nor answers as a procedure or function";
-            continue;
-        }
-        const QString databaseName = it.key().left(it.key().indexOf(u'.'));
-        byDatabase[databaseName] << tables.value(it.key());
-    }
-    const auto tableBlock = [&databases](const QString &first, const QString &heading, const QString &last,
-                                         const QMap<QString, QStringList> &byDatabase) {
-        QStringList block{first, QStringLiteral("| database | %1 |").arg(heading), QStringLiteral("|---|---|")};
-        for (const QString &databaseName : std::as_const(databases)) {
-            QStringList names = byDatabase.value(databaseName);
-            std::sort(names.begin(), names.end(),
-                      [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-            for (QString &name : names)
-                name = u'`' + name + u'`';
-            block << QStringLiteral("| %1 | %2 |").arg(databaseName, names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", ")));
-        }
-        block << last;
-        return block.join(u'\n');
-    };
-    const QString expected = tableBlock(QStringLiteral("<!-- generated from the statements in src/; a test keeps it current -->"),
-                                        QStringLiteral("tables"), QStringLiteral("<!-- end of the generated tables -->"),
-                                        byDatabase);
-
-    // The report definitions stand for the hospital's report files, whose
-    // queries the server answers as well: the tables they read that no
-    // statement of the program names make a second list, so that each table
-    // stands once in the two. A staging table that a report reads shows here
-    // beside the procedure that fills it.
-    QMap<QString, QStringList> readByReports; // "DATABASE.lower name" -> the definitions that read it
     for (const QString &file : QDir(root + QStringLiteral("/reports")).entryList({QStringLiteral("*.json")}, QDir::Files)) {
         QFile definition(root + QStringLiteral("/reports/") + file);
-        ASSERT_TRUE(definition.open(QIODevice::ReadOnly)) << file.toStdString();
+        if (!definition.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << file.toStdString() << " cannot be read";
+            continue;
+        }
         QStringList texts;
         collectTexts(QJsonDocument::fromJson(definition.readAll()).object(), texts);
         for (const QString &line : std::as_const(texts))
-            for (auto match = objectName.globalMatch(line); match.hasNext();)
-                readByReports[key(match.next())] << QStringLiteral("reports/") + file;
+            for (auto match = objectName.globalMatch(line); match.hasNext();) {
+                const QRegularExpressionMatch m = match.next();
+                if (isServers(m))
+                    named.where[key(m)] << QStringLiteral("reports/") + file;
+            }
     }
-    QMap<QString, QStringList> reportsByDatabase;
-    for (auto it = readByReports.cbegin(); it != readByReports.cend(); ++it) {
-        if (named.contains(it.key()) || answered.contains(it.key()))
+    return named;
+}
+
+/// The databases of the stand-in: its schema files and procedure folders.
+QStringList standInDatabases()
+{
+    const QString root = db::standInRoot();
+    QStringList databases;
+    for (const QString &name : QDir(root + QStringLiteral("/schema")).entryList({QStringLiteral("*.sql")}, QDir::Files))
+        databases << QFileInfo(name).completeBaseName().toUpper();
+    for (const QString &name : QDir(root + QStringLiteral("/procedures")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        databases << name.toUpper();
+    databases.removeDuplicates();
+    databases.sort();
+    return databases;
+}
+
+} // namespace
+
+// Every name a statement of the program or a report definition gives is an
+// object of the contract: a table, procedure or function the server must
+// hold. A new name is a decision, made in the list with its reason.
+TEST(ServerContract, EveryNameTheProgramsStatementsAndReportsGiveIsInTheList)
+{
+    const NamedObjects named = namedObjects(standInDatabases());
+    EXPECT_TRUE(named.builtElsewhere.isEmpty()) << "statements that build a table's name, whose fixed list this test does not "
+                                                   "know yet:\n" << named.builtElsewhere.join(u'\n').toStdString();
+    QSet<QString> listed;
+    for (const ServerObject &object : serverObjects())
+        listed.insert(objectKey(object.database, object.name));
+    for (auto it = named.where.cbegin(); it != named.where.cend(); ++it) {
+        if (listed.contains(it.key()))
             continue;
-        if (!tables.contains(it.key())) {
-            QStringList where = it.value();
-            where.removeDuplicates();
-            ADD_FAILURE() << where.join(QStringLiteral(", ")).toStdString() << " read " << it.key().toStdString()
-                          << ", which the stand-in neither holds as a table nor answers as a procedure or function";
+        QStringList where = it.value();
+        where.removeDuplicates();
+        ADD_FAILURE() << where.join(QStringLiteral(", ")).toStdString() << " name " << it.key().toStdString()
+                      << ", which db/server-objects.tsv does not list as an object of the hospital's server";
+    }
+}
+
+// The list holds what the program names and nothing else (no table the
+// stand-in keeps behind its procedures), each object once, with its reason,
+// as the stand-in answers it: a table of its schema spelt as the schema
+// spells it, a procedure with the number of arguments the stand-in takes, a
+// function the program's stand-in code registers.
+TEST(ServerContract, TheListHoldsWhatTheProgramNamesAsTheStandInAnswersIt)
+{
+    const QStringList databases = standInDatabases();
+    const NamedObjects named = namedObjects(databases);
+    testsupport::StandInDatabase database;
+    const db::Recordset schema = database.connection().runNative(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name LIKE '%.%'"));
+    QMap<QString, QString> tables; // objectKey -> name as the schema spells it
+    for (int row = 0; row < schema.recordCount(); ++row) {
+        const QString name = schema.value(row, 0).toString();
+        const qsizetype dot = name.indexOf(u'.');
+        tables.insert(objectKey(name.left(dot), name.mid(dot + 1)), name.mid(dot + 1));
+    }
+    QMap<QString, db::StandInProcedureInfo> procedures;
+    for (const db::StandInProcedureInfo &procedure : db::standInProcedures())
+        procedures.insert(objectKey(procedure.database, procedure.name), procedure);
+
+    QSet<QString> seen;
+    QSet<QString> listedDatabases;
+    for (const ServerObject &object : serverObjects()) {
+        const std::string line = (object.database + u' ' + object.kind + u' ' + object.name).toStdString();
+        const QString key = objectKey(object.database, object.name);
+        EXPECT_FALSE(object.reason.trimmed().isEmpty()) << line << ": no reason given";
+        EXPECT_FALSE(seen.contains(object.kind + key)) << line << ": listed twice";
+        seen.insert(object.kind + key);
+        EXPECT_TRUE(databases.contains(object.database)) << line << ": not a database of the stand-in";
+        if (object.kind == QLatin1String("database")) {
+            EXPECT_EQ(object.name, object.database) << line;
+            listedDatabases.insert(object.database);
             continue;
         }
-        reportsByDatabase[it.key().left(it.key().indexOf(u'.'))] << tables.value(it.key());
+        EXPECT_TRUE(named.where.contains(key)) << line << ": no statement of the program and no report names it";
+        if (object.kind == QLatin1String("table")) {
+            EXPECT_EQ(tables.value(key), object.name) << line << ": not a table of the stand-in's schema, spelt so";
+            EXPECT_TRUE(object.arguments.isEmpty()) << line;
+        } else if (object.kind == QLatin1String("procedure")) {
+            if (procedures.contains(key)) {
+                EXPECT_EQ(procedures.value(key).name, object.name) << line << ": spelt otherwise by the stand-in";
+                EXPECT_EQ(object.arguments, QString::number(procedures.value(key).parameterCount)) << line;
+            } else {
+                EXPECT_TRUE(named.registered.contains(key)) << line << ": the stand-in answers no such procedure";
+            }
+        } else if (object.kind == QLatin1String("function")) {
+            EXPECT_TRUE(named.registered.contains(key)) << line << ": the stand-in answers no such function";
+        } else {
+            ADD_FAILURE() << line << ": a kind the contract does not know";
+        }
     }
-    const QString expectedForReports = tableBlock(
-        QStringLiteral("<!-- generated from the report definitions in reports/; a test keeps it current -->"),
-        QStringLiteral("tables only the report definitions read"), QStringLiteral("<!-- end of the generated report tables -->"),
-        reportsByDatabase);
+    for (const QString &databaseName : databases)
+        EXPECT_TRUE(listedDatabases.contains(databaseName)) << databaseName.toStdString() << " is not listed as a database";
+}
 
-    QFile readme(root + QStringLiteral("/README.md"));
+// The README's "What the server must hold" shows the list, per database,
+// generated from it: the failure prints the block to put in its place.
+TEST(ServerContract, TheReadmeShowsTheList)
+{
+    QMap<QString, QStringList> tables, procedures, functions;
+    QStringList databases;
+    for (const ServerObject &object : serverObjects()) {
+        if (object.kind == QLatin1String("database"))
+            databases << object.database;
+        else if (object.kind == QLatin1String("table"))
+            tables[object.database] << u'`' + object.name + u'`';
+        else if (object.kind == QLatin1String("procedure"))
+            procedures[object.database] << QStringLiteral("`%1` (%2)").arg(object.name, object.arguments);
+        else
+            functions[object.database] << u'`' + object.name + u'`';
+    }
+    const auto cell = [](QStringList names) {
+        std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        return names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
+    };
+    QStringList block{QStringLiteral("<!-- generated from db/server-objects.tsv; a test keeps it current -->"),
+                      QStringLiteral("| database | tables | stored procedures (number of arguments) | scalar functions |"),
+                      QStringLiteral("|---|---|---|---|")};
+    for (const QString &databaseName : std::as_const(databases))
+        block << QStringLiteral("| %1 | %2 | %3 | %4 |")
+                     .arg(databaseName, cell(tables.value(databaseName)), cell(procedures.value(databaseName)),
+                          cell(functions.value(databaseName)));
+    block << QStringLiteral("<!-- end of the generated list -->");
+    const QString expected = block.join(u'\n');
+
+    QFile readme(QStringLiteral(STATION_SOURCE_DIR "/README.md"));
     ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(readme.readAll());
-    const auto firstLine = [](const QString &block) { return block.left(block.indexOf(u'\n')); };
-    const auto lastLine = [](const QString &block) { return block.mid(block.lastIndexOf(u'\n') + 1); };
-    EXPECT_EQ(readmeBlock(text, firstLine(expected), lastLine(expected)), expected)
-        << "README.md's list of the tables the program's statements name, as it should read:\n" << expected.toStdString();
-    EXPECT_EQ(readmeBlock(text, firstLine(expectedForReports), lastLine(expectedForReports)), expectedForReports)
-        << "README.md's list of the tables only the report definitions read, as it should read:\n"
-        << expectedForReports.toStdString();
+    EXPECT_EQ(readmeBlock(QString::fromUtf8(readme.readAll()), block.first(), block.last()), expected)
+        << "README.md's list of what the server must hold, as it should read:\n" << expected.toStdString();
 }
 
 // A column that the stand-in's schema marks "-- stand-in only" is its own

@@ -15,6 +15,9 @@ namespace {
 class StatementCache : public ::testing::Test
 {
 protected:
+    // The layer's own statements, run by the test: none is a save of the
+    // program's.
+    const testsupport::TestsOwnRows m_testsOwnRows;
     void SetUp() override
     {
         m_db.exec(QStringLiteral("CREATE TABLE \"STATION.tbCacheTest\" (IDNum TEXT COLLATE NOCASE PRIMARY KEY, Qty INTEGER)"));

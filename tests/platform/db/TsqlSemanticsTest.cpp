@@ -32,6 +32,9 @@ struct Case
 class TsqlSemantics : public ::testing::Test
 {
 protected:
+    // The layer's own statements, run by the test: none is a save of the
+    // program's.
+    const testsupport::TestsOwnRows m_testsOwnRows;
     void SetUp() override
     {
         const QVariant null;

@@ -358,8 +358,8 @@ TEST_F(KeptSaveTest, ARowWrittenInAClickOutsideASaveFailsTheTest)
     };
     EXPECT_NONFATAL_FAILURE(button.click(), "updated in STATION.tbNote outside a save");
 
-    // Inside a save, a save's procedure, the log rows of what was printed or
-    // done, and the test's own rows outside a click all pass.
+    // Inside a save, a save's procedure and the log rows of what was printed
+    // or done pass.
     write = [&] {
         db::runSave(connection, QStringLiteral("frmNote.cmdSave"), [&] {
             connection.execute(QStringLiteral("delete from STATION..tbNote where IDNum = 'lone'"));
@@ -369,8 +369,17 @@ TEST_F(KeptSaveTest, ARowWrittenInAClickOutsideASaveFailsTheTest)
                                                                                   QStringLiteral("10231"), QStringLiteral("4SW")});
     };
     button.click();
-    connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values ('the test''s own')"));
-    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNote")), 1);
+    // Code the test calls itself, outside any click, is watched as a click is.
+    EXPECT_NONFATAL_FAILURE(connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values ('called')")),
+                            "inserted into STATION.tbNote outside a save (no transaction open), in code the test called directly");
+    // The test's own rows pass.
+    {
+        const testsupport::TestsOwnRows own;
+        connection.execute(QStringLiteral("delete from STATION..tbNote where IDNum = 'called'"));
+        connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values ('the test''s own')"));
+    }
+    db.exec(QStringLiteral("update STATION..tbNote set Remarks = 'own'"));
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNote"), QStringLiteral("Remarks = 'own'")), 1);
 }
 
 } // namespace
