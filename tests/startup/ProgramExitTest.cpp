@@ -112,6 +112,18 @@ protected:
         EXPECT_TRUE(process.waitForStarted(10000));
     }
 
+    /// Starts the program, the nurse logged in and the first patient's
+    /// workspace open, and waits for that; answers what it said so far.
+    QString startAtTheWorkspace()
+    {
+        start("type frmLogin/txtEmployeeCode 10231\n"
+              "type frmLogin/txtAccessCode 482913\n"
+              "press frmLogin/txtAccessCode Return\n"
+              "press frmPatientList/mshPxList Return\n"
+              "wait frmFinal\n");
+        return waitForSaid(QStringLiteral("station script: all steps taken"));
+    }
+
     /// Starts a second copy of the program beside the running one, as a
     /// nurse starts it after an upgrade: if it gets the station, she logs in
     /// and leaves with "Exit Station".
@@ -338,12 +350,7 @@ TEST_F(ProgramExit, ItsFilesAndPrintoutsAreTheNursesAlone)
 TEST_F(ProgramExit, ANewStartAsksTheRunningCopyToClose)
 {
     writeSettings({});
-    start("type frmLogin/txtEmployeeCode 10231\n"
-          "type frmLogin/txtAccessCode 482913\n"
-          "press frmLogin/txtAccessCode Return\n"
-          "press frmPatientList/mshPxList Return\n"
-          "wait frmFinal\n");
-    QString said = waitForSaid(QStringLiteral("station script: all steps taken"));
+    QString said = startAtTheWorkspace();
     ASSERT_TRUE(said.contains(QLatin1String("station script: all steps taken"))) << said.toStdString();
 
     QProcess newStart;
@@ -421,12 +428,7 @@ TEST_F(ProgramExit, ANewStartLeavesTheNurseHerUnsavedWork)
 TEST_F(ProgramExit, TwoNewStartsAtOnceLeaveOneCopy)
 {
     writeSettings({});
-    start("type frmLogin/txtEmployeeCode 10231\n"
-          "type frmLogin/txtAccessCode 482913\n"
-          "press frmLogin/txtAccessCode Return\n"
-          "press frmPatientList/mshPxList Return\n"
-          "wait frmFinal\n");
-    QString said = waitForSaid(QStringLiteral("station script: all steps taken"));
+    QString said = startAtTheWorkspace();
     ASSERT_TRUE(said.contains(QLatin1String("station script: all steps taken"))) << said.toStdString();
 
     QProcess newStarts[2];

@@ -17,6 +17,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -82,34 +83,38 @@ STATION_TEST_HELPER(SingleInstanceStartsAtTheSignal)
     return 0;
 }
 
-// A new start, a helper process of the tests below: it takes the place of
-// the copy running, as the program's start does, and says how that went.
-STATION_TEST_HELPER(SingleInstanceNewStart)
+// A new start: it takes the place of the copy running on the lock the
+// test names, as the program's start does, and says how that went ("taken
+// 1234"); nothing when the test names no lock.
+namespace {
+std::optional<sys::Takeover> startAsTheProgramDoes()
 {
     const QByteArray lock = qgetenv(kLockVariable);
     if (lock.isEmpty())
-        return 2;
+        return std::nullopt;
     sys::useInstanceLockForTests(QString::fromLocal8Bit(lock));
     qint64 earlier = 0;
     const sys::Takeover how = sys::TakeInstanceOver(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), &earlier);
     std::printf("%s %lld\n", takeoverName(how), static_cast<long long>(earlier));
     std::fflush(stdout);
-    return 0;
+    return how;
+}
+} // namespace
+
+// A new start, a helper process of the tests below.
+STATION_TEST_HELPER(SingleInstanceNewStart)
+{
+    return startAsTheProgramDoes() ? 0 : 2;
 }
 
 // A new start that, once it has the station, runs on as the copy its nurse
 // works in: it answers close requests and says when one comes.
 STATION_TEST_HELPER(SingleInstanceNewStartRunsOn)
 {
-    const QByteArray lock = qgetenv(kLockVariable);
-    if (lock.isEmpty())
+    const std::optional<sys::Takeover> how = startAsTheProgramDoes();
+    if (!how)
         return 2;
-    sys::useInstanceLockForTests(QString::fromLocal8Bit(lock));
-    qint64 earlier = 0;
-    const sys::Takeover how = sys::TakeInstanceOver(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), &earlier);
-    std::printf("%s %lld\n", takeoverName(how), static_cast<long long>(earlier));
-    std::fflush(stdout);
-    if (how != sys::Takeover::Taken)
+    if (*how != sys::Takeover::Taken)
         return 0;
     sys::answerCloseRequests([] {
         std::printf("asked to close\n");
