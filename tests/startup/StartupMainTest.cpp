@@ -25,11 +25,11 @@
 #include "platform/sys/SingleInstance.h"
 #include "platform/ui/FlexGrid.h"
 #include "support/HelperProcess.h"
+#include "support/NewStart.h"
 #include "startup/frmNurseMenu.h"
 #include "startup/frmSplash.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -37,11 +37,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cstdio>
-
 namespace {
-
-const char *const kLockVariable = "STATION_TEST_INSTANCE_LOCK";
 
 // Set-up calls of the connection chain, in the order they were made.
 struct ChainCall
@@ -130,14 +126,7 @@ const QString chargeNurseCode = QStringLiteral("260418");
 // does, and says how that went.
 STATION_TEST_HELPER(StartupNewStartAsks)
 {
-    const QByteArray lock = qgetenv(kLockVariable);
-    if (lock.isEmpty())
-        return 2;
-    sys::useInstanceLockForTests(QString::fromLocal8Bit(lock));
-    const sys::Takeover how = sys::TakeInstanceOver(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-    std::printf("%s\n", how == sys::Takeover::EarlierKept ? "kept" : how == sys::Takeover::Taken ? "taken" : "other");
-    std::fflush(stdout);
-    return 0;
+    return testsupport::startAsTheProgramDoes() ? 0 : 2;
 }
 
 class StartupMainTest : public StartupTest
@@ -471,9 +460,7 @@ TEST_F(StartupMainTest, ANewStartWaitsForHerPrintDialogAndGivesWayWhenSheStays)
     ui::Forms::add(&form);
     form.showMinimized();
     QProcess newStart;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kLockVariable), sys::instanceLockPath());
-    newStart.setProcessEnvironment(environment);
+    newStart.setProcessEnvironment(testsupport::instanceLockEnvironment(sys::instanceLockPath()));
 
     ui::DialogScript script;
     bool held = false;
@@ -497,7 +484,7 @@ TEST_F(StartupMainTest, ANewStartWaitsForHerPrintDialogAndGivesWayWhenSheStays)
     dialog.setObjectName(QStringLiteral("dlgPrint"));
     EXPECT_EQ(ui::showModal(dialog), QDialog::Rejected);
     EXPECT_TRUE(held) << "the Print dialog did not hold the new start";
-    EXPECT_EQ(newStart.readAllStandardOutput().trimmed(), "kept");
+    EXPECT_EQ(newStart.readAllStandardOutput().trimmed(), "kept " + QByteArray::number(QCoreApplication::applicationPid()));
     QTest::qWait(500);
     EXPECT_TRUE(ui::Forms::isLoaded(&form));
     EXPECT_FALSE(ui::isRunEnding());

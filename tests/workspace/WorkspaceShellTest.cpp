@@ -10,9 +10,9 @@
 #include "startup/frmMessage.h"
 #include "startup/modStartReports.h"
 #include "support/HelperProcess.h"
+#include "support/NewStart.h"
 
 #include <QCalendarWidget>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,8 +22,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-#include <cstdio>
 
 using modOpenPatient::Outcome;
 
@@ -475,21 +473,12 @@ TEST_F(WorkspaceShellTest, ExitAsksBeforeLeavingTheStation)
     EXPECT_TRUE(modOpenPatient::CLICKEDExit);
 }
 
-const char *const kNewStartLock = "STATION_TEST_NEW_START_LOCK";
-
 // A new start of the program, a helper process of the test below: it asks
 // the copy running (the test program) to close, as the program's start
 // does, and says how that went.
 STATION_TEST_HELPER(WorkspaceNewStartAsks)
 {
-    const QByteArray lock = qgetenv(kNewStartLock);
-    if (lock.isEmpty())
-        return 2;
-    sys::useInstanceLockForTests(QString::fromLocal8Bit(lock));
-    const sys::Takeover how = sys::TakeInstanceOver(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-    std::printf("%s\n", how == sys::Takeover::EarlierKept ? "kept" : how == sys::Takeover::Taken ? "taken" : "other");
-    std::fflush(stdout);
-    return 0;
+    return testsupport::startAsTheProgramDoes() ? 0 : 2;
 }
 
 // A new start (an upgrade rolled out) asked this copy to close while the
@@ -508,9 +497,7 @@ TEST_F(WorkspaceShellTest, HerNoToExitTheStationKeepsTheCopyANewStartAsked)
     ASSERT_TRUE(sys::answerCloseRequests([] {}));
     QTest::qWait(sys::kTogetherMs + 100);
     QProcess newStart;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kNewStartLock), sys::instanceLockPath());
-    newStart.setProcessEnvironment(environment);
+    newStart.setProcessEnvironment(testsupport::instanceLockEnvironment(sys::instanceLockPath()));
 
     expectWorkspace([&](frmFinal &w) {
         newStart.start(QCoreApplication::applicationFilePath(), testsupport::helperArguments("WorkspaceNewStartAsks"));
@@ -522,7 +509,7 @@ TEST_F(WorkspaceShellTest, HerNoToExitTheStationKeepsTheCopyANewStartAsked)
         EXPECT_TRUE(newStart.waitForFinished(30000));
     });
     EXPECT_EQ(open(QStringLiteral("2610439"), QStringLiteral("00334801")), Outcome::Closed);
-    EXPECT_EQ(newStart.readAllStandardOutput().trimmed(), "kept");
+    EXPECT_EQ(newStart.readAllStandardOutput().trimmed(), "kept " + QByteArray::number(QCoreApplication::applicationPid()));
     EXPECT_FALSE(sys::closeRequestWaiting());
 }
 

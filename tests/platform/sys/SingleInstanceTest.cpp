@@ -1,5 +1,6 @@
 #include "platform/sys/SingleInstance.h"
 #include "support/HelperProcess.h"
+#include "support/NewStart.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -21,7 +22,7 @@
 
 namespace {
 
-const char *const kLockVariable = "STATION_TEST_INSTANCE_LOCK";
+const char *const kLockVariable = testsupport::kInstanceLockVariable;
 // Longer than a double-click's two starts are apart, with a clock tick to spare.
 constexpr int kAWhile = sys::kTogetherMs + 100;
 const char *const kStartVariable = "STATION_TEST_START_SIGNAL";
@@ -31,20 +32,6 @@ bool running(const QProcess &process)
     return process.state() != QProcess::NotRunning;
 }
 
-const char *takeoverName(sys::Takeover how)
-{
-    switch (how) {
-    case sys::Takeover::Taken:
-        return "taken";
-    case sys::Takeover::EarlierKept:
-        return "kept";
-    case sys::Takeover::TakenByAnother:
-        return "gave way";
-    case sys::Takeover::Beside:
-        break;
-    }
-    return "beside";
-}
 
 } // namespace
 
@@ -83,35 +70,18 @@ STATION_TEST_HELPER(SingleInstanceStartsAtTheSignal)
     return 0;
 }
 
-// A new start: it takes the place of the copy running on the lock the
-// test names, as the program's start does, and says how that went ("taken
-// 1234"); nothing when the test names no lock.
-namespace {
-std::optional<sys::Takeover> startAsTheProgramDoes()
-{
-    const QByteArray lock = qgetenv(kLockVariable);
-    if (lock.isEmpty())
-        return std::nullopt;
-    sys::useInstanceLockForTests(QString::fromLocal8Bit(lock));
-    qint64 earlier = 0;
-    const sys::Takeover how = sys::TakeInstanceOver(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), &earlier);
-    std::printf("%s %lld\n", takeoverName(how), static_cast<long long>(earlier));
-    std::fflush(stdout);
-    return how;
-}
-} // namespace
 
 // A new start, a helper process of the tests below.
 STATION_TEST_HELPER(SingleInstanceNewStart)
 {
-    return startAsTheProgramDoes() ? 0 : 2;
+    return testsupport::startAsTheProgramDoes() ? 0 : 2;
 }
 
 // A new start that, once it has the station, runs on as the copy its nurse
 // works in: it answers close requests and says when one comes.
 STATION_TEST_HELPER(SingleInstanceNewStartRunsOn)
 {
-    const std::optional<sys::Takeover> how = startAsTheProgramDoes();
+    const std::optional<sys::Takeover> how = testsupport::startAsTheProgramDoes();
     if (!how)
         return 2;
     if (*how != sys::Takeover::Taken)
