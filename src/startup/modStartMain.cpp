@@ -332,9 +332,17 @@ void StayForNurse(const QString &why)
 
 void BringWindowsToFront()
 {
-    for (QWidget *window : QApplication::topLevelWidgets()) {
+    const auto restore = [](QWidget *window) {
         if (window->isVisible() && window->isMinimized())
-            window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    };
+    for (QWidget *window : QApplication::topLevelWidgets())
+        restore(window);
+    // The forms in the order they were opened, so that each comes above
+    // the one it was opened over (the workspace above the patient list).
+    for (QWidget *form : ui::Forms::loaded()) {
+        if (form->window()->isVisible())
+            form->window()->raise();
     }
     // Her open question first, else the form she works in, else the newest
     // form shown.

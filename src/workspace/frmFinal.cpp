@@ -657,7 +657,7 @@ void frmFinal::cmdExit_Click()
                    QStringLiteral("Confirmation")) == ui::vbNo) {
         // She stays: a new start that asked this copy to close while she
         // was asked gives way to her.
-        modStart::StayForNurse(QStringLiteral("the nurse answered No to \"Do you want to exit the station?\""));
+        modStart::StayForNurse(QStringLiteral("the nurse answered No to exiting the station"));
         return;
     }
     if (!PagesMayLeave())

@@ -438,8 +438,8 @@ Takeover takeOver(LockFile &file, const QString &processName, bool ask, qint64 *
                 return answer(Takeover::Taken);
             case Asked::Kept:
                 qCInfo(lcInstance).noquote() << "The running copy" << owner
-                                             << "stays open (its nurse kept her unsaved work, or the station is "
-                                                "locked); this start gives way to it";
+                                             << "stays open (its nurse kept her unsaved work or stays at the "
+                                                "station, or the station is locked); this start gives way to it";
                 return answer(Takeover::EarlierKept);
             case Asked::NoAnswer:
                 break;
