@@ -86,12 +86,12 @@ grep -q -- "--version X.Y.Z" "$tmp/package.log" || fail "the refusal does not sa
 
 # A clone whose history git refuses to read (as root in a clone another
 # user owns): git's own words, not "no history", and no --version offered.
-if [ "$(id -u)" -eq 0 ] && getent passwd nobody >/dev/null; then
-  mkdir -p "$repo/scripts"
-  cp "$source/scripts/package" "$repo/scripts/package"
-  chown -R nobody "$repo"
+mkdir -p "$repo/scripts"
+cp "$source/scripts/package" "$repo/scripts/package"
+if [ "$(id -u)" -eq 0 ] && getent passwd nobody >/dev/null && chown -R nobody "$repo" 2>/dev/null; then
   status=0
-  env -u GIT_CONFIG_GLOBAL HOME="$tmp" "$repo/scripts/package" >"$tmp/package.log" 2>&1 || status=$?
+  env -u GIT_CONFIG_GLOBAL GIT_CONFIG_NOSYSTEM=1 HOME="$tmp" "$repo/scripts/package" >"$tmp/package.log" 2>&1 ||
+    status=$?
   chown -R root "$repo"
   [ "$status" -eq 2 ] || fail "scripts/package went on in a clone git refuses (status $status)"
   grep -q "dubious ownership" "$tmp/package.log" || fail "git's own refusal is not shown: $(cat "$tmp/package.log")"
