@@ -45,8 +45,14 @@ if(VERSION)
   set(version ${VERSION})
 elseif(GIT_FOUND AND EXISTS ${SOURCE_DIR}/.git)
   execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} log -1 --format=%H%n%ct ${COMMIT}
-                  OUTPUT_VARIABLE head RESULT_VARIABLE failed ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT failed)
+                  OUTPUT_VARIABLE head RESULT_VARIABLE failed ERROR_VARIABLE refusal
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(failed)
+    # git's own words (a clone another user owns: "dubious ownership"): the
+    # build then carries the bare release, which it is not.
+    message(WARNING "git cannot read the history of ${SOURCE_DIR}; the build carries version ${RELEASE} "
+                    "without its commit:\n${refusal}")
+  else()
     string(REPLACE "\n" ";" head "${head}")
     list(GET head 0 commit)
     list(GET head 1 epoch)

@@ -12,8 +12,6 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/SaveOutcome.h"
 #include "startup/modStartMain.h"
-#include "startup/StationWindows.h"
-#include "startup/frmStandBy.h"
 #include "startup/modStartScript.h"
 
 #include "StationVersion.h"
@@ -27,6 +25,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 
@@ -68,48 +67,6 @@ bool takeDemoHospitalArgument()
     return true;
 }
 
-/// A new start asks this copy to close (an upgrade rolled out during the
-/// shift): it leaves as the nurse's Exit would. Each window of the station
-/// asks about the typing it holds, keeping it the default; one kept keeps
-/// the copy running, and the new start gives way. Run from the event loop,
-/// never inside a wait for the database, and only once no question of
-/// hers (a message box, a file dialog, an open menu) waits: she answers
-/// that first, and the new start meanwhile hears that this copy is at it.
-void closeForNewStart()
-{
-    if (ui::isRunEnding())
-        return;
-    QWidget *modal = QApplication::activeModalWidget();
-    if (QApplication::activePopupWidget() || (modal && !ui::Forms::isLoaded(modal))) {
-        QTimer::singleShot(250, qApp, closeForNewStart);
-        return;
-    }
-    const auto kept = [](const char *why) {
-        qCInfo(lcProgram).noquote() << "The close asked by a new start is refused:" << why;
-        sys::closeRequestKept();
-    };
-    // A locked station stays locked: the typing of the nurse who locked it
-    // is hers to keep or drop, with her code, not a start's that nobody
-    // signed.
-    for (QWidget *form : ui::Forms::loaded()) {
-        if (qobject_cast<frmStandBy *>(form))
-            return kept("the station is locked");
-    }
-    if (stationWindows().CloseStation && !stationWindows().CloseStation())
-        return kept("the nurse kept her unsaved work");
-    // The station menu, the log-on box: newest first, each asked as its
-    // close button would ask.
-    const QList<QWidget *> forms = ui::Forms::loaded();
-    for (qsizetype index = forms.size() - 1; index >= 0; --index) {
-        if (ui::Forms::isLoaded(forms[index]) && !ui::Forms::Unload(forms[index]))
-            return kept("the nurse kept her unsaved work");
-    }
-    qCInfo(lcProgram).noquote() << "Closed at the request of a new start";
-    // The rest unwinds as at any end from outside: no box or form is shown
-    // any more.
-    ui::endRun();
-}
-
 int run()
 {
     if (!modStart::StartScriptFromEnvironment() || !takeDemoHospitalArgument())
@@ -117,10 +74,15 @@ int run()
     // One copy per user: the one running is asked to close first. While
     // its nurse answers its questions this start waits; when she keeps her
     // work, this start gives way and ends.
-    if (sys::TakeInstanceOver(QFileInfo(QCoreApplication::applicationFilePath()).fileName())
-        == sys::Takeover::EarlierKept)
+    switch (sys::TakeInstanceOver(QFileInfo(QCoreApplication::applicationFilePath()).fileName())) {
+    case sys::Takeover::EarlierKept:
+    case sys::Takeover::TakenByAnother:
         return 0;
-    sys::answerCloseRequests([] { QTimer::singleShot(0, qApp, closeForNewStart); });
+    case sys::Takeover::Taken:
+    case sys::Takeover::Beside:
+        break;
+    }
+    modStart::AnswerNewStarts();
     // Start-up opens the station's windows through these.
     wireStationWindows();
     ui::askBeforeSavingAgainAfterDoubt();
@@ -152,25 +114,67 @@ int run()
     }
 }
 
+/// The exit status of a start that has no display to show its windows on:
+/// that of an error, as the manual page lists it.
+constexpr int kNoDisplay = 1;
+
+void print(const QString &text, std::FILE *stream)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+/// The options Qt itself takes from every program's command line (the
+/// desktop's session manager restores a program with `-session`, say),
+/// with one dash or two; those that take a value.
+constexpr const char *kQtOptionsWithValue[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
+    "qwindowtitle", "session", "display", "geometry", "name", "title", "style", "stylesheet",
+};
+constexpr const char *kQtOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+/// How many arguments a Qt option at `argument` takes up (1 or 2); 0 when it
+/// is none of Qt's.
+int qtOption(const char *argument, const char *next)
+{
+    if (argument[0] != '-')
+        return 0;
+    QByteArray name(argument + (argument[1] == '-' ? 2 : 1));
+    const qsizetype equals = name.indexOf('=');
+    const bool valueGiven = equals >= 0;
+    if (valueGiven)
+        name.truncate(equals);
+    if (name == "qmljsdebugger" && valueGiven)
+        return 1;
+    for (const char *option : kQtOptions) {
+        if (name == option && !valueGiven)
+            return 1;
+    }
+    for (const char *option : kQtOptionsWithValue) {
+        if (name == option)
+            return valueGiven ? 1 : next ? 2 : 0;
+    }
+    return 0;
+}
+
 /// What the command line asks before anything of the window system is
 /// needed: `--version` and `--help` answer on standard output and end (a
-/// technician asks them over ssh, where no display is), and a `--demo`
-/// without its client code is refused. -1: the program runs.
+/// technician asks them over ssh, where no display is); a `--demo` without
+/// its client code, and an argument the program does not know (a mistyped
+/// `--versoin`), are refused before anything starts, so that no copy
+/// running is asked to close for a start that was never meant. -1: the
+/// program runs.
 int answerCommandLine(int argc, char *argv[])
 {
-    const auto print = [](const QString &text, std::FILE *stream) {
-        std::fputs(text.toLocal8Bit().constData(), stream);
-        std::fflush(stream);
+    const auto refuse = [](const QString &what) {
+        print(QStringLiteral("station: %1\nTry 'station --help'.\n").arg(what), stderr);
+        return 2;
     };
     for (int at = 1; at < argc; ++at) {
         const char *argument = argv[at];
         if (std::strcmp(argument, "--demo") == 0) {
-            if (at + 1 >= argc || argv[at + 1][0] == '-') {
-                print(QStringLiteral("station: --demo needs the client code of a demo hospital, e.g. --demo JEQ\n"
-                                     "Try 'station --help'.\n"),
-                      stderr);
-                return 2;
-            }
+            if (at + 1 >= argc || argv[at + 1][0] == '-')
+                return refuse(QStringLiteral("--demo needs the client code of a demo hospital, e.g. --demo JEQ"));
             ++at;
         } else if (std::strcmp(argument, "--version") == 0) {
             print(QStringLiteral("%1 %2\n").arg(ui::programName(), QStringLiteral(STATION_VERSION)), stdout);
@@ -187,13 +191,81 @@ int answerCommandLine(int argc, char *argv[])
                       "  --help         print this help and end\n"
                       "\n"
                       "Exit status: 0 when the program ends normally (also when the log-on is\n"
-                      "given up); 1 when it ended on an error, which the program log describes;\n"
-                      "2 when the command line is wrong. The manual page: man station\n"),
+                      "given up); 1 when it ended on an error, which the program log describes,\n"
+                      "or found no display to show its windows on; 2 when the command line is\n"
+                      "wrong. The manual page: man station\n"),
                   stdout);
             return 0;
+        } else if (const int taken = qtOption(argument, at + 1 < argc ? argv[at + 1] : nullptr); taken > 0) {
+            at += taken - 1;
+        } else if (argument[0] == '-') {
+            return refuse(QStringLiteral("unknown option '%1'").arg(QString::fromLocal8Bit(argument)));
+        } else {
+            return refuse(QStringLiteral("unexpected argument '%1'").arg(QString::fromLocal8Bit(argument)));
         }
     }
     return -1;
+}
+
+/// Why no window can be shown: the platform Qt would take (`-platform`,
+/// else QT_QPA_PLATFORM, else the desktop's X11 or Wayland) needs a display
+/// that the session names in DISPLAY or WAYLAND_DISPLAY, and a start from a
+/// console or over ssh has none. "" when there is one, or when the
+/// platform needs none (offscreen, a framebuffer, VNC).
+QString missingDisplay(int argc, char *argv[])
+{
+    QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+    for (int at = 1; at + 1 < argc; ++at) {
+        QByteArray argument(argv[at]);
+        if (argument.startsWith("--"))
+            argument.remove(0, 1);
+        if (argument == "-platform")
+            platform = QString::fromLocal8Bit(argv[at + 1]);
+        else if (argument == "-display")
+            x11 = true;
+    }
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_SOCKET");
+    const QString neither = QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    if (platform.trimmed().isEmpty())
+        return x11 || wayland ? QString() : neither;
+    for (const QString &each : platform.split(u';', Qt::SkipEmptyParts)) {
+        const QString name = each.section(u':', 0, 0).trimmed();
+        const bool onX11 = name == QLatin1String("xcb");
+        const bool onWayland = name.startsWith(QLatin1String("wayland"));
+        if ((onX11 && x11) || (onWayland && wayland) || (!onX11 && !onWayland))
+            return {};
+    }
+    return platform.contains(QLatin1String("wayland")) ? neither : QStringLiteral("DISPLAY is not set");
+}
+
+/// Says in plain words that the program has no display to show its windows
+/// on, and how it is started.
+void tellNoDisplay(const QString &why)
+{
+    print(QStringLiteral("station: there is no display to show the program's windows on (%1).\n"
+                         "Start it from the menu or a terminal of the desktop session it is to show in.\n")
+              .arg(why),
+          stderr);
+}
+
+QtMessageHandler g_handlerBefore = nullptr;
+
+/// Qt ends a program whose display cannot be reached (DISPLAY names one that
+/// is gone) with a fatal message that blames the installation: while the
+/// application is built, that end says what it is instead.
+void fatalWithoutDisplay(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtFatalMsg) {
+        // Qt's own warnings name the display it tried.
+        if (g_handlerBefore)
+            g_handlerBefore(type, context, message);
+        return;
+    }
+    tellNoDisplay(qEnvironmentVariableIsEmpty("DISPLAY")
+                      ? QStringLiteral("the window system does not answer")
+                      : QStringLiteral("the display %1 does not answer").arg(qEnvironmentVariable("DISPLAY")));
+    std::_Exit(kNoDisplay);
 }
 
 /// How long the end of the run waits for database calls given up on.
@@ -205,6 +277,10 @@ int main(int argc, char *argv[])
 {
     if (const int answered = answerCommandLine(argc, argv); answered >= 0)
         return answered;
+    if (const QString why = missingDisplay(argc, argv); !why.isEmpty()) {
+        tellNoDisplay(why);
+        return kNoDisplay;
+    }
     // What the program writes names patients: its log, the demo hospital,
     // the printouts a nurse saves as PDF or workbook. Each is its user's
     // alone, whatever the session's umask (a home folder made by useradd
@@ -212,7 +288,9 @@ int main(int argc, char *argv[])
     ::umask(S_IRWXG | S_IRWXO);
     int status = 0;
     {
+        g_handlerBefore = qInstallMessageHandler(fatalWithoutDisplay);
         ui::Application app(argc, argv);
+        qInstallMessageHandler(g_handlerBefore);
         // The program's one name: the captions, the boxes without a title of
         // their own and the user's data folder (demo database, log) carry it.
         QApplication::setApplicationName(ui::programName());

@@ -25,14 +25,19 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
+#include "startup/StationWindows.h"
 #include "startup/frmSplash.h"
+#include "startup/frmStandBy.h"
 #include "startup/modStart.h"
 #include "startup/modStartReports.h"
 #include "startup/modStation.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMainWindow>
+#include <QTimer>
 
 namespace modStart {
 
@@ -255,6 +260,104 @@ void KillPreviousInstance(const QString &processName)
     // same program file, so neither the starting instance nor another
     // program of the same name is ever the one ended.
     sys::KillPreviousInstance(processName);
+}
+
+namespace {
+
+/// Whether a question of hers is open: an open menu, or a modal window
+/// that is not one of the station's forms (a message box, an input box, the
+/// file dialog, the Print dialog, which is shown as a loaded form but is
+/// Qt's own question). The station's forms ask about their own typing as
+/// their close button would.
+bool questionOpen()
+{
+    if (QApplication::activePopupWidget())
+        return true;
+    QWidget *modal = QApplication::activeModalWidget();
+    const bool stationForm = qobject_cast<ui::Form *>(modal) || qobject_cast<QMainWindow *>(modal);
+    return modal && !(stationForm && ui::Forms::isLoaded(modal));
+}
+
+} // namespace
+
+void CloseForNewStart()
+{
+    if (ui::isRunEnding() || !sys::closeRequestWaiting())
+        return;
+    if (questionOpen()) {
+        QTimer::singleShot(250, qApp, CloseForNewStart);
+        return;
+    }
+    const auto kept = [](const char *why) { StayForNurse(QString::fromLatin1(why)); };
+    // A locked station stays locked: the typing of the nurse who locked it
+    // is hers to keep or drop, with her code, not a start's that nobody
+    // signed.
+    for (QWidget *form : ui::Forms::loaded()) {
+        if (qobject_cast<frmStandBy *>(form))
+            return kept("the station is locked");
+    }
+    if (stationWindows().CloseStation && !stationWindows().CloseStation())
+        return kept("the nurse kept her unsaved work");
+    // The station menu, the log-on box: newest first, each asked as its
+    // close button would ask.
+    const QList<QWidget *> forms = ui::Forms::loaded();
+    for (qsizetype index = forms.size() - 1; index >= 0; --index) {
+        if (ui::Forms::isLoaded(forms[index]) && !ui::Forms::Unload(forms[index]))
+            return kept("the nurse kept her unsaved work");
+    }
+    qCInfo(lcStart).noquote() << "Closed at the request of a new start";
+    // The rest unwinds as at any end from outside: no box or form is shown
+    // any more.
+    ui::endRun();
+}
+
+void AnswerNewStarts()
+{
+    // Her windows come to the front first, so that she sees what she is
+    // asked.
+    sys::answerCloseRequests([] {
+        BringWindowsToFront();
+        QTimer::singleShot(0, qApp, CloseForNewStart);
+    });
+}
+
+void StayForNurse(const QString &why)
+{
+    if (!sys::closeRequestWaiting())
+        return;
+    qCInfo(lcStart).noquote() << "The close asked by a new start is refused:" << why;
+    sys::closeRequestKept();
+    BringWindowsToFront();
+}
+
+void BringWindowsToFront()
+{
+    const auto restore = [](QWidget *window) {
+        if (window->isVisible() && window->isMinimized())
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    };
+    for (QWidget *window : QApplication::topLevelWidgets())
+        restore(window);
+    // The forms in the order they were opened, so that each comes above
+    // the one it was opened over (the workspace above the patient list).
+    for (QWidget *form : ui::Forms::loaded()) {
+        if (form->window()->isVisible())
+            form->window()->raise();
+    }
+    // Her open question first, else the form she works in, else the newest
+    // form shown.
+    QWidget *front = QApplication::activeModalWidget();
+    if (!front && ui::activeForm() && ui::activeForm()->isVisible())
+        front = ui::activeForm();
+    const QList<QWidget *> forms = ui::Forms::loaded();
+    for (qsizetype index = forms.size() - 1; !front && index >= 0; --index) {
+        if (forms[index]->isVisible())
+            front = forms[index];
+    }
+    if (front) {
+        front->window()->raise();
+        front->window()->activateWindow();
+    }
 }
 
 namespace {

@@ -63,6 +63,30 @@ int CommandTimeoutSetting();
 /// `processName` names the program's file, as the process list shows it.
 void KillPreviousInstance(const QString &processName);
 
+/// This copy answers the requests to close of new starts (an upgrade rolled
+/// out during the shift): each brings its windows to the front and, from
+/// the event loop, runs CloseForNewStart.
+void AnswerNewStarts();
+/// A new start asks this copy to close: it leaves as the nurse's Exit
+/// would. Each window of the station asks about the typing it holds,
+/// keeping it the default; one kept keeps the copy running, and the new
+/// start gives way. Run from the event loop, never inside a wait for the
+/// database, and only once no question of hers waits (a message box, an
+/// input box, a file or Print dialog, an open menu): she answers that
+/// first, and the new start meanwhile hears that this copy is at it. Her
+/// No to "Do you want to exit the station?" meanwhile answers the request
+/// (StayForNurse). When all closed, the run ends as at an end from outside.
+void CloseForNewStart();
+/// A new start asked this copy to close and the nurse stays: she kept her
+/// unsaved work, the station is locked, or she answered No to "Do you want
+/// to exit the station?" while the request waited. The starts waiting give
+/// way, and her windows come to the front, the minimised ones restored.
+/// `why` goes to the program log. Nothing happens while no request waits.
+void StayForNurse(const QString &why);
+/// Brings the program's windows to the front: the minimised ones are
+/// restored, and the question or form she works in is raised and active.
+void BringWindowsToFront();
+
 /// Creates a companion component by class identifier. When the installation
 /// cannot create it, tells the nurse "Cannot create object <class>. Register
 /// this DLL." and raises ProgramEnd. The server name is accepted for the

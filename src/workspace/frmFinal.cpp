@@ -24,6 +24,7 @@
 #include "startup/modMouseWheel.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartErrors.h"
+#include "startup/modStartMain.h"
 #include "startup/modStartPatient.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartReports.h"
@@ -653,8 +654,12 @@ void frmFinal::cmdExit_Click()
     if (!OfferToSendOrders())
         return;
     if (ui::MsgBox(QStringLiteral("Do you want to exit the station?"), ui::vbQuestion | ui::vbYesNo,
-                   QStringLiteral("Confirmation")) == ui::vbNo)
+                   QStringLiteral("Confirmation")) == ui::vbNo) {
+        // She stays: a new start that asked this copy to close while she
+        // was asked gives way to her.
+        modStart::StayForNurse(QStringLiteral("the nurse answered No to exiting the station"));
         return;
+    }
     if (!PagesMayLeave())
         return;
     requestTab->UnloadRequestForms();

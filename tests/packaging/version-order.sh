@@ -43,6 +43,10 @@ after_01=$(version_of 0.1.0)
 before 0.1.0 "$after_01" "a commit after release 0.1.0"
 commit 1800000200
 release_commit=$(version_of 0.2.0)
+# The wards run a build of the 0.1.0 line made when every build after the
+# release's version was set carried "+git": the tree heading for 0.2.0 rolls
+# out over it.
+before 0.1.0+git20261216.095127.4b469d2 "$release_commit" "the 0.2.0 release commit before its tag"
 before "$after_01" "$release_commit" "the 0.2.0 release commit before its tag"
 before "$release_commit" 0.2.0 "the 0.2.0 release commit before its tag"
 [[ "$release_commit" == 0.2.0~git* ]] || fail "the untagged release commit builds as $release_commit"
@@ -57,6 +61,18 @@ before "$after_02" 0.2.1~git0 "a commit after release 0.2.0"
 commit 1800000400
 before "$after_02" "$(version_of 0.2.0)" "the later of two commits after 0.2.0"
 
+# This tree: the release it heads for orders after every package already
+# out (the wards run 4b469d28's), the menu's metainfo names that release
+# first, and the change log's newest entry is that release (a release
+# commit) or one before it.
+heading=$(sed -n 's/^project(NursingStation VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
+[ -n "$heading" ] || fail "CMakeLists.txt sets no version"
+before 0.1.0+git20261216.095127.4b469d2 "$(version_of "$heading" "" "$source")" "a build of this tree"
+listed=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$source/packaging/lan.hospital.station.metainfo.xml" | head -n 1)
+[ "$listed" = "$heading" ] || fail "the metainfo's newest release is $listed, not $heading"
+logged=$(sed -n '1s/^station (\([^)]*\)).*/\1/p' "$source/packaging/changelog")
+dpkg --compare-versions "$logged" le "$heading" || fail "packaging/changelog's newest entry $logged is after $heading"
+
 # Without history: the version the person building gives, as given.
 plain=$tmp/plain
 mkdir -p "$plain/packaging" "$plain/scripts"
@@ -67,4 +83,18 @@ status=0
 "$plain/scripts/package" >"$tmp/package.log" 2>&1 || status=$?
 [ "$status" -eq 2 ] || fail "scripts/package took a tree without history (status $status)"
 grep -q -- "--version X.Y.Z" "$tmp/package.log" || fail "the refusal does not say how to give the version: $(cat "$tmp/package.log")"
+
+# A clone whose history git refuses to read (as root in a clone another
+# user owns): git's own words, not "no history", and no --version offered.
+mkdir -p "$repo/scripts"
+cp "$source/scripts/package" "$repo/scripts/package"
+if [ "$(id -u)" -eq 0 ] && getent passwd nobody >/dev/null && chown -R nobody "$repo" 2>/dev/null; then
+  status=0
+  env -u GIT_CONFIG_GLOBAL GIT_CONFIG_NOSYSTEM=1 HOME="$tmp" "$repo/scripts/package" >"$tmp/package.log" 2>&1 ||
+    status=$?
+  chown -R root "$repo"
+  [ "$status" -eq 2 ] || fail "scripts/package went on in a clone git refuses (status $status)"
+  grep -q "dubious ownership" "$tmp/package.log" || fail "git's own refusal is not shown: $(cat "$tmp/package.log")"
+  ! grep -q -- "--version" "$tmp/package.log" || fail "a clone git refuses is taken for a tree without history"
+fi
 echo "version-order: every build orders where it belongs"

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,18 @@ protected:
         process.setProcessEnvironment(environment);
         process.start(program, {});
         EXPECT_TRUE(process.waitForStarted(10000));
+    }
+
+    /// Starts the program, the nurse logged in and the first patient's
+    /// workspace open, and waits for that; answers what it said so far.
+    QString startAtTheWorkspace()
+    {
+        start("type frmLogin/txtEmployeeCode 10231\n"
+              "type frmLogin/txtAccessCode 482913\n"
+              "press frmLogin/txtAccessCode Return\n"
+              "press frmPatientList/mshPxList Return\n"
+              "wait frmFinal\n");
+        return waitForSaid(QStringLiteral("station script: all steps taken"));
     }
 
     /// Starts a second copy of the program beside the running one, as a
@@ -216,7 +229,9 @@ TEST_F(ProgramExit, ASessionEndedFromOutsideEndsTheRunInOrder)
 // A technician asks the program's version or its options over ssh, where
 // no display is: both answer on standard output and end with status 0
 // before anything of the window system is needed; a --demo without its
-// client code is refused with status 2 there as well.
+// client code, a mistyped option and a stray argument are refused with
+// status 2 there as well, and a start without a display says so in plain
+// words and ends with status 1. None of them starts anything.
 TEST_F(ProgramExit, CommandLineIsAnsweredWithoutADisplay)
 {
     struct Case
@@ -232,6 +247,12 @@ TEST_F(ProgramExit, CommandLineIsAnsweredWithoutADisplay)
         {{QStringLiteral("--demo"), QStringLiteral("JEQ"), QStringLiteral("--version")}, 0, "Corvella ", ""},
         {{QStringLiteral("--demo")}, 2, "", "--demo needs the client code"},
         {{QStringLiteral("--demo"), QStringLiteral("--version")}, 2, "", "--demo needs the client code"},
+        {{QStringLiteral("--versoin")}, 2, "", "unknown option '--versoin'\nTry 'station --help'."},
+        {{QStringLiteral("-x")}, 2, "", "unknown option '-x'\nTry 'station --help'."},
+        {{QStringLiteral("JEQ")}, 2, "", "unexpected argument 'JEQ'\nTry 'station --help'."},
+        {{}, 1, "", "there is no display to show the program's windows on"},
+        {{QStringLiteral("-platform"), QStringLiteral("xcb")}, 1, "", "there is no display"},
+        {{QStringLiteral("--demo"), QStringLiteral("JEQ")}, 1, "", "there is no display"},
     };
     for (const Case &each : cases) {
         SCOPED_TRACE(each.arguments.join(u' ').toStdString());
@@ -251,6 +272,23 @@ TEST_F(ProgramExit, CommandLineIsAnsweredWithoutADisplay)
         EXPECT_TRUE(err.contains(QLatin1String(each.err))) << err.toStdString();
         EXPECT_FALSE(err.contains(QLatin1String("Reinstalling"))) << err.toStdString();
     }
+    // A display named that does not answer (the session it belonged to
+    // ended): plain words as well, not Qt's advice to reinstall.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":4711"));
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    process.setProcessEnvironment(environment);
+    process.start(program, {});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << err.toStdString();
+    EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains(QLatin1String("the display :4711 does not answer"))) << err.toStdString();
+    EXPECT_FALSE(err.contains(QLatin1String("Reinstalling"))) << err.toStdString();
+
     // Nothing was started: no log, no demo hospital.
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("data/Corvella"))));
 }
@@ -312,12 +350,7 @@ TEST_F(ProgramExit, ItsFilesAndPrintoutsAreTheNursesAlone)
 TEST_F(ProgramExit, ANewStartAsksTheRunningCopyToClose)
 {
     writeSettings({});
-    start("type frmLogin/txtEmployeeCode 10231\n"
-          "type frmLogin/txtAccessCode 482913\n"
-          "press frmLogin/txtAccessCode Return\n"
-          "press frmPatientList/mshPxList Return\n"
-          "wait frmFinal\n");
-    QString said = waitForSaid(QStringLiteral("station script: all steps taken"));
+    QString said = startAtTheWorkspace();
     ASSERT_TRUE(said.contains(QLatin1String("station script: all steps taken"))) << said.toStdString();
 
     QProcess newStart;
@@ -385,4 +418,40 @@ TEST_F(ProgramExit, ANewStartLeavesTheNurseHerUnsavedWork)
     const QString log = programLog();
     EXPECT_EQ(log.count(QLatin1String("Closed at the request of a new start")), 1) << log.toStdString();
     EXPECT_EQ(log.count(QLatin1String("refused: the nurse kept her unsaved work")), 1) << log.toStdString();
+}
+
+// Two new starts while a copy runs, 0.15 s apart (a double-click on the
+// launcher): the copy is asked and closes (nothing typed), one start takes
+// its place and the nurse logs in there, the other gives way to it at once
+// with status 0, without a window and without asking the copy that took
+// over to close.
+TEST_F(ProgramExit, TwoNewStartsAtOnceLeaveOneCopy)
+{
+    writeSettings({});
+    QString said = startAtTheWorkspace();
+    ASSERT_TRUE(said.contains(QLatin1String("station script: all steps taken"))) << said.toStdString();
+
+    QProcess newStarts[2];
+    startNewStart(newStarts[0]);
+    QThread::msleep(150);
+    startNewStart(newStarts[1]);
+
+    ASSERT_TRUE(process.waitForFinished(60000)) << "the running copy did not close";
+    EXPECT_EQ(process.exitCode(), 0);
+    int loggedIn = 0;
+    for (QProcess &newStart : newStarts) {
+        ASSERT_TRUE(newStart.waitForFinished(120000)) << "a new start did not end";
+        const QString newSaid = QString::fromLocal8Bit(newStart.readAllStandardError());
+        EXPECT_EQ(newStart.exitStatus(), QProcess::NormalExit) << newSaid.toStdString();
+        EXPECT_EQ(newStart.exitCode(), 0) << newSaid.toStdString();
+        loggedIn += newSaid.contains(QLatin1String("station script: finished")) ? 1 : 0;
+    }
+    EXPECT_EQ(loggedIn, 1) << "the nurse did not get exactly one copy";
+
+    const QString log = programLog();
+    EXPECT_EQ(log.count(QLatin1String("Closed at the request of a new start")), 1) << log.toStdString();
+    EXPECT_EQ(log.count(QLatin1String("this start gives way to it")), 1) << log.toStdString();
+    EXPECT_FALSE(log.contains(QLatin1String("did not end within"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QLatin1String("SIGTERM"))) << log.toStdString();
+    EXPECT_EQ(log.count(QLatin1String("ended with status 0")), 3) << log.toStdString();
 }

@@ -24,10 +24,15 @@
 #include "patient_list/frmPatientList.h"
 #include "platform/sys/SingleInstance.h"
 #include "platform/ui/FlexGrid.h"
+#include "support/HelperProcess.h"
+#include "support/NewStart.h"
 #include "startup/frmNurseMenu.h"
 #include "startup/frmSplash.h"
 
 #include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -116,6 +121,14 @@ const QString chargeNurseCode = QStringLiteral("260418");
 
 } // namespace
 
+// A new start of the program, a helper process of the tests below: it asks
+// the copy running (the test program) to close, as the program's start
+// does, and says how that went.
+STATION_TEST_HELPER(StartupNewStartAsks)
+{
+    return testsupport::startAsTheProgramDoes() ? 0 : 2;
+}
+
 class StartupMainTest : public StartupTest
 {
 protected:
@@ -178,7 +191,7 @@ TEST_F(StartupMainTest, CancelledLoginShowsTheConnectionMessageAndOpensNothing)
     // this one and not itself.
     QFile lock(sys::instanceLockPath());
     ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(lock.readAll()).trimmed().toLongLong(), QCoreApplication::applicationPid());
+    EXPECT_EQ(QString::fromUtf8(lock.readLine()).trimmed().toLongLong(), QCoreApplication::applicationPid());
 }
 
 TEST_F(StartupMainTest, MaintenanceShowsItsTextAfterTheLoginAndCreatesNoComponent)
@@ -427,4 +440,53 @@ TEST_F(StartupMainTest, StationRefusalEndsTheStartUpWithoutAWindow)
     EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Sorry, you don't have access to station 4SW.")});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(ui::Forms::loaded().isEmpty());
+}
+
+// A new start comes while the nurse has the Print dialog open (Qt's own
+// question, shown as a loaded form) over her minimised window: her window
+// comes to the front, and the copy waits for her answer, closing nothing.
+// She stays (her No to "Do you want to exit the station?"): the new start
+// gives way, her window is in front again, and the close waiting for her
+// answer does not come after it.
+TEST_F(StartupMainTest, ANewStartWaitsForHerPrintDialogAndGivesWayWhenSheStays)
+{
+    ASSERT_TRUE(sys::ClaimInstance());
+    modStart::AnswerNewStarts();
+    // She has worked in it a while (a start as the lock was taken is the
+    // other half of a double-click).
+    QTest::qWait(sys::kTogetherMs + 100);
+    ui::Form form;
+    form.setObjectName(QStringLiteral("frmCodeBlue"));
+    ui::Forms::add(&form);
+    form.showMinimized();
+    QProcess newStart;
+    newStart.setProcessEnvironment(testsupport::instanceLockEnvironment(sys::instanceLockPath()));
+
+    ui::DialogScript script;
+    bool held = false;
+    script.onModal(QStringLiteral("dlgPrint"), [&](QDialog &dialog) {
+        newStart.start(QCoreApplication::applicationFilePath(), testsupport::helperArguments("StartupNewStartAsks"));
+        ASSERT_TRUE(newStart.waitForStarted());
+        ASSERT_TRUE(QTest::qWaitFor([] { return sys::closeRequestWaiting(); }, 30000));
+        EXPECT_FALSE(form.isMinimized()) << "her window stayed minimised while she was asked";
+        // Long enough for the close to have run several times over.
+        QTest::qWait(1000);
+        held = dialog.isVisible() && ui::Forms::isLoaded(&form) && !ui::isRunEnding()
+            && newStart.state() == QProcess::Running;
+        form.showMinimized();
+        modStart::StayForNurse(QStringLiteral("she stays"));
+        EXPECT_TRUE(newStart.waitForFinished(30000));
+        EXPECT_FALSE(form.isMinimized()) << "her window stayed minimised after she stayed";
+        dialog.reject();
+    });
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    dialog.setObjectName(QStringLiteral("dlgPrint"));
+    EXPECT_EQ(ui::showModal(dialog), QDialog::Rejected);
+    EXPECT_TRUE(held) << "the Print dialog did not hold the new start";
+    EXPECT_EQ(newStart.readAllStandardOutput().trimmed(), "kept " + QByteArray::number(QCoreApplication::applicationPid()));
+    QTest::qWait(500);
+    EXPECT_TRUE(ui::Forms::isLoaded(&form));
+    EXPECT_FALSE(ui::isRunEnding());
+    sys::stopAnsweringCloseRequests();
 }

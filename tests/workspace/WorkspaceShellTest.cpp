@@ -3,18 +3,24 @@
 
 #include "workspace/WorkspaceFixture.h"
 
+#include "platform/sys/SingleInstance.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/frmMessage.h"
 #include "startup/modStartReports.h"
+#include "support/HelperProcess.h"
+#include "support/NewStart.h"
 
 #include <QCalendarWidget>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProcess>
 #include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 using modOpenPatient::Outcome;
@@ -465,6 +471,46 @@ TEST_F(WorkspaceShellTest, ExitAsksBeforeLeavingTheStation)
     });
     EXPECT_EQ(open(QStringLiteral("2610439"), QStringLiteral("00334801")), Outcome::ExitStation);
     EXPECT_TRUE(modOpenPatient::CLICKEDExit);
+}
+
+// A new start of the program, a helper process of the test below: it asks
+// the copy running (the test program) to close, as the program's start
+// does, and says how that went.
+STATION_TEST_HELPER(WorkspaceNewStartAsks)
+{
+    return testsupport::startAsTheProgramDoes() ? 0 : 2;
+}
+
+// A new start (an upgrade rolled out) asked this copy to close while the
+// nurse was asked "Do you want to exit the station?": her No keeps the
+// copy, and the new start gives way at once.
+TEST_F(WorkspaceShellTest, HerNoToExitTheStationKeepsTheCopyANewStartAsked)
+{
+    QTemporaryDir dir;
+    sys::useInstanceLockForTests(dir.filePath(QStringLiteral("station.instance")));
+    const auto restore = qScopeGuard([] {
+        sys::stopAnsweringCloseRequests();
+        sys::useInstanceLockForTests({});
+    });
+    ASSERT_TRUE(sys::ClaimInstance());
+    // The copy's own close waits while her question is open.
+    ASSERT_TRUE(sys::answerCloseRequests([] {}));
+    QTest::qWait(sys::kTogetherMs + 100);
+    QProcess newStart;
+    newStart.setProcessEnvironment(testsupport::instanceLockEnvironment(sys::instanceLockPath()));
+
+    expectWorkspace([&](frmFinal &w) {
+        newStart.start(QCoreApplication::applicationFilePath(), testsupport::helperArguments("WorkspaceNewStartAsks"));
+        ASSERT_TRUE(newStart.waitForStarted());
+        ASSERT_TRUE(QTest::qWaitFor([] { return sys::closeRequestWaiting(); }, 30000));
+        script.answer(ui::vbNo);
+        w.cmdExit_Click();
+        EXPECT_TRUE(ui::isLoaded<frmFinal>());
+        EXPECT_TRUE(newStart.waitForFinished(30000));
+    });
+    EXPECT_EQ(open(QStringLiteral("2610439"), QStringLiteral("00334801")), Outcome::Closed);
+    EXPECT_EQ(newStart.readAllStandardOutput().trimmed(), "kept " + QByteArray::number(QCoreApplication::applicationPid()));
+    EXPECT_FALSE(sys::closeRequestWaiting());
 }
 
 } // namespace

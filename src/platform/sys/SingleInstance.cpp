@@ -13,8 +13,10 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -84,13 +86,55 @@ struct flock wholeFile(short type)
     return lock;
 }
 
-// The file also names the holder's process id, for the IT staff. Nothing
-// reads it back to decide anything.
+// Milliseconds since the computer started (counting its sleep), the clock
+// the system dates each process's start by.
+qint64 sinceBootMs()
+{
+    struct timespec now = {};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// When this process had surely started, on that clock: the end of the
+// clock tick it started in (/proc/self/stat, field 22, counts whole ticks);
+// -1 when the system does not tell.
+qint64 startedAtMs()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    // The fields after the command name, which may hold anything but ')'.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    bool number = false;
+    const qint64 ticks = fields.size() > 19 ? fields.at(19).toLongLong(&number) : 0;
+    const long perSecond = ::sysconf(_SC_CLK_TCK);
+    return number && perSecond > 0 ? (ticks + 1) * 1000 / perSecond : -1;
+}
+
+// The file also names the holder's process id, for the IT staff, and when
+// it took the lock. Only the time is read back, and only when the id beside
+// it is the one the system names as the lock's owner.
 void describeOwner(int fd)
 {
-    const QByteArray text = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+    const QByteArray text =
+        QByteArray::number(QCoreApplication::applicationPid()) + '\n' + QByteArray::number(sinceBootMs()) + '\n';
     if (::ftruncate(fd, 0) == 0)
         (void)!::pwrite(fd, text.constData(), size_t(text.size()), 0);
+}
+
+// When `owner` took the lock (milliseconds since boot); -1 while the file
+// does not say so yet (it has just taken it) or names another process.
+qint64 takenAtMs(int fd, qint64 owner)
+{
+    char buffer[64] = {};
+    const ssize_t read = ::pread(fd, buffer, sizeof buffer - 1, 0);
+    const QList<QByteArray> lines = QByteArray(buffer, read > 0 ? int(read) : 0).split('\n');
+    if (lines.size() < 2 || lines.at(0).toLongLong() != owner)
+        return -1;
+    bool number = false;
+    const qint64 at = lines.at(1).toLongLong(&number);
+    return number ? at : -1;
 }
 
 bool tryLock(LockFile &file)
@@ -146,6 +190,26 @@ bool runsThisProgram(qint64 pid, const QString &processName)
     return !program.isEmpty() && program == self && QFileInfo(program).fileName() == withoutExe(processName);
 }
 
+// Whether `owner` took the lock after this process started, or in the
+// moment before (kTogetherMs): another start of the program made with this
+// one (a double-click), which got the lock first. The file says when it
+// took the lock a moment after it did; it is given that moment.
+bool tookLockAsThisStarted(LockFile &file, qint64 owner)
+{
+    static const qint64 started = startedAtMs();
+    if (started < 0)
+        return false;
+    QDeadlineTimer deadline(500);
+    for (;;) {
+        const qint64 taken = takenAtMs(file.fd, owner);
+        if (taken >= 0)
+            return taken >= started - kTogetherMs;
+        if (deadline.hasExpired() || lockOwner(file) != owner)
+            return false;
+        QThread::msleep(20);
+    }
+}
+
 // Waits until the lock is free and takes it.
 bool takeWithin(LockFile &file, int milliseconds)
 {
@@ -156,6 +220,28 @@ bool takeWithin(LockFile &file, int milliseconds)
         QThread::msleep(20);
     }
     return true;
+}
+
+enum class Freed { Taken, TakenByAnother, StillHeld };
+
+// Waits until `owner` lets go of the lock and takes it; another copy of this
+// program that takes it first ends the wait at once (two starts waited for
+// the same copy to close: the one that did not get the lock gives way to
+// the one that did).
+Freed takeFromWithin(LockFile &file, qint64 owner, const QString &processName, int milliseconds, qint64 *taker)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!tryLock(file)) {
+        const qint64 now = lockOwner(file);
+        if (now != 0 && now != owner && runsThisProgram(now, processName)) {
+            *taker = now;
+            return Freed::TakenByAnother;
+        }
+        if (deadline.hasExpired())
+            return Freed::StillHeld;
+        QThread::msleep(20);
+    }
+    return Freed::Taken;
 }
 
 } // namespace
@@ -208,19 +294,45 @@ bool peerOf(qintptr socket, pid_t &pid, uid_t &uid)
     return true;
 }
 
-enum class Asked { Closed, Kept, NoAnswer };
+enum class Asked { Closed, Kept, TakenByAnother, NoAnswer };
+
+// How long a new start tries to reach the running copy's socket: a copy
+// that has just taken the lock makes it a moment later, and one whose run
+// is ending has let go of it a moment before it lets go of the lock.
+constexpr int kReachMs = 3000;
 
 // Asks the running copy `owner` to close, over its socket, and waits for
 // what comes of it: it keeps its nurse's work (Kept), or it ends and the
-// lock is free (Closed, the lock taken), or it does not answer in time, or
-// serves no socket at all (an older program, or one hung before it made
-// it): NoAnswer.
-Asked askToClose(LockFile &file, qint64 owner)
+// lock is free (Closed, the lock taken), or another start asking with this
+// one took the lock first (TakenByAnother, `taker` its id), or it does not
+// answer in time, or serves no socket at all (an older program, or one
+// hung before it made it): NoAnswer.
+Asked askToClose(LockFile &file, qint64 owner, const QString &processName, qint64 *taker)
 {
-    QLocalSocket socket;
-    socket.connectToServer(closeRequestSocketPath());
-    if (!socket.waitForConnected(3000))
+    const auto freed = [&](int milliseconds) {
+        switch (takeFromWithin(file, owner, processName, milliseconds, taker)) {
+        case Freed::Taken:
+            return Asked::Closed;
+        case Freed::TakenByAnother:
+            return Asked::TakenByAnother;
+        case Freed::StillHeld:
+            break;
+        }
         return Asked::NoAnswer;
+    };
+    QLocalSocket socket;
+    QDeadlineTimer reachBy(kReachMs);
+    for (;;) {
+        socket.connectToServer(closeRequestSocketPath());
+        if (socket.waitForConnected(int(qMax<qint64>(reachBy.remainingTime(), 0))))
+            break;
+        socket.abort();
+        // The copy may be ending (its socket gone first), or another start
+        // may have taken its place meanwhile.
+        if (const Asked asked = freed(0); asked != Asked::NoAnswer || reachBy.hasExpired())
+            return asked;
+        QThread::msleep(50);
+    }
     pid_t pid = 0;
     uid_t uid = 0;
     if (!peerOf(socket.socketDescriptor(), pid, uid) || uid != ::geteuid() || pid != pid_t(owner)) {
@@ -252,11 +364,11 @@ Asked askToClose(LockFile &file, qint64 owner)
         }
     }
     // The copy let go of the socket at the end of its run: it ends now.
-    if (takeWithin(file, kEndingMs))
-        return Asked::Closed;
-    qCWarning(lcInstance).noquote() << "The running copy" << owner << "agreed to close and did not end within"
-                                    << kEndingMs / 1000 << "s";
-    return Asked::NoAnswer;
+    const Asked asked = freed(kEndingMs);
+    if (asked == Asked::NoAnswer)
+        qCWarning(lcInstance).noquote() << "The running copy" << owner << "agreed to close and did not end within"
+                                        << kEndingMs / 1000 << "s";
+    return asked;
 }
 
 Takeover takeOver(LockFile &file, const QString &processName, bool ask, qint64 *earlier)
@@ -274,42 +386,87 @@ Takeover takeOver(LockFile &file, const QString &processName, bool ask, qint64 *
         const qint64 owner = lockOwner(file);
         if (owner == 0)
             continue;
+        if (!runsThisProgram(owner, processName) && programFileOf(owner).isEmpty()) {
+            // A process whose program file cannot be told is ending (the
+            // system lets go of its memory before its files): its lock goes
+            // in a moment, to this start or to another made with it.
+            qint64 taker = 0;
+            const Freed freed = ask ? takeFromWithin(file, owner, processName, 3000, &taker)
+                                    : takeWithin(file, 3000) ? Freed::Taken
+                                                             : Freed::StillHeld;
+            if (freed == Freed::Taken)
+                return answer(Takeover::Taken);
+            if (freed == Freed::TakenByAnother) {
+                qCInfo(lcInstance).noquote() << "Copy" << taker << "took the place of the ending copy"
+                                             << QStringLiteral("%1; this start gives way to it").arg(owner);
+                return answer(Takeover::TakenByAnother);
+            }
+            if (round < 2)
+                continue;
+        }
         if (!runsThisProgram(owner, processName)) {
             qCWarning(lcInstance).noquote() << "The instance lock is held by process" << owner
                                             << "of another program file; this copy runs beside it.";
             return answer(Takeover::Beside);
         }
+        // A copy that took the lock as this start began is another start
+        // made with this one (a double-click), which got there first: this
+        // start gives way to it rather than have its nurse asked to close
+        // the copy she has just opened.
+        if (ask && tookLockAsThisStarted(file, owner)) {
+            qCInfo(lcInstance).noquote() << "Copy" << owner
+                                         << "took the instance lock as this start began (two starts at once); this "
+                                            "start gives way to it";
+            return answer(Takeover::TakenByAnother);
+        }
         ended = owner;
+        // Likewise a copy of this program that takes the lock after this
+        // start found `owner` holding it: it took its place later than this
+        // start's request (two starts while it ran).
+        qint64 taker = 0;
+        const auto giveWay = [&] {
+            qCInfo(lcInstance).noquote() << "Copy" << taker << "took the place of the running copy" << owner
+                                         << "after this start asked it to close; this start gives way to it";
+            return answer(Takeover::TakenByAnother);
+        };
         if (ask) {
-            switch (askToClose(file, owner)) {
+            switch (askToClose(file, owner, processName, &taker)) {
+            case Asked::TakenByAnother:
+                return giveWay();
             case Asked::Closed:
                 qCInfo(lcInstance).noquote() << "The running copy" << owner << "closed; this start takes its place";
                 return answer(Takeover::Taken);
             case Asked::Kept:
                 qCInfo(lcInstance).noquote() << "The running copy" << owner
-                                             << "stays open (its nurse kept her unsaved work, or the station is "
-                                                "locked); this start gives way to it";
+                                             << "stays open (its nurse kept her unsaved work or stays at the "
+                                                "station, or the station is locked); this start gives way to it";
                 return answer(Takeover::EarlierKept);
             case Asked::NoAnswer:
-                if (tryLock(file))
-                    return answer(Takeover::Taken);
                 break;
             }
-            // Another start may have taken the lock meanwhile (two started
-            // while the copy closed): the next round asks that one.
-            if (lockOwner(file) != owner)
-                continue;
+            if (tryLock(file))
+                return answer(Takeover::Taken);
+            if (const qint64 now = lockOwner(file); now != owner) {
+                if (now == 0 || !runsThisProgram(now, processName))
+                    continue;
+                taker = now;
+                return giveWay();
+            }
             qCWarning(lcInstance).noquote() << "The running copy" << owner << "is ended";
         }
-        ::kill(pid_t(owner), SIGTERM);
         // Give it a moment to go; one that does not is stopped outright.
-        if (takeWithin(file, 3000))
-            return answer(Takeover::Taken);
-        if (lockOwner(file) != owner)
-            continue;
-        ::kill(pid_t(owner), SIGKILL);
-        if (takeWithin(file, 2000))
-            return answer(Takeover::Taken);
+        for (const auto &[ending, milliseconds] : {std::pair{SIGTERM, 3000}, std::pair{SIGKILL, 2000}}) {
+            if (lockOwner(file) != owner)
+                break;
+            ::kill(pid_t(owner), ending);
+            const Freed freed = ask ? takeFromWithin(file, owner, processName, milliseconds, &taker)
+                                    : takeWithin(file, milliseconds) ? Freed::Taken
+                                                                     : Freed::StillHeld;
+            if (freed == Freed::Taken)
+                return answer(Takeover::Taken);
+            if (freed == Freed::TakenByAnother)
+                return giveWay();
+        }
     }
     qCWarning(lcInstance).noquote() << "The instance lock could not be taken; this copy runs without it.";
     return answer(Takeover::Beside);
@@ -429,6 +586,19 @@ void closeRequestKept()
             socket->disconnectFromServer();
         }
     }
+}
+
+bool closeRequestWaiting()
+{
+    return closeServer().closing;
+}
+
+int newStartsWaiting()
+{
+    const std::vector<QPointer<QLocalSocket>> &waiting = closeServer().waiting;
+    return int(std::count_if(waiting.begin(), waiting.end(), [](const QPointer<QLocalSocket> &socket) {
+        return socket && socket->state() == QLocalSocket::ConnectedState;
+    }));
 }
 
 void stopAnsweringCloseRequests()

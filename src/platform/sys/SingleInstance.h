@@ -21,9 +21,18 @@
 // at once and again each time the new start asks whether it is still at it:
 // a leave question waiting for the nurse is such an answer, and the new
 // start waits for her. The copy that keeps her work says so and runs on;
-// the new start then gives way. A copy that does not answer within
-// kAnswerMs (its windows no longer take events: hung) is ended as before,
-// SIGTERM and then SIGKILL, so that no copy left hanging blocks the ward.
+// the new start then gives way. Two starts at once (a double-click) end
+// with one copy: both ask the copy running, and when it closes, the one
+// that takes the lock runs and the other gives way to it; a start that
+// finds the lock taken as it began (the other start got there first) gives
+// way at once. Neither asks the copy that took over. A copy that does not
+// answer within kAnswerMs (its windows no longer take events: hung) is
+// ended as before, SIGTERM and then SIGKILL, so that no copy left hanging
+// blocks the ward.
+//
+// The file names the holder's process id, for the IT staff, and when it
+// took the lock; the time is read only beside the id the system names as
+// the owner.
 
 #include <QString>
 
@@ -44,18 +53,27 @@ constexpr int kAnswerMs = 20000;
 /// waits up to 30 s for database calls given up on) before it is ended.
 constexpr int kEndingMs = 45000;
 
+/// A lock taken this long before a start began, or later, was taken by a
+/// start made with it (the two of a double-click): the later start gives
+/// way to it.
+constexpr int kTogetherMs = 500;
+
 /// How a start that found the instance lock held went on.
 enum class Takeover {
     Taken,       ///< this process holds the lock now (no copy ran, or it closed or was ended)
     EarlierKept, ///< the running copy's nurse kept her unsaved work: it runs on, this start gives way
+    TakenByAnother, ///< another copy took the lock after this start asked the running one: this start gives way
     Beside,      ///< another program file holds the lock: this copy runs beside it, without it
 };
 
 /// Takes the instance lock for this process. A running copy of this same
 /// program file (named `processName`; ".exe" of the old name is ignored)
 /// is asked to close and waited for; one that does not answer is ended
-/// (SIGTERM, SIGKILL after 3 seconds). `earlier` receives the id of the
-/// running copy that was asked or ended, 0 when there was none.
+/// (SIGTERM, SIGKILL after 3 seconds). A copy of this program that took the
+/// lock as this start began (kTogetherMs), or takes it after this start
+/// found the running copy holding it, is never asked: this start gives way
+/// to it. `earlier` receives the id of the running copy
+/// that was asked or ended, 0 when there was none.
 Takeover TakeInstanceOver(const QString &processName, qint64 *earlier = nullptr);
 
 /// Takes the instance lock for this process. When an earlier instance of
@@ -77,6 +95,10 @@ bool answerCloseRequests(std::function<void()> onRequest);
 /// The nurse kept her work: the new starts waiting are told so, and a
 /// later request calls `onRequest` again.
 void closeRequestKept();
+/// Whether a request to close was taken and is not answered yet.
+bool closeRequestWaiting();
+/// How many new starts wait for the answer to their request to close.
+int newStartsWaiting();
 /// Stops answering (the end of the run): a new start waiting sees the
 /// connection close and waits for the lock.
 void stopAnsweringCloseRequests();

@@ -1,5 +1,6 @@
 #include "platform/sys/SingleInstance.h"
 #include "support/HelperProcess.h"
+#include "support/NewStart.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -17,16 +18,20 @@
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
-const char *const kLockVariable = "STATION_TEST_INSTANCE_LOCK";
+const char *const kLockVariable = testsupport::kInstanceLockVariable;
+// Longer than a double-click's two starts are apart, with a clock tick to spare.
+constexpr int kAWhile = sys::kTogetherMs + 100;
 const char *const kStartVariable = "STATION_TEST_START_SIGNAL";
 
 bool running(const QProcess &process)
 {
     return process.state() != QProcess::NotRunning;
 }
+
 
 } // namespace
 
@@ -65,20 +70,27 @@ STATION_TEST_HELPER(SingleInstanceStartsAtTheSignal)
     return 0;
 }
 
-// A new start, a helper process of the tests below: it takes the place of
-// the copy running, as the program's start does, and says how that went.
+
+// A new start, a helper process of the tests below.
 STATION_TEST_HELPER(SingleInstanceNewStart)
 {
-    const QByteArray lock = qgetenv(kLockVariable);
-    if (lock.isEmpty())
+    return testsupport::startAsTheProgramDoes() ? 0 : 2;
+}
+
+// A new start that, once it has the station, runs on as the copy its nurse
+// works in: it answers close requests and says when one comes.
+STATION_TEST_HELPER(SingleInstanceNewStartRunsOn)
+{
+    const std::optional<sys::Takeover> how = testsupport::startAsTheProgramDoes();
+    if (!how)
         return 2;
-    sys::useInstanceLockForTests(QString::fromLocal8Bit(lock));
-    qint64 earlier = 0;
-    const sys::Takeover how = sys::TakeInstanceOver(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), &earlier);
-    std::printf("%s %lld\n",
-                how == sys::Takeover::Taken ? "taken" : how == sys::Takeover::EarlierKept ? "kept" : "beside",
-                static_cast<long long>(earlier));
-    std::fflush(stdout);
+    if (*how != sys::Takeover::Taken)
+        return 0;
+    sys::answerCloseRequests([] {
+        std::printf("asked to close\n");
+        std::fflush(stdout);
+    });
+    QTest::qWait(120000);
     return 0;
 }
 
@@ -151,7 +163,7 @@ TEST_F(SingleInstance, SecondStartEndsTheEarlierInstanceAndTakesItsPlace)
     // This process goes on and now holds the lock; a third start would end it.
     QFile lock(lockPath());
     ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
-    EXPECT_EQ(lock.readAll().trimmed().toLongLong(), QCoreApplication::applicationPid());
+    EXPECT_EQ(lock.readLine().trimmed().toLongLong(), QCoreApplication::applicationPid());
     EXPECT_EQ(sys::PreviousInstanceId(), 0) << "the starting process is never its own previous instance";
 }
 
@@ -248,6 +260,9 @@ TEST_F(SingleInstance, ANewStartAsksTheRunningCopyAndWaitsForItsNurse)
         sys::useInstanceLockForTests(lockPath());
         ASSERT_TRUE(sys::ClaimInstance());
         int asked = 0;
+        // The copy runs for a while before the new start (one that took
+        // the lock as the start began would be its double-click's twin).
+        QTest::qWait(kAWhile);
         ASSERT_TRUE(sys::answerCloseRequests([&] {
             ++asked;
             // Her leave question waits a while before she answers.
@@ -302,18 +317,108 @@ TEST_F(SingleInstance, ACopyThatDoesNotAnswerIsEnded)
         child.start(QCoreApplication::applicationFilePath(), testsupport::helperArguments(helper));
         ASSERT_TRUE(child.waitForStarted());
         ASSERT_TRUE(waitForLine(child, "ready"));
+        QTest::qWait(kAWhile);
 
+        // The new start is a process begun a while after the copy took the
+        // lock, as every new start is (one begun before gives way to it).
         QElapsedTimer took;
         took.start();
-        qint64 earlier = 0;
-        EXPECT_EQ(sys::TakeInstanceOver(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), &earlier),
-                  sys::Takeover::Taken);
-        EXPECT_EQ(earlier, child.processId());
+        QProcess newStart;
+        newStart.setProcessEnvironment(environment);
+        newStart.start(QCoreApplication::applicationFilePath(), testsupport::helperArguments("SingleInstanceNewStart"));
+        ASSERT_TRUE(newStart.waitForStarted());
+        ASSERT_TRUE(newStart.waitForFinished(sys::kAnswerMs + 30000));
+        EXPECT_EQ(newStart.readAllStandardOutput().trimmed(), "taken " + QByteArray::number(child.processId()));
         EXPECT_TRUE(child.waitForFinished(5000));
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << "it was ended";
         EXPECT_LT(took.elapsed(), sys::kAnswerMs + 10000);
-        EXPECT_EQ(sys::PreviousInstanceId(), 0);
-        // The next round's copy finds the lock free again.
+    }
+}
+
+// Two starts while a copy runs, 0.15 s apart (a double-click on the
+// launcher): both ask the copy, whose nurse is asked once. When she lets it
+// close, one start takes its place and the other gives way to it at once
+// (status 0), long before the copy's time to end runs out, and never asks
+// the copy that took over to close.
+TEST_F(SingleInstance, TwoStartsAtOnceLeaveOneCopyThatIsNotAskedAgain)
+{
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        sys::useInstanceLockForTests(lockPath());
+        ASSERT_TRUE(sys::ClaimInstance());
+        QTest::qWait(kAWhile);
+        int asked = 0;
+        ASSERT_TRUE(sys::answerCloseRequests([&] { ++asked; }));
+        QProcess starts[2];
+        QByteArray said[2];
+        for (QProcess &start : starts) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QString::fromLatin1(kLockVariable), lockPath());
+            start.setProcessEnvironment(environment);
+            start.start(QCoreApplication::applicationFilePath(),
+                        testsupport::helperArguments("SingleInstanceNewStartRunsOn"));
+            ASSERT_TRUE(start.waitForStarted());
+            QTest::qWait(150);
+        }
+        // Both asked; her leave question takes a moment, then her Yes: the
+        // copy's run ends, and the lock goes with the process.
+        ASSERT_TRUE(QTest::qWaitFor([] { return sys::newStartsWaiting() == 2; }, 30000));
+        QTest::qWait(250);
+        EXPECT_EQ(asked, 1);
+        sys::stopAnsweringCloseRequests();
+        sys::useInstanceLockForTests(dir.filePath(QStringLiteral("elsewhere.lock")));
+
+        // One of them gives way within the time the copy had to answer.
+        const auto readAll = [&] {
+            for (int index = 0; index < 2; ++index)
+                said[index] += starts[index].readAllStandardOutput();
+        };
+        const bool oneEnded = QTest::qWaitFor(
+            [&] {
+                readAll();
+                return !running(starts[0]) || !running(starts[1]);
+            },
+            sys::kAnswerMs);
+        ASSERT_TRUE(oneEnded) << "neither start ended: " << said[0].constData() << " / " << said[1].constData();
+        const int gaveWay = running(starts[0]) ? 1 : 0;
+        QProcess &runsOn = starts[1 - gaveWay];
+        const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+        EXPECT_EQ(starts[gaveWay].exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(starts[gaveWay].exitCode(), 0);
+        EXPECT_EQ(said[gaveWay].trimmed(), "gave way " + self);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                readAll();
+                return said[1 - gaveWay].contains('\n');
+            },
+            10000));
+        EXPECT_TRUE(running(runsOn));
+        sys::useInstanceLockForTests(lockPath());
+        EXPECT_EQ(sys::PreviousInstanceId(), runsOn.processId());
+        // Nothing asks the copy that took over: the only start that could is gone.
+        QTest::qWait(200);
+        readAll();
+        EXPECT_EQ(said[1 - gaveWay].trimmed(), "taken " + self);
+
+        runsOn.kill();
+        runsOn.waitForFinished();
         sys::useInstanceLockForTests(lockPath());
     }
+}
+
+// A copy that took the lock after this start began is another start made
+// with this one (a double-click) that got there first: this start gives
+// way to it at once and asks nothing, ends nothing.
+TEST_F(SingleInstance, AStartGivesWayToACopyThatTookTheLockAfterItBegan)
+{
+    startEarlierInstance();
+    QElapsedTimer took;
+    took.start();
+    qint64 earlier = 0;
+    EXPECT_EQ(sys::TakeInstanceOver(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), &earlier),
+              sys::Takeover::TakenByAnother);
+    EXPECT_LT(took.elapsed(), 5000);
+    EXPECT_FALSE(child.waitForFinished(300));
+    EXPECT_TRUE(running(child));
+    EXPECT_EQ(sys::PreviousInstanceId(), child.processId());
 }
