@@ -1,0 +1,117 @@
+// Every window whose Save writes back what it read (a list it replaces, a
+// record it rewrites) and holds that read with the form kit's ui::ReadWhole,
+// one row a window: the file that makes it, and the opening sweep of
+// support/OpeningFaults.h that plants each fault at every statement of its
+// opening and then saves. The table is read against the source tree, so a
+// new window of that shape shows here as a row to fill, and a row names a
+// sweep that really runs.
+
+#include "BuildInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace readWholeTable {
+
+const QString kTree = QStringLiteral(STATION_SOURCE_DIR);
+
+struct WindowRow
+{
+    const char *file;  ///< under src/, the file that makes the window's ReadWhole
+    const char *sweep; ///< "Suite.Case" of its opening sweep
+    const char *note = "";
+};
+
+const WindowRow kWindows[] = {
+    {"discharge/frmHBPSCaseRate.cpp", "CaseRateReadWholeTest.EachFaultAtEachStatementOfTheOpeningLosesNoStoredFee",
+     "the fee lists, the diagnoses and the checklist, which Save and Send write back whole"},
+    {"discharge/frmDCRInstructionMedicationSheet.cpp",
+     "SheetFaultsTest.EachFaultAtEachStatementOfTheOpeningLosesNoStoredSheetOrPlan",
+     "the sheet and its home care plan; the version-3, New and PEL sheets read and refuse through the same base"},
+    {"discharge/frmEditDiagnosis.cpp", "FinalDiagnosisEditorTest.EachFaultAtEachStatementOfTheOpeningLosesNoStoredDiagnosis",
+     "the stored diagnoses and their pairs, which Save deletes and writes from the grid"},
+    {"records/ProfileTab.cpp", "ProfileReadWholeTest.EachFaultAtEachStatementOfTheReadingLosesNoStoredField",
+     "Edit reads a profile not read whole again before it is edited"},
+    {"records/frmDoctors.cpp", "DoctorsTest.EachFaultAtEachStatementOfTheReadingLosesNoStoredDoctor"},
+};
+
+QString readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+/// The files under src/ (the form kit's own excepted) that make a ReadWhole.
+QSet<QString> windowsInSource()
+{
+    QSet<QString> files;
+    const QString src = kTree + QStringLiteral("/src");
+    QDirIterator it(src, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString full = it.next();
+        const QString path = QDir(src).relativeFilePath(full);
+        if (path.startsWith(QLatin1String("platform/")))
+            continue;
+        if (readFile(full).contains(QLatin1String("new ui::ReadWhole(")))
+            files.insert(path);
+    }
+    return files;
+}
+
+/// "Suite.Case" of each test of the tree whose body runs the opening sweep.
+QSet<QString> sweepsInTests()
+{
+    static const QRegularExpression test(QStringLiteral(R"(^TEST_F\((\w+),\s*(\w+)\))"), QRegularExpression::MultilineOption);
+    QSet<QString> sweeps;
+    QDirIterator it(kTree + QStringLiteral("/tests"), {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString text = readFile(it.next());
+        QList<QRegularExpressionMatch> tests;
+        for (auto match = test.globalMatch(text); match.hasNext();)
+            tests << match.next();
+        for (qsizetype i = 0; i < tests.size(); ++i) {
+            const qsizetype end = i + 1 < tests.size() ? tests[i + 1].capturedStart() : text.size();
+            const QStringView body = QStringView(text).mid(tests[i].capturedEnd(), end - tests[i].capturedEnd());
+            if (body.contains(QLatin1String("runOpeningSweep(")))
+                sweeps.insert(tests[i].captured(1) + u'.' + tests[i].captured(2));
+        }
+    }
+    return sweeps;
+}
+
+} // namespace readWholeTable
+
+TEST(ReadWholeTable, ListsEveryWindowReadWholeOnceWithASweepThatRuns)
+{
+    const QSet<QString> inSource = readWholeTable::windowsInSource();
+    ASSERT_FALSE(inSource.isEmpty()) << readWholeTable::kTree.toStdString();
+    const QSet<QString> sweeps = readWholeTable::sweepsInTests();
+    QSet<QString> listed;
+    QStringList wrong;
+    for (const readWholeTable::WindowRow &row : readWholeTable::kWindows) {
+        const QString file = QString::fromLatin1(row.file);
+        if (listed.contains(file))
+            wrong << file + QStringLiteral(": listed twice");
+        listed.insert(file);
+        if (!inSource.contains(file))
+            wrong << file + QStringLiteral(": listed, and makes no ReadWhole");
+        if (!sweeps.contains(QString::fromLatin1(row.sweep)))
+            wrong << file + QStringLiteral(": ") + QString::fromLatin1(row.sweep) + QStringLiteral(" is no test that runs the opening sweep");
+    }
+    for (const QString &file : inSource) {
+        if (!listed.contains(file))
+            wrong << file + QStringLiteral(": a window read whole without a row");
+    }
+    wrong.sort();
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+    std::printf("[ opening  ] %d windows read whole or not saved, each swept at every statement of its opening\n",
+                int(std::size(readWholeTable::kWindows)));
+}
