@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace ui {
@@ -58,9 +59,10 @@ bool ReadWhole::read(const std::function<void()> &work, const std::function<void
         }
         if (tell)
             tell(error);
-        if (!m_told && !m_held.isEmpty()) {
+        if (!m_told && offersAHeldControl()) {
             // A window whose Save is shut says why once an opening; one that
-            // keeps its Save open says it when she saves.
+            // keeps its Save open says it when she saves, and one that offers
+            // no Save (a profile shown for reading) has nothing to say.
             m_told = true;
             MsgBox(m_refusal, vbInformation, kNotification);
         }
@@ -104,6 +106,11 @@ bool ReadWhole::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool ReadWhole::offersAHeldControl() const
+{
+    return std::any_of(m_held.begin(), m_held.end(), [](const Held &held) { return held.control && !held.control->isHidden(); });
 }
 
 void ReadWhole::shut()

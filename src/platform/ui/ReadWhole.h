@@ -32,6 +32,10 @@ QString notReadWholeText();
 /// A later opening, or a read again that runs through, makes it whole
 /// again and gives the controls back as the window last wanted them.
 ///
+/// Below every window's own reads the kit holds one more: a form whose Load
+/// raised (ui::Form::loadedWhole) is refused every save, in the same words,
+/// until it is closed and opened again.
+///
 ///     ui::ReadWhole *whole = new ui::ReadWhole(this, {"frmX.Save"});
 ///     whole->holds({cmdSave, cmdSend});
 ///     whole->opening();
@@ -76,6 +80,8 @@ protected:
 private:
     void shut();
     void giveBack();
+    /// Whether a held control is offered to her (not hidden by the window).
+    bool offersAHeldControl() const;
 
     QStringList m_saves;
     QString m_refusal;

@@ -291,6 +291,13 @@ public:
             MsgBox(held->refusal(), vbInformation, kNotification);
             throw ClickDeclined{QStringLiteral("%1 not sent: its window was not read whole").arg(what)};
         }
+        // A form whose load stopped part way holds what it read before the
+        // fault, whatever its save writes back.
+        if (const auto *loading = qobject_cast<const Form *>(formOf(ClickUnderWay::handler()));
+            loading && !loading->loadedWhole()) {
+            MsgBox(notReadWholeText(), vbInformation, kNotification);
+            throw ClickDeclined{QStringLiteral("%1 not sent: its form's load stopped part way").arg(what)};
+        }
         // Asked before BEGIN: the question holds no lock on the server.
         QWidget *const form = formOf(ClickUnderWay::handler());
         if (form && !confirmSaveAfterDoubt(form))
