@@ -7,13 +7,12 @@
 // sweep that really runs.
 
 #include "BuildInfo.h"
+#include "support/TestsInTree.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 
@@ -47,12 +46,6 @@ const WindowRow kWindows[] = {
     {"records/frmDoctors.cpp", "DoctorsTest.EachFaultAtEachStatementOfTheReadingLosesNoStoredDoctor"},
 };
 
-QString readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 /// The files under src/ (the form kit's own excepted) that make a ReadWhole.
 QSet<QString> windowsInSource()
 {
@@ -64,7 +57,7 @@ QSet<QString> windowsInSource()
         const QString path = QDir(src).relativeFilePath(full);
         if (path.startsWith(QLatin1String("platform/")))
             continue;
-        if (readFile(full).contains(QLatin1String("new ui::ReadWhole(")))
+        if (testsupport::treeFileText(full).contains(QLatin1String("new ui::ReadWhole(")))
             files.insert(path);
     }
     return files;
@@ -73,22 +66,7 @@ QSet<QString> windowsInSource()
 /// "Suite.Case" of each test of the tree whose body runs the opening sweep.
 QSet<QString> sweepsInTests()
 {
-    static const QRegularExpression test(QStringLiteral(R"(^TEST_F\((\w+),\s*(\w+)\))"), QRegularExpression::MultilineOption);
-    QSet<QString> sweeps;
-    QDirIterator it(kTree + QStringLiteral("/tests"), {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString text = readFile(it.next());
-        QList<QRegularExpressionMatch> tests;
-        for (auto match = test.globalMatch(text); match.hasNext();)
-            tests << match.next();
-        for (qsizetype i = 0; i < tests.size(); ++i) {
-            const qsizetype end = i + 1 < tests.size() ? tests[i + 1].capturedStart() : text.size();
-            const QStringView body = QStringView(text).mid(tests[i].capturedEnd(), end - tests[i].capturedEnd());
-            if (body.contains(QLatin1String("runOpeningSweep(")))
-                sweeps.insert(tests[i].captured(1) + u'.' + tests[i].captured(2));
-        }
-    }
-    return sweeps;
+    return testsupport::testsWhoseBodyHolds(kTree + QStringLiteral("/tests"), {QStringLiteral("runOpeningSweep(")});
 }
 
 } // namespace readWholeTable
