@@ -34,7 +34,10 @@ const WindowRow kWindows[] = {
      "the fee lists, the diagnoses and the checklist, which Save and Send write back whole"},
     {"discharge/frmDCRInstructionMedicationSheet.cpp",
      "SheetFaultsTest.EachFaultAtEachStatementOfTheOpeningLosesNoStoredSheetOrPlan",
-     "the sheet and its home care plan; the version-3, New and PEL sheets read and refuse through the same base"},
+     "the sheet and its home care plan; the version-3, New and PEL sheets read and refuse through the same base, the "
+     "version-3 sheet's medicines swept in DischargeSheetV3Test.EachFaultAtEachStatementOfTheOpeningLosesNoStoredMedicine, "
+     "the New sheet's drugs and appointments in "
+     "DischargeSheetNewTest.EachFaultAtEachStatementOfTheOpeningLosesNoStoredDrugOrAppointment"},
     {"discharge/frmEditDiagnosis.cpp", "FinalDiagnosisEditorTest.EachFaultAtEachStatementOfTheOpeningLosesNoStoredDiagnosis",
      "the stored diagnoses and their pairs, which Save deletes and writes from the grid"},
     {"records/frmFluid.cpp", "NursingRecordsTest.EachFaultAtEachStatementOfTheFluidOpeningLosesNoStoredVolume",
