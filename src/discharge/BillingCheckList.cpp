@@ -8,6 +8,7 @@
 #include "startup/modStartSettings.h"
 
 #include <QGroupBox>
+#include <QScopeGuard>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -91,45 +92,40 @@ void BillingCheckList::load(const QString &idNum)
     }
     m_controls.frame->setEnabled(true);
     grid->setEnabled(true);
-    try {
-        RedrawPause pause(grid);
-        // The hospital's list may bring columns of its own after the five
-        // the order reads; they keep the grid's default width.
-        grid->Clear();
-        grid->setCols(10);
-        grid->setRows(2);
-        const int widths[] = {0, 300, 3400, 0, 0};
-        for (int col = 0; col < 5; ++col)
-            grid->setColWidth(col, widths[col]);
-        const db::Recordset items = db::shared().callProcedure(
-            QStringLiteral("STATION..sp_Nurse_Get_Patient_BillingCheckList"), {idNum.trimmed()});
-        grid->setDataSource(items);
-        for (int row = 1; row <= items.recordCount(); ++row) {
-            grid->setRow(row);
-            grid->setCol(kPictureCol);
-            grid->setRowHeight(row, kItemRowHeight);
-            const QString status = grid->TextMatrix(row, kStatusCol).trimmed();
-            if (status == QLatin1String("0")) {
-                setPicture(row, 1);
-            } else if (status == QLatin1String("1")) {
-                setPicture(row, 3);
-                const int item = grid->TextMatrix(row, kNumberCol).trimmed().toInt();
-                // The first pending item 4 or 5 tells billing what is
-                // outstanding when the order carries no remarks of its own.
-                if ((item == 4 || item == 5) && m_controls.remarks->toPlainText().trimmed().isEmpty())
-                    m_controls.remarks->setPlainText(grid->TextMatrix(row, kDescriptionCol).trimmed());
-            } else {
-                setPicture(row, 2);
-            }
-        }
-    } catch (const std::exception &error) {
-        // Reported; the order opens without its checklist rather than closing.
-        modStart::ShowError(error);
-    }
     // The items are a few long lines the nurse reads whole: the list takes
     // the width of its longest from the window, never less than the form
-    // gave it.
-    grid->setMinimumWidth(qMax(m_designWidth, grid->widthForTexts()));
+    // gave it, also when the read stopped part way.
+    const auto widen = qScopeGuard([&] { grid->setMinimumWidth(qMax(m_designWidth, grid->widthForTexts())); });
+    RedrawPause pause(grid);
+    // The hospital's list may bring columns of its own after the five
+    // the order reads; they keep the grid's default width.
+    grid->Clear();
+    grid->setCols(10);
+    grid->setRows(2);
+    const int widths[] = {0, 300, 3400, 0, 0};
+    for (int col = 0; col < 5; ++col)
+        grid->setColWidth(col, widths[col]);
+    const db::Recordset items = db::shared().callProcedure(
+        QStringLiteral("STATION..sp_Nurse_Get_Patient_BillingCheckList"), {idNum.trimmed()});
+    grid->setDataSource(items);
+    for (int row = 1; row <= items.recordCount(); ++row) {
+        grid->setRow(row);
+        grid->setCol(kPictureCol);
+        grid->setRowHeight(row, kItemRowHeight);
+        const QString status = grid->TextMatrix(row, kStatusCol).trimmed();
+        if (status == QLatin1String("0")) {
+            setPicture(row, 1);
+        } else if (status == QLatin1String("1")) {
+            setPicture(row, 3);
+            const int item = grid->TextMatrix(row, kNumberCol).trimmed().toInt();
+            // The first pending item 4 or 5 tells billing what is
+            // outstanding when the order carries no remarks of its own.
+            if ((item == 4 || item == 5) && m_controls.remarks->toPlainText().trimmed().isEmpty())
+                m_controls.remarks->setPlainText(grid->TextMatrix(row, kDescriptionCol).trimmed());
+        } else {
+            setPicture(row, 2);
+        }
+    }
 }
 
 void BillingCheckList::click()

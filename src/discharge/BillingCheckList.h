@@ -48,8 +48,8 @@ public:
 
     /// Reads the admission's items where the hospital lets nurses keep the
     /// checklist (otherwise the grid stays disabled and empty). A pending
-    /// item 4 or 5 gives empty remarks its description. A failed read is
-    /// reported; the grid keeps what it reached.
+    /// item 4 or 5 gives empty remarks its description. A failed read goes
+    /// on to the caller; the grid keeps what it reached.
     void load(const QString &idNum);
     /// The nurse's click on the grid's current row: pending becomes checked,
     /// anything else pending; items 1 to 5 take their description out of the

@@ -10,6 +10,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ReadWhole.h"
 #include "platform/ui/RichTextBox.h"
 
 #include <QCloseEvent>
@@ -150,6 +151,12 @@ frmDCRInstructionMedicationSheetBase::frmDCRInstructionMedicationSheetBase(const
 {
     setObjectName(QString::fromLatin1(version.formName));
     setWindowTitle(QStringLiteral("Discharge Instructions and Medication Sheet"));
+    m_readWhole = new ui::ReadWhole(
+        this,
+        {QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet"),
+         QStringLiteral("STATION..Save_Nurse_HomeCarePlan"), QStringLiteral("dischargeSheetV3.saveSheet"),
+         QStringLiteral("dischargeSheetNew.saveNewSheet")},
+        QStringLiteral("The patient's stored sheet could not be read, so it cannot be saved. Please open the patient again."));
     buildControls();
     layOut();
     connectHandlers();

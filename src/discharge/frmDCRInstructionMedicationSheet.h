@@ -31,6 +31,7 @@ class QPushButton;
 namespace ui {
 class FlexGrid;
 class GridEntry;
+class ReadWhole;
 class RichTextBox;
 } // namespace ui
 
@@ -189,10 +190,15 @@ public:
     void Form_Initialize();
     void Form_Load();
     void LoadDischargeList();
+    /// Reads the open admission into the sheet: its boxes, the server's
+    /// dates, the stored sheet and plan, all through readWhole().
     void LoadDischargeInstructions();
-    /// Whether the sheet and plan stored for the admission were read when
-    /// it opened; if not, says so: a save would replace what she never saw.
+    /// Whether the sheet and plan stored for the admission were read whole
+    /// when it opened (readWhole()); if not, says so: a save would replace
+    /// what she never saw.
     bool storedSheetRead();
+    /// The reads the sheet's and the plan's saves write back over.
+    const ui::ReadWhole &readWhole() const { return *m_readWhole; }
     /// Tells her that the stored sheet was not read, so it is not saved over.
     void refuseUnreadSheet();
     void ShowPrintButtons();
@@ -311,8 +317,9 @@ private:
     void spellCheck(ui::RichTextBox *box);
 
     dischargeSheet::SheetVersion m_version;
-    /// The admission's stored sheet could not be read as it opened.
-    bool m_storedUnread = false;
+    /// The admission's stored sheet and plan, as they were read when it
+    /// opened; each version's saves keep its Save open and refuse there.
+    ui::ReadWhole *m_readWhole = nullptr;
     std::optional<PatientInWork> m_orderPatient;
     PatientInWork m_patient;
     std::vector<dischargeSheet::ListRow> m_list;

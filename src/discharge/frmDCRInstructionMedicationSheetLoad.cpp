@@ -11,6 +11,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ReadWhole.h"
 #include "platform/ui/RichTextBox.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
@@ -240,8 +241,6 @@ void frmDCRInstructionMedicationSheetBase::openAdmission(const PatientInWork &ad
 {
     clearPatientFields();
     m_patient = admission;
-    showPatient();
-    setServerDates();
     LoadDischargeInstructions();
     spellCheck(txtDCRInstructions);
     spellCheck(txtDCRMedications);
@@ -287,29 +286,27 @@ void frmDCRInstructionMedicationSheetBase::showPatient()
 
 void frmDCRInstructionMedicationSheetBase::LoadDischargeInstructions()
 {
-    m_storedUnread = false;
-    try {
-        loadStored();
-    } catch (const std::exception &error) {
-        // Reported; the admission still opens, its stored sheet not shown,
-        // and nothing typed over the empty boxes may replace it unseen.
-        m_storedUnread = true;
-        modStart::ShowError(error);
-    }
+    // Reported; the admission still opens, its stored sheet not shown, and
+    // nothing typed over the empty boxes may replace it unseen. The
+    // admission's own boxes and the server's dates are the sheet's too.
+    m_readWhole->opening();
+    m_readWhole->read(
+        [this] {
+            showPatient();
+            setServerDates();
+            loadStored();
+        },
+        [](const std::exception &error) { modStart::ShowError(error); });
 }
 
 bool frmDCRInstructionMedicationSheetBase::storedSheetRead()
 {
-    if (!m_storedUnread)
-        return true;
-    refuseUnreadSheet();
-    return false;
+    return m_readWhole->allowsSave();
 }
 
 void frmDCRInstructionMedicationSheetBase::refuseUnreadSheet()
 {
-    ui::MsgBox(QStringLiteral("The patient's stored sheet could not be read, so it cannot be saved. Please open the patient again."),
-               ui::vbInformation, ui::kNotification);
+    ui::MsgBox(m_readWhole->refusal(), ui::vbInformation, ui::kNotification);
 }
 
 void frmDCRInstructionMedicationSheetBase::loadStored()

@@ -456,6 +456,9 @@ void frmDCRInstructionMedicationSheetNew::lblExit_Click(int index)
         leave();
         return;
     }
+    // The save writes the drugs and appointments back in place of the stored ones.
+    if (!storedSheetRead())
+        return;
     const dischargeSheetNew::NewSheet sheet = typedSheet(index);
     if (sheet.Instructions.trimmed().isEmpty()) {
         ui::MsgBox(QStringLiteral("Please enter discharge instructions."), ui::vbInformation, ui::kNotification);

@@ -18,6 +18,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ReadWhole.h"
 #include "startup/modStart.h"
 #include "startup/modStartErrors.h"
 #include "startup/modUserChecks.h"
@@ -169,7 +170,12 @@ void frmEditDiagnosis::layOut()
 
 void frmEditDiagnosis::connectHandlers()
 {
-    ui::connect(this, &ui::Form::Load, this, &frmEditDiagnosis::Form_Load);
+    m_readWhole = new ui::ReadWhole(this, {QStringLiteral("frmEditDiagnosis.writeDiagnoses")});
+    m_readWhole->holds({Command1[0]});
+    ui::connect(this, &ui::Form::Load, this, [this] {
+        m_readWhole->opening();
+        m_readWhole->read([this] { Form_Load(); }, [](const std::exception &error) { modStart::ShowError(error); });
+    }, QStringLiteral("frmEditDiagnosis.Form_Load"));
     for (int i = 0; i < 2; ++i)
         ui::connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); },
                     QStringLiteral("frmEditDiagnosis.Command1_Click"));
@@ -301,6 +307,8 @@ void frmEditDiagnosis::txtDiagEntry_KeyUp(int &KeyCode, int Shift)
 
 void frmEditDiagnosis::Command1_Click(int Index)
 {
+    if (Index == 0 && !m_readWhole->allowsSave())
+        return;
     if (Index == 0)
         saveDiagnoses();
     else

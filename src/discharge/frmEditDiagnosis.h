@@ -27,6 +27,7 @@ class QPushButton;
 
 namespace ui {
 class FlexGrid;
+class ReadWhole;
 }
 
 namespace dischargeOrder {
@@ -109,5 +110,9 @@ private:
     /// The admission's posted operations, as the list shows them.
     std::vector<dischargeOrder::PostedOperation> m_postedOperations;
     std::unique_ptr<dischargeOrder::DiagnosisGrid> m_diagnoses;
+    /// The stored diagnoses and operations as the editor opened on them:
+    /// Save deletes them and writes the grid, so it stays shut over a grid
+    /// not read whole.
+    ui::ReadWhole *m_readWhole = nullptr;
     bool m_searchButtonsDue = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/ReadWhole.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStart.h"
@@ -64,6 +65,10 @@ frmHBPSCaseRate::frmHBPSCaseRate(QWidget *parent) : ui::Form(parent)
     m_case2Fees = std::make_unique<dischargeOrder::FeeList>(*flxCaseRate2Dr);
     m_frame = std::make_unique<dischargeOrder::DischargeOrderFrame>(
         dischargeOrder::DischargeOrderFrame::Buttons{Command1[0], Command1[1], cmdRevoke}, statusTable());
+    // Save and Send write the fee lists, the diagnoses and the checklist
+    // back whole: an order not read whole keeps them shut, and Revoke with them.
+    m_readWhole = new ui::ReadWhole(this, {QStringLiteral("dischargeOrder.writeCaseRateOrder")});
+    m_readWhole->holds({Command1[0], Command1[1], cmdRevoke});
     layOut();
     layOutFeeGrids();
     // The case-rate doctors' lists show a doctor or two; the other doctors'

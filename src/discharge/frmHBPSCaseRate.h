@@ -51,6 +51,7 @@ namespace ui {
 class FlexGrid;
 class GridEntry;
 class MenuArray;
+class ReadWhole;
 }
 
 namespace dischargeOrder {
@@ -271,7 +272,8 @@ public:
     void SearchDoctorByRole(const QString &role = {}, const QString &searchKey = {});
     /// Fills the fee lists: the stored lists as stored, or else the
     /// admission's doctors and consultants without amounts. A failed read is
-    /// reported; the lists keep what they reached.
+    /// reported and the order is not read whole (readWhole()): the lists keep
+    /// what they reached, and Save and Send stay shut.
     void LoadProfessionalFees();
     /// The lines of a fee list: the other doctors (mshflxPF), the case rate 1
     /// (flxCaseRate1Dr) or the case rate 2 doctors (flxCaseRate2Dr).
@@ -305,6 +307,8 @@ public:
     // ---- The billing checklist (its own BillingCheckList does the work).
     void mshFlexCheckList_Click();
     dischargeOrder::BillingCheckList &checkList() const { return *m_checkList; }
+    /// The reads Save and Send write back over, this opening.
+    const ui::ReadWhole &readWhole() const { return *m_readWhole; }
 
     // ---- The final diagnoses (the grid's own work is its DiagnosisGrid's).
     dischargeOrder::DiagnosisGrid &diagnoses() const { return *m_diagnoses; }
@@ -502,4 +506,5 @@ private:
     std::array<ui::GridEntry *, 3> m_feeEntries{};
     /// The Doctor Role menu holds the roles read at the load.
     bool m_rolesLoaded = false;
+    ui::ReadWhole *m_readWhole = nullptr;
 };

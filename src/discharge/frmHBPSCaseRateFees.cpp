@@ -29,6 +29,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OfferText.h"
+#include "platform/ui/ReadWhole.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
@@ -256,12 +257,10 @@ QLineEdit *frmHBPSCaseRate::entryBoxOf(const ui::FlexGrid *grid) const
 
 void frmHBPSCaseRate::LoadProfessionalFees()
 {
-    try {
-        loadFeeLists();
-    } catch (const std::exception &error) {
-        // The order opens with the lists read so far; the rest of it loads.
-        modStart::ShowError(error);
-    }
+    // The order opens with the lists read so far and the rest of it loads;
+    // Save deletes every list and writes what the grids show, so it stays
+    // shut over a list not read.
+    m_readWhole->read([this] { loadFeeLists(); }, [](const std::exception &error) { modStart::ShowError(error); });
 }
 
 bool frmHBPSCaseRate::hasStoredFeeLists()
@@ -414,14 +413,15 @@ void frmHBPSCaseRate::AddDoctorToFeeGrid(const QString &code, const QString &nam
 
 void frmHBPSCaseRate::LoadAdditionalDoctors()
 {
-    try {
-        for (const AdmissionDoctor &doctor : readAdditionalDoctors())
-            AppendAdditionalDoctor(doctor.code, doctor.name);
-    } catch (const std::exception &error) {
-        // Only the order's opening lands here: the lists keep the
-        // admission's doctors and the rest of the order loads.
-        modStart::ShowError(error);
-    }
+    // Only the order's opening lands here: the lists keep the admission's
+    // doctors and the rest of the order loads, its Save shut over a list
+    // that lacks the doctors not read.
+    m_readWhole->read(
+        [this] {
+            for (const AdmissionDoctor &doctor : readAdditionalDoctors())
+                AppendAdditionalDoctor(doctor.code, doctor.name);
+        },
+        [](const std::exception &error) { modStart::ShowError(error); });
 }
 
 std::vector<frmHBPSCaseRate::AdmissionDoctor> frmHBPSCaseRate::readAdditionalDoctors()
@@ -1078,7 +1078,9 @@ void frmHBPSCaseRate::txtOperation_KeyPress(int &KeyAscii)
 
 void frmHBPSCaseRate::LoadBillingCheckList()
 {
-    m_checkList->load(IdNum());
+    // The send writes the checked items back in place of the stored ones:
+    // a list not read keeps Send shut, and the rest of the order loads.
+    m_readWhole->read([this] { m_checkList->load(IdNum()); }, [](const std::exception &error) { modStart::ShowError(error); });
 }
 
 void frmHBPSCaseRate::mshFlexCheckList_Click()

@@ -21,6 +21,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberKind.h"
+#include "platform/ui/ReadWhole.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
 #include "startup/modStartReports.h"
@@ -152,16 +153,10 @@ void frmHBPSCaseRate::Form_Load()
 
     // The steps that read the database. The order cannot be trusted when
     // one fails: the failure is reported once, the form stays open to be
-    // read and closed, and Save and Send stay shut.
-    try {
-        loadOrder();
-    } catch (const std::exception &error) {
-        // Save, Send and Revoke stay shut on an order not read whole.
-        modStart::ShowError(error);
-        Command1[0]->setEnabled(false);
-        Command1[1]->setEnabled(false);
-        cmdRevoke->setEnabled(false);
-    }
+    // read and closed, and Save, Send and Revoke stay shut on an order not
+    // read whole.
+    m_readWhole->opening();
+    m_readWhole->read([this] { loadOrder(); }, [](const std::exception &error) { modStart::ShowError(error); });
 
     const bool automatic = modStart::IsAutoSavingOfDischargeOrderDateTime;
     dtpOrder->setEnabled(!automatic);

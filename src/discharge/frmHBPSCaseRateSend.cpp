@@ -19,6 +19,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ReadWhole.h"
 #include "platform/ui/SaveOutcome.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
@@ -46,7 +47,8 @@ void frmHBPSCaseRate::connectOrderHandlers()
 
 void frmHBPSCaseRate::Command1_Click(int Index)
 {
-    if ((Index == 0 || Index == 1) && refusesUnenteredCode())
+    // Nothing is asked or signed over an order not read whole.
+    if ((Index == 0 || Index == 1) && (!m_readWhole->allowsSave() || refusesUnenteredCode()))
         return;
     for (QLineEdit *box : {txtEntry, txtCase1Dr, txtCase2Dr, txtDiagEntry})
         box->hide();

@@ -10,6 +10,8 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ReadWhole.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
 #include "startup/modStartReports.h"
@@ -333,6 +335,11 @@ ProfileTab::ProfileTab(QWidget *parent) : QWidget(parent)
     for (QWidget *box : findChildren<QWidget *>())
         if (qobject_cast<QLineEdit *>(box) || qobject_cast<QPlainTextEdit *>(box) || qobject_cast<QCheckBox *>(box))
             typed.push_back(box);
+    readWhole = new ui::ReadWhole(
+        this, {QStringLiteral("ProfileTab.writeProfile")},
+        QStringLiteral("The patient's profile could not be read whole, so it cannot be saved. "
+                       "Please click Refresh or Edit to read it again once the database answers."));
+    readWhole->holds({cmdSaveprofile});
     leaveGuard = new ui::LeaveGuard(this, false);
     leaveGuard->guardUnsavedWork({[this, typed] {
                                       return txtBriefHistory->isReadOnly() ? QVariant()
@@ -362,6 +369,13 @@ void ProfileTab::SetProfileEditMode(bool readOnly)
 
 void ProfileTab::cmdUpdate_Click()
 {
+    // Save writes every field back: a profile not read whole is read again
+    // before it is edited, and stays as it is when that fails too.
+    if (!readWhole->whole()) {
+        ReloadProfile();
+        if (!readWhole->whole())
+            return;
+    }
     SetProfileEditMode(false);
     cmdSaveprofile->setEnabled(true);
     // The profile as it stands is what the editing starts from.
@@ -431,12 +445,11 @@ void ProfileTab::LoadPatientProfile()
 
 void ProfileTab::ReloadProfile()
 {
-    try {
-        readProfile();
-    } catch (const std::exception &error) {
-        // The tab stays open with what could be read (the workspace would turn to another tab).
-        modStart::ShowError(error, QString(), QString());
-    }
+    // The tab stays open with what could be read (the workspace would turn
+    // to another tab), its Save shut until the profile is read whole.
+    readWhole->opening();
+    readWhole->read([this] { readProfile(); },
+                    [](const std::exception &error) { modStart::ShowError(error, QString(), QString()); });
     leaveGuard->markClean();
 }
 
@@ -534,8 +547,10 @@ void ProfileTab::readProfile()
 
 void ProfileTab::LoadReviewOfSystems()
 {
-    // Older databases lack these columns: the boxes then stay empty.
-    try {
+    // Older databases lack these columns: the boxes then stay empty. A
+    // database that did not answer goes on to the profile's read, which is
+    // then not whole: Save would write the empty boxes over the stored review.
+    ui::exceptDatabaseFaults([&] {
         const db::Recordset review = db::shared().query(
             QStringLiteral("SELECT GeneralSurvey,PEConstitutional,PEEyes,PEENT,PECardioVascular,PERespiratory,"
                            "PEGastroIntestinal,PEGenitourinary,PEMuscuskeletal,HeadReview,OtherReview "
@@ -552,9 +567,9 @@ void ProfileTab::LoadReviewOfSystems()
             {txtOtherReview, "OtherReview"}};
         for (const auto &[box, column] : fields)
             box->setPlainText(review.text(QLatin1String(column)));
-    } catch (const std::exception &) {
+    }, [](const std::exception &) {
         // An older database without these columns: the boxes stay empty.
-    }
+    });
 }
 
 void ProfileTab::cmdProfileRefresh_Click()

@@ -25,6 +25,7 @@ class QPushButton;
 
 namespace ui {
 class LeaveGuard;
+class ReadWhole;
 class TabControl;
 }
 
@@ -79,6 +80,9 @@ public:
     /// The profile as typed after Edit and not saved: the workspace asks it
     /// before it lets the patient go, and the tab before it reloads.
     ui::LeaveGuard *leaveGuard = nullptr;
+    /// The profile as last read: Save writes every field of it back, so it
+    /// stays shut over a profile not read whole, and Edit reads it again.
+    ui::ReadWhole *readWhole = nullptr;
 
     /// 0 "Admitting Information", 1 "Physical Examination", 2 "Course in the
     /// Ward", 3 "Review of Systems".

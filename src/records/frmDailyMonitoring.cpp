@@ -12,6 +12,7 @@
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
+#include "platform/ui/ReadWhole.h"
 #include "records/RecordSave.h"
 #include "records/SupervisorSheet.h"
 #include "startup/modStartDialogs.h"
@@ -87,7 +88,7 @@ frmDailyMonitoring::frmDailyMonitoring(QWidget *parent) : ui::Form(parent)
             dtpDate->setValue(QDateTime(m_shownDate, QTime(0, 0)));
             return;
         }
-        LoadDailyActivities();
+        readSheet();
     }, QStringLiteral("frmDailyMonitoring.dtpDate_Change"));
     ui::connect(grdActivities, &ui::FlexGrid::EnterCell, this, &frmDailyMonitoring::grdActivities_EnterCell);
     ui::connect(grdActivities, &ui::FlexGrid::Click, this, &frmDailyMonitoring::grdActivities_EnterCell);
@@ -114,6 +115,8 @@ frmDailyMonitoring::frmDailyMonitoring(QWidget *parent) : ui::Form(parent)
     }, QStringLiteral("frmDailyMonitoring.grdActivities_Scroll"));
     ui::connect(ui::KeyHook::on(txtEntry), &ui::KeyHook::KeyDown, this, &frmDailyMonitoring::txtEntry_KeyDown);
     ui::connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); }, QStringLiteral("frmDailyMonitoring.cmdSave_Click"));
+    m_readWhole = new ui::ReadWhole(this, {QStringLiteral("RecordSave.replace")});
+    m_readWhole->holds({cmdSave, cmdPrint});
     ui::connect(cmdPrint, &QPushButton::clicked, this, &frmDailyMonitoring::cmdPrint_Click);
     ui::connect(cmdReset, &QPushButton::clicked, this, &frmDailyMonitoring::cmdReset_Click);
     ui::connect(cmdClose, &QPushButton::clicked, this, [this] { leave(); },
@@ -141,7 +144,14 @@ void frmDailyMonitoring::Form_Load()
     // The sheet of the day the supervisor is on.
     const QSignalBlocker quiet(dtpDate);
     dtpDate->setValue(QDateTime(modStart::ServerDate.date(), QTime(0, 0)));
-    LoadDailyActivities();
+    readSheet();
+}
+
+void frmDailyMonitoring::readSheet()
+{
+    m_readWhole->opening();
+    m_readWhole->read([this] { LoadDailyActivities(); },
+                      [](const std::exception &error) { modStart::ShowError(error, QString(), QString()); });
 }
 
 QDateTime frmDailyMonitoring::sheetDate() const
@@ -333,6 +343,8 @@ bool frmDailyMonitoring::refusesACount()
 
 bool frmDailyMonitoring::cmdSave_Click()
 {
+    if (!m_readWhole->allowsSave())
+        return false;
     // A count still in the box over its cell (typed, Enter not pressed) is
     // read as Enter reads it: one the box refused (a key or a paste it
     // marked, a text that is no count) stops the save on that box, named,
@@ -396,5 +408,5 @@ void frmDailyMonitoring::cmdReset_Click()
         != RecordSave::DeleteOutcome::Deleted)
         return;
     ui::tell(QStringLiteral("Records for ") + dateText() + QStringLiteral(" was reset."));
-    LoadDailyActivities();
+    readSheet();
 }

@@ -19,6 +19,7 @@ namespace ui {
 class DatePicker;
 class FlexGrid;
 class GridEntry;
+class ReadWhole;
 }
 
 class frmDailyMonitoring : public ui::Form
@@ -78,4 +79,8 @@ private:
     /// The counts as the sheet was stored, row by row: a count left as it
     /// was stands, whatever it reads.
     QList<SupervisorSheet::ActivityCounts> m_storedCounts;
+    /// Reads the picked date's sheet: Save replaces the date's stored
+    /// record, so it stays shut over a sheet not read.
+    void readSheet();
+    ui::ReadWhole *m_readWhole = nullptr;
 };

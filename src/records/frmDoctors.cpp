@@ -11,6 +11,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ReadWhole.h"
 #include "platform/ui/SaveOutcome.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartDatabase.h"
@@ -204,6 +205,8 @@ frmDoctors::frmDoctors(QWidget *parent) : ui::Form(parent)
     // never part of a doctor's code.
     ui::KeyHook::preview(this)->setSwallowApostrophe(true);
 
+    m_readWhole = new ui::ReadWhole(this, {QStringLiteral("frmDoctors.SaveDoctors")});
+    m_readWhole->holds({cmdOption[0]});
     ui::connect(this, &ui::Form::Load, this, &frmDoctors::Form_Load);
     ui::connect(this, &ui::Form::Activate, this, &frmDoctors::Form_Activate);
     for (int slot = 0; slot < SlotCount; ++slot) {
@@ -314,7 +317,8 @@ void frmDoctors::Form_Activate()
     // the dialog's own activates it too).
     if (m_holdReload > 0 || hasUnsavedWork())
         return;
-    LoadDoctors();
+    m_readWhole->opening();
+    m_readWhole->read([this] { LoadDoctors(); }, [](const std::exception &error) { modStart::ShowError(error); });
     markClean();
 }
 
@@ -473,6 +477,8 @@ bool frmDoctors::SaveDoctors()
     // The codes on screen when Save was pressed: the validation's closing
     // must not bring in what the database holds.
     const QStringList codes = slotCodes();
+    if (!m_readWhole->allowsSave())
+        return false;
     const std::optional<modUserChecks::Signer> signer = signNurse();
     if (!signer)
         return false;

@@ -22,6 +22,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace ui {
+class ReadWhole;
+}
+
 /// Shows and saves the 27 doctor places ("slots") of the admission IdNum.
 /// A slot's number is its role: it fixes where its code is read from, which
 /// argument of the save carries it and which column dates its referral.
@@ -88,6 +92,9 @@ private:
     /// Reloading on activation waits while the dialog's own lookup or
     /// validation is up: what the nurse typed or picked must stay.
     int m_holdReload = 0;
+    /// The slots as last read: Save sends every slot back, so it stays shut
+    /// over a list not read whole until a later reading runs through.
+    ui::ReadWhole *m_readWhole = nullptr;
     /// The main frame and the further doctors' frame, one under the other or
     /// side by side.
     QBoxLayout *m_doctorFrames = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
 #include "platform/ui/NumberValue.h"
+#include "platform/ui/ReadWhole.h"
 #include "records/RecordSave.h"
 #include "startup/modUserChecks.h"
 #include "startup/clsParameters.h"
@@ -141,6 +142,8 @@ frmFluid::frmFluid(QWidget *parent) : ui::Form(parent)
     }.attachTo(this);
     ui::connect(this, &ui::Form::Load, this, &frmFluid::Form_Load);
     ui::connect(dtpDate, &ui::DatePicker::Change, this, &frmFluid::dtpDate_Change);
+    m_readWhole = new ui::ReadWhole(this, {QStringLiteral("RecordSave.replace")});
+    m_readWhole->holds({cmdSave[0], cmdSave[1], cmdSave[2], cmdSave[3]});
     // Volumes typed and not saved are asked about before Close, Escape, the
     // window's X or another date drop them.
     guardUnsavedWork({[this] { return QVariant(unsavedColumns()); }, ui::unsavedEntryQuestion()});
@@ -201,7 +204,7 @@ void frmFluid::Form_Load()
         // The day's entries still load, under the default headings.
         modStart::ShowError(error, QString(), QString());
     }
-    LoadFluidEntries(dateText());
+    readDate();
 }
 
 void frmFluid::showTotals(int Index)
@@ -287,12 +290,19 @@ void frmFluid::dtpDate_Change()
         dtpDate->setValue(m_shownDate);
         return;
     }
-    LoadFluidEntries(dateText());
+    readDate();
+}
+
+void frmFluid::readDate()
+{
+    m_readWhole->opening();
+    m_readWhole->read([this] { LoadFluidEntries(dateText()); },
+                      [](const std::exception &error) { modStart::ShowError(error, QString(), QString()); });
 }
 
 void frmFluid::cmdSave_Click(int Index)
 {
-    if (Index < 0 || Index > 3)
+    if (Index < 0 || Index > 3 || !m_readWhole->allowsSave())
         return;
     if (!checkVolumes(Index))
         return;

@@ -12,6 +12,7 @@ class QLineEdit;
 class QPushButton;
 namespace ui {
 class DatePicker;
+class ReadWhole;
 }
 
 /// "Fluid Intake and Output Entry": a patient's fluid balance of a chosen
@@ -88,4 +89,8 @@ private:
     std::array<QVariantList, 4> m_savedColumns;
     /// The date whose entries are shown, kept when the nurse stays on them.
     QDate m_shownDate;
+    /// Reads the picked date's entries: a shift's Save replaces its stored
+    /// row for the date, so the columns stay shut over a date not read.
+    void readDate();
+    ui::ReadWhole *m_readWhole = nullptr;
 };

@@ -56,18 +56,20 @@ qint16 GetProcParamCount(const QString &database, const QString &procedure)
 
 bool IsProcedureMissing(const QString &database, const QString &procedure)
 {
-    bool missing = true;
-    try {
-        db::Connection &connection = db::shared();
-        useDatabase(connection, database);
-        db::Recordset rs = connection.query(QStringLiteral("select 1 from sys.procedures where name=?"), {procedure});
-        if (!rs.eof())
-            missing = false;
-    } catch (const std::exception &error) {
-        // Answers "missing": the caller does without the procedure.
-        reportError(error);
-    }
-    return missing;
+    // A database that did not answer goes on to the caller: a window that
+    // took the procedure for missing would read less than it holds, and its
+    // Save would write that back.
+    return ui::exceptDatabaseFaults(
+        [&] {
+            db::Connection &connection = db::shared();
+            useDatabase(connection, database);
+            return connection.query(QStringLiteral("select 1 from sys.procedures where name=?"), {procedure}).eof();
+        },
+        [](const std::exception &error) {
+            // Answers "missing": the caller does without the procedure.
+            reportError(error);
+            return true;
+        });
 }
 
 bool FieldExists(const db::Recordset &recordset, const QString &name)

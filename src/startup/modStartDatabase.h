@@ -22,8 +22,9 @@ namespace modStart {
 /// is raised to the caller, whose save stops before it writes.
 qint16 GetProcParamCount(const QString &database, const QString &procedure);
 
-/// True when `database` has no stored procedure named `procedure`. A failure
-/// is reported through ShowError and answers True.
+/// True when `database` has no stored procedure named `procedure`. A
+/// database that did not answer raises; any other failure is reported
+/// through ShowError and answers True.
 bool IsProcedureMissing(const QString &database, const QString &procedure);
 
 /// True when the recordset has a field of that name, compared without

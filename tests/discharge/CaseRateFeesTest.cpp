@@ -21,6 +21,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
+#include "platform/ui/ReadWhole.h"
 #include "startup/modStartSettings.h"
 
 #include <QAction>
@@ -1300,9 +1301,11 @@ TEST_F(CaseRateFeesTest, ChecklistLaysOutTenColumnsBeforeItsListAndAFailedReadLe
             EXPECT_EQ(list.ColWidth(col), widths[col]) << col;
         EXPECT_TRUE(list.Redraw());
     });
-    script.answer(ui::vbOK);
+    script.answer(ui::vbOK).answer(ui::vbOK);
     ui::showModal(failing);
-    EXPECT_EQ(script.messages().size(), 1);
+    // The send writes the checklist back: the order says it cannot be saved.
+    ASSERT_EQ(script.messages().size(), 2);
+    EXPECT_EQ(script.messages()[1], ui::notReadWholeText());
     ui::Forms::unloadAll();
     db.connection().runNative(QStringLiteral("ALTER TABLE tbGone RENAME TO \"STATION.tbNurse_BillingCheckListItems\""));
 

@@ -17,6 +17,7 @@
 #include "patient_list/frmReportViewer.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ReadWhole.h"
 #include "startup/modStartSettings.h"
 
 #include <QCheckBox>
@@ -298,10 +299,12 @@ TEST_F(CaseRateOrderFormTest, AFailingLoadIsReportedOnceAndLeavesTheOrderShut)
         EXPECT_FALSE(order.cmdRevoke->isEnabled());
         // The clock still ticks; Close still closes.
         EXPECT_TRUE(order.Command1[2]->isEnabled());
-    }, [this] { script.answer(ui::vbOK); });
-    ASSERT_EQ(script.shown().size(), 2);
+    }, [this] { script.answer(ui::vbOK).answer(ui::vbOK); });
+    // The fault once, then the order's own words for its shut Save.
+    ASSERT_EQ(script.shown().size(), 3);
     EXPECT_TRUE(script.shown()[1].text.contains(QStringLiteral("Please notify your IT department.")))
         << script.shown()[1].text.toStdString();
+    EXPECT_EQ(script.shown()[2].text, ui::notReadWholeText());
 }
 
 TEST_F(CaseRateOrderFormTest, TheSettingsChooseTheLayout)

@@ -5,6 +5,7 @@
 
 #include "discharge/DischargeFixture.h"
 #include "support/ReportFixture.h"
+#include "support/OpeningFaults.h"
 #include "support/SaveFaults.h"
 
 #include "components/clsCodeSearch.h"
@@ -582,6 +583,41 @@ TEST_F(DischargeSheetNewTest, EachFaultAtEachStatementIsToldAsItEndedAndSavedOnc
                && open->grdDrugs->TextMatrix(1, 1) == QLatin1String("CEFUROXIME 500 MG TAB");
     };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+}
+
+// Every statement of the New sheet's opening, each fault in turn, then her
+// Save: the stored drugs and return appointments, which the save deletes
+// and writes from the grids, and the stored instructions are never replaced
+// by what was not read.
+TEST_F(DischargeSheetNewTest, EachFaultAtEachStatementOfTheOpeningLosesNoStoredDrugOrAppointment)
+{
+    storedSheet();
+    db.connection().runNative(QStringLiteral("CREATE TABLE \"saves_seen\" (\"what\" TEXT)"));
+    db.connection().runNative(QStringLiteral("CREATE TRIGGER \"seen_sheet\" AFTER UPDATE ON \"STATION.tbNurseDischargeInstructions\" "
+                                             "BEGIN INSERT INTO \"saves_seen\" VALUES ('sheet'); END"));
+    signAs(kNurse);
+    Sheet *open = nullptr;
+    testsupport::OpeningSweepKind kind;
+    kind.name = QStringLiteral("New discharge sheet");
+    kind.open = [&](ui::DialogScript &nurse, const std::function<void()> &inside) {
+        nurse.onModal(QStringLiteral("frmDCRInstructionMedicationSheetNew"), [&](QDialog &form) {
+            const QPointer<QDialog> alive(&form);
+            open = &static_cast<Sheet &>(form);
+            inside();
+            putAway(alive);
+        });
+        discharge::ShowDischargeSheet(patient(), true);
+        open = nullptr;
+        QCoreApplication::sendPostedEvents();
+    };
+    kind.clickSave = [&] { open->lblExit[2]->Click(); };
+    kind.stored = [&] {
+        return storedDrugs() + QStringList{QString::number(storedAppointments()), stored().text(QStringLiteral("Instructions")),
+                                           stored().text(QStringLiteral("Diet"))};
+    };
+    kind.written = [&] { return db.connection().query(QStringLiteral("SELECT count(*) FROM saves_seen")).value(0, 0).toInt(); };
+    for (const testsupport::OpeningSweepCounts &counts : testsupport::runOpeningSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
 }
 

@@ -4,6 +4,7 @@
 // printed sheet; then the home care plan on it and the station's templates.
 
 #include "support/FaultAtStatement.h"
+#include "support/OpeningFaults.h"
 #include "discharge/DischargeFixture.h"
 #include "support/ReportFixture.h"
 #include "support/LeaveWays.h"
@@ -1350,6 +1351,64 @@ TEST_F(SheetFaultsTest, AHomeCarePlanIsToldAsItsSaveEndedAndStoredOnce)
         [&](Sheet &sheet) { return sheet.txtGuardian->text() == guardian; },
         [](Sheet &sheet) { sheet.lblHomeCare[2]->Click(); });
     sweep(db.connection(), kind);
+}
+
+// Every statement of the sheet's opening, each fault in turn, then the
+// sheet's Save and the home care plan's: the stored sheet and plan are
+// never replaced by what the sheet did not read.
+TEST_F(SheetFaultsTest, EachFaultAtEachStatementOfTheOpeningLosesNoStoredSheetOrPlan)
+{
+    orderSent();
+    db.insert(QStringLiteral("STATION..tbNurseDischargeInstructions"),
+              QVariantMap{{"IDNum", kIdNum}, {"Instructions", "REST AT HOME"}, {"Medications", "PARACETAMOL 500 MG"}});
+    db.insert(QStringLiteral("STATION..tbNurseHomeCarePlan"),
+              QVariantMap{{"IDNum", kIdNum}, {"ActivityLevel", "WALK DAILY"}, {"GuardianName", "PEDRO O'NEIL"}});
+    db.connection().runNative(QStringLiteral("CREATE TABLE \"saves_seen\" (\"what\" TEXT)"));
+    for (const char *table : {"STATION.tbNurseDischargeInstructions", "STATION.tbNurseHomeCarePlan"})
+        for (const char *event : {"INSERT", "UPDATE"})
+            db.connection().runNative(QStringLiteral("CREATE TRIGGER \"seen %1 %2\" AFTER %1 ON \"%2\" "
+                                                     "BEGIN INSERT INTO \"saves_seen\" VALUES ('%1'); END")
+                                          .arg(QLatin1String(event), QLatin1String(table)));
+    signAs(kNurse);
+    QPointer<Sheet> open;
+    for (const bool plan : {false, true}) {
+        testsupport::OpeningSweepKind kind;
+        kind.name = plan ? QStringLiteral("Home care plan") : QStringLiteral("Discharge sheet");
+        kind.open = [&](ui::DialogScript &nurse, const std::function<void()> &inside) {
+            nurse.onModal(QStringLiteral("frmDCRInstructionMedicationSheet"), [&](QDialog &form) {
+                const QPointer<QDialog> alive(&form);
+                open = &static_cast<Sheet &>(form);
+                inside();
+                putAway(alive);
+            });
+            discharge::ShowDischargeSheet(patient(), true);
+            open = nullptr;
+            QCoreApplication::sendPostedEvents();
+        };
+        kind.clickSave = [&] {
+            if (plan) {
+                open->tabDcr->setTab(2);
+                open->lblHomeCare[2]->Click();
+            } else {
+                open->lblExit[2]->Click();
+            }
+        };
+        kind.stored = [&] {
+            QStringList stored;
+            const db::Recordset sheet = db.rows(QStringLiteral("STATION..tbNurseDischargeInstructions"), "IDNum = ?", {kIdNum});
+            for (const char *column : {"Instructions", "Medications"})
+                stored << QStringLiteral("%1=%2").arg(QLatin1String(column), sheet.text(QLatin1String(column)));
+            const db::Recordset care = db.rows(QStringLiteral("STATION..tbNurseHomeCarePlan"), "IDNum = ?", {kIdNum});
+            for (const char *column : {"ActivityLevel", "GuardianName"})
+                stored << QStringLiteral("%1=%2").arg(QLatin1String(column), care.text(QLatin1String(column)));
+            return stored;
+        };
+        kind.written = [this] {
+            return db.connection().query(QStringLiteral("SELECT count(*) FROM saves_seen")).value(0, 0).toInt();
+        };
+        for (const testsupport::OpeningSweepCounts &counts : testsupport::runOpeningSweep(db.connection(), kind))
+            EXPECT_TRUE(counts.clean());
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // home care plan as it is stored.
 
 #include "discharge/DischargeFixture.h"
+#include "support/OpeningFaults.h"
 #include "support/ReportFixture.h"
 #include "support/SaveFaults.h"
 #include "support/StoredText.h"
@@ -537,6 +538,45 @@ TEST_F(DischargeSheetV3Test, EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce
                && open->MSHFlexDCRMEDS->TextMatrix(1, 0) == QLatin1String("PARACETAMOL 500 MG");
     };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+}
+
+// Every statement of the version-3 sheet's opening, each fault in turn, then
+// her Save: the stored medicines, which the save deletes and writes from the
+// grid, and the stored instructions are never replaced by what was not read.
+TEST_F(DischargeSheetV3Test, EachFaultAtEachStatementOfTheOpeningLosesNoStoredMedicine)
+{
+    db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"),
+              QVariantMap{{"IDNum", kIdNum}, {"RecordStatus", "F"}, {"NoticeDate", "2026-12-12 08:00:00"}});
+    db.insert(QStringLiteral("STATION..tbNurseDischargeInstructions"),
+              QVariantMap{{"IDNum", kIdNum}, {"Instructions", "REST AT HOME"}, {"FollowUpLab", "CBC"}});
+    storedMedicines(kIdNum, {{"PARACETAMOL 500 MG", "ORAL", "1", "", "", "", "", ""},
+                             {"CEFUROXIME 500 MG", "ORAL", "1", "", "1", "", "", "AFTER MEALS"}});
+    db.connection().runNative(QStringLiteral("CREATE TABLE \"saves_seen\" (\"what\" TEXT)"));
+    db.connection().runNative(QStringLiteral("CREATE TRIGGER \"seen_sheet\" AFTER UPDATE ON \"STATION.tbNurseDischargeInstructions\" "
+                                             "BEGIN INSERT INTO \"saves_seen\" VALUES ('sheet'); END"));
+    signAs(kNurse);
+    Sheet *open = nullptr;
+    testsupport::OpeningSweepKind kind;
+    kind.name = QStringLiteral("Version-3 sheet");
+    kind.open = [&](ui::DialogScript &nurse, const std::function<void()> &inside) {
+        nurse.onModal(QStringLiteral("frmDCRInstructionMedicationSheetV3"), [&](QDialog &form) {
+            const QPointer<QDialog> alive(&form);
+            open = &static_cast<Sheet &>(form);
+            inside();
+            putAway(alive);
+        });
+        discharge::ShowDischargeSheet(patient(), false);
+        open = nullptr;
+        QCoreApplication::sendPostedEvents();
+    };
+    kind.clickSave = [&] { open->lblExit[2]->Click(); };
+    kind.stored = [&] {
+        const db::Recordset sheet = db.rows(QStringLiteral("STATION..tbNurseDischargeInstructions"), "IDNum = ?", {kIdNum});
+        return medicineRows() + QStringList{sheet.text(QStringLiteral("Instructions")), sheet.text(QStringLiteral("FollowUpLab"))};
+    };
+    kind.written = [&] { return db.connection().query(QStringLiteral("SELECT count(*) FROM saves_seen")).value(0, 0).toInt(); };
+    for (const testsupport::OpeningSweepCounts &counts : testsupport::runOpeningSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
 }
 

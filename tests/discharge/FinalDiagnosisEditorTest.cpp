@@ -6,6 +6,8 @@
 
 #include "discharge/DischargeFixture.h"
 #include "support/CutText.h"
+#include "support/FaultAtStatement.h"
+#include "support/OpeningFaults.h"
 #include "support/StandInDatabase.h"
 
 #include "components/ICDCodeSearch.h"
@@ -15,6 +17,7 @@
 #include "lookups/CaseRateLookups.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ReadWhole.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartDialogs.h"
@@ -605,6 +608,63 @@ TEST_F(FinalDiagnosisEditorTest, ACodeTypedInTheBoxAndNotYetEnteredIsUnsavedWork
     EXPECT_TRUE(closed);
     EXPECT_EQ(script.messages(), (QStringList{question, question}));
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbPxICDRVS"), "IDNUM = ?", {kIdNum}), 0);
+}
+
+// The editor is read whole or it does not save: Save deletes the stored
+// diagnoses and pairs and writes the grid. Stored diagnoses the database did
+// not give as it opened are told, Save stays shut and refuses, and they stay
+// stored.
+TEST_F(FinalDiagnosisEditorTest, DiagnosesNotReadAsItOpenedKeepSaveShutAndStayStored)
+{
+    storeTaggedAdmission();
+    const QStringList diagnoses = storedDiagnoses();
+    const QStringList pairs = storedPairs();
+    script.answerAsNurse({});
+    testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("ICDDescription, RVSDescription, CASETYPE"), db::FaultKind::LockTimeout);
+    openEditor([&](frmEditDiagnosis &editor) {
+        EXPECT_EQ(fault.met(), 1);
+        const QStringList told = script.messages();
+        ASSERT_EQ(told.size(), 2);
+        EXPECT_TRUE(told[0].startsWith(QStringLiteral("The database is busy"))) << told[0].toStdString();
+        EXPECT_EQ(told[1], ui::notReadWholeText());
+        EXPECT_FALSE(editor.Command1[0]->isEnabled());
+        editor.Command1_Click(0);
+        EXPECT_EQ(script.messages().last(), ui::notReadWholeText());
+        EXPECT_EQ(signings(), 0);
+    });
+    EXPECT_EQ(storedDiagnoses(), diagnoses);
+    EXPECT_EQ(storedPairs(), pairs);
+}
+
+// Every statement of the editor's opening, each fault in turn, then her
+// Save: no stored diagnosis or pair is lost.
+TEST_F(FinalDiagnosisEditorTest, EachFaultAtEachStatementOfTheOpeningLosesNoStoredDiagnosis)
+{
+    storeTaggedAdmission();
+    signAs(kNurse);
+    frmEditDiagnosis *open = nullptr;
+    testsupport::OpeningSweepKind kind;
+    kind.name = QStringLiteral("Final diagnosis editor");
+    kind.prepare = [&] { ui::form<frmEditDiagnosis>().setPatient(patient()); };
+    kind.open = [&](ui::DialogScript &nurse, const std::function<void()> &inside) {
+        frmEditDiagnosis &editor = ui::form<frmEditDiagnosis>();
+        nurse.onModal(QStringLiteral("frmEditDiagnosis"), [&](QDialog &form) {
+            const QPointer<QDialog> alive(&form);
+            open = &static_cast<frmEditDiagnosis &>(form);
+            inside();
+            putAway(alive);
+        });
+        ui::showModal(editor);
+        open = nullptr;
+        QCoreApplication::sendPostedEvents();
+    };
+    kind.answer = [](const ui::ShownDialog &box) { return box.text.startsWith(QStringLiteral("You are about to save")) ? int(ui::vbYes) : 0; };
+    kind.saveOpen = [&] { return open->Command1[0]->isEnabled(); };
+    kind.clickSave = [&] { open->Command1[0]->click(); };
+    kind.stored = [&] { return storedDiagnoses() + storedPairs(); };
+    kind.written = [&] { return signings(); };
+    for (const testsupport::OpeningSweepCounts &counts : testsupport::runOpeningSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 } // namespace finalDiagnosisEditorTest

@@ -1,11 +1,14 @@
 #include "records/RecordsFixture.h"
+#include "support/FaultAtStatement.h"
 #include "support/LeaveWays.h"
 #include "support/CellLeaveWays.h"
+#include "support/OpeningFaults.h"
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
+#include "platform/ui/ReadWhole.h"
 #include "records/SupervisorSheet.h"
 #include "records/frmDailyMonitoring.h"
 
@@ -530,6 +533,84 @@ TEST_F(DailyMonitoringTest, ARowWithACountThatIsNoNumberHasNoTotalOnScreenOrPape
             lines << printed.simplified();
     }
     EXPECT_EQ(lines, (QStringList{"WARD ROUNDS 1,5 2", "CODE BLUE ATTENDED 1.5 2 3.5"})) << text.toStdString();
+}
+
+// The sheet is read whole or it does not save: Save replaces the date's
+// stored record with the sheet shown. A date whose sheet the database did
+// not give keeps Save and Save and Print shut and says so; the date's
+// record stays as stored, and the next date read whole opens them again.
+class DailyMonitoringReadWholeTest : public DailyMonitoringTest
+{
+protected:
+    DailyMonitoringReadWholeTest()
+    {
+        for (const QDate &date : {QDate(2026, 12, 11), QDate(2026, 12, 12)})
+            db.insert(QStringLiteral("STATION..tbSupervisorActivities"),
+                      QVariantMap{{QStringLiteral("Value"), QStringLiteral("WARD ROUNDS:1:2:3:|")},
+                                  {QStringLiteral("Date"), QDateTime(date, QTime(0, 0))},
+                                  {QStringLiteral("SupervisorShift1"), QStringLiteral("PRESCOTT")}});
+        db.connection().runNative(QStringLiteral("CREATE TABLE \"sheets_written\" (\"what\" TEXT)"));
+        db.connection().runNative(QStringLiteral("CREATE TRIGGER \"sheet_written\" AFTER INSERT ON \"STATION.tbSupervisorActivities\" "
+                                                 "BEGIN INSERT INTO \"sheets_written\" VALUES ('sheet'); END"));
+    }
+    int sheetsWritten()
+    {
+        return db.connection().query(QStringLiteral("SELECT count(*) FROM sheets_written")).value(0, 0).toInt();
+    }
+};
+
+TEST_F(DailyMonitoringReadWholeTest, ADateNotReadKeepsSaveShutAndItsRecordStored)
+{
+    const QString kept = stored(QDate(2026, 12, 11));
+    script.answerAsNurse({});
+    open([&](frmDailyMonitoring &sheet) {
+        EXPECT_TRUE(sheet.cmdSave->isEnabled());
+        {
+            testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("tbSupervisorActivities"), db::FaultKind::LockTimeout);
+            sheet.dtpDate->setValue(QDateTime(QDate(2026, 12, 11), QTime(0, 0)));
+            EXPECT_EQ(fault.met(), 1);
+        }
+        const QStringList told = script.messages();
+        ASSERT_EQ(told.size(), 2);
+        EXPECT_TRUE(told[0].startsWith(QStringLiteral("The database is busy"))) << told[0].toStdString();
+        EXPECT_EQ(told[1], ui::notReadWholeText());
+        EXPECT_FALSE(sheet.cmdSave->isEnabled());
+        EXPECT_FALSE(sheet.cmdPrint->isEnabled());
+        EXPECT_FALSE(sheet.cmdSave_Click());
+        EXPECT_EQ(script.messages().last(), ui::notReadWholeText());
+        // The next date read whole opens them again.
+        sheet.dtpDate->setValue(QDateTime(QDate(2026, 12, 12), QTime(0, 0)));
+        EXPECT_TRUE(sheet.cmdSave->isEnabled());
+        EXPECT_TRUE(sheet.cmdPrint->isEnabled());
+    });
+    EXPECT_EQ(stored(QDate(2026, 12, 11)), kept);
+    EXPECT_EQ(sheetsWritten(), 0);
+}
+
+// Every statement of the sheet's opening, each fault in turn, then her Save:
+// the date's stored record is never replaced by a sheet not read.
+TEST_F(DailyMonitoringReadWholeTest, EachFaultAtEachStatementOfTheOpeningLosesNoStoredSheet)
+{
+    frmDailyMonitoring *open = nullptr;
+    testsupport::OpeningSweepKind kind;
+    kind.name = QStringLiteral("Daily monitoring sheet");
+    kind.open = [&](ui::DialogScript &nurse, const std::function<void()> &inside) {
+        nurse.onModal(QStringLiteral("frmDailyMonitoring"), [&](QDialog &form) {
+            open = &static_cast<frmDailyMonitoring &>(form);
+            inside();
+            closeUnasked(form);
+        });
+        ui::showModal(ui::form<frmDailyMonitoring>());
+        open = nullptr;
+    };
+    kind.saveOpen = [&] { return open->cmdSave->isEnabled(); };
+    kind.clickSave = [&] { open->cmdSave->click(); };
+    // The sheet and its supervisors; the user who saved it last changes with
+    // every save.
+    kind.stored = [&] { return QStringList{stored(QDate(2026, 12, 12)).section(QStringLiteral(" / "), 0, 1)}; };
+    kind.written = [&] { return sheetsWritten(); };
+    for (const testsupport::OpeningSweepCounts &counts : testsupport::runOpeningSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 } // namespace

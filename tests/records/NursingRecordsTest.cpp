@@ -4,11 +4,14 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
+#include "platform/ui/ReadWhole.h"
 #include "records/frmFluid.h"
 #include "records/frmHAMA.h"
 #include "records/frmSurgicalTreatment.h"
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
+#include "support/FaultAtStatement.h"
+#include "support/OpeningFaults.h"
 #include "support/ReportFixture.h"
 
 #include <QLabel>
@@ -484,6 +487,83 @@ TEST_F(NursingRecordsTest, FluidTabGoesDownAShiftThenOnToTheNext)
     });
     EXPECT_EQ(path, (QStringList{"txtOral(0)", "txtParenteral(0)", "txtUrine(0)", "txtDrainage(0)", "txtOthers(0)",
                                  "cmdSave(0)", "txtOral(1)"}));
+}
+
+// The fluid balance is read whole or it does not save: a shift's Save
+// replaces its stored row for the date. A date whose entries the database
+// did not give keeps every shift's Save shut and says so, and the stored
+// volumes stay; every statement of the opening is swept the same way.
+TEST_F(NursingRecordsTest, AFluidDateNotReadKeepsItsShiftsSavesShutAndItsVolumesStored)
+{
+    db.insert(QStringLiteral("STATION..tbNurseFluid"),
+              QVariantMap{{QStringLiteral("IDNum"), patient.IdNum}, {QStringLiteral("DateEntered"), QStringLiteral("12/11/2026")},
+                          {QStringLiteral("Shift"), QStringLiteral("0")}, {QStringLiteral("Oral"), QStringLiteral("300")},
+                          {QStringLiteral("InputTotal"), QStringLiteral("300")}, {QStringLiteral("NurseID"), QStringLiteral("10231")}});
+    const auto storedOral = [&] {
+        return db.rows(QStringLiteral("STATION..tbNurseFluid"), QStringLiteral("IDNum = ? AND DateEntered = '12/11/2026'"),
+                       {patient.IdNum})
+            .text(QStringLiteral("Oral"));
+    };
+    script.answerAsNurse({});
+    open<frmFluid>([&](frmFluid &form) {
+        {
+            testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("tbNurseFluid"), db::FaultKind::LockTimeout);
+            form.dtpDate->setValue(QDate(2026, 12, 11));
+            EXPECT_EQ(fault.met(), 1);
+        }
+        const QStringList told = script.messages();
+        ASSERT_EQ(told.size(), 2);
+        EXPECT_TRUE(told[0].startsWith(QStringLiteral("The database is busy"))) << told[0].toStdString();
+        EXPECT_EQ(told[1], ui::notReadWholeText());
+        for (QPushButton *save : form.cmdSave)
+            EXPECT_FALSE(save->isEnabled());
+        form.cmdSave_Click(0);
+        EXPECT_EQ(script.messages().last(), ui::notReadWholeText());
+    });
+    EXPECT_EQ(storedOral(), QStringLiteral("300"));
+}
+
+TEST_F(NursingRecordsTest, EachFaultAtEachStatementOfTheFluidOpeningLosesNoStoredVolume)
+{
+    db.insert(QStringLiteral("STATION..tbNurseFluid"),
+              QVariantMap{{QStringLiteral("IDNum"), patient.IdNum}, {QStringLiteral("DateEntered"), QStringLiteral("12/12/2026")},
+                          {QStringLiteral("Shift"), QStringLiteral("0")}, {QStringLiteral("Oral"), QStringLiteral("300")},
+                          {QStringLiteral("InputTotal"), QStringLiteral("300")}, {QStringLiteral("NurseID"), QStringLiteral("10231")}});
+    db.connection().runNative(QStringLiteral("CREATE TABLE \"fluids_written\" (\"what\" TEXT)"));
+    db.connection().runNative(QStringLiteral("CREATE TRIGGER \"fluid_written\" AFTER INSERT ON \"STATION.tbNurseFluid\" "
+                                             "BEGIN INSERT INTO \"fluids_written\" VALUES ('fluid'); END"));
+    frmFluid *shown = nullptr;
+    testsupport::OpeningSweepKind kind;
+    kind.name = QStringLiteral("Fluid balance");
+    kind.open = [&](ui::DialogScript &nurse, const std::function<void()> &inside) {
+        frmFluid &form = ui::form<frmFluid>();
+        nurse.onModal(form.objectName(), [&](QDialog &opened) {
+            shown = &static_cast<frmFluid &>(opened);
+            inside();
+            closeUnasked(opened);
+        });
+        form.IdNum = patient.IdNum;
+        form.lblID->setText(patient.IdNum);
+        form.lblPatient->setText(patient.DisplayName());
+        ui::showModal(form);
+        shown = nullptr;
+    };
+    kind.saveOpen = [&] { return shown->cmdSave[0]->isEnabled(); };
+    kind.clickSave = [&] { shown->cmdSave[0]->click(); };
+    kind.stored = [&] {
+        QStringList rows;
+        const db::Recordset stored = db.rows(QStringLiteral("STATION..tbNurseFluid"), QStringLiteral("IDNum = ?"), {patient.IdNum});
+        for (int r = 0; r < stored.recordCount(); ++r)
+            rows << QStringLiteral("%1 shift %2 oral %3")
+                        .arg(stored.value(r, QStringLiteral("DateEntered")).toString(), stored.value(r, QStringLiteral("Shift")).toString(),
+                             stored.value(r, QStringLiteral("Oral")).toString());
+        return rows;
+    };
+    kind.written = [&] {
+        return db.connection().query(QStringLiteral("SELECT count(*) FROM fluids_written")).value(0, 0).toInt();
+    };
+    for (const testsupport::OpeningSweepCounts &counts : testsupport::runOpeningSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 } // namespace

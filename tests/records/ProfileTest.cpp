@@ -4,9 +4,12 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ReadWhole.h"
 #include "records/ProfileTab.h"
 #include "startup/modStartReports.h"
 
+#include "support/FaultAtStatement.h"
+#include "support/OpeningFaults.h"
 #include "support/SaveFaults.h"
 
 #include <QCheckBox>
@@ -308,6 +311,133 @@ TEST_F(ProfileTest, EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce)
                && tab.txtSurvey->toPlainText() == QLatin1String("Weak");
     };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+}
+
+// The profile is read whole or it does not save: Save writes every field
+// back. A profile whose stored row could not be read tells the fault, then
+// that it cannot be saved, and keeps Save shut; Edit reads it again, and
+// with the database answering the nurse edits the stored profile, not the
+// empty boxes.
+class ProfileReadWholeTest : public ProfileTest
+{
+protected:
+    ProfileReadWholeTest()
+    {
+        db.insert(QStringLiteral("PATIENT_DATA..tbMasterAllergies"),
+                  QVariantMap{{"HospNum", patient.HospNum}, {"AllergyID1", "M1"}, {"Others", "Tramadol"}});
+        db.insert(QStringLiteral("STATION..tbNurseProfile"),
+                  QVariantMap{{"HospNum", patient.HospNum}, {"IDNum", patient.IdNum}, {"PEskin", "Pale, clammy"},
+                              {"PH1", "3"}, {"FH1", "8"}, {"PastHistory", "Appendectomy 2009"},
+                              {"GeneralSurvey", "Conscious, coherent"}, {"HeadReview", "Headache"}});
+        // Each write of the profile's row noted in the database itself.
+        db.connection().runNative(QStringLiteral("CREATE TABLE \"profile_written\" (\"what\" TEXT)"));
+        for (const char *event : {"INSERT", "UPDATE"})
+            db.connection().runNative(QStringLiteral("CREATE TRIGGER \"profile_%1\" AFTER %1 ON \"STATION.tbNurseProfile\" "
+                                                     "BEGIN INSERT INTO \"profile_written\" VALUES ('%1'); END")
+                                          .arg(QLatin1String(event)));
+        signAs(QStringLiteral("10457"));
+        // The boxes a fault brings are answered as Enter answers them.
+        script.answerAsNurse({});
+    }
+
+    /// What is stored of the profile, field by field.
+    QStringList storedProfile()
+    {
+        QStringList fields;
+        const QVariantMap profile = row(QStringLiteral("STATION..tbNurseProfile"), QStringLiteral("IDNum = ?"), {patient.IdNum});
+        for (const char *column : {"PEskin", "PH1", "FH1", "PastHistory", "GeneralSurvey", "HeadReview"})
+            fields << QStringLiteral("%1=%2").arg(QLatin1String(column), profile.value(QLatin1String(column)).toString());
+        const QVariantMap allergy =
+            row(QStringLiteral("PATIENT_DATA..tbMasterAllergies"), QStringLiteral("HospNum = ?"), {patient.HospNum});
+        for (const char *column : {"AllergyID1", "Others"})
+            fields << QStringLiteral("%1=%2").arg(QLatin1String(column), allergy.value(QLatin1String(column)).toString());
+        return fields;
+    }
+
+    int profileWritten()
+    {
+        return db.connection().query(QStringLiteral("SELECT count(*) FROM profile_written")).value(0, 0).toInt();
+    }
+
+    const QString refusal = QStringLiteral("The patient's profile could not be read whole, so it cannot be saved. "
+                                           "Please click Refresh or Edit to read it again once the database answers.");
+};
+
+TEST_F(ProfileReadWholeTest, AProfileNotReadWholeKeepsSaveShutAndIsReadAgainByEdit)
+{
+    const QStringList stored = storedProfile();
+    // The stored row, and then the review of systems (once swallowed as an
+    // older database's missing columns): a database that did not answer
+    // either leaves the profile not read whole, the box it fills empty.
+    const std::pair<QString, QPlainTextEdit *> reads[] = {{QStringLiteral("Hospnum = ? and IDNum"), tab.txtSkin},
+                                                          {QStringLiteral("SELECT GeneralSurvey"), tab.txtSurvey}};
+    for (const auto &[needle, box] : reads) {
+        SCOPED_TRACE(needle.toStdString());
+        script.clearShown();
+        {
+            testsupport::FaultAtStatement fault(db.connection(), needle, db::FaultKind::LockTimeout);
+            tab.LoadPatientProfile();
+            EXPECT_EQ(fault.met(), 1);
+        }
+        const QStringList told = script.messages();
+        ASSERT_EQ(told.size(), 2);
+        EXPECT_TRUE(told[0].startsWith(QStringLiteral("The database is busy"))) << told[0].toStdString();
+        EXPECT_EQ(told[1], refusal);
+        EXPECT_FALSE(tab.readWhole->whole());
+        EXPECT_TRUE(box->toPlainText().isEmpty());
+        // Whatever the tab's own steps would open stays shut.
+        tab.cmdSaveprofile->setEnabled(true);
+        EXPECT_FALSE(tab.cmdSaveprofile->isEnabled());
+    }
+
+    // Edit with the database still busy: the fault is told, and the profile
+    // stays read-only with its Save shut.
+    script.clearShown();
+    {
+        testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("Hospnum = ? and IDNum"), db::FaultKind::LockTimeout);
+        tab.cmdUpdate->click();
+        EXPECT_EQ(fault.met(), 1);
+    }
+    EXPECT_TRUE(tab.txtSkin->isReadOnly());
+    EXPECT_FALSE(tab.cmdSaveprofile->isEnabled());
+    EXPECT_EQ(script.messages().size(), 2);
+
+    // Edit once the database answers reads the stored profile first; Save
+    // then keeps every stored field.
+    script.clearShown();
+    tab.cmdUpdate->click();
+    EXPECT_TRUE(script.messages().isEmpty());
+    EXPECT_TRUE(tab.readWhole->whole());
+    EXPECT_FALSE(tab.txtSkin->isReadOnly());
+    EXPECT_EQ(tab.txtSkin->toPlainText(), QStringLiteral("Pale, clammy"));
+    EXPECT_EQ(tab.txtSurvey->toPlainText(), QStringLiteral("Conscious, coherent"));
+    EXPECT_TRUE(tab.cmdSaveprofile->isEnabled());
+    script.answer(ui::vbOK);
+    tab.cmdSaveprofile->click();
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Patient profile successfully updated.")});
+    EXPECT_GT(profileWritten(), 0);
+    EXPECT_EQ(storedProfile(), stored);
+}
+
+// Every statement of the profile's reading, each fault in turn, then Edit
+// and Save: no stored field is lost.
+TEST_F(ProfileReadWholeTest, EachFaultAtEachStatementOfTheReadingLosesNoStoredField)
+{
+    testsupport::OpeningSweepKind kind;
+    kind.name = QStringLiteral("Patient profile");
+    kind.open = [&](ui::DialogScript &, const std::function<void()> &inside) {
+        tab.LoadPatientProfile();
+        inside();
+    };
+    kind.saveOpen = [&] { return tab.readWhole->whole(); };
+    kind.clickSave = [&] {
+        tab.cmdUpdate->click();
+        tab.cmdSaveprofile->click();
+    };
+    kind.stored = [&] { return storedProfile(); };
+    kind.written = [&] { return profileWritten(); };
+    for (const testsupport::OpeningSweepCounts &counts : testsupport::runOpeningSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
 }
 

@@ -10,11 +10,14 @@
 #include "platform/db/DbError.h"
 #include "platform/db/StandIn.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ReadWhole.h"
 #include "platform/ui/SaveOutcome.h"
 #include "records/frmDoctors.h"
 #include "startup/modStartErrors.h"
 #include "support/CutText.h"
 #include "support/FaultAfterCommit.h"
+#include "support/FaultAtStatement.h"
+#include "support/OpeningFaults.h"
 #include "support/SaveFaults.h"
 
 #include <QGroupBox>
@@ -404,6 +407,88 @@ TEST_F(DoctorsTest, AKeptSaveWhoseAdmissionCannotBeReadAgainIsToldAsSaved)
     EXPECT_FALSE(ui::isLoaded<frmDoctors>());
     EXPECT_EQ(admissionValue(QStringLiteral("AttendingDr7")), QStringLiteral("D0105"));
     EXPECT_EQ(stationLog(kPatient).size(), 1);
+}
+
+// The doctors' list is read whole or it does not save: Save sends every
+// slot back. A list whose loading procedure did not answer tells the fault
+// and that it cannot be saved, and keeps Save shut; the admission's doctors
+// stay as stored. Shown again once the database answers, it saves.
+TEST_F(DoctorsTest, AListNotReadWholeKeepsSaveShutAndItsDoctorsStored)
+{
+    modStart::InstallErrorReporter();
+    // The boxes the fault brings are answered as Enter answers them.
+    script.answerAsNurse({});
+    ASSERT_EQ(admissionValue(QStringLiteral("AttendingDr6")), QStringLiteral("D0104"));
+    {
+        testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("AS \"ADr3Code\""), db::FaultKind::LockTimeout);
+        showDoctors(false, [&](frmDoctors &doctors) {
+            EXPECT_EQ(fault.met(), 1);
+            EXPECT_TRUE(doctors.txtDoctor[7]->text().isEmpty());
+            EXPECT_FALSE(doctors.cmdOption[0]->isEnabled());
+            doctors.cmdOption[0]->click();
+            // Save reached without its button refuses before the signature,
+            // and the list stays open.
+            doctors.cmdOption_Click(0);
+            EXPECT_TRUE(doctors.isVisible());
+        });
+    }
+    const QStringList told = script.messages();
+    ASSERT_EQ(told.size(), 3);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("The database is busy"))) << told[0].toStdString();
+    EXPECT_EQ(told[1], ui::notReadWholeText());
+    EXPECT_EQ(told[2], ui::notReadWholeText());
+    EXPECT_EQ(admissionValue(QStringLiteral("AttendingDr6")), QStringLiteral("D0104"));
+    EXPECT_TRUE(stationLog(kPatient).isEmpty());
+
+    script.clearShown();
+    showDoctors(false, [&](frmDoctors &doctors) {
+        EXPECT_TRUE(doctors.cmdOption[0]->isEnabled());
+        EXPECT_EQ(doctors.txtDoctor[7]->text(), QStringLiteral("D0104"));
+        doctors.txtDoctor[8]->setText(QStringLiteral("D0105"));
+        script.answer(ui::vbOK);
+        doctors.cmdOption[0]->click();
+    });
+    EXPECT_EQ(script.messages(), QStringList{kSaved});
+    EXPECT_EQ(admissionValue(QStringLiteral("AttendingDr6")), QStringLiteral("D0104"));
+    EXPECT_EQ(admissionValue(QStringLiteral("AttendingDr7")), QStringLiteral("D0105"));
+}
+
+// Every statement of the list's reading, each fault in turn, then her Save:
+// no stored doctor is lost.
+TEST_F(DoctorsTest, EachFaultAtEachStatementOfTheReadingLosesNoStoredDoctor)
+{
+    modStart::InstallErrorReporter();
+    frmDoctors *open = nullptr;
+    testsupport::OpeningSweepKind kind;
+    kind.name = QStringLiteral("Doctors' list");
+    kind.open = [&](ui::DialogScript &nurse, const std::function<void()> &inside) {
+        nurse.onModal(QStringLiteral("frmDoctors"), [&](QDialog &form) {
+            open = &static_cast<frmDoctors &>(form);
+            inside();
+            if (ui::isLoaded<frmDoctors>()) {
+                const ui::LeaveGuard::Unasked unasked;
+                form.close();
+            }
+        });
+        frmDoctors &doctors = ui::form<frmDoctors>();
+        doctors.SMSMode = false;
+        doctors.IdNum = kPatient;
+        doctors.PName = QStringLiteral("ADLER, GRACE MAE");
+        ui::showModal(doctors);
+        ui::unload<frmDoctors>();
+        open = nullptr;
+    };
+    kind.saveOpen = [&] { return open->cmdOption[0]->isEnabled(); };
+    kind.clickSave = [&] { open->cmdOption[0]->click(); };
+    kind.stored = [&] {
+        QStringList doctors;
+        for (const char *column : {"AttendingDr1", "AttendingDr2", "AttendingDr3", "AdmittingDr", "ReferringDr", "AttendingDr6"})
+            doctors << QStringLiteral("%1=%2").arg(QLatin1String(column), admissionValue(QLatin1String(column)));
+        return doctors;
+    };
+    kind.written = [&] { return int(stationLog(kPatient).size()); };
+    for (const testsupport::OpeningSweepCounts &counts : testsupport::runOpeningSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 class SMSNoticeTest : public DoctorsTest

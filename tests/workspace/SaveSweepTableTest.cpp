@@ -6,6 +6,7 @@
 // shows here as a row to fill, and a row names a sweep that really runs.
 
 #include "BuildInfo.h"
+#include "support/TestsInTree.h"
 
 #include <gtest/gtest.h>
 
@@ -293,23 +294,9 @@ QSet<QString> savesInSource()
 /// "Suite.Case" of each test of the tree whose body runs the fault sweep.
 QSet<QString> sweepsInTests()
 {
-    static const QRegularExpression test(QStringLiteral(R"(^TEST_F\((\w+),\s*(\w+)\))"), QRegularExpression::MultilineOption);
-    QSet<QString> sweeps;
-    QDirIterator it(kTree + QStringLiteral("/tests"), {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString text = readFile(it.next());
-        QList<QRegularExpressionMatch> tests;
-        for (auto match = test.globalMatch(text); match.hasNext();)
-            tests << match.next();
-        for (qsizetype i = 0; i < tests.size(); ++i) {
-            const qsizetype end = i + 1 < tests.size() ? tests[i + 1].capturedStart() : text.size();
-            const QStringView body = QStringView(text).mid(tests[i].capturedEnd(), end - tests[i].capturedEnd());
-            // A fixture's own helper (sweep(connection, kind)) runs it too.
-            if (body.contains(QLatin1String("runFaultSweep(")) || body.contains(QLatin1String("sweep(db.connection(), kind)")))
-                sweeps.insert(tests[i].captured(1) + u'.' + tests[i].captured(2));
-        }
-    }
-    return sweeps;
+    // A fixture's own helper (sweep(connection, kind)) runs it too.
+    return testsupport::testsWhoseBodyHolds(kTree + QStringLiteral("/tests"),
+                                            {QStringLiteral("runFaultSweep("), QStringLiteral("sweep(db.connection(), kind)")});
 }
 
 } // namespace

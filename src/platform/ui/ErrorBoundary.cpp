@@ -8,6 +8,7 @@
 #include <QThreadPool>
 #include <QWidget>
 
+#include <atomic>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -216,8 +217,18 @@ void setErrorReporter(ErrorReporter reporter)
     reporterSlot() = std::move(reporter);
 }
 
+namespace {
+std::atomic<std::size_t> g_reported{0};
+} // namespace
+
+std::size_t reportedErrorCount() noexcept
+{
+    return g_reported;
+}
+
 void reportException(const QString &where, std::exception_ptr error) noexcept
 {
+    ++g_reported;
     try {
         // The IT staff find every escaped error in the program log, also
         // those the nurse was shown.

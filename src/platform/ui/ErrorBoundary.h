@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QString>
 
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <type_traits>
@@ -41,6 +42,10 @@ void setErrorReporter(ErrorReporter reporter);
 /// Hands an escaped exception to the reporter. Never throws: a reporter
 /// that throws is itself logged.
 void reportException(const QString &where, std::exception_ptr error) noexcept;
+
+/// How many escaped exceptions the boundary has reported since the program
+/// started: a form's load tells from it whether its handlers ran through.
+std::size_t reportedErrorCount() noexcept;
 
 /// Thrown to end the click under way quietly: what it was about to do is
 /// declined (a save the nurse would not send again, or one the click may

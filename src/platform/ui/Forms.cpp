@@ -297,7 +297,11 @@ void Form::load()
     if (m_loaded)
         return;
     m_loaded = true;
+    // Its handlers run inside the boundary, which tells what they raise: a
+    // count that moved is a load that stopped part way.
+    const std::size_t reportedBefore = reportedErrorCount();
     emit Load();
+    m_loadedWhole = reportedErrorCount() == reportedBefore;
     // What the load put in the boxes is nothing the nurse typed.
     markClean();
 }

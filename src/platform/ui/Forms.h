@@ -182,6 +182,11 @@ public:
     void load();
     /// Whether `Load` has run since the form was made or last closed.
     bool isFormLoaded() const { return m_loaded; }
+    /// Whether the handlers of its last `Load` ran through. One that raised
+    /// (told by the error boundary) leaves the form holding only what was
+    /// read before it: the form is not read whole, and its saves are refused
+    /// (ui::ReadWhole) until it is closed and opened again.
+    bool loadedWhole() const { return m_loadedWhole; }
 
     /// Declares the form's typed work; the baseline is taken now and again
     /// each time the form loads.
@@ -243,6 +248,7 @@ private:
     bool m_escapeCloses = true;
     bool m_escapeBeforeControls = false;
     bool m_loaded = false;
+    bool m_loadedWhole = true;
 };
 
 /// Raises `Activate`/`Deactivate` for any top-level window (the main

@@ -6,6 +6,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeptSave.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ReadWhole.h"
 
 #include <QLoggingCategory>
 #include <QScopeGuard>
@@ -284,6 +285,19 @@ public:
         // told the nurse nothing was saved: nothing is, then.
         if (clickEnded())
             throw ClickDeclined{QStringLiteral("%1 not sent: the database did not answer earlier in the click").arg(what)};
+        // A window not read whole writes back nothing of what it did not
+        // read, whichever path its save was reached by.
+        if (const ReadWhole *held = ReadWhole::refusing(ClickUnderWay::handler(), what)) {
+            MsgBox(held->refusal(), vbInformation, kNotification);
+            throw ClickDeclined{QStringLiteral("%1 not sent: its window was not read whole").arg(what)};
+        }
+        // A form whose load stopped part way holds what it read before the
+        // fault, whatever its save writes back.
+        if (const auto *loading = qobject_cast<const Form *>(formOf(ClickUnderWay::handler()));
+            loading && !loading->loadedWhole()) {
+            MsgBox(notReadWholeText(), vbInformation, kNotification);
+            throw ClickDeclined{QStringLiteral("%1 not sent: its form's load stopped part way").arg(what)};
+        }
         // Asked before BEGIN: the question holds no lock on the server.
         QWidget *const form = formOf(ClickUnderWay::handler());
         if (form && !confirmSaveAfterDoubt(form))
