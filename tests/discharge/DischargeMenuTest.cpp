@@ -340,7 +340,7 @@ TEST_F(DischargeMenuTest, ADischargeThatCannotBeRecordedWritesNothingAndKeepsThe
         EXPECT_TRUE(menu.optResults[1]->isChecked());
     });
     EXPECT_EQ(outcome.kind, DischargeMenuOutcome::Kind::Nothing);
-    EXPECT_TRUE(script.shown().last().text.startsWith(QStringLiteral("The patient was not discharged")));
+    EXPECT_EQ(script.shown().last().text, QStringLiteral("The patient is already discharged: this discharge was not recorded again."));
     EXPECT_EQ(admission().text("ResultID"), QStringLiteral("1"));
     EXPECT_EQ(history().text("FinalDiagnosis"), QStringLiteral("COMMUNITY ACQUIRED PNEUMONIA"));
 
