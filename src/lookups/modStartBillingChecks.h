@@ -10,12 +10,10 @@
 // to the nearest whole number, halves to the even neighbour; the pending
 // bill, the grid total and the credit-line sum are 8-byte numbers.
 //
-// Failures: RefNumExists and IsForReceivableUpdate raise db::DbError to the
-// caller; CashAssessmentRefNumExists answers false; the others report
-// through ShowError and answer their default (GetEntryGridTotal: the sum
-// added up before the failing row; IsWithinCreditLine: false, whichever of
-// its parts failed, except a database that did not answer, which goes to
-// the save that asked).
+// Failures: every check and figure raises to the caller, so that the save
+// or click that asked ends where the fault is told; none answers a number
+// or a flag the database did not give. GetOutstandingBalance alone, which
+// only fills the patient's banner, reports and shows a zero balance.
 
 #include <QString>
 #include <QStringList>

@@ -803,9 +803,17 @@ void ctrMenu::ApplySettings()
         SetButtonVisible(18, true);
         SetButtonVisible(19, true);
     }
-    if (settings.HBPSDoctorAccess() && modStart::CurrentUser &&
-        modStart::IsDoctorUser(modStart::CurrentUser->EmployeeCode()))
-        cmdMenuCaption(6, QStringLiteral("ICD/RVS"));
+    if (settings.HBPSDoctorAccess() && modStart::CurrentUser) {
+        // The caption only names the button, whose order asks again: a
+        // fault is told and the caption stays as designed, while the rest
+        // of the menu is still set.
+        try {
+            if (modStart::IsDoctorUser(modStart::CurrentUser->EmployeeCode()))
+                cmdMenuCaption(6, QStringLiteral("ICD/RVS"));
+        } catch (const std::exception &) {
+            ui::reportException(QStringLiteral("ctrMenu.ApplySettings"), std::current_exception());
+        }
+    }
     if (modStart::ClientName == QLatin1String("BELQ") || modStart::ClientName == QLatin1String("ZQ")) {
         SetButtonVisible(20, true);
         SetButtonVisible(21, true);
