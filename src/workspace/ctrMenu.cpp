@@ -807,12 +807,10 @@ void ctrMenu::ApplySettings()
         // The caption only names the button, whose order asks again: a
         // fault is told and the caption stays as designed, while the rest
         // of the menu is still set.
-        try {
+        ui::guard(QStringLiteral("ctrMenu.ApplySettings"), [&] {
             if (modStart::IsDoctorUser(modStart::CurrentUser->EmployeeCode()))
                 cmdMenuCaption(6, QStringLiteral("ICD/RVS"));
-        } catch (const std::exception &) {
-            ui::reportException(QStringLiteral("ctrMenu.ApplySettings"), std::current_exception());
-        }
+        });
     }
     if (modStart::ClientName == QLatin1String("BELQ") || modStart::ClientName == QLatin1String("ZQ")) {
         SetButtonVisible(20, true);

@@ -25,6 +25,7 @@
 #include "records/frmDoctors.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QListWidget>
@@ -468,6 +469,35 @@ TEST_F(FunctionKeysTest, DischargeOrderGatesEndTheKeyWhereTheirFaultIsTold)
             EXPECT_FALSE(ui::isLoaded<frmHBPS>());
         });
     }
+}
+
+// The side menu's "ICD/RVS" only names the order's button, which asks
+// again as it opens: a doctor check that fails is told, the caption stays
+// as designed, and the rest of the workspace's settings are still applied.
+TEST_F(FunctionKeysTest, ADoctorCheckThatFailsLeavesTheMenuCaptionAsDesigned)
+{
+    modStart::InstallErrorReporter();
+    setting(QStringLiteral("HBPSDoctorAccess"), QStringLiteral("1"));
+    clscurrentuser user;
+    user.adoptConnection(db.connection());
+    user.PasswordDeptCode = QStringLiteral("16");
+    ASSERT_TRUE(user.login(QStringLiteral("10231"), QStringLiteral("482913")));
+    modStart::CurrentUser = &user;
+    const auto loggedOut = qScopeGuard([] { modStart::CurrentUser = nullptr; });
+    inWorkspace(kPatient, kHospNum, [&](frmFinal &w) {
+        script.clearShown();
+        w.tabSSTab1->setTabCaption(frmFinal::TabVitalSigns, QString());
+        testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("Where EmployeeID = ? and ifnull(DoctorID"),
+                                            db::FaultKind::LockTimeout);
+        script.answer(ui::vbOK);
+        ui::guard(QStringLiteral("the test's load"), [&] { w.Form_Load(); });
+        EXPECT_EQ(fault.met(), 1);
+        const QStringList shown = script.messages();
+        ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("The database is busy"))) << shown[0].toStdString();
+        EXPECT_EQ(w.ctrMenu1->Caption(6), QStringLiteral("Discharge Order"));
+        EXPECT_FALSE(w.tabSSTab1->TabCaption(frmFinal::TabVitalSigns).isEmpty());
+    });
 }
 
 TEST_F(FunctionKeysTest, ShiftedKeysActAsThePlainKey)
