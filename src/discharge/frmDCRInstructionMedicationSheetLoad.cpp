@@ -240,6 +240,10 @@ void frmDCRInstructionMedicationSheetBase::openAdmission(const PatientInWork &ad
 {
     clearPatientFields();
     m_patient = admission;
+    // Until its stored sheet is read, nothing typed here may replace it: a
+    // read that fails on the way (the header's final diagnosis, the dates)
+    // leaves the admission open with Save refused.
+    m_storedUnread = true;
     showPatient();
     setServerDates();
     LoadDischargeInstructions();

@@ -1274,6 +1274,40 @@ TEST_F(DischargeSheetTest, ASheetWhoseStoredTextCouldNotBeReadIsNotReplaced)
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseHomeCarePlan"), "IDNum = ?", {kIdNum}), 0);
 }
 
+// A header read that fails as the sheet opens (the final diagnosis, read
+// before the stored sheet) leaves the stored sheet unread as well: Save
+// says so and writes nothing over it.
+TEST_F(DischargeSheetTest, ASheetWhoseHeaderCouldNotBeReadIsNotSaved)
+{
+    orderSent();
+    db.insert(QStringLiteral("STATION..tbNurseDischargeInstructions"),
+              QVariantMap{{"IDNum", kIdNum}, {"Instructions", "STORED BY ANOTHER NURSE"}});
+    modStart::InstallErrorReporter();
+    const QString refusal =
+        QStringLiteral("The patient's stored sheet could not be read, so it cannot be saved. Please open the patient again.");
+    std::optional<testsupport::FaultAtStatement> fault;
+    fault.emplace(db.connection(), QStringLiteral("SELECT FinalDiagnosis FROM"), db::FaultKind::LockTimeout);
+    script.onModal(QStringLiteral("frmDCRInstructionMedicationSheet"), [&](QDialog &form) {
+        const QPointer<QDialog> alive(&form);
+        auto &sheet = static_cast<frmDCRInstructionMedicationSheetBase &>(form);
+        EXPECT_EQ(fault->met(), 1);
+        fault.reset();
+        ASSERT_FALSE(script.messages().isEmpty());
+        EXPECT_TRUE(script.messages().last().startsWith(QStringLiteral("The database is busy"))) << script.messages().last().toStdString();
+        sheet.txtDCRInstructions->setPlainText(QStringLiteral("REST"));
+        sheet.txtDCRMedications->setPlainText(QStringLiteral("PARACETAMOL"));
+        script.answer(ui::vbOK);
+        sheet.lblExit[2]->Click();
+        EXPECT_EQ(script.shown().last().text, refusal);
+        EXPECT_TRUE(sheet.isVisible());
+        putAway(alive);
+    });
+    script.answer(ui::vbOK);
+    discharge::ShowDischargeSheet(patient(), true);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseDischargeInstructions"), "Instructions = 'REST'"), 0);
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseDischargeInstructions"), "Instructions = 'STORED BY ANOTHER NURSE'"), 1);
+}
+
 class SheetFaultsTest : public DischargeSheetTest
 {
 protected:
