@@ -109,7 +109,10 @@ void BM_RecordDischarge(benchmark::State &state)
     choice.closeAccount = true;
     bool discharged = true;
     bench::timeStatements(
-        state, connection, [&] { discharged = discharge::recordDischarge(patient, choice) && discharged; },
+        state, connection,
+        [&] {
+            discharged = discharge::recordDischarge(patient, choice) == discharge::DischargeRecorded::Recorded && discharged;
+        },
         bench::Settle::Events,
         {.before = [&] {
              connection.execute(

@@ -173,35 +173,26 @@ bool ChargeLineSteps::IsDuplicateItem(const QString &code) const
 
 bool ChargeLineSteps::CheckCashBasisRestriction(const QString &itemID, const QString &revenueID)
 {
-    // A database that did not answer stops the item step: a restricted
-    // item must not pass on a question nobody answered.
-    return ui::exceptDatabaseFaults(
-        [&] {
-            const db::Recordset location = db::shared().query(
-                QStringLiteral("SELECT isnull(b.LocationID, '') as LocationID FROM BUILD_FILE..tbcorevenuecode a "
-                               "LEFT JOIN INVENTORY..tbInvLocation b on a.ItemName = b.Location WHERE a.RevenueID = ?"),
-                {revenueID.trimmed()});
-            if (location.eof())
-                throw db::DbError(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
-                                                 "Requested operation requires a current record."),
-                                  QStringLiteral("CheckCashBasisRestriction"));
-            const bool stockItem = !location.field(QStringLiteral("LocationID")).toString().isEmpty();
-            const db::Recordset flag = db::shared().query(
-                stockItem ? QStringLiteral("Select Isnull(Unrestricted, 0) as value from INVENTORY..tbInvMaster Where ItemID = ?")
-                          : QStringLiteral("Select Isnull(Unrestricted, 0) as value from Build_File..TbCoOtherRevenue "
-                                           "Where OtherRevenueID = ?"),
-                {itemID.trimmed()});
-            if (flag.eof() || lookups::toLong(flag.field(QStringLiteral("value"))) != 0)
-                return false;
-            tell(QStringLiteral("This ITEM/SERVICE/EXAM is restricted for cash basis patients."), ui::vbExclamation);
-            return true;
-        },
-        [](const std::exception &error) {
-            // Answers "not restricted" on a failed read, so the item step
-            // goes on; the nurse is told.
-            modStart::ShowError(error);
-            return false;
-        });
+    // A read that fails stops the item step: a restricted item must not
+    // pass on a question nobody answered.
+    const db::Recordset location = db::shared().query(
+        QStringLiteral("SELECT isnull(b.LocationID, '') as LocationID FROM BUILD_FILE..tbcorevenuecode a "
+                       "LEFT JOIN INVENTORY..tbInvLocation b on a.ItemName = b.Location WHERE a.RevenueID = ?"),
+        {revenueID.trimmed()});
+    if (location.eof())
+        throw db::DbError(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                                         "Requested operation requires a current record."),
+                          QStringLiteral("CheckCashBasisRestriction"));
+    const bool stockItem = !location.field(QStringLiteral("LocationID")).toString().isEmpty();
+    const db::Recordset flag = db::shared().query(
+        stockItem ? QStringLiteral("Select Isnull(Unrestricted, 0) as value from INVENTORY..tbInvMaster Where ItemID = ?")
+                  : QStringLiteral("Select Isnull(Unrestricted, 0) as value from Build_File..TbCoOtherRevenue "
+                                   "Where OtherRevenueID = ?"),
+        {itemID.trimmed()});
+    if (flag.eof() || lookups::toLong(flag.field(QStringLiteral("value"))) != 0)
+        return false;
+    tell(QStringLiteral("This ITEM/SERVICE/EXAM is restricted for cash basis patients."), ui::vbExclamation);
+    return true;
 }
 
 bool ChargeLineSteps::cashBasisRefuses(const QString &code, const QString &department)

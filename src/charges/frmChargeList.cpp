@@ -136,28 +136,19 @@ bool frmCharge::NoChargeMarked() const
 bool frmCharge::VerifyChargeAmount(const QString &IDNum, const QString &ItemID, const QString &RefNum,
                                    const QString &RevenueID, int mode)
 {
-    // A database that did not answer is told by the boundary, and the
-    // line is not marked on a question nobody answered.
-    return ui::exceptDatabaseFaults(
-        [&] {
-            const std::optional<double> total = postedChargeList::PostedTotal(IDNum, ItemID, RefNum, RevenueID);
-            if (!total || *total > 0)
-                return false;
-            // A doctor's fee may stand at zero where the hospital allows it.
-            if (RevenueID == QStringLiteral("MD") && modStart::AllowZeroMD)
-                return false;
-            if (mode == 0)
-                ui::MsgBox(kAlreadyZeroText, ui::vbCritical, kNotification);
-            else
-                ui::MsgBox(QStringLiteral("Can't edit revoked exams."), ui::vbInformation, kNotification);
-            return true;
-        },
-        [&](const std::exception &error) {
-            // Answers "not refused" on a failed read, so a revoke of several
-            // lines goes on to the next; the nurse is told.
-            modStart::ShowError(error);
-            return false;
-        });
+    // A read that fails is told by the boundary, and the line is not
+    // marked on a question nobody answered.
+    const std::optional<double> total = postedChargeList::PostedTotal(IDNum, ItemID, RefNum, RevenueID);
+    if (!total || *total > 0)
+        return false;
+    // A doctor's fee may stand at zero where the hospital allows it.
+    if (RevenueID == QStringLiteral("MD") && modStart::AllowZeroMD)
+        return false;
+    if (mode == 0)
+        ui::MsgBox(kAlreadyZeroText, ui::vbCritical, kNotification);
+    else
+        ui::MsgBox(QStringLiteral("Can't edit revoked exams."), ui::vbInformation, kNotification);
+    return true;
 }
 
 void frmCharge::MarkPackageRows()
@@ -264,45 +255,27 @@ void frmCharge::mnuEditResult_Click()
 
 bool frmCharge::HasOpenTank(const QString &IDNum)
 {
-    // A database that did not answer stops the quantity step: a second
-    // tank must not be opened on a question nobody answered.
-    return ui::exceptDatabaseFaults(
-        [&] {
-            return !db::shared()
-                        .query(QStringLiteral("SELECT 1 FROM STATION..tbOpenClosetank WHERE IDNUM = ? AND STATUS = 1"), {IDNum})
-                        .eof();
-        },
-        [&](const std::exception &error) {
-            // Answers "no open tank" on a failed read, so the quantity step
-            // goes on; the nurse is told.
-            modStart::ShowError(error);
-            return false;
-        });
+    // A read that fails stops the quantity step: a second tank must not be
+    // opened on a question nobody answered.
+    return !db::shared()
+                .query(QStringLiteral("SELECT 1 FROM STATION..tbOpenClosetank WHERE IDNUM = ? AND STATUS = 1"), {IDNum})
+                .eof();
 }
 
 bool frmCharge::IsTankClosed(const QString &RefNum, const QString &IDNum, bool silent)
 {
-    // A database that did not answer stops the close before its
-    // question, told once by the boundary.
-    return ui::exceptDatabaseFaults(
-        [&] {
-            const bool open = !db::shared()
-                                   .query(QStringLiteral("SELECT 1 FROM STATION..tbOpenClosetank WHERE IDNUM = ? and "
-                                                         "Refnum = ? and Status = 1"),
-                                          {IDNum, RefNum})
-                                   .eof();
-            if (open)
-                return false;
-            if (!silent)
-                ui::MsgBox(QStringLiteral("Sorry, this tank is already closed."), ui::vbCritical, QStringLiteral("Warning"));
-            return true;
-        },
-        [&](const std::exception &error) {
-            // Answers "still open" on a failed read: the close that follows
-            // changes only an open tank; the nurse is told.
-            modStart::ShowError(error);
-            return false;
-        });
+    // A read that fails stops the close before its question, told once by
+    // the boundary.
+    const bool open = !db::shared()
+                           .query(QStringLiteral("SELECT 1 FROM STATION..tbOpenClosetank WHERE IDNUM = ? and "
+                                                 "Refnum = ? and Status = 1"),
+                                  {IDNum, RefNum})
+                           .eof();
+    if (open)
+        return false;
+    if (!silent)
+        ui::MsgBox(QStringLiteral("Sorry, this tank is already closed."), ui::vbCritical, QStringLiteral("Warning"));
+    return true;
 }
 
 QHash<QString, bool> frmCharge::TankSlips(const QString &IDNum)

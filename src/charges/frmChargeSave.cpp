@@ -130,13 +130,10 @@ std::optional<modUserChecks::Signer> frmCharge::saveChecks()
         const modStart::CreditLineCheck credit = modStart::CheckCreditLine(m_patient.IdNum, amounts);
         if (!credit.within) {
             // What was left before these lines, from the check's own
-            // answers: a part that could not be read has had its error box,
-            // which is the refusal; read again, it would fail again and be
-            // told as a credit line used up.
-            if (credit.remaining)
-                tell(QStringLiteral("Credit amount not enough. Remaining credit balance is ")
-                         + lookups::numberText(*credit.remaining) + u'.',
-                     ui::vbInformation);
+            // answers, never read again.
+            tell(QStringLiteral("Credit amount not enough. Remaining credit balance is ")
+                     + lookups::numberText(credit.remaining) + u'.',
+                 ui::vbInformation);
             return std::nullopt;
         }
     }

@@ -84,11 +84,25 @@ void saveReasons(db::Connection &connection, const QString &idNum, const QString
 
 } // namespace
 
-bool recordDischarge(const PatientInWork &patient, const DischargeChoice &choice)
+namespace {
+
+/// The admission as the component reads it again, inside the save whose
+/// discharge it did not record: a discharge date on file means another
+/// click, window or station discharged the patient first.
+bool dischargedAlready(clsAdmission &admission)
+{
+    admission.Refresh();
+    const QDateTime discharged = admission.DischargeDate();
+    return discharged.isValid() && discharged != QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+}
+
+} // namespace
+
+DischargeRecorded recordDischarge(const PatientInWork &patient, const DischargeChoice &choice)
 {
     clsAdmission *admission = admissionOf(patient);
     if (!admission)
-        return false;
+        return DischargeRecorded::NotRecorded;
     // The component takes its values as the form's boxes held them.
     QString date = QLocale::c().toString(choice.date, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
     QString result = choice.resultCode;
@@ -100,8 +114,9 @@ bool recordDischarge(const PatientInWork &patient, const DischargeChoice &choice
     db::Connection &connection = db::shared();
     return db::runSave(connection, QStringLiteral("discharge.recordDischarge"), [&](db::Transaction &transaction) {
         if (!admission->DischargePatient(patient.IdNum, date, result, disposition, choice.nurse.trimmed(), room, attending)) {
+            const bool already = dischargedAlready(*admission);
             transaction.rollback();
-            return false;
+            return already ? DischargeRecorded::AlreadyDischarged : DischargeRecorded::NotRecorded;
         }
         connection.execute(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set FinalDiagnosis = ? Where IDNum = ?;"),
                            {choice.finalDiagnosis.trimmed(), idNum});
@@ -114,8 +129,16 @@ bool recordDischarge(const PatientInWork &patient, const DischargeChoice &choice
         }
         if (choice.recordReasons)
             saveReasons(connection, idNum, disposition, choice);
-        return true;
+        return DischargeRecorded::Recorded;
     });
+}
+
+QString notDischargedText(DischargeRecorded outcome)
+{
+    if (outcome == DischargeRecorded::AlreadyDischarged)
+        return QStringLiteral("The patient is already discharged: this discharge was not recorded again.");
+    return QStringLiteral("The patient was not discharged: the admission could not be recorded as discharged. "
+                          "Please check the admission with the admitting section.");
 }
 
 void recordDischargeInformation(const PatientInWork &patient, const DischargeChoice &choice)

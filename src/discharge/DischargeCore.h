@@ -47,17 +47,31 @@ struct DischargeChoice
     std::optional<QString> doctorCode;
 };
 
+/// What recordDischarge did.
+enum class DischargeRecorded {
+    Recorded,
+    /// Nothing written: the admission was discharged already (by another
+    /// click, window or station), as read again inside the save.
+    AlreadyDischarged,
+    /// Nothing written: the component did not record it (no such
+    /// admission, a date it cannot read).
+    NotRecorded,
+};
+
 /// Records the discharge of the patient's admission in one transaction: the
 /// admission's discharge through the patient-search component (which frees
 /// the room when nobody else lies in it), the final diagnosis, the billing
 /// date where asked, and the reason records of the disposition (a DAMA/HAMA
 /// reason or a transfer's reason and hospital; the other kind cleared, both
-/// for any other disposition). False, writing nothing, when the component
-/// does not record the discharge (no such admission, already discharged, a
-/// date it cannot read). An admission other than the component's current
-/// one is validated first and becomes its current one. Raises db::DbError,
-/// having written nothing, when a statement fails.
-bool recordDischarge(const PatientInWork &patient, const DischargeChoice &choice);
+/// for any other disposition). Writes nothing when the component does not
+/// record the discharge, and then says whether the admission was discharged
+/// already. An admission other than the component's current one is
+/// validated first and becomes its current one. Raises db::DbError, having
+/// written nothing, when a statement fails.
+DischargeRecorded recordDischarge(const PatientInWork &patient, const DischargeChoice &choice);
+
+/// What the nurse is told when a discharge was not recorded.
+QString notDischargedText(DischargeRecorded outcome);
 
 /// Records the discharge information of the admission without discharging
 /// the patient, in one transaction: the final diagnosis, the result and

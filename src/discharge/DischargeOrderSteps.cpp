@@ -96,39 +96,22 @@ bool RequireDcrInstructions()
 
 bool HasDischargeInstructions(const QString &idNum)
 {
-    // A database that did not answer stops the send, told by the boundary:
-    // "none written" would add a second, wrong reason to its words.
-    return ui::exceptDatabaseFaults(
-        [&] {
-            return !db::shared()
-                        .query(QStringLiteral("SELECT TOP 1 1 FROM STATION..tbNurseDischargeInstructions WHERE IDNum = ?"),
-                               {idNum})
-                        .eof();
-        },
-        [](const std::exception &error) {
-            // Reported, and answers "none written": the send asks for them.
-            modStart::ShowError(error);
-            return false;
-        });
+    // A read that fails stops the send, told by the boundary: "none
+    // written" would add a second, wrong reason to its words.
+    return !db::shared()
+                .query(QStringLiteral("SELECT TOP 1 1 FROM STATION..tbNurseDischargeInstructions WHERE IDNum = ?"), {idNum})
+                .eof();
 }
 
 bool AreDischargeInstructionsComplete(const QString &idNum)
 {
-    // As above: a database fault stops the send through the boundary.
-    return ui::exceptDatabaseFaults(
-        [&] {
-            const db::Recordset row = db::shared().query(
-                QStringLiteral("SELECT Instructions, Medications FROM STATION..tbNurseDischargeInstructions WHERE IDNum = ?"),
-                {idNum});
-            if (row.eof())
-                return false;
-            return !row.text(QStringLiteral("Instructions")).isEmpty() && !row.text(QStringLiteral("Medications")).isEmpty();
-        },
-        [](const std::exception &error) {
-            // Reported, and answers "not complete": the send asks for them.
-            modStart::ShowError(error);
-            return false;
-        });
+    // As above: a failed read stops the send through the boundary.
+    const db::Recordset row = db::shared().query(
+        QStringLiteral("SELECT Instructions, Medications FROM STATION..tbNurseDischargeInstructions WHERE IDNum = ?"),
+        {idNum});
+    if (row.eof())
+        return false;
+    return !row.text(QStringLiteral("Instructions")).isEmpty() && !row.text(QStringLiteral("Medications")).isEmpty();
 }
 
 bool ClaimFormRequirementsMet(const PatientInWork &patient)

@@ -677,19 +677,26 @@ void DischargeWorklist::write(bool dischargeToo, const modUserChecks::Signer &nu
     discharge::DischargeChoice choice;
     fillChoice(choice);
     choice.nurse = nurse.code;
-    const bool written = db::runSave(db::shared(), QStringLiteral("DischargeWorklist.write"), [&](db::Transaction &transaction) {
-        if (dischargeToo) {
-            if (!discharge::recordDischarge(m_patient, choice)) {
-                transaction.rollback();
-                return false;
+    using discharge::DischargeRecorded;
+    const DischargeRecorded written =
+        db::runSave(db::shared(), QStringLiteral("DischargeWorklist.write"), [&](db::Transaction &transaction) {
+            if (dischargeToo) {
+                const DischargeRecorded recorded = discharge::recordDischarge(m_patient, choice);
+                if (recorded != DischargeRecorded::Recorded) {
+                    transaction.rollback();
+                    return recorded;
+                }
+            } else {
+                discharge::recordDischargeInformation(m_patient, choice);
             }
-        } else {
-            discharge::recordDischargeInformation(m_patient, choice);
-        }
-        afterWrites(nurse.code);
-        return true;
-    });
-    if (!written) {
+            afterWrites(nurse.code);
+            return DischargeRecorded::Recorded;
+        });
+    if (written == DischargeRecorded::AlreadyDischarged) {
+        ui::tell(discharge::notDischargedText(written), ui::vbExclamation);
+        return;
+    }
+    if (written != DischargeRecorded::Recorded) {
         ui::tell(QStringLiteral("Patient was not discharged."), ui::vbExclamation);
         return;
     }

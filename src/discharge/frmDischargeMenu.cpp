@@ -631,13 +631,11 @@ void frmDischargeMenu::discharge()
     choice.nurse = signer->code;
     // This hospital closes the account at discharge.
     choice.closeAccount = modStart::ClientName == QLatin1String("ZQ");
-    const bool discharged = discharge::recordDischarge(m_patient, choice);
-    if (!discharged) {
+    const discharge::DischargeRecorded recorded = discharge::recordDischarge(m_patient, choice);
+    if (recorded != discharge::DischargeRecorded::Recorded) {
         // Nothing was written: the nurse keeps the entries and may try
         // again once the admission is sorted out.
-        tell(QStringLiteral("The patient was not discharged: the admission could not be recorded as discharged. "
-                            "Please check the admission with the admitting section."),
-             ui::vbExclamation);
+        tell(discharge::notDischargedText(recorded), ui::vbExclamation);
         return;
     }
     tell(QStringLiteral("Patient successfully discharged."), ui::vbInformation);

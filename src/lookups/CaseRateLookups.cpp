@@ -22,8 +22,7 @@ namespace {
 /// A column of the statement's first row as text ("" without a row).
 QString firstText(const QString &statement, const QVariantList &values, const QString &column)
 {
-    const db::Recordset rows = db::shared().query(statement, values);
-    return rows.eof() ? QString() : rows.text(column);
+    return lookups::firstText({statement, values}, column);
 }
 
 bool hasRow(const QString &statement, const QVariantList &values)

@@ -1,5 +1,6 @@
 #include "lookups/LookupValues.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqliteFunctions.h"
 #include "platform/ui/FlexGrid.h"
@@ -11,6 +12,12 @@
 #include <limits>
 
 namespace lookups {
+
+QString firstText(const db::Sql &sql, const QString &column)
+{
+    const db::Recordset rows = db::shared().query(sql);
+    return rows.eof() ? QString() : rows.text(column);
+}
 
 namespace {
 

@@ -11,7 +11,16 @@
 
 #include <optional>
 
+namespace db {
+class Sql;
+}
+
 namespace lookups {
+
+/// A text column of the statement's first row on the shared connection:
+/// null reads as empty, and so does no row. A failure raises: an empty
+/// text is never the answer to a question the database did not answer.
+QString firstText(const db::Sql &sql, const QString &column);
 
 /// A flag as the stored order lines write it: "1" or "0".
 QString flagText(bool on);

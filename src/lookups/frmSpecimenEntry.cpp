@@ -6,7 +6,6 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
-#include "startup/modStartErrors.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -90,41 +89,38 @@ void frmSpecimenEntry::LoadData()
 {
     m_moreThanOne = false;
     m_specimen.clear();
-    try {
-        const db::Recordset specimens = db::shared().query(
-            QStringLiteral("Select isnull(A.SpecimenID,'47')SpecimenID, isnull(B.Specimen,'NONE')Specimen "
-                           "from Build_File..tbcoLabSpecimenExam A "
-                           "Left Outer Join Build_File..tbcoLabSpecimen B on A.SpecimenID = B.SpecimenID "
-                           "where A.LabExamID = ? order by Specimen"),
-            {m_itemId});
-        const int count = specimens.recordCount();
-        if (count == 1) {
-            txtSpecimen->setText(specimens.text(QStringLiteral("Specimen")));
-            m_specimen = specimens.text(QStringLiteral("SpecimenID"));
-            txtSpecimen->setReadOnly(true);
-            grdSpecimen->setVisible(false);
-        } else if (count > 1) {
-            grdSpecimen->setEnabled(true);
-            grdSpecimen->setVisible(true);
-            txtSpecimen->setReadOnly(false);
-            grdSpecimen->setRedraw(false);
-            grdSpecimen->setRows(count + 1);
-            int row = 1;
-            for (db::Recordset rows = specimens; !rows.eof(); rows.moveNext(), ++row) {
-                grdSpecimen->setTextMatrix(row, kCodeCol, rows.text(QStringLiteral("SpecimenID")));
-                grdSpecimen->setTextMatrix(row, kNameCol, rows.text(QStringLiteral("Specimen")));
-            }
-            grdSpecimen->setRedraw(true);
-            Grid_Init();
-            m_moreThanOne = true;
-        } else {
-            txtSpecimen->clear();
-            m_specimen.clear();
-            grdSpecimen->setVisible(false);
+    // A read that fails raises to the caller: a laboratory line never goes
+    // on without the specimen its exam asks for because nobody could read it.
+    const db::Recordset specimens = db::shared().query(
+        QStringLiteral("Select isnull(A.SpecimenID,'47')SpecimenID, isnull(B.Specimen,'NONE')Specimen "
+                       "from Build_File..tbcoLabSpecimenExam A "
+                       "Left Outer Join Build_File..tbcoLabSpecimen B on A.SpecimenID = B.SpecimenID "
+                       "where A.LabExamID = ? order by Specimen"),
+        {m_itemId});
+    const int count = specimens.recordCount();
+    if (count == 1) {
+        txtSpecimen->setText(specimens.text(QStringLiteral("Specimen")));
+        m_specimen = specimens.text(QStringLiteral("SpecimenID"));
+        txtSpecimen->setReadOnly(true);
+        grdSpecimen->setVisible(false);
+    } else if (count > 1) {
+        grdSpecimen->setEnabled(true);
+        grdSpecimen->setVisible(true);
+        txtSpecimen->setReadOnly(false);
+        grdSpecimen->setRedraw(false);
+        grdSpecimen->setRows(count + 1);
+        int row = 1;
+        for (db::Recordset rows = specimens; !rows.eof(); rows.moveNext(), ++row) {
+            grdSpecimen->setTextMatrix(row, kCodeCol, rows.text(QStringLiteral("SpecimenID")));
+            grdSpecimen->setTextMatrix(row, kNameCol, rows.text(QStringLiteral("Specimen")));
         }
-    } catch (const std::exception &error) {
-        // Answers no specimen: the caller (also the package list) goes on without one.
-        modStart::ShowError(error);
+        grdSpecimen->setRedraw(true);
+        Grid_Init();
+        m_moreThanOne = true;
+    } else {
+        txtSpecimen->clear();
+        m_specimen.clear();
+        grdSpecimen->setVisible(false);
     }
 }
 

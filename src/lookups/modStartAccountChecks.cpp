@@ -2,11 +2,9 @@
 
 #include "components/clsPatientSearch.h"
 #include "lookups/LookupValues.h"
-#include "lookups/ReportedLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/SaveOutcome.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
@@ -72,19 +70,11 @@ QString accountText(const Accounts &accounts)
 
 bool hmoClass(const QString &IDNum)
 {
-    // A database that did not answer stops what asked: a charge priced
-    // or a request sent as if the patient had no HMO would be wrong.
-    return ui::exceptDatabaseFaults(
-        [&] {
-            const db::Recordset rows =
-                db::shared().callProcedure(QStringLiteral("RADIOLOGY..Radiology_CheckIfHMO"), {IDNum.trimmed()});
-            return !rows.eof() && rows.text(QStringLiteral("Class")) == QLatin1String("P");
-        },
-        [&](const std::exception &error) {
-            // Answers "not an HMO patient".
-            ShowError(error);
-            return false;
-        });
+    // Raises when the database does not answer: a charge priced or a
+    // request sent as if the patient had no HMO would be wrong.
+    const db::Recordset rows =
+        db::shared().callProcedure(QStringLiteral("RADIOLOGY..Radiology_CheckIfHMO"), {IDNum.trimmed()});
+    return !rows.eof() && rows.text(QStringLiteral("Class")) == QLatin1String("P");
 }
 
 bool isMissingMeasure(const QString &measure)
@@ -115,23 +105,15 @@ bool IsAccountClosed()
 
 bool IsNursingCashBasis(const QString &IDNum)
 {
-    // A database that did not answer stops what asked: a restricted
-    // item must not go out on a question nobody answered.
-    return ui::exceptDatabaseFaults(
-        [&] {
-            const db::Recordset rows = db::shared().query(
-                QStringLiteral("Select OkeyNS From PATIENT_DATA..tbPatient2 Where IDNum = ?;"), {IDNum.trimmed()});
-            if (rows.eof())
-                return false;
-            const QVariant approved = rows.field(QStringLiteral("OkeyNS"));
-            // Billing has not decided yet: not cash basis.
-            return !approved.isNull() && !lookups::toBoolean(approved);
-        },
-        [&](const std::exception &error) {
-            // Answers "not cash basis".
-            ShowError(error);
-            return false;
-        });
+    // Raises when the database does not answer: a restricted item must
+    // not go out on a question nobody answered.
+    const db::Recordset rows =
+        db::shared().query(QStringLiteral("Select OkeyNS From PATIENT_DATA..tbPatient2 Where IDNum = ?;"), {IDNum.trimmed()});
+    if (rows.eof())
+        return false;
+    const QVariant approved = rows.field(QStringLiteral("OkeyNS"));
+    // Billing has not decided yet: not cash basis.
+    return !approved.isNull() && !lookups::toBoolean(approved);
 }
 
 bool IsCompanyAccount(const QString &IDNum)
@@ -158,7 +140,9 @@ bool CheckIfHMO(const QString &IDNum)
 
 bool IsValidPHICPatient(const QString &IDNum)
 {
-    return lookups::procedureHasRowOrReported(QStringLiteral("STATION..CheckIfValidPHICPatient"), {IDNum});
+    // Raises when the database does not answer: the insurer's rules that
+    // ask it are never passed as for a patient who is no member.
+    return !db::shared().callProcedure(QStringLiteral("STATION..CheckIfValidPHICPatient"), {IDNum}).eof();
 }
 
 bool CheckStayedOneDay(const QString &IDNum)

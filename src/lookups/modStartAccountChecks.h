@@ -7,12 +7,11 @@
 // stayed the required 24 hours, and are the admitting diagnosis and the height
 // and weight on the chart. None of them writes to the database.
 //
-// Failures, by check: IsNursingCashBasis, IsHMOPatient, CheckIfHMO and
-// IsValidPHICPatient report through ShowError and answer false;
-// IsAccountClosed, IsCompanyAccount, CheckStayedOneDay, IsPatientsMed and
-// CheckTransactionPrerequisites raise db::DbError to the caller; the chart
-// checks read the patient value; GetPatientAccount answers no
-// account when it cannot read them.
+// Failures: every check raises to the caller, whose click ends where the
+// fault is told (a check answered in its place would pass or refuse on a
+// question nobody answered); the chart checks read the patient value;
+// GetPatientAccount, which only fills the header, answers no account when
+// it cannot read them.
 
 #include "startup/PatientInWork.h"
 

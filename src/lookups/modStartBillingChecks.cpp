@@ -5,7 +5,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/NumberValue.h"
-#include "platform/ui/SaveOutcome.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartPatient.h"
@@ -18,9 +17,7 @@ namespace modStart {
 
 namespace {
 
-// The parts of the credit-line check, raising their failures; the public
-// lookups report them and answer their defaults, the credit-line check
-// refuses on any of them.
+// The parts of the credit-line check, raising their failures.
 
 qint32 creditLine(const QString &IDNum)
 {
@@ -54,8 +51,8 @@ double totalPendingBill(const QString &IDNum)
     return lookups::toDouble(rows.field(QStringLiteral("TotalPendingCurrentBill")));
 }
 
-/// Adds up the amounts into `total` one by one, so that a failure leaves the
-/// sum of those before it.
+/// Adds up the amounts into `total` one by one; a cell that is no amount
+/// raises.
 void addEntryGrid(const QStringList &amounts, double &total)
 {
     for (const QString &cell : amounts) {
@@ -90,19 +87,12 @@ bool RefNumExists(const QString &refNum)
 
 bool CashAssessmentRefNumExists(const QString &refNum)
 {
-    // A database that did not answer stops the save that asked: a
-    // number is never taken on a question nobody answered.
-    return ui::exceptDatabaseFaults(
-        [&] {
-            return !db::shared()
-                        .query(QStringLiteral("Select TOP 1 Refnum From BILLING..tbCashAssessment Where Refnum = ?"),
-                               {refNum.trimmed()})
-                        .eof();
-        },
-        [](const std::exception &) {
-            // Answers "not taken".
-            return false;
-        });
+    // Raises when the database does not answer: a number is never taken
+    // on a question nobody answered.
+    return !db::shared()
+                .query(QStringLiteral("Select TOP 1 Refnum From BILLING..tbCashAssessment Where Refnum = ?"),
+                       {refNum.trimmed()})
+                .eof();
 }
 
 bool IsForReceivableUpdate(const QString &IDNum)
@@ -116,20 +106,10 @@ bool IsForReceivableUpdate(const QString &IDNum)
 
 bool HasUnpaidAssessments(const QString &IDNum, const QString &deptCode)
 {
-    // A database that did not answer stops the order that asked, rather
-    // than letting it pass unpaid assessments.
-    return ui::exceptDatabaseFaults(
-        [&] {
-            return db::shared()
-                       .callProcedure(QStringLiteral("STATION..Check_UnpaidAssessments"), {IDNum, deptCode})
-                       .recordCount()
-                   > 0;
-        },
-        [&](const std::exception &error) {
-            // Answers "nothing unpaid".
-            ShowError(error);
-            return false;
-        });
+    // Raises when the database does not answer: the order that asked
+    // stops rather than pass unpaid assessments, or refuse for none.
+    return db::shared().callProcedure(QStringLiteral("STATION..Check_UnpaidAssessments"), {IDNum, deptCode}).recordCount()
+           > 0;
 }
 
 QString ReadOutstandingBalance(const QString &IDNum)
@@ -155,46 +135,23 @@ QString GetOutstandingBalance(const QString &IDNum)
 
 qint32 GetCreditLine(const QString &IDNum)
 {
-    try {
-        return creditLine(IDNum);
-    } catch (const std::exception &error) {
-        // Answers no credit line.
-        ShowError(error);
-        return 0;
-    }
+    return creditLine(IDNum);
 }
 
 qint32 GetTotalCurrentBill(const QString &IDNum)
 {
-    try {
-        return totalCurrentBill(IDNum);
-    } catch (const std::exception &error) {
-        // Answers a zero bill.
-        ShowError(error);
-        return 0;
-    }
+    return totalCurrentBill(IDNum);
 }
 
 double GetTotalPendingBill(const QString &IDNum)
 {
-    try {
-        return totalPendingBill(IDNum);
-    } catch (const std::exception &error) {
-        // Answers a zero pending bill.
-        ShowError(error);
-        return 0;
-    }
+    return totalPendingBill(IDNum);
 }
 
 double GetEntryGridTotal(const QStringList &amounts)
 {
     double total = 0;
-    try {
-        addEntryGrid(amounts, total);
-    } catch (const std::exception &error) {
-        // Answers the total of the lines read so far.
-        ShowError(error);
-    }
+    addEntryGrid(amounts, total);
     return total;
 }
 
@@ -205,30 +162,20 @@ bool IsWithinCreditLine(const QString &IDNum, const QStringList &entryAmounts)
 
 CreditLineCheck CheckCreditLine(const QString &IDNum, const QStringList &entryAmounts)
 {
-    // A part that cannot be read must not count as nothing owed: the save
-    // is refused, with the reason shown.
+    // A part that cannot be read raises: counted as nothing owed it would
+    // pass the charge, told as a refusal it would read as a credit line
+    // used up. The click ends where the fault is told.
+    double gridTotal = 0;
+    addEntryGrid(entryAmounts, gridTotal);
+    const qint32 currentBill = totalCurrentBill(IDNum);
+    const double pendingBill = totalPendingBill(IDNum);
+    const qint32 limit = creditLine(IDNum);
     CreditLineCheck check;
-    try {
-        double gridTotal = 0;
-        addEntryGrid(entryAmounts, gridTotal);
-        const qint32 currentBill = totalCurrentBill(IDNum);
-        const double pendingBill = totalPendingBill(IDNum);
-        const qint32 limit = creditLine(IDNum);
-        check.remaining = double(limit) - (double(currentBill) + pendingBill);
-        const double owed = double(currentBill) + gridTotal + pendingBill;
-        if (!std::isfinite(owed))
-            throw db::DbError(QStringLiteral("Overflow"), QStringLiteral("IsWithinCreditLine"), 6);
-        check.within = owed <= double(limit);
-    } catch (const std::exception &error) {
-        // A database that did not answer is the boundary's to tell, as the
-        // save not made: told as a refusal it would read as a credit line
-        // used up.
-        if (ui::isDatabaseFault(error))
-            throw;
-        // Answers "not within the credit line": the charge waits.
-        ShowError(error);
-        check.within = false;
-    }
+    check.remaining = double(limit) - (double(currentBill) + pendingBill);
+    const double owed = double(currentBill) + gridTotal + pendingBill;
+    if (!std::isfinite(owed))
+        throw db::DbError(QStringLiteral("Overflow"), QStringLiteral("IsWithinCreditLine"), 6);
+    check.within = owed <= double(limit);
     return check;
 }
 

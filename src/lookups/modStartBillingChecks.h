@@ -10,12 +10,10 @@
 // to the nearest whole number, halves to the even neighbour; the pending
 // bill, the grid total and the credit-line sum are 8-byte numbers.
 //
-// Failures: RefNumExists and IsForReceivableUpdate raise db::DbError to the
-// caller; CashAssessmentRefNumExists answers false; the others report
-// through ShowError and answer their default (GetEntryGridTotal: the sum
-// added up before the failing row; IsWithinCreditLine: false, whichever of
-// its parts failed, except a database that did not answer, which goes to
-// the save that asked).
+// Failures: every check and figure raises to the caller, so that the save
+// or click that asked ends where the fault is told; none answers a number
+// or a flag the database did not give. GetOutstandingBalance alone, which
+// only fills the patient's banner, reports and shows a zero balance.
 
 #include <QString>
 #include <QStringList>
@@ -57,23 +55,22 @@ double GetTotalPendingBill(const QString &IDNum);
 double GetEntryGridTotal(const QStringList &amounts);
 
 /// True when the current bill, the amounts being saved and the pending
-/// requests together stay within the credit line (equal is within). Any
-/// other failure of its parts is reported and refuses; a database that did
-/// not answer goes to the caller.
+/// requests together stay within the credit line (equal is within). A part
+/// that could not be read raises to the caller.
 bool IsWithinCreditLine(const QString &IDNum, const QStringList &entryAmounts);
 
 /// The answers of one credit check, so a refusal can say what is left
-/// without reading (and failing) again.
+/// without reading again.
 struct CreditLineCheck
 {
     bool within = false;
     /// The credit line less the current and the pending bill, the amounts
-    /// being saved not counted; none when one of them could not be read.
-    std::optional<double> remaining;
+    /// being saved not counted.
+    double remaining = 0;
 };
-/// IsWithinCreditLine with its parts kept; a failure is reported once. A
-/// database that did not answer goes to the caller, whose save stops as
-/// not made rather than refused for credit.
+/// IsWithinCreditLine with its parts kept. A part that could not be read
+/// raises to the caller, whose save stops as not made rather than refused
+/// for credit.
 CreditLineCheck CheckCreditLine(const QString &IDNum, const QStringList &entryAmounts);
 
 } // namespace modStart

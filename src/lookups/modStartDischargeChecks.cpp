@@ -1,7 +1,6 @@
 #include "lookups/modStartDischargeChecks.h"
 
 #include "lookups/LookupValues.h"
-#include "lookups/ReportedLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartDialogs.h"
@@ -31,57 +30,49 @@ bool HasDischargeNotice(const QString &IDNum)
 
 bool IsHBPSTimeLimitPassed(const QString &IDNum)
 {
-    return lookups::procedureHasRowOrReported(QStringLiteral("Station..HBPSPassedTimeLimit"), {IDNum});
+    return !db::shared().callProcedure(QStringLiteral("Station..HBPSPassedTimeLimit"), {IDNum}).eof();
 }
+
+// A gate that could not ask the database raises: the order never opens on
+// a question nobody answered, and its refusal is told only when the
+// database gave the rows that refuse.
 
 bool HasRemoteControlCharges(const QString &IDNum)
 {
-    bool refused = false;
-    try {
-        const db::Recordset rows = db::shared().callProcedure(
-            QStringLiteral("STATION..sp_Check_RemoteControl_Charges"), {IDNum.trimmed()});
-        if (rows.eof())
-            return false;
-        const QVariant amount = rows.field(QStringLiteral("Amount"));
-        if (amount.isNull() || lookups::toDouble(amount) <= 0)
-            return false;
-        tell(QStringLiteral("Records indicate that the patient has Remote Control charges. ") + kNewLine
-               + QStringLiteral("Please credit first the Remote Control charges before sending Discharge Order."));
-        refused = true;
-    } catch (const std::exception &error) {
-        // Answers "not refused": the discharge goes on to its other checks.
-        ShowError(error);
-    }
-    return refused;
+    const db::Recordset rows =
+        db::shared().callProcedure(QStringLiteral("STATION..sp_Check_RemoteControl_Charges"), {IDNum.trimmed()});
+    if (rows.eof())
+        return false;
+    const QVariant amount = rows.field(QStringLiteral("Amount"));
+    if (amount.isNull() || lookups::toDouble(amount) <= 0)
+        return false;
+    tell(QStringLiteral("Records indicate that the patient has Remote Control charges. ") + kNewLine
+         + QStringLiteral("Please credit first the Remote Control charges before sending Discharge Order."));
+    return true;
 }
 
 bool HasPendingResults(const QString &IDNum)
 {
-    bool refused = false;
-    try {
-        db::Recordset rows =
-            db::shared().callProcedure(QStringLiteral("STATION..CheckWithPendingResults"), {IDNum.trimmed()});
-        QString departments;
-        for (; !rows.eof(); rows.moveNext()) {
-            refused = true;
-            departments += kNewLine + rows.text(QStringLiteral("Dept"));
-        }
-        if (refused)
-            tell(QStringLiteral("You can't send discharge order at this time. There are still pending results.")
-                   + kNewLine + kNewLine + QStringLiteral("Please notify the following departments: ") + kNewLine
-                   + departments.toUpper());
-    } catch (const std::exception &error) {
-        // Answers "not refused": the discharge goes on to its other checks.
-        ShowError(error);
-    }
-    return refused;
+    db::Recordset rows =
+        db::shared().callProcedure(QStringLiteral("STATION..CheckWithPendingResults"), {IDNum.trimmed()});
+    if (rows.eof())
+        return false;
+    // The departments are all read before the nurse is told.
+    QString departments;
+    for (; !rows.eof(); rows.moveNext())
+        departments += kNewLine + rows.text(QStringLiteral("Dept"));
+    tell(QStringLiteral("You can't send discharge order at this time. There are still pending results.") + kNewLine
+         + kNewLine + QStringLiteral("Please notify the following departments: ") + kNewLine + departments.toUpper());
+    return true;
 }
 
 bool HasPendingReturns(const QString &IDNum)
 {
-    if (!lookups::hasRowOrReported({QStringLiteral("SELECT TOP 1 1 FROM INVENTORY..TBPHARMACOMMUNICATION WHERE IDNUM =  ? "
-                                                   "AND ISNULL(RECORDSTATUS,'') = ''"),
-                                    {IDNum.trimmed()}}))
+    if (db::shared()
+            .query(QStringLiteral("SELECT TOP 1 1 FROM INVENTORY..TBPHARMACOMMUNICATION WHERE IDNUM =  ? "
+                                  "AND ISNULL(RECORDSTATUS,'') = ''"),
+                   {IDNum.trimmed()})
+            .eof())
         return false;
     tell(QStringLiteral("You can't send discharge order at this time. "
                           "There are still pending requests for returned items."));

@@ -11,9 +11,9 @@
 // A discharge notice counts as sent when its status is "F" (final order sent
 // to billing) or "P" (printed by billing).
 //
-// Failures: HasDischargeNotice raises db::DbError to the caller; the others
-// report through ShowError and answer their flag as it stood (a refusal
-// found before the failure stays a refusal).
+// Failures: every check raises to its caller, which ends the command where
+// the fault is told; none answers a flag for a question the database did
+// not answer.
 
 #include <QString>
 

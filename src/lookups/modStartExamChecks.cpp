@@ -6,7 +6,6 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/SaveOutcome.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartPatient.h"
 #include "startup/modStartSettings.h"
@@ -138,22 +137,15 @@ QSet<QString> CommunicationsToInclude(const QStringList &requestNums)
     QVariantList values;
     for (const QString &requestNum : requestNums)
         values << requestNum;
-    // A database that did not answer stops the send that asked: its
-    // STAT rows are not decided on a question nobody answered.
-    ui::exceptDatabaseFaults(
-        [&] {
-            const db::Recordset rows = db::queryInSlices(
-                db::shared(),
-                QStringLiteral("select requestnum from station..tbNurseCommunicationFile where requestnum in ({in}) "
-                               "and isnull(toinclude,0) = 1 "),
-                values);
-            for (int row = 0; row < rows.recordCount(); ++row)
-                tagged.insert(lookups::codeKey(rows.value(row, 0).toString()));
-        },
-        [&](const std::exception &) {
-            // Only decides whether a STAT row is skipped: a failure prints it.
-            tagged.clear();
-        });
+    // A read that fails stops the send that asked: its STAT rows are not
+    // decided on a question nobody answered.
+    const db::Recordset rows = db::queryInSlices(
+        db::shared(),
+        QStringLiteral("select requestnum from station..tbNurseCommunicationFile where requestnum in ({in}) "
+                       "and isnull(toinclude,0) = 1 "),
+        values);
+    for (int row = 0; row < rows.recordCount(); ++row)
+        tagged.insert(lookups::codeKey(rows.value(row, 0).toString()));
     return tagged;
 }
 
@@ -287,33 +279,18 @@ QString GetLabSectionID(const QString &examCode)
 
 QString GetHeartFormType(const QString &requestNum)
 {
-    try {
-        const db::Recordset rows =
-            db::shared().query(QStringLiteral("SELECT Formtype FROM CARDIO..TBHRTLOGBOOK WHERE REQUESTNUM = ?"), {requestNum});
-        if (rows.eof())
-            return {};
-        return rows.text(QStringLiteral("FormType"));
-    } catch (const std::exception &error) {
-        // Answers no form type: the result prints in its plain form.
-        ShowError(error);
-        return {};
-    }
+    // Raises when the database does not answer: the result is never
+    // printed in a form its request did not ask for.
+    return lookups::firstText(
+        {QStringLiteral("SELECT Formtype FROM CARDIO..TBHRTLOGBOOK WHERE REQUESTNUM = ?"), {requestNum}},
+        QStringLiteral("FormType"));
 }
 
 QString GetStressProtocol(const QString &requestNum)
 {
-    try {
-        const db::Recordset rows = db::shared().query(
-            QStringLiteral("SELECT Protocol FROM Cardio..tbHrt_ExamStressTestResult where RequestNum = ?"), {requestNum});
-        if (rows.recordCount() == 0)
-            return {};
-        return rows.text(QStringLiteral("Protocol"));
-    } catch (const std::exception &error) {
-        // Logged under the nurse logged in: the lookup runs while a result
-        // prints, which nobody signs.
-        ShowError(error, QStringLiteral("Get Stress Protocol"));
-        return {};
-    }
+    return lookups::firstText(
+        {QStringLiteral("SELECT Protocol FROM Cardio..tbHrt_ExamStressTestResult where RequestNum = ?"), {requestNum}},
+        QStringLiteral("Protocol"));
 }
 
 } // namespace modStart

@@ -7,10 +7,8 @@
 // request may still be revoked, and which heart-station form and stress-test
 // protocol a request used. None of them writes to the database.
 //
-// Failures: the checks and presets raise db::DbError to the calling form,
-// which reports it and drops the action; GetHeartFormType and
-// GetStressProtocol report through ShowError and answer empty;
-// IsCommunicationToInclude answers false.
+// Failures: every check, preset and lookup raises db::DbError to the
+// calling form, whose action ends where the fault is told.
 
 #include <QHash>
 #include <QSet>
@@ -50,11 +48,10 @@ bool CheckClearedDepartment(const QString &IDNum, const QString &deptCode);
 bool CheckRevokeRequest(const QString &requestNum);
 
 /// True when the laboratory request is tagged "TO INCLUDE" (a previous
-/// sample). Any failure answers false.
+/// sample).
 bool IsCommunicationToInclude(const QString &requestNum);
 /// IsCommunicationToInclude for the requests of a save, read at once: the
-/// requests tagged, each by its codeKey() (lookups/LookupValues.h). Any
-/// failure answers none.
+/// requests tagged, each by its codeKey() (lookups/LookupValues.h).
 QSet<QString> CommunicationsToInclude(const QStringList &requestNums);
 
 /// The specimen of a laboratory exam: its description, with its code in

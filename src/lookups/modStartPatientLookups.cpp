@@ -1,14 +1,12 @@
 #include "lookups/modStartPatientLookups.h"
 
 #include "lookups/LookupValues.h"
-#include "lookups/ReportedLookups.h"
 #include "lookups/StandInFunctions.h"
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartBillingChecks.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/SaveOutcome.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
@@ -181,55 +179,41 @@ QString GetRoomStation(const QString &roomID)
 
 bool HasPendingRoomTransfer(const QString &IDNum)
 {
-    return lookups::hasRowOrReported(
-        {QStringLiteral("SELECT 1 FROM STATION..tbRoomTransferRequest WHERE IDNUM = ? and recordstatus = 'P'"), {IDNum}});
+    return !db::shared()
+                .query(QStringLiteral("SELECT 1 FROM STATION..tbRoomTransferRequest WHERE IDNUM = ? and recordstatus = 'P'"),
+                       {IDNum})
+                .eof();
 }
 
 bool HasAdmissionPackage(const QString &IDNum)
 {
-    // A database that did not answer is told as itself, never as a
-    // patient with no package tagged.
-    return ui::exceptDatabaseFaults(
-        [&] {
-            return !db::shared()
-                        .query(QStringLiteral("SELECT 1 FROM Patient_Data..tbPatient2 WHERE IDNum = ? and "
-                                              "isnull(PackageId,'') <> ''"),
-                               {IDNum.trimmed()})
-                        .eof();
-        },
-        [](const std::exception &) {
-            // Answers "no package".
-            return false;
-        });
+    // Raises when the database does not answer: never told as a patient
+    // with no package tagged.
+    return !db::shared()
+                .query(QStringLiteral("SELECT 1 FROM Patient_Data..tbPatient2 WHERE IDNum = ? and "
+                                      "isnull(PackageId,'') <> ''"),
+                       {IDNum.trimmed()})
+                .eof();
 }
 
 QString GetOldHospNum(const QString &hospNum)
 {
     lookups::registerStandInFunctions();
-    return lookups::textOrReported({QStringLiteral("Select PATIENT_DATA.dbo.fn_GetOldHospNum(?) As OldHospNum"), {hospNum.trimmed()}},
-                                   QStringLiteral("OldHospNum"));
+    return lookups::firstText({QStringLiteral("Select PATIENT_DATA.dbo.fn_GetOldHospNum(?) As OldHospNum"), {hospNum.trimmed()}},
+                     QStringLiteral("OldHospNum"));
 }
 
 QString GetAdmittingOPDNo(const QString &IDNum)
 {
-    // A tag saved on the admission goes on this visit too: a database that
-    // did not answer stops it, never reads as an admission that came
-    // through no emergency room.
-    return ui::exceptDatabaseFaults(
-        [&] {
-            const db::Recordset row =
-                db::shared().query(QStringLiteral("SELECT ISNULL(P.OPDIDNUM,'') AS OPDNo "
-                                                  "FROM PATIENT_DATA..TBPATIENT P "
-                                                  "LEFT OUTER JOIN PATIENT_DATA..TBOUTPATIENT OP ON OP.IDNUM = P.OPDIDNUM "
-                                                  "WHERE P.IDNUM = ? AND OP.ERNUM IS NOT NULL"),
-                                   {IDNum});
-            return row.eof() ? QString() : row.text(QStringLiteral("OPDNo"));
-        },
-        [](const std::exception &error) {
-            // The statement's own error: reported, and answers no visit.
-            modStart::ShowError(error);
-            return QString();
-        });
+    // A tag saved on the admission goes on this visit too: a read that
+    // fails stops it, never reads as an admission that came through no
+    // emergency room.
+    return lookups::firstText({QStringLiteral("SELECT ISNULL(P.OPDIDNUM,'') AS OPDNo "
+                                     "FROM PATIENT_DATA..TBPATIENT P "
+                                     "LEFT OUTER JOIN PATIENT_DATA..TBOUTPATIENT OP ON OP.IDNUM = P.OPDIDNUM "
+                                     "WHERE P.IDNUM = ? AND OP.ERNUM IS NOT NULL"),
+                      {IDNum}},
+                     QStringLiteral("OPDNo"));
 }
 
 QString GetERAdmittingOPDNo(const QString &IDNum)
@@ -246,34 +230,27 @@ QString GetERAdmittingOPDNo(const QString &IDNum)
 
 QString GetFinalDiagnosis(const QString &IDNum)
 {
-    return lookups::textOrReported({QStringLiteral("SELECT FinalDiagnosis FROM PATIENT_DATA..TBPATIENTHISTORY WHERE IDNUM = ?"), {IDNum}},
-                                   QStringLiteral("FinalDiagnosis"));
+    return lookups::firstText({QStringLiteral("SELECT FinalDiagnosis FROM PATIENT_DATA..TBPATIENTHISTORY WHERE IDNUM = ?"), {IDNum}},
+                     QStringLiteral("FinalDiagnosis"));
 }
 
 QString GetAdmittingDiagnosis(const QString &IDNum)
 {
-    return lookups::textOrReported({QStringLiteral("SELECT AdmDiagnosis FROM PATIENT_DATA..TBPATIENTHISTORY WHERE IDNUM = ?"), {IDNum}},
-                                   QStringLiteral("AdmDiagnosis"));
+    return lookups::firstText({QStringLiteral("SELECT AdmDiagnosis FROM PATIENT_DATA..TBPATIENTHISTORY WHERE IDNUM = ?"), {IDNum}},
+                     QStringLiteral("AdmDiagnosis"));
 }
 
 QString GetPatientClass(const QString &IDNum)
 {
-    return lookups::textOrReported(
+    return lookups::firstText(
         {QStringLiteral("select isnull(PatientClass,'') as PatientClass from Patient_data..tbpatient2 where IDNUM = ?"), {IDNum}},
         QStringLiteral("PatientClass"));
 }
 
 bool IsInternationalPatient(const QString &IDNum)
 {
-    try {
-        const db::Recordset rows =
-            db::shared().callProcedure(QStringLiteral("STATION..CheckIfInternational"), {IDNum});
-        return !rows.eof() && rows.text(QStringLiteral("isInternational")) == QLatin1String("Y");
-    } catch (const std::exception &error) {
-        // Answers "not international".
-        ShowError(error);
-        return false;
-    }
+    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..CheckIfInternational"), {IDNum});
+    return !rows.eof() && rows.text(QStringLiteral("isInternational")) == QLatin1String("Y");
 }
 
 QString GetNBBFlag(const QString &IDNum)
@@ -289,42 +266,29 @@ QString GetNBBFlag(const QString &IDNum)
 ZPackageCheck IsZPackagePatient(const QString &IDNum)
 {
     ZPackageCheck answer;
-    try {
-        const db::Recordset rows = db::shared().callProcedure(QStringLiteral("Station..CheckZFirstPackagePx"), {IDNum});
-        if (!rows.eof()) {
-            answer.zPackage = true;
-            answer.lastPDTransaction = rows.text(QStringLiteral("LastPDTransaction"));
-        }
-    } catch (const std::exception &error) {
-        // Answers "not a Z-package patient": the notice is not shown.
-        ShowError(error);
+    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("Station..CheckZFirstPackagePx"), {IDNum});
+    if (!rows.eof()) {
+        answer.zPackage = true;
+        answer.lastPDTransaction = rows.text(QStringLiteral("LastPDTransaction"));
     }
     return answer;
 }
 
 bool IsCF4Required(const QString &IDNum)
 {
-    bool required = false;
-    try {
-        const QString start = Parameters().RequireCF4Start().trimmed();
-        bool fromStart = start.isEmpty();
-        if (!fromStart) {
-            // Out-patient visits (numbers ending in "B") keep their own table;
-            // the table name comes from this fixed pair, never from input.
-            const QString table = IDNum.endsWith(u'B') ? QStringLiteral("tbOutPatient ") : QStringLiteral("tbPatient ");
-            fromStart = !db::shared()
-                             .query(QStringLiteral("SELECT 1 FROM Patient_Data..") + table
-                                        + QStringLiteral("WHERE IDNum = ? AND CONVERT(varchar(10),AdmDate,121) >= ?"),
-                                    {IDNum, Parameters().RequireCF4Start()})
-                             .eof();
-        }
-        if (fromStart)
-            required = IsValidPHICPatient(IDNum);
-    } catch (const std::exception &error) {
-        // Answers "not required".
-        ShowError(error);
+    const QString start = Parameters().RequireCF4Start().trimmed();
+    bool fromStart = start.isEmpty();
+    if (!fromStart) {
+        // Out-patient visits (numbers ending in "B") keep their own table;
+        // the table name comes from this fixed pair, never from input.
+        const QString table = IDNum.endsWith(u'B') ? QStringLiteral("tbOutPatient ") : QStringLiteral("tbPatient ");
+        fromStart = !db::shared()
+                         .query(QStringLiteral("SELECT 1 FROM Patient_Data..") + table
+                                    + QStringLiteral("WHERE IDNum = ? AND CONVERT(varchar(10),AdmDate,121) >= ?"),
+                                {IDNum, Parameters().RequireCF4Start()})
+                         .eof();
     }
-    return required;
+    return fromStart && IsValidPHICPatient(IDNum);
 }
 
 void SetProgressBarRange(QProgressBar *bar, qint16 first, qint16 last)

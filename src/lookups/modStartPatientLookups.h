@@ -8,11 +8,9 @@
 // the patient is international, no-balance-billing, on a Z package or needs
 // the insurer's claim form 4.
 //
-// Failures, by lookup: GetPatientBannerInfo, GetRoomClassification,
-// GetPatientType, GetRoomStation, GetNBBFlag and SetProgressBarRange raise
-// db::DbError to the caller; HasAdmissionPackage answers false silently; the
-// others report through ShowError and answer their default (IsZPackagePatient
-// and IsCF4Required: what they had found so far).
+// Failures: every lookup raises to the caller (the banner's balance aside):
+// a fact the database did not give is never answered as "none", since the
+// forms decide on it.
 
 #include <QString>
 

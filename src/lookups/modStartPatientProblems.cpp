@@ -2,7 +2,6 @@
 
 #include "components/clsPatientSearch.h"
 #include "lookups/LookupValues.h"
-#include "lookups/ReportedLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartComponents.h"
@@ -16,12 +15,11 @@ QString GetPatientPrecautions(const QString &IDNum)
     // this fixed pair, never from input.
     const QString table = IDNum.endsWith(u'B') ? QStringLiteral("PATIENT_DATA..tbOutpatientHistory")
                                                : QStringLiteral("PATIENT_DATA..tbpatientHistory");
-    return lookups::textOrReported(
-        {QStringLiteral(" select CASE WHEN LEN(CAST(Precautions AS VARCHAR(MAX))) < 3 THEN '' ELSE Precautions END "
-                        "[Precautions] from %1 Where IDNum = ?")
-             .arg(table),
-         {IDNum.trimmed()}},
-        QStringLiteral("Precautions"));
+    return lookups::firstText({QStringLiteral(" select CASE WHEN LEN(CAST(Precautions AS VARCHAR(MAX))) < 3 THEN '' ELSE Precautions END "
+                                     "[Precautions] from %1 Where IDNum = ?")
+                          .arg(table),
+                      {IDNum.trimmed()}},
+                     QStringLiteral("Precautions"));
 }
 
 qint32 PrecautionColorFromText(const QVariant &colorText)
@@ -33,24 +31,15 @@ qint32 PrecautionColorFromText(const QVariant &colorText)
 
 qint32 GetPrecautionColor(const QString &precautionID)
 {
-    qint32 color = DefaultPrecautionColor;
-    try {
-        const db::Recordset rows = db::shared().query(
-            QStringLiteral("Select Color From Build_File..tbCoPrecautions Where PrecautionID = ?"), {precautionID});
-        if (!rows.eof())
-            color = PrecautionColorFromText(rows.text(QStringLiteral("Color")));
-    } catch (const std::exception &error) {
-        // Answers the default colour.
-        ShowError(error);
-    }
-    return color;
+    const db::Recordset rows = db::shared().query(
+        QStringLiteral("Select Color From Build_File..tbCoPrecautions Where PrecautionID = ?"), {precautionID});
+    return rows.eof() ? DefaultPrecautionColor : PrecautionColorFromText(rows.text(QStringLiteral("Color")));
 }
 
 QString GetPrecautionText(const QString &precautionID)
 {
-    return lookups::textOrReported(
-        {QStringLiteral("Select Precaution From Build_File..tbCoPrecautions Where PrecautionID = ?"), {precautionID}},
-        QStringLiteral("Precaution"));
+    return lookups::firstText({QStringLiteral("Select Precaution From Build_File..tbCoPrecautions Where PrecautionID = ?"), {precautionID}},
+                     QStringLiteral("Precaution"));
 }
 
 QString GetPatientPrecautions(const QString &IDNum, const clsAdmission *admission)
@@ -88,32 +77,28 @@ QString GetLatestPatientProblem(const QString &IDNum)
 
 QString GetPatientProblemCode(const QString &description)
 {
-    try {
-        const db::Recordset rows = db::shared().query(QStringLiteral("SELECT PPCODE "
-                                                                     "FROM BUILD_FILE..tbPatientProblem "
-                                                                     "WHERE Description = ?"),
-                                                      {description});
-        if (!rows.eof())
-            return rows.text(QStringLiteral("PPCODE"));
-        ui::MsgBox(QStringLiteral("Invalid selection for Patient Problem."), ui::vbCritical | ui::vbOKOnly,
-                   QStringLiteral("Notification"));
-        return {};
-    } catch (const std::exception &error) {
-        // Answers no problems.
-        ShowError(error);
-        return {};
-    }
+    const db::Recordset rows = db::shared().query(QStringLiteral("SELECT PPCODE "
+                                                                 "FROM BUILD_FILE..tbPatientProblem "
+                                                                 "WHERE Description = ?"),
+                                                  {description});
+    if (!rows.eof())
+        return rows.text(QStringLiteral("PPCODE"));
+    ui::MsgBox(QStringLiteral("Invalid selection for Patient Problem."), ui::vbCritical | ui::vbOKOnly,
+               QStringLiteral("Notification"));
+    return {};
 }
 
 bool HasSeparateClaimProblem(const QString &IDNum)
 {
-    return lookups::hasRowOrReported({QStringLiteral("SELECT 1 "
-                                                     "FROM STATION..tbpatientProblem A "
-                                                     "LEFT OUTER JOIN BUILD_FILE..tbpatientProblem B "
-                                                     "on A.PPcode = B.PPCode "
-                                                     "WHERE A.idnum = ? "
-                                                     "AND B.AllowSeparateClaim = '1'"),
-                                      {IDNum}});
+    return !db::shared()
+                .query(QStringLiteral("SELECT 1 "
+                                      "FROM STATION..tbpatientProblem A "
+                                      "LEFT OUTER JOIN BUILD_FILE..tbpatientProblem B "
+                                      "on A.PPcode = B.PPCode "
+                                      "WHERE A.idnum = ? "
+                                      "AND B.AllowSeparateClaim = '1'"),
+                       {IDNum})
+                .eof();
 }
 
 } // namespace modStart

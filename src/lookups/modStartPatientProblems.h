@@ -6,9 +6,8 @@
 // problem, the code of a problem description, and whether the patient has a
 // problem whose charges may be claimed separately. None writes.
 //
-// Failures: GetLatestPatientProblem raises db::DbError to the caller; the
-// others report through ShowError and answer their default (empty text,
-// the default precaution colour, false).
+// Failures: every lookup raises to the caller; none answers "no
+// precautions" or "no problem" for a question the database did not answer.
 
 #include <QString>
 

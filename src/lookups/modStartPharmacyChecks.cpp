@@ -4,13 +4,11 @@
 
 #include "lookups/LookupValues.h"
 #include "lookups/ProcedureCommand.h"
-#include "lookups/ReportedLookups.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/InList.h"
 #include "platform/ui/InBackground.h"
-#include "platform/ui/SaveOutcome.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartPatient.h"
 #include "startup/modStartSettings.h"
@@ -52,22 +50,17 @@ void logCheckFailure(const QString &source, const std::exception &error)
         });
 }
 
-/// A check that answers for itself: its failure is logged, reported, and
-/// answered as `onFailure`. A database that did not answer is logged and
-/// goes to the caller: its answer would be told as the check's own (a
-/// licence "not found").
+/// A check whose failure is logged and then raised to the caller: an
+/// answer in its place would be told as the check's own (a licence "not
+/// found").
 template <class Check>
-bool loggedCheck(const QString &source, bool onFailure, Check check)
+bool loggedCheck(const QString &source, Check check)
 {
     try {
         return check();
     } catch (const std::exception &error) {
         logCheckFailure(source, error);
-        if (ui::isDatabaseFault(error))
-            throw;
-        // Logged and answered as the check asks for a failure.
-        ShowError(describe(error));
-        return onFailure;
+        throw;
     }
 }
 
@@ -132,18 +125,15 @@ bool CreditMemoExists(const QString &creditMemoNum)
 
 bool HasNotAdministeredMeds(const QString &IDNum, const QString &itemID, qint16 mode)
 {
-    try {
-        const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..Check_NotAdministeredMeds"),
-                                                              {IDNum, itemID, QString::number(mode)});
-        if (rows.eof())
-            return false;
-        const QVariant unused = rows.field(QStringLiteral("Unused"));
-        return !unused.isNull() && lookups::toDouble(unused) > 0;
-    } catch (const std::exception &error) {
-        // Unknown is not "all given": the request or discharge waits.
-        ShowError(error);
-        return true;
-    }
+    // Raises when the database does not answer: the request or discharge
+    // that asked ends where the fault is told, never on "all given" nor on
+    // a refusal the database did not give.
+    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..Check_NotAdministeredMeds"),
+                                                          {IDNum, itemID, QString::number(mode)});
+    if (rows.eof())
+        return false;
+    const QVariant unused = rows.field(QStringLiteral("Unused"));
+    return !unused.isNull() && lookups::toDouble(unused) > 0;
 }
 
 qint32 GetDrugOnHand(const QString &locationID, const QString &itemID)
@@ -165,7 +155,7 @@ qint32 DrugOnHandFrom(const db::Recordset &answer)
 
 bool CheckS2License(const QString &doctorCode)
 {
-    return loggedCheck(QStringLiteral("CheckS2License (fn)"), false, [&] {
+    return loggedCheck(QStringLiteral("CheckS2License (fn)"), [&] {
         return db::shared()
                    .query(QStringLiteral("SELECT TOP 1 1 FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ? "
                                          "AND ISNULL(S2Number,'') <> ''"),
@@ -177,14 +167,7 @@ bool CheckS2License(const QString &doctorCode)
 
 bool CheckRegulatedDrug(const QString &itemID)
 {
-    // Unknown counts as regulated, so that the S2 licence is still asked for.
-    try {
-        return CheckRegulatedDrugs({itemID}).front();
-    } catch (const std::exception &error) {
-        // Logged already; reported, and answered "regulated".
-        ShowError(describe(error));
-        return true;
-    }
+    return CheckRegulatedDrugs({itemID}).front();
 }
 
 std::vector<bool> CheckRegulatedDrugs(const QStringList &itemIDs)
@@ -217,14 +200,17 @@ std::vector<bool> CheckRegulatedDrugs(const QStringList &itemIDs)
 
 bool IsDoctorUser(const QString &employeeCode)
 {
-    return lookups::hasRowOrReported(
-        {QStringLiteral("Select 1 FROM password..tbpasswordmain Where EmployeeID = ? and isnull(DoctorID,'') <> ''"),
-         {employeeCode}});
+    // Raises when the database does not answer: a doctor is never told
+    // that only doctors may save, nor a nurse let through as one.
+    return !db::shared()
+                .query(QStringLiteral("Select 1 FROM password..tbpasswordmain Where EmployeeID = ? and isnull(DoctorID,'') <> ''"),
+                       {employeeCode})
+                .eof();
 }
 
 bool IsAntibiotic(const QString &itemID)
 {
-    return lookups::procedureHasRowOrReported(QStringLiteral("STATION..CheckItemAntibiotic"), {itemID});
+    return !db::shared().callProcedure(QStringLiteral("STATION..CheckItemAntibiotic"), {itemID}).eof();
 }
 
 std::vector<bool> AreAntibiotics(const QStringList &itemIDs)
@@ -285,81 +271,55 @@ AntibioticSixthDay CheckAntibioticSixthDay(const QString &IDNum, const QString &
                                            const QString &mode)
 {
     AntibioticSixthDay answer;
-    try {
-        GetServerDate();
-        answer.day1 = ServerDate;
-        readSixthDay(db::shared().callProcedure(QStringLiteral("STATION..CheckOn6thDay"), {mode, IDNum, requestNum, itemID}),
-                     answer);
-    } catch (const std::exception &error) {
-        // Answers what was found so far: "not due" when the check did not
-        // run, the course with the server's date when its first day did
-        // not read.
-        ShowError(error);
-    }
+    GetServerDate();
+    answer.day1 = ServerDate;
+    readSixthDay(db::shared().callProcedure(QStringLiteral("STATION..CheckOn6thDay"), {mode, IDNum, requestNum, itemID}),
+                 answer);
     return answer;
 }
 
 QString GetGenericName(const QString &genericID)
 {
-    return lookups::textOrReported(
+    return lookups::firstText(
         {QStringLiteral("SELECT TOP 1 GenericName FROM INVENTORY..tbForGeneric WHERE GenericID = ?"), {genericID}},
         QStringLiteral("GenericName"));
 }
 
 QString GetItemGenericID(const QString &itemID)
 {
-    return lookups::textOrReported(
+    return lookups::firstText(
         {QStringLiteral("SELECT TOP 1 GenericID FROM INVENTORY..tbInvMaster WHERE ItemID = ?"), {itemID}},
         QStringLiteral("GenericID"));
 }
 
 bool IsPNFItem(const QString &itemID)
 {
-    return lookups::procedureHasRowOrReported(QStringLiteral("Station..CheckIfPNF"), {itemID});
+    return !db::shared().callProcedure(QStringLiteral("Station..CheckIfPNF"), {itemID}).eof();
 }
 
 bool GetItemPNF(const QString &itemID)
 {
-    try {
-        const db::Recordset rows =
-            db::shared().query(QStringLiteral("SELECT PNF FROM INVENTORY..tbInvMaster WHERE ItemID = ?"), {itemID});
-        if (rows.eof())
-            return false;
-        // Read as the flag's text: an empty flag is no truth value.
-        return lookups::toBoolean(rows.text(QStringLiteral("PNF")));
-    } catch (const std::exception &error) {
-        // Answers "not in the formulary list".
-        ShowError(error);
+    const db::Recordset rows =
+        db::shared().query(QStringLiteral("SELECT PNF FROM INVENTORY..tbInvMaster WHERE ItemID = ?"), {itemID});
+    if (rows.eof())
         return false;
-    }
+    // Read as the flag's text: an empty flag is no truth value.
+    return lookups::toBoolean(rows.text(QStringLiteral("PNF")));
 }
 
 bool IsPharmacyCreditLimitExceeded(const QString &IDNum)
 {
-    try {
-        const std::optional<double> total = totalPharmacyCharges(IDNum);
-        return total && *total > Parameters().PHCreditLimit();
-    } catch (const std::exception &error) {
-        // An unknown total may not pass the limit unseen.
-        ShowError(error);
-        return true;
-    }
+    // Raises when the total cannot be read: the limit is neither passed
+    // unseen nor told as used up.
+    const std::optional<double> total = totalPharmacyCharges(IDNum);
+    return total && *total > Parameters().PHCreditLimit();
 }
 
 double GetTotalPHCharges(const QString &IDNum)
 {
-    try {
-        return totalPharmacyCharges(IDNum).value_or(0);
-    } catch (const std::exception &error) {
-        // The pharmacy request's save adds its lines to this total against
-        // the credit limit: a database that did not answer stops the save
-        // rather than passing the limit unchecked.
-        if (ui::isDatabaseFault(error))
-            throw;
-        // Answers a zero total.
-        ShowError(error);
-        return 0;
-    }
+    // The pharmacy request's save adds its lines to this total against the
+    // credit limit: a total that cannot be read stops the save.
+    return totalPharmacyCharges(IDNum).value_or(0);
 }
 
 bool GetInventorySwitch89()

@@ -8,23 +8,14 @@
 // doctor; and the staging of a credit memo's lines for the credit-memo slip.
 // None shows a message of its own.
 //
-// Failures, by check:
-// - ErasePharmacyCreditMemo, AppendPharmacyCreditMemo, CreditMemoExists,
-//   GetDrugOnHand and GetInventorySwitch89 raise db::DbError to the caller;
-// - CheckS2License and CheckRegulatedDrug first write an error-log row
-//   (whatever SaveErrLog says; a failure of that row reaches the caller),
-//   then report through ShowError;
-// - CheckRegulatedDrugs, AreAntibiotics and CheckAntibioticsSixthDay, the
-//   checks of a pharmacy request's save, raise to the save, which stops
-//   (CheckRegulatedDrugs logs its row first): a save never goes on from a
-//   check that did not run, and nothing is shown while its transaction is
-//   open;
-// - the others report through ShowError.
-// A check whose "no" lets a request or a discharge go on refuses when it
-// failed: CheckRegulatedDrug answers "regulated", HasNotAdministeredMeds
-// "not administered" and IsPharmacyCreditLimitExceeded "exceeded". The rest
-// answer false, empty text or 0 (CheckAntibioticSixthDay: true once its row
-// was found).
+// Failures: every check raises to the caller, so that the request, save
+// or discharge that asked ends where the fault is told; none answers a
+// flag, a text or a number the database did not give. CheckS2License and
+// CheckRegulatedDrug(s) first write an error-log row (whatever SaveErrLog
+// says; a failure of that row reaches the caller). The checks of a pharmacy
+// request's save (CheckRegulatedDrugs, AreAntibiotics,
+// CheckAntibioticsSixthDay) raise to the save, which stops: nothing is shown
+// while its transaction is open.
 
 #include <QDateTime>
 #include <QString>
@@ -131,9 +122,8 @@ bool GetItemPNF(const QString &itemID);
 /// True when the patient's pharmacy charges and pending pharmacy requests
 /// together are above the setting PHCreditLimit (equal is not above).
 bool IsPharmacyCreditLimitExceeded(const QString &IDNum);
-/// The patient's pharmacy charges and pending pharmacy requests together. A
-/// database that did not answer goes to the caller (its save stops); any
-/// other failure is reported and answers 0.
+/// The patient's pharmacy charges and pending pharmacy requests together
+/// (0 when the database has no total for the admission).
 double GetTotalPHCharges(const QString &IDNum);
 
 /// True when inventory switch 89 is on.

@@ -1,7 +1,6 @@
 #include "lookups/modStartPriceLookups.h"
 
 #include "lookups/LookupValues.h"
-#include "lookups/ReportedLookups.h"
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartPatientLookups.h"
 #include "platform/db/Batch.h"
@@ -18,29 +17,23 @@ namespace modStart {
 namespace {
 
 /// The rate of an item in the room class of a room, from one of the two rate
-/// procedures. A failure, or an empty rate on file, is reported and gives no
-/// price: charging such a row at 0 would post a free item.
+/// procedures. A failure, or an empty rate on file, raises: charging such a
+/// row at 0 would post a free item.
 Price rateByClass(const QString &procedure, const QString &column, const QString &roomID, const QString &revenueCode,
                   const QString &itemCode)
 {
-    try {
-        const QString roomClass = GetRoomClassification(roomID);
-        if (roomClass.trimmed().isEmpty())
-            return 0.0;
-        const db::Recordset rows = db::shared().callProcedure(procedure, {revenueCode, itemCode, roomClass});
-        if (rows.eof())
-            return 0.0;
-        const QVariant rate = rows.field(column);
-        if (rate.isNull())
-            throw db::DbError(QStringLiteral("The rate of item %1 in room class %2 is empty.")
-                                  .arg(itemCode.trimmed(), roomClass.trimmed()),
-                              procedure);
-        return lookups::toDouble(rate);
-    } catch (const std::exception &error) {
-        // Answers no rate: the caller refuses the price.
-        ShowError(error);
-        return std::nullopt;
-    }
+    const QString roomClass = GetRoomClassification(roomID);
+    if (roomClass.trimmed().isEmpty())
+        return 0.0;
+    const db::Recordset rows = db::shared().callProcedure(procedure, {revenueCode, itemCode, roomClass});
+    if (rows.eof())
+        return 0.0;
+    const QVariant rate = rows.field(column);
+    if (rate.isNull())
+        throw db::DbError(QStringLiteral("The rate of item %1 in room class %2 is empty.")
+                              .arg(itemCode.trimmed(), roomClass.trimmed()),
+                          procedure);
+    return lookups::toDouble(rate);
 }
 
 } // namespace
@@ -173,23 +166,16 @@ Price GetRateByClass(const QString & /*IDNum*/, const QString &roomID, const QSt
 
 QString GetHMOMarkup(const QString &itemCode, const QString &locationID)
 {
-    try {
-        // The procedure takes the location first.
-        const db::Recordset rows =
-            db::shared().callProcedure(QStringLiteral("Inventory..sp_inv_HMOInvent"), {locationID, itemCode});
-        if (rows.eof())
-            return QStringLiteral("0");
-        const QVariant markup = rows.field(QStringLiteral("HMOMarkUp"));
-        if (markup.isNull() || markup.toString().isEmpty())
-            return QStringLiteral("0");
-        if (markup.typeId() == QMetaType::Double)
-            return lookups::numberText(markup.toDouble());
-        return markup.toString();
-    } catch (const std::exception &error) {
-        // Answers no mark-up.
-        ShowError(error);
+    // The procedure takes the location first.
+    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("Inventory..sp_inv_HMOInvent"), {locationID, itemCode});
+    if (rows.eof())
         return QStringLiteral("0");
-    }
+    const QVariant markup = rows.field(QStringLiteral("HMOMarkUp"));
+    if (markup.isNull() || markup.toString().isEmpty())
+        return QStringLiteral("0");
+    if (markup.typeId() == QMetaType::Double)
+        return lookups::numberText(markup.toDouble());
+    return markup.toString();
 }
 
 bool IsAdditionalMarkupOn()
@@ -210,7 +196,7 @@ db::Sql pharmacyRevenueLookup(const QString &revenueCode)
 
 bool IsPharmacyRevenue(const QString &revenueCode)
 {
-    return lookups::hasRowOrReported(pharmacyRevenueLookup(revenueCode));
+    return !db::shared().query(pharmacyRevenueLookup(revenueCode)).eof();
 }
 
 QSet<QString> PharmacyRevenues(const QStringList &revenueCodes)
@@ -226,33 +212,25 @@ QSet<QString> PharmacyRevenues(const QStringList &revenueCodes)
     QSet<QString> pharmacy;
     if (codes.isEmpty())
         return pharmacy;
-    try {
-        const QList<db::Recordset> answers = db::Batch(db::shared()).askEach(
-            codes, [](db::Batch &batch, const QString &code) { batch.add(pharmacyRevenueLookup(code)); },
-            {"revenue codes", "codes", QStringLiteral("BUILD_FILE..tbCoRevenueCode")});
-        for (qsizetype i = 0; i < codes.size(); ++i) {
-            if (!answers.at(i).eof())
-                pharmacy.insert(keys.at(i));
-        }
-    } catch (const std::exception &error) {
-        // The save asks this to hold back a medicine without its dosage: a
-        // database that did not answer stops the save rather than letting
-        // the medicine pass as no pharmacy item.
-        if (ui::isDatabaseFault(error))
-            throw;
-        // Answers "none": the caller goes on as if no code posted to the
-        // pharmacy, as IsPharmacyRevenue does.
-        ShowError(error);
-        pharmacy.clear();
+    // The save asks this to hold back a medicine without its dosage: a
+    // failure stops the save rather than let the medicine pass as no
+    // pharmacy item.
+    const QList<db::Recordset> answers = db::Batch(db::shared()).askEach(
+        codes, [](db::Batch &batch, const QString &code) { batch.add(pharmacyRevenueLookup(code)); },
+        {"revenue codes", "codes", QStringLiteral("BUILD_FILE..tbCoRevenueCode")});
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        if (!answers.at(i).eof())
+            pharmacy.insert(keys.at(i));
     }
     return pharmacy;
 }
 
 bool IsZPackageItem(const QString &itemCode)
 {
-    return lookups::hasRowOrReported(
-        {QStringLiteral("select 1 from capd..tbcapdware_Invent where TransType = 'ZPACKAGE AND CASERATE' and ItemID = ?"),
-         {itemCode}});
+    return !db::shared()
+                .query(QStringLiteral("select 1 from capd..tbcapdware_Invent where TransType = 'ZPACKAGE AND CASERATE' and ItemID = ?"),
+                       {itemCode})
+                .eof();
 }
 
 } // namespace modStart

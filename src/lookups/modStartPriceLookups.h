@@ -13,12 +13,10 @@
 // A rate class is one capital letter naming a rate column ("A" to "H" for
 // RateA to RateH).
 //
-// Failures: GetARCode, GetPackageRate, GetInventoryType, GetDoctorRate,
-// HasDoctorBillRate, GetOPDClassification, GetRevenueLocation and
-// IsAdditionalMarkupOn raise db::DbError to the caller; the rate lookups
-// report through ShowError and answer "no price"; GetHMOMarkup,
-// IsPharmacyRevenue and IsZPackageItem report through ShowError and answer
-// "0", false and false.
+// Failures: every lookup raises to the caller, whose step ends where the
+// fault is told; none answers a price, a mark-up or a flag the database
+// did not give. An empty rate on file raises as well, naming the item and
+// the room class: a row charged at 0 would post a free item.
 
 #include <QHash>
 #include <QSet>
@@ -29,8 +27,8 @@
 
 namespace modStart {
 
-/// A price looked up for an entry row; empty ("no price") when the lookup
-/// failed, and the row must then be refused rather than charged at 0.
+/// A price looked up for an entry row; empty ("no price") when there is
+/// none to charge, and the row must then be refused rather than charged at 0.
 using Price = std::optional<double>;
 
 /// The accounts-receivable code of a charge of a revenue code, posted from a
@@ -64,15 +62,14 @@ QHash<QString, QString> GetRevenueLocations(const QStringList &revenueCodes);
 
 /// The HMO rate of an item in the room class of the patient's room: 0 for a
 /// patient who is not an HMO patient, a room without a class, or an item
-/// without an HMO rate on file; no price when the lookup failed or the rate
-/// on file is empty.
+/// without an HMO rate on file. A failed lookup or an empty rate on file
+/// raises.
 Price GetHMORateByClass(const QString &IDNum, const QString &roomID, const QString &revenueCode,
                         const QString &itemCode);
 
 /// The rate of an item in the room class of the patient's room: 0 for a room
-/// without a class or an item without a rate on file; no price when the
-/// lookup failed or the rate on file is empty. The admission number is not
-/// read.
+/// without a class or an item without a rate on file. A failed lookup or an
+/// empty rate on file raises. The admission number is not read.
 Price GetRateByClass(const QString &IDNum, const QString &roomID, const QString &revenueCode,
                      const QString &itemCode);
 
@@ -87,9 +84,7 @@ bool IsAdditionalMarkupOn();
 /// True when charges of the revenue code post to the pharmacy stock card.
 bool IsPharmacyRevenue(const QString &revenueCode);
 /// IsPharmacyRevenue for several revenue codes in one batch: the codes
-/// (by their codeKey()) that post to the pharmacy stock card. A database
-/// that did not answer goes to the caller; any other failure is reported
-/// once and answers none.
+/// (by their codeKey()) that post to the pharmacy stock card.
 QSet<QString> PharmacyRevenues(const QStringList &revenueCodes);
 
 /// True when the item is on the Z-package and case-rate list.

@@ -49,9 +49,15 @@ frmPrecautions::frmPrecautions(QWidget *parent) : ui::Form(parent)
 
 void frmPrecautions::Form_Load()
 {
-    txtPrecautions->setPlainText(modStart::GetPatientPrecautions(Patient.IdNum));
+    // Edit opens only on precautions read whole: a read that fails is told
+    // and leaves nothing to type over what is on file.
     txtPrecautions->setReadOnly(true);
+    txtPrecautions->clear();
     cmdBtn[1]->setText(QStringLiteral("Edit"));
+    cmdBtn[1]->setEnabled(false);
+    markClean();
+    txtPrecautions->setPlainText(modStart::GetPatientPrecautions(Patient.IdNum));
+    cmdBtn[1]->setEnabled(true);
     markClean();
 }
 

@@ -64,12 +64,10 @@ void RequestTab::cmdSave_Click()
         const modStart::CreditLineCheck credit = modStart::CheckCreditLine(m_patient.IdNum, Orders.amounts());
         if (!credit.within) {
             // What was left of the credit line before these orders, from the
-            // check's own answers. When a part could not be read its error
-            // box is the refusal: a balance without it would mislead.
-            if (credit.remaining)
-                ui::MsgBox(QStringLiteral("Credit amount not enough. Remaining credit balance is ") +
-                               QString::number(*credit.remaining, 'g', 15) + u'.',
-                           ui::vbInformation, kNotification);
+            // check's own answers.
+            ui::MsgBox(QStringLiteral("Credit amount not enough. Remaining credit balance is ") +
+                           QString::number(credit.remaining, 'g', 15) + u'.',
+                       ui::vbInformation, kNotification);
             return;
         }
     }

@@ -83,17 +83,13 @@ IssuedPick frmReturn::pickIssuedItem(const QString &lineSlip)
 
 bool frmReturn::HasPendingReturn(const QString &IDNum, const QString &ChargeSlip, const QString &ItemID)
 {
-    try {
-        return !db::shared()
-                    .query(QStringLiteral("SELECT TOP 1 1 FROM INVENTORY..TBPHARMACOMMUNICATION WHERE IDNUM = ? "
-                                          "AND ChargeSlip = ? and ItemID = ? and isnull(RecordStatus,'') = ''"),
-                           {IDNum, ChargeSlip, ItemID})
-                    .eof();
-    } catch (const std::exception &error) {
-        // Answers "none pending" on a failed read: the item may be entered.
-        modStart::ShowError(error);
-        return false;
-    }
+    // A read that fails stops the entry: the item is never entered again
+    // on a question nobody answered.
+    return !db::shared()
+                .query(QStringLiteral("SELECT TOP 1 1 FROM INVENTORY..TBPHARMACOMMUNICATION WHERE IDNUM = ? "
+                                      "AND ChargeSlip = ? and ItemID = ? and isnull(RecordStatus,'') = ''"),
+                       {IDNum, ChargeSlip, ItemID})
+                .eof();
 }
 
 bool frmReturn::refusesItem(const QString &chargeSlip, const QString &code)

@@ -179,14 +179,18 @@ PrecautionButtons::PrecautionButtons(QWidget *form) : QObject(form)
 
 void PrecautionButtons::Show(bool freeText, bool precautionCode, const clsAdmission *loaded)
 {
+    // The buttons only show what is on file: a read that fails is told by
+    // the boundary and the patient still loads, the button as it stood (the
+    // minute's poll reads the free text again).
     if (freeText) {
         cmdPrecautions->setVisible(true);
         tmrPrecautions->start();
-        ShowPrecautions(modStart::GetPatientPrecautions(m_patient.IdNum, loaded));
+        ui::guard(QStringLiteral("frmFinal.precautions"),
+                  [&] { ShowPrecautions(modStart::GetPatientPrecautions(m_patient.IdNum, loaded)); });
     }
     if (precautionCode) {
         cmdNewPrecautions->setVisible(true);
-        LoadPrecaution(loaded);
+        ui::guard(QStringLiteral("frmFinal.precautions"), [&] { LoadPrecaution(loaded); });
     }
 }
 

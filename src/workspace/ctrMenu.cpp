@@ -803,9 +803,15 @@ void ctrMenu::ApplySettings()
         SetButtonVisible(18, true);
         SetButtonVisible(19, true);
     }
-    if (settings.HBPSDoctorAccess() && modStart::CurrentUser &&
-        modStart::IsDoctorUser(modStart::CurrentUser->EmployeeCode()))
-        cmdMenuCaption(6, QStringLiteral("ICD/RVS"));
+    if (settings.HBPSDoctorAccess() && modStart::CurrentUser) {
+        // The caption only names the button, whose order asks again: a
+        // fault is told and the caption stays as designed, while the rest
+        // of the menu is still set.
+        ui::guard(QStringLiteral("ctrMenu.ApplySettings"), [&] {
+            if (modStart::IsDoctorUser(modStart::CurrentUser->EmployeeCode()))
+                cmdMenuCaption(6, QStringLiteral("ICD/RVS"));
+        });
+    }
     if (modStart::ClientName == QLatin1String("BELQ") || modStart::ClientName == QLatin1String("ZQ")) {
         SetButtonVisible(20, true);
         SetButtonVisible(21, true);

@@ -6,6 +6,7 @@
 // option, the posted operations and the side buttons.
 
 #include "discharge/DischargeFixture.h"
+#include "support/FaultAtStatement.h"
 #include "support/StandInDatabase.h"
 
 #include "discharge/frmDCRInstructionMedicationSheet.h"
@@ -27,6 +28,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -231,6 +233,29 @@ TEST_F(CaseRateOrderFormTest, ADoctorMayChangeASentOrderOnlyWithinTheTimeLimit)
             EXPECT_EQ(order.fraICDDiagnosis->isEnabled(), c.doctor) << c.name;
         });
     }
+}
+
+// A time limit the database did not answer is no limit "not passed": the
+// sent order opens with Save and Send shut, told in the fault's words.
+TEST_F(CaseRateOrderFormTest, ATimeLimitTheDatabaseDoesNotAnswerKeepsASentOrderShut)
+{
+    setting(QStringLiteral("HBPSDoctorAccess"), true);
+    openedBy = QStringLiteral("20011");
+    storeNotice({{"RecordStatus", "F"}, {"NoticeDate", "2099-12-11 16:20:00"}});
+    std::optional<testsupport::FaultAtStatement> fault;
+    fault.emplace(db.connection(), QStringLiteral("julianday(n.\"NoticeDate\")"), db::FaultKind::LockTimeout);
+    openOrder(
+        [&](frmHBPSCaseRate &order) {
+        EXPECT_EQ(fault->met(), 1);
+        fault.reset();
+        ASSERT_EQ(script.messages().size(), 1) << script.messages().join(u'|').toStdString();
+        EXPECT_TRUE(script.messages()[0].startsWith(QStringLiteral("The database is busy"))) << script.messages()[0].toStdString();
+        EXPECT_FALSE(order.state.blnDoctorCanEdit);
+        EXPECT_FALSE(order.Command1[0]->isEnabled());
+        EXPECT_FALSE(order.Command1[1]->isEnabled());
+        },
+        [&] { script.answer(ui::vbOK); });
+    EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseDischargeNotice"), "IDNum = ?", {kIdNum}).text("RecordStatus"), QStringLiteral("F"));
 }
 
 TEST_F(CaseRateOrderFormTest, AClockThatStopsAnsweringIsReportedOnceNotEverySecond)

@@ -4,6 +4,7 @@
 // of its statements, and the revoke with and without the data kept.
 
 #include "discharge/DischargeFixture.h"
+#include "support/FaultAtStatement.h"
 #include "support/ReportFixture.h"
 #include "support/SaveFaults.h"
 #include "support/StoredText.h"
@@ -686,6 +687,32 @@ TEST_F(CaseRateOrderSendTest, ADoctorChangesASentOrderOnlyWhenADoctorSigns)
         EXPECT_EQ(notice().text("RecordStatus"), c.status);
     }
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbPxICDRVS"), "IDNUM = ? AND ICD = 'J18.9'", {kIdNum}), 1);
+}
+
+// A doctor check the database did not answer ends the save where the fault
+// is told: neither "only doctors" for a doctor nor a save let through.
+TEST_F(CaseRateOrderSendTest, ADoctorCheckTheDatabaseDoesNotAnswerEndsTheSave)
+{
+    modStart::InstallErrorReporter();
+    setting(QStringLiteral("HBPSDoctorAccess"), true);
+    db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"),
+              QVariantMap{{"IDNum", kIdNum}, {"RecordStatus", "F"}, {"NoticeDate", "2099-12-11 16:20:00"}});
+    ui::form<frmHBPSCaseRate>().setOpenedBy(QStringLiteral("20011"));
+    script.clearShown();
+    withOrder([&](frmHBPSCaseRate &order) {
+        ASSERT_TRUE(order.state.blnDoctorCanEdit);
+        diagnosis(order, 1, QStringLiteral("J18.9"), {}, {}, QStringLiteral("PNEUMONIA"), Tag::First);
+        const testsupport::Signature signature{testsupport::Signature::signerOf(QStringLiteral("20011"))};
+        testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("Where EmployeeID = ? and ifnull(DoctorID"), db::FaultKind::LockTimeout);
+        script.answer(ui::vbOK);
+        order.Command1[0]->click();
+        EXPECT_EQ(fault.met(), 1) << fault.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(order.isVisible());
+    });
+    ASSERT_EQ(shown().size(), 1) << shown().join(u'|').toStdString();
+    EXPECT_TRUE(shown()[0].startsWith(QStringLiteral("The database is busy"))) << shown()[0].toStdString();
+    EXPECT_EQ(notice().text("RecordStatus"), QStringLiteral("F"));
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbPxICDRVS"), "IDNUM = ? AND ICD = 'J18.9'", {kIdNum}), 0);
 }
 
 TEST_F(CaseRateOrderSendTest, AWriteFailingAtAnyStatementLeavesTheStoredOrderAsItWas)

@@ -113,7 +113,7 @@ TEST_F(DischargeCoreTest, ADischargeWritesEveryRowOfItsDispositionInOneGo)
         chosen.reason = c.reason;
         chosen.transferredTo = c.transferredTo;
         chosen.closeAccount = c.closeAccount;
-        EXPECT_TRUE(discharge::recordDischarge(patient(), chosen));
+        EXPECT_EQ(discharge::recordDischarge(patient(), chosen), discharge::DischargeRecorded::Recorded);
         EXPECT_EQ(written(), (QStringList{discharged.arg(c.disposition), c.billingDate, c.referral,
                                           diagnosis + c.hamaReason, QStringLiteral("1")}));
         EXPECT_EQ(discharge::GetHAMAReason(kIdNum) + u'|' + discharge::GetReasonReferredTo(kIdNum) + u'|' +
@@ -127,7 +127,7 @@ TEST_F(DischargeCoreTest, AnAdmissionOtherThanTheComponentsIsValidatedFirst)
 {
     // A list's pick: the component holds the patient the workspace had open.
     ASSERT_TRUE(modStart::PatientSearch->ValidateAdmission(QStringLiteral("2610439")));
-    EXPECT_TRUE(discharge::recordDischarge(patient(), choice(QStringLiteral("1"))));
+    EXPECT_EQ(discharge::recordDischarge(patient(), choice(QStringLiteral("1"))), discharge::DischargeRecorded::Recorded);
     EXPECT_EQ(written().first(), QStringLiteral("2026-12-12 09:45:30|2|1|") + kNurse);
     EXPECT_EQ(modStart::PatientSearch->Admission().IDNumber(), kIdNum);
     EXPECT_TRUE(db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), "IDNum = '2610439'").field("DcrDate").isNull());
@@ -140,15 +140,19 @@ TEST_F(DischargeCoreTest, WhatTheComponentRefusesWritesNothing)
     {
         const char *name;
         std::function<void(PatientInWork &, discharge::DischargeChoice &)> arrange;
+        discharge::DischargeRecorded outcome;
     };
     const QList<Case> cases{
         {"discharged meanwhile by another station",
          [this](PatientInWork &, discharge::DischargeChoice &) {
              db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = '2026-12-12 09:00:00' WHERE IDNum = ?"),
                      {kIdNum});
-         }},
-        {"no such admission", [](PatientInWork &p, discharge::DischargeChoice &) { p.IdNum = QStringLiteral("2619999"); }},
-        {"no discharge date", [](PatientInWork &, discharge::DischargeChoice &chosen) { chosen.date = QDateTime(); }},
+         },
+         discharge::DischargeRecorded::AlreadyDischarged},
+        {"no such admission", [](PatientInWork &p, discharge::DischargeChoice &) { p.IdNum = QStringLiteral("2619999"); },
+         discharge::DischargeRecorded::NotRecorded},
+        {"no discharge date", [](PatientInWork &, discharge::DischargeChoice &chosen) { chosen.date = QDateTime(); },
+         discharge::DischargeRecorded::NotRecorded},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,7 +163,7 @@ TEST_F(DischargeCoreTest, WhatTheComponentRefusesWritesNothing)
         chosen.closeAccount = true;
         c.arrange(p, chosen);
         const QStringList before = written();
-        EXPECT_FALSE(discharge::recordDischarge(p, chosen));
+        EXPECT_EQ(discharge::recordDischarge(p, chosen), c.outcome);
         EXPECT_EQ(written(), before);
         EXPECT_EQ(written().mid(1), untouched.mid(1));
     }
@@ -199,7 +203,7 @@ TEST_F(DischargeCoreTest, AFailureAtAnyStatementUndoesTheWholeDischarge)
     // Nothing was left half-open: the same discharge goes through now.
     discharge::DischargeChoice chosen = choice(QStringLiteral("5"));
     chosen.reason = QStringLiteral("WANTS TO GO HOME");
-    EXPECT_TRUE(discharge::recordDischarge(patient(), chosen));
+    EXPECT_EQ(discharge::recordDischarge(patient(), chosen), discharge::DischargeRecorded::Recorded);
     EXPECT_EQ(written().last(), QStringLiteral("1"));
 }
 

@@ -6,6 +6,7 @@
 
 #include "discharge/DischargeFixture.h"
 #include "support/CutText.h"
+#include "support/FaultAtStatement.h"
 #include "support/StoredText.h"
 
 #include "components/frmCodeSearch.h"
@@ -340,7 +341,7 @@ TEST_F(DischargeMenuTest, ADischargeThatCannotBeRecordedWritesNothingAndKeepsThe
         EXPECT_TRUE(menu.optResults[1]->isChecked());
     });
     EXPECT_EQ(outcome.kind, DischargeMenuOutcome::Kind::Nothing);
-    EXPECT_TRUE(script.shown().last().text.startsWith(QStringLiteral("The patient was not discharged")));
+    EXPECT_EQ(script.shown().last().text, QStringLiteral("The patient is already discharged: this discharge was not recorded again."));
     EXPECT_EQ(admission().text("ResultID"), QStringLiteral("1"));
     EXPECT_EQ(history().text("FinalDiagnosis"), QStringLiteral("COMMUNITY ACQUIRED PNEUMONIA"));
 
@@ -443,6 +444,31 @@ TEST_F(DischargeMenuTest, TheInsurersStayRuleAndItsOverrideAreLogged)
     EXPECT_EQ(logs.value(1, "UserID").toString(), kNurse);
     EXPECT_EQ(logs.value(2, "StationID").toString(), QStringLiteral("3MW"));
     EXPECT_EQ(shown.last(), QStringLiteral("The patient is about to be discharged. Do you want to proceed?"));
+}
+
+// The insurer's rule that could not ask whether she is a member ends the
+// click where the fault is told: no signature, no last question, nothing
+// recorded, as if the rule did not hold her.
+TEST_F(DischargeMenuTest, AMembershipCheckTheDatabaseDoesNotAnswerEndsTheDischarge)
+{
+    modStart::PHICOneDay = true;
+    db.insert(QStringLiteral("PATIENT_DATA..tbMaster2"), QVariantMap{{"HospNum", kHospNum}, {"Philhealth", "1"}});
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AdmDate = '2026-12-12 02:00:00' WHERE IDNum = ?"), {kIdNum});
+    modStart::PatientSearch->Admission().Refresh();
+    const DischargeMenuOutcome outcome = withMenu([&](frmDischargeMenu &menu) {
+        choose(menu, 1, 0);
+        script.clearShown();
+        testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("m.\"MemberNumber\""), db::FaultKind::LockTimeout);
+        script.answer(ui::vbOK);
+        menu.cmdOptions[0]->click();
+        EXPECT_EQ(fault.met(), 1);
+        EXPECT_TRUE(menu.isVisible());
+    });
+    EXPECT_EQ(outcome.kind, DischargeMenuOutcome::Kind::Nothing);
+    ASSERT_EQ(messages().size(), 1) << messages().join(u'|').toStdString();
+    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("The database is busy"))) << messages()[0].toStdString();
+    EXPECT_EQ(signings(), 0);
+    EXPECT_TRUE(admission().field("DcrDate").isNull());
 }
 
 // A validated override is not spent by an attempt another check refused:

@@ -1237,7 +1237,8 @@ TEST_F(SheetStepsTest, ATemplateClickNewOrCancelAsksOverATemplateBeingTyped)
 // note either.
 // A stored sheet the database did not give as the sheet opened is not
 // replaced by what she types over the empty boxes: Save and the home care
-// plan's Save say so and write nothing.
+// plan's Save say so and write nothing. A header read that fails first (the
+// final diagnosis, read before the stored sheet) leaves it unread as well.
 TEST_F(DischargeSheetTest, ASheetWhoseStoredTextCouldNotBeReadIsNotReplaced)
 {
     orderSent();
@@ -1246,33 +1247,40 @@ TEST_F(DischargeSheetTest, ASheetWhoseStoredTextCouldNotBeReadIsNotReplaced)
     modStart::InstallErrorReporter();
     const QString refusal =
         QStringLiteral("The patient's stored sheet could not be read, so it cannot be saved. Please open the patient again.");
-    std::optional<testsupport::FaultAtStatement> fault;
-    fault.emplace(db.connection(), QStringLiteral("tbNurseDischargeInstructions"), db::FaultKind::LockTimeout);
-    // The admission's stored sheet is read as the sheet comes up: its fault
-    // is told over the open sheet.
-    script.onModal(QStringLiteral("frmDCRInstructionMedicationSheet"), [&](QDialog &form) {
-        const QPointer<QDialog> alive(&form);
-        auto &sheet = static_cast<frmDCRInstructionMedicationSheetBase &>(form);
-        EXPECT_EQ(fault->met(), 1);
-        fault.reset();
-        EXPECT_TRUE(sheet.txtDCRInstructions->toPlainText().isEmpty());
-        sheet.txtDCRInstructions->setPlainText(QStringLiteral("REST"));
-        sheet.txtDCRMedications->setPlainText(QStringLiteral("PARACETAMOL"));
+    for (const QString &read : {QStringLiteral("tbNurseDischargeInstructions"), QStringLiteral("SELECT FinalDiagnosis FROM")}) {
+        SCOPED_TRACE(read.toStdString());
+        script.clearShown();
+        std::optional<testsupport::FaultAtStatement> fault;
+        fault.emplace(db.connection(), read, db::FaultKind::LockTimeout);
+        // The admission is read as the sheet comes up: its fault is told
+        // over the open sheet.
+        script.onModal(QStringLiteral("frmDCRInstructionMedicationSheet"), [&](QDialog &form) {
+            const QPointer<QDialog> alive(&form);
+            auto &sheet = static_cast<frmDCRInstructionMedicationSheetBase &>(form);
+            EXPECT_EQ(fault->met(), 1);
+            fault.reset();
+            ASSERT_FALSE(script.messages().isEmpty());
+            EXPECT_TRUE(script.messages().last().startsWith(QStringLiteral("The database is busy")))
+                << script.messages().last().toStdString();
+            EXPECT_TRUE(sheet.txtDCRInstructions->toPlainText().isEmpty());
+            sheet.txtDCRInstructions->setPlainText(QStringLiteral("REST"));
+            sheet.txtDCRMedications->setPlainText(QStringLiteral("PARACETAMOL"));
+            script.answer(ui::vbOK);
+            sheet.lblExit[2]->Click();
+            EXPECT_EQ(script.shown().last().text, refusal);
+            script.answer(ui::vbOK);
+            sheet.lblHomeCare[2]->Click();
+            EXPECT_EQ(script.shown().last().text, refusal);
+            EXPECT_TRUE(sheet.isVisible());
+            EXPECT_EQ(sheet.txtDCRInstructions->toPlainText(), QStringLiteral("REST"));
+            putAway(alive);
+        });
         script.answer(ui::vbOK);
-        sheet.lblExit[2]->Click();
-        EXPECT_EQ(script.shown().last().text, refusal);
-        script.answer(ui::vbOK);
-        sheet.lblHomeCare[2]->Click();
-        EXPECT_EQ(script.shown().last().text, refusal);
-        EXPECT_TRUE(sheet.isVisible());
-        EXPECT_EQ(sheet.txtDCRInstructions->toPlainText(), QStringLiteral("REST"));
-        putAway(alive);
-    });
-    script.answer(ui::vbOK);
-    discharge::ShowDischargeSheet(patient(), true);
-    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseDischargeInstructions"), "IDNum = ?", {kIdNum}), 1);
-    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseDischargeInstructions"), "Instructions = 'REST'"), 0);
-    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseHomeCarePlan"), "IDNum = ?", {kIdNum}), 0);
+        discharge::ShowDischargeSheet(patient(), true);
+        EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseDischargeInstructions"), "IDNum = ?", {kIdNum}), 1);
+        EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseDischargeInstructions"), "Instructions = 'REST'"), 0);
+        EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseHomeCarePlan"), "IDNum = ?", {kIdNum}), 0);
+    }
 }
 
 class SheetFaultsTest : public DischargeSheetTest

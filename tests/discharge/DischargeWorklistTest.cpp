@@ -471,7 +471,8 @@ TEST_F(DischargeWorklistTest, ARefusedDischargeOrAFailurePartWayWritesNothingAnd
         EXPECT_EQ(list.tabDcr->Tab(), 1);
         EXPECT_TRUE(list.optResults[1]->isChecked());
     });
-    EXPECT_EQ(script.messages().last(), QStringLiteral("Patient was not discharged."));
+    // Told as it is: the patient is discharged, only not by this click.
+    EXPECT_EQ(script.messages().last(), QStringLiteral("The patient is already discharged: this discharge was not recorded again."));
     db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = NULL WHERE IDNum = ?"), {kIdNum});
     EXPECT_EQ(written(), before);
 

@@ -217,19 +217,17 @@ TEST_F(AccountChecksTest, ChartPrerequisitesOfATransaction)
     }
 }
 
-TEST_F(AccountChecksTest, FailuresAreReportedOrPassedOnByCheck)
+TEST_F(AccountChecksTest, FailuresArePassedOnByEveryCheck)
 {
     breakTable(QStringLiteral("PATIENT_DATA.tbPatient2"));
     breakTable(QStringLiteral("PATIENT_DATA.tbPatient"));
-    for (int i = 0; i < 4; ++i)
-        script.answer(ui::vbOK);
-    EXPECT_FALSE(IsNursingCashBasis(QStringLiteral("1001")));
-    EXPECT_FALSE(IsHMOPatient(QStringLiteral("1001")));
-    EXPECT_FALSE(CheckIfHMO(QStringLiteral("1001")));
-    EXPECT_FALSE(IsValidPHICPatient(QStringLiteral("1001")));
-    ASSERT_EQ(script.shown().size(), 4);
-    for (const ui::ShownDialog &box : script.shown())
-        EXPECT_TRUE(box.text.endsWith(QStringLiteral("Please notify your IT department.")));
+    // No check answers "no" for a question the database did not answer,
+    // nor tells anything itself: the caller's click ends where it is told.
+    EXPECT_THROW(IsNursingCashBasis(QStringLiteral("1001")), db::DbError);
+    EXPECT_THROW(IsHMOPatient(QStringLiteral("1001")), db::DbError);
+    EXPECT_THROW(CheckIfHMO(QStringLiteral("1001")), db::DbError);
+    EXPECT_THROW(IsValidPHICPatient(QStringLiteral("1001")), db::DbError);
+    EXPECT_TRUE(script.shown().isEmpty());
 
     script.clearShown();
     EXPECT_THROW(IsCompanyAccount(QStringLiteral("1001")), db::DbError);

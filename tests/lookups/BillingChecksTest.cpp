@@ -64,8 +64,9 @@ TEST_F(BillingChecksTest, ChargeSlipNumberInUse)
 
     EXPECT_TRUE(CashAssessmentRefNumExists(QStringLiteral(" CA1 ")));
     EXPECT_FALSE(CashAssessmentRefNumExists(QStringLiteral("CS1")));
+    // A number is never taken on a question nobody answered.
     breakTable(QStringLiteral("BILLING.tbCashAssessment"));
-    EXPECT_FALSE(CashAssessmentRefNumExists(QStringLiteral("CA1")));
+    expectRaised(script, [] { CashAssessmentRefNumExists(QStringLiteral("CA1")); }, QStringLiteral("tbCashAssessment"));
     EXPECT_THROW(RefNumExists(QStringLiteral("NEW1")), db::DbError); // with FifteenCSlipFormat on
     EXPECT_TRUE(script.shown().isEmpty());
 }
@@ -97,9 +98,8 @@ TEST_F(BillingChecksTest, LateChargesAndUnpaidAssessments)
     EXPECT_TRUE(script.shown().isEmpty());
 
     breakTable(QStringLiteral("BILLING.tbCashAssessment"));
-    script.answer(ui::vbOK);
-    EXPECT_FALSE(HasUnpaidAssessments(QStringLiteral("1001"), QStringLiteral("NS")));
-    expectReportedFailures(script, QStringLiteral("tbCashAssessment"));
+    expectRaised(script, [] { HasUnpaidAssessments(QStringLiteral("1001"), QStringLiteral("NS")); },
+                 QStringLiteral("tbCashAssessment"));
     breakTable(QStringLiteral("PATIENT_DATA.tbPatient"));
     EXPECT_THROW(IsForReceivableUpdate(QStringLiteral("1001")), db::DbError);
 }
@@ -171,18 +171,14 @@ TEST_F(BillingChecksTest, CreditLineAndBillsAreWholeNumbersHalvesToEven)
     EXPECT_EQ(GetTotalPendingBill(QStringLiteral(" ")), 0);
     EXPECT_EQ(db.connection().statementCount(), before);
 
-    // Beyond 32 bits, and a missing credit line, are failures: reported, 0.
+    // Beyond 32 bits, and a missing credit line, are failures, raised: never
+    // a credit line or a bill of 0.
     creditLine(QStringLiteral("3001"), 2147483647.5);
     bill(QStringLiteral("CS-BIG"), QStringLiteral("3001"), 3.0e9);
     creditLine(QStringLiteral("3002"), QVariant());
-    script.answer(ui::vbOK).answer(ui::vbOK).answer(ui::vbOK);
-    EXPECT_EQ(GetCreditLine(QStringLiteral("3001")), 0);
-    EXPECT_EQ(GetTotalCurrentBill(QStringLiteral("3001")), 0);
-    EXPECT_EQ(GetCreditLine(QStringLiteral("3002")), 0);
-    ASSERT_EQ(script.shown().size(), 3);
-    EXPECT_TRUE(script.shown()[0].text.startsWith(QStringLiteral("Overflow")));
-    EXPECT_TRUE(script.shown()[1].text.startsWith(QStringLiteral("Overflow")));
-    EXPECT_TRUE(script.shown()[2].text.startsWith(QStringLiteral("Invalid use of Null"))) << script.shown()[2].text.toStdString();
+    expectRaised(script, [] { GetCreditLine(QStringLiteral("3001")); }, QStringLiteral("Overflow"));
+    expectRaised(script, [] { GetTotalCurrentBill(QStringLiteral("3001")); }, QStringLiteral("Overflow"));
+    expectRaised(script, [] { GetCreditLine(QStringLiteral("3002")); }, QStringLiteral("Invalid use of Null"));
 }
 
 TEST_F(BillingChecksTest, EntryGridTotalOfTheAmountsBeingSaved)
@@ -194,12 +190,11 @@ TEST_F(BillingChecksTest, EntryGridTotalOfTheAmountsBeingSaved)
     EXPECT_DOUBLE_EQ(GetEntryGridTotal({QStringLiteral("350"), QStringLiteral("1450.25")}), 1800.25);
     EXPECT_TRUE(script.shown().isEmpty());
 
-    // An amount of blanks is no amount: reported, and the sum before it answered.
-    script.answer(ui::vbOK);
-    EXPECT_DOUBLE_EQ(GetEntryGridTotal({QStringLiteral("100"), QStringLiteral("20"), QStringLiteral("  "), QStringLiteral("5")}),
-                     120.0);
-    ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_TRUE(script.shown()[0].text.startsWith(QStringLiteral("Type mismatch")));
+    // An amount of blanks is no amount: raised, never the sum before it.
+    expectRaised(
+        script,
+        [] { GetEntryGridTotal({QStringLiteral("100"), QStringLiteral("20"), QStringLiteral("  "), QStringLiteral("5")}); },
+        QStringLiteral("Type mismatch"));
 }
 
 TEST_F(BillingChecksTest, WithinCreditLineWhenTheSumIsNotAboveIt)
@@ -225,9 +220,10 @@ TEST_F(BillingChecksTest, WithinCreditLineWhenTheSumIsNotAboveIt)
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
-TEST_F(BillingChecksTest, CreditLineRefusesWhenAnyPartFails)
+TEST_F(BillingChecksTest, CreditLineRaisesWhenAnyPartFails)
 {
-    // Each failing part alone would have answered 0 and let the save through.
+    // Each failing part alone would have answered 0 and let the save
+    // through; answered "not within" it would read as a credit line used up.
     creditLine(QStringLiteral("1001"), 10000);
     bill(QStringLiteral("CS1"), QStringLiteral("1001"), 6000.0);
 
@@ -236,7 +232,7 @@ TEST_F(BillingChecksTest, CreditLineRefusesWhenAnyPartFails)
         const char *what;
         QStringList amounts;
         std::function<void()> breakIt;
-        QString failure; ///< what the box names
+        QString failure; ///< what the raised failure names
     };
     const QList<Case> cases{
         {"an amount", {QStringLiteral("10"), QStringLiteral("ten")}, [] {}, QStringLiteral("Type mismatch")},
@@ -248,10 +244,7 @@ TEST_F(BillingChecksTest, CreditLineRefusesWhenAnyPartFails)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         c.breakIt();
-        script.clearShown();
-        script.answer(ui::vbOK);
-        EXPECT_FALSE(IsWithinCreditLine(QStringLiteral("1001"), c.amounts));
-        expectReportedFailures(script, c.failure);
+        expectRaised(script, [&] { IsWithinCreditLine(QStringLiteral("1001"), c.amounts); }, c.failure);
     }
 }
 

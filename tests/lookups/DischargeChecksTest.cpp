@@ -3,7 +3,6 @@
 // remote-control charges, pending results and pending returns.
 
 #include "LookupsFixture.h"
-#include "ReportedFailures.h"
 
 #include "lookups/modStartDischargeChecks.h"
 #include "platform/db/DbError.h"
@@ -76,9 +75,10 @@ TEST_F(DischargeChecksTest, CaseRateOrderMayBeEditedUntilItsTimeLimit)
     EXPECT_TRUE(script.shown().isEmpty());
 
     breakTable(QStringLiteral("STATION.tbNurseDischargeNotice"));
-    script.answer(ui::vbOK);
-    EXPECT_FALSE(IsHBPSTimeLimitPassed(QStringLiteral("1001")));
-    expectReportedFailures(script, QStringLiteral("tbNurseDischargeNotice"));
+    // A limit that could not be read is no limit "not passed": it raises,
+    // telling nothing itself.
+    EXPECT_THROW(IsHBPSTimeLimitPassed(QStringLiteral("1001")), db::DbError);
+    EXPECT_TRUE(script.shown().isEmpty());
 }
 
 TEST_F(DischargeChecksTest, RemoteControlChargesToCreditRefuseTheOrder)
@@ -118,9 +118,8 @@ TEST_F(DischargeChecksTest, RemoteControlChargesToCreditRefuseTheOrder)
     script.clearShown();
     breakTable(QStringLiteral("STATION.tbNurseRemoteControlCharges"));
     openPatient(QStringLiteral("1001"));
-    script.answer(ui::vbOK);
-    EXPECT_FALSE(HasRemoteControlCharges(openIdNum));
-    expectReportedFailures(script, QStringLiteral("tbNurseRemoteControlCharges"));
+    EXPECT_THROW(HasRemoteControlCharges(openIdNum), db::DbError);
+    EXPECT_TRUE(script.shown().isEmpty());
 }
 
 TEST_F(DischargeChecksTest, PendingResultsNameEveryDepartmentOnItsOwnLine)
@@ -157,9 +156,8 @@ TEST_F(DischargeChecksTest, PendingResultsNameEveryDepartmentOnItsOwnLine)
     EXPECT_TRUE(script.shown().isEmpty());
 
     breakTable(QStringLiteral("STATION.tbNurseLogBook"));
-    script.answer(ui::vbOK);
-    EXPECT_FALSE(HasPendingResults(openIdNum));
-    expectReportedFailures(script, QStringLiteral("tbNurseLogBook"));
+    EXPECT_THROW(HasPendingResults(openIdNum), db::DbError);
+    EXPECT_TRUE(script.shown().isEmpty());
 }
 
 TEST_F(DischargeChecksTest, ReturnsThePharmacyHasNotActedOnRefuseTheOrder)
@@ -195,9 +193,8 @@ TEST_F(DischargeChecksTest, ReturnsThePharmacyHasNotActedOnRefuseTheOrder)
     script.clearShown();
     breakTable(QStringLiteral("INVENTORY.tbPharmaCommunication"));
     openPatient(QStringLiteral("1001"));
-    script.answer(ui::vbOK);
-    EXPECT_FALSE(HasPendingReturns(openIdNum));
-    expectReportedFailures(script, QStringLiteral("tbPharmaCommunication"));
+    EXPECT_THROW(HasPendingReturns(openIdNum), db::DbError);
+    EXPECT_TRUE(script.shown().isEmpty());
 }
 
 } // namespace

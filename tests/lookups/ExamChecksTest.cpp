@@ -3,6 +3,7 @@
 // preset, maximum quantities and the heart-station lookups.
 
 #include "LookupsFixture.h"
+#include "ReportedFailures.h"
 
 #include "lookups/modStartExamChecks.h"
 #include "platform/db/DbError.h"
@@ -173,7 +174,7 @@ TEST_F(ExamChecksTest, RevokeIsRefusedForRevokedProcessedAndOtherStationsRequest
     }
 }
 
-TEST_F(ExamChecksTest, ToIncludeTagAndItsSilentFailure)
+TEST_F(ExamChecksTest, ToIncludeTagAndItsFailure)
 {
     db.insert(QStringLiteral("STATION..tbNurseCommunicationFile"),
               QList<QVariantMap>{{{QStringLiteral("RequestNum"), QStringLiteral("LB1")}, {QStringLiteral("ToInclude"), 1}},
@@ -186,9 +187,10 @@ TEST_F(ExamChecksTest, ToIncludeTagAndItsSilentFailure)
     // Quotes in a request number are a value, never part of the statement.
     EXPECT_FALSE(IsCommunicationToInclude(QStringLiteral("x' or '1'='1")));
 
+    // A tag that could not be read decides nothing: the send that asked
+    // ends where the fault is told.
     breakTable(QStringLiteral("STATION.tbNurseCommunicationFile"));
-    EXPECT_FALSE(IsCommunicationToInclude(QStringLiteral("LB1")));
-    EXPECT_TRUE(script.shown().isEmpty());
+    expectRaised(script, [] { IsCommunicationToInclude(QStringLiteral("LB1")); }, QStringLiteral("tbNurseCommunicationFile"));
 }
 
 TEST_F(ExamChecksTest, SpecimenOfALaboratoryExam)
@@ -327,24 +329,13 @@ TEST_F(ExamChecksTest, SectionFormLetterAndProtocolAnswerEmptyWithoutARow)
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
-TEST_F(ExamChecksTest, HeartLookupsReportTheirFailures)
+TEST_F(ExamChecksTest, HeartLookupsPassTheirFailuresOn)
 {
-    setting(QStringLiteral("NurseSaveErrLog"), QStringLiteral("1"));
-    logInNurse();
+    // Never a result printed in its plain form for a form type nobody read.
     breakTable(QStringLiteral("CARDIO.tbHrtLogBook"));
     breakTable(QStringLiteral("CARDIO.tbHrt_ExamStressTestResult"));
-    script.answer(ui::vbOK).answer(ui::vbOK);
-
-    EXPECT_EQ(GetHeartFormType(QStringLiteral("HS1")), QString());
-    EXPECT_EQ(GetStressProtocol(QStringLiteral("HS1")), QString());
-
-    ASSERT_EQ(script.shown().size(), 2);
-    for (const ui::ShownDialog &box : script.shown())
-        EXPECT_TRUE(box.text.endsWith(QStringLiteral("Please notify your IT department."))) << box.text.toStdString();
-    const db::Recordset log = db.rows(QStringLiteral("STATION..tbNurseErrLog"), QStringLiteral("ErrSource = ?"),
-                                      {QStringLiteral("Get Stress Protocol")});
-    ASSERT_EQ(log.recordCount(), 1);
-    EXPECT_EQ(log.value(0, QStringLiteral("UserID")).toString(), QStringLiteral("10231"));
+    expectRaised(script, [] { GetHeartFormType(QStringLiteral("HS1")); }, QStringLiteral("tbHrtLogBook"));
+    expectRaised(script, [] { GetStressProtocol(QStringLiteral("HS1")); }, QStringLiteral("tbHrt_ExamStressTestResult"));
 }
 
 TEST_F(ExamChecksTest, ChecksWithoutAHandlerPassTheirFailureOn)

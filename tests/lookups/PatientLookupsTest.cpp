@@ -2,6 +2,7 @@
 // rooms, packages, diagnoses, the patient's classes and insurer marks.
 
 #include "LookupsFixture.h"
+#include "ReportedFailures.h"
 
 #include "lookups/modStartPatientLookups.h"
 #include "platform/db/DbError.h"
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QProgressBar>
+
+#include <functional>
 
 using namespace modStart;
 
@@ -250,7 +253,7 @@ TEST_F(PatientLookupsTest, ClaimFormFourFromTheStartDateAndPhilHealth)
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
-TEST_F(PatientLookupsTest, FailuresAreReportedSilencedOrPassedOnByLookup)
+TEST_F(PatientLookupsTest, FailuresArePassedOnByEveryLookup)
 {
     breakTable(QStringLiteral("PATIENT_DATA.tbPatientHistory"));
     breakTable(QStringLiteral("PATIENT_DATA.tbPatient2"));
@@ -258,29 +261,26 @@ TEST_F(PatientLookupsTest, FailuresAreReportedSilencedOrPassedOnByLookup)
     breakTable(QStringLiteral("STATION.tbNurseZPackagePatient"));
     breakTable(QStringLiteral("BUILD_FILE.tbCoRoom"));
 
-    // Reported, then the default.
-    for (int i = 0; i < 5; ++i)
-        script.answer(ui::vbOK);
-    EXPECT_EQ(GetFinalDiagnosis(QStringLiteral("1001")), QString());
-    EXPECT_EQ(GetAdmittingDiagnosis(QStringLiteral("1001")), QString());
-    EXPECT_EQ(GetPatientClass(QStringLiteral("1001")), QString());
-    EXPECT_FALSE(HasPendingRoomTransfer(QStringLiteral("1001")));
-    EXPECT_FALSE(IsZPackagePatient(QStringLiteral("1001")).zPackage);
-    // Each box names the table its lookup could not read.
-    const QStringList broken{QStringLiteral("tbPatientHistory"), QStringLiteral("tbPatientHistory"),
-                             QStringLiteral("tbPatient2"), QStringLiteral("tbRoomTransferRequest"),
-                             QStringLiteral("tbNurseZPackagePatient")};
-    ASSERT_EQ(script.shown().size(), broken.size());
-    for (int i = 0; i < broken.size(); ++i) {
-        const QString &text = script.shown()[i].text;
-        EXPECT_TRUE(text.contains(broken[i], Qt::CaseInsensitive)) << i << ": " << text.toStdString();
-        EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n\r\nPlease notify your IT department."))) << text.toStdString();
+    // None answers "none" in the database's place: each names the table it
+    // could not read, and tells nothing itself.
+    struct Case
+    {
+        const char *lookup;
+        std::function<void()> read;
+        QString broken;
+    };
+    const QList<Case> cases{
+        {"final diagnosis", [] { GetFinalDiagnosis(QStringLiteral("1001")); }, QStringLiteral("tbPatientHistory")},
+        {"admitting diagnosis", [] { GetAdmittingDiagnosis(QStringLiteral("1001")); }, QStringLiteral("tbPatientHistory")},
+        {"patient class", [] { GetPatientClass(QStringLiteral("1001")); }, QStringLiteral("tbPatient2")},
+        {"pending room transfer", [] { HasPendingRoomTransfer(QStringLiteral("1001")); }, QStringLiteral("tbRoomTransferRequest")},
+        {"Z package", [] { IsZPackagePatient(QStringLiteral("1001")); }, QStringLiteral("tbNurseZPackagePatient")},
+        {"admission package", [] { HasAdmissionPackage(QStringLiteral("1001")); }, QStringLiteral("tbPatient2")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lookup);
+        expectRaised(script, c.read, c.broken);
     }
-
-    // Silent.
-    script.clearShown();
-    EXPECT_FALSE(HasAdmissionPackage(QStringLiteral("1001")));
-    EXPECT_TRUE(script.shown().isEmpty());
 
     // Passed on to the calling form.
     EXPECT_THROW(GetPatientBannerInfo(QStringLiteral("1001")), db::DbError);

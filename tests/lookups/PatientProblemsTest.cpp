@@ -68,10 +68,9 @@ TEST_F(PatientProblemsTest, PrecautionsOfTheAdmissionOrOfTheOutpatientVisit)
     }
     EXPECT_TRUE(script.shown().isEmpty());
 
+    // Never "no precautions" for a history that could not be read.
     breakTable(QStringLiteral("PATIENT_DATA.tbOutPatientHistory"));
-    script.answer(ui::vbOK);
-    EXPECT_EQ(GetPatientPrecautions(QStringLiteral("2000B")), QString());
-    expectReportedFailures(script, QStringLiteral("tbOutPatientHistory"));
+    expectRaised(script, [] { GetPatientPrecautions(QStringLiteral("2000B")); }, QStringLiteral("tbOutPatientHistory"));
 }
 
 TEST_F(PatientProblemsTest, PrecautionColourAndName)
@@ -100,16 +99,12 @@ TEST_F(PatientProblemsTest, PrecautionColourAndName)
     EXPECT_EQ(GetPrecautionText(QStringLiteral("9")), QString());
     EXPECT_TRUE(script.shown().isEmpty());
 
-    // A colour beyond any colour number is reported and the default stands.
-    script.answer(ui::vbOK);
-    EXPECT_EQ(GetPrecautionColor(QStringLiteral("8")), DefaultPrecautionColor);
-    expectReportedFailures(script, QStringLiteral("Overflow"));
+    // A colour beyond any colour number is raised, never shown as the default.
+    expectRaised(script, [] { GetPrecautionColor(QStringLiteral("8")); }, QStringLiteral("Overflow"));
 
     breakTable(QStringLiteral("BUILD_FILE.tbCoPrecautions"));
-    script.answer(ui::vbOK).answer(ui::vbOK);
-    EXPECT_EQ(GetPrecautionColor(QStringLiteral("1")), DefaultPrecautionColor);
-    EXPECT_EQ(GetPrecautionText(QStringLiteral("1")), QString());
-    expectReportedFailures(script, QStringLiteral("tbCoPrecautions"), 2);
+    expectRaised(script, [] { GetPrecautionColor(QStringLiteral("1")); }, QStringLiteral("tbCoPrecautions"));
+    expectRaised(script, [] { GetPrecautionText(QStringLiteral("1")); }, QStringLiteral("tbCoPrecautions"));
 }
 
 TEST_F(PatientProblemsTest, LatestProblemCodesAndSeparateClaims)
@@ -146,14 +141,13 @@ TEST_F(PatientProblemsTest, LatestProblemCodesAndSeparateClaims)
     EXPECT_EQ(script.shown()[0].title, QStringLiteral("Notification"));
     script.clearShown();
 
-    // A failed query is reported, never taken for an invalid selection.
+    // A failed query is raised, never taken for an invalid selection or
+    // for no problem to claim separately.
     breakTable(QStringLiteral("BUILD_FILE.tbPatientProblem"));
-    script.answer(ui::vbOK).answer(ui::vbOK);
-    EXPECT_EQ(GetPatientProblemCode(QStringLiteral("ESSENTIAL HYPERTENSION")), QString());
-    EXPECT_FALSE(HasSeparateClaimProblem(QStringLiteral("1001")));
-    expectReportedFailures(script, QStringLiteral("tbPatientProblem"), 2);
-    EXPECT_THROW(GetLatestPatientProblem(QStringLiteral("1001")), db::DbError);
-    EXPECT_TRUE(script.shown().isEmpty());
+    expectRaised(script, [] { GetPatientProblemCode(QStringLiteral("ESSENTIAL HYPERTENSION")); },
+                 QStringLiteral("tbPatientProblem"));
+    expectRaised(script, [] { HasSeparateClaimProblem(QStringLiteral("1001")); }, QStringLiteral("tbPatientProblem"));
+    expectRaised(script, [] { GetLatestPatientProblem(QStringLiteral("1001")); }, QStringLiteral("tbPatientProblem"));
 }
 
 } // namespace

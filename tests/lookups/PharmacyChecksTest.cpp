@@ -182,7 +182,7 @@ TEST_F(PharmacyChecksTest, RegulatedDrugsAndTheDoctorsS2Licence)
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseErrLog")), 0);
 }
 
-TEST_F(PharmacyChecksTest, FailedRegulatedDrugChecksAreLoggedAndRefuse)
+TEST_F(PharmacyChecksTest, FailedRegulatedDrugChecksAreLoggedAndRaised)
 {
     // SaveErrLog is off: only the checks' own rows are written.
     // Logged under the nurse at the keyboard: the checks run before anyone signs.
@@ -190,13 +190,10 @@ TEST_F(PharmacyChecksTest, FailedRegulatedDrugChecksAreLoggedAndRefuse)
     breakTable(QStringLiteral("INVENTORY.tbInvMaster"));
     breakTable(QStringLiteral("BUILD_FILE.tbCoDoctor"));
 
-    script.answer(ui::vbOK);
-    // Unknown counts as regulated, so the request still needs a licensed doctor.
-    EXPECT_TRUE(CheckRegulatedDrug(QStringLiteral("PH-MORP10")));
-    expectReportedFailures(script, QStringLiteral("tbInvMaster"));
-    script.answer(ui::vbOK);
-    EXPECT_FALSE(CheckS2License(QStringLiteral("D1")));
-    expectReportedFailures(script, QStringLiteral("tbCoDoctor"));
+    // Neither "regulated" nor a licence "not found" for a question nobody
+    // answered: the request that asked ends where the fault is told.
+    expectRaised(script, [] { CheckRegulatedDrug(QStringLiteral("PH-MORP10")); }, QStringLiteral("tbInvMaster"));
+    expectRaised(script, [] { CheckS2License(QStringLiteral("D1")); }, QStringLiteral("tbCoDoctor"));
 
     const db::Recordset log = db.rows(QStringLiteral("STATION..tbNurseErrLog"));
     ASSERT_EQ(log.recordCount(), 2);
@@ -263,26 +260,20 @@ TEST_F(PharmacyChecksTest, AntibioticReachesItsSixthDay)
     }
     EXPECT_TRUE(script.shown().isEmpty());
 
-    // A course whose first day the database cannot give: the notice is still
-    // due, with the server's date as its first day.
+    // A course whose first day the database cannot give is raised, never
+    // answered with a first day of its own.
     replaceProcedure(QStringLiteral("STATION..CheckOn6thDay"),
                      QStringLiteral("SELECT 'CEFTRIAXONE' AS \"GenericName\", NULL AS \"Day1\" WHERE ?4 IS NOT NULL"));
-    script.answer(ui::vbOK);
-    const AntibioticSixthDay noDay1 =
-        CheckAntibioticSixthDay(QStringLiteral("1002"), QStringLiteral("PH3"), QStringLiteral("PH-CEFT1G"), QStringLiteral("0"));
-    EXPECT_TRUE(noDay1.due);
-    expectReportedFailures(script, QStringLiteral("Invalid use of Null"));
-    EXPECT_EQ(noDay1.genericName, QStringLiteral("CEFTRIAXONE"));
-    EXPECT_EQ(noDay1.day1, serverNow());
+    expectRaised(
+        script,
+        [] { CheckAntibioticSixthDay(QStringLiteral("1002"), QStringLiteral("PH3"), QStringLiteral("PH-CEFT1G"), QStringLiteral("0")); },
+        QStringLiteral("Invalid use of Null"));
 
     breakTable(QStringLiteral("INVENTORY.tbInvMaster"));
     breakTable(QStringLiteral("INVENTORY.tbForGeneric"));
-    for (int i = 0; i < 3; ++i)
-        script.answer(ui::vbOK);
-    EXPECT_FALSE(IsAntibiotic(QStringLiteral("PH-CEFT2G")));
-    EXPECT_EQ(GetItemGenericID(QStringLiteral("PH-CEFT2G")), QString());
-    EXPECT_EQ(GetGenericName(QStringLiteral("G001")), QString());
-    EXPECT_EQ(script.shown().size(), 3);
+    expectRaised(script, [] { IsAntibiotic(QStringLiteral("PH-CEFT2G")); }, QStringLiteral("tbInvMaster"));
+    expectRaised(script, [] { GetItemGenericID(QStringLiteral("PH-CEFT2G")); }, QStringLiteral("tbInvMaster"));
+    expectRaised(script, [] { GetGenericName(QStringLiteral("G001")); }, QStringLiteral("tbForGeneric"));
 }
 
 // The courses of a save read together answer each course as its check
@@ -359,14 +350,10 @@ TEST_F(PharmacyChecksTest, FormularyListAndTheItemsOwnFlag)
     }
     EXPECT_TRUE(script.shown().isEmpty());
     // An empty flag is no truth value.
-    script.answer(ui::vbOK);
-    EXPECT_FALSE(GetItemPNF(QStringLiteral("PH-N")));
-    expectReportedFailures(script, QStringLiteral("Type mismatch"));
+    expectRaised(script, [] { GetItemPNF(QStringLiteral("PH-N")); }, QStringLiteral("Type mismatch"));
 
     breakTable(QStringLiteral("INVENTORY.tbInvMaster"));
-    script.answer(ui::vbOK);
-    EXPECT_FALSE(IsPNFItem(QStringLiteral("PH-1")));
-    expectReportedFailures(script, QStringLiteral("tbInvMaster"));
+    expectRaised(script, [] { IsPNFItem(QStringLiteral("PH-1")); }, QStringLiteral("tbInvMaster"));
 }
 
 TEST_F(PharmacyChecksTest, MedicinesNotYetAdministered)
@@ -400,11 +387,11 @@ TEST_F(PharmacyChecksTest, MedicinesNotYetAdministered)
     EXPECT_FALSE(HasNotAdministeredMeds(QStringLiteral("1002"), QString(), 1));
     db::unregisterStandInProcedure(QStringLiteral("STATION..Check_NotAdministeredMeds"));
 
-    // A check that could not count does not let the discharge or the request go on.
+    // A check that could not count neither lets the discharge or the request
+    // go on nor refuses them in its words: it raises.
     breakTable(QStringLiteral("STATION.tbNursePatientMedicines"));
-    script.answer(ui::vbOK);
-    EXPECT_TRUE(HasNotAdministeredMeds(QStringLiteral("1002"), QString(), 1));
-    expectReportedFailures(script, QStringLiteral("tbNursePatientMedicines"));
+    expectRaised(script, [] { HasNotAdministeredMeds(QStringLiteral("1002"), QString(), 1); },
+                 QStringLiteral("tbNursePatientMedicines"));
 }
 
 TEST_F(PharmacyChecksTest, PharmacyCreditLimit)
@@ -453,25 +440,21 @@ TEST_F(PharmacyChecksTest, PharmacyCreditLimit)
 
     // A total given as text is read as it stands: 1,500.75 is the whole of
     // it, never the 1 before its comma; a text that is no number is a
-    // failure, reported, never the digits it begins with.
+    // failure, raised, never the digits it begins with.
     replaceProcedure(QStringLiteral("Station..GetTotalPHCharges_Requests"),
                      QStringLiteral("SELECT CASE ?1 WHEN '1001' THEN '1,500.75' WHEN '1002' THEN '1,500.75 PHP' "
                                     "WHEN '1004' THEN 'n/a' END AS \"TotalPH\""));
     EXPECT_EQ(GetTotalPHCharges(QStringLiteral("1001")), 1500.75);
     EXPECT_TRUE(script.shown().isEmpty());
     for (const char *idNum : {"1002", "1004"}) {
-        script.answer(ui::vbOK);
-        EXPECT_EQ(GetTotalPHCharges(QString::fromLatin1(idNum)), 0.0) << idNum;
-        expectReportedFailures(script, QStringLiteral("Type mismatch"));
+        SCOPED_TRACE(idNum);
+        expectRaised(script, [idNum] { GetTotalPHCharges(QString::fromLatin1(idNum)); }, QStringLiteral("Type mismatch"));
     }
 
-    // An empty total is reported: no total to add to, and the limit refuses.
-    script.answer(ui::vbOK);
-    EXPECT_EQ(GetTotalPHCharges(QStringLiteral("1003")), 0.0);
-    expectReportedFailures(script, QStringLiteral("Invalid use of Null"));
-    script.answer(ui::vbOK);
-    EXPECT_TRUE(IsPharmacyCreditLimitExceeded(QStringLiteral("1003")));
-    expectReportedFailures(script, QStringLiteral("Invalid use of Null"));
+    // An empty total is raised: no total to add to, and the limit neither
+    // passed nor told as used up.
+    expectRaised(script, [] { GetTotalPHCharges(QStringLiteral("1003")); }, QStringLiteral("Invalid use of Null"));
+    expectRaised(script, [] { IsPharmacyCreditLimitExceeded(QStringLiteral("1003")); }, QStringLiteral("Invalid use of Null"));
 }
 
 TEST_F(PharmacyChecksTest, InventorySwitch89AndDoctorUsers)
@@ -503,9 +486,7 @@ TEST_F(PharmacyChecksTest, InventorySwitch89AndDoctorUsers)
     breakTable(QStringLiteral("INVENTORY.tbInvSwitch"));
     EXPECT_THROW(GetInventorySwitch89(), db::DbError);
     breakTable(QStringLiteral("PASSWORD.tbPassWordMain"));
-    script.answer(ui::vbOK);
-    EXPECT_FALSE(IsDoctorUser(QStringLiteral("20011")));
-    expectReportedFailures(script, QStringLiteral("tbPassWordMain"));
+    expectRaised(script, [] { IsDoctorUser(QStringLiteral("20011")); }, QStringLiteral("tbPassWordMain"));
 }
 
 } // namespace

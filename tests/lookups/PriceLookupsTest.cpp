@@ -174,30 +174,26 @@ TEST_F(PriceLookupsTest, RatesByRoomClassAndNoPriceWhenTheRateCannotBeRead)
     }
     EXPECT_TRUE(script.shown().isEmpty());
 
-    // An empty rate on file would post the item for nothing: it is reported
-    // and there is no price, so the form refuses the row.
-    script.answer(ui::vbOK);
-    EXPECT_EQ(GetRateByClass(QStringLiteral("1001"), QStringLiteral("310"), QStringLiteral("LB"), QStringLiteral("L009")), Price());
-    expectReportedFailures(script, QStringLiteral("The rate of item L009 in room class C is empty."));
-    script.answer(ui::vbOK);
-    EXPECT_EQ(GetHMORateByClass(QStringLiteral("1001"), QStringLiteral("310"), QStringLiteral("LB"), QStringLiteral("L009")),
-              Price());
-    expectReportedFailures(script, QStringLiteral("The rate of item L009 in room class C is empty."));
+    // An empty rate on file would post the item for nothing: it is raised,
+    // naming the item and the class, and the row is never priced.
+    expectRaised(script, [] { GetRateByClass(QStringLiteral("1001"), QStringLiteral("310"), QStringLiteral("LB"), QStringLiteral("L009")); },
+                 QStringLiteral("The rate of item L009 in room class C is empty."));
+    expectRaised(script,
+                 [] { GetHMORateByClass(QStringLiteral("1001"), QStringLiteral("310"), QStringLiteral("LB"), QStringLiteral("L009")); },
+                 QStringLiteral("The rate of item L009 in room class C is empty."));
 
     // A failed lookup alike; a patient who is not an HMO patient and a room
     // without a class ask no rate at all.
     breakTable(QStringLiteral("BUILD_FILE.tbCoRateByClass"));
     for (const char *idNum : {"1001", "1002"}) {
         SCOPED_TRACE(idNum);
-        script.answer(ui::vbOK);
-        EXPECT_EQ(GetRateByClass(QString::fromLatin1(idNum), QStringLiteral("310"), QStringLiteral("LB"), QStringLiteral("L001")),
-                  Price());
-        expectReportedFailures(script, QStringLiteral("tbCoRateByClass"));
+        expectRaised(script,
+                     [idNum] { GetRateByClass(QString::fromLatin1(idNum), QStringLiteral("310"), QStringLiteral("LB"), QStringLiteral("L001")); },
+                     QStringLiteral("tbCoRateByClass"));
     }
-    script.answer(ui::vbOK);
-    EXPECT_EQ(GetHMORateByClass(QStringLiteral("1001"), QStringLiteral("310"), QStringLiteral("LB"), QStringLiteral("L001")),
-              Price());
-    expectReportedFailures(script, QStringLiteral("tbCoRateByClass"));
+    expectRaised(script,
+                 [] { GetHMORateByClass(QStringLiteral("1001"), QStringLiteral("310"), QStringLiteral("LB"), QStringLiteral("L001")); },
+                 QStringLiteral("tbCoRateByClass"));
     EXPECT_EQ(GetHMORateByClass(QStringLiteral("1002"), QStringLiteral("310"), QStringLiteral("LB"), QStringLiteral("L001")),
               Price(0.0));
     EXPECT_EQ(GetRateByClass(QStringLiteral("1001"), QStringLiteral("311"), QStringLiteral("LB"), QStringLiteral("L001")),
@@ -206,9 +202,8 @@ TEST_F(PriceLookupsTest, RatesByRoomClassAndNoPriceWhenTheRateCannotBeRead)
 
     // The room class itself cannot be read.
     breakTable(QStringLiteral("BUILD_FILE.tbCoRoom"));
-    script.answer(ui::vbOK);
-    EXPECT_EQ(GetRateByClass(QStringLiteral("1001"), QStringLiteral("310"), QStringLiteral("LB"), QStringLiteral("L001")), Price());
-    expectReportedFailures(script, QStringLiteral("tbCoRoom"));
+    expectRaised(script, [] { GetRateByClass(QStringLiteral("1001"), QStringLiteral("310"), QStringLiteral("LB"), QStringLiteral("L001")); },
+                 QStringLiteral("tbCoRoom"));
 }
 
 TEST_F(PriceLookupsTest, HmoPriceAtALocationAsTheDatabaseWritesIt)
@@ -234,10 +229,9 @@ TEST_F(PriceLookupsTest, HmoPriceAtALocationAsTheDatabaseWritesIt)
     EXPECT_EQ(GetHMOMarkup(QStringLiteral("L01"), QStringLiteral("PH-1")), QStringLiteral("0"));
     EXPECT_TRUE(script.shown().isEmpty());
 
+    // Never a mark-up of 0 for a price that could not be read.
     breakTable(QStringLiteral("INVENTORY.tbInvHMOInvent"));
-    script.answer(ui::vbOK);
-    EXPECT_EQ(GetHMOMarkup(QStringLiteral("PH-1"), QStringLiteral("L01")), QStringLiteral("0"));
-    expectReportedFailures(script, QStringLiteral("tbInvHMOInvent"));
+    expectRaised(script, [] { GetHMOMarkup(QStringLiteral("PH-1"), QStringLiteral("L01")); }, QStringLiteral("tbInvHMOInvent"));
 }
 
 TEST_F(PriceLookupsTest, AdditionalMarkupOnlyForExactlyOne)
@@ -281,12 +275,9 @@ TEST_F(PriceLookupsTest, PharmacyRevenueAndZPackageItems)
 
     breakTable(QStringLiteral("BUILD_FILE.tbCoRevenueCode"));
     breakTable(QStringLiteral("CAPD.tbcapdware_Invent"));
-    script.answer(ui::vbOK);
-    EXPECT_FALSE(IsPharmacyRevenue(QStringLiteral("PH")));
-    expectReportedFailures(script, QStringLiteral("tbCoRevenueCode"));
-    script.answer(ui::vbOK);
-    EXPECT_FALSE(IsZPackageItem(QStringLiteral("PH-PDS2L")));
-    expectReportedFailures(script, QStringLiteral("tbcapdware_Invent"));
+    expectRaised(script, [] { IsPharmacyRevenue(QStringLiteral("PH")); }, QStringLiteral("tbCoRevenueCode"));
+    expectRaised(script, [] { PharmacyRevenues({QStringLiteral("PH")}); }, QStringLiteral("tbCoRevenueCode"));
+    expectRaised(script, [] { IsZPackageItem(QStringLiteral("PH-PDS2L")); }, QStringLiteral("tbcapdware_Invent"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/DbError.h"
 #include "platform/ui/DialogScript.h"
 
 #include <QString>
@@ -20,4 +21,21 @@ inline void expectReportedFailures(ui::DialogScript &script, const QString &desc
             << box.text.toStdString() << " does not name " << description.toStdString();
     }
     script.clearShown();
+}
+
+/// Checks that `read` raised its failure, naming `description` (the table
+/// the test broke, the error it expects), to the caller, having told nothing
+/// itself and answered nothing in its place.
+template <class Read>
+void expectRaised(ui::DialogScript &script, Read &&read, const QString &description)
+{
+    ASSERT_FALSE(description.trimmed().isEmpty()) << "say which failure is expected";
+    try {
+        read();
+        ADD_FAILURE() << "answered instead of raising " << description.toStdString();
+    } catch (const db::DbError &error) {
+        EXPECT_TRUE(error.description().contains(description, Qt::CaseInsensitive))
+            << error.description().toStdString() << " does not name " << description.toStdString();
+    }
+    EXPECT_TRUE(script.shown().isEmpty()) << "a check that raises tells nothing itself";
 }

@@ -15,6 +15,7 @@
 #include "records/frmHtWt.h"
 #include "records/frmLevelCare.h"
 #include "records/frmPrecautions.h"
+#include "startup/modStartErrors.h"
 #include "support/FaultAtStatement.h"
 #include "support/LeaveWays.h"
 #include "support/SaveFaults.h"
@@ -27,6 +28,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <optional>
 
 namespace record_saves_faults {
 
@@ -342,6 +345,33 @@ TEST_F(RecordSavesFaultsTest, PrecautionsAreToldAsTheirSaveEndedAndStoredOnce)
     };
     ASSERT_EQ(db.count(table, QStringLiteral("IDNum = ?"), {patient.IdNum}), 1);
     sweep(db.connection(), kind);
+}
+
+// Precautions the database did not give as the window opened leave Edit
+// shut: nothing typed may go over what is on file unread.
+TEST_F(RecordSavesFaultsTest, PrecautionsThatCannotBeReadLeaveEditShut)
+{
+    modStart::InstallErrorReporter();
+    const QString table = QStringLiteral("PATIENT_DATA..tbPatientHistory");
+    db.exec(QStringLiteral("UPDATE %1 SET Precautions = 'FALL RISK' WHERE IDNum = ?").arg(table), {patient.IdNum});
+    std::optional<testsupport::FaultAtStatement> fault;
+    fault.emplace(db.connection(), QStringLiteral("tbPatientHistory"), db::FaultKind::LockTimeout);
+    frmPrecautions &form = ui::form<frmPrecautions>();
+    form.Patient = patient;
+    script.onModal(QStringLiteral("frmPrecautions"), [&](QDialog &dialog) {
+        auto &entry = static_cast<frmPrecautions &>(dialog);
+        EXPECT_EQ(fault->met(), 1);
+        fault.reset();
+        EXPECT_FALSE(entry.cmdBtn[1]->isEnabled());
+        EXPECT_TRUE(entry.txtPrecautions->isReadOnly());
+        EXPECT_TRUE(entry.txtPrecautions->toPlainText().isEmpty());
+    });
+    script.answer(ui::vbOK);
+    ui::showModal(form);
+    ASSERT_FALSE(script.messages().isEmpty());
+    EXPECT_TRUE(script.messages().last().startsWith(QStringLiteral("The database is busy"))) << script.messages().last().toStdString();
+    EXPECT_EQ(db.rows(table, QStringLiteral("IDNum = ?"), {patient.IdNum}).text(QStringLiteral("Precautions")),
+              QStringLiteral("FALL RISK"));
 }
 
 // The nurse's compliance note on a doctor's order, opened from the order

@@ -166,14 +166,16 @@ TEST_F(OrderBatchTest, TheCreditLineCountsTheBatchOfThePatient)
         const char *name;
         QStringList amounts;
         bool within;
-        int boxes;
+        bool raises;
     };
     const QList<Case> cases{
-        {"no orders", {}, true, 0},
-        {"up to the line", {QStringLiteral("500"), QStringLiteral("450")}, true, 0},
-        {"a centavo beyond it", {QStringLiteral("500"), QStringLiteral("450.01")}, false, 0},
-        {"an amount shown with separators", {QStringLiteral("1,000")}, false, 0},
-        {"an amount that is no number refuses", {QStringLiteral("350"), QStringLiteral("N/A")}, false, 1},
+        {"no orders", {}, true, false},
+        {"up to the line", {QStringLiteral("500"), QStringLiteral("450")}, true, false},
+        {"a centavo beyond it", {QStringLiteral("500"), QStringLiteral("450.01")}, false, false},
+        {"an amount shown with separators", {QStringLiteral("1,000")}, false, false},
+        // Neither within nor told as a credit line used up: raised, for the
+        // boundary to tell.
+        {"an amount that is no number", {QStringLiteral("350"), QStringLiteral("N/A")}, false, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,10 +183,11 @@ TEST_F(OrderBatchTest, TheCreditLineCountsTheBatchOfThePatient)
         for (const QString &amount : c.amounts)
             batch.add(order(QStringLiteral("LB"), QStringLiteral("L001"), QStringLiteral("CBC"), amount));
         script.clearShown();
-        if (c.boxes)
-            script.answer(ui::vbOK);
-        EXPECT_EQ(modStart::IsWithinCreditLine(patient.IdNum, batch.amounts()), c.within);
-        EXPECT_EQ(script.shown().size(), c.boxes);
+        if (c.raises)
+            EXPECT_THROW(modStart::IsWithinCreditLine(patient.IdNum, batch.amounts()), db::DbError);
+        else
+            EXPECT_EQ(modStart::IsWithinCreditLine(patient.IdNum, batch.amounts()), c.within);
+        EXPECT_TRUE(script.shown().isEmpty());
     }
     EXPECT_TRUE(ui::Forms::loaded().isEmpty());
 }

@@ -298,6 +298,8 @@ TEST_F(SendRequestsTest, TheChecksRefuseInTheirOrderAndWriteNothing)
 // error box, with no balance made up without it.
 TEST_F(SendRequestsTest, ARefusedCreditShowsWhatTheOneCheckFoundLeft)
 {
+    // A bill that cannot be read is told by the program's error boundary.
+    modStart::InstallErrorReporter();
     const Picked lab{QStringLiteral("LB"), QStringLiteral("L001"), QStringLiteral("COMPLETE BLOOD COUNT"),
                     QStringLiteral("1"), QStringLiteral("600"), QStringLiteral("HEM")};
     struct Case
@@ -331,7 +333,8 @@ TEST_F(SendRequestsTest, ARefusedCreditShowsWhatTheOneCheckFoundLeft)
             db.connection().runNative(QStringLiteral("ALTER TABLE \"BILLING.tbBillDailyBill\" RENAME TO tbBillGone"));
         script.answer(ui::vbOK);
         script.clearShown();
-        workspace().cmdSave_Click();
+        // Through the button, so that a fault reaches the boundary.
+        workspace().cmdSave->click();
         if (c.billUnreadable)
             db.connection().runNative(QStringLiteral("ALTER TABLE tbBillGone RENAME TO \"BILLING.tbBillDailyBill\""));
         ASSERT_EQ(script.messages().size(), c.messages.size()) << script.messages().join(u'|').toStdString();

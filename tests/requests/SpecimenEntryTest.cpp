@@ -8,6 +8,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "lookups/frmSpecimenEntry.h"
+#include "platform/db/DbError.h"
 #include "startup/modStart.h"
 
 #include <QLineEdit>
@@ -154,14 +155,15 @@ TEST_F(SpecimenEntryTest, EmptyingTheNameAfterAChoiceListsTheSpecimensAgain)
     }
 }
 
-TEST_F(SpecimenEntryTest, AFailedReadIsReportedAndAnswersNothing)
+// A specimen list that could not be read is never answered as "no
+// specimen" for the line to go on without one: the failure goes to the
+// caller, whose click ends where it is told.
+TEST_F(SpecimenEntryTest, AFailedReadRaisesAndAnswersNothing)
 {
     db.connection().runNative(QStringLiteral("DROP VIEW \"BUILD_FILE.tbcoLabSpecimenExam\""));
     ui::DialogScript script;
-    script.answer(ui::vbOK);
-    EXPECT_EQ(frmSpecimenEntry::ask(QStringLiteral("L008")), QString());
-    ASSERT_EQ(script.messages().size(), 1);
-    EXPECT_TRUE(script.messages()[0].endsWith(QStringLiteral("Please notify your IT department.")));
+    EXPECT_THROW(frmSpecimenEntry::ask(QStringLiteral("L008")), db::DbError);
+    EXPECT_TRUE(script.messages().isEmpty());
     EXPECT_FALSE(ui::form<frmSpecimenEntry>().Morethan1());
 }
 

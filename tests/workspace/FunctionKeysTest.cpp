@@ -3,6 +3,7 @@
 // what the key opens, leaving the workspace with unsent orders, and the
 // user-rights key behind the nurse's own access code.
 
+#include "support/FaultAtStatement.h"
 #include "support/ServerClock.h"
 #include "workspace/WorkspaceFixture.h"
 
@@ -24,6 +25,7 @@
 #include "records/frmDoctors.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QListWidget>
@@ -426,6 +428,75 @@ TEST_F(FunctionKeysTest, DischargeOrderKeyTellsTheFirstFaultInItsOrder)
     inWorkspace(kPatient, kHospNum, [&](frmFinal &w) {
         script.onModal(QStringLiteral("frmHBPS"), [](QDialog &) {});
         EXPECT_EQ(press(w, Qt::Key_F9).shown, QStringList{QStringLiteral("form frmHBPS")});
+    });
+}
+
+// A gate of the discharge order that could not ask the database ends the
+// key where the fault is told: the order never opens on a question nobody
+// answered, and no gate refuses in its own words for a fault.
+TEST_F(FunctionKeysTest, DischargeOrderGatesEndTheKeyWhereTheirFaultIsTold)
+{
+    modStart::InstallErrorReporter();
+    struct Gate
+    {
+        const char *check;
+        QString statement; ///< a piece of the gate's read, as the database is given it
+    };
+    const QList<Gate> gates{
+        {"unpaid assessments", QStringLiteral("a.\"ORNumber\"")},
+        {"remote-control charges", QStringLiteral("tbNurseRemoteControlCharges")},
+        {"pending results", QStringLiteral("coalesce(rc.\"ItemName\", l.\"RevenueID\")")},
+        {"pending returns", QStringLiteral("TBPHARMACOMMUNICATION")},
+    };
+    rights = {QStringLiteral("6")};
+    modStart::IsCutoffClearance = false;
+    modStart::DOrderCaseRate = false;
+    modStart::EnableSaveButtonDischargeOrder = true;
+    for (const char *key : {"ChkUnpaidAssessDOrder", "NurseCheckRemoteCharges", "NurseDcrOrderPendingResult",
+                            "NurseDcrOrderPendingReturn"})
+        setting(QString::fromLatin1(key), QStringLiteral("1"));
+    for (const Gate &gate : gates) {
+        SCOPED_TRACE(gate.check);
+        inWorkspace(kPatient, kHospNum, [&](frmFinal &w) {
+            script.clearShown();
+            testsupport::FaultAtStatement fault(db.connection(), gate.statement, db::FaultKind::LockTimeout);
+            script.answer(ui::vbOK);
+            QTest::keyClick(w.focusWidget() ? w.focusWidget() : &w, Qt::Key_F9);
+            EXPECT_EQ(fault.met(), 1);
+            const QStringList shown = script.messages();
+            ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+            EXPECT_TRUE(shown[0].startsWith(QStringLiteral("The database is busy"))) << shown[0].toStdString();
+            EXPECT_FALSE(ui::isLoaded<frmHBPS>());
+        });
+    }
+}
+
+// The side menu's "ICD/RVS" only names the order's button, which asks
+// again as it opens: a doctor check that fails is told, the caption stays
+// as designed, and the rest of the workspace's settings are still applied.
+TEST_F(FunctionKeysTest, ADoctorCheckThatFailsLeavesTheMenuCaptionAsDesigned)
+{
+    modStart::InstallErrorReporter();
+    setting(QStringLiteral("HBPSDoctorAccess"), QStringLiteral("1"));
+    clscurrentuser user;
+    user.adoptConnection(db.connection());
+    user.PasswordDeptCode = QStringLiteral("16");
+    ASSERT_TRUE(user.login(QStringLiteral("10231"), QStringLiteral("482913")));
+    modStart::CurrentUser = &user;
+    const auto loggedOut = qScopeGuard([] { modStart::CurrentUser = nullptr; });
+    inWorkspace(kPatient, kHospNum, [&](frmFinal &w) {
+        script.clearShown();
+        w.tabSSTab1->setTabCaption(frmFinal::TabVitalSigns, QString());
+        testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("Where EmployeeID = ? and ifnull(DoctorID"),
+                                            db::FaultKind::LockTimeout);
+        script.answer(ui::vbOK);
+        ui::guard(QStringLiteral("the test's load"), [&] { w.Form_Load(); });
+        EXPECT_EQ(fault.met(), 1);
+        const QStringList shown = script.messages();
+        ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("The database is busy"))) << shown[0].toStdString();
+        EXPECT_EQ(w.ctrMenu1->Caption(6), QStringLiteral("Discharge Order"));
+        EXPECT_FALSE(w.tabSSTab1->TabCaption(frmFinal::TabVitalSigns).isEmpty());
     });
 }
 

@@ -3,6 +3,7 @@
 // (the coded indicator and the blinking free text) and the departments
 // billing has placed under cash basis.
 
+#include "support/FaultAtStatement.h"
 #include "workspace/WorkspaceFixture.h"
 
 #include "platform/db/DbError.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Convert.h"
 #include "platform/ui/MsgBox.h"
 #include "records/frmPrecautions.h"
+#include "startup/modStartErrors.h"
 #include "station/PatientNotices.h"
 
 #include <QPlainTextEdit>
@@ -283,6 +285,31 @@ TEST_F(PatientNoticesTest, NewPrecautionIndicatorShowsTheCodedPrecaution)
             EXPECT_EQ(w.cmdNewPrecautions->palette().color(QPalette::Button), ui::colorFromNumber(c.color));
         });
     }
+}
+
+// The precaution buttons only show what is on file: a read of the code
+// table that fails is told, and the patient still loads rather than showing
+// a precaution nobody read.
+TEST_F(PatientNoticesTest, APrecautionThatCannotBeReadIsToldAndThePatientStillLoads)
+{
+    modStart::InstallErrorReporter();
+    setting(QStringLiteral("NurseEnableNewPrecaution"), QStringLiteral("1"));
+    setting(QStringLiteral("UseBuildPrecaution"), QStringLiteral("1"));
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET PrecautionID = '6' WHERE IDNum = ?"), {kNoticesPatient});
+    bool stays = false;
+    inWorkspace(kNoticesPatient, kHospNum, [&](frmFinal &w) {
+        script.clearShown();
+        w.cmdNewPrecautions->setText(QString());
+        testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("tbCoPrecautions"), db::FaultKind::LockTimeout);
+        script.answer(ui::vbOK);
+        stays = reload(w);
+        EXPECT_EQ(fault.met(), 1);
+        EXPECT_TRUE(w.PatientLoaded);
+        EXPECT_NE(w.cmdNewPrecautions->text(), QStringLiteral("FALL RISK"));
+    });
+    EXPECT_TRUE(stays);
+    ASSERT_EQ(script.messages().size(), 1) << script.messages().join(u'|').toStdString();
+    EXPECT_TRUE(script.messages()[0].startsWith(QStringLiteral("The database is busy"))) << script.messages()[0].toStdString();
 }
 
 TEST_F(PatientNoticesTest, PrecautionsButtonBlinksWhileThePatientHasPrecautions)
