@@ -16,6 +16,7 @@
 #include "platform/ui/InBackground.h"
 #include "startup/modStartErrors.h"
 #include "support/DuringWait.h"
+#include "support/HeldBackground.h"
 #include "support/TypedKeys.h"
 
 #include <QElapsedTimer>
@@ -343,37 +344,131 @@ TEST_F(ListWaitsTest, ErrorLogRowsStillWaitingAtTheEndAreWrittenOrKeptInTheProgr
     EXPECT_FALSE(programLog().contains(QStringLiteral("source written at the end")));
 }
 
-// A search the nurse asked for waits, shown, up to the command timeout:
-// then the rows she had stay, with the line that says they are older, and
-// no box. The next search that the database answers takes the line away.
-TEST_F(ListWaitsTest, ASearchPastTheTimeoutKeepsTheRowsAndSaysSo)
+// A search the nurse asked for waits, shown, up to the command timeout, or
+// until she stops it: then the ward's rows, which do not answer her search,
+// go, and the line says why the list was not read (no box). The next
+// search that the database answers takes the line away.
+TEST_F(ListWaitsTest, ASearchNotReadShowsNoRowsOfAnotherSearchAndSaysWhy)
+{
+    struct Case
+    {
+        const char *name;
+        bool stop; ///< she clicks "Stop waiting"
+        const char *line;
+    };
+    const Case cases[] = {
+        {"past the timeout", false, "The list could not be read (the database did not answer)."},
+        {"stopped by her", true, "The list could not be read (you stopped the wait)."},
+    };
+    frmPatientList &window = openWindow();
+    settle();
+    ASSERT_EQ(admissions(window).size(), 2);
+    db.connection().setCommandTimeout(2);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        window.txtSearch[0]->clear();
+        window.Command1->click();
+        settle();
+        ASSERT_EQ(admissions(window).size(), 2);
+        ui::DatabaseWait wait;
+        testsupport::DuringWait during(wait, [&wait, &c] {
+            if (c.stop)
+                QTest::mouseClick(wait.stopButton(), Qt::LeftButton);
+        });
+        QTest::keyClicks(window.txtSearch[0], QStringLiteral("BAU"));
+        {
+            db::LockHolder lock(db.filePath(), 20000);
+            ASSERT_TRUE(lock.holds());
+            allPollsDue(window);
+            QElapsedTimer clock;
+            clock.start();
+            window.Command1->click();
+            EXPECT_LT(clock.elapsed(), 3000) << "the click waited past the timeout and a second";
+            turn();
+        }
+        EXPECT_TRUE(during.acted()) << "the nurse's own wait was not shown";
+        EXPECT_EQ(admissions(window), QStringList{QString()}) << "rows that do not answer her search";
+        EXPECT_EQ(window.txtSearch[0]->text(), QStringLiteral("BAU"));
+        EXPECT_FALSE(window.lblListNotRead->isHidden());
+        EXPECT_EQ(window.lblListNotRead->text(), QLatin1String(c.line));
+        EXPECT_TRUE(script.shown().isEmpty()) << script.messages().join(u'|').toStdString();
+
+        settle();
+        window.Command1->click();
+        EXPECT_TRUE(window.lblListNotRead->isHidden());
+        EXPECT_EQ(admissions(window), QStringList{QStringLiteral("T0002")});
+    }
+}
+
+// The ward, read again off her thread as she comes back to the list, waits
+// behind another background read; meanwhile she searches BAU: her rows
+// show at once, and the ward's answer, come later, is never painted under
+// her search. Coming back again while she types a new search, the read
+// asked before she typed is dropped too, and the one she asks last shows.
+TEST_F(ListWaitsTest, TheWardsReadAskedBeforeHerSearchIsNeverPaintedUnderIt)
 {
     frmPatientList &window = openWindow();
     settle();
-    const QStringList rows = admissions(window);
-    db.connection().setCommandTimeout(2);
-    ui::DatabaseWait wait;
-    testsupport::DuringWait during(wait, [] {});
-    QTest::keyClicks(window.txtSearch[0], QStringLiteral("BAU"));
+    ASSERT_EQ(admissions(window).size(), 2);
     {
-        db::LockHolder lock(db.filePath(), 20000);
-        ASSERT_TRUE(lock.holds());
-        allPollsDue(window);
-        QElapsedTimer clock;
-        clock.start();
+        testsupport::HeldBackground held;
+        window.Form_Activate();
+        QTest::keyClicks(window.txtSearch[0], QStringLiteral("BAU"));
         window.Command1->click();
-        EXPECT_LT(clock.elapsed(), 3000) << "the click waited past the timeout and a second";
-        turn();
+        ASSERT_EQ(admissions(window), QStringList{QStringLiteral("T0002")});
     }
-    EXPECT_TRUE(during.acted()) << "the nurse's own wait was not shown";
-    EXPECT_EQ(admissions(window), rows);
-    EXPECT_FALSE(window.lblListNotRead->isHidden());
-    EXPECT_TRUE(script.shown().isEmpty()) << script.messages().join(u'|').toStdString();
-
     settle();
-    window.Command1->click();
-    EXPECT_TRUE(window.lblListNotRead->isHidden());
     EXPECT_EQ(admissions(window), QStringList{QStringLiteral("T0002")});
+    EXPECT_TRUE(window.lblListNotRead->isHidden());
+
+    {
+        testsupport::HeldBackground held;
+        window.Form_Activate();
+        window.txtSearch[0]->setText(QStringLiteral("ABE"));
+        window.Form_Activate();
+        // Both reads are handed over before either runs: the newer takes
+        // the older's turn.
+        held.release();
+        settle();
+    }
+    EXPECT_EQ(admissions(window), QStringList{QStringLiteral("T0001")});
+    const quint64 before = db::BackgroundThread::readsRun();
+    {
+        testsupport::HeldBackground held;
+        window.Form_Activate();
+        window.txtSearch[0]->setText(QStringLiteral("BAU"));
+        window.Form_Activate();
+    }
+    settle();
+    EXPECT_EQ(db::BackgroundThread::readsRun() - before, 2u) << "the held read and the newer list read, no more";
+    EXPECT_EQ(admissions(window), QStringList{QStringLiteral("T0002")});
+}
+
+// A supervisor's list moves to another station while every poll of the
+// first one waits behind another background read: what they answer for the
+// first station is never painted on the list of the next; the next
+// station's own polls paint its notices.
+TEST_F(ListWaitsTest, NoticesPolledForTheStationLeftAreNeverPaintedOnTheNext)
+{
+    frmPatientList &window = openWindow();
+    settle();
+    ASSERT_TRUE(tilesShown(window).contains(QStringLiteral("cmdNewPatients")));
+    const QString first = modStart::StationID;
+    {
+        testsupport::HeldBackground held;
+        allPollsDue(window);
+        modStart::StationID = QStringLiteral("OTH");
+        for (NotificationTile *tile : window.findChildren<NotificationTile *>())
+            tile->hide();
+    }
+    settle();
+    EXPECT_TRUE(tilesShown(window).isEmpty()) << tilesShown(window).join(u' ').toStdString();
+
+    db.exec(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET StationID = 'OTH'"));
+    allPollsDue(window);
+    settle();
+    EXPECT_TRUE(tilesShown(window).contains(QStringLiteral("cmdNewPatients"))) << tilesShown(window).join(u' ').toStdString();
+    modStart::StationID = first;
 }
 
 } // namespace

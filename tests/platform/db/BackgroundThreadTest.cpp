@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "support/FaultSeam.h"
+#include "support/HeldBackground.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -123,6 +124,28 @@ TEST_F(BackgroundThreadTest, AReadAlreadyWaitingIsNotHandedTwice)
     }
     settle();
     EXPECT_EQ(m_painted, (QList<int>{1, 1}));
+}
+
+// The window asks again while its older read still waits behind another:
+// the newer question takes the older one's turn, and the older is neither
+// painted nor told it failed.
+TEST_F(BackgroundThreadTest, ANewerReadTakesTheTurnOfTheOneWaiting)
+{
+    QStringList painted;
+    {
+        testsupport::HeldBackground held;
+        for (const char *question : {"first patient", "second patient", "third patient"}) {
+            ASSERT_TRUE(db::BackgroundThread::post(
+                &m_window, QStringLiteral("the banner"),
+                [asked = QString::fromLatin1(question), &painted] {
+                    return db::BackgroundThread::Paint([asked, &painted] { painted << asked; });
+                },
+                [this](std::exception_ptr) { m_failures << db::DbError::Fault::None; }));
+        }
+    }
+    settle();
+    EXPECT_EQ(painted, QStringList{QStringLiteral("third patient")});
+    EXPECT_TRUE(m_failures.isEmpty());
 }
 
 // The thread's connection only reads: a write handed to it is refused as
