@@ -167,11 +167,13 @@ private:
             return;
         }
         backgroundFaults::answered();
-        tellAnswered(true);
+        // Painted before the windows hear the database answers: one that
+        // reads again on hearing it sees its own answer already painted.
         onWindowsThread([context = job.context, paint = std::move(paint)] {
             if (*context && paint)
                 paint();
         });
+        tellAnswered(true);
     }
 
     static void handOverFailure(const Job &job, std::exception_ptr error)

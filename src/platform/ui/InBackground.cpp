@@ -304,9 +304,11 @@ void readInBackground(QObject *window, const QString &what, const Question &ques
         return;
     }
     db::backgroundFaults::answered();
-    tellReadEnded(true);
+    // Painted before the others hear the database answers: a window that
+    // reads again on hearing it sees its own answer already painted.
     if (paint)
         guard(what, paint);
+    tellReadEnded(true);
 }
 
 } // namespace detail
