@@ -471,4 +471,29 @@ TEST_F(ListWaitsTest, NoticesPolledForTheStationLeftAreNeverPaintedOnTheNext)
     modStart::StationID = first;
 }
 
+// The error log's row of a message she was shown is written off her
+// thread, on the background thread's own session: her click ends at the
+// box, and nothing of the row is sent on her connection.
+TEST_F(ListWaitsTest, TheErrorLogRowIsWrittenOnTheBackgroundSessionNotHers)
+{
+    setNamedSetting(QStringLiteral("NurseSaveErrLog"), QStringLiteral("1"));
+    modStart::LoadHospitalSettings();
+    frmPatientList &window = openWindow();
+    settle();
+    const quint64 before = db.connection().statementCount();
+    script.answer(ui::vbOK);
+    modStart::ShowError(QStringLiteral("The printer is out of paper."), QStringLiteral("row test"), QStringLiteral("10231"));
+    EXPECT_EQ(db.connection().statementCount(), before) << "the row was written on the nurse's connection";
+    QTest::qWait(200);
+    settle();
+    EXPECT_EQ(ui::writesWaiting(), 0);
+    EXPECT_EQ(db.connection().statementCount(), before) << "the row was written on the nurse's connection";
+    const db::Recordset rows = db.rows(QStringLiteral("STATION..tbNurseErrLog"), QStringLiteral("ErrSource = ?"),
+                                       {QStringLiteral("row test")});
+    ASSERT_FALSE(rows.eof());
+    EXPECT_EQ(rows.text(QStringLiteral("UserID")), QStringLiteral("10231"));
+    EXPECT_EQ(rows.recordCount(), 1);
+    (void)window;
+}
+
 } // namespace

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class BackgroundThreadTest : public testsupport::NoteFile
@@ -71,6 +73,7 @@ protected:
                     std::rethrow_exception(error);
                 } catch (const db::DbError &failure) {
                     m_failures << failure.fault();
+                    m_failureWords << failure.description();
                 }
             });
         ASSERT_TRUE(posted);
@@ -79,6 +82,7 @@ protected:
     QObject m_window;
     QList<int> m_painted;
     QList<db::DbError::Fault> m_failures;
+    QStringList m_failureWords;
 };
 
 // Behind a lock far longer than the background bound, handing reads over
@@ -105,6 +109,11 @@ TEST_F(BackgroundThreadTest, ReadsBehindALockNeverHoldTheWindowAndEndTheirRound)
         ASSERT_EQ(m_failures.size(), 8) << "a read of the round was not told it gave way";
         for (const db::DbError::Fault fault : m_failures)
             EXPECT_NE(fault, db::DbError::Fault::None);
+        // Each read dropped is told in its own name, not the one that ran.
+        for (int poll = 1; poll < 8; ++poll)
+            EXPECT_TRUE(std::any_of(m_failureWords.cbegin(), m_failureWords.cend(), [poll](const QString &words) {
+                return words.startsWith(QStringLiteral("poll %1: the database did not answer").arg(poll));
+            })) << m_failureWords.join(u'|').toStdString();
     }
     postCount(QStringLiteral("poll 0"));
     settle();
