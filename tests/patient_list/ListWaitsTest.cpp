@@ -20,6 +20,7 @@
 #include "support/TypedKeys.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -345,20 +346,23 @@ TEST_F(ListWaitsTest, ErrorLogRowsStillWaitingAtTheEndAreWrittenOrKeptInTheProgr
 }
 
 // A search the nurse asked for waits, shown, up to the command timeout, or
-// until she stops it: then the ward's rows, which do not answer her search,
-// go, and the line says why the list was not read (no box). The next
-// search that the database answers takes the line away.
+// until she stops it, or meets the database's file gone: then the ward's
+// rows, which do not answer her search, go, and the line says why the list
+// was not read (no box). The next search that the database answers takes
+// the line away.
 TEST_F(ListWaitsTest, ASearchNotReadShowsNoRowsOfAnotherSearchAndSaysWhy)
 {
+    enum class Way { Timeout, Stop, FileGone };
     struct Case
     {
         const char *name;
-        bool stop; ///< she clicks "Stop waiting"
+        Way way;
         const char *line;
     };
     const Case cases[] = {
-        {"past the timeout", false, "The list could not be read (the database did not answer)."},
-        {"stopped by her", true, "The list could not be read (you stopped the wait)."},
+        {"past the timeout", Way::Timeout, "The list could not be read (the database did not answer)."},
+        {"stopped by her", Way::Stop, "The list could not be read (you stopped the wait)."},
+        {"the file gone", Way::FileGone, "The list could not be read (the database could not be reached)."},
     };
     frmPatientList &window = openWindow();
     settle();
@@ -372,11 +376,17 @@ TEST_F(ListWaitsTest, ASearchNotReadShowsNoRowsOfAnotherSearchAndSaysWhy)
         ASSERT_EQ(admissions(window).size(), 2);
         ui::DatabaseWait wait;
         testsupport::DuringWait during(wait, [&wait, &c] {
-            if (c.stop)
+            if (c.way == Way::Stop)
                 QTest::mouseClick(wait.stopButton(), Qt::LeftButton);
         });
         QTest::keyClicks(window.txtSearch[0], QStringLiteral("BAU"));
-        {
+        if (c.way == Way::FileGone) {
+            const QString away = db.filePath() + QStringLiteral(".away");
+            ASSERT_TRUE(QFile::rename(db.filePath(), away));
+            window.Command1->click();
+            turn();
+            ASSERT_TRUE(QFile::rename(away, db.filePath()));
+        } else {
             db::LockHolder lock(db.filePath(), 20000);
             ASSERT_TRUE(lock.holds());
             allPollsDue(window);
@@ -385,8 +395,8 @@ TEST_F(ListWaitsTest, ASearchNotReadShowsNoRowsOfAnotherSearchAndSaysWhy)
             window.Command1->click();
             EXPECT_LT(clock.elapsed(), 3000) << "the click waited past the timeout and a second";
             turn();
+            EXPECT_TRUE(during.acted()) << "the nurse's own wait was not shown";
         }
-        EXPECT_TRUE(during.acted()) << "the nurse's own wait was not shown";
         EXPECT_EQ(admissions(window), QStringList{QString()}) << "rows that do not answer her search";
         EXPECT_EQ(window.txtSearch[0]->text(), QStringLiteral("BAU"));
         EXPECT_FALSE(window.lblListNotRead->isHidden());

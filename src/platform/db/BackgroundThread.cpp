@@ -298,6 +298,11 @@ bool BackgroundThread::postWrite(QObject *context, const QString &what, Read wri
     return enqueue(context, what, std::move(write), std::move(failed), true);
 }
 
+bool BackgroundThread::takesWork()
+{
+    return running() && hasShared() && !threadConnection() && BackgroundWork::secondSession(shared()).has_value();
+}
+
 bool BackgroundThread::enqueue(QObject *context, const QString &what, Read read,
                                std::function<void(std::exception_ptr)> failed, bool writes)
 {

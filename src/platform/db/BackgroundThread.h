@@ -50,6 +50,9 @@ public:
     /// program's main calls it before the application goes.
     static void stop();
     static bool running();
+    /// Whether post and postWrite take work now: the thread runs and the
+    /// program's connection is one a second session can join.
+    static bool takesWork();
 
     /// Hands `read` to the thread on behalf of `context` (a window: when it
     /// is gone before the answer arrives, nothing is painted). A read

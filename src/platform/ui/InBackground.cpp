@@ -318,20 +318,21 @@ void writeWhenDatabaseAnswers(const QString &what, std::function<void()> write, 
 {
     DatabaseAnswers::instance();
     WriteQueue &queue = writeQueue();
-    const bool first = queue.rows.empty() && !queue.handedOver && !queue.trying;
-    queue.rows.push_back(WaitingWrite{what, write, kept});
-    if (first) {
-        if (handOver())
+    if (db::BackgroundThread::takesWork()) {
+        // Off her thread, in order behind the rows already waiting.
+        queue.rows.push_back(WaitingWrite{what, std::move(write), kept});
+        if (queue.rows.size() == 1 && !queue.handedOver && !queue.trying && handOver())
             return;
-        // No thread to hand it to: written here at once, within background
-        // work's bound, unless the database just did not answer (tried
-        // now, it would hold her window once more behind the same lock).
-        // A statement the database refuses goes to the caller, as before.
-        queue.rows.pop_back();
-        if (!afterDatabaseFault && inBackground(what, write))
-            return;
-        queue.rows.push_back(WaitingWrite{what, write, kept});
+        tryLater(kFirstTryMs);
+        return;
     }
+    // No thread to hand it to: written here at once, within background
+    // work's bound, unless the database just did not answer (tried now, it
+    // would hold her window once more behind the same lock). A statement
+    // the database refuses goes to the caller, as before.
+    if (!afterDatabaseFault && inBackground(what, write))
+        return;
+    queue.rows.push_back(WaitingWrite{what, std::move(write), kept});
     tryLater(kFirstTryMs);
 }
 
