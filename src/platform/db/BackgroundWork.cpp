@@ -81,7 +81,7 @@ void answered()
     if (o.count == 0)
         return;
     qCInfo(lcBackground).noquote() << "The database answers background reads again;" << o.count
-                                   << "background calls gave way meanwhile";
+                                   << (o.count == 1 ? "background call" : "background calls") << "gave way meanwhile";
     o.count = 0;
 }
 
