@@ -51,6 +51,7 @@ struct State
     bool stopping = false;
     bool busy = false; ///< a read runs
     quint64 readsRun = 0;
+    quint64 starts = 0;
     std::optional<Source> source;
     /// The session of the program's last log-on to the server, and its
     /// password, held in memory only for the thread's own session.
@@ -240,6 +241,7 @@ void BackgroundThread::start()
     if (s.thread)
         return;
     s.stopping = false;
+    ++s.starts;
     // A plain thread, joined at the stop: the end of its reads is seen by
     // whoever stops it, its connection closed on it first.
     s.thread = std::make_unique<std::thread>([] {
@@ -296,6 +298,13 @@ bool BackgroundThread::postWrite(QObject *context, const QString &what, Read wri
                                  std::function<void(std::exception_ptr)> failed)
 {
     return enqueue(context, what, std::move(write), std::move(failed), true);
+}
+
+quint64 BackgroundThread::starts()
+{
+    State &s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.starts;
 }
 
 bool BackgroundThread::takesWork()

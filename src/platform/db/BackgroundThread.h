@@ -53,6 +53,9 @@ public:
     /// Whether post and postWrite take work now: the thread runs and the
     /// program's connection is one a second session can join.
     static bool takesWork();
+    /// How many times the thread started: work handed over before the
+    /// last start was dropped by the stop before it.
+    static quint64 starts();
 
     /// Hands `read` to the thread on behalf of `context` (a window: when it
     /// is gone before the answer arrives, nothing is painted). A read

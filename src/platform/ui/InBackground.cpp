@@ -66,6 +66,8 @@ struct WriteQueue
     bool trying = false;
     /// The first row is with the background thread, being written.
     bool handedOver = false;
+    /// The thread's start it was handed to: a stop since dropped it.
+    quint64 handedToStart = 0;
     /// The last row handed over was not answered by the database.
     bool lastUnanswered = false;
 };
@@ -141,6 +143,7 @@ bool handOver()
 {
     WriteQueue &queue = writeQueue();
     const WaitingWrite &first = queue.rows.front();
+    queue.handedToStart = db::BackgroundThread::starts();
     queue.handedOver = db::BackgroundThread::postWrite(
         retryTimer(), first.what,
         [write = first.write]() -> db::BackgroundThread::Paint {
@@ -151,10 +154,20 @@ bool handOver()
     return queue.handedOver;
 }
 
+/// Whether the first row is with the thread still: a stop of the thread
+/// drops what it was handed, and the row is then handed over again.
+bool stillHandedOver()
+{
+    WriteQueue &queue = writeQueue();
+    if (queue.handedOver && (!db::BackgroundThread::running() || queue.handedToStart != db::BackgroundThread::starts()))
+        queue.handedOver = false;
+    return queue.handedOver;
+}
+
 void writeNext()
 {
     WriteQueue &queue = writeQueue();
-    if (queue.rows.empty() || queue.handedOver || queue.trying)
+    if (queue.rows.empty() || stillHandedOver() || queue.trying)
         return;
     if (!handOver())
         writeWaitingNow();
@@ -228,7 +241,7 @@ DatabaseAnswers &DatabaseAnswers::instance()
         db::BackgroundThread::setAnswerWatcher([](bool answered) { tellReadEnded(answered); });
         // A row waiting for the database is tried once it answers.
         QObject::connect(made, &DatabaseAnswers::readEnded, made, [](bool answered) {
-            if (answered && !writeQueue().rows.empty() && !writeQueue().handedOver)
+            if (answered && !writeQueue().rows.empty() && !stillHandedOver())
                 tryLater(0);
         });
         return made;
@@ -321,7 +334,7 @@ void writeWhenDatabaseAnswers(const QString &what, std::function<void()> write, 
     if (db::BackgroundThread::takesWork()) {
         // Off her thread, in order behind the rows already waiting.
         queue.rows.push_back(WaitingWrite{what, std::move(write), kept});
-        if (queue.rows.size() == 1 && !queue.handedOver && !queue.trying && handOver())
+        if (queue.rows.size() == 1 && !stillHandedOver() && !queue.trying && handOver())
             return;
         tryLater(kFirstTryMs);
         return;
@@ -388,7 +401,7 @@ void writeWaitingAtEnd()
     // and its answer taken before the rest are tried here, so that a row is
     // written once; a thread still busy past it ends at the stop.
     bool unanswered = false;
-    if (queue.handedOver) {
+    if (stillHandedOver()) {
         queue.trying = true; // none is handed over again meanwhile
         db::BackgroundThread::waitIdle(int(db::kBackgroundBoundMs));
         QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
