@@ -176,7 +176,7 @@ void DischargeOrderFrame::tickServerClock(QLabel *label)
     // Read off the window's thread each second; a tick the database does
     // not answer keeps the time shown.
     ui::readInBackground<ServerClockRead>(
-        label, QStringLiteral("The server clock"),
+        label, QStringLiteral("The server clock"), ui::sameQuestion(),
         [] {
             ServerClockRead read;
             try {

@@ -44,10 +44,7 @@ void logCheckFailure(const QString &source, const std::exception &error)
     const auto write = [user = CurrentUser ? CurrentUser->EmployeeCode() : QString(), text = describe(error), source] {
         InsertErrorLog(QStringLiteral("Corvella"), user, text, source);
     };
-    if (!ui::inBackground(what, write))
-        ui::writeWhenDatabaseAnswers(what, write, [] {
-            db::shared().query(QStringLiteral("SELECT TOP 1 ModuleName FROM STATION..tbNurseErrLog"));
-        });
+    ui::writeWhenDatabaseAnswers(what, write);
 }
 
 /// A check whose failure is logged and then raised to the caller: an

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QTime>
+#include <QVariant>
 
 #include <array>
 #include <exception>
@@ -446,6 +447,9 @@ private:
     void PaintPrecautions(const patientList::ListRead &read);
     /// The list's read as the search boxes and the settings stand.
     patientList::ListQuery listQuery() const;
+    /// The question the list's rows answer: the station and the search as
+    /// typed.
+    QVariant listQuestion() const;
     void HidePatientListColumns();
     void LoadNewAdmissions();
     void LoadMaintainedRooms();
@@ -466,8 +470,8 @@ private:
     bool m_loadingList = false;
     /// When the list's rows were last read (invalid: never).
     QTime m_listReadAt;
-    /// A read of the grid off the window's thread is on its way.
-    bool m_listReadPending = false;
+    /// The question the rows shown answer (listQuestion() when read).
+    QVariant m_listShownFor;
     /// Shows rows read for the grid (or, with none, that they could not be read).
     void ShowPatientList(const patientList::ListRead *read, const std::exception *notRead);
     /// True inside the current-cell handler, whose own move to column 1

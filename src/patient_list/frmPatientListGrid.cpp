@@ -81,7 +81,16 @@ void tellPartNotRead(const std::exception_ptr &notRead, const QString &source)
 /// What the list says over its rows when it could not be read again.
 QString listNotReadText(const std::exception &error, const QTime &readAt)
 {
-    const QString why = ui::isDatabaseFault(error) ? QStringLiteral(" (the database did not answer)") : QString();
+    // Why, as it happened: her own stop, the database gone, or no answer.
+    QString why;
+    if (const auto *fault = dynamic_cast<const db::DbError *>(&error)) {
+        if (fault->fault() == db::DbError::Fault::Stopped)
+            why = QStringLiteral(" (you stopped the wait)");
+        else if (fault->fault() == db::DbError::Fault::ConnectionLost)
+            why = QStringLiteral(" (the database could not be reached)");
+        else if (fault->fault() != db::DbError::Fault::None)
+            why = QStringLiteral(" (the database did not answer)");
+    }
     if (!readAt.isValid())
         return QStringLiteral("The list could not be read%1.").arg(why);
     return QStringLiteral("The list could not be read again%1; the rows shown are from %2.")
@@ -106,6 +115,12 @@ patientList::ListQuery frmPatientList::listQuery() const
     return query;
 }
 
+QVariant frmPatientList::listQuestion() const
+{
+    const patientList::ListQuery query = listQuery();
+    return QStringList{query.stationID, query.lastName, query.hospNum, query.idNum};
+}
+
 void frmPatientList::LoadPatientList()
 {
     // At most one filter: the last name, else the hospital number, else
@@ -122,13 +137,12 @@ void frmPatientList::LoadPatientList()
 
 void frmPatientList::ReadListInBackground()
 {
-    if (m_listReadPending)
-        return;
-    m_listReadPending = true;
     // The rows, their flags and their precautions are all read off the
-    // window's thread: the window only paints what comes back.
+    // window's thread: the window only paints what comes back, and only
+    // while it still asks for the station and the search they answer. A
+    // read asked again while one waits takes its turn.
     ui::readInBackground<patientList::ListRead>(
-        this, QStringLiteral("The patient list"),
+        this, QStringLiteral("The patient list"), [this] { return listQuestion(); },
         [query = listQuery()] {
             patientList::ListRead read = patientList::ReadList(query);
             // Rows without the colours the database did not give are not
@@ -140,14 +154,8 @@ void frmPatientList::ReadListInBackground()
             }
             return read;
         },
-        [this](const patientList::ListRead &read) {
-            m_listReadPending = false;
-            ShowPatientList(&read, nullptr);
-        },
-        [this](const std::exception &error) {
-            m_listReadPending = false;
-            ShowPatientList(nullptr, &error);
-        });
+        [this](const patientList::ListRead &read) { ShowPatientList(&read, nullptr); },
+        [this](const std::exception &error) { ShowPatientList(nullptr, &error); });
 }
 
 void frmPatientList::ShowPatientList(const patientList::ListRead *read, const std::exception *notRead)
@@ -159,13 +167,18 @@ void frmPatientList::ShowPatientList(const patientList::ListRead *read, const st
         const db::Recordset &patients = read ? read->patients : none;
         if (read) {
             m_listReadAt = QTime::currentTime();
+            m_listShownFor = listQuestion();
             lblListNotRead->hide();
         } else if (notRead) {
-            // The ward's rows stay as they were, and the nurse reads that
-            // they are older than her search or her return to the list; the
-            // next activation or search reads again, and so does the
-            // database answering again. A list never read stays empty.
+            // The rows stay as they were when they answer the same search,
+            // and the nurse reads that they are older than her return to
+            // the list; rows of another search (the whole ward under her
+            // CRUZ) answer nothing she asked and go. The next activation or
+            // search reads again, and so does the database answering again.
+            // A list never read stays empty.
             qCWarning(lcPatientList).noquote() << "Patient list not read:" << QString::fromUtf8(notRead->what());
+            if (m_listShownFor != listQuestion())
+                m_listReadAt = QTime();
             lblListNotRead->setText(listNotReadText(*notRead, m_listReadAt));
             lblListNotRead->show();
             if (m_listReadAt.isValid())

@@ -380,7 +380,8 @@ template <class Apply>
 void runPoll(frmPatientList *window, const QString &procedure, const QVariantList &arguments, Apply apply)
 {
     ui::readInBackground<bool>(
-        window, procedure, [procedure, arguments] { return stationHasRows(procedure, arguments); },
+        window, procedure, [] { return QVariant(modStart::StationID); },
+        [procedure, arguments] { return stationHasRows(procedure, arguments); },
         [apply](const bool &rows) { apply(rows); },
         [](const std::exception &error) {
             if (!ui::isDatabaseFault(error))
@@ -425,7 +426,7 @@ void frmPatientList::tmrChkDischarge_Timer()
     const QString station = modStart::StationID;
     const bool showPaid = modStart::Parameters().ShowPaidPatients();
     ui::readInBackground<std::optional<DischargeRows>>(
-        this, QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischarge"),
+        this, QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischarge"), [] { return QVariant(modStart::StationID); },
         [station, showPaid]() -> std::optional<DischargeRows> {
             DischargeRows rows;
             try {

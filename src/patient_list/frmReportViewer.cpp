@@ -154,12 +154,9 @@ void frmReportViewer::WritePrintLog()
                                                 "VALUES (?, ?, ?, ?, ?, getdate(), ?, host_name())"),
                                  values);
         };
-        if (!ui::inBackground(what, write))
-            ui::writeWhenDatabaseAnswers(
-                what, write,
-                [] { db::shared().query(QStringLiteral("SELECT TOP 1 IDNum FROM Station..tbNursePrintLog")); },
-                QStringLiteral("admission %1, reference %2, request %3, item %4, printed by %5")
-                    .arg(m_idNum, m_refNum, RequestNo, m_itemId, UserID));
+        ui::writeWhenDatabaseAnswers(what, write,
+                                     QStringLiteral("admission %1, reference %2, request %3, item %4, printed by %5")
+                                         .arg(m_idNum, m_refNum, RequestNo, m_itemId, UserID));
     } catch (const std::exception &error) {
         // The print stands without its log row.
         modStart::ShowError(error);

@@ -163,7 +163,7 @@ void CheckRoomTransferNotices(QWidget *cmdRoomTransferNotification, QTimer *tmrB
     const QString procedure = QStringLiteral("STATION..sp_Nurse_Process_Pending_NotificationOfRoomTransfer");
     const QString station = modStart::StationID;
     ui::readInBackground<bool>(
-        cmdRoomTransferNotification, procedure,
+        cmdRoomTransferNotification, procedure, [] { return QVariant(modStart::StationID); },
         [procedure, station] { return !db::shared().callProcedure(procedure, {station}).eof(); },
         [cmdRoomTransferNotification, tmrButton](const bool &pending) {
             cmdRoomTransferNotification->setVisible(pending);

@@ -629,9 +629,11 @@ void VitalSignsTab::tmrRefresh_Timer()
 {
     // The server's clock is read off the window's thread, so that a minute
     // spent behind another program's lock never holds the nurse's typing;
-    // a minute the database does not answer keeps the time shown.
+    // a minute the database does not answer keeps the time shown. The time
+    // is the entry's of the patient shown when it was asked.
     ui::readInBackground<QDateTime>(
-        this, QStringLiteral("frmFinal.tmrRefresh"), [] { return modStart::ReadServerDate(); },
+        this, QStringLiteral("frmFinal.tmrRefresh"), [this] { return QVariant(m_patient.IdNum); },
+        [] { return modStart::ReadServerDate(); },
         [this](const QDateTime &now) { showServerTime(now); });
 }
 

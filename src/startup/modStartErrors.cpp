@@ -28,8 +28,9 @@ namespace {
 /// The error log's row of a message the nurse was shown. After the database
 /// did not answer (busy, gone, too slow) the row waits in a queue until it
 /// answers again: tried now, it would hold her window once more behind the
-/// lock she was just told of, and be lost. Any other row is written at once,
-/// and queued only when the database does not answer it.
+/// lock she was just told of, and be lost. Any other row is written at once
+/// (off her thread while the background thread runs), and queued only when
+/// the database does not answer it.
 void logShownError(const QString &description, const QString &source, const QString &userId, bool databaseFault)
 {
     if (!Parameters().SaveErrLog())
@@ -39,11 +40,10 @@ void logShownError(const QString &description, const QString &source, const QStr
         user = CurrentUser->EmployeeCode();
     const QString what = QStringLiteral("The error log's row");
     const auto write = [user, description, source] { InsertErrorLog(QStringLiteral("Corvella"), user, description, source); };
-    const auto probe = [] { db::shared().query(QStringLiteral("SELECT TOP 1 ModuleName FROM STATION..tbNurseErrLog")); };
     try {
-        if (databaseFault || !ui::inBackground(what, write))
-            ui::writeWhenDatabaseAnswers(what, write, probe,
-                                         QStringLiteral("user %1, source %2, message: %3").arg(user, source, description));
+        ui::writeWhenDatabaseAnswers(what, write,
+                                     QStringLiteral("user %1, source %2, message: %3").arg(user, source, description),
+                                     databaseFault);
     } catch (const std::exception &error) {
         // The nurse has already been told; a row the database refuses must
         // not raise a second error over it.

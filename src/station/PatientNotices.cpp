@@ -227,10 +227,12 @@ void PrecautionButtons::tmrPrecautions_Timer()
 {
     // A minute's poll: a database that does not answer it leaves the
     // button blinking, or not, as it was.
-    // Read off the window's thread, shown when it comes.
+    // Read off the window's thread, shown when it comes while the same
+    // patient is shown.
     const QString idNum = m_patient.IdNum;
     ui::readInBackground<QString>(
-        this, QStringLiteral("The precautions' poll"), [idNum] { return modStart::GetPatientPrecautions(idNum); },
+        this, QStringLiteral("The precautions' poll"), [this] { return QVariant(m_patient.IdNum); },
+        [idNum] { return modStart::GetPatientPrecautions(idNum); },
         [this](const QString &precautions) { ShowPrecautions(precautions); });
 }
 

@@ -350,13 +350,15 @@ void showBanner(frmFinal &workspace, const std::optional<modStart::PatientBanner
 
 void frmFinal::LoadBanner()
 {
-    // Read on the background thread: what the banner sets (the request
-    // details' transplant and dialysis texts) is set as it is painted, on
-    // the window's thread. A database that does not answer leaves the
-    // banner as it was.
+    // Read on the background thread, for the admission shown: what the
+    // banner sets (the request details' transplant and dialysis texts) is
+    // set as it is painted, on the window's thread, and only while the
+    // workspace still shows that admission. A database that does not answer
+    // leaves the banner as it was.
     const modStart::PatientBannerAsk ask = modStart::PatientBannerAsk::now(Patient.IdNum);
     ui::readInBackground<std::optional<modStart::PatientBannerRows>>(
-        this, QStringLiteral("frmFinal.LoadBanner"), [ask] { return modStart::ReadPatientBanner(ask); },
+        this, QStringLiteral("frmFinal.LoadBanner"), [this] { return QVariant(Patient.IdNum); },
+        [ask] { return modStart::ReadPatientBanner(ask); },
         [this](const std::optional<modStart::PatientBannerRows> &rows) {
             if (rows)
                 showBanner(*this, modStart::ApplyPatientBanner(*rows));

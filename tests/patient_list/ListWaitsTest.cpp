@@ -16,9 +16,11 @@
 #include "platform/ui/InBackground.h"
 #include "startup/modStartErrors.h"
 #include "support/DuringWait.h"
+#include "support/HeldBackground.h"
 #include "support/TypedKeys.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -343,37 +345,165 @@ TEST_F(ListWaitsTest, ErrorLogRowsStillWaitingAtTheEndAreWrittenOrKeptInTheProgr
     EXPECT_FALSE(programLog().contains(QStringLiteral("source written at the end")));
 }
 
-// A search the nurse asked for waits, shown, up to the command timeout:
-// then the rows she had stay, with the line that says they are older, and
-// no box. The next search that the database answers takes the line away.
-TEST_F(ListWaitsTest, ASearchPastTheTimeoutKeepsTheRowsAndSaysSo)
+// A search the nurse asked for waits, shown, up to the command timeout, or
+// until she stops it, or meets the database's file gone: then the ward's
+// rows, which do not answer her search, go, and the line says why the list
+// was not read (no box). The next search that the database answers takes
+// the line away.
+TEST_F(ListWaitsTest, ASearchNotReadShowsNoRowsOfAnotherSearchAndSaysWhy)
+{
+    enum class Way { Timeout, Stop, FileGone };
+    struct Case
+    {
+        const char *name;
+        Way way;
+        const char *line;
+    };
+    const Case cases[] = {
+        {"past the timeout", Way::Timeout, "The list could not be read (the database did not answer)."},
+        {"stopped by her", Way::Stop, "The list could not be read (you stopped the wait)."},
+        {"the file gone", Way::FileGone, "The list could not be read (the database could not be reached)."},
+    };
+    frmPatientList &window = openWindow();
+    settle();
+    ASSERT_EQ(admissions(window).size(), 2);
+    db.connection().setCommandTimeout(2);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        window.txtSearch[0]->clear();
+        window.Command1->click();
+        settle();
+        ASSERT_EQ(admissions(window).size(), 2);
+        ui::DatabaseWait wait;
+        testsupport::DuringWait during(wait, [&wait, &c] {
+            if (c.way == Way::Stop)
+                QTest::mouseClick(wait.stopButton(), Qt::LeftButton);
+        });
+        QTest::keyClicks(window.txtSearch[0], QStringLiteral("BAU"));
+        if (c.way == Way::FileGone) {
+            const QString away = db.filePath() + QStringLiteral(".away");
+            ASSERT_TRUE(QFile::rename(db.filePath(), away));
+            window.Command1->click();
+            turn();
+            ASSERT_TRUE(QFile::rename(away, db.filePath()));
+        } else {
+            db::LockHolder lock(db.filePath(), 20000);
+            ASSERT_TRUE(lock.holds());
+            allPollsDue(window);
+            QElapsedTimer clock;
+            clock.start();
+            window.Command1->click();
+            EXPECT_LT(clock.elapsed(), 3000) << "the click waited past the timeout and a second";
+            turn();
+            EXPECT_TRUE(during.acted()) << "the nurse's own wait was not shown";
+        }
+        EXPECT_EQ(admissions(window), QStringList{QString()}) << "rows that do not answer her search";
+        EXPECT_EQ(window.txtSearch[0]->text(), QStringLiteral("BAU"));
+        EXPECT_FALSE(window.lblListNotRead->isHidden());
+        EXPECT_EQ(window.lblListNotRead->text(), QLatin1String(c.line));
+        EXPECT_TRUE(script.shown().isEmpty()) << script.messages().join(u'|').toStdString();
+
+        settle();
+        window.Command1->click();
+        EXPECT_TRUE(window.lblListNotRead->isHidden());
+        EXPECT_EQ(admissions(window), QStringList{QStringLiteral("T0002")});
+    }
+}
+
+// The ward, read again off her thread as she comes back to the list, waits
+// behind another background read; meanwhile she searches BAU: her rows
+// show at once, and the ward's answer, come later, is never painted under
+// her search. Coming back again while she types a new search, the read
+// asked before she typed is dropped too, and the one she asks last shows.
+TEST_F(ListWaitsTest, TheWardsReadAskedBeforeHerSearchIsNeverPaintedUnderIt)
 {
     frmPatientList &window = openWindow();
     settle();
-    const QStringList rows = admissions(window);
-    db.connection().setCommandTimeout(2);
-    ui::DatabaseWait wait;
-    testsupport::DuringWait during(wait, [] {});
-    QTest::keyClicks(window.txtSearch[0], QStringLiteral("BAU"));
+    ASSERT_EQ(admissions(window).size(), 2);
     {
-        db::LockHolder lock(db.filePath(), 20000);
-        ASSERT_TRUE(lock.holds());
-        allPollsDue(window);
-        QElapsedTimer clock;
-        clock.start();
+        testsupport::HeldBackground held;
+        window.Form_Activate();
+        QTest::keyClicks(window.txtSearch[0], QStringLiteral("BAU"));
         window.Command1->click();
-        EXPECT_LT(clock.elapsed(), 3000) << "the click waited past the timeout and a second";
-        turn();
+        ASSERT_EQ(admissions(window), QStringList{QStringLiteral("T0002")});
     }
-    EXPECT_TRUE(during.acted()) << "the nurse's own wait was not shown";
-    EXPECT_EQ(admissions(window), rows);
-    EXPECT_FALSE(window.lblListNotRead->isHidden());
-    EXPECT_TRUE(script.shown().isEmpty()) << script.messages().join(u'|').toStdString();
-
     settle();
-    window.Command1->click();
-    EXPECT_TRUE(window.lblListNotRead->isHidden());
     EXPECT_EQ(admissions(window), QStringList{QStringLiteral("T0002")});
+    EXPECT_TRUE(window.lblListNotRead->isHidden());
+
+    {
+        testsupport::HeldBackground held;
+        window.Form_Activate();
+        window.txtSearch[0]->setText(QStringLiteral("ABE"));
+        window.Form_Activate();
+        // Both reads are handed over before either runs: the newer takes
+        // the older's turn.
+        held.release();
+        settle();
+    }
+    EXPECT_EQ(admissions(window), QStringList{QStringLiteral("T0001")});
+    const quint64 before = db::BackgroundThread::readsRun();
+    {
+        testsupport::HeldBackground held;
+        window.Form_Activate();
+        window.txtSearch[0]->setText(QStringLiteral("BAU"));
+        window.Form_Activate();
+    }
+    settle();
+    EXPECT_EQ(db::BackgroundThread::readsRun() - before, 2u) << "the held read and the newer list read, no more";
+    EXPECT_EQ(admissions(window), QStringList{QStringLiteral("T0002")});
+}
+
+// A supervisor's list moves to another station while every poll of the
+// first one waits behind another background read: what they answer for the
+// first station is never painted on the list of the next; the next
+// station's own polls paint its notices.
+TEST_F(ListWaitsTest, NoticesPolledForTheStationLeftAreNeverPaintedOnTheNext)
+{
+    frmPatientList &window = openWindow();
+    settle();
+    ASSERT_TRUE(tilesShown(window).contains(QStringLiteral("cmdNewPatients")));
+    const QString first = modStart::StationID;
+    {
+        testsupport::HeldBackground held;
+        allPollsDue(window);
+        modStart::StationID = QStringLiteral("OTH");
+        for (NotificationTile *tile : window.findChildren<NotificationTile *>())
+            tile->hide();
+    }
+    settle();
+    EXPECT_TRUE(tilesShown(window).isEmpty()) << tilesShown(window).join(u' ').toStdString();
+
+    db.exec(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET StationID = 'OTH'"));
+    allPollsDue(window);
+    settle();
+    EXPECT_TRUE(tilesShown(window).contains(QStringLiteral("cmdNewPatients"))) << tilesShown(window).join(u' ').toStdString();
+    modStart::StationID = first;
+}
+
+// The error log's row of a message she was shown is written off her
+// thread, on the background thread's own session: her click ends at the
+// box, and nothing of the row is sent on her connection.
+TEST_F(ListWaitsTest, TheErrorLogRowIsWrittenOnTheBackgroundSessionNotHers)
+{
+    setNamedSetting(QStringLiteral("NurseSaveErrLog"), QStringLiteral("1"));
+    modStart::LoadHospitalSettings();
+    frmPatientList &window = openWindow();
+    settle();
+    const quint64 before = db.connection().statementCount();
+    script.answer(ui::vbOK);
+    modStart::ShowError(QStringLiteral("The printer is out of paper."), QStringLiteral("row test"), QStringLiteral("10231"));
+    EXPECT_EQ(db.connection().statementCount(), before) << "the row was written on the nurse's connection";
+    QTest::qWait(200);
+    settle();
+    EXPECT_EQ(ui::writesWaiting(), 0);
+    EXPECT_EQ(db.connection().statementCount(), before) << "the row was written on the nurse's connection";
+    const db::Recordset rows = db.rows(QStringLiteral("STATION..tbNurseErrLog"), QStringLiteral("ErrSource = ?"),
+                                       {QStringLiteral("row test")});
+    ASSERT_FALSE(rows.eof());
+    EXPECT_EQ(rows.text(QStringLiteral("UserID")), QStringLiteral("10231"));
+    EXPECT_EQ(rows.recordCount(), 1);
+    (void)window;
 }
 
 } // namespace

@@ -41,6 +41,8 @@ TEST_F(ProgramLogTest, PasswordsAndTheValuesAServerRepeatsAreMasked)
     qCWarning(lcWard) << "Station log row not written: Conversion failed when converting the varchar value "
                          "'0001234' to data type int. The duplicate key value is (10231, 3MW).";
     qWarning("QSqlDatabase: connection 'station' is still in use; password={x;y}");
+    // A possessive's apostrophe opens no quote; SQL's N'...' does.
+    qCWarning(lcWard) << "The precautions' poll gave way: the nurses' station's read, where IDNum = N'0005678'";
 
     const QString log = programLog();
     EXPECT_TRUE(log.contains(QLatin1String("UID=nurse_app;PWD=***"))) << qPrintable(log);
@@ -48,7 +50,9 @@ TEST_F(ProgramLogTest, PasswordsAndTheValuesAServerRepeatsAreMasked)
     EXPECT_TRUE(log.contains(QLatin1String("key value is (***)"))) << qPrintable(log);
     // Qt's own lines keep their quoted names.
     EXPECT_TRUE(log.contains(QLatin1String("connection 'station' is still in use"))) << qPrintable(log);
-    for (const char *secret : {"Se cret", "cret", "0001234", "10231", "{x;y}"})
+    EXPECT_TRUE(log.contains(QLatin1String("The precautions' poll gave way: the nurses' station's read, where IDNum = N'***'")))
+        << qPrintable(log);
+    for (const char *secret : {"Se cret", "cret", "0001234", "10231", "{x;y}", "0005678"})
         EXPECT_FALSE(log.contains(QLatin1String(secret))) << secret;
 }
 

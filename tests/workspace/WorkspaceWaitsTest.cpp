@@ -14,12 +14,15 @@
 #include "records/VitalSignsTab.h"
 #include "support/DuringWait.h"
 #include "support/FaultSeam.h"
+#include "support/HeldBackground.h"
 #include "support/TypedKeys.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+
+#include <optional>
 
 using modOpenPatient::Outcome;
 
@@ -153,6 +156,75 @@ TEST_F(WorkspaceWaitsTest, TheTickAndTheBannerRunOffTheWindowsThreadAndShowTheNe
         EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
     });
     ASSERT_EQ(open(idNum, QStringLiteral("00334801")), Outcome::Closed);
+}
+
+// The workspace is one window handed each patient in turn. Back in the
+// first patient's workspace, her banner's read, her precautions' poll and
+// the vital signs' tick wait behind another background read; the nurse
+// goes back to the list and opens the next patient. When the first
+// patient's answers arrive, the next patient's workspace keeps what it
+// shows: her balance, no precaution of the first blinking, and the request
+// details and the laboratory form's texts the banner sets are hers. Her
+// own return to the workspace then shows her balance with the bill
+// written meanwhile.
+TEST_F(WorkspaceWaitsTest, TheFirstPatientsAnswersAreNeverPaintedOverTheNext)
+{
+    const QString first = QStringLiteral("2610439");
+    const QString next = QStringLiteral("2610424");
+    bill(first, QStringLiteral("WB1"), 133667.25);
+    const auto categories = [this](const QString &idNum, const char *transplant, const char *dialysis) {
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET TransplantID = ?, DialysisID = ? WHERE IDNum = ?"),
+                {QLatin1String(transplant), QLatin1String(dialysis), idNum});
+    };
+    categories(first, "1", "2");
+    categories(next, "0", "0");
+    const auto precautions = [this](const QString &idNum, const QString &text) {
+        db.exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbpatientHistory WHERE IDNum = ?"), {idNum});
+        db.insert(QStringLiteral("PATIENT_DATA..tbpatientHistory"),
+                  QVariantMap{{QStringLiteral("IDNum"), idNum}, {QStringLiteral("Precautions"), text}});
+    };
+    precautions(first, QStringLiteral("AIRBORNE PRECAUTION"));
+    precautions(next, QString());
+    frmFinal::ActivatedOnce = true;
+
+    std::optional<testsupport::HeldBackground> held;
+    QString firstBalance;
+    expectWorkspace([&](frmFinal &workspace) {
+        settle();
+        QMetaObject::invokeMethod(workspace.tmrPrecautions, "timeout", Qt::DirectConnection);
+        settle();
+        ASSERT_TRUE(workspace.tmrBlinkPrecautions->isActive()) << "the first patient's precautions do not blink";
+        ASSERT_EQ(modStart::RequestTransplant + u'/' + modStart::RequestDialysis, QStringLiteral("1/2"));
+        firstBalance = workspace.lblOutstanding->text();
+        held.emplace();
+        workspace.LoadBanner();
+        QMetaObject::invokeMethod(workspace.tmrPrecautions, "timeout", Qt::DirectConnection);
+        refreshAndBannerDue(workspace);
+    });
+    ASSERT_EQ(open(first, QStringLiteral("00334801")), Outcome::Closed);
+
+    expectWorkspace([&](frmFinal &workspace) {
+        ASSERT_EQ(workspace.patient().IdNum, next);
+        const QString loaded = workspace.lblOutstanding->text();
+        ASSERT_NE(loaded, firstBalance);
+        held.reset();
+        settle();
+        EXPECT_EQ(workspace.lblOutstanding->text(), loaded) << "the first patient's balance over the next";
+        EXPECT_FALSE(workspace.tmrBlinkPrecautions->isActive()) << "the first patient's precautions blink on the next";
+        EXPECT_EQ(modStart::RequestTransplant + u'/' + modStart::RequestDialysis, QStringLiteral("0/0"));
+        EXPECT_EQ(modStart::LabFormTransplantText, QStringLiteral("Non_Transplant"));
+        EXPECT_EQ(modStart::LabFormDialysisText, QStringLiteral("None"));
+
+        bill(next, QStringLiteral("WB2"), 250.5);
+        workspace.Form_Activate();
+        settle();
+        const QString nextBalance = QStringLiteral("Outstanding Balance: Php ") + modStart::GetOutstandingBalance(next);
+        EXPECT_NE(nextBalance, loaded);
+        EXPECT_EQ(workspace.lblOutstanding->text(), nextBalance);
+        EXPECT_EQ(modStart::RequestTransplant + u'/' + modStart::RequestDialysis, QStringLiteral("0/0"));
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+    });
+    ASSERT_EQ(open(next, QStringLiteral("00383957")), Outcome::Closed);
 }
 
 } // namespace

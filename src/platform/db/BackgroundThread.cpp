@@ -7,7 +7,6 @@
 #include "platform/db/OdbcConnectionString.h"
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QScopeGuard>
 
@@ -20,9 +19,6 @@
 namespace db {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcBackgroundThread, "station.background")
-
 
 /// The program's connection as the window's thread last saw it: what the
 /// background thread's own session joins.
@@ -42,13 +38,8 @@ struct Job
     const QObject *contextKey = nullptr; ///< for telling the same read twice, never dereferenced here
     BackgroundThread::Read read;
     std::function<void(std::exception_ptr)> failed;
-};
-
-/// The one fault that repeats, logged when it begins and when it ends.
-struct RepeatedFault
-{
-    QString description;
-    int count = 0;
+    /// A log row to write: the stand-in's file is taken for writing for it alone.
+    bool writes = false;
 };
 
 struct State
@@ -60,6 +51,7 @@ struct State
     bool stopping = false;
     bool busy = false; ///< a read runs
     quint64 readsRun = 0;
+    quint64 starts = 0;
     std::optional<Source> source;
     /// The session of the program's last log-on to the server, and its
     /// password, held in memory only for the thread's own session.
@@ -136,30 +128,53 @@ private:
             const BackgroundWork work(connection);
             setThreadConnection(&connection);
             const auto restore = qScopeGuard([] { setThreadConnection(nullptr); });
-            paint = job.read();
+            if (job.writes && !source->settings.isOdbc()) {
+                // The stand-in's file is opened to read only; a log row
+                // takes it for writing for itself alone, within the same
+                // bound and behind any other program's lock as a read.
+                connection.runNative(QStringLiteral("PRAGMA query_only = 0"));
+                const auto readOnlyAgain = qScopeGuard([this, &connection] {
+                    try {
+                        connection.runNative(QStringLiteral("PRAGMA query_only = 1"));
+                    } catch (const std::exception &) {
+                        // Never left writable: it opens again, to read only.
+                        m_leftWritable = true;
+                    }
+                });
+                paint = job.read();
+            } else {
+                paint = job.read();
+            }
         } catch (const DbError &error) {
             if (error.fault() != DbError::Fault::None) {
                 // Every read of the round hears of it (a list says its
-                // rows are older); none of the others runs.
-                const std::exception_ptr fault = std::current_exception();
+                // rows are older), each in its own name; none of the
+                // others runs.
                 for (const Job &dropped : gaveWay(job.what, error))
-                    handOverFailure(dropped, fault);
-                handOverFailure(job, fault);
+                    handOverFailure(dropped, std::make_exception_ptr(DbError(
+                                                 QStringLiteral("%1: the database did not answer (%2)")
+                                                     .arg(dropped.what, error.description()),
+                                                 dropped.what, error.number(), error.fault())));
+                handOverFailure(job, std::current_exception());
                 return;
             }
+            // Refused, not unanswered: the database is there.
             handOverFailure(job, std::current_exception());
-            answered();
+            tellAnswered(true);
             return;
         } catch (const std::exception &) {
             handOverFailure(job, std::current_exception());
-            answered();
+            tellAnswered(true);
             return;
         }
-        answered();
+        backgroundFaults::answered();
+        // Painted before the windows hear the database answers: one that
+        // reads again on hearing it sees its own answer already painted.
         onWindowsThread([context = job.context, paint = std::move(paint)] {
             if (*context && paint)
                 paint();
         });
+        tellAnswered(true);
     }
 
     static void handOverFailure(const Job &job, std::exception_ptr error)
@@ -177,8 +192,9 @@ private:
     {
         if (!source)
             throw DbError(policy::notOpenWords(), QStringLiteral("background"));
-        if (m_connection && m_session == source->session && m_connection->isOpen())
+        if (m_connection && m_session == source->session && m_connection->isOpen() && !m_leftWritable)
             return *m_connection;
+        m_leftWritable = false;
         m_connection.reset();
         auto connection = std::make_unique<Connection>();
         connection->setConnectionTimeout(qMax(1, int(kBackgroundBoundMs / 1000)));
@@ -195,9 +211,9 @@ private:
     }
 
     /// The round this read belonged to ends: the reads handed over before
-    /// it failed are dropped, and the fault is logged once however often it
-    /// repeats.
-    std::deque<Job> gaveWay(const QString &what, const DbError &error)
+    /// it failed are dropped, and the outage is logged once however often
+    /// and however it repeats.
+    static std::deque<Job> gaveWay(const QString &what, const DbError &error)
     {
         State &s = state();
         std::deque<Job> dropped;
@@ -205,38 +221,15 @@ private:
             std::lock_guard<std::mutex> lock(s.mutex);
             dropped.swap(s.jobs);
         }
-        if (m_fault.count > 0 && m_fault.description == error.description()) {
-            ++m_fault.count;
-        } else {
-            endFault();
-            m_fault = {error.description(), 1};
-            qCInfo(lcBackgroundThread).noquote()
-                << what << "gave way to the database, tried again at its next turn:" << error.description();
-        }
+        backgroundFaults::gaveWay(what, error.description());
         tellAnswered(false);
         return dropped;
     }
 
-    void answered()
-    {
-        endFault();
-        tellAnswered(true);
-    }
-
-    void endFault()
-    {
-        if (m_fault.count == 0)
-            return;
-        if (m_fault.count > 1)
-            qCInfo(lcBackgroundThread).noquote() << "The same fault made" << m_fault.count
-                                                 << "background reads give way:" << m_fault.description;
-        qCInfo(lcBackgroundThread).noquote() << "The database answers background reads again";
-        m_fault = {};
-    }
-
     std::unique_ptr<Connection> m_connection;
     quint64 m_session = 0;
-    RepeatedFault m_fault;
+    /// The stand-in's file was not given back to reading only after a row.
+    bool m_leftWritable = false;
 };
 
 } // namespace
@@ -248,6 +241,7 @@ void BackgroundThread::start()
     if (s.thread)
         return;
     s.stopping = false;
+    ++s.starts;
     // A plain thread, joined at the stop: the end of its reads is seen by
     // whoever stops it, its connection closed on it first.
     s.thread = std::make_unique<std::thread>([] {
@@ -297,6 +291,30 @@ bool BackgroundThread::running()
 
 bool BackgroundThread::post(QObject *context, const QString &what, Read read, std::function<void(std::exception_ptr)> failed)
 {
+    return enqueue(context, what, std::move(read), std::move(failed), false);
+}
+
+bool BackgroundThread::postWrite(QObject *context, const QString &what, Read write,
+                                 std::function<void(std::exception_ptr)> failed)
+{
+    return enqueue(context, what, std::move(write), std::move(failed), true);
+}
+
+quint64 BackgroundThread::starts()
+{
+    State &s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.starts;
+}
+
+bool BackgroundThread::takesWork()
+{
+    return running() && hasShared() && !threadConnection() && BackgroundWork::secondSession(shared()).has_value();
+}
+
+bool BackgroundThread::enqueue(QObject *context, const QString &what, Read read,
+                               std::function<void(std::exception_ptr)> failed, bool writes)
+{
     if (!running() || !hasShared() || threadConnection())
         return false;
     const Connection &program = shared();
@@ -310,11 +328,17 @@ bool BackgroundThread::post(QObject *context, const QString &what, Read read, st
             settings->password = s.logOn->second;
         s.source = Source{*settings, program.commandTimeout(), program.session()};
     }
-    for (const Job &queued : s.jobs) {
-        if (queued.what == what && queued.contextKey == context)
+    Job job{what, std::make_shared<QPointer<QObject>>(context), context, std::move(read), std::move(failed), writes};
+    // The window asks again: its newer question takes the older one's turn,
+    // which is dropped unanswered.
+    for (Job &queued : s.jobs) {
+        if (!writes && !queued.writes && queued.what == what && queued.contextKey == context) {
+            qCDebug(lcBackground).noquote() << what << "asked again before its turn: the newer question takes it";
+            queued = std::move(job);
             return true;
+        }
     }
-    s.jobs.push_back(Job{what, std::make_shared<QPointer<QObject>>(context), context, std::move(read), std::move(failed)});
+    s.jobs.push_back(std::move(job));
     s.changed.notify_all();
     return true;
 }

@@ -24,14 +24,15 @@ struct ConnectionSettings;
 ///
 /// Inside a read, db::shared() answers the thread's own connection, so the
 /// program's reading code runs there as it is; every call is bounded as
-/// background work (BackgroundWork.h) and never shown. Writes stay on the
-/// nurse's connection.
+/// background work (BackgroundWork.h) and never shown. The nurse's writes
+/// stay on her connection; the log rows she did not write come here
+/// (postWrite).
 ///
 /// One read at a time, in the order handed over. A read the database did
 /// not answer ends its round: the reads handed over before it failed are
 /// dropped (their timers ask again at their next turn), and the screen
-/// keeps what it shows. A fault that repeats is logged once, with the count
-/// of reads it took, when the database answers again.
+/// keeps what it shows. An outage is logged once, with the count of reads
+/// it took, when the database answers again (db::backgroundFaults).
 class BackgroundThread
 {
 public:
@@ -49,11 +50,18 @@ public:
     /// program's main calls it before the application goes.
     static void stop();
     static bool running();
+    /// Whether post and postWrite take work now: the thread runs and the
+    /// program's connection is one a second session can join.
+    static bool takesWork();
+    /// How many times the thread started: work handed over before the
+    /// last start was dropped by the stop before it.
+    static quint64 starts();
 
     /// Hands `read` to the thread on behalf of `context` (a window: when it
     /// is gone before the answer arrives, nothing is painted). A read
-    /// already waiting for the same `what` and `context` is not handed
-    /// twice. Answers false, and does nothing, when the thread cannot take
+    /// still waiting for the same `what` and `context` asked an older
+    /// question: `read` takes its place in the queue and the older one is
+    /// dropped, neither painted nor failed. Answers false, and does nothing, when the thread cannot take
     /// it: not started, or the program's connection is one no second
     /// session can join (a private in-memory database, a test's wire);
     /// the caller then runs the read itself.
@@ -63,6 +71,15 @@ public:
     /// window's thread, unless `context` is gone.
     static bool post(QObject *context, const QString &what, Read read,
                      std::function<void(std::exception_ptr)> failed = {});
+
+    /// As post, for a row that records what is already told (the error
+    /// log's, the printouts' log): `write` runs on the thread's own session
+    /// within background work's bound, never on the nurse's connection; on
+    /// the stand-in's file, which the thread otherwise only reads, it takes
+    /// the file for writing for that row alone, behind any other program's
+    /// lock. The caller keeps the row until `write`'s answer is painted.
+    static bool postWrite(QObject *context, const QString &what, Read write,
+                          std::function<void(std::exception_ptr)> failed = {});
 
     /// The program's log-on to the server just opened `connection` with
     /// `settings` (their password included): the thread's own session logs
@@ -80,6 +97,10 @@ public:
     static bool waitIdle(int ms);
     /// Reads the thread ran since it started, for the tests.
     static quint64 readsRun();
+
+private:
+    static bool enqueue(QObject *context, const QString &what, Read read,
+                        std::function<void(std::exception_ptr)> failed, bool writes);
 };
 
 } // namespace db

@@ -2,7 +2,11 @@
 
 #include "platform/db/Connection.h"
 
+#include <mutex>
+
 namespace db {
+
+Q_LOGGING_CATEGORY(lcBackground, "station.background")
 
 namespace {
 // Per thread: the window's thread asks whether its own call is background
@@ -41,5 +45,53 @@ std::optional<ConnectionSettings> BackgroundWork::secondSession(const Connection
     second.createIfMissing = false;
     return second;
 }
+
+namespace backgroundFaults {
+
+namespace {
+
+/// The outage as logged: how many calls gave way since it began.
+struct Outage
+{
+    std::mutex mutex;
+    int count = 0;
+};
+
+Outage &outage()
+{
+    static Outage instance;
+    return instance;
+}
+
+} // namespace
+
+void gaveWay(const QString &what, const QString &description)
+{
+    Outage &o = outage();
+    std::lock_guard<std::mutex> lock(o.mutex);
+    if (o.count++ > 0)
+        return;
+    qCInfo(lcBackground).noquote() << what << "gave way to the database, tried again at its next turn:" << description;
+}
+
+void answered()
+{
+    Outage &o = outage();
+    std::lock_guard<std::mutex> lock(o.mutex);
+    if (o.count == 0)
+        return;
+    qCInfo(lcBackground).noquote() << "The database answers background reads again;" << o.count
+                                   << (o.count == 1 ? "background call" : "background calls") << "gave way meanwhile";
+    o.count = 0;
+}
+
+bool inOutage()
+{
+    Outage &o = outage();
+    std::lock_guard<std::mutex> lock(o.mutex);
+    return o.count > 0;
+}
+
+} // namespace backgroundFaults
 
 } // namespace db

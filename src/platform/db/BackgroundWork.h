@@ -3,6 +3,8 @@
 #include "platform/db/CallClock.h"
 #include "platform/db/ConnectionSettings.h"
 
+#include <QLoggingCategory>
+#include <QString>
 #include <QtGlobal>
 
 #include <optional>
@@ -45,5 +47,22 @@ private:
 /// Whether background work runs now on the calling thread (on any
 /// connection): the interface shows no wait and no message for it.
 bool inBackgroundWork();
+
+/// The program log's category for work the nurse did not ask for.
+Q_DECLARE_LOGGING_CATEGORY(lcBackground)
+
+/// The one log of background work that gave way, on whichever thread it
+/// ran: an outage (a lock, a file gone, a server down, in any mix) writes
+/// its first fault when it begins and one line when a read is answered
+/// again, with the count of calls that gave way meanwhile, so that an hour
+/// of polls behind a lock costs two lines, not two per poll.
+namespace backgroundFaults {
+/// `what` gave way to the database with `description`.
+void gaveWay(const QString &what, const QString &description);
+/// A background read was answered: an outage, when one was logged, ends.
+void answered();
+/// Whether an outage is logged and not yet ended (for the tests).
+bool inOutage();
+} // namespace backgroundFaults
 
 } // namespace db

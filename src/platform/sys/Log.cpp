@@ -178,7 +178,10 @@ QString maskedForLog(const QString &text, bool ownLine)
 {
     static const QRegularExpression password(QStringLiteral("\\b(PWD|PASSWORD)\\s*=\\s*(\\{[^}]*\\}|[^;]*)"),
                                              QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression quoted(QStringLiteral("'[^']*'|\"[^\"]*\""));
+    // A quoted value opens after a space, a sign or a bracket (or SQL's N
+    // prefix), never after a letter: the apostrophe of "the precautions'
+    // poll" opens nothing.
+    static const QRegularExpression quoted(QStringLiteral("(?:(?<![\\w'])|(?<=\\bN))'[^']*'|\"[^\"]*\""));
     // SQL Server repeats a duplicate key in brackets: "The duplicate key value is (10231)."
     static const QRegularExpression keyValue(QStringLiteral("(value is )\\([^)]*\\)"),
                                              QRegularExpression::CaseInsensitiveOption);

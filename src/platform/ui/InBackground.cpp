@@ -18,7 +18,7 @@ namespace ui {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcBackground, "station.background")
+using db::lcBackground;
 
 /// Faults a handler inside background work reported quietly: the work then
 /// gave way although nothing reached inBackground itself. Per thread: the
@@ -32,35 +32,9 @@ const db::DbError *databaseFault(const std::exception &error)
     return isDatabaseFault(error) ? static_cast<const db::DbError *>(&error) : nullptr;
 }
 
-/// The fault that repeats on the window's thread: logged when it begins,
-/// and with its count when the database answers again, so that an outage
-/// writes two lines, not one per poll per turn.
-struct RepeatedFault
-{
-    QString description;
-    int count = 0;
-} repeated;
-
 void logGaveWay(const QString &what, const db::DbError &error)
 {
-    if (repeated.count > 0 && repeated.description == error.description()) {
-        ++repeated.count;
-        return;
-    }
-    repeated = {error.description(), 1};
-    qCInfo(lcBackground).noquote() << what << "gave way to the database, tried again at its next turn:"
-                                   << error.description();
-}
-
-void logAnswered()
-{
-    if (repeated.count == 0)
-        return;
-    if (repeated.count > 1)
-        qCInfo(lcBackground).noquote() << "The same fault made" << repeated.count
-                                       << "background calls give way:" << repeated.description;
-    qCInfo(lcBackground).noquote() << "The database answers background work again";
-    repeated = {};
+    db::backgroundFaults::gaveWay(what, error.description());
 }
 
 // ------------------------------------------------------ rows written later
@@ -69,7 +43,6 @@ struct WaitingWrite
 {
     QString what;
     std::function<void()> write;
-    std::function<void()> probe;
     /// What the program log keeps of the row when it is never written.
     QString kept;
 };
@@ -91,7 +64,12 @@ struct WriteQueue
     std::deque<WaitingWrite> rows;
     QTimer *retry = nullptr;
     bool trying = false;
-    bool probing = false;
+    /// The first row is with the background thread, being written.
+    bool handedOver = false;
+    /// The thread's start it was handed to: a stop since dropped it.
+    quint64 handedToStart = 0;
+    /// The last row handed over was not answered by the database.
+    bool lastUnanswered = false;
 };
 
 WriteQueue &writeQueue()
@@ -100,53 +78,99 @@ WriteQueue &writeQueue()
     return queue;
 }
 
-void probeAndWrite();
+void writeNext();
 
-void tryLater(int ms)
+QTimer *retryTimer()
 {
     WriteQueue &queue = writeQueue();
     if (!queue.retry) {
         queue.retry = new QTimer(QCoreApplication::instance());
         queue.retry->setSingleShot(true);
-        QObject::connect(queue.retry, &QTimer::timeout, queue.retry, [] { probeAndWrite(); });
+        QObject::connect(queue.retry, &QTimer::timeout, queue.retry, [] { writeNext(); });
     }
-    if (!queue.retry->isActive() || queue.retry->remainingTime() > ms)
-        queue.retry->start(ms);
+    return queue.retry;
 }
 
-/// Asks, off the window's thread, whether the database answers the first
-/// waiting row's table; when it does, the rows are written on the
-/// program's connection.
-void probeAndWrite()
+void tryLater(int ms)
+{
+    QTimer *retry = retryTimer();
+    if (!retry->isActive() || retry->remainingTime() > ms)
+        retry->start(ms);
+}
+
+/// The row with the thread was written: the next follows.
+void rowWritten()
 {
     WriteQueue &queue = writeQueue();
-    if (queue.rows.empty() || queue.probing)
+    queue.handedOver = false;
+    queue.lastUnanswered = false;
+    if (!queue.rows.empty())
+        queue.rows.pop_front();
+    writeNext();
+}
+
+/// The row with the thread was not written: one the database did not
+/// answer stays first and waits for it; one it refused goes, said in the
+/// program log, as trying again would be refused the same way.
+void rowNotWritten(const std::exception_ptr &error)
+{
+    WriteQueue &queue = writeQueue();
+    queue.handedOver = false;
+    if (queue.rows.empty())
         return;
-    queue.probing = true;
-    const WaitingWrite &first = queue.rows.front();
-    readInBackground<bool>(
-        queue.retry, first.what,
-        [probe = first.probe] {
-            if (probe)
-                probe();
-            return true;
-        },
-        [](const bool &) {
-            writeQueue().probing = false;
-            writeWaitingNow();
-        },
-        [](const std::exception &error) {
-            writeQueue().probing = false;
-            if (!isDatabaseFault(error))
-                qCWarning(lcBackground).noquote() << "The database refused the question whether it answers:"
-                                                  << QString::fromUtf8(error.what());
-            tryLater(kRetryMs);
-        });
-    // A probe the database refused outright: the rows are tried as they are.
-    if (queue.probing && !db::BackgroundThread::running()) {
-        queue.probing = false;
-        writeWaitingNow();
+    queue.lastUnanswered = isDatabaseFault(error);
+    if (queue.lastUnanswered) {
+        tryLater(kRetryMs);
+        return;
     }
+    QString words;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &refused) {
+        words = QString::fromUtf8(refused.what());
+    } catch (...) {
+    }
+    qCWarning(lcBackground).noquote() << described(queue.rows.front()) << "not written:" << words;
+    queue.rows.pop_front();
+    writeNext();
+}
+
+/// Hands the first waiting row to the background thread, which writes it
+/// on its own session, off the nurse's thread and connection. Without the
+/// thread (a private database, a run that started none) the rows are
+/// written here, each within background work's bound, as before.
+bool handOver()
+{
+    WriteQueue &queue = writeQueue();
+    const WaitingWrite &first = queue.rows.front();
+    queue.handedToStart = db::BackgroundThread::starts();
+    queue.handedOver = db::BackgroundThread::postWrite(
+        retryTimer(), first.what,
+        [write = first.write]() -> db::BackgroundThread::Paint {
+            write();
+            return [] { rowWritten(); };
+        },
+        [](std::exception_ptr error) { rowNotWritten(error); });
+    return queue.handedOver;
+}
+
+/// Whether the first row is with the thread still: a stop of the thread
+/// drops what it was handed, and the row is then handed over again.
+bool stillHandedOver()
+{
+    WriteQueue &queue = writeQueue();
+    if (queue.handedOver && (!db::BackgroundThread::running() || queue.handedToStart != db::BackgroundThread::starts()))
+        queue.handedOver = false;
+    return queue.handedOver;
+}
+
+void writeNext()
+{
+    WriteQueue &queue = writeQueue();
+    if (queue.rows.empty() || stillHandedOver() || queue.trying)
+        return;
+    if (!handOver())
+        writeWaitingNow();
 }
 
 void tellReadEnded(bool answered)
@@ -170,10 +194,7 @@ bool inBackground(const QString &what, const std::function<void()> &body)
         logGaveWay(what, error);
         return false;
     }
-    if (quietedFaults != quietedBefore)
-        return false;
-    logAnswered();
-    return true;
+    return quietedFaults == quietedBefore;
 }
 
 std::exception_ptr failureOf(const std::function<void()> &part)
@@ -220,7 +241,7 @@ DatabaseAnswers &DatabaseAnswers::instance()
         db::BackgroundThread::setAnswerWatcher([](bool answered) { tellReadEnded(answered); });
         // A row waiting for the database is tried once it answers.
         QObject::connect(made, &DatabaseAnswers::readEnded, made, [](bool answered) {
-            if (answered && !writeQueue().rows.empty() && !writeQueue().probing)
+            if (answered && !writeQueue().rows.empty() && !stillHandedOver())
                 tryLater(0);
         });
         return made;
@@ -230,18 +251,24 @@ DatabaseAnswers &DatabaseAnswers::instance()
 
 namespace detail {
 
-void readInBackground(QObject *window, const QString &what, std::function<std::function<void()>()> read,
-                      std::function<void(const BackgroundFailure &)> failed)
+void readInBackground(QObject *window, const QString &what, const Question &question,
+                      std::function<std::function<void()>()> read, std::function<void(const BackgroundFailure &)> failed)
 {
     DatabaseAnswers::instance();
-    const auto tellFailure = [what, failed](std::exception_ptr error) {
-        bool fault = false;
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception &caught) {
-            fault = isDatabaseFault(caught);
-        } catch (...) {
-        }
+    // The question as the window asks it now; its answer is painted, or its
+    // failure told, only while the window still asks it. The window is
+    // there whenever this runs: the thread drops what a window gone asked.
+    const QVariant asked = question ? question() : QVariant();
+    const auto stillAsked = [question, asked, what] {
+        if (!question || question() == asked)
+            return true;
+        qCDebug(lcBackground).noquote() << what << "answered a question the window no longer asks: dropped";
+        return false;
+    };
+    const auto tellFailure = [what, failed, stillAsked](std::exception_ptr error) {
+        if (!stillAsked())
+            return;
+        const bool fault = isDatabaseFault(error);
         if (failed)
             failed(BackgroundFailure{error, fault});
         else if (!fault)
@@ -249,16 +276,16 @@ void readInBackground(QObject *window, const QString &what, std::function<std::f
     };
     const bool posted = db::BackgroundThread::post(
         window, what,
-        [read, what]() -> db::BackgroundThread::Paint {
+        [read, what, stillAsked]() -> db::BackgroundThread::Paint {
             const int quietedBefore = quietedFaults;
             std::function<void()> paint = read();
             // A handler inside the read caught the database not answering
             // and answered a default: that is not what the database holds.
             if (quietedFaults != quietedBefore)
-                throw db::DbError(QStringLiteral("The database did not answer a read inside %1.").arg(what), what, 0,
+                throw db::DbError(QStringLiteral("The database did not answer a part of %1.").arg(what), what, 0,
                                   db::DbError::Fault::Busy);
-            return [paint, what] {
-                if (paint)
+            return [paint, what, stillAsked] {
+                if (paint && stillAsked())
                     guard(what, paint);
             };
         },
@@ -289,19 +316,36 @@ void readInBackground(QObject *window, const QString &what, std::function<std::f
         tellReadEnded(false);
         return;
     }
-    logAnswered();
-    tellReadEnded(true);
+    db::backgroundFaults::answered();
+    // Painted before the others hear the database answers: a window that
+    // reads again on hearing it sees its own answer already painted.
     if (paint)
         guard(what, paint);
+    tellReadEnded(true);
 }
 
 } // namespace detail
 
-void writeWhenDatabaseAnswers(const QString &what, std::function<void()> write, std::function<void()> probe,
-                              const QString &kept)
+void writeWhenDatabaseAnswers(const QString &what, std::function<void()> write, const QString &kept,
+                              bool afterDatabaseFault)
 {
     DatabaseAnswers::instance();
-    writeQueue().rows.push_back(WaitingWrite{what, std::move(write), std::move(probe), kept});
+    WriteQueue &queue = writeQueue();
+    if (db::BackgroundThread::takesWork()) {
+        // Off her thread, in order behind the rows already waiting.
+        queue.rows.push_back(WaitingWrite{what, std::move(write), kept});
+        if (queue.rows.size() == 1 && !stillHandedOver() && !queue.trying && handOver())
+            return;
+        tryLater(kFirstTryMs);
+        return;
+    }
+    // No thread to hand it to: written here at once, within background
+    // work's bound, unless the database just did not answer (tried now, it
+    // would hold her window once more behind the same lock). A statement
+    // the database refuses goes to the caller, as before.
+    if (!afterDatabaseFault && inBackground(what, write))
+        return;
+    queue.rows.push_back(WaitingWrite{what, std::move(write), kept});
     tryLater(kFirstTryMs);
 }
 
@@ -353,10 +397,24 @@ void writeWaitingAtEnd()
     WriteQueue &queue = writeQueue();
     if (queue.retry)
         queue.retry->stop();
+    // A row with the thread is waited for within background work's bound,
+    // and its answer taken before the rest are tried here, so that a row is
+    // written once; a thread still busy past it ends at the stop.
+    bool unanswered = false;
+    if (stillHandedOver()) {
+        queue.trying = true; // none is handed over again meanwhile
+        db::BackgroundThread::waitIdle(int(db::kBackgroundBoundMs));
+        QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+        queue.trying = false;
+        // Its bound was the end's one try: a database that did not answer
+        // it is not waited for again.
+        unanswered = queue.handedOver || queue.lastUnanswered;
+        queue.handedOver = false;
+    }
     // One more try on the program's connection, as the run ends: what the
     // database takes within background work's bound is written; a database
     // that still does not answer is not waited for.
-    if (!queue.rows.empty() && !queue.trying)
+    if (!queue.rows.empty() && !queue.trying && !unanswered)
         writeRows();
     logWritesNeverDone();
 }
@@ -368,6 +426,7 @@ void logWritesNeverDone()
         qCWarning(lcBackground).noquote() << described(row)
                                           << "was never written: the database did not answer before the end of the run";
     queue.rows.clear();
+    queue.handedOver = false;
 }
 
 } // namespace ui

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include <exception>
 #include <functional>
@@ -40,15 +41,35 @@ struct BackgroundFailure
     bool databaseFault = false; ///< the database did not answer (else: a statement it refused)
 };
 
+/// The question a background read answers, as the window asks it now: the
+/// admission it shows, the search as typed, the station whose notices it
+/// polls. Asked on the window's thread when the read is handed over and
+/// again when its answer comes back.
+using Question = std::function<QVariant()>;
+
+/// For a read whose answer holds whatever the window shows (a clock, a
+/// probe): its window asks the same question all the time.
+inline Question sameQuestion()
+{
+    return [] { return QVariant(true); };
+}
+
 namespace detail {
-void readInBackground(QObject *window, const QString &what, std::function<std::function<void()>()> read,
-                      std::function<void(const BackgroundFailure &)> failed);
+void readInBackground(QObject *window, const QString &what, const Question &question,
+                      std::function<std::function<void()>()> read, std::function<void(const BackgroundFailure &)> failed);
 } // namespace detail
 
 /// Reads `read` off the window's thread, on the background thread's own
 /// connection (db/BackgroundThread.h), and hands its answer to `paint` on
 /// the window's thread, unless `window` is gone by then. `read` touches no
 /// widget: it takes what it needs by value and answers plain values.
+///
+/// The answer belongs to `question`: it is painted (or its failure told)
+/// only while `question` still answers what it answered when the read was
+/// handed over; one the window no longer asks is dropped (the program log
+/// says so at debug level). A read handed over again for the same `window`
+/// and `what` while the older one still waits takes its place in the
+/// queue.
 ///
 /// When the read fails nothing is painted. Without `failed`, a database
 /// that does not answer is not told (the program log has it) and a
@@ -58,7 +79,7 @@ void readInBackground(QObject *window, const QString &what, std::function<std::f
 /// (a private in-memory database, a test that runs none) the read runs at
 /// once inside db::BackgroundWork, and the paint right after it.
 template <class Rows>
-void readInBackground(QObject *window, const QString &what, std::function<Rows()> read,
+void readInBackground(QObject *window, const QString &what, const Question &question, std::function<Rows()> read,
                       std::function<void(const Rows &)> paint,
                       std::function<void(const std::exception &)> failed = {})
 {
@@ -74,7 +95,7 @@ void readInBackground(QObject *window, const QString &what, std::function<Rows()
         };
     }
     detail::readInBackground(
-        window, what,
+        window, what, question,
         [read = std::move(read), paint = std::move(paint)]() -> std::function<void()> {
             auto rows = std::make_shared<Rows>(read());
             return [paint, rows] { paint(*rows); };
@@ -97,17 +118,21 @@ signals:
 };
 
 /// Writes a row that records something already told (the error log's
-/// row): queued, and written on the program's connection when the database
-/// answers, after the turn that queued it (so a busy message's click ends
-/// at its box). Whether it answers is asked first off the window's thread
-/// with `probe` (a read of the row's table), so that a row waiting behind
-/// a lock never holds the nurse's window. Rows wait in order; one the
-/// database does not answer stays first, none is dropped unless the
-/// database refuses its statement (said in the program log, with `kept`:
-/// what the row holds, in words); rows still waiting when the run ends are
-/// tried once more and the rest are named in the program log with `kept`.
-void writeWhenDatabaseAnswers(const QString &what, std::function<void()> write, std::function<void()> probe,
-                              const QString &kept = {});
+/// row, the printouts' log): queued, and written off the nurse's thread,
+/// on the background thread's own session within background work's bound
+/// (db::BackgroundThread::postWrite), so that a row behind a lock never
+/// holds her window. Without that thread it is written on the program's
+/// connection within the same bound: at once, or, `afterDatabaseFault`
+/// (the row records the database not answering), after the turn that
+/// queued it (so a busy message's click ends at its box). Rows wait in
+/// order; one the database
+/// does not answer stays first and is tried again when a background read
+/// is answered; none is dropped unless the database refuses its statement
+/// (said in the program log, with `kept`: what the row holds, in words);
+/// rows still waiting when the run ends are tried once more and the rest
+/// are named in the program log with `kept`.
+void writeWhenDatabaseAnswers(const QString &what, std::function<void()> write, const QString &kept = {},
+                              bool afterDatabaseFault = false);
 /// Rows waiting to be written, for the tests.
 int writesWaiting();
 /// Tries the waiting rows now (tests).

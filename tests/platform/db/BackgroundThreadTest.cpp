@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "support/FaultSeam.h"
+#include "support/HeldBackground.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,6 +20,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -70,6 +73,7 @@ protected:
                     std::rethrow_exception(error);
                 } catch (const db::DbError &failure) {
                     m_failures << failure.fault();
+                    m_failureWords << failure.description();
                 }
             });
         ASSERT_TRUE(posted);
@@ -78,6 +82,7 @@ protected:
     QObject m_window;
     QList<int> m_painted;
     QList<db::DbError::Fault> m_failures;
+    QStringList m_failureWords;
 };
 
 // Behind a lock far longer than the background bound, handing reads over
@@ -104,6 +109,11 @@ TEST_F(BackgroundThreadTest, ReadsBehindALockNeverHoldTheWindowAndEndTheirRound)
         ASSERT_EQ(m_failures.size(), 8) << "a read of the round was not told it gave way";
         for (const db::DbError::Fault fault : m_failures)
             EXPECT_NE(fault, db::DbError::Fault::None);
+        // Each read dropped is told in its own name, not the one that ran.
+        for (int poll = 1; poll < 8; ++poll)
+            EXPECT_TRUE(std::any_of(m_failureWords.cbegin(), m_failureWords.cend(), [poll](const QString &words) {
+                return words.startsWith(QStringLiteral("poll %1: the database did not answer").arg(poll));
+            })) << m_failureWords.join(u'|').toStdString();
     }
     postCount(QStringLiteral("poll 0"));
     settle();
@@ -123,6 +133,28 @@ TEST_F(BackgroundThreadTest, AReadAlreadyWaitingIsNotHandedTwice)
     }
     settle();
     EXPECT_EQ(m_painted, (QList<int>{1, 1}));
+}
+
+// The window asks again while its older read still waits behind another:
+// the newer question takes the older one's turn, and the older is neither
+// painted nor told it failed.
+TEST_F(BackgroundThreadTest, ANewerReadTakesTheTurnOfTheOneWaiting)
+{
+    QStringList painted;
+    {
+        testsupport::HeldBackground held;
+        for (const char *question : {"first patient", "second patient", "third patient"}) {
+            ASSERT_TRUE(db::BackgroundThread::post(
+                &m_window, QStringLiteral("the banner"),
+                [asked = QString::fromLatin1(question), &painted] {
+                    return db::BackgroundThread::Paint([asked, &painted] { painted << asked; });
+                },
+                [this](std::exception_ptr) { m_failures << db::DbError::Fault::None; }));
+        }
+    }
+    settle();
+    EXPECT_EQ(painted, QStringList{QStringLiteral("third patient")});
+    EXPECT_TRUE(m_failures.isEmpty());
 }
 
 // The thread's connection only reads: a write handed to it is refused as
