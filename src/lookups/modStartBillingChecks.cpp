@@ -127,9 +127,9 @@ QString GetOutstandingBalance(const QString &IDNum)
     try {
         return ReadOutstandingBalance(IDNum);
     } catch (const std::exception &error) {
-        // Answers a zero balance.
+        // Told, and shown as not read: a zero would read as a paid bill.
         ShowError(error);
-        return QStringLiteral("0.00");
+        return kBalanceNotRead;
     }
 }
 

@@ -13,7 +13,8 @@
 // Failures: every check and figure raises to the caller, so that the save
 // or click that asked ends where the fault is told; none answers a number
 // or a flag the database did not give. GetOutstandingBalance alone, which
-// only fills the patient's banner, reports and shows a zero balance.
+// only fills the patient's banner, reports a failed read and shows the
+// balance as not read (never as a zero balance).
 
 #include <QString>
 #include <QStringList>
@@ -35,7 +36,10 @@ bool IsForReceivableUpdate(const QString &IDNum);
 /// True when the patient has unpaid cash assessments of the department.
 bool HasUnpaidAssessments(const QString &IDNum, const QString &deptCode);
 
-/// The patient's balance now, as "###,###,###.00" text ("1,234.50", ".00").
+/// What the banner shows for a balance the database did not give.
+inline const QString kBalanceNotRead = QStringLiteral("(not read)");
+/// The patient's balance now, as "###,###,###.00" text ("1,234.50", ".00");
+/// a failed read is reported and answers kBalanceNotRead.
 QString GetOutstandingBalance(const QString &IDNum);
 /// As GetOutstandingBalance, but a failed read raises to the caller rather
 /// than being reported and answering zero: for a read off the window's

@@ -248,13 +248,15 @@ TEST_F(CaseRateOrderFormTest, ATimeLimitTheDatabaseDoesNotAnswerKeepsASentOrderS
         [&](frmHBPSCaseRate &order) {
         EXPECT_EQ(fault->met(), 1);
         fault.reset();
-        ASSERT_EQ(script.messages().size(), 1) << script.messages().join(u'|').toStdString();
+        // The fault in its words, then the order's: it was not read whole.
+        ASSERT_EQ(script.messages().size(), 2) << script.messages().join(u'|').toStdString();
         EXPECT_TRUE(script.messages()[0].startsWith(QStringLiteral("The database is busy"))) << script.messages()[0].toStdString();
+        EXPECT_EQ(script.messages()[1], ui::notReadWholeText());
         EXPECT_FALSE(order.state.blnDoctorCanEdit);
         EXPECT_FALSE(order.Command1[0]->isEnabled());
         EXPECT_FALSE(order.Command1[1]->isEnabled());
         },
-        [&] { script.answer(ui::vbOK); });
+        [&] { script.answer(ui::vbOK).answer(ui::vbOK); });
     EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseDischargeNotice"), "IDNum = ?", {kIdNum}).text("RecordStatus"), QStringLiteral("F"));
 }
 

@@ -133,7 +133,8 @@ TEST_F(BillingChecksTest, OutstandingBalanceText)
 
     breakTable(QStringLiteral("BILLING.tbBillDailyBill"));
     script.answer(ui::vbOK);
-    EXPECT_EQ(GetOutstandingBalance(QStringLiteral("1002")), QStringLiteral("0.00"));
+    // Told, and shown as not read: never a zero balance she would take for paid.
+    EXPECT_EQ(GetOutstandingBalance(QStringLiteral("1002")), QStringLiteral("(not read)"));
     expectReportedFailures(script, QStringLiteral("tbBillDailyBill"));
 }
 
