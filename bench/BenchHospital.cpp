@@ -1,6 +1,7 @@
 #include "BenchHospital.h"
 #include "BenchLoop.h"
 
+#include "platform/db/BackgroundThread.h"
 #include "platform/db/DbError.h"
 #include "platform/db/StandInDatabase.h"
 #include "platform/ui/DialogScript.h"
@@ -120,10 +121,18 @@ QString cachedHospital(int admissions, int stationPatients)
                                      .arg(db::standInSchemaVersion()));
 }
 
+/// How long a settle waits at most for the background thread's reads (a
+/// read is bounded well within it).
+constexpr int kSettleReadsMs = 10000;
+
 } // namespace
 
 void settleEvents()
 {
+    // The reads a step handed to the background thread answer before the
+    // next step, as they would while the nurse reads the screen, and their
+    // paints are delivered with the rest.
+    db::BackgroundThread::waitIdle(kSettleReadsMs);
     DrainedEvents *counter = drainedEvents();
     if (counter)
         counter->draining = true;
@@ -380,8 +389,14 @@ int runFormBenchmarks(int argc, char **argv, const char *program, const std::fun
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    // As the program's main: the polls and refresh timers of the windows
+    // read on the background thread, on a connection of its own to the
+    // bench hospital's file (an in-memory hospital has its reads run on the
+    // window's thread, as the program would for one).
+    db::BackgroundThread::start();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    db::BackgroundThread::stop();
     if (DrainedEvents *counter = drainedEvents())
         counter->print();
 #ifdef RUNNING_ON_VALGRIND

@@ -6,12 +6,16 @@
 
 #include "BenchHospital.h"
 
+#include "platform/db/BackgroundThread.h"
 #include "platform/db/Connection.h"
+
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -173,6 +177,20 @@ void timeStatements(benchmark::State &state, db::Connection &connection, Step &&
         state.ResumeTiming();
     }
     tally.report(state);
+}
+
+/// What the background thread's own connection has sent so far (all zero
+/// when the thread does not run): asked on the thread itself, after every
+/// read handed to it before.
+inline db::CallCounts backgroundCounts()
+{
+    auto counts = std::make_shared<db::CallCounts>();
+    db::BackgroundThread::post(QCoreApplication::instance(), QStringLiteral("bench.backgroundCounts"), [counts] {
+        *counts = db::shared().counters();
+        return db::BackgroundThread::Paint{};
+    });
+    db::BackgroundThread::waitIdle(10000);
+    return *counts;
 }
 
 } // namespace bench

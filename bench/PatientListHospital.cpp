@@ -72,10 +72,10 @@ void addHistory(db::Connection &c, int admissions)
 
 } // namespace
 
-std::unique_ptr<db::Connection> buildPatientListHospital(bool multiDiagnosis, int admissions)
+std::unique_ptr<db::Connection> buildPatientListHospital(bool multiDiagnosis, int admissions, const QString &file)
 {
     auto connection = std::make_unique<db::Connection>();
-    connection->open(db::ConnectionSettings::sqlite(QStringLiteral(":memory:")));
+    connection->open(db::ConnectionSettings::sqlite(file.isEmpty() ? QStringLiteral(":memory:") : file));
     db::buildStandInDatabase(*connection, false);
     db::Connection &c = *connection;
     db::Transaction transaction(c);

@@ -2,7 +2,8 @@
 // frmPatientList left open for ten seconds on the bench ward of the
 // 2,000-admission stand-in, its polls running as the settings start them,
 // with two notification buttons pulsing or with none shown, or minimised
-// with two buttons to pulse. The counter
+// with two buttons to pulse, the background thread running as in the
+// program (the polls read there: "thread_statements"). The counter
 // "cpu_percent" is the processor time the program used, as a share of one
 // core; "switches_per_s" how often it gave up the processor (to sleep until
 // its next timer, or to wait for the display). BM_IdleBareTimer gives the
@@ -14,9 +15,11 @@
 // Xvfb for instance) the figures include handing each step to the server.
 
 #include "BenchLoop.h"
+#include "IdleMeasure.h"
 #include "PatientListHospital.h"
 
 #include "patient_list/frmPatientList.h"
+#include "platform/db/BackgroundThread.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/Forms.h"
@@ -24,61 +27,25 @@
 #include "startup/modStartUser.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-
 #include <cstdio>
-#include <ctime>
-
-#include <sys/resource.h>
 
 namespace {
 
-double processSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-long voluntarySwitches()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_nvcsw;
-}
-
-/// The share of one core the program used while its event loop idled for
-/// about `seconds`, and how often a second it gave up the processor.
-void measureWhileIdle(benchmark::State &state, int seconds)
-{
-    QEventLoop idle;
-    // A coarse timer of ten seconds may end half a second early: the share is
-    // taken of the time that really passed.
-    QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &idle, &QEventLoop::quit);
-    QElapsedTimer wall;
-    const long switchesBefore = voluntarySwitches();
-    const double before = processSeconds();
-    wall.start();
-    idle.exec();
-    const double used = processSeconds() - before;
-    const double passed = double(wall.nsecsElapsed()) / 1e9;
-    state.counters["cpu_percent"] = 100.0 * used / passed;
-    state.counters["switches_per_s"] = double(voluntarySwitches() - switchesBefore) / passed;
-    state.SetLabel(QGuiApplication::platformName().toStdString());
-}
-
 /// The station's main window on the bench ward, listed and shown at a
-/// laptop's size; closed, with the hospital, when the bench ends.
+/// laptop's size; closed, with the hospital, when the bench ends. The
+/// hospital is a file, as the program's is, so that the polls read on the
+/// background thread as they do in the program.
 struct BenchPatientList
 {
-    BenchPatientList() : hospital(bench::buildPatientListHospital(false))
+    BenchPatientList()
+        : hospital(bench::buildPatientListHospital(false, 2000, folder.filePath(QStringLiteral("ward.sqlite"))))
     {
         db::setShared(hospital.get());
         modStart::LoadHospitalSettings();
@@ -91,11 +58,14 @@ struct BenchPatientList
     }
     ~BenchPatientList()
     {
+        // No read of the window's is left on the thread when it goes.
+        db::BackgroundThread::waitIdle(5000);
         window.reset();
         ui::Forms::unloadAll();
         db::setShared(nullptr);
     }
 
+    QTemporaryDir folder;
     std::unique_ptr<db::Connection> hospital;
     ui::DialogScript script;
     std::unique_ptr<frmPatientList> window;
@@ -137,10 +107,13 @@ void BM_IdleWithTwoPulsingButtons(benchmark::State &state)
         settle.exec();
     }
     const quint64 statementsBefore = list.hospital->statementCount();
+    const quint64 threadBefore = bench::backgroundCounts().statements;
 
     for (auto _ : state)
-        measureWhileIdle(state, bench::idleSeconds());
+        bench::measureWhileIdle(state, bench::idleSeconds());
     state.counters["statements"] = double(list.hospital->statementCount() - statementsBefore);
+    // The polls' reads, on the background thread's own connection.
+    state.counters["thread_statements"] = double(bench::backgroundCounts().statements - threadBefore);
 }
 
 BENCHMARK(BM_IdleWithTwoPulsingButtons)
@@ -192,7 +165,7 @@ void BM_IdleBareTimer(benchmark::State &state)
     QObject::connect(&pulse, &QTimer::timeout, [] {});
     pulse.start();
     for (auto _ : state)
-        measureWhileIdle(state, bench::idleSeconds());
+        bench::measureWhileIdle(state, bench::idleSeconds());
 }
 BENCHMARK(BM_IdleBareTimer)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -8,6 +8,7 @@
 
 #include "BenchHospital.h"
 #include "BenchLoop.h"
+#include "IdleMeasure.h"
 #include "StatementFloor.h"
 
 #include "components/clsPatientSearch.h"
@@ -169,6 +170,35 @@ BENCHMARK(BM_FirstVisitOfATab)
     ->ArgsProduct({benchmark::CreateDenseRange(1, 7, 1), {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(bench::minTime(1.0));
+
+// The workspace left open on a patient who has loaded, nobody touching it,
+// for ten seconds, with the background thread running as in the program:
+// its clocks and polls read there. Reports the share of a core the program
+// used ("cpu_percent", as BM_IdleWithTwoPulsingButtons does for the station
+// list); under callgrind, the instructions of the idling alone. At rest it
+// costs what the list at rest costs: nothing runs but its timers.
+void BM_IdleWorkspace(benchmark::State &state)
+{
+    BenchOpening opening;
+    bool loaded = true;
+    for (auto _ : state) {
+        loaded = opening.openNext([&](frmFinal &workspace) {
+            // The opening's last paints and the reads it handed on are not
+            // idling.
+            settleEvents();
+            {
+                QEventLoop settle;
+                QTimer::singleShot(1500, &settle, &QEventLoop::quit);
+                settle.exec();
+            }
+            bench::measureWhileIdle(state, bench::idleSeconds());
+            state.counters["shown"] = workspace.isVisible() ? 1 : 0;
+        }) && loaded;
+    }
+    if (!loaded)
+        state.SkipWithError("the patient did not load");
+}
+BENCHMARK(BM_IdleWorkspace)->Iterations(1)->Unit(benchmark::kSecond);
 
 /// The resident memory of the program, in megabytes.
 double residentMegabytes()

@@ -3,20 +3,26 @@
 // every poll switched on, for the bench ward of the 2,000-admission stand-in,
 // with a few thousand notices left for the wards (most of them long
 // acknowledged) and a course of antibiotics for every fifth patient. The
-// counter "statements" is what one round sends to the database.
+// polls read on the background thread, as in the program, and the round
+// ends when their answers are painted. The counter "statements" is what one
+// round sends on the window's connection, "thread_statements" and
+// "thread_round_trips" what it sends on the background thread's.
 
 #include "BenchLoop.h"
 #include "PatientListHospital.h"
 
 #include "patient_list/frmPatientList.h"
+#include "platform/db/BackgroundThread.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/Forms.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -107,7 +113,11 @@ void addNotificationRows(db::Connection &c)
 
 void BM_NotificationPollRound(benchmark::State &state)
 {
-    const std::unique_ptr<db::Connection> hospital = bench::buildPatientListHospital(false);
+    // A file, as the program's hospital is: the polls read on the
+    // background thread, on its own connection, and paint on the window's.
+    QTemporaryDir folder;
+    const std::unique_ptr<db::Connection> hospital =
+        bench::buildPatientListHospital(false, 2000, folder.filePath(QStringLiteral("ward.sqlite")));
     addNotificationRows(*hospital);
     db::setShared(hospital.get());
     modStart::LoadHospitalSettings();
@@ -121,6 +131,11 @@ void BM_NotificationPollRound(benchmark::State &state)
     for (QTimer *timer : window->findChildren<QTimer *>())
         timer->stop();
 
+    // The round's reads go to the background thread; its statements and
+    // trips are counted on the thread's connection, beside the few the
+    // window's own connection sends.
+    const bool onThread = db::BackgroundThread::running();
+    const db::CallCounts threadBefore = onThread ? bench::backgroundCounts() : db::CallCounts{};
     bench::timeStatements(
         state, *hospital,
         [&] {
@@ -137,8 +152,19 @@ void BM_NotificationPollRound(benchmark::State &state)
             window->tmrAntibiotic_Timer();
             window->tmrChkDocOrders_Timer();
             window->tmrLabResults_Timer();
+            // The round ends when its answers are painted.
+            if (onThread) {
+                db::BackgroundThread::waitIdle(10000);
+                QCoreApplication::sendPostedEvents();
+            }
         },
         bench::Settle::No);
+    if (onThread) {
+        const db::CallCounts threadAfter = bench::backgroundCounts();
+        const double rounds = double(state.iterations());
+        state.counters["thread_statements"] = double(threadAfter.statements - threadBefore.statements) / rounds;
+        state.counters["thread_round_trips"] = double(threadAfter.roundTrips - threadBefore.roundTrips) / rounds;
+    }
     int shown = 0;
     for (QPushButton *button : window->picNotifications->findChildren<QPushButton *>())
         shown += button->isHidden() ? 0 : 1;

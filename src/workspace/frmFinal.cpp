@@ -38,7 +38,9 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractAnimation>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
@@ -79,6 +81,23 @@ bool refusedTab(frmFinal &form, int tab)
     return false;
 }
 
+/// The loading panel's bar runs (a busy bar) only while the patient loads.
+/// Left running, the style animates it at every frame for as long as the
+/// workspace is open: where the panel stays after the load (an admission
+/// that did not validate), the window would repaint it without end.
+void showLoadingBusy(QProgressBar &bar, bool busy)
+{
+    bar.setRange(0, busy ? 0 : 1);
+    bar.setValue(0);
+    if (busy)
+        return;
+    // The style's animation of the bar is the bar's child; the style stops
+    // it only when it paints a bar with some progress, which an empty one
+    // never has. Stopped, it is deleted, and a bar of no range starts none.
+    for (QAbstractAnimation *animation : bar.findChildren<QAbstractAnimation *>(Qt::FindDirectChildrenOnly))
+        animation->stop();
+}
+
 } // namespace
 
 clsPatientSearch &frmFinal::patientSearch()
@@ -101,7 +120,9 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
     pctMeter->setFrameShape(QFrame::Panel);
     lblLabel8[35] = ui::make<QLabel>(this, "lblLabel8(35)", "Loading Patient Records");
     prgMeter = ui::make<QProgressBar>(this, "prgMeter");
-    prgMeter->setRange(0, 0);
+    // A bar of no measure: it runs, or it rests empty.
+    prgMeter->setTextVisible(false);
+    showLoadingBusy(*prgMeter, false);
 
     makeTabs();
 
@@ -372,6 +393,7 @@ void frmFinal::Form_Load()
     try {
         pctMeter->setEnabled(true);
         pctMeter->setVisible(true);
+        showLoadingBusy(*prgMeter, true);
         PatientLoaded = false;
         tabSSTab1->setEnabled(false);
         tabSSTab1->setTab(TabSendRequests);
@@ -426,6 +448,8 @@ void frmFinal::Form_Load()
 
 void frmFinal::Timer1_Timer()
 {
+    // However the load ends, the bar stops with it.
+    const auto loaded = qScopeGuard([this] { showLoadingBusy(*prgMeter, false); });
     try {
         // Setting changes apply to each newly opened patient: read once per
         // opening, by the exam lists of the load when they ran.

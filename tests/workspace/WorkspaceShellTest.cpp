@@ -11,13 +11,17 @@
 #include "startup/modStartReports.h"
 #include "support/HelperProcess.h"
 #include "support/NewStart.h"
+#include "support/PaintCount.h"
+#include "support/Settle.h"
 
+#include <QAbstractAnimation>
 #include <QCalendarWidget>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
+#include <QProgressBar>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -597,4 +601,34 @@ TEST_F(WorkspaceShellTest, TheStationsWorkspaceIsHandedEachPatientWithNothingOfT
             }
         }
     });
+}
+
+// A workspace nobody touches runs nothing but its pulses: the loading panel's
+// bar runs while the patient loads and no longer, even where the panel stays
+// (an admission that did not validate), so no style animation repaints it
+// for as long as the window is open.
+TEST_F(WorkspaceShellTest, AWorkspaceAtRestAnimatesNothing)
+{
+    struct Case
+    {
+        const char *idNum;
+        const char *hospNum;
+        bool panelStays;
+    };
+    for (const Case &c : {Case{"2610514", "00259495", false}, Case{"2619999", "00999999", true}}) {
+        SCOPED_TRACE(c.idNum);
+        inWorkspace(QString::fromLatin1(c.idNum), QString::fromLatin1(c.hospNum), [&](frmFinal &w) {
+            testsupport::settle();
+            EXPECT_EQ(w.pctMeter->isVisible(), c.panelStays);
+            EXPECT_NE(w.prgMeter->maximum(), 0) << "a busy bar is left running";
+            testsupport::PaintCount barPaints(*w.prgMeter);
+            // Long enough for several frames of a style animation.
+            QTest::qWait(300);
+            EXPECT_EQ(barPaints.paints, 0);
+            int running = 0;
+            for (const QAbstractAnimation *animation : w.findChildren<QAbstractAnimation *>())
+                running += animation->state() == QAbstractAnimation::Running ? 1 : 0;
+            EXPECT_EQ(running, 0);
+        });
+    }
 }
