@@ -371,10 +371,11 @@ void showBanner(frmFinal &workspace, const std::optional<modStart::PatientBanner
 
 void frmFinal::LoadBanner()
 {
-    // Read on the background thread, for the admission shown: what the
-    // banner sets (the request details' transplant and dialysis texts) is
-    // set as it is painted, on the window's thread, and only while the
-    // workspace still shows that admission. A database that does not answer
+    // Read on the background thread, for the admission shown, and painted
+    // only while the workspace still shows that admission. It paints the
+    // banner and sets nothing of the whole program: the request details'
+    // transplant and dialysis codes are those the patient's load read (and
+    // the request details' own dialog sets). A database that does not answer
     // leaves the banner as it was.
     const modStart::PatientBannerAsk ask = modStart::PatientBannerAsk::now(Patient.IdNum);
     ui::readInBackground<std::optional<modStart::PatientBannerRows>>(
@@ -382,7 +383,7 @@ void frmFinal::LoadBanner()
         [ask] { return modStart::ReadPatientBanner(ask); },
         [this](const std::optional<modStart::PatientBannerRows> &rows) {
             if (rows)
-                showBanner(*this, modStart::ApplyPatientBanner(*rows));
+                showBanner(*this, rows->banner);
         });
 }
 
