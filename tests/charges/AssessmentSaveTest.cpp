@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/StandIn.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "requests/frmRequestingDoctor.h"
 #include "lookups/LookupValues.h"
@@ -758,11 +759,24 @@ TEST_F(AssessmentSaveTest, EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce)
     kind.answer = [](const ui::ShownDialog &box) {
         return box.text.startsWith(QLatin1String("Please verify")) ? int(ui::vbYes) : 0;
     };
-    kind.form = testsupport::signsAs(QStringLiteral("10457"), QStringLiteral("735140"));
+    // The signature; the slip printed after the save, where the hospital
+    // prints its slips, closed (its reads come after the COMMIT).
+    kind.form = [sign = testsupport::signsAs(QStringLiteral("10457"), QStringLiteral("735140"))](QDialog &shown) {
+        if (shown.objectName() != QLatin1String("frmReportViewer"))
+            return sign(shown);
+        const ui::LeaveGuard::Unasked unasked;
+        shown.close();
+    };
     kind.written = [&] { return written(); };
     kind.typingKept = [&] { return column(*form.mshflexEntry, 2) == QStringList{"PH-AMOX500", "L001", "OX-PIPE", ""}; };
     // The assessment number: taken once by a save that lands.
     kind.counter = [&] { return counter().toLongLong(); };
+    kind.extraChecksOn = [this, &kind] {
+        hospitalInfo(QStringLiteral("IsPrintChargeSlip"), 1);
+        modStart::LoadHospitalSettings();
+        // The slip is staged for its printout once the assessment is kept.
+        kind.commitsAfterSave = 1;
+    };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
 }

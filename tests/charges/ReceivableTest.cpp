@@ -14,6 +14,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Convert.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
 #include "platform/report/ReportOutput.h"
@@ -1875,6 +1876,18 @@ TEST_F(ReceivableFaultsTest, EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce
 {
     frmRecievable &form = openDischarged();
     testsupport::SaveSweepKind kind = lateCharges(form);
+    // The slip printed after the save, where the hospital prints its charge
+    // slips: its reads come after the COMMIT, and the printout is closed.
+    kind.form = [sign = kind.form](QDialog &shown) {
+        if (shown.objectName() != QLatin1String("frmReportViewer"))
+            return sign(shown);
+        const ui::LeaveGuard::Unasked unasked;
+        shown.close();
+    };
+    kind.extraChecksOn = [this] {
+        hospitalInfo(QStringLiteral("IsPrintChargeSlip"), 1);
+        modStart::LoadHospitalSettings();
+    };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
 }

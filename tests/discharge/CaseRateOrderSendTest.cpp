@@ -930,6 +930,11 @@ TEST_F(CaseRateOrderSendTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce
         return open && open->isVisible() && rowHolds(*open->mshflxICD, QStringLiteral("J18.9"))
                && rowHolds(*open->flxCaseRate1Dr, QStringLiteral("D0101"));
     };
+    // The patient's open oxygen tanks read before the send.
+    kind.extraChecksOn = [&] {
+        setting(QStringLiteral("NurseDontAllowDischargeOXOpen"), true);
+        modStart::Parameters().LoadParameters();
+    };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
 }

@@ -156,6 +156,13 @@ TEST_F(DischargeOrderFaultsTest, ASavedOrderIsToldAsItsSaveEndedAndStoredOnce)
 TEST_F(DischargeOrderFaultsTest, ASentOrderIsToldAsItsSendEndedAndStoredOnce)
 {
     testsupport::SaveSweepKind kind = order(QStringLiteral("Discharge order sent"), 1);
+    // The patient's open oxygen tanks and unpaid assessments read before
+    // the send.
+    kind.extraChecksOn = [this] {
+        setting(QStringLiteral("NurseAllowOpenCloseTank"), true);
+        setting(QStringLiteral("ChkUnpaidAssessDOrder"), true);
+        modStart::Parameters().LoadParameters();
+    };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
 }
@@ -217,6 +224,13 @@ protected:
         };
         kind.written = [this, table] { return db.count(table, "IDNum = ?", {kIdNum}); };
         kind.typingKept = [this] { return stillOpen(m_open) && m_open->txtNewRoom->text() == m_room; };
+        // The billing's approval of a dearer room, and the patient's open
+        // oxygen tanks read before the transfer.
+        kind.extraChecksOn = [this] {
+            setting(QStringLiteral("NurseAllowOpenCloseTank"), true);
+            modStart::Parameters().LoadParameters();
+            modStart::IsValidateRoomTransfer = true;
+        };
         return kind;
     }
 

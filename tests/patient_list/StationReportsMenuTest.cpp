@@ -84,6 +84,9 @@ protected:
         ADD_FAILURE() << "no entry of type " << type;
     }
 
+    /// Sweeps the staging of the report of `type` (its rows in `table`).
+    void sweepStaging(frmPatientList &window, const QString &name, int type, const QString &table);
+
     /// Answers the date dialog the report asks ("P" the period, "RD" one
     /// date, "" none): the period from the first of December to the
     /// server's today; one date as offered.
@@ -237,24 +240,25 @@ TEST_F(StationReportsMenuTest, EachTypeAsksItsDatesAndShowsItsReportWithItsValue
     }
 }
 
-// The discharged list stages its rows for the printout as a save of its own,
-// each fault at each statement: the nurse's print is done once the printout
-// is shown, until then she asks for it again, and the rows are staged once.
-TEST_F(StationReportsMenuTest, EachFaultAtEachStatementOfTheDischargedListsStagingIsToldAsItEndedAndStagedOnce)
+// A report that stages its rows for the printout does so as a save of its
+// own, each fault at each statement: the nurse's print is done once the
+// printout is shown, until then she asks for it again, and the rows are
+// staged once. Each step starts from none staged (a report asked for again
+// stages its rows anew); the date a report asks is taken as offered.
+void StationReportsMenuTest::sweepStaging(frmPatientList &window, const QString &name, int type, const QString &table)
 {
-    listEveryType();
-    modStart::InstallErrorReporter();
-    frmPatientList &window = openWindow();
     bool printoutShown = false;
     testsupport::SaveSweepKind kind;
-    kind.name = QStringLiteral("Discharged list staged for its report");
-    // A report asked for again stages its rows anew: each step starts from
-    // none staged.
-    kind.inWindow = [this](const std::function<void()> &step) {
-        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeList"));
+    kind.name = name;
+    kind.inWindow = [&, this](const std::function<void()> &step) {
+        db.exec(QStringLiteral("DELETE FROM %1").arg(table));
         step();
     };
     kind.form = [&](QDialog &form) {
+        if (auto *date = qobject_cast<frmReportDate *>(&form)) {
+            date->cmdOption[0]->click();
+            return;
+        }
         printoutShown = printoutShown || form.objectName() == QLatin1String("frmReportViewer");
         const ui::LeaveGuard::Unasked unasked;
         form.close();
@@ -264,13 +268,41 @@ TEST_F(StationReportsMenuTest, EachFaultAtEachStatementOfTheDischargedListsStagi
     kind.clickSave = [&] {
         printoutShown = false;
         for (QAction *entry : window.mnuReports)
-            if (entry->data().toInt() == 2)
+            if (entry->data().toInt() == type)
                 entry->trigger();
     };
-    kind.written = [this] { return db.count(QStringLiteral("STATION..tbNurseDischargeList")); };
+    kind.written = [&, this] { return db.count(table); };
     kind.typingKept = [&] { return !printoutShown; };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
+}
+
+TEST_F(StationReportsMenuTest, EachFaultAtEachStatementOfTheDischargedListsStagingIsToldAsItEndedAndStagedOnce)
+{
+    listEveryType();
+    modStart::InstallErrorReporter();
+    sweepStaging(openWindow(), QStringLiteral("Discharged list staged for its report"), 2,
+                 QStringLiteral("STATION..tbNurseDischargeList"));
+}
+
+// The census of the station on the date she picks, staged by the admitting
+// office's procedure.
+TEST_F(StationReportsMenuTest, EachFaultAtEachStatementOfTheCensusStagingIsToldAsItEndedAndStagedOnce)
+{
+    listEveryType();
+    modStart::InstallErrorReporter();
+    sweepStaging(openWindow(), QStringLiteral("Census by station staged for its report"), 1,
+                 QStringLiteral("PATIENT_DATA..tbAdmCensusByStation"));
+}
+
+// The rooms the chosen patient went through, staged for the room transfers'
+// report.
+TEST_F(StationReportsMenuTest, EachFaultAtEachStatementOfTheRoomTransfersStagingIsToldAsItEndedAndStagedOnce)
+{
+    listEveryType();
+    modStart::InstallErrorReporter();
+    sweepStaging(openWindow(), QStringLiteral("Room transfers by patient staged for its report"), 15,
+                 QStringLiteral("PATIENT_DATA..tbAdmRoomTransferSummary"));
 }
 
 TEST_F(StationReportsMenuTest, TheIncomeReportsAndTheMonthlyCensusNeedTheirRights)

@@ -87,6 +87,13 @@ TEST_F(RecordSavesFaultsTest, ANoteIsToldAsItsSaveEndedAndStoredOnce)
     kind.clickSave = [&] { tab.cmdSaveNotes[0]->click(); };
     kind.written = [&] { return db.count(QStringLiteral("STATION..tbNurseNotes"), QStringLiteral("IDNum = ?"), {patient.IdNum}); };
     kind.typingKept = [&] { return tab.txtNotesEntry->toPlainText() == note; };
+    // The focus-data-action-response notes: the note with its focus, written
+    // through the station's procedure for them.
+    kind.extraChecksOn = [&] {
+        setting(QStringLiteral("NursesNotes_FDARFormat"), QStringLiteral("1"));
+        tab.SetNotesFormat(true);
+        tab.txtFocus->setText(QStringLiteral("PAIN"));
+    };
     sweep(db.connection(), kind);
 }
 

@@ -940,9 +940,13 @@ TEST_F(SendRequestsTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce)
     kind.written = [&] {
         return db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = ? AND RevenueID = 'XR'"), {kPatient})
                + db.count(QStringLiteral("STATION..tbNurseCommunicationFile"), QStringLiteral("IDNum = ? AND RevenueID = 'XR'"),
-                          {kPatient});
+                          {kPatient})
+               + db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("IDNum = ? AND RevenueID = 'XR'"), {kPatient});
     };
     kind.typingKept = [&] { return orders().Rows() == 2 && orders().TextMatrix(1, 2) == QLatin1String("X001"); };
+    // The X-ray charged to the bill inside the send, where the hospital
+    // charges its requests at once.
+    kind.extraChecksOn = [&] { directCharging(false, true, false); };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
 }
@@ -999,9 +1003,14 @@ TEST_F(SendRequestsTest, EachFaultAtEachStatementOfALaboratorySendIsToldAsItEnde
         return requests + db.count(QStringLiteral("STATION..tbNurseCommunicationFile"), lab, {kNurse})
                + db.count(QStringLiteral("STATION..tbNurseCommunicationFile"), lab + QStringLiteral(" AND PrintGroup IS NOT NULL"),
                           {kNurse})
+               + db.count(QStringLiteral("BILLING..tbBillDailyBill"), lab, {kNurse})
                + (requests == 0 || formOfNewest() ? 0 : 1000);
     };
     kind.typingKept = [&] { return orders().Rows() == 2 && orders().TextMatrix(1, 2) == QLatin1String("L001"); };
+    // The laboratory's charging inside the send, and the form under the
+    // charge's reference number, where the hospital charges its
+    // laboratory requests at once.
+    kind.extraChecksOn = [&] { directCharging(true, false, false); };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
     EXPECT_TRUE(formOfNewest()) << "the form names the last send's request";

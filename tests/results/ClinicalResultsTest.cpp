@@ -7,6 +7,7 @@
 
 #include "platform/ui/RichTextBox.h"
 #include "startup/modStartErrors.h"
+#include "support/SaveFaults.h"
 
 #include <QLabel>
 #include <QGroupBox>
@@ -137,6 +138,52 @@ TEST_F(HeartStagingTest, AFailedStagingIsReportedAndTheTabGoesOn)
     EXPECT_EQ(script.shown()[0].title, QStringLiteral("Notification"));
     EXPECT_TRUE(script.shown()[0].text.endsWith(QStringLiteral("Please notify your IT department.")));
     EXPECT_TRUE(tab.cmdExitResultE[1]->isEnabled());
+}
+
+// An ECG's or a spirometry's row staged for the heart station's printout
+// while the database fails under the staging, each fault at each statement:
+// the admission's earlier row replaced once, or nothing staged and the nurse
+// told so, the result still there to double-click again.
+TEST_F(HeartStagingTest, EachFaultAtEachStatementOfAHeartResultsStagingIsToldAsItEndedAndStagedOnce)
+{
+    modStart::InstallErrorReporter();
+    const struct
+    {
+        const char *name;
+        const char *request;
+        const char *table;
+    } cases[] = {{"ECG staged for its printout", "HS26110040", "STATION..tbNurseECGRep"},
+                 {"Spirometry staged for its printout", "HS26110041", "STATION..tbNursePulmoRep"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString table = QLatin1String(c.table);
+        ResultsTab tab;
+        tab.setPatient(patient());
+        tab.Get_HeartResults();
+        testsupport::SaveSweepKind kind;
+        kind.name = QLatin1String(c.name);
+        // Each double-click stages the row anew: each step starts from none.
+        kind.inWindow = [&](const std::function<void()> &step) {
+            db.exec(QStringLiteral("DELETE FROM %1").arg(table));
+            step();
+        };
+        // A staging that lands says nothing; one she was told about leaves
+        // the result hers to double-click again.
+        bool told = false;
+        kind.fill = [&] { ASSERT_GT(clickRequest(tab, QLatin1String(c.request)), 0); };
+        kind.clickSave = [&] {
+            told = false;
+            emit tab.mshflexHeart->DblClick();
+        };
+        kind.answer = [&](const ui::ShownDialog &) {
+            told = true;
+            return 0;
+        };
+        kind.written = [&] { return db.count(table); };
+        kind.typingKept = [&] { return told; };
+        for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+            EXPECT_TRUE(counts.clean());
+    }
 }
 
 TEST_F(ResultsTest, EachClinicalListByResultsNoneAndAnEmptyFirstNumber)

@@ -325,4 +325,59 @@ TEST_F(ImagingPrintTest, EachFaultAtEachStatementOfTheStagingIsToldAsItEndedAndS
         EXPECT_TRUE(counts.clean());
 }
 
+// An MRI's and a women's center result printed while the database fails
+// under their staging: the user's earlier printout of the admission replaced
+// once and the printout shown, or nothing staged and the nurse told so, the
+// result still there to view again.
+TEST_F(ImagingPrintTest, EachFaultAtEachStatementOfAnMriOrWomensCenterStagingIsToldAsItEndedAndStagedOnce)
+{
+    modStart::InstallErrorReporter();
+    struct Case
+    {
+        const char *name;
+        const char *idNum;
+        int subTab;
+        QMap<int, QPushButton *> *buttons;
+        int refresh;
+        int view;
+    };
+    const Case cases[] = {
+        {"MRI result staged for its printout", "2610439", ResultsTab::SubMRI, &tab.cmdMRIResult, 0, 2},
+        {"Women's center result staged for its printout", "2610525", ResultsTab::SubWomen, &tab.cmdResultWC, 3, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PatientInWork p = renalPatient();
+        p.IdNum = QLatin1String(c.idNum);
+        tab.setPatient(p);
+        (*c.buttons)[c.refresh]->click();
+        ui::FlexGrid *grid = c.subTab == ResultsTab::SubMRI ? tab.MSHFlexMRI : tab.mshWCResults;
+        testsupport::SaveSweepKind kind;
+        kind.name = QLatin1String(c.name);
+        kind.inWindow = [&](const std::function<void()> &step) {
+            db.exec(QStringLiteral("DELETE FROM RADIOLOGY..tbMRIWCResultPrint"));
+            step();
+        };
+        // The printout shown ends the nurse's print; until then the result
+        // she chose is hers to view again.
+        bool printoutShown = false;
+        kind.form = [&](QDialog &form) {
+            printoutShown = printoutShown || form.objectName() == QLatin1String("frmReportViewer");
+            const ui::LeaveGuard::Unasked unasked;
+            form.close();
+        };
+        kind.fill = [] {};
+        kind.clickSave = [&] {
+            printoutShown = false;
+            grid->setRow(1);
+            QMetaObject::invokeMethod(grid, "Click");
+            (*c.buttons)[c.view]->click();
+        };
+        kind.written = [&] { return staged(QStringLiteral("RADIOLOGY..tbMRIWCResultPrint")); };
+        kind.typingKept = [&] { return !printoutShown; };
+        for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+            EXPECT_TRUE(counts.clean());
+    }
+}
+
 } // namespace

@@ -384,10 +384,6 @@ TEST_F(AcknowledgementListsTest, ARevokedRequestIsToldAsItsAcknowledgementEndedA
 TEST_F(AcknowledgementListsTest, ANewPatientIsToldAsHerAcknowledgementEndedAndWrittenOnce)
 {
     const QString wren = QStringLiteral("2610601");
-    db.insert(QStringLiteral("STATION..tbNurseSetup"),
-              QVariantMap{{QStringLiteral("Field"), QStringLiteral("NurseERFeeOnDischarge")},
-                          {QStringLiteral("value"), QStringLiteral("1")}, {QStringLiteral("status"), QStringLiteral("1")}});
-    modStart::LoadHospitalSettings();
     const auto written = [&] {
         return db.count(QStringLiteral("STATION..tbNurseStationNotice"),
                         QStringLiteral("IDNum = ? AND NoticeType = 'NP' AND AcknowledgedBy = '10231'"), {wren})
@@ -420,6 +416,14 @@ TEST_F(AcknowledgementListsTest, ANewPatientIsToldAsHerAcknowledgementEndedAndWr
     };
     kind.written = written;
     kind.typingKept = listed;
+    // The emergency room's fee charged inside the acknowledgement, where the
+    // hospital charges it as the patient comes up from the emergency room.
+    kind.extraChecksOn = [&] {
+        db.insert(QStringLiteral("STATION..tbNurseSetup"),
+                  QVariantMap{{QStringLiteral("Field"), QStringLiteral("NurseERFeeOnDischarge")},
+                              {QStringLiteral("value"), QStringLiteral("1")}, {QStringLiteral("status"), QStringLiteral("1")}});
+        modStart::LoadHospitalSettings();
+    };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
 }

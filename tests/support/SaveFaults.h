@@ -66,6 +66,10 @@ struct SaveSweepKind
     /// save's path (the reads they ask for are faulted too): the sweep then
     /// runs a second time with them on. Empty: the save has none.
     std::function<void()> extraChecksOn;
+    /// The COMMITs the click sends after its save's own (a slip staged for
+    /// its printout as a save of its own, once the save is kept): the save's
+    /// is the one before them.
+    int commitsAfterSave = 0;
 };
 
 /// kind.inWindow for a window that closes after a save that went through:
@@ -265,7 +269,7 @@ inline std::vector<SweepCounts> sweepOnce(db::Connection &connection, SaveSweepK
     // A first save, then a second whose statements and writes every save
     // after it repeats (the first may write what later saves only change).
     int statements = 0;
-    int saveCommit = 0; ///< the statement that decides the save (its last COMMIT)
+    int saveCommit = 0; ///< the statement that decides the save (its last COMMIT, before those after it)
     QStringList texts;
     int rowsOfOneSave = 0;
     qint64 numbersOfOneSave = 0;
@@ -287,7 +291,10 @@ inline std::vector<SweepCounts> sweepOnce(db::Connection &connection, SaveSweepK
             saveAsNurse();
             texts = sent.texts();
             statements = int(texts.size());
-            saveCommit = int(texts.lastIndexOf(QStringLiteral("COMMIT"))) + 1;
+            qsizetype commit = texts.lastIndexOf(QStringLiteral("COMMIT"));
+            for (int after = 0; after < kind.commitsAfterSave && commit > 0; ++after)
+                commit = texts.lastIndexOf(QStringLiteral("COMMIT"), commit - 1);
+            saveCommit = int(commit) + 1;
         }
         rowsOfOneSave = kind.written() - before;
         numbersOfOneSave = kind.counter ? kind.counter() - numbersBefore : 0;

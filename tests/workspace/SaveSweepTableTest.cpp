@@ -188,7 +188,8 @@ const SaveRow kSaves[] = {
      "re-checks that the problem still holds the charge; calls STATION..Nurse_RemovePatientProblemCode"},
     {"discharge/frmPatientProblemMultiple.cpp", "frmPatientProblemMultiple.Remove",
      "DischargeOrdersFaultsTest.PatientProblemsAreToldAsTheirSaveEndedAndStoredOnce", "re-checks that the problem is still listed"},
-    {"discharge/DischargeOrderSteps.cpp", "dischargeOrder.revokeOrder", "DischargeSavesFaultsTest.ARevokeIsToldAsItEndedAndMadeOnce"},
+    {"discharge/DischargeOrderSteps.cpp", "dischargeOrder.revokeOrder", "DischargeSavesFaultsTest.ARevokeIsToldAsItEndedAndMadeOnce",
+     "the discharge order's Revoke; billing's revoke runs inside it"},
     {"patient_list/frmPatientListReportItems.cpp", "STATION..InventoryMonitoring",
      "ReportStagingFaultsTest.EachFaultAtEachStatementOfAStockMovementIsToldAsItEndedAndStagedOnce",
      "staged for its printout: the print the nurse asked for, done once the printout is shown"},
@@ -209,7 +210,8 @@ const SaveRow kSaves[] = {
     {"records/frmAdministeredMeds.cpp", "STATION..sp_Nurse_Update_PatientMedicines",
      "AdministeredMedsTest.EachFaultAtEachStatementOfAnUpdateIsToldAsItEndedAndSavedOnce"},
     {"records/frmAdministeredMeds.cpp", "frmAdministeredMeds.cmdUpdateUnusedMeds",
-     "AdministeredMedsTest.EachFaultAtEachStatementOfAnUpdateIsToldAsItEndedAndSavedOnce"},
+     "AdministeredMedsTest.EachFaultAtEachStatementOfAnUpdateIsToldAsItEndedAndSavedOnce",
+     "the unused medicines' Update, swept in the same test as the quantity from the patient, each a sweep of its own"},
     {"records/frmDocCompliance.cpp", "frmDocCompliance.Save", "RecordSavesFaultsTest.AComplianceNoteIsToldAsItsSaveEndedAndStoredOnce"},
     {"records/frmDoctorsSMS.cpp", "STATION..NurseSendSMSDischargeOrderNotice", "SMSNoticeTest.EachFaultAtEachStatementIsToldAsItEndedAndQueuedOnce"},
     {"records/frmMedicationRecord.cpp", "frmMedicationRecord.Save", "MedicationRecordTest.AnEntryIsToldAsItsSaveEndedAndStoredOnce"},
@@ -217,7 +219,8 @@ const SaveRow kSaves[] = {
     {"requests/frmNotificationforHemodialysis.cpp", "HEMODIALYSIS..sp_Save_Hemodialysis_Request", "HemodialysisNoticeTest.EachFaultAtEachStatementIsToldAsItEndedAndFiledOnce"},
     {"requests/frmPTRequestEntry.cpp", "frmPTRequestEntry.CancelRequest", "RehabilitationRequestTest.EachFaultAtEachStatementIsToldAsItEndedAndStoredOnce",
      "the cancellation and its log line in one save"},
-    {"requests/frmPTRequestEntry.cpp", "frmPTRequestEntry.SavePTRequest", "RehabilitationRequestTest.EachFaultAtEachStatementIsToldAsItEndedAndStoredOnce"},
+    {"requests/frmPTRequestEntry.cpp", "frmPTRequestEntry.SavePTRequest", "RehabilitationRequestTest.EachFaultAtEachStatementIsToldAsItEndedAndStoredOnce",
+     "the request's Save, swept in the same test as its cancellation, each a sweep of its own"},
     {"requests/frmRemarks.cpp", "STATION..sp_Nurse_Update_OtherInfo", "RemarksEntryTest.EachFaultAtEachStatementOfTheCategoriesIsToldAsItEndedAndStoredOnce"},
     {"results/LabResultList.cpp", "LabResultList.acknowledge", "LabResultListTest.EachFaultAtEachStatementIsToldAsItEndedAndReceivedOnce"},
     {"startup/frmUserRights.cpp", "STATION..spNurse_SaveUserRights", "UserRightsTest.RightsAreToldAsTheirSaveEndedAndStoredOnce"},
@@ -244,20 +247,31 @@ const SaveRow kSaves[] = {
     {"station/StationReport.cpp", "STATION..Nurse_dischargeList",
      "StationReportsMenuTest.EachFaultAtEachStatementOfTheDischargedListsStagingIsToldAsItEndedAndStagedOnce",
      "staged for its printout: the print the nurse asked for, done once the printout is shown"},
-    {"station/StationReport.cpp", "PATIENT_DATA..sp_Adm_CensusByStation", "",
-     "the census's staging, one procedure as the discharged list's (swept) is"},
-    {"station/StationReport.cpp", "PATIENT_DATA..sp_adm_SummaryOfRoomTransfer", "",
-     "the room transfers' staging, one procedure as the discharged list's (swept) is"},
+    {"station/StationReport.cpp", "PATIENT_DATA..sp_Adm_CensusByStation",
+     "StationReportsMenuTest.EachFaultAtEachStatementOfTheCensusStagingIsToldAsItEndedAndStagedOnce",
+     "staged for its printout after the date dialog: the print the nurse asked for, done once the printout is shown"},
+    {"station/StationReport.cpp", "PATIENT_DATA..sp_adm_SummaryOfRoomTransfer",
+     "StationReportsMenuTest.EachFaultAtEachStatementOfTheRoomTransfersStagingIsToldAsItEndedAndStagedOnce",
+     "staged for its printout for the patient list's chosen patient"},
     {"charges/frmChargeSave.cpp", "STATION..sp_Nurse_ReprintChargeSlip",
      "ChargeSlipPrintTest.EachFaultAtEachStatementOfAReprintsStagingIsToldAsItEndedAndStagedOnce",
      "the posted charge's reprint staging; inside frmCharge.PostEntryRows' batch too, where the package slip is printed"},
-    {"charges/frmRecievableSave.cpp", "STATION..sp_Nurse_ReprintChargeSlip", "", "the late charge's reprint staging"},
+    {"charges/frmRecievableSave.cpp", "STATION..sp_Nurse_ReprintChargeSlip", "",
+     "the late charge's reprint staging, called with the slip's number alone as the late charges' list calls it: the "
+     "procedure stages a slip for a station and an admission, so this call stages no row and there is nothing to find "
+     "staged once; the late charge slip prints from the late charges' own print rows"},
     {"returns/frmListPosted.cpp", "frmListPosted.GetChargeRecords",
      "PostReturnsTest.EachFaultAtEachStatementOfACreditMemosReprintIsToldAsItEndedAndStagedOnce",
      "the credit memo's reprint staging: the memo's lines erased and staged again together"},
-    {"results/frmFinalClinicalResults.cpp", "STATION..Nurse_addecg_rep", "", "the electrocardiogram's printout staging"},
-    {"results/frmFinalClinicalResults.cpp", "STATION..Nurse_addpulmo_rep", "", "the pulmonary result's printout staging"},
-    {"results/modImagingPrint.cpp", "staging", "", "the MRI's and the women's center's printout staging"},
+    {"results/frmFinalClinicalResults.cpp", "STATION..Nurse_addecg_rep",
+     "HeartStagingTest.EachFaultAtEachStatementOfAHeartResultsStagingIsToldAsItEndedAndStagedOnce",
+     "the electrocardiogram's printout staging, as the heart list's row is double-clicked"},
+    {"results/frmFinalClinicalResults.cpp", "STATION..Nurse_addpulmo_rep",
+     "HeartStagingTest.EachFaultAtEachStatementOfAHeartResultsStagingIsToldAsItEndedAndStagedOnce",
+     "the spirometry's printout staging, swept in the same test as the electrocardiogram's, a sweep of its own"},
+    {"results/modImagingPrint.cpp", "staging",
+     "ImagingPrintTest.EachFaultAtEachStatementOfAnMriOrWomensCenterStagingIsToldAsItEndedAndStagedOnce",
+     "the MRI's and the women's center's printout staging, each through its own sub-tab's View"},
 };
 
 QString readFile(const QString &path)
@@ -294,9 +308,24 @@ QSet<QString> savesInSource()
 /// "Suite.Case" of each test of the tree whose body runs the fault sweep.
 QSet<QString> sweepsInTests()
 {
-    // A fixture's own helper (sweep(connection, kind)) runs it too.
-    return testsupport::testsWhoseBodyHolds(kTree + QStringLiteral("/tests"),
-                                            {QStringLiteral("runFaultSweep("), QStringLiteral("sweep(db.connection(), kind)")});
+    static const QRegularExpression test(QStringLiteral(R"(^TEST_F\((\w+),\s*(\w+)\))"), QRegularExpression::MultilineOption);
+    QSet<QString> sweeps;
+    QDirIterator it(kTree + QStringLiteral("/tests"), {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString text = readFile(it.next());
+        QList<QRegularExpressionMatch> tests;
+        for (auto match = test.globalMatch(text); match.hasNext();)
+            tests << match.next();
+        for (qsizetype i = 0; i < tests.size(); ++i) {
+            const qsizetype end = i + 1 < tests.size() ? tests[i + 1].capturedStart() : text.size();
+            const QStringView body = QStringView(text).mid(tests[i].capturedEnd(), end - tests[i].capturedEnd());
+            // A fixture's own helper (sweep(connection, kind), sweepStaging(...)) runs it too.
+            static const QRegularExpression helper(QStringLiteral(R"(\bsweep\w*\()"));
+            if (body.contains(QLatin1String("runFaultSweep(")) || helper.match(body).hasMatch())
+                sweeps.insert(tests[i].captured(1) + u'.' + tests[i].captured(2));
+        }
+    }
+    return sweeps;
 }
 
 } // namespace
@@ -329,6 +358,26 @@ TEST(SaveSweepTable, EachSweptRowNamesASweepThatRuns)
     QStringList wrong;
     int swept = 0;
     int off = 0;
+    // A sweep that drives more than one row: a save run inside another's, or
+    // a second click of the same window swept in the same test. Each row but
+    // one says which, so that no window's own reads around its save go
+    // unswept unremarked.
+    QMap<QString, QList<const SaveRow *>> bySweep;
+    for (const SaveRow &row : kSaves) {
+        if (*row.sweep)
+            bySweep[QString::fromLatin1(row.sweep)] << &row;
+    }
+    int shared = 0;
+    for (auto it = bySweep.cbegin(); it != bySweep.cend(); ++it) {
+        if (it->size() < 2)
+            continue;
+        shared += int(it->size());
+        int unsaid = 0;
+        for (const SaveRow *row : *it)
+            unsaid += *row->note ? 0 : 1;
+        if (unsaid > 1)
+            wrong << QStringLiteral("%1: shared by %2 rows, %3 of them without a note saying how").arg(it.key()).arg(it->size()).arg(unsaid);
+    }
     for (const SaveRow &row : kSaves) {
         if (!*row.sweep)
             continue;
@@ -341,6 +390,7 @@ TEST(SaveSweepTable, EachSweptRowNamesASweepThatRuns)
             wrong << QStringLiteral("%1 (%2): %3 is no test that runs the sweep").arg(row.save, row.file, row.sweep);
     }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
-    std::printf("[ sweep    ] %d of %d saves driven through their windows by the fault sweep; %d more written and off\n", swept,
-                int(std::size(kSaves)), off);
+    std::printf("[ sweep    ] %d of %d saves driven through their windows by the fault sweep; %d more written and off; "
+                "%d rows share their sweep with another row, each saying how\n",
+                swept, int(std::size(kSaves)), off, shared);
 }
