@@ -25,6 +25,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OfferText.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 #include "startup/modUserChecks.h"
@@ -75,6 +76,8 @@ ui::LineColumns<AssessmentForm::Line> entryTable(int columns)
 AssessmentForm::AssessmentForm(AssessmentKind kind, QWidget *parent)
     : PatientHeaderForm(QString::fromLatin1(kind.formName), kind.caption, parent), m_kind(std::move(kind))
 {
+    // Its saves are its own: a doubt asks only at its own Save, and reads the list again.
+    ui::declareSavePath(this, {.reread = [this] { LoadAssessmentList(); }, .saves = {QStringLiteral("charges.WriteAssessment")}});
     auto *fraDepartments = ui::make<QGroupBox>(this, "fraDepartments", QStringLiteral("Department Codes"));
     lvwDepartments = ui::make<ui::ListView>(fraDepartments, "lvwDepartments");
     lvwDepartments->setColumnHeaders({QStringLiteral("Code"), QStringLiteral("Department")}, {1000, 2400});

@@ -303,11 +303,10 @@ void AssessmentForm::SaveAssessment()
         // Keeps the grid for another save: rolled back, no line and no
         // number of this save stays.
         modStart::ShowError(error, QString::fromLatin1(m_kind.formName) + QStringLiteral(".Command1_Click"));
-        // A save lost on its way back may have been kept: the list shows it.
-        ui::noteSaveFailure(this, error, [this] { LoadAssessmentList(); });
+        // A save lost on its way back may have been kept: the list, read
+        // again as its save path says, shows it.
         return;
     }
-    ui::clearSaveDoubt(this);
     if (!saved) {
         ui::MsgBox(charges::NoChargeSlipCounterText(), ui::vbInformation, ui::kNotification);
         return;

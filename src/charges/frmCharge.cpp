@@ -24,6 +24,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OfferText.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
@@ -100,6 +101,8 @@ QLabel *legendSwatch(QWidget *parent, const char *name, const QString &text, qin
 frmCharge::frmCharge(QWidget *parent)
     : PatientHeaderForm(QStringLiteral("frmCharge"), QStringLiteral("Post Charges"), parent)
 {
+    // Its saves are its own: a doubt asks only at its own Save, and reads the posted charges again.
+    ui::declareSavePath(this, {.reread = [this] { ListPostedCharges(); }, .saves = {QStringLiteral("frmCharge.PostEntryRows")}});
     fraEntry = ui::make<QGroupBox>(this, "fraEntry");
     auto *fraDepartments = ui::make<QGroupBox>(fraEntry, "fraDepartments", QStringLiteral("Department Codes"));
     lvwDepartments = ui::make<ui::ListView>(fraDepartments, "lvwDepartments");

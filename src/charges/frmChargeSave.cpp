@@ -252,11 +252,10 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
         // Rolled back: nothing of this save stays, the button comes back and
         // the nurse may save the same rows again.
         modStart::ShowError(error, QStringLiteral("frmCharge.Command1_Click"));
-        // A save lost on its way back may have been kept: the list shows it.
-        ui::noteSaveFailure(this, error, [this] { ListPostedCharges(); });
+        // A save lost on its way back may have been kept: the list, read
+        // again as its save path says, shows it.
         return;
     }
-    ui::clearSaveDoubt(this);
     for (int i = 0; i < tanksOpened.size(); ++i)
         tell(QStringLiteral("Oxygen tank successfully opened."), ui::vbInformation);
     mshflexEntry->Clear();

@@ -89,6 +89,8 @@ using namespace frmRecievable_detail;
 frmRecievable::frmRecievable(QWidget *parent)
     : PatientHeaderForm(QStringLiteral("frmRecievable"), QStringLiteral("Receivable Update"), parent)
 {
+    // Its saves are its own: a doubt asks only at its own Save, and reads the charges again.
+    ui::declareSavePath(this, {.reread = [this] { Get_Charges(); }, .saves = {QStringLiteral("frmRecievable.PostEntryRows")}});
     fraCharges = ui::make<QGroupBox>(this, "fraCharges");
     mshflexEntry = ui::make<ui::FlexGrid>(fraCharges, "mshflexEntry");
     txtEntry = ui::make<QLineEdit>(fraCharges, "txtEntry");

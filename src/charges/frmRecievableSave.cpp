@@ -214,11 +214,10 @@ void frmRecievable::PostEntryRows(const modUserChecks::Signer &signer)
         // Keeps the grid for another save: rolled back, nothing of this save
         // stays, and the nurse may save the same lines again.
         modStart::ShowError(error, QStringLiteral("frmRecievable.Command1_Click"));
-        // A save lost on its way back may have been kept: the list shows it.
-        ui::noteSaveFailure(this, error, [this] { Get_Charges(); });
+        // A save lost on its way back may have been kept: the list, read
+        // again as its save path says, shows it.
         return;
     }
-    ui::clearSaveDoubt(this);
     // The posted lines leave the grid before the patient, the departments
     // and the list are read again: a read that fails leaves nothing on the
     // screen to post twice.

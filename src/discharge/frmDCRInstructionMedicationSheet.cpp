@@ -12,6 +12,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ReadWhole.h"
 #include "platform/ui/RichTextBox.h"
+#include "platform/ui/SaveOutcome.h"
 
 #include <QCloseEvent>
 #include <QEnterEvent>
@@ -150,6 +151,8 @@ frmDCRInstructionMedicationSheetBase::frmDCRInstructionMedicationSheetBase(const
     : ui::Form(parent), m_version(version)
 {
     setObjectName(QString::fromLatin1(version.formName));
+    // Its saves are its own: a doubt asks only at its own Save.
+    ui::declareSavePath(this, {});
     setWindowTitle(QStringLiteral("Discharge Instructions and Medication Sheet"));
     m_readWhole = new ui::ReadWhole(
         this,

@@ -61,15 +61,9 @@ void frmDCRInstructionMedicationSheetBase::saveTypedSheet(const QString &questio
     const auto signer = validateNurse(question);
     if (!signer)
         return;
-    try {
-        storeSheet(typed, changed, signer->code);
-    } catch (const std::exception &error) {
-        // Told by the boundary; a save lost on its way back may have been
-        // kept, and the next save asks first.
-        ui::noteSaveFailure(this, error);
-        throw;
-    }
-    ui::clearSaveDoubt(this);
+    // A save lost on its way back may have been kept: the boundary tells
+    // it, and the next save asks first.
+    storeSheet(typed, changed, signer->code);
     markSheetSaved();
     ui::MsgBox(saved, ui::vbInformation, ui::kNotification);
     if (after == AfterSave::Close) {

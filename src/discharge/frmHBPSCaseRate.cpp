@@ -12,6 +12,7 @@
 #include "platform/ui/ReadWhole.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/modStart.h"
 #include "records/frmDoctors.h"
 
@@ -58,6 +59,8 @@ QPushButton *makeSearchButton(QWidget *parent, int index)
 frmHBPSCaseRate::frmHBPSCaseRate(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmHBPSCaseRate"));
+    // Its saves are its own: a doubt asks only at its own Save.
+    ui::declareSavePath(this, {});
     setWindowTitle(QStringLiteral("Discharge Order"));
     buildControls();
     m_otherFees = std::make_unique<dischargeOrder::FeeList>(*mshflxPF);

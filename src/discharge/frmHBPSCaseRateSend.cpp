@@ -131,12 +131,7 @@ void frmHBPSCaseRate::saveOrder()
          .retryTitle = ui::kNotification});
     if (!signer || !CheckDoctorSigned(*signer))
         return;
-    try {
-        dischargeOrder::writeCaseRateOrder(orderToWrite(dischargeOrder::CaseRateOrder::Kind::Save, *signer));
-    } catch (const std::exception &error) {
-        ui::noteSaveFailure(this, error);
-        throw;
-    }
+    dischargeOrder::writeCaseRateOrder(orderToWrite(dischargeOrder::CaseRateOrder::Kind::Save, *signer));
     if (state.blnDoctorUser) {
         ui::MsgBox(QStringLiteral("ICD/RVS succesfully updated."), ui::vbInformation, ui::kNotification);
     } else if (Command1[1]->isEnabled()) {
@@ -239,14 +234,9 @@ void frmHBPSCaseRate::sendOrder()
     if (!signer)
         return;
 
-    try {
-        dischargeOrder::writeCaseRateOrder(orderToWrite(dischargeOrder::CaseRateOrder::Kind::Send, *signer));
-    } catch (const std::exception &error) {
-        // Told by the boundary; a send lost on its way back may have been
-        // kept, and the next send asks first.
-        ui::noteSaveFailure(this, error);
-        throw;
-    }
+    // A send lost on its way back may have been kept: the boundary tells it,
+    // and the next send asks first.
+    dischargeOrder::writeCaseRateOrder(orderToWrite(dischargeOrder::CaseRateOrder::Kind::Send, *signer));
     // The slip opens over the workspace, once the order has closed.
     const PatientInWork patient = m_patient;
     markClean();

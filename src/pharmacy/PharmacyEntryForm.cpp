@@ -111,6 +111,8 @@ PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &cap
 {
     setObjectName(formName);
     setWindowTitle(caption);
+    // Its saves are its own: a doubt asks only at its own Save.
+    ui::declareSavePath(this, {});
     txtIdNum = ui::make<QLineEdit>(this, "txtIdNum");
     txtIdNum->setReadOnly(true);
     txtHospNum = ui::make<QLineEdit>(this, "txtHospNum");
@@ -736,74 +738,68 @@ void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChe
     // First days of courses that did not read, shown once the save is over.
     QList<std::exception_ptr> unreadDays;
     db::Connection &connection = db::shared();
-    // Every line goes, or none: a failure rolls back what went before.
-    try {
-        db::runSave(connection, QStringLiteral("PharmacyEntryForm.sendRequests"), [&] {
-            // A second run reads the antibiotics' courses again.
-            antibiotics.clear();
-            unreadDays.clear();
-            // The lines go to the server together, not a trip per statement:
-            // the logbook calls first, whose request numbers the writes after
-            // them name.
-            const std::vector<Line> lines = m_lines->filled();
-            db::Batch calls(connection);
-            for (const Line &line : lines) {
-                calls.call(QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
-                           {Patient.HospNum.isEmpty() ? m_hospNum : Patient.HospNum, m_idNum, QStringLiteral("I"), line.code,
-                            ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")), ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")), line.frequency, QStringLiteral(" "), when, QStringLiteral("PH"),
-                            doctor.code, QStringLiteral(" "), signer.code, line.remarks, line.description, modStart::StationID,
-                            line.stat, line.generic.trimmed(), QStringLiteral("0"),
-                            QStringLiteral("0"), QStringLiteral("0"), 0, doctor.name});
+    // Every line goes, or none: a failure rolls back what went before. One
+    // lost on its way back may have been kept: the next Save asks first.
+    db::runSave(connection, QStringLiteral("PharmacyEntryForm.sendRequests"), [&] {
+        // A second run reads the antibiotics' courses again.
+        antibiotics.clear();
+        unreadDays.clear();
+        // The lines go to the server together, not a trip per statement:
+        // the logbook calls first, whose request numbers the writes after
+        // them name.
+        const std::vector<Line> lines = m_lines->filled();
+        db::Batch calls(connection);
+        for (const Line &line : lines) {
+            calls.call(QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
+                       {Patient.HospNum.isEmpty() ? m_hospNum : Patient.HospNum, m_idNum, QStringLiteral("I"), line.code,
+                        ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")), ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")), line.frequency, QStringLiteral(" "), when, QStringLiteral("PH"),
+                        doctor.code, QStringLiteral(" "), signer.code, line.remarks, line.description, modStart::StationID,
+                        line.stat, line.generic.trimmed(), QStringLiteral("0"),
+                        QStringLiteral("0"), QStringLiteral("0"), 0, doctor.name});
+        }
+        const QStringList requestNums = requestSend::answeredRequestNumbers(calls.runResults(), int(lines.size()));
+        std::vector<bool> antibiotic(lines.size(), false);
+        if (antimicrobial) {
+            QStringList codes;
+            for (const Line &line : lines)
+                codes << line.code.trimmed();
+            antibiotic = modStart::AreAntibiotics(codes);
+        }
+        db::Batch writes(connection);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const Line &line = lines[i];
+            const QString &code = line.code;
+            const QString &requestNum = requestNums[qsizetype(i)];
+            if (Columns.dosage >= 0) {
+                // The dosage goes where the pharmacy reads the frequency, on
+                // the request just written, inside the same transaction.
+                const QString &dosage = line.dosage;
+                UpdateRequestField(writes, m_idNum, requestNum, dosage, code);
+                UpdateLogBookField(writes, m_idNum, requestNum, dosage, code);
             }
-            const QStringList requestNums = requestSend::answeredRequestNumbers(calls.runResults(), int(lines.size()));
-            std::vector<bool> antibiotic(lines.size(), false);
-            if (antimicrobial) {
-                QStringList codes;
-                for (const Line &line : lines)
-                    codes << line.code.trimmed();
-                antibiotic = modStart::AreAntibiotics(codes);
-            }
-            db::Batch writes(connection);
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                const Line &line = lines[i];
-                const QString &code = line.code;
-                const QString &requestNum = requestNums[qsizetype(i)];
-                if (Columns.dosage >= 0) {
-                    // The dosage goes where the pharmacy reads the frequency, on
-                    // the request just written, inside the same transaction.
-                    const QString &dosage = line.dosage;
-                    UpdateRequestField(writes, m_idNum, requestNum, dosage, code);
-                    UpdateLogBookField(writes, m_idNum, requestNum, dosage, code);
-                }
-                if (bypass && !bypass->code.trimmed().isEmpty())
-                    pharmacyEntry::logCashBasisBypass(writes, m_idNum, QStringLiteral("PH"), code,
-                                                      line.amountValue.value_or(0), *bypass, line.quantityValue.value_or(0),
-                                                      requestNum);
-            }
-            writes.run();
-            // An antibiotic's course is read once its request is written whole;
-            // every antibiotic line's course in one batch.
-            QList<modStart::AntibioticCourse> courses;
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                if (antibiotic[i])
-                    courses.append({requestNums[qsizetype(i)], lines[i].code.trimmed()});
-            }
-            const std::vector<modStart::AntibioticSixthDay> sixthDays =
-                modStart::CheckAntibioticsSixthDay(m_idNum, courses, QStringLiteral("0"));
-            for (qsizetype i = 0; i < courses.size(); ++i) {
-                const modStart::AntibioticSixthDay &sixthDay = sixthDays[std::size_t(i)];
-                if (sixthDay.unreadDay1)
-                    unreadDays.append(sixthDay.unreadDay1);
-                if (sixthDay.due)
-                    antibiotics.append({courses[i].itemID, courses[i].requestNum, sixthDay.genericName, sixthDay.day1});
-            }
-        });
-    } catch (const std::exception &error) {
-        // One lost on its way back may have been kept: the next Save asks first.
-        ui::noteSaveFailure(this, error);
-        throw;
-    }
-    ui::clearSaveDoubt(this);
+            if (bypass && !bypass->code.trimmed().isEmpty())
+                pharmacyEntry::logCashBasisBypass(writes, m_idNum, QStringLiteral("PH"), code,
+                                                  line.amountValue.value_or(0), *bypass, line.quantityValue.value_or(0),
+                                                  requestNum);
+        }
+        writes.run();
+        // An antibiotic's course is read once its request is written whole;
+        // every antibiotic line's course in one batch.
+        QList<modStart::AntibioticCourse> courses;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (antibiotic[i])
+                courses.append({requestNums[qsizetype(i)], lines[i].code.trimmed()});
+        }
+        const std::vector<modStart::AntibioticSixthDay> sixthDays =
+            modStart::CheckAntibioticsSixthDay(m_idNum, courses, QStringLiteral("0"));
+        for (qsizetype i = 0; i < courses.size(); ++i) {
+            const modStart::AntibioticSixthDay &sixthDay = sixthDays[std::size_t(i)];
+            if (sixthDay.unreadDay1)
+                unreadDays.append(sixthDay.unreadDay1);
+            if (sixthDay.due)
+                antibiotics.append({courses[i].itemID, courses[i].requestNum, sixthDay.genericName, sixthDay.day1});
+        }
+    });
     // The requests are sent: a course whose first day did not read has its
     // form with the server's date, and the nurse is told why.
     for (const std::exception_ptr &unread : unreadDays) {

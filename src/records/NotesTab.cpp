@@ -127,6 +127,8 @@ QString NotesTab::shiftAtHour(int hour)
 NotesTab::NotesTab(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("NotesTab"));
+    // Its saves are its own: a doubt asks only at its own Save, and reads the past notes again.
+    ui::declareSavePath(this, {.reread = [this] { ReadNotesAfterDoubt(); }, .saves = {QStringLiteral("NotesTab.SaveNote"), QStringLiteral("STATION..sp_Nurse_Update_NurseNotes_New")}});
     SSNotebookNotes = ui::make<ui::TabControl>(this, "SSNotebookNotes");
 
     auto *entry = new QWidget(SSNotebookNotes);
@@ -338,6 +340,7 @@ void NotesTab::LoadNurseNotes()
     cmdSaveNotes[1]->setEnabled(false);
 
     ui::FlexGrid &grid = *mshflexPrevNotes;
+    const QString corrected = m_keepingCorrection ? chosenTransNum() : QString();
     grid.Clear();
     grid.setCols(6);
     grid.setRows(2);
@@ -352,6 +355,14 @@ void NotesTab::LoadNurseNotes()
         grid.setEnabled(true);
         grid.setDataSource(notes);
         grid.setColumns(kColumns);
+        if (const int row = rowOfNote(corrected); row > 0) {
+            // The correction stays on the note it was opened for: Update
+            // writes that note, whatever row it now stands in.
+            grid.setRow(row);
+            m_correctionRow = row;
+            txtNotesEntry->setFocus();
+            return;
+        }
         // The grid opens on its first note: the fields beside it show that
         // note, never the shift and text of one chosen before. The note is
         // read once Past Notes is before the nurse, so that choosing the tab
@@ -396,6 +407,23 @@ void NotesTab::SetNotesEditMode(bool editing)
 void NotesTab::txtNotesEntry_Change()
 {
     cmdSaveNotes[0]->setEnabled(true);
+}
+
+void NotesTab::ReadNotesAfterDoubt()
+{
+    const QScopedValueRollback keeping(m_keepingCorrection, !txtPrevNotes->isReadOnly());
+    LoadNurseNotes();
+}
+
+int NotesTab::rowOfNote(const QString &transNum) const
+{
+    if (transNum.isEmpty())
+        return 0;
+    for (int row = 1; row < mshflexPrevNotes->Rows(); ++row) {
+        if (mshflexPrevNotes->TextMatrix(row, ColNoteTransNum).trimmed() == transNum)
+            return row;
+    }
+    return 0;
 }
 
 QString NotesTab::chosenTransNum() const
@@ -452,30 +480,24 @@ void NotesTab::SaveNote()
     // Greyed while the note is written; a save that fails gives Save back
     // with her note as it stands.
     ui::SaveButtonHeld held(cmdSaveNotes[0]);
-    try {
-        db::Connection &connection = db::shared();
-        db::runSave(connection, QStringLiteral("NotesTab.SaveNote"), [&] {
-            const QVariantList values{m_patient.IdNum,
-                                      moment(dtpNotes[0], dtpNotes[1]),
-                                      stored(txtNotesEntry->toPlainText()),
-                                      cboShift[0]->currentText(),
-                                      signer->code,
-                                      modStart::StationID};
-            if (modStart::Parameters().NursesNotes_FDARFormat())
-                connection.callProcedure(QStringLiteral("STATION..Nurse_SaveNursingNotes_with_Focus"),
-                                         QVariantList(values) << stored(txtFocus->text()));
-            else
-                connection.callProcedure(QStringLiteral("STATION..Nurse_SaveNursingNotes"), values);
-        });
-    } catch (const std::exception &error) {
-        // Not saved: the note stays in the box. One lost on its way back may
-        // have been kept: the past notes are read again at once, and the next
-        // Save asks first.
-        ui::noteSaveFailure(this, error, [this] { LoadNurseNotes(); });
-        throw;
-    }
+    // Not saved: the note stays in the box. One lost on its way back may have
+    // been kept: the past notes are read again at once, and the next Save
+    // asks first (the save path this tab declares).
+    db::Connection &connection = db::shared();
+    db::runSave(connection, QStringLiteral("NotesTab.SaveNote"), [&] {
+        const QVariantList values{m_patient.IdNum,
+                                  moment(dtpNotes[0], dtpNotes[1]),
+                                  stored(txtNotesEntry->toPlainText()),
+                                  cboShift[0]->currentText(),
+                                  signer->code,
+                                  modStart::StationID};
+        if (modStart::Parameters().NursesNotes_FDARFormat())
+            connection.callProcedure(QStringLiteral("STATION..Nurse_SaveNursingNotes_with_Focus"),
+                                     QVariantList(values) << stored(txtFocus->text()));
+        else
+            connection.callProcedure(QStringLiteral("STATION..Nurse_SaveNursingNotes"), values);
+    });
     held.kept();
-    ui::clearSaveDoubt(this);
     // Saved: the next note starts again at the server's moment and shift.
     m_dateSetByNurse = m_timeSetByNurse = m_shiftSetByNurse = false;
     {

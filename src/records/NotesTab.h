@@ -105,6 +105,13 @@ private:
     /// True when the validated nurse wrote the chosen note.
     bool OwnsChosenNote(const modUserChecks::Signer &signer) const;
     QString chosenTransNum() const;
+    /// Reads the past notes again after a save told in doubt; a correction
+    /// open in its box stays open, with her note still chosen in the list.
+    void ReadNotesAfterDoubt();
+    /// The list's row of the note `transNum`; 0 when it is not there.
+    int rowOfNote(const QString &transNum) const;
+    /// LoadNurseNotes keeps an open correction and its note chosen.
+    bool m_keepingCorrection = false;
     QString chosenAuthor() const;
 
     PatientInWork m_patient;

@@ -176,6 +176,9 @@ const QStringList &VitalSignsTab::protocols()
 VitalSignsTab::VitalSignsTab(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("VitalSignsTab"));
+    // Its saves are its own: a doubt asks only at its own Save, and an entry's
+    // reads the list again.
+    ui::declareSavePath(this, {.reread = [this] { ListVitalSigns(); }, .saves = {QStringLiteral("VitalSignsTab.writeEntry")}});
     auto *entry = ui::make<QGroupBox>(this, "fraVitalSigns", "Vital Signs Data Entry:");
     txtBloodPressure[0] = numberBox(entry, "txtBloodPressure(0)", ui::kinds::systolic(), "systolic");
     txtBloodPressure[1] = numberBox(entry, "txtBloodPressure(1)", ui::kinds::diastolic(), "diastolic");
@@ -544,13 +547,7 @@ void VitalSignsTab::cmdSaveVitalSign_Click()
     // A failing write is rolled back whole: the boxes and the mode stay for
     // another try. One lost on its way back may have been kept: the list is
     // read again at once, and the next Save asks first.
-    try {
-        writeEntry(bloodPressure, protocol, protocolNumber, *signer);
-    } catch (const std::exception &error) {
-        ui::noteSaveFailure(this, error, [this] { ListVitalSigns(); });
-        throw;
-    }
-    ui::clearSaveDoubt(this);
+    writeEntry(bloodPressure, protocol, protocolNumber, *signer);
     clearEntryBoxes();
     EntryRemarks.clear();
     setRemarksLink();

@@ -20,6 +20,12 @@
 frmAddCodeBlue::frmAddCodeBlue(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmAddCodeBlue"));
+    // Its saves are its own, and a doubt reads the log it was opened over again.
+    ui::declareSavePath(this, {.reread = [this] {
+                                   if (m_log)
+                                       m_log->LoadLogs();
+                               },
+                               .saves = {QStringLiteral("frmCodeBlue.addEvent"), QStringLiteral("frmCodeBlue.updateEvent")}});
     setWindowTitle(QStringLiteral("Add Code Blue Logs"));
     const char *const outcomes[] = {"CPR Stopped", "Revived", "Expired", "Others (Please Specify):"};
     for (int index = 0; index < 4; ++index)
@@ -141,16 +147,10 @@ void frmAddCodeBlue::cmdSave_Click(int index)
         // read again at once, and the next Save asks first.
         // A new entry from this dialog leaves no station-log line; the
         // log's own panel logs its new entries.
-        try {
-            if (correcting())
-                m_log->updateEvent(m_entry.sequenceNo, attended, remarks, *signer);
-            else
-                m_log->addEvent(attended, remarks, false, *signer);
-        } catch (const std::exception &error) {
-            frmCodeBlue *log = m_log;
-            ui::noteSaveFailure(this, error, [log] { log->LoadLogs(); });
-            throw;
-        }
+        if (correcting())
+            m_log->updateEvent(m_entry.sequenceNo, attended, remarks, *signer);
+        else
+            m_log->addEvent(attended, remarks, false, *signer);
         if (m_answer)
             *m_answer = remarks;
         ui::tell(correcting() ? QStringLiteral("Successfully updated record.")

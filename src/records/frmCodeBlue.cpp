@@ -35,6 +35,8 @@ enum CodeBlueColumn : int { CodeBlueRemarks = 4, CodeBlueSequence = 7 };
 frmCodeBlue::frmCodeBlue(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmCodeBlue"));
+    // Its saves are its own: a doubt asks only at its own Save, and reads the log again.
+    ui::declareSavePath(this, {.reread = [this] { LoadLogs(); }, .saves = {QStringLiteral("frmCodeBlue.addEvent"), QStringLiteral("frmCodeBlue.updateEvent")}});
     setWindowTitle(QStringLiteral("Code Blue History"));
     txtPname = ui::make<QLineEdit>(this, "txtPname");
     txtPhysician = ui::make<QLineEdit>(this, "txtPhysician");
@@ -286,16 +288,10 @@ void frmCodeBlue::cmdSave_Click()
     // A failing write is rolled back and leaves the panel open with what was
     // typed. One lost on its way back may have been kept: the history is read
     // again at once, and the next Save asks first.
-    try {
-        if (adding)
-            addEvent(attended, remarks, true, *signer);
-        else
-            updateEvent(m_editSequence, attended, remarks, *signer);
-    } catch (const std::exception &error) {
-        ui::noteSaveFailure(this, error, [this] { LoadLogs(); });
-        throw;
-    }
-    ui::clearSaveDoubt(this);
+    if (adding)
+        addEvent(attended, remarks, true, *signer);
+    else
+        updateEvent(m_editSequence, attended, remarks, *signer);
     ui::tell(adding ? QStringLiteral("Successfully added new record.") : QStringLiteral("Successfully updated record."));
     m_editSequence.clear();
     setEntering(false);

@@ -53,6 +53,8 @@ using namespace frmLevelCare_detail;
 frmLevelCare::frmLevelCare(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmLevelCare"));
+    // Its saves are its own: a doubt asks only at its own Save, and reads the history again.
+    ui::declareSavePath(this, {.reread = [this] { LoadLevelOfCareHistory(); }, .saves = {QStringLiteral("frmLevelCare.SaveLevelOfCareEntry")}});
     setWindowTitle(QStringLiteral("Level of Care"));
     txtPatient = ui::make<QLineEdit>(this, "txtPatient");
     txtPatient->setReadOnly(true);
@@ -335,13 +337,7 @@ void frmLevelCare::cmdSave_Click()
     // A failing write leaves nothing written and the entry as the nurse made
     // it. One lost on its way back may have been kept: the history is read
     // again at once (the duplicate check reads it), and the next Save asks.
-    EntrySave saved = EntrySave::Saved;
-    try {
-        saved = SaveLevelOfCareEntry(dtpTransdate->Value().date(), cboShift->currentText(), level, editing, *signer);
-    } catch (const std::exception &error) {
-        ui::noteSaveFailure(this, error, [this] { LoadLevelOfCareHistory(); });
-        throw;
-    }
+    const EntrySave saved = SaveLevelOfCareEntry(dtpTransdate->Value().date(), cboShift->currentText(), level, editing, *signer);
     if (saved == EntrySave::Duplicate) {
         // Another station stored this date and shift since the history was
         // read: nothing was written, the nurse's choice stays, and the history
@@ -361,7 +357,6 @@ void frmLevelCare::cmdSave_Click()
         LoadLevelOfCareHistory();
         return;
     }
-    ui::clearSaveDoubt(this);
     m_selectionLog.clear();
     ui::MsgBox(QStringLiteral("Level of care of updated."), ui::vbInformation, ui::kNotification);
     setEditing(false);

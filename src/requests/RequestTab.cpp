@@ -10,6 +10,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/SaveOutcome.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -132,6 +133,8 @@ int widthForNames(const ui::CheckListBox &list, int fallback, requestTab::NamesW
 RequestTab::RequestTab(OrderBatch &orders, QWidget *parent) : QWidget(parent), Orders(orders)
 {
     setObjectName(QStringLiteral("RequestTab"));
+    // Its saves are its own: a doubt asks only at its own Save.
+    ui::declareSavePath(this, {});
     QWidget *page = this;
     fraCommonExams = ui::make<QGroupBox>(page, "fraCommonExams", "Common Diagnostic Exams");
     lstListLaboratory = examList(page, QStringLiteral("lstListLaboratory"));

@@ -116,7 +116,6 @@ void RequestTab::cmdSave_Click()
         CountRequests();
         return;
     }
-    ui::clearSaveDoubt(this);
     UnloadRequestForms();
     // The requests are sent: lists that cannot be read again say only that.
     ui::refreshAfterSave(this, [this] {
@@ -129,8 +128,7 @@ void RequestTab::cmdSave_Click()
 
 bool RequestTab::SaveRequests(const DoctorFound &doctor, const modUserChecks::Signer &signer)
 {
-    return requestSend::SaveRequests(m_patient, Orders, doctor, signer, PrintPendingEnabled && PrintPendingEnabled(),
-                                     this);
+    return requestSend::SaveRequests(m_patient, Orders, doctor, signer, PrintPendingEnabled && PrintPendingEnabled());
 }
 
 void RequestTab::CheckPatientRoom()

@@ -101,7 +101,7 @@ QString newRequestNumber(const QString &answered, const QString &idNum, const QS
 namespace requestSend {
 
 bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const DoctorFound &doctor,
-                  const modUserChecks::Signer &signer, bool printPending, QWidget *window)
+                  const modUserChecks::Signer &signer, bool printPending)
 {
     db::Connection &connection = db::shared();
     const QString user = signer.code;
@@ -234,7 +234,6 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
         // lost on its way back may have been kept: the window's next send
         // asks first, and the caller reads its list again.
         modStart::ShowError(error, QString(), QString());
-        ui::noteSaveFailure(window, error);
         return false;
     }
 

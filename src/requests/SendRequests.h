@@ -28,9 +28,10 @@ namespace requestSend {
 /// failure is rolled back before it is reported, and nothing is written.
 /// The batch is the caller's to empty. A failure of the printouts after the
 /// commit is reported and the send still counts. A send whose COMMIT may or
-/// may not have been kept marks `window`, whose next send asks first.
+/// may not have been kept marks the window it was sent from (the save
+/// watcher), whose next send asks first.
 bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const DoctorFound &doctor,
-                  const modUserChecks::Signer &signer, bool printPending, QWidget *window = nullptr);
+                  const modUserChecks::Signer &signer, bool printPending);
 
 /// The request numbers that the logbook calls of one batch answered, one
 /// per call in the order sent (empty where a call answered no number). A

@@ -182,6 +182,8 @@ ReturnEntryForm::ReturnEntryForm(const QString &name, QWidget *parent) : ui::For
 {
     setObjectName(name);
     setWindowTitle(QStringLiteral("Post Returned Medicines"));
+    // Its saves are its own: a doubt asks only at its own Save.
+    ui::declareSavePath(this, {});
 
     fraPatInfo = ui::make<QGroupBox>(this, "fraPatInfo", "Patient Information");
     static const std::array<const char *, 10> captions{"Hospital No.", "Station", "Name", "Doctor", "Room No.",
@@ -874,16 +876,10 @@ void ReturnEntryForm::cmdPrintSave_Click()
             flexMSEntry->setCol(QtyReturned);
             return;
         }
-        try {
-            postLines(returnLines::linesToPost(lines()), post);
-        } catch (const std::exception &error) {
-            // Told by the boundary; a post lost on its way back may have
-            // been kept, and the next post asks first.
-            ui::noteSaveFailure(this, error);
-            throw;
-        }
+        // A post lost on its way back may have been kept: the boundary tells
+        // it, and the next post asks first.
+        postLines(returnLines::linesToPost(lines()), post);
         held.kept();
-        ui::clearSaveDoubt(this);
         if (emptiesTotalAfterPost())
             lblPatInfo[6]->setText(QString());
         if (!Parameters().NoDirectReturnSupplies()) {

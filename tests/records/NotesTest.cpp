@@ -1,5 +1,6 @@
 #include "records/RecordsFixture.h"
 #include "support/FaultAfterCommit.h"
+#include "support/FaultAtStatement.h"
 #include "support/StoredText.h"
 
 #include "platform/report/Report.h"
@@ -321,6 +322,61 @@ TEST_F(NotesTest, AKeptCorrectionWhoseListCannotBeReadAgainIsToldAsSaved)
     EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseNotes"), QStringLiteral("TransNum = ?"), {transNum}).text(QStringLiteral("Notes")),
               QStringLiteral("Febrile at 9 PM; paracetamol given."));
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseErrLog")), 0);
+}
+
+// A correction whose COMMIT went unanswered is told in doubt: the past notes
+// are read again at once, so the list shows what the database holds, while
+// the correction stays open in its box on its own note; Update asks first.
+TEST_F(NotesTest, ACorrectionToldInDoubtReadsTheNotesAgainAndKeepsItOpen)
+{
+    storedNote(QStringLiteral("10457"), QStringLiteral("Afebrile."));
+    const int transNum = storedNote(QStringLiteral("10457"), QStringLiteral("Febrile at 9 PM."));
+    choose();
+    // The note corrected is the one in its own row, whichever that is.
+    const auto rowOf = [&] {
+        for (int row = 1; row < tab.mshflexPrevNotes->Rows(); ++row) {
+            if (tab.mshflexPrevNotes->TextMatrix(row, 5).trimmed() == QString::number(transNum))
+                return row;
+        }
+        return 0;
+    };
+    ASSERT_GT(rowOf(), 0);
+    tab.mshflexPrevNotes->setRow(rowOf());
+    tab.mshflexPrevNotes_Click();
+    tab.cmdSaveNotes[1]->click();
+    QString otherShift;
+    for (const QString &shift : items(1)) {
+        if (shift != QLatin1String("2PM-10PM") && !shift.isEmpty())
+            otherShift = shift;
+    }
+    ASSERT_FALSE(otherShift.isEmpty());
+    tab.cboShift[1]->setCurrentText(otherShift);
+    const QString corrected = QStringLiteral("Febrile at 9 PM; paracetamol given.");
+    tab.txtPrevNotes->setPlainText(corrected);
+    script.answer(ui::vbOK);
+    {
+        testsupport::FaultAtStatement lost(db.connection(), QStringLiteral("COMMIT"), db::FaultKind::AnswerLost);
+        tab.cmdSaveNotes[2]->click();
+        EXPECT_EQ(lost.met(), 1);
+    }
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages()[0].contains(QLatin1String("may or may not"))) << script.messages()[0].toStdString();
+    // The list was read again: it shows the shift the database kept.
+    ASSERT_GT(rowOf(), 0);
+    EXPECT_EQ(tab.mshflexPrevNotes->TextMatrix(rowOf(), 2).trimmed(), otherShift);
+    // Her correction is still open, on its own note.
+    EXPECT_EQ(tab.txtPrevNotes->toPlainText(), corrected);
+    EXPECT_FALSE(tab.txtPrevNotes->isReadOnly());
+    EXPECT_TRUE(tab.cmdSaveNotes[2]->isEnabled());
+    EXPECT_EQ(tab.mshflexPrevNotes->TextMatrix(tab.mshflexPrevNotes->Row(), 5).trimmed(), QString::number(transNum));
+
+    // Update again asks first; No (the default) writes nothing more.
+    script.clearShown();
+    script.pressOnBox(Qt::Key_Return);
+    tab.cmdSaveNotes[2]->click();
+    EXPECT_EQ(script.messages(), QStringList{ui::saveAgainAfterDoubtText()});
+    EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseNotes"), QStringLiteral("TransNum = ?"), {transNum}).text(QStringLiteral("Notes")),
+              corrected);
 }
 
 // Choosing the tab asks the database two questions, the shifts (with the

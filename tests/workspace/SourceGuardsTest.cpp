@@ -69,4 +69,16 @@ TEST(SourceGuards, TheFormsCodeStaysWithinItsBounds)
     }
 }
 
+// A save's doubt is kept by the save watcher for the window the save belongs
+// to (ui::declareSavePath): no window marks or forgets it by hand.
+TEST(SourceGuards, NoWindowNotesOrClearsASavesDoubtByHand)
+{
+    for (const QString &text : {QStringLiteral("noteSaveFailure("), QStringLiteral("clearSaveDoubt(")}) {
+        SCOPED_TRACE(text.toStdString());
+        const QStringList found =
+            linesHolding(text, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, {QStringLiteral("platform")});
+        EXPECT_EQ(found, QStringList{}) << found.join(u' ').toStdString();
+    }
+}
+
 } // namespace source_guards

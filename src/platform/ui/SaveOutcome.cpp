@@ -8,6 +8,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ReadWhole.h"
 
+#include <QHash>
 #include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QWidget>
@@ -19,8 +20,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcSaveOutcome, "station.save")
 
 // Kept on the window itself, so that a window closed and opened again
-// starts without either mark.
-constexpr const char *kRefreshPending = "station_refreshPending";
+// starts without it.
 constexpr const char *kSaveInDoubt = "station_saveInDoubt";
 
 QString describe(const std::exception &error)
@@ -155,7 +155,6 @@ bool tellKeptSaveFault(const QString &where, const std::exception &error)
     QWidget *const form = formOf(ClickUnderWay::handler());
     qCWarning(lcSaveOutcome).noquote() << QStringLiteral("A save of %1 was kept; what followed it failed: %2")
                                               .arg(where, describe(error));
-    setFlag(form, kRefreshPending, true);
     // A later save of the click that was lost leaves entries on the screen
     // that were not saved: they stay hers, and the words say only part was.
     if (clickLostLaterSave()) {
@@ -177,9 +176,7 @@ bool refreshAfterSave(QWidget *window, const std::function<void()> &refresh)
     const bool outer = g_refreshing;
     g_refreshing = true;
     const auto restore = qScopeGuard([outer] { g_refreshing = outer; });
-    const bool read = runAfterSave(window, refresh, savedButNotReadText(), QStringLiteral("Reading the list again"));
-    setFlag(window, kRefreshPending, !read);
-    return read;
+    return runAfterSave(window, refresh, savedButNotReadText(), QStringLiteral("Reading the list again"));
 }
 
 void updateListBeforeCheck(const std::function<void()> &update)
@@ -188,16 +185,6 @@ void updateListBeforeCheck(const std::function<void()> &update)
     g_updatingList = true;
     const auto restore = qScopeGuard([outer] { g_updatingList = outer; });
     update();
-}
-
-bool refreshPending(const QWidget *window)
-{
-    return flag(window, kRefreshPending);
-}
-
-void clearRefreshPending(QWidget *window)
-{
-    setFlag(window, kRefreshPending, false);
 }
 
 bool isSaveInDoubt(const std::exception &error)
@@ -221,32 +208,75 @@ QWidget *formOf(const QObject *object)
 
 namespace {
 
-// The doubt belongs to the form whose save it was, however deep in it the
-// handler's object sits: a save started from any of its controls asks.
+/// The declared save paths, by window; a window's entry goes with it.
+QHash<const QObject *, SavePath> &savePaths()
+{
+    static QHash<const QObject *, SavePath> paths;
+    return paths;
+}
+
+const SavePath *declaredPath(const QObject *window)
+{
+    const auto found = savePaths().constFind(window);
+    return found == savePaths().cend() ? nullptr : &*found;
+}
+
+// The doubt belongs to the window whose save it was, however deep in it the
+// handler's object sits: a save started from any of its controls asks, and
+// a save of another page of the same form does not.
 QWidget *doubtHolder(const QWidget *window)
 {
-    return formOf(window);
+    return saveOwnerOf(window);
+}
+
+/// Reads the list of a window whose save was in doubt; the nurse has just
+/// been told to look before saving again, and the next save asks her: a
+/// second box would only repeat it.
+void rereadAfterDoubt(QWidget *window, const std::function<void()> &reread)
+{
+    // A list that writes to bring itself up to date is no save of hers.
+    const bool outer = g_updatingList;
+    g_updatingList = true;
+    const auto restore = qScopeGuard([outer] { g_updatingList = outer; });
+    try {
+        reread();
+    } catch (const std::exception &again) {
+        qCWarning(lcSaveOutcome).noquote() << QStringLiteral("The list of %1 could not be read after a save in doubt: %2")
+                                                  .arg(window ? window->objectName() : QString(), describe(again));
+    }
 }
 
 } // namespace
+
+void declareSavePath(QWidget *window, SavePath path)
+{
+    if (!window)
+        return;
+    if (!savePaths().contains(window))
+        QObject::connect(window, &QObject::destroyed, [window] { savePaths().remove(window); });
+    savePaths().insert(window, std::move(path));
+}
+
+QWidget *saveOwnerOf(const QObject *object)
+{
+    // Up to the nearest form at most: a dialog opened over a declared page
+    // is a form of its own, and its saves are its own.
+    for (const QObject *at = object; at; at = at->parent()) {
+        if (at->isWidgetType() && declaredPath(at))
+            return const_cast<QWidget *>(static_cast<const QWidget *>(at));
+        if (qobject_cast<const Form *>(at))
+            break;
+    }
+    return formOf(object);
+}
 
 bool noteSaveFailure(QWidget *window, const std::exception &error, const std::function<void()> &reread)
 {
     if (!isSaveInDoubt(error))
         return false;
     setFlag(doubtHolder(window), kSaveInDoubt, true);
-    if (reread) {
-        try {
-            reread();
-            setFlag(window, kRefreshPending, false);
-        } catch (const std::exception &again) {
-            // The nurse has just been told to look before saving again, and
-            // the next Save asks her: a second box would only repeat it.
-            qCWarning(lcSaveOutcome).noquote() << QStringLiteral("The list of %1 could not be read after a save in doubt: %2")
-                                                      .arg(window ? window->objectName() : QString(), describe(again));
-            setFlag(window, kRefreshPending, true);
-        }
-    }
+    if (reread)
+        rereadAfterDoubt(window, reread);
     return true;
 }
 
@@ -299,7 +329,7 @@ public:
             throw ClickDeclined{QStringLiteral("%1 not sent: its form's load stopped part way").arg(what)};
         }
         // Asked before BEGIN: the question holds no lock on the server.
-        QWidget *const form = formOf(ClickUnderWay::handler());
+        QWidget *const form = saveOwnerOf(ClickUnderWay::handler());
         if (form && !confirmSaveAfterDoubt(form))
             throw ClickDeclined{QStringLiteral("%1 not sent again after a save in doubt").arg(what)};
     }
@@ -311,15 +341,22 @@ public:
         if (g_updatingList)
             return;
         noteClickKeptSave();
-        if (QWidget *const form = formOf(ClickUnderWay::handler()))
-            clearSaveDoubt(form);
+        if (QWidget *const owner = saveOwnerOf(ClickUnderWay::handler()))
+            clearSaveDoubt(owner);
     }
-    void saveFailed(const QString &, const db::DbError &error) override
+    void saveFailed(const QString &what, const db::DbError &error) override
     {
-        QWidget *const form = formOf(ClickUnderWay::handler());
-        if (form && isSaveInDoubt(error))
-            setFlag(doubtHolder(form), kSaveInDoubt, true);
-        else if (clickKeptSave() && !g_refreshing)
+        QWidget *const owner = saveOwnerOf(ClickUnderWay::handler());
+        if (owner && isSaveInDoubt(error)) {
+            // The save's transaction has ended: its window's list is read
+            // now, before the nurse reads the words that ask her to look at
+            // it. Read before the mark, so that a list which writes to bring
+            // itself up to date is not asked about as her save again.
+            if (const SavePath *path = declaredPath(owner);
+                path && path->reread && (path->saves.isEmpty() || path->saves.contains(what)) && !g_refreshing)
+                rereadAfterDoubt(owner, SavePath(*path).reread);
+            setFlag(owner, kSaveInDoubt, true);
+        } else if (clickKeptSave() && !g_refreshing)
             noteClickLostLaterSave();
     }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <functional>
@@ -11,31 +12,28 @@ class QWidget;
 
 namespace ui {
 
-/// What a window does with the outcome of a save, after the database has
-/// answered it. A save's outcome is decided by its COMMIT:
+/// What follows a save, after the database has answered it. A save's
+/// outcome is decided by its COMMIT, and the program's save watcher
+/// (askBeforeSavingAgainAfterDoubt) and error boundary tell and keep it; a
+/// window only declares, once, the list its saves are read back into
+/// (declareSavePath):
 ///
-/// - kept: what the window reads afterwards (its list, the patient again)
-///   is a refresh. A refresh that fails does not undo the save: run it
-///   through refreshAfterSave(), which tells the nurse the save was kept and
-///   only the list could not be read, so the window still clears what was
-///   saved and keeps her out of saving it twice;
+/// - kept: the watcher forgets any doubt of the window's; what the window
+///   reads afterwards (its list, the patient again) is a refresh. A refresh
+///   that fails does not undo the save: run it through refreshAfterSave(),
+///   which tells the nurse the save was kept and only the list could not be
+///   read, so the window still clears what was saved and keeps her out of
+///   saving it twice;
 /// - not kept: the error boundary's words say nothing was saved and the
 ///   entries stay for Save;
 /// - in doubt (the COMMIT was lost on its way back from the server): the
-///   boundary's words say so; noteSaveFailure() marks the window and reads
-///   its list again at once, and the next Save first asks, through
-///   confirmSaveAfterDoubt(), whether the same entries go again.
+///   boundary's words say so; the watcher marks the window whose save it
+///   was and reads its declared list again at once, and that window's next
+///   save first asks whether the same entries go again.
 ///
-///     try {
-///         if (!ui::confirmSaveAfterDoubt(this))
-///             return;
-///         db::runSave(...);
-///     } catch (const std::exception &error) {
-///         modStart::ShowError(error, where);
-///         ui::noteSaveFailure(this, error, [this] { ListPosted(); });
-///         return;
-///     }
-///     ui::clearSaveDoubt(this);
+///     ui::declareSavePath(this, {.reread = [this] { ListPosted(); }});
+///     ...
+///     db::runSave(...);
 ///     clear the entries;
 ///     ui::refreshAfterSave(this, [this] { ListPosted(); });
 
@@ -120,34 +118,55 @@ bool refreshAfterSave(QWidget *window, const std::function<void()> &refresh);
 /// click is told as the nurse's save not made.
 void updateListBeforeCheck(const std::function<void()> &update);
 
-/// Whether a refresh after a save of `window` failed and has not been run
-/// since; the window reads its list again when it next can.
-bool refreshPending(const QWidget *window);
-/// The window's list was read again.
-void clearRefreshPending(QWidget *window);
-
 /// Whether a save's error says its COMMIT may or may not have been kept.
 bool isSaveInDoubt(const std::exception &error);
 
 /// After a save of `window` failed and its error was told: a save in doubt
 /// marks the window and reads its list again at once through `reread` (whose
 /// own failure goes to the program log: the nurse has been told to look).
-/// Answers whether the save was in doubt.
+/// Answers whether the save was in doubt. For a save sent outside any click
+/// of the nurse's; inside one the watcher does this for the declared window.
 bool noteSaveFailure(QWidget *window, const std::exception &error, const std::function<void()> &reread = {});
 
-/// The marks belong to the window's form (ui::formOf), so that a save started
-/// from any of its controls finds them.
+/// A window's saves, declared once as it is built: the list they are read
+/// back into.
+struct SavePath
+{
+    /// Reads the window's list again: at once after a save of it in doubt
+    /// (its failure goes to the program log: the nurse has been told to look).
+    std::function<void()> reread;
+    /// The saves whose doubt reads it again, by the names they are run under
+    /// (db::runSave's `what`); none named: every save of the window. A
+    /// deletion in doubt leaves its chosen row on the screen to look at.
+    QStringList saves;
+};
+
+/// Declares `window` (a form, or a page of one: a tab, a panel with a Save
+/// of its own) as the one its saves belong to. A save sent from a click
+/// inside it is its own: its doubt marks it and asks at its next save, never
+/// at another page's of the same form, and after a doubt its list is read
+/// again. Declared again, the new path replaces the old.
+void declareSavePath(QWidget *window, SavePath path);
+
+/// The window a save sent from inside `object` belongs to: the nearest
+/// declared one (declareSavePath) around it within its form, else its form
+/// (formOf).
+QWidget *saveOwnerOf(const QObject *object);
+
+/// The doubt marks belong to the save's owner (saveOwnerOf), so that a save
+/// started from any of its controls finds them.
 ///
 /// Before a save of `window` writes: when its last save was in doubt, asks
 /// the nurse whether to save these entries again (Yes/No, No the default).
 /// Answers whether the save goes on; a Yes forgets the doubt.
 bool confirmSaveAfterDoubt(QWidget *window);
 
-/// Makes every save of the program (db::runSave) ask as above, for the form
-/// of the click that sends it, whether or not its window asks itself: a
-/// save in doubt marks the form, its next save asks first, and a No ends
-/// the click with nothing written and nothing more told (ClickDeclined).
-/// Installed once as the program starts.
+/// Makes every save of the program (db::runSave) ask as above, for the
+/// owner (saveOwnerOf) of the click that sends it, whether or not its window
+/// asks itself: a save in doubt marks the owner and reads its declared list
+/// again, its next save asks first, and a No ends the click with nothing
+/// written and nothing more told (ClickDeclined); a kept save forgets the
+/// owner's doubt. Installed once as the program starts.
 void askBeforeSavingAgainAfterDoubt();
 
 /// The form a handler's object belongs to: the object itself or its nearest

@@ -133,7 +133,6 @@ TEST_F(KeptSaveTest, AFaultAtTheReadAfterTheCommitIsToldAsSavedAndTheWindowHolds
         }
         EXPECT_EQ(script.messages(), QStringList{ui::savedButNotReadText()});
         EXPECT_EQ(notes(note), 1);
-        EXPECT_TRUE(ui::refreshPending(&form));
         EXPECT_FALSE(form.hasUnsavedWork());
         // The error log gets no row: nothing failed that the nurse must report.
         EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseErrLog")), 0);

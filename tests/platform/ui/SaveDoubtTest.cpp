@@ -194,6 +194,84 @@ TEST_F(SaveDoubtTest, AClickInsideAnotherAsksForItsOwnFormAndGivesTheOuterOneBac
     EXPECT_TRUE(ui::saveInDoubt(&outer));
 }
 
+/// A page of a form with a Save of its own (a workspace tab): it declares
+/// its save path, the list it is read back into.
+class NotePage : public QWidget
+{
+public:
+    NotePage(QWidget *form, db::Connection &connection, const QString &note)
+        : QWidget(form), m_connection(connection), m_note(note)
+    {
+        cmdSave = new QPushButton(QStringLiteral("Save"), this);
+        ui::connect(cmdSave, &QPushButton::clicked, this, [this] { save(); }, QStringLiteral("NotePage.cmdSave"));
+        ui::declareSavePath(this, {.reread = [this] { ++listReads; }});
+    }
+
+    QPushButton *cmdSave;
+    int listReads = 0;
+
+private:
+    void save()
+    {
+        try {
+            db::runSave(m_connection, QStringLiteral("NotePage.cmdSave"), [&] {
+                m_connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values (?)"), {m_note});
+            });
+        } catch (const std::exception &error) {
+            ui::tell(QString::fromUtf8(error.what()), ui::vbExclamation);
+        }
+    }
+
+    db::Connection &m_connection;
+    QString m_note;
+};
+
+TEST_F(SaveDoubtTest, ADoubtBelongsToThePageWhoseSaveItWasAndReadsItsListAgain)
+{
+    ui::Form form;
+    NotePage pageA(&form, database.connection(), QStringLiteral("A"));
+    NotePage pageB(&form, database.connection(), QStringLiteral("B"));
+    {
+        ui::DialogScript script;
+        script.answer(ui::vbOK);
+        fault(db::FaultKind::AnswerLost, 3);
+        pageA.cmdSave->click();
+        EXPECT_EQ(script.messages().size(), 1);
+        EXPECT_TRUE(script.messages().join(u'|').contains(QLatin1String("may or may not")))
+            << script.messages().join(u'|').toStdString();
+    }
+    EXPECT_EQ(notes(QStringLiteral("A")), 1);
+    EXPECT_EQ(pageA.listReads, 1);
+    EXPECT_EQ(pageB.listReads, 0);
+    EXPECT_TRUE(ui::saveInDoubt(&pageA));
+    EXPECT_FALSE(ui::saveInDoubt(&pageB));
+    EXPECT_FALSE(ui::saveInDoubt(&form));
+    {
+        // Page B's own Save was never in doubt: it goes unasked.
+        ui::DialogScript script;
+        pageB.cmdSave->click();
+        EXPECT_EQ(script.messages(), QStringList{});
+        EXPECT_EQ(notes(QStringLiteral("B")), 1);
+        EXPECT_TRUE(ui::saveInDoubt(&pageA));
+    }
+    {
+        // Page A's Save asks; Enter takes No and writes nothing.
+        ui::DialogScript script;
+        script.pressOnBox(Qt::Key_Return);
+        pageA.cmdSave->click();
+        EXPECT_EQ(script.messages(), QStringList{ui::saveAgainAfterDoubtText()});
+        EXPECT_EQ(notes(QStringLiteral("A")), 1);
+    }
+    {
+        ui::DialogScript script;
+        script.answer(ui::vbYes);
+        pageA.cmdSave->click();
+        EXPECT_EQ(script.messages(), QStringList{ui::saveAgainAfterDoubtText()});
+        EXPECT_EQ(notes(QStringLiteral("A")), 2);
+        EXPECT_FALSE(ui::saveInDoubt(&pageA));
+    }
+}
+
 TEST_F(SaveDoubtTest, NoQuestionIsAskedWhileATransactionIsOpen)
 {
     NoteForm form(database.connection(), QStringLiteral("c"));

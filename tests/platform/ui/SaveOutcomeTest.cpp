@@ -46,7 +46,6 @@ TEST(SaveOutcomeTest, ARefreshThatFailsAfterASaveIsToldAsSavedAndReadAtTheNextRe
         if (!c.read)
             script.answer(ui::vbOK);
         EXPECT_EQ(ui::refreshAfterSave(&window, c.refresh), c.read);
-        EXPECT_EQ(ui::refreshPending(&window), !c.read);
         EXPECT_EQ(script.messages(), c.read ? QStringList{} : QStringList{c.told});
         for (const QString &text : script.messages()) {
             EXPECT_TRUE(text.startsWith(QLatin1String("Saved.")));
