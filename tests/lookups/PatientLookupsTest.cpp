@@ -42,11 +42,14 @@ protected:
                   QVariantMap{{QStringLiteral("HospNum"), hospNum}, {QStringLiteral("Philhealth"), QStringLiteral("1")}});
     }
 
-    /// The banner of an admission as the workspace shows it.
+    /// The banner of an admission as the workspace shows it, and the request
+    /// details' codes as the patient's load sets them (the banner read again
+    /// on the background thread sets none).
     void banner(const QString &idNum)
     {
         frmFinal &form = workspace();
         form.OpenPatient(idNum, QString());
+        GetPatientBannerInfo(idNum);
         form.LoadBanner();
     }
 
