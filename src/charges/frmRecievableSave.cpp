@@ -295,8 +295,11 @@ void frmRecievable::cmdOption_Click(int index)
     const ui::FlexGrid &list = *mshflexList;
     const postedChargeList::PostedLine line = postedChargeList::LineAt(list, list.Row());
     const QString slip = line.slip.trimmed();
-    // The slip's lines are staged for the printout as a save of their own.
-    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip"), {slip});
+    // The slip's lines are staged for the printout as a save of their own,
+    // by the procedure's whole call (slip, station, admission) as Post
+    // Charges makes it: the slip number alone is refused by the server.
+    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip"),
+                            {slip, modStart::StationID, m_patient.IdNum.trimmed()});
     QString file = QStringLiteral("Charge_Slip_BlankForm.RPT");
     if (!modStart::NurseNoPreprinted &&
         ui::MsgBox(QStringLiteral("Reprint Charge Slip. [YES] Preprinted Form [NO] Blank Paper"),

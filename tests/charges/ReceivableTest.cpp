@@ -1784,6 +1784,9 @@ TEST_F(ReceivableSaveTest, TheSlipPrintsAfterASaveAndOnAReprint)
         nursingSetting(QStringLiteral("NurseNoPreprinted"), c.noPreprinted ? 1 : 0);
         modStart::LoadHospitalSettings();
         script.clearShown();
+        // Another slip printed at the station since: the reprint stages the
+        // chosen slip's own lines for the station again.
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseChargePrintTerminal"));
         form.mshflexList->setRow(listed(form, QStringLiteral("NS-NEB")));
         emit form.mshflexList->Click();
         ASSERT_TRUE(form.cmdOption[0]->isEnabled());
@@ -1801,7 +1804,61 @@ TEST_F(ReceivableSaveTest, TheSlipPrintsAfterASaveAndOnAReprint)
         // The poster by name, as on the original, not by the code the list shows.
         EXPECT_TRUE(text.simplified().contains(QStringLiteral("Posted by: (10019) BENNETT, CLAIRE ANN"))) << text.toStdString();
         EXPECT_TRUE(text.simplified().contains(QStringLiteral("Received by: BENNETT, CLAIRE ANN"))) << text.toStdString();
+        EXPECT_GT(db.count(QStringLiteral("STATION..tbNurseChargePrintTerminal"), QStringLiteral("StationID = ? AND IDNum = ?"),
+                           {modStart::StationID, QStringLiteral("2610411")}),
+                  0)
+            << "the slip is staged for the station's printout";
     }
+}
+
+// A late charge slip's reprint stages the slip for the station's printout
+// as a save of its own: each fault at each of its statements is told as it
+// ended, and the slip is staged once or not at all.
+TEST_F(ReceivableSaveTest, EachFaultAtEachStatementOfAReprintsStagingIsToldAsItEndedAndStagedOnce)
+{
+    modStart::InstallErrorReporter();
+    hospitalInfo(QStringLiteral("IsPrintChargeSlip"), 1);
+    nursingSetting(QStringLiteral("NurseNoPreprinted"), 1);
+    modStart::LoadHospitalSettings();
+    frmRecievable &form = openDischarged();
+    charges::ReceivableMembership = QStringLiteral("MEMBER");
+    charges::ReceivableADMType = QStringLiteral("REGULAR");
+    fill(form, {stockLine(), serviceLine()});
+    QString ignored, ignoredCaption;
+    script.answer(ui::vbYes);
+    validateAs(QStringLiteral("10019"));
+    viewer(&ignored, &ignoredCaption);
+    form.Command1[0]->click();
+    const int line = listed(form, QStringLiteral("NS-NEB"));
+    ASSERT_GT(line, 0);
+    bool slipShown = false;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Late charge slip staged for its reprint");
+    // Each reprint stages the slip anew: each step starts from none staged.
+    kind.inWindow = [this](const std::function<void()> &step) {
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseChargePrintTerminal"));
+        step();
+    };
+    kind.form = [&](QDialog &shown) {
+        slipShown = slipShown || shown.objectName() == QLatin1String("frmReportViewer");
+        const ui::LeaveGuard::Unasked unasked;
+        shown.close();
+    };
+    kind.fill = [&] {
+        form.mshflexList->setRow(line);
+        emit form.mshflexList->Click();
+    };
+    kind.clickSave = [&] {
+        slipShown = false;
+        form.cmdOption[0]->click();
+    };
+    kind.written = [this] {
+        return db.count(QStringLiteral("STATION..tbNurseChargePrintTerminal"), QStringLiteral("IDNum = ?"),
+                        {QStringLiteral("2610411")});
+    };
+    kind.typingKept = [&] { return !slipShown; };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 // A quantity left open in its box at Save is the late charge the nurse

@@ -256,10 +256,9 @@ const SaveRow kSaves[] = {
     {"charges/frmChargeSave.cpp", "STATION..sp_Nurse_ReprintChargeSlip",
      "ChargeSlipPrintTest.EachFaultAtEachStatementOfAReprintsStagingIsToldAsItEndedAndStagedOnce",
      "the posted charge's reprint staging; inside frmCharge.PostEntryRows' batch too, where the package slip is printed"},
-    {"charges/frmRecievableSave.cpp", "STATION..sp_Nurse_ReprintChargeSlip", "",
-     "the late charge's reprint staging, called with the slip's number alone as the late charges' list calls it: the "
-     "procedure stages a slip for a station and an admission, so this call stages no row and there is nothing to find "
-     "staged once; the late charge slip prints from the late charges' own print rows"},
+    {"charges/frmRecievableSave.cpp", "STATION..sp_Nurse_ReprintChargeSlip",
+     "ReceivableSaveTest.EachFaultAtEachStatementOfAReprintsStagingIsToldAsItEndedAndStagedOnce",
+     "the late charge's reprint staging, called for the slip, the station and the admission as Post Charges calls it"},
     {"returns/frmListPosted.cpp", "frmListPosted.GetChargeRecords",
      "PostReturnsTest.EachFaultAtEachStatementOfACreditMemosReprintIsToldAsItEndedAndStagedOnce",
      "the credit memo's reprint staging: the memo's lines erased and staged again together"},
