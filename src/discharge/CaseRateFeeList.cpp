@@ -95,6 +95,7 @@ void FeeList::markEmptiedFee(int row)
 void FeeList::setText(int row, int col, const QString &text)
 {
     m_lines->setText(row, col, text);
+    markEmptiedFee(row);
 }
 
 void FeeList::blank(int row)

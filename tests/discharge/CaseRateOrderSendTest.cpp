@@ -25,9 +25,11 @@
 #include "startup/modStartSettings.h"
 
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>
@@ -801,7 +803,13 @@ TEST_F(CaseRateOrderSendTest, AFeeEmptiedByATagIsMarkedAndTheSendAsksBeforeGoing
             EXPECT_EQ(row1(doctors), (QStringList{"D0101", "ASHCROFT, MIRIAM", ""}));
             EXPECT_EQ(doctors.CellBackColor(1, dischargeOrder::FeeList::kAmount), mark);
             EXPECT_EQ(doctors.CellBackColor(1, dischargeOrder::FeeList::kName), plain);
-            order.fees(&doctors).set(1, &dischargeOrder::FeeLine::amount, QStringLiteral("5,400"));
+            doctors.setRow(1);
+            doctors.setCol(dischargeOrder::FeeList::kAmount);
+            order.flxCaseRate1Dr_Click();
+            QTest::keyClicks(order.txtCase1Dr, QStringLiteral("5400"));
+            EXPECT_EQ(doctors.CellBackColor(1, dischargeOrder::FeeList::kAmount), plain);
+            QTest::keyClick(order.txtCase1Dr, Qt::Key_Return);
+            EXPECT_EQ(row1(doctors), (QStringList{"D0101", "ASHCROFT, MIRIAM", "5,400"}));
             EXPECT_EQ(doctors.CellBackColor(1, dischargeOrder::FeeList::kAmount), plain);
             order.diagnoses().applyMenuChoice(1, 1);
             order.diagnoses().applyMenuChoice(0, 1);
