@@ -3,9 +3,9 @@
 // validation, with the billing checklist as it stands; a send runs the
 // checks in their order, asks for the patient problems, asks and validates,
 // then hands the order to billing as final ("F") with the billing checklist;
-// a revoke has billing take it back. The
-// lines of the fee lists and of the diagnoses, with the nurse who signed,
-// make a CaseRateOrder that the CaseRateOrderStore writes in one transaction.
+// a revoke has billing take it back. The lines of the fee lists and of the
+// diagnoses, with the nurse who signed, make a CaseRateOrder that the
+// CaseRateOrderStore writes in one transaction.
 
 #include "discharge/frmHBPSCaseRate.h"
 
@@ -288,7 +288,7 @@ bool frmHBPSCaseRate::mayGoWithoutCaseRateFees()
                 ? QStringLiteral("The ") + caseRate + QStringLiteral(" doctor has no professional fee. "
                                                                      "Send the order without it?")
                 : QStringLiteral("The ") + caseRate + QStringLiteral(" doctors have no professional fee. "
-                                                                     "Send the order without it?");
+                                                                     "Send the order without them?");
         if (!ui::confirmDrop(question, ui::kNotification))
             return false;
     }

@@ -1071,13 +1071,8 @@ TEST_F(CaseRateOrderSendTest, EachFaultAtEachStatementOfASaveWithItsTicksIsToldA
     const auto itemDone = [&] { return open->mshFlexCheckList->TextMatrix(2, 4).trimmed() == QLatin1String("2"); };
     testsupport::SaveSweepKind kind;
     kind.name = QStringLiteral("Case-rate save");
-    kind.inWindow = [&](const std::function<void()> &step) {
-        withOrder([&](frmHBPSCaseRate &order) {
-            open = &order;
-            step();
-        });
-        open = nullptr;
-    };
+    kind.inWindow = testsupport::opensEachTime<frmHBPSCaseRate>(
+        script, open, [this](frmHBPSCaseRate &order) { order.setPatient(patient()); });
     kind.fill = [&] {
         clearDiagnoses(*open);
         diagnosis(*open, 1, QStringLiteral("J18.9"), {}, {}, QStringLiteral("PNEUMONIA, HIGH RISK"), Tag::First);
