@@ -43,9 +43,6 @@
 #include <QPlainTextEdit>
 #include <QPoint>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QTableView>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -212,18 +209,6 @@ void frmHBPSCaseRate::connectFeeHandlers()
             if (const std::optional<QPoint> cell = shownBoxCell(*grid, *box))
                 ui::followCell(*grid, cell->y(), cell->x(), *box);
         }, QStringLiteral("frmHBPSCaseRate.Scroll"));
-        // A long name widens the columns past the list's room: the bar that
-        // then shows under them takes a row's height, and the row the nurse
-        // types in comes back whole above it, its box with it, once the list
-        // has made room for the bar.
-        ui::connect(grid->view()->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [grid = grid, box = box] {
-            QTimer::singleShot(0, box, [grid, box] {
-                if (const std::optional<QPoint> cell = shownBoxCell(*grid, *box)) {
-                    grid->ensureVisible(cell->y(), cell->x());
-                    ui::followCell(*grid, cell->y(), cell->x(), *box);
-                }
-            });
-        }, QStringLiteral("frmHBPSCaseRate.ScrollBarShown"));
     }
     ui::connect(mshflxPF, &ui::FlexGrid::MouseDown, this, &frmHBPSCaseRate::mshflxPF_MouseDown);
     ui::connect(cmdResetDoctors, &QPushButton::clicked, this, &frmHBPSCaseRate::cmdResetDoctors_Click);

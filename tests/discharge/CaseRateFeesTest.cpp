@@ -884,17 +884,6 @@ TEST_F(CaseRateFeesTest, OnALaptopEachCaseRateDoctorAddedStandsWholeAboveAnyScro
         }
         QTest::qWait(0);
         EXPECT_TRUE(wholeInView(grid.Rows() - 1));
-        // A doctor without code whose long name widens the list past its
-        // room: the bar that brings stands under the row she types in.
-        const int added = grid.Rows() - 1;
-        QTest::keyClicks(box, QStringLiteral("0"));
-        QTest::keyClick(box, Qt::Key_Return);
-        QTest::keyClicks(box, QStringLiteral("DELA CRUZ-VILLANUEVA, MARIA CONCEPCION ESPERANZA THERESA"));
-        QTest::keyClick(box, Qt::Key_Return);
-        QTest::qWait(0);
-        EXPECT_EQ(grid.Row(), added);
-        EXPECT_EQ(grid.Col(), dischargeOrder::FeeList::kAmount);
-        EXPECT_TRUE(wholeInView(added)) << "the long name's row is not whole in view";
         EXPECT_EQ(cut, QStringList{});
     });
 }
