@@ -3,8 +3,9 @@
 // The billing checklist of a discharge order: what billing wants settled
 // before it closes the account, each item not marked (empty box), pending
 // (red cross) or checked/done (green check). The grid holds the only working
-// copy until the order is sent; items 1 to 5 carry their description into
-// the order's remarks while they are pending.
+// copy until the order is stored (the plain order stores it with its send,
+// the case-rate order with its save too); items 1 to 5 carry their
+// description into the order's remarks while they are pending.
 //
 // Both discharge orders own one, given their checklist frame, grid and
 // remarks box. The case-rate order also gives it its Send button: while that

@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -153,7 +154,11 @@ int wholeColumnsWidth(const ui::FlexGrid &grid)
     for (int c = 0; c < grid.Cols(); ++c)
         columns += ui::twipsToPixelsX(grid.ColWidth(c));
     const QTableView &view = *grid.view();
-    return columns + view.verticalScrollBar()->sizeHint().width() + 2 * view.frameWidth();
+    // A column is never narrower than its caption: "Doctor's ID" takes more
+    // than its width set, and a list laid to the widths set alone brings
+    // the bar under its columns as soon as its side bar shows.
+    return std::max(columns + view.verticalScrollBar()->sizeHint().width() + 2 * view.frameWidth(),
+                    grid.widthForTexts());
 }
 
 } // namespace discharge

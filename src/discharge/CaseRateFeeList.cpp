@@ -1,6 +1,7 @@
 #include "discharge/CaseRateFeeList.h"
 
 #include "platform/db/Recordset.h"
+#include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/NumberKind.h"
 #include "platform/ui/NumberValue.h"
@@ -66,16 +67,35 @@ void FeeList::layOut(bool withRole)
 void FeeList::set(int row, FeeField field, const QString &text)
 {
     m_lines->set(row, field, text);
+    markEmptiedFee(row);
 }
 
 void FeeList::put(int row, const FeeLine &line)
 {
     m_lines->put(row, line);
+    markEmptiedFee(row);
+}
+
+void FeeList::markEmptiedFee(int row)
+{
+    const QColor mark = ui::colorFromNumber(kEmptiedFeeColor);
+    const bool shown = m_grid.CellBackColor(row, kAmount) == mark;
+    const FeeLine &now = line(row);
+    if (!now.feeEmptied && !shown)
+        return;
+    const bool stillEmpty = now.feeEmptied && now.hasDoctor() && now.amount.trimmed().isEmpty();
+    if (now.feeEmptied && !stillEmpty)
+        m_lines->change(row, [](FeeLine &kept) { kept.feeEmptied = false; });
+    // Only the mark's own colour is taken off: the list colours no other
+    // Amount cell.
+    if (stillEmpty != shown)
+        m_grid.setCellBackColor(row, kAmount, stillEmpty ? mark : QColor());
 }
 
 void FeeList::setText(int row, int col, const QString &text)
 {
     m_lines->setText(row, col, text);
+    markEmptiedFee(row);
 }
 
 void FeeList::blank(int row)
@@ -103,8 +123,22 @@ void FeeList::clearAmounts(bool firstRowOnly)
 {
     const int count = int(lines().size());
     const int last = firstRowOnly ? std::min(1, count) : count;
-    for (int r = 1; r <= last; ++r)
+    for (int r = 1; r <= last; ++r) {
+        const FeeLine &before = line(r);
+        if (before.hasDoctor() && !before.amount.trimmed().isEmpty())
+            m_lines->change(r, [](FeeLine &kept) { kept.feeEmptied = true; });
         set(r, &FeeLine::amount, QString());
+    }
+}
+
+QStringList FeeList::doctorsWithoutFee() const
+{
+    QStringList doctors;
+    for (const FeeLine &fee : lines()) {
+        if (fee.hasDoctor() && fee.amount.trimmed().isEmpty())
+            doctors << fee.doctorName.trimmed();
+    }
+    return doctors;
 }
 
 void FeeList::showStored(const db::Recordset &rows)

@@ -10,6 +10,7 @@
 #include "platform/ui/EntryLines.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -42,11 +43,18 @@ struct FeeLine
     /// The amount as it was loaded from the stored list: while the nurse
     /// leaves it so, it stands (centavos and all) and no check refuses it.
     QString storedAmount;
+    /// A case-rate tag emptied this doctor's fee and none was entered since:
+    /// the list marks the empty Amount, and the send asks before it goes
+    /// without one.
+    bool feeEmptied = false;
 
     bool hasDoctor() const { return !doctorId.trimmed().isEmpty(); }
 };
 
 using FeeField = QString FeeLine::*;
+
+/// The background of an Amount cell whose fee a case-rate tag emptied.
+inline constexpr qint64 kEmptiedFeeColor = 0xC0C0FF;
 
 /// The number a fee line keeps beside its amount (ui::EntryLines::keepNumbers).
 std::vector<ui::LineNumber<FeeLine>> feeNumbers();
@@ -88,14 +96,22 @@ public:
     void blank(int row);
     /// Removes a data row and its line.
     void removeRow(int row);
-    /// The amounts of every row, or of the first only.
+    /// The amounts of every row, or of the first only, as a case-rate tag
+    /// empties them: a doctor's fee emptied is marked in its cell (the
+    /// mark's colour, kEmptiedFeeColor) until an amount is entered.
     void clearAmounts(bool firstRowOnly);
+    /// The doctors of the list with a doctor and no amount, by name.
+    QStringList doctorsWithoutFee() const;
     /// The grid shows the stored rows as `rows` laid them out (captions and
     /// columns from the statement); the lines take their texts, an amount
     /// as storedFeeText() shows it, and are drawn.
     void showStored(const db::Recordset &rows);
 
 private:
+    /// A row's emptied-fee mark follows its line: an amount entered or the
+    /// doctor gone takes it off.
+    void markEmptiedFee(int row);
+
     ui::FlexGrid &m_grid;
     int m_amountTwips = 1000;
     std::unique_ptr<ui::EntryLines<FeeLine>> m_lines;

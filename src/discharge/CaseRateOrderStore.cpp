@@ -247,7 +247,7 @@ void writeCaseRateOrder(const CaseRateOrder &order)
                      texts.finalDiagnosis, texts.procedures, texts.medicalFees, order.remarks,
                      send ? QStringLiteral("F") : QStringLiteral("S"), order.patient.DisplayName().trimmed(),
                      modStart::IsAutoSavingOfDischargeOrderDateTime});
-        if (send && order.checkList)
+        if (order.checkList)
             saveBillingCheckList(idNum, *order.checkList, order.userId);
     });
 }

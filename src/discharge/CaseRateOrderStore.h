@@ -92,9 +92,9 @@ struct CaseRateOrder
     QString remarks;
     /// "1" Covid-19 only, "0" not, empty when the nurse did not say.
     QString covidOnly;
-    /// The checked/done items of the billing checklist, when the send
-    /// stores the checklist (it is shown and open); none leaves the stored
-    /// checklist as it is.
+    /// The checked/done items of the billing checklist, when the save or
+    /// the send stores the checklist (it is shown and open); none leaves the
+    /// stored checklist as it is.
     std::optional<std::vector<int>> checkList;
 };
 

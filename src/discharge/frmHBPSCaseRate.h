@@ -419,6 +419,10 @@ private:
     /// The refusal of the first ICD code of the diagnoses the hospital's
     /// lists do not know; none when every one is known.
     std::optional<QString> unknownICDCode() const;
+    /// A case-rate doctor with no fee (a tag emptied it, or none was
+    /// entered): the send asks whether it goes without, No the default.
+    /// True = go on.
+    bool mayGoWithoutCaseRateFees();
     /// The send's question and the signature: "Yes" to the retry after a
     /// failed signature asks the question again. None when the nurse
     /// stopped.

@@ -1,10 +1,11 @@
 // The case-rate discharge order's three last buttons and its revoke. A save
 // keeps the order at the station ("S") after its few checks and the nurse's
-// validation; a send runs the checks in their order, asks for the patient
-// problems, asks and validates, then hands the order to billing as final
-// ("F") with the billing checklist; a revoke has billing take it back. The
-// lines of the fee lists and of the diagnoses, with the nurse who signed,
-// make a CaseRateOrder that the CaseRateOrderStore writes in one transaction.
+// validation, with the billing checklist as it stands; a send runs the
+// checks in their order, asks for the patient problems, asks and validates,
+// then hands the order to billing as final ("F") with the billing checklist;
+// a revoke has billing take it back. The lines of the fee lists and of the
+// diagnoses, with the nurse who signed, make a CaseRateOrder that the
+// CaseRateOrderStore writes in one transaction.
 
 #include "discharge/frmHBPSCaseRate.h"
 
@@ -18,6 +19,7 @@
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ReadWhole.h"
 #include "platform/ui/SaveOutcome.h"
@@ -30,6 +32,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <array>
+#include <utility>
 
 namespace frmHBPSCaseRateSend_detail {
 
@@ -99,8 +104,13 @@ dischargeOrder::CaseRateOrder frmHBPSCaseRate::orderToWrite(dischargeOrder::Case
     order.medicalFeesBox = txtMedicalFees->toPlainText();
     order.remarks = txtRemarks->toPlainText();
     order.covidOnly = state.strCovidOnly;
-    if (kind == dischargeOrder::CaseRateOrder::Kind::Send && !modStart::Parameters().HideBillingCheckList() &&
-        fraCheckList->isEnabled() && mshFlexCheckList->isEnabled())
+    // The checklist's marks go with a save as with a send, so that a saved
+    // order opens again with the ticks the nurse left. A save over an order
+    // already sent (its marks no longer take a click) leaves the list billing
+    // got with the send.
+    const bool marksOpen = kind == dischargeOrder::CaseRateOrder::Kind::Send || Command1[1]->isEnabled();
+    if (marksOpen && !modStart::Parameters().HideBillingCheckList() && fraCheckList->isEnabled() &&
+        mshFlexCheckList->isEnabled())
         order.checkList = checkList().checkedItems();
     return order;
 }
@@ -225,7 +235,7 @@ void frmHBPSCaseRate::sendOrder()
     if (!ui::confirmSaveAfterDoubt(this))
         return;
     LoadRequireDcrInstructions();
-    if (!dischargeOrder::passesChecks(*this, sendChecks()))
+    if (!dischargeOrder::passesChecks(*this, sendChecks()) || !mayGoWithoutCaseRateFees())
         return;
     if (modStart::Parameters().ShowPatientProblemMenu() && state.strCovidOnly != QLatin1String("1"))
         dischargeOrder::askPatientProblems(m_patient, PName(),
@@ -245,6 +255,34 @@ void frmHBPSCaseRate::sendOrder()
         const ui::PrintingAfterSave printing;
         dischargeOrder::PrintDischargeOrderSlip(patient, signer->code);
     }
+}
+
+bool frmHBPSCaseRate::mayGoWithoutCaseRateFees()
+{
+    // A tag empties the case-rate doctors' fees, and where no setting
+    // requires a fee nothing else stops a send without one: the nurse
+    // decides, before anything is written.
+    const std::array<std::pair<const ui::FlexGrid *, const dischargeOrder::FeeList *>, 2> lists{
+        {{flxCaseRate1Dr, m_case1Fees.get()}, {flxCaseRate2Dr, m_case2Fees.get()}}};
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        const auto &[grid, list] = lists[i];
+        // A list closed (no second case rate tagged) takes no fee.
+        if (!grid->isEnabled())
+            continue;
+        const QStringList doctors = list->doctorsWithoutFee();
+        if (doctors.isEmpty())
+            continue;
+        const QString caseRate = QStringLiteral("case rate ") + QString::number(i + 1);
+        const QString question =
+            doctors.size() == 1
+                ? QStringLiteral("The ") + caseRate + QStringLiteral(" doctor has no professional fee. "
+                                                                     "Send the order without it?")
+                : QStringLiteral("The ") + caseRate + QStringLiteral(" doctors have no professional fee. "
+                                                                     "Send the order without them?");
+        if (!ui::confirmDrop(question, ui::kNotification))
+            return false;
+    }
+    return true;
 }
 
 std::optional<modUserChecks::Signer> frmHBPSCaseRate::confirmAndSignSend()

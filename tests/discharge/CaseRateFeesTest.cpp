@@ -34,7 +34,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 
@@ -778,8 +777,10 @@ TEST_F(CaseRateFeesTest, ACodeTypedAndNotEnteredStaysWithItsRowAsTheListScrolls)
     openOrder([&](frmHBPSCaseRate &order) {
         ui::FlexGrid &grid = *order.mshflxPF;
         QLineEdit *box = order.txtEntry;
+        // Two and a half rows in view: scrolled to its end, the list shows
+        // nothing of the first row (its columns take no side scroll bar).
         const QRect first = grid.cellRect(1, 0);
-        grid.setFixedHeight(grid.height() - grid.view()->viewport()->height() + first.height() * 7 / 2);
+        grid.setFixedHeight(grid.height() - grid.view()->viewport()->height() + first.height() * 5 / 2);
         QTest::qWait(0);
         ASSERT_FALSE(grid.RowIsVisible(4));
         const auto overItsCell = [&] {
@@ -843,6 +844,46 @@ TEST_F(CaseRateFeesTest, OnALaptopTheListShowsThreeWholeDoctorsAndTheAmountBoxIt
             QTest::keyClicks(order.txtEntry, QString::number(largest));
             EXPECT_TRUE(showsWholeText(*order.txtEntry)) << order.txtEntry->text().toStdString();
         }
+        EXPECT_EQ(cut, QStringList{});
+    });
+}
+
+// On the ward's 1366x768 screens the case-rate doctors' lists, where several
+// doctors share a case rate, grow a row at a time under Enter: each row the
+// nurse adds and types in stands whole in view, no scroll bar over it.
+TEST_F(CaseRateFeesTest, OnALaptopEachCaseRateDoctorAddedStandsWholeAboveAnyScrollBar)
+{
+    modStart::MultipleDxNurseCaseRate = true;
+    openOrder([&](frmHBPSCaseRate &order) {
+        const QStringList cut = testsupport::cutTextsOnALaptop(order, true);
+        ui::FlexGrid &grid = *order.flxCaseRate1Dr;
+        QLineEdit *box = order.txtCase1Dr;
+        const auto wholeInView = [&](int r) {
+            const QWidget *viewport = grid.view()->viewport();
+            const QRect rows(viewport->mapTo(&order, QPoint(0, 0)), viewport->size());
+            const QRect cell(grid.mapTo(&order, grid.cellRect(r, 0).topLeft()), grid.cellRect(r, 0).size());
+            const QRect shown(box->mapTo(&order, QPoint(0, 0)), box->size());
+            return cell.top() >= rows.top() && cell.bottom() <= rows.bottom() && rows.contains(shown);
+        };
+        ASSERT_EQ(row(grid, 1)[0], QStringLiteral("D0101"));
+        type(order, &grid, 1, 2, QStringLiteral("5000"));
+        for (const auto &[code, fee] : QList<std::pair<QString, QString>>{{"D0106", "1500"}, {"D0109", "2500"}, {"D0107", "700"}}) {
+            const int added = grid.Rows() - 1;
+            SCOPED_TRACE(added);
+            QTest::qWait(0);
+            EXPECT_EQ(grid.Row(), added);
+            EXPECT_TRUE(box->isVisible());
+            EXPECT_TRUE(wholeInView(added)) << "the added row is not whole in view";
+            QTest::keyClicks(box, code);
+            QTest::keyClick(box, Qt::Key_Return);
+            QTest::qWait(0);
+            EXPECT_TRUE(wholeInView(added)) << "the amount's box is not whole in view";
+            QTest::keyClicks(box, fee);
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_EQ(row(grid, added)[0], code);
+        }
+        QTest::qWait(0);
+        EXPECT_TRUE(wholeInView(grid.Rows() - 1));
         EXPECT_EQ(cut, QStringList{});
     });
 }

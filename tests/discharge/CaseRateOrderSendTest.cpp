@@ -15,6 +15,7 @@
 #include "discharge/DiagnosisGrid.h"
 #include "discharge/frmHBPSCaseRate.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/frmCustomMessage.h"
@@ -25,10 +26,13 @@
 #include "startup/modStartSettings.h"
 
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace caseRateOrderSend_test {
@@ -146,6 +150,11 @@ protected:
     {
         for (int r = 1; r < order.mshflxICD->Rows(); ++r)
             diagnosis(order, r, {}, {}, {}, {});
+    }
+
+    static QStringList row1(const ui::FlexGrid &grid)
+    {
+        return {grid.TextMatrix(1, 0), grid.TextMatrix(1, 1), grid.TextMatrix(1, 2)};
     }
 
     QStringList m_longMessages;
@@ -468,6 +477,8 @@ TEST_F(CaseRateOrderSendTest, TheSendAsksForAPatientProblemUnlessCovidOnly)
 {
     setting(QStringLiteral("ShowPatientProblemMenu"), true);
     withOrder([&](frmHBPSCaseRate &order) {
+        // The case rate 1 doctor has his fee: the send asks nothing of it.
+        fees(order, *order.flxCaseRate1Dr, {{1, "D0101", "ASHCROFT, MIRIAM", "5,000"}});
         order.optCovid[1]->click();
         script.answer(ui::vbNo);
         script.onModal(QStringLiteral("frmPatientProblem"), [this](QDialog &) {
@@ -782,6 +793,140 @@ TEST_F(CaseRateOrderSendTest, AWriteFailingAtAnyStatementLeavesTheStoredOrderAsI
     }
 }
 
+// A first case rate tagged empties the case rate 1 doctor's fee: the empty
+// Amount is marked until a fee is entered, and the send asks before it goes
+// without one, No (and Enter) keeping the order open with nothing sent.
+TEST_F(CaseRateOrderSendTest, AFeeEmptiedByATagIsMarkedAndTheSendAsksBeforeGoingWithoutIt)
+{
+    const QString question =
+        QStringLiteral("The case rate 1 doctor has no professional fee. Send the order without it?");
+    const QColor mark = ui::colorFromNumber(dischargeOrder::kEmptiedFeeColor);
+    const struct
+    {
+        const char *name;
+        std::function<void()> answer;
+        bool sent;
+    } cases[] = {
+        {"Yes", [&] { script.answer(ui::vbYes); }, true},
+        {"No", [&] { script.answer(ui::vbNo); }, false},
+        {"Enter", [&] { script.pressOnBox(Qt::Key_Return); }, false},
+    };
+    for (const auto &answered : cases) {
+        SCOPED_TRACE(answered.name);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?"), {kIdNum});
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseProfFees WHERE IDNum = ?"), {kIdNum});
+        script.clearShown();
+        bool stayedOpen = false;
+        withOrder([&](frmHBPSCaseRate &order) {
+            clearDiagnoses(order);
+            diagnosis(order, 1, QStringLiteral("J18.9"), {}, {}, QStringLiteral("PNEUMONIA, HIGH RISK"));
+            fees(order, *order.flxCaseRate1Dr, {{1, "D0101", "ASHCROFT, MIRIAM", "5,000"}});
+            ui::FlexGrid &doctors = *order.flxCaseRate1Dr;
+            const QColor plain = doctors.CellBackColor(1, dischargeOrder::FeeList::kAmount);
+            ASSERT_NE(plain, mark);
+            // Tagged, the fee goes and its cell says so; a fee entered takes
+            // the mark off, and a second tag marks it again.
+            order.diagnoses().applyMenuChoice(0, 1);
+            EXPECT_EQ(row1(doctors), (QStringList{"D0101", "ASHCROFT, MIRIAM", ""}));
+            EXPECT_EQ(doctors.CellBackColor(1, dischargeOrder::FeeList::kAmount), mark);
+            EXPECT_EQ(doctors.CellBackColor(1, dischargeOrder::FeeList::kName), plain);
+            doctors.setRow(1);
+            doctors.setCol(dischargeOrder::FeeList::kAmount);
+            order.flxCaseRate1Dr_Click();
+            QTest::keyClicks(order.txtCase1Dr, QStringLiteral("5400"));
+            EXPECT_EQ(doctors.CellBackColor(1, dischargeOrder::FeeList::kAmount), plain);
+            QTest::keyClick(order.txtCase1Dr, Qt::Key_Return);
+            EXPECT_EQ(row1(doctors), (QStringList{"D0101", "ASHCROFT, MIRIAM", "5,400"}));
+            EXPECT_EQ(doctors.CellBackColor(1, dischargeOrder::FeeList::kAmount), plain);
+            order.diagnoses().applyMenuChoice(1, 1);
+            order.diagnoses().applyMenuChoice(0, 1);
+            EXPECT_EQ(doctors.CellBackColor(1, dischargeOrder::FeeList::kAmount), mark);
+            // Nothing is stored by the tag.
+            EXPECT_EQ(rowsOf("STATION..tbNurseProfFees"), 0);
+
+            answered.answer();
+            if (answered.sent) {
+                script.answer(ui::vbYes);
+                signAs(kNurse);
+            }
+            order.Command1[1]->click();
+            stayedOpen = order.isVisible();
+            if (stayedOpen) {
+                // Kept open as she left it: the doctor, the empty fee marked.
+                EXPECT_EQ(row1(doctors), (QStringList{"D0101", "ASHCROFT, MIRIAM", ""}));
+                EXPECT_EQ(doctors.CellBackColor(1, dischargeOrder::FeeList::kAmount), mark);
+            }
+        });
+        const auto asked = std::find_if(script.shown().begin(), script.shown().end(),
+                                        [&](const ui::ShownDialog &box) { return box.text == question; });
+        ASSERT_NE(asked, script.shown().end());
+        EXPECT_EQ(asked->defaultButton, 2);
+        EXPECT_EQ(stayedOpen, !answered.sent);
+        if (answered.sent) {
+            EXPECT_EQ(shown(), (QStringList{question, kSendQuestion, QStringLiteral("signature")}));
+            EXPECT_EQ(notice().text("RecordStatus"), QStringLiteral("F"));
+            EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseProfFees"), "IDNum = ? AND DoctorID = 'D0101' AND CaseType = '1'",
+                               {kIdNum}),
+                      1);
+        } else {
+            EXPECT_EQ(shown(), QStringList{question});
+            EXPECT_EQ(notice().recordCount(), 0);
+            EXPECT_EQ(rowsOf("STATION..tbNurseProfFees"), 0);
+        }
+    }
+}
+
+// The checklist's ticks go with a save, signed by the nurse, and the order
+// opens again with them; a save over an order already sent leaves the list
+// billing got with the send.
+TEST_F(CaseRateOrderSendTest, TheChecklistsTicksAreKeptByASaveAndComeBackOnReopening)
+{
+    modStart::IsAllowBillingCheckListEntry = true;
+    for (const auto &[number, description] : QList<std::pair<int, QString>>{{1, "PHILHEALTH FORMS"}, {2, "TAKE HOME MEDS"}, {7, "ID BAND"}})
+        db.insert(QStringLiteral("STATION..tbNurse_BillingCheckListItems"),
+                  QVariantMap{{"ItemNo", number}, {"Description", description}, {"Pending", number == 2 ? "1" : "0"}});
+    const auto statuses = [](const frmHBPSCaseRate &order) {
+        QStringList shown;
+        for (int r = 1; r < order.mshFlexCheckList->Rows(); ++r)
+            shown << order.mshFlexCheckList->TextMatrix(r, 3).trimmed() + u':' + order.mshFlexCheckList->TextMatrix(r, 4).trimmed();
+        return shown;
+    };
+    const auto stored = [this] {
+        QStringList items;
+        const db::Recordset rows = db.rows(QStringLiteral("STATION..tbNurse_BillingCheckList"), "IDNum = ? ORDER BY ItemNo", {kIdNum});
+        for (int i = 0; i < rows.recordCount(); ++i)
+            items << rows.value(i, "ItemNo").toString() + u':' + rows.value(i, "UserID").toString();
+        return items;
+    };
+    withOrder([&](frmHBPSCaseRate &order) {
+        ASSERT_EQ(statuses(order), (QStringList{"1:0", "2:1", "7:0"}));
+        // Item 2 pending -> done; item 7 unmarked -> pending -> done.
+        order.mshFlexCheckList->setRow(2);
+        order.mshFlexCheckList_Click();
+        order.mshFlexCheckList->setRow(3);
+        order.mshFlexCheckList_Click();
+        order.mshFlexCheckList_Click();
+        signAs(kNurse);
+        closesLongMessage();
+        order.Command1[0]->click();
+    });
+    EXPECT_FALSE(ui::isLoaded<frmHBPSCaseRate>());
+    EXPECT_EQ(notice().text("RecordStatus"), QStringLiteral("S"));
+    EXPECT_EQ(stored(), (QStringList{"2:" + kNurse, "7:" + kNurse}));
+    withOrder([&](frmHBPSCaseRate &order) { EXPECT_EQ(statuses(order), (QStringList{"1:0", "2:2", "7:2"})); });
+
+    // Sent since: its marks take no click, and a save keeps the stored list.
+    db.exec(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = 'F' WHERE IDNum = ?"), {kIdNum});
+    db.exec(QStringLiteral("UPDATE STATION..tbNurse_BillingCheckList SET UserID = '10457' WHERE IDNum = ?"), {kIdNum});
+    withOrder([&](frmHBPSCaseRate &order) {
+        ASSERT_FALSE(order.Command1[1]->isEnabled());
+        signAs(kNurse);
+        order.Command1[0]->click();
+    });
+    EXPECT_EQ(notice().text("RecordStatus"), QStringLiteral("S"));
+    EXPECT_EQ(stored(), (QStringList{"2:10457", "7:10457"}));
+}
+
 class CaseRateRevokeTest : public CaseRateOrderSendTest
 {
 protected:
@@ -934,6 +1079,45 @@ TEST_F(CaseRateOrderSendTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce
     kind.extraChecksOn = [&] {
         setting(QStringLiteral("NurseDontAllowDischargeOXOpen"), true);
         modStart::Parameters().LoadParameters();
+    };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+}
+
+// A case-rate order saved while the database fails under it, its checklist
+// ticks with it: each fault at each statement of the save is told as the
+// save ended, and a save that landed stored once.
+TEST_F(CaseRateOrderSendTest, EachFaultAtEachStatementOfASaveWithItsTicksIsToldAsItEnded)
+{
+    modStart::IsAllowBillingCheckListEntry = true;
+    db.insert(QStringLiteral("STATION..tbNurse_BillingCheckListItems"),
+              QList<QVariantMap>{{{"ItemNo", 1}, {"Description", "PHILHEALTH FORMS"}, {"Pending", "0"}},
+                                 {{"ItemNo", 2}, {"Description", "TAKE HOME MEDS"}, {"Pending", "1"}}});
+    db.connection().runNative(QStringLiteral("CREATE TABLE \"saves_seen\" (\"what\" TEXT)"));
+    for (const char *table : {"STATION.tbNurseProfFees", "STATION.tbPxICDRVS", "STATION.tbNurse_BillingCheckList"})
+        db.connection().runNative(QStringLiteral("CREATE TRIGGER \"seen_%1\" AFTER INSERT ON \"%1\" "
+                                                 "BEGIN INSERT INTO \"saves_seen\" VALUES ('%1'); END")
+                                      .arg(QLatin1String(table)));
+    frmHBPSCaseRate *open = nullptr;
+    signAs(kNurse);
+    const auto itemDone = [&] { return open->mshFlexCheckList->TextMatrix(2, 4).trimmed() == QLatin1String("2"); };
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Case-rate save");
+    kind.inWindow = testsupport::opensEachTime<frmHBPSCaseRate>(
+        script, open, [this](frmHBPSCaseRate &order) { order.setPatient(patient()); });
+    kind.fill = [&] {
+        clearDiagnoses(*open);
+        diagnosis(*open, 1, QStringLiteral("J18.9"), {}, {}, QStringLiteral("PNEUMONIA, HIGH RISK"), Tag::First);
+        fees(*open, *open->flxCaseRate1Dr, {{1, "D0101", "ASHCROFT, MIRIAM", "5,000"}});
+        open->mshFlexCheckList->setRow(2);
+        while (!itemDone())
+            open->mshFlexCheckList_Click();
+    };
+    kind.clickSave = [&] { open->Command1[0]->click(); };
+    kind.answer = [](const ui::ShownDialog &) { return 0; };
+    kind.written = [&] { return db.connection().query(QStringLiteral("SELECT count(*) FROM saves_seen")).value(0, 0).toInt(); };
+    kind.typingKept = [&] {
+        return open && open->isVisible() && open->mshflxICD->TextMatrix(1, 1) == QLatin1String("J18.9") && itemDone();
     };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
