@@ -67,7 +67,10 @@ bool EntryGrid::eventFilter(QObject *watched, QEvent *event)
     // moving on would leave a number open over its cell while the keyboard
     // went to a list or a button (Return on the list of posted charges
     // asked to revoke a line she never chose).
-    if (watched == m_box && event->type() == QEvent::KeyPress) {
+    // The event's type first: the box's own destruction passes events too,
+    // and a QPointer to it must not be read then (it is a QWidget no more a
+    // line edit).
+    if (event->type() == QEvent::KeyPress && watched == m_box) {
         const auto *key = static_cast<const QKeyEvent *>(event);
         if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
             && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
