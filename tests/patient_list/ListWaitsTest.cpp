@@ -324,7 +324,11 @@ TEST_F(ListWaitsTest, ErrorLogRowsStillWaitingAtTheEndAreWrittenOrKeptInTheProgr
         QElapsedTimer clock;
         clock.start();
         ui::writeWaitingAtEnd();
-        EXPECT_LT(clock.elapsed(), db::kBackgroundBoundMs + 1000) << "the end waited for the database";
+        // Under a clock set by libfaketime (the clock runs) the timed waits
+        // between the threads are the library's, not the system's: the bound
+        // is measured on the real clock only.
+        if (!qEnvironmentVariableIsSet("FAKETIME"))
+            EXPECT_LT(clock.elapsed(), db::kBackgroundBoundMs + 1000) << "the end waited for the database";
         EXPECT_EQ(ui::writesWaiting(), 0);
     }
     EXPECT_EQ(rowsLogged("kept in the log"), 0);

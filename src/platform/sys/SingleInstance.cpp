@@ -90,6 +90,17 @@ struct flock wholeFile(short type)
 // the system dates each process's start by.
 qint64 sinceBootMs()
 {
+    // The kernel's own count (/proc/uptime, in hundredths of a second), as
+    // the processes' start times are: a clock the process is given (a test
+    // run at a set instant, a clock moved by hand) never enters the order
+    // of two starts.
+    QFile uptime(QStringLiteral("/proc/uptime"));
+    if (uptime.open(QIODevice::ReadOnly)) {
+        bool number = false;
+        const double seconds = uptime.readLine().split(' ').value(0).toDouble(&number);
+        if (number)
+            return qint64(seconds * 1000.0);
+    }
     struct timespec now = {};
     ::clock_gettime(CLOCK_BOOTTIME, &now);
     return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;

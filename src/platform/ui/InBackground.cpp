@@ -403,12 +403,17 @@ void writeWaitingAtEnd()
     bool unanswered = false;
     if (stillHandedOver()) {
         queue.trying = true; // none is handed over again meanwhile
-        db::BackgroundThread::waitIdle(int(db::kBackgroundBoundMs));
+        // The thread's call gives up at background work's bound: waited for a
+        // moment past it, so that its answer is surely in (a wait of the bound
+        // alone could end a hair before it, and the row be tried again here).
+        constexpr int kAnswerMarginMs = 500;
+        db::BackgroundThread::waitIdle(int(db::kBackgroundBoundMs) + kAnswerMarginMs);
         QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
         queue.trying = false;
-        // Its bound was the end's one try: a database that did not answer
-        // it is not waited for again.
-        unanswered = queue.handedOver || queue.lastUnanswered;
+        // Its bound was the end's one try: what it did not write (the
+        // database did not answer, or its answer is not in yet) is not tried
+        // again here, so the end never waits twice.
+        unanswered = true;
         queue.handedOver = false;
     }
     // One more try on the program's connection, as the run ends: what the
