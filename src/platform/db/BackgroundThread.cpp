@@ -66,11 +66,53 @@ State &state()
     return instance;
 }
 
+/// The calls handed to the window's thread, in order. They pass under a lock
+/// of the standard library's, so that the hand-over of what a read answered
+/// is one the program itself synchronises (and a race checker sees), not
+/// only Qt's posted-event queue.
+struct HandedOver
+{
+    std::mutex lock;
+    std::deque<std::function<void()>> calls;
+};
+
+HandedOver &handedOver()
+{
+    static HandedOver instance;
+    return instance;
+}
+
+/// On the window's thread: runs the calls handed over, one at a time, each
+/// taken out under the lock and run outside it.
+void runHandedOver()
+{
+    HandedOver &queue = handedOver();
+    for (;;) {
+        std::function<void()> call;
+        {
+            const std::lock_guard<std::mutex> guard(queue.lock);
+            if (queue.calls.empty())
+                return;
+            call = std::move(queue.calls.front());
+            queue.calls.pop_front();
+        }
+        if (call)
+            call();
+    }
+}
+
 /// Runs `paint` on the window's thread, at its next turn.
 void onWindowsThread(std::function<void()> paint)
 {
-    if (QCoreApplication *app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, std::move(paint), Qt::QueuedConnection);
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    {
+        HandedOver &queue = handedOver();
+        const std::lock_guard<std::mutex> guard(queue.lock);
+        queue.calls.push_back(std::move(paint));
+    }
+    QMetaObject::invokeMethod(app, &runHandedOver, Qt::QueuedConnection);
 }
 
 void tellAnswered(bool answered)
