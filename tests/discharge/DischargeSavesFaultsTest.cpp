@@ -303,6 +303,9 @@ TEST_F(DischargeMenuFaultsTest, ADischargeIsToldAsItEndedAndMadeOnce)
         script.onModal(QStringLiteral("frmDischargeMenu"), [&](QDialog &form) {
             const QPointer<QDialog> alive(&form);
             open = static_cast<frmDischargeMenu *>(&form);
+            // What the last click met (a rule's read that failed among it)
+            // never leaves the next opening's Discharge shut.
+            EXPECT_TRUE(open->cmdOptions[0]->isEnabled());
             step();
             putAway(alive);
         });
@@ -323,6 +326,15 @@ TEST_F(DischargeMenuFaultsTest, ADischargeIsToldAsItEndedAndMadeOnce)
     kind.written = [&] { return savesSeen(); };
     kind.typingKept = [&] {
         return open && open->isVisible() && open->optResults[1]->isChecked() && open->txtFinalDiagnosis->toPlainText() == diagnosis;
+    };
+    // The insurer's one-day-stay rule on, over a member who has stayed
+    // four days: its two reads are asked on every click and faulted too.
+    // The flag is set as the other hospital settings of this test are: read
+    // from the database again, the settings would bring back the demo
+    // hospital's name, whose menu offers no discharge tab.
+    kind.extraChecksOn = [&] {
+        modStart::PHICOneDay = true;
+        db.insert(QStringLiteral("PATIENT_DATA..tbMaster2"), QVariantMap{{"HospNum", kHospNum}, {"Philhealth", "1"}});
     };
     sweep(db.connection(), kind);
 }

@@ -118,7 +118,8 @@ const SaveRow kSaves[] = {
     {"discharge/DischargeSheetStore.cpp", "STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet",
      "SheetFaultsTest.ASheetIsToldAsItsSaveEndedAndStoredOnce", "the sheet's own save; inside dischargeSheetV3.saveSheet too"},
     {"discharge/DischargeCore.cpp", "discharge.recordDischarge", "DischargeMenuFaultsTest.ADischargeIsToldAsItEndedAndMadeOnce",
-     "the discharge menu's discharge; inside DischargeWorklist.write for the discharge lists"},
+     "the discharge menu's discharge, with the insurer's one-day-stay rule on over a member in the second pass; "
+     "inside DischargeWorklist.write for the discharge lists"},
     {"discharge/DischargeCore.cpp", "discharge.recordDischargeInformation",
      "PaidPatientsFaultsTest.TheResultAndDispositionAreToldAsTheirSaveEndedAndStoredOnce", "inside DischargeWorklist.write"},
     {"discharge/DischargeWorklist.cpp", "DischargeWorklist.write", "PaidPatientsFaultsTest.ADischargeIsToldAsItEndedAndMadeOnce",
