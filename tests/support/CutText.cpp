@@ -20,7 +20,6 @@
 #include <QToolButton>
 #include <QtMath>
 
-#include <limits>
 
 namespace testsupport {
 
@@ -182,17 +181,17 @@ struct Report
         const QAbstractItemModel *model = view->model();
         if (!model)
             return;
-        // A grid's column grown as far as a column grows for its texts may
-        // cut a long text: that one is not counted.
+        // A grid's column held as narrow as a column grows for its texts (its
+        // cap, or the room the other columns leave it) may cut a long text,
+        // which its cell then tips whole: that one is not counted.
         const auto *grid = qobject_cast<const ui::FlexGrid *>(view->parentWidget());
-        const int cap = grid ? grid->maxColumnPixels() : std::numeric_limits<int>::max();
         const QRect shown = view->viewport()->rect();
         const int firstRow = qMax(0, view->rowAt(shown.top()));
         int lastRow = view->rowAt(shown.bottom());
         if (lastRow < 0)
             lastRow = model->rowCount() - 1;
         for (int col = 0; col < model->columnCount(); ++col) {
-            if (view->isColumnHidden(col) || view->columnWidth(col) <= 0 || view->columnWidth(col) >= cap)
+            if (view->isColumnHidden(col) || view->columnWidth(col) <= 0 || (grid && grid->columnHeldShort(col)))
                 continue;
             const int left = view->columnViewportPosition(col);
             if (left >= shown.width() || left + view->columnWidth(col) <= 0)

@@ -129,12 +129,15 @@ QVector<int> ColumnFit::lay(const QVector<int> &design, int fixedCols, int room,
         widths[c] = qMax(design[c], qMin(qMax(m_cells[c], m_captions[c]), limit));
         total += widths[c];
     }
+    total = holdToRoom(widths, design, room, limit);
     // Room left over goes to the columns of cells (not the row captions) in
     // proportion to their design widths, the last one taking what rounding
     // leaves.
     const int spare = room - total;
-    if (spare <= 0)
+    if (spare <= 0) {
+        noteHeldShort(widths);
         return widths;
+    }
     int shared = 0;
     int last = -1;
     for (int pass = 0; pass < 2 && last < 0; ++pass) {
@@ -156,7 +159,44 @@ QVector<int> ColumnFit::lay(const QVector<int> &design, int fixedCols, int room,
         given += share;
     }
     widths[last] += spare - given;
+    noteHeldShort(widths);
     return widths;
+}
+
+int ColumnFit::holdToRoom(QVector<int> &widths, const QVector<int> &design, int room, int limit) const
+{
+    // Each column's floor: the width the form set and its caption (a caption
+    // longer than the cap stops there, as in lay()). What a column took
+    // beyond it was taken for its cells' texts.
+    const int cols = int(widths.size());
+    QVector<int> floor(cols, 0);
+    int floors = 0;
+    for (int c = 0; c < cols; ++c) {
+        if (design[c] <= 0)
+            continue;
+        floor[c] = qMax(design[c], qMin(m_captions[c], limit));
+        floors += floor[c];
+    }
+    // A column grown for a long text (a doctor's name typed in full) takes
+    // no more than the room the other columns leave it at their own widths:
+    // it would push them out of the window and bring a scroll bar over the
+    // rows. Texts that each fit that room stay whole, even where together
+    // they ask for more than the grid has.
+    int total = 0;
+    for (int c = 0; c < cols; ++c) {
+        if (design[c] <= 0)
+            continue;
+        widths[c] = qMax(floor[c], qMin(widths[c], room - (floors - floor[c])));
+        total += widths[c];
+    }
+    return total;
+}
+
+void ColumnFit::noteHeldShort(const QVector<int> &widths)
+{
+    m_heldShort.resize(widths.size());
+    for (int c = 0; c < widths.size(); ++c)
+        m_heldShort[c] = widths[c] > 0 && qMax(m_cells.value(c), m_captions.value(c)) > widths[c];
 }
 
 int ColumnFit::cellMargin() const

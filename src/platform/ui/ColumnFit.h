@@ -14,8 +14,10 @@ namespace ui {
 /// How a grid's columns are laid, so that no text is cut: each column at
 /// least as wide as the form set it (its design width), as its caption and
 /// as its widest cell, a column grown for its texts no wider than a cap (a
-/// column of long remarks does not push the others out of the window), and
-/// the room the grid has over shared among its columns.
+/// column of long remarks does not push the others out of the window) nor
+/// than the room the other columns leave it at their own widths (a long
+/// name brings no scroll bar over the rows), and the room the grid has over shared among its
+/// columns.
 ///
 /// The cost stays linear in the rows: a text's width is measured once per
 /// distinct text and font and then looked up; a text that cannot be wider
@@ -65,8 +67,13 @@ public:
     QVector<int> lay(const QVector<int> &design, int fixedCols, int room, const Scan &scan);
 
     /// The widest a column grows for its texts in a room of `room` pixels
-    /// (a column the form sets wider stays as wide).
+    /// (a column the form sets wider stays as wide). Below it, a column grown
+    /// for its texts takes no more than the room the other columns leave it
+    /// at the widths set and their captions.
     int cap(int room) const;
+    /// Whether the last lay held the column narrower than its widest text
+    /// or its caption (by the cap, or by the room the other columns leave).
+    bool heldShort(int col) const { return m_heldShort.value(col); }
 
     // Measuring, for the grid's scans: pixels of a cell's or a caption's
     // text with the margins the view draws it within.
@@ -93,6 +100,10 @@ private:
         QHash<QString, int> widths;
     };
     int measure(const QFont &font, const QString &text) const;
+    /// Holds each column grown for its texts to the room the other columns
+    /// leave it at their own widths; answers the total width.
+    int holdToRoom(QVector<int> &widths, const QVector<int> &design, int room, int limit) const;
+    void noteHeldShort(const QVector<int> &widths);
     void markStale();
     int cellMargin() const;
     int captionMargin() const;
@@ -103,6 +114,7 @@ private:
     QVector<int> m_captions; // caption per column, pixels with margins
     QVector<bool> m_cellsStale;
     QVector<bool> m_captionStale;
+    QVector<bool> m_heldShort; // per column, at the last lay
     bool m_stale = true;
     mutable QVector<Measured> m_measured; // per font, the widths of its texts
     mutable int m_maxCharWidth = -1;      // of the view's font

@@ -281,7 +281,12 @@ public:
         case Qt::DecorationRole:
             return cell.picture.isNull() ? QVariant() : QVariant(cell.picture);
         case Qt::ToolTipRole:
-            return cell.toolTip.isEmpty() ? QVariant() : QVariant(cell.toolTip);
+            if (!cell.toolTip.isEmpty())
+                return cell.toolTip;
+            // A text its column was held too narrow for is read whole here.
+            if (row > 0 && m_grid->cutsText(row, col))
+                return m_cells[row][col].shown();
+            return {};
         }
         return {};
     }
@@ -1496,6 +1501,24 @@ void FlexGrid::setFitColumnsToWidth(bool fit)
 int FlexGrid::maxColumnPixels() const
 {
     return m_fit->cap(m_view->viewport()->width());
+}
+
+bool FlexGrid::columnHeldShort(int col) const
+{
+    layColumns();
+    return m_fitColumns && m_fit->heldShort(col);
+}
+
+bool FlexGrid::cutsText(int row, int col) const
+{
+    if (!columnHeldShort(col))
+        return false;
+    const QString &text = m_model->cell(row, col).shown();
+    if (text.isEmpty())
+        return false;
+    const QVariant font = m_model->cellData(row, col, Qt::FontRole);
+    const int needs = font.isValid() ? m_fit->cellPixels(text, font.value<QFont>()) : m_fit->cellPixels(text);
+    return needs > m_view->columnWidth(col);
 }
 
 int FlexGrid::widthForTexts() const

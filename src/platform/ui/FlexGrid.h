@@ -243,8 +243,10 @@ public:
     /// Columns that show their texts whole and use the room the grid is
     /// given: none narrower than the width set (ColWidth), its caption and
     /// its widest cell (a column grown for its texts up to
-    /// maxColumnPixels()), and the room left over shared among the columns
-    /// of cells in proportion to the widths set, the last taking the rest.
+    /// maxColumnPixels(), and no further than the room the other columns
+    /// leave it), and the room left over shared among the columns of cells
+    /// in proportion to the widths set, the last taking the rest. A cell
+    /// whose text its column so held cuts shows the whole text as its tip.
     /// The widths set stay what ColWidth answers; hidden columns stay
     /// hidden; cellRect, ColPos and the other positions answer the columns
     /// as laid. On by default; off, the columns are exactly as set.
@@ -253,6 +255,9 @@ public:
     /// The widest a fitted column grows for its texts (pixels); a column at
     /// this width may cut a long text, as one set wider by the form may not.
     int maxColumnPixels() const;
+    /// Whether the columns as laid hold `col` narrower than its widest text
+    /// or its caption (its cells then tip their whole texts).
+    bool columnHeldShort(int col) const;
     /// The width the grid needs to show every shown column whole, as wide
     /// as set, as its caption and as its widest cell however long, beside
     /// its vertical scroll bar and within its frame: a form gives a grid of
@@ -310,6 +315,8 @@ private:
     void applyColumnWidth(int col);
     void layColumns() const;
     int widestCellPixels(int col) const;
+    /// Whether the cell's text is cut by a column held short.
+    bool cutsText(int row, int col) const;
     int captionPixels(int col) const;
     void cellTextChanged(int row, int col, const QString &before);
     void applyRowHeight(int row);

@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QImage>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -532,13 +533,66 @@ TEST_F(FlexGridTest, ColumnsWidenToTheirCaptionAndWidestCellAndShareTheRoomOver)
     EXPECT_LT(view.columnWidth(1), cells.horizontalAdvance(longName));
     EXPECT_GE(view.columnWidth(1), twipsToPixelsX(300));
 
-    // A column's text longer than the room: the column stops at a cap and
-    // leaves the others their room.
+    // A column's text longer than the room: the column stops at the cap, or
+    // sooner where the others leave it less, and leaves them their room.
     grid->setColWidth(5, 600);
     grid->setTextMatrix(1, 5, QString(400, u'W'));
     QCoreApplication::processEvents();
-    EXPECT_EQ(view.columnWidth(5), grid->maxColumnPixels());
+    EXPECT_LE(view.columnWidth(5), grid->maxColumnPixels());
+    EXPECT_TRUE(grid->columnHeldShort(5));
     EXPECT_LT(view.columnWidth(5), view.viewport()->width());
+}
+
+// A list as short as its rows (the case-rate order's doctors' fees, two rows
+// tall): one very long name takes only the room the ID and the amount leave
+// it, so no scroll bar comes over the second row and the amount stays in
+// view; the name is read whole as the cell's tip. Typed short again, the
+// column is as before.
+TEST_F(FlexGridTest, ALongTextTakesOnlyTheRoomTheOtherColumnsLeaveAndIsTippedWhole)
+{
+    const QString longName =
+        QStringLiteral("DELA CRUZ-VILLANUEVA, MARIA ANTONIETTA CONCEPCION, MD, FPCP, FPCC (VISITING CONSULTANT, CARDIOLOGY)");
+    const QTableView &view = *grid->view();
+    grid->setRows(3);
+    grid->setCols(3);
+    grid->setFormatString(QStringLiteral("Doctor's ID|Doctor's Name|Amount"));
+    grid->setColWidth(0, 1000);
+    grid->setColWidth(1, 4000);
+    grid->setColWidth(2, 1500);
+    grid->setTextMatrix(1, 0, QStringLiteral("D0101"));
+    grid->setTextMatrix(1, 2, QStringLiteral("12,500.75"));
+    grid->setTextMatrix(2, 0, QStringLiteral("D0202"));
+    grid->setTextMatrix(2, 1, QStringLiteral("SANTOS, JOSE"));
+    grid->setTextMatrix(2, 2, QStringLiteral("3,000.00"));
+    grid->resize(460, view.horizontalHeader()->sizeHint().height() + 2 * view.verticalHeader()->defaultSectionSize()
+                          + 2 * view.frameWidth());
+    QCoreApplication::processEvents();
+    const int nameBefore = view.columnWidth(1);
+    const int amountBefore = view.columnWidth(2);
+
+    grid->setTextMatrix(1, 1, longName);
+    QCoreApplication::processEvents();
+    const auto tip = [&](int row, int col) { return view.model()->index(row - 1, col).data(Qt::ToolTipRole).toString(); };
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(view.columnViewportPosition(2) + view.columnWidth(2), view.viewport()->width());
+    EXPECT_GE(view.columnWidth(2), twipsToPixelsX(1500));
+    EXPECT_GE(view.columnWidth(0), QFontMetrics(view.horizontalHeader()->font()).horizontalAdvance(QStringLiteral("Doctor's ID")));
+    EXPECT_LE(view.rowViewportPosition(1) + view.rowHeight(1), view.viewport()->height()) << "the second row under a scroll bar";
+    EXPECT_TRUE(grid->columnHeldShort(1));
+    EXPECT_EQ(tip(1, 1), longName);
+    EXPECT_EQ(tip(2, 1), QString()) << "a name shown whole has no tip";
+    EXPECT_EQ(tip(1, 2), QString());
+    // A tip the form gives a cell is the cell's.
+    grid->setCellToolTip(1, 1, QStringLiteral("Visiting consultant"));
+    EXPECT_EQ(tip(1, 1), QStringLiteral("Visiting consultant"));
+    grid->setCellToolTip(1, 1, QString());
+
+    grid->setTextMatrix(1, 1, QStringLiteral("REYES, ANA"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(grid->columnHeldShort(1));
+    EXPECT_EQ(view.columnWidth(1), nameBefore);
+    EXPECT_EQ(view.columnWidth(2), amountBefore);
+    EXPECT_EQ(tip(1, 1), QString());
 }
 
 TEST_F(FlexGridTest, FittedColumnsFollowEveryWayOfFillingTheGrid)
