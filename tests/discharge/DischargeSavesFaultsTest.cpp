@@ -9,6 +9,7 @@
 #include "components/ICDCodeSearch.h"
 #include "discharge/frmHBPS.h"
 #include "discharge/frmHBPSCaseRate.h"
+#include "discharge/frmDischargeComm.h"
 #include "discharge/frmDischargeMenu.h"
 #include "discharge/frmDischargePaidPx.h"
 #include "startup/modStartComponents.h"
@@ -207,7 +208,8 @@ protected:
 
     /// The window opened afresh for each step (`open` meanwhile) on the
     /// patient still in the ward.
-    testsupport::SaveSweepKind windowKind(const QString &name, QPointer<frmDischargePaidPx> &open)
+    template <class Worklist>
+    testsupport::SaveSweepKind windowKind(const QString &name, QPointer<Worklist> &open)
     {
         signAs(kNurse);
         testsupport::SaveSweepKind kind;
@@ -218,13 +220,13 @@ protected:
                                    "DispositionID = NULL WHERE IDNum = ?"),
                     {kIdNum});
             db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET RoomStatusID = 2 WHERE RoomID = '306'"));
-            script.onModal(QStringLiteral("frmDischargePaidPx"), [&](QDialog &form) {
+            script.onModal(QString::fromLatin1(Worklist::staticMetaObject.className()), [&](QDialog &form) {
                 const QPointer<QDialog> alive(&form);
-                open = static_cast<frmDischargePaidPx *>(&form);
+                open = static_cast<Worklist *>(&form);
                 step();
                 putAway(alive);
             });
-            ui::showModal(ui::form<frmDischargePaidPx>());
+            ui::showModal(ui::form<Worklist>());
             open = nullptr;
             settle();
         };
@@ -260,6 +262,34 @@ TEST_F(PaidPatientsFaultsTest, TheResultAndDispositionAreToldAsTheirSaveEndedAnd
     modStart::NurseResultDispositionOnly = true;
     QPointer<frmDischargePaidPx> open;
     testsupport::SaveSweepKind kind = windowKind(QStringLiteral("Paid patient's result and disposition"), open);
+    sweep(db.connection(), kind);
+}
+
+// The same save from the discharge list, once billing has printed the
+// order: the list's own checks before it, the insurer's one-day-stay rule
+// among them, swept with the rule on in the second pass.
+class DischargeListFaultsTest : public PaidPatientsFaultsTest
+{
+protected:
+    DischargeListFaultsTest()
+    {
+        db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"),
+                  QVariantMap{{"IDNum", kIdNum}, {"RecordStatus", "P"}, {"NoticeDate", "2026-12-12 08:15:00"},
+                              {"OrderedDate", "2026-12-12 07:40:00"}});
+        modStart::NurseResultDispositionOnly = false;
+    }
+};
+
+TEST_F(DischargeListFaultsTest, ADischargeIsToldAsItEndedAndMadeOnce)
+{
+    QPointer<frmDischargeComm> open;
+    testsupport::SaveSweepKind kind = windowKind(QStringLiteral("Discharge from the discharge list"), open);
+    // The rule on over a member who has stayed four days: its two reads are
+    // asked on every click and faulted too.
+    kind.extraChecksOn = [&] {
+        modStart::PHICOneDay = true;
+        db.insert(QStringLiteral("PATIENT_DATA..tbMaster2"), QVariantMap{{"HospNum", kHospNum}, {"Philhealth", "1"}});
+    };
     sweep(db.connection(), kind);
 }
 

@@ -123,7 +123,8 @@ const SaveRow kSaves[] = {
     {"discharge/DischargeCore.cpp", "discharge.recordDischargeInformation",
      "PaidPatientsFaultsTest.TheResultAndDispositionAreToldAsTheirSaveEndedAndStoredOnce", "inside DischargeWorklist.write"},
     {"discharge/DischargeWorklist.cpp", "DischargeWorklist.write", "PaidPatientsFaultsTest.ADischargeIsToldAsItEndedAndMadeOnce",
-     "the paid patients' and the discharge list share it; the save-only mode in PaidPatientsFaultsTest.TheResultAndDispositionAreToldAsTheirSaveEndedAndStoredOnce"},
+     "the paid patients' and the discharge list share it; the save-only mode in PaidPatientsFaultsTest.TheResultAndDispositionAreToldAsTheirSaveEndedAndStoredOnce; "
+     "the discharge list's own checks, with the insurer's one-day-stay rule on in the second pass, in DischargeListFaultsTest.ADischargeIsToldAsItEndedAndMadeOnce"},
     {"discharge/frmHBPSSend.cpp", "frmHBPS.saveOrder", "DischargeOrderFaultsTest.ASavedOrderIsToldAsItsSaveEndedAndStoredOnce"},
     {"discharge/frmHBPSSend.cpp", "frmHBPS.sendOrder", "DischargeOrderFaultsTest.ASentOrderIsToldAsItsSendEndedAndStoredOnce",
      "with the billing checklist; the separate claims' reset in DischargeOrderFaultsTest.ASendAfterTheMedicinesAreBroughtUpToDateIsToldAsItEnded"},
