@@ -177,16 +177,18 @@ int ColumnFit::holdToRoom(QVector<int> &widths, const QVector<int> &design, int 
         floor[c] = qMax(design[c], qMin(m_captions[c], limit));
         floors += floor[c];
     }
-    // A column grown for a long text (a doctor's name typed in full) takes
-    // no more than the room the other columns leave it at their own widths:
-    // it would push them out of the window and bring a scroll bar over the
-    // rows. Texts that each fit that room stay whole, even where together
-    // they ask for more than the grid has.
+    // A column whose text is longer than the cap (a doctor's name typed in
+    // full) is cut however the grid scrolls: it takes no more than the room
+    // the other columns leave it at their own widths, rather than push them
+    // out of the window and bring a scroll bar over the rows for nothing.
+    // Texts within the cap stay whole, even where together they ask for more
+    // room than the grid has and the grid scrolls sideways to show them.
     int total = 0;
     for (int c = 0; c < cols; ++c) {
         if (design[c] <= 0)
             continue;
-        widths[c] = qMax(floor[c], qMin(widths[c], room - (floors - floor[c])));
+        if (qMax(m_cells[c], m_captions[c]) > limit)
+            widths[c] = qMax(floor[c], qMin(widths[c], room - (floors - floor[c])));
         total += widths[c];
     }
     return total;

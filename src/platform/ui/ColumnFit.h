@@ -14,9 +14,10 @@ namespace ui {
 /// How a grid's columns are laid, so that no text is cut: each column at
 /// least as wide as the form set it (its design width), as its caption and
 /// as its widest cell, a column grown for its texts no wider than a cap (a
-/// column of long remarks does not push the others out of the window) nor
-/// than the room the other columns leave it at their own widths (a long
-/// name brings no scroll bar over the rows), and the room the grid has over shared among its
+/// column of long remarks does not push the others out of the window) and,
+/// for a text longer than the cap, no wider than the room the other columns
+/// leave it at their own widths (a very long name brings no scroll bar over
+/// the rows), and the room the grid has over shared among its
 /// columns.
 ///
 /// The cost stays linear in the rows: a text's width is measured once per
@@ -67,9 +68,9 @@ public:
     QVector<int> lay(const QVector<int> &design, int fixedCols, int room, const Scan &scan);
 
     /// The widest a column grows for its texts in a room of `room` pixels
-    /// (a column the form sets wider stays as wide). Below it, a column grown
-    /// for its texts takes no more than the room the other columns leave it
-    /// at the widths set and their captions.
+    /// (a column the form sets wider stays as wide). A column whose text is
+    /// longer than the cap takes no more than the room the other columns
+    /// leave it at the widths set and their captions.
     int cap(int room) const;
     /// Whether the last lay held the column narrower than its widest text
     /// or its caption (by the cap, or by the room the other columns leave).
@@ -100,8 +101,8 @@ private:
         QHash<QString, int> widths;
     };
     int measure(const QFont &font, const QString &text) const;
-    /// Holds each column grown for its texts to the room the other columns
-    /// leave it at their own widths; answers the total width.
+    /// Holds each column whose text passes the cap to the room the other
+    /// columns leave it at their own widths; answers the total width.
     int holdToRoom(QVector<int> &widths, const QVector<int> &design, int room, int limit) const;
     void noteHeldShort(const QVector<int> &widths);
     void markStale();

@@ -243,8 +243,8 @@ public:
     /// Columns that show their texts whole and use the room the grid is
     /// given: none narrower than the width set (ColWidth), its caption and
     /// its widest cell (a column grown for its texts up to
-    /// maxColumnPixels(), and no further than the room the other columns
-    /// leave it), and the room left over shared among the columns of cells
+    /// maxColumnPixels(), and for a text longer than that no further than
+    /// the room the other columns leave it), and the room left over shared among the columns of cells
     /// in proportion to the widths set, the last taking the rest. A cell
     /// whose text its column so held cuts shows the whole text as its tip.
     /// The widths set stay what ColWidth answers; hidden columns stay
