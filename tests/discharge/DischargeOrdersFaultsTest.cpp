@@ -156,12 +156,15 @@ TEST_F(DischargeOrderFaultsTest, ASavedOrderIsToldAsItsSaveEndedAndStoredOnce)
 TEST_F(DischargeOrderFaultsTest, ASentOrderIsToldAsItsSendEndedAndStoredOnce)
 {
     testsupport::SaveSweepKind kind = order(QStringLiteral("Discharge order sent"), 1);
-    // The patient's open oxygen tanks and unpaid assessments read before
-    // the send.
+    // The patient's open oxygen tanks, unpaid assessments and discharge
+    // instructions (written whole for her) read before the send.
     kind.extraChecksOn = [this] {
         setting(QStringLiteral("NurseAllowOpenCloseTank"), true);
         setting(QStringLiteral("ChkUnpaidAssessDOrder"), true);
         modStart::Parameters().LoadParameters();
+        db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET RequireDcrInstructionsBeforeClearance = 1"));
+        db.insert(QStringLiteral("STATION..tbNurseDischargeInstructions"),
+                  QVariantMap{{"IDNum", kIdNum}, {"Instructions", "REST AT HOME"}, {"Medications", "PARACETAMOL 500 MG"}});
     };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());

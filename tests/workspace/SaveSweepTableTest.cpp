@@ -127,7 +127,8 @@ const SaveRow kSaves[] = {
      "the discharge list's own checks, with the insurer's one-day-stay rule on in the second pass, in DischargeListFaultsTest.ADischargeIsToldAsItEndedAndMadeOnce"},
     {"discharge/frmHBPSSend.cpp", "frmHBPS.saveOrder", "DischargeOrderFaultsTest.ASavedOrderIsToldAsItsSaveEndedAndStoredOnce"},
     {"discharge/frmHBPSSend.cpp", "frmHBPS.sendOrder", "DischargeOrderFaultsTest.ASentOrderIsToldAsItsSendEndedAndStoredOnce",
-     "with the billing checklist; the separate claims' reset in DischargeOrderFaultsTest.ASendAfterTheMedicinesAreBroughtUpToDateIsToldAsItEnded"},
+     "with the billing checklist, and the oxygen tanks', unpaid assessments' and discharge instructions' reads in the second pass; "
+     "the separate claims' reset in DischargeOrderFaultsTest.ASendAfterTheMedicinesAreBroughtUpToDateIsToldAsItEnded"},
     {"discharge/frmHBPSCaseRateFees.cpp", "frmHBPSCaseRate.cmdResetDoctors_Click", "CaseRateFeesTest.AResetIsToldAsItEndedAndStoredOnce"},
     {"discharge/frmListOfCharges.cpp", "frmListOfCharges.SaveProblemCharges",
      "DischargeOrdersFaultsTest.ChargesByProblemAreToldAsTheirSaveEndedAndStoredOnce"},
