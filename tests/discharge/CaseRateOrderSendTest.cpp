@@ -1075,10 +1075,14 @@ TEST_F(CaseRateOrderSendTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce
         return open && open->isVisible() && rowHolds(*open->mshflxICD, QStringLiteral("J18.9"))
                && rowHolds(*open->flxCaseRate1Dr, QStringLiteral("D0101"));
     };
-    // The patient's open oxygen tanks read before the send.
+    // The patient's open oxygen tanks and discharge instructions (written
+    // whole for her) read before the send.
     kind.extraChecksOn = [&] {
         setting(QStringLiteral("NurseDontAllowDischargeOXOpen"), true);
         modStart::Parameters().LoadParameters();
+        db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET RequireDcrInstructionsBeforeClearance = 1"));
+        db.insert(QStringLiteral("STATION..tbNurseDischargeInstructions"),
+                  QVariantMap{{"IDNum", kIdNum}, {"Instructions", "REST AT HOME"}, {"Medications", "PARACETAMOL 500 MG"}});
     };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());

@@ -110,6 +110,7 @@ const SaveRow kSaves[] = {
      "DischargeSheetV3Test.EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce"},
     {"discharge/CaseRateOrderStore.cpp", "dischargeOrder.writeCaseRateOrder",
      "CaseRateOrderSendTest.EachFaultAtEachStatementIsToldAsItEndedAndSentOnce",
+     "the oxygen tanks' and discharge instructions' reads in the send's second pass; "
      "the save with the checklist's ticks in CaseRateOrderSendTest.EachFaultAtEachStatementOfASaveWithItsTicksIsToldAsItEnded"},
     {"discharge/CaseRateOrderStore.cpp", "dischargeOrder.revokeCaseRateOrder",
      "DischargeSavesFaultsTest.ACaseRateRevokeIsToldAsItEndedAndMadeOnce"},
