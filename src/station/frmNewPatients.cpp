@@ -97,13 +97,17 @@ bool frmNewPatients::Acknowledge(const NewPatient &patient, const QString &opdNo
             save.rollback();
             return false;
         }
+        // The fee, the acknowledgement and its log line go in one trip; the
+        // acknowledgement stands only with its log line, inside the
+        // transaction. The bill is read after the fee is on it.
+        db::Batch writes(connection);
         if (erFee && !opdNo.isEmpty())
-            connection.callProcedure(QStringLiteral("STATION..AddAdditionalERFee"), {opdNo});
-        connection.callProcedure(QStringLiteral("Station..SaveAcknowledgement"), {patient.IDNum, userID});
+            writes.call(QStringLiteral("STATION..AddAdditionalERFee"), {opdNo});
+        writes.call(QStringLiteral("Station..SaveAcknowledgement"), {patient.IDNum, userID})
+            .add(modStart::StationLogRow(patient.IDNum, QStringLiteral("PX ACKNOWLEDGED"), userID, modStart::StationID));
+        writes.run();
         if (!opdNo.isEmpty())
             ConsolidateERBill(connection, patient.IDNum, opdNo, userID, patient.HospNum);
-        // Inside the transaction: the acknowledgement stands only with its log line.
-        modStart::WriteStationLogWithSave(patient.IDNum, QStringLiteral("PX ACKNOWLEDGED"), userID, modStart::StationID);
         return true;
     });
 }

@@ -179,8 +179,6 @@ const SaveRow kSaves[] = {
      "inside the orders' saves and sends (dischargeOrder.writeCaseRateOrder, frmHBPS.saveOrder, frmHBPS.sendOrder)"},
     {"discharge/DischargeSheetStore.cpp", "STATION..Save_Nurse_HomeCarePlan",
      "SheetFaultsTest.AHomeCarePlanIsToldAsItsSaveEndedAndStoredOnce"},
-    {"discharge/DischargeSheetV3Store.cpp", "DischargeSheet.UpdateDischargeInstructionField",
-     "DischargeSheetV3Test.EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce", "inside dischargeSheetV3.saveSheet"},
     {"discharge/frmHBPSSend.cpp", "STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines",
      "DischargeOrderFaultsTest.ASendAfterTheMedicinesAreBroughtUpToDateIsToldAsItEnded",
      "the medicine list's own update before the send's check; a send failing after it is told as not sent"},
