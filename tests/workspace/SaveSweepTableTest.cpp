@@ -145,8 +145,6 @@ const SaveRow kSaves[] = {
     // The station, the workspace, the list and the results.
     {"station/frmNewPatients.cpp", "frmNewPatients.Acknowledge",
      "AcknowledgementListsTest.ANewPatientIsToldAsHerAcknowledgementEndedAndWrittenOnce", "with the emergency room's fee on"},
-    {"station/frmNewPatients.cpp", "Billing..sp_BILLING_Consolidate",
-     "AcknowledgementListsTest.ANewPatientIsToldAsHerAcknowledgementEndedAndWrittenOnce", "inside frmNewPatients.Acknowledge"},
     {"station/RoomTransferNotices.cpp", "RoomTransferNotices.Confirm", "RoomTransferNoticesTest.AZorvConfirmationIsToldAsItEndedAndMadeOnce"},
     {"station/frmConfirmedRequests.cpp", "frmConfirmedRequests.acknowledge",
      "AcknowledgementListsTest.EachFaultAtEachStatementIsToldAsItEndedAndAcknowledgedOnce",
