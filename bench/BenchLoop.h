@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <memory>
 
 #if __has_include(<valgrind/callgrind.h>)
@@ -143,6 +144,24 @@ private:
     quint64 m_statements = 0;
     quint64 m_trips = 0;
 };
+
+/// The guard of an action's conversation with the server: fails the
+/// benchmark (SkipWithError, which the brief benchmark pass of scripts/test
+/// counts as a failure) when one step sent more round trips on average than
+/// `bound`, the trips the action's work needs (docs/architecture.md, "Round
+/// trips of a save, last round and now"). Called after the step's tally
+/// reported.
+inline void tripsAtMost(benchmark::State &state, double bound)
+{
+    const auto found = state.counters.find("round_trips");
+    if (state.error_occurred() || found == state.counters.end() || state.iterations() == 0)
+        return;
+    const double trips = found->second.value / double(state.iterations());
+    if (trips > bound + 1e-9) {
+        const std::string message = "round trips per step " + std::to_string(trips) + " over the bound of " + std::to_string(bound);
+        state.SkipWithError(message.c_str());
+    }
+}
 
 /// Runs `step` once per iteration of `state`, timing the step alone, and
 /// reports what one step gives `connection` on average (StepTally). Only when there is untimed work does the loop

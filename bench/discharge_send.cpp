@@ -132,6 +132,7 @@ void BM_SendCaseRateOrder(benchmark::State &state)
     if (!sent)
         state.SkipWithError("the order was not sent");
     tally.report(state);
+    bench::tripsAtMost(state, 5);
 }
 BENCHMARK(BM_SendCaseRateOrder)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -262,6 +263,7 @@ void BM_SaveCaseRateOrder(benchmark::State &state)
     modStart::PatientSearch.reset();
     if (!saved)
         state.SkipWithError("the order was not saved");
+    bench::tripsAtMost(state, 3);
 }
 BENCHMARK(BM_SaveCaseRateOrder)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -309,6 +311,7 @@ void BM_RevokeCaseRateOrder(benchmark::State &state)
     modStart::PatientSearch.reset();
     if (!revoked)
         state.SkipWithError("the order was not revoked");
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_RevokeCaseRateOrder)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 

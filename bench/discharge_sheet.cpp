@@ -96,6 +96,7 @@ void BM_DischargeSheetSave(benchmark::State &state)
     const auto stored = dischargeSheet::loadStoredSheet(patient.idNum);
     if (!stored || stored->texts.Instructions != texts.Instructions)
         state.SkipWithError("the sheet was not saved");
+    bench::tripsAtMost(state, 2);
 }
 BENCHMARK(BM_DischargeSheetSave)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(50);
 

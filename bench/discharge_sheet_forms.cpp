@@ -202,6 +202,7 @@ void BM_SaveDischargeSheetV3Form(benchmark::State &state)
             fill.commit();
         },
         [](const QString &idNum) { return dischargeSheetV3::loadMedicines(idNum).size() == 10; });
+    bench::tripsAtMost(state, 11.05);
 }
 BENCHMARK(BM_SaveDischargeSheetV3Form)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -93,6 +93,7 @@ void BM_DischargeSheetV3Save(benchmark::State &state)
     const auto stored = dischargeSheet::loadStoredSheet(patient.idNum);
     if (!stored || stored->FollowUpLab != save.FollowUpLab || dischargeSheetV3::loadMedicines(patient.idNum).size() != 10)
         state.SkipWithError("the sheet was not saved");
+    bench::tripsAtMost(state, 7.02);
 }
 BENCHMARK(BM_DischargeSheetV3Save)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(50);
 

@@ -319,6 +319,7 @@ void BM_SaveMedicationRecord(benchmark::State &state)
         });
     modStart::Drug.reset();
     modStart::DrugListCSR.reset();
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_SaveMedicationRecord)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -524,6 +525,7 @@ void BM_SaveComplianceNote(benchmark::State &state)
                                                     "AND NurseID = ?"),
                          {transNum, QStringLiteral("NPO SIGN POSTED, ROUND %1").arg(round), kNurse}) == 1;
         });
+    bench::tripsAtMost(state, 2);
 }
 BENCHMARK(BM_SaveComplianceNote)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -107,6 +107,7 @@ void BM_OpenAdministeredMeds(benchmark::State &state)
         bench::Settle::Events);
     if (form.mshFlexList->Rows() != lines + 1)
         state.SkipWithError("the medicine lines were not all listed");
+    bench::tripsAtMost(state, 6);
 }
 BENCHMARK(BM_OpenAdministeredMeds)->ArgName("lines")->Arg(40)->Arg(80)->Arg(160)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 

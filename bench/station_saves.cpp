@@ -208,6 +208,7 @@ void BM_UpdateRoomStatus(benchmark::State &state)
             return text(connection, QStringLiteral("SELECT RoomStatusID FROM BUILD_FILE..tbCoRoom WHERE RoomID = ?"), {kFreeRoom})
                        .toInt() == round % statuses + 1;
         });
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_UpdateRoomStatus)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -251,6 +252,7 @@ void BM_SaveMSSReferral(benchmark::State &state)
                         {admission.idNum})
                    == QStringLiteral("NO RELATIVES, ROUND %1").arg(round);
         });
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_SaveMSSReferral)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -299,6 +301,7 @@ void BM_AcknowledgeLabResult(benchmark::State &state)
                         {patients.front().idNum})
                    == kNurse;
         });
+    bench::tripsAtMost(state, 5);
 }
 BENCHMARK(BM_AcknowledgeLabResult)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -349,6 +352,7 @@ void BM_AcknowledgeRevokedRequest(benchmark::State &state)
                         {kNurse})
                        .toInt() == 1;
         });
+    bench::tripsAtMost(state, 2);
 }
 BENCHMARK(BM_AcknowledgeRevokedRequest)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -129,12 +129,15 @@ void WriteReversal(db::Connection &database, const Reversal &reversal, const Pos
     const double amount = -ui::lineNumber(line.amount).value_or(0);
     if (!modStart::Drug)
         throw db::DbError(QStringLiteral("The drug component is not available."), QStringLiteral("PostedChargeList"));
+    // The stock card's line and the billing adjustment go in one trip.
+    db::Batch writes(database);
     modStart::Drug->AppendStockCard(reversal.hospNum, reversal.idNum, line.item, reversal.stockWhen, line.slip, quantity,
                                     0, amount, user, dosage, QString(), line.location, QString(), reversal.stockRoom, 1,
-                                    kind, revenue, {}, QStringLiteral("D"), {}, {}, reversal.patientClass);
-    database.callProcedure(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
-                           {reversal.idNum.trimmed(), kind, line.item.trimmed(), amount, by.supervisor, quantity, line.slip,
-                            by.reason});
+                                    kind, revenue, {}, QStringLiteral("D"), {}, {}, reversal.patientClass, {}, {}, {}, 0,
+                                    &writes);
+    writes.call(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
+                {reversal.idNum.trimmed(), kind, line.item.trimmed(), amount, by.supervisor, quantity, line.slip, by.reason});
+    writes.run();
     // The reversal line just written carries the package of the charge it
     // cancels, so that the package's account sees it.
     const QString package = line.package.trimmed();

@@ -180,13 +180,18 @@ std::vector<int> BillingCheckList::checkedItems() const
 
 void saveBillingCheckList(const QString &idNum, const std::vector<int> &items, const QString &userId)
 {
-    const QString admission = idNum.trimmed();
     // The list goes to the server together, not a trip per item.
     db::Batch writes(db::shared());
+    addBillingCheckList(writes, idNum, items, userId);
+    writes.run();
+}
+
+void addBillingCheckList(db::Batch &writes, const QString &idNum, const std::vector<int> &items, const QString &userId)
+{
+    const QString admission = idNum.trimmed();
     writes.add(QStringLiteral("DELETE STATION..tbNurse_BillingCheckList Where IDNum = ?"), {admission});
     for (const int item : items)
         writes.call(QStringLiteral("STATION..sp_Nurse_Save_Patient_BillingCheckList"), {admission, item, userId.trimmed()});
-    writes.run();
 }
 
 } // namespace dischargeOrder

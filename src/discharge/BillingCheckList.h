@@ -18,6 +18,10 @@
 
 #include <vector>
 
+namespace db {
+class Batch;
+}
+
 class QGroupBox;
 class QPlainTextEdit;
 class QPushButton;
@@ -74,6 +78,8 @@ private:
 /// Replaces the admission's stored checklist with the items given, signed by
 /// `userId`, inside the caller's transaction; errors pass to the caller.
 void saveBillingCheckList(const QString &idNum, const std::vector<int> &items, const QString &userId);
+/// The same replacement as statements of the caller's batch.
+void addBillingCheckList(db::Batch &writes, const QString &idNum, const std::vector<int> &items, const QString &userId);
 
 /// Tells the nurse that the order was sent and can no longer change.
 void refuseSentOrder();

@@ -221,7 +221,10 @@ void writeCaseRateOrder(const CaseRateOrder &order)
     const bool send = detail::sending(order);
     const QHash<QString, QString> roles = detail::writesFees(order) ? detail::roleIds(order) : QHash<QString, QString>{};
     db::Connection &connection = db::shared();
-    db::runSave(connection, QStringLiteral("dischargeOrder.writeCaseRateOrder"), [&] {
+    // The server's clock dates the notice: read before the save, which is
+    // then one batch, its BEGIN and COMMIT in the same round trip.
+    modStart::GetServerDate();
+    {
         // The fees and diagnoses go to the server together, not a trip per
         // line. A save writes the fees first; a send the diagnoses first, as
         // billing reads them in that order.
@@ -240,38 +243,33 @@ void writeCaseRateOrder(const CaseRateOrder &order)
             fees();
         if (send && modStart::Parameters().ShowPatientProblemMenu() && order.covidOnly == QLatin1String("1"))
             writes.add(QStringLiteral("UPDATE STATION..tbPatientProblem SET AllowSeparateClaim = '0' WHERE idnum = ?"), {idNum});
-        writes.run();
-
-        modStart::GetServerDate();
-        writeNotice({idNum, order.userId, modStart::ServerDate, order.ordered, order.billUpTo, order.operation,
-                     texts.finalDiagnosis, texts.procedures, texts.medicalFees, order.remarks,
-                     send ? QStringLiteral("F") : QStringLiteral("S"), order.patient.DisplayName().trimmed(),
-                     modStart::IsAutoSavingOfDischargeOrderDateTime});
+        writeNotice(writes, {idNum, order.userId, modStart::ServerDate, order.ordered, order.billUpTo, order.operation,
+                             texts.finalDiagnosis, texts.procedures, texts.medicalFees, order.remarks,
+                             send ? QStringLiteral("F") : QStringLiteral("S"), order.patient.DisplayName().trimmed(),
+                             modStart::IsAutoSavingOfDischargeOrderDateTime});
         if (order.checkList)
-            saveBillingCheckList(idNum, *order.checkList, order.userId);
-    });
+            addBillingCheckList(writes, idNum, *order.checkList, order.userId);
+        db::runSave(connection, QStringLiteral("dischargeOrder.writeCaseRateOrder"), writes);
+    }
 }
 
 QString revokeCaseRateOrder(const QString &idNum, const QString &userId, const QString &reason)
 {
+    // The re-check, the fees and diagnoses taken off and billing's revoke
+    // are the whole save: one round trip.
     db::Connection &connection = db::shared();
-    return db::runSave(connection, QStringLiteral("dischargeOrder.revokeCaseRateOrder"), [&](db::Transaction &transaction) {
-        QString refusal = revokeRefusal(connection, idNum);
-        if (!refusal.isEmpty()) {
-            transaction.rollback();
-            return refusal;
+    db::Batch revoke(connection);
+    checkRevokable(revoke, idNum);
+    if (!modStart::Parameters().RetainDataRevokeDischarge()) {
+        if (modStart::DOrderCaseRate)
+            revoke.add(QStringLiteral("DELETE STATION..tbNurseProfFees WHERE IDNUM = ?"), {idNum});
+        if (modStart::UseICDNurseDischarge) {
+            revoke.add(QStringLiteral("DELETE PATIENT_DATA..tbPatientDiagnosis WHERE IDNUM = ?"), {idNum});
+            revoke.add(QStringLiteral("DELETE STATION..tbPxICDRVS WHERE IDNUM = ?"), {idNum});
         }
-        if (!modStart::Parameters().RetainDataRevokeDischarge()) {
-            if (modStart::DOrderCaseRate)
-                connection.execute(QStringLiteral("DELETE STATION..tbNurseProfFees WHERE IDNUM = ?"), {idNum});
-            if (modStart::UseICDNurseDischarge) {
-                connection.execute(QStringLiteral("DELETE PATIENT_DATA..tbPatientDiagnosis WHERE IDNUM = ?"), {idNum});
-                connection.execute(QStringLiteral("DELETE STATION..tbPxICDRVS WHERE IDNUM = ?"), {idNum});
-            }
-        }
-        revokeThroughBilling(idNum, userId, reason);
-        return QString();
-    });
+    }
+    revokeThroughBilling(revoke, idNum, userId, reason);
+    return db::runSave(connection, QStringLiteral("dischargeOrder.revokeCaseRateOrder"), revoke).refusal.value_or(QString());
 }
 
 } // namespace dischargeOrder

@@ -117,7 +117,7 @@ void writeCaseRateOrder(const CaseRateOrder &order);
 /// order (RetainDataRevokeDischarge), deletes its fee lists and coded
 /// diagnoses, then has billing revoke it, in one transaction; a failing
 /// billing call leaves everything in place. An order revoked or printed
-/// meanwhile (revokeRefusal) is left as it stands: answers the refusal, or
+/// meanwhile (checkRevokable) is left as it stands: answers the refusal, or
 /// empty when revoked.
 QString revokeCaseRateOrder(const QString &idNum, const QString &userId, const QString &reason);
 

@@ -118,15 +118,17 @@ DischargeRecorded recordDischarge(const PatientInWork &patient, const DischargeC
             transaction.rollback();
             return already ? DischargeRecorded::AlreadyDischarged : DischargeRecorded::NotRecorded;
         }
-        connection.execute(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set FinalDiagnosis = ? Where IDNum = ?;"),
-                           {choice.finalDiagnosis.trimmed(), idNum});
+        // The diagnosis and the account's closing go in one trip.
+        db::Batch writes(connection);
+        writes.add(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set FinalDiagnosis = ? Where IDNum = ?;"),
+                   {choice.finalDiagnosis.trimmed(), idNum});
         if (choice.closeAccount) {
             // The account closes at discharge; a date billing set stays.
             modStart::GetServerDate();
-            connection.execute(
-                QStringLiteral("Update PATIENT_DATA..tbPatient Set BillingDate = ? Where IDNum = ? And BillingDate Is Null;"),
-                {modStart::ServerDate, idNum});
+            writes.add(QStringLiteral("Update PATIENT_DATA..tbPatient Set BillingDate = ? Where IDNum = ? And BillingDate Is Null;"),
+                       {modStart::ServerDate, idNum});
         }
+        writes.run();
         if (choice.recordReasons)
             saveReasons(connection, idNum, disposition, choice);
         return DischargeRecorded::Recorded;

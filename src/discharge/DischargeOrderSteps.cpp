@@ -47,10 +47,12 @@ std::optional<modUserChecks::Signer> confirmAndSign(const Question &question, co
     }
 }
 
-void writeNotice(const NoticeValues &notice)
+namespace {
+
+/// The notice's values in the order STATION..Nurse_SendDcrNotice takes them.
+QVariantList noticeArguments(const NoticeValues &notice)
 {
-    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..Nurse_SendDcrNotice"),
-                            {notice.idNum,
+    return {notice.idNum,
                              notice.userId,
                              notice.serverDate,
                              notice.ordered,
@@ -64,7 +66,19 @@ void writeNotice(const NoticeValues &notice)
                              notice.patientName,
                              QStringLiteral("I"),
                              QVariant(),
-                             notice.serverDated ? 1 : 0});
+                             notice.serverDated ? 1 : 0};
+}
+
+} // namespace
+
+void writeNotice(const NoticeValues &notice)
+{
+    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..Nurse_SendDcrNotice"), noticeArguments(notice));
+}
+
+void writeNotice(db::Batch &writes, const NoticeValues &notice)
+{
+    writes.call(QStringLiteral("STATION..Nurse_SendDcrNotice"), noticeArguments(notice));
 }
 
 bool refusePendingRequests(const PatientInWork &patient)
@@ -154,39 +168,36 @@ void askPatientProblems(const PatientInWork &patient, const QString &patientName
     }
 }
 
-void revokeThroughBilling(const QString &idNum, const QString &userId, const QString &reason)
+void revokeThroughBilling(db::Batch &revoke, const QString &idNum, const QString &userId, const QString &reason)
 {
-    db::callSavingProcedure(db::shared(), QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {idNum.trimmed(), userId, reason});
+    // The revoke's own transaction holds the procedure's statements together.
+    revoke.call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {idNum.trimmed(), userId, reason});
 }
 
-QString revokeRefusal(db::Connection &connection, const QString &idNum)
+void checkRevokable(db::Batch &revoke, const QString &idNum)
 {
-    // Held until the revoke ends, so that billing cannot print the order
-    // between this read and the revoke.
-    const db::Recordset row = connection.query(QStringLiteral("SELECT RecordStatus FROM STATION..tbNurseDischargeNotice "
-                                                              "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?"),
-                                               {idNum.trimmed()});
-    const QString status = row.eof() ? QString() : row.text(QStringLiteral("RecordStatus")).trimmed().toUpper();
-    if (row.eof() || status == QLatin1String("R"))
-        return QStringLiteral("This discharge order has already been revoked. Nothing was changed.");
-    if (status == QLatin1String("P"))
-        return QStringLiteral("Billing has already printed this discharge order; it can no longer be revoked. "
-                              "Nothing was changed.");
-    return {};
+    // The row is held until the revoke ends, so that billing cannot print
+    // the order between this check and the revoke. The server compares the
+    // status without regard to case and trailing blanks.
+    revoke.refuseUnlessFound({QStringLiteral("SELECT RecordStatus FROM STATION..tbNurseDischargeNotice WITH (UPDLOCK, HOLDLOCK) "
+                                             "WHERE IDNum = ? AND (RecordStatus IS NULL OR RecordStatus <> 'R')"),
+                              {idNum.trimmed()}},
+                             QStringLiteral("This discharge order has already been revoked. Nothing was changed."));
+    revoke.refuseIfFound({QStringLiteral("SELECT RecordStatus FROM STATION..tbNurseDischargeNotice WITH (UPDLOCK, HOLDLOCK) "
+                                         "WHERE IDNum = ? AND RecordStatus = 'P'"),
+                          {idNum.trimmed()}},
+                         QStringLiteral("Billing has already printed this discharge order; it can no longer be revoked. "
+                                        "Nothing was changed."));
 }
 
 QString revokeOrder(const QString &idNum, const QString &userId, const QString &reason)
 {
+    // The re-check and the revoke are the whole save: one round trip.
     db::Connection &connection = db::shared();
-    return db::runSave(connection, QStringLiteral("dischargeOrder.revokeOrder"), [&](db::Transaction &transaction) {
-        QString refusal = revokeRefusal(connection, idNum);
-        if (!refusal.isEmpty()) {
-            transaction.rollback();
-            return refusal;
-        }
-        revokeThroughBilling(idNum, userId, reason);
-        return QString();
-    });
+    db::Batch revoke(connection);
+    checkRevokable(revoke, idNum);
+    revokeThroughBilling(revoke, idNum, userId, reason);
+    return db::runSave(connection, QStringLiteral("dischargeOrder.revokeOrder"), revoke).refusal.value_or(QString());
 }
 
 void PrintDischargeOrderSlip(const PatientInWork &patient, const QString &userId)

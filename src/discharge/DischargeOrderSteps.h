@@ -18,6 +18,7 @@
 #include <vector>
 
 namespace db {
+class Batch;
 class Connection;
 }
 
@@ -82,6 +83,8 @@ struct NoticeValues
 /// Writes the notice through STATION..Nurse_SendDcrNotice (inside the
 /// caller's transaction); errors pass to the caller.
 void writeNotice(const NoticeValues &notice);
+/// The same call as a statement of the caller's batch.
+void writeNotice(db::Batch &writes, const NoticeValues &notice);
 
 /// Refuses the order while a request of the patient waits for its
 /// department, telling the nurse; true lets the send go on.
@@ -112,18 +115,18 @@ bool ClaimFormRequirementsMet(const PatientInWork &patient);
 void askPatientProblems(const PatientInWork &patient, const QString &patientName, const QString &noProblem);
 
 /// Billing takes the admission's order back (BILLING..sp_Billing_RevokeHBPS)
-/// in the name of the nurse who signed the revocation, with her reason,
-/// inside the caller's transaction; errors pass to the caller.
-void revokeThroughBilling(const QString &idNum, const QString &userId, const QString &reason);
+/// in the name of the nurse who signed the revocation, with her reason, as
+/// a call of the revoke's batch.
+void revokeThroughBilling(db::Batch &revoke, const QString &idNum, const QString &userId, const QString &reason);
 
-/// Why the admission's order can no longer be revoked, read inside the
-/// revoke's transaction and held until it ends: revoked already (or gone),
-/// or printed by billing since the order was opened. Empty while it may be
-/// revoked. A second Revoke over an order not read again thus writes
+/// The revoke's re-check of the admission's order, the first statements of
+/// its batch, the order's row held until the revoke ends: refused when
+/// revoked already (or gone), or printed by billing since the order was
+/// opened. A second Revoke over an order not read again thus writes
 /// nothing twice.
-QString revokeRefusal(db::Connection &connection, const QString &idNum);
+void checkRevokable(db::Batch &revoke, const QString &idNum);
 
-/// The plain order's revoke: re-checks the order (revokeRefusal) and has
+/// The plain order's revoke: re-checks the order (checkRevokable) and has
 /// billing take it back, as one save. Answers the refusal, having written
 /// nothing, or empty when revoked; a database error passes to the caller.
 QString revokeOrder(const QString &idNum, const QString &userId, const QString &reason);

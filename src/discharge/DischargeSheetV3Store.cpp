@@ -32,17 +32,22 @@ QString GetDischargeTransNum(const QString &idNum, qint64 loadedTransNum)
     return row.eof() ? QString() : row.text(QStringLiteral("TransNum"));
 }
 
-void UpdateDischargeInstructionField(const QString &transNum, SheetField field, const QString &value)
+namespace {
+
+/// The statement that writes one follow-up text on the sheet's row
+/// `transNum`; an apostrophe is kept as a backquote, as the stored texts
+/// have always had it.
+db::Sql instructionFieldUpdate(const QString &transNum, SheetField field, const QString &value)
 {
-    if (transNum.isEmpty())
-        return;
     // The column comes from this fixed pair, never from the caller's text.
     const QString column = field == SheetField::ClinicContact ? QStringLiteral("ClinicContact") : QStringLiteral("FollowUpLab");
-    db::runSave(db::shared(), QStringLiteral("DischargeSheet.UpdateDischargeInstructionField"), [&] {
-        db::shared().execute(QStringLiteral("UPDATE Station..tbNurseDischargeInstructions SET %1 = ? WHERE Transnum = ?").arg(column),
-                             {QString(value).replace(u'\'', u'`'), transNum});
-    });
+    return db::Sql(QStringLiteral("UPDATE Station..tbNurseDischargeInstructions SET %1 = ? WHERE Transnum = ?").arg(column),
+                   {QString(value).replace(u'\'', u'`'), transNum});
 }
+
+} // namespace
+
+
 
 void SaveDischargeMedications(const QString &idNum, const std::vector<MedicineRow> &rows, const QString &userId)
 {
@@ -81,9 +86,14 @@ void saveSheet(const SheetSave &sheet)
         dischargeSheet::saveSheet(sheet.IdNum, sheet.texts, sheet.userId, sheet.changed, sheet.loadedTransNum);
         // Within the transaction the admission's newest row is the one just
         // stored, so both texts land on the sheet saved, not on an older one.
+        // Both texts go in one trip.
         const QString transNum = GetDischargeTransNum(sheet.IdNum, sheet.loadedTransNum);
-        UpdateDischargeInstructionField(transNum, SheetField::ClinicContact, sheet.ClinicContact);
-        UpdateDischargeInstructionField(transNum, SheetField::FollowUpLab, sheet.FollowUpLab);
+        if (!transNum.isEmpty()) {
+            db::Batch texts(db::shared());
+            texts.add(instructionFieldUpdate(transNum, SheetField::ClinicContact, sheet.ClinicContact))
+                .add(instructionFieldUpdate(transNum, SheetField::FollowUpLab, sheet.FollowUpLab));
+            texts.run();
+        }
         SaveDischargeMedications(sheet.IdNum, sheet.medicines, sheet.userId);
 
     });

@@ -31,11 +31,6 @@ enum class SheetField { ClinicContact, FollowUpLab };
 /// the admission. Empty when the admission has none.
 QString GetDischargeTransNum(const QString &idNum, qint64 loadedTransNum);
 
-/// Writes one follow-up text on the sheet's row `transNum`; an apostrophe
-/// is kept as a backquote, as the stored texts have always had it. An empty
-/// `transNum` writes nothing.
-void UpdateDischargeInstructionField(const QString &transNum, SheetField field, const QString &value);
-
 /// Replaces the admission's medicines by `rows`, each as it stands, an empty
 /// one included.
 void SaveDischargeMedications(const QString &idNum, const std::vector<MedicineRow> &rows, const QString &userId);

@@ -773,11 +773,12 @@ void frmAdministeredMeds::cmdUpdateUnusedMeds_Click()
     }
     // The stock card keeps no user: the unused quantity is the posting's own.
     const QVariantList where{qlonglong(number(grid.TextMatrix(row, ListSequence))), grid.TextMatrix(row, ListRefNum).trimmed()};
-    db::runSave(db::shared(), QStringLiteral("frmAdministeredMeds.cmdUpdateUnusedMeds"), [&] {
-        db::shared().execute(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET QuantityRec = ?, HomeMeds = ? "
-                                            "WHERE SequenceNumber = ? and RefNum = ?;"),
-                             {unused, unused > 0 ? 1 : 0, where.at(0), where.at(1)});
-    });
+    // The one write is the whole save: one round trip.
+    db::Batch save(db::shared());
+    save.add(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET QuantityRec = ?, HomeMeds = ? "
+                            "WHERE SequenceNumber = ? and RefNum = ?;"),
+             {unused, unused > 0 ? 1 : 0, where.at(0), where.at(1)});
+    db::runSave(db::shared(), QStringLiteral("frmAdministeredMeds.cmdUpdateUnusedMeds"), save);
     ui::MsgBox(QStringLiteral("Unused medicine(s) successfully saved."), ui::vbInformation, kNotification);
     ui::refreshAfterSave(this, [this] { LoadSequence(ListRead::AsStored); });
 }

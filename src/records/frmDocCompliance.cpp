@@ -173,10 +173,10 @@ void frmDocCompliance::Save()
     m_savedBy = nurse;
     QString note = m_note;
     note.replace(u'\'', u'`');
-    db::runSave(db::shared(), QStringLiteral("frmDocCompliance.Save"), [&] {
-        db::shared().execute(QStringLiteral("UPDATE DOCTORS..DOC_ORDERS SET NurseNote = ?, NurseID = ? WHERE TransNum = ?"),
-                             {note, nurse, TransNum});
-    });
+    // The one write is the whole save: one round trip.
+    db::Batch save(db::shared());
+    save.add(QStringLiteral("UPDATE DOCTORS..DOC_ORDERS SET NurseNote = ?, NurseID = ? WHERE TransNum = ?"), {note, nurse, TransNum});
+    db::runSave(db::shared(), QStringLiteral("frmDocCompliance.Save"), save);
     ui::tell(QStringLiteral("Nurse Notes Successfuly Saved!"));
     markClean();
     ui::Forms::Unload(this);

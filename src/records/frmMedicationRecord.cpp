@@ -278,17 +278,18 @@ void frmMedicationRecord::saveEntry(int index)
     for (const ui::NumberField *measure : measures)
         values << ui::savedValue(*measure);
     values << signer->code;
-    db::runSave(db::shared(), QStringLiteral("frmMedicationRecord.Save"), [&] {
-        db::shared().execute(parenteral ? QStringLiteral("INSERT INTO STATION..tbNurseMedicationRecord (Hospnum, IDNum, ItemID, "
-                                                         "ItemName, Dosage,TransDate, ProcessDate, ProcessTime, Category, Site, "
-                                                         "TBS, TwoPtFiveCC, FiveCC, TenCC, MedGlass, UserID) "
-                                                         "VALUES(?,?,?,?,?,getdate(),?,?,?,?,?,?,?,?,?,?)")
-                                        : QStringLiteral("INSERT INTO STATION..tbNurseMedicationRecord (Hospnum, IDNum, ItemID, "
-                                                         "ItemName, Dosage, TransDate, ProcessDate, ProcessTime, Category, TBS, "
-                                                         "TwoPtFiveCC, FiveCC, TenCC, MedGlass, UserID) "
-                                                         "VALUES(?,?,?,?,?,getdate(),?,?,?,?,?,?,?,?,?)"),
-                             values);
-    });
+    // The one row is the whole save: one round trip.
+    db::Batch save(db::shared());
+    save.add(parenteral ? QStringLiteral("INSERT INTO STATION..tbNurseMedicationRecord (Hospnum, IDNum, ItemID, "
+                                         "ItemName, Dosage,TransDate, ProcessDate, ProcessTime, Category, Site, "
+                                         "TBS, TwoPtFiveCC, FiveCC, TenCC, MedGlass, UserID) "
+                                         "VALUES(?,?,?,?,?,getdate(),?,?,?,?,?,?,?,?,?,?)")
+                        : QStringLiteral("INSERT INTO STATION..tbNurseMedicationRecord (Hospnum, IDNum, ItemID, "
+                                         "ItemName, Dosage, TransDate, ProcessDate, ProcessTime, Category, TBS, "
+                                         "TwoPtFiveCC, FiveCC, TenCC, MedGlass, UserID) "
+                                         "VALUES(?,?,?,?,?,getdate(),?,?,?,?,?,?,?,?,?)"),
+             values);
+    db::runSave(db::shared(), QStringLiteral("frmMedicationRecord.Save"), save);
     ui::tell(QStringLiteral("Record updated."));
     // The saved section starts afresh; the other keeps what is typed in it.
     clearSection(index);

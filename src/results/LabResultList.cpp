@@ -142,10 +142,13 @@ void LabResultList::cmdAcknowledge_Click()
             save.rollback();
             return;
         }
-        connection.callProcedure(QStringLiteral("Station..SaveLabResultAcknowledgement"),
-                                 {idNum, hospNum, labId, QStringLiteral("LB"), resultKey, validated});
-        // The log row stands or falls with the acknowledgement it records.
-        modStart::WriteStationLogWithSave(idNum, QStringLiteral("PX Lab Results Received."), validated, modStart::StationID);
+        // The log row stands or falls with the acknowledgement it records;
+        // both go in one trip.
+        db::Batch writes(connection);
+        writes.call(QStringLiteral("Station..SaveLabResultAcknowledgement"),
+                    {idNum, hospNum, labId, QStringLiteral("LB"), resultKey, validated})
+            .add(modStart::StationLogRow(idNum, QStringLiteral("PX Lab Results Received."), validated, modStart::StationID));
+        writes.run();
     });
     if (alreadyReceived) {
         ui::MsgBox(QStringLiteral("Results of patient ") + patientName + QStringLiteral(" were already received."),

@@ -136,9 +136,14 @@ void InsertErrorLog(const QString &moduleName, const QString &userId, const QStr
 void WriteStationLogWithSave(const QString &idNum, const QString &remarks, const QString &userId,
                              const QString &stationId)
 {
-    db::shared().execute(QStringLiteral("Insert Into STATION..tbStationLogs(Idnum,Transdate,Remarks,UserID,Hostname,StationID) "
-                                        "Values(?,GetDate(),?,?,Host_Name(),?)"),
-                         {idNum, remarks, userId, stationId});
+    db::shared().execute(StationLogRow(idNum, remarks, userId, stationId));
+}
+
+db::Sql StationLogRow(const QString &idNum, const QString &remarks, const QString &userId, const QString &stationId)
+{
+    return db::Sql(QStringLiteral("Insert Into STATION..tbStationLogs(Idnum,Transdate,Remarks,UserID,Hostname,StationID) "
+                                  "Values(?,GetDate(),?,?,Host_Name(),?)"),
+                   {idNum, remarks, userId, stationId});
 }
 
 void WriteStationLog(const QString &idNum, const QString &remarks, const QString &userId, const QString &stationId)

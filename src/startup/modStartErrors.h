@@ -3,6 +3,8 @@
 // The common error handler and the two logs of the station's database: the
 // error log and the station log.
 
+#include "platform/db/Sql.h"
+
 #include <QString>
 
 #include <exception>
@@ -41,5 +43,8 @@ void WriteStationLog(const QString &idNum, const QString &remarks, const QString
 /// when it cannot be written, so the save's transaction takes its change back.
 void WriteStationLogWithSave(const QString &idNum, const QString &remarks, const QString &userId,
                              const QString &stationId);
+/// The same line as a statement, for a save that sends it in one batch with
+/// what it records.
+db::Sql StationLogRow(const QString &idNum, const QString &remarks, const QString &userId, const QString &stationId);
 
 } // namespace modStart

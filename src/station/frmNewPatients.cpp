@@ -4,7 +4,6 @@
 #include "lookups/modStartPatientLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SaveRun.h"
-#include "platform/db/SavingProcedure.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Hourglass.h"
@@ -97,13 +96,21 @@ bool frmNewPatients::Acknowledge(const NewPatient &patient, const QString &opdNo
             save.rollback();
             return false;
         }
+        // The fee and the acknowledgement go in one trip; the bill is read
+        // after the fee is on it, and its consolidation and the log line go
+        // in a second (with no bill, the log line goes in the first). The
+        // acknowledgement stands only with its log line, inside the
+        // transaction.
+        db::Batch writes(connection);
         if (erFee && !opdNo.isEmpty())
-            connection.callProcedure(QStringLiteral("STATION..AddAdditionalERFee"), {opdNo});
-        connection.callProcedure(QStringLiteral("Station..SaveAcknowledgement"), {patient.IDNum, userID});
-        if (!opdNo.isEmpty())
-            ConsolidateERBill(connection, patient.IDNum, opdNo, userID, patient.HospNum);
-        // Inside the transaction: the acknowledgement stands only with its log line.
-        modStart::WriteStationLogWithSave(patient.IDNum, QStringLiteral("PX ACKNOWLEDGED"), userID, modStart::StationID);
+            writes.call(QStringLiteral("STATION..AddAdditionalERFee"), {opdNo});
+        writes.call(QStringLiteral("Station..SaveAcknowledgement"), {patient.IDNum, userID});
+        if (!opdNo.isEmpty()) {
+            writes.run();
+            ConsolidateERBill(connection, patient.IDNum, opdNo, userID, patient.HospNum, writes);
+        }
+        writes.add(modStart::StationLogRow(patient.IDNum, QStringLiteral("PX ACKNOWLEDGED"), userID, modStart::StationID));
+        writes.run();
         return true;
     });
 }
@@ -120,7 +127,7 @@ bool frmNewPatients::stillNew(db::Connection &connection, const QString &idNum)
 }
 
 void frmNewPatients::ConsolidateERBill(db::Connection &connection, const QString &IDNum, const QString &OPDNo,
-                                       const QString &UserID, const QString &HospNum)
+                                       const QString &UserID, const QString &HospNum, db::Batch &writes)
 {
     ui::Hourglass hourglass;
     const db::Recordset bill =
@@ -133,6 +140,7 @@ void frmNewPatients::ConsolidateERBill(db::Connection &connection, const QString
     // decimals only where there is a fraction, "0" when nothing is owed.
     const double balance = hospitalBill - totalPayment;
     const QString balanceText = lookups::numberText(balance);
-    db::callSavingProcedure(connection, QStringLiteral("Billing..sp_BILLING_Consolidate"),
-                             {IDNum, OPDNo, HospNum, balanceText, UserID});
+    // Inside the acknowledgement's transaction, which holds the
+    // procedure's statements together.
+    writes.call(QStringLiteral("Billing..sp_BILLING_Consolidate"), {IDNum, OPDNo, HospNum, balanceText, UserID});
 }

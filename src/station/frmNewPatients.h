@@ -12,6 +12,7 @@
 #include <optional>
 
 namespace db {
+class Batch;
 class Connection;
 }
 
@@ -45,9 +46,10 @@ public:
     /// list was read). Raises the database's error, having written nothing.
     static bool Acknowledge(const NewPatient &patient, const QString &opdNo, const QString &userID, bool erFee);
     /// Moves the unpaid balance of the emergency-room account `OPDNo` into
-    /// the admission. Raises the database's error.
+    /// the admission: reads the bill, and adds its consolidation to
+    /// `writes`, a batch of the caller's save. Raises the database's error.
     static void ConsolidateERBill(db::Connection &connection, const QString &IDNum, const QString &OPDNo,
-                                  const QString &UserID, const QString &HospNum);
+                                  const QString &UserID, const QString &HospNum, db::Batch &writes);
 
 private:
     /// Whether the admission still waits among the station's new patients.

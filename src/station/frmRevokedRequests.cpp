@@ -100,13 +100,14 @@ void frmRevokedRequests::cmdAcknowledge_Click()
     // Only lines not yet acknowledged are stamped: a request another nurse
     // acknowledged since the list was read (or this station's, kept while
     // its list could not be read again) keeps its first stamp.
-    const int stamped = db::runSave(db::shared(), QStringLiteral("frmRevokedRequests.Acknowledge"), [&] {
-        return db::shared().execute(QStringLiteral("UPDATE Station..tbNurseCommunicationfile "
-                                                   "SET RevAcknow_Date = getdate(), RevAcknow_UserID = ? "
-                                                   "WHERE Requestnum = ? AND RevAcknow_Date IS NULL"),
-                                    {signer->code, chosen->RequestNum});
-    });
-    ui::tell(stamped > 0 ? QStringLiteral("You have successfully acknowledged the revoked request.")
-                         : QStringLiteral("This revoked request was previously acknowledged."));
+    // The stamp re-checks its row as it writes it, in the save's one trip.
+    db::Batch save(db::shared());
+    save.addOrRefuse({QStringLiteral("UPDATE Station..tbNurseCommunicationfile "
+                                     "SET RevAcknow_Date = getdate(), RevAcknow_UserID = ? "
+                                     "WHERE Requestnum = ? AND RevAcknow_Date IS NULL"),
+                      {signer->code, chosen->RequestNum}},
+                     QStringLiteral("This revoked request was previously acknowledged."));
+    const db::SaveAnswer stamped = db::runSave(db::shared(), QStringLiteral("frmRevokedRequests.Acknowledge"), save);
+    ui::tell(stamped.refusal.value_or(QStringLiteral("You have successfully acknowledged the revoked request.")));
     LoadList();
 }

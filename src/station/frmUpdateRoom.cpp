@@ -162,15 +162,15 @@ void frmUpdateRoom::cmdOption_Click()
         return;
     }
     const QString roomID = lblDescription[0]->text().trimmed();
-    db::runSave(db::shared(), QStringLiteral("frmUpdateRoom.Save"), [&] {
-        if (m_zorv)
-            db::shared().execute(QStringLiteral("Update HOUSEKEEPING..tbHouseKeeping SET Status = ?, DateModi = getdate(), "
-                                                "UpdateBy = ?  WHERE RoomID =? "),
-                                 {QString::fromLatin1(kHouseKeeping[position].second), signer->code, roomID});
-        else
-            db::shared().execute(QStringLiteral("Update BUILD_FILE..tbCoRoom Set RoomStatusID = ? Where RoomID =?;"),
-                                 {position + 1, roomID});
-    });
+    // The one write is the whole save: one round trip.
+    db::Batch save(db::shared());
+    if (m_zorv)
+        save.add(QStringLiteral("Update HOUSEKEEPING..tbHouseKeeping SET Status = ?, DateModi = getdate(), "
+                                "UpdateBy = ?  WHERE RoomID =? "),
+                 {QString::fromLatin1(kHouseKeeping[position].second), signer->code, roomID});
+    else
+        save.add(QStringLiteral("Update BUILD_FILE..tbCoRoom Set RoomStatusID = ? Where RoomID =?;"), {position + 1, roomID});
+    db::runSave(db::shared(), QStringLiteral("frmUpdateRoom.Save"), save);
     ui::tell(QStringLiteral("Room status successfully updated."));
     markClean();
     close();

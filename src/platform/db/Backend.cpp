@@ -221,9 +221,17 @@ void Backend::setCommandTimeout(int)
 {
 }
 
-Recordset Backend::runRequest(const QList<Sql> &parts, QList<Recordset> *results)
+Recordset Backend::runRequest(const QList<BatchStatement> &request, QList<Recordset> *results)
 {
-    return run(joinedRequest(parts), nullptr, results);
+    return run(serverRequest(request), nullptr, results);
+}
+
+Recordset Backend::runSaveRequest(const QList<BatchStatement> &request)
+{
+    m_saves.begin();
+    Recordset rows = runRequest(request, nullptr);
+    m_saves.commit();
+    return rows;
 }
 
 DbError::Fault Backend::faultOf(int, const QString &) const

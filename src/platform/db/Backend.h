@@ -7,6 +7,7 @@
 #include "platform/db/SaveStack.h"
 #include "platform/db/StatementCache.h"
 #include "platform/db/Sql.h"
+#include "platform/db/SqlRequest.h"
 #include "platform/db/StatementHook.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DriverThread.h"
@@ -101,9 +102,15 @@ public:
     /// given, receives every result of the text in order (each statement's
     /// or procedure's that has columns), the last of which is answered.
     virtual Recordset run(const Sql &sql, int *rowsAffected, QList<Recordset> *results = nullptr) = 0;
-    /// Runs one request of a batch, given as the parts the stand-in reads
-    /// whole: the server gets them as one text.
-    virtual Recordset runRequest(const QList<Sql> &parts, QList<Recordset> *results);
+    /// Runs one request of a batch: the server gets it as one text
+    /// (serverRequest()).
+    virtual Recordset runRequest(const QList<BatchStatement> &request, QList<Recordset> *results);
+    /// Runs one request of a batch as a whole save of its own, the
+    /// transaction begun and committed within it (Connection::runBatchAsSave):
+    /// here the save's steps around the request; the server's backend sends
+    /// them inside the request's one text. A failure leaves the save open
+    /// on saves() for the connection to roll back.
+    virtual Recordset runSaveRequest(const QList<BatchStatement> &request);
     /// Calls a stored procedure by its full name with positional arguments.
     virtual Recordset callProcedure(const QString &fullName, const QVariantList &args) = 0;
     /// The database that names without one go to: the server's DB_NAME();

@@ -23,61 +23,89 @@ Batch &Batch::add(const Sql &statement)
 {
     const QString text = statementText(statement.text());
     if (!text.isEmpty())
-        m_statements << Sql(text, statement.values());
+        m_statements << BatchStatement{Sql(text, statement.values()), BatchStatement::Check::None, QString()};
     return *this;
 }
 
 Batch &Batch::call(const QString &fullName, const QVariantList &args)
 {
-    m_statements << Sql(procedureCallText(fullName, int(args.size())), args);
+    m_statements << BatchStatement{Sql(procedureCallText(fullName, int(args.size())), args), BatchStatement::Check::None, QString()};
     return *this;
 }
 
-QList<QList<Sql>> Batch::requestParts() const
+Batch &Batch::addCheck(const Sql &sql, BatchStatement::Check check, const QString &refusal)
 {
-    QList<QList<Sql>> requests;
-    QList<Sql> parts;
-    Sql part;
-    int requestValues = 0;
-    int partValues = 0;
-    for (const Sql &statement : m_statements) {
-        const int values = int(statement.values().size());
-        if (!part.text().isEmpty() && requestValues + values > kMaxValues) {
-            requests << (parts << part);
-            parts.clear();
-            part = Sql();
-            requestValues = partValues = 0;
-        } else if (!part.text().isEmpty() && partValues + values > kStandInMaxValues) {
-            parts << part;
-            part = Sql();
-            partValues = 0;
-        }
-        if (part.text().isEmpty())
-            part.add(batchOptions());
-        part.add(statement.text() + QStringLiteral(";\n"), statement.values());
-        requestValues += values;
-        partValues += values;
+    const QString text = statementText(sql.text());
+    // A check without words could not be told to the nurse, nor known
+    // from another error.
+    if (text.isEmpty() || refusal.trimmed().isEmpty())
+        throw DbError(QStringLiteral("A check of a batch needs its statement and its refusal's words."), QStringLiteral("Batch"));
+    m_statements << BatchStatement{Sql(text, sql.values()), check, refusal};
+    return *this;
+}
+
+Batch &Batch::refuseUnlessFound(const Sql &question, const QString &refusal)
+{
+    return addCheck(question, BatchStatement::Check::UnlessFound, refusal);
+}
+
+Batch &Batch::refuseIfFound(const Sql &question, const QString &refusal)
+{
+    return addCheck(question, BatchStatement::Check::IfFound, refusal);
+}
+
+Batch &Batch::addOrRefuse(const Sql &write, const QString &refusal)
+{
+    return addCheck(write, BatchStatement::Check::UnlessChanged, refusal);
+}
+
+std::optional<QString> Batch::refusalOf(const DbError &error) const
+{
+    if (error.fault() != DbError::Fault::None || error.number() != DbError::kRaisedByProcedure)
+        return std::nullopt;
+    // The server's driver puts its own names before the words.
+    for (const BatchStatement &statement : m_statements) {
+        if (statement.check != BatchStatement::Check::None && error.description().contains(statement.refusal))
+            return statement.refusal;
     }
-    if (!part.text().isEmpty())
-        requests << (parts << part);
+    return std::nullopt;
+}
+
+QList<QList<BatchStatement>> Batch::requestStatements() const
+{
+    QList<QList<BatchStatement>> requests;
+    QList<BatchStatement> request;
+    int values = 0;
+    for (const BatchStatement &statement : m_statements) {
+        const int own = int(serverStatement(statement).values().size());
+        if (!request.isEmpty() && values + own > kMaxValues) {
+            requests << request;
+            request.clear();
+            values = 0;
+        }
+        request << statement;
+        values += own;
+    }
+    if (!request.isEmpty())
+        requests << request;
     return requests;
 }
 
 QList<Sql> Batch::requests() const
 {
     QList<Sql> requests;
-    for (const QList<Sql> &parts : requestParts())
-        requests << joinedRequest(parts);
+    for (const QList<BatchStatement> &statements : requestStatements())
+        requests << serverRequest(statements);
     return requests;
 }
 
 QList<Recordset> Batch::runResults()
 {
-    const QList<QList<Sql>> requests = requestParts();
+    const QList<QList<BatchStatement>> requests = requestStatements();
     m_statements.clear();
     QList<Recordset> results;
-    for (const QList<Sql> &parts : requests)
-        m_connection.runBatch(parts, &results);
+    for (const QList<BatchStatement> &request : requests)
+        m_connection.runBatch(request, &results);
     return results;
 }
 
@@ -97,11 +125,11 @@ QList<Recordset> Batch::answerEach(const Asked &asked)
 
 Recordset Batch::run()
 {
-    const QList<QList<Sql>> requests = requestParts();
+    const QList<QList<BatchStatement>> requests = requestStatements();
     m_statements.clear();
     Recordset last;
-    for (const QList<Sql> &parts : requests) {
-        Recordset rows = m_connection.runBatch(parts);
+    for (const QList<BatchStatement> &request : requests) {
+        Recordset rows = m_connection.runBatch(request);
         if (rows.fieldCount() > 0)
             last = std::move(rows);
     }

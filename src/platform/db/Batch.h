@@ -3,9 +3,13 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
+#include "platform/db/SqlRequest.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantList>
+
+#include <optional>
 
 namespace db {
 
@@ -38,6 +42,22 @@ namespace db {
 /// would: a nested save undone goes on as before. A batch of more values
 /// than the server takes in one request goes in as few requests as hold
 /// them (kMaxValues each).
+///
+/// A save whose whole work is one batch goes as a save of its own, BEGIN
+/// and COMMIT inside its one round trip: db::runSave(connection, what,
+/// batch) (SaveRun.h). A check added to the batch (refuseUnlessFound(),
+/// refuseIfFound(), addOrRefuse()) is the save's re-check of the rows it
+/// writes: the server raises its error 50000 with the check's words there,
+/// which ends the batch before the statements after it, and the save is
+/// rolled back and answers the refusal in those words. The stand-in runs
+/// the check's question itself, in its turn, and refuses as the server
+/// does.
+///
+///     db::Batch save(connection);
+///     save.addOrRefuse({"UPDATE ... SET AckBy = ? WHERE RequestNum = ? AND AckBy IS NULL", {nurse, number}},
+///                      QStringLiteral("This request was already acknowledged."));
+///     if (const auto refused = db::runSave(connection, "frmX.Acknowledge", save).refusal)
+///         ui::tell(*refused);
 class Batch
 {
 public:
@@ -48,7 +68,7 @@ public:
     static constexpr int kMaxValues = 2000;
     /// The most values the stand-in reads in one text (SQLite's numbering):
     /// it takes a request in parts of its statements, still one round trip.
-    static constexpr int kStandInMaxValues = 999;
+    static constexpr int kStandInMaxValues = db::kStandInMaxValues;
 
     /// Adds a statement (one; its own ";" at the end is not needed).
     Batch &add(const Sql &statement);
@@ -57,6 +77,22 @@ public:
     /// ("STATION..sp_Name"), with positional arguments, as
     /// Connection::callProcedure calls it alone.
     Batch &call(const QString &fullName, const QVariantList &args = {});
+
+    /// Adds a check: the save is refused, in `refusal`'s words, unless
+    /// `question` (a SELECT) finds a row; nothing after it runs.
+    Batch &refuseUnlessFound(const Sql &question, const QString &refusal);
+    /// Adds a check: the save is refused, in `refusal`'s words, when
+    /// `question` (a SELECT) finds a row; nothing after it runs.
+    Batch &refuseIfFound(const Sql &question, const QString &refusal);
+    /// Adds a write that re-checks its row as it writes it (an UPDATE whose
+    /// WHERE asks the row to be still as read): the save is refused, in
+    /// `refusal`'s words, when it changed no row; nothing after it runs.
+    Batch &addOrRefuse(const Sql &write, const QString &refusal);
+
+    /// The words of the check that `error` is the refusal of, when it is
+    /// one of this batch's checks' (a DbError of no fault of the
+    /// connection's, the server's number 50000, with the check's words).
+    std::optional<QString> refusalOf(const DbError &error) const;
 
     bool isEmpty() const { return m_statements.isEmpty(); }
     int size() const { return int(m_statements.size()); }
@@ -102,14 +138,17 @@ public:
     /// The texts with their values as they go to the server, one per
     /// request (one unless kMaxValues is passed).
     QList<Sql> requests() const;
+    /// The statements of each request, in order (one request unless
+    /// kMaxValues is passed).
+    QList<QList<BatchStatement>> requestStatements() const;
+
+    Connection &connection() const { return m_connection; }
 
 private:
-    /// Each request as parts of its statements that the stand-in reads whole
-    /// (kStandInMaxValues each); the server gets a request's parts as one text.
-    QList<QList<Sql>> requestParts() const;
+    Batch &addCheck(const Sql &sql, BatchStatement::Check check, const QString &refusal);
 
     Connection &m_connection;
-    QList<Sql> m_statements;
+    QList<BatchStatement> m_statements;
 };
 
 } // namespace db

@@ -258,14 +258,62 @@ Recordset Connection::query(const Sql &sql)
     });
 }
 
-Recordset Connection::runBatch(const QList<Sql> &parts, QList<Recordset> *results)
+Recordset Connection::runBatch(const QList<BatchStatement> &request, QList<Recordset> *results)
 {
-    const Sql request = joinedRequest(parts);
-    return call(request.text(), [&] {
-        checkUsable(request.text());
+    const QString what = serverRequest(request).text();
+    return call(what, [&] {
+        checkUsable(what);
         const CallCounters::Trip trip(m_counters);
-        return m_backend->runRequest(parts, results);
+        return m_backend->runRequest(request, results);
     });
+}
+
+Recordset Connection::runBatchAsSave(const QList<BatchStatement> &request)
+{
+    const QString what = serverSaveRequest(request).text();
+    if (m_transactionDepth != 0)
+        throw DbError(QStringLiteral("A save of one batch begins and commits its own transaction: it cannot run inside another."),
+                      what);
+    // The call carries the save's COMMIT: a fault on its way is told by
+    // what the engine may have kept (CallPolicy).
+    m_committing = true;
+    const auto committed = qScopeGuard([this] { m_committing = false; });
+    try {
+        return call(what, [&] {
+            checkUsable(what);
+            const CallCounters::Trip trip(m_counters);
+            ++m_transactionDepth;
+            Recordset rows;
+            try {
+                rows = m_backend->runSaveRequest(request);
+            } catch (const DbError &error) {
+                // An engine that begins apart (the stand-in) found the
+                // connection lost at its BEGIN: nothing of the save went
+                // out, and it runs on the connection opened again.
+                if (m_backend->saves().inSave() || !policy::beginRunsAgain(error, 0))
+                    throw;
+                m_transactionDepth = 0;
+                m_reopening.markLost();
+                reopenIfLost(what);
+                ++m_transactionDepth;
+                rows = m_backend->runSaveRequest(request);
+            }
+            --m_transactionDepth;
+            return rows;
+        });
+    } catch (...) {
+        // Whatever the engine still holds of the save is undone (the
+        // server's own rollback may have ended it already).
+        if (m_transactionDepth > 0 && m_backend && m_backend->saves().inSave()) {
+            try {
+                rollbackTrans();
+            } catch (...) {
+                // The error that ended the save is the one the caller needs.
+            }
+        }
+        m_transactionDepth = 0;
+        throw;
+    }
 }
 
 Recordset Connection::callProcedure(const QString &fullName, const QVariantList &args)

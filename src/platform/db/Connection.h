@@ -114,11 +114,20 @@ public:
     /// of its last result (empty when it returns none).
     Recordset callProcedure(const QString &fullName, const QVariantList &args = {});
 
-    /// Runs one request of a db::Batch (several statements sent as one),
-    /// given as the parts the stand-in reads whole: one round trip, the
-    /// server getting the parts as one text. `results`, when given,
-    /// receives every result of the request in order.
-    Recordset runBatch(const QList<Sql> &parts, QList<Recordset> *results = nullptr);
+    /// Runs one request of a db::Batch (several statements sent as one):
+    /// one round trip, the server getting them as one text
+    /// (serverRequest()). `results`, when given, receives every result of
+    /// the request in order.
+    Recordset runBatch(const QList<BatchStatement> &request, QList<Recordset> *results = nullptr);
+    /// Runs one request of a db::Batch as a whole save of its own, outside
+    /// any transaction: BEGIN, the statements and COMMIT in one round trip
+    /// (the server gets serverSaveRequest(); the stand-in runs its BEGIN,
+    /// the statements and its COMMIT within that trip). The connection is
+    /// in a transaction while it runs. A fault is told as at a save's
+    /// COMMIT, since the COMMIT went in that call: a lost answer on the
+    /// server is in doubt. On failure what the engine may still hold is
+    /// rolled back and the error goes on (db::runSave runs it, SaveRun.h).
+    Recordset runBatchAsSave(const QList<BatchStatement> &request);
 
     /// Transactions. A BeginTrans inside another opens a save point, which its
     /// CommitTrans keeps and its RollbackTrans undoes; the outermost decides.

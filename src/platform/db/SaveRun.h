@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Batch.h"
 #include "platform/db/CallPolicy.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -7,6 +8,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <type_traits>
 
 namespace db {
@@ -43,6 +45,7 @@ namespace db {
 ///         return number;
 ///     });
 template <class Body>
+    requires std::is_invocable_v<Body &> || std::is_invocable_v<Body &, Transaction &>
 auto runSave(Connection &connection, const QString &what, Body &&body)
 {
     constexpr bool takesTransaction = std::is_invocable_v<Body &, Transaction &>;
@@ -92,5 +95,35 @@ auto runSave(Connection &connection, const QString &what, Body &&body)
         }
     }
 }
+
+/// What a save of one batch answered: kept (with the rows of the batch's
+/// last result), or refused by one of its checks, in the check's words,
+/// having written nothing.
+struct SaveAnswer
+{
+    std::optional<QString> refusal;
+    Recordset rows;
+};
+
+/// Runs a save whose whole work is `batch` (its statements, calls and
+/// checks, Batch.h) as one round trip: the server is sent BEGIN, the batch
+/// and COMMIT in one call (serverSaveRequest()), the stand-in runs them
+/// within one trip. It is the save runner above otherwise: the
+/// SaveWatcher sees it, a deadlock's victim runs once more (the same
+/// batch), and a lost answer is in doubt, since its COMMIT went in that
+/// call. A check that refused it is answered in its words (the save
+/// rolled back, the watcher told neither kept nor failed); every other
+/// error goes to the caller, nothing written.
+///
+/// Inside a caller's transaction, or when the batch is more than one
+/// request holds, it runs as a body in a save of the caller's (a save
+/// point) or of its own, BEGIN and COMMIT sent apart as for every save.
+/// The batch is sent as it stands and kept, so a save run again sends the
+/// same.
+///
+///     db::Batch save(connection);
+///     save.add("UPDATE BUILD_FILE..tbCoRoom SET RoomStatusID = ? WHERE RoomID = ?", {status, room});
+///     db::runSave(connection, QStringLiteral("frmUpdateRoom.Save"), save);
+SaveAnswer runSave(Connection &connection, const QString &what, const Batch &batch);
 
 } // namespace db

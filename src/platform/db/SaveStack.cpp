@@ -47,6 +47,19 @@ void SaveStack::begin()
     setDepth(m_depth + 1);
 }
 
+void SaveStack::beginCarried()
+{
+    if (m_depth != 0)
+        throw DbError(QStringLiteral("A save carried in one request cannot open inside another."), QStringLiteral("BeginTrans"));
+    setDepth(1);
+}
+
+void SaveStack::commitCarried()
+{
+    if (m_depth == 1)
+        setDepth(0);
+}
+
 void SaveStack::commit()
 {
     try {

@@ -45,6 +45,12 @@ public:
 
     void begin();
     void commit();
+    /// The outermost save, whose BEGIN and COMMIT ride inside one request
+    /// the engine is sent (a whole save of one batch): open while the
+    /// request runs, with nothing sent for either step; a request that
+    /// fails leaves it open for rollback().
+    void beginCarried();
+    void commitCarried();
     /// Undoes the innermost save: the whole transaction when it is the
     /// outermost, else back to its save point (nothing to do when the
     /// engine has ended the save already: the outermost rollback ends it).

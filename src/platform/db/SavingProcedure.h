@@ -11,8 +11,9 @@ namespace db {
 /// procedure opens a transaction itself, which the program cannot know; a
 /// failure or a killed program then leaves nothing half-written. Runs as
 /// every save does (runSave): once more when the server undid it as a
-/// deadlock's victim outside a caller's transaction. Answers the
-/// procedure's rows; raises DbError, having written nothing.
+/// deadlock's victim outside a caller's transaction. Alone, the call is a
+/// save of one batch, its BEGIN and COMMIT in its own round trip (SaveRun.h).
+/// Answers the procedure's rows; raises DbError, having written nothing.
 Recordset callSavingProcedure(Connection &connection, const QString &fullName, const QVariantList &args = {});
 
 } // namespace db

@@ -29,14 +29,42 @@ QString batchOptions()
     return QStringLiteral("SET NOCOUNT ON;\n");
 }
 
-Sql joinedRequest(const QList<Sql> &parts)
+Sql serverStatement(const BatchStatement &statement)
 {
-    const qsizetype options = batchOptions().size();
-    Sql request;
-    for (const Sql &part : parts) {
-        const QString text = request.text().isEmpty() ? part.text() : part.text().mid(options);
-        request.add(text, part.values());
+    // A check's words go bound, as every value does; THROW reads a bound
+    // value as it reads a variable.
+    const QVariantList words{statement.refusal};
+    switch (statement.check) {
+    case BatchStatement::Check::None:
+        break;
+    case BatchStatement::Check::UnlessFound:
+        return Sql(QStringLiteral("IF NOT EXISTS (%1) THROW 50000, ?, 1").arg(statement.sql.text()), statement.sql.values() + words);
+    case BatchStatement::Check::IfFound:
+        return Sql(QStringLiteral("IF EXISTS (%1) THROW 50000, ?, 1").arg(statement.sql.text()), statement.sql.values() + words);
+    case BatchStatement::Check::UnlessChanged:
+        return Sql(statement.sql.text() + QStringLiteral(";\nIF @@ROWCOUNT = 0 THROW 50000, ?, 1"), statement.sql.values() + words);
     }
+    return statement.sql;
+}
+
+Sql serverRequest(const QList<BatchStatement> &statements)
+{
+    Sql request(batchOptions());
+    for (const BatchStatement &statement : statements) {
+        const Sql sql = serverStatement(statement);
+        request.add(sql.text() + QStringLiteral(";\n"), sql.values());
+    }
+    return request;
+}
+
+Sql serverSaveRequest(const QList<BatchStatement> &statements)
+{
+    Sql request(QStringLiteral("SET XACT_ABORT ON;\n") + batchOptions() + QStringLiteral("BEGIN TRY\nBEGIN TRANSACTION;\n"));
+    for (const BatchStatement &statement : statements) {
+        const Sql sql = serverStatement(statement);
+        request.add(sql.text() + QStringLiteral(";\n"), sql.values());
+    }
+    request.add(QStringLiteral("COMMIT TRANSACTION;\nEND TRY\nBEGIN CATCH\nIF @@TRANCOUNT > 0 ROLLBACK TRANSACTION;\nTHROW;\nEND CATCH;\n"));
     return request;
 }
 

@@ -22,8 +22,42 @@ QString procedureCallText(const QString &fullName, int argumentCount);
 /// between the results (the answer is the rows).
 QString batchOptions();
 
-/// The parts of one request of a batch as the one text the server gets:
-/// each part begins with batchOptions(), which the server is told once.
-Sql joinedRequest(const QList<Sql> &parts);
+/// The most values the stand-in reads in one text (SQLite's numbering): it
+/// takes a request in parts of its statements, still one round trip.
+inline constexpr int kStandInMaxValues = 999;
+
+/// One statement of a batch (db::Batch): a statement or procedure call as
+/// it is, or a check that refuses the save the batch belongs to, in words
+/// meant for the nurse, when the rows are no longer as the window read them.
+struct BatchStatement
+{
+    enum class Check {
+        None,          ///< runs as it is
+        UnlessFound,   ///< a question: refuses when it finds no row
+        IfFound,       ///< a question: refuses when it finds a row
+        UnlessChanged, ///< a write: refuses when it changed no row
+    };
+    Sql sql;
+    Check check = Check::None;
+    QString refusal; ///< the words the refusal is told in
+};
+
+/// A statement of a batch as the server gets it (without its ";"): a check
+/// raises the server's error 50000 with its refusal's words, bound as its
+/// last value, which ends the batch there.
+Sql serverStatement(const BatchStatement &statement);
+
+/// One request of a batch as the one text the server gets:
+/// batchOptions(), then each statement ended by ";".
+Sql serverRequest(const QList<BatchStatement> &statements);
+
+/// One request that is a whole save of its own, as the one text the server
+/// gets: its transaction begins and commits inside the one call, so the
+/// call ends with the transaction count it found (a parameterised call that
+/// does not draws the server's error 266). An error inside rolls the whole
+/// transaction back (XACT_ABORT, and the CATCH that rolls back and raises
+/// the error again as it was: a check's refusal, a deadlock's victim, a
+/// procedure's RAISERROR, which would otherwise let the COMMIT run).
+Sql serverSaveRequest(const QList<BatchStatement> &statements);
 
 } // namespace db

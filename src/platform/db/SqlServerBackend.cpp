@@ -146,6 +146,18 @@ void SqlServerBackend::restoreCurrentDatabase(const QString &name)
     runNative(QStringLiteral("USE [%1]").arg(quoted), {}, nullptr, true);
 }
 
+Recordset SqlServerBackend::runSaveRequest(const QList<BatchStatement> &request)
+{
+    // BEGIN and COMMIT go inside the request's one text, a parameterised
+    // call that ends with the transaction count it found (serverSaveRequest).
+    // Until it has answered, the save is open here: a failure leaves it to
+    // the connection's rollback, which ends whatever the server still holds.
+    saves().beginCarried();
+    Recordset rows = run(serverSaveRequest(request), nullptr);
+    saves().commitCarried();
+    return rows;
+}
+
 // The connection stays in the driver's autocommit mode and the transaction
 // is spoken to the server: BEGIN TRANSACTION opens it at once, so a save
 // point taken before any statement of the save has run is valid. (In the

@@ -17,6 +17,7 @@ public:
 
     Recordset run(const Sql &sql, int *rowsAffected, QList<Recordset> *results = nullptr) override;
     Recordset callProcedure(const QString &fullName, const QVariantList &args) override;
+    Recordset runSaveRequest(const QList<BatchStatement> &request) override;
     QString currentDatabase() override;
     void restoreCurrentDatabase(const QString &name) override;
 

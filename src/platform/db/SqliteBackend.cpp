@@ -352,16 +352,48 @@ Recordset SqliteBackend::run(const Sql &sql, int *rowsAffected, QList<Recordset>
     return last;
 }
 
-Recordset SqliteBackend::runRequest(const QList<Sql> &parts, QList<Recordset> *results)
+Recordset SqliteBackend::runRequest(const QList<BatchStatement> &request, QList<Recordset> *results)
 {
-    // The stand-in reads a request in the parts its numbering of values
-    // takes whole, each in turn.
+    // The stand-in reads a request in parts of its statements that its
+    // numbering of values takes whole, each in turn; a check runs in its
+    // turn, its question asked here and refused as the server refuses
+    // (its error 50000 in the check's words), which ends the request there.
     Recordset last;
-    for (const Sql &part : parts) {
-        Recordset rows = run(part, nullptr, results);
+    const auto keep = [&](Recordset rows) {
         if (rows.fieldCount() > 0 || last.fieldCount() == 0)
             last = std::move(rows);
+    };
+    Sql part;
+    int partValues = 0;
+    const auto sendPart = [&] {
+        if (part.text().isEmpty())
+            return;
+        keep(run(part, nullptr, results));
+        part = Sql();
+        partValues = 0;
+    };
+    for (const BatchStatement &statement : request) {
+        const Sql &sql = statement.sql;
+        if (statement.check != BatchStatement::Check::None) {
+            sendPart();
+            int changed = 0;
+            const Recordset found = run(sql, &changed);
+            const bool refused = statement.check == BatchStatement::Check::UnlessFound ? found.eof()
+                                 : statement.check == BatchStatement::Check::IfFound ? !found.eof()
+                                                                                      : changed == 0;
+            if (refused)
+                throw DbError(statement.refusal, sql.text(), DbError::kRaisedByProcedure);
+            continue;
+        }
+        const int values = int(sql.values().size());
+        if (!part.text().isEmpty() && partValues + values > kStandInMaxValues)
+            sendPart();
+        if (part.text().isEmpty())
+            part.add(batchOptions());
+        part.add(sql.text() + QStringLiteral(";\n"), sql.values());
+        partValues += values;
     }
+    sendPart();
     return last;
 }
 

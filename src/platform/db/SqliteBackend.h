@@ -44,7 +44,7 @@ public:
     void setCommandTimeout(int seconds) override;
 
     Recordset run(const Sql &sql, int *rowsAffected, QList<Recordset> *results = nullptr) override;
-    Recordset runRequest(const QList<Sql> &parts, QList<Recordset> *results) override;
+    Recordset runRequest(const QList<BatchStatement> &request, QList<Recordset> *results) override;
     Recordset callProcedure(const QString &fullName, const QVariantList &args) override;
     QString currentDatabase() override { return m_currentDatabase; }
     void restoreCurrentDatabase(const QString &name) override { m_currentDatabase = name.toUpper(); }

@@ -6,6 +6,7 @@
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SaveRun.h"
 #include "platform/db/StandIn.h"
 
 #include <QElapsedTimer>
@@ -140,6 +141,71 @@ TEST_F(ServerBatch, AProcedureNameThatIsNotAPlainNameIsRefused)
         EXPECT_THROW(batch.call(QString::fromLatin1(name), {1}), db::DbError) << name;
     EXPECT_TRUE(batch.isEmpty());
     EXPECT_TRUE(m_sent.isEmpty());
+}
+
+// A save whose whole work is one batch is one request: its BEGIN and COMMIT
+// go inside the one parameterised call (which ends with the transaction
+// count it found), an error inside rolls it all back and is raised again as
+// it was, a check raises the server's error 50000 with its words bound. The
+// batch is kept, so a save run again sends the same. A save that sends
+// anything else first sends its BEGIN and COMMIT as before, and inside a
+// caller's save the batch goes as a batch of the caller's.
+TEST_F(ServerBatch, ASaveOfOneBatchIsOneRequestWithItsBeginAndCommitInside)
+{
+    const QString acknowledged = QStringLiteral("This note was already acknowledged.");
+    const QString gone = QStringLiteral("This note is no longer there.");
+    db::Batch batch(m_connection);
+    batch.add(kInsert, {QStringLiteral("1"), QStringLiteral("a")})
+        .addOrRefuse(db::Sql(kUpdate, {QStringLiteral("x"), QStringLiteral("1")}), acknowledged)
+        .refuseUnlessFound(db::Sql(kSelect, {QStringLiteral("1")}), gone)
+        .refuseIfFound(db::Sql(kSelect, {QStringLiteral("9")}), gone)
+        .call(kAddNote, {QStringLiteral("2"), QStringLiteral("b")});
+    const quint64 before = m_connection.counters().roundTrips;
+    const db::SaveAnswer answer = db::runSave(m_connection, QStringLiteral("test.save"), batch);
+
+    EXPECT_FALSE(answer.refusal);
+    EXPECT_FALSE(m_connection.inTransaction());
+    EXPECT_EQ(m_connection.counters().roundTrips - before, 1u);
+    ASSERT_EQ(m_sent.size(), 1) << sentTexts().join(u'\n').toStdString();
+    EXPECT_EQ(m_sent[0].text(), QStringLiteral("SET XACT_ABORT ON;\nSET NOCOUNT ON;\nBEGIN TRY\nBEGIN TRANSACTION;\n") + kInsert
+                                    + QStringLiteral(";\n") + kUpdate + QStringLiteral(";\nIF @@ROWCOUNT = 0 THROW 50000, ?, 1;\n")
+                                    + QStringLiteral("IF NOT EXISTS (") + kSelect + QStringLiteral(") THROW 50000, ?, 1;\n")
+                                    + QStringLiteral("IF EXISTS (") + kSelect + QStringLiteral(") THROW 50000, ?, 1;\n")
+                                    + QStringLiteral("EXEC ") + kAddNote + QStringLiteral(" ?, ?;\n")
+                                    + QStringLiteral("COMMIT TRANSACTION;\nEND TRY\nBEGIN CATCH\nIF @@TRANCOUNT > 0 ROLLBACK "
+                                                     "TRANSACTION;\nTHROW;\nEND CATCH;\n"));
+    EXPECT_EQ(m_sent[0].values(), (QVariantList{QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("1"),
+                                                acknowledged, QStringLiteral("1"), gone,
+                                                QStringLiteral("9"), gone, QStringLiteral("2"), QStringLiteral("b")}));
+    EXPECT_EQ(m_sent[0].text().count(u'?'), m_sent[0].values().size());
+    EXPECT_EQ(batch.size(), 5) << "the batch a save sent is kept";
+
+    // A save that sends a statement of its own first: BEGIN, the statement,
+    // COMMIT, each a trip as before.
+    m_sent.clear();
+    db::runSave(m_connection, QStringLiteral("test.save"), [&] { m_connection.execute(kUpdate, {QStringLiteral("x"), QStringLiteral("1")}); });
+    EXPECT_EQ(sentTexts(), (QStringList{QStringLiteral("BEGIN TRANSACTION"), kUpdate, QStringLiteral("COMMIT TRANSACTION")}));
+
+    // Inside a caller's save: a save point, then the batch as a batch.
+    m_sent.clear();
+    db::runSave(m_connection, QStringLiteral("test.outer"), [&] { db::runSave(m_connection, QStringLiteral("test.save"), batch); });
+    ASSERT_EQ(m_sent.size(), 4) << sentTexts().join(u'\n').toStdString();
+    EXPECT_EQ(m_sent[1].text(), QStringLiteral("SAVE TRANSACTION station_1"));
+    EXPECT_EQ(m_sent[2].text(), batch.requests().first().text());
+    EXPECT_EQ(m_sent[2].values(), batch.requests().first().values());
+    EXPECT_TRUE(m_sent[2].text().startsWith(QLatin1String("SET NOCOUNT ON;\n")));
+    EXPECT_FALSE(m_sent[2].text().contains(QLatin1String("BEGIN TRANSACTION")));
+    EXPECT_EQ(m_sent[3].text(), QStringLiteral("COMMIT TRANSACTION"));
+}
+
+// A check refuses only with its words: a batch without them is refused as
+// it is built, before anything is sent.
+TEST_F(ServerBatch, ACheckWithoutItsWordsIsRefused)
+{
+    db::Batch batch(m_connection);
+    EXPECT_THROW(batch.refuseUnlessFound(db::Sql(kSelect, {QStringLiteral("1")}), QStringLiteral("  ")), db::DbError);
+    EXPECT_THROW(batch.addOrRefuse(db::Sql(QStringLiteral(" ; ")), QStringLiteral("words")), db::DbError);
+    EXPECT_TRUE(batch.isEmpty());
 }
 
 namespace {
@@ -362,4 +428,50 @@ TEST_F(StandInBatch, AskEachAnswersOneResultPerItemOrRefuses)
         EXPECT_EQ(error.description(), QStringLiteral("The notes answered 0 results for 3 ids."));
         EXPECT_EQ(error.source(), QStringLiteral("STATION..tbNote"));
     }
+}
+
+// On the stand-in a save of one batch is one trip too: its BEGIN, the
+// statements and its COMMIT run within it. A check runs its question in its
+// turn and refuses the save in its own words, as the server's error 50000
+// does: nothing of the save stays written, and the watcher is told neither
+// kept nor failed. The rows changed by a write that re-checks its row count
+// decide it the same way.
+TEST_F(StandInBatch, ASaveOfOneBatchIsOneTripAndACheckRefusesItInItsWordsWritingNothing)
+{
+    const QString already = QStringLiteral("This note was already acknowledged.");
+    const QString gone = QStringLiteral("This note is no longer there.");
+    const QString ack = QStringLiteral("UPDATE STATION..tbNote SET Remarks = ? WHERE IDNum = ? AND Remarks IS NULL");
+    const auto save = [&](const QString &id, const QString &remarks) {
+        db::Batch batch(m_connection);
+        batch.add(kInsert, {id + QStringLiteral("-log"), QStringLiteral("log")})
+            .refuseUnlessFound(db::Sql(kSelect, {id}), gone)
+            .refuseIfFound(db::Sql(QStringLiteral("SELECT IDNum FROM STATION..tbNote WHERE IDNum = ? AND Remarks = 'locked'"), {id}), gone)
+            .addOrRefuse(db::Sql(ack, {remarks, id}), already)
+            .add(kInsert, {id + QStringLiteral("-after"), QStringLiteral("after")});
+        return db::runSave(m_connection, QStringLiteral("test.acknowledge"), batch);
+    };
+    m_connection.execute(QStringLiteral("INSERT INTO STATION..tbNote (IDNum) VALUES ('1')"));
+    m_connection.execute(QStringLiteral("INSERT INTO STATION..tbNote (IDNum, Remarks) VALUES ('2', 'locked')"));
+
+    const quint64 before = m_connection.counters().roundTrips;
+    EXPECT_FALSE(save(QStringLiteral("1"), QStringLiteral("seen")).refusal);
+    EXPECT_EQ(m_connection.counters().roundTrips - before, 1u);
+    EXPECT_FALSE(m_connection.inTransaction());
+    EXPECT_EQ(notes(), 4);
+
+    const struct
+    {
+        const char *id;
+        QString words;
+    } refused[] = {{"1", already}, {"3", gone}, {"2", gone}};
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.id);
+        const db::SaveAnswer answer = save(QString::fromLatin1(c.id), QStringLiteral("again"));
+        ASSERT_TRUE(answer.refusal);
+        EXPECT_EQ(*answer.refusal, c.words);
+        EXPECT_FALSE(m_connection.inTransaction());
+        EXPECT_EQ(notes(), 4) << "a refused save left a row";
+    }
+    EXPECT_EQ(m_connection.query(QStringLiteral("SELECT Remarks FROM STATION..tbNote WHERE IDNum = '1'")).value(0, 0).toString(),
+              QStringLiteral("seen"));
 }

@@ -7,6 +7,7 @@
 
 #include "NoteFile.h"
 #include "platform/db/BackgroundWork.h"
+#include "platform/db/Batch.h"
 #include "platform/db/CallPolicy.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -225,6 +226,71 @@ TEST_F(StationFile, EachFaultAtEachStatementOfASaveLeavesNothingAndTheNextSaveIs
         saved += 2;
         EXPECT_EQ(notesInFile(), saved);
     }
+}
+
+// A save of one batch (its BEGIN, statements, checks and COMMIT within one
+// trip) met by each fault at each statement the stand-in runs of it: told
+// saved only when stored once, told not saved only when nothing is stored,
+// in doubt only at its COMMIT, a deadlock's victim run again; the
+// connection is out of its transaction after every case, and the next
+// save is written.
+TEST_F(StationFile, EachFaultAtEachStatementOfASaveOfOneBatchIsToldAsItEnded)
+{
+    const QString gone = QStringLiteral("The note to change is no longer there.");
+    m_connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum, Remarks) values ('base', 'a')"));
+    const auto save = [&](const QString &id) {
+        db::Batch batch(m_connection);
+        batch.add(QStringLiteral("insert into STATION..tbNote (IDNum, Remarks) values (?, 'a')"), {id})
+            .refuseUnlessFound(db::Sql(QStringLiteral("select IDNum from STATION..tbNote where IDNum = 'base'")), gone)
+            .addOrRefuse(db::Sql(QStringLiteral("update STATION..tbNote set Remarks = Remarks + 'x' where IDNum = 'base'")), gone)
+            .add(QStringLiteral("insert into STATION..tbNote (IDNum, Remarks) values (?, 'b')"), {id + QStringLiteral("-2")});
+        const db::SaveAnswer answer = db::runSave(m_connection, QStringLiteral("test.batchSave"), batch);
+        EXPECT_FALSE(answer.refusal);
+    };
+    int statements = 0;
+    {
+        db::SentStatements sent(m_connection);
+        save(QStringLiteral("count"));
+        statements = int(sent.texts().size());
+        EXPECT_TRUE(sent.texts().first().startsWith(QLatin1String("BEGIN"))) << sent.texts().join(u'\n').toStdString();
+        EXPECT_EQ(sent.texts().last(), QStringLiteral("COMMIT"));
+    }
+    ASSERT_GE(statements, 6);
+    int stored = notesInFile();
+    int doubts = 0;
+    for (const db::FaultKind kind : {db::FaultKind::DropConnection, db::FaultKind::Deadlock, db::FaultKind::LockTimeout,
+                                     db::FaultKind::AnswerLost}) {
+        for (int at = 1; at <= statements + 1; ++at) {
+            SCOPED_TRACE(testing::Message() << "fault " << int(kind) << " at statement " << at);
+            db::planFault(m_connection, kind, at);
+            db::DbError::Fault told = db::DbError::Fault::None;
+            bool failed = false;
+            try {
+                save(QStringLiteral("k%1-%2").arg(int(kind)).arg(at));
+            } catch (const db::DbError &error) {
+                failed = true;
+                told = error.fault();
+            }
+            db::clearPlannedFault(m_connection);
+            EXPECT_FALSE(m_connection.inTransaction());
+            const int now = notesInFile();
+            if (!failed) {
+                EXPECT_EQ(now, stored + 2) << "told saved, not stored once";
+            } else if (told == db::DbError::Fault::CommitInDoubt) {
+                ++doubts;
+                EXPECT_EQ(at, statements) << "in doubt before the COMMIT";
+                EXPECT_TRUE(now == stored || now == stored + 2) << "half a save was written";
+            } else {
+                EXPECT_NE(told, db::DbError::Fault::None);
+                EXPECT_EQ(now, stored) << "told not saved, but written";
+            }
+            stored = now;
+            save(QStringLiteral("next%1-%2").arg(int(kind)).arg(at));
+            stored += 2;
+            EXPECT_EQ(notesInFile(), stored);
+        }
+    }
+    EXPECT_EQ(doubts, 1) << "only the answer lost at the COMMIT is in doubt";
 }
 
 // A statement that ran on its own (no save around it) and was a deadlock's
@@ -728,6 +794,76 @@ TEST_F(ServerWire, ACommitWithoutAnAnswerIsToldInDoubt)
         EXPECT_EQ(m_unprepared.last(), commit);
         m_unprepared.clear();
     }
+}
+
+// A save of one batch carries its COMMIT in its one call: a lost or cut-off
+// answer is in doubt, a deadlock's victim runs again as the same call, a
+// check's refusal (the server's error 50000, the driver's names before its
+// words) is answered in the check's words. After a failure the program
+// sends the rollback of whatever the server still holds, and the next save
+// goes through.
+TEST_F(ServerWire, ASaveOfOneBatchIsToldAsItsOneCallEnded)
+{
+    const QString words = QStringLiteral("This revoked request was previously acknowledged.");
+    db::Batch batch(m_connection);
+    batch.addOrRefuse(db::Sql(QStringLiteral("UPDATE STATION..tbNote SET Remarks = ? WHERE IDNum = ? AND Remarks IS NULL"),
+                              {QStringLiteral("seen"), QStringLiteral("1")}),
+                      words);
+    const QString call = db::serverSaveRequest(batch.requestStatements().first()).text();
+    const QString rollback = QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION");
+    const struct
+    {
+        int number;
+        const char *serverText;
+        db::DbError::Fault told;
+        bool refused;
+    } cases[] = {
+        {10054, "TCP Provider: An existing connection was forcibly closed by the remote host.", db::DbError::Fault::CommitInDoubt, false},
+        {0, "[Microsoft][ODBC Driver 18 for SQL Server]Query timeout expired (HYT00)", db::DbError::Fault::CommitInDoubt, false},
+        {1222, "Lock request time out period exceeded.", db::DbError::Fault::Busy, false},
+        {50000, "[Microsoft][ODBC Driver 18 for SQL Server][SQL Server]This revoked request was previously acknowledged.",
+         db::DbError::Fault::None, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.serverText);
+        m_prepared.clear();
+        m_unprepared.clear();
+        m_failing.insert(call, {c.number, QString::fromLatin1(c.serverText)});
+        try {
+            const db::SaveAnswer answer = db::runSave(m_connection, QStringLiteral("test.save"), batch);
+            EXPECT_TRUE(c.refused) << "the save did not fail";
+            EXPECT_EQ(answer.refusal.value_or(QString()), words);
+        } catch (const db::DbError &error) {
+            EXPECT_FALSE(c.refused) << error.description().toStdString();
+            EXPECT_EQ(error.fault(), c.told) << error.description().toStdString();
+        }
+        m_failing.clear();
+        EXPECT_EQ(m_prepared.count(call), 1) << "the call went again";
+        EXPECT_TRUE(m_unprepared.contains(rollback)) << m_unprepared.join(u'\n').toStdString();
+        EXPECT_FALSE(m_unprepared.contains(QStringLiteral("BEGIN TRANSACTION")));
+        EXPECT_FALSE(m_connection.inTransaction());
+        m_prepared.clear();
+        m_unprepared.clear();
+        EXPECT_FALSE(db::runSave(m_connection, QStringLiteral("test.save"), batch).refusal);
+        EXPECT_EQ(m_prepared.count(call), 1);
+        EXPECT_TRUE(m_unprepared.isEmpty()) << m_unprepared.join(u'\n').toStdString();
+    }
+
+    // The server chose the call as a deadlock's victim: it undid the whole
+    // save, which runs once more, the nurse told only that it was saved.
+    m_prepared.clear();
+    int victims = 1;
+    m_connection.openOnWire([&](const QString &text, const QVariantList &) {
+        m_prepared << text;
+        if (text == call && victims-- > 0)
+            throw db::DbError(QStringLiteral("Transaction (Process ID 61) was deadlocked on lock resources with another process and "
+                                             "has been chosen as the deadlock victim. Rerun the transaction."),
+                              text, db::DbError::kDeadlockVictim);
+        return answer(text);
+    });
+    EXPECT_FALSE(db::runSave(m_connection, QStringLiteral("test.save"), batch).refusal);
+    EXPECT_EQ(m_prepared.count(call), 2);
+    EXPECT_FALSE(m_connection.inTransaction());
 }
 
 // The bound of the server's wait for another session's lock follows the

@@ -1,0 +1,46 @@
+#include "platform/db/SaveRun.h"
+
+namespace db {
+
+SaveAnswer runSave(Connection &connection, const QString &what, const Batch &batch)
+{
+    const QList<QList<BatchStatement>> requests = batch.requestStatements();
+    if (connection.inTransaction() || requests.size() != 1) {
+        SaveAnswer answer;
+        runSave(connection, what, [&](Transaction &save) {
+            answer = SaveAnswer();
+            Batch sent = batch;
+            try {
+                answer.rows = sent.run();
+            } catch (const DbError &error) {
+                answer.refusal = batch.refusalOf(error);
+                if (!answer.refusal)
+                    throw;
+                save.rollback();
+            }
+        });
+        return answer;
+    }
+    SaveWatcher *const watcher = saveWatcher();
+    if (watcher)
+        watcher->beforeSave(what);
+    for (int attempt = 1;; ++attempt) {
+        try {
+            SaveAnswer answer;
+            answer.rows = connection.runBatchAsSave(requests.first());
+            if (watcher)
+                watcher->saveKept(what);
+            return answer;
+        } catch (const DbError &error) {
+            if (std::optional<QString> refusal = batch.refusalOf(error))
+                return SaveAnswer{std::move(refusal), {}};
+            if (!policy::saveRunsAgain(what, error, attempt, connection.inTransaction())) {
+                if (watcher)
+                    watcher->saveFailed(what, error);
+                throw;
+            }
+        }
+    }
+}
+
+} // namespace db
