@@ -4,6 +4,7 @@
 
 #include "support/FaultAtStatement.h"
 #include "support/LeaveWays.h"
+#include "support/OpeningFaults.h"
 #include "support/StartupFixture.h"
 #include "support/Signature.h"
 
@@ -12,6 +13,7 @@
 #include "platform/ui/ReadWhole.h"
 #include "startup/frmAccessCode.h"
 #include "startup/modUserChecks.h"
+#include "startup/modStartErrors.h"
 #include "station/frmControlPanel.h"
 
 #include <QCheckBox>
@@ -418,6 +420,46 @@ TEST_F(ControlPanelTest, SwitchesTheDatabaseDidNotGiveAreNeverSavedBack)
     EXPECT_EQ(settingsLogRows(), 0);
     EXPECT_EQ(stored(takeHome), QStringLiteral("1"));
     EXPECT_EQ(stored({58, "STATION..tbNursing_Settings", "RequireHtWt"}), QStringLiteral("0"));
+}
+
+// Every fault at every statement of the panel's opening, then her Edit and
+// Save: no stored switch is ever written back as off.
+TEST_F(ControlPanelTest, EachFaultAtEachStatementOfTheOpeningLosesNoStoredSwitch)
+{
+    modStart::InstallErrorReporter();
+    for (const StoredSwitch &entry : oneSwitchPerFrame)
+        setStored(entry, true);
+    frmControlPanel *open = nullptr;
+    testsupport::OpeningSweepKind kind;
+    kind.name = QStringLiteral("Station control panel");
+    kind.open = [&](ui::DialogScript &nurse, const std::function<void()> &inside) {
+        nurse.onModal(QStringLiteral("frmControlPanel"), [&](QDialog &form) {
+            open = &static_cast<frmControlPanel &>(form);
+            inside();
+            if (ui::isLoaded<frmControlPanel>()) {
+                const ui::LeaveGuard::Unasked unasked;
+                form.close();
+            }
+        });
+        ui::showModal(ui::form<frmControlPanel>());
+        ui::unload<frmControlPanel>();
+        open = nullptr;
+    };
+    kind.saveOpen = [&] { return open->cmdSave->isEnabled(); };
+    kind.clickSave = [&] {
+        open->cmdSave->click(); // Edit
+        if (open->cmdSave->text() == QStringLiteral("Save"))
+            open->cmdSave->click();
+    };
+    kind.stored = [&] {
+        QStringList switches;
+        for (const StoredSwitch &entry : oneSwitchPerFrame)
+            switches << QStringLiteral("%1=%2").arg(QLatin1String(entry.column), stored(entry));
+        return switches;
+    };
+    kind.written = [&] { return settingsLogRows(); };
+    for (const testsupport::OpeningSweepCounts &counts : testsupport::runOpeningSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 } // namespace
