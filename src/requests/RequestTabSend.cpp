@@ -117,6 +117,9 @@ void RequestTab::cmdSave_Click()
         return;
     }
     UnloadRequestForms();
+    // The sent orders leave the batch whether or not the lists can be read
+    // again: the same orders must never be there to send twice.
+    requestTab::ResetOrders(*this);
     // The requests are sent: lists that cannot be read again say only that.
     ui::refreshAfterSave(this, [this] {
         if (RequestsChanged)

@@ -166,11 +166,21 @@ bool clsParameters::applyRow(const db::Recordset &rows)
     return true;
 }
 
+db::Recordset clsParameters::ReadParameterRows()
+{
+    return db::shared().query(QStringLiteral("select * from STATION..tbNurseSetup where status = ?"), {QStringLiteral("1")});
+}
+
 void clsParameters::LoadParameters()
 {
+    // Read before anything is reset: a read the database does not answer
+    // leaves the settings as they were.
+    LoadParameters(ReadParameterRows());
+}
+
+void clsParameters::LoadParameters(db::Recordset rows)
+{
     resetToDefaults();
-    db::Recordset rows =
-        db::shared().query(QStringLiteral("select * from STATION..tbNurseSetup where status = ?"), {QStringLiteral("1")});
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
         if (!applyRow(rows)) {
             // One mistyped number must not cost the station every setting

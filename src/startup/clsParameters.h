@@ -251,8 +251,12 @@ public:
     /// compared exactly, letter case included; unknown keys are ignored. A
     /// number that does not fit its setting skips that row only (it is
     /// written to the program log) and the other rows still apply. A failure
-    /// of the query raises db::DbError to the caller.
+    /// of the query raises db::DbError to the caller, every value as it was.
     void LoadParameters();
+    /// The rows LoadParameters reads, and their applying, apart: a caller
+    /// that reads several settings tables reads all before it changes any.
+    static db::Recordset ReadParameterRows();
+    void LoadParameters(db::Recordset rows);
 
     enum FlagId {
 #define X(property, key, rule) Flag_##property,

@@ -3,12 +3,14 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/NumberKind.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/modStartUser.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace modStart {
@@ -132,16 +134,17 @@ void readNursingSettings(const db::Recordset &rows)
     readSmallNumber(rows, "AssessmentMaxItems", AssessmentMaxItems);
 }
 
-// The settings loader never stops the station: a table that cannot be read
-// leaves its settings at their reset or previous values.
-template <typename Step> void ignoringFailures(const char *what, Step step)
+// A settings table the hospital's server refuses (one its database does not
+// have) never stops the station: its settings keep their reset values and
+// the IT staff find why in the log. A database that does not answer is no
+// such refusal: the settings would read as switched off, and a rule they
+// switch on would go unchecked, so it goes on to the caller, which tells it.
+db::Recordset readSettingsTable(const char *what, const std::function<db::Recordset()> &read)
 {
-    try {
-        step();
-    } catch (const std::exception &error) {
-        // The table's settings keep their reset or previous values.
+    return ui::exceptDatabaseFaults(read, [what](const std::exception &error) {
         qCWarning(lcSettings).noquote() << what << "not loaded:" << QString::fromUtf8(error.what());
-    }
+        return db::Recordset();
+    });
 }
 
 } // namespace
@@ -190,6 +193,16 @@ void GetServerDateUnlessJustRead()
 
 void LoadHospitalSettings()
 {
+    // Every table is read before any setting changes: a read the database
+    // does not answer leaves the settings as they were.
+    // The server's clock comes along with the hospital's row.
+    const db::Recordset hospital = readSettingsTable("Hospital information", [] {
+        return db::shared().query(QStringLiteral("Select GETDATE() AS ServerNowForSettings, * from patient_data..tbHospitalInfo"));
+    });
+    const db::Recordset nursing = readSettingsTable(
+        "Nursing settings", [] { return db::shared().query(QStringLiteral("Select * from STATION..tbNursing_Settings")); });
+    const db::Recordset named = readSettingsTable("Named settings", [] { return clsParameters::ReadParameterRows(); });
+
 #define X(global, column) global = false;
     MODSTART_HOSPITALINFO_FLAGS(X)
     MODSTART_NURSING_FLAGS(X)
@@ -199,27 +212,19 @@ void LoadHospitalSettings()
     RateForClinicalAssessment = QStringLiteral("A");
     HalcretClient = false;
 
-    ignoringFailures("Hospital information", [] {
-        // The server's clock comes along with the hospital's row.
-        settingsServerNow = {};
-        const db::Recordset rows =
-            db::shared().query(QStringLiteral("Select GETDATE() AS ServerNowForSettings, * from patient_data..tbHospitalInfo"));
-        if (!rows.eof()) {
-            readHospitalInfo(rows);
-            settingsServerNow = toDateTime(rows.field(QStringLiteral("ServerNowForSettings")));
-            settingsServerNowAge.start();
-        }
-    });
+    settingsServerNow = {};
+    if (!hospital.eof()) {
+        readHospitalInfo(hospital);
+        settingsServerNow = toDateTime(hospital.field(QStringLiteral("ServerNowForSettings")));
+        settingsServerNowAge.start();
+    }
     if (ClientName == QLatin1String("HALCRET"))
         HalcretClient = true;
+    if (!nursing.eof())
+        readNursingSettings(nursing);
+    // The named settings have the last word on the flags they also set.
+    Parameters().LoadParameters(named);
 
-    ignoringFailures("Nursing settings", [] {
-        const db::Recordset rows = db::shared().query(QStringLiteral("Select * from STATION..tbNursing_Settings"));
-        if (!rows.eof())
-            readNursingSettings(rows);
-    });
-
-    ignoringFailures("Named settings", [] { Parameters().LoadParameters(); });
     // The largest quantity and amount a nurse may type; a limit set below
     // one would refuse every entry, so it keeps the default.
     ui::HospitalLimits limits;

@@ -9,6 +9,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ReadWhole.h"
 #include "platform/ui/SaveButton.h"
 #include "platform/ui/SaveOutcome.h"
 #include "startup/modStart.h"
@@ -214,13 +215,31 @@ frmControlPanel::frmControlPanel(QWidget *parent) : ui::Form(parent)
     ui::connect(cmdExit, &QPushButton::clicked, this, &frmControlPanel::cmdExit_Click);
     ui::connect(cmdClear, &QPushButton::clicked, this, &frmControlPanel::cmdClear_Click);
     ui::connect(this, &ui::Form::Load, this, &frmControlPanel::Form_Load);
+    // The save writes every switch of the hospital back: a panel whose
+    // switches could not be read would store them all as off.
+    m_readWhole = new ui::ReadWhole(this, {QStringLiteral("frmControlPanel.SaveStationSettings")});
+    m_readWhole->holds({cmdSave});
 }
 
 void frmControlPanel::Form_Load()
 {
     SSTab1->setTab(0);
-    LoadStationSettings();
+    ReadStored(false);
     EnableSettingFrames(false);
+}
+
+void frmControlPanel::ReadStored(bool withStations)
+{
+    m_readWhole->opening();
+    m_readWhole->read(
+        [&] {
+            LoadStationSettings();
+            if (withStations) {
+                LoadStationList();
+                LoadDefaultStation();
+            }
+        },
+        [](const std::exception &error) { modStart::ShowError(error); });
 }
 
 QCheckBox *frmControlPanel::box(int index) const
@@ -238,10 +257,12 @@ QStringList frmControlPanel::BoxValues() const
 
 void frmControlPanel::LoadStationSettings()
 {
+    // Read before a box changes: a database that does not answer leaves
+    // the panel as it was. A table the hospital's server lacks is skipped:
+    // its switches show unticked.
+    modStart::LoadHospitalSettings();
     for (QCheckBox *check : chkBox)
         check->setChecked(false);
-    // The loader skips what it cannot read: such a switch shows unticked.
-    modStart::LoadHospitalSettings();
     for (int index = 0; index < kBoxes; ++index)
         chkBox[index]->setChecked(switches[index].setting());
     LoadDefaultStation();
@@ -373,9 +394,7 @@ void frmControlPanel::cmdExit_Click()
     if (!mayLeave())
         return;
     showViewing();
-    LoadStationSettings();
-    LoadStationList();
-    LoadDefaultStation();
+    ReadStored(true);
 }
 
 void frmControlPanel::cmdClear_Click()

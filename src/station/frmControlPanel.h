@@ -13,6 +13,7 @@ class QLabel;
 class QPushButton;
 
 namespace ui {
+class ReadWhole;
 class TabControl;
 }
 
@@ -70,4 +71,9 @@ private:
     void SaveDefaultStation();
     bool editing() const;
     void showViewing();
+    /// Reads the switches and the stations as stored, the panel's Save held
+    /// shut when a read fails: it writes every switch back.
+    void ReadStored(bool withStations);
+
+    ui::ReadWhole *m_readWhole = nullptr;
 };

@@ -1,3 +1,4 @@
+#include "support/FaultAtStatement.h"
 #include "support/LoginFixture.h"
 
 using namespace modStart;
@@ -94,6 +95,54 @@ TEST_F(HospitalSettingsTest, MissingTableOrColumnIsPassedOverSilently)
     EXPECT_FALSE(ShowPrecautions);
     EXPECT_TRUE(Parameters().NurseAutoLock()); // the named settings still load
     EXPECT_TRUE(script.shown().isEmpty());
+}
+
+// A settings read the database does not answer is no table the hospital
+// lacks: the settings it would have switched off stay as they were, and the
+// fault goes on to the caller, whose click or opening ends where it is told.
+// (A revoke from another station read "You can't revoke items requested from
+// station" after a busy database switched the room-transfer setting off.)
+TEST_F(HospitalSettingsTest, AReadTheDatabaseDoesNotAnswerRaisesAndChangesNoSetting)
+{
+    db.insert(QStringLiteral("PATIENT_DATA..tbHospitalInfo"),
+              QVariantMap{{QStringLiteral("Company"), QStringLiteral("St. Brigid Demo Hospital")},
+                          {QStringLiteral("Clientname"), QStringLiteral("JEQ")},
+                          {QStringLiteral("IsShowAmount"), 1}});
+    db.insert(QStringLiteral("STATION..tbNursing_Settings"), QVariantMap{{QStringLiteral("ShowPrecautions"), 1},
+                                                                       {QStringLiteral("AssessmentMaxItems"), 12}});
+    setting(QStringLiteral("NoChargesAfterDOrder"), QStringLiteral("1"));
+    setting(QStringLiteral("NurseAutoLock"), QStringLiteral("1"));
+    LoadHospitalSettings();
+    ASSERT_TRUE(IsShowAmount && ShowPrecautions && NoRequestingAfterFinalNotice && Parameters().NurseAutoLock());
+
+    const struct
+    {
+        const char *table;
+        db::FaultKind fault;
+    } cases[] = {
+        {"tbHospitalInfo", db::FaultKind::LockTimeout}, {"tbNursing_Settings", db::FaultKind::LockTimeout},
+        {"tbNurseSetup", db::FaultKind::LockTimeout},   {"tbHospitalInfo", db::FaultKind::Deadlock},
+        {"tbNursing_Settings", db::FaultKind::Deadlock}, {"tbNurseSetup", db::FaultKind::Deadlock},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        ui::DialogScript script; // the caller tells the fault, not the loader
+        {
+            testsupport::FaultAtStatement fault(db.connection(), QString::fromLatin1(c.table), c.fault, 100);
+            EXPECT_THROW(LoadHospitalSettings(), db::DbError);
+            EXPECT_GE(fault.met(), 1);
+        }
+        EXPECT_TRUE(IsShowAmount);
+        EXPECT_TRUE(ShowPrecautions);
+        EXPECT_EQ(AssessmentMaxItems, 12);
+        EXPECT_EQ(ClientName, QStringLiteral("JEQ"));
+        EXPECT_TRUE(NoRequestingAfterFinalNotice);
+        EXPECT_TRUE(Parameters().NurseAutoLock());
+        EXPECT_TRUE(script.shown().isEmpty());
+    }
+    // Once the database answers, the settings are read as before.
+    LoadHospitalSettings();
+    EXPECT_TRUE(IsShowAmount && ShowPrecautions && Parameters().NurseAutoLock());
 }
 
 TEST_F(HospitalSettingsTest, OnlyTheExactCodeMakesAHalcretClient)

@@ -2,14 +2,18 @@
 // shows and stores, this computer's default station, and what a cancelled
 // validation or a failed save leaves behind.
 
+#include "support/FaultAtStatement.h"
 #include "support/LeaveWays.h"
+#include "support/OpeningFaults.h"
 #include "support/StartupFixture.h"
 #include "support/Signature.h"
 
 #include "platform/db/StandIn.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/ReadWhole.h"
 #include "startup/frmAccessCode.h"
 #include "startup/modUserChecks.h"
+#include "startup/modStartErrors.h"
 #include "station/frmControlPanel.h"
 
 #include <QCheckBox>
@@ -374,6 +378,88 @@ TEST_F(ControlPanelTest, AFailedSaveLeavesNoLogOfItAndClosesThePanel)
         << script.shown().last().text.toStdString();
     EXPECT_EQ(settingsLogRows(), 0);
     EXPECT_FALSE(ui::isLoaded<frmControlPanel>());
+}
+
+// The panel's Save writes every switch of the hospital back. A read of them
+// the database does not answer, at the opening or at Cancel's read again,
+// leaves Edit and Save shut: never every switch stored as off.
+TEST_F(ControlPanelTest, SwitchesTheDatabaseDidNotGiveAreNeverSavedBack)
+{
+    const StoredSwitch takeHome{38, "PATIENT_DATA..tbHospitalInfo", "TakeHomeMeds"};
+    setStored(takeHome, true);
+    script.answerAsNurse({}); // the faults' words and the window's, with Enter
+    {
+        testsupport::FaultAtStatement busy(db.connection(), QStringLiteral("tbHospitalInfo"), db::FaultKind::LockTimeout, 100);
+        openPanel([&](frmControlPanel &panel) {
+            EXPECT_FALSE(panel.cmdSave->isEnabled());
+            panel.cmdSave->click();
+            EXPECT_EQ(panel.cmdSave->text(), QStringLiteral("Edit"));
+            panel.cmdExit->click();
+        });
+    }
+    ASSERT_GE(script.messages().size(), 2);
+    EXPECT_TRUE(script.messages()[0].startsWith(QStringLiteral("The database is busy"))) << script.messages()[0].toStdString();
+    EXPECT_EQ(script.messages()[1], ui::notReadWholeText());
+
+    openPanel([&](frmControlPanel &panel) {
+        ASSERT_TRUE(panel.cmdSave->isEnabled());
+        EXPECT_TRUE(panel.box(38)->isChecked());
+        panel.cmdSave->click();
+        panel.box(58)->setChecked(true);
+        {
+            testsupport::FaultAtStatement busy(db.connection(), QStringLiteral("tbHospitalInfo"), db::FaultKind::LockTimeout,
+                                               100);
+            script.answer(ui::vbYes);
+            panel.cmdExit->click();
+        }
+        // The ticks stay as they stood; nothing of them can be saved.
+        EXPECT_TRUE(panel.box(38)->isChecked());
+        EXPECT_FALSE(panel.cmdSave->isEnabled());
+        panel.cmdExit->click();
+    });
+    EXPECT_EQ(settingsLogRows(), 0);
+    EXPECT_EQ(stored(takeHome), QStringLiteral("1"));
+    EXPECT_EQ(stored({58, "STATION..tbNursing_Settings", "RequireHtWt"}), QStringLiteral("0"));
+}
+
+// Every fault at every statement of the panel's opening, then her Edit and
+// Save: no stored switch is ever written back as off.
+TEST_F(ControlPanelTest, EachFaultAtEachStatementOfTheOpeningLosesNoStoredSwitch)
+{
+    modStart::InstallErrorReporter();
+    for (const StoredSwitch &entry : oneSwitchPerFrame)
+        setStored(entry, true);
+    frmControlPanel *open = nullptr;
+    testsupport::OpeningSweepKind kind;
+    kind.name = QStringLiteral("Station control panel");
+    kind.open = [&](ui::DialogScript &nurse, const std::function<void()> &inside) {
+        nurse.onModal(QStringLiteral("frmControlPanel"), [&](QDialog &form) {
+            open = &static_cast<frmControlPanel &>(form);
+            inside();
+            if (ui::isLoaded<frmControlPanel>()) {
+                const ui::LeaveGuard::Unasked unasked;
+                form.close();
+            }
+        });
+        ui::showModal(ui::form<frmControlPanel>());
+        ui::unload<frmControlPanel>();
+        open = nullptr;
+    };
+    kind.saveOpen = [&] { return open->cmdSave->isEnabled(); };
+    kind.clickSave = [&] {
+        open->cmdSave->click(); // Edit
+        if (open->cmdSave->text() == QStringLiteral("Save"))
+            open->cmdSave->click();
+    };
+    kind.stored = [&] {
+        QStringList switches;
+        for (const StoredSwitch &entry : oneSwitchPerFrame)
+            switches << QStringLiteral("%1=%2").arg(QLatin1String(entry.column), stored(entry));
+        return switches;
+    };
+    kind.written = [&] { return settingsLogRows(); };
+    for (const testsupport::OpeningSweepCounts &counts : testsupport::runOpeningSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
 }
 
 } // namespace

@@ -47,6 +47,8 @@ const WindowRow kWindows[] = {
     {"records/ProfileTab.cpp", "ProfileReadWholeTest.EachFaultAtEachStatementOfTheReadingLosesNoStoredField",
      "Edit reads a profile not read whole again before it is edited"},
     {"records/frmDoctors.cpp", "DoctorsTest.EachFaultAtEachStatementOfTheReadingLosesNoStoredDoctor"},
+    {"station/frmControlPanel.cpp", "ControlPanelTest.EachFaultAtEachStatementOfTheOpeningLosesNoStoredSwitch",
+     "the hospital's switches, as the panel opens and as Cancel reads them again; Save writes every switch back"},
 };
 
 /// The files under src/ (the form kit's own excepted) that make a ReadWhole.
