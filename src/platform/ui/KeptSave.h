@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <exception>
 
+class QWidget;
+
 namespace ui {
 
 /// What the nurse's click under way (ClickUnderWay) has kept. Once a save of
@@ -17,6 +19,14 @@ namespace ui {
 /// inner click kept (a dialog's OK) counts for the click around it.
 /// Outside any click it marks nothing.
 void noteClickKeptSave();
+/// The same for a save of a declared window's (declareSavePath) that its
+/// path names: as the click's handler ends, followKeptSave runs for it.
+void noteClickKeptSaveOf(QWidget *owner);
+/// What follows a kept save of a declared window, run by the boundary at the
+/// end of the click's handler, after the window's own words: the form marked
+/// clean where the path is the whole form's, the path's clear, and its list
+/// read again (a failed read tells savedButNotReadText(), the save kept).
+void followKeptSave(QWidget *owner);
 /// Whether the click under way has kept a save.
 bool clickKeptSave();
 /// A save of the click under way failed after an earlier one of the same

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -15,27 +17,31 @@ namespace ui {
 /// What follows a save, after the database has answered it. A save's
 /// outcome is decided by its COMMIT, and the program's save watcher
 /// (askBeforeSavingAgainAfterDoubt) and error boundary tell and keep it; a
-/// window only declares, once, the list its saves are read back into
-/// (declareSavePath):
+/// window only declares, once, the list its saves are read back into, the
+/// controls that send them and what a kept save clears (declareSavePath):
 ///
-/// - kept: the watcher forgets any doubt of the window's; what the window
-///   reads afterwards (its list, the patient again) is a refresh. A refresh
-///   that fails does not undo the save: run it through refreshAfterSave(),
-///   which tells the nurse the save was kept and only the list could not be
-///   read, so the window still clears what was saved and keeps her out of
-///   saving it twice;
+/// - kept: the watcher forgets any doubt of the window's; as the click's
+///   handler ends (after the window's own "saved" words) the boundary marks
+///   the form clean where the path says so, runs its clear and reads its
+///   list again. A read that fails does not undo the save: the nurse is told
+///   the save was kept and only the list could not be read, so she does not
+///   save it twice;
 /// - not kept: the error boundary's words say nothing was saved and the
 ///   entries stay for Save;
 /// - in doubt (the COMMIT was lost on its way back from the server): the
 ///   boundary's words say so; the watcher marks the window whose save it
-///   was and reads its declared list again at once, and that window's next
-///   save first asks whether the same entries go again.
+///   was and reads its declared list again at once, and the next click on
+///   one of its save controls first asks whether the same entries go again,
+///   before anything else of the click (a save reached otherwise is asked
+///   just before BEGIN).
 ///
-///     ui::declareSavePath(this, {.reread = [this] { ListPosted(); }});
+///     ui::declareSavePath(this, {.reread = [this] { ListPosted(); },
+///                                .saves = {"frmX.Post"},
+///                                .controls = {cmdPost},
+///                                .clear = [this] { ClearEntries(); }});
 ///     ...
-///     db::runSave(...);
-///     clear the entries;
-///     ui::refreshAfterSave(this, [this] { ListPosted(); });
+///     db::runSave(connection, "frmX.Post", ...);
+///     ui::MsgBox("Saved.");  // the list is read again after this
 
 /// The words told when a save was kept and the list after it could not be
 /// read again.
@@ -136,9 +142,29 @@ struct SavePath
     /// (its failure goes to the program log: the nurse has been told to look).
     std::function<void()> reread;
     /// The saves whose doubt reads it again, by the names they are run under
-    /// (db::runSave's `what`); none named: every save of the window. A
+    /// (db::runSave's `what`); none named here or in keptOnly: every save of
+    /// the window. A
     /// deletion in doubt leaves its chosen row on the screen to look at.
+    /// A click that keeps one of them reads the list again as its handler
+    /// ends, after the window's own words; a failed read tells
+    /// savedButNotReadText(), the save kept.
     QStringList saves;
+    /// Saves whose keeping reads the list again as above but whose doubt
+    /// does not: a deletion in doubt leaves its chosen row on the screen to
+    /// look at.
+    QStringList keptOnly;
+    /// The controls whose click sends the saves (Save, Send, Post): after a
+    /// save in doubt, a click on one asks first, before anything else of the
+    /// click (a signature, the window's own questions), and a No ends it.
+    QList<QPointer<QObject>> controls;
+    /// What a kept save clears (the entries just saved), run as the click's
+    /// handler ends, before the list is read again; none: the window clears
+    /// what it saved itself.
+    std::function<void()> clear;
+    /// A kept save leaves nothing of hers unsaved on the window's form: it
+    /// is marked clean (ui::Form::markClean) for its leave question. Off
+    /// for a page or a part whose form holds other typing.
+    bool clean = false;
 };
 
 /// Declares `window` (a form, or a page of one: a tab, a panel with a Save
