@@ -170,13 +170,17 @@ void noteClickKeptSave()
         g_click.kept = true;
 }
 
-void noteClickKeptSaveOf(QWidget *owner)
+void noteClickSavedFor(QWidget *owner)
 {
     if (!clickUnderWay() || !owner)
         return;
-    g_click.kept = true;
     if (!g_click.keptFor.contains(owner))
         g_click.keptFor.append(owner);
+}
+
+bool takeClickKeptSaveOf(const QWidget *owner)
+{
+    return clickUnderWay() && g_click.keptFor.removeAll(owner) > 0;
 }
 
 bool clickKeptSave()
@@ -231,7 +235,7 @@ void endOfHandler()
     for (const QPointer<QWidget> &owner : kept) {
         // A click that ended with its window closed reads nothing into it.
         if (owner)
-            followKeptSave(owner);
+            followKeptSave(owner, !g_click.lostLater);
     }
 }
 

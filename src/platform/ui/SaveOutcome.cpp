@@ -319,21 +319,41 @@ void askAtSaveControl(const QObject *sender)
 
 } // namespace detail
 
-void followKeptSave(QWidget *owner)
+void followKeptSave(QWidget *owner, bool whole)
 {
     const SavePath *declared = declaredPath(owner);
     if (!declared)
         return;
-    // A copy: the clear or the read may declare the path again.
-    const SavePath path = *declared;
-    // Only a path that says so: a page's save leaves the other pages'
-    // typing to the form's leave question.
+    // A copy: the clear or the read may declare the path again. A click
+    // kept in part clears nothing: what was lost is still on the screen.
+    SavePath path = *declared;
+    if (!whole) {
+        path.clear = {};
+        path.clean = false;
+    }
+    // The clear reads too (a new entry's moment, the patient again): its
+    // fault is told as the save kept, as the list's is.
+    if (path.clear || path.reread) {
+        refreshAfterSave(owner, [&path] {
+            if (path.clear)
+                path.clear();
+            if (path.reread)
+                path.reread();
+        });
+    }
+    // What the form holds now was saved, or read back after the save, even
+    // when the read failed: the COMMIT was answered. Only a path that says
+    // so: a page's save leaves the other pages' typing to the form's leave
+    // question.
     if (auto *const form = qobject_cast<Form *>(formOf(owner)); form && path.clean)
         form->markClean();
-    if (path.clear)
-        path.clear();
-    if (path.reread)
-        refreshAfterSave(owner, path.reread);
+}
+
+void followKeptSaveNow(QWidget *window)
+{
+    QWidget *const owner = saveOwnerOf(window);
+    if (owner && takeClickKeptSaveOf(owner))
+        followKeptSave(owner, !clickLostLaterSave());
 }
 
 bool saveInDoubt(const QWidget *window)
@@ -390,11 +410,22 @@ public:
         if (!owner)
             return;
         clearSaveDoubt(owner);
-        // A save of the window's path has its list read again as the click
-        // ends; a save its refresh sends is no new save of hers.
+        followAtEndOfClick(owner, what);
+    }
+    void savedInCallersTransaction(const QString &what) override
+    {
+        if (g_updatingList)
+            return;
+        if (QWidget *const owner = saveOwnerOf(ClickUnderWay::handler()))
+            followAtEndOfClick(owner, what);
+    }
+    /// A save of the window's path has its list read again as the click
+    /// ends; a save its refresh sends is no new save of hers.
+    static void followAtEndOfClick(QWidget *owner, const QString &what)
+    {
         if (const SavePath *path = declaredPath(owner);
             path && !g_refreshing && (names(*path, what) || path->keptOnly.contains(what)))
-            noteClickKeptSaveOf(owner);
+            noteClickSavedFor(owner);
     }
     void saveFailed(const QString &what, const db::DbError &error) override
     {

@@ -21,9 +21,9 @@ namespace ui {
 /// controls that send them and what a kept save clears (declareSavePath):
 ///
 /// - kept: the watcher forgets any doubt of the window's; as the click's
-///   handler ends (after the window's own "saved" words) the boundary marks
-///   the form clean where the path says so, runs its clear and reads its
-///   list again. A read that fails does not undo the save: the nurse is told
+///   handler ends (after the window's own "saved" words) the boundary runs
+///   its clear, reads its list again and marks the form clean where the
+///   path says so. A read that fails does not undo the save: the nurse is told
 ///   the save was kept and only the list could not be read, so she does not
 ///   save it twice;
 /// - not kept: the error boundary's words say nothing was saved and the
@@ -111,12 +111,6 @@ void printAfterSave(const std::function<void()> &print,
 /// again.
 QString saveAgainAfterDoubtText();
 
-/// Runs `refresh`, a read that follows a save the database has kept. When it
-/// fails, the nurse is told that the save was kept and only the list could
-/// not be read again (the cause goes to the program log), and the window is
-/// marked for its next refresh. Answers whether the refresh ran through.
-bool refreshAfterSave(QWidget *window, const std::function<void()> &refresh);
-
 /// Runs `update`, a list that writes to bring itself up to date before a
 /// check of the click reads it (the patient's medicines before the
 /// discharge order's send). What it writes is the list's, never the
@@ -167,6 +161,12 @@ struct SavePath
     bool clean = false;
 };
 
+/// Runs now, once, what the end of the click would run after a kept save of
+/// `window`'s path (its clear and its list read again): for a window whose
+/// next step in the same click (a slip's print question) stands over the
+/// list as the save left it. Nothing when the click kept no save of it.
+void followKeptSaveNow(QWidget *window);
+
 /// Declares `window` (a form, or a page of one: a tab, a panel with a Save
 /// of its own) as the one its saves belong to. A save sent from a click
 /// inside it is its own: its doubt marks it and asks at its next save, never
@@ -181,11 +181,6 @@ QWidget *saveOwnerOf(const QObject *object);
 
 /// The doubt marks belong to the save's owner (saveOwnerOf), so that a save
 /// started from any of its controls finds them.
-///
-/// Before a save of `window` writes: when its last save was in doubt, asks
-/// the nurse whether to save these entries again (Yes/No, No the default).
-/// Answers whether the save goes on; a Yes forgets the doubt.
-bool confirmSaveAfterDoubt(QWidget *window);
 
 /// Makes every save of the program (db::runSave) ask as above, for the
 /// owner (saveOwnerOf) of the click that sends it, whether or not its window
