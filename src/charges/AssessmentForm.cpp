@@ -76,8 +76,6 @@ ui::LineColumns<AssessmentForm::Line> entryTable(int columns)
 AssessmentForm::AssessmentForm(AssessmentKind kind, QWidget *parent)
     : PatientHeaderForm(QString::fromLatin1(kind.formName), kind.caption, parent), m_kind(std::move(kind))
 {
-    // Its saves are its own: a doubt asks only at its own Save, and reads the list again.
-    ui::declareSavePath(this, {.reread = [this] { LoadAssessmentList(); }, .saves = {QStringLiteral("charges.WriteAssessment")}});
     auto *fraDepartments = ui::make<QGroupBox>(this, "fraDepartments", QStringLiteral("Department Codes"));
     lvwDepartments = ui::make<ui::ListView>(fraDepartments, "lvwDepartments");
     lvwDepartments->setColumnHeaders({QStringLiteral("Code"), QStringLiteral("Department")}, {1000, 2400});
@@ -116,6 +114,12 @@ AssessmentForm::AssessmentForm(AssessmentKind kind, QWidget *parent)
     ui::createButtonArray(this, cmdOption, QStringLiteral("cmdOption"), {m_kind.reprintCaption, m_kind.revokeCaption},
                           [this](int index) { cmdOption_Click(index); });
     cmdClose = Command1[2];
+    // Its saves are its own: a doubt asks at its Save before the checks and
+    // the signature, and reads the list again; so does a kept assessment,
+    // after its slip is printed.
+    ui::declareSavePath(this, {.reread = [this] { LoadAssessmentList(); },
+                               .saves = {QStringLiteral("charges.WriteAssessment")},
+                               .controls = {Command1[0]}});
     setCancelButton(cmdClose);
 
     using namespace ui::layout;

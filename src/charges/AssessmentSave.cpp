@@ -256,8 +256,6 @@ bool AssessmentForm::saveChecks()
 
 void AssessmentForm::SaveAssessment()
 {
-    if (!ui::confirmSaveAfterDoubt(this))
-        return;
     if (!saveChecks())
         return;
     m_listFailed = false;
@@ -342,7 +340,6 @@ void AssessmentForm::SaveAssessment()
         focusEntry();
         print();
     }
-    ui::refreshAfterSave(this, [this] { LoadAssessmentList(); });
 }
 
 // ---- The slip.

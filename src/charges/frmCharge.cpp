@@ -101,8 +101,6 @@ QLabel *legendSwatch(QWidget *parent, const char *name, const QString &text, qin
 frmCharge::frmCharge(QWidget *parent)
     : PatientHeaderForm(QStringLiteral("frmCharge"), QStringLiteral("Post Charges"), parent)
 {
-    // Its saves are its own: a doubt asks only at its own Save, and reads the posted charges again.
-    ui::declareSavePath(this, {.reread = [this] { ListPostedCharges(); }, .saves = {QStringLiteral("frmCharge.PostEntryRows")}});
     fraEntry = ui::make<QGroupBox>(this, "fraEntry");
     auto *fraDepartments = ui::make<QGroupBox>(fraEntry, "fraDepartments", QStringLiteral("Department Codes"));
     lvwDepartments = ui::make<ui::ListView>(fraDepartments, "lvwDepartments");
@@ -145,6 +143,12 @@ frmCharge::frmCharge(QWidget *parent)
                           [this](int index) { Command1_Click(index); });
     cmdClose = Command1[2];
     setCancelButton(cmdClose);
+    // Its saves are its own: a doubt asks at its Save before the checks and
+    // the signature, and reads the posted charges again; so does a kept
+    // posting, before its slip's print question.
+    ui::declareSavePath(this, {.reread = [this] { ListPostedCharges(); },
+                               .saves = {QStringLiteral("frmCharge.PostEntryRows")},
+                               .controls = {Command1[0]}});
 
     mshflexPackageItems = ui::make<ui::FlexGrid>(this, "mshflexPackageItems");
     mshflexPackageItems->hide();

@@ -194,8 +194,6 @@ void frmCharge::postLine(const Line &line, const QString &slip, const QString &w
 
 void frmCharge::SaveCharges()
 {
-    if (!ui::confirmSaveAfterDoubt(this))
-        return;
     m_postedListFailed = false;
     const std::optional<modUserChecks::Signer> signer = saveChecks();
     // The posted list is read again as the signature's window closes. When
@@ -263,7 +261,7 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
     // The new grid, with its headings, and the posted list stand behind the
     // print question, never a grid cleared to blank headings.
     InitEntryGrid();
-    ui::refreshAfterSave(this, [this] { ListPostedCharges(); });
+    ui::followKeptSaveNow(this);
     if (modStart::IsPrintChargeSlip) {
         // Keeps the new grid and the reloaded list: the charges are posted; only the printout failed.
         ui::printAfterSave(

@@ -89,8 +89,6 @@ using namespace frmRecievable_detail;
 frmRecievable::frmRecievable(QWidget *parent)
     : PatientHeaderForm(QStringLiteral("frmRecievable"), QStringLiteral("Receivable Update"), parent)
 {
-    // Its saves are its own: a doubt asks only at its own Save, and reads the charges again.
-    ui::declareSavePath(this, {.reread = [this] { Get_Charges(); }, .saves = {QStringLiteral("frmRecievable.PostEntryRows")}});
     fraCharges = ui::make<QGroupBox>(this, "fraCharges");
     mshflexEntry = ui::make<ui::FlexGrid>(fraCharges, "mshflexEntry");
     txtEntry = ui::make<QLineEdit>(fraCharges, "txtEntry");
@@ -103,6 +101,14 @@ frmRecievable::frmRecievable(QWidget *parent)
                           {QStringLiteral("&Save"), QStringLiteral("&Ignore All"), QStringLiteral("&Close"),
                            QStringLiteral("Search Patient"), QStringLiteral("&Delete"), QStringLiteral("Refresh")},
                           [this](int index) { Command1_Click(index); });
+    // Its saves are its own: a doubt asks at its Save before the checks and
+    // the signature, and reads the charges again. A kept posting reads the
+    // patient and the departments again (the form as loaded) and then the
+    // charges, before its slip's print question.
+    ui::declareSavePath(this, {.reread = [this] { Get_Charges(); },
+                               .saves = {QStringLiteral("frmRecievable.PostEntryRows")},
+                               .controls = {Command1[0]},
+                               .clear = [this] { Form_Load(); }});
     Command1[0]->setEnabled(false);
     Command1[3]->hide();
     fraList = ui::make<QGroupBox>(this, "fraList", QStringLiteral("List of Charges Entered"));

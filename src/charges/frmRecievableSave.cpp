@@ -165,8 +165,6 @@ void frmRecievable::postLine(const Line &line, const QString &slip, const QStrin
 
 void frmRecievable::SaveCharges()
 {
-    if (!ui::confirmSaveAfterDoubt(this))
-        return;
     if (const std::optional<modUserChecks::Signer> signer = saveChecks())
         PostEntryRows(*signer);
 }
@@ -219,15 +217,16 @@ void frmRecievable::PostEntryRows(const modUserChecks::Signer &signer)
         return;
     }
     // The posted lines leave the grid before the patient, the departments
-    // and the list are read again: a read that fails leaves nothing on the
-    // screen to post twice.
+    // and the list are read again (the save path): a read that fails leaves
+    // nothing on the screen to post twice. The slip's question stands over
+    // them as the posting left them.
     mshflexEntry->Clear();
     m_entry->layOut(colDept);
-    ui::refreshAfterSave(this, [this] { Form_Load(); });
+    ui::followKeptSaveNow(this);
     if (txtEntry->isVisible())
         txtEntry->setFocus();
     if (modStart::IsPrintChargeSlip) {
-        // Keeps the posted charges' list reloaded below: only the printout failed.
+        // Keeps the posted charges' list read again above: only the printout failed.
         ui::printAfterSave(
             [&] {
                 const QString &user = signer.name;
@@ -240,7 +239,6 @@ void frmRecievable::PostEntryRows(const modUserChecks::Signer &signer)
                 modStart::ShowError(error, QStringLiteral("frmRecievable.PrintChargeSlip"));
             });
     }
-    ui::refreshAfterSave(this, [this] { Get_Charges(); });
 }
 
 QVariantList frmRecievable::slipValues(const QString &slip, const QString &when, const QString &preparedBy,

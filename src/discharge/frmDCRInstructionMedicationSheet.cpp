@@ -151,8 +151,6 @@ frmDCRInstructionMedicationSheetBase::frmDCRInstructionMedicationSheetBase(const
     : ui::Form(parent), m_version(version)
 {
     setObjectName(QString::fromLatin1(version.formName));
-    // Its saves are its own: a doubt asks only at its own Save.
-    ui::declareSavePath(this, {});
     setWindowTitle(QStringLiteral("Discharge Instructions and Medication Sheet"));
     m_readWhole = new ui::ReadWhole(
         this,
@@ -163,6 +161,15 @@ frmDCRInstructionMedicationSheetBase::frmDCRInstructionMedicationSheetBase(const
     buildControls();
     layOut();
     connectHandlers();
+    // Its saves are its own: a doubt asks at the sheet's and the plan's
+    // Save buttons before the signature, and a sheet's doubt reads the
+    // patients' list again (its colours tell a stored sheet), the typing
+    // kept. A kept sheet printed is read back as stored instead.
+    ui::declareSavePath(this, {.reread = [this] { readAfterSheetSave(); },
+                               .saves = {QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet"),
+                                         QStringLiteral("dischargeSheetV3.saveSheet"),
+                                         QStringLiteral("dischargeSheetNew.saveNewSheet")},
+                               .controls = {lblExit[1], lblExit[2], lblHomeCare[1], lblHomeCare[2]}});
     Form_Initialize();
     // Typing on the sheet or on its plan that neither save has stored asks
     // before any way out drops it: Close on either tab, the exit picture,

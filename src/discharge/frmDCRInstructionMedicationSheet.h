@@ -261,6 +261,12 @@ protected:
     /// where the nurse keeps a plan she typed and has not saved, the
     /// admission is opened again with her plan kept.
     void reloadAfterPrint();
+    /// What the sheet's save path reads again: after a kept sheet that was
+    /// printed, the sheet as stored (reloadAfterPrint); else, from the
+    /// patients' list, the list alone.
+    void readAfterSheetSave();
+    /// The patients' list, without the plan's dates the server sets.
+    void ReadDischargeList();
     /// The code search's doctors narrowed by `filter` (all with none); the
     /// one chosen takes the follow-up doctor's box. False: none was chosen.
     bool chooseDoctor(const QString &filter);
@@ -325,6 +331,8 @@ private:
     std::vector<dischargeSheet::ListRow> m_list;
     ButtonMode m_buttonMode = ButtonMode::Print;
     bool m_resetting = false;
+    /// A kept sheet was printed: the save path reads it back as stored.
+    bool m_reloadAfterSave = false;
 };
 
 class frmDCRInstructionMedicationSheet : public frmDCRInstructionMedicationSheetBase

@@ -148,6 +148,12 @@ void frmDCRInstructionMedicationSheetBase::setServerDates()
 
 void frmDCRInstructionMedicationSheetBase::LoadDischargeList()
 {
+    ReadDischargeList();
+    setServerDates();
+}
+
+void frmDCRInstructionMedicationSheetBase::ReadDischargeList()
+{
     ui::FlexGrid &grid = *mshFlexDcrList;
     grid.setRedraw(false);
     m_list = dischargeSheet::loadDischargeList(modStart::StationID);
@@ -170,7 +176,6 @@ void frmDCRInstructionMedicationSheetBase::LoadDischargeList()
     showListColours();
     grid.setRedraw(true);
     ShowPrintButtons();
-    setServerDates();
 }
 
 void frmDCRInstructionMedicationSheetBase::showListColours()

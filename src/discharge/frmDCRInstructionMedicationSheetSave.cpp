@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QTextCursor>
 
+#include <utility>
+
 namespace frmDCRSheetSave_detail {
 
 constexpr int kBackspace = 8;
@@ -54,8 +56,6 @@ void frmDCRInstructionMedicationSheetBase::lblExit_Click(int index)
 
 void frmDCRInstructionMedicationSheetBase::saveTypedSheet(const QString &question, const QString &saved, AfterSave after)
 {
-    if (!ui::confirmSaveAfterDoubt(this))
-        return;
     const dischargeSheet::SheetTexts typed = typedTexts();
     const bool changed = typed.differsFrom(loadedTexts());
     const auto signer = validateNurse(question);
@@ -77,7 +77,16 @@ void frmDCRInstructionMedicationSheetBase::saveTypedSheet(const QString &questio
                                  sheetPrintValues());
             modStart::ShowReport(false, QString(), false, false);
         });
-    ui::refreshAfterSave(this, [this] { reloadAfterPrint(); });
+    // Read back as stored as the click ends (its save path).
+    m_reloadAfterSave = true;
+}
+
+void frmDCRInstructionMedicationSheetBase::readAfterSheetSave()
+{
+    if (std::exchange(m_reloadAfterSave, false))
+        reloadAfterPrint();
+    else if (!FromDischargeOrder())
+        ReadDischargeList();
 }
 
 void frmDCRInstructionMedicationSheetBase::reloadAfterPrint()

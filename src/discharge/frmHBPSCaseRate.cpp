@@ -59,10 +59,14 @@ QPushButton *makeSearchButton(QWidget *parent, int index)
 frmHBPSCaseRate::frmHBPSCaseRate(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmHBPSCaseRate"));
-    // Its saves are its own: a doubt asks only at its own Save.
-    ui::declareSavePath(this, {});
     setWindowTitle(QStringLiteral("Discharge Order"));
     buildControls();
+    // Its saves are its own: a doubt asks at Save and Send before their
+    // checks, and reads the order's stored status again (a kept send shuts
+    // Save and Send), the entries kept as typed.
+    ui::declareSavePath(this, {.reread = [this] { ReadOrderStatus(); },
+                               .saves = {QStringLiteral("dischargeOrder.writeCaseRateOrder")},
+                               .controls = {Command1[0], Command1[1]}});
     m_otherFees = std::make_unique<dischargeOrder::FeeList>(*mshflxPF);
     m_case1Fees = std::make_unique<dischargeOrder::FeeList>(*flxCaseRate1Dr);
     m_case2Fees = std::make_unique<dischargeOrder::FeeList>(*flxCaseRate2Dr);

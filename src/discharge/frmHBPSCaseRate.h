@@ -209,6 +209,9 @@ public:
     void Form_Load();
     /// Applies the stored notice; false when the admission has none.
     bool Check_Notice();
+    /// The order's stored status on its buttons, read again after a save in
+    /// doubt.
+    void ReadOrderStatus();
     /// The buttons each stored status leaves open.
     static const dischargeOrder::StatusTable &statusTable();
     /// Whether a code is the RVS code of a posted operation (exactly,

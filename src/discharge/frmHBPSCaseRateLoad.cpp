@@ -264,6 +264,12 @@ bool frmHBPSCaseRate::openedByDoctor() const
     return modStart::IsDoctorUser(m_openedBy);
 }
 
+void frmHBPSCaseRate::ReadOrderStatus()
+{
+    if (const std::optional<dischargeOrder::StoredNotice> notice = dischargeOrder::readStoredNotice(IdNum()))
+        m_frame->applyStatus(notice->status());
+}
+
 bool frmHBPSCaseRate::Check_Notice()
 {
     state.blnDoctorCanEdit = false;

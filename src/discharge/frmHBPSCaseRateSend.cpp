@@ -130,8 +130,6 @@ const std::vector<frmHBPSCaseRate::OrderCheck> &frmHBPSCaseRate::saveChecks()
 
 void frmHBPSCaseRate::saveOrder()
 {
-    if (!ui::confirmSaveAfterDoubt(this))
-        return;
     if (!dischargeOrder::passesChecks(*this, saveChecks()))
         return;
     const std::optional<modUserChecks::Signer> signer = modUserChecks::sign(
@@ -232,8 +230,6 @@ const std::vector<frmHBPSCaseRate::OrderCheck> &frmHBPSCaseRate::sendChecks()
 
 void frmHBPSCaseRate::sendOrder()
 {
-    if (!ui::confirmSaveAfterDoubt(this))
-        return;
     LoadRequireDcrInstructions();
     if (!dischargeOrder::passesChecks(*this, sendChecks()) || !mayGoWithoutCaseRateFees())
         return;

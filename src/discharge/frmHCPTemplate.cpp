@@ -108,6 +108,12 @@ frmHCPTemplate::frmHCPTemplate(QWidget *parent) : ui::Form(parent)
     ui::connect(btnAdd, &QPushButton::clicked, this, &frmHCPTemplate::btnAdd_Click);
     ui::connect(btnEdit, &QPushButton::clicked, this, &frmHCPTemplate::btnEdit_Click);
     ui::connect(btnSave, &QPushButton::clicked, this, &frmHCPTemplate::btnSave_Click);
+    // A doubt asks at Save before the signature, and reads the templates
+    // again; so does a kept template, after the boxes empty as after any
+    // save, so that it is not stored twice.
+    ui::declareSavePath(this, {.reread = [this] { LoadTemplates(); },
+                               .saves = {QStringLiteral("STATION..BuildHCP")},
+                               .controls = {btnSave}});
     ui::connect(btnExit, &QPushButton::clicked, this, &frmHCPTemplate::btnExit_Click);
     ui::connect(ui::KeyHook::on(txtHCPLine[0]), &ui::KeyHook::KeyPress, this, [this](int &keyAscii) { txtHCP_KeyPress(0, keyAscii); },
                 QStringLiteral("frmHCPTemplate.txtHCP_KeyPress"));
@@ -225,9 +231,6 @@ void frmHCPTemplate::btnSave_Click()
         return;
     hcpTemplates::storeTemplate({txtHCP(1), txtHCP(2), txtHCP(5), txtHCP(4), txtHCP(3)}, txtHCP(0), chkStatus->isChecked(),
                                 signer->code, txtHCP(6), modStart::StationID);
-    // The template is kept: a list that cannot be read again says only that,
-    // and the boxes empty as after any save, so that it is not stored twice.
-    ui::refreshAfterSave(this, [this] { LoadTemplates(); });
     enter(Step::Stored);
 }
 

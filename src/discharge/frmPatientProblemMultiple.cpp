@@ -56,6 +56,12 @@ frmPatientProblemMultiple::frmPatientProblemMultiple(QWidget *parent) : ui::Form
         ui::connect(cmdButton[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { cmdButton_Click(i); },
                     QStringLiteral("frmPatientProblemMultiple.cmdButton"));
     ui::connect(this, &ui::Form::Load, this, &frmPatientProblemMultiple::Form_Load);
+    // A doubt asks at Delete first. A deletion the database answered, done
+    // or found done already, reads the list again after its words; one in
+    // doubt leaves its chosen row to look at.
+    ui::declareSavePath(this, {.reread = [this] { Form_Load(); },
+                               .keptOnly = {QStringLiteral("frmPatientProblemMultiple.Remove")},
+                               .controls = {cmdButton[0]}});
 }
 
 void frmPatientProblemMultiple::setPatient(const QString &idNum, const QString &hospNum, const QString &name)
@@ -152,10 +158,7 @@ void frmPatientProblemMultiple::DeleteSelectedProblem()
     if (!deleted) {
         ui::MsgBox(QStringLiteral("This patient problem has already been deleted. Nothing was changed."), ui::vbInformation,
                    ui::kNotification);
-        Form_Load();
         return;
     }
     ui::MsgBox(QStringLiteral("Successfully Deleted"), ui::vbInformation, QStringLiteral("Information"));
-    // The deletion is kept: a list that cannot be read again says only that.
-    ui::refreshAfterSave(this, [this] { Form_Load(); });
 }

@@ -111,8 +111,6 @@ PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &cap
 {
     setObjectName(formName);
     setWindowTitle(caption);
-    // Its saves are its own: a doubt asks only at its own Save.
-    ui::declareSavePath(this, {});
     txtIdNum = ui::make<QLineEdit>(this, "txtIdNum");
     txtIdNum->setReadOnly(true);
     txtHospNum = ui::make<QLineEdit>(this, "txtHospNum");
@@ -182,6 +180,16 @@ PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &cap
     for (int index : {0, 1, 2})
         ui::connect(cmdMedOption[index], &QPushButton::clicked, this, [this, index] { cmdMedOption_Click(index); },
                     QStringLiteral("PharmacyEntryForm.cmdMedOption_Click"));
+    // Its saves are its own: a doubt asks at Save first, and reads the
+    // patient's requests again where the entry was opened from; the lines
+    // stay. A kept send closes the entry.
+    ui::declareSavePath(this, {.reread =
+                                   [this] {
+                                       if (RequestsChanged)
+                                           RequestsChanged();
+                                   },
+                               .saves = {QStringLiteral("PharmacyEntryForm.sendRequests")},
+                               .controls = {cmdMedOption[0]}});
     ui::connect(cmdZPackage, &QPushButton::clicked, this, &PharmacyEntryForm::cmdZPackage_Click);
     ui::EntryGrid::previewKeys(this, QStringLiteral("PharmacyEntryForm.Form_KeyDown"), [this] { cmdMedOption_Click(2); });
     ui::connect(this, &ui::Form::Load, this, &PharmacyEntryForm::Form_Load);
@@ -684,9 +692,8 @@ bool PharmacyEntryForm::refusedBeforeSave()
 
 void PharmacyEntryForm::SaveRequests()
 {
-    // A quantity typed and left open is the request the nurse sees; a save
-    // whose outcome the database could not tell asks first.
-    if (m_entry->refusesOpenBox() || !ui::confirmSaveAfterDoubt(this) || refusedBeforeSave())
+    // A quantity typed and left open is the request the nurse sees.
+    if (m_entry->refusesOpenBox() || refusedBeforeSave())
         return;
     // Every quantity and amount read again as the typing reads it, before
     // the doctor and the signature are asked.

@@ -273,6 +273,10 @@ public:
     QString hospNum() const { return m_hospNum; }
     /// The patient in work (name, room, account for the printouts).
     PatientInWork Patient;
+    /// Reads the patient's requests again where the entry was opened from
+    /// (the workspace's list): after a send in doubt, what the nurse looks
+    /// at before she sends again. None: nothing to read.
+    std::function<void()> RequestsChanged;
 
     /// The departments whose stock the entry reads ("Code", "Department").
     ui::ListView *lvwDepartments = nullptr;

@@ -127,8 +127,6 @@ QString NotesTab::shiftAtHour(int hour)
 NotesTab::NotesTab(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("NotesTab"));
-    // Its saves are its own: a doubt asks only at its own Save, and reads the past notes again.
-    ui::declareSavePath(this, {.reread = [this] { ReadNotesAfterDoubt(); }, .saves = {QStringLiteral("NotesTab.SaveNote"), QStringLiteral("STATION..sp_Nurse_Update_NurseNotes_New")}});
     SSNotebookNotes = ui::make<ui::TabControl>(this, "SSNotebookNotes");
 
     auto *entry = new QWidget(SSNotebookNotes);
@@ -203,6 +201,12 @@ NotesTab::NotesTab(QWidget *parent) : QWidget(parent)
     for (int i = 0; i < 3; ++i)
         ui::connect(cmdSaveNotes[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdSaveNotes_Click(i); },
                     QStringLiteral("frmFinal.cmdSaveNotes"));
+    // Its saves are its own: a doubt asks only at its own Save or Update,
+    // before the signature, and reads the past notes again; so does a kept
+    // note or correction, a correction under way kept open either way.
+    ui::declareSavePath(this, {.reread = [this] { ReadNotesAfterDoubt(); },
+                               .saves = {QStringLiteral("NotesTab.SaveNote"), QStringLiteral("STATION..sp_Nurse_Update_NurseNotes_New")},
+                               .controls = {cmdSaveNotes[0], cmdSaveNotes[2]}});
     ui::connect(mshflexPrevNotes, &ui::FlexGrid::Click, this, [this] {
         // Another note chosen ends a correction: one not updated is asked
         // about first, and No keeps the note being corrected.
@@ -471,9 +475,6 @@ void NotesTab::SaveNote()
     if (refusesBrokenText(txtNotesEntry, QStringLiteral("note"))
         || (modStart::Parameters().NursesNotes_FDARFormat() && refusesBrokenText(txtFocus, QStringLiteral("focus"))))
         return;
-    // A save whose outcome the database could not tell asks first.
-    if (!ui::confirmSaveAfterDoubt(this))
-        return;
     const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
     if (!signer)
         return;
@@ -507,15 +508,11 @@ void NotesTab::SaveNote()
     }
     // Saved: the focus line stays for the next note as it was.
     newNoteGuard->markClean();
-    // The note is kept: a date or list that cannot be read again says only that.
-    ui::refreshAfterSave(this, [this] {
-        modStart::GetServerDate();
-        {
-            const QScopedValueRollback filling(m_fillingEntry, true);
-            dtpNotes[0]->setValue(modStart::ServerDate.date());
-        }
-        LoadNurseNotes();
-    });
+    // The note is kept: a date that cannot be read again is told as such by
+    // the boundary; the past notes are read again as the click ends.
+    modStart::GetServerDate();
+    const QScopedValueRollback filling(m_fillingEntry, true);
+    dtpNotes[0]->setValue(modStart::ServerDate.date());
 }
 
 void NotesTab::mshflexPrevNotes_Click()
@@ -579,8 +576,6 @@ void NotesTab::UpdateNote()
                              stored(txtPrevNotes->toPlainText()), chosenTransNum()});
     SetNotesEditMode(false);
     ui::MsgBox(QStringLiteral("Nurses notes successfully updated."), ui::vbInformation, kNotification);
-    // The correction is kept: a list that cannot be read again says only that.
-    ui::refreshAfterSave(this, [this] { LoadNurseNotes(); });
 }
 
 void NotesTab::cmdDeleteNote_Click()

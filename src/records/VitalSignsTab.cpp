@@ -176,9 +176,6 @@ const QStringList &VitalSignsTab::protocols()
 VitalSignsTab::VitalSignsTab(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("VitalSignsTab"));
-    // Its saves are its own: a doubt asks only at its own Save, and an entry's
-    // reads the list again.
-    ui::declareSavePath(this, {.reread = [this] { ListVitalSigns(); }, .saves = {QStringLiteral("VitalSignsTab.writeEntry")}});
     auto *entry = ui::make<QGroupBox>(this, "fraVitalSigns", "Vital Signs Data Entry:");
     txtBloodPressure[0] = numberBox(entry, "txtBloodPressure(0)", ui::kinds::systolic(), "systolic");
     txtBloodPressure[1] = numberBox(entry, "txtBloodPressure(1)", ui::kinds::diastolic(), "diastolic");
@@ -243,6 +240,15 @@ VitalSignsTab::VitalSignsTab(QWidget *parent) : QWidget(parent)
                 &VitalSignsTab::txtRespiratoryrate_KeyPress);
     ui::connect(ui::KeyHook::on(txtO2Sat), &ui::KeyHook::KeyPress, this, &VitalSignsTab::txtO2Sat_KeyPress);
     ui::connect(cmdSaveVitalSign, &QPushButton::clicked, this, &VitalSignsTab::cmdSaveVitalSign_Click);
+    // Its saves are its own: a doubt asks only at its own Save, before the
+    // signature, and an entry's reads the list again, keeping her boxes. A
+    // kept entry or deletion starts a new entry and reads the list; a
+    // deletion in doubt leaves its row to look at.
+    ui::declareSavePath(this, {.reread = [this] { ListVitalSigns(); },
+                               .saves = {QStringLiteral("VitalSignsTab.writeEntry")},
+                               .keptOnly = {QStringLiteral("VitalSignsTab.DeleteEntry")},
+                               .controls = {cmdSaveVitalSign},
+                               .clear = [this] { StartNewEntry(); }});
     ui::connect(cmdCancelEditVitalSigns, &QPushButton::clicked, this, &VitalSignsTab::cmdCancelEditVitalSigns_Click);
     ui::connect(cmdEditVitalSigns, &QPushButton::clicked, this, &VitalSignsTab::cmdEditVitalSigns_Click);
     ui::connect(cmdDeleteVitalSign, &QPushButton::clicked, this, &VitalSignsTab::cmdDeleteVitalSign_Click);
@@ -529,9 +535,6 @@ void VitalSignsTab::cmdSaveVitalSign_Click()
     if (typed(txtO2Sat) && !testOxygen(false))
         return;
 
-    // A save whose outcome the database could not tell asks first.
-    if (!ui::confirmSaveAfterDoubt(this))
-        return;
     const QString bloodPressure =
         savedText(txtBloodPressure[0]).trimmed() + QStringLiteral("/") + savedText(txtBloodPressure[1]).trimmed();
     const QString protocol = cmbProfile->currentText();
@@ -552,8 +555,6 @@ void VitalSignsTab::cmdSaveVitalSign_Click()
     EntryRemarks.clear();
     setRemarksLink();
     txtBloodPressure[0]->setFocus();
-    // The entry is kept: a list that cannot be read again says only that.
-    ui::refreshAfterSave(this, [this] { Get_VitalSigns(); });
 }
 
 void VitalSignsTab::writeEntry(const QString &bloodPressure, const QString &protocol, const QString &protocolNumber,
@@ -650,6 +651,12 @@ void VitalSignsTab::showServerTime(const QDateTime &now)
 
 void VitalSignsTab::Get_VitalSigns()
 {
+    StartNewEntry();
+    ListVitalSigns();
+}
+
+void VitalSignsTab::StartNewEntry()
+{
     const bool correctable = modStart::AllowEditDeleteVitalSigns;
     EditVitalSignTransNum.clear();
     cmdCancelEditVitalSigns->hide();
@@ -663,7 +670,6 @@ void VitalSignsTab::Get_VitalSigns()
     m_timeSetByNurse = false;
     cmdEditVitalSigns->setVisible(correctable);
     cmdDeleteVitalSign->setVisible(correctable);
-    ListVitalSigns();
     EntryRemarks.clear();
     setRemarksLink();
     EditVitalSignTransNum.clear();
@@ -863,8 +869,6 @@ void VitalSignsTab::DeleteEntry()
         Get_VitalSigns();
         return;
     }
-    // The deletion is kept: a list that cannot be read again says only that.
-    ui::refreshAfterSave(this, [this] { Get_VitalSigns(); });
 }
 
 void VitalSignsTab::cmdPrintVitalSigns_Click()

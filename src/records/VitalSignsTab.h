@@ -40,6 +40,8 @@ public:
 
     /// Reloads the list and resets the entry panel (ends edit mode).
     void Get_VitalSigns();
+    /// A new entry: the boxes emptied, the date and time the server's.
+    void StartNewEntry();
     /// Empties the list and the entry panel of the patient before, as the
     /// workspace is handed the next one (whose load reads his own).
     void ForgetPatient();

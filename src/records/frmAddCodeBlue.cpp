@@ -20,12 +20,6 @@
 frmAddCodeBlue::frmAddCodeBlue(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmAddCodeBlue"));
-    // Its saves are its own, and a doubt reads the log it was opened over again.
-    ui::declareSavePath(this, {.reread = [this] {
-                                   if (m_log)
-                                       m_log->LoadLogs();
-                               },
-                               .saves = {QStringLiteral("frmCodeBlue.addEvent"), QStringLiteral("frmCodeBlue.updateEvent")}});
     setWindowTitle(QStringLiteral("Add Code Blue Logs"));
     const char *const outcomes[] = {"CPR Stopped", "Revived", "Expired", "Others (Please Specify):"};
     for (int index = 0; index < 4; ++index)
@@ -64,6 +58,15 @@ frmAddCodeBlue::frmAddCodeBlue(QWidget *parent) : ui::Form(parent)
     for (int index : {0, 1})
         ui::connect(cmdSave[size_t(index)], &QPushButton::clicked, this, [this, index] { cmdSave_Click(index); },
                     QStringLiteral("frmAddCodeBlue.cmdSave(%1)").arg(index));
+    // Its saves are its own: a doubt asks at its Save before the signature.
+    // A doubt or a kept save reads the log it was opened over again, as the
+    // click ends (the dialog closed by then, not yet gone).
+    ui::declareSavePath(this, {.reread = [this] {
+                                   if (m_log)
+                                       m_log->LoadLogs();
+                               },
+                               .saves = {QStringLiteral("frmCodeBlue.addEvent"), QStringLiteral("frmCodeBlue.updateEvent")},
+                               .controls = {cmdSave[0]}});
     // The event as typed, asked about before Cancel, Escape or the window's
     // X drop it unsaved.
     guardUnsavedWork({[this] {
@@ -135,9 +138,6 @@ void frmAddCodeBlue::cmdSave_Click(int index)
         ui::Forms::Unload(this);
         return;
     }
-    // A save whose outcome the database could not tell asks first.
-    if (!ui::confirmSaveAfterDoubt(this))
-        return;
     const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
     const QDateTime attended(dtpDate->Value().date(), dtpTime->Value().time());
     const QString remarks = composedRemarks();
@@ -164,10 +164,7 @@ void frmAddCodeBlue::cmdSave_Click(int index)
     // without a second question.
     markClean();
     ui::Forms::Unload(this);
-    // What is stored is kept: a log that cannot be read again after a save
-    // says only that.
-    if (signer)
-        ui::refreshAfterSave(log, [log] { log->LoadLogs(); });
-    else
+    // A kept save's log is read again as the click ends (the save path).
+    if (!signer)
         log->LoadLogs();
 }

@@ -308,6 +308,15 @@ frmAdministeredMeds::frmAdministeredMeds(QWidget *parent) : ui::Form(parent)
     ui::connect(chkUnusedEntry, &QCheckBox::toggled, this, &frmAdministeredMeds::chkUnusedEntry_Click);
     ui::connect(cmdUpdate, &QPushButton::clicked, this, &frmAdministeredMeds::cmdUpdate_Click);
     ui::connect(cmdUpdateUnusedMeds, &QPushButton::clicked, this, &frmAdministeredMeds::cmdUpdateUnusedMeds_Click);
+    // A doubt asks at Save, Update and the unused medicines' Update before
+    // their own questions. A kept dose, update or unused quantity reads the
+    // list again as the dose left it, after its words; a doubt leaves the
+    // entry as she typed it (the list's read empties it).
+    ui::declareSavePath(this, {.reread = [this] { LoadSequence(ListRead::AsStored); },
+                           .keptOnly = {QStringLiteral("frmAdministeredMeds.Save"),
+                                        QStringLiteral("STATION..sp_Nurse_Update_PatientMedicines"),
+                                        QStringLiteral("frmAdministeredMeds.cmdUpdateUnusedMeds")},
+                           .controls = {cmdOption[0], cmdUpdate, cmdUpdateUnusedMeds}});
     ui::connect(cmdPrintMedsSheet, &QPushButton::clicked, this, &frmAdministeredMeds::cmdPrintMedsSheet_Click);
     ui::connect(cmdSheetPerShift, &QPushButton::clicked, this, &frmAdministeredMeds::cmdSheetPerShift_Click);
     // What the nurse typed and has not recorded or updated is asked about
@@ -676,8 +685,6 @@ void frmAdministeredMeds::Save()
         });
     }
     ui::MsgBox(QStringLiteral("Administered medicines successfully recorded."), ui::vbInformation, kNotification);
-    // The list is read again after the kept dose, as the dose left it.
-    ui::refreshAfterSave(this, [this] { LoadSequence(ListRead::AsStored); });
 }
 
 void frmAdministeredMeds::chkOrder_Click()
@@ -729,7 +736,6 @@ void frmAdministeredMeds::cmdUpdate_Click()
     ui::MsgBox(QStringLiteral("Medicine : ") + lblMed[5]->text().trimmed() + QStringLiteral(" Successfully Updated."),
                ui::vbInformation, kNotification);
     cmdUpdate->setEnabled(false);
-    ui::refreshAfterSave(this, [this] { LoadSequence(ListRead::AsStored); });
 }
 
 void frmAdministeredMeds::chkUnusedEntry_Click()
@@ -780,7 +786,6 @@ void frmAdministeredMeds::cmdUpdateUnusedMeds_Click()
              {unused, unused > 0 ? 1 : 0, where.at(0), where.at(1)});
     db::runSave(db::shared(), QStringLiteral("frmAdministeredMeds.cmdUpdateUnusedMeds"), save);
     ui::MsgBox(QStringLiteral("Unused medicine(s) successfully saved."), ui::vbInformation, kNotification);
-    ui::refreshAfterSave(this, [this] { LoadSequence(ListRead::AsStored); });
 }
 
 void frmAdministeredMeds::cmdPrintMedsSheet_Click()

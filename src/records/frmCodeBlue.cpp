@@ -35,8 +35,6 @@ enum CodeBlueColumn : int { CodeBlueRemarks = 4, CodeBlueSequence = 7 };
 frmCodeBlue::frmCodeBlue(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmCodeBlue"));
-    // Its saves are its own: a doubt asks only at its own Save, and reads the log again.
-    ui::declareSavePath(this, {.reread = [this] { LoadLogs(); }, .saves = {QStringLiteral("frmCodeBlue.addEvent"), QStringLiteral("frmCodeBlue.updateEvent")}});
     setWindowTitle(QStringLiteral("Code Blue History"));
     txtPname = ui::make<QLineEdit>(this, "txtPname");
     txtPhysician = ui::make<QLineEdit>(this, "txtPhysician");
@@ -98,6 +96,11 @@ frmCodeBlue::frmCodeBlue(QWidget *parent) : ui::Form(parent)
     ui::connect(cmdDelete, &QPushButton::clicked, this, &frmCodeBlue::cmdDelete_Click);
     ui::connect(cmdPrint, &QPushButton::clicked, this, &frmCodeBlue::cmdPrint_Click);
     ui::connect(cmdSave, &QPushButton::clicked, this, &frmCodeBlue::cmdSave_Click);
+    // Its saves are its own: a doubt asks at its own Save before the
+    // signature; a doubt or a kept event reads the log again.
+    ui::declareSavePath(this, {.reread = [this] { LoadLogs(); },
+                               .saves = {QStringLiteral("frmCodeBlue.addEvent"), QStringLiteral("frmCodeBlue.updateEvent")},
+                               .controls = {cmdSave}});
     ui::connect(cmdCancel, &QPushButton::clicked, this, &frmCodeBlue::cmdCancel_Click);
     ui::connect(cmdClose, &QPushButton::clicked, this, [this] { leave(); },
                 QStringLiteral("frmCodeBlue.cmdClose"));
@@ -275,9 +278,6 @@ void frmCodeBlue::updateEvent(const QString &sequenceNo, const QDateTime &attend
 
 void frmCodeBlue::cmdSave_Click()
 {
-    // A save whose outcome the database could not tell asks first.
-    if (!ui::confirmSaveAfterDoubt(this))
-        return;
     const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
     // Abandoned: the panel stays open with what was typed.
     if (!signer)
@@ -295,8 +295,6 @@ void frmCodeBlue::cmdSave_Click()
     ui::tell(adding ? QStringLiteral("Successfully added new record.") : QStringLiteral("Successfully updated record."));
     m_editSequence.clear();
     setEntering(false);
-    // The event is kept: a history that cannot be read again says only that.
-    ui::refreshAfterSave(this, [this] { LoadLogs(); });
 }
 
 void frmCodeBlue::cmdCancel_Click()

@@ -222,6 +222,12 @@ frmDoctors::frmDoctors(QWidget *parent) : ui::Form(parent)
     for (int index = 0; index < 3; ++index)
         ui::connect(cmdOption[index], &QPushButton::clicked, this, [this, index] { cmdOption_Click(index); },
                     QStringLiteral("frmDoctors.cmdOption(%1)").arg(index));
+    // A doubt asks at Save before the signature. The patient's admission is
+    // read again after a doubt and after kept doctors, as the click ends
+    // (the dialog closed by then): it carries the doctors the program shows.
+    ui::declareSavePath(this, {.reread = [] { admission().Refresh(); },
+                               .saves = {QStringLiteral("frmDoctors.SaveDoctors")},
+                               .controls = {cmdOption[0]}});
     // Codes typed and not saved are asked about before Close, SMS Logs,
     // Escape or the window's X drop them. The cellphone numbers are not:
     // they are read from the doctors' master and only carry a notice sent
@@ -503,8 +509,5 @@ bool frmDoctors::SaveDoctors()
         });
     }
     ui::MsgBox(QStringLiteral("Successfully updated patient's doctors."), ui::vbInformation, QStringLiteral("Notification"));
-    // The doctors are saved: an admission that cannot be read again says
-    // only that, and the form still closes.
-    ui::refreshAfterSave(this, [] { admission().Refresh(); });
     return true;
 }

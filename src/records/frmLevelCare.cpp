@@ -53,8 +53,6 @@ using namespace frmLevelCare_detail;
 frmLevelCare::frmLevelCare(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmLevelCare"));
-    // Its saves are its own: a doubt asks only at its own Save, and reads the history again.
-    ui::declareSavePath(this, {.reread = [this] { LoadLevelOfCareHistory(); }, .saves = {QStringLiteral("frmLevelCare.SaveLevelOfCareEntry")}});
     setWindowTitle(QStringLiteral("Level of Care"));
     txtPatient = ui::make<QLineEdit>(this, "txtPatient");
     txtPatient->setReadOnly(true);
@@ -114,6 +112,13 @@ frmLevelCare::frmLevelCare(QWidget *parent) : ui::Form(parent)
                     },
                     QStringLiteral("frmLevelCare.optLevel_Click"));
     ui::connect(cmdSave, &QPushButton::clicked, this, &frmLevelCare::cmdSave_Click);
+    // Its saves are its own: a doubt asks at its Save before the signature
+    // and reads the history again (the duplicate check reads it); a kept
+    // level leaves the form clean and reads the history again.
+    ui::declareSavePath(this, {.reread = [this] { LoadLevelOfCareHistory(); },
+                               .saves = {QStringLiteral("frmLevelCare.SaveLevelOfCareEntry")},
+                               .controls = {cmdSave},
+                               .clean = true});
     ui::connect(cmdEdit, &QPushButton::clicked, this, &frmLevelCare::cmdEdit_Click);
     ui::connect(cmdDelete, &QPushButton::clicked, this, &frmLevelCare::cmdDelete_Click);
     ui::connect(cmdPrint, &QPushButton::clicked, this, &frmLevelCare::cmdPrint_Click);
@@ -328,9 +333,6 @@ void frmLevelCare::cmdSave_Click()
     }
     if (!editing && IsEntryDuplicate())
         return;
-    // A save whose outcome the database could not tell asks first.
-    if (!ui::confirmSaveAfterDoubt(this))
-        return;
     const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
     if (!signer)
         return;
@@ -361,9 +363,6 @@ void frmLevelCare::cmdSave_Click()
     ui::MsgBox(QStringLiteral("Level of care of updated."), ui::vbInformation, ui::kNotification);
     setEditing(false);
     ClearLevelChoice();
-    // The level is kept: a history that cannot be read again says only that.
-    ui::refreshAfterSave(this, [this] { LoadLevelOfCareHistory(); });
-    markClean();
 }
 
 void frmLevelCare::cmdEdit_Click()

@@ -133,8 +133,6 @@ int widthForNames(const ui::CheckListBox &list, int fallback, requestTab::NamesW
 RequestTab::RequestTab(OrderBatch &orders, QWidget *parent) : QWidget(parent), Orders(orders)
 {
     setObjectName(QStringLiteral("RequestTab"));
-    // Its saves are its own: a doubt asks only at its own Save.
-    ui::declareSavePath(this, {});
     QWidget *page = this;
     fraCommonExams = ui::make<QGroupBox>(page, "fraCommonExams", "Common Diagnostic Exams");
     lstListLaboratory = examList(page, QStringLiteral("lstListLaboratory"));
@@ -171,6 +169,18 @@ RequestTab::RequestTab(OrderBatch &orders, QWidget *parent) : QWidget(parent), O
         CountRequests();
     };
     ui::connect(cmdSave, &QPushButton::clicked, this, &RequestTab::cmdSave_Click);
+    // Its saves are its own: a doubt asks at its Save before the doctor and
+    // the signature. After a send in doubt, and after a kept send as the
+    // click ends, the patient's requests are read again; the orders in the
+    // batch stay until a send is kept, which starts a new batch on fresh
+    // exam lists.
+    ui::declareSavePath(this, {.reread =
+                                   [this] {
+                                       if (RequestsChanged)
+                                           RequestsChanged();
+                                   },
+                               .controls = {cmdSave},
+                               .clear = [this] { StartNewBatch(); }});
     ui::connect(cmdDelete, &QPushButton::clicked, this, &RequestTab::cmdDelete_Click);
     ui::connect(mshflexOrders, &ui::FlexGrid::DblClick, this, &RequestTab::mshflexOrders_DblClick);
     ui::connect(mshflexOrders, &ui::FlexGrid::MouseMove, this, &RequestTab::mshflexOrders_MouseMove);

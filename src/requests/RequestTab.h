@@ -74,6 +74,8 @@ public:
     /// Discards the department pickers and the schedule-request list before
     /// the exam lists are built again or the workspace closes.
     void UnloadRequestForms();
+    /// A new batch on fresh exam lists, after a send was kept.
+    void StartNewBatch();
     void CountRequests();
     /// Drops the orders not sent and the profile list of the patient before,
     /// as the workspace is handed the next one.

@@ -91,10 +91,6 @@ void RequestTab::cmdSave_Click()
         return;
     }
 
-    // The same orders go again after a send in doubt only when the nurse
-    // says so, having seen the list.
-    if (!ui::confirmSaveAfterDoubt(this))
-        return;
     // A dialog left without OK sends the batch without a requesting doctor.
     const DoctorFound doctor = frmRequestingDoctor::ask().value_or(DoctorFound{});
     const auto signer = modUserChecks::sign({.retryQuestion = QStringLiteral("Requests were not saved. Try again?")});
@@ -116,16 +112,17 @@ void RequestTab::cmdSave_Click()
         CountRequests();
         return;
     }
+    // The requests are sent: the lists are read again as the click ends.
     UnloadRequestForms();
+    CountRequests();
+}
+
+void RequestTab::StartNewBatch()
+{
     // The sent orders leave the batch whether or not the lists can be read
     // again: the same orders must never be there to send twice.
     requestTab::ResetOrders(*this);
-    // The requests are sent: lists that cannot be read again say only that.
-    ui::refreshAfterSave(this, [this] {
-        if (RequestsChanged)
-            RequestsChanged();
-        reloadExamLists(*this);
-    });
+    reloadExamLists(*this);
     CountRequests();
 }
 

@@ -182,8 +182,6 @@ ReturnEntryForm::ReturnEntryForm(const QString &name, QWidget *parent) : ui::For
 {
     setObjectName(name);
     setWindowTitle(QStringLiteral("Post Returned Medicines"));
-    // Its saves are its own: a doubt asks only at its own Save.
-    ui::declareSavePath(this, {});
 
     fraPatInfo = ui::make<QGroupBox>(this, "fraPatInfo", "Patient Information");
     static const std::array<const char *, 10> captions{"Hospital No.", "Station", "Name", "Doctor", "Room No.",
@@ -248,6 +246,15 @@ ReturnEntryForm::ReturnEntryForm(const QString &name, QWidget *parent) : ui::For
     ui::connect(cmdPosted, &QPushButton::clicked, this, &ReturnEntryForm::cmdPosted_Click);
     ui::connect(cmdPrintSave, &QPushButton::clicked, this, &ReturnEntryForm::cmdPrintSave_Click);
     ui::connect(cmdSave, &QPushButton::clicked, this, &ReturnEntryForm::cmdSave_Click);
+    // Its saves are its own: a doubt asks at Print/Save before the
+    // signature, and reads the slip's current number again (a post kept
+    // has taken it), the lines kept as typed. A kept post starts the window
+    // again empty for the next return (its lines cleared before the patient
+    // and the next number are read, so a read that fails leaves nothing to
+    // post twice).
+    ui::declareSavePath(this, {.reread = [this] { ReadSlipNumber(); },
+                               .controls = {cmdPrintSave},
+                               .clear = [this] { Form_Load(); }});
     ui::connect(flexMSEntry, &ui::FlexGrid::Click, this, &ReturnEntryForm::flexMSEntry_Click);
     ui::connect(flexMSEntry, &ui::FlexGrid::EnterCell, this, &ReturnEntryForm::flexMSEntry_EnterCell);
     ui::connect(flexMSEntry, &ui::FlexGrid::LeaveCell, this, &ReturnEntryForm::flexMSEntry_LeaveCell);
@@ -381,6 +388,13 @@ void ReturnEntryForm::setSlipNumber(const QString &number)
     lblPatInfo[5]->setText(QStringLiteral(" ") + m_slipNumber);
 }
 
+void ReturnEntryForm::ReadSlipNumber()
+{
+    clsDrug &drug = returnsDrug();
+    setSlipNumber(ReturnOrAdjustment == 1 ? drug.Drug().ChargeSlip().CurrentCreditMemo()
+                                          : drug.Drug().ChargeSlip().CurrentAdjustmentSlip());
+}
+
 void ReturnEntryForm::Form_Load()
 {
     EraseCreditMemoFirst = false;
@@ -417,9 +431,7 @@ void ReturnEntryForm::Form_Load()
         show(1, m_patient.StationID + QStringLiteral(" - ") + m_patient.Station);
         show(7, m_patient.Age);
         show(8, m_patient.Sex.left(1));
-        clsDrug &drug = returnsDrug();
-        setSlipNumber(ReturnOrAdjustment == 1 ? drug.Drug().ChargeSlip().CurrentCreditMemo()
-                                              : drug.Drug().ChargeSlip().CurrentAdjustmentSlip());
+        ReadSlipNumber();
         lblPatInfo_Change();
         flexMSEntry->setEnabled(true);
         flexMSEntry->setRow(1);
@@ -821,7 +833,7 @@ bool ReturnEntryForm::eventFilter(QObject *watched, QEvent *event)
 void ReturnEntryForm::cmdPrintSave_Click()
 {
     using namespace modStart;
-    if (m_entry->refusesOpenBox() || !ui::confirmSaveAfterDoubt(this) || IsAccountClosed())
+    if (m_entry->refusesOpenBox() || IsAccountClosed())
         return;
     const auto signer = modUserChecks::sign(
         {.cancellation = true,
@@ -890,11 +902,9 @@ void ReturnEntryForm::cmdPrintSave_Click()
                     showSlip(m_slipNumber, post.reason.trimmed(), *signer);
                 });
         }
+        // The window starts again empty for the next return as the click
+        // ends (its save path).
         ReturnsPosted = true;
-        // The window starts again empty for the next return: its lines are
-        // cleared before the patient and the next number are read, so a read
-        // that fails leaves nothing to post twice.
-        ui::refreshAfterSave(this, [this] { Form_Load(); });
         return;
     }
     ReturnsPosted = true;

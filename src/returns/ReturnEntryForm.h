@@ -212,6 +212,8 @@ public:
     QString GetActualAmount(const QString &chargeSlip, const QString &code);
 
     void Form_Load();
+    /// Reads the slip's current number again (after a post in doubt).
+    void ReadSlipNumber();
     void lblPatInfo_Change();
     void cmdClearRow_Click();
     void cmdClose_Click();

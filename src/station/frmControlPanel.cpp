@@ -212,6 +212,12 @@ frmControlPanel::frmControlPanel(QWidget *parent) : ui::Form(parent)
 
     ui::connect(SSTab1, &ui::TabControl::Click, this, &frmControlPanel::SSTab1_Click);
     ui::connect(cmdSave, &QPushButton::clicked, this, &frmControlPanel::cmdSave_Click);
+    // Kept settings are read again as the click ends, after its words. A
+    // doubt leaves the panel as typed, for Save (a read would put the stored
+    // settings over hers). Its Save is its Edit too: the question after a
+    // doubt is asked as the settings go, after the signature.
+    ui::declareSavePath(this, {.reread = [this] { LoadStationSettings(); },
+                               .keptOnly = {QStringLiteral("frmControlPanel.SaveStationSettings")}});
     ui::connect(cmdExit, &QPushButton::clicked, this, &frmControlPanel::cmdExit_Click);
     ui::connect(cmdClear, &QPushButton::clicked, this, &frmControlPanel::cmdClear_Click);
     ui::connect(this, &ui::Form::Load, this, &frmControlPanel::Form_Load);
@@ -353,8 +359,6 @@ bool frmControlPanel::SaveStationSettings()
                 });
             }
             SaveDefaultStation();
-            // The settings are stored: a read of them that fails says only that.
-            ui::refreshAfterSave(this, [this] { LoadStationSettings(); });
             ui::tell(QStringLiteral("Some changes may take in effect only after restarting the program."));
             return true;
         },

@@ -65,12 +65,15 @@ void showSupplyEntry(const PatientInWork &patient)
 }
 
 /// Shows one of the pharmacy entries with the patient and the departments.
+/// `requestsChanged` reads the patient's requests again after a send in doubt.
 template <class EntryForm>
-void showPharmacyEntry(const QString &idNum, const QString &hospNum, const PatientInWork &patient)
+void showPharmacyEntry(const QString &idNum, const QString &hospNum, const PatientInWork &patient,
+                       const std::function<void()> &requestsChanged = {})
 {
     EntryForm &entry = ui::form<EntryForm>();
     itemEntries::LoadChargingDepartments(*entry.lvwDepartments);
     entry.Patient = patient;
+    entry.RequestsChanged = requestsChanged;
     entry.setIdNum(idNum);
     entry.setHospNum(hospNum);
     showEntry(entry);
@@ -191,7 +194,7 @@ void PharmacyRequest(const PatientInWork &patient, const std::function<void()> &
     // The keyboard's entry is always the plain one. It finds an item's stock
     // on hand in the departments' stock locations, so it gets them as the
     // menu's entry does: without them it would find none.
-    showPharmacyEntry<frmPHEntry>(patient.IdNum, patient.HospNum, patient);
+    showPharmacyEntry<frmPHEntry>(patient.IdNum, patient.HospNum, patient, entered);
     entered();
 }
 

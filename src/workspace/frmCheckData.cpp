@@ -81,6 +81,24 @@ frmCheckData::frmCheckData(QWidget *parent) : ui::Form(parent)
     for (int index : {0, 1})
         ui::connect(cmdOption[index], &QPushButton::clicked, this, [this, index] { cmdOption_Click(index); },
                     QStringLiteral("frmCheckData.cmdOption(%1)").arg(index));
+    // A doubt asks at Save first. After a doubt, and after kept data as the
+    // click ends (the form closed by then), the patient's admission is read
+    // again: the side menu's button blinks while either value is still
+    // missing.
+    ui::declareSavePath(this, {.reread = [] {
+                                   frmFinal &workspace = ui::form<frmFinal>();
+                                   clsAdmission &current = admission();
+                                   current.Refresh();
+                                   if (current.History().admittingdiagnosis.isEmpty()
+                                       || current.History().chiefcomplaint.isEmpty()) {
+                                       workspace.Timer2->start();
+                                   } else {
+                                       workspace.ctrMenu1->cmdMenuBackColor(8, ui::vbButtonFace);
+                                       workspace.Timer2->stop();
+                                   }
+                               },
+                               .saves = {QStringLiteral("frmCheckData.Save")},
+                               .controls = {cmdOption[0]}});
 }
 
 void frmCheckData::Form_Load()
@@ -147,19 +165,8 @@ void frmCheckData::Save()
     workspace.ShowPatient(patient);
     workspace.txtAdiet->setText(txtDiet[0]->text());
 
-    // The side menu's button blinks while either value is still missing.
-    // The data is saved: an admission that cannot be read again says only
-    // that, and the form still closes.
-    ui::refreshAfterSave(this, [&] {
-        clsAdmission &current = admission();
-        current.Refresh();
-        if (current.History().admittingdiagnosis.isEmpty() || current.History().chiefcomplaint.isEmpty()) {
-            workspace.Timer2->start();
-        } else {
-            workspace.ctrMenu1->cmdMenuBackColor(8, ui::vbButtonFace);
-            workspace.Timer2->stop();
-        }
-    });
+    // The data is saved: the form closes, and the admission is read again
+    // as the click ends (its save path).
     markClean();
     ui::unload<frmCheckData>();
 }

@@ -6,6 +6,7 @@
 #include "discharge/DischargeFixture.h"
 #include "support/FaultAtStatement.h"
 #include "support/ReportFixture.h"
+#include "support/SaveAgainAfterDoubt.h"
 #include "support/SaveFaults.h"
 #include "support/StoredText.h"
 
@@ -158,6 +159,61 @@ protected:
     }
 
     QStringList m_longMessages;
+
+    /// A send of the case-rate order through the real window, one order
+    /// opened for each send as the discharge menu opens it.
+    testsupport::SaveSweepKind sendKind(frmHBPSCaseRate *&open)
+    {
+        // Each row a send writes noted in the database itself, so that a send
+        // rolled back leaves no note either.
+        db.connection().runNative(QStringLiteral("CREATE TABLE \"sends_seen\" (\"what\" TEXT)"));
+        db.connection().runNative(QStringLiteral("CREATE TRIGGER \"seen_fee\" AFTER INSERT ON \"STATION.tbNurseProfFees\" "
+                                                 "BEGIN INSERT INTO \"sends_seen\" VALUES ('fee'); END"));
+        db.connection().runNative(QStringLiteral("CREATE TRIGGER \"seen_code\" AFTER INSERT ON \"STATION.tbPxICDRVS\" "
+                                                 "BEGIN INSERT INTO \"sends_seen\" VALUES ('code'); END"));
+        signAs(kNurse);
+        testsupport::SaveSweepKind kind;
+        kind.name = QStringLiteral("Case-rate send");
+        kind.inWindow = [&](const std::function<void()> &step) {
+            // The order sent before is taken back to billing's saved ones, so
+            // that it may be sent again.
+            db.exec(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = 'S' WHERE IDNum = ?"), {kIdNum});
+            withOrder([&](frmHBPSCaseRate &order) {
+                open = &order;
+                step();
+            });
+            open = nullptr;
+        };
+        kind.fill = [&] {
+            clearDiagnoses(*open);
+            diagnosis(*open, 1, QStringLiteral("J18.9"), {}, {}, QStringLiteral("PNEUMONIA, HIGH RISK"), Tag::First);
+            fees(*open, *open->flxCaseRate1Dr, {{1, "D0101", "ASHCROFT, MIRIAM", "5,000"}});
+            open->optCovid[0]->click();
+        };
+        kind.clickSave = [&] { open->Command1[1]->click(); };
+        kind.answer = [](const ui::ShownDialog &box) { return box.text == kSendQuestion ? int(ui::vbYes) : 0; };
+        kind.written = [&] { return db.connection().query(QStringLiteral("SELECT count(*) FROM sends_seen")).value(0, 0).toInt(); };
+        const auto rowHolds = [](const ui::FlexGrid &grid, const QString &text) {
+            for (int col = 0; col < grid.Cols(); ++col)
+                if (grid.TextMatrix(1, col) == text)
+                    return true;
+            return false;
+        };
+        kind.typingKept = [&open, rowHolds] {
+            return open && open->isVisible() && rowHolds(*open->mshflxICD, QStringLiteral("J18.9"))
+                   && rowHolds(*open->flxCaseRate1Dr, QStringLiteral("D0101"));
+        };
+        // The patient's open oxygen tanks and discharge instructions (written
+        // whole for her) read before the send.
+        kind.extraChecksOn = [&] {
+            setting(QStringLiteral("NurseDontAllowDischargeOXOpen"), true);
+            modStart::Parameters().LoadParameters();
+            db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET RequireDcrInstructionsBeforeClearance = 1"));
+            db.insert(QStringLiteral("STATION..tbNurseDischargeInstructions"),
+                      QVariantMap{{"IDNum", kIdNum}, {"Instructions", "REST AT HOME"}, {"Medications", "PARACETAMOL 500 MG"}});
+        };
+        return kind;
+    }
 };
 
 TEST_F(CaseRateOrderSendTest, TheSendsChecksRefuseInTheirOrderAndWriteNothing)
@@ -1035,57 +1091,19 @@ TEST_F(CaseRateRevokeTest, ARevokeBillingRefusesDeletesNothing)
 // send as the discharge menu opens it.
 TEST_F(CaseRateOrderSendTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce)
 {
-    // Each row a send writes noted in the database itself, so that a send
-    // rolled back leaves no note either.
-    db.connection().runNative(QStringLiteral("CREATE TABLE \"sends_seen\" (\"what\" TEXT)"));
-    db.connection().runNative(QStringLiteral("CREATE TRIGGER \"seen_fee\" AFTER INSERT ON \"STATION.tbNurseProfFees\" "
-                                             "BEGIN INSERT INTO \"sends_seen\" VALUES ('fee'); END"));
-    db.connection().runNative(QStringLiteral("CREATE TRIGGER \"seen_code\" AFTER INSERT ON \"STATION.tbPxICDRVS\" "
-                                             "BEGIN INSERT INTO \"sends_seen\" VALUES ('code'); END"));
     frmHBPSCaseRate *open = nullptr;
-    signAs(kNurse);
-    testsupport::SaveSweepKind kind;
-    kind.name = QStringLiteral("Case-rate send");
-    kind.inWindow = [&](const std::function<void()> &step) {
-        // The order sent before is taken back to billing's saved ones, so
-        // that it may be sent again.
-        db.exec(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = 'S' WHERE IDNum = ?"), {kIdNum});
-        withOrder([&](frmHBPSCaseRate &order) {
-            open = &order;
-            step();
-        });
-        open = nullptr;
-    };
-    kind.fill = [&] {
-        clearDiagnoses(*open);
-        diagnosis(*open, 1, QStringLiteral("J18.9"), {}, {}, QStringLiteral("PNEUMONIA, HIGH RISK"), Tag::First);
-        fees(*open, *open->flxCaseRate1Dr, {{1, "D0101", "ASHCROFT, MIRIAM", "5,000"}});
-        open->optCovid[0]->click();
-    };
-    kind.clickSave = [&] { open->Command1[1]->click(); };
-    kind.answer = [](const ui::ShownDialog &box) { return box.text == kSendQuestion ? int(ui::vbYes) : 0; };
-    kind.written = [&] { return db.connection().query(QStringLiteral("SELECT count(*) FROM sends_seen")).value(0, 0).toInt(); };
-    const auto rowHolds = [](const ui::FlexGrid &grid, const QString &text) {
-        for (int col = 0; col < grid.Cols(); ++col)
-            if (grid.TextMatrix(1, col) == text)
-                return true;
-        return false;
-    };
-    kind.typingKept = [&] {
-        return open && open->isVisible() && rowHolds(*open->mshflxICD, QStringLiteral("J18.9"))
-               && rowHolds(*open->flxCaseRate1Dr, QStringLiteral("D0101"));
-    };
-    // The patient's open oxygen tanks and discharge instructions (written
-    // whole for her) read before the send.
-    kind.extraChecksOn = [&] {
-        setting(QStringLiteral("NurseDontAllowDischargeOXOpen"), true);
-        modStart::Parameters().LoadParameters();
-        db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET RequireDcrInstructionsBeforeClearance = 1"));
-        db.insert(QStringLiteral("STATION..tbNurseDischargeInstructions"),
-                  QVariantMap{{"IDNum", kIdNum}, {"Instructions", "REST AT HOME"}, {"Medications", "PARACETAMOL 500 MG"}});
-    };
+    testsupport::SaveSweepKind kind = sendKind(open);
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
+}
+
+// A send in doubt reads the order's stored status again at once (a send
+// kept shuts Save and Send), the entries kept for the nurse.
+TEST_F(CaseRateOrderSendTest, ASendInDoubtReadsTheOrdersStatusAgain)
+{
+    frmHBPSCaseRate *open = nullptr;
+    testsupport::SaveSweepKind kind = sendKind(open);
+    testsupport::expectDoubtReadsListAgain(db.connection(), kind, QStringLiteral("STATION.tbNurseDischargeNotice"));
 }
 
 // A case-rate order saved while the database fails under it, its checklist

@@ -209,6 +209,39 @@ TEST_F(DischargeSheetTest, TheListShowsPatientsForDischargeGreenAndThoseDischarg
     });
 }
 
+// A sheet saved from the patients' list whose COMMIT went unanswered reads
+// the list again at once (its colours tell a stored sheet), the typing kept
+// for the nurse to save or not.
+TEST_F(DischargeSheetTest, ASheetSavedInDoubtReadsThePatientsListAgain)
+{
+    orderSent();
+    QStringList afterCommit;
+    withSheet(std::nullopt, [&](frmDCRInstructionMedicationSheetBase &sheet) {
+        open(sheet, kIdNum);
+        sheet.txtDCRInstructions->setPlainText(QStringLiteral("Keep the wound dry."));
+        sheet.txtDCRMedications->setPlainText(QStringLiteral("CEFUROXIME 500 MG TWICE A DAY"));
+        signAs(kNurse);
+        script.answer(ui::vbOK);
+        bool committed = false;
+        db::setStatementTap(db.connection(), [&](const QString &text) {
+            if (committed) {
+                afterCommit << text;
+            } else if (text.trimmed().startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive)) {
+                committed = true;
+                // 1 is the COMMIT being sent: its answer is lost.
+                db::setPlannedFault(db.connection(), db::FaultKind::AnswerLost, 1);
+            }
+        });
+        sheet.lblExit[2]->Click();
+        db::setStatementTap(db.connection(), nullptr);
+        db::clearPlannedFault(db.connection());
+        EXPECT_TRUE(committed);
+        EXPECT_EQ(sheet.txtDCRInstructions->toPlainText(), QStringLiteral("Keep the wound dry."));
+    });
+    EXPECT_TRUE(script.messages().join(u'\n').contains(QLatin1String("may or may not"))) << script.messages().join(u'\n').toStdString();
+    EXPECT_TRUE(afterCommit.join(u'\n').contains(QLatin1String("AS \"Order Sent\""))) << afterCommit.join(u'\n').toStdString();
+}
+
 TEST_F(DischargeSheetTest, AStationWithNobodyDueShowsADisabledEmptyList)
 {
     db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice"));

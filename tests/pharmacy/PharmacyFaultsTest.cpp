@@ -9,6 +9,7 @@
 #include "platform/ui/MsgBox.h"
 #include "requests/frmRequestingDoctor.h"
 #include "support/FaultAtStatement.h"
+#include "support/SaveAgainAfterDoubt.h"
 #include "support/SaveFaults.h"
 
 #include <QFocusEvent>
@@ -148,6 +149,41 @@ TEST_F(PharmacyFaultsTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce)
 // a deadlock's victim inside the transaction runs again and lands once,
 // untold. Never is a request sent without its doctor or on a check that did
 // not run.
+// A request sent in doubt reads the patient's requests again where the
+// entry was opened from (the workspace's list, here a read of the logbook),
+// at once and with the lines kept for the nurse to send or not.
+TEST_F(PharmacyFaultsTest, ARequestInDoubtReadsThePatientsRequestsAgain)
+{
+    // The real signature dialog, signed by the nurse below.
+    modUserChecks::setSigning({});
+    frmPHEntry *entry = nullptr;
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Pharmacy request");
+    kind.inWindow = testsupport::opensEachTime<frmPHEntry>(script, entry, [this](frmPHEntry &form) {
+        form.Patient = patient();
+        form.setIdNum(kIdNum);
+        form.setHospNum(kHospNum);
+        form.RequestsChanged = [this] {
+            db.connection().query(QStringLiteral("SELECT count(*) AS Requests FROM STATION..tbNurseLogBook WHERE IDNum = ?"),
+                                  {kIdNum});
+        };
+    });
+    kind.fill = [&] {
+        if (entry && ui::isLoaded<frmPHEntry>())
+            fillLines(*entry, {{"PH-PARA5", "PARACETAMOL 500 MG TABLET", "Q4", "6", "33", "FOR FEVER", "0", "5.5", "N"}});
+    };
+    kind.clickSave = [&] {
+        if (entry && ui::isLoaded<frmPHEntry>())
+            entry->cmdMedOption[0]->click();
+    };
+    kind.form = doctorOrSigns(testsupport::signsAs(kNurse, QStringLiteral("482913")));
+    kind.written = [&] { return pharmacyRequestsLogged(); };
+    kind.typingKept = [&] {
+        return entry && ui::isLoaded<frmPHEntry>() && entry->mshflexEntry->TextMatrix(1, 1) == QLatin1String("PH-PARA5");
+    };
+    testsupport::expectDoubtReadsListAgain(db.connection(), kind, QStringLiteral("AS Requests"));
+}
+
 TEST_F(PharmacyFaultsTest, AFailedReadStopsTheSaveAndADeadlockRunsItAgain)
 {
     setting(QStringLiteral("CheckS2LicenseForRegulatedDrugs"), true);

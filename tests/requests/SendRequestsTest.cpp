@@ -7,6 +7,7 @@
 #include "support/StoredText.h"
 #include "support/ReportFixture.h"
 #include "support/FaultAtStatement.h"
+#include "support/SaveAgainAfterDoubt.h"
 #include "support/SaveFaults.h"
 #include "support/ServerClock.h"
 #include "support/Signature.h"
@@ -182,6 +183,33 @@ protected:
                        QStringLiteral("IDNum = ? AND RevenueID = ? AND UserID = ? ORDER BY RequestNum"),
                        {kPatient, dept, kNurse});
     }
+
+    /// A send of one X-ray request through the request tab's Save, the
+    /// requesting doctor looked up in his dialog.
+    testsupport::SaveSweepKind xraySend()
+    {
+        const Picked xray{QStringLiteral("XR"), QStringLiteral("X001"), QStringLiteral("CHEST PA"), QStringLiteral("1"),
+                          QStringLiteral("650")};
+        testsupport::SaveSweepKind kind;
+        kind.name = QStringLiteral("Send requests");
+        kind.fill = [this, xray] {
+            workspace().LoadExams();
+            add(xray);
+        };
+        kind.clickSave = [&] { workspace().cmdSave->click(); };
+        kind.form = [](QDialog &form) {
+            if (auto *doctor = qobject_cast<frmRequestingDoctor *>(&form))
+                doctor->cmdOK->click();
+        };
+        kind.written = [&] {
+            return db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = ? AND RevenueID = 'XR'"), {kPatient})
+                   + db.count(QStringLiteral("STATION..tbNurseCommunicationFile"), QStringLiteral("IDNum = ? AND RevenueID = 'XR'"),
+                              {kPatient})
+                   + db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("IDNum = ? AND RevenueID = 'XR'"), {kPatient});
+        };
+        kind.typingKept = [&] { return orders().Rows() == 2 && orders().TextMatrix(1, 2) == QLatin1String("X001"); };
+        return kind;
+    }
 };
 
 TEST_F(SendRequestsTest, TheChecksRefuseInTheirOrderAndWriteNothing)
@@ -272,7 +300,7 @@ TEST_F(SendRequestsTest, TheChecksRefuseInTheirOrderAndWriteNothing)
             script.answer(ui::vbOK);
         const QList<int> before = written();
         script.clearShown();
-        workspace().cmdSave_Click();
+        workspace().cmdSave->click();
         EXPECT_EQ(script.messages(), c.messages);
         ASSERT_FALSE(script.shown().isEmpty());
         EXPECT_EQ(script.shown().last().title, c.title);
@@ -373,7 +401,7 @@ TEST_F(SendRequestsTest, OneSendWritesEveryRowAndChargesTheLaboratoryAndOneOther
     // The insurer line as the patient load left it.
     workspace().lblPhilhealth[1]->setText(QStringLiteral(" EMPLOYED - PRIVATE"));
     const QStringList header = headerTexts();
-    workspace().cmdSave_Click();
+    workspace().cmdSave->click();
 
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'\n').toStdString();
     // The reload after the send keeps every field of the header, the
@@ -520,7 +548,7 @@ TEST_F(SendRequestsTest, ASendFailingAtAnyStatementWritesNothingAndKeepsTheOrder
         confirmDoctor();
         script.answer(ui::vbOK);
         script.clearShown();
-        workspace().cmdSave_Click();
+        workspace().cmdSave->click();
 
         EXPECT_EQ(script.messages(),
                   QStringList{QStringLiteral("[Microsoft][ODBC SQL Server Driver]Communication link failure\r\n\r\n"
@@ -546,7 +574,7 @@ TEST_F(SendRequestsTest, ASendFailingAtAnyStatementWritesNothingAndKeepsTheOrder
     failAt = 0;
     confirmDoctor();
     script.onModal(QStringLiteral("frmReportViewer"));
-    workspace().cmdSave_Click();
+    workspace().cmdSave->click();
     EXPECT_TRUE(workspace().RequestsSent());
     EXPECT_EQ(newRequests(QStringLiteral("LB")).recordCount(), 1);
     for (const QString &name : procedures) {
@@ -566,7 +594,7 @@ TEST_F(SendRequestsTest, OnlyTheOrdersASupervisorLetInAreLoggedAndTheApprovalEnd
     add({QStringLiteral("LB"), QStringLiteral("L004"), QStringLiteral("FASTING BLOOD SUGAR"), QStringLiteral("1"),
          QStringLiteral("180"), QStringLiteral("CHEM")});
     confirmDoctor();
-    workspace().cmdSave_Click();
+    workspace().cmdSave->click();
     ASSERT_TRUE(workspace().RequestsSent());
 
     db::Recordset logged = db.rows(QStringLiteral("STATION..tbBillAdjustInfo"));
@@ -587,7 +615,7 @@ TEST_F(SendRequestsTest, OnlyTheOrdersASupervisorLetInAreLoggedAndTheApprovalEnd
     // The next batch, of any patient, carries no approval and logs nothing.
     add({QStringLiteral("HS"), QStringLiteral("H002"), QStringLiteral("2D ECHO"), QStringLiteral("1"), QStringLiteral("3500")});
     confirmDoctor();
-    workspace().cmdSave_Click();
+    workspace().cmdSave->click();
     ASSERT_TRUE(workspace().RequestsSent());
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbBillAdjustInfo")), 1);
 }
@@ -613,7 +641,7 @@ TEST_F(SendRequestsTest, EachOrderKeepsTheNumberOfItsNewRequestNotAnEarlierPendi
              QStringLiteral("1200"), QStringLiteral("CHEM"), QStringLiteral("N"), QString(), QStringLiteral("S03"),
              QStringLiteral("0"), QString(), QStringLiteral("20001")});
         confirmDoctor();
-        workspace().cmdSave_Click();
+        workspace().cmdSave->click();
         ASSERT_TRUE(workspace().RequestsSent());
 
         const db::Recordset sent = newRequests(QStringLiteral("LB"));
@@ -664,7 +692,7 @@ TEST_F(SendRequestsTest, TheRequestFormFollowsTheSettingsAndTheRequestDetails)
         QString form;
         if (!c.dontPrint)
             expectLabForm(&caption, &form);
-        workspace().cmdSave_Click();
+        workspace().cmdSave->click();
         ASSERT_TRUE(workspace().RequestsSent());
 
         EXPECT_EQ(modStart::LabFormTransplantText, c.transplantText);
@@ -733,7 +761,7 @@ TEST_F(SendRequestsTest, TheLogbookCallTakesTheHospitalsExtraArgumentsAndZorvPri
             script.onModal(QStringLiteral("frmReportViewer"),
                            [&](QDialog &viewer) { reprintCaption = viewer.windowTitle(); });
         }
-        workspace().cmdSave_Click();
+        workspace().cmdSave->click();
         ASSERT_TRUE(workspace().RequestsSent());
 
         const db::Recordset sent = newRequests(QStringLiteral("LB"));
@@ -795,7 +823,7 @@ TEST_F(SendRequestsTest, EachRequestKeepsItsPickUpAndDoctorsAndIncludedSamplesFo
         }
         confirmDoctor();
         script.onModal(QStringLiteral("frmPrintRequestForm"));
-        workspace().cmdSave_Click();
+        workspace().cmdSave->click();
         ASSERT_TRUE(workspace().RequestsSent());
 
         QStringList kept;
@@ -861,7 +889,7 @@ TEST_F(SendRequestsTest, TheTagsOfIncludedSamplesAreReadOnceForTheSend)
         confirmDoctor();
         script.onModal(QStringLiteral("frmPrintRequestForm"));
         const quint64 before = db.connection().roundTrips();
-        workspace().cmdSave_Click();
+        workspace().cmdSave->click();
         trips << db.connection().roundTrips() - before;
         ASSERT_TRUE(workspace().RequestsSent());
         QStringList listed;
@@ -924,31 +952,33 @@ TEST_F(SendRequestsTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce)
 {
     // What escapes the Save is told as the running program tells it.
     modStart::InstallErrorReporter();
-    const Picked xray{QStringLiteral("XR"), QStringLiteral("X001"), QStringLiteral("CHEST PA"), QStringLiteral("1"),
-                      QStringLiteral("650")};
-    testsupport::SaveSweepKind kind;
-    kind.name = QStringLiteral("Send requests");
-    kind.fill = [&] {
-        workspace().LoadExams();
-        add(xray);
-    };
-    kind.clickSave = [&] { workspace().cmdSave->click(); };
-    kind.form = [](QDialog &form) {
-        if (auto *doctor = qobject_cast<frmRequestingDoctor *>(&form))
-            doctor->cmdOK->click();
-    };
-    kind.written = [&] {
-        return db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = ? AND RevenueID = 'XR'"), {kPatient})
-               + db.count(QStringLiteral("STATION..tbNurseCommunicationFile"), QStringLiteral("IDNum = ? AND RevenueID = 'XR'"),
-                          {kPatient})
-               + db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("IDNum = ? AND RevenueID = 'XR'"), {kPatient});
-    };
-    kind.typingKept = [&] { return orders().Rows() == 2 && orders().TextMatrix(1, 2) == QLatin1String("X001"); };
+    testsupport::SaveSweepKind kind = xraySend();
     // The X-ray charged to the bill inside the send, where the hospital
     // charges its requests at once.
     kind.extraChecksOn = [&] { directCharging(false, true, false); };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
+}
+
+// A send in doubt reads the patient's requests again at once, the orders
+// kept in the batch for the nurse to send or not.
+TEST_F(SendRequestsTest, ASendInDoubtReadsThePatientsRequestsAgain)
+{
+    modStart::InstallErrorReporter();
+    testsupport::SaveSweepKind kind = xraySend();
+    // The activity tab reads its lists when the nurse next looks at it: what
+    // is counted is the workspace's ask.
+    RequestTab *tab = nullptr;
+    for (QWidget *at = workspace().cmdSave->parentWidget(); at && !tab; at = at->parentWidget())
+        tab = qobject_cast<RequestTab *>(at);
+    ASSERT_NE(tab, nullptr);
+    int asks = 0;
+    tab->RequestsChanged = [&asks, ask = tab->RequestsChanged] {
+        ++asks;
+        if (ask)
+            ask();
+    };
+    testsupport::expectDoubtReadsListAgain(db.connection(), kind, [&] { return asks; });
 }
 
 // A laboratory send while the database fails under it: the same sweep, the

@@ -6,6 +6,7 @@
 #include "returns/ReturnsFixture.h"
 #include "support/LeaveWays.h"
 #include "support/OpenBox.h"
+#include "support/SaveAgainAfterDoubt.h"
 #include "support/SaveFaults.h"
 
 #include "platform/db/DbError.h"
@@ -152,6 +153,54 @@ protected:
 
     QString slipCaption;
     QStringList slipValues;
+
+    /// A post of one paracetamol line through the real return entry, one
+    /// entry opened for each post as the menu opens it.
+    testsupport::SaveSweepKind postKind(frmReturn *&form)
+    {
+        testsupport::SaveSweepKind kind;
+        kind.name = QStringLiteral("Returns post");
+        kind.inWindow = [&](const std::function<void()> &step) {
+            // The returns of the cases before are taken back, so that the slip
+            // has its paracetamol to return again.
+            db.exec(QStringLiteral("DELETE FROM INVENTORY..tbInvStockcard WHERE CreditMemoNum IS NOT NULL AND ItemID = 'PH-PARA5'"));
+            db.exec(QStringLiteral("DELETE FROM STATION..tbBillAdjustInfo WHERE ItemID = 'PH-PARA5'"));
+            form = &open();
+            step();
+            testsupport::unloadBetweenCases<frmReturn>();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            form = nullptr;
+        };
+        kind.fill = [&] { line(*form, 1, QStringLiteral("PH-PARA5"), QStringLiteral("PH0020101"), QStringLiteral("1")); };
+        kind.clickSave = [&] {
+            // A post refused leaves the button for the grid to give back, as
+            // the nurse's return to the line does.
+            if (!form->cmdPrintSave->isEnabled()) {
+                form->flexMSEntry->setRow(1);
+                form->flexMSEntry_GotFocus();
+            }
+            // The signature is asked only where the click reaches it.
+            signings.clear();
+            signs();
+            form->cmdPrintSave->click();
+            signings.clear();
+        };
+        kind.written = [&] {
+            return db.count(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("CreditMemoNum IS NOT NULL AND ItemID = 'PH-PARA5'"))
+                   + db.count(QStringLiteral("STATION..tbBillAdjustInfo"), QStringLiteral("ItemID = 'PH-PARA5'"));
+        };
+        kind.typingKept = [&] {
+            return form && cell(*form, 1, Code) == QLatin1String("PH-PARA5") && cell(*form, 1, QtyReturned) == QLatin1String("1");
+        };
+        // The credit memo's number: taken once by a post that lands.
+        kind.counter = [&] {
+            return db.connection()
+                .query(QStringLiteral("SELECT CurrentNumber FROM INVENTORY..tbInvReturnSlipNumbers WHERE SlipType = 'CM'"))
+                .value(0, 0)
+                .toLongLong();
+        };
+        return kind;
+    }
 };
 
 TEST_F(PostReturnsTest, APostWritesEveryLineUnderOneCreditMemoAndShowsTheSlip)
@@ -934,47 +983,16 @@ TEST_F(PostReturnsTest, TheListOfPostedSuppliesShowsTheAccountsSupplies)
 TEST_F(PostReturnsTest, EachFaultAtEachStatementIsToldAsItEndedAndPostedOnce)
 {
     frmReturn *form = nullptr;
-    testsupport::SaveSweepKind kind;
-    kind.name = QStringLiteral("Returns post");
-    kind.inWindow = [&](const std::function<void()> &step) {
-        // The returns of the cases before are taken back, so that the slip
-        // has its paracetamol to return again.
-        db.exec(QStringLiteral("DELETE FROM INVENTORY..tbInvStockcard WHERE CreditMemoNum IS NOT NULL AND ItemID = 'PH-PARA5'"));
-        db.exec(QStringLiteral("DELETE FROM STATION..tbBillAdjustInfo WHERE ItemID = 'PH-PARA5'"));
-        form = &open();
-        step();
-        testsupport::unloadBetweenCases<frmReturn>();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        form = nullptr;
-    };
-    kind.fill = [&] { line(*form, 1, QStringLiteral("PH-PARA5"), QStringLiteral("PH0020101"), QStringLiteral("1")); };
-    kind.clickSave = [&] {
-        // A post refused leaves the button for the grid to give back, as
-        // the nurse's return to the line does.
-        if (!form->cmdPrintSave->isEnabled()) {
-            form->flexMSEntry->setRow(1);
-            form->flexMSEntry_GotFocus();
-        }
-        // The signature is asked only where the click reaches it.
-        signings.clear();
-        signs();
-        form->cmdPrintSave->click();
-        signings.clear();
-    };
-    kind.written = [&] {
-        return db.count(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("CreditMemoNum IS NOT NULL AND ItemID = 'PH-PARA5'"))
-               + db.count(QStringLiteral("STATION..tbBillAdjustInfo"), QStringLiteral("ItemID = 'PH-PARA5'"));
-    };
-    kind.typingKept = [&] {
-        return form && cell(*form, 1, Code) == QLatin1String("PH-PARA5") && cell(*form, 1, QtyReturned) == QLatin1String("1");
-    };
-    // The credit memo's number: taken once by a post that lands.
-    kind.counter = [&] {
-        return db.connection()
-            .query(QStringLiteral("SELECT CurrentNumber FROM INVENTORY..tbInvReturnSlipNumbers WHERE SlipType = 'CM'"))
-            .value(0, 0)
-            .toLongLong();
-    };
+    testsupport::SaveSweepKind kind = postKind(form);
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
+}
+
+// A post in doubt reads the credit memo's current number again at once (a
+// post kept has taken it), the lines kept for the nurse to send or not.
+TEST_F(PostReturnsTest, APostInDoubtReadsTheMemoNumberAgain)
+{
+    frmReturn *form = nullptr;
+    testsupport::SaveSweepKind kind = postKind(form);
+    testsupport::expectDoubtReadsListAgain(db.connection(), kind, QStringLiteral("INVENTORY.tbInvReturnSlipNumbers"));
 }

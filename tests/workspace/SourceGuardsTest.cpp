@@ -73,7 +73,10 @@ TEST(SourceGuards, TheFormsCodeStaysWithinItsBounds)
 // to (ui::declareSavePath): no window marks or forgets it by hand.
 TEST(SourceGuards, NoWindowNotesOrClearsASavesDoubtByHand)
 {
-    for (const QString &text : {QStringLiteral("noteSaveFailure("), QStringLiteral("clearSaveDoubt(")}) {
+    // A window declares its save path; the kit asks after a doubt and reads
+    // its list again after a kept save.
+    for (const QString &text : {QStringLiteral("noteSaveFailure("), QStringLiteral("clearSaveDoubt("),
+                                QStringLiteral("confirmSaveAfterDoubt("), QStringLiteral("refreshAfterSave(")}) {
         SCOPED_TRACE(text.toStdString());
         const QStringList found =
             linesHolding(text, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, {QStringLiteral("platform")});

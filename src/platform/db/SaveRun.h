@@ -44,6 +44,39 @@ namespace db {
 ///         writeLines(number);
 ///         return number;
 ///     });
+namespace detail {
+/// How many outermost saves are running (a save's body may run another).
+inline int &outermostSavesRunning()
+{
+    thread_local int running = 0;
+    return running;
+}
+/// Counts an outermost save while it runs.
+struct OutermostSave
+{
+    explicit OutermostSave(bool outermost) : counts(outermost)
+    {
+        if (counts)
+            ++outermostSavesRunning();
+    }
+    ~OutermostSave()
+    {
+        if (counts)
+            --outermostSavesRunning();
+    }
+    OutermostSave(const OutermostSave &) = delete;
+    OutermostSave &operator=(const OutermostSave &) = delete;
+    bool counts;
+};
+/// A save ran through inside a transaction of its caller's: told to the
+/// watcher only when no outermost save holds it (that one's COMMIT decides).
+inline void savedInCallersTransaction(const QString &what)
+{
+    if (outermostSavesRunning() == 0 && saveWatcher())
+        saveWatcher()->savedInCallersTransaction(what);
+}
+} // namespace detail
+
 template <class Body>
     requires std::is_invocable_v<Body &> || std::is_invocable_v<Body &, Transaction &>
 auto runSave(Connection &connection, const QString &what, Body &&body)
@@ -53,6 +86,7 @@ auto runSave(Connection &connection, const QString &what, Body &&body)
     SaveWatcher *const watcher = outermost ? saveWatcher() : nullptr;
     if (watcher)
         watcher->beforeSave(what);
+    const detail::OutermostSave running(outermost);
     for (int attempt = 1;; ++attempt) {
         try {
             Transaction transaction(connection);
@@ -72,6 +106,8 @@ auto runSave(Connection &connection, const QString &what, Body &&body)
                     transaction.commit();
                     if (watcher)
                         watcher->saveKept(what);
+                    else if (!outermost)
+                        detail::savedInCallersTransaction(what);
                 }
                 return;
             } else {
@@ -82,6 +118,8 @@ auto runSave(Connection &connection, const QString &what, Body &&body)
                     transaction.commit();
                     if (watcher)
                         watcher->saveKept(what);
+                    else if (!outermost)
+                        detail::savedInCallersTransaction(what);
                 }
                 return result;
             }

@@ -639,9 +639,10 @@ QPushButton *detail::createArrayButton(QWidget *form, const QString &name, int i
     // the button was clicked, pressed by its key or clicked by the program,
     // a fault after a kept save is told as kept.
     const QString where = QStringLiteral("%1.%2_Click").arg(QString::fromLatin1(form->metaObject()->className()), name);
-    QObject::connect(button, &QPushButton::clicked, form, [form, click, index, where] {
+    QObject::connect(button, &QPushButton::clicked, form, [form, button, click, index, where] {
         const ClickUnderWay underWay(form);
-        guard(where, [&] { click(index); });
+        auto run = [&] { click(index); };
+        detail::runClick(button, run, [&where] { return where; });
     });
     return button;
 }

@@ -3,7 +3,9 @@
 #include "platform/ui/PictureStyle.h"
 #include "platform/ui/KeptSave.h"
 
+#include <QList>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QStyleFactory>
 #include <QThreadPool>
 #include <QWidget>
@@ -83,6 +85,9 @@ struct ClickMarks
     bool kept = false;      ///< a save of the click was kept
     bool lostLater = false; ///< and a later one of it was lost
     bool ended = false;     ///< a fault was told as nothing saved, by a handler that went on with it
+    /// The declared windows whose saves the click kept, their steps after a
+    /// kept save still to run (followKeptSave).
+    QList<QPointer<QWidget>> keptFor;
 };
 ClickMarks g_click;
 /// The outer clicks' marks, one per click under way.
@@ -129,7 +134,11 @@ ClickUnderWay::~ClickUnderWay()
         g_click = {};
         return;
     }
-    g_click = {outer.kept || g_click.kept, outer.lostLater || g_click.lostLater, outer.ended || g_click.ended};
+    // What follows an inner click's kept save ran as its handler ended, or
+    // was told as not done when an error escaped it: the outer click owes
+    // nothing for it.
+    g_click = {outer.kept || g_click.kept, outer.lostLater || g_click.lostLater, outer.ended || g_click.ended,
+               outer.keptFor};
 }
 
 const QObject *ClickUnderWay::handler()
@@ -159,6 +168,19 @@ void noteClickKeptSave()
     // no click for the mark to end with.
     if (clickUnderWay())
         g_click.kept = true;
+}
+
+void noteClickSavedFor(QWidget *owner)
+{
+    if (!clickUnderWay() || !owner)
+        return;
+    if (!g_click.keptFor.contains(owner))
+        g_click.keptFor.append(owner);
+}
+
+bool takeClickKeptSaveOf(const QWidget *owner)
+{
+    return clickUnderWay() && g_click.keptFor.removeAll(owner) > 0;
 }
 
 bool clickKeptSave()
@@ -200,6 +222,20 @@ void logDeclined(const QString &where, const ClickDeclined &declined) noexcept
         qCInfo(lcBoundary).noquote() << where << "ended with its save declined:" << declined.what;
     } catch (...) {
         // A log line that could not be written ends nothing.
+    }
+}
+
+void endOfHandler()
+{
+    // A form's activation inside the click goes on with it: the click's own
+    // handler, which shows its words after, ends it.
+    if (g_goesOn.back() || !clickUnderWay())
+        return;
+    const QList<QPointer<QWidget>> kept = std::exchange(g_click.keptFor, {});
+    for (const QPointer<QWidget> &owner : kept) {
+        // A click that ended with its window closed reads nothing into it.
+        if (owner)
+            followKeptSave(owner, !g_click.lostLater);
     }
 }
 
@@ -306,7 +342,13 @@ bool Application::notify(QObject *receiver, QEvent *event)
         click.emplace(receiver);
     bool handled = false;
     auto deliver = [&] { handled = QApplication::notify(receiver, event); };
-    detail::runGuarded(deliver, [receiver] { return receiverName(receiver); });
+    // A key that saves without a button (a grid's Enter) ends its click
+    // here: what follows its kept save runs once the handler has told its
+    // own words.
+    if (detail::runGuarded(deliver, [receiver] { return receiverName(receiver); }) && click) {
+        auto after = [] { detail::endOfHandler(); };
+        detail::runGuarded(after, [receiver] { return receiverName(receiver); });
+    }
     return handled;
 }
 

@@ -80,12 +80,25 @@ namespace detail {
 
 void logDeclined(const QString &where, const ClickDeclined &declined) noexcept;
 
+/// At the start of a handler run for a click on `sender`: when `sender` is a
+/// control a declared save path names (SavePath::controls) and that
+/// window's last save was in doubt, asks the nurse first, before anything
+/// else of the click; a No ends the click (ClickDeclined).
+void askAtSaveControl(const QObject *sender);
+
+/// At the end of a handler that ran through: what follows the saves the
+/// click kept for a declared window (SaveOutcome's followKeptSaves), once
+/// per click and after the window's own words.
+void endOfHandler();
+
 /// Runs `handler` inside the boundary: what escapes it is reported as the
 /// error of `where()`. A save the database undid as a deadlock's victim is
 /// not run again here: the save's own runner (db::runSave) has run it once
 /// more already, and what reaches the boundary is its last word.
+/// Answers false when an error escaped the handler (a declined click ran
+/// through: it told nothing).
 template <class Handler, class Where>
-void runGuarded(Handler &handler, const Where &where) noexcept
+bool runGuarded(Handler &handler, const Where &where) noexcept
 {
     try {
         handler();
@@ -95,6 +108,24 @@ void runGuarded(Handler &handler, const Where &where) noexcept
     } catch (...) {
         // The boundary itself: whatever the handler let through is reported here.
         reportException(where(), std::current_exception());
+        return false;
+    }
+    return true;
+}
+
+/// Runs a click's handler inside the boundary: the question before a save
+/// control's click first, the handler, then what follows the click's kept
+/// saves, unless an error escaped (the boundary has told it).
+template <class Handler, class Where>
+void runClick(const QObject *sender, Handler &handler, const Where &where) noexcept
+{
+    auto click = [&] {
+        askAtSaveControl(sender);
+        handler();
+    };
+    if (runGuarded(click, where)) {
+        auto after = [] { endOfHandler(); };
+        runGuarded(after, where);
     }
 }
 
@@ -131,7 +162,7 @@ auto guardedMember(const QObject *sender, Receiver *receiver, Method slot)
     return [sender, receiver, slot](Args... args) {
         ClickUnderWay click(handlerObject(receiver));
         auto handler = [&] { (receiver->*slot)(args...); };
-        runGuarded(handler, [sender] { return handlerName(Receiver::staticMetaObject.className(), sender); });
+        runClick(sender, handler, [sender] { return handlerName(Receiver::staticMetaObject.className(), sender); });
     };
 }
 template <class Receiver, class Result, class Class, class... Args>
@@ -153,11 +184,12 @@ template <class Class, class Result, class... Args>
 struct GuardedCall<Result (Class::*)(Args...) const>
 {
     template <class Handler>
-    static auto wrap(const QObject *context, QString where, Handler handler)
+    static auto wrap(const QObject *sender, const QObject *context, QString where, Handler handler)
     {
-        return [context, where, handler](Args... args) {
+        return [sender, context, where, handler](Args... args) {
             ClickUnderWay click(context);
-            guard(where, [&] { handler(args...); });
+            auto run = [&] { handler(args...); };
+            runClick(sender, run, [&where] { return where; });
         };
     }
 };
@@ -165,19 +197,20 @@ template <class Class, class Result, class... Args>
 struct GuardedCall<Result (Class::*)(Args...)>
 {
     template <class Handler>
-    static auto wrap(const QObject *context, QString where, Handler handler)
+    static auto wrap(const QObject *sender, const QObject *context, QString where, Handler handler)
     {
-        return [context, where, handler](Args... args) mutable {
+        return [sender, context, where, handler](Args... args) mutable {
             ClickUnderWay click(context);
-            guard(where, [&] { handler(args...); });
+            auto run = [&] { handler(args...); };
+            runClick(sender, run, [&where] { return where; });
         };
     }
 };
 
 template <class Handler>
-auto guardedCall(const QObject *context, QString where, Handler handler)
+auto guardedCall(const QObject *sender, const QObject *context, QString where, Handler handler)
 {
-    return GuardedCall<decltype(&Handler::operator())>::wrap(context, std::move(where), std::move(handler));
+    return GuardedCall<decltype(&Handler::operator())>::wrap(sender, context, std::move(where), std::move(handler));
 }
 
 } // namespace detail
@@ -202,7 +235,7 @@ template <class Sender, class Signal, class Handler>
 QMetaObject::Connection connect(Sender *sender, Signal signal, const QObject *context, Handler handler,
                                 const QString &where)
 {
-    return QObject::connect(sender, signal, context, detail::guardedCall(context, where, std::move(handler)));
+    return QObject::connect(sender, signal, context, detail::guardedCall(sender, context, where, std::move(handler)));
 }
 
 /// The program's QApplication: an exception that escapes an event handler

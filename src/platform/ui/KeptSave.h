@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <exception>
+#include <functional>
+
+class QWidget;
 
 namespace ui {
 
@@ -17,6 +20,31 @@ namespace ui {
 /// inner click kept (a dialog's OK) counts for the click around it.
 /// Outside any click it marks nothing.
 void noteClickKeptSave();
+/// A save of a declared window's (declareSavePath) that its path names was
+/// kept by the click, or ran through inside a caller's transaction: as the
+/// click's handler ends, followKeptSave runs for the window.
+void noteClickSavedFor(QWidget *owner);
+/// What follows a kept save of a declared window, run by the boundary at the
+/// end of the click's handler, after the window's own words: the path's
+/// clear, its list read again (a failed read tells savedButNotReadText(),
+/// the save kept), and the form marked clean where the path says so. When
+/// a later save of the click was lost (`whole` false) the entries it did
+/// not save stay hers: only the list is read again.
+void followKeptSave(QWidget *owner, bool whole);
+/// Takes `owner` off the click's list of windows whose kept saves are still
+/// to be followed; answers whether it was on it.
+bool takeClickKeptSaveOf(const QWidget *owner);
+/// Runs `refresh`, a read that follows a save the database has kept. When it
+/// fails, the nurse is told that the save was kept and only the list could
+/// not be read again (the cause goes to the program log). Answers whether
+/// the refresh ran through. The windows declare their list instead
+/// (declareSavePath), which the kit reads through this as a click ends.
+bool refreshAfterSave(QWidget *window, const std::function<void()> &refresh);
+/// Before a save of `window` writes: when its last save was in doubt, asks
+/// the nurse whether to save these entries again (Yes/No, No the default).
+/// Answers whether the save goes on; a Yes forgets the doubt. The kit asks
+/// it at a declared save control's click and before BEGIN.
+bool confirmSaveAfterDoubt(QWidget *window);
 /// Whether the click under way has kept a save.
 bool clickKeptSave();
 /// A save of the click under way failed after an earlier one of the same

@@ -221,6 +221,13 @@ const SavePath *declaredPath(const QObject *window)
     return found == savePaths().cend() ? nullptr : &*found;
 }
 
+/// Whether `what` is one of the path's saves whose doubt reads its list
+/// again; none named in either list: every save of the window.
+bool names(const SavePath &path, const QString &what)
+{
+    return path.saves.contains(what) || (path.saves.isEmpty() && path.keptOnly.isEmpty());
+}
+
 // The doubt belongs to the window whose save it was, however deep in it the
 // handler's object sits: a save started from any of its controls asks, and
 // a save of another page of the same form does not.
@@ -291,6 +298,64 @@ bool confirmSaveAfterDoubt(QWidget *window)
     return true;
 }
 
+namespace detail {
+
+void askAtSaveControl(const QObject *sender)
+{
+    if (!sender)
+        return;
+    for (auto at = savePaths().cbegin(); at != savePaths().cend(); ++at) {
+        if (!at->controls.contains(sender))
+            continue;
+        // Asked before anything else of the click: the nurse answers before
+        // she signs for entries she may not send. A Yes forgets the doubt,
+        // so the watcher's question before BEGIN is not asked again.
+        auto *const window = const_cast<QWidget *>(static_cast<const QWidget *>(at.key()));
+        if (!confirmSaveAfterDoubt(window))
+            throw ClickDeclined{QStringLiteral("%1 not sent again after a save in doubt").arg(sender->objectName())};
+        return;
+    }
+}
+
+} // namespace detail
+
+void followKeptSave(QWidget *owner, bool whole)
+{
+    const SavePath *declared = declaredPath(owner);
+    if (!declared)
+        return;
+    // A copy: the clear or the read may declare the path again. A click
+    // kept in part clears nothing: what was lost is still on the screen.
+    SavePath path = *declared;
+    if (!whole) {
+        path.clear = {};
+        path.clean = false;
+    }
+    // The clear reads too (a new entry's moment, the patient again): its
+    // fault is told as the save kept, as the list's is.
+    if (path.clear || path.reread) {
+        refreshAfterSave(owner, [&path] {
+            if (path.clear)
+                path.clear();
+            if (path.reread)
+                path.reread();
+        });
+    }
+    // What the form holds now was saved, or read back after the save, even
+    // when the read failed: the COMMIT was answered. Only a path that says
+    // so: a page's save leaves the other pages' typing to the form's leave
+    // question.
+    if (auto *const form = qobject_cast<Form *>(formOf(owner)); form && path.clean)
+        form->markClean();
+}
+
+void followKeptSaveNow(QWidget *window)
+{
+    QWidget *const owner = saveOwnerOf(window);
+    if (owner && takeClickKeptSaveOf(owner))
+        followKeptSave(owner, !clickLostLaterSave());
+}
+
 bool saveInDoubt(const QWidget *window)
 {
     return flag(doubtHolder(window), kSaveInDoubt);
@@ -333,7 +398,7 @@ public:
         if (form && !confirmSaveAfterDoubt(form))
             throw ClickDeclined{QStringLiteral("%1 not sent again after a save in doubt").arg(what)};
     }
-    void saveKept(const QString &) override
+    void saveKept(const QString &what) override
     {
         // The click knows from here on that it kept a save: a fault after
         // this COMMIT is a read that failed, never a save that did not happen.
@@ -341,8 +406,26 @@ public:
         if (g_updatingList)
             return;
         noteClickKeptSave();
+        QWidget *const owner = saveOwnerOf(ClickUnderWay::handler());
+        if (!owner)
+            return;
+        clearSaveDoubt(owner);
+        followAtEndOfClick(owner, what);
+    }
+    void savedInCallersTransaction(const QString &what) override
+    {
+        if (g_updatingList)
+            return;
         if (QWidget *const owner = saveOwnerOf(ClickUnderWay::handler()))
-            clearSaveDoubt(owner);
+            followAtEndOfClick(owner, what);
+    }
+    /// A save of the window's path has its list read again as the click
+    /// ends; a save its refresh sends is no new save of hers.
+    static void followAtEndOfClick(QWidget *owner, const QString &what)
+    {
+        if (const SavePath *path = declaredPath(owner);
+            path && !g_refreshing && (names(*path, what) || path->keptOnly.contains(what)))
+            noteClickSavedFor(owner);
     }
     void saveFailed(const QString &what, const db::DbError &error) override
     {
@@ -352,8 +435,7 @@ public:
             // now, before the nurse reads the words that ask her to look at
             // it. Read before the mark, so that a list which writes to bring
             // itself up to date is not asked about as her save again.
-            if (const SavePath *path = declaredPath(owner);
-                path && path->reread && (path->saves.isEmpty() || path->saves.contains(what)) && !g_refreshing)
+            if (const SavePath *path = declaredPath(owner); path && path->reread && names(*path, what) && !g_refreshing)
                 rereadAfterDoubt(owner, SavePath(*path).reread);
             setFlag(owner, kSaveInDoubt, true);
         } else if (clickKeptSave() && !g_refreshing)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -15,27 +17,31 @@ namespace ui {
 /// What follows a save, after the database has answered it. A save's
 /// outcome is decided by its COMMIT, and the program's save watcher
 /// (askBeforeSavingAgainAfterDoubt) and error boundary tell and keep it; a
-/// window only declares, once, the list its saves are read back into
-/// (declareSavePath):
+/// window only declares, once, the list its saves are read back into, the
+/// controls that send them and what a kept save clears (declareSavePath):
 ///
-/// - kept: the watcher forgets any doubt of the window's; what the window
-///   reads afterwards (its list, the patient again) is a refresh. A refresh
-///   that fails does not undo the save: run it through refreshAfterSave(),
-///   which tells the nurse the save was kept and only the list could not be
-///   read, so the window still clears what was saved and keeps her out of
-///   saving it twice;
+/// - kept: the watcher forgets any doubt of the window's; as the click's
+///   handler ends (after the window's own "saved" words) the boundary runs
+///   its clear, reads its list again and marks the form clean where the
+///   path says so. A read that fails does not undo the save: the nurse is told
+///   the save was kept and only the list could not be read, so she does not
+///   save it twice;
 /// - not kept: the error boundary's words say nothing was saved and the
 ///   entries stay for Save;
 /// - in doubt (the COMMIT was lost on its way back from the server): the
 ///   boundary's words say so; the watcher marks the window whose save it
-///   was and reads its declared list again at once, and that window's next
-///   save first asks whether the same entries go again.
+///   was and reads its declared list again at once, and the next click on
+///   one of its save controls first asks whether the same entries go again,
+///   before anything else of the click (a save reached otherwise is asked
+///   just before BEGIN).
 ///
-///     ui::declareSavePath(this, {.reread = [this] { ListPosted(); }});
+///     ui::declareSavePath(this, {.reread = [this] { ListPosted(); },
+///                                .saves = {"frmX.Post"},
+///                                .controls = {cmdPost},
+///                                .clear = [this] { ClearEntries(); }});
 ///     ...
-///     db::runSave(...);
-///     clear the entries;
-///     ui::refreshAfterSave(this, [this] { ListPosted(); });
+///     db::runSave(connection, "frmX.Post", ...);
+///     ui::MsgBox("Saved.");  // the list is read again after this
 
 /// The words told when a save was kept and the list after it could not be
 /// read again.
@@ -105,12 +111,6 @@ void printAfterSave(const std::function<void()> &print,
 /// again.
 QString saveAgainAfterDoubtText();
 
-/// Runs `refresh`, a read that follows a save the database has kept. When it
-/// fails, the nurse is told that the save was kept and only the list could
-/// not be read again (the cause goes to the program log), and the window is
-/// marked for its next refresh. Answers whether the refresh ran through.
-bool refreshAfterSave(QWidget *window, const std::function<void()> &refresh);
-
 /// Runs `update`, a list that writes to bring itself up to date before a
 /// check of the click reads it (the patient's medicines before the
 /// discharge order's send). What it writes is the list's, never the
@@ -136,10 +136,36 @@ struct SavePath
     /// (its failure goes to the program log: the nurse has been told to look).
     std::function<void()> reread;
     /// The saves whose doubt reads it again, by the names they are run under
-    /// (db::runSave's `what`); none named: every save of the window. A
+    /// (db::runSave's `what`); none named here or in keptOnly: every save of
+    /// the window. A
     /// deletion in doubt leaves its chosen row on the screen to look at.
+    /// A click that keeps one of them reads the list again as its handler
+    /// ends, after the window's own words; a failed read tells
+    /// savedButNotReadText(), the save kept.
     QStringList saves;
+    /// Saves whose keeping reads the list again as above but whose doubt
+    /// does not: a deletion in doubt leaves its chosen row on the screen to
+    /// look at.
+    QStringList keptOnly;
+    /// The controls whose click sends the saves (Save, Send, Post): after a
+    /// save in doubt, a click on one asks first, before anything else of the
+    /// click (a signature, the window's own questions), and a No ends it.
+    QList<QPointer<QObject>> controls;
+    /// What a kept save clears (the entries just saved), run as the click's
+    /// handler ends, before the list is read again; none: the window clears
+    /// what it saved itself.
+    std::function<void()> clear;
+    /// A kept save leaves nothing of hers unsaved on the window's form: it
+    /// is marked clean (ui::Form::markClean) for its leave question. Off
+    /// for a page or a part whose form holds other typing.
+    bool clean = false;
 };
+
+/// Runs now, once, what the end of the click would run after a kept save of
+/// `window`'s path (its clear and its list read again): for a window whose
+/// next step in the same click (a slip's print question) stands over the
+/// list as the save left it. Nothing when the click kept no save of it.
+void followKeptSaveNow(QWidget *window);
 
 /// Declares `window` (a form, or a page of one: a tab, a panel with a Save
 /// of its own) as the one its saves belong to. A save sent from a click
@@ -155,11 +181,6 @@ QWidget *saveOwnerOf(const QObject *object);
 
 /// The doubt marks belong to the save's owner (saveOwnerOf), so that a save
 /// started from any of its controls finds them.
-///
-/// Before a save of `window` writes: when its last save was in doubt, asks
-/// the nurse whether to save these entries again (Yes/No, No the default).
-/// Answers whether the save goes on; a Yes forgets the doubt.
-bool confirmSaveAfterDoubt(QWidget *window);
 
 /// Makes every save of the program (db::runSave) ask as above, for the
 /// owner (saveOwnerOf) of the click that sends it, whether or not its window

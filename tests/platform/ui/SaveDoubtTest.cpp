@@ -4,6 +4,7 @@
 // open.
 
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/SaveRun.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -13,6 +14,8 @@
 #include "support/FaultSeam.h"
 #include "support/StandInDatabase.h"
 
+#include <QDialog>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -294,6 +297,200 @@ TEST_F(SaveDoubtTest, NoQuestionIsAskedWhileATransactionIsOpen)
     EXPECT_EQ(script.messages(), QStringList{});
     EXPECT_EQ(notes(QStringLiteral("c")), 2);
     EXPECT_TRUE(ui::saveInDoubt(&form));
+}
+
+/// A page whose Save, declared with its path, signs in a modal dialog, saves
+/// one note and tells "Saved." itself: what the kit does around the click is
+/// recorded in order with what the nurse is shown.
+class SigningPage : public QWidget
+{
+public:
+    SigningPage(QWidget *form, db::Connection &connection, const QString &note, QStringList &events)
+        : QWidget(form), m_connection(connection), m_note(note), m_events(events)
+    {
+        cmdSave = new QPushButton(QStringLiteral("Save"), this);
+        cmdSave->setObjectName(QStringLiteral("cmdSave") + note);
+        ui::connect(cmdSave, &QPushButton::clicked, this, [this] { save(); }, QStringLiteral("SigningPage.cmdSave"));
+        ui::declareSavePath(this, {.reread =
+                                       [this] {
+                                           m_events << QStringLiteral("read ") + m_note;
+                                           if (failRead)
+                                               throw db::DbError(QStringLiteral("The database did not answer."), QString(), 0,
+                                                                 db::DbError::Fault::Timeout);
+                                       },
+                                   .saves = {QStringLiteral("SigningPage.save")},
+                                   .controls = {cmdSave},
+                                   .clear = [this] { m_events << QStringLiteral("clear ") + m_note; }});
+    }
+
+    QPushButton *cmdSave;
+    bool failRead = false;
+
+protected:
+    void save()
+    {
+        QDialog signature;
+        signature.setObjectName(QStringLiteral("frmSignature"));
+        if (ui::showModal(signature) != QDialog::Accepted)
+            return;
+        try {
+            db::runSave(m_connection, QStringLiteral("SigningPage.save"), [&] {
+                m_connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values (?)"), {m_note});
+            });
+        } catch (const std::exception &error) {
+            ui::tell(QString::fromUtf8(error.what()), ui::vbExclamation);
+            return;
+        }
+        ui::MsgBox(QStringLiteral("Saved."), ui::vbInformation, QStringLiteral("Notification"));
+    }
+
+private:
+    db::Connection &m_connection;
+    QString m_note;
+    QStringList &m_events;
+};
+
+class SavePathTest : public SaveDoubtTest
+{
+protected:
+    /// The script's nurse signs every signature dialog and answers each box
+    /// with `answer` (0: its default), both recorded in `events`.
+    void nurse(ui::DialogScript &script, int answer)
+    {
+        script.answerAsNurse({[this, answer](const ui::ShownDialog &box) {
+                                  events << QStringLiteral("box ") + box.text;
+                                  return answer;
+                              },
+                              [this](QDialog &dialog) {
+                                  events << QStringLiteral("sign");
+                                  dialog.accept();
+                              }});
+    }
+
+    QStringList events;
+};
+
+TEST_F(SavePathTest, ASaveControlAsksBeforeItsSignatureAndAKeptSaveReadsTheListAfterItsWords)
+{
+    ui::Form form;
+    SigningPage page1(&form, database.connection(), QStringLiteral("1"), events);
+    SigningPage page2(&form, database.connection(), QStringLiteral("2"), events);
+    {
+        ui::DialogScript script;
+        nurse(script, 0);
+        fault(db::FaultKind::AnswerLost, 3);
+        page1.cmdSave->click();
+    }
+    // The doubt read page 1's list at once, and nothing of the kept-save
+    // steps ran: the click did not keep it.
+    ASSERT_EQ(events.size(), 3) << events.join(u'|').toStdString();
+    EXPECT_EQ(events.mid(0, 2), (QStringList{QStringLiteral("sign"), QStringLiteral("read 1")}));
+    EXPECT_TRUE(events[2].contains(QLatin1String("may or may not"))) << events[2].toStdString();
+    EXPECT_EQ(notes(QStringLiteral("1")), 1);
+    events.clear();
+    {
+        // Page 2's Save never asks about page 1's doubt.
+        ui::DialogScript script;
+        nurse(script, 0);
+        page2.cmdSave->click();
+        EXPECT_EQ(events, (QStringList{QStringLiteral("sign"), QStringLiteral("box Saved."), QStringLiteral("clear 2"),
+                                       QStringLiteral("read 2")}));
+        EXPECT_EQ(notes(QStringLiteral("2")), 1);
+        EXPECT_TRUE(ui::saveInDoubt(&page1));
+    }
+    events.clear();
+    {
+        // No (Enter takes it, the default): asked before the signature, and
+        // nothing more is shown, written or read.
+        ui::DialogScript script;
+        script.pressOnBox(Qt::Key_Return);
+        page1.cmdSave->click();
+        EXPECT_EQ(script.messages(), QStringList{ui::saveAgainAfterDoubtText()});
+        EXPECT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(events, QStringList{});
+        EXPECT_EQ(notes(QStringLiteral("1")), 1);
+        EXPECT_TRUE(ui::saveInDoubt(&page1));
+    }
+    {
+        // Yes: asked once, before the signature; the save goes, then its
+        // words, then what follows a kept save.
+        ui::DialogScript script;
+        nurse(script, ui::vbYes);
+        page1.cmdSave->click();
+        EXPECT_EQ(events, (QStringList{QStringLiteral("box ") + ui::saveAgainAfterDoubtText(), QStringLiteral("sign"),
+                                       QStringLiteral("box Saved."), QStringLiteral("clear 1"), QStringLiteral("read 1")}));
+        EXPECT_EQ(notes(QStringLiteral("1")), 2);
+        EXPECT_FALSE(ui::saveInDoubt(&page1));
+    }
+    events.clear();
+    {
+        // The list not read again: the save is kept and said so.
+        page1.failRead = true;
+        ui::DialogScript script;
+        nurse(script, 0);
+        page1.cmdSave->click();
+        EXPECT_EQ(events, (QStringList{QStringLiteral("sign"), QStringLiteral("box Saved."), QStringLiteral("clear 1"),
+                                       QStringLiteral("read 1"), QStringLiteral("box ") + ui::savedButNotReadText()}));
+        EXPECT_EQ(notes(QStringLiteral("1")), 3);
+        EXPECT_FALSE(ui::saveInDoubt(&page1));
+    }
+}
+
+/// The same page with a key that presses its Save button (F2) and one that
+/// saves without it (F3).
+class KeyedPage : public SigningPage
+{
+public:
+    using SigningPage::SigningPage;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_F2)
+            cmdSave->click();
+        else if (event->key() == Qt::Key_F3)
+            save();
+        else
+            SigningPage::keyPressEvent(event);
+    }
+};
+
+TEST_F(SavePathTest, AKeyAsksOnceAndReadsTheListOnceAfterTheWindowsWords)
+{
+    ui::Form form;
+    KeyedPage page(&form, database.connection(), QStringLiteral("k"), events);
+    const QString question = QStringLiteral("box ") + ui::saveAgainAfterDoubtText();
+    const QStringList kept{QStringLiteral("box Saved."), QStringLiteral("clear k"), QStringLiteral("read k")};
+    const struct
+    {
+        const char *name;
+        Qt::Key key;
+        QStringList before; ///< what comes before the save's own words
+    } cases[] = {
+        // The key presses Save: asked as its click starts.
+        {"F2 presses Save", Qt::Key_F2, {question, QStringLiteral("sign")}},
+        // The key saves without the button: the watcher asks before BEGIN,
+        // after the signature, and once only.
+        {"F3 saves itself", Qt::Key_F3, {QStringLiteral("sign"), question}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            ui::DialogScript script;
+            nurse(script, 0);
+            fault(db::FaultKind::AnswerLost, 3);
+            page.cmdSave->click();
+        }
+        const int before = notes(QStringLiteral("k"));
+        events.clear();
+        ui::DialogScript script;
+        nurse(script, ui::vbYes);
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QApplication::sendEvent(&page, &press);
+        EXPECT_EQ(events, c.before + kept);
+        EXPECT_EQ(notes(QStringLiteral("k")), before + 1);
+        EXPECT_FALSE(ui::saveInDoubt(&page));
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/KeptSave.h"
 #include "platform/ui/SaveOutcome.h"
 #include "support/AppFixture.h"
 #include "support/StandInDatabase.h"
