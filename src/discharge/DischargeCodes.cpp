@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 
 #include <exception>
 
@@ -40,14 +41,15 @@ QStringList names(const QString &sql)
 
 bool GetShowNewResultSetting()
 {
-    try {
-        const db::Recordset row = db::shared().query(
-            QStringLiteral("SELECT isnull(isAllowShowNewResult,0) as isAllowShowNewResult FROM STATION..TBNURSING_SETTINGS"));
-        return !row.eof() && row.field(0).toInt() != 0;
-    } catch (const std::exception &) {
-        // A station without the setting keeps the fixed options.
-        return false;
-    }
+    // A station without the setting keeps the fixed options; a database
+    // that does not answer is told, never read as the setting off.
+    return ui::exceptDatabaseFaults(
+        [] {
+            const db::Recordset row = db::shared().query(
+                QStringLiteral("SELECT isnull(isAllowShowNewResult,0) as isAllowShowNewResult FROM STATION..TBNURSING_SETTINGS"));
+            return !row.eof() && row.field(0).toInt() != 0;
+        },
+        [](const std::exception &) { return false; });
 }
 
 QString GetSavedResultID(const QString &idNum)

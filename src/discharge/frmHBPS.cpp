@@ -17,6 +17,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
 #include "startup/modStartReports.h"
@@ -456,15 +457,16 @@ void frmHBPS::optCovid_Click(int index)
 
 QString frmHBPS::GetHBPSMedicalFees(const QString &idNum)
 {
-    QString fees;
-    try {
-        const db::Recordset rows = db::shared().query(
-            QStringLiteral("SELECT TOP 1 HBPSMEdicalFees FROM PATIENT_DATA..TBPATIENTHISTORY WHERE IDNum = ?"), {idNum});
-        if (!rows.eof())
-            fees = rows.text(QStringLiteral("HBPSMEdicalFees"));
-    } catch (const std::exception &) {
-        // The fees are a convenience: the nurse types them when none are read.
-    }
+    // The fees are a convenience: the nurse types them where the hospital's
+    // server has none to give. A database that does not answer is told: the
+    // order would go with the attending doctors' names for fees, or none.
+    QString fees = ui::exceptDatabaseFaults(
+        [&] {
+            const db::Recordset rows = db::shared().query(
+                QStringLiteral("SELECT TOP 1 HBPSMEdicalFees FROM PATIENT_DATA..TBPATIENTHISTORY WHERE IDNum = ?"), {idNum});
+            return rows.eof() ? QString() : rows.text(QStringLiteral("HBPSMEdicalFees"));
+        },
+        [](const std::exception &) { return QString(); });
     if (modStart::Parameters().AutoAttendingMedicalFeeEntry() && fees.trimmed().isEmpty())
         fees = GetAttendingDoctorNames();
     return fees;

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
@@ -156,12 +157,11 @@ bool CheckStayedOneDay(const QString &IDNum)
 
 QString GetPatientAccount(const QString &IDNum)
 {
-    Accounts accounts;
-    try {
-        accounts = readAccounts(IDNum);
-    } catch (const std::exception &) {
-        // The header shows no account rather than an error.
-    }
+    // A hospital's server that refuses the read shows no account rather
+    // than an error; a database that does not answer goes on to the caller:
+    // the account printed on her slips would read as none.
+    const Accounts accounts =
+        ui::exceptDatabaseFaults([&] { return readAccounts(IDNum); }, [](const std::exception &) { return Accounts(); });
     return accountText(accounts);
 }
 

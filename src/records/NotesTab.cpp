@@ -30,6 +30,7 @@
 #include <QScopedValueRollback>
 #include <QTextCursor>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -283,26 +284,30 @@ void NotesTab::LoadShifts()
 {
     ShiftsFromTable = false;
     m_serverTimeRead = false;
-    db::Recordset rows;
-    try {
-        // The server's clock comes with the shifts: choosing the tab then
-        // costs the database two statements, the shifts and the notes.
-        rows = db::shared().query(QStringLiteral(
-            "SELECT GETDATE() AS Tdate, s.Shift FROM (SELECT 1 AS One) d LEFT JOIN "
-            "(SELECT distinct Shift FROM STATION..tbNurseShifts WHERE Status = '1') s ON 1 = 1"));
-    } catch (const std::exception &) {
-        // The shifts cannot be read: the hospital's usual ones are offered.
+    // The server's clock comes with the shifts: choosing the tab then
+    // costs the database two statements, the shifts and the notes. A
+    // hospital's server without the shifts' table offers the usual ones; a
+    // database that does not answer is told, never answered by them: a note
+    // would be filed under a shift and a time nobody read.
+    const std::optional<db::Recordset> rows = ui::exceptDatabaseFaults(
+        [] {
+            return std::optional<db::Recordset>(db::shared().query(QStringLiteral(
+                "SELECT GETDATE() AS Tdate, s.Shift FROM (SELECT 1 AS One) d LEFT JOIN "
+                "(SELECT distinct Shift FROM STATION..tbNurseShifts WHERE Status = '1') s ON 1 = 1")));
+        },
+        [](const std::exception &) { return std::optional<db::Recordset>(); });
+    if (!rows) {
         LoadDefaultShifts();
         return;
     }
-    const QDateTime now = lookups::toDateTime(rows.field(QStringLiteral("Tdate")));
+    const QDateTime now = lookups::toDateTime(rows->field(QStringLiteral("Tdate")));
     if (now.isValid()) {
         modStart::ServerDate = now;
         m_serverTimeRead = true;
     }
     QStringList shifts;
-    for (int r = 0; r < rows.recordCount(); ++r) {
-        const QVariant shift = rows.value(r, QStringLiteral("Shift"));
+    for (int r = 0; r < rows->recordCount(); ++r) {
+        const QVariant shift = rows->value(r, QStringLiteral("Shift"));
         if (!shift.isNull())
             shifts << shift.toString();
     }

@@ -6,8 +6,10 @@
 
 #include "discharge/DischargeFixture.h"
 #include "support/CutText.h"
+#include "support/FaultAtStatement.h"
 #include "support/StoredText.h"
 
+#include "discharge/DischargeCodes.h"
 #include "discharge/frmDischargeComm.h"
 #include "platform/db/StandIn.h"
 #include "platform/ui/FlexGrid.h"
@@ -174,6 +176,16 @@ TEST_F(DischargeWorklistTest, TheListShowsTheStationsReadyPatientsAndAPickLoadsW
 
 // A stored transfer's hospital is read whole on the ward's 1366x768
 // screens, a long name to its last letter.
+// Whether the list offers the hospital's result tables is the station's
+// setting: a database that does not answer is told, never read as off.
+TEST_F(DischargeWorklistTest, TheListsSettingTheDatabaseDoesNotAnswerIsNeverReadAsOff)
+{
+    useLists(true);
+    EXPECT_TRUE(discharge::GetShowNewResultSetting());
+    testsupport::FaultAtStatement busy(db.connection(), QStringLiteral("isAllowShowNewResult"), db::FaultKind::LockTimeout, 100);
+    EXPECT_THROW(discharge::GetShowNewResultSetting(), db::DbError);
+}
+
 TEST_F(DischargeWorklistTest, TheTransferredToBoxShowsALongHospitalNameWhole)
 {
     const QString longName = QStringLiteral("NORTHFIELD REGIONAL MEDICAL CENTER");

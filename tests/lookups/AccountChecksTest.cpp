@@ -2,6 +2,7 @@
 // and the chart prerequisites read from the workspace.
 
 #include "LookupsFixture.h"
+#include "support/FaultAtStatement.h"
 
 #include "components/clsPatientSearch.h"
 #include "lookups/modStartAccountChecks.h"
@@ -173,6 +174,14 @@ TEST_F(AccountChecksTest, AccountTextOfTheHeader)
     }
     // An admission read for another patient is not taken for this one.
     EXPECT_EQ(GetPatientAccount(QStringLiteral("3"), search.Admission()), QStringLiteral("PERSONAL/RIVERSIDE MANUFACTURING"));
+
+    // A database that does not answer is no account: it goes on to the
+    // caller, which tells it, where the slips would print none.
+    {
+        testsupport::FaultAtStatement busy(db.connection(), QStringLiteral("tbCoCompany"), db::FaultKind::LockTimeout, 100);
+        EXPECT_THROW(GetPatientAccount(QStringLiteral("2")), db::DbError);
+        EXPECT_GE(busy.met(), 1);
+    }
 
     // A company table that cannot be read leaves the header empty, silently.
     breakTable(QStringLiteral("BUILD_FILE.tbCoCompany"));

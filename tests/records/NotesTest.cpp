@@ -107,6 +107,14 @@ TEST_F(NotesTest, ShiftListsAndTheShiftOfTheHour)
     EXPECT_EQ(items(0), QStringList{QStringLiteral("7-3")});
     EXPECT_EQ(items(1), QStringList{QStringLiteral("7-3")});
     EXPECT_EQ(tab.cboShift[0]->currentText(), QStringLiteral("7-3"));
+
+    // A database that does not answer is told, never answered by the
+    // built-in shifts: a note would be filed under a shift nobody read.
+    {
+        testsupport::FaultAtStatement busy(db.connection(), QStringLiteral("tbNurseShifts"), db::FaultKind::LockTimeout, 100);
+        EXPECT_THROW(tab.LoadShifts(), db::DbError);
+    }
+    EXPECT_EQ(items(0), QStringList{QStringLiteral("7-3")});
     modStart::ClientName.clear();
 }
 
