@@ -42,10 +42,10 @@ QString clockMinute()
 /// Where the test programs of one run share the stand-ins they built
 /// (STATION_TEST_STANDIN_CACHE, a folder the run owns, as scripts/test sets
 /// it): each kind is built once a run instead of once a test program, which
-/// was a seventh of the suite's processor time. Empty when no folder is set: the program
-/// then builds its own. The file's name holds everything the database is
-/// made of: the version of the stand-in's files, the demo hospital, and for
-/// the demo rows the minute they were built in. Those are dated from the
+/// was a seventh of the suite's processor time. Empty when no folder is
+/// set: the program then builds its own. The file's name holds everything
+/// the database is made of: the version of the stand-in's files, the demo
+/// hospital, and for the demo rows the minute they were built in. Those are dated from the
 /// clock to the minute ("-3 hours" of now, 08:00 of today), so a copy made
 /// in the same minute holds the very rows a build of its own would.
 QString sharedTemplate(bool withDemoRows, const QString &demoHospital, const QString &minute)
