@@ -42,7 +42,7 @@ QString clockMinute()
 /// Where the test programs of one run share the stand-ins they built
 /// (STATION_TEST_STANDIN_CACHE, a folder the run owns, as scripts/test sets
 /// it): each kind is built once a run instead of once a test program, which
-/// was a seventh of the suite's processor time. Empty when no folder is
+/// was about a tenth of the suite's processor time. Empty when no folder is
 /// set: the program then builds its own. The file's name holds everything
 /// the database is made of: the version of the stand-in's files, the demo
 /// hospital, and for the demo rows the minute they were built in. Those are dated from the
