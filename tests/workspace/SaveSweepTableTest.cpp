@@ -65,8 +65,10 @@ const SaveRow kSaves[] = {
     {"pharmacy/frmTranscription.cpp", "frmTranscription.SaveNotes", "TranscriptionTest.EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce"},
     {"pharmacy/frmEyeCare.cpp", "frmEyeCare.SaveRequests", "EyeCareTest.EachFaultAtEachStatementIsToldAsItEndedAndSentOnce"},
     // Records.
-    {"records/VitalSignsTab.cpp", "VitalSignsTab.writeEntry", "VitalSignsFaultsTest.EachFaultAtEachStatementIsToldAsItEndedAndStoredOnce"},
-    {"records/VitalSignsTab.cpp", "VitalSignsTab.DeleteEntry", "VitalSignsFaultsTest.ADeletionIsToldAsItEndedAndMadeOnce"},
+    {"records/VitalSignsTab.cpp", "VitalSignsTab.writeEntry", "VitalSignsFaultsTest.EachFaultAtEachStatementIsToldAsItEndedAndStoredOnce",
+     "an incomplete set with its remarks in the second pass (VSAllowINC, EnableVitalRemarks3); the clock's HalcretClient is off its path"},
+    {"records/VitalSignsTab.cpp", "VitalSignsTab.DeleteEntry", "VitalSignsFaultsTest.ADeletionIsToldAsItEndedAndMadeOnce",
+     "with the author check (EditVSByAuthor) read in the second pass"},
     {"records/NotesTab.cpp", "NotesTab.SaveNote", "RecordSavesFaultsTest.ANoteIsToldAsItsSaveEndedAndStoredOnce"},
     {"records/frmLevelCare.cpp", "frmLevelCare.SaveLevelOfCareEntry", "RecordSavesFaultsTest.ALevelOfCareIsToldAsItsSaveEndedAndStoredOnce"},
     {"records/frmCodeBlue.cpp", "frmCodeBlue.addEvent", "RecordSavesFaultsTest.ACodeBlueEventIsToldAsItsSaveEndedAndStoredOnce"},
