@@ -105,7 +105,8 @@ const SaveRow kSaves[] = {
     {"requests/frmCathlabSched.cpp", "Schedule..SaveCLScheduleRequest", "CathlabScheduleTest.EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce",
      "the new request swept; an update and a revoke send the same procedure, which changes only a waiting request"},
     // Returns.
-    {"returns/ReturnEntryForm.cpp", "ReturnEntryForm.postLines", "PostReturnsTest.EachFaultAtEachStatementIsToldAsItEndedAndPostedOnce"},
+    {"returns/ReturnEntryForm.cpp", "ReturnEntryForm.postLines", "PostReturnsTest.EachFaultAtEachStatementIsToldAsItEndedAndPostedOnce",
+     "the returns sent as requests alone (NoDirectReturnSupplies) in the second pass"},
     {"returns/frmPendingReturnedItems.cpp", "frmPendingReturnedItems.cmdRevoke_Click",
      "PendingRequestsTest.EachFaultAtEachStatementIsToldAsItEndedAndRevokedOnce"},
     // Discharge.
