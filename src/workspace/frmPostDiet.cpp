@@ -135,19 +135,16 @@ void frmPostDiet::Form_Load()
     }
     cmdAddRemarks->setVisible(settings.SearchDietRemarks());
     chkCounsel->setVisible(settings.showDietCounsel());
-    if (settings.showDietCounsel()) {
-        try {
-            chkCounsel->setChecked(!db::shared()
-                                        .query(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbpatient2 "
-                                                              "WHERE isDietCounseling = '1' AND IDnum = ?"),
-                                               {idNum})
-                                        .eof());
-        } catch (const std::exception &error) {
-            // The order can still be posted; the nurse ticks the box herself.
-            modStart::ShowError(error);
-            chkCounsel->setChecked(false);
-        }
-    }
+    // The order writes the mark back as the box shows it: a read that
+    // fails is told by the boundary and leaves the form not read whole, so
+    // that no unticked box goes over a stored mark (its Save is refused
+    // until the order is opened again).
+    if (settings.showDietCounsel())
+        chkCounsel->setChecked(!db::shared()
+                                    .query(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbpatient2 "
+                                                          "WHERE isDietCounseling = '1' AND IDnum = ?"),
+                                           {idNum})
+                                    .eof());
     // The second legend comes last: at a hospital with both, it wins.
     if (settings.NurseDietMealTime2()) {
         lblLegend[0]->setVisible(true);

@@ -441,6 +441,17 @@ TEST_F(ChargeRevokeTest, EachFaultAtEachStatementIsToldAsItEndedAndRevokedOnce)
         // A revoke read back adds its counter-line to the list.
         return line(form, QStringLiteral("PH-AMOX500")) >= 1 && form.mshflexList->Rows() == rows;
     };
+    // At MORVA the nurse logged in must hold the right to revoke packages:
+    // her rights are read after the signature, on the revoke's path.
+    kind.extraChecksOn = [this] {
+        hospitalInfo(QStringLiteral("Clientname"), QStringLiteral("MORVA"));
+        modStart::LoadHospitalSettings();
+        ASSERT_TRUE(logIn(QStringLiteral("10019"), QStringLiteral("260418")));
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseUserRights WHERE EmployeeID = '10019'"));
+        db.insert(QStringLiteral("STATION..tbNurseUserRights"),
+                  QVariantMap{{QStringLiteral("EmployeeID"), QStringLiteral("10019")},
+                              {QStringLiteral("EmployeeRights"), QStringLiteral("|22|38")}});
+    };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
 }

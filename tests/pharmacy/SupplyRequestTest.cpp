@@ -525,6 +525,13 @@ TEST_F(SupplyRequestTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce)
 {
     frmCSREntry *form = nullptr;
     testsupport::SaveSweepKind kind = supplyRequest(form);
+    // Save reads whether the final discharge notice went in both passes (the
+    // hospital is set so). Where the request form prints after the save, a
+    // fault as it prints is told as the requests kept.
+    kind.extraChecksOn = [this] {
+        db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET PrintPHCSRequest = 1"));
+        modStart::LoadHospitalSettings();
+    };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
 }

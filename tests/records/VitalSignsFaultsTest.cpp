@@ -40,16 +40,22 @@ TEST_F(VitalSignsFaultsTest, EachFaultAtEachStatementIsToldAsItEndedAndStoredOnc
     // surgical ward.
     signature.reset();
     modUserChecks::setSigning({});
+    // The second pass: where an incomplete set may be charted and entries
+    // carry remarks, a set without temperature and respiration is saved
+    // with its remarks.
+    bool incompleteWithRemarks = false;
     testsupport::SaveSweepKind kind;
     kind.name = QStringLiteral("Vital signs");
     kind.fill = [&] {
         tab.txtBloodPressure[0]->setText(QStringLiteral("130"));
         tab.txtBloodPressure[1]->setText(QStringLiteral("85"));
-        tab.txtTemperature->setText(QStringLiteral("37.8"));
+        tab.txtTemperature->setText(incompleteWithRemarks ? QString() : QStringLiteral("37.8"));
         tab.txtPulserate->setText(QStringLiteral("92"));
-        tab.txtRespiratoryrate->setText(QStringLiteral("20"));
+        tab.txtRespiratoryrate->setText(incompleteWithRemarks ? QString() : QStringLiteral("20"));
         tab.txtO2Sat->setText(QStringLiteral("96"));
         tab.cmbProfile->setCurrentIndex(0);
+        if (incompleteWithRemarks)
+            tab.EntryRemarks = QStringLiteral("refused the thermometer");
     };
     kind.clickSave = [&] { tab.cmdSaveVitalSign->click(); };
     kind.form = testsupport::signsAs(QStringLiteral("10457"), QStringLiteral("735140"));
@@ -60,6 +66,12 @@ TEST_F(VitalSignsFaultsTest, EachFaultAtEachStatementIsToldAsItEndedAndStoredOnc
     kind.typingKept = [&] {
         return tab.txtBloodPressure[0]->text() == QLatin1String("130") && tab.txtPulserate->text() == QLatin1String("92")
                && tab.txtO2Sat->text() == QLatin1String("96") && tab.cmbProfile->currentIndex() == 0;
+    };
+    kind.extraChecksOn = [&] {
+        db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET VSAllowINC = 1"));
+        modStart::LoadHospitalSettings();
+        setting(QStringLiteral("EnableVitalRemarks3"), QStringLiteral("1"));
+        incompleteWithRemarks = true;
     };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());

@@ -165,6 +165,7 @@ protected:
             // has its paracetamol to return again.
             db.exec(QStringLiteral("DELETE FROM INVENTORY..tbInvStockcard WHERE CreditMemoNum IS NOT NULL AND ItemID = 'PH-PARA5'"));
             db.exec(QStringLiteral("DELETE FROM STATION..tbBillAdjustInfo WHERE ItemID = 'PH-PARA5'"));
+            db.exec(QStringLiteral("DELETE FROM INVENTORY..tbPharmaCommunication WHERE ItemID = 'PH-PARA5'"));
             form = &open();
             step();
             testsupport::unloadBetweenCases<frmReturn>();
@@ -187,7 +188,8 @@ protected:
         };
         kind.written = [&] {
             return db.count(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("CreditMemoNum IS NOT NULL AND ItemID = 'PH-PARA5'"))
-                   + db.count(QStringLiteral("STATION..tbBillAdjustInfo"), QStringLiteral("ItemID = 'PH-PARA5'"));
+                   + db.count(QStringLiteral("STATION..tbBillAdjustInfo"), QStringLiteral("ItemID = 'PH-PARA5'"))
+                   + db.count(QStringLiteral("INVENTORY..tbPharmaCommunication"), QStringLiteral("ItemID = 'PH-PARA5'"));
         };
         kind.typingKept = [&] {
             return form && cell(*form, 1, Code) == QLatin1String("PH-PARA5") && cell(*form, 1, QtyReturned) == QLatin1String("1");
@@ -984,6 +986,9 @@ TEST_F(PostReturnsTest, EachFaultAtEachStatementIsToldAsItEndedAndPostedOnce)
 {
     frmReturn *form = nullptr;
     testsupport::SaveSweepKind kind = postKind(form);
+    // Where returns go to the pharmacy as requests, the post sends the
+    // request alone: no stock card, no adjustment, no slip.
+    kind.extraChecksOn = [this] { setting(QStringLiteral("NoDirectReturnSupplies"), true); };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
 }

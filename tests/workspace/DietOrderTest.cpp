@@ -3,6 +3,7 @@
 // in one save after the nurse is validated.
 
 #include "workspace/WardOrdersFixture.h"
+#include "support/FaultAtStatement.h"
 #include "support/LeaveWays.h"
 #include "support/SaveFaults.h"
 
@@ -12,6 +13,7 @@
 #include "startup/modStartErrors.h"
 #include "platform/db/StandIn.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ReadWhole.h"
 #include "workspace/frmPostDiet.h"
 
 #include <QCheckBox>
@@ -163,6 +165,50 @@ TEST_F(DietOrderTest, SaveWithoutANewDietPostsTheDietOnFileAgain)
                           remarks});
     // The header waits for the side menu to read the diet on file again.
     EXPECT_EQ(workspace.txtAdiet->text(), QString());
+}
+
+// Where the hospital counsels patients on their diet, the order writes the
+// counselling mark back as the form read it. A read of the mark the
+// database did not answer leaves the form not read whole: Save writes no
+// unticked box over the stored mark, and says why.
+TEST_F(DietOrderTest, ACounsellingMarkNotReadIsNeverWrittenOver)
+{
+    modStart::InstallErrorReporter();
+    setting(QStringLiteral("NurseShowDietCounsel"), QStringLiteral("1"));
+    workspaceOf(QStringLiteral("2610452"), QStringLiteral("00194478"), QStringLiteral("RENAL DIET"), QStringLiteral("D07"));
+    const int ordersBefore = orders(QStringLiteral("2610452")).recordCount();
+    {
+        testsupport::FaultAtStatement planted(db.connection(), QStringLiteral("isDietCounseling = '1'"), db::FaultKind::LockTimeout);
+        // The form shows, and its load tells the fault as it does.
+        script.onModal(QStringLiteral("frmPostDiet"), [&](QDialog &form) {
+            frmPostDiet &diet = dietOf(form);
+            EXPECT_EQ(planted.met(), 1);
+            script.answer(ui::vbOK);
+            diet.Command1[0]->click();
+            EXPECT_TRUE(ui::isLoaded<frmPostDiet>());
+            const ui::LeaveGuard::Unasked unasked;
+            diet.close();
+        });
+        script.answer(ui::vbOK);
+        ui::showModal(ui::form<frmPostDiet>());
+    }
+    const QStringList told = script.messages();
+    ASSERT_EQ(told.size(), 2) << told.join(u'|').toStdString();
+    EXPECT_TRUE(told[0].contains(QLatin1String("The database is busy"))) << told[0].toStdString();
+    EXPECT_EQ(told[1], ui::notReadWholeText());
+    EXPECT_EQ(orders(QStringLiteral("2610452")).recordCount(), ordersBefore);
+    EXPECT_EQ(wardRow(QStringLiteral("2610452")).text(QStringLiteral("isDietCounseling")), QStringLiteral("1"));
+
+    // Opened again with the database answering, the mark shows and the order posts.
+    script.clearShown();
+    showDietOrder([&](frmPostDiet &diet) {
+        EXPECT_TRUE(diet.chkCounsel->isChecked());
+        script.answer(ui::vbOK);
+        diet.Command1[0]->click();
+    });
+    EXPECT_EQ(script.messages(), QStringList{kSaved});
+    EXPECT_EQ(orders(QStringLiteral("2610452")).recordCount(), ordersBefore + 1);
+    EXPECT_EQ(wardRow(QStringLiteral("2610452")).text(QStringLiteral("isDietCounseling")), QStringLiteral("1"));
 }
 
 TEST_F(DietOrderTest, FailedOrAbandonedSaveWritesNothingAndKeepsTheEntries)
