@@ -161,15 +161,7 @@ frmDCRInstructionMedicationSheetBase::frmDCRInstructionMedicationSheetBase(const
     buildControls();
     layOut();
     connectHandlers();
-    // Its saves are its own: a doubt asks at the sheet's and the plan's
-    // Save buttons before the signature, and a sheet's doubt reads the
-    // patients' list again (its colours tell a stored sheet), the typing
-    // kept. A kept sheet printed is read back as stored instead.
-    ui::declareSavePath(this, {.reread = [this] { readAfterSheetSave(); },
-                               .saves = {QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet"),
-                                         QStringLiteral("dischargeSheetV3.saveSheet"),
-                                         QStringLiteral("dischargeSheetNew.saveNewSheet")},
-                               .controls = {lblExit[1], lblExit[2], lblHomeCare[1], lblHomeCare[2]}});
+    declareSaves();
     Form_Initialize();
     // Typing on the sheet or on its plan that neither save has stored asks
     // before any way out drops it: Close on either tab, the exit picture,
@@ -178,6 +170,22 @@ frmDCRInstructionMedicationSheetBase::frmDCRInstructionMedicationSheetBase(const
     // plan.
     guardUnsavedWork({[this] { return QVariant(QVariantList{typedSheetValues(), typedPlanValues()}); },
                       QStringLiteral("Are you sure to close the window? Unsaved data will be lost."), ui::kConfirmation});
+}
+
+void frmDCRInstructionMedicationSheetBase::declareSaves(const QList<QWidget *> &versionControls)
+{
+    // Its saves are its own: a doubt asks at the sheet's and the plan's
+    // Save buttons before the signature, and a sheet's doubt reads the
+    // patients' list again (its colours tell a stored sheet), the typing
+    // kept. A kept sheet printed is read back as stored instead.
+    QList<QPointer<QObject>> controls{lblExit[1], lblExit[2], lblHomeCare[1], lblHomeCare[2]};
+    for (QWidget *control : versionControls)
+        controls << control;
+    ui::declareSavePath(this, {.reread = [this] { readAfterSheetSave(); },
+                               .saves = {QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet"),
+                                         QStringLiteral("dischargeSheetV3.saveSheet"),
+                                         QStringLiteral("dischargeSheetNew.saveNewSheet")},
+                               .controls = controls});
 }
 
 void frmDCRInstructionMedicationSheetBase::buildControls()

@@ -245,6 +245,9 @@ protected:
     /// What the nurse has typed on the home care plan, which has a save of
     /// its own.
     QVariantList typedPlanValues() const;
+    /// Declares the sheet's saves and the controls that send them, with a
+    /// version's own (the medicines tab's Save) added to the sheet's.
+    void declareSaves(const QList<QWidget *> &versionControls = {});
     /// The sheet, or the plan, as it now stands counts as saved.
     void markSheetSaved() { markPartClean(0); }
     void markPlanSaved() { markPartClean(1); }

@@ -103,6 +103,9 @@ void frmDCRInstructionMedicationSheetPEL::buildMedicationsTab()
     tabDcr->setTabCaption(3, QStringLiteral("Medications Sheet Entry"));
 
     ui::connect(cmdSaveMedication, &QPushButton::clicked, this, &frmDCRInstructionMedicationSheetPEL::cmdSaveMedication_Click);
+    // The medicines tab's Save sends the sheet's save: after a doubt it asks
+    // as the sheet's own Save buttons do.
+    declareSaves({cmdSaveMedication});
     ui::connect(cmdClose, &QPushButton::clicked, this, &frmDCRInstructionMedicationSheetPEL::cmdClose_Click);
 }
 

@@ -26,6 +26,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/RichTextBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
 
@@ -674,6 +675,47 @@ TEST_F(PelSheetTest, TheMedicationsSaveFlagsAChangeOfTheInstructionsAlone)
     EXPECT_EQ(row.text("Instructions"), QStringLiteral("REST AT HOME FOR A WEEK"));
     EXPECT_EQ(row.text("Medications"), QStringLiteral("AMOXICILLIN 500 MG"));
     EXPECT_EQ(row.text("UpdatedBy"), kNurse) << "the texts changed";
+}
+
+// The medicines tab's Save sends the sheet's save: after a save in doubt it
+// asks whether the same entries go again before the signature, as the
+// sheet's other Save buttons do, and No sends nothing.
+TEST_F(PelSheetTest, TheMedicationsSaveAsksAfterADoubtBeforeItsSignature)
+{
+    withPel(patient(), [&](frmDCRInstructionMedicationSheetPEL &sheet) {
+        sheet.tabDcr->setTab(3);
+        sheet.txtDCRInstructions->setPlainText(QStringLiteral("REST AT HOME"));
+        sheet.txtDCRMedications->setPlainText(QStringLiteral("PARACETAMOL 500 MG"));
+        signAs(kNurse);
+        script.answer(ui::vbOK); // the save in doubt
+        bool committed = false;
+        db::setStatementTap(db.connection(), [&](const QString &text) {
+            if (!committed && text.trimmed().startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive)) {
+                committed = true;
+                db::setPlannedFault(db.connection(), db::FaultKind::AnswerLost, 1);
+            }
+        });
+        sheet.cmdSaveMedication->click();
+        db::setStatementTap(db.connection(), nullptr);
+        db::clearPlannedFault(db.connection());
+        ASSERT_TRUE(committed);
+        ASSERT_TRUE(sheet.isVisible());
+        ASSERT_TRUE(script.messages().join(u'\n').contains(QLatin1String("may or may not")));
+
+        const qsizetype told = script.messages().size();
+        const quint64 sent = db.connection().statementCount();
+        const qsizetype signatures = signedAfter.size();
+        script.answer(ui::vbNo);
+        sheet.cmdSaveMedication->click();
+        EXPECT_EQ(signedAfter.size(), signatures) << "asked before her signature";
+        ASSERT_EQ(script.messages().size(), told + 1) << script.messages().join(u'\n').toStdString();
+        EXPECT_EQ(script.messages().last(), ui::saveAgainAfterDoubtText());
+        EXPECT_EQ(db.connection().statementCount(), sent);
+        EXPECT_TRUE(sheet.isVisible());
+        const ui::LeaveGuard::Unasked unasked;
+        sheet.close();
+    });
+    EXPECT_EQ(stored().recordCount(), 1);
 }
 
 TEST_F(PelSheetTest, ExitAndCloseOnTheMedicationsTabAskOnlyWhenTypingWouldBeLost)
