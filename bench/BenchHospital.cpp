@@ -6,6 +6,7 @@
 #include "platform/db/StandInDatabase.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/SaveOutcome.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -394,6 +395,9 @@ int runFormBenchmarks(int argc, char **argv, const char *program, const std::fun
     // bench hospital's file (an in-memory hospital has its reads run on the
     // window's thread, as the program would for one).
     db::BackgroundThread::start();
+    // And the program's save watcher: a kept save's list is read again as
+    // the click ends, a doubt asked about at the next save.
+    ui::askBeforeSavingAgainAfterDoubt();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     db::BackgroundThread::stop();

@@ -30,6 +30,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogScript.h"
+#include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
@@ -339,7 +340,12 @@ frmRecievable &postedReceivable(BenchHospital &hospital)
         type(form.txtEntry, medicineCode(line));
         type(form.txtEntry, QStringLiteral("1"));
     }
-    form.PostEntryRows({kChargeNurse, {}, {}});
+    {
+        // Posted as her Save click posts them: the click reads the list
+        // again once its save is kept.
+        const ui::ClickUnderWay click(&form);
+        form.PostEntryRows({kChargeNurse, {}, {}});
+    }
     modStart::Report.reset();
     settleEvents();
     return form;
