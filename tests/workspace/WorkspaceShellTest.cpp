@@ -9,6 +9,7 @@
 #include "platform/ui/MsgBox.h"
 #include "startup/frmMessage.h"
 #include "startup/modStartReports.h"
+#include "support/FaultAtStatement.h"
 #include "support/HelperProcess.h"
 #include "support/NewStart.h"
 #include "support/PaintCount.h"
@@ -262,6 +263,36 @@ TEST_F(WorkspaceShellTest, ASettingChangedSinceTheLastReadShapesTheHeaderAsItNow
         EXPECT_EQ(problem, nowShown ? problemOf2610424 : QString());
         EXPECT_FALSE(diet.isEmpty());
         EXPECT_FALSE(insurer.trimmed().isEmpty());
+    }
+}
+
+// The header's rows go with the settings as the workspace opens: a database
+// that does not answer one of them is told as the opening's, and the
+// patient load that follows reads the settings and the rows again, so the
+// header she works from is whole.
+TEST_F(WorkspaceShellTest, ADatabaseThatDoesNotAnswerTheOpeningsReadIsToldAndThePatientStillLoadsWhole)
+{
+    for (const char *statement : {"tbCoDiet", "PHICMembership", "tbNursing_Settings"}) {
+        SCOPED_TRACE(statement);
+        const qsizetype toldBefore = script.messages().size();
+        QStringList seen;
+        bool loaded = false;
+        {
+            testsupport::FaultAtStatement planted(db.connection(), QLatin1String(statement), db::FaultKind::LockTimeout);
+            // The workspace opens; its load tells the fault.
+            expectWorkspace([&](frmFinal &w) {
+                loaded = w.PatientLoaded;
+                seen << w.txtAdiet->text() << w.lblPhilhealth[1]->text();
+            });
+            script.answer(ui::vbOK);
+            ASSERT_EQ(open(QStringLiteral("2610439"), QStringLiteral("00334801")), Outcome::Closed);
+            EXPECT_EQ(planted.met(), 1);
+        }
+        EXPECT_TRUE(loaded);
+        EXPECT_EQ(seen, (QStringList{QStringLiteral("REGULAR DIET"), QStringLiteral(" EMPLOYED - PRIVATE")}));
+        const QStringList told = script.messages().mid(toldBefore);
+        ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+        EXPECT_TRUE(told[0].contains(QLatin1String("The database is busy"))) << told[0].toStdString();
     }
 }
 
