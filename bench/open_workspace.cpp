@@ -15,6 +15,7 @@
 #include "components/clsRequest.h"
 #include "components/clsResults.h"
 #include "patient_list/modOpenPatient.h"
+#include "platform/db/BackgroundThread.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/Forms.h"
 #include "startup/modStart.h"
@@ -110,11 +111,18 @@ struct BenchOpening
 void BM_OpenWorkspace(benchmark::State &state)
 {
     BenchOpening opening(state.range(0) != 0);
-    bool loaded = true;
+    // The first opening of a log-on also reads the exam catalogues and the
+    // report list, which the log-on keeps: the nurse's openings are the
+    // ones after it.
+    bool loaded = opening.openNext();
+    settleEvents();
     bench::timeStatements(
         state, opening.hospital.connection(), [&] { loaded = opening.openNext() && loaded; }, bench::Settle::Events);
     if (!loaded)
         state.SkipWithError("a patient did not load");
+    // The transfer check, the settings with the patient's own rows, the
+    // admission and the vital signs.
+    bench::tripsAtMost(state, 4);
 }
 BENCHMARK(BM_OpenWorkspace)->ArgName("longstay")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
@@ -191,8 +199,15 @@ void BM_IdleWorkspace(benchmark::State &state)
                 QTimer::singleShot(1500, &settle, &QEventLoop::quit);
                 settle.exec();
             }
+            const quint64 threadBefore = bench::backgroundCounts().statements;
             bench::measureWhileIdle(state, bench::idleSeconds());
             state.counters["shown"] = workspace.isVisible() ? 1 : 0;
+            // The background thread runs as in the program, on its own
+            // connection to the hospital's file, and takes the workspace's
+            // reads ("thread_takes_work"); what it read while the workspace
+            // idled.
+            state.counters["thread_takes_work"] = db::BackgroundThread::takesWork() ? 1 : 0;
+            state.counters["thread_statements"] = double(bench::backgroundCounts().statements - threadBefore);
         }) && loaded;
     }
     if (!loaded)

@@ -1,6 +1,7 @@
 #include "startup/clsParameters.h"
 
 #include "platform/db/Connection.h"
+#include "startup/HospitalSettingsRead.h"
 #include "startup/modStartSettings.h"
 
 #include <QHash>
@@ -168,7 +169,7 @@ bool clsParameters::applyRow(const db::Recordset &rows)
 
 db::Recordset clsParameters::ReadParameterRows()
 {
-    return db::shared().query(QStringLiteral("select * from STATION..tbNurseSetup where status = ?"), {QStringLiteral("1")});
+    return db::shared().query(modStart::ParameterRowsQuestion());
 }
 
 void clsParameters::LoadParameters()

@@ -1,6 +1,8 @@
 #include "startup/modStartSettings.h"
 
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
+#include "startup/HospitalSettingsRead.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/NumberKind.h"
 #include "platform/ui/SaveOutcome.h"
@@ -147,6 +149,17 @@ db::Recordset readSettingsTable(const char *what, const std::function<db::Record
     });
 }
 
+// The hospital's row, the server's clock with it, and the nursing settings.
+db::Sql hospitalInfoQuestion()
+{
+    return db::Sql(QStringLiteral("Select GETDATE() AS ServerNowForSettings, * from patient_data..tbHospitalInfo"));
+}
+
+db::Sql nursingSettingsQuestion()
+{
+    return db::Sql(QStringLiteral("Select * from STATION..tbNursing_Settings"));
+}
+
 } // namespace
 
 clsParameters &Parameters()
@@ -196,13 +209,26 @@ void LoadHospitalSettings()
     // Every table is read before any setting changes: a read the database
     // does not answer leaves the settings as they were.
     // The server's clock comes along with the hospital's row.
-    const db::Recordset hospital = readSettingsTable("Hospital information", [] {
-        return db::shared().query(QStringLiteral("Select GETDATE() AS ServerNowForSettings, * from patient_data..tbHospitalInfo"));
-    });
-    const db::Recordset nursing = readSettingsTable(
-        "Nursing settings", [] { return db::shared().query(QStringLiteral("Select * from STATION..tbNursing_Settings")); });
+    const db::Recordset hospital =
+        readSettingsTable("Hospital information", [] { return db::shared().query(hospitalInfoQuestion()); });
+    const db::Recordset nursing =
+        readSettingsTable("Nursing settings", [] { return db::shared().query(nursingSettingsQuestion()); });
     const db::Recordset named = readSettingsTable("Named settings", [] { return clsParameters::ReadParameterRows(); });
+    ApplyHospitalSettings(hospital, nursing, named);
+}
 
+db::Sql ParameterRowsQuestion()
+{
+    return db::Sql(QStringLiteral("select * from STATION..tbNurseSetup where status = ?"), {QStringLiteral("1")});
+}
+
+void AskHospitalSettings(db::Batch &batch)
+{
+    batch.add(hospitalInfoQuestion()).add(nursingSettingsQuestion()).add(ParameterRowsQuestion());
+}
+
+void ApplyHospitalSettings(const db::Recordset &hospital, const db::Recordset &nursing, const db::Recordset &named)
+{
 #define X(global, column) global = false;
     MODSTART_HOSPITALINFO_FLAGS(X)
     MODSTART_NURSING_FLAGS(X)

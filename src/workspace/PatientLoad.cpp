@@ -50,40 +50,89 @@ void ReadPatientMaster(PatientInWork &patient, clsPatientMaster &master)
     patient.BloodType = master.BloodType();
 }
 
-WardRow ReadWardRow(const QString &idNum, bool withLatestProblem)
+PatientAsk PatientAsk::now(const PatientInWork &patient)
+{
+    const clsParameters &settings = modStart::Parameters();
+    return {patient.IdNum, patient.HospNum.trimmed(), settings.ShowCovidPatients(), settings.ShowAdmType()};
+}
+
+namespace {
+
+bool isOutPatient(const PatientAsk &ask)
+{
+    return ask.idNum.trimmed().endsWith(u'B', Qt::CaseInsensitive);
+}
+
+} // namespace
+
+void AskPatientRows(db::Batch &batch, const PatientAsk &ask)
 {
     lookups::registerStandInFunctions();
-    const modStart::PatientBannerRead bannerRead = modStart::PatientBannerColumns();
+    // The diet order, the no-balance-billing mark and the banner of the
+    // admission, and where asked its latest patient problem: one row.
+    const modStart::PatientBannerRead bannerRead = modStart::PatientBannerColumns(ask.showAdmissionType);
     const QString problemColumn =
-        withLatestProblem
+        ask.withLatestProblem
             ? QStringLiteral(", ") + modStart::LatestPatientProblemSelect(QStringLiteral("A.IDNum")) +
                   QStringLiteral(" as LatestProblem")
             : QString();
+    batch.add(QStringLiteral("SELECT tbCoDiet.Diet,A.DietID,Station.dbo.fn_NBBPatientFilter(?) as isNBB, ") +
+                  bannerRead.columns + problemColumn +
+                  QStringLiteral(" FROM PATIENT_DATA..tbpatient2 AS A "
+                                 "LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON A.DietID = tbCoDiet.DietID ") +
+                  bannerRead.joins + QStringLiteral(" where A.Idnum = ?"),
+              {ask.idNum, ask.idNum});
+    // The insurer line: the membership as the server records it, and an
+    // out-patient's flag in the patient master.
+    batch.call(QStringLiteral("STATION..sp_Get_Patient_ADMTypeMembership"), {ask.idNum.trimmed()});
+    if (isOutPatient(ask))
+        batch.add(QStringLiteral("Select Isnull(Philhealth,'0') As Philhealth From PATIENT_DATA..tbMaster2 Where Hospnum = ?"),
+                  {ask.hospNum});
+}
+
+int PatientRowsAnswers(const PatientAsk &ask)
+{
+    return isOutPatient(ask) ? 3 : 2;
+}
+
+PatientRows TakePatientRows(const PatientAsk &ask, const QList<db::Recordset> &answers, int first)
+{
+    PatientRows rows;
+    rows.asked = ask;
+    rows.ward = answers.at(first);
+    rows.membership = answers.at(first + 1);
+    if (isOutPatient(ask))
+        rows.master = answers.at(first + 2);
+    return rows;
+}
+
+PatientRows ReadPatientRows(const PatientAsk &ask)
+{
+    db::Batch batch(db::shared());
+    AskPatientRows(batch, ask);
+    return TakePatientRows(ask, batch.answerEach({"patient's rows", "questions", QStringLiteral("PATIENT_DATA..tbpatient2")}),
+                           0);
+}
+
+WardRow WardRowOf(const PatientRows &rows)
+{
     WardRow ward;
-    ward.row = db::shared().query(
-        QStringLiteral("SELECT tbCoDiet.Diet,A.DietID,Station.dbo.fn_NBBPatientFilter(?) as isNBB, ") +
-            bannerRead.columns + problemColumn +
-            QStringLiteral(" FROM PATIENT_DATA..tbpatient2 AS A "
-                           "LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON A.DietID = tbCoDiet.DietID ") +
-            bannerRead.joins + QStringLiteral(" where A.Idnum = ?"),
-        {idNum, idNum});
+    ward.row = rows.ward;
     const db::Recordset &row = ward.row;
     ward.diet = row.eof() ? QString() : row.text(QStringLiteral("Diet"));
     modStart::PatientDietID = row.eof() ? QString() : row.text(QStringLiteral("DietID"));
     if (!row.eof())
         ward.nbbFlag = row.text(QStringLiteral("isNBB"));
-    if (withLatestProblem)
-        ward.latestProblem = row.eof() ? modStart::GetLatestPatientProblem(idNum)
+    if (rows.asked.withLatestProblem)
+        ward.latestProblem = row.eof() ? modStart::GetLatestPatientProblem(rows.asked.idNum)
                                        : row.text(QStringLiteral("LatestProblem"));
     return ward;
 }
 
-QString ReadInsurerLine(const PatientInWork &patient)
+QString InsurerLineOf(const PatientRows &rows)
 {
     QString membership;
-    const QString idNum = patient.IdNum.trimmed();
-    const db::Recordset type =
-        db::shared().callProcedure(QStringLiteral("STATION..sp_Get_Patient_ADMTypeMembership"), {idNum});
+    const db::Recordset &type = rows.membership;
     if (!type.eof()) {
         modStart::PHICMembership = type.text(QStringLiteral("Membership"));
         modStart::AdmissionType = type.text(QStringLiteral("ADMType"));
@@ -91,11 +140,9 @@ QString ReadInsurerLine(const PatientInWork &patient)
     }
 
     // An out-patient's insurer membership is the patient master's.
-    if (!idNum.endsWith(u'B', Qt::CaseInsensitive))
+    if (!isOutPatient(rows.asked))
         return QStringLiteral(" ") + (membership.trimmed().isEmpty() ? QStringLiteral("NON-PHIC") : membership.trimmed());
-    const db::Recordset member = db::shared().query(
-        QStringLiteral("Select Isnull(Philhealth,'0') As Philhealth From PATIENT_DATA..tbMaster2 Where Hospnum = ?"),
-        {patient.HospNum.trimmed()});
+    const db::Recordset &member = rows.master;
     if (!member.eof())
         membership = member.text(QStringLiteral("Philhealth"));
     return membership.trimmed() == QLatin1String("0") ? QStringLiteral(" NON-PHIC") : QStringLiteral(" WITH-PHIC");

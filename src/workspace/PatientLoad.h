@@ -6,6 +6,7 @@
 // code, membership, ...) that the forms of the other areas consult, so that
 // the workspace only decides what to show and in which order.
 
+#include "platform/db/Batch.h"
 #include "platform/db/Recordset.h"
 #include "startup/PatientInWork.h"
 
@@ -27,9 +28,47 @@ PatientInWork FromAdmission(const PatientInWork &opened, const clsAdmission &adm
 /// patient.
 void ReadPatientMaster(PatientInWork &patient, clsPatientMaster &master);
 
-/// The admission's ward row, read once: the diet order, the no-balance-
-/// billing mark, the banner's columns and, where asked, the latest patient
-/// problem.
+/// What the patient load reads of an admission beside the admission itself,
+/// asked in one trip to the server: the ward row and the rows of the
+/// header's insurer line. The questions take their shape from the settings
+/// (the latest patient problem, the banner's admission type); rows asked
+/// in another shape, or of another patient, are asked again.
+struct PatientAsk
+{
+    QString idNum;
+    /// The patient master's number, asked for an out-patient's insurer flag.
+    QString hospNum;
+    bool withLatestProblem = false;
+    bool showAdmissionType = false;
+
+    /// The questions for the patient as the workspace holds her, in the
+    /// shape the settings as last read give them.
+    static PatientAsk now(const PatientInWork &patient);
+    bool operator==(const PatientAsk &) const = default;
+};
+
+/// The rows read for a PatientAsk.
+struct PatientRows
+{
+    PatientAsk asked;
+    db::Recordset ward;
+    db::Recordset membership;
+    /// An out-patient's master row (none asked for an in-patient).
+    db::Recordset master;
+};
+
+/// Adds the questions to `batch` (their answers in order, after those
+/// added before); `take` then takes the rows from the batch's answers,
+/// starting at `first`.
+void AskPatientRows(db::Batch &batch, const PatientAsk &ask);
+/// The answers AskPatientRows adds.
+int PatientRowsAnswers(const PatientAsk &ask);
+PatientRows TakePatientRows(const PatientAsk &ask, const QList<db::Recordset> &answers, int first);
+/// Asks the questions in one trip of their own.
+PatientRows ReadPatientRows(const PatientAsk &ask);
+
+/// The admission's ward row: the diet order, the no-balance-billing mark,
+/// the banner's columns and, where asked, the latest patient problem.
 struct WardRow
 {
     QString diet;
@@ -41,11 +80,13 @@ struct WardRow
     /// the load (modStart::PatientBannerFrom).
     db::Recordset row;
 };
-WardRow ReadWardRow(const QString &idNum, bool withLatestProblem);
+/// The ward row of the rows read, keeping the start-up's diet code.
+WardRow WardRowOf(const PatientRows &rows);
 
 /// The insurer line of the header: an in-patient's membership as the
 /// server records it ("NON-PHIC" when none), an out-patient's as the patient
-/// master's flag ("WITH-PHIC" or "NON-PHIC"). Leading blank included.
-QString ReadInsurerLine(const PatientInWork &patient);
+/// master's flag ("WITH-PHIC" or "NON-PHIC"). Leading blank included. Keeps
+/// the start-up's membership and admission type.
+QString InsurerLineOf(const PatientRows &rows);
 
 } // namespace patientLoad

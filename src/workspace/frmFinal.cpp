@@ -9,6 +9,7 @@
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartPatientLookups.h"
 #include "lookups/modStartPatientProblems.h"
+#include "platform/db/Batch.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -17,8 +18,10 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "workspace/ItemEntries.h"
 #include "workspace/PatientLoad.h"
+#include "startup/HospitalSettingsRead.h"
 #include "startup/frmMessage.h"
 #include "startup/modAutoLock.h"
 #include "startup/modMouseWheel.h"
@@ -319,6 +322,7 @@ void frmFinal::ForgetPatient()
     clinicalSummaryTab.discard();
     scheduleTab.discard();
     LoadedAdmissionTexts = {};
+    PatientRowsReadByLoad.reset();
     fraPatientInfo->showLatestProblem(QString());
     lblPhilhealth[1]->setText(QStringLiteral(" "));
     lblOutstanding->hide();
@@ -401,7 +405,7 @@ void frmFinal::Form_Load()
         profileTab.ifBuilt([](ProfileTab &tab) { tab.tabPatientProfile->setTab(0); });
         ApplyResolutionSetting();
 
-        LoadExams();
+        loadExams(true);
         SettingsReadByLoad = true;
 
         modStart::AllowReportPrint = true;
@@ -487,6 +491,8 @@ void frmFinal::Timer1_Timer()
 void frmFinal::LoadPatientInfo()
 {
     clsParameters &settings = modStart::Parameters();
+    // Rows the opening read with the settings serve this load only.
+    const std::optional<patientLoad::PatientRows> readByOpening = std::exchange(PatientRowsReadByLoad, std::nullopt);
     if (scheduleTab.isBuilt())
         scheduleTab->ResetScheduleClearances();
     else
@@ -515,15 +521,21 @@ void frmFinal::LoadPatientInfo()
         // The diet order, the no-balance-billing mark and the banner of the
         // admission: one read of its ward row. The banner is shown, and sets
         // what it sets, at its own place further down. The latest patient
-        // problem, where the hospital shows it, comes too.
+        // problem, where the hospital shows it, comes too, and so do the
+        // rows of the insurer line: read by the opening with the settings,
+        // unless they were asked of another patient or in another shape.
         const bool showProblem = settings.ShowCovidPatients();
-        const patientLoad::WardRow ward = patientLoad::ReadWardRow(Patient.IdNum, showProblem);
+        const patientLoad::PatientAsk ask = patientLoad::PatientAsk::now(Patient);
+        const patientLoad::PatientRows rows = readByOpening && readByOpening->asked == ask
+                                                  ? *readByOpening
+                                                  : patientLoad::ReadPatientRows(ask);
+        const patientLoad::WardRow ward = patientLoad::WardRowOf(rows);
         Patient.Diet = ward.diet;
         ShowPatient(Patient);
         nbbFlag = ward.nbbFlag;
         if (showProblem)
             fraPatientInfo->showLatestProblem(ward.latestProblem);
-        lblPhilhealth[1]->setText(patientLoad::ReadInsurerLine(Patient));
+        lblPhilhealth[1]->setText(patientLoad::InsurerLineOf(rows));
 
         Get_CanPenProc();
         pctMeter->setVisible(false);
@@ -715,9 +727,47 @@ void frmFinal::ReloadWorkspace()
 
 void frmFinal::LoadExams()
 {
+    loadExams(false);
+}
+
+void frmFinal::readSettings(bool withPatientRows)
+{
+    PatientRowsReadByLoad.reset();
+    if (!withPatientRows) {
+        modStart::LoadHospitalSettings();
+        return;
+    }
+    // An opening reads the settings afresh, and with them the patient's
+    // rows the header shows: one trip to the server. The rows are asked in
+    // the shape the settings as last read give them; the load asks them
+    // again where the settings read now give another.
+    const patientLoad::PatientAsk ask = patientLoad::PatientAsk::now(Patient);
+    db::Batch batch(db::shared());
+    modStart::AskHospitalSettings(batch);
+    patientLoad::AskPatientRows(batch, ask);
+    QList<db::Recordset> answers;
+    try {
+        answers = batch.answerEach({"settings and patient's rows", "questions", QStringLiteral("STATION..tbNursing_Settings")});
+    } catch (const std::exception &error) {
+        // A table the server refuses costs only its own settings, read one
+        // table at a time as at any other reading of them; the patient's
+        // rows are then read by the load, which tells a refusal of theirs.
+        // A database that does not answer goes on to the caller, as a
+        // settings read alone does.
+        if (ui::isDatabaseFault(error))
+            throw;
+        modStart::LoadHospitalSettings();
+        return;
+    }
+    modStart::ApplyHospitalSettings(answers.at(0), answers.at(1), answers.at(2));
+    PatientRowsReadByLoad = patientLoad::TakePatientRows(ask, answers, modStart::kHospitalSettingsAnswers);
+}
+
+void frmFinal::loadExams(bool withPatientRows)
+{
     // The settings and the report list first: a list the database cannot
     // give stops the reload before the exam lists are emptied.
-    modStart::LoadHospitalSettings();
+    readSettings(withPatientRows);
     modStart::CashBasisBypass.reset();
     // The header's insurer line is the patient load's: it empties and
     // fills it itself. A reload after a send keeps the header whole.

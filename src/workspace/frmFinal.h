@@ -34,12 +34,14 @@
 #include "startup/PatientInWork.h"
 #include "station/PatientNotices.h"
 #include "workspace/PatientHeader.h"
+#include "workspace/PatientLoad.h"
 
 #include <QMap>
 #include <QVariant>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class clsAdmission;
 class clsPatientSearch;
@@ -336,6 +338,13 @@ private:
     AdmissionTexts LoadedAdmissionTexts;
     void showAdmissionTexts(ProfileTab &tab) const;
     void LoadPatientInfo();
+    /// The exam lists and the report list, after the settings: read alone,
+    /// or (an opening) in one trip with the patient's rows the header shows.
+    void loadExams(bool withPatientRows);
+    void readSettings(bool withPatientRows);
+    /// The patient's rows the opening read with the settings, for the
+    /// deferred patient load that follows.
+    std::optional<patientLoad::PatientRows> PatientRowsReadByLoad;
     void RefreshDiagnosis(bool readAgain = true);
     void ReloadWorkspace();
     /// Empties what the patient before left in the workspace (kept for the

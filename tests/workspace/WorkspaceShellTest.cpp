@@ -9,6 +9,7 @@
 #include "platform/ui/MsgBox.h"
 #include "startup/frmMessage.h"
 #include "startup/modStartReports.h"
+#include "support/FaultAtStatement.h"
 #include "support/HelperProcess.h"
 #include "support/NewStart.h"
 #include "support/PaintCount.h"
@@ -197,10 +198,13 @@ TEST_F(WorkspaceShellTest, OpeningAPatientCostsAHandfulOfStatements)
     for (int opening = 0; opening < 2; ++opening) {
         traced.clear();
         const quint64 before = db.connection().statementCount();
+        const quint64 tripsBefore = db.connection().roundTrips();
         quint64 loaded = 0;
+        quint64 trips = 0;
         inWorkspace(QStringLiteral("2610439"), QStringLiteral("00334801"),
                     [&](frmFinal &w) {
                         loaded = db.connection().statementCount() - before;
+                        trips = db.connection().roundTrips() - tripsBefore;
                         // The activity tab reads its three request lists and
                         // the assessments when first shown, and only then.
                         for (const quint64 expected : {4u, 0u}) {
@@ -218,7 +222,94 @@ TEST_F(WorkspaceShellTest, OpeningAPatientCostsAHandfulOfStatements)
         // when the nurse first looks at them.
         EXPECT_EQ(loaded, opening == 0 ? 20u : 8u) << "opening " << opening << ":\n"
                                                     << traced.join(u'\n').toStdString();
+        // As the server sees them: the room-transfer check, the settings with
+        // the diet order's row and the insurer's, the admission and the vital
+        // signs; the first opening also the twelve lists of the log-on.
+        EXPECT_EQ(trips, opening == 0 ? 16u : 4u) << "opening " << opening << ":\n"
+                                                  << traced.join(u'\n').toStdString();
     }
+}
+
+// The opening asks the header's rows in the shape the settings last read
+// give them, with the settings themselves: a setting changed since then
+// (the latest patient problem shown or not) has them asked again in the
+// new shape, and the header shows what the settings now say.
+TEST_F(WorkspaceShellTest, ASettingChangedSinceTheLastReadShapesTheHeaderAsItNowSays)
+{
+    const QString problemOf2610424 =
+        db.connection()
+            .query(QStringLiteral("SELECT B.Description FROM STATION..tbPatientProblem A JOIN BUILD_FILE..tbPatientProblem B "
+                                  "ON A.PPCODE = B.PPCODE WHERE A.IDNum = '2610424' AND A.PPCODE = 'PP01'"))
+            .text(QStringLiteral("Description"));
+    ASSERT_FALSE(problemOf2610424.isEmpty());
+    for (const bool nowShown : {true, false}) {
+        SCOPED_TRACE(nowShown ? "switched on" : "switched off");
+        // The station read the setting one way; the hospital then changed it.
+        setting(QStringLiteral("NURSEShowCovidPatients"), nowShown ? QStringLiteral("0") : QStringLiteral("1"));
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseSetup SET value = ? WHERE Field = 'NURSEShowCovidPatients'"),
+                {nowShown ? QStringLiteral("1") : QStringLiteral("0")});
+        QString problem;
+        bool shown = false;
+        QString diet;
+        QString insurer;
+        inWorkspace(QStringLiteral("2610424"), QStringLiteral("00383957"), [&](frmFinal &w) {
+            problem = w.Label2->text();
+            shown = w.Label2->isVisible();
+            diet = w.txtAdiet->text();
+            insurer = w.lblPhilhealth[1]->text();
+        });
+        EXPECT_EQ(modStart::Parameters().ShowCovidPatients(), nowShown);
+        EXPECT_EQ(shown, nowShown);
+        EXPECT_EQ(problem, nowShown ? problemOf2610424 : QString());
+        EXPECT_FALSE(diet.isEmpty());
+        EXPECT_FALSE(insurer.trimmed().isEmpty());
+    }
+}
+
+// The header's rows go with the settings as the workspace opens: a database
+// that does not answer one of them is told as the opening's, and the
+// patient load that follows reads the settings and the rows again, so the
+// header she works from is whole.
+TEST_F(WorkspaceShellTest, ADatabaseThatDoesNotAnswerTheOpeningsReadIsToldAndThePatientStillLoadsWhole)
+{
+    for (const char *statement : {"tbCoDiet", "PHICMembership", "tbNursing_Settings"}) {
+        SCOPED_TRACE(statement);
+        const qsizetype toldBefore = script.messages().size();
+        QStringList seen;
+        bool loaded = false;
+        {
+            testsupport::FaultAtStatement planted(db.connection(), QLatin1String(statement), db::FaultKind::LockTimeout);
+            // The workspace opens; its load tells the fault.
+            expectWorkspace([&](frmFinal &w) {
+                loaded = w.PatientLoaded;
+                seen << w.txtAdiet->text() << w.lblPhilhealth[1]->text();
+            });
+            script.answer(ui::vbOK);
+            ASSERT_EQ(open(QStringLiteral("2610439"), QStringLiteral("00334801")), Outcome::Closed);
+            EXPECT_EQ(planted.met(), 1);
+        }
+        EXPECT_TRUE(loaded);
+        EXPECT_EQ(seen, (QStringList{QStringLiteral("REGULAR DIET"), QStringLiteral(" EMPLOYED - PRIVATE")}));
+        const QStringList told = script.messages().mid(toldBefore);
+        ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+        EXPECT_TRUE(told[0].contains(QLatin1String("The database is busy"))) << told[0].toStdString();
+    }
+}
+
+// A settings table the server refuses costs only its own settings: the
+// opening reads the others one table at a time, and the header its rows.
+TEST_F(WorkspaceShellTest, ASettingsTableTheServerRefusesStillOpensThePatientWhole)
+{
+    setting(QStringLiteral("ShowInOutFluid"), QStringLiteral("1"));
+    db.connection().runNative(QStringLiteral("DROP TABLE \"STATION.tbNursing_Settings\""));
+    QStringList seen;
+    inWorkspace(QStringLiteral("2610439"), QStringLiteral("00334801"), [&](frmFinal &w) {
+        EXPECT_TRUE(w.PatientLoaded);
+        seen << w.txtAdiet->text() << w.lblPhilhealth[1]->text() << w.tabSSTab1->TabCaption(frmFinal::TabVitalSigns);
+    });
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("REGULAR DIET"), QStringLiteral(" EMPLOYED - PRIVATE"),
+                                 QStringLiteral("Vita&l Signs / Fluid (In & Out)")}));
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'\n').toStdString();
 }
 
 TEST_F(WorkspaceShellTest, TabsBehindTheFrontAreMadeWhenFirstOpenedWithThePatientAsTheWorkspaceHasIt)
