@@ -2,7 +2,7 @@
 // the laboratory sub-tab's load (the tinted list and the table of days) for
 // 200, 400 or 800 result values over 30 days (twice the values must cost at
 // most 2.2 times as much), and the tabular report with both historical
-// subreports for a patient with 250 or 500 results, rendered to PDF; and the
+// subreports for a patient with 20, 250 or 500 results, rendered to PDF; and the
 // same load for a discharged admission in the viewer of past admissions.
 // Also the verified results' Print All of 10 or 20 x-rays and of 10 or 20
 // laboratory results. Each reports the time and the statements it gives the
@@ -59,6 +59,7 @@ void BM_LabResultsLoad(benchmark::State &state)
     patient.HospNum = admission.hospNum;
     tab.setPatient(patient);
     timeLabLoads(state, connection, tab);
+    bench::tripsAtMost(state, 3);
     modStart::ResultsActivity.reset();
 }
 BENCHMARK(BM_LabResultsLoad)->ArgName("values")->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
@@ -82,6 +83,7 @@ void BM_PastAdmissionLabList(benchmark::State &state)
         stay.HospNum = past.hospNum;
         viewer.setPatient(stay);
         timeLabLoads(state, connection, *viewer.resultsTab);
+        bench::tripsAtMost(state, 3);
     }
     modStart::ResultsActivity.reset();
 }
@@ -107,9 +109,11 @@ void BM_LabTabularReport(benchmark::State &state)
             report::writePdf(*modStart::Report, pdf);
         },
         bench::Settle::Events);
+    // The report's three queries (its own and both subreports') in one trip.
+    bench::tripsAtMost(state, 1);
     modStart::Report.reset();
 }
-BENCHMARK(BM_LabTabularReport)->ArgName("results")->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
+BENCHMARK(BM_LabTabularReport)->ArgName("results")->Arg(20)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 /// A result the station is told is verified and waits to be printed: its
 /// notice on the station's list of results to print.
@@ -178,6 +182,9 @@ void BM_PrintAllVerified(benchmark::State &state)
     report::setPrintToFileForTests({});
     state.counters["statements per row"] =
         benchmark::Counter(state.counters.at("statements").value / results, benchmark::Counter::kAvgIterations);
+    // The details, the staging, the printouts' rows, the marks and the
+    // lists read again: one trip each, whatever the results.
+    bench::tripsAtMost(state, 5);
 }
 BENCHMARK(BM_PrintAllVerified)->ArgName("results")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -244,6 +251,8 @@ void BM_PrintAllLaboratory(benchmark::State &state)
     modStart::LabResultViewerObject.reset();
     state.counters["statements per row"] =
         benchmark::Counter(state.counters.at("statements").value / results, benchmark::Counter::kAvgIterations);
+    // The results read ahead, the marks and the lists read again.
+    bench::tripsAtMost(state, 3);
 }
 BENCHMARK(BM_PrintAllLaboratory)->ArgName("results")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
 

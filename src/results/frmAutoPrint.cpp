@@ -31,6 +31,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 using ui::kNotification;
@@ -162,37 +164,70 @@ void frmAutoPrint::Form_Load()
 
 void frmAutoPrint::LoadAllLists()
 {
-    LoadLabList();
-    LoadXrayList();
-    LoadCTList();
-    LoadUltrasoundList();
+    // The four lists come in one round trip. When that read fails, each list
+    // reads alone and tells its own failure, the others still loading.
+    std::optional<QList<db::Recordset>> lists;
+    try {
+        db::Batch batch(db::shared());
+        for (int tab = TabLab; tab <= TabUltrasound; ++tab) {
+            const ListRead read = listRead(tab);
+            batch.call(read.procedure, read.arguments);
+        }
+        lists = batch.answerEach({"verified results' lists", "lists", QStringLiteral("STATION..sp_Nurse_Get_RadiologyAutoPrint")});
+    } catch (const db::DbError &) {
+        // Read again list by list below.
+    }
+    for (int tab = TabLab; tab <= TabUltrasound; ++tab) {
+        if (lists)
+            showList(tab, lists->at(tab));
+        else
+            loadList(tab);
+    }
     ShowAvailableTabs();
 }
 
 void frmAutoPrint::LoadLabList()
 {
-    loadList(TabLab, QStringLiteral("STATION..sp_Nurse_Get_LabAutoPrint"), {modStart::StationID});
+    loadList(TabLab);
 }
 
 void frmAutoPrint::LoadXrayList()
 {
-    loadList(TabXray, QStringLiteral("STATION..sp_Nurse_Get_RadiologyAutoPrint"), {modStart::StationID, 1});
+    loadList(TabXray);
 }
 
 void frmAutoPrint::LoadCTList()
 {
-    loadList(TabCT, QStringLiteral("STATION..sp_Nurse_Get_RadiologyAutoPrint"), {modStart::StationID, 2});
+    loadList(TabCT);
 }
 
 void frmAutoPrint::LoadUltrasoundList()
 {
-    loadList(TabUltrasound, QStringLiteral("STATION..sp_Nurse_Get_RadiologyAutoPrint"), {modStart::StationID, 3});
+    loadList(TabUltrasound);
 }
 
-void frmAutoPrint::loadList(int tab, const QString &procedure, const QVariantList &arguments)
+frmAutoPrint::ListRead frmAutoPrint::listRead(int tab)
+{
+    if (tab == TabLab)
+        return {QStringLiteral("STATION..sp_Nurse_Get_LabAutoPrint"), {modStart::StationID}};
+    // The imaging kinds are numbered as the tabs after the laboratory's.
+    return {QStringLiteral("STATION..sp_Nurse_Get_RadiologyAutoPrint"), {modStart::StationID, tab}};
+}
+
+void frmAutoPrint::loadList(int tab)
 {
     try {
-        const db::Recordset rows = db::shared().callProcedure(procedure, arguments);
+        const ListRead read = listRead(tab);
+        showList(tab, db::shared().callProcedure(read.procedure, read.arguments));
+    } catch (const std::exception &error) {
+        // The other lists still load.
+        modStart::ShowError(error);
+    }
+}
+
+void frmAutoPrint::showList(int tab, const db::Recordset &rows)
+{
+    try {
         ui::FlexGrid *grid = gridOf(tab);
         grid->Clear();
         grid->setRows(2);
@@ -265,14 +300,13 @@ void frmAutoPrint::markAllPrinted(const QStringList &numbers, const QString &dep
 {
     if (numbers.isEmpty())
         return;
-    // Each mark writes more than one statement: they stand or fall together.
+    // Each mark writes more than one statement: they stand or fall together,
+    // sent with their transaction in one round trip.
     db::Connection &connection = db::shared();
-    db::runSave(connection, QStringLiteral("frmAutoPrint.markAllPrinted"), [&] {
-        db::Batch marks(connection);
-        for (const QString &number : numbers)
-            marks.call(QStringLiteral("STATION..sp_Comm_UpdateMasterFile"), {number, department});
-        marks.run();
-    });
+    db::Batch marks(connection);
+    for (const QString &number : numbers)
+        marks.call(QStringLiteral("STATION..sp_Comm_UpdateMasterFile"), {number, department});
+    db::runSave(connection, QStringLiteral("frmAutoPrint.markAllPrinted"), marks);
 }
 
 bool frmAutoPrint::PrintLabResult()

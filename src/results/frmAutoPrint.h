@@ -9,7 +9,14 @@
 #include "results/modImagingPrint.h"
 
 #include <array>
+#include <QString>
+#include <QVariantList>
+
 #include <functional>
+
+namespace db {
+class Recordset;
+} // namespace db
 
 class QLabel;
 class QProgressBar;
@@ -88,7 +95,17 @@ private:
     /// Print All of the laboratory tab: every listed result printed in the
     /// list's order, `showProgress` told of each row as it comes.
     void printAllLab(const std::function<void(int row)> &showProgress);
-    void loadList(int tab, const QString &procedure, const QVariantList &arguments);
+    /// The procedure call that reads a tab's list.
+    struct ListRead
+    {
+        QString procedure;
+        QVariantList arguments;
+    };
+    static ListRead listRead(int tab);
+    /// Reads a tab's list alone and shows it; a failure is reported.
+    void loadList(int tab);
+    /// Shows the rows read for a tab's list; a failure is reported.
+    void showList(int tab, const db::Recordset &rows);
     modImagingPrint::ImagingPrint imagingPrintOf(int index, int row) const;
     bool printImaging(int index);
     /// Print All of an imaging tab: every listed result printed in the

@@ -138,11 +138,8 @@ std::vector<bool> stageRadiologyResults(const std::vector<ImagingPrint> &prints,
     if (writes.isEmpty())
         return staged;
     try {
-        db::runSave(connection, QStringLiteral("modImagingPrint.stageRadiologyResults"), [&] {
-            // A batch forgets what it sent: a second run sends a copy again.
-            db::Batch sending = writes;
-            sending.run();
-        });
+        // The staging and its transaction go in one round trip.
+        db::runSave(connection, QStringLiteral("modImagingPrint.stageRadiologyResults"), writes);
     } catch (const std::exception &error) {
         // Nothing is staged: none of them is printed or marked.
         modStart::ShowError(error);

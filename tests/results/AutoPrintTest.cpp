@@ -436,6 +436,45 @@ TEST_F(AutoPrintTest, PrintAllPrintsEachResultWithItsOwnDetailsWhenAnAdmissionHa
         << "no error, only the empty lists' notice";
 }
 
+TEST_F(AutoPrintTest, OpeningAndPrintAllTakeTheSameTripsWhateverTheResults)
+{
+    // Every trip to the server is a wait across the hospital's network: the
+    // four lists come in one, and Print All of the x-rays (details, staging,
+    // the printouts' rows, the marks, the lists again) takes as many trips
+    // for three results as for one.
+    const QStringList admissions{QStringLiteral("2610424"), QStringLiteral("2610525"), QStringLiteral("2610439")};
+    QList<quint64> printing;
+    for (const int results : {1, 3}) {
+        SCOPED_TRACE(results);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseStationNotice WHERE NoticeType = 'AP'"));
+        QStringList numbers;
+        for (int i = 0; i < results; ++i) {
+            numbers << QStringLiteral("XR2612030%1").arg(results * 10 + i);
+            xray(numbers.last(), admissions[i]);
+            verified(numbers.last(), admissions[i], QStringLiteral("2026-12-12 0%1:00:00").arg(7 + i));
+        }
+        const quint64 before = db::shared().roundTrips();
+        quint64 opening = 0;
+        quint64 printed = 0;
+        inDialog([&](frmAutoPrint &w) {
+            opening = db::shared().roundTrips() - before;
+            ASSERT_EQ(w.mshflexRadiology[0]->Rows(), results + 1);
+            const quint64 start = db::shared().roundTrips();
+            w.cmdXrayPrintAll->click();
+            printed = db::shared().roundTrips() - start;
+            EXPECT_FALSE(w.tabViewResults->isTabEnabled(frmAutoPrint::TabXray)) << "every result printed";
+        }, 1);
+        EXPECT_EQ(opening, 1u) << "the four lists in one trip";
+        printing << printed;
+        for (const QString &number : std::as_const(numbers))
+            EXPECT_TRUE(marked(number)) << number.toStdString();
+        EXPECT_EQ(script.messages().last(), QStringLiteral("No results are available for printing."));
+        ui::Forms::unloadAll();
+    }
+    EXPECT_EQ(printing[0], printing[1]);
+    EXPECT_LE(printing[1], 5u);
+}
+
 TEST_F(AutoPrintTest, AResultWithoutDetailsIsNamedAndStaysListed)
 {
     verified(QStringLiteral("US26120009"), QStringLiteral("2610439"));

@@ -284,6 +284,18 @@ QVariantList Report::subreportParameterValues(const QString &name) const
 const ReportContent &Report::content()
 {
     if (!m_content) {
+        // A report of several queries (its subreports') reads them in one
+        // round trip rather than one trip each. A statement the database
+        // refuses is read again alone, which tells its own error as before;
+        // a wait the nurse stopped is not made again query by query.
+        if (unreadQueries().size() > 1) {
+            try {
+                readAhead({this});
+            } catch (const db::DbError &error) {
+                if (error.fault() == db::DbError::Fault::Stopped)
+                    throw;
+            }
+        }
         m_printDate = QDateTime::currentDateTime();
         m_content = build();
         // Rows read beforehand serve one laying out, as a query runs once.
@@ -360,6 +372,15 @@ QVector<Report::QueryRef> Report::unreadQueries() const
 
 void readTogether(const std::vector<Report *> &reports)
 {
+    try {
+        Report::readAhead(reports);
+    } catch (const db::DbError &) {
+        // Each report reads again and tells its own failure.
+    }
+}
+
+void Report::readAhead(const std::vector<Report *> &reports)
+{
     std::vector<std::pair<Report *, Report::QueryRef>> asked;
     db::Batch batch(db::shared());
     for (Report *report : reports) {
@@ -372,13 +393,7 @@ void readTogether(const std::vector<Report *> &reports)
     }
     if (asked.empty())
         return;
-    QList<db::Recordset> results;
-    try {
-        results = batch.runResults();
-    } catch (const db::DbError &) {
-        // Each report reads again and tells its own failure.
-        return;
-    }
+    const QList<db::Recordset> results = batch.runResults();
     // Rows that cannot be told to their query are not guessed at.
     if (results.size() != qsizetype(asked.size()))
         return;

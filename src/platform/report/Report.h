@@ -108,6 +108,10 @@ public:
 
 private:
     friend void readTogether(const std::vector<Report *> &reports);
+    /// Reads the queries of `reports` not read yet in one round trip and
+    /// keeps their rows for the next content(). Raises db::DbError when the
+    /// batch fails, keeping nothing.
+    static void readAhead(const std::vector<Report *> &reports);
 
     struct Values
     {

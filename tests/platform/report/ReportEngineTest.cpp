@@ -233,6 +233,40 @@ TEST_F(ReportTest, DefinitionMistakesAreRefusedWhenTheReportOpens)
     }
 }
 
+TEST_F(ReportTest, AReportsQueriesAreReadInOneTripAndARefusedOneIsToldInItsOwnWords)
+{
+    // The list and its summary: one trip to the server, not one per query.
+    modStart::OpenReport(reportPath(QStringLiteral("LevelOfCare.RPT")), {QStringLiteral("4N")});
+    const quint64 trips = db::shared().roundTrips();
+    EXPECT_FALSE(modStart::Report->content().blocks.isEmpty());
+    EXPECT_EQ(db::shared().roundTrips(), trips + 1) << "the report's rows and its summary's in one trip";
+    modStart::Report.reset();
+
+    // A query the database refuses fails the report with its own error, as
+    // when each query was read alone.
+    const QString file = dir.filePath(QStringLiteral("TwoQueries.json"));
+    QFile json(file);
+    ASSERT_TRUE(json.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    json.write(R"({"query": "select 1 as A", "body": [{"table": {"columns": [{"field": "A"}]}}],
+                   "subreports": [{"name": "Other", "query": "select B from STATION..tbNoSuchTable",
+                                   "body": [{"table": {"columns": [{"field": "B"}]}}]}]})");
+    json.close();
+    QString alone;
+    try {
+        db::shared().query(QStringLiteral("select B from STATION..tbNoSuchTable"));
+    } catch (const db::DbError &error) {
+        alone = error.description();
+    }
+    ASSERT_FALSE(alone.isEmpty());
+    report::Report refused(report::loadDefinition(file));
+    try {
+        refused.content();
+        ADD_FAILURE() << "a report whose query was refused was laid out";
+    } catch (const db::DbError &error) {
+        EXPECT_EQ(error.description(), alone);
+    }
+}
+
 TEST_F(ReportTest, LongReportRunsOverPagesWithItsColumnHeadingsRepeated)
 {
     for (int i = 0; i < 120; ++i)
