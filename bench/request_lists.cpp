@@ -26,11 +26,12 @@ namespace {
 
 /// Times `load`; the grid must then hold `rows` rows below its header.
 void timeRequestList(benchmark::State &state, db::Connection &connection, const std::function<void()> &load,
-                     const ui::FlexGrid &grid, int rows)
+                     const ui::FlexGrid &grid, int rows, double tripBound)
 {
     bench::timeStatements(state, connection, load, bench::Settle::Events);
     if (grid.Rows() < rows + 1)
         state.SkipWithError("the rows were not all listed");
+    bench::tripsAtMost(state, tripBound);
 }
 
 void BM_LoadLabRequestsToReprint(benchmark::State &state)
@@ -59,7 +60,7 @@ void BM_LoadLabRequestsToReprint(benchmark::State &state)
     frmReprintLabForm form;
     form.SetIDNum = admission.idNum;
     form.PxName = QStringLiteral("BENCH, PATIENT");
-    timeRequestList(state, connection, [&] { form.Form_Load(); }, *form.mshflexLabList, requests);
+    timeRequestList(state, connection, [&] { form.Form_Load(); }, *form.mshflexLabList, requests, 1);
 }
 BENCHMARK(BM_LoadLabRequestsToReprint)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
@@ -85,7 +86,7 @@ void BM_LoadRehabilitationRequests(benchmark::State &state)
     patient.IdNum = admission.idNum;
     patient.HospNum = admission.hospNum;
     form.setPatient(patient);
-    timeRequestList(state, connection, [&] { form.Form_Load(); }, *form.mshflexList, requests);
+    timeRequestList(state, connection, [&] { form.Form_Load(); }, *form.mshflexList, requests, 1);
 }
 BENCHMARK(BM_LoadRehabilitationRequests)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
@@ -112,7 +113,7 @@ void BM_LoadCathlabRequests(benchmark::State &state)
     const int requests = int(state.range(0));
     addCathlabRequests(hospital, requests);
     frmCathlabSched form;
-    timeRequestList(state, connection, [&] { form.Form_Load(); }, *form.grdPending, requests);
+    timeRequestList(state, connection, [&] { form.Form_Load(); }, *form.grdPending, requests, 3);
 }
 BENCHMARK(BM_LoadCathlabRequests)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
@@ -132,6 +133,7 @@ void BM_SaveCathlabRequest(benchmark::State &state)
                                       QStringLiteral("P"), QString()});
         },
         bench::Settle::No);
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_SaveCathlabRequest)->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
@@ -149,6 +151,7 @@ void BM_SaveRehabilitationRequest(benchmark::State &state)
                                         QStringLiteral("D0101")}));
         },
         bench::Settle::No);
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_SaveRehabilitationRequest)->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
@@ -178,6 +181,8 @@ void BM_RestageLabBatch(benchmark::State &state)
         state, connection,
         [&] { modLabRequestForm::RestagePrintGroup(admission.idNum, QStringLiteral("G1"), QStringLiteral("10231")); },
         bench::Settle::No);
+    // The batch's requests read, then its lines staged as one save.
+    bench::tripsAtMost(state, 2);
 }
 BENCHMARK(BM_RestageLabBatch)->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 

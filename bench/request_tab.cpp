@@ -66,6 +66,7 @@ void BM_RequestTabReload(benchmark::State &state)
             state.SkipWithError("the requests of each state were not all listed");
     }
     modStart::RequestActivity.reset();
+    bench::tripsAtMost(state, 4);
 }
 BENCHMARK(BM_RequestTabReload)
     ->ArgNames({"rows", "bar"})

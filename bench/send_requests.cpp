@@ -101,7 +101,7 @@ void addCatalogueItems(db::Connection &connection, const QString &prefix, const 
 /// them in the workspace before each send, outside the timing; where the
 /// hospital prints the laboratory request form, its question is answered.
 void timeWorkspaceSends(benchmark::State &state, BenchHospital &hospital, const std::function<void(frmFinal &)> &orders,
-                        bool asksRequestForm)
+                        bool asksRequestForm, double tripBound)
 {
     db::Connection &connection = hospital.connection();
     modStart::StationID = hospital.stationID();
@@ -145,6 +145,7 @@ void timeWorkspaceSends(benchmark::State &state, BenchHospital &hospital, const 
     if (!sent)
         state.SkipWithError("a send did not commit");
     tally.report(state);
+    bench::tripsAtMost(state, tripBound);
 
     modUserChecks::setSigning({});
     ui::Forms::unloadAll();
@@ -160,7 +161,7 @@ void BM_SendRequests(benchmark::State &state)
     connection.execute(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = 'NurseDontPrintLabRequestForm'"));
     connection.execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value, status) "
                                       "VALUES ('NurseDontPrintLabRequestForm', '1', '1')"));
-    timeWorkspaceSends(state, hospital, fillOrders, false);
+    timeWorkspaceSends(state, hospital, fillOrders, false, 13);
 }
 BENCHMARK(BM_SendRequests)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
@@ -173,8 +174,8 @@ BENCHMARK(BM_SendRequests)->Unit(benchmark::kMillisecond)->MinTime(bench::minTim
 // error.
 template <class Form>
 void benchTwentyLineSave(benchmark::State &state, BenchHospital &hospital, const QString &itemPrefix,
-                         const QString &itemClass, const std::function<pharmacyEntry::Line(int row)> &line, bool closes = true,
-                         int lineCount = 20)
+                         const QString &itemClass, double tripBound,
+                         const std::function<pharmacyEntry::Line(int row)> &line, bool closes = true, int lineCount = 20)
 {
     db::Connection &connection = hospital.connection();
     addCatalogueItems(connection, itemPrefix, itemClass);
@@ -226,6 +227,7 @@ void benchTwentyLineSave(benchmark::State &state, BenchHospital &hospital, const
     if (!saved)
         state.SkipWithError("a save left its form open");
     tally.report(state);
+    bench::tripsAtMost(state, tripBound);
 
     modUserChecks::setSigning({});
     ui::Forms::unloadAll();
@@ -243,7 +245,7 @@ QString benchItem(const QString &prefix, int row)
 void BM_SaveSupplyRequests(benchmark::State &state)
 {
     BenchHospital hospital;
-    benchTwentyLineSave<frmCSREntry>(state, hospital, QStringLiteral("S"), QStringLiteral("21"), [](int row) {
+    benchTwentyLineSave<frmCSREntry>(state, hospital, QStringLiteral("S"), QStringLiteral("21"), 7, [](int row) {
         return pharmacyEntry::Line{.code = benchItem(QStringLiteral("S"), row),
                                    .description = QStringLiteral("SUPPLY %1").arg(row),
                                    .quantity = QStringLiteral("2"),
@@ -275,7 +277,7 @@ pharmacyEntry::Line medicineLine(const QString &prefix, int row)
 void BM_SaveTakeHome(benchmark::State &state)
 {
     BenchHospital hospital;
-    benchTwentyLineSave<frmHomeMeds>(state, hospital, QStringLiteral("M"), QStringLiteral("20"), [](int row) {
+    benchTwentyLineSave<frmHomeMeds>(state, hospital, QStringLiteral("M"), QStringLiteral("20"), 6, [](int row) {
         return medicineLine(QStringLiteral("M"), row);
     }, false);
 }
@@ -288,7 +290,7 @@ BENCHMARK(BM_SaveTakeHome)->Unit(benchmark::kMillisecond)->MinTime(bench::minTim
 void BM_SavePharmacyRequestDosage(benchmark::State &state)
 {
     BenchHospital hospital(int(state.range(0)));
-    benchTwentyLineSave<frmPHEntrywithDosage>(state, hospital, QStringLiteral("D"), QStringLiteral("20"), [](int row) {
+    benchTwentyLineSave<frmPHEntrywithDosage>(state, hospital, QStringLiteral("D"), QStringLiteral("20"), 12, [](int row) {
         pharmacyEntry::Line line = medicineLine(QStringLiteral("D"), row);
         line.dosage = QStringLiteral("1 tab after meals");
         return line;
@@ -314,7 +316,7 @@ void BM_SavePharmacyAntibiotics(benchmark::State &state)
                                       "VALUES ('NurseAntimicrobialNotice', '1', '1')"));
     const int count = int(state.range(0));
     benchTwentyLineSave<frmPHEntrywithDosage>(
-        state, hospital, QStringLiteral("A"), QStringLiteral("20"),
+        state, hospital, QStringLiteral("A"), QStringLiteral("20"), 14,
         [&connection](int row) {
             if (row == 1)
                 connection.execute(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET IsAntibiotic = 1 WHERE ItemID LIKE 'A%'"));
@@ -357,7 +359,7 @@ void BM_SendLabRequestsToInclude(benchmark::State &state)
                 workspace.Orders.add(order);
             }
         },
-        true);
+        true, 13);
 }
 BENCHMARK(BM_SendLabRequestsToInclude)->ArgName("orders")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 

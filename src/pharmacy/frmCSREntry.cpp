@@ -500,36 +500,44 @@ void frmCSREntry::SaveRequests()
             return;
 
         db::Connection &connection = db::shared();
+        // The server's date is read before the save, as a read it depends on.
+        modStart::GetServerDate();
+        const QString when = QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+        // Only a request made under the supervisor's approval of this entry
+        // is logged as a bypass, never one after an earlier approval.
+        const std::optional<modStart::SupervisorApproval> bypass = modStart::CashBasisBypass;
+        const bool logsBypass = bypass && !bypass->code.trimmed().isEmpty();
+        // The lines go to the server together, not a trip per line.
+        const std::vector<Line> lines = m_lines->filled();
+        db::Batch calls(connection);
+        for (const Line &line : lines) {
+            calls.call(QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
+                       {Patient.HospNum, idNum, QStringLiteral("I"), line.code, ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")),
+                        ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")),
+                        line.frequency, QStringLiteral(" "), when, QStringLiteral("CS"),
+                        doctor.code, QStringLiteral(" "), signer->code, line.remarks, line.description, modStart::StationID,
+                        line.stat, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                        QStringLiteral("0"), 0, doctor.name});
+        }
         // Every line goes, or none: a failure rolls back what went before.
-        db::runSave(connection, QStringLiteral("frmCSREntry.SaveRequests"), [&] {
-            modStart::GetServerDate();
-            const QString when = QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
-            // Only a request made under the supervisor's approval of this entry
-            // is logged as a bypass, never one after an earlier approval.
-            const std::optional<modStart::SupervisorApproval> bypass = modStart::CashBasisBypass;
-            // The lines go to the server together, not a trip per line: the
-            // logbook calls first, whose request numbers a bypass log names.
-            const std::vector<Line> lines = m_lines->filled();
-            db::Batch calls(connection);
-            for (const Line &line : lines) {
-                calls.call(QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
-                           {Patient.HospNum, idNum, QStringLiteral("I"), line.code, ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")),
-                            ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")),
-                            line.frequency, QStringLiteral(" "), when, QStringLiteral("CS"),
-                            doctor.code, QStringLiteral(" "), signer->code, line.remarks, line.description, modStart::StationID,
-                            line.stat, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                            QStringLiteral("0"), 0, doctor.name});
-            }
-            const QStringList requestNums = requestSend::answeredRequestNumbers(calls.runResults(), int(lines.size()));
-            if (bypass && !bypass->code.trimmed().isEmpty()) {
+        if (!logsBypass) {
+            // The logbook calls are the whole save: one trip, its
+            // transaction inside.
+            db::runSave(connection, QStringLiteral("frmCSREntry.SaveRequests"), calls);
+        } else {
+            // A bypass log names the request numbers the logbook calls
+            // answer: the calls first, then the logs.
+            db::runSave(connection, QStringLiteral("frmCSREntry.SaveRequests"), [&] {
+                db::Batch sending = calls;
+                const QStringList requestNums = requestSend::answeredRequestNumbers(sending.runResults(), int(lines.size()));
                 db::Batch logs(connection);
                 for (std::size_t i = 0; i < lines.size(); ++i)
                     pharmacyEntry::logCashBasisBypass(logs, idNum, QStringLiteral("CS"), lines[i].code,
                                                       lines[i].amountValue.value_or(0), *bypass,
                                                       lines[i].quantityValue.value_or(0), requestNums[qsizetype(i)]);
                 logs.run();
-            }
-        });
+            });
+        }
     } catch (const std::exception &error) {
         // A fault of the database is told by the error boundary, in the words
         // and title every window gives it; the lines stay for another try.

@@ -485,26 +485,24 @@ void frmHomeMeds::SaveRequests()
     db::Connection &connection = db::shared();
     QList<int> sent;
     // Every line goes, or none; the lines go to the server as one batch,
-    // in the grid's order.
-    db::runSave(connection, QStringLiteral("frmHomeMeds.SaveRequests"), [&] {
-        sent.clear();
-        db::Batch batch(connection);
-        for (int row = 1; row < grid.Rows(); ++row) {
-            if (!IsEntryRowComplete(row))
-                continue;
-            sent << row;
-            const Line &line = m_lines->line(row);
-            batch.call(
-                QStringLiteral("STATION..Nurse_AppendHomeMeds"),
-                {Patient.HospNum, Patient.IdNum, QStringLiteral("I"), line.code, ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")),
-                 ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")),
-                 line.frequency, QStringLiteral(" "), when, QStringLiteral("PH"), doctor.code, QStringLiteral(" "),
-                 signer->code, line.remarks, line.description, modStart::StationID, line.stat,
-                 line.generic.trimmed(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), 0,
-                 doctor.name});
-        }
-        batch.run();
-    });
+    // in the grid's order, and the batch is the whole save: one trip, its
+    // transaction inside.
+    db::Batch batch(connection);
+    for (int row = 1; row < grid.Rows(); ++row) {
+        if (!IsEntryRowComplete(row))
+            continue;
+        sent << row;
+        const Line &line = m_lines->line(row);
+        batch.call(
+            QStringLiteral("STATION..Nurse_AppendHomeMeds"),
+            {Patient.HospNum, Patient.IdNum, QStringLiteral("I"), line.code, ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")),
+             ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")),
+             line.frequency, QStringLiteral(" "), when, QStringLiteral("PH"), doctor.code, QStringLiteral(" "),
+             signer->code, line.remarks, line.description, modStart::StationID, line.stat,
+             line.generic.trimmed(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), 0,
+             doctor.name});
+    }
+    db::runSave(connection, QStringLiteral("frmHomeMeds.SaveRequests"), batch);
     // What went shows in the list and leaves the grid, so that a second Save
     // cannot send the same lines again; a line not yet complete stays.
     for (auto row = sent.crbegin(); row != sent.crend(); ++row)

@@ -221,13 +221,18 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
                     break;
                 }
             }
-            writes.run();
+            // The laboratory exams are read back in the same trip as the
+            // last writes, after them: their answer is the batch's last.
+            if (batch.laboratory)
+                modLabRequestForm::AskLabStatRequests(
+                    writes, patient, user, batch.chargedLaboratory ? batch.referenceNum : modStart::RequestReferenceNum);
+            const QList<db::Recordset> answers = writes.runResults();
             // The laboratory request form goes with the requests or not at all:
             // a batch is never sent without its form, and the form never keeps
             // another patient's lines.
             if (batch.laboratory)
                 batch.labForm = modLabRequestForm::WriteLabRequestForm(
-                    patient, user, doctor.code, batch.chargedLaboratory ? batch.referenceNum : modStart::RequestReferenceNum);
+                    patient, user, doctor.code, answers.isEmpty() ? db::Recordset() : answers.last());
         });
     } catch (const std::exception &error) {
         // Rolled back already: the batch stays for another try. A COMMIT

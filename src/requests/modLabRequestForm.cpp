@@ -122,11 +122,6 @@ void registerStandIns()
 
 } // namespace
 
-void CleanUpRequestForm(const QString &owner)
-{
-    db::shared().callProcedure(QStringLiteral("LABORATORY..Lab_CleanUp_tbLabRequestForm"), {owner});
-}
-
 namespace labRequestForm_detail {
 
 QVariantList requestFormArguments(const RequestFormLine &line)
@@ -138,12 +133,6 @@ QVariantList requestFormArguments(const RequestFormLine &line)
 
 } // namespace labRequestForm_detail
 
-void SaveRequestFormLine(const RequestFormLine &line)
-{
-    db::shared().callProcedure(QStringLiteral("LABORATORY..Lab_SaveRequestForm"),
-                               labRequestForm_detail::requestFormArguments(line));
-}
-
 void SaveRequestFormLine(db::Batch &writes, const RequestFormLine &line)
 {
     writes.call(QStringLiteral("LABORATORY..Lab_SaveRequestForm"), labRequestForm_detail::requestFormArguments(line));
@@ -151,11 +140,15 @@ void SaveRequestFormLine(db::Batch &writes, const RequestFormLine &line)
 
 void ReplaceRequestFormLines(const QString &owner, const QVector<RequestFormLine> &lines)
 {
-    db::runSave(db::shared(), QStringLiteral("modLabRequestForm.ReplaceRequestFormLines"), [&] {
-        CleanUpRequestForm(owner);
-        for (const RequestFormLine &line : lines)
-            SaveRequestFormLine(line);
-    });
+    // The clean-up and every line go to the server as one save, one trip
+    // whatever the lines: a nurse restaging a batch from another building
+    // waits for the network once, not once a line.
+    db::Connection &connection = db::shared();
+    db::Batch save(connection);
+    save.call(QStringLiteral("LABORATORY..Lab_CleanUp_tbLabRequestForm"), {owner});
+    for (const RequestFormLine &line : lines)
+        SaveRequestFormLine(save, line);
+    db::runSave(connection, QStringLiteral("modLabRequestForm.ReplaceRequestFormLines"), save);
 }
 
 QString FormPriority(const QVector<RequestFormLine> &lines)
@@ -165,15 +158,18 @@ QString FormPriority(const QVector<RequestFormLine> &lines)
     return stat ? QStringLiteral("STAT") : QStringLiteral("ROUTINE");
 }
 
-std::optional<WrittenForm> WriteLabRequestForm(const PatientInWork &patient, const QString &user,
-                                               const QString &doctorCode, const QString &referenceNum)
+void AskLabStatRequests(db::Batch &batch, const PatientInWork &patient, const QString &user, const QString &referenceNum)
 {
-    modStart::SetLabFormCategoryTexts(modStart::RequestTransplant, modStart::RequestDialysis);
     // The owner is the nurse as she signed: the lines, the clean-up and the
     // report use the ID untrimmed; the batch is read with it trimmed.
-    db::Recordset items = db::shared().callProcedure(
-        QStringLiteral("STATION..sp_Nurse__GetLabStatRequest_RequestNumber"),
-        {patient.IdNum.trimmed(), user.trimmed(), referenceNum.trimmed()});
+    batch.call(QStringLiteral("STATION..sp_Nurse__GetLabStatRequest_RequestNumber"),
+               {patient.IdNum.trimmed(), user.trimmed(), referenceNum.trimmed()});
+}
+
+std::optional<WrittenForm> WriteLabRequestForm(const PatientInWork &patient, const QString &user,
+                                               const QString &doctorCode, db::Recordset items)
+{
+    modStart::SetLabFormCategoryTexts(modStart::RequestTransplant, modStart::RequestDialysis);
     if (items.eof())
         return std::nullopt;
 

@@ -31,7 +31,7 @@ struct RequestFormLine
     QString DeptCode = QStringLiteral("NS");
     QString ExamID;
     QString SpecimenID;
-    /// The user whose lines these are: the one CleanUpRequestForm empties and
+    /// The user whose lines these are: the one the clean-up empties and
     /// the report receives as its value 16.
     QString Owner;
     QString SectionID;
@@ -46,12 +46,8 @@ struct RequestFormLine
     QString PrintedBy;
 };
 
-/// Empties the owner's lines (LABORATORY..Lab_CleanUp_tbLabRequestForm).
-/// Raises db::DbError.
-void CleanUpRequestForm(const QString &owner);
-/// Adds one line (LABORATORY..Lab_SaveRequestForm). Raises db::DbError.
-void SaveRequestFormLine(const RequestFormLine &line);
-/// The same line added to a batch of the form's writes.
+/// Adds one line (LABORATORY..Lab_SaveRequestForm) to a batch of the
+/// form's writes.
 void SaveRequestFormLine(db::Batch &writes, const RequestFormLine &line);
 
 /// The request number the laboratory direct charging read for the batch it
@@ -75,15 +71,21 @@ struct WrittenForm
 /// form's header shows, taken from the lines as they were written.
 QString FormPriority(const QVector<RequestFormLine> &lines);
 
+/// Adds to `batch` the read of the send's laboratory exams back
+/// (STATION..sp_Nurse__GetLabStatRequest_RequestNumber, by the batch's
+/// reference number), as the last statement of the send's writes: its rows
+/// are what WriteLabRequestForm takes.
+void AskLabStatRequests(db::Batch &batch, const PatientInWork &patient, const QString &user, const QString &referenceNum);
+
 /// In the send's transaction, for a batch that listed laboratory exams:
-/// reads the batch's laboratory exams back (by the batch's reference
-/// number), replaces the lines of `user` (the nurse who signed the batch)
+/// with the laboratory exams read back (`items`, AskLabStatRequests),
+/// replaces the lines of `user` (the nurse who signed the batch)
 /// with one per exam, naming the requesting doctor's code, and stamps their print group where the laboratory reprints forms
 /// (ShowReprintLab). Answers what it wrote, nothing when the batch has no
 /// laboratory exam to list. Traps nothing: a failure raises db::DbError and
 /// the send's transaction writes nothing at all.
 std::optional<WrittenForm> WriteLabRequestForm(const PatientInWork &patient, const QString &user,
-                                               const QString &doctorCode, const QString &referenceNum);
+                                               const QString &doctorCode, db::Recordset items);
 
 /// Opens LabRequestForm with its eighteen values for the lines of `userId`
 /// that the send wrote, naming the requesting doctor, and shows it in the

@@ -536,6 +536,44 @@ TEST_F(SupplyRequestTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce)
         EXPECT_TRUE(counts.clean());
 }
 
+// A save of three supply lines takes the same round trips to the server as
+// one of two, and every line lands: the lines go as one batch, the save's
+// transaction inside it.
+TEST_F(SupplyRequestTest, ASaveTakesTheSameTripsForMoreLines)
+{
+    // A third item central supply stocks and the ward's cupboard does not.
+    db.insert(QStringLiteral("INVENTORY..tbInvMaster"),
+              QVariantMap{{"ItemID", "1006"}, {"Description", "GAUZE PADS 4X4"}, {"Status", "A"}, {"ItemClassCode", "21"},
+                          {"Unrestricted", 1}});
+    db.insert(QStringLiteral("INVENTORY..tbInvStockcard"),
+              QVariantMap{{"RefNum", "RC-TEST"}, {"ItemID", "1006"}, {"LocationID", "L02"}, {"Quantity", 25},
+                          {"TransDate", "2026-12-01 08:00:00"}});
+    for (const char *location : {"L02", "L12"})
+        db.insert(QStringLiteral("INVENTORY..tbinvent"),
+                  QVariantMap{{"LocationID", location}, {"ItemID", "1006"}, {"SellingPrice", 8}, {"AverageCost", 4}});
+    QList<quint64> trips;
+    for (const QStringList &codes : {QStringList{"1001", "1002"}, QStringList{"1001", "1002", "1006"}}) {
+        SCOPED_TRACE(codes.size());
+        // The requests before were processed meanwhile: the items may be
+        // requested again.
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R'"));
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'R'"));
+        const int before = logged();
+        EXPECT_FALSE(entry([&](frmCSREntry &form) {
+            for (const QString &code : codes)
+                line(form, code, QStringLiteral("1"));
+            doctorAndNurse();
+            const quint64 start = db.connection().roundTrips();
+            form.cmdMedOption[0]->click();
+            trips << db.connection().roundTrips() - start;
+        }));
+        EXPECT_EQ(logged() - before, codes.size());
+    }
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+    ASSERT_EQ(trips.size(), 2);
+    EXPECT_EQ(trips[0], trips[1]);
+}
+
 TEST_F(SupplyRequestTest, ASaveFailingAtItsSecondLineWritesNothingAndKeepsTheLines)
 {
     // The logbook takes the first line, then fails on the second.

@@ -155,6 +155,32 @@ TEST_F(LabFormReprintTest, ListsTheStationsRequestsAndReprintsTheChosenBatchForT
     EXPECT_TRUE(ui::Forms::isUnloading(&form));
 }
 
+// A batch of two requests is staged in as many trips to the server as a
+// batch of one: the nurse's lines are replaced as one save, whatever the
+// batch holds, and each reprint leaves its own batch's lines.
+TEST_F(LabFormReprintTest, ABatchIsStagedInTheSameTripsWhateverItsRequests)
+{
+    frmReprintLabForm &form = open();
+    ui::FlexGrid *list = form.mshflexLabList;
+    ASSERT_EQ(list->Rows(), 5);
+    QList<quint64> trips;
+    QList<ShownReport> shown;
+    // Row 2 (R0102) is of batch G1, two requests; row 3 (R0103) is G2 alone.
+    for (const auto &[row, staged] : {std::pair{2, 2}, std::pair{3, 1}, std::pair{1, 2}}) {
+        SCOPED_TRACE(row);
+        clickCell(list, row);
+        signs();
+        expectViewer(shown);
+        const quint64 before = db.connection().roundTrips();
+        form.cmdOption[0]->click();
+        trips << db.connection().roundTrips() - before;
+        EXPECT_EQ(lines().size(), staged);
+    }
+    EXPECT_EQ(shown.size(), 3);
+    EXPECT_EQ(trips[0], trips[1]);
+    EXPECT_EQ(trips[1], trips[2]);
+}
+
 TEST_F(LabFormReprintTest, AnAdmissionWithoutRequestsListsNothingToReprint)
 {
     frmReprintLabForm &form = open(QStringLiteral("2619002"));
