@@ -208,10 +208,9 @@ void BM_SaveDischargeSheetV3Form(benchmark::State &state)
             fill.commit();
         },
         [](const QString &idNum) { return dischargeSheetV3::loadMedicines(idNum).size() == 10; });
-    // The save (BEGIN, the server's clock its lines are stamped from, the
-    // writes, COMMIT), the printout's rows, the list read again with the
-    // clock.
-    bench::tripsAtMost(state, 6);
+    // The save with every medicine, the printout's rows, the list read
+    // again with the clock.
+    bench::tripsAtMost(state, 3);
 }
 BENCHMARK(BM_SaveDischargeSheetV3Form)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 

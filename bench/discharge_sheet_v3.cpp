@@ -95,9 +95,8 @@ void BM_DischargeSheetV3Save(benchmark::State &state)
     const auto stored = dischargeSheet::loadStoredSheet(patient.idNum);
     if (!stored || stored->FollowUpLab != save.FollowUpLab || dischargeSheetV3::loadMedicines(patient.idNum).size() != 10)
         state.SkipWithError("the sheet was not saved");
-    // BEGIN, the server's clock its medicines are stamped from, the writes,
-    // COMMIT.
-    bench::tripsAtMost(state, 4);
+    // The sheet, its texts and every medicine in one save of one batch.
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_DischargeSheetV3Save)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(50);
 

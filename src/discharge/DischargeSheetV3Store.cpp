@@ -30,22 +30,16 @@ db::Sql instructionFieldUpdate(const QString &idNum, qint64 loadedTransNum, Shee
                    {kept, idNum.trimmed()});
 }
 
-/// The server's clock as a save begins.
-QVariant saveBegan(db::Connection &connection)
-{
-    return connection.query(QStringLiteral("SELECT getdate() AS SaveBegan")).field(QStringLiteral("SaveBegan"));
-}
-
 /// Adds the replacement of the admission's medicines by `rows` to `writes`.
 /// The rows of one save are told apart by their time alone: the save
 /// procedure stamps each with the server's clock, which the rows of one save
-/// may share, and a server keeps no other order of them. Each row is stamped
-/// again, just after it is added, a hundredth of a second apart in the order
-/// of the grid and all before `began` (the server's clock read as the save
-/// began), so that the row just added is the only one of the admission
-/// stamped at or after that moment (or not at all).
-void addMedicineWrites(db::Batch &writes, const QString &idNum, const std::vector<MedicineRow> &rows, const QString &userId,
-                       const QVariant &began)
+/// may share, and a server keeps no other order of them. So each row, just
+/// after it is added, is stamped again by the server's clock less a
+/// hundredth of a second for every row still to come: the rows stand in the
+/// order of the grid, each before the next is added. The row just added is
+/// then the only one of the admission that is not stamped (or whose stamp is
+/// the admission's latest), so nothing needs the clock read beforehand.
+void addMedicineWrites(db::Batch &writes, const QString &idNum, const std::vector<MedicineRow> &rows, const QString &userId)
 {
     const QString admission = idNum.trimmed();
     writes.add(QStringLiteral("DELETE STATION..tbNurseDischargeMedications WHERE IdNum = ?"), {admission});
@@ -57,9 +51,12 @@ void addMedicineWrites(db::Batch &writes, const QString &idNum, const std::vecto
             values << cell;
         values << userId.trimmed();
         writes.call(QStringLiteral("STATION..Nurse_SaveDischargeMedications"), values);
-        writes.add(QStringLiteral("UPDATE STATION..tbNurseDischargeMedications SET Transdate = dateadd(ms, ?, ?) "
-                                  "WHERE IDNum = ? AND (Transdate IS NULL OR Transdate >= ?)"),
-                   {dischargeSheet::kLineStampStepMs * (position - count), began, admission, began});
+        writes.add(QStringLiteral("UPDATE STATION..tbNurseDischargeMedications SET Transdate = dateadd(ms, ?, getdate()) "
+                                  "WHERE IDNum = ? AND (Transdate IS NULL "
+                                  "OR (Transdate >= (SELECT max(Transdate) FROM STATION..tbNurseDischargeMedications WHERE IDNum = ?) "
+                                  "AND NOT EXISTS (SELECT 1 FROM STATION..tbNurseDischargeMedications "
+                                  "WHERE IDNum = ? AND Transdate IS NULL)))"),
+                   {dischargeSheet::kLineStampStepMs * (position - count), admission, admission, admission});
         ++position;
     }
 }
@@ -93,28 +90,23 @@ std::vector<MedicineRow> medicinesOf(const db::Recordset &list)
 
 void SaveDischargeMedications(const QString &idNum, const std::vector<MedicineRow> &rows, const QString &userId)
 {
-    db::Connection &connection = db::shared();
-    const QVariant began = saveBegan(connection);
     // The rows go to the server together, not a trip per statement.
-    db::Batch writes(connection);
-    addMedicineWrites(writes, idNum, rows, userId, began);
+    db::Batch writes(db::shared());
+    addMedicineWrites(writes, idNum, rows, userId);
     writes.run();
 }
 
 void saveSheet(const SheetSave &sheet)
 {
     db::Connection &connection = db::shared();
-    db::runSave(connection, QStringLiteral("dischargeSheetV3.saveSheet"), [&] {
-        const QVariant began = saveBegan(connection);
-        // The sheet, both texts on its row and the medicines go to the
-        // server together.
-        db::Batch writes(connection);
-        dischargeSheet::addSheetSave(writes, sheet.IdNum, sheet.texts, sheet.userId, sheet.changed, sheet.loadedTransNum);
-        writes.add(instructionFieldUpdate(sheet.IdNum, sheet.loadedTransNum, SheetField::ClinicContact, sheet.ClinicContact))
-            .add(instructionFieldUpdate(sheet.IdNum, sheet.loadedTransNum, SheetField::FollowUpLab, sheet.FollowUpLab));
-        addMedicineWrites(writes, sheet.IdNum, sheet.medicines, sheet.userId, began);
-        writes.run();
-    });
+    // The sheet, both texts on its row and the medicines go to the server
+    // as one save of one batch.
+    db::Batch save(connection);
+    dischargeSheet::addSheetSave(save, sheet.IdNum, sheet.texts, sheet.userId, sheet.changed, sheet.loadedTransNum);
+    save.add(instructionFieldUpdate(sheet.IdNum, sheet.loadedTransNum, SheetField::ClinicContact, sheet.ClinicContact))
+        .add(instructionFieldUpdate(sheet.IdNum, sheet.loadedTransNum, SheetField::FollowUpLab, sheet.FollowUpLab));
+    addMedicineWrites(save, sheet.IdNum, sheet.medicines, sheet.userId);
+    db::runSave(connection, QStringLiteral("dischargeSheetV3.saveSheet"), save);
 }
 
 } // namespace dischargeSheetV3

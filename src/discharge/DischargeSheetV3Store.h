@@ -46,8 +46,8 @@ struct SheetSave
 };
 
 /// Stores the sheet, then its two follow-up texts on its row, then the
-/// medicines, in one transaction: the server's clock read, then every write
-/// as one batch. On any failure nothing is written and the error is raised.
+/// medicines, as one save of one batch: on any failure nothing is written
+/// and the error is raised.
 void saveSheet(const SheetSave &sheet);
 
 } // namespace dischargeSheetV3

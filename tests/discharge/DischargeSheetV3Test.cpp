@@ -281,10 +281,9 @@ TEST_F(DischargeSheetV3Test, ASaveStoresTheSheetBothTextsOnItsRowAndEveryGridRow
 }
 
 // A ward on the hospital's network waits for every round trip: the sheet
-// opens with everything it shows in one, and its save reads the server's
-// clock and then sends the sheet, both texts and every medicine in one,
-// however many medicines the grid holds.
-TEST_F(DischargeSheetV3Test, TheOpeningAndTheSaveSendAsManyTripsWhateverTheirMedicines)
+// opens with everything it shows in one, and its save sends the sheet, both
+// texts and every medicine in one, however many medicines the grid holds.
+TEST_F(DischargeSheetV3Test, TheOpeningAndTheSaveAreOneTripEachWhateverTheirMedicines)
 {
     db::Connection &connection = db.connection();
     QList<QList<quint64>> trips;
@@ -311,11 +310,7 @@ TEST_F(DischargeSheetV3Test, TheOpeningAndTheSaveSendAsManyTripsWhateverTheirMed
         EXPECT_EQ(medicineRows().size(), medicines);
         EXPECT_EQ(storedSheet().text("FollowUpLab"), QStringLiteral("CBC after %1 days").arg(medicines));
     }
-    ASSERT_EQ(trips.size(), 2);
-    EXPECT_EQ(trips[0], trips[1]);
-    EXPECT_EQ(trips[0].value(0), 1u) << "the opening";
-    // BEGIN, the clock, the writes, COMMIT.
-    EXPECT_LE(trips[0].value(1), 4u) << "the save";
+    EXPECT_EQ(trips, (QList<QList<quint64>>{{1, 1}, {1, 1}})) << "the opening, the save";
 }
 
 TEST_F(DischargeSheetV3Test, ThePrintedSheetListsTheGridsMedicinesAndBothFollowUpTexts)
