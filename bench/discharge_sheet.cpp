@@ -55,6 +55,8 @@ void BM_DischargeSheetList(benchmark::State &state)
         bench::Settle::No);
     if (!listed)
         state.SkipWithError("the list did not hold the patients due");
+    // The list and the server's clock in one trip.
+    bench::tripsAtMost(state, 1);
     sheet.reset();
     ui::Forms::unloadAll();
 }
@@ -96,6 +98,7 @@ void BM_DischargeSheetSave(benchmark::State &state)
     const auto stored = dischargeSheet::loadStoredSheet(patient.idNum);
     if (!stored || stored->texts.Instructions != texts.Instructions)
         state.SkipWithError("the sheet was not saved");
+    // The sheet's save and the plan's, one trip each.
     bench::tripsAtMost(state, 2);
 }
 BENCHMARK(BM_DischargeSheetSave)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(50);

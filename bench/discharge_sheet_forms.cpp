@@ -139,6 +139,8 @@ void BM_SaveDischargeSheetForm(benchmark::State &state)
 {
     timeSheetSave<frmDCRInstructionMedicationSheet>(state, QString(),
                                                     [](frmDCRInstructionMedicationSheet &sheet) { sheet.lblExit[1]->Click(); });
+    // The save, the printout's rows, the list read again with the clock.
+    bench::tripsAtMost(state, 3);
 }
 BENCHMARK(BM_SaveDischargeSheetForm)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -146,6 +148,7 @@ void BM_SavePelSheetMedications(benchmark::State &state)
 {
     timeSheetSave<frmDCRInstructionMedicationSheetPEL>(
         state, QStringLiteral("PELNO"), [](frmDCRInstructionMedicationSheetPEL &sheet) { sheet.cmdSaveMedication->click(); });
+    bench::tripsAtMost(state, 3);
 }
 BENCHMARK(BM_SavePelSheetMedications)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -178,6 +181,9 @@ void BM_SaveDischargeSheetNewForm(benchmark::State &state)
         [](const QString &idNum) {
             return dischargeSheetNew::loadMedications(idNum, dischargeSheetNew::DrugLayout::Default).size() == 20;
         });
+    // The save with every line, the printout's rows, the list read again
+    // with the clock.
+    bench::tripsAtMost(state, 3);
 }
 BENCHMARK(BM_SaveDischargeSheetNewForm)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -202,7 +208,9 @@ void BM_SaveDischargeSheetV3Form(benchmark::State &state)
             fill.commit();
         },
         [](const QString &idNum) { return dischargeSheetV3::loadMedicines(idNum).size() == 10; });
-    bench::tripsAtMost(state, 11.05);
+    // The save with every medicine, the printout's rows, the list read
+    // again with the clock.
+    bench::tripsAtMost(state, 3);
 }
 BENCHMARK(BM_SaveDischargeSheetV3Form)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 

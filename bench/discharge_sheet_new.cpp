@@ -71,6 +71,8 @@ void BM_SaveDischargeSheetNew(benchmark::State &state)
     if (!stored || stored->texts.Instructions != sheet.Instructions
         || dischargeSheetNew::loadMedications(patient.idNum, dischargeSheetNew::DrugLayout::Default).size() != 20)
         state.SkipWithError("the sheet was not saved");
+    // The sheet and every line in one save of one batch.
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_SaveDischargeSheetNew)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(50);
 
@@ -101,6 +103,7 @@ void BM_LoadDischargeSheetNewMedicines(benchmark::State &state)
         bench::Settle::No);
     if (!loaded)
         state.SkipWithError("the grid did not hold the stored medicines");
+    bench::tripsAtMost(state, 1);
     sheet.reset();
     ui::Forms::unloadAll();
 }

@@ -56,6 +56,8 @@ void BM_DischargeSheetV3Medicines(benchmark::State &state)
         bench::Settle::No);
     if (!listed)
         state.SkipWithError("the grid did not hold the medicines");
+    // Everything the opened sheet shows in one trip.
+    bench::tripsAtMost(state, 1);
     sheet.reset();
     ui::Forms::unloadAll();
 }
@@ -93,7 +95,8 @@ void BM_DischargeSheetV3Save(benchmark::State &state)
     const auto stored = dischargeSheet::loadStoredSheet(patient.idNum);
     if (!stored || stored->FollowUpLab != save.FollowUpLab || dischargeSheetV3::loadMedicines(patient.idNum).size() != 10)
         state.SkipWithError("the sheet was not saved");
-    bench::tripsAtMost(state, 7.02);
+    // The sheet, its texts and every medicine in one save of one batch.
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_DischargeSheetV3Save)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(50);
 

@@ -160,11 +160,36 @@ QString formatString(std::span<const GridColumn> columns)
     return headers.join(QLatin1Char('|'));
 }
 
-std::optional<QString> medicalRecordNumber(const QString &hospNum)
+namespace newSheetStore_detail {
+
+db::Sql medicalRecordNumberQuestion(const QString &hospNum)
 {
-    const db::Recordset row = db::shared().query(
-        QStringLiteral("SELECT isnull(FileNum, '') AS FileNum FROM PATIENT_DATA..tbmaster WHERE HospNum = ?"),
-        {hospNum.trimmed()});
+    return db::Sql(QStringLiteral("SELECT isnull(FileNum, '') AS FileNum FROM PATIENT_DATA..tbmaster WHERE HospNum = ?"),
+                   {hospNum.trimmed()});
+}
+
+const QString kMedicationsProcedure = QStringLiteral("STATION..LoadNurseMedications");
+
+// The sheet's Save replaces the admission's return appointments with the
+// grid's rows, so the grid starts from what is stored: a sheet saved again
+// without them typed anew would otherwise delete them. The rows come back
+// in the order they were entered (a save stamps them apart).
+db::Sql appointmentsQuestion(const QString &idNum)
+{
+    return db::Sql(QStringLiteral("SELECT Doctor, Specialization, Clinic, AppointmentDate, Remarks, DoctorID, SpecializationID "
+                                  "FROM STATION..tbNurseDischargeReturnAppointment WHERE Idnum = ? ORDER BY Transdate"),
+                   {idNum.trimmed()});
+}
+
+} // namespace newSheetStore_detail
+
+void askMedicalRecordNumber(db::Batch &batch, const QString &hospNum)
+{
+    batch.add(medicalRecordNumberQuestion(hospNum));
+}
+
+std::optional<QString> medicalRecordNumberOf(const db::Recordset &row)
+{
     if (row.eof())
         return std::nullopt;
     return row.text(QStringLiteral("FileNum"));
@@ -172,21 +197,31 @@ std::optional<QString> medicalRecordNumber(const QString &hospNum)
 
 GridRows loadMedications(const QString &idNum, DrugLayout layout)
 {
-    const db::Recordset stored =
-        db::shared().callProcedure(QStringLiteral("STATION..LoadNurseMedications"), {idNum.trimmed()});
+    return medicationsOf(db::shared().callProcedure(kMedicationsProcedure, {idNum.trimmed()}), layout);
+}
+
+void askMedications(db::Batch &batch, const QString &idNum)
+{
+    batch.call(kMedicationsProcedure, {idNum.trimmed()});
+}
+
+GridRows medicationsOf(const db::Recordset &stored, DrugLayout layout)
+{
     return rowsOf(stored, drugColumns(layout));
 }
 
 GridRows loadAppointments(const QString &idNum)
 {
-    // The sheet's Save replaces the admission's return appointments with the
-    // grid's rows, so the grid starts from what is stored: a sheet saved
-    // again without them typed anew would otherwise delete them. The rows
-    // come back in the order they were entered (a save stamps them apart).
-    const db::Recordset stored = db::shared().query(
-        QStringLiteral("SELECT Doctor, Specialization, Clinic, AppointmentDate, Remarks, DoctorID, SpecializationID "
-                       "FROM STATION..tbNurseDischargeReturnAppointment WHERE Idnum = ? ORDER BY Transdate"),
-        {idNum.trimmed()});
+    return appointmentsOf(db::shared().query(appointmentsQuestion(idNum)));
+}
+
+void askAppointments(db::Batch &batch, const QString &idNum)
+{
+    batch.add(appointmentsQuestion(idNum));
+}
+
+GridRows appointmentsOf(const db::Recordset &stored)
+{
     return rowsOf(stored, appointmentColumns());
 }
 
@@ -196,34 +231,31 @@ void saveNewSheet(const NewSheet &sheet, const QString &userId, DrugLayout layou
     db::Connection &connection = db::shared();
     const QString idNum = sheet.IdNum.trimmed();
     const QString user = userId.trimmed();
-    db::runSave(connection, QStringLiteral("dischargeSheetNew.saveNewSheet"), [&] {
-        // The admission's sheet is locked before anything is written, held to
-        // the end of the save: the hospital's procedure may add a header for
-        // each new sheet, and two nurses saving one sheet at the same moment
-        // would otherwise both delete the lines and each add her own. The
-        // second save waits here for the first and then replaces its lines.
-        connection.query(QStringLiteral("SELECT TransNum FROM STATION..tbNurseDischargeInstructions WITH (UPDLOCK, HOLDLOCK) "
-                                        "WHERE IDNum = ?"),
-                         {idNum});
-        // The medicines have their own table: the sheet's medications text goes
-        // empty. The saving nurse goes twice, as writer and as last changer; the
-        // diet is kept with its blanks, as typed.
-        connection.callProcedure(
-            QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet"),
-            {idNum, textValue(sheet.Instructions.trimmed()), QStringLiteral(""), user, user, textValue(sheet.CheckUpTo.trimmed()),
-             sheet.FollowUp.isValid() ? QVariant(QDateTime(sheet.FollowUp, QTime(0, 0))) : textValue(sheet.KeptFollowUp.trimmed()),
-             sheet.Changed,
-             sheet.TransNum, textValue(sheet.Diet), textValue(sheet.FoodAllergy.trimmed()),
-             textValue(sheet.DrugAllergy.trimmed()), textValue(sheet.AgencyReferral.trimmed()),
-             textValue(sheet.Activity.trimmed())});
-        // The rows go to the server together, not a trip per row.
-        db::Batch writes(connection);
-        replaceRows(writes, QStringLiteral("tbNurseDischargeMedications"), QStringLiteral("IDNum"), drugColumns(layout), 1,
-                    idNum, user, medicines);
-        replaceRows(writes, QStringLiteral("tbNurseDischargeReturnAppointment"), QStringLiteral("Idnum"),
-                    appointmentColumns(), 1, idNum, user, appointments);
-        writes.run();
-    });
+    // The whole save goes to the server as one batch, in the order its
+    // steps depend on one another.
+    db::Batch save(connection);
+    // The admission's sheet is locked before anything is written, held to
+    // the end of the save: the hospital's procedure may add a header for
+    // each new sheet, and two nurses saving one sheet at the same moment
+    // would otherwise both delete the lines and each add her own. The
+    // second save waits here for the first and then replaces its lines.
+    save.add(QStringLiteral("SELECT TransNum FROM STATION..tbNurseDischargeInstructions WITH (UPDLOCK, HOLDLOCK) "
+                            "WHERE IDNum = ?"),
+             {idNum});
+    // The medicines have their own table: the sheet's medications text goes
+    // empty. The saving nurse goes twice, as writer and as last changer; the
+    // diet is kept with its blanks, as typed.
+    save.call(QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet"),
+              {idNum, textValue(sheet.Instructions.trimmed()), QStringLiteral(""), user, user, textValue(sheet.CheckUpTo.trimmed()),
+               sheet.FollowUp.isValid() ? QVariant(QDateTime(sheet.FollowUp, QTime(0, 0))) : textValue(sheet.KeptFollowUp.trimmed()),
+               sheet.Changed, sheet.TransNum, textValue(sheet.Diet), textValue(sheet.FoodAllergy.trimmed()),
+               textValue(sheet.DrugAllergy.trimmed()), textValue(sheet.AgencyReferral.trimmed()),
+               textValue(sheet.Activity.trimmed())});
+    replaceRows(save, QStringLiteral("tbNurseDischargeMedications"), QStringLiteral("IDNum"), drugColumns(layout), 1, idNum,
+                user, medicines);
+    replaceRows(save, QStringLiteral("tbNurseDischargeReturnAppointment"), QStringLiteral("Idnum"), appointmentColumns(), 1,
+                idNum, user, appointments);
+    db::runSave(connection, QStringLiteral("dischargeSheetNew.saveNewSheet"), save);
 }
 
 } // namespace dischargeSheetNew

@@ -14,6 +14,11 @@
 #include <span>
 #include <vector>
 
+namespace db {
+class Batch;
+class Recordset;
+} // namespace db
+
 namespace dischargeSheetNew {
 
 /// The take-home medicine grid's layouts: the hospital QEL's short one,
@@ -68,18 +73,23 @@ struct NewSheet
 };
 
 /// The medical-record number of the patient master; none without a row.
-std::optional<QString> medicalRecordNumber(const QString &hospNum);
+void askMedicalRecordNumber(db::Batch &batch, const QString &hospNum);
+std::optional<QString> medicalRecordNumberOf(const db::Recordset &answer);
 
 /// The admission's stored take-home medicines in the layout's columns
 /// (column 0 empty), top to bottom as written.
 GridRows loadMedications(const QString &idNum, DrugLayout layout);
+void askMedications(db::Batch &batch, const QString &idNum);
+GridRows medicationsOf(const db::Recordset &answer, DrugLayout layout);
 /// The admission's stored return appointments in the grid's columns.
 GridRows loadAppointments(const QString &idNum);
+void askAppointments(db::Batch &batch, const QString &idNum);
+GridRows appointmentsOf(const db::Recordset &answer);
 
 /// Stores the sheet, then replaces the admission's medicines (rows with a
 /// drug) and return appointments (rows with a doctor), all in one
-/// transaction: a failure anywhere leaves everything as it was stored and
-/// raises.
+/// transaction sent as one batch: a failure anywhere leaves everything as it
+/// was stored and raises.
 void saveNewSheet(const NewSheet &sheet, const QString &userId, DrugLayout layout, const GridRows &medicines,
                   const GridRows &appointments);
 

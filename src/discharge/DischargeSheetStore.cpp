@@ -1,6 +1,8 @@
 #include "discharge/DischargeSheetStore.h"
 
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqliteFunctions.h"
 #include "platform/db/SavingProcedure.h"
@@ -37,10 +39,41 @@ QString listDateText(const QDateTime &value)
 
 using namespace sheetStore_detail;
 
+namespace sheetStore_detail {
+
+const QString kListProcedure = QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischargeInstructions_MedicationSheet");
+const QString kStoredSheetProcedure = QStringLiteral("STATION..sp_Nurse_Get_DischargeInstructions_MedicationsSheet");
+const QString kSheetSaveProcedure = QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet");
+const QString kPlanProcedure = QStringLiteral("STATION..NurseHomeCarePlan_Retrieve");
+
+// The saving nurse goes twice: as the one who wrote the sheet when it is
+// new, and as the one who last changed it.
+QVariantList sheetSaveValues(const QString &idNum, const SheetTexts &typed, const QString &userId, bool changed,
+                             qint64 transNum)
+{
+    return {idNum.trimmed(), typed.Instructions.trimmed(), typed.Medications.trimmed(), userId.trimmed(), userId.trimmed(),
+            typed.CheckUpTo.trimmed(), typed.CheckUpInOn.trimmed(), changed, transNum};
+}
+
+} // namespace sheetStore_detail
+
+Answers askTogether(db::Batch &batch)
+{
+    return Answers(batch.answerEach({"discharge sheet's reads", "questions", QStringLiteral("dischargeSheet")}));
+}
+
 std::vector<ListRow> loadDischargeList(const QString &stationId)
 {
-    const db::Recordset list = db::shared().callProcedure(
-        QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischargeInstructions_MedicationSheet"), {stationId});
+    return dischargeListOf(db::shared().callProcedure(kListProcedure, {stationId}));
+}
+
+void askDischargeList(db::Batch &batch, const QString &stationId)
+{
+    batch.call(kListProcedure, {stationId});
+}
+
+std::vector<ListRow> dischargeListOf(const db::Recordset &list)
+{
     std::vector<ListRow> rows;
     rows.reserve(std::size_t(list.recordCount()));
     for (int r = 0; r < list.recordCount(); ++r) {
@@ -58,6 +91,29 @@ std::vector<ListRow> loadDischargeList(const QString &stationId)
     return rows;
 }
 
+void askServerClock(db::Batch &batch)
+{
+    batch.add(QStringLiteral("select GETDATE() AS Tdate"));
+}
+
+QDateTime serverClockOf(const db::Recordset &answer)
+{
+    const QDateTime now = answer.eof() ? QDateTime() : dateTimeOf(answer.field(QStringLiteral("Tdate")));
+    if (!now.isValid())
+        throw db::DbError(QStringLiteral("The server did not give its date and time."), QStringLiteral("GetServerDate"));
+    return now;
+}
+
+void askFinalDiagnosis(db::Batch &batch, const QString &idNum)
+{
+    batch.add(QStringLiteral("SELECT FinalDiagnosis FROM PATIENT_DATA..TBPATIENTHISTORY WHERE IDNUM = ?"), {idNum});
+}
+
+QString finalDiagnosisOf(const db::Recordset &answer)
+{
+    return answer.eof() ? QString() : answer.text(QStringLiteral("FinalDiagnosis"));
+}
+
 bool SheetTexts::differsFrom(const SheetTexts &loaded) const
 {
     return Instructions.trimmed() != loaded.Instructions.trimmed() || Medications.trimmed() != loaded.Medications.trimmed()
@@ -66,8 +122,16 @@ bool SheetTexts::differsFrom(const SheetTexts &loaded) const
 
 std::optional<StoredSheet> loadStoredSheet(const QString &idNum)
 {
-    const db::Recordset row = db::shared().callProcedure(
-        QStringLiteral("STATION..sp_Nurse_Get_DischargeInstructions_MedicationsSheet"), {idNum.trimmed()});
+    return storedSheetOf(db::shared().callProcedure(kStoredSheetProcedure, {idNum.trimmed()}));
+}
+
+void askStoredSheet(db::Batch &batch, const QString &idNum)
+{
+    batch.call(kStoredSheetProcedure, {idNum.trimmed()});
+}
+
+std::optional<StoredSheet> storedSheetOf(const db::Recordset &row)
+{
     if (row.eof())
         return std::nullopt;
     // A missing value (an admission without a birth date has no age) reads
@@ -91,18 +155,28 @@ std::optional<StoredSheet> loadStoredSheet(const QString &idNum)
 
 void saveSheet(const QString &idNum, const SheetTexts &typed, const QString &userId, bool changed, qint64 transNum)
 {
-    // The saving nurse goes twice: as the one who wrote the sheet when it
-    // is new, and as the one who last changed it.
     db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet"),
-                               {idNum.trimmed(), typed.Instructions.trimmed(), typed.Medications.trimmed(),
-                                userId.trimmed(), userId.trimmed(), typed.CheckUpTo.trimmed(),
-                                typed.CheckUpInOn.trimmed(), changed, transNum});
+                            sheetSaveValues(idNum, typed, userId, changed, transNum));
+}
+
+void addSheetSave(db::Batch &save, const QString &idNum, const SheetTexts &typed, const QString &userId, bool changed,
+                  qint64 transNum)
+{
+    save.call(kSheetSaveProcedure, sheetSaveValues(idNum, typed, userId, changed, transNum));
 }
 
 std::optional<HomeCarePlan> loadHomeCarePlan(const QString &idNum)
 {
-    const db::Recordset row =
-        db::shared().callProcedure(QStringLiteral("STATION..NurseHomeCarePlan_Retrieve"), {idNum.trimmed()});
+    return homeCarePlanOf(db::shared().callProcedure(kPlanProcedure, {idNum.trimmed()}));
+}
+
+void askHomeCarePlan(db::Batch &batch, const QString &idNum)
+{
+    batch.call(kPlanProcedure, {idNum.trimmed()});
+}
+
+std::optional<HomeCarePlan> homeCarePlanOf(const db::Recordset &row)
+{
     if (row.eof())
         return std::nullopt;
     HomeCarePlan plan;

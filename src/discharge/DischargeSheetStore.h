@@ -15,7 +15,30 @@
 #include <optional>
 #include <vector>
 
+namespace db {
+class Batch;
+} // namespace db
+
 namespace dischargeSheet {
+
+/// The answers of questions asked together in one batch, taken in the order
+/// they were asked: each `ask...` below adds one question, and the matching
+/// `...Of` reads its answer.
+class Answers
+{
+public:
+    explicit Answers(QList<db::Recordset> answers) : m_answers(std::move(answers)) {}
+    /// The answer of the next question asked.
+    const db::Recordset &next() { return m_answers.at(m_next++); }
+
+private:
+    QList<db::Recordset> m_answers;
+    qsizetype m_next = 0;
+};
+
+/// Sends the questions added to `batch` in one round trip; raises DbError
+/// when they were not answered one result each.
+Answers askTogether(db::Batch &batch);
 
 /// One column of the patient list as the grid shows it: the procedure's
 /// column name (also the grid's caption), its width in twips (0 hidden)
@@ -62,6 +85,18 @@ inline constexpr qint64 kLineStampStepMs = 10;
 /// The station's patients whose discharge order has gone to billing and who
 /// are not yet discharged, and those discharged today.
 std::vector<ListRow> loadDischargeList(const QString &stationId);
+void askDischargeList(db::Batch &batch, const QString &stationId);
+std::vector<ListRow> dischargeListOf(const db::Recordset &answer);
+
+/// The server's clock, which the sheet's date pickers start from; raises
+/// DbError when the server gave none.
+void askServerClock(db::Batch &batch);
+QDateTime serverClockOf(const db::Recordset &answer);
+
+/// The final diagnosis recorded for the admission's discharge; empty before
+/// it is written.
+void askFinalDiagnosis(db::Batch &batch, const QString &idNum);
+QString finalDiagnosisOf(const db::Recordset &answer);
 
 /// The four texts the nurse writes on the sheet.
 struct SheetTexts
@@ -96,10 +131,15 @@ struct StoredSheet
 
 /// The stored sheet of the admission; none when it has no sheet yet.
 std::optional<StoredSheet> loadStoredSheet(const QString &idNum);
+void askStoredSheet(db::Batch &batch, const QString &idNum);
+std::optional<StoredSheet> storedSheetOf(const db::Recordset &answer);
 
 /// Stores the sheet of the admission: a new one when `transNum` is 0, else
 /// the one loaded. The texts are stored trimmed, as typed otherwise.
 void saveSheet(const QString &idNum, const SheetTexts &typed, const QString &userId, bool changed, qint64 transNum);
+/// The same store of the sheet, added to a save's batch.
+void addSheetSave(db::Batch &save, const QString &idNum, const SheetTexts &typed, const QString &userId, bool changed,
+                  qint64 transNum);
 
 /// The home care plan of an admission as last saved.
 struct HomeCarePlan
@@ -122,6 +162,8 @@ struct HomeCarePlan
 
 /// The admission's plan; none when no plan was saved for it.
 std::optional<HomeCarePlan> loadHomeCarePlan(const QString &idNum);
+void askHomeCarePlan(db::Batch &batch, const QString &idNum);
+std::optional<HomeCarePlan> homeCarePlanOf(const db::Recordset &answer);
 
 /// What a plan records of its admission: the number, the name and age it
 /// was written for, and the plan's date.

@@ -22,14 +22,11 @@ using MedicineRow = std::array<QString, kMedicineColumns>;
 
 /// The admission's take-home medicines in the order they were saved.
 std::vector<MedicineRow> loadMedicines(const QString &idNum);
+void askMedicines(db::Batch &batch, const QString &idNum);
+std::vector<MedicineRow> medicinesOf(const db::Recordset &answer);
 
 /// The columns of the sheet's row that version 3 writes one at a time.
 enum class SheetField { ClinicContact, FollowUpLab };
-
-/// The record number of the admission's sheet just saved: the one loaded
-/// when the sheet was stored before (`loadedTransNum`), else the newest of
-/// the admission. Empty when the admission has none.
-QString GetDischargeTransNum(const QString &idNum, qint64 loadedTransNum);
 
 /// Replaces the admission's medicines by `rows`, each as it stands, an empty
 /// one included.
@@ -49,8 +46,8 @@ struct SheetSave
 };
 
 /// Stores the sheet, then its two follow-up texts on its row, then the
-/// medicines, in one transaction: on any failure nothing is written and the
-/// error is raised.
+/// medicines, as one save of one batch: on any failure nothing is written
+/// and the error is raised.
 void saveSheet(const SheetSave &sheet);
 
 } // namespace dischargeSheetV3

@@ -28,6 +28,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace db {
+class Batch;
+} // namespace db
+
 namespace ui {
 class FlexGrid;
 class GridEntry;
@@ -260,10 +264,17 @@ protected:
     /// her with `saved`. A failed save or print raises and leaves the sheet
     /// open; a print that fails leaves the save standing.
     void saveTypedSheet(const QString &question, const QString &saved, AfterSave after);
+    /// Prints the report `reportFile` of the reports folder with `values`
+    /// as the sheet's printouts are shown (under `caption`), its rows read
+    /// in one trip.
+    void printStored(const QString &reportFile, const QVariantList &values, const QString &caption);
     /// After the sheet is saved and printed: the sheet is read again, or,
     /// where the nurse keeps a plan she typed and has not saved, the
     /// admission is opened again with her plan kept.
     void reloadAfterPrint();
+    /// A kept sheet was printed: as the click ends its save path reads it
+    /// back as stored (reloadAfterPrint), in place of the list alone.
+    void reloadWhenSaveEnds() { m_reloadAfterSave = true; }
     /// What the sheet's save path reads again: after a kept sheet that was
     /// printed, the sheet as stored (reloadAfterPrint); else, from the
     /// patients' list, the list alone.
@@ -281,9 +292,12 @@ protected:
     /// Empties every box that shows the admission and what was loaded of
     /// it, so nothing of the last patient stays for the next one.
     virtual void clearPatientFields();
-    /// Loads the stored sheet and plan of the open admission into the
-    /// boxes; raises when it cannot (the caller reports it).
-    virtual void loadStored();
+    /// Adds the questions of what is stored of the open admission (the
+    /// sheet and plan, and a version's own) to the opening's one batch.
+    virtual void askStored(db::Batch &batch);
+    /// Shows their answers, taken in the order askStored() asked them;
+    /// raises when an answer cannot be shown (the caller reports it).
+    virtual void showStored(dischargeSheet::Answers &answers);
     virtual void showStoredSheet(const dischargeSheet::StoredSheet &stored);
     /// Whether the sheet as typed may be saved; says why not.
     virtual bool sheetReadyToSave();
@@ -307,7 +321,9 @@ private:
     void connectHandlers();
     /// Opens the admission on tab 1: its header, its stored sheet and plan.
     void openAdmission(const PatientInWork &admission);
-    void showPatient();
+    void showPatient(const QString &finalDiagnosis);
+    /// Shows the station's patients in the list.
+    void showDischargeList(std::vector<dischargeSheet::ListRow> list);
     void showPlan(const dischargeSheet::HomeCarePlan &plan, bool withDoctor);
     void showListColours();
     /// Tabs available and the one selected.
@@ -315,7 +331,9 @@ private:
     void setButtonMode(ButtonMode mode);
     /// The button mode of the way the sheet was opened and the settings.
     void applyButtonMode();
-    void setServerDates();
+    /// The server's clock `now` becomes the program's and the plan's
+    /// pickers start from its day.
+    void showServerDates(const QDateTime &now);
     /// The nurse signs for the save; `question` asks whether to sign again
     /// when she did not. None: she gave up.
     std::optional<modUserChecks::Signer> validateNurse(const QString &question);

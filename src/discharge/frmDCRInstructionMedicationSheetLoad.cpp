@@ -5,7 +5,7 @@
 
 #include "components/clsPatientSearch.h"
 #include "lookups/PatientValue.h"
-#include "lookups/modStartPatientLookups.h"
+#include "platform/db/Batch.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
@@ -137,9 +137,9 @@ void frmDCRInstructionMedicationSheetBase::ShowPrintButtons()
     setButtonMode(ButtonMode::Print);
 }
 
-void frmDCRInstructionMedicationSheetBase::setServerDates()
+void frmDCRInstructionMedicationSheetBase::showServerDates(const QDateTime &now)
 {
-    modStart::GetServerDate();
+    modStart::ServerDate = now;
     dtpOrder->setValue(modStart::ServerDate.date());
     dtDocDate->setValue(modStart::ServerDate.date());
     dtReceivedDate->setValue(modStart::ServerDate.date());
@@ -148,15 +148,25 @@ void frmDCRInstructionMedicationSheetBase::setServerDates()
 
 void frmDCRInstructionMedicationSheetBase::LoadDischargeList()
 {
-    ReadDischargeList();
-    setServerDates();
+    // The list and the server's clock come in one trip.
+    db::Batch batch(db::shared());
+    dischargeSheet::askDischargeList(batch, modStart::StationID);
+    dischargeSheet::askServerClock(batch);
+    dischargeSheet::Answers answers = dischargeSheet::askTogether(batch);
+    showDischargeList(dischargeSheet::dischargeListOf(answers.next()));
+    showServerDates(dischargeSheet::serverClockOf(answers.next()));
 }
 
 void frmDCRInstructionMedicationSheetBase::ReadDischargeList()
 {
+    showDischargeList(dischargeSheet::loadDischargeList(modStart::StationID));
+}
+
+void frmDCRInstructionMedicationSheetBase::showDischargeList(std::vector<dischargeSheet::ListRow> list)
+{
     ui::FlexGrid &grid = *mshFlexDcrList;
     grid.setRedraw(false);
-    m_list = dischargeSheet::loadDischargeList(modStart::StationID);
+    m_list = std::move(list);
     QStringList names;
     for (const dischargeSheet::ListColumn &column : dischargeSheet::kListColumns)
         names << QString::fromLatin1(column.name);
@@ -234,8 +244,9 @@ void frmDCRInstructionMedicationSheetBase::mshFlexDcrList_DblClick()
         return;
     clsPatientSearch &search =
         modStart::requiredComponent(modStart::PatientSearch, "patient-search", "frmDCRInstructionMedicationSheet");
+    // The row's admission replaces the one the search held; reading that one
+    // again first would cost the nurse a trip for nothing.
     const dischargeSheet::ListRow &row = m_list[std::size_t(r - 1)];
-    search.Admission().Refresh();
     if (!search.ValidateAdmission(row.IdNum))
         throw db::DbError(QStringLiteral("Admission %1 could not be found.").arg(row.IdNum),
                           QStringLiteral("frmDCRInstructionMedicationSheet"));
@@ -260,7 +271,7 @@ void frmDCRInstructionMedicationSheetBase::openAdmission(const PatientInWork &ad
     markAllSaved();
 }
 
-void frmDCRInstructionMedicationSheetBase::showPatient()
+void frmDCRInstructionMedicationSheetBase::showPatient(const QString &finalDiagnosis)
 {
     const PatientInWork &p = m_patient;
     txtName->setText(p.DisplayName().trimmed());
@@ -269,7 +280,7 @@ void frmDCRInstructionMedicationSheetBase::showPatient()
     // The final diagnosis is the one recorded for the admission's discharge;
     // before it is written the box stays empty rather than pass the
     // admitting diagnosis off as final. The printed sheet reads the same.
-    txtFinalDiagnosis->setText(modStart::GetFinalDiagnosis(p.IdNum));
+    txtFinalDiagnosis->setText(finalDiagnosis);
     txtAge->setText(p.Age);
     txtAge2->setText(p.Age);
     txtIDnum->setText(p.IdNum);
@@ -294,12 +305,18 @@ void frmDCRInstructionMedicationSheetBase::LoadDischargeInstructions()
     // Reported; the admission still opens, its stored sheet not shown, and
     // nothing typed over the empty boxes may replace it unseen. The
     // admission's own boxes and the server's dates are the sheet's too.
+    // Everything the sheet shows of the admission is asked in one trip.
     m_readWhole->opening();
     m_readWhole->read(
         [this] {
-            showPatient();
-            setServerDates();
-            loadStored();
+            db::Batch batch(db::shared());
+            dischargeSheet::askFinalDiagnosis(batch, m_patient.IdNum);
+            dischargeSheet::askServerClock(batch);
+            askStored(batch);
+            dischargeSheet::Answers answers = dischargeSheet::askTogether(batch);
+            showPatient(dischargeSheet::finalDiagnosisOf(answers.next()));
+            showServerDates(dischargeSheet::serverClockOf(answers.next()));
+            showStored(answers);
         },
         [](const std::exception &error) { modStart::ShowError(error); });
 }
@@ -314,11 +331,19 @@ void frmDCRInstructionMedicationSheetBase::refuseUnreadSheet()
     ui::MsgBox(m_readWhole->refusal(), ui::vbInformation, ui::kNotification);
 }
 
-void frmDCRInstructionMedicationSheetBase::loadStored()
+void frmDCRInstructionMedicationSheetBase::askStored(db::Batch &batch)
 {
-    if (const auto stored = dischargeSheet::loadStoredSheet(m_patient.IdNum))
+    dischargeSheet::askStoredSheet(batch, m_patient.IdNum);
+    dischargeSheet::askHomeCarePlan(batch, m_patient.IdNum);
+}
+
+void frmDCRInstructionMedicationSheetBase::showStored(dischargeSheet::Answers &answers)
+{
+    const auto stored = dischargeSheet::storedSheetOf(answers.next());
+    const auto plan = dischargeSheet::homeCarePlanOf(answers.next());
+    if (stored)
         showStoredSheet(*stored);
-    if (const auto plan = dischargeSheet::loadHomeCarePlan(m_patient.IdNum))
+    if (plan)
         showPlan(*plan, m_version.doctorFromPlan);
     if (!m_version.doctorFromPlan)
         txtDoc->setText(LoadedCheckUpTo);

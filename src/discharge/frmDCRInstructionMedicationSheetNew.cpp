@@ -329,8 +329,6 @@ void frmDCRInstructionMedicationSheetNew::showVersionPatient()
     const PatientInWork &p = patient();
     txtBirthDate->setText(p.BirthDateText());
     txtRoomNumber->setText(p.RoomID);
-    if (const std::optional<QString> mrn = dischargeSheetNew::medicalRecordNumber(p.HospNum))
-        txtMRN->setText(*mrn);
 }
 
 void frmDCRInstructionMedicationSheetNew::setVersionServerDates()
@@ -381,11 +379,22 @@ void frmDCRInstructionMedicationSheetNew::showStoredSheet(const dischargeSheet::
             box->setText(stored.row.text(QString::fromLatin1(field)));
 }
 
-void frmDCRInstructionMedicationSheetNew::loadStored()
+void frmDCRInstructionMedicationSheetNew::askStored(db::Batch &batch)
 {
-    frmDCRInstructionMedicationSheetBase::loadStored();
-    LoadDischargeMedications(patient().IdNum);
-    LoadReturnAppointments(patient().IdNum);
+    frmDCRInstructionMedicationSheetBase::askStored(batch);
+    dischargeSheetNew::askMedicalRecordNumber(batch, patient().HospNum);
+    dischargeSheetNew::askMedications(batch, patient().IdNum);
+    dischargeSheetNew::askAppointments(batch, patient().IdNum);
+}
+
+void frmDCRInstructionMedicationSheetNew::showStored(dischargeSheet::Answers &answers)
+{
+    frmDCRInstructionMedicationSheetBase::showStored(answers);
+    if (const std::optional<QString> mrn = dischargeSheetNew::medicalRecordNumberOf(answers.next()))
+        txtMRN->setText(*mrn);
+    const dischargeSheetNew::DrugLayout layout = drugLayout();
+    layOutGrid(grdDrugs, dischargeSheetNew::drugColumns(layout), dischargeSheetNew::medicationsOf(answers.next(), layout));
+    layOutGrid(grdConsultation, dischargeSheetNew::appointmentColumns(), dischargeSheetNew::appointmentsOf(answers.next()));
 }
 
 namespace frmDCRSheetNew_detail {
@@ -477,10 +486,11 @@ void frmDCRInstructionMedicationSheetNew::lblExit_Click(int index)
         close();
         return;
     }
-    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\DischargeInstructions_MedicationSheetNew.rpt"),
-                         {sheet.IdNum.trimmed(), modStart::CompanyName, modStart::CompanyAddress});
-    modStart::ShowReport(false, QString(), false, false);
-    reloadAfterPrint();
+    printStored(QStringLiteral("DischargeInstructions_MedicationSheetNew.rpt"),
+                {sheet.IdNum.trimmed(), modStart::CompanyName, modStart::CompanyAddress}, QString());
+    // Read back as stored as the click ends (its save path), once: the
+    // save path would otherwise read the list again after the reload.
+    reloadWhenSaveEnds();
 }
 
 void frmDCRInstructionMedicationSheetNew::cmdShowdoctor_Click()

@@ -117,7 +117,8 @@ protected:
     void clearPatientFields() override;
     void showVersionPatient() override;
     void setVersionServerDates() override;
-    void loadStored() override;
+    void askStored(db::Batch &batch) override;
+    void showStored(dischargeSheet::Answers &answers) override;
     void showStoredSheet(const dischargeSheet::StoredSheet &stored) override;
 
 private:

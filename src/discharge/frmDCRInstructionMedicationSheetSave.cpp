@@ -7,6 +7,7 @@
 #include "components/clsCodeSearch.h"
 #include "components/clsPhoneme.h"
 #include "discharge/DischargeSheet.h"
+#include "platform/report/Report.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/KeyHook.h"
@@ -73,12 +74,10 @@ void frmDCRInstructionMedicationSheetBase::saveTypedSheet(const QString &questio
     // The sheet is stored; only its printout failed.
     ui::printAfterSave(
         [&] {
-            modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\DischargeInstructions_MedicationSheet.rpt"),
-                                 sheetPrintValues());
-            modStart::ShowReport(false, QString(), false, false);
+            printStored(QStringLiteral("DischargeInstructions_MedicationSheet.rpt"), sheetPrintValues(), QString());
         });
     // Read back as stored as the click ends (its save path).
-    m_reloadAfterSave = true;
+    reloadWhenSaveEnds();
 }
 
 void frmDCRInstructionMedicationSheetBase::readAfterSheetSave()
@@ -102,6 +101,16 @@ void frmDCRInstructionMedicationSheetBase::reloadAfterPrint()
     const PatientInWork admission = m_patient;
     openAdmission(admission);
     showPlan(typed, true);
+}
+
+void frmDCRInstructionMedicationSheetBase::printStored(const QString &reportFile, const QVariantList &values,
+                                                       const QString &caption)
+{
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\") + reportFile, values);
+    // The printout's rows (the sheet's and its lines') come in one trip; a
+    // read that fails here is read again, and told, as the printout is made.
+    report::readTogether({modStart::Report.get()});
+    modStart::ShowReport(false, caption, false, false);
 }
 
 QVariantList frmDCRInstructionMedicationSheetBase::sheetPrintValues() const
@@ -140,9 +149,9 @@ void frmDCRInstructionMedicationSheetBase::lblHomeCare_Click(int index)
     markPlanSaved();
     ui::MsgBox(QStringLiteral("Home care plan successfully saved."), ui::vbInformation, ui::kNotification);
     if (index == 1) {
-        modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\NurseHomeCarePlan.RPT"),
-                             {modStart::CompanyName.trimmed(), modStart::CompanyAddress.trimmed(), m_patient.IdNum});
-        modStart::ShowReport(false, QStringLiteral("Home Care Plan"), false, false);
+        printStored(QStringLiteral("NurseHomeCarePlan.RPT"),
+                    {modStart::CompanyName.trimmed(), modStart::CompanyAddress.trimmed(), m_patient.IdNum},
+                    QStringLiteral("Home Care Plan"));
     }
     // The plan is stored; the sheet's own typing is not, and still asks.
     leave();

@@ -96,15 +96,21 @@ void frmDCRInstructionMedicationSheetV3::clearPatientFields()
     resetMedicationGrid();
 }
 
-void frmDCRInstructionMedicationSheetV3::loadStored()
+void frmDCRInstructionMedicationSheetV3::askStored(db::Batch &batch)
+{
+    frmDCRInstructionMedicationSheetBase::askStored(batch);
+    dischargeSheetV3::askMedicines(batch, patient().IdNum);
+}
+
+void frmDCRInstructionMedicationSheetV3::showStored(dischargeSheet::Answers &answers)
 {
     // Until everything of this admission is read, the sheet holds none of
     // its medicines and refuses to save: a save after a failed load would
     // replace the stored medicines with an empty grid.
     m_medicinesLoaded = false;
     resetMedicationGrid();
-    frmDCRInstructionMedicationSheetBase::loadStored();
-    LoadDischargeMedications();
+    frmDCRInstructionMedicationSheetBase::showStored(answers);
+    LoadDischargeMedications(dischargeSheetV3::medicinesOf(answers.next()));
     m_medicinesLoaded = true;
 }
 

@@ -33,7 +33,8 @@ public:
     QLineEdit *txtClinicContactNumber = nullptr;
     QLineEdit *txtFFLab = nullptr;
 
-    void LoadDischargeMedications();
+    /// Shows the admission's stored medicines in the grid.
+    void LoadDischargeMedications(const std::vector<dischargeSheetV3::MedicineRow> &rows);
     void PositionMedicationEditor(int col, int row);
     void MSHFlexDCRMEDS_EnterCell();
     void txtDCRMEDS_KeyDown(int &keyCode, int shift);
@@ -48,7 +49,8 @@ public:
 
 protected:
     void clearPatientFields() override;
-    void loadStored() override;
+    void askStored(db::Batch &batch) override;
+    void showStored(dischargeSheet::Answers &answers) override;
     void showStoredSheet(const dischargeSheet::StoredSheet &stored) override;
     bool sheetReadyToSave() override;
     void storeSheet(const dischargeSheet::SheetTexts &typed, bool changed, const QString &nurse) override;

@@ -78,9 +78,8 @@ void frmDCRInstructionMedicationSheetV3::resetMedicationGrid()
     PositionMedicationEditor(0, 1);
 }
 
-void frmDCRInstructionMedicationSheetV3::LoadDischargeMedications()
+void frmDCRInstructionMedicationSheetV3::LoadDischargeMedications(const std::vector<dischargeSheetV3::MedicineRow> &rows)
 {
-    const std::vector<dischargeSheetV3::MedicineRow> rows = dischargeSheetV3::loadMedicines(patient().IdNum);
     if (rows.empty())
         return;
     ui::FlexGrid &grid = *MSHFlexDCRMEDS;

@@ -331,6 +331,46 @@ TEST_F(DischargeSheetNewTest, OnlyTheInstructionsAreRequiredAndTheGridsAreReplac
         << "stamped with the server's time";
 }
 
+// A ward on the hospital's network waits for every round trip: the sheet
+// opens with its header, stored sheet, plan, medicines and appointments in
+// one, and its save sends the sheet and every line in one, however many
+// lines the grids hold.
+TEST_F(DischargeSheetNewTest, TheOpeningAndTheSaveAreOneTripEachWhateverTheirLines)
+{
+    storedSheet();
+    db::Connection &connection = db.connection();
+    for (const int lines : {1, 12}) {
+        SCOPED_TRACE(lines);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeMedications"));
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeReturnAppointment"));
+        for (int i = 1; i <= lines; ++i) {
+            db.insert(QStringLiteral("STATION..tbNurseDischargeMedications"),
+                      QVariantMap{{"IDNum", kIdNum}, {"Drug", QStringLiteral("MEDICINE %1 500 MG TAB").arg(i)}, {"Dose", "1 TAB"}});
+            db.insert(QStringLiteral("STATION..tbNurseDischargeReturnAppointment"),
+                      QVariantMap{{"Idnum", kIdNum}, {"Doctor", "CRUZ, JUAN"}, {"Clinic", QStringLiteral("OPD %1").arg(i)}});
+        }
+        QList<quint64> trips;
+        const quint64 opening = connection.roundTrips();
+        withSheet(patient(), [&](Sheet &sheet) {
+            trips << connection.roundTrips() - opening;
+            EXPECT_EQ(sheet.txtMRN->text(), QStringLiteral("MR-0451"));
+            EXPECT_EQ(sheet.txtDiet->text(), QStringLiteral("LOW SALT"));
+            EXPECT_EQ(sheet.grdDrugs->Rows(), lines + 1);
+            EXPECT_EQ(sheet.grdConsultation->Rows(), lines + 1);
+            sheet.txtDCRInstructions->setPlainText(QStringLiteral("Keep the wound dry, %1.").arg(lines));
+            signAs(kNurse);
+            script.answer(ui::vbOK);
+            const quint64 saving = connection.roundTrips();
+            sheet.lblExit[2]->Click();
+            trips << connection.roundTrips() - saving;
+        });
+        EXPECT_EQ(trips, (QList<quint64>{1, 1})) << "the opening, the save";
+        EXPECT_EQ(storedDrugs().size(), lines);
+        EXPECT_EQ(storedAppointments(), lines);
+        EXPECT_EQ(stored().text("Instructions"), QStringLiteral("Keep the wound dry, %1.").arg(lines));
+    }
+}
+
 TEST_F(DischargeSheetNewTest, ASaveFailingAtAnyStatementStoresNothingAndSaysNoSuccess)
 {
     storedSheet();

@@ -424,6 +424,64 @@ TEST_F(DischargeSheetTest, SaveAndPrintShowsTheStoredSheetAndReturnsToTheReloade
         EXPECT_TRUE(printed.contains(QString::fromUtf8(caption))) << caption << "\n" << printed.toStdString();
 }
 
+// A ward on the hospital's network waits for every round trip: the list
+// comes with the server's clock, a patient opened from it is looked up and
+// then everything his sheet and plan show comes in one trip, and each save
+// is one call.
+TEST_F(DischargeSheetTest, TheListTheOpeningAndEachSaveSendOneTripEach)
+{
+    orderSent();
+    storedSheet();
+    db.insert(QStringLiteral("STATION..tbNurseHomeCarePlan"),
+              QVariantMap{{"IDNum", kIdNum}, {"ActivityLevel", "WALK DAILY"}, {"GuardianName", "PEDRO"}});
+    db::Connection &connection = db.connection();
+    for (const bool pel : {false, true}) {
+        SCOPED_TRACE(pel ? "PEL" : "plain");
+        QList<quint64> trips;
+        const auto tripsOf = [&](const std::function<void()> &step) {
+            const quint64 before = connection.roundTrips();
+            step();
+            trips << connection.roundTrips() - before;
+        };
+        withSheet(
+            std::nullopt,
+            [&](frmDCRInstructionMedicationSheetBase &sheet) {
+                tripsOf([&] { sheet.cmdRefreshList_Click(); });
+                EXPECT_GT(listRow(sheet, kIdNum), 0);
+                EXPECT_EQ(sheet.dtDocDate->Value().date(), modStart::ServerDate.date());
+                tripsOf([&] { open(sheet, kIdNum); });
+                EXPECT_EQ(sheet.txtDCRInstructions->toPlainText(), stored().text("Instructions"));
+                EXPECT_EQ(sheet.txtFinalDiagnosis->text(), QStringLiteral("COMMUNITY ACQUIRED PNEUMONIA"));
+                EXPECT_EQ(sheet.txtGuardian->text(),
+                          db.rows(QStringLiteral("STATION..tbNurseHomeCarePlan"), "IDNum = ?", {kIdNum}).text("GuardianName"));
+            },
+            pel);
+        withSheet(
+            patient(),
+            [&](frmDCRInstructionMedicationSheetBase &sheet) {
+                sheet.txtDCRInstructions->setPlainText(QStringLiteral("Rest at home, %1.").arg(pel ? 2 : 1));
+                signAs(kNurse);
+                script.answer(ui::vbOK);
+                tripsOf([&] { sheet.lblExit[2]->Click(); });
+            },
+            pel);
+        withSheet(
+            patient(),
+            [&](frmDCRInstructionMedicationSheetBase &sheet) {
+                sheet.tabDcr->setTab(2);
+                sheet.txtGuardian->setText(QStringLiteral("PEDRO O'NEIL"));
+                signAs(kNurse);
+                script.answer(ui::vbOK);
+                tripsOf([&] { sheet.lblHomeCare[2]->Click(); });
+            },
+            pel);
+        EXPECT_EQ(trips, (QList<quint64>{1, 2, 1, 1})) << "the list, the opening, the sheet's save, the plan's save";
+        EXPECT_EQ(stored().text("Instructions"), QStringLiteral("Rest at home, %1.").arg(pel ? 2 : 1));
+        EXPECT_EQ(db.rows(QStringLiteral("STATION..tbNurseHomeCarePlan"), "IDNum = ?", {kIdNum}).text("GuardianName"),
+                  QStringLiteral("PEDRO O'NEIL"));
+    }
+}
+
 TEST_F(DischargeSheetTest, AfterSaveAndPrintNothingOfTheSavedPatientStaysButWhatTheReloadShows)
 {
     orderSent();

@@ -280,6 +280,39 @@ TEST_F(DischargeSheetV3Test, ASaveStoresTheSheetBothTextsOnItsRowAndEveryGridRow
     EXPECT_EQ(storedSheet().recordCount(), 1);
 }
 
+// A ward on the hospital's network waits for every round trip: the sheet
+// opens with everything it shows in one, and its save sends the sheet, both
+// texts and every medicine in one, however many medicines the grid holds.
+TEST_F(DischargeSheetV3Test, TheOpeningAndTheSaveAreOneTripEachWhateverTheirMedicines)
+{
+    db::Connection &connection = db.connection();
+    QList<QList<quint64>> trips;
+    for (const int medicines : {1, 8}) {
+        SCOPED_TRACE(medicines);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeMedications"));
+        QList<QStringList> rows;
+        for (int i = 1; i <= medicines; ++i)
+            rows << QStringList{QStringLiteral("MEDICINE %1").arg(i), QStringLiteral("ORAL"), QStringLiteral("8 AM")};
+        storedMedicines(kIdNum, rows);
+        QList<quint64> these;
+        const quint64 opening = connection.roundTrips();
+        withSheet(patient(), [&](Sheet &sheet) {
+            these << connection.roundTrips() - opening;
+            EXPECT_EQ(sheet.medicines().size(), std::size_t(medicines));
+            sheet.txtFFLab->setText(QStringLiteral("CBC after %1 days").arg(medicines));
+            signAs(kNurse);
+            script.answer(ui::vbOK);
+            const quint64 saving = connection.roundTrips();
+            sheet.lblExit[2]->Click();
+            these << connection.roundTrips() - saving;
+        });
+        trips << these;
+        EXPECT_EQ(medicineRows().size(), medicines);
+        EXPECT_EQ(storedSheet().text("FollowUpLab"), QStringLiteral("CBC after %1 days").arg(medicines));
+    }
+    EXPECT_EQ(trips, (QList<QList<quint64>>{{1, 1}, {1, 1}})) << "the opening, the save";
+}
+
 TEST_F(DischargeSheetV3Test, ThePrintedSheetListsTheGridsMedicinesAndBothFollowUpTexts)
 {
     // The free-text medicines an earlier sheet stored stay with the sheet,
@@ -425,12 +458,14 @@ TEST_F(DischargeSheetV3Test, APatientWhoseSheetCouldNotBeReadIsNeverSavedAndTheN
         EXPECT_EQ(gridRows(sheet), medicineRows(kIdNum));
 
         // The medicines cannot be read for the next patient: his grid stays
-        // empty and his sheet is not saved over his stored medicines.
+        // empty and his sheet is not saved over his stored medicines. What
+        // is stored of him is read in one trip with them, so none of it
+        // shows either.
         db.connection().runNative(
             QStringLiteral("ALTER TABLE \"STATION.tbNurseDischargeMedications\" RENAME TO \"STATION.tbNurseDischargeMedications_away\""));
         script.answer(ui::vbOK);
         open(sheet, kSecondIdNum);
-        EXPECT_EQ(sheet.txtDCRInstructions->toPlainText(), QStringLiteral("LOW SALT DIET"));
+        EXPECT_TRUE(sheet.txtDCRInstructions->toPlainText().isEmpty());
         EXPECT_EQ(gridRows(sheet), QStringList{"|||||||"});
         EXPECT_FALSE(sheet.medicinesLoaded());
         script.answer(ui::vbOK);
@@ -443,6 +478,7 @@ TEST_F(DischargeSheetV3Test, APatientWhoseSheetCouldNotBeReadIsNeverSavedAndTheN
 
         open(sheet, kSecondIdNum);
         EXPECT_EQ(gridRows(sheet), medicineRows(kSecondIdNum));
+        EXPECT_EQ(sheet.txtDCRInstructions->toPlainText(), QStringLiteral("LOW SALT DIET"));
         EXPECT_TRUE(sheet.txtAge->text().isEmpty());
         signAs(kNurse);
         script.answer(ui::vbOK);
