@@ -109,13 +109,20 @@ void AppendAssessmentRemarks(QString &summary, const QString &department, const 
                + QStringLiteral(": ") + remarks;
 }
 
-std::optional<QString> TakeAssessmentNumber(db::Connection &database, bool clinical, bool pharmacyNumbering)
+db::Sql AssessmentNumberUsedQuestion(bool clinical, const QString &number)
+{
+    return clinical ? modStart::CashAssessmentRefNumUsedQuestion(number) : modStart::RefNumUsedQuestion(number);
+}
+
+std::optional<QString> TakeAssessmentNumber(db::Connection &database, bool clinical, bool pharmacyNumbering,
+                                            const QStringList &passed)
 {
     using namespace assessmentSave_detail;
     const NumberCounter counter = counterFor(clinical, pharmacyNumbering);
-    const auto used = [clinical](const QString &number) {
-        return clinical ? modStart::CashAssessmentRefNumExists(number) : modStart::RefNumExists(number);
-    };
+    // Whether a number is on a slip already the save's writes ask
+    // (AssessmentNumberUsedQuestion); one an earlier run found there is
+    // passed over here.
+    const auto used = [&passed](const QString &number) { return passed.contains(number); };
     for (;;) {
         std::optional<QVariant> value;
         // The cash form starts a counter that holds nothing at 1, whatever
@@ -156,14 +163,19 @@ std::optional<SavedAssessment> WriteAssessment(db::Connection &database, const A
                                                                                  QStringLiteral("sp_Nurse_AssessmentEntry"));
     const QString when = AssessmentTimeText(assessment.when);
 
-    return db::runSave(database, QStringLiteral("charges.WriteAssessment"), [&]() -> std::optional<SavedAssessment> {
-        const std::optional<QString> number = TakeAssessmentNumber(database, assessment.clinical, assessment.pharmacyNumbering);
+    return SaveUnderFreeNumber([&](NumberDraw &draw) {
+      return db::runSave(database, QStringLiteral("charges.WriteAssessment"),
+                         [&](db::Transaction &transaction) -> std::optional<SavedAssessment> {
+        const std::optional<QString> number =
+            TakeAssessmentNumber(database, assessment.clinical, assessment.pharmacyNumbering, draw.passed);
         if (!number)
             return std::nullopt;
         // The staging's clearing, every line and its readings go to the server
         // as one batch, in the order they are written; the number is drawn
         // first, since every line carries it.
         db::Batch batch(database);
+        // Behind the re-check that the number is on no slip yet.
+        RecheckNumberFree(batch, AssessmentNumberUsedQuestion(assessment.clinical, *number));
         // Only this number's staging: another workstation may be printing its own.
         batch.add(QStringLiteral("DELETE FROM STATION..tbNurseAssessPrint WHERE RefNum = ?"), {*number});
         SavedAssessment saved{*number, {}};
@@ -191,8 +203,10 @@ std::optional<SavedAssessment> WriteAssessment(db::Connection &database, const A
             // typed ("0012" stays 0012).
             postedChargeList::RecordOxygenReadings(batch, line, patient.IdNum, *number, assessment.nurse);
         }
-        batch.run();
+        if (!WriteUnlessNumberTaken(batch, *number, transaction, draw))
+            return std::nullopt;
         return saved;
+      });
     });
 }
 

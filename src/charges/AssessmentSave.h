@@ -11,12 +11,14 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
 
 namespace db {
 class Connection;
+class Sql;
 }
 
 namespace charges {
@@ -70,7 +72,15 @@ void AppendAssessmentRemarks(QString &summary, const QString &department, const 
 /// counter has no row, or no value where the form cannot start one (the
 /// cash form starts an empty AssessNum at 1). Runs inside the caller's
 /// transaction.
-std::optional<QString> TakeAssessmentNumber(db::Connection &database, bool clinical, bool pharmacyNumbering);
+/// Whether the number is on a slip already is the save's writes' re-check
+/// (AssessmentNumberUsedQuestion); a number in `passed` (found there by an
+/// earlier run of the save) is passed over.
+std::optional<QString> TakeAssessmentNumber(db::Connection &database, bool clinical, bool pharmacyNumbering,
+                                            const QStringList &passed);
+
+/// The question that finds an assessment number where it is used: among
+/// the assessments (clinical), or as a charge slip's number.
+db::Sql AssessmentNumberUsedQuestion(bool clinical, const QString &number);
 
 /// Writes the assessment under a new number in one transaction: the counter,
 /// the slip's staging of that number, each line and each oxygen reading.
