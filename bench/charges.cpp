@@ -457,6 +457,7 @@ void BM_ComputeCDF(benchmark::State &state)
         bench::Settle::No);
     if (!offered)
         state.SkipWithError("the fund's balance was not offered");
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_ComputeCDF)->ArgName("lines")->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
