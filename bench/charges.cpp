@@ -252,6 +252,7 @@ void BM_SaveCharges(benchmark::State &state)
                            .after = [&] { saved = saved && grid.TextMatrix(1, frmCharge::colItem).isEmpty(); }});
     if (!saved)
         state.SkipWithError("the charges were not saved");
+    bench::tripsAtMost(state, 5);
 }
 BENCHMARK(BM_SaveCharges)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -334,6 +335,7 @@ void BM_SaveAssessment(benchmark::State &state)
                           bench::Settle::No, {.after = [&] { saved = saved && result.has_value(); }});
     if (!saved)
         state.SkipWithError("the assessment was not saved");
+    bench::tripsAtMost(state, 7);
 }
 BENCHMARK(BM_SaveAssessment)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 /// Twenty late charges (ten medicines of the ward's stock, ten services)
@@ -376,6 +378,7 @@ void BM_SaveReceivableCharges(benchmark::State &state)
     modStart::Drug.reset();
     charges::ReceivableIDNum.clear();
     charges::ReceivableHospNum.clear();
+    bench::tripsAtMost(state, 5);
 }
 BENCHMARK(BM_SaveReceivableCharges)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -454,6 +457,7 @@ void BM_ComputeCDF(benchmark::State &state)
         bench::Settle::No);
     if (!offered)
         state.SkipWithError("the fund's balance was not offered");
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_ComputeCDF)->ArgName("lines")->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 

@@ -37,6 +37,7 @@
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 #include "startup/modUserChecks.h"
+#include "startup/ServerDateQuestion.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,13 +79,32 @@ NumberCounter counterFor(bool clinical, bool pharmacyNumbering)
     return {kChargeSlipTable, kAssessNum, QStringLiteral("NS"), picture};
 }
 
-/// The counter's value: nothing when the table has no row.
-std::optional<QVariant> counterValue(db::Connection &database, const QString &table, const QString &column)
+/// The question of the counter's value.
+db::Sql counterQuestion(const QString &table, const QString &column)
 {
-    const db::Recordset row = database.query(QStringLiteral("SELECT TOP 1 %1 FROM %2").arg(column, table));
+    return db::Sql(QStringLiteral("SELECT TOP 1 %1 FROM %2").arg(column, table));
+}
+
+/// The counter's value: nothing when the table has no row.
+std::optional<QVariant> counterFrom(const db::Recordset &row, const QString &column)
+{
     if (row.eof())
         return std::nullopt;
     return row.field(column);
+}
+
+std::optional<QVariant> counterValue(db::Connection &database, const QString &table, const QString &column)
+{
+    return counterFrom(database.query(counterQuestion(table, column)), column);
+}
+
+/// The counter TakeAssessmentNumber reads first: the cash form's AssessNum,
+/// whatever series it draws from, or the clinical form's own.
+NumberCounter firstCounterRead(bool clinical, bool pharmacyNumbering)
+{
+    if (!clinical)
+        return {kChargeSlipTable, kAssessNum, {}, {}};
+    return counterFor(clinical, pharmacyNumbering);
 }
 
 } // namespace assessmentSave_detail
@@ -109,13 +129,29 @@ void AppendAssessmentRemarks(QString &summary, const QString &department, const 
                + QStringLiteral(": ") + remarks;
 }
 
-std::optional<QString> TakeAssessmentNumber(db::Connection &database, bool clinical, bool pharmacyNumbering)
+db::Sql AssessmentNumberUsedQuestion(bool clinical, const QString &number)
+{
+    return clinical ? modStart::CashAssessmentRefNumUsedQuestion(number) : modStart::RefNumUsedQuestion(number);
+}
+
+std::optional<QString> TakeAssessmentNumber(db::Connection &database, bool clinical, bool pharmacyNumbering,
+                                            const QStringList &passed, std::optional<std::optional<QVariant>> firstRead)
 {
     using namespace assessmentSave_detail;
     const NumberCounter counter = counterFor(clinical, pharmacyNumbering);
-    const auto used = [clinical](const QString &number) {
-        return clinical ? modStart::CashAssessmentRefNumExists(number) : modStart::RefNumExists(number);
+    // The first counter read may have come with the save's other reads.
+    const auto counterValue = [&](db::Connection &connection, const QString &table, const QString &column) {
+        if (firstRead) {
+            const std::optional<QVariant> value = *firstRead;
+            firstRead.reset();
+            return value;
+        }
+        return assessmentSave_detail::counterValue(connection, table, column);
     };
+    // Whether a number is on a slip already the save's writes ask
+    // (AssessmentNumberUsedQuestion); one an earlier run found there is
+    // passed over here.
+    const auto used = [&passed](const QString &number) { return passed.contains(number); };
     for (;;) {
         std::optional<QVariant> value;
         // The cash form starts a counter that holds nothing at 1, whatever
@@ -154,19 +190,39 @@ std::optional<SavedAssessment> WriteAssessment(db::Connection &database, const A
     // Asked once: the procedure does not change during a save.
     const int parameters = assessment.clinical ? 0 : modStart::GetProcParamCount(QStringLiteral("STATION"),
                                                                                  QStringLiteral("sp_Nurse_AssessmentEntry"));
-    const QString when = AssessmentTimeText(assessment.when);
 
-    return db::runSave(database, QStringLiteral("charges.WriteAssessment"), [&]() -> std::optional<SavedAssessment> {
-        const std::optional<QString> number = TakeAssessmentNumber(database, assessment.clinical, assessment.pharmacyNumbering);
+    return SaveUnderFreeNumber([&](NumberDraw &draw) {
+      return db::runSave(database, QStringLiteral("charges.WriteAssessment"),
+                         [&](db::Transaction &transaction) -> std::optional<SavedAssessment> {
+        // The counter's value and, unless the caller read it, the server's
+        // clock (every line and the slip carry it) in one trip.
+        const NumberCounter first = firstCounterRead(assessment.clinical, assessment.pharmacyNumbering);
+        db::Batch reads(database);
+        reads.add(counterQuestion(first.table, first.column));
+        const bool clockAsked = !assessment.when.isValid();
+        if (clockAsked)
+            reads.add(modStart::ServerDateQuestion());
+        const QList<db::Recordset> answers =
+            reads.answerEach({"reads of the assessment's save", "questions", QStringLiteral("charges.WriteAssessment")});
+        QDateTime at = assessment.when;
+        if (clockAsked) {
+            at = modStart::ServerDateFrom(answers.at(1));
+            modStart::ServerDate = at;
+        }
+        const QString when = AssessmentTimeText(at);
+        const std::optional<QString> number = TakeAssessmentNumber(
+            database, assessment.clinical, assessment.pharmacyNumbering, draw.passed, counterFrom(answers.at(0), first.column));
         if (!number)
             return std::nullopt;
         // The staging's clearing, every line and its readings go to the server
         // as one batch, in the order they are written; the number is drawn
         // first, since every line carries it.
         db::Batch batch(database);
+        // Behind the re-check that the number is on no slip yet.
+        RecheckNumberFree(batch, AssessmentNumberUsedQuestion(assessment.clinical, *number));
         // Only this number's staging: another workstation may be printing its own.
         batch.add(QStringLiteral("DELETE FROM STATION..tbNurseAssessPrint WHERE RefNum = ?"), {*number});
-        SavedAssessment saved{*number, {}};
+        SavedAssessment saved{*number, {}, at};
         for (const ChargeLine &line : assessment.lines) {
             QVariantList values{patient.HospNum,  patient.IdNum,  patient.DisplayName(),     when,
                                 line.item,        ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")),  *number,  ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")),
@@ -191,8 +247,10 @@ std::optional<SavedAssessment> WriteAssessment(db::Connection &database, const A
             // typed ("0012" stays 0012).
             postedChargeList::RecordOxygenReadings(batch, line, patient.IdNum, *number, assessment.nurse);
         }
-        batch.run();
+        if (!WriteUnlessNumberTaken(batch, *number, transaction, draw))
+            return std::nullopt;
         return saved;
+      });
     });
 }
 
@@ -271,12 +329,11 @@ void AssessmentForm::SaveAssessment()
     // nurse that nothing was saved: so it must be, and the save stops here.
     if (!signer || m_listFailed)
         return;
-    modStart::GetServerDate();
+    // The server's clock is read by the save, with its counter.
     charges::AssessmentToSave assessment;
     assessment.clinical = m_kind.clinical;
     assessment.pharmacyNumbering = PharmacyOnly();
     assessment.patient = m_patient;
-    assessment.when = modStart::ServerDate;
     assessment.nurse = signer->code;
     assessment.statAnswer = modStart::ConfirmAnswer;
     if (doctor) {
@@ -322,7 +379,7 @@ void AssessmentForm::SaveAssessment()
         ui::printAfterSave(
             [&] {
                 const QString &nurse = signer->name;
-                PrintAssessmentSlip({saved->number, charges::AssessmentTimeText(assessment.when), nurse,
+                PrintAssessmentSlip({saved->number, charges::AssessmentTimeText(saved->when), nurse,
                                      QStringLiteral("(") + signer->code + QStringLiteral(") ") + nurse, nurse,
                                      QStringLiteral("ORIGINAL COPY"), saved->remarks},
                                     QStringLiteral("Print Assessment Slip"));

@@ -11,12 +11,15 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 #include <optional>
 #include <vector>
 
 namespace db {
 class Connection;
+class Sql;
 }
 
 namespace charges {
@@ -38,7 +41,8 @@ struct AssessmentToSave
     /// The complete lines: department, item, quantity, amount, the oxygen
     /// readings and, clinical, the specimen and remarks are written.
     std::vector<ChargeLine> lines;
-    /// The server's time that stamps every line and the slip.
+    /// The server's time that stamps every line and the slip; read by the
+    /// save, with its counter, when not given.
     QDateTime when;
     /// The code of the nurse who validated the save.
     QString nurse;
@@ -53,6 +57,8 @@ struct SavedAssessment
     QString number;
     /// Clinical: "FOR LB: FASTING, FOR XR: ", the slip's remarks.
     QString remarks;
+    /// The time the lines and the slip carry.
+    QDateTime when;
 };
 
 /// The assessment's time as its lines and its slip carry it: "MM/dd/yyyy hh:mm:ss AM".
@@ -70,7 +76,18 @@ void AppendAssessmentRemarks(QString &summary, const QString &department, const 
 /// counter has no row, or no value where the form cannot start one (the
 /// cash form starts an empty AssessNum at 1). Runs inside the caller's
 /// transaction.
-std::optional<QString> TakeAssessmentNumber(db::Connection &database, bool clinical, bool pharmacyNumbering);
+/// Whether the number is on a slip already is the save's writes' re-check
+/// (AssessmentNumberUsedQuestion); a number in `passed` (found there by an
+/// earlier run of the save) is passed over.
+/// `firstRead`, where given, is the first counter's value as the save read
+/// it with its other reads (none: no row).
+std::optional<QString> TakeAssessmentNumber(db::Connection &database, bool clinical, bool pharmacyNumbering,
+                                            const QStringList &passed,
+                                            std::optional<std::optional<QVariant>> firstRead = std::nullopt);
+
+/// The question that finds an assessment number where it is used: among
+/// the assessments (clinical), or as a charge slip's number.
+db::Sql AssessmentNumberUsedQuestion(bool clinical, const QString &number);
 
 /// Writes the assessment under a new number in one transaction: the counter,
 /// the slip's staging of that number, each line and each oxygen reading.

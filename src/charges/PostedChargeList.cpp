@@ -78,19 +78,40 @@ PostedLine LineAt(const ui::FlexGrid &list, int row)
             cell(lcDate),  cell(lcPostedBy), cell(lcLocation),    cell(lcPackage),  cell(lcDosage)};
 }
 
-std::optional<double> PostedTotal(const QString &idNum, const QString &item, const QString &slip,
-                                  const QString &department)
+namespace {
+
+const QString kVerifyCharges = QStringLiteral("STATION..sp_VerifyNurse_Charges");
+
+std::optional<double> PostedTotalFrom(const db::Recordset &total)
 {
-    const db::Recordset total = db::shared().callProcedure(QStringLiteral("STATION..sp_VerifyNurse_Charges"),
-                                                           {idNum, item, slip, department});
     if (total.eof())
         return std::nullopt;
     return lookups::toDouble(total.field(QStringLiteral("Amount")));
 }
 
+} // namespace
+
+std::optional<double> PostedTotal(const QString &idNum, const QString &item, const QString &slip,
+                                  const QString &department)
+{
+    return PostedTotalFrom(db::shared().callProcedure(kVerifyCharges, {idNum, item, slip, department}));
+}
+
+void AskPostedTotal(db::Batch &batch, const QString &idNum, const PostedLine &line)
+{
+    batch.call(kVerifyCharges, {idNum, line.item, line.slip, line.department});
+}
+
 bool NothingLeftToRevoke(const QString &idNum, const PostedLine &line, bool zeroDoctorsFeeRevoked)
 {
-    const std::optional<double> total = PostedTotal(idNum, line.item, line.slip, line.department);
+    return NothingLeftToRevokeFrom(
+        db::shared().callProcedure(kVerifyCharges, {idNum, line.item, line.slip, line.department}), line,
+        zeroDoctorsFeeRevoked);
+}
+
+bool NothingLeftToRevokeFrom(const db::Recordset &answer, const PostedLine &line, bool zeroDoctorsFeeRevoked)
+{
+    const std::optional<double> total = PostedTotalFrom(answer);
     if (!total || *total > 0)
         return false;
     return !(zeroDoctorsFeeRevoked && line.department == QStringLiteral("MD"));
@@ -121,8 +142,8 @@ void WriteReversal(db::Connection &database, const Reversal &reversal, const Pos
                                 reversal.chargeRoom, line.slip, reversal.arCode, by.supervisor, by.reason});
         return;
     }
-    QString kind = modStart::GetInventoryType(line.location) == QStringLiteral("C") ? QStringLiteral("CS")
-                                                                                       : QStringLiteral("PH");
+    const QString type = reversal.inventoryType ? *reversal.inventoryType : modStart::GetInventoryType(line.location);
+    QString kind = type == QStringLiteral("C") ? QStringLiteral("CS") : QStringLiteral("PH");
     QString revenue = kind;
     QString dosage = line.dosage;
     const double quantity = -ui::lineNumber(line.quantity).value_or(0);
@@ -174,6 +195,27 @@ void RecordOxygenReadings(db::Batch &batch, const charges::ChargeLine &line, con
                {idNum.trimmed(), slip, line.item.trimmed(), oxygenReading(line.firstReading),
                 oxygenReading(line.lastReading), ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")),
                 ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")), line.tank.trimmed(), user, modStart::StationID});
+}
+
+QStringList AskInventoryTypes(db::Batch &batch, const std::vector<charges::ChargeLine> &lines)
+{
+    QStringList locations;
+    for (const charges::ChargeLine &line : lines) {
+        const QString location = line.location.trimmed();
+        if (!location.isEmpty() && !locations.contains(location)) {
+            locations << location;
+            batch.add(modStart::InventoryTypeQuestion(location));
+        }
+    }
+    return locations;
+}
+
+QHash<QString, QString> InventoryTypesFrom(const QStringList &locations, const QList<db::Recordset> &answers)
+{
+    QHash<QString, QString> types;
+    for (qsizetype i = 0; i < locations.size() && i < answers.size(); ++i)
+        types.insert(locations.at(i), modStart::InventoryTypeFrom(answers.at(i)));
+    return types;
 }
 
 QHash<QString, QString> InventoryTypesOf(const std::vector<charges::ChargeLine> &lines)

@@ -9,6 +9,8 @@
 #include "startup/modUserChecks.h"
 
 #include <QHash>
+#include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <optional>
@@ -19,6 +21,7 @@ class QWidget;
 namespace db {
 class Batch;
 class Connection;
+class Recordset;
 }
 namespace ui {
 class FlexGrid;
@@ -74,6 +77,10 @@ inline const QString kAlreadyZeroText = QStringLiteral("Can't revoke this charge
 /// doctor's fee may stand at zero where `zeroDoctorsFeeRevoked` (the
 /// hospital's setting) lets it be revoked so.
 bool NothingLeftToRevoke(const QString &idNum, const PostedLine &line, bool zeroDoctorsFeeRevoked);
+/// NothingLeftToRevoke's read in a revoke's batch of reads, and its
+/// answer from the read's result.
+void AskPostedTotal(db::Batch &batch, const QString &idNum, const PostedLine &line);
+bool NothingLeftToRevokeFrom(const db::Recordset &total, const PostedLine &line, bool zeroDoctorsFeeRevoked);
 
 /// Who a revoke is written under: the nurse who signed it, the supervisor
 /// who approved it ("" where no approval is asked) and the reason recorded
@@ -101,6 +108,9 @@ struct Reversal
     QString stockWhen, chargeWhen;
     /// The receivable code of the cancellation.
     QString arCode;
+    /// The kind of the line's location where the revoke read it with its
+    /// other reads; read by WriteReversal otherwise.
+    std::optional<QString> inventoryType;
 };
 
 /// Writes the counter-entries of one posted line, inside the caller's
@@ -118,5 +128,10 @@ void RecordOxygenReadings(db::Batch &batch, const charges::ChargeLine &line, con
 /// The inventory type of each location the lines are charged from (by its
 /// trimmed code), each read once for a save rather than once per line.
 QHash<QString, QString> InventoryTypesOf(const std::vector<charges::ChargeLine> &lines);
+/// InventoryTypesOf asked in a save's batch of reads: a question per
+/// location (the locations answered, in order), and the types from their
+/// answers.
+QStringList AskInventoryTypes(db::Batch &batch, const std::vector<charges::ChargeLine> &lines);
+QHash<QString, QString> InventoryTypesFrom(const QStringList &locations, const QList<db::Recordset> &answers);
 
 } // namespace postedChargeList

@@ -2,7 +2,9 @@
 
 #include "lookups/LookupValues.h"
 #include "lookups/modStartBillingChecks.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SaveRun.h"
 #include "startup/clsParameters.h"
@@ -98,11 +100,16 @@ db::Sql onCounterRow(const SlipCounter &counter, const QString &head, const QVar
 
 } // namespace SlipNumbers_detail
 
-bool HasChargeSlipCounter(db::Connection &database)
+db::Sql ChargeSlipCounterQuestion()
 {
     // The table comes from the fixed list above, never from input.
     const SlipCounter counter = StationSlipCounter();
-    return !database.query(SlipNumbers_detail::onCounterRow(counter, QStringLiteral("SELECT 1 FROM ") + counter.table)).eof();
+    return SlipNumbers_detail::onCounterRow(counter, QStringLiteral("SELECT 1 FROM ") + counter.table);
+}
+
+bool HasChargeSlipCounter(db::Connection &database)
+{
+    return !database.query(ChargeSlipCounterQuestion()).eof();
 }
 
 bool HasSlipCounter(db::Connection &database, const SlipCounter &counter)
@@ -110,12 +117,21 @@ bool HasSlipCounter(db::Connection &database, const SlipCounter &counter)
     return !ReadSlipCounter(database, counter).isNull();
 }
 
-QVariant ReadSlipCounter(db::Connection &database, const SlipCounter &counter)
+db::Sql SlipCounterQuestion(const SlipCounter &counter)
 {
     // The table and column come from the fixed list above, never from input.
-    const db::Recordset row = database.query(SlipNumbers_detail::onCounterRow(
-        counter, QStringLiteral("SELECT ") + counter.column + QStringLiteral(" FROM ") + counter.table));
+    return SlipNumbers_detail::onCounterRow(counter, QStringLiteral("SELECT ") + counter.column + QStringLiteral(" FROM ")
+                                                         + counter.table);
+}
+
+QVariant SlipCounterFrom(const db::Recordset &row)
+{
     return row.eof() ? QVariant() : row.field(0);
+}
+
+QVariant ReadSlipCounter(db::Connection &database, const SlipCounter &counter)
+{
+    return SlipCounterFrom(database.query(SlipCounterQuestion(counter)));
 }
 
 std::optional<QString> StoreFreeChargeSlipNumber(db::Connection &database, const SlipCounter &counter,
@@ -142,28 +158,55 @@ std::optional<QString> StoreFreeChargeSlipNumber(db::Connection &database, const
 
 namespace SlipNumbers_detail {
 
-// A number already on a posted slip, or one that reads blank, is passed
-// over: the counter moves on past it.
-QString takeFreeNumber(db::Connection &database, const SlipCounter &counter, QString (*compose)(qint64))
+// A number that reads blank, or that an earlier run of the save found on a
+// posted slip, is passed over: the counter moves on past it.
+QString takeFreeNumber(db::Connection &database, const SlipCounter &counter, QString (*compose)(qint64),
+                       const QStringList &passed)
 {
     QString number;
     do {
         const qint64 value = database.nextCounterValue(counter.table, counter.column, counter.where) - 1;
         number = compose(value).trimmed();
-    } while (number.isEmpty() || modStart::RefNumExists(number));
+    } while (number.isEmpty() || passed.contains(number));
     return number;
 }
 
+// Never told: the save draws again past the number.
+const QString kNumberTaken = QStringLiteral("The new number is on a posted slip already.");
+
 } // namespace SlipNumbers_detail
 
-QString TakeChargeSlipNumber(db::Connection &database)
+QString TakeChargeSlipNumber(db::Connection &database, const QStringList &passed)
 {
-    return SlipNumbers_detail::takeFreeNumber(database, StationSlipCounter(), &ChargeSlipNumber);
+    return SlipNumbers_detail::takeFreeNumber(database, StationSlipCounter(), &ChargeSlipNumber, passed);
 }
 
-QString TakeLateChargeSlipNumber(db::Connection &database)
+QString TakeLateChargeSlipNumber(db::Connection &database, const QStringList &passed)
 {
-    return SlipNumbers_detail::takeFreeNumber(database, LateChargeSlipCounter(), &LateChargeSlipNumber);
+    return SlipNumbers_detail::takeFreeNumber(database, LateChargeSlipCounter(), &LateChargeSlipNumber, passed);
+}
+
+void RecheckNumberFree(db::Batch &writes, const db::Sql &used)
+{
+    writes.refuseIfFound(used, SlipNumbers_detail::kNumberTaken);
+}
+
+bool WriteUnlessNumberTaken(db::Batch &writes, const QString &number, db::Transaction &transaction, NumberDraw &draw)
+{
+    // The batch forgets its statements as it sends them: a copy tells the
+    // re-check's refusal from any other error.
+    const db::Batch sent = writes;
+    try {
+        writes.run();
+    } catch (const db::DbError &error) {
+        if (sent.refusalOf(error) != SlipNumbers_detail::kNumberTaken)
+            throw;
+        transaction.rollback();
+        draw.passed << number;
+        draw.taken = true;
+        return false;
+    }
+    return true;
 }
 
 } // namespace charges

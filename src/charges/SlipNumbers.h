@@ -9,11 +9,16 @@
 #include "platform/db/Connection.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
-
 #include <optional>
+#include <type_traits>
+
+namespace db {
+class Batch;
+}
 
 namespace charges {
 
@@ -39,6 +44,9 @@ SlipCounter StationSlipCounter();
 
 /// The counter row the station's slips are numbered from exists.
 bool HasChargeSlipCounter(db::Connection &database);
+/// HasChargeSlipCounter's question (a row when the counter's row exists),
+/// for the reads a save sends together.
+db::Sql ChargeSlipCounterQuestion();
 
 /// The counter the late charges of a discharged patient are numbered from:
 /// the hospital's one row of tbNurseChargeSlip, whatever the station's own
@@ -67,6 +75,9 @@ SlipCounter ChargeSlipCounterOf(const QString &stationID);
 
 /// The counter's value; null when its row is missing.
 QVariant ReadSlipCounter(db::Connection &database, const SlipCounter &counter);
+/// ReadSlipCounter's question, and the value from its answer.
+db::Sql SlipCounterQuestion(const SlipCounter &counter);
+QVariant SlipCounterFrom(const db::Recordset &row);
 
 /// Sets the counter to the first free number from `typed` on (its leading
 /// number; blank reads 0): a number whose slip "C" + number + "N" is already
@@ -78,12 +89,55 @@ std::optional<QString> StoreFreeChargeSlipNumber(db::Connection &database, const
                                                  const QString &typed,
                                                  const std::function<void(const QString &)> &advanced = {});
 
-/// Advances the counter and returns the first number that is not blank and
-/// not already on a posted slip. Runs inside the caller's transaction.
-QString TakeChargeSlipNumber(db::Connection &database);
+/// A save's draw of its number: the numbers its earlier runs drew and then
+/// found on a posted slip, passed over by the next run.
+struct NumberDraw
+{
+    QStringList passed;
+    /// This run's number was found on a slip: the run wrote nothing.
+    bool taken = false;
+};
 
-/// Advances the late-charge counter and returns the first number not
-/// already on a posted slip. Runs inside the caller's transaction.
-QString TakeLateChargeSlipNumber(db::Connection &database);
+/// Advances the counter and returns the first number that is not blank and
+/// not one of `passed`. Whether it is on a posted slip already the save's
+/// writes ask, in their own trip (RecheckNumberFree). Runs inside the
+/// caller's transaction.
+QString TakeChargeSlipNumber(db::Connection &database, const QStringList &passed);
+
+/// Advances the late-charge counter as TakeChargeSlipNumber does.
+QString TakeLateChargeSlipNumber(db::Connection &database, const QStringList &passed);
+
+/// Begins a save's writes with the re-check that its new number is on no
+/// slip yet: `used` (a question that finds the number where it is used)
+/// goes to the server in the writes' own trip, before them.
+void RecheckNumberFree(db::Batch &writes, const db::Sql &used);
+
+/// Sends the writes begun by RecheckNumberFree. When their re-check found
+/// `number` on a slip, nothing of them is written: the save is rolled back,
+/// the number noted in `draw` to be passed over, and the answer is false.
+bool WriteUnlessNumberTaken(db::Batch &writes, const QString &number, db::Transaction &transaction, NumberDraw &draw);
+
+/// Runs `save` (a db::runSave that draws its number past `draw.passed` and
+/// writes through WriteUnlessNumberTaken) again while its number proves to
+/// be on a slip already, each time past it: the number written is the
+/// counter's first free one, as a draw that asks of each number alone
+/// takes. Answers the last run's answer.
+template <class Save>
+decltype(auto) SaveUnderFreeNumber(Save &&save)
+{
+    NumberDraw draw;
+    for (;;) {
+        draw.taken = false;
+        if constexpr (std::is_void_v<std::invoke_result_t<Save &, NumberDraw &>>) {
+            save(draw);
+            if (!draw.taken)
+                return;
+        } else {
+            auto answer = save(draw);
+            if (!draw.taken)
+                return answer;
+        }
+    }
+}
 
 } // namespace charges

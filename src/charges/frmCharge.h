@@ -230,9 +230,6 @@ public:
     /// asked in one batch. A read that fails is shown, and the lines post
     /// without their heart-station record.
     static std::vector<bool> IsHeartStationItem(const std::vector<Line> &lines);
-    /// Takes the next unused slip number and empties the station's staged
-    /// lines of the patient; inside the save's transaction.
-    QString TakeChargeSlipNumber();
     /// Prints the staged lines of a slip: the original after a save, in the
     /// name of the nurse who signed it, or a reprint with the posting time
     /// and poster of the listed line.

@@ -44,6 +44,7 @@
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
+#include "startup/ServerDateQuestion.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,15 +59,6 @@ const QString kSlipTime = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
 using ui::tell;
 
 } // namespace
-
-QString frmCharge::TakeChargeSlipNumber()
-{
-    db::Connection &database = db::shared();
-    const QString number = charges::TakeChargeSlipNumber(database);
-    database.execute(db::Sql(QStringLiteral("DELETE STATION..tbNurseChargePrintTerminal WHERE StationID = ? and IDNum = ?"),
-                             {modStart::StationID, m_patient.IdNum.trimmed()}));
-    return number;
-}
 
 std::vector<bool> frmCharge::IsHeartStationItem(const std::vector<Line> &lines)
 {
@@ -221,30 +213,49 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
     QString slip;
     QString when;
     QStringList tanksOpened;
+    bool noCounter = false;
     try {
-        if (!charges::HasChargeSlipCounter(db::shared())) {
-            tell(charges::NoChargeSlipCounterText(), ui::vbInformation);
-            return;
-        }
-        modStart::GetServerDate();
-        when = modStart::ServerDate.toString(kSlipTime);
-        const QHash<QString, QString> inventoryTypes = postedChargeList::InventoryTypesOf(lines);
         const std::vector<bool> heartStation = modStart::IsListCost ? IsHeartStationItem(lines)
                                                                     : std::vector<bool>(lines.size(), false);
         db::Connection &database = db::shared();
-        db::runSave(database, QStringLiteral("frmCharge.PostEntryRows"), [&] {
-            // A second run begins again from the grid's lines: the tanks it
-            // opens are told once.
-            tanksOpened.clear();
-            slip = TakeChargeSlipNumber();
-            // The lines go to the server as one batch, in the order each line's
-            // statements were written alone: a station waits for every trip.
-            db::Batch batch(database);
-            for (size_t i = 0; i < lines.size(); ++i)
-                postLine(lines[i], slip, when, signer.code, tanksOpened, inventoryTypes, heartStation[i], batch);
-            if (settings.OnlyShowPackageCSlip())
-                batch.call(QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip"), {slip, modStart::StationID, m_patient.IdNum.trimmed()});
-            batch.run();
+        charges::SaveUnderFreeNumber([&](charges::NumberDraw &draw) {
+            db::runSave(database, QStringLiteral("frmCharge.PostEntryRows"), [&](db::Transaction &transaction) {
+                // A second run begins again from the grid's lines: the tanks it
+                // opens are told once.
+                tanksOpened.clear();
+                // What the save reads before it writes goes as one trip: the
+                // counter's row, the server's clock (every line carries the
+                // same time) and the kind of each location charged from.
+                db::Batch reads(database);
+                reads.add(charges::ChargeSlipCounterQuestion());
+                reads.add(modStart::ServerDateQuestion());
+                const QStringList locations = postedChargeList::AskInventoryTypes(reads, lines);
+                const QList<db::Recordset> answers =
+                    reads.answerEach({"reads of the save", "questions", QStringLiteral("frmCharge.PostEntryRows")});
+                if (answers.at(0).eof()) {
+                    // Told once the save is over: no number, nothing written.
+                    noCounter = true;
+                    transaction.rollback();
+                    return;
+                }
+                modStart::ServerDate = modStart::ServerDateFrom(answers.at(1));
+                when = modStart::ServerDate.toString(kSlipTime);
+                const QHash<QString, QString> inventoryTypes = postedChargeList::InventoryTypesFrom(locations, answers.mid(2));
+                slip = charges::TakeChargeSlipNumber(database, draw.passed);
+                // The lines go to the server as one batch, in the order each
+                // line's statements were written alone, behind the re-check that
+                // the number is on no slip yet and the station's old staging of
+                // the slip's printout: a station waits for every trip.
+                db::Batch batch(database);
+                charges::RecheckNumberFree(batch, modStart::RefNumUsedQuestion(slip));
+                batch.add(db::Sql(QStringLiteral("DELETE STATION..tbNurseChargePrintTerminal WHERE StationID = ? and IDNum = ?"),
+                                  {modStart::StationID, m_patient.IdNum.trimmed()}));
+                for (size_t i = 0; i < lines.size(); ++i)
+                    postLine(lines[i], slip, when, signer.code, tanksOpened, inventoryTypes, heartStation[i], batch);
+                if (settings.OnlyShowPackageCSlip())
+                    batch.call(QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip"), {slip, modStart::StationID, m_patient.IdNum.trimmed()});
+                charges::WriteUnlessNumberTaken(batch, slip, transaction, draw);
+            });
         });
     } catch (const std::exception &error) {
         // Rolled back: nothing of this save stays, the button comes back and
@@ -252,6 +263,10 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
         modStart::ShowError(error, QStringLiteral("frmCharge.Command1_Click"));
         // A save lost on its way back may have been kept: the list, read
         // again as its save path says, shows it.
+        return;
+    }
+    if (noCounter) {
+        tell(charges::NoChargeSlipCounterText(), ui::vbInformation);
         return;
     }
     for (int i = 0; i < tanksOpened.size(); ++i)

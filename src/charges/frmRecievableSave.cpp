@@ -41,6 +41,7 @@
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 #include "startup/modUserChecks.h"
+#include "startup/ServerDateQuestion.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -178,35 +179,51 @@ void frmRecievable::PostEntryRows(const modUserChecks::Signer &signer)
     }
     QString slip;
     QString when;
+    // Why the save wrote nothing, told once it is over: no dialog while
+    // its transaction is open.
+    enum class Refused { None, Invoiced, NoCounter } refused = Refused::None;
     try {
         db::Connection &database = db::shared();
-        // Billing may have invoiced the account while the form stood open.
-        if (!modStart::IsForReceivableUpdate(m_patient.IdNum)) {
-            ui::MsgBox(QStringLiteral("Record indicates that the Patient's Account was already been invoiced. ") +
-                           ui::kCrLf + QStringLiteral(" Please contact Accounts Receivable Section."),
-                       ui::vbInformation, ui::kNotification);
-            return;
-        }
-        if (!charges::HasSlipCounter(database, charges::LateChargeSlipCounter())) {
-            ui::MsgBox(charges::NoChargeSlipCounterText(), ui::vbInformation, ui::kNotification);
-            return;
-        }
-        modStart::GetServerDate();
-        when = modStart::ServerDate.toString(kReceivableSlipTime);
-        const QHash<QString, QString> inventoryTypes = postedChargeList::InventoryTypesOf(lines);
-        db::runSave(database, QStringLiteral("frmRecievable.PostEntryRows"), [&] {
-            slip = charges::TakeLateChargeSlipNumber(database);
-            // The printout lines staged by this nurse at this station before
-            // are gone; other stations' and nurses' slips stay.
-            database.execute(db::Sql(QStringLiteral("DELETE STATION..tbNurseChargePrint WHERE StationID = ? AND UserID = ?"),
-                                     {modStart::StationID, signer.code}));
-            // The lines and the account's closing go to the server as one batch.
-            db::Batch batch(database);
-            for (const Line &line : lines)
-                postLine(line, slip, when, signer.code, inventoryTypes, batch);
-            batch.add(db::Sql(QStringLiteral("Update Patient_Data..tbPatient Set LateCharges = 0 Where IDNum = ?"),
-                              {m_patient.IdNum.trimmed()}));
-            batch.run();
+        charges::SaveUnderFreeNumber([&](charges::NumberDraw &draw) {
+            db::runSave(database, QStringLiteral("frmRecievable.PostEntryRows"), [&](db::Transaction &transaction) {
+                refused = Refused::None;
+                // What the save reads before it writes goes as one trip:
+                // whether billing has invoiced the account while the form
+                // stood open, the counter, the server's clock and the kind of
+                // each location charged from.
+                db::Batch reads(database);
+                modStart::AskForReceivableUpdate(reads, m_patient.IdNum);
+                reads.add(charges::SlipCounterQuestion(charges::LateChargeSlipCounter()));
+                reads.add(modStart::ServerDateQuestion());
+                const QStringList locations = postedChargeList::AskInventoryTypes(reads, lines);
+                const QList<db::Recordset> answers =
+                    reads.answerEach({"reads of the save", "questions", QStringLiteral("frmRecievable.PostEntryRows")});
+                if (!modStart::ForReceivableUpdateFrom(answers.at(0)))
+                    refused = Refused::Invoiced;
+                else if (charges::SlipCounterFrom(answers.at(1)).isNull())
+                    refused = Refused::NoCounter;
+                if (refused != Refused::None) {
+                    transaction.rollback();
+                    return;
+                }
+                modStart::ServerDate = modStart::ServerDateFrom(answers.at(2));
+                when = modStart::ServerDate.toString(kReceivableSlipTime);
+                const QHash<QString, QString> inventoryTypes = postedChargeList::InventoryTypesFrom(locations, answers.mid(3));
+                slip = charges::TakeLateChargeSlipNumber(database, draw.passed);
+                // The re-check that the number is on no slip yet, the clearing
+                // of the printout lines staged by this nurse at this station
+                // before (other stations' and nurses' slips stay), the lines
+                // and the account's closing go to the server as one batch.
+                db::Batch batch(database);
+                charges::RecheckNumberFree(batch, modStart::RefNumUsedQuestion(slip));
+                batch.add(db::Sql(QStringLiteral("DELETE STATION..tbNurseChargePrint WHERE StationID = ? AND UserID = ?"),
+                                  {modStart::StationID, signer.code}));
+                for (const Line &line : lines)
+                    postLine(line, slip, when, signer.code, inventoryTypes, batch);
+                batch.add(db::Sql(QStringLiteral("Update Patient_Data..tbPatient Set LateCharges = 0 Where IDNum = ?"),
+                                  {m_patient.IdNum.trimmed()}));
+                charges::WriteUnlessNumberTaken(batch, slip, transaction, draw);
+            });
         });
     } catch (const std::exception &error) {
         // Keeps the grid for another save: rolled back, nothing of this save
@@ -214,6 +231,16 @@ void frmRecievable::PostEntryRows(const modUserChecks::Signer &signer)
         modStart::ShowError(error, QStringLiteral("frmRecievable.Command1_Click"));
         // A save lost on its way back may have been kept: the list, read
         // again as its save path says, shows it.
+        return;
+    }
+    if (refused == Refused::Invoiced) {
+        ui::MsgBox(QStringLiteral("Record indicates that the Patient's Account was already been invoiced. ") + ui::kCrLf +
+                       QStringLiteral(" Please contact Accounts Receivable Section."),
+                   ui::vbInformation, ui::kNotification);
+        return;
+    }
+    if (refused == Refused::NoCounter) {
+        ui::MsgBox(charges::NoChargeSlipCounterText(), ui::vbInformation, ui::kNotification);
         return;
     }
     // The posted lines leave the grid before the patient, the departments
@@ -352,26 +379,40 @@ void frmRecievable::mshflexList_DblClick()
         ui::vbInformation);
     if (!by)
         return;
-    modStart::GetServerDate();
     // The class and room come from the admission the form was given:
     // a visit's charge is cancelled against the out-patient desk.
     const QString patientType = patientClass();
-    const postedChargeList::Reversal reversal{
-        m_patient.HospNum,
-        m_patient.IdNum,
-        patientType,
-        m_patient.RoomID,
-        patientType == QStringLiteral("I") ? m_patient.RoomID : QStringLiteral("OPD/ER"),
-        modStart::ServerDate.toString(kReceivableSlipTime),
-        slipTime(line.date),
-        modStart::GetARCode(line.department, lblDeptCode->text().trimmed(), QStringLiteral("2"))};
+    const QString deptCode = lblDeptCode->text().trimmed();
     // Nothing of the cancellation stays when a statement fails; the list
     // still shows the line. The list may be older than the line: a charge
     // cancelled meanwhile is not cancelled twice.
     db::Connection &database = db::shared();
     const bool cancelled = db::runSave(database, QStringLiteral("frmRecievable.mshflexList_DblClick"), [&] {
-        if (postedChargeList::NothingLeftToRevoke(m_patient.IdNum, line, false))
+        // The charge's total as it stands now, the server's clock, the
+        // cancellation's receivable code and the location's kind: one trip.
+        db::Batch reads(database);
+        postedChargeList::AskPostedTotal(reads, m_patient.IdNum, line);
+        reads.add(modStart::ServerDateQuestion());
+        modStart::AskARCode(reads, line.department, deptCode, QStringLiteral("2"));
+        const bool stock = !line.location.trimmed().isEmpty();
+        if (stock)
+            reads.add(modStart::InventoryTypeQuestion(line.location));
+        const QList<db::Recordset> answers =
+            reads.answerEach({"reads of the cancellation", "questions", QStringLiteral("frmRecievable.mshflexList_DblClick")});
+        if (postedChargeList::NothingLeftToRevokeFrom(answers.at(0), line, false))
             return false;
+        modStart::ServerDate = modStart::ServerDateFrom(answers.at(1));
+        postedChargeList::Reversal reversal{
+            m_patient.HospNum,
+            m_patient.IdNum,
+            patientType,
+            m_patient.RoomID,
+            patientType == QStringLiteral("I") ? m_patient.RoomID : QStringLiteral("OPD/ER"),
+            modStart::ServerDate.toString(kReceivableSlipTime),
+            slipTime(line.date),
+            modStart::ARCodeFrom(answers.at(2))};
+        if (stock)
+            reversal.inventoryType = modStart::InventoryTypeFrom(answers.at(3));
         postedChargeList::WriteReversal(database, reversal, line, *by);
         return true;
     });

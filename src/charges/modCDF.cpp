@@ -1,6 +1,7 @@
 #include "charges/modCDF.h"
 
 #include "lookups/LookupValues.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -215,13 +216,19 @@ CdfFigures figures(const QString &IDNum, const QString &HospNum, bool &hasFund)
     CdfFigures cdf;
     hasFund = false;
 
-    // An outpatient's account ("B" at its end) reads the consolidated bill.
-    const db::Recordset bill =
-        IDNum.trimmed().endsWith(u'B')
-            ? database.callProcedure(QStringLiteral("BILLING..sp_billing_search_for_patient_transactions_Kidney_Consolidated"),
-                                     {QString(), IDNum})
-            : database.callProcedure(QStringLiteral("BILLING..sp_billing_search_for_patient_transactions_Kidney"),
-                                     {IDNum, QString()});
+    // The bill, the fund, its sum and the fund used so far answer questions
+    // that need no other's answer: asked in one trip. An outpatient's
+    // account ("B" at its end) reads the consolidated bill.
+    db::Batch reads(database);
+    if (IDNum.trimmed().endsWith(u'B'))
+        reads.call(QStringLiteral("BILLING..sp_billing_search_for_patient_transactions_Kidney_Consolidated"), {QString(), IDNum});
+    else
+        reads.call(QStringLiteral("BILLING..sp_billing_search_for_patient_transactions_Kidney"), {IDNum, QString()});
+    reads.add(QStringLiteral("Select Amount from BILLING..tbParsCDFTransaction where hospnum = ?"), {HospNum});
+    reads.add(QStringLiteral("Select sum(amount) as amount from BILLING..tbParsCDFTransaction where hospnum = ?"), {HospNum});
+    reads.call(QStringLiteral("BILLING..sp_Pars_Get_UtilizedCDF"), {HospNum});
+    const QList<db::Recordset> answers = reads.answerEach({"patient fund's reads", "questions", QStringLiteral("modCDF")});
+    const db::Recordset &bill = answers.at(0);
     double charges = 0;
     double deductions = 0;
     double fundApplied = 0;
@@ -255,22 +262,18 @@ CdfFigures figures(const QString &IDNum, const QString &HospNum, bool &hasFund)
         cdf.HospBill = charges - std::fabs(deductions + fundApplied);
     }
 
-    const db::Recordset fund = database.query(
-        QStringLiteral("Select Amount from BILLING..tbParsCDFTransaction where hospnum = ?"), {HospNum});
+    const db::Recordset &fund = answers.at(1);
     if (!fund.isEmpty()) {
         hasFund = true;
         if (fund.recordCount() == 1)
             cdf.TotalCDF = lookups::toDouble(fund.field(QStringLiteral("Amount")));
         else
-            cdf.TotalCDF = lookups::toDouble(
-                database.query(QStringLiteral("Select sum(amount) as amount from BILLING..tbParsCDFTransaction where hospnum = ?"),
-                               {HospNum})
-                    .field(QStringLiteral("amount")));
+            cdf.TotalCDF = lookups::toDouble(answers.at(2).field(QStringLiteral("amount")));
     }
 
     // The fund used so far takes the sign the applied-fund rows already
     // carry; an empty or non-positive answer adds nothing.
-    const db::Recordset used = database.callProcedure(QStringLiteral("BILLING..sp_Pars_Get_UtilizedCDF"), {HospNum});
+    const db::Recordset &used = answers.at(3);
     const QVariant usedAmount = used.field(QStringLiteral("Amount"));
     const double usedValue = usedAmount.isNull() ? 0 : lookups::toDouble(usedAmount);
     if (usedValue > 0)

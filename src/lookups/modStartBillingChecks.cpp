@@ -1,5 +1,7 @@
 #include "lookups/modStartBillingChecks.h"
 
+#include "platform/db/Batch.h"
+
 #include "lookups/LookupValues.h"
 #include "lookups/StandInFunctions.h"
 #include "platform/db/Connection.h"
@@ -71,34 +73,48 @@ void addEntryGrid(const QStringList &amounts, double &total)
 
 } // namespace
 
-bool RefNumExists(const QString &refNum)
+db::Sql RefNumUsedQuestion(const QString &refNum)
 {
     const QString number = refNum.trimmed();
     db::Sql sql(QStringLiteral("Select TOP 1 Refnum From BILLING..tbBillDailyBill Where Refnum = ?"), {number});
     // Where cash assessments are numbered from the same charge-slip series.
     if (Parameters().FifteenCSlipFormat())
         sql.add(QStringLiteral(" UNION ALL  SELECT TOP 1 Refnum FROM BILLING..tbcashassessment WHERE refnum = ?"), {number});
-    if (!db::shared().query(sql).eof())
-        return true;
-    return !db::shared()
-                .query(QStringLiteral("Select TOP 1 Refnum From INVENTORY..tbInvStockcard Where Refnum = ?"), {number})
-                .eof();
+    sql.add(QStringLiteral(" UNION ALL Select TOP 1 Refnum From INVENTORY..tbInvStockcard Where Refnum = ?"), {number});
+    return sql;
+}
+
+db::Sql CashAssessmentRefNumUsedQuestion(const QString &refNum)
+{
+    return db::Sql(QStringLiteral("Select TOP 1 Refnum From BILLING..tbCashAssessment Where Refnum = ?"), {refNum.trimmed()});
+}
+
+bool RefNumExists(const QString &refNum)
+{
+    // The bill, the cash assessments and the stock card asked in one trip.
+    return !db::shared().query(RefNumUsedQuestion(refNum)).eof();
 }
 
 bool CashAssessmentRefNumExists(const QString &refNum)
 {
     // Raises when the database does not answer: a number is never taken
     // on a question nobody answered.
-    return !db::shared()
-                .query(QStringLiteral("Select TOP 1 Refnum From BILLING..tbCashAssessment Where Refnum = ?"),
-                       {refNum.trimmed()})
-                .eof();
+    return !db::shared().query(CashAssessmentRefNumUsedQuestion(refNum)).eof();
+}
+
+void AskForReceivableUpdate(db::Batch &batch, const QString &IDNum)
+{
+    batch.call(QStringLiteral("PATIENT_DATA..sp_Check_Patient_For_ReceivableUpdate"), {IDNum.trimmed()});
 }
 
 bool IsForReceivableUpdate(const QString &IDNum)
 {
-    const db::Recordset rows = db::shared().callProcedure(
-        QStringLiteral("PATIENT_DATA..sp_Check_Patient_For_ReceivableUpdate"), {IDNum.trimmed()});
+    return ForReceivableUpdateFrom(db::shared().callProcedure(
+        QStringLiteral("PATIENT_DATA..sp_Check_Patient_For_ReceivableUpdate"), {IDNum.trimmed()}));
+}
+
+bool ForReceivableUpdateFrom(const db::Recordset &rows)
+{
     if (rows.eof() || rows.bof())
         return false;
     return lookups::toBoolean(rows.field(QStringLiteral("IsReceivableUpdate")));

@@ -16,12 +16,26 @@
 // only fills the patient's banner, reports a failed read and shows the
 // balance as not read (never as a zero balance).
 
+#include "platform/db/Recordset.h"
+#include "platform/db/Sql.h"
+
+namespace db {
+class Batch;
+}
+
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
 namespace modStart {
+
+/// The one question RefNumExists asks: it finds a row when the number is
+/// used. For a save that re-checks its new number inside its own writes.
+db::Sql RefNumUsedQuestion(const QString &refNum);
+
+/// The one question CashAssessmentRefNumExists asks.
+db::Sql CashAssessmentRefNumUsedQuestion(const QString &refNum);
 
 /// True when the charge-slip number is on a patient's bill, on a stock card,
 /// or (with FifteenCSlipFormat) on a cash assessment.
@@ -32,6 +46,10 @@ bool CashAssessmentRefNumExists(const QString &refNum);
 
 /// True while billing still takes late charges for a discharged patient.
 bool IsForReceivableUpdate(const QString &IDNum);
+/// IsForReceivableUpdate's call, for a save's batch of reads, and the
+/// answer from its result.
+void AskForReceivableUpdate(db::Batch &batch, const QString &IDNum);
+bool ForReceivableUpdateFrom(const db::Recordset &rows);
 
 /// True when the patient has unpaid cash assessments of the department.
 bool HasUnpaidAssessments(const QString &IDNum, const QString &deptCode);

@@ -38,10 +38,19 @@ Price rateByClass(const QString &procedure, const QString &column, const QString
 
 } // namespace
 
+void AskARCode(db::Batch &batch, const QString &revenueCode, const QString &deptCode, const QString &kind)
+{
+    batch.call(QStringLiteral("STATION..sp_Get_ARCodes"), {revenueCode.trimmed(), deptCode.trimmed(), kind.trimmed()});
+}
+
 QString GetARCode(const QString &revenueCode, const QString &deptCode, const QString &kind)
 {
-    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..sp_Get_ARCodes"),
-                                                          {revenueCode.trimmed(), deptCode.trimmed(), kind.trimmed()});
+    return ARCodeFrom(db::shared().callProcedure(QStringLiteral("STATION..sp_Get_ARCodes"),
+                                                 {revenueCode.trimmed(), deptCode.trimmed(), kind.trimmed()}));
+}
+
+QString ARCodeFrom(const db::Recordset &rows)
+{
     if (rows.eof())
         return {};
     return rows.text(QStringLiteral("ARCode"));
@@ -66,15 +75,24 @@ QString GetPackageRate(const QString &packageID, const QString &rateClass)
     return lookups::signedNumberText(lookups::toDouble(rate));
 }
 
-QString GetInventoryType(const QString &locationID)
+db::Sql InventoryTypeQuestion(const QString &locationID)
 {
-    const db::Recordset rows = db::shared().query(QStringLiteral("Select Isnull(InventoryType,'') As InventoryType "
-                                                                 "From INVENTORY..tbInvLocation "
-                                                                 "Where LocationID = ?"),
-                                                  {locationID.trimmed()});
+    return db::Sql(QStringLiteral("Select Isnull(InventoryType,'') As InventoryType "
+                                  "From INVENTORY..tbInvLocation "
+                                  "Where LocationID = ?"),
+                   {locationID.trimmed()});
+}
+
+QString InventoryTypeFrom(const db::Recordset &rows)
+{
     if (rows.eof())
         return {};
     return rows.text(QStringLiteral("InventoryType"));
+}
+
+QString GetInventoryType(const QString &locationID)
+{
+    return InventoryTypeFrom(db::shared().query(InventoryTypeQuestion(locationID)));
 }
 
 double GetDoctorRate(const QString &doctorCode, const QString &rateClass)

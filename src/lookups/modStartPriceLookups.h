@@ -18,6 +18,13 @@
 // did not give. An empty rate on file raises as well, naming the item and
 // the room class: a row charged at 0 would post a free item.
 
+#include "platform/db/Recordset.h"
+#include "platform/db/Sql.h"
+
+namespace db {
+class Batch;
+}
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -35,6 +42,9 @@ using Price = std::optional<double>;
 /// department; `kind` "1" posts, "2" revokes or cancels, "3" enters a late
 /// charge. Empty when none is on file.
 QString GetARCode(const QString &revenueCode, const QString &deptCode, const QString &kind);
+/// GetARCode's call, for a caller's batch, and the code from its answer.
+void AskARCode(db::Batch &batch, const QString &revenueCode, const QString &deptCode, const QString &kind);
+QString ARCodeFrom(const db::Recordset &rows);
 
 /// The package's price in the rate class, as number text with a blank in
 /// place of a plus sign (" 150"); "0" when the class has no price, empty for
@@ -43,6 +53,10 @@ QString GetPackageRate(const QString &packageID, const QString &rateClass);
 
 /// The kind of an inventory location ("C", ...); empty when unknown.
 QString GetInventoryType(const QString &locationID);
+/// GetInventoryType's question, for a caller's batch, and the kind from
+/// its answer.
+db::Sql InventoryTypeQuestion(const QString &locationID);
+QString InventoryTypeFrom(const db::Recordset &rows);
 
 /// A doctor's fee in a rate class; 0 when none is on file.
 double GetDoctorRate(const QString &doctorCode, const QString &rateClass);
