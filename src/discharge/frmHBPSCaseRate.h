@@ -420,11 +420,13 @@ private:
     };
     /// Adds the questions of the fee lists' sources to a caller's batch,
     /// which asks them in one trip with its own; answers how many it added.
-    int askFeeListSources(db::Batch &batch);
+    /// Without `storedLists` the stored lists themselves are not asked
+    /// (Reset needs only whether there are any).
+    int askFeeListSources(db::Batch &batch, bool storedLists = true);
     /// The sources from the answers of askFeeListSources(), from `first` on.
-    FeeListSources feeListSourcesOf(const QList<db::Recordset> &answers, qsizetype first);
+    FeeListSources feeListSourcesOf(const QList<db::Recordset> &answers, qsizetype first, bool storedLists = true);
     /// The sources read alone, in one trip; errors pass to the caller.
-    FeeListSources readFeeListSources();
+    FeeListSources readFeeListSources(bool storedLists = true);
     /// The fee lists shown from their sources.
     void showFeeLists(const FeeListSources &sources);
     void showStoredFeeLists(const FeeListSources &sources);

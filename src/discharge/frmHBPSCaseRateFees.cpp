@@ -264,17 +264,17 @@ void frmHBPSCaseRate::LoadProfessionalFees()
     m_readWhole->read([this] { loadFeeLists(); }, [](const std::exception &error) { modStart::ShowError(error); });
 }
 
-int frmHBPSCaseRate::askFeeListSources(db::Batch &batch)
+int frmHBPSCaseRate::askFeeListSources(db::Batch &batch, bool storedLists)
 {
     const int before = batch.size();
     batch.add(QStringLiteral("SELECT 1 FROM STATION..tbNurseProfFees WHERE Idnum = ?"), {IdNum()});
-    if (!modStart::Parameters().HideCaseRateOptions()) {
+    if (storedLists && !modStart::Parameters().HideCaseRateOptions()) {
         for (const char *caseType : {"", "1", "2"})
             batch.add(QStringLiteral("SELECT DoctorID as [Doctor's ID], DoctorName as [Doctor's Name], PF as Amount "
                                      "FROM STATION..TBNURSEPROFFEES WHERE IDNUM = ? and isnull(casetype,'') = ? "
                                      "ORDER BY ORDERNUMBER ASC"),
                       {IdNum(), QLatin1String(caseType)});
-    } else {
+    } else if (storedLists) {
         // One list for every doctor: the stored rows of every case type, in
         // their order; hospital ZORV also shows each doctor's stored role.
         batch.add(zorv() ? QStringLiteral("SELECT PF.DoctorID as [Doctor's ID], PF.DoctorName as [Doctor's Name], PF.PF as Amount,"
@@ -298,15 +298,16 @@ int frmHBPSCaseRate::askFeeListSources(db::Batch &batch)
     return batch.size() - before;
 }
 
-frmHBPSCaseRate::FeeListSources frmHBPSCaseRate::feeListSourcesOf(const QList<db::Recordset> &answers, qsizetype first)
+frmHBPSCaseRate::FeeListSources frmHBPSCaseRate::feeListSourcesOf(const QList<db::Recordset> &answers, qsizetype first,
+                                                                   bool storedLists)
 {
     FeeListSources sources;
     qsizetype next = first;
     sources.stored = !answers.at(next++).eof();
-    if (!modStart::Parameters().HideCaseRateOptions()) {
+    if (storedLists && !modStart::Parameters().HideCaseRateOptions()) {
         for (ui::FlexGrid *grid : {mshflxPF, flxCaseRate1Dr, flxCaseRate2Dr})
             sources.storedLists.emplace_back(grid, answers.at(next++));
-    } else {
+    } else if (storedLists) {
         sources.storedLists.emplace_back(mshflxPF, answers.at(next++));
     }
     sources.doctors = admissionDoctorsOf(answers.at(next++));
@@ -317,12 +318,12 @@ frmHBPSCaseRate::FeeListSources frmHBPSCaseRate::feeListSourcesOf(const QList<db
     return sources;
 }
 
-frmHBPSCaseRate::FeeListSources frmHBPSCaseRate::readFeeListSources()
+frmHBPSCaseRate::FeeListSources frmHBPSCaseRate::readFeeListSources(bool storedLists)
 {
     db::Batch batch(db::shared());
-    askFeeListSources(batch);
+    askFeeListSources(batch, storedLists);
     return feeListSourcesOf(
-        batch.answerEach({"professional fees", "questions", QStringLiteral("STATION..tbNurseProfFees")}), 0);
+        batch.answerEach({"professional fees", "questions", QStringLiteral("STATION..tbNurseProfFees")}), 0, storedLists);
 }
 
 void frmHBPSCaseRate::loadFeeLists()
@@ -478,7 +479,7 @@ void frmHBPSCaseRate::cmdResetDoctors_Click()
     // whether lists are stored, in one trip before it: a read that fails
     // stops the reset with nothing deleted, and no message waits on the
     // nurse while the deletion holds its locks.
-    const FeeListSources sources = readFeeListSources();
+    const FeeListSources sources = readFeeListSources(false);
     // The stored lists and whatever is typed in the window go: asked only
     // when there is either to lose, Enter keeping them.
     const QString question = QStringLiteral("Previous changes on list of professional fees will be deleted.");
