@@ -113,6 +113,7 @@ void BM_LoadDiagnoses(benchmark::State &state)
              }});
     if (!loaded)
         state.SkipWithError("the diagnoses were not loaded");
+    bench::tripsAtMost(state, 2);
 }
 BENCHMARK(BM_LoadDiagnoses)->ArgName("diagnoses")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
@@ -137,6 +138,7 @@ void BM_SaveFinalDiagnosis(benchmark::State &state)
         QStringLiteral("SELECT count(*) FROM PATIENT_DATA..TBPATIENTDIAGNOSIS WHERE IDNUM = ?"), {admitted.idNum});
     if (stored.value(0, 0).toInt() != diagnoses)
         state.SkipWithError("the diagnoses were not stored");
+    bench::tripsAtMost(state, 4);
 }
 BENCHMARK(BM_SaveFinalDiagnosis)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -104,6 +104,7 @@ void BM_ShowStoredFeeLists(benchmark::State &state)
     timeFeeLists(state, fees, connection);
     if (fees.order->mshflxPF->Rows() != doctors || fees.order->mshflxPF->TextMatrix(1, 2) != QStringLiteral("2,000"))
         state.SkipWithError("the stored lists were not shown");
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_ShowStoredFeeLists)->ArgName("doctors")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
@@ -124,6 +125,7 @@ void BM_ListAdmissionDoctors(benchmark::State &state)
     timeFeeLists(state, fees, connection);
     if (fees.order->mshflxPF->TextMatrix(fees.order->mshflxPF->Rows() - 1, 0) != doctorCode(consultants))
         state.SkipWithError("the consultants were not listed");
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_ListAdmissionDoctors)->ArgName("consultants")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
@@ -151,6 +153,7 @@ void BM_ResetFeeLists(benchmark::State &state)
                                }});
     if (!reset)
         state.SkipWithError("the stored lists were not reset");
+    bench::tripsAtMost(state, 2);
 }
 BENCHMARK(BM_ResetFeeLists)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 

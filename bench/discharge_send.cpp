@@ -228,6 +228,7 @@ void BM_OpenCaseRateOrder(benchmark::State &state)
     modStart::PatientSearch.reset();
     if (!opened)
         state.SkipWithError("the order was not opened as sent");
+    bench::tripsAtMost(state, 3);
 }
 BENCHMARK(BM_OpenCaseRateOrder)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -254,6 +254,29 @@ void clsAdmission::take(const db::Recordset &row)
     m_completeAddress = completeAddress(row);
 }
 
+namespace {
+
+/// The admission's discharge: only an admission still in the ward is
+/// discharged, since a second discharge of the same stay would overwrite the
+/// first one's date and result.
+db::Sql dischargeWrite(const QString &idNum, const QDateTime &discharged, const QString &resultCode,
+                       const QString &dispositionCode, const QString &userId)
+{
+    return db::Sql(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = ?, ResultID = ?, DispositionID = ?, "
+                                  "DischargedBy = ? WHERE IDNum = ? AND DcrDate IS NULL"),
+                   {discharged, resultCode, dispositionCode, userId.trimmed(), idNum.trimmed()});
+}
+
+/// The bed is free once nobody else admitted lies in the room.
+db::Sql freedBedWrite(const QString &roomId)
+{
+    return db::Sql(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET RoomStatusID = 1 WHERE RoomID = ? AND NOT EXISTS "
+                                  "(SELECT 1 FROM PATIENT_DATA..tbPatient P WHERE P.RoomID = ? AND P.DcrDate IS NULL)"),
+                   {roomId.trimmed(), roomId.trimmed()});
+}
+
+} // namespace
+
 bool clsAdmission::DischargePatient(const QString &idNum, QString &dischargeDate, QString &resultCode,
                                     QString &dispositionCode, const QString &userId, const QString &roomId,
                                     QString &attendingDoctor)
@@ -265,23 +288,25 @@ bool clsAdmission::DischargePatient(const QString &idNum, QString &dischargeDate
     const auto discharged = db::parseSqlDateTime(dischargeDate.trimmed());
     if (!discharged)
         return false;
-    // Only an admission still in the ward is discharged: a second discharge
-    // of the same stay would overwrite the first one's date and result.
     // The discharge and the freed bed are one save: neither stands alone.
     return db::runSave(*m_connection, QStringLiteral("clsAdmission.DischargePatient"), [&] {
-        const int rows = m_connection->execute(
-            QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = ?, ResultID = ?, DispositionID = ?, DischargedBy = ? "
-                           "WHERE IDNum = ? AND DcrDate IS NULL"),
-            {*discharged, resultCode, dispositionCode, userId.trimmed(), idNum.trimmed()});
-        if (rows == 0)
+        if (m_connection->execute(dischargeWrite(idNum, *discharged, resultCode, dispositionCode, userId)) == 0)
             return false;
-        // The bed is free once nobody else admitted lies in the room.
-        m_connection->execute(
-            QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET RoomStatusID = 1 WHERE RoomID = ? AND NOT EXISTS "
-                           "(SELECT 1 FROM PATIENT_DATA..tbPatient P WHERE P.RoomID = ? AND P.DcrDate IS NULL)"),
-            {roomId.trimmed(), roomId.trimmed()});
+        m_connection->execute(freedBedWrite(roomId));
         return true;
     });
+}
+
+bool clsAdmission::addDischarge(db::Batch &batch, const QString &idNum, const QString &dischargeDate,
+                                const QString &resultCode, const QString &dispositionCode, const QString &userId,
+                                const QString &roomId, const QString &refusal)
+{
+    const auto discharged = db::parseSqlDateTime(dischargeDate.trimmed());
+    if (!discharged)
+        return false;
+    batch.addOrRefuse(dischargeWrite(idNum, *discharged, resultCode, dispositionCode, userId), refusal);
+    batch.add(freedBedWrite(roomId));
+    return true;
 }
 
 bool clsPatientMaster::LoadPatient(const QString &hospNum)

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 namespace db {
+class Batch;
 class Recordset;
 }
 
@@ -154,6 +155,13 @@ public:
     bool DischargePatient(const QString &idNum, QString &dischargeDate, QString &resultCode,
                           QString &dispositionCode, const QString &userId, const QString &roomId,
                           QString &attendingDoctor);
+    /// The same discharge's writes added to a caller's batch, for a save
+    /// that sends them with its own: the admission's row, refused in
+    /// `refusal`'s words when the admission is no longer in the ward, then
+    /// the room freed. False, adding nothing, when the date cannot be read.
+    static bool addDischarge(db::Batch &batch, const QString &idNum, const QString &dischargeDate,
+                             const QString &resultCode, const QString &dispositionCode, const QString &userId,
+                             const QString &roomId, const QString &refusal);
 
 private:
     friend class clsPatientSearch;

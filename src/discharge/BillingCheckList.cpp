@@ -83,18 +83,33 @@ void BillingCheckList::setPicture(int row, int picture)
     m_controls.grid->setCellPicture(row, kPictureCol, m_pictures.ListImage(picture));
 }
 
+bool BillingCheckList::askItems(db::Batch &batch, const QString &idNum)
+{
+    if (!modStart::IsAllowBillingCheckListEntry)
+        return false;
+    batch.call(QStringLiteral("STATION..sp_Nurse_Get_Patient_BillingCheckList"), {idNum.trimmed()});
+    return true;
+}
+
 void BillingCheckList::load(const QString &idNum)
+{
+    if (!layOut())
+        return;
+    fill(db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_Patient_BillingCheckList"), {idNum.trimmed()}));
+}
+
+bool BillingCheckList::layOut()
 {
     ui::FlexGrid *grid = m_controls.grid;
     if (!modStart::IsAllowBillingCheckListEntry) {
         grid->setEnabled(false);
-        return;
+        return false;
     }
     m_controls.frame->setEnabled(true);
     grid->setEnabled(true);
     // The items are a few long lines the nurse reads whole: the list takes
     // the width of its longest from the window, never less than the form
-    // gave it, also when the read stopped part way.
+    // gave it, also when the read failed.
     const auto widen = qScopeGuard([&] { grid->setMinimumWidth(qMax(m_designWidth, grid->widthForTexts())); });
     RedrawPause pause(grid);
     // The hospital's list may bring columns of its own after the five
@@ -105,8 +120,14 @@ void BillingCheckList::load(const QString &idNum)
     const int widths[] = {0, 300, 3400, 0, 0};
     for (int col = 0; col < 5; ++col)
         grid->setColWidth(col, widths[col]);
-    const db::Recordset items = db::shared().callProcedure(
-        QStringLiteral("STATION..sp_Nurse_Get_Patient_BillingCheckList"), {idNum.trimmed()});
+    return true;
+}
+
+void BillingCheckList::fill(const db::Recordset &items)
+{
+    ui::FlexGrid *grid = m_controls.grid;
+    const auto widen = qScopeGuard([&] { grid->setMinimumWidth(qMax(m_designWidth, grid->widthForTexts())); });
+    RedrawPause pause(grid);
     grid->setDataSource(items);
     for (int row = 1; row <= items.recordCount(); ++row) {
         grid->setRow(row);

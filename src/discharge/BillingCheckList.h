@@ -20,6 +20,7 @@
 
 namespace db {
 class Batch;
+class Recordset;
 }
 
 class QGroupBox;
@@ -56,6 +57,16 @@ public:
     /// item 4 or 5 gives empty remarks its description. A failed read goes
     /// on to the caller; the grid keeps what it reached.
     void load(const QString &idNum);
+    /// The load in two steps, for a caller that asks the items with its own
+    /// questions in one trip: the grid laid out empty before the read (so a
+    /// read that fails leaves the layout; false, the grid disabled, where
+    /// the hospital does not let nurses keep the list), then the items as
+    /// askItems() answered them.
+    bool layOut();
+    void fill(const db::Recordset &items);
+    /// The question load() asks; none where the hospital does not let
+    /// nurses keep the list.
+    static bool askItems(db::Batch &batch, const QString &idNum);
     /// The nurse's click on the grid's current row: pending becomes checked,
     /// anything else pending; items 1 to 5 take their description out of the
     /// remarks or add it. Refused with a message once the order was sent.

@@ -7,6 +7,7 @@
 #include "lookups/CaseRateCatalogue.h"
 #include "lookups/CaseRateLookups.h"
 #include "lookups/frmPHICRVS.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
@@ -277,13 +278,27 @@ QStringList postedCodes(const std::vector<PostedOperation> *operations)
 
 // ---- Loading -------------------------------------------------------------
 
+void DiagnosisGrid::askStoredDiagnoses(db::Batch &batch, const QString &idNum)
+{
+    batch.call(QStringLiteral("STATION..Nurse_GetICDDiagnosis"), {idNum});
+    batch.add(modStart::CaseRateCatalogue::storedCodesQuestion(idNum));
+}
+
 void DiagnosisGrid::LoadICDDiagnoses()
+{
+    db::Batch batch(db::shared());
+    askStoredDiagnoses(batch, m_idNum);
+    const QList<db::Recordset> answers =
+        batch.answerEach({"stored diagnoses", "questions", QStringLiteral("STATION..Nurse_GetICDDiagnosis")});
+    LoadICDDiagnoses(answers.at(0), answers.at(1));
+}
+
+void DiagnosisGrid::LoadICDDiagnoses(const db::Recordset &stored, const db::Recordset &storedCodes)
 {
     ui::FlexGrid &grid = *m_parts.grid;
     m_catalogue.reset();
-    const db::Recordset stored =
-        db::shared().callProcedure(QStringLiteral("STATION..Nurse_GetICDDiagnosis"), {m_idNum});
-    m_loadStatements = 1;
+    m_storedCodes = storedCodes;
+    m_loadStatements = 2;
     const bool any = !stored.eof();
     if (!any) {
         setCase1Caption(false);
@@ -310,7 +325,8 @@ void DiagnosisGrid::LoadICDDiagnoses()
     for (const Line &line : lines())
         icdCodes << line.icd;
     // Kept for the posted operations, which go below with the same answers.
-    m_catalogue = std::make_unique<modStart::CaseRateCatalogue>(m_idNum, icdCodes, postedCodes(m_parts.postedOperations));
+    m_catalogue = std::make_unique<modStart::CaseRateCatalogue>(m_idNum, storedCodes, icdCodes,
+                                                                postedCodes(m_parts.postedOperations));
     modStart::CaseRateCatalogue &answers = *m_catalogue;
     m_loadStatements += answers.statements();
 
@@ -378,9 +394,13 @@ void DiagnosisGrid::AddPostedProcedures()
     if (!m_parts.postedOperations)
         return;
     const std::vector<PostedOperation> &posted = *m_parts.postedOperations;
+    // The load's answers serve once: a later call reads them anew.
     std::unique_ptr<modStart::CaseRateCatalogue> answers = std::move(m_catalogue);
+    const std::optional<db::Recordset> storedCodes = std::exchange(m_storedCodes, std::nullopt);
     if (!answers) {
-        answers = std::make_unique<modStart::CaseRateCatalogue>(m_idNum, QStringList{}, postedCodes(&posted));
+        answers = storedCodes ? std::make_unique<modStart::CaseRateCatalogue>(m_idNum, *storedCodes, QStringList{},
+                                                                              postedCodes(&posted))
+                              : std::make_unique<modStart::CaseRateCatalogue>(m_idNum, QStringList{}, postedCodes(&posted));
         m_loadStatements += answers->statements();
     }
 

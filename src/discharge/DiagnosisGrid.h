@@ -26,6 +26,7 @@
 #include "discharge/CaseRateOrderStore.h"
 #include "discharge/CaseRateTag.h"
 #include "discharge/frmSpecificDiagnosis.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/EntryLines.h"
 
 #include <QObject>
@@ -33,6 +34,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -48,6 +50,7 @@ class CaseRateCatalogue;
 }
 
 namespace db {
+class Batch;
 class Recordset;
 }
 
@@ -146,8 +149,14 @@ public:
 
     // ---- Loading. Each raises db::DbError when the database fails.
     /// The admission's stored diagnoses, with their stored details; at
-    /// least nine data rows.
+    /// least nine data rows. Asks the stored rows in one trip, and what
+    /// their codes name in one more.
     void LoadICDDiagnoses();
+    /// The questions of the stored rows, for a caller that asks them with
+    /// its own in one trip: two answers, in order, for the load below.
+    static void askStoredDiagnoses(db::Batch &batch, const QString &idNum);
+    /// The load from the stored rows as askStoredDiagnoses() answered them.
+    void LoadICDDiagnoses(const db::Recordset &diagnoses, const db::Recordset &storedCodes);
     /// The posted operations not yet on a row, from the first row without
     /// an ICD code, with their stored tags.
     void AddPostedProcedures();
@@ -252,6 +261,9 @@ private:
     int m_loadStatements = 0;
     /// The load's answers, kept from the diagnoses to the posted operations.
     std::unique_ptr<modStart::CaseRateCatalogue> m_catalogue;
+    /// The admission's stored codes as the load read them, for the posted
+    /// operations' answers when no diagnosis needed the catalogue.
+    std::optional<db::Recordset> m_storedCodes;
 };
 
 /// A fee as the grid shows it ("#,###"): thousands separated, no decimals,

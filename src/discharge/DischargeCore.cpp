@@ -2,6 +2,8 @@
 
 #include "components/clsPatientSearch.h"
 #include "lookups/modStartAccountChecks.h"
+#include "lookups/LookupValues.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SaveRun.h"
@@ -14,6 +16,8 @@
 #include "startup/modUserChecks.h"
 
 #include <QLocale>
+
+#include <optional>
 
 namespace discharge {
 
@@ -43,43 +47,106 @@ clsAdmission *admissionOf(const PatientInWork &patient)
     return search.ValidateAdmission(idNum) ? &search.Admission() : nullptr;
 }
 
-/// The admission's DAMA/HAMA reason; an empty one clears it.
-void SaveHAMAReason(db::Connection &connection, const QString &idNum, const QString &reason)
+/// The hospital's code for a hospital's name, as the transfer keeps it.
+db::Sql hospitalIdQuestion(const QString &hospitalName)
 {
-    connection.execute(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set HAMAReason = ? Where IDNum = ?;"),
-                       {reason.trimmed(), idNum.trimmed()});
+    return db::Sql(QStringLiteral("SELECT HospitalID FROM BUILD_FILE..tbCoHospital WHERE HospitalName = ?"),
+                   {hospitalName.trimmed()});
 }
 
-/// The admission's reason for transfer and the hospital it went to (the
-/// workspace's discharge knows it as the transfer's referral); empty texts
-/// clear them.
-void SaveTransferDetails(db::Connection &connection, const QString &idNum, const QString &reason,
-                         const QString &hospitalName)
+QString hospitalIdOf(const db::Recordset &row)
 {
-    const QString hospitalId = GetHospitalID(hospitalName);
-    connection.execute(
-        QStringLiteral("Update PATIENT_DATA..tbPatient Set ReasonReferredTo = ?, ReferredTo = ?, HospID = ? Where IDNum = ?;"),
-        {reason.trimmed(), hospitalName, hospitalId.trimmed(), idNum.trimmed()});
+    return row.eof() ? QString() : row.text(QStringLiteral("HospitalID"));
 }
 
-/// The reason records that fit the disposition, the others cleared; a
-/// failure here undoes the whole save. A code written "05" is DAMA/HAMA as
-/// "5" is.
-void saveReasons(db::Connection &connection, const QString &idNum, const QString &disposition,
-                 const DischargeChoice &choice)
+/// The reason records that fit the disposition, the others cleared. A code
+/// written "05" is DAMA/HAMA as "5" is.
+struct Reasons
+{
+    QString hamaReason;
+    QString transferReason;
+    QString transferredTo;
+    /// The DAMA/HAMA reason is written before the transfer's.
+    bool hamaFirst = false;
+};
+
+Reasons reasonsFor(const QString &disposition, const DischargeChoice &choice)
 {
     bool isNumber = false;
     const int code = disposition.trimmed().toInt(&isNumber);
+    Reasons reasons;
     if (isNumber && code == kDamaHama.toInt()) {
-        SaveTransferDetails(connection, idNum, QString(), QString());
-        SaveHAMAReason(connection, idNum, choice.reason);
+        reasons.hamaReason = choice.reason;
     } else if (isNumber && code == kTransferred.toInt()) {
-        SaveHAMAReason(connection, idNum, QString());
-        SaveTransferDetails(connection, idNum, choice.reason, choice.transferredTo);
-    } else {
-        SaveTransferDetails(connection, idNum, QString(), QString());
-        SaveHAMAReason(connection, idNum, QString());
+        reasons.hamaFirst = true;
+        reasons.transferReason = choice.reason;
+        reasons.transferredTo = choice.transferredTo;
     }
+    return reasons;
+}
+
+/// The reasons' writes: the admission's DAMA/HAMA reason, and its reason
+/// for transfer with the hospital it went to (the workspace's discharge
+/// knows it as the transfer's referral); empty texts clear them.
+void addReasons(db::Batch &batch, const QString &idNum, const Reasons &reasons, const QString &hospitalId)
+{
+    const auto hama = [&] {
+        batch.add(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set HAMAReason = ? Where IDNum = ?;"),
+                  {reasons.hamaReason.trimmed(), idNum.trimmed()});
+    };
+    const auto transfer = [&] {
+        batch.add(QStringLiteral("Update PATIENT_DATA..tbPatient Set ReasonReferredTo = ?, ReferredTo = ?, HospID = ? "
+                                 "Where IDNum = ?;"),
+                  {reasons.transferReason.trimmed(), reasons.transferredTo, hospitalId.trimmed(), idNum.trimmed()});
+    };
+    if (reasons.hamaFirst) {
+        hama();
+        transfer();
+    } else {
+        transfer();
+        hama();
+    }
+}
+
+/// The server's clock as the discharge's reads asked it.
+QDateTime serverDateOf(const db::Recordset &row)
+{
+    const QDateTime now = lookups::toDateTime(row.field(QStringLiteral("Tdate")));
+    if (!now.isValid())
+        throw db::DbError(QStringLiteral("The server did not give its date and time."), QStringLiteral("GetServerDate"));
+    return now;
+}
+
+/// What a discharge's writes take from the database, read in one trip
+/// inside its save: the server's date for the account's closing, and the
+/// code of the hospital a transfer went to.
+struct DischargeReads
+{
+    std::optional<Reasons> reasons;
+    QString hospitalId;
+};
+
+DischargeReads readForDischarge(db::Connection &connection, bool closeAccount, const QString &disposition,
+                                const DischargeChoice &choice)
+{
+    DischargeReads read;
+    db::Batch reads(connection);
+    if (closeAccount)
+        reads.add(QStringLiteral("select GETDATE() AS Tdate"));
+    if (choice.recordReasons) {
+        read.reasons = reasonsFor(disposition, choice);
+        reads.add(hospitalIdQuestion(read.reasons->transferredTo));
+    }
+    if (reads.isEmpty())
+        return read;
+    const QList<db::Recordset> answers =
+        reads.answerEach({"discharge's reads", "questions", QStringLiteral("BUILD_FILE..tbCoHospital")});
+    qsizetype next = 0;
+    if (closeAccount)
+        modStart::ServerDate = serverDateOf(answers.at(next++));
+    if (read.reasons)
+        read.hospitalId = hospitalIdOf(answers.at(next++));
+    return read;
 }
 
 } // namespace
@@ -96,6 +163,10 @@ bool dischargedAlready(clsAdmission &admission)
     return discharged.isValid() && discharged != QDateTime(QDate(1899, 12, 30), QTime(0, 0));
 }
 
+/// The words of the discharge's re-check: the admission no longer in the
+/// ward. Never shown: the save reads the admission again and tells why.
+const QString kNotInWard = QStringLiteral("The admission is no longer in the ward.");
+
 } // namespace
 
 DischargeRecorded recordDischarge(const PatientInWork &patient, const DischargeChoice &choice)
@@ -104,33 +175,42 @@ DischargeRecorded recordDischarge(const PatientInWork &patient, const DischargeC
     if (!admission)
         return DischargeRecorded::NotRecorded;
     // The component takes its values as the form's boxes held them.
-    QString date = QLocale::c().toString(choice.date, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
-    QString result = choice.resultCode;
-    QString disposition = choice.dispositionCode;
-    QString attending = choice.doctorCode.value_or(admission->AttendingDoctor1().Code);
+    const QString date = QLocale::c().toString(choice.date, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
     const QString room = choice.room.value_or(patient.RoomID);
     const QString idNum = patient.IdNum.trimmed();
 
     db::Connection &connection = db::shared();
+    // The save is its reads in one trip and its writes in one more: the
+    // discharge (re-checked as it is written), the freed bed, the
+    // diagnosis, the account's closing and the reasons.
     return db::runSave(connection, QStringLiteral("discharge.recordDischarge"), [&](db::Transaction &transaction) {
-        if (!admission->DischargePatient(patient.IdNum, date, result, disposition, choice.nurse.trimmed(), room, attending)) {
+        const auto notRecorded = [&] {
             const bool already = dischargedAlready(*admission);
             transaction.rollback();
             return already ? DischargeRecorded::AlreadyDischarged : DischargeRecorded::NotRecorded;
-        }
-        // The diagnosis and the account's closing go in one trip.
+        };
         db::Batch writes(connection);
+        if (!clsAdmission::addDischarge(writes, patient.IdNum, date, choice.resultCode, choice.dispositionCode,
+                                        choice.nurse.trimmed(), room, kNotInWard))
+            return notRecorded();
+        const DischargeReads read = readForDischarge(connection, choice.closeAccount, choice.dispositionCode, choice);
         writes.add(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set FinalDiagnosis = ? Where IDNum = ?;"),
                    {choice.finalDiagnosis.trimmed(), idNum});
-        if (choice.closeAccount) {
-            // The account closes at discharge; a date billing set stays.
-            modStart::GetServerDate();
+        // The account closes at discharge; a date billing set stays.
+        if (choice.closeAccount)
             writes.add(QStringLiteral("Update PATIENT_DATA..tbPatient Set BillingDate = ? Where IDNum = ? And BillingDate Is Null;"),
                        {modStart::ServerDate, idNum});
+        if (read.reasons)
+            addReasons(writes, idNum, *read.reasons, read.hospitalId);
+        // The batch is sent from a copy: its checks stay to tell a refusal.
+        db::Batch sent = writes;
+        try {
+            sent.run();
+        } catch (const db::DbError &error) {
+            if (!writes.refusalOf(error))
+                throw;
+            return notRecorded();
         }
-        writes.run();
-        if (choice.recordReasons)
-            saveReasons(connection, idNum, disposition, choice);
         return DischargeRecorded::Recorded;
     });
 }
@@ -148,12 +228,15 @@ void recordDischargeInformation(const PatientInWork &patient, const DischargeCho
     const QString idNum = patient.IdNum.trimmed();
     db::Connection &connection = db::shared();
     db::runSave(connection, QStringLiteral("discharge.recordDischargeInformation"), [&] {
-        connection.execute(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set FinalDiagnosis = ? Where IDNum = ?;"),
-                           {choice.finalDiagnosis.trimmed(), idNum});
-        connection.execute(QStringLiteral("Update PATIENT_DATA..tbPatient Set DispositionID = ?, ResultID = ? Where IDNum = ?;"),
-                           {choice.dispositionCode, choice.resultCode, idNum});
-        if (choice.recordReasons)
-            saveReasons(connection, idNum, choice.dispositionCode, choice);
+        const DischargeReads read = readForDischarge(connection, false, choice.dispositionCode, choice);
+        db::Batch writes(connection);
+        writes.add(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set FinalDiagnosis = ? Where IDNum = ?;"),
+                   {choice.finalDiagnosis.trimmed(), idNum});
+        writes.add(QStringLiteral("Update PATIENT_DATA..tbPatient Set DispositionID = ?, ResultID = ? Where IDNum = ?;"),
+                   {choice.dispositionCode, choice.resultCode, idNum});
+        if (read.reasons)
+            addReasons(writes, idNum, *read.reasons, read.hospitalId);
+        writes.run();
     });
 }
 
@@ -184,9 +267,7 @@ QString GetTransferredTo(const QString &idNum)
 
 QString GetHospitalID(const QString &hospitalName)
 {
-    const db::Recordset row = db::shared().query(
-        QStringLiteral("SELECT HospitalID FROM BUILD_FILE..tbCoHospital WHERE HospitalName = ?"), {hospitalName.trimmed()});
-    return row.eof() ? QString() : row.text(QStringLiteral("HospitalID"));
+    return hospitalIdOf(db::shared().query(hospitalIdQuestion(hospitalName)));
 }
 
 bool OneDayStayAllows(const PatientInWork &patient, const QString &resultCode, const QString &dispositionCode,

@@ -5,6 +5,7 @@
 #include "components/clscurrentuser.h"
 #include "discharge/frmPatientProblemMultiple.h"
 #include "lookups/LookupValues.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Controls.h"
@@ -100,8 +101,16 @@ bool StoredNotice::namesOperation() const
 
 std::optional<StoredNotice> readStoredNotice(const QString &idNum)
 {
-    const db::Recordset row =
-        db::shared().callProcedure(QStringLiteral("STATION..Nurse_CheckDcrNotice"), {idNum.trimmed()});
+    return storedNoticeOf(db::shared().callProcedure(QStringLiteral("STATION..Nurse_CheckDcrNotice"), {idNum.trimmed()}));
+}
+
+void askStoredNotice(db::Batch &batch, const QString &idNum)
+{
+    batch.call(QStringLiteral("STATION..Nurse_CheckDcrNotice"), {idNum.trimmed()});
+}
+
+std::optional<StoredNotice> storedNoticeOf(const db::Recordset &row)
+{
     if (row.eof())
         return std::nullopt;
     StoredNotice notice;

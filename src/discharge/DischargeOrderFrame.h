@@ -23,6 +23,11 @@ class QPushButton;
 class QTimer;
 class QWidget;
 
+namespace db {
+class Batch;
+class Recordset;
+}
+
 namespace ui {
 class DatePicker;
 class Form;
@@ -86,6 +91,10 @@ bool namesOperation(const QString &procedures);
 
 /// The admission's stored notice; none for a new order.
 std::optional<StoredNotice> readStoredNotice(const QString &idNum);
+/// The question readStoredNotice() asks, for a caller that asks it with its
+/// own in one trip, and the notice from its answer.
+void askStoredNotice(db::Batch &batch, const QString &idNum);
+std::optional<StoredNotice> storedNoticeOf(const db::Recordset &row);
 
 /// What a status letter does to one button.
 enum class ButtonLock { Keep, Enable, Disable };

@@ -4,6 +4,7 @@
 #include "discharge/DiagnosisGrid.h"
 
 #include "lookups/DoctorRoles.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
@@ -203,9 +204,15 @@ void frmHBPSCaseRate::buildControls()
     mshflxPF->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     cmdResetDoctors = ui::make<QPushButton>(this, "cmdResetDoctors", QStringLiteral("Reset"));
     const char *const roles[] = {"Anesthesiologist", "Physician", "Surgeon", "Cardiologist", "Referral"};
+    // The five legends' colours come in one trip.
+    db::Batch colors(db::shared());
+    for (const char *role : roles)
+        colors.add(lookups::roleColorQuestion(QLatin1String(role)));
+    const QList<db::Recordset> roleColors =
+        colors.answerEach({"doctor roles", "roles", QStringLiteral("STATION..tbPHICDxRole")});
     for (int i = 0; i < 5; ++i) {
         lblRoles[i] = ui::make<QLabel>(this, QStringLiteral("lblRoles(%1)").arg(i), QLatin1String(roles[i]));
-        const qint64 color = lookups::roleColor(QLatin1String(roles[i]));
+        const qint64 color = lookups::roleColorOf(roleColors.at(i));
         lblRoles[i]->setStyleSheet(QStringLiteral("color: %1;").arg(orderColor(color).name()));
     }
     Label5 = ui::make<QLabel>(this, "Label5", QStringLiteral("All amounts must be VAT-inclusive."));

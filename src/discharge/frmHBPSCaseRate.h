@@ -25,6 +25,7 @@
 #include "discharge/CaseRateOrderStore.h"
 #include "discharge/DischargeOrderFrame.h"
 #include "discharge/DischargeOrderSteps.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 #include "startup/PatientInWork.h"
@@ -33,6 +34,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QButtonGroup;
@@ -46,6 +48,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+
+namespace db {
+class Batch;
+}
 
 namespace ui {
 class FlexGrid;
@@ -274,9 +280,10 @@ public:
     /// the row coloured for his role unless he was listed already.
     void SearchDoctorByRole(const QString &role = {}, const QString &searchKey = {});
     /// Fills the fee lists: the stored lists as stored, or else the
-    /// admission's doctors and consultants without amounts. A failed read is
-    /// reported and the order is not read whole (readWhole()): the lists keep
-    /// what they reached, and Save and Send stay shut.
+    /// admission's doctors and consultants without amounts, read in one
+    /// trip. A failed read is reported and the order is not read whole
+    /// (readWhole()): the lists stay as they were, and Save and Send stay
+    /// shut.
     void LoadProfessionalFees();
     /// The lines of a fee list: the other doctors (mshflxPF), the case rate 1
     /// (flxCaseRate1Dr) or the case rate 2 doctors (flxCaseRate2Dr).
@@ -390,13 +397,9 @@ private:
 
     // The loaders of the fee lists, the checklist and the roles; the load
     // calls them in their places.
-    /// The fee lists from the stored rows or from the admission; errors
-    /// pass to the caller.
+    /// The fee lists from the stored rows or from the admission, read in
+    /// one trip; errors pass to the caller.
     void loadFeeLists();
-    /// The admission has fee lists stored (changes a Reset would delete).
-    bool hasStoredFeeLists();
-    void loadStoredFeeLists();
-    void loadAdmissionDoctors();
     /// A doctor the admission names, with the list he opens in.
     struct AdmissionDoctor
     {
@@ -404,16 +407,34 @@ private:
         QString name;
         bool caseRate1 = false;
     };
-    /// The admission's doctors in their listing order; errors pass to the
-    /// caller.
-    std::vector<AdmissionDoctor> readAdmissionDoctors();
+    /// What the fee lists are built from: whether the admission has lists
+    /// stored (changes a Reset would delete), the stored lists with their
+    /// grids, the admission's doctors in their listing order and its
+    /// additional doctors.
+    struct FeeListSources
+    {
+        bool stored = false;
+        std::vector<std::pair<ui::FlexGrid *, db::Recordset>> storedLists;
+        std::vector<AdmissionDoctor> doctors;
+        std::vector<AdmissionDoctor> additional;
+    };
+    /// Adds the questions of the fee lists' sources to a caller's batch,
+    /// which asks them in one trip with its own; answers how many it added.
+    /// Without `storedLists` the stored lists themselves are not asked
+    /// (Reset needs only whether there are any).
+    int askFeeListSources(db::Batch &batch, bool storedLists = true);
+    /// The sources from the answers of askFeeListSources(), from `first` on.
+    FeeListSources feeListSourcesOf(const QList<db::Recordset> &answers, qsizetype first, bool storedLists = true);
+    /// The sources read alone, in one trip; errors pass to the caller.
+    FeeListSources readFeeListSources(bool storedLists = true);
+    /// The fee lists shown from their sources.
+    void showFeeLists(const FeeListSources &sources);
+    void showStoredFeeLists(const FeeListSources &sources);
+    std::vector<AdmissionDoctor> admissionDoctorsOf(const db::Recordset &row) const;
+    QStringList admissionDoctorColumns() const;
     void addAdmissionDoctors(const std::vector<AdmissionDoctor> &doctors);
-    /// The admission's additional doctors; errors pass to the caller.
-    std::vector<AdmissionDoctor> readAdditionalDoctors();
     void AddDoctorToFeeGrid(const QString &code, const QString &name, dischargeOrder::FeeList &list, int kind);
-    void LoadAdditionalDoctors();
     void AppendAdditionalDoctor(const QString &code, const QString &name);
-    void LoadBillingCheckList();
     void LoadPHICDxRoles();
     void connectFeeHandlers();
     void connectOrderHandlers();
@@ -449,7 +470,23 @@ private:
     /// fee the hospital takes whole.
     int amountColumnTwips() const;
     void layOutDiagnosisGrid(bool descriptionLayout);
-    void LoadPostedProcedures();
+    /// What the order's opening reads of the admission, asked in one trip:
+    /// the fee lists' sources, the posted operations, the stored diagnoses,
+    /// the stored notice with the admission's final diagnosis, and the
+    /// billing checklist, each where the hospital's settings show it.
+    struct OpeningReads
+    {
+        std::optional<FeeListSources> fees;
+        std::optional<db::Recordset> postedOperations;
+        std::optional<std::pair<db::Recordset, db::Recordset>> diagnoses;
+        db::Recordset notice;
+        db::Recordset history;
+        std::optional<db::Recordset> checkList;
+    };
+    OpeningReads readOpening(bool zorv);
+    /// Applies a stored notice as Check_Notice() does, with the admission's
+    /// final diagnosis for an admission without one.
+    bool showNotice(const std::optional<dischargeOrder::StoredNotice> &notice, const db::Recordset &history);
     /// Whether the user who opened the order is a doctor.
     bool openedByDoctor() const;
     void PlaceICDSearchButtons();

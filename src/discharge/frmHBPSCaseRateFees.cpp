@@ -18,6 +18,7 @@
 #include "lookups/EntryChecks.h"
 #include "lookups/StandInFunctions.h"
 #include "lookups/frmSearchDx.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SaveRun.h"
 #include "platform/ui/Controls.h"
@@ -263,26 +264,91 @@ void frmHBPSCaseRate::LoadProfessionalFees()
     m_readWhole->read([this] { loadFeeLists(); }, [](const std::exception &error) { modStart::ShowError(error); });
 }
 
-bool frmHBPSCaseRate::hasStoredFeeLists()
+int frmHBPSCaseRate::askFeeListSources(db::Batch &batch, bool storedLists)
 {
-    return !db::shared().query(QStringLiteral("SELECT 1 FROM STATION..tbNurseProfFees WHERE Idnum = ?"), {IdNum()}).eof();
+    const int before = batch.size();
+    batch.add(QStringLiteral("SELECT 1 FROM STATION..tbNurseProfFees WHERE Idnum = ?"), {IdNum()});
+    if (storedLists && !modStart::Parameters().HideCaseRateOptions()) {
+        for (const char *caseType : {"", "1", "2"})
+            batch.add(QStringLiteral("SELECT DoctorID as [Doctor's ID], DoctorName as [Doctor's Name], PF as Amount "
+                                     "FROM STATION..TBNURSEPROFFEES WHERE IDNUM = ? and isnull(casetype,'') = ? "
+                                     "ORDER BY ORDERNUMBER ASC"),
+                      {IdNum(), QLatin1String(caseType)});
+    } else if (storedLists) {
+        // One list for every doctor: the stored rows of every case type, in
+        // their order; hospital ZORV also shows each doctor's stored role.
+        batch.add(zorv() ? QStringLiteral("SELECT PF.DoctorID as [Doctor's ID], PF.DoctorName as [Doctor's Name], PF.PF as Amount,"
+                                          "isnull(R.Role,'') as Role FROM STATION..tbNurseProfFees PF "
+                                          "LEFT OUTER JOIN STATION..tbPHICDxRole R ON R.RoleID = PF.RoleID "
+                                          "WHERE PF.IDNum = ? ORDER BY PF.OrderNumber ASC")
+                         : QStringLiteral("SELECT DoctorID as [Doctor's ID], DoctorName as [Doctor's Name], PF as Amount "
+                                          "FROM STATION..tbNurseProfFees WHERE IDNum = ? ORDER BY OrderNumber ASC"),
+                  {IdNum()});
+    }
+    // One read of the admission's row, every name from the database.
+    QStringList items;
+    for (const QString &column : admissionDoctorColumns())
+        items << QStringLiteral("P.%1 AS %1, Build_File.dbo.fn_GetDoctorsName (P.%1) AS %1Name").arg(column);
+    lookups::registerStandInFunctions();
+    batch.add(QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) +
+                  QStringLiteral(" FROM Patient_Data..tbpatient P WHERE P.IDNum = ?"),
+              {IdNum()});
+    if (!zorv())
+        batch.call(QStringLiteral("STATION..sp_Get_Patient_AdditionalDoctors"), {IdNum()});
+    return batch.size() - before;
+}
+
+frmHBPSCaseRate::FeeListSources frmHBPSCaseRate::feeListSourcesOf(const QList<db::Recordset> &answers, qsizetype first,
+                                                                   bool storedLists)
+{
+    FeeListSources sources;
+    qsizetype next = first;
+    sources.stored = !answers.at(next++).eof();
+    if (storedLists && !modStart::Parameters().HideCaseRateOptions()) {
+        for (ui::FlexGrid *grid : {mshflxPF, flxCaseRate1Dr, flxCaseRate2Dr})
+            sources.storedLists.emplace_back(grid, answers.at(next++));
+    } else if (storedLists) {
+        sources.storedLists.emplace_back(mshflxPF, answers.at(next++));
+    }
+    sources.doctors = admissionDoctorsOf(answers.at(next++));
+    if (!zorv()) {
+        for (db::Recordset rows = answers.at(next++); !rows.eof(); rows.moveNext())
+            sources.additional.push_back({rows.text(QStringLiteral("ID")), rows.text(QStringLiteral("Name")), false});
+    }
+    return sources;
+}
+
+frmHBPSCaseRate::FeeListSources frmHBPSCaseRate::readFeeListSources(bool storedLists)
+{
+    db::Batch batch(db::shared());
+    askFeeListSources(batch, storedLists);
+    return feeListSourcesOf(
+        batch.answerEach({"professional fees", "questions", QStringLiteral("STATION..tbNurseProfFees")}), 0, storedLists);
 }
 
 void frmHBPSCaseRate::loadFeeLists()
 {
-    if (hasStoredFeeLists())
-        loadStoredFeeLists();
-    else
-        loadAdmissionDoctors();
+    showFeeLists(readFeeListSources());
 }
 
-void frmHBPSCaseRate::loadStoredFeeLists()
+void frmHBPSCaseRate::showFeeLists(const FeeListSources &sources)
+{
+    if (sources.stored) {
+        showStoredFeeLists(sources);
+        return;
+    }
+    addAdmissionDoctors(sources.doctors);
+    for (const AdmissionDoctor &doctor : sources.additional)
+        AppendAdditionalDoctor(doctor.code, doctor.name);
+}
+
+void frmHBPSCaseRate::showStoredFeeLists(const FeeListSources &sources)
 {
     const bool singleGrid = modStart::Parameters().HideCaseRateOptions();
     const bool roleColors = singleGrid && modStart::Parameters().ShowDoctorRoles();
-    const auto show = [&](ui::FlexGrid *grid, const db::Recordset &rows) {
+    for (const auto &[grid, rows] : sources.storedLists) {
         if (rows.eof())
-            return;
+            continue;
         FeeList &list = fees(grid);
         list.showStored(rows);
         // The other doctors' list keeps its hidden role column whatever the
@@ -301,40 +367,10 @@ void frmHBPSCaseRate::loadStoredFeeLists()
             else if (lines[std::size_t(r - 1)].doctorId == modStart::AttendingDoctorCode)
                 colorRow(grid, r, kAttendingColor);
         }
-    };
-    db::Connection &connection = db::shared();
-    if (!singleGrid) {
-        const std::pair<ui::FlexGrid *, const char *> lists[] = {
-            {mshflxPF, ""}, {flxCaseRate1Dr, "1"}, {flxCaseRate2Dr, "2"}};
-        for (const auto &[grid, caseType] : lists) {
-            show(grid, connection.query(
-                           QStringLiteral("SELECT DoctorID as [Doctor's ID], DoctorName as [Doctor's Name], PF as Amount "
-                                          "FROM STATION..TBNURSEPROFFEES WHERE IDNUM = ? and isnull(casetype,'') = ? "
-                                          "ORDER BY ORDERNUMBER ASC"),
-                           {IdNum(), QLatin1String(caseType)}));
-        }
-        return;
     }
-    // One list for every doctor: the stored rows of every case type, in
-    // their order; hospital ZORV also shows each doctor's stored role.
-    const QString statement =
-        zorv() ? QStringLiteral("SELECT PF.DoctorID as [Doctor's ID], PF.DoctorName as [Doctor's Name], PF.PF as Amount,"
-                                "isnull(R.Role,'') as Role FROM STATION..tbNurseProfFees PF "
-                                "LEFT OUTER JOIN STATION..tbPHICDxRole R ON R.RoleID = PF.RoleID "
-                                "WHERE PF.IDNum = ? ORDER BY PF.OrderNumber ASC")
-               : QStringLiteral("SELECT DoctorID as [Doctor's ID], DoctorName as [Doctor's Name], PF as Amount "
-                                "FROM STATION..tbNurseProfFees WHERE IDNum = ? ORDER BY OrderNumber ASC");
-    show(mshflxPF, connection.query(statement, {IdNum()}));
 }
 
-void frmHBPSCaseRate::loadAdmissionDoctors()
-{
-    addAdmissionDoctors(readAdmissionDoctors());
-    if (!zorv())
-        LoadAdditionalDoctors();
-}
-
-std::vector<frmHBPSCaseRate::AdmissionDoctor> frmHBPSCaseRate::readAdmissionDoctors()
+QStringList frmHBPSCaseRate::admissionDoctorColumns() const
 {
     const clsParameters &settings = modStart::Parameters();
     const bool referrals = settings.HBPSMoreThan5Dr() && modStart::ClientName == QLatin1String("TARVOD");
@@ -348,19 +384,16 @@ std::vector<frmHBPSCaseRate::AdmissionDoctor> frmHBPSCaseRate::readAdmissionDoct
     columns << QStringLiteral("AdmittingDr");
     if (!referrals)
         columns << QStringLiteral("ReferringDr");
+    return columns;
+}
 
-    // One read of the admission's row, every name from the database.
-    QStringList items;
-    for (const QString &column : columns)
-        items << QStringLiteral("P.%1 AS %1, Build_File.dbo.fn_GetDoctorsName (P.%1) AS %1Name").arg(column);
-    lookups::registerStandInFunctions();
-    const db::Recordset row = db::shared().query(QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) +
-                                                     QStringLiteral(" FROM Patient_Data..tbpatient P WHERE P.IDNum = ?"),
-                                                 {IdNum()});
+std::vector<frmHBPSCaseRate::AdmissionDoctor> frmHBPSCaseRate::admissionDoctorsOf(const db::Recordset &row) const
+{
     std::vector<AdmissionDoctor> doctors;
     if (row.eof())
         return doctors;
-    const bool singleGrid = settings.HideCaseRateOptions();
+    const QStringList columns = admissionDoctorColumns();
+    const bool singleGrid = modStart::Parameters().HideCaseRateOptions();
     for (int i = 0; i < columns.size(); ++i) {
         const QString code = row.text(columns[i]);
         if (code.isEmpty())
@@ -411,29 +444,6 @@ void frmHBPSCaseRate::AddDoctorToFeeGrid(const QString &code, const QString &nam
     grid->setCol(kDoctorCol);
 }
 
-void frmHBPSCaseRate::LoadAdditionalDoctors()
-{
-    // Only the order's opening lands here: the lists keep the admission's
-    // doctors and the rest of the order loads, its Save shut over a list
-    // that lacks the doctors not read.
-    m_readWhole->read(
-        [this] {
-            for (const AdmissionDoctor &doctor : readAdditionalDoctors())
-                AppendAdditionalDoctor(doctor.code, doctor.name);
-        },
-        [](const std::exception &error) { modStart::ShowError(error); });
-}
-
-std::vector<frmHBPSCaseRate::AdmissionDoctor> frmHBPSCaseRate::readAdditionalDoctors()
-{
-    std::vector<AdmissionDoctor> doctors;
-    for (db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..sp_Get_Patient_AdditionalDoctors"),
-                                                          {IdNum()});
-         !rows.eof(); rows.moveNext())
-        doctors.push_back({rows.text(QStringLiteral("ID")), rows.text(QStringLiteral("Name")), false});
-    return doctors;
-}
-
 void frmHBPSCaseRate::AppendAdditionalDoctor(const QString &code, const QString &name)
 {
     mshflxPF->setRows(mshflxPF->Rows() + 1);
@@ -465,36 +475,36 @@ void frmHBPSCaseRate::cmdResetDoctors_Click()
         dischargeOrder::refuseSentOrder();
         return;
     }
+    // The doctors the list is built from again are read with the question
+    // whether lists are stored, in one trip before it: a read that fails
+    // stops the reset with nothing deleted, and no message waits on the
+    // nurse while the deletion holds its locks.
+    const FeeListSources sources = readFeeListSources(false);
     // The stored lists and whatever is typed in the window go: asked only
     // when there is either to lose, Enter keeping them.
     const QString question = QStringLiteral("Previous changes on list of professional fees will be deleted.");
-    if (hasStoredFeeLists() ? ui::MsgBox(question, ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2,
-                                         QStringLiteral("Confirmation"))
-                                  != ui::vbYes
-                            : !mayDrop(question, QStringLiteral("Confirmation")))
+    if (sources.stored ? ui::MsgBox(question, ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2,
+                                    QStringLiteral("Confirmation"))
+                             != ui::vbYes
+                       : !mayDrop(question, QStringLiteral("Confirmation")))
         return;
-    // The doctors the list is built from again are read before the stored
-    // lists go: a read that fails stops the reset with nothing deleted, and
-    // no message waits on the nurse while the deletion holds its locks.
-    const std::vector<AdmissionDoctor> doctors = readAdmissionDoctors();
-    const std::vector<AdmissionDoctor> additional = zorv() ? std::vector<AdmissionDoctor>{} : readAdditionalDoctors();
     // A failed deletion is told by the boundary; the lists on the screen
-    // stay as they are.
+    // stay as they are. The stored lists go only with their log line, both
+    // in one trip.
     db::Connection &connection = db::shared();
-    db::runSave(connection, QStringLiteral("frmHBPSCaseRate.cmdResetDoctors_Click"), [&] {
-        connection.execute(QStringLiteral("DELETE Station..tbNurseProfFees WHERE IDNum = ?"), {IdNum()});
-        // Inside the transaction: the stored lists go only with their log line.
-        modStart::WriteStationLogWithSave(IdNum(), QStringLiteral("Reset doctors"),
-                                          modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString(),
-                                          modStart::StationID);
-    });
+    db::Batch reset(connection);
+    reset.add(QStringLiteral("DELETE Station..tbNurseProfFees WHERE IDNum = ?"), {IdNum()});
+    reset.add(modStart::StationLogRow(IdNum(), QStringLiteral("Reset doctors"),
+                                      modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString(),
+                                      modStart::StationID));
+    db::runSave(connection, QStringLiteral("frmHBPSCaseRate.cmdResetDoctors_Click"), reset);
     m_otherFees->layOut(true);
     PositionEntryBox(kDoctorCol, 1, *m_otherFees, txtEntry);
     // No box stays over a cell whose list is built anew.
     for (QLineEdit *box : {txtEntry, txtCase1Dr, txtCase2Dr})
         box->hide();
-    addAdmissionDoctors(doctors);
-    for (const AdmissionDoctor &doctor : additional)
+    addAdmissionDoctors(sources.doctors);
+    for (const AdmissionDoctor &doctor : sources.additional)
         AppendAdditionalDoctor(doctor.code, doctor.name);
     ui::MsgBox(QStringLiteral("Successfully reset list of professional fees."), ui::vbInformation,
                QStringLiteral("Notification"));
@@ -917,12 +927,32 @@ void frmHBPSCaseRate::LoadPHICDxRoles()
 {
     try {
         const QStringList roles = lookups::activeRoles();
+        // The colours of the roles shown come in one trip; a role whose
+        // colour cannot be read shows in black, told as GetRoleColor tells it.
+        db::Batch colors(db::shared());
+        for (int i = 0; i < roles.size() && i < int(lblRoles.size()); ++i)
+            colors.add(lookups::roleColorQuestion(roles[i]));
+        QList<db::Recordset> answers;
+        if (!colors.isEmpty()) {
+            try {
+                answers = colors.answerEach({"doctor roles", "roles", QStringLiteral("STATION..tbPHICDxRole")});
+            } catch (const std::exception &error) {
+                modStart::ShowError(error);
+            }
+        }
         for (int i = 0; i < roles.size(); ++i) {
             mnuRoles->load(i, roles[i]);
             if (i < int(lblRoles.size())) {
+                qint32 color = 0;
+                if (i < answers.size()) {
+                    try {
+                        color = lookups::roleColorOf(answers.at(i));
+                    } catch (const std::exception &error) {
+                        modStart::ShowError(error);
+                    }
+                }
                 lblRoles[i]->setText(roles[i]);
-                lblRoles[i]->setStyleSheet(
-                    QStringLiteral("color: %1;").arg(dischargeOrder::orderColor(GetRoleColor(roles[i])).name()));
+                lblRoles[i]->setStyleSheet(QStringLiteral("color: %1;").arg(dischargeOrder::orderColor(color).name()));
                 lblRoles[i]->show();
             }
         }
@@ -1075,13 +1105,6 @@ void frmHBPSCaseRate::txtOperation_KeyPress(int &KeyAscii)
 }
 
 // ---- The billing checklist ------------------------------------------------------
-
-void frmHBPSCaseRate::LoadBillingCheckList()
-{
-    // The send writes the checked items back in place of the stored ones:
-    // a list not read keeps Send shut, and the rest of the order loads.
-    m_readWhole->read([this] { m_checkList->load(IdNum()); }, [](const std::exception &error) { modStart::ShowError(error); });
-}
 
 void frmHBPSCaseRate::mshFlexCheckList_Click()
 {

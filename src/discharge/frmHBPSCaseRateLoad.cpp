@@ -13,6 +13,7 @@
 #include "lookups/LookupValues.h"
 #include "lookups/modStartPharmacyChecks.h"
 #include "lookups/modStartDischargeChecks.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Convert.h"
@@ -205,6 +206,56 @@ void frmHBPSCaseRate::Form_Load()
     QTimer::singleShot(0, this, [this] { positionICDSearchButtons(); });
 }
 
+namespace {
+
+/// The admission's final diagnosis, shown when no notice is stored.
+db::Sql finalDiagnosisQuestion(const QString &idNum)
+{
+    return db::Sql(QStringLiteral("Select isnull(FinalDiagnosis,'') as FinalDiagnosis FROM Patient_Data..tbpatientHistory "
+                                  "Where Idnum = ?"),
+                   {idNum});
+}
+
+} // namespace
+
+frmHBPSCaseRate::OpeningReads frmHBPSCaseRate::readOpening(bool zorv)
+{
+    const clsParameters &settings = modStart::Parameters();
+    db::Batch batch(db::shared());
+    const bool feeLists = modStart::DOrderCaseRate;
+    const bool posted = feeLists && !zorv;
+    const bool diagnoses = modStart::UseICDNurseDischarge;
+    const int feeQuestions = feeLists ? askFeeListSources(batch) : 0;
+    if (posted)
+        batch.call(QStringLiteral("STATION..sp_Get_Patient_CurrentPostedProcedure"), {IdNum()});
+    if (diagnoses)
+        dischargeOrder::DiagnosisGrid::askStoredDiagnoses(batch, IdNum());
+    dischargeOrder::askStoredNotice(batch, IdNum());
+    batch.add(finalDiagnosisQuestion(IdNum()));
+    const bool checkList =
+        !settings.HideBillingCheckList() && dischargeOrder::BillingCheckList::askItems(batch, IdNum());
+    const QList<db::Recordset> answers =
+        batch.answerEach({"discharge order", "questions", QStringLiteral("STATION..Nurse_CheckDcrNotice")});
+
+    OpeningReads read;
+    qsizetype next = 0;
+    if (feeLists) {
+        read.fees = feeListSourcesOf(answers, next);
+        next += feeQuestions;
+    }
+    if (posted)
+        read.postedOperations = answers.at(next++);
+    if (diagnoses) {
+        read.diagnoses.emplace(answers.at(next), answers.at(next + 1));
+        next += 2;
+    }
+    read.notice = answers.at(next++);
+    read.history = answers.at(next++);
+    if (checkList)
+        read.checkList = answers.at(next++);
+    return read;
+}
+
 void frmHBPSCaseRate::loadOrder()
 {
     const clsParameters &settings = modStart::Parameters();
@@ -219,27 +270,38 @@ void frmHBPSCaseRate::loadOrder()
         PositionEntryBox(dischargeOrder::FeeList::kDoctor, 1, *m_case2Fees, txtCase2Dr);
         for (QLineEdit *box : {txtEntry, txtOREntry, txtCase1Dr, txtCase2Dr})
             box->hide();
-        LoadProfessionalFees();
-        if (!zorv)
-            LoadPostedProcedures();
     }
     if (modStart::UseICDNurseDischarge) {
         fraICDDiagnosis->show();
         layOutDiagnosisGrid(zorv || settings.RVSDescription());
-        LoadICDDiagnoses();
+    } else {
+        fraICDDiagnosis->hide();
+    }
+    const bool checkList = !settings.HideBillingCheckList() && m_checkList->layOut();
+
+    // Everything the order shows of the admission comes in one trip, what
+    // the stored codes name in one more. A failed read leaves the lists
+    // empty and the order not read whole.
+    const OpeningReads read = readOpening(zorv);
+    if (modStart::DOrderCaseRate) {
+        showFeeLists(*read.fees);
+        if (read.postedOperations && !read.postedOperations->eof())
+            m_postedOperations = dischargeOrder::postedOperations(*read.postedOperations);
+    }
+    if (modStart::UseICDNurseDischarge) {
+        m_diagnoses->setIdNum(IdNum());
+        m_diagnoses->LoadICDDiagnoses(read.diagnoses->first, read.diagnoses->second);
         PlaceICDSearchButtons();
         if (!zorv) {
             AddPostedProcedures();
             ShowCaseRateTotals();
         }
-    } else {
-        fraICDDiagnosis->hide();
     }
 
     if (!modStart::PatientSearch)
         throw std::runtime_error("The patient-search component is not available.");
     clsAdmission &admission = modStart::PatientSearch->Admission();
-    if (Check_Notice()) {
+    if (showNotice(dischargeOrder::storedNoticeOf(read.notice), read.history)) {
         admission.Refresh();
         const QDateTime billed = lookups::toDateTime(admission.BillingDate());
         StatusBar1->setPanel(4, isNoDate(billed) ? QString() : timestampText(billed));
@@ -251,8 +313,8 @@ void frmHBPSCaseRate::loadOrder()
         dischargeOrder::DischargeOrderFrame::setNewOrderDates(dtpOrder, dtpOrderTime, dtpBill, dtpOperation, dtpOperTime);
     }
 
-    if (!settings.HideBillingCheckList())
-        LoadBillingCheckList();
+    if (checkList && read.checkList)
+        m_checkList->fill(*read.checkList);
     if (settings.HideCaseRateOptions() && settings.ShowDoctorRoles())
         LoadPHICDxRoles();
     if (settings.HBPSDoctorAccess())
@@ -272,14 +334,19 @@ void frmHBPSCaseRate::ReadOrderStatus()
 
 bool frmHBPSCaseRate::Check_Notice()
 {
+    db::Batch batch(db::shared());
+    dischargeOrder::askStoredNotice(batch, IdNum());
+    batch.add(finalDiagnosisQuestion(IdNum()));
+    const QList<db::Recordset> answers =
+        batch.answerEach({"discharge order", "questions", QStringLiteral("STATION..Nurse_CheckDcrNotice")});
+    return showNotice(dischargeOrder::storedNoticeOf(answers.at(0)), answers.at(1));
+}
+
+bool frmHBPSCaseRate::showNotice(const std::optional<dischargeOrder::StoredNotice> &notice, const db::Recordset &history)
+{
     state.blnDoctorCanEdit = false;
-    const std::optional<dischargeOrder::StoredNotice> notice = dischargeOrder::readStoredNotice(IdNum());
     if (!notice) {
         state.blnHasNotice = false;
-        const db::Recordset history = db::shared().query(
-            QStringLiteral("Select isnull(FinalDiagnosis,'') as FinalDiagnosis FROM Patient_Data..tbpatientHistory "
-                           "Where Idnum = ?"),
-            {IdNum()});
         if (!history.eof())
             txtMedDiagnosis->setPlainText(history.text(QStringLiteral("FinalDiagnosis")));
         return false;
@@ -345,20 +412,6 @@ bool frmHBPSCaseRate::Check_Notice()
     state.strNoticeStatus = notice->keptStatus();
     state.blnHasNotice = true;
     return true;
-}
-
-void frmHBPSCaseRate::LoadPostedProcedures()
-{
-    try {
-        const db::Recordset procedures = db::shared().callProcedure(
-            QStringLiteral("STATION..sp_Get_Patient_CurrentPostedProcedure"), {IdNum()});
-        if (!procedures.eof())
-            m_postedOperations = dischargeOrder::postedOperations(procedures);
-    } catch (const std::exception &error) {
-        // The order opens without operations: the failure is told, and the
-        // diagnoses and fees still load.
-        modStart::ShowError(error);
-    }
 }
 
 bool frmHBPSCaseRate::IsPostedProcedure(const QString &Code) const

@@ -2,7 +2,9 @@
 
 #include "lookups/CaseRateLookups.h"
 #include "lookups/LookupValues.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/InList.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartSettings.h"
@@ -32,11 +34,6 @@ QVariantList distinctKeys(const QStringList &codes)
         keys << key;
     }
     return keys;
-}
-
-int slicesOf(const QVariantList &values)
-{
-    return int((values.size() + db::kInListSlice - 1) / db::kInListSlice);
 }
 
 /// The lookups as they stand, one statement per answer.
@@ -104,11 +101,66 @@ CaseRateAnswers &liveCaseRateAnswers()
 CaseRateCatalogue::CaseRateCatalogue(const QString &idNum, const QStringList &icdCodes, const QStringList &rvsCodes)
     : m_idNum(idNum)
 {
-    db::Connection &connection = db::shared();
-    const db::Recordset stored = connection.query(
+    const db::Recordset stored = db::shared().query(storedCodesQuestion(idNum));
+    ++m_statements;
+    read(stored, icdCodes, rvsCodes);
+}
+
+CaseRateCatalogue::CaseRateCatalogue(const QString &idNum, const db::Recordset &storedCodes, const QStringList &icdCodes,
+                                     const QStringList &rvsCodes)
+    : m_idNum(idNum)
+{
+    read(storedCodes, icdCodes, rvsCodes);
+}
+
+db::Sql CaseRateCatalogue::storedCodesQuestion(const QString &idNum)
+{
+    return db::Sql(
         QStringLiteral("SELECT ICD, RVS, ICDDescription, RVSDescription, CASETYPE FROM STATION..tbPxICDRVS WHERE IDNUM = ?"),
         {idNum});
-    ++m_statements;
+}
+
+namespace {
+
+/// Adds `text` to the batch once per slice of `values` (its "{in}" the
+/// slice's marks), as db::queryInSlices would send it; answers how many
+/// statements it added (none for no values).
+int addInSlices(db::Batch &batch, const QString &text, const QVariantList &values)
+{
+    int added = 0;
+    for (qsizetype first = 0; first < values.size(); first += db::kInListSlice) {
+        const QVariantList slice = values.mid(first, db::kInListSlice);
+        QStringList marks;
+        marks.reserve(slice.size());
+        for (qsizetype i = 0; i < slice.size(); ++i)
+            marks << QStringLiteral("?");
+        QString sliced = text;
+        sliced.replace(QLatin1String("{in}"), marks.join(QStringLiteral(", ")));
+        batch.add(sliced, slice);
+        ++added;
+    }
+    return added;
+}
+
+/// The rows of `count` answers from `next` on, joined in order (a question
+/// sent in slices is answered slice by slice); `next` moves past them.
+db::Recordset joined(const QList<db::Recordset> &answers, qsizetype &next, int count)
+{
+    QStringList fieldNames;
+    QVector<QVector<QVariant>> rows;
+    for (int i = 0; i < count; ++i, ++next) {
+        const db::Recordset &part = answers.at(next);
+        if (fieldNames.isEmpty())
+            fieldNames = part.fieldNames();
+        rows += part.rows();
+    }
+    return db::Recordset(std::move(fieldNames), std::move(rows));
+}
+
+} // namespace
+
+void CaseRateCatalogue::read(const db::Recordset &stored, const QStringList &icdCodes, const QStringList &rvsCodes)
+{
     QStringList icds = icdCodes;
     QStringList rvss = rvsCodes;
     for (int r = 0; r < stored.recordCount(); ++r) {
@@ -120,38 +172,59 @@ CaseRateCatalogue::CaseRateCatalogue(const QString &idNum, const QStringList &ic
 
     const QVariantList icdKeys = CaseRateCatalogue_detail::distinctKeys(icds);
     const QVariantList rvsKeys = CaseRateCatalogue_detail::distinctKeys(rvss);
-    QStringList packageIds;
 
-    const db::Recordset caseRates = db::queryInSlices(
-        connection,
-        QStringLiteral("select ICDCode, PackageId, Description from Medicare..tbMed_MedicalCaseRates "
-                       "where Status = '1' and ICDCode IN ({in})"),
-        icdKeys);
-    const db::Recordset master = db::queryInSlices(
-        connection, QStringLiteral("select Code, Description from build_file..tbicddiagmain where code IN ({in})"), icdKeys);
-    m_statements += 2 * CaseRateCatalogue_detail::slicesOf(icdKeys);
+    // Every question in one trip: the packages are those the codes' case
+    // rates and active procedures name, asked of those tables alongside.
+    db::Batch batch(db::shared());
+    const QString packageColumns =
+        QStringLiteral("select packageID, Package, isnull(Amount,0) as Amount, isnull(PF,0) as PF, "
+                       "isnull(HCIPercentage,100) as HCIPercentage, isnull(PFPercentage,100) as PFPercentage, "
+                       "isnull(caseratepercentage,100) as CaseRatePercentage, isAllowSecondCR "
+                       "from Medicare..tbmedpackage where packageID IN ");
+    const int caseRateSlices = addInSlices(batch,
+                                           QStringLiteral("select ICDCode, PackageId, Description from Medicare..tbMed_MedicalCaseRates "
+                                                          "where Status = '1' and ICDCode IN ({in})"),
+                                           icdKeys);
+    const int masterSlices = addInSlices(
+        batch, QStringLiteral("select Code, Description from build_file..tbicddiagmain where code IN ({in})"), icdKeys);
+    const int tableSlices = addInSlices(
+        batch, QStringLiteral("select node_key, description, Unit from medicare..tbmedrvs where node_key IN ({in})"), rvsKeys);
+    const int procedureSlices = addInSlices(batch,
+                                            QStringLiteral("select rvscode, PackageID, Description from Medicare..tbMed_Procedures "
+                                                           "where Status = '1' and rvscode IN ({in})"),
+                                            rvsKeys);
+    const int packageSlices =
+        addInSlices(batch,
+                    packageColumns + QStringLiteral("(select PackageId from Medicare..tbMed_MedicalCaseRates "
+                                                    "where Status = '1' and ICDCode IN ({in}))"),
+                    icdKeys) +
+        addInSlices(batch,
+                    packageColumns + QStringLiteral("(select PackageID from Medicare..tbMed_Procedures "
+                                                    "where Status = '1' and rvscode IN ({in}))"),
+                    rvsKeys);
+    if (batch.isEmpty())
+        return;
+    m_statements += batch.size();
+    const QList<db::Recordset> answers =
+        batch.answerEach({"case-rate tables", "questions", QStringLiteral("Medicare..tbMed_MedicalCaseRates")});
+    qsizetype next = 0;
+    const db::Recordset caseRates = joined(answers, next, caseRateSlices);
+    const db::Recordset master = joined(answers, next, masterSlices);
+    const db::Recordset table = joined(answers, next, tableSlices);
+    const db::Recordset procedures = joined(answers, next, procedureSlices);
+    const db::Recordset packages = joined(answers, next, packageSlices);
+
     for (int r = 0; r < caseRates.recordCount(); ++r) {
         const QString key = codeKey(caseRates.value(r, 0).toString());
         if (m_caseRates.contains(key))
             continue;
         m_caseRates.insert(key, CaseRate{caseRates.value(r, 1).toString(), caseRates.value(r, 2).toString()});
-        packageIds << caseRates.value(r, 1).toString();
     }
     for (int r = 0; r < master.recordCount(); ++r) {
         const QString key = codeKey(master.value(r, 0).toString());
         if (!m_master.contains(key))
             m_master.insert(key, master.value(r, 1).toString());
     }
-
-    const db::Recordset table = db::queryInSlices(
-        connection, QStringLiteral("select node_key, description, Unit from medicare..tbmedrvs where node_key IN ({in})"),
-        rvsKeys);
-    const db::Recordset procedures = db::queryInSlices(
-        connection,
-        QStringLiteral("select rvscode, PackageID, Description from Medicare..tbMed_Procedures "
-                       "where Status = '1' and rvscode IN ({in})"),
-        rvsKeys);
-    m_statements += 2 * CaseRateCatalogue_detail::slicesOf(rvsKeys);
     for (int r = 0; r < table.recordCount(); ++r) {
         Rvs &rvs = m_rvs[codeKey(table.value(r, 0).toString())];
         if (rvs.inTable)
@@ -167,18 +240,7 @@ CaseRateCatalogue::CaseRateCatalogue(const QString &idNum, const QStringList &ic
         rvs.active = true;
         rvs.packageId = procedures.value(r, 1).toString();
         rvs.activeDescription = procedures.value(r, 2);
-        packageIds << rvs.packageId;
     }
-
-    const QVariantList packageKeys = CaseRateCatalogue_detail::distinctKeys(packageIds);
-    const db::Recordset packages = db::queryInSlices(
-        connection,
-        QStringLiteral("select packageID, Package, isnull(Amount,0) as Amount, isnull(PF,0) as PF, "
-                       "isnull(HCIPercentage,100) as HCIPercentage, isnull(PFPercentage,100) as PFPercentage, "
-                       "isnull(caseratepercentage,100) as CaseRatePercentage, isAllowSecondCR "
-                       "from Medicare..tbmedpackage where packageID IN ({in})"),
-        packageKeys);
-    m_statements += CaseRateCatalogue_detail::slicesOf(packageKeys);
     for (int r = 0; r < packages.recordCount(); ++r) {
         const QString key = codeKey(packages.value(r, 0).toString());
         if (m_packages.contains(key))

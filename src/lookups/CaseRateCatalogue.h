@@ -9,12 +9,18 @@
 // DisableAutoUCaseHBPS is on; codes compared as the server compares them,
 // without regard to letter case or trailing blanks).
 
+#include "platform/db/Sql.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <optional>
+
+namespace db {
+class Recordset;
+}
 
 namespace modStart {
 
@@ -59,12 +65,21 @@ CaseRateAnswers &liveCaseRateAnswers();
 /// fixed number of statements: the admission's stored rows, the ICD codes'
 /// case rates and master descriptions, the RVS codes' procedures and unit
 /// values, and the packages they name. A code not read ahead is answered
-/// as unknown.
+/// as unknown. The stored rows are one trip, the rest one more: the packages
+/// are asked of the case rates and procedures in the same trip.
 class CaseRateCatalogue : public CaseRateAnswers
 {
 public:
     /// Reads the catalogue. Raises db::DbError when a statement fails.
     CaseRateCatalogue(const QString &idNum, const QStringList &icdCodes, const QStringList &rvsCodes);
+    /// Reads the catalogue from the admission's stored rows as
+    /// storedCodesQuestion() answered them, read by the caller with what
+    /// else it reads at once: the rest is one trip.
+    CaseRateCatalogue(const QString &idNum, const db::Recordset &storedCodes, const QStringList &icdCodes,
+                      const QStringList &rvsCodes);
+
+    /// The admission's stored codes, as the catalogue takes them.
+    static db::Sql storedCodesQuestion(const QString &idNum);
 
     QString packageByICD(const QString &icdCode) override;
     QString packageByRVS(const QString &rvsCode) override;
@@ -111,6 +126,8 @@ private:
         QVariant activeDescription;
         QString packageId;
     };
+
+    void read(const db::Recordset &storedCodes, const QStringList &icdCodes, const QStringList &rvsCodes);
 
     QString m_idNum;
     QList<StoredDiagnosisCodes> m_stored;

@@ -10,8 +10,16 @@ namespace lookups {
 
 qint32 roleColor(const QString &role)
 {
-    const db::Recordset rows =
-        db::shared().query(QStringLiteral("Select RoleColor From STATION..tbPHICDxRole Where Role = ?"), {role});
+    return roleColorOf(db::shared().query(roleColorQuestion(role)));
+}
+
+db::Sql roleColorQuestion(const QString &role)
+{
+    return db::Sql(QStringLiteral("Select RoleColor From STATION..tbPHICDxRole Where Role = ?"), {role});
+}
+
+qint32 roleColorOf(const db::Recordset &rows)
+{
     if (rows.eof())
         return 0;
     const QVariant color = rows.field(QStringLiteral("RoleColor"));

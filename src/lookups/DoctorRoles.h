@@ -5,8 +5,14 @@
 // that role in the discharge order's fee list and in the doctor search.
 // Every read raises db::DbError when the tables cannot be read.
 
+#include "platform/db/Sql.h"
+
 #include <QString>
 #include <QStringList>
+
+namespace db {
+class Recordset;
+}
 
 namespace lookups {
 
@@ -16,6 +22,10 @@ namespace lookups {
 /// cannot be read, for a null RoleColor ("Invalid use of Null") and for a
 /// number beyond 32 bits ("Overflow").
 qint32 roleColor(const QString &role);
+/// The question roleColor() asks, for a caller that asks several roles'
+/// colours in one trip, and the colour from its answer, raised as there.
+db::Sql roleColorQuestion(const QString &role);
+qint32 roleColorOf(const db::Recordset &rows);
 
 /// The active roles (Status "Y"), by name.
 QStringList activeRoles();

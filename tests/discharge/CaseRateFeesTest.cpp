@@ -13,6 +13,7 @@
 #include "support/StandInDatabase.h"
 
 #include "discharge/BillingCheckList.h"
+#include "discharge/DischargeOrderFrame.h"
 #include "components/clsCodeSearch.h"
 #include "components/frmCodeSearch.h"
 #include "discharge/frmHBPSCaseRate.h"
@@ -1060,6 +1061,34 @@ TEST_F(CaseRateFeesTest, StoredListsAreShownAsStoredWithoutTheAdmissionsDoctors)
         type(order, order.mshflxPF, 4, 0, QStringLiteral("D0109"));
         EXPECT_EQ(order.mshflxPF->TextMatrix(4, 3), QStringLiteral("ANESTHESIOLOGIST"));
         EXPECT_EQ(order.mshflxPF->CellForeColor(4, 1), ui::colorFromNumber(32768));
+    });
+}
+
+// The legend's colours are asked together: a role whose colour is not on
+// record shows in black and is told once, the roles beside it keep their
+// colours and the menu holds every active role.
+TEST_F(CaseRateFeesTest, ALegendRoleWithoutItsColourShowsInBlackBesideTheOthersInTheirs)
+{
+    setting(QStringLiteral("HideCaseRateOptions"), true);
+    setting(QStringLiteral("NurseShowDoctorRoles"), true);
+    db.insert(QStringLiteral("STATION..tbPHICDxRole"),
+              QVariantMap{{"RoleID", "7"}, {"Role", "OBSTETRICIAN"}, {"RoleColor", QVariant()}, {"Status", "Y"}});
+    script.answerAsNurse({});
+    openOrder([&](frmHBPSCaseRate &order) {
+        EXPECT_EQ(order.mnuRoles->count(), 6);
+        const auto legend = [&](int i) { return order.lblRoles[std::size_t(i)]->text(); };
+        const auto colour = [&](qint64 number) {
+            return QStringLiteral("color: %1;").arg(dischargeOrder::orderColor(number).name());
+        };
+        EXPECT_EQ((QStringList{legend(0), legend(1), legend(2), legend(3), legend(4)}),
+                  (QStringList{"ANESTHESIOLOGIST", "CARDIOLOGIST", "OBSTETRICIAN", "PHYSICIAN", "REFERRAL"}));
+        EXPECT_EQ(order.lblRoles[0]->styleSheet(), colour(32768));
+        EXPECT_EQ(order.lblRoles[1]->styleSheet(), colour(8388736));
+        EXPECT_EQ(order.lblRoles[2]->styleSheet(), colour(0));
+        EXPECT_EQ(order.lblRoles[4]->styleSheet(), colour(33023));
+        ASSERT_EQ(script.messages().size(), 1);
+        EXPECT_TRUE(script.messages()[0].startsWith(QStringLiteral("Invalid use of Null"))) << script.messages()[0].toStdString();
+        EXPECT_TRUE(order.readWhole().whole());
     });
 }
 

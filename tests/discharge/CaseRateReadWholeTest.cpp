@@ -85,7 +85,8 @@ protected:
 };
 
 // The fault of the issue: a busy database at the second list's read. The
-// order opens with the first list alone, tells the fault and then that it
+// lists are read in one trip with the rest of the opening, so the order
+// opens with no list shown rather than part of one, tells the fault and then that it
 // cannot be saved; Save, Send and Revoke stay shut whatever its status
 // opens, Save reached any other way refuses in the same words, and case rate
 // 1's and 2's doctors' fees are still stored. Opened again once the database
@@ -103,7 +104,7 @@ TEST_F(CaseRateReadWholeTest, AnOrderWhoseSecondFeeListWasNotReadKeepsSaveAndSen
         EXPECT_TRUE(told[0].startsWith(QStringLiteral("The database is busy"))) << told[0].toStdString();
         EXPECT_EQ(told[1], ui::notReadWholeText());
         EXPECT_FALSE(order.readWhole().whole());
-        EXPECT_EQ(order.mshflxPF->TextMatrix(1, 0), QStringLiteral("D0207"));
+        EXPECT_TRUE(order.mshflxPF->TextMatrix(1, 0).isEmpty());
         EXPECT_TRUE(order.flxCaseRate1Dr->TextMatrix(1, 0).isEmpty());
         for (QPushButton *button : {order.Command1[0], order.Command1[1], order.cmdRevoke})
             EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();

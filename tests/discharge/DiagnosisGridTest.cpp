@@ -171,8 +171,9 @@ TEST_F(DiagnosisGridTest, TheStoredDiagnosesLoadWithTheirDescriptionsPackagesFee
         EXPECT_EQ(order.lblPF->text(), QStringLiteral("8,100"));
         EXPECT_EQ(order.state.lngCase1PF, 4500);
         EXPECT_EQ(order.state.lngCase2PF, 3600);
-        // A fixed number of statements, however many rows.
-        EXPECT_LE(order.diagnoses().loadStatements(), 7);
+        // A fixed number of statements, however many rows (the packages
+        // asked apart of the case rates and of the procedures).
+        EXPECT_LE(order.diagnoses().loadStatements(), 8);
     });
 }
 
