@@ -117,6 +117,7 @@ void BM_SavePreOpChecklist(benchmark::State &state)
             return count(connection, QStringLiteral("SELECT COUNT(*) FROM STATION..tbNursePreOp WHERE IDNum = ? AND Operation = ?"),
                          {admission.idNum, QStringLiteral("CHOLECYSTECTOMY %1").arg(round)}) == 1;
         });
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_SavePreOpChecklist)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -156,6 +157,7 @@ void BM_SavePreAnesthetic(benchmark::State &state)
                          QStringLiteral("SELECT COUNT(*) FROM STATION..tbNursePreAnesthetic WHERE IDNum = ? AND Operation = ?"),
                          {admission.idNum, QStringLiteral("CHOLECYSTECTOMY %1").arg(round)}) == 1;
         });
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_SavePreAnesthetic)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -190,6 +192,7 @@ void BM_SaveHAMA(benchmark::State &state)
                          {admission.idNum, QStringLiteral("FAMILY'S DECISION %1").arg(round)}) == 1
                    && !ui::isLoaded<frmHAMA>();
         });
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_SaveHAMA)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -229,6 +232,7 @@ void BM_SaveSurgicalConsent(benchmark::State &state)
                          QStringLiteral("SELECT COUNT(*) FROM STATION..tbSurgicalAuthorization WHERE IDNum = ? AND Operation = ?"),
                          {admission.idNum, QStringLiteral("CHOLECYSTECTOMY %1").arg(round)}) == 1;
         });
+    bench::tripsAtMost(state, 2);
 }
 BENCHMARK(BM_SaveSurgicalConsent)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -262,6 +266,7 @@ void BM_SaveFluidBalance(benchmark::State &state)
             return count(connection, QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseFluid WHERE IDNum = ? AND Oral = ?"),
                          {admission.idNum, QString::number(100 + round)}) == 1;
         });
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_SaveFluidBalance)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -376,6 +381,7 @@ void BM_SaveCodeBlue(benchmark::State &state)
                    && count(connection, QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCodeBlue WHERE IDNum = ?"),
                             {admission.idNum}) == 21;
         });
+    bench::tripsAtMost(state, 2);
 }
 BENCHMARK(BM_SaveCodeBlue)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -459,6 +465,7 @@ void BM_SaveGlucoseResult(benchmark::State &state)
                          {admission.idNum, slip, QString::number(100 + round % 100)}) == 1
                    && !ui::isLoaded<frmCBGResult>();
         });
+    bench::tripsAtMost(state, 2);
 }
 BENCHMARK(BM_SaveGlucoseResult)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -572,6 +579,7 @@ void BM_SaveSupervisorSheet(benchmark::State &state)
                                                     "AND SupervisorShift1 = ?"),
                          {today, QStringLiteral("PRESCOTT %1").arg(round)}) == 1;
         });
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_SaveSupervisorSheet)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -107,7 +107,7 @@ void BM_OpenAdministeredMeds(benchmark::State &state)
         bench::Settle::Events);
     if (form.mshFlexList->Rows() != lines + 1)
         state.SkipWithError("the medicine lines were not all listed");
-    bench::tripsAtMost(state, 6);
+    bench::tripsAtMost(state, 4);
 }
 BENCHMARK(BM_OpenAdministeredMeds)->ArgName("lines")->Arg(40)->Arg(80)->Arg(160)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
@@ -196,7 +196,7 @@ void BM_SaveLevelOfCare(benchmark::State &state)
         [&] { form.SaveLevelOfCareEntry(QDate(2025, 1, 10), QStringLiteral("2PM-10PM"), 1 + level++ % 4, true, nurse); },
         bench::Settle::No);
     if (connection.query(QStringLiteral("SELECT count(*) FROM STATION..TBNURSELOC WHERE IDNum = ?"), {admission.idNum}).value(0, 0).toInt() != 30)
-        state.SkipWithError("the entries changed in number");
+        state.SkipWithError("the entries changed in number");    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_SaveLevelOfCare)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -1,5 +1,6 @@
 #include "records/RecordSave.h"
 
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SaveRun.h"
 #include "platform/ui/Forms.h"
@@ -16,10 +17,11 @@ void replace(const QString &deleteSql, const QVariantList &deleteValues, const Q
              const QVariantList &insertValues)
 {
     db::Connection &connection = db::shared();
-    db::runSave(connection, QStringLiteral("RecordSave.replace"), [&] {
-        connection.execute(deleteSql, deleteValues);
-        connection.execute(insertSql, insertValues);
-    });
+    // The delete and the insert go to the server as one save, its
+    // transaction inside the same trip.
+    db::Batch save(connection);
+    save.add(deleteSql, deleteValues).add(insertSql, insertValues);
+    db::runSave(connection, QStringLiteral("RecordSave.replace"), save);
 }
 
 DeleteOutcome deleteLogged(const QString &question, const QString &deleteSql, const QVariantList &deleteValues,

@@ -2,7 +2,9 @@
 
 #include "lookups/EntryChecks.h"
 #include "lookups/LookupValues.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/SaveRun.h"
 #include "platform/db/SavingProcedure.h"
 #include "platform/sys/Settings.h"
@@ -386,12 +388,15 @@ void frmAdministeredMeds::LoadSequence(ListRead read)
     ClearMedicineDetails();
     // After a kept save the list's fault goes to the refresh that asked,
     // which tells it as the save kept and the list not read again.
+    QDateTime now;
     if (read == ListRead::AsStored)
-        LoadMedicineList(read);
-    else if (!reported([this, read] { LoadMedicineList(read); }))
+        now = LoadMedicineList(read);
+    else if (!reported([this, read, &now] { now = LoadMedicineList(read); }))
         return;
-    reported([this] {
-        modStart::GetServerDate();
+    reported([this, &now] {
+        if (!now.isValid())
+            throw db::DbError(QStringLiteral("The server did not give its date and time."), QStringLiteral("GetServerDate"));
+        modStart::ServerDate = now;
         dtpADM->setMaximumDateTime(modStart::ServerDate);
         dtpADM->setValue(modStart::ServerDate);
     });
@@ -414,7 +419,7 @@ void frmAdministeredMeds::ClearMedicineDetails()
     prepare(*mshflexDetails, detailsLayout());
 }
 
-void frmAdministeredMeds::LoadMedicineList(ListRead read)
+QDateTime frmAdministeredMeds::LoadMedicineList(ListRead read)
 {
     ui::FlexGrid &grid = *mshFlexList;
     prepare(grid, listLayout());
@@ -427,13 +432,21 @@ void frmAdministeredMeds::LoadMedicineList(ListRead read)
     if (read == ListRead::UpToDate)
         db::callSavingProcedure(connection, QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"),
                                 {idNum});
-    bindRows(grid, connection.callProcedure(QStringLiteral("STATION..sp_Nurse_GetPatientMedicines"), {idNum}), listLayout());
+    // The list and the server's clock, which the entry's moment starts
+    // from, are asked in one trip.
+    db::Batch ask(connection);
+    ask.call(QStringLiteral("STATION..sp_Nurse_GetPatientMedicines"), {idNum});
+    ask.add(QStringLiteral("select GETDATE() AS Tdate"));
+    const QList<db::Recordset> answers =
+        ask.answerEach({"medicine list and clock", "questions", QStringLiteral("STATION..sp_Nurse_GetPatientMedicines")});
+    bindRows(grid, answers.at(0), listLayout());
     for (int col : {ListQty, ListAdministered, ListUnused})
         grid.setColAlignment(col, ui::flexAlignCenterCenter);
     const bool any = !grid.TextMatrix(1, ListCode).isEmpty();
     for (QWidget *control : std::initializer_list<QWidget *>{&grid, cmdOption[0], mshflexDetails, mshflexMeds, mshFlexTrans,
                                                              chkFromPx, chkOrder, cmdPrintMedsSheet})
         control->setEnabled(any);
+    return lookups::toDateTime(answers.at(1).field(QStringLiteral("Tdate")));
 }
 
 void frmAdministeredMeds::mshFlexList_Click()
@@ -480,10 +493,21 @@ void frmAdministeredMeds::mshFlexList_Click()
                                           QStringLiteral(" )"));
     fraEntry->setEnabled(true);
 
-    if (!reported([this] { LoadPostedTransactions(); }))
+    // The line's postings and its administrations are asked in one trip;
+    // the movements of the first posting then need that posting.
+    QList<db::Recordset> lineRows;
+    if (!reported([this, &lineRows] {
+            db::Batch ask(db::shared());
+            ask.call(QStringLiteral("STATION..sp_Nurse_Get_Patient_Administered_Medicines_PerItem"),
+                     {Patient.IdNum.trimmed(), m_code});
+            ask.call(QStringLiteral("STATION..sp_Nurse_Get_AdministeredMeds_Details"), {m_idNum, m_code, m_requestNum});
+            lineRows = ask.answerEach(
+                {"medicine line", "questions", QStringLiteral("STATION..sp_Nurse_Get_Patient_Administered_Medicines_PerItem")});
+        }))
         return;
-    if (!reported([this] { LoadAdministrationDetails(); }))
+    if (!reported([this, &lineRows] { LoadPostedTransactions(lineRows.at(0)); }))
         return;
+    LoadAdministrationDetails(lineRows.at(1));
 
     const QString ordered = cell(ListOrderDate);
     if (!ordered.isEmpty()) {
@@ -507,15 +531,12 @@ void frmAdministeredMeds::mshFlexList_Click()
     txtRemarks->clear();
 }
 
-void frmAdministeredMeds::LoadPostedTransactions()
+void frmAdministeredMeds::LoadPostedTransactions(const db::Recordset &postings)
 {
     ui::FlexGrid &grid = *mshflexMeds;
     const GridLayout layout = postingsLayout(true);
     prepare(grid, layout);
-    bindRows(grid,
-         db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_Patient_Administered_Medicines_PerItem"),
-                                    {Patient.IdNum.trimmed(), m_code}),
-         layout);
+    bindRows(grid, postings, layout);
     if (grid.Rows() > 1 && !grid.TextMatrix(1, 1).isEmpty()) {
         grid.setEnabled(true);
         cmdOption[0]->setEnabled(true);
@@ -556,13 +577,10 @@ void frmAdministeredMeds::ChoosePostedTransaction()
     postings.setFocus();
 }
 
-void frmAdministeredMeds::LoadAdministrationDetails()
+void frmAdministeredMeds::LoadAdministrationDetails(const db::Recordset &details)
 {
     prepare(*mshflexDetails, detailsLayout());
-    bindRows(*mshflexDetails,
-         db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_AdministeredMeds_Details"),
-                                    {m_idNum, m_code, m_requestNum}),
-         detailsLayout());
+    bindRows(*mshflexDetails, details, detailsLayout());
 }
 
 void frmAdministeredMeds::NoMoreAvailable()

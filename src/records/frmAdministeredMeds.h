@@ -19,12 +19,16 @@
 #include <optional>
 
 class QCheckBox;
+class QDateTime;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace db {
+class Recordset;
+}
 namespace ui {
 class DatePicker;
 class FlexGrid;
@@ -117,10 +121,12 @@ private:
     enum class ListRead { UpToDate, AsStored };
     void LoadSequence(ListRead read = ListRead::UpToDate);
     void ClearMedicineDetails();
-    void LoadMedicineList(ListRead read);
-    void LoadPostedTransactions();
+    /// Fills the list; answers the server's clock, read with it (invalid
+    /// when the server gave none).
+    QDateTime LoadMedicineList(ListRead read);
+    void LoadPostedTransactions(const db::Recordset &postings);
     void ChoosePostedTransaction();
-    void LoadAdministrationDetails();
+    void LoadAdministrationDetails(const db::Recordset &details);
     void Save();
     void NoMoreAvailable();
     void UnlockQuantity();

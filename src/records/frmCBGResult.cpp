@@ -164,20 +164,21 @@ void frmCBGResult::saveResult(const QString &mode, const modUserChecks::Signer &
 {
     modStart::GetServerDate();
     db::Connection &connection = db::shared();
-    db::runSave(connection, QStringLiteral("frmCBGResult.saveResult"), [&] {
-        db::callSavingProcedure(connection, QStringLiteral("Station..SaveGlucose_Result"),
-                                {IDNo, RefNo, txtResult->text(), txtUnit->text(), txtNormalValues->text(),
-                                 txtRemarks->toPlainText(), txtPerformedBy->text(), cboValidatedBy->currentText(),
-                                 pickedMoment(dtpDPerformed, dtpTPerformed), pickedMoment(dtpDValidated, dtpTValidated),
-                                 signer.code, mode, modStart::ServerDate});
-        // A result that is not validated as it stands (saved, also after an
-        // earlier validation) names nobody as its validator and no time of
-        // validation, whatever the procedure kept: the printout and the list
-        // must not credit a nurse with a value she never saw.
-        connection.execute(QStringLiteral("UPDATE STATION..tbGlucoseResult SET validatedBy = NULL, DateValidated = NULL "
-                                          "WHERE IDNo = ? AND RefNo = ? AND ISNULL(ResultStatus,'') <> 'V'"),
-                           {IDNo, RefNo});
-    });
+    // The hospital's procedure and the correction after it go as one save,
+    // its transaction inside the same trip.
+    db::Batch save(connection);
+    save.call(QStringLiteral("Station..SaveGlucose_Result"),
+              {IDNo, RefNo, txtResult->text(), txtUnit->text(), txtNormalValues->text(), txtRemarks->toPlainText(),
+               txtPerformedBy->text(), cboValidatedBy->currentText(), pickedMoment(dtpDPerformed, dtpTPerformed),
+               pickedMoment(dtpDValidated, dtpTValidated), signer.code, mode, modStart::ServerDate});
+    // A result that is not validated as it stands (saved, also after an
+    // earlier validation) names nobody as its validator and no time of
+    // validation, whatever the procedure kept: the printout and the list
+    // must not credit a nurse with a value she never saw.
+    save.add(QStringLiteral("UPDATE STATION..tbGlucoseResult SET validatedBy = NULL, DateValidated = NULL "
+                            "WHERE IDNo = ? AND RefNo = ? AND ISNULL(ResultStatus,'') <> 'V'"),
+             {IDNo, RefNo});
+    db::runSave(connection, QStringLiteral("frmCBGResult.saveResult"), save);
 }
 
 void frmCBGResult::cmdSave_Click()

@@ -243,37 +243,36 @@ QString frmCodeBlue::addEvent(const QDateTime &attended, const QString &remarks,
                               const modUserChecks::Signer &signer)
 {
     db::Connection &connection = db::shared();
-    // The event and its station-log line are written together or not at all.
-    return db::runSave(connection, QStringLiteral("frmCodeBlue.addEvent"), [&] {
-        // The new row's number as the server gave it to this insert: asked in the
-        // same batch, so that a trigger's own insert elsewhere cannot answer.
-        const QString sequenceNo =
-            connection
-                .query(QStringLiteral("INSERT INTO STATION..TBNURSECODEBLUE (IDNum, StationID, RoomID, EventDate, "
-                                      "Remarks, UserID, DateLogged) VALUES (?,?,?,?,?,?, getdate()); "
-                                      "SELECT SCOPE_IDENTITY() AS SequenceNo"),
-                       {txtIDNo->text(), txtStationID->text(), txtRoomID->text(), attended, remarks, signer.code})
-                .text(QStringLiteral("SequenceNo"));
-        if (logged)
-            modStart::WriteStationLogWithSave(txtIDNo->text(),
-                                              QStringLiteral("NEW CODE BLUE: ") + sequenceNo + u':' + remarks, signer.code,
-                                              modStart::StationID);
-        return sequenceNo;
-    });
+    // The event and its station-log line are written together or not at
+    // all, as one save whose transaction goes inside the same trip.
+    db::Batch save(connection);
+    save.add(QStringLiteral("INSERT INTO STATION..TBNURSECODEBLUE (IDNum, StationID, RoomID, EventDate, Remarks, UserID, "
+                            "DateLogged) VALUES (?,?,?,?,?,?, getdate())"),
+             {txtIDNo->text(), txtStationID->text(), txtRoomID->text(), attended, remarks, signer.code});
+    // The new row's number as the server gave it to this insert, so that a
+    // trigger's own insert elsewhere cannot answer. The log line names it
+    // as its insert gave it, asked before the log's own insert.
+    save.add(QStringLiteral("SELECT SCOPE_IDENTITY() AS SequenceNo"));
+    if (logged)
+        save.add(QStringLiteral("Insert Into STATION..tbStationLogs(Idnum,Transdate,Remarks,UserID,Hostname,StationID) "
+                                "Values(?,GetDate(),? + CONVERT(varchar(20), SCOPE_IDENTITY()) + ?,?,Host_Name(),?)"),
+                 {txtIDNo->text(), QStringLiteral("NEW CODE BLUE: "), QString(u':' + remarks), signer.code, modStart::StationID});
+    const db::SaveAnswer answer = db::runSave(connection, QStringLiteral("frmCodeBlue.addEvent"), save);
+    return answer.rows.text(QStringLiteral("SequenceNo"));
 }
 
 void frmCodeBlue::updateEvent(const QString &sequenceNo, const QDateTime &attended, const QString &remarks,
                               const modUserChecks::Signer &signer)
 {
     db::Connection &connection = db::shared();
-    db::runSave(connection, QStringLiteral("frmCodeBlue.updateEvent"), [&] {
-        connection.execute(
-            QStringLiteral("UPDATE STATION..TBNURSECODEBLUE SET Remarks = ?, EventDate = ? WHERE SequenceNo = ?"),
-            {remarks, attended, sequenceNo});
-        // The change and its log line stand or fall together.
-        modStart::WriteStationLogWithSave(txtIDNo->text(), QStringLiteral("UPDATE CODE BLUE: ") + sequenceNo + u':' + remarks,
-                                          signer.code, modStart::StationID);
-    });
+    // The change and its log line stand or fall together, as one save
+    // whose transaction goes inside the same trip.
+    db::Batch save(connection);
+    save.add(QStringLiteral("UPDATE STATION..TBNURSECODEBLUE SET Remarks = ?, EventDate = ? WHERE SequenceNo = ?"),
+             {remarks, attended, sequenceNo});
+    save.add(modStart::StationLogRow(txtIDNo->text(), QStringLiteral("UPDATE CODE BLUE: ") + sequenceNo + u':' + remarks,
+                                     signer.code, modStart::StationID));
+    db::runSave(connection, QStringLiteral("frmCodeBlue.updateEvent"), save);
 }
 
 void frmCodeBlue::cmdSave_Click()

@@ -34,6 +34,9 @@ enum HistoryColumn : int { HistoryDate = 1, HistoryShift = 2, HistoryLevel = 3 }
 
 // The history shows and compares dates as the history procedure writes them.
 const QString kDateText = QStringLiteral("MM/dd/yyyy");
+// The refusals of a save's re-checks, told by what the caller does with them.
+const QString kEntryTaken = QStringLiteral("This date and shift already have an entry.");
+const QString kEntryGone = QStringLiteral("This entry is no longer on file.");
 
 const QString kEditQuestion = QStringLiteral("The new entry's date, shift and level of care have not been saved and will "
                                              "be replaced by the entry from the history. Do you want to edit it?");
@@ -271,56 +274,48 @@ frmLevelCare::EntrySave frmLevelCare::SaveLevelOfCareEntry(const QDate &date, co
     // The station of the room is read before the transaction: a read that
     // fails then writes nothing either.
     const QString station = editing ? QString() : modStart::GetRoomStation(m_patient.RoomID);
-    return db::runSave(connection, QStringLiteral("frmLevelCare.SaveLevelOfCareEntry"), [&](db::Transaction &save) {
+    // The whole save is one batch, its transaction inside the same trip:
+    // the re-check of the history on the screen, the entry, its log line
+    // and the admission's level.
+    db::Batch save(connection);
+    if (editing) {
+        // Date and shift are those of the row edited: the level, the nurse
+        // and the stamp change. An entry deleted at another station since
+        // the history was read is not told as updated: nothing is written.
+        save.addOrRefuse({QStringLiteral("UPDATE STATION..TBNURSELOC SET Transdate = ?, Shift = ?,LevelOfCare = ?, "
+                                         "NurseID = ?, StampDate = getdate() WHERE IDNUM = ? "
+                                         "and convert(varchar(10),Transdate,101) = ? and shift = ?"),
+                          {QDateTime(date, QTime(0, 0)), shift, levelText, nurse, m_patient.IdNum, date.toString(kDateText),
+                           shift}},
+                         kEntryGone);
+    } else {
         // The history on the screen may be older than the table: another
         // station with the patient open may have stored this date and shift
         // since. The admission's entries of the day and shift are read under
         // an update lock held to the end of the transaction, so that a second
         // station saving the same entry at the same moment reads it only once
         // this one has stored it, and is refused.
-        if (!editing) {
-            const db::Recordset taken = connection.query(
-                QStringLiteral("SELECT COUNT(*) AS Taken FROM STATION..TBNURSELOC WITH (UPDLOCK, HOLDLOCK) "
-                               "WHERE IDNum = ? and convert(varchar(10),Transdate,101) = ? and Shift = ?"),
-                {m_patient.IdNum, date.toString(kDateText), shift});
-            if (!taken.eof() && taken.value(0, 0).toInt() > 0) {
-                save.rollback();
-                return EntrySave::Duplicate;
-            }
-        }
-        // Inside the save's transaction: the level and its log line stand or fall together.
-        modStart::WriteStationLogWithSave(m_patient.IdNum, QStringLiteral("UPDATE LEVEL OF CARE: ") + m_selectionLog,
-                                          nurse, modStart::StationID);
-        if (editing) {
-            // Date and shift are those of the row edited: the level, the nurse
-            // and the stamp change.
-            const int edited = connection.execute(
-                QStringLiteral("UPDATE STATION..TBNURSELOC SET Transdate = ?, Shift = ?,LevelOfCare = ?, "
-                               "NurseID = ?, StampDate = getdate() WHERE IDNUM = ? "
-                               "and convert(varchar(10),Transdate,101) = ? and shift = ?"),
-                {QDateTime(date, QTime(0, 0)), shift, levelText, nurse, m_patient.IdNum, date.toString(kDateText), shift});
-            // An entry deleted at another station since the history was read
-            // is not told as updated: nothing is written.
-            if (edited == 0) {
-                save.rollback();
-                return EntrySave::Gone;
-            }
-        } else {
-            connection.execute(QStringLiteral("INSERT INTO STATION..TBNURSELOC (IDNum, Transdate, Shift, LevelOfCare, NurseID, "
-                                              "StampDate, RoomID, StationID) VALUES (?,?,?,?,?,getdate(),?,?)"),
-                               {m_patient.IdNum, QDateTime(date, QTime(0, 0)), shift, levelText, nurse, m_patient.RoomID,
-                                station});
-        }
-        // The admission's level is the one of its latest entry, whichever entry
-        // was written: correcting an older entry leaves it as it stands.
-        const db::Recordset latest = connection.query(
-            QStringLiteral("SELECT TOP 1 LevelOfCare FROM STATION..TBNURSELOC WHERE IDNum = ? "
-                           "ORDER BY Transdate DESC, StampDate DESC"),
-            {m_patient.IdNum});
-        connection.execute(QStringLiteral("Update patient_data..tbpatient2 set LevelOfCare = ? Where IDNum = ?"),
-                           {latest.eof() ? QVariant(levelText) : latest.field(QStringLiteral("LevelOfCare")), m_patient.IdNum});
-        return EntrySave::Saved;
-    });
+        save.refuseIfFound({QStringLiteral("SELECT 1 AS Taken FROM STATION..TBNURSELOC WITH (UPDLOCK, HOLDLOCK) "
+                                           "WHERE IDNum = ? and convert(varchar(10),Transdate,101) = ? and Shift = ?"),
+                            {m_patient.IdNum, date.toString(kDateText), shift}},
+                           kEntryTaken);
+        save.add(QStringLiteral("INSERT INTO STATION..TBNURSELOC (IDNum, Transdate, Shift, LevelOfCare, NurseID, "
+                                "StampDate, RoomID, StationID) VALUES (?,?,?,?,?,getdate(),?,?)"),
+                 {m_patient.IdNum, QDateTime(date, QTime(0, 0)), shift, levelText, nurse, m_patient.RoomID, station});
+    }
+    // The level and its log line stand or fall together.
+    save.add(modStart::StationLogRow(m_patient.IdNum, QStringLiteral("UPDATE LEVEL OF CARE: ") + m_selectionLog, nurse,
+                                     modStart::StationID));
+    // The admission's level is the one of its latest entry, whichever entry
+    // was written: correcting an older entry leaves it as it stands.
+    save.add(QStringLiteral("Update patient_data..tbpatient2 set LevelOfCare = ISNULL((SELECT TOP 1 LevelOfCare "
+                            "FROM STATION..TBNURSELOC WHERE IDNum = ? ORDER BY Transdate DESC, StampDate DESC), ?) "
+                            "Where IDNum = ?"),
+             {m_patient.IdNum, levelText, m_patient.IdNum});
+    const db::SaveAnswer answer = db::runSave(connection, QStringLiteral("frmLevelCare.SaveLevelOfCareEntry"), save);
+    if (answer.refusal)
+        return editing ? EntrySave::Gone : EntrySave::Duplicate;
+    return EntrySave::Saved;
 }
 
 void frmLevelCare::cmdSave_Click()

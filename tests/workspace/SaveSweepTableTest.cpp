@@ -79,8 +79,6 @@ const SaveRow kSaves[] = {
     {"records/frmHtWt.cpp", "frmHtWt.Save", "RecordSavesFaultsTest.AHeightAndWeightIsToldAsItsSaveEndedAndStoredOnce"},
     {"records/frmCBGResult.cpp", "frmCBGResult.saveResult", "RecordFormsFaultsTest.AGlucoseResultIsToldAsItsSaveEndedAndStoredOnce",
      "Save; Validate saves through the same step"},
-    {"records/frmCBGResult.cpp", "Station..SaveGlucose_Result", "RecordFormsFaultsTest.AGlucoseResultIsToldAsItsSaveEndedAndStoredOnce",
-     "inside frmCBGResult.saveResult"},
     {"records/frmCBGResult.cpp", "frmCBGResult.deleteResult", "RecordFormsFaultsTest.AGlucoseResultsDeletionIsToldAsItEndedAndMadeOnce"},
     {"records/frmCBGResult.cpp", "Station..DeleteGlucose_Result", "RecordFormsFaultsTest.AGlucoseResultsDeletionIsToldAsItEndedAndMadeOnce",
      "inside frmCBGResult.deleteResult"},
