@@ -392,7 +392,7 @@ void BM_SaveControlPanel(benchmark::State &state)
         [&] {
             return logLines() == lines + 1 && ui::form<frmControlPanel>().chkBox[10]->isChecked() == turned;
         });
-    bench::tripsAtMost(state, 4);
+    bench::tripsAtMost(state, 2);
     sys::useSettingsFileForTests({});
 }
 BENCHMARK(BM_SaveControlPanel)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);

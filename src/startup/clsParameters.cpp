@@ -166,9 +166,14 @@ bool clsParameters::applyRow(const db::Recordset &rows)
     return true;
 }
 
+db::Sql clsParameters::ParameterRowsQuestion()
+{
+    return db::Sql(QStringLiteral("select * from STATION..tbNurseSetup where status = ?"), {QStringLiteral("1")});
+}
+
 db::Recordset clsParameters::ReadParameterRows()
 {
-    return db::shared().query(QStringLiteral("select * from STATION..tbNurseSetup where status = ?"), {QStringLiteral("1")});
+    return db::shared().query(ParameterRowsQuestion());
 }
 
 void clsParameters::LoadParameters()

@@ -16,6 +16,7 @@
 
 namespace db {
 class Recordset;
+class Sql;
 }
 
 // Flags: X(property, key, rule). Flag: "1" turns it on; FlagDefaultOn: on
@@ -256,6 +257,8 @@ public:
     /// The rows LoadParameters reads, and their applying, apart: a caller
     /// that reads several settings tables reads all before it changes any.
     static db::Recordset ReadParameterRows();
+    /// ReadParameterRows's question, for a batch of reads.
+    static db::Sql ParameterRowsQuestion();
     void LoadParameters(db::Recordset rows);
 
     enum FlagId {

@@ -1,5 +1,6 @@
 #include "startup/modStartSettings.h"
 
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/NumberKind.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace modStart {
 
@@ -196,12 +198,27 @@ void LoadHospitalSettings()
     // Every table is read before any setting changes: a read the database
     // does not answer leaves the settings as they were.
     // The server's clock comes along with the hospital's row.
-    const db::Recordset hospital = readSettingsTable("Hospital information", [] {
-        return db::shared().query(QStringLiteral("Select GETDATE() AS ServerNowForSettings, * from patient_data..tbHospitalInfo"));
+    const db::Sql hospitalQuestion(QStringLiteral("Select GETDATE() AS ServerNowForSettings, * from patient_data..tbHospitalInfo"));
+    const db::Sql nursingQuestion(QStringLiteral("Select * from STATION..tbNursing_Settings"));
+    // The three tables in one trip. A table the hospital's server lacks (or
+    // refuses) fails that trip: each is then read alone, so that the others
+    // still count and the one missing is skipped and logged.
+    const std::optional<QList<db::Recordset>> together = ui::exceptDatabaseFaults(
+        [&]() -> std::optional<QList<db::Recordset>> {
+            return db::Batch(db::shared())
+                .add(hospitalQuestion)
+                .add(nursingQuestion)
+                .add(clsParameters::ParameterRowsQuestion())
+                .answerEach({"settings tables", "tables", QStringLiteral("STATION..tbNursing_Settings")});
+        },
+        [](const std::exception &) -> std::optional<QList<db::Recordset>> { return std::nullopt; });
+    const db::Recordset hospital = together ? together->at(0) : readSettingsTable("Hospital information", [&] {
+        return db::shared().query(hospitalQuestion);
     });
-    const db::Recordset nursing = readSettingsTable(
-        "Nursing settings", [] { return db::shared().query(QStringLiteral("Select * from STATION..tbNursing_Settings")); });
-    const db::Recordset named = readSettingsTable("Named settings", [] { return clsParameters::ReadParameterRows(); });
+    const db::Recordset nursing =
+        together ? together->at(1) : readSettingsTable("Nursing settings", [&] { return db::shared().query(nursingQuestion); });
+    const db::Recordset named =
+        together ? together->at(2) : readSettingsTable("Named settings", [] { return clsParameters::ReadParameterRows(); });
 
 #define X(global, column) global = false;
     MODSTART_HOSPITALINFO_FLAGS(X)
