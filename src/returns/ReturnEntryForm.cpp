@@ -917,7 +917,8 @@ QString ReturnEntryForm::TakeCreditMemoNumber(clsDrug &drug)
     return TakeCreditMemoNumber(drug, first, QString());
 }
 
-QString ReturnEntryForm::TakeCreditMemoNumber(clsDrug &drug, db::Batch &first, const QString &likely)
+QString ReturnEntryForm::TakeCreditMemoNumber(clsDrug &drug, db::Batch &first, const QString &likely,
+                                              QList<db::Recordset> *firstAnswers)
 {
     // The counter is held from here to the end of the memo's transaction,
     // and the number read under the hold: the one shown when the form
@@ -931,6 +932,8 @@ QString ReturnEntryForm::TakeCreditMemoNumber(clsDrug &drug, db::Batch &first, c
     if (!likely.isEmpty())
         first.add(modStart::CreditMemoExistsQuestion(likely));
     const QList<db::Recordset> answers = first.runResults();
+    if (firstAnswers)
+        *firstAnswers = answers;
     const int counterAt = int(answers.size()) - (likely.isEmpty() ? 1 : 2);
     if (counterAt < 0)
         throw db::DbError(QStringLiteral("The credit memo's counter did not answer."), QStringLiteral("ReturnEntryForm"));
@@ -969,22 +972,20 @@ void ReturnEntryForm::postLines(const std::vector<returnLines::Line> &lines, con
         if (!line.code.trimmed().isEmpty())
             posted.push_back(&line);
     }
-    // Every line of one memo carries the same time: the server's, read once
-    // for the post, before it.
-    QString when;
-    if (!posted.empty() && !requestsOnly) {
-        GetServerDate();
-        when = ServerDate.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss"));
-    }
-
     // One transaction: a post that fails half way writes nothing, and the
     // lines stay in the grid to be posted again. It sends two trips: the
-    // memo erased (when asked) with the number taken, then the lines.
+    // server's time, the memo erased (when asked) and the number taken,
+    // then the lines.
     db::runSave(db, QStringLiteral("ReturnEntryForm.postLines"), [&] {
         // A second run erases the memo the window shows, not the number the
         // undone run took.
         number = m_slipNumber;
         db::Batch first(db);
+        // Every line of one memo carries the same time: the server's, read
+        // once for the post, its first answer.
+        const bool dated = !posted.empty() && !requestsOnly;
+        if (dated)
+            first.add(ServerDateQuestion());
         if (EraseCreditMemoFirst)
             ErasePharmacyCreditMemo(nurse, PatientID.trimmed(), number, &first);
         if (posted.empty()) {
@@ -993,7 +994,13 @@ void ReturnEntryForm::postLines(const std::vector<returnLines::Line> &lines, con
             return;
         }
         {
-            number = TakeCreditMemoNumber(drug, first, m_slipNumber.trimmed());
+            QList<db::Recordset> firstAnswers;
+            number = TakeCreditMemoNumber(drug, first, m_slipNumber.trimmed(), &firstAnswers);
+            QString when;
+            if (dated) {
+                ServerDate = ServerDateFrom(firstAnswers.value(0));
+                when = ServerDate.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss"));
+            }
             // The lines go to the server as one batch (a station waits for
             // each trip over the network), each statement in the order it
             // was written alone.

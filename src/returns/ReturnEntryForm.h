@@ -24,6 +24,7 @@ class QPushButton;
 class clsDrug;
 namespace db {
 class Batch;
+class Recordset;
 }
 
 /// Who a return is posted under: the nurse who signed it, the supervisor
@@ -277,7 +278,9 @@ public:
     /// holds and asking whether `likely` (the number the window shows) is on
     /// the stock card: another trip only when the counter stands elsewhere
     /// or on a number used.
-    static QString TakeCreditMemoNumber(clsDrug &drug, db::Batch &first, const QString &likely);
+    /// What the first trip answered goes to `firstAnswers` when given.
+    static QString TakeCreditMemoNumber(clsDrug &drug, db::Batch &first, const QString &likely,
+                                        QList<db::Recordset> *firstAnswers = nullptr);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

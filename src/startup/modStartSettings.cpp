@@ -166,9 +166,18 @@ QDateTime settingsServerNow;
 QElapsedTimer settingsServerNowAge;
 } // namespace
 
+db::Sql ServerDateQuestion()
+{
+    return db::Sql(QStringLiteral("select GETDATE() AS Tdate"));
+}
+
 QDateTime ReadServerDate()
 {
-    const db::Recordset rows = db::shared().query(QStringLiteral("select GETDATE() AS Tdate"));
+    return ServerDateFrom(db::shared().query(ServerDateQuestion()));
+}
+
+QDateTime ServerDateFrom(const db::Recordset &rows)
+{
     const QDateTime now = toDateTime(rows.field(QStringLiteral("Tdate")));
     if (!now.isValid())
         throw db::DbError(QStringLiteral("The server did not give its date and time."), QStringLiteral("GetServerDate"));

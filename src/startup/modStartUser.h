@@ -11,6 +11,11 @@
 
 #include <memory>
 
+namespace db {
+class Recordset;
+class Sql;
+}
+
 class clscurrentuser;
 
 #define MODSTART_USER_GLOBALS(X) \
@@ -47,6 +52,10 @@ void GetServerDate();
 /// off the window's thread (its paint sets ServerDate). Raises as
 /// GetServerDate.
 QDateTime ReadServerDate();
+/// ReadServerDate's question, for a batch of reads, and its answer (raises
+/// as ReadServerDate).
+db::Sql ServerDateQuestion();
+QDateTime ServerDateFrom(const db::Recordset &rows);
 
 /// As GetServerDate, but takes the time the hospital settings read brought
 /// when that read was under a second ago (it is then used once), carried
