@@ -115,6 +115,7 @@ void BM_PostReturns(benchmark::State &state)
              }});
     if (written != Lines)
         state.SkipWithError("the post did not write its twenty lines");
+    bench::tripsAtMost(state, 6);
 }
 BENCHMARK(BM_PostReturns)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 

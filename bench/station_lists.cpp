@@ -225,7 +225,7 @@ void BM_AcknowledgeNewPatient(benchmark::State &state)
          }});
     if (connection.query(QStringLiteral("SELECT COUNT(*) AS N FROM BILLING..tbBillConsolidation")).field(QStringLiteral("N")).toInt() < 1)
         state.SkipWithError("the patient was not acknowledged");
-    bench::tripsAtMost(state, 6);
+    bench::tripsAtMost(state, 5);
 }
 BENCHMARK(BM_AcknowledgeNewPatient)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 

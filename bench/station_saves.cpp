@@ -157,6 +157,7 @@ void BM_ConfirmRoomTransfer(benchmark::State &state)
         },
         [](frmProcessNotification &list) { list.cmdSave[0]->click(); },
         [&] { return transfer.status() == QStringLiteral("C ") + kNurse && transfer.room() == kFreeRoom; });
+    bench::tripsAtMost(state, 3);
 }
 BENCHMARK(BM_ConfirmRoomTransfer)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -176,6 +177,7 @@ void BM_RevokeRoomTransfer(benchmark::State &state)
         },
         [](frmProcessNotification &list) { list.cmdOption[0]->click(); },
         [&] { return transfer.status() == QStringLiteral("R ") + kNurse && transfer.room() == QStringLiteral("305"); });
+    bench::tripsAtMost(state, 3);
 }
 BENCHMARK(BM_RevokeRoomTransfer)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -390,6 +392,7 @@ void BM_SaveControlPanel(benchmark::State &state)
         [&] {
             return logLines() == lines + 1 && ui::form<frmControlPanel>().chkBox[10]->isChecked() == turned;
         });
+    bench::tripsAtMost(state, 2);
     sys::useSettingsFileForTests({});
 }
 BENCHMARK(BM_SaveControlPanel)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -406,6 +406,30 @@ QString slipText(const QString &slipType, qint64 number)
 {
     return slipType + QStringLiteral("%1").arg(number, 7, 10, QLatin1Char('0'));
 }
+
+db::Sql slipCounterQuestion(const QString &slipType)
+{
+    return db::Sql(QStringLiteral("SELECT CurrentNumber FROM ") + QString::fromLatin1(SlipNumbersTable)
+                       + QStringLiteral(" WHERE SlipType = ?"),
+                   {slipType});
+}
+
+QString slipNumberFrom(const db::Recordset &rows, const QString &slipType)
+{
+    if (rows.eof())
+        throw db::DbError(QStringLiteral("The slip numbers of returns are not set up (%1).").arg(slipType),
+                          QStringLiteral("clsDrug.ChargeSlip"));
+    return slipText(slipType, rows.field(QStringLiteral("CurrentNumber")).toLongLong());
+}
+
+db::Sql slipHoldStatement()
+{
+    // A write that changes nothing takes the row's lock until the caller's
+    // transaction ends.
+    return db::Sql(QStringLiteral("UPDATE ") + QString::fromLatin1(SlipNumbersTable)
+                       + QStringLiteral(" SET CurrentNumber = CurrentNumber WHERE SlipType = ?"),
+                   {QStringLiteral("CM")});
+}
 } // namespace
 
 QString clsReturnSlipNumbers::current(const QString &slipType) const
@@ -413,13 +437,17 @@ QString clsReturnSlipNumbers::current(const QString &slipType) const
     db::Connection *connection = m_drug.connection();
     if (!connection)
         throw db::DbError(QStringLiteral("The drug component has no database connection."), QStringLiteral("clsDrug"));
-    const db::Recordset rows = connection->query(
-        QStringLiteral("SELECT CurrentNumber FROM ") + QString::fromLatin1(SlipNumbersTable) + QStringLiteral(" WHERE SlipType = ?"),
-        {slipType});
-    if (rows.eof())
-        throw db::DbError(QStringLiteral("The slip numbers of returns are not set up (%1).").arg(slipType),
-                          QStringLiteral("clsDrug.ChargeSlip"));
-    return slipText(slipType, rows.field(QStringLiteral("CurrentNumber")).toLongLong());
+    return slipNumberFrom(connection->query(slipCounterQuestion(slipType)), slipType);
+}
+
+void clsReturnSlipNumbers::HoldAndReadCreditMemo(db::Batch &batch)
+{
+    batch.add(slipHoldStatement()).add(slipCounterQuestion(QStringLiteral("CM")));
+}
+
+QString clsReturnSlipNumbers::CreditMemoFrom(const db::Recordset &rows)
+{
+    return slipNumberFrom(rows, QStringLiteral("CM"));
 }
 
 QString clsReturnSlipNumbers::CurrentCreditMemo() const
@@ -454,9 +482,5 @@ void clsReturnSlipNumbers::HoldNumbers()
     db::Connection *connection = m_drug.connection();
     if (!connection)
         throw db::DbError(QStringLiteral("The drug component has no database connection."), QStringLiteral("clsDrug"));
-    // A write that changes nothing takes the row's lock until the caller's
-    // transaction ends.
-    connection->execute(db::Sql(QStringLiteral("UPDATE ") + QString::fromLatin1(SlipNumbersTable)
-                                    + QStringLiteral(" SET CurrentNumber = CurrentNumber WHERE SlipType = ?"),
-                                {QStringLiteral("CM")}));
+    connection->execute(slipHoldStatement());
 }

@@ -70,6 +70,13 @@ public:
     /// waits until it ends, so a number found free stays free until the
     /// post that found it has written it. Raises db::DbError.
     void HoldNumbers();
+    /// HoldNumbers and the read of CurrentCreditMemo, added to `batch` (a
+    /// batch of the caller's post) in that order: the read answers the
+    /// batch's last result, for CreditMemoFrom.
+    static void HoldAndReadCreditMemo(db::Batch &batch);
+    /// The credit memo of the counter's row as HoldAndReadCreditMemo read
+    /// it. Raises db::DbError as CurrentCreditMemo does.
+    static QString CreditMemoFrom(const db::Recordset &rows);
 
 private:
     QString current(const QString &slipType) const;

@@ -36,17 +36,27 @@ db::Recordset UnsettledRoomTransfer(const QString &idNum)
                               {idNum.trimmed()});
 }
 
-std::optional<QString> SettledAlready(const db::Recordset &row)
+namespace {
+
+/// The words for a transfer row of `status` (trimmed, upper case) that is
+/// settled already; none while it waits.
+std::optional<QString> settledWords(const QString &status)
 {
-    if (row.eof())
-        return std::nullopt;
-    const QString status = row.text(QStringLiteral("Status")).trimmed().toUpper();
     if (status.isEmpty())
         return std::nullopt;
     const QString done = status == QLatin1String("C")   ? QStringLiteral("confirmed")
                          : status == QLatin1String("R") ? QStringLiteral("revoked")
                                                         : QStringLiteral("settled");
     return QStringLiteral("This room transfer was already ") + done + QStringLiteral(" at another station. Nothing was changed.");
+}
+
+} // namespace
+
+std::optional<QString> SettledAlready(const db::Recordset &row)
+{
+    if (row.eof())
+        return std::nullopt;
+    return settledWords(row.text(QStringLiteral("Status")).trimmed().toUpper());
 }
 
 void TellTransferRefused(const std::optional<QString> &refusal)
@@ -66,31 +76,47 @@ bool ToldRefusal(const std::exception &error)
     return true;
 }
 
-std::optional<QString> RoomFull(db::Connection &connection, const QString &idNum, const QString &roomEntered)
+namespace {
+
+/// The room entered as a confirmation reckons it: the admitted patients in
+/// it, the room the admission lies in now, the room's station and, from the
+/// station's room list (the hospital's own reckoning of its beds), its free
+/// beds; none when the list does not give the room or its beds.
+struct RoomReckoning
 {
-    const QString roomId = roomEntered.trimmed();
-    // The room's patients are counted first, under an update lock held to the
-    // end of the confirmation's transaction (on the stand-in its one writer
-    // holds them), so that a second station confirming into the same room at
-    // the same moment reads the beds only after this one's move.
-    const db::Recordset room = connection.query(
-        QStringLiteral("SELECT (SELECT COUNT(*) FROM PATIENT_DATA..tbPatient o WITH (UPDLOCK, HOLDLOCK) "
-                       "WHERE o.RoomID = ? AND o.DcrDate IS NULL) AS Taken, "
-                       "(SELECT TOP 1 p.RoomID FROM PATIENT_DATA..tbPatient p WHERE p.IDNum = ? AND p.DcrDate IS NULL) AS PatientRoom"),
-        {roomId, idNum.trimmed()});
-    const QString patientRoom = room.eof() ? QString() : room.text(QStringLiteral("PatientRoom")).trimmed();
-    // A patient already in the room takes no second bed there.
-    if (patientRoom.compare(roomId, Qt::CaseInsensitive) == 0)
-        return std::nullopt;
-    // The free beds as the room list of the room's station tells them: the
-    // hospital's own reckoning of its beds.
-    const QString station = GetRoomStation(roomId).trimmed();
-    if (station.isEmpty())
-        return std::nullopt;
-    roomStatus::registerStandInProcedures();
-    const db::Recordset rooms = connection.callProcedure(QStringLiteral("STATION..sp_Nurse_LoadRooms"), {station});
+    QString roomId;
+    qint64 taken = 0;
+    QString patientRoom;
+    QString station;
+    std::optional<double> freeBeds;
+};
+
+/// The admitted patients of the room and the admission's own room. Inside a
+/// save the room's patients are counted under an update lock held to the end
+/// of its transaction (on the stand-in its one writer holds them), so that a
+/// second station confirming into the same room at the same moment reads
+/// the beds only after this one's move.
+QString roomPatientsCount()
+{
+    return QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbPatient o WITH (UPDLOCK, HOLDLOCK) "
+                          "WHERE o.RoomID = ? AND o.DcrDate IS NULL");
+}
+
+db::Sql roomQuestion(const QString &roomId, const QString &idNum)
+{
+    return db::Sql(QStringLiteral("SELECT (") + roomPatientsCount()
+                       + QStringLiteral(") AS Taken, "
+                                        "(SELECT TOP 1 p.RoomID FROM PATIENT_DATA..tbPatient p WHERE p.IDNum = ? AND p.DcrDate IS NULL) "
+                                        "AS PatientRoom"),
+                   {roomId, idNum.trimmed()});
+}
+
+/// The room's free beds as the room list of its station gives them.
+std::optional<double> freeBedsIn(const db::Recordset &rooms, const QString &roomId)
+{
     // The list gives the room in its first column at ZORV and its second
-    // elsewhere, the free beds three columns on.
+    // elsewhere, the free beds three columns on; the first row that gives a
+    // number counts.
     std::optional<double> freeBeds;
     for (int row = 0; row < rooms.recordCount() && !freeBeds; ++row) {
         for (const int roomColumn : {0, 1}) {
@@ -101,14 +127,85 @@ std::optional<QString> RoomFull(db::Connection &connection, const QString &idNum
             }
         }
     }
-    // A room the list does not give, or gives no number of beds for, is the
-    // hospital's to settle: the confirmation goes on as its procedure takes it.
-    if (!freeBeds || *freeBeds > 0)
-        return std::nullopt;
+    return freeBeds;
+}
+
+/// Completes `room` (its patients and the admission's room read) with the
+/// beds its station's list gives, unless the admission lies in it already
+/// or the room belongs to no station.
+void readFreeBeds(db::Connection &connection, RoomReckoning &room)
+{
+    if (room.patientRoom.compare(room.roomId, Qt::CaseInsensitive) == 0 || room.station.isEmpty())
+        return;
+    roomStatus::registerStandInProcedures();
+    room.freeBeds = freeBedsIn(connection.callProcedure(QStringLiteral("STATION..sp_Nurse_LoadRooms"), {room.station}),
+                               room.roomId);
+}
+
+/// Whether the room as reckoned takes the admission: a patient already in
+/// it takes no second bed there, and a room the list does not give, or
+/// gives no number of beds for, is the hospital's to settle (the
+/// confirmation goes on as its procedure takes it).
+bool mayBeFull(const RoomReckoning &room)
+{
+    return room.freeBeds.has_value() && room.patientRoom.compare(room.roomId, Qt::CaseInsensitive) != 0
+           && !room.station.isEmpty();
+}
+
+QString roomFullWords(const QString &roomEntered, const QString &patientRoom)
+{
     return QStringLiteral("Room ") + roomEntered.trimmed() +
            QStringLiteral(" has no vacant bed left. The room transfer was not confirmed: the patient stays in room ") +
            patientRoom + QStringLiteral(" and the transfer stays pending.") + ui::kCrLf + ui::kCrLf +
            QStringLiteral("Please call Admitting department.");
+}
+
+std::optional<QString> fullRoom(const RoomReckoning &room, const QString &roomEntered)
+{
+    if (!mayBeFull(room) || *room.freeBeds > 0)
+        return std::nullopt;
+    return roomFullWords(roomEntered, room.patientRoom);
+}
+
+/// The transfer row as a save reads it, under an update lock held to the end
+/// of its transaction: a second station settling it at the same moment
+/// reads it only once this one has settled it.
+db::Sql transferStatusQuestion(const QVariant &transNum, const QString &idNum, const QString &condition = QString())
+{
+    return db::Sql(QStringLiteral("SELECT Isnull(RecordStatus,'') As Status "
+                                  "FROM PATIENT_DATA..tbRoom_Transfer_Communication WITH (UPDLOCK, HOLDLOCK) "
+                                  "WHERE TransNum = ? AND IDNum = ?")
+                       + condition,
+                   {transNum, idNum});
+}
+
+/// The save's re-check that the transfer still waits: a transfer another
+/// station settled since it was read is refused in the words SettledAlready
+/// gives its status, nothing written.
+void refuseUnlessWaiting(db::Batch &save, const QVariant &transNum, const QString &idNum)
+{
+    const QString status = QStringLiteral(" AND upper(ltrim(rtrim(Isnull(RecordStatus,''))))");
+    save.refuseIfFound(transferStatusQuestion(transNum, idNum, status + QStringLiteral(" = 'C'")), *settledWords(QStringLiteral("C")))
+        .refuseIfFound(transferStatusQuestion(transNum, idNum, status + QStringLiteral(" = 'R'")), *settledWords(QStringLiteral("R")))
+        .refuseIfFound(transferStatusQuestion(transNum, idNum, status + QStringLiteral(" NOT IN ('', 'C', 'R')")),
+                       *settledWords(QStringLiteral("S")));
+}
+
+} // namespace
+
+std::optional<QString> RoomFull(db::Connection &connection, const QString &idNum, const QString &roomEntered)
+{
+    RoomReckoning room;
+    room.roomId = roomEntered.trimmed();
+    const db::Recordset read = connection.query(roomQuestion(room.roomId, idNum));
+    room.taken = read.eof() ? 0 : read.field(QStringLiteral("Taken")).toLongLong();
+    room.patientRoom = read.eof() ? QString() : read.text(QStringLiteral("PatientRoom")).trimmed();
+    // A patient already in the room takes no second bed there.
+    if (room.patientRoom.compare(room.roomId, Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    room.station = GetRoomStation(room.roomId).trimmed();
+    readFreeBeds(connection, room);
+    return fullRoom(room, roomEntered);
 }
 
 bool SettleRoomTransfer(const RoomTransfer &transfer, TransferAction action, const QString &nurse)
@@ -118,33 +215,53 @@ bool SettleRoomTransfer(const RoomTransfer &transfer, TransferAction action, con
         // patient and takes and frees beds: all of it or none, under one
         // write lock, so that two stations cannot both take the last bed.
         db::Connection &connection = db::shared();
-        // Decided inside the transaction, told once it has ended: a box
-        // shown under the room's lock would hold every other station's save
-        // for the nurse's click.
-        std::optional<QString> refusal;
-        const bool settled = db::runSave(connection, QStringLiteral("modStart.SettleRoomTransfer"), [&](db::Transaction &save) {
-            // A transfer another station settled since the list was read is not
-            // reported as this station's doing. Its row is read under an update
-            // lock held to the end of the transaction: a second station settling
-            // it at the same moment reads it only once this one has settled it.
-            refusal = SettledAlready(connection.query(
-                QStringLiteral("SELECT Isnull(RecordStatus,'') As Status "
-                               "FROM PATIENT_DATA..tbRoom_Transfer_Communication WITH (UPDLOCK, HOLDLOCK) "
-                               "WHERE TransNum = ? AND IDNum = ?"),
-                {bareNumber(transfer.TransNum), transfer.IdNum}));
-            if (!refusal && action == TransferAction::Confirm)
-                refusal = RoomFull(connection, transfer.IdNum, transfer.NewRoomID);
+        const QVariant transNum = bareNumber(transfer.TransNum);
+        // What the save depends on is read before it, in one trip (the room's
+        // list, which needs the room's station, in a second): a transfer
+        // already settled, or a room with no bed left, is told with nothing
+        // written. The save itself is one trip that asks again, under its
+        // locks, that the transfer still waits and the room still has the
+        // beds read: a change made in between refuses it in the same words.
+        db::Batch save(connection);
+        if (action == TransferAction::Confirm) {
+            RoomReckoning room;
+            room.roomId = transfer.NewRoomID.trimmed();
+            const QList<db::Recordset> read =
+                db::Batch(connection)
+                    .add(transferStatusQuestion(transNum, transfer.IdNum))
+                    .add(roomQuestion(room.roomId, transfer.IdNum))
+                    .add(RoomStationQuestion(room.roomId))
+                    .answerEach({"room transfer's reads", "questions", QStringLiteral("PATIENT_DATA..tbRoom_Transfer_Communication")});
+            std::optional<QString> refusal = SettledAlready(read[0]);
+            if (!refusal) {
+                room.taken = read[1].eof() ? 0 : read[1].field(QStringLiteral("Taken")).toLongLong();
+                room.patientRoom = read[1].eof() ? QString() : read[1].text(QStringLiteral("PatientRoom")).trimmed();
+                room.station = read[2].eof() ? QString() : read[2].text(QStringLiteral("StationID")).trimmed();
+                readFreeBeds(connection, room);
+                refusal = fullRoom(room, transfer.NewRoomID);
+            }
             if (refusal) {
-                save.rollback();
+                TellTransferRefused(refusal);
                 return false;
             }
-            connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"),
-                                     {transfer.HospNum, transfer.IdNum, nurse, transfer.OldRoomID.trimmed(),
-                                      transfer.NewRoomID.trimmed(), bareNumber(transfer.TransNum), int(action)});
-            return true;
-        });
-        TellTransferRefused(refusal);
-        return settled;
+            refuseUnlessWaiting(save, transNum, transfer.IdNum);
+            // The beds free now are those read less the patients moved in
+            // since: none left refuses as a full room does.
+            if (mayBeFull(room))
+                save.refuseIfFound(db::Sql(QStringLiteral("SELECT 1 AS NoBedLeft WHERE (") + roomPatientsCount() + QStringLiteral(") >= ?"),
+                                           {room.roomId, double(room.taken) + *room.freeBeds}),
+                                   roomFullWords(transfer.NewRoomID, room.patientRoom));
+        } else {
+            refuseUnlessWaiting(save, transNum, transfer.IdNum);
+        }
+        save.call(QStringLiteral("STATION..sp_Nurse_Update_NotificationForRoomTransfer"),
+                  {transfer.HospNum, transfer.IdNum, nurse, transfer.OldRoomID.trimmed(), transfer.NewRoomID.trimmed(), transNum,
+                   int(action)});
+        // Told once the transaction has ended: a box shown under the room's
+        // lock would hold every other station's save for the nurse's click.
+        const db::SaveAnswer answer = db::runSave(connection, QStringLiteral("modStart.SettleRoomTransfer"), save);
+        TellTransferRefused(answer.refusal);
+        return !answer.refusal;
     } catch (const db::DbError &error) {
         // The transaction is already rolled back.
         if (!ToldRefusal(error))

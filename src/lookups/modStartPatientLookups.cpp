@@ -168,10 +168,14 @@ QString GetPatientType(const QString &IDNum, const QString &inOutClass, const QS
     return GetRoomClassification(roomID);
 }
 
+db::Sql RoomStationQuestion(const QString &roomID)
+{
+    return db::Sql(QStringLiteral("SELECT top 1 STATIONID FROM BUILD_FILE..TBCOROOM WHERE ROOMID = ?"), {roomID.trimmed()});
+}
+
 QString GetRoomStation(const QString &roomID)
 {
-    const db::Recordset rows = db::shared().query(
-        QStringLiteral("SELECT top 1 STATIONID FROM BUILD_FILE..TBCOROOM WHERE ROOMID = ?"), {roomID.trimmed()});
+    const db::Recordset rows = db::shared().query(RoomStationQuestion(roomID));
     if (rows.eof())
         return {};
     return rows.text(QStringLiteral("StationID"));

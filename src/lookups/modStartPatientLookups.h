@@ -12,6 +12,8 @@
 // a fact the database did not give is never answered as "none", since the
 // forms decide on it.
 
+#include "platform/db/Sql.h"
+
 #include <QString>
 
 #include <optional>
@@ -96,6 +98,8 @@ QString GetPatientType(const QString &IDNum, const QString &inOutClass, const QS
 
 /// The station of a room; empty when unknown.
 QString GetRoomStation(const QString &roomID);
+/// GetRoomStation's question (its StationID), for a batch of reads.
+db::Sql RoomStationQuestion(const QString &roomID);
 
 bool HasPendingRoomTransfer(const QString &IDNum);
 bool HasAdmissionPackage(const QString &IDNum);

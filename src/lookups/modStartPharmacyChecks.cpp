@@ -109,15 +109,17 @@ void AppendPharmacyCreditMemo(const QString &userCode, const QString &creditMemo
                               batch);
 }
 
+db::Sql CreditMemoExistsQuestion(const QString &creditMemoNum)
+{
+    return db::Sql(QStringLiteral("Select IdNum "
+                                  "from INVENTORY..tbInvStockCard "
+                                  "Where CreditMemoNum = ?"),
+                   {creditMemoNum.trimmed()});
+}
+
 bool CreditMemoExists(const QString &creditMemoNum)
 {
-    return db::shared()
-               .query(QStringLiteral("Select IdNum "
-                                     "from INVENTORY..tbInvStockCard "
-                                     "Where CreditMemoNum = ?"),
-                      {creditMemoNum.trimmed()})
-               .recordCount()
-           >= 1;
+    return db::shared().query(CreditMemoExistsQuestion(creditMemoNum)).recordCount() >= 1;
 }
 
 bool HasNotAdministeredMeds(const QString &IDNum, const QString &itemID, qint16 mode)

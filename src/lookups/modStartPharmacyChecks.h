@@ -17,6 +17,8 @@
 // CheckAntibioticsSixthDay) raise to the save, which stops: nothing is shown
 // while its transaction is open.
 
+#include "platform/db/Sql.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -45,6 +47,9 @@ void AppendPharmacyCreditMemo(const QString &userCode, const QString &creditMemo
 
 /// True when the credit-memo number is already on a stock card.
 bool CreditMemoExists(const QString &creditMemoNum);
+/// CreditMemoExists's question, for a batch: a row when the number is on a
+/// stock card.
+db::Sql CreditMemoExistsQuestion(const QString &creditMemoNum);
 
 /// True when medicines requested for the patient are not yet administered:
 /// mode 1 any medicine (empty item code), mode 2 the item.

@@ -30,6 +30,7 @@
 #include "startup/modStartComponents.h"
 #include "startup/modStartDatabase.h"
 #include "startup/modStartReports.h"
+#include "startup/ServerDateQuestion.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -913,17 +914,36 @@ void ReturnEntryForm::cmdPrintSave_Click()
 
 QString ReturnEntryForm::TakeCreditMemoNumber(clsDrug &drug)
 {
+    db::Batch first(db::shared());
+    return TakeCreditMemoNumber(drug, first, QString());
+}
+
+QString ReturnEntryForm::TakeCreditMemoNumber(clsDrug &drug, db::Batch &first, const QString &likely,
+                                              QList<db::Recordset> *firstAnswers)
+{
     // The counter is held from here to the end of the memo's transaction,
     // and the number read under the hold: the one shown when the form
     // loaded may have been taken by another station since, and stepping
     // past it from wherever the counter now stands would skip a free
-    // number. Only a number already on the stock card is passed over.
+    // number. Only a number already on the stock card is passed over. The
+    // hold, the read and whether `likely` is on the stock card go in one
+    // trip, after what the caller's `first` holds.
     clsReturnSlipNumbers &numbers = drug.Drug().ChargeSlip();
-    numbers.HoldNumbers();
-    QString number = numbers.CurrentCreditMemo();
-    while (modStart::CreditMemoExists(number)) {
+    clsReturnSlipNumbers::HoldAndReadCreditMemo(first);
+    if (!likely.isEmpty())
+        first.add(modStart::CreditMemoExistsQuestion(likely));
+    const QList<db::Recordset> answers = first.runResults();
+    if (firstAnswers)
+        *firstAnswers = answers;
+    const int counterAt = int(answers.size()) - (likely.isEmpty() ? 1 : 2);
+    if (counterAt < 0)
+        throw db::DbError(QStringLiteral("The credit memo's counter did not answer."), QStringLiteral("ReturnEntryForm"));
+    QString number = clsReturnSlipNumbers::CreditMemoFrom(answers[counterAt]);
+    bool taken = number == likely ? !answers.last().eof() : modStart::CreditMemoExists(number);
+    while (taken) {
         numbers.UpdateCreditMemo();
         number = numbers.CurrentCreditMemo();
+        taken = modStart::CreditMemoExists(number);
     }
     return number;
 }
@@ -948,30 +968,43 @@ void ReturnEntryForm::postLines(const std::vector<returnLines::Line> &lines, con
     db::Connection &db = db::shared();
     QString number;
 
+    std::vector<const Line *> posted;
+    for (const Line &line : lines) {
+        if (!line.code.trimmed().isEmpty())
+            posted.push_back(&line);
+    }
     // One transaction: a post that fails half way writes nothing, and the
-    // lines stay in the grid to be posted again.
+    // lines stay in the grid to be posted again. It sends two trips: the
+    // server's time, the memo erased (when asked) and the number taken,
+    // then the lines.
     db::runSave(db, QStringLiteral("ReturnEntryForm.postLines"), [&] {
         // A second run erases the memo the window shows, not the number the
         // undone run took.
         number = m_slipNumber;
+        db::Batch first(db);
+        // Every line of one memo carries the same time: the server's, read
+        // once for the post, its first answer.
+        const bool dated = !posted.empty() && !requestsOnly;
+        if (dated)
+            first.add(ServerDateQuestion());
         if (EraseCreditMemoFirst)
-            ErasePharmacyCreditMemo(nurse, PatientID.trimmed(), number);
-        std::vector<const Line *> posted;
-        for (const Line &line : lines) {
-            if (!line.code.trimmed().isEmpty())
-                posted.push_back(&line);
+            ErasePharmacyCreditMemo(nurse, PatientID.trimmed(), number, &first);
+        if (posted.empty()) {
+            if (!first.isEmpty())
+                first.run();
+            return;
         }
-        if (!posted.empty()) {
-            number = TakeCreditMemoNumber(drug);
-            // Every line of one memo carries the same time: the server's, read
-            // once for the post. The lines go to the server as one batch (a
-            // station waits for each trip over the network), each statement in
-            // the order it was written alone.
+        {
+            QList<db::Recordset> firstAnswers;
+            number = TakeCreditMemoNumber(drug, first, m_slipNumber.trimmed(), &firstAnswers);
             QString when;
-            if (!requestsOnly) {
-                GetServerDate();
+            if (dated) {
+                ServerDate = ServerDateFrom(firstAnswers.value(0));
                 when = ServerDate.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss"));
             }
+            // The lines go to the server as one batch (a station waits for
+            // each trip over the network), each statement in the order it
+            // was written alone.
             db::Batch batch(db);
             for (const Line *line : posted) {
                 if (!requestsOnly) {

@@ -22,6 +22,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class clsDrug;
+namespace db {
+class Batch;
+class Recordset;
+}
 
 /// Who a return is posted under: the nurse who signed it, the supervisor
 /// who approved it where the hospital wants one (empty otherwise), and the
@@ -270,6 +274,13 @@ public:
     /// transaction ends, past any number already on the stock card. The post
     /// steps the counter once after its first line.
     static QString TakeCreditMemoNumber(clsDrug &drug);
+    /// The same, its first trip carrying what `first` (a batch of the post)
+    /// holds and asking whether `likely` (the number the window shows) is on
+    /// the stock card: another trip only when the counter stands elsewhere
+    /// or on a number used.
+    /// What the first trip answered goes to `firstAnswers` when given.
+    static QString TakeCreditMemoNumber(clsDrug &drug, db::Batch &first, const QString &likely,
+                                        QList<db::Recordset> *firstAnswers = nullptr);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace modStart {
 
@@ -219,11 +220,24 @@ void LoadHospitalSettings()
     // Every table is read before any setting changes: a read the database
     // does not answer leaves the settings as they were.
     // The server's clock comes along with the hospital's row.
-    const db::Recordset hospital =
-        readSettingsTable("Hospital information", [] { return db::shared().query(hospitalInfoQuestion()); });
-    const db::Recordset nursing =
-        readSettingsTable("Nursing settings", [] { return db::shared().query(nursingSettingsQuestion()); });
-    const db::Recordset named = readSettingsTable("Named settings", [] { return clsParameters::ReadParameterRows(); });
+    // The three tables in one trip. A table the hospital's server lacks (or
+    // refuses) fails that trip: each is then read alone, so that the others
+    // still count and the one missing is skipped and logged.
+    const std::optional<QList<db::Recordset>> together = ui::exceptDatabaseFaults(
+        []() -> std::optional<QList<db::Recordset>> {
+            db::Batch batch(db::shared());
+            AskHospitalSettings(batch);
+            return batch.answerEach({"settings tables", "tables", QStringLiteral("STATION..tbNursing_Settings")});
+        },
+        [](const std::exception &) -> std::optional<QList<db::Recordset>> { return std::nullopt; });
+    const db::Recordset hospital = together ? together->at(0) : readSettingsTable("Hospital information", [] {
+        return db::shared().query(hospitalInfoQuestion());
+    });
+    const db::Recordset nursing = together ? together->at(1) : readSettingsTable("Nursing settings", [] {
+        return db::shared().query(nursingSettingsQuestion());
+    });
+    const db::Recordset named =
+        together ? together->at(2) : readSettingsTable("Named settings", [] { return clsParameters::ReadParameterRows(); });
     ApplyHospitalSettings(hospital, nursing, named);
 }
 

@@ -350,13 +350,14 @@ bool frmControlPanel::SaveStationSettings()
             for (const QString &value : BoxValues())
                 values << value;
             {
-                // The log says a save happened only when the save did happen.
+                // The log says a save happened only when the save did happen:
+                // its row and the settings go as one save of one trip.
                 db::Connection &connection = db::shared();
-                db::runSave(connection, QStringLiteral("frmControlPanel.SaveStationSettings"), [&] {
-                    modStart::WriteStationLogWithSave(QStringLiteral("System"), QStringLiteral("Update Station Settings"),
-                                                      signer->code, modStart::StationID);
-                    connection.callProcedure(QStringLiteral("PATIENT_DATA..UpdateHospitalInfo"), values);
-                });
+                db::Batch save(connection);
+                save.add(modStart::StationLogRow(QStringLiteral("System"), QStringLiteral("Update Station Settings"), signer->code,
+                                                 modStart::StationID))
+                    .call(QStringLiteral("PATIENT_DATA..UpdateHospitalInfo"), values);
+                db::runSave(connection, QStringLiteral("frmControlPanel.SaveStationSettings"), save);
             }
             SaveDefaultStation();
             ui::tell(QStringLiteral("Some changes may take in effect only after restarting the program."));

@@ -96,18 +96,19 @@ bool frmNewPatients::Acknowledge(const NewPatient &patient, const QString &opdNo
             save.rollback();
             return false;
         }
-        // The fee and the acknowledgement go in one trip; the bill is read
-        // after the fee is on it, and its consolidation and the log line go
-        // in a second (with no bill, the log line goes in the first). The
-        // acknowledgement stands only with its log line, inside the
-        // transaction.
+        // The fee and the acknowledgement go in one trip, the bill read
+        // after them in the same trip (with the fee on it); its
+        // consolidation and the log line go in a second, the last of the
+        // save. The acknowledgement stands only with its log line, inside
+        // the transaction.
         db::Batch writes(connection);
         if (erFee && !opdNo.isEmpty())
             writes.call(QStringLiteral("STATION..AddAdditionalERFee"), {opdNo});
         writes.call(QStringLiteral("Station..SaveAcknowledgement"), {patient.IDNum, userID});
         if (!opdNo.isEmpty()) {
-            writes.run();
-            ConsolidateERBill(connection, patient.IDNum, opdNo, userID, patient.HospNum, writes);
+            writes.call(QStringLiteral("Billing..sp_PARS_LoadConfinementBill_OutPatient"), {opdNo});
+            const db::Recordset bill = writes.run();
+            ConsolidateERBill(bill, patient.IDNum, opdNo, userID, patient.HospNum, writes);
         }
         writes.add(modStart::StationLogRow(patient.IDNum, QStringLiteral("PX ACKNOWLEDGED"), userID, modStart::StationID));
         writes.run();
@@ -126,12 +127,10 @@ bool frmNewPatients::stillNew(db::Connection &connection, const QString &idNum)
     return false;
 }
 
-void frmNewPatients::ConsolidateERBill(db::Connection &connection, const QString &IDNum, const QString &OPDNo,
+void frmNewPatients::ConsolidateERBill(const db::Recordset &bill, const QString &IDNum, const QString &OPDNo,
                                        const QString &UserID, const QString &HospNum, db::Batch &writes)
 {
     ui::Hourglass hourglass;
-    const db::Recordset bill =
-        connection.callProcedure(QStringLiteral("Billing..sp_PARS_LoadConfinementBill_OutPatient"), {OPDNo});
     // A total with nothing behind it is nothing owed or paid: the bill is
     // consolidated all the same.
     const double hospitalBill = bill.eof() ? 0.0 : bill.field(QStringLiteral("HospitalBill")).toDouble();

@@ -13,6 +13,7 @@
 
 namespace db {
 class Batch;
+class Recordset;
 class Connection;
 }
 
@@ -46,9 +47,9 @@ public:
     /// list was read). Raises the database's error, having written nothing.
     static bool Acknowledge(const NewPatient &patient, const QString &opdNo, const QString &userID, bool erFee);
     /// Moves the unpaid balance of the emergency-room account `OPDNo` into
-    /// the admission: reads the bill, and adds its consolidation to
-    /// `writes`, a batch of the caller's save. Raises the database's error.
-    static void ConsolidateERBill(db::Connection &connection, const QString &IDNum, const QString &OPDNo,
+    /// the admission: adds the consolidation of `bill` (the account's bill
+    /// as the caller's save read it) to `writes`, a batch of that save.
+    static void ConsolidateERBill(const db::Recordset &bill, const QString &IDNum, const QString &OPDNo,
                                   const QString &UserID, const QString &HospNum, db::Batch &writes);
 
 private:

@@ -212,10 +212,13 @@ void frmProcessNotification::save()
                    ui::kConfirmation) != ui::vbYes)
         return;
     const roomTransferNotices::Notice notice = *m_chosen;
-    modStart::GetServerDate();
-    const QTime picked = dtpTime->Value().time();
-    const QDateTime transferTime(modStart::ServerDate.date(), QTime(picked.hour(), picked.minute(), picked.second()));
+    // Only the ZORV lists date the move by the time picked, on the server's
+    // day; elsewhere the hospital's procedure dates it itself.
+    QDateTime transferTime;
     if (zorv) {
+        modStart::GetServerDate();
+        const QTime picked = dtpTime->Value().time();
+        transferTime = QDateTime(modStart::ServerDate.date(), QTime(picked.hour(), picked.minute(), picked.second()));
         // The admission's stays are billed in the order of their
         // transfers: a move is never dated before the last one.
         const QDateTime last = roomTransferNotices::LastRoomTransfer(notice.IdNum);

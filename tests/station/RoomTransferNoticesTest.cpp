@@ -443,6 +443,69 @@ TEST_F(RoomTransferNoticesTest, AConfirmationIntoARoomFilledMeanwhileMovesNobody
     EXPECT_EQ(settled(kIncoming), QStringLiteral("C 10231"));
 }
 
+// What a confirmation read before its save (the notice waiting, a bed left in
+// 312) changes before the save runs: another station revokes the notice, or
+// BALDWIN takes the last bed. The save asks again under its locks and is
+// refused in the words a change seen at once gets; nothing moves.
+TEST_F(RoomTransferNoticesTest, AChangeBetweenTheReadAndTheSaveRefusesTheConfirmation)
+{
+    const QString baldwin = QStringLiteral("2610481");
+    const auto patientsIn = [this](const QString &roomId) {
+        return db.count(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("RoomID = ? AND DcrDate IS NULL"), {roomId});
+    };
+    struct Change
+    {
+        const char *name;
+        QString sql;
+        QVariantList values;
+        QString told;
+        QString settledAfter;
+    };
+    const Change changes[] = {
+        {"revoked elsewhere",
+         QStringLiteral("UPDATE PATIENT_DATA..tbRoom_Transfer_Communication SET RecordStatus = 'R', ConfirmedBy = '10456' "
+                        "WHERE IDNum = ?"),
+         {kIncoming}, QStringLiteral("This room transfer was already revoked at another station. Nothing was changed."),
+         QStringLiteral("R 10456")},
+        {"last bed taken", QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '312' WHERE IDNum = ?"), {baldwin},
+         QStringLiteral("Room 312 has no vacant bed left. The room transfer was not confirmed: the patient stays in room 404 and "
+                        "the transfer stays pending.\r\n\r\nPlease call Admitting department."),
+         QStringLiteral(" ")},
+    };
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.name);
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbRoom_Transfer_Communication SET RecordStatus = NULL, ConfirmedBy = NULL"));
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '302' WHERE IDNum = ?"), {baldwin});
+        db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET Capacity = ?, RoomStatusID = 1 WHERE RoomID = '312'"),
+                {patientsIn(QStringLiteral("312")) + 1});
+        const int in312 = patientsIn(QStringLiteral("312"));
+        script.clearShown();
+        bool planted = false;
+        openList(1, [&](frmProcessNotification &list) {
+            clickRow(*list.mshflexnotification, 1);
+            list.cmdConfirm->click();
+            script.answer(ui::vbYes).answer(ui::vbOK);
+            // Made as the save begins: after its reads, before its checks.
+            db::setStatementTap(db.connection(), [&](const QString &text) {
+                if (planted || !text.trimmed().startsWith(QLatin1String("BEGIN"), Qt::CaseInsensitive))
+                    return;
+                planted = true;
+                db.exec(change.sql, change.values);
+            });
+            list.cmdSave[0]->click();
+            db::setStatementTap(db.connection(), nullptr);
+        });
+        EXPECT_TRUE(planted);
+        EXPECT_EQ(script.messages().last(), change.told);
+        for (const QString &message : script.messages())
+            EXPECT_FALSE(message.contains(QStringLiteral("successfully"))) << message.toStdString();
+        EXPECT_EQ(room(kIncoming), QStringLiteral("404"));
+        EXPECT_EQ(settled(kIncoming), change.settledAfter);
+        EXPECT_EQ(db.count(QStringLiteral("PATIENT_DATA..tbAdmRoomTransfer"), QStringLiteral("IDNum = ?"), {kIncoming}), 0);
+        EXPECT_EQ(patientsIn(QStringLiteral("312")), in312 + (QLatin1String(change.name) == QLatin1String("last bed taken") ? 1 : 0));
+    }
+}
+
 // The mode decides the caption and what the station procedure is asked for;
 // ShowType left at 0 lists the transfers sent to other stations. A station
 // without notifications gets a disabled grid under the same caption.
