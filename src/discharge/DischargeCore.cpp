@@ -11,6 +11,7 @@
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartErrors.h"
+#include "startup/ServerDateQuestion.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 #include "startup/modUserChecks.h"
@@ -108,15 +109,6 @@ void addReasons(db::Batch &batch, const QString &idNum, const Reasons &reasons, 
     }
 }
 
-/// The server's clock as the discharge's reads asked it.
-QDateTime serverDateOf(const db::Recordset &row)
-{
-    const QDateTime now = lookups::toDateTime(row.field(QStringLiteral("Tdate")));
-    if (!now.isValid())
-        throw db::DbError(QStringLiteral("The server did not give its date and time."), QStringLiteral("GetServerDate"));
-    return now;
-}
-
 /// What a discharge's writes take from the database, read in one trip
 /// inside its save: the server's date for the account's closing, and the
 /// code of the hospital a transfer went to.
@@ -132,7 +124,7 @@ DischargeReads readForDischarge(db::Connection &connection, bool closeAccount, c
     DischargeReads read;
     db::Batch reads(connection);
     if (closeAccount)
-        reads.add(QStringLiteral("select GETDATE() AS Tdate"));
+        reads.add(modStart::ServerDateQuestion());
     if (choice.recordReasons) {
         read.reasons = reasonsFor(disposition, choice);
         reads.add(hospitalIdQuestion(read.reasons->transferredTo));
@@ -143,7 +135,7 @@ DischargeReads readForDischarge(db::Connection &connection, bool closeAccount, c
         reads.answerEach({"discharge's reads", "questions", QStringLiteral("BUILD_FILE..tbCoHospital")});
     qsizetype next = 0;
     if (closeAccount)
-        modStart::ServerDate = serverDateOf(answers.at(next++));
+        modStart::ServerDate = modStart::ServerDateFrom(answers.at(next++));
     if (read.reasons)
         read.hospitalId = hospitalIdOf(answers.at(next++));
     return read;

@@ -91,29 +91,6 @@ std::vector<ListRow> dischargeListOf(const db::Recordset &list)
     return rows;
 }
 
-void askServerClock(db::Batch &batch)
-{
-    batch.add(QStringLiteral("select GETDATE() AS Tdate"));
-}
-
-QDateTime serverClockOf(const db::Recordset &answer)
-{
-    const QDateTime now = answer.eof() ? QDateTime() : dateTimeOf(answer.field(QStringLiteral("Tdate")));
-    if (!now.isValid())
-        throw db::DbError(QStringLiteral("The server did not give its date and time."), QStringLiteral("GetServerDate"));
-    return now;
-}
-
-void askFinalDiagnosis(db::Batch &batch, const QString &idNum)
-{
-    batch.add(QStringLiteral("SELECT FinalDiagnosis FROM PATIENT_DATA..TBPATIENTHISTORY WHERE IDNUM = ?"), {idNum});
-}
-
-QString finalDiagnosisOf(const db::Recordset &answer)
-{
-    return answer.eof() ? QString() : answer.text(QStringLiteral("FinalDiagnosis"));
-}
-
 bool SheetTexts::differsFrom(const SheetTexts &loaded) const
 {
     return Instructions.trimmed() != loaded.Instructions.trimmed() || Medications.trimmed() != loaded.Medications.trimmed()

@@ -88,16 +88,6 @@ std::vector<ListRow> loadDischargeList(const QString &stationId);
 void askDischargeList(db::Batch &batch, const QString &stationId);
 std::vector<ListRow> dischargeListOf(const db::Recordset &answer);
 
-/// The server's clock, which the sheet's date pickers start from; raises
-/// DbError when the server gave none.
-void askServerClock(db::Batch &batch);
-QDateTime serverClockOf(const db::Recordset &answer);
-
-/// The final diagnosis recorded for the admission's discharge; empty before
-/// it is written.
-void askFinalDiagnosis(db::Batch &batch, const QString &idNum);
-QString finalDiagnosisOf(const db::Recordset &answer);
-
 /// The four texts the nurse writes on the sheet.
 struct SheetTexts
 {

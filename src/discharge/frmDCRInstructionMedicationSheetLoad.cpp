@@ -5,6 +5,7 @@
 
 #include "components/clsPatientSearch.h"
 #include "lookups/PatientValue.h"
+#include "lookups/modStartPatientLookups.h"
 #include "platform/db/Batch.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -18,6 +19,7 @@
 #include "startup/modStartComponents.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartSettings.h"
+#include "startup/ServerDateQuestion.h"
 #include "startup/modStartUser.h"
 
 #include <QLineEdit>
@@ -151,10 +153,10 @@ void frmDCRInstructionMedicationSheetBase::LoadDischargeList()
     // The list and the server's clock come in one trip.
     db::Batch batch(db::shared());
     dischargeSheet::askDischargeList(batch, modStart::StationID);
-    dischargeSheet::askServerClock(batch);
+    batch.add(modStart::ServerDateQuestion());
     dischargeSheet::Answers answers = dischargeSheet::askTogether(batch);
     showDischargeList(dischargeSheet::dischargeListOf(answers.next()));
-    showServerDates(dischargeSheet::serverClockOf(answers.next()));
+    showServerDates(modStart::ServerDateFrom(answers.next()));
 }
 
 void frmDCRInstructionMedicationSheetBase::ReadDischargeList()
@@ -310,12 +312,12 @@ void frmDCRInstructionMedicationSheetBase::LoadDischargeInstructions()
     m_readWhole->read(
         [this] {
             db::Batch batch(db::shared());
-            dischargeSheet::askFinalDiagnosis(batch, m_patient.IdNum);
-            dischargeSheet::askServerClock(batch);
+            batch.add(modStart::FinalDiagnosisQuestion(m_patient.IdNum));
+            batch.add(modStart::ServerDateQuestion());
             askStored(batch);
             dischargeSheet::Answers answers = dischargeSheet::askTogether(batch);
-            showPatient(dischargeSheet::finalDiagnosisOf(answers.next()));
-            showServerDates(dischargeSheet::serverClockOf(answers.next()));
+            showPatient(modStart::FinalDiagnosisFrom(answers.next()));
+            showServerDates(modStart::ServerDateFrom(answers.next()));
             showStored(answers);
         },
         [](const std::exception &error) { modStart::ShowError(error); });

@@ -232,10 +232,19 @@ QString GetERAdmittingOPDNo(const QString &IDNum)
     return record.eof() ? QString() : record.text(QStringLiteral("OPDNo")).trimmed();
 }
 
+db::Sql FinalDiagnosisQuestion(const QString &IDNum)
+{
+    return {QStringLiteral("SELECT FinalDiagnosis FROM PATIENT_DATA..TBPATIENTHISTORY WHERE IDNUM = ?"), {IDNum}};
+}
+
+QString FinalDiagnosisFrom(const db::Recordset &rows)
+{
+    return rows.eof() ? QString() : rows.text(QStringLiteral("FinalDiagnosis"));
+}
+
 QString GetFinalDiagnosis(const QString &IDNum)
 {
-    return lookups::firstText({QStringLiteral("SELECT FinalDiagnosis FROM PATIENT_DATA..TBPATIENTHISTORY WHERE IDNUM = ?"), {IDNum}},
-                     QStringLiteral("FinalDiagnosis"));
+    return FinalDiagnosisFrom(db::shared().query(FinalDiagnosisQuestion(IDNum)));
 }
 
 QString GetAdmittingDiagnosis(const QString &IDNum)

@@ -110,6 +110,10 @@ QString GetAdmittingOPDNo(const QString &IDNum);
 /// Raises the database's error.
 QString GetERAdmittingOPDNo(const QString &IDNum);
 QString GetFinalDiagnosis(const QString &IDNum);
+/// GetFinalDiagnosis's question, for a batch of reads, and its answer (empty
+/// when the admission has no history row).
+db::Sql FinalDiagnosisQuestion(const QString &IDNum);
+QString FinalDiagnosisFrom(const db::Recordset &rows);
 QString GetAdmittingDiagnosis(const QString &IDNum);
 QString GetPatientClass(const QString &IDNum);
 /// True for an international patient (priced ten per cent higher by the

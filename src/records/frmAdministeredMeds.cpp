@@ -21,6 +21,7 @@
 #include "platform/ui/OfferText.h"
 #include "platform/ui/SaveOutcome.h"
 #include "records/frmNurseShift.h"
+#include "startup/ServerDateQuestion.h"
 #include "startup/StationWindows.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
@@ -436,7 +437,7 @@ QDateTime frmAdministeredMeds::LoadMedicineList(ListRead read)
     // from, are asked in one trip.
     db::Batch ask(connection);
     ask.call(QStringLiteral("STATION..sp_Nurse_GetPatientMedicines"), {idNum});
-    ask.add(QStringLiteral("select GETDATE() AS Tdate"));
+    ask.add(modStart::ServerDateQuestion());
     const QList<db::Recordset> answers =
         ask.answerEach({"medicine list and clock", "questions", QStringLiteral("STATION..sp_Nurse_GetPatientMedicines")});
     bindRows(grid, answers.at(0), listLayout());
@@ -446,7 +447,7 @@ QDateTime frmAdministeredMeds::LoadMedicineList(ListRead read)
     for (QWidget *control : std::initializer_list<QWidget *>{&grid, cmdOption[0], mshflexDetails, mshflexMeds, mshFlexTrans,
                                                              chkFromPx, chkOrder, cmdPrintMedsSheet})
         control->setEnabled(any);
-    return lookups::toDateTime(answers.at(1).field(QStringLiteral("Tdate")));
+    return modStart::ServerDateFrom(answers.at(1));
 }
 
 void frmAdministeredMeds::mshFlexList_Click()
