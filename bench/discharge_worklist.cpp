@@ -123,7 +123,7 @@ void BM_RecordDischarge(benchmark::State &state)
          }});
     if (!discharged)
         state.SkipWithError("the discharge was not recorded");
-    bench::tripsAtMost(state, 4);
+    bench::tripsAtMost(state, 2);
 }
 BENCHMARK(BM_RecordDischarge)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -110,7 +110,7 @@ void addReasons(db::Batch &batch, const QString &idNum, const Reasons &reasons, 
 }
 
 /// What a discharge's writes take from the database, read in one trip
-/// inside its save: the server's date for the account's closing, and the
+/// before its save: the server's date for the account's closing, and the
 /// code of the hospital a transfer went to.
 struct DischargeReads
 {
@@ -145,8 +145,8 @@ DischargeReads readForDischarge(db::Connection &connection, bool closeAccount, c
 
 namespace {
 
-/// The admission as the component reads it again, inside the save whose
-/// discharge it did not record: a discharge date on file means another
+/// The admission as the component reads it again after the save that did
+/// not record its discharge: a discharge date on file means another
 /// click, window or station discharged the patient first.
 bool dischargedAlready(clsAdmission &admission)
 {
@@ -172,39 +172,32 @@ DischargeRecorded recordDischarge(const PatientInWork &patient, const DischargeC
     const QString idNum = patient.IdNum.trimmed();
 
     db::Connection &connection = db::shared();
-    // The save is its reads in one trip and its writes in one more: the
-    // discharge (re-checked as it is written), the freed bed, the
-    // diagnosis, the account's closing and the reasons.
-    return db::runSave(connection, QStringLiteral("discharge.recordDischarge"), [&](db::Transaction &transaction) {
-        const auto notRecorded = [&] {
-            const bool already = dischargedAlready(*admission);
-            transaction.rollback();
-            return already ? DischargeRecorded::AlreadyDischarged : DischargeRecorded::NotRecorded;
-        };
-        db::Batch writes(connection);
-        if (!clsAdmission::addDischarge(writes, patient.IdNum, date, choice.resultCode, choice.dispositionCode,
-                                        choice.nurse.trimmed(), room, kNotInWard))
-            return notRecorded();
-        const DischargeReads read = readForDischarge(connection, choice.closeAccount, choice.dispositionCode, choice);
-        writes.add(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set FinalDiagnosis = ? Where IDNum = ?;"),
-                   {choice.finalDiagnosis.trimmed(), idNum});
-        // The account closes at discharge; a date billing set stays.
-        if (choice.closeAccount)
-            writes.add(QStringLiteral("Update PATIENT_DATA..tbPatient Set BillingDate = ? Where IDNum = ? And BillingDate Is Null;"),
-                       {modStart::ServerDate, idNum});
-        if (read.reasons)
-            addReasons(writes, idNum, *read.reasons, read.hospitalId);
-        // The batch is sent from a copy: its checks stay to tell a refusal.
-        db::Batch sent = writes;
-        try {
-            sent.run();
-        } catch (const db::DbError &error) {
-            if (!writes.refusalOf(error))
-                throw;
-            return notRecorded();
-        }
-        return DischargeRecorded::Recorded;
-    });
+    // Nothing written: another click, window or station may have discharged
+    // the patient first, which the admission read again tells.
+    const auto notRecorded = [&] {
+        return dischargedAlready(*admission) ? DischargeRecorded::AlreadyDischarged : DischargeRecorded::NotRecorded;
+    };
+    // What the writes take (the server's date, a transfer's hospital) is
+    // read in one trip before the save; the save is one trip with its
+    // transaction inside: the discharge (re-checked as it is written: the
+    // admission still in the ward), the freed bed, the diagnosis, the
+    // account's closing and the reasons.
+    db::Batch writes(connection);
+    if (!clsAdmission::addDischarge(writes, patient.IdNum, date, choice.resultCode, choice.dispositionCode,
+                                    choice.nurse.trimmed(), room, kNotInWard))
+        return notRecorded();
+    const DischargeReads read = readForDischarge(connection, choice.closeAccount, choice.dispositionCode, choice);
+    writes.add(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set FinalDiagnosis = ? Where IDNum = ?;"),
+               {choice.finalDiagnosis.trimmed(), idNum});
+    // The account closes at discharge; a date billing set stays.
+    if (choice.closeAccount)
+        writes.add(QStringLiteral("Update PATIENT_DATA..tbPatient Set BillingDate = ? Where IDNum = ? And BillingDate Is Null;"),
+                   {modStart::ServerDate, idNum});
+    if (read.reasons)
+        addReasons(writes, idNum, *read.reasons, read.hospitalId);
+    if (db::runSave(connection, QStringLiteral("discharge.recordDischarge"), writes).refusal)
+        return notRecorded();
+    return DischargeRecorded::Recorded;
 }
 
 QString notDischargedText(DischargeRecorded outcome)
@@ -219,17 +212,16 @@ void recordDischargeInformation(const PatientInWork &patient, const DischargeCho
 {
     const QString idNum = patient.IdNum.trimmed();
     db::Connection &connection = db::shared();
-    db::runSave(connection, QStringLiteral("discharge.recordDischargeInformation"), [&] {
-        const DischargeReads read = readForDischarge(connection, false, choice.dispositionCode, choice);
-        db::Batch writes(connection);
-        writes.add(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set FinalDiagnosis = ? Where IDNum = ?;"),
-                   {choice.finalDiagnosis.trimmed(), idNum});
-        writes.add(QStringLiteral("Update PATIENT_DATA..tbPatient Set DispositionID = ?, ResultID = ? Where IDNum = ?;"),
-                   {choice.dispositionCode, choice.resultCode, idNum});
-        if (read.reasons)
-            addReasons(writes, idNum, *read.reasons, read.hospitalId);
-        writes.run();
-    });
+    // The transfer's hospital is read before the save, which is one trip.
+    const DischargeReads read = readForDischarge(connection, false, choice.dispositionCode, choice);
+    db::Batch writes(connection);
+    writes.add(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set FinalDiagnosis = ? Where IDNum = ?;"),
+               {choice.finalDiagnosis.trimmed(), idNum});
+    writes.add(QStringLiteral("Update PATIENT_DATA..tbPatient Set DispositionID = ?, ResultID = ? Where IDNum = ?;"),
+               {choice.dispositionCode, choice.resultCode, idNum});
+    if (read.reasons)
+        addReasons(writes, idNum, *read.reasons, read.hospitalId);
+    db::runSave(connection, QStringLiteral("discharge.recordDischargeInformation"), writes);
 }
 
 QString GetSavedHAMAReason(const QString &idNum)
