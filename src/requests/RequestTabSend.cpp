@@ -49,9 +49,10 @@ void reloadExamLists(RequestTab &tab)
 void RequestTab::cmdSave_Click()
 {
     RequestsSent = false;
-    if (modStart::IsAccountClosed())
+    const modStart::SaveGates gates = modStart::AskSaveGates(m_patient.IdNum);
+    if (gates.accountClosed)
         return;
-    if (modStart::NoRequestingAfterFinalNotice && modStart::HasDischargeNotice(m_patient.IdNum)) {
+    if (gates.dischargeNoticeSent) {
         ui::MsgBox(QStringLiteral("Final discharge order was already sent for ") + m_patient.DisplayName() + u'.',
                    ui::vbCritical, kNotification);
         return;
