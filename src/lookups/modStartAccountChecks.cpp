@@ -132,25 +132,37 @@ bool AccountClosedFrom(const db::Recordset *rows)
 SaveGates AskSaveGates(const QString &IDNum, const QString &clearedDept)
 {
     db::Batch batch(db::shared());
-    const bool admissionAsked = AskAccountClosed(batch);
-    const bool clearanceAsked = !clearedDept.isEmpty();
-    if (clearanceAsked)
-        AskClearedDepartment(batch, IDNum, clearedDept);
-    const bool noticeAsked = NoRequestingAfterFinalNotice;
-    if (noticeAsked)
-        AskDischargeNotice(batch, IDNum);
+    const SaveGatesAsked asked = AskSaveGates(batch, IDNum, clearedDept);
     const QList<db::Recordset> answers =
         batch.isEmpty() ? QList<db::Recordset>()
                         : batch.answerEach({"checks before a save", "questions", QStringLiteral("AskSaveGates")});
+    return SaveGatesFrom(answers, asked);
+}
+
+SaveGatesAsked AskSaveGates(db::Batch &batch, const QString &IDNum, const QString &clearedDept)
+{
+    SaveGatesAsked asked;
+    asked.admission = AskAccountClosed(batch);
+    asked.clearance = !clearedDept.isEmpty();
+    if (asked.clearance)
+        AskClearedDepartment(batch, IDNum, clearedDept);
+    asked.notice = NoRequestingAfterFinalNotice;
+    if (asked.notice)
+        AskDischargeNotice(batch, IDNum);
+    return asked;
+}
+
+SaveGates SaveGatesFrom(const QList<db::Recordset> &answers, const SaveGatesAsked &asked)
+{
     qsizetype next = 0;
-    const db::Recordset *admission = admissionAsked ? &answers.at(next++) : nullptr;
+    const db::Recordset *admission = asked.admission ? &answers.at(next++) : nullptr;
     SaveGates gates;
     gates.accountClosed = AccountClosedFrom(admission);
     if (gates.accountClosed)
         return gates;
-    if (clearanceAsked)
+    if (asked.clearance)
         gates.departmentCleared = ClearedDepartmentFrom(answers.at(next++));
-    if (noticeAsked)
+    if (asked.notice)
         gates.dischargeNoticeSent = DischargeNoticeFrom(answers.at(next++));
     return gates;
 }

@@ -21,6 +21,7 @@ class Batch;
 class Recordset;
 }
 
+#include <QList>
 #include <QString>
 
 namespace modStart {
@@ -48,6 +49,17 @@ struct SaveGates
     bool dischargeNoticeSent = false;
 };
 SaveGates AskSaveGates(const QString &IDNum, const QString &clearedDept = {});
+/// The same checks asked in a caller's batch, with its other questions:
+/// which were asked, and what they found from the batch's answers (the
+/// checks' answers first, in the order they were added).
+struct SaveGatesAsked
+{
+    bool admission = false;
+    bool clearance = false;
+    bool notice = false;
+};
+SaveGatesAsked AskSaveGates(db::Batch &batch, const QString &IDNum, const QString &clearedDept = {});
+SaveGates SaveGatesFrom(const QList<db::Recordset> &answers, const SaveGatesAsked &asked);
 
 /// True when billing has not approved nursing charges on credit: they are
 /// on cash basis.
