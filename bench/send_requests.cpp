@@ -161,7 +161,7 @@ void BM_SendRequests(benchmark::State &state)
     connection.execute(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = 'NurseDontPrintLabRequestForm'"));
     connection.execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value, status) "
                                       "VALUES ('NurseDontPrintLabRequestForm', '1', '1')"));
-    timeWorkspaceSends(state, hospital, fillOrders, false, 13);
+    timeWorkspaceSends(state, hospital, fillOrders, false, 11);
 }
 BENCHMARK(BM_SendRequests)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
@@ -290,7 +290,7 @@ BENCHMARK(BM_SaveTakeHome)->Unit(benchmark::kMillisecond)->MinTime(bench::minTim
 void BM_SavePharmacyRequestDosage(benchmark::State &state)
 {
     BenchHospital hospital(int(state.range(0)));
-    benchTwentyLineSave<frmPHEntrywithDosage>(state, hospital, QStringLiteral("D"), QStringLiteral("20"), 12, [](int row) {
+    benchTwentyLineSave<frmPHEntrywithDosage>(state, hospital, QStringLiteral("D"), QStringLiteral("20"), 9, [](int row) {
         pharmacyEntry::Line line = medicineLine(QStringLiteral("D"), row);
         line.dosage = QStringLiteral("1 tab after meals");
         return line;
@@ -316,7 +316,7 @@ void BM_SavePharmacyAntibiotics(benchmark::State &state)
                                       "VALUES ('NurseAntimicrobialNotice', '1', '1')"));
     const int count = int(state.range(0));
     benchTwentyLineSave<frmPHEntrywithDosage>(
-        state, hospital, QStringLiteral("A"), QStringLiteral("20"), 14,
+        state, hospital, QStringLiteral("A"), QStringLiteral("20"), 9,
         [&connection](int row) {
             if (row == 1)
                 connection.execute(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET IsAntibiotic = 1 WHERE ItemID LIKE 'A%'"));
@@ -359,7 +359,7 @@ void BM_SendLabRequestsToInclude(benchmark::State &state)
                 workspace.Orders.add(order);
             }
         },
-        true, 13);
+        true, 9);
 }
 BENCHMARK(BM_SendLabRequestsToInclude)->ArgName("orders")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 

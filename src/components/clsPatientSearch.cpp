@@ -1,6 +1,7 @@
 #include "components/clsPatientSearch.h"
 
 #include "components/frmCodeSearch.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LikeText.h"
 #include "platform/db/DbError.h"
@@ -181,6 +182,24 @@ void clsAdmission::Refresh()
     if (m_idNumber.isEmpty())
         return;
     load(m_connection, m_idNumber);
+}
+
+bool clsAdmission::AskRefresh(db::Batch &batch) const
+{
+    if (m_idNumber.isEmpty())
+        return false;
+    if (!m_connection)
+        throw db::DbError(QStringLiteral("The patient-search component has no database connection."),
+                          QStringLiteral("clsPatientSearch"));
+    const bool outPatient = m_idNumber.endsWith(u'B', Qt::CaseInsensitive);
+    batch.add(outPatient ? outPatientQuery() : inPatientQuery(), {m_idNumber});
+    return true;
+}
+
+void clsAdmission::RefreshFrom(const db::Recordset &rows)
+{
+    if (!rows.eof())
+        take(rows);
 }
 
 bool clsAdmission::load(db::Connection *connection, const QString &idNum)

@@ -144,6 +144,11 @@ public:
     /// admission was validated. Raises db::DbError when the database cannot
     /// be read.
     void Refresh();
+    /// Refresh asked in a caller's batch: the admission's read (none before
+    /// an admission was validated), and the admission taken from its answer
+    /// (a read that found no row leaves it as it was, as Refresh does).
+    bool AskRefresh(db::Batch &batch) const;
+    void RefreshFrom(const db::Recordset &rows);
 
     /// Records the discharge of the admission `idNum`: the discharge date
     /// (text "mm/dd/yyyy hh:mm:ss AM/PM"), the result and disposition codes

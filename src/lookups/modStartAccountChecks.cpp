@@ -2,6 +2,9 @@
 
 #include "components/clsPatientSearch.h"
 #include "lookups/LookupValues.h"
+#include "lookups/modStartDischargeChecks.h"
+#include "lookups/modStartExamChecks.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
@@ -86,12 +89,34 @@ bool isMissingMeasure(const QString &measure)
 
 } // namespace
 
-bool IsAccountClosed()
+namespace {
+
+clsAdmission &searchedAdmission()
 {
     if (!PatientSearch)
         throw db::DbError(QStringLiteral("The patient-search component is not available."), QStringLiteral("IsAccountClosed"));
-    clsAdmission &admission = PatientSearch->Admission();
+    return PatientSearch->Admission();
+}
+
+} // namespace
+
+bool IsAccountClosed()
+{
+    clsAdmission &admission = searchedAdmission();
     admission.Refresh();
+    return AccountClosedFrom(nullptr);
+}
+
+bool AskAccountClosed(db::Batch &batch)
+{
+    return searchedAdmission().AskRefresh(batch);
+}
+
+bool AccountClosedFrom(const db::Recordset *rows)
+{
+    clsAdmission &admission = searchedAdmission();
+    if (rows)
+        admission.RefreshFrom(*rows);
     const QVariant billingDate = admission.BillingDate();
     const QDateTime closedOn = lookups::toDateTime(billingDate);
     // A zero date is the component's way of saying "not billed".
@@ -102,6 +127,44 @@ bool IsAccountClosed()
                               " immediately for further instructions."),
                ui::vbExclamation, QStringLiteral("Notification"));
     return true;
+}
+
+SaveGates AskSaveGates(const QString &IDNum, const QString &clearedDept)
+{
+    db::Batch batch(db::shared());
+    const SaveGatesAsked asked = AskSaveGates(batch, IDNum, clearedDept);
+    const QList<db::Recordset> answers =
+        batch.isEmpty() ? QList<db::Recordset>()
+                        : batch.answerEach({"checks before a save", "questions", QStringLiteral("AskSaveGates")});
+    return SaveGatesFrom(answers, asked);
+}
+
+SaveGatesAsked AskSaveGates(db::Batch &batch, const QString &IDNum, const QString &clearedDept)
+{
+    SaveGatesAsked asked;
+    asked.admission = AskAccountClosed(batch);
+    asked.clearance = !clearedDept.isEmpty();
+    if (asked.clearance)
+        AskClearedDepartment(batch, IDNum, clearedDept);
+    asked.notice = NoRequestingAfterFinalNotice;
+    if (asked.notice)
+        AskDischargeNotice(batch, IDNum);
+    return asked;
+}
+
+SaveGates SaveGatesFrom(const QList<db::Recordset> &answers, const SaveGatesAsked &asked)
+{
+    qsizetype next = 0;
+    const db::Recordset *admission = asked.admission ? &answers.at(next++) : nullptr;
+    SaveGates gates;
+    gates.accountClosed = AccountClosedFrom(admission);
+    if (gates.accountClosed)
+        return gates;
+    if (asked.clearance)
+        gates.departmentCleared = ClearedDepartmentFrom(answers.at(next++));
+    if (asked.notice)
+        gates.dischargeNoticeSent = DischargeNoticeFrom(answers.at(next++));
+    return gates;
 }
 
 bool IsNursingCashBasis(const QString &IDNum)

@@ -16,7 +16,12 @@
 #include "startup/PatientInWork.h"
 
 class clsAdmission;
+namespace db {
+class Batch;
+class Recordset;
+}
 
+#include <QList>
 #include <QString>
 
 namespace modStart {
@@ -24,6 +29,37 @@ namespace modStart {
 /// True (after a warning) when billing has closed the account of the
 /// workspace's admission, as the patient-search component reads it afresh.
 bool IsAccountClosed();
+/// IsAccountClosed asked in a caller's batch: AskAccountClosed adds the
+/// admission's read (false when there is none to read: the component holds
+/// no admission yet); AccountClosedFrom takes its answer, or the admission
+/// as held when none was asked (`rows` null), and warns as IsAccountClosed.
+bool AskAccountClosed(db::Batch &batch);
+bool AccountClosedFrom(const db::Recordset *rows);
+
+/// What the checks before a request's save found, asked in one batch: the
+/// account (IsAccountClosed, warned of as it warns), the department's
+/// clearance (CheckClearedDepartment, when `clearedDept` is given) and the
+/// final discharge notice (HasDischargeNotice, when the hospital refuses
+/// requests after it). A closed account leaves the other two false: the
+/// caller tells the first refusal only, in that order.
+struct SaveGates
+{
+    bool accountClosed = false;
+    bool departmentCleared = false;
+    bool dischargeNoticeSent = false;
+};
+SaveGates AskSaveGates(const QString &IDNum, const QString &clearedDept = {});
+/// The same checks asked in a caller's batch, with its other questions:
+/// which were asked, and what they found from the batch's answers (the
+/// checks' answers first, in the order they were added).
+struct SaveGatesAsked
+{
+    bool admission = false;
+    bool clearance = false;
+    bool notice = false;
+};
+SaveGatesAsked AskSaveGates(db::Batch &batch, const QString &IDNum, const QString &clearedDept = {});
+SaveGates SaveGatesFrom(const QList<db::Recordset> &answers, const SaveGatesAsked &asked);
 
 /// True when billing has not approved nursing charges on credit: they are
 /// on cash basis.

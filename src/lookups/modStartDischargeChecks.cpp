@@ -1,6 +1,7 @@
 #include "lookups/modStartDischargeChecks.h"
 
 #include "lookups/LookupValues.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartDialogs.h"
@@ -21,11 +22,21 @@ using ui::tell;
 
 bool HasDischargeNotice(const QString &IDNum)
 {
-    return !db::shared()
-                .query(QStringLiteral("SELECT TOP 1 1 FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = ? "
-                                      "AND (RECORDSTATUS = 'F' OR RECORDSTATUS = 'P') "),
-                       {IDNum.trimmed()})
-                .eof();
+    db::Batch batch(db::shared());
+    AskDischargeNotice(batch, IDNum);
+    return DischargeNoticeFrom(batch.run());
+}
+
+void AskDischargeNotice(db::Batch &batch, const QString &IDNum)
+{
+    batch.add(QStringLiteral("SELECT TOP 1 1 FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = ? "
+                             "AND (RECORDSTATUS = 'F' OR RECORDSTATUS = 'P') "),
+              {IDNum.trimmed()});
+}
+
+bool DischargeNoticeFrom(const db::Recordset &rows)
+{
+    return !rows.eof();
 }
 
 bool IsHBPSTimeLimitPassed(const QString &IDNum)

@@ -17,10 +17,19 @@
 
 #include <QString>
 
+namespace db {
+class Batch;
+class Recordset;
+}
+
 namespace modStart {
 
 /// True when the final discharge order of the admission has been sent.
 bool HasDischargeNotice(const QString &IDNum);
+/// HasDischargeNotice asked in a caller's batch: the question, and the
+/// answer from its result.
+void AskDischargeNotice(db::Batch &batch, const QString &IDNum);
+bool DischargeNoticeFrom(const db::Recordset &rows);
 
 /// True when the time allowed for editing the final case-rate order has
 /// passed (the hospital database keeps the limit).

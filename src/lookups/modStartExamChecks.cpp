@@ -1,6 +1,7 @@
 #include "lookups/modStartExamChecks.h"
 
 #include "lookups/LookupValues.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/InList.h"
 #include "platform/db/Recordset.h"
@@ -84,8 +85,18 @@ bool CheckChargePostedToday(const QString &IDNum, const QString &itemCode, const
 
 bool CheckClearedDepartment(const QString &IDNum, const QString &deptCode)
 {
-    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Check_ClearedDepartment"),
-                                                          {IDNum.trimmed(), deptCode.trimmed()});
+    db::Batch batch(db::shared());
+    AskClearedDepartment(batch, IDNum, deptCode);
+    return ClearedDepartmentFrom(batch.run());
+}
+
+void AskClearedDepartment(db::Batch &batch, const QString &IDNum, const QString &deptCode)
+{
+    batch.call(QStringLiteral("STATION..sp_Nurse_Check_ClearedDepartment"), {IDNum.trimmed(), deptCode.trimmed()});
+}
+
+bool ClearedDepartmentFrom(const db::Recordset &rows)
+{
     if (rows.eof())
         return false;
     const QVariant clearDate = rows.field(QStringLiteral("ClearDate"));

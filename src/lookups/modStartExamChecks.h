@@ -17,6 +17,7 @@
 
 class QRadioButton;
 namespace db {
+class Batch;
 class Recordset;
 }
 namespace ui {
@@ -41,6 +42,10 @@ bool CheckChargePostedToday(const QString &IDNum, const QString &itemCode, const
 /// True when the department has cleared the patient for discharge (callers
 /// then refuse with their own message).
 bool CheckClearedDepartment(const QString &IDNum, const QString &deptCode);
+/// CheckClearedDepartment asked in a caller's batch: the question, and the
+/// answer from its result.
+void AskClearedDepartment(db::Batch &batch, const QString &IDNum, const QString &deptCode);
+bool ClearedDepartmentFrom(const db::Recordset &rows);
 
 /// True (with the reason shown) when the request may not be revoked: it was
 /// revoked or processed already, or it belongs to another station while the

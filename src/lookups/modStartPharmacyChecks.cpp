@@ -214,10 +214,21 @@ bool IsAntibiotic(const QString &itemID)
 
 std::vector<bool> AreAntibiotics(const QStringList &itemIDs)
 {
-    const QList<db::Recordset> answers = db::Batch(db::shared()).askEach(
-        itemIDs, [](db::Batch &batch, const QString &itemID) { batch.call(QStringLiteral("STATION..CheckItemAntibiotic"), {itemID}); },
-        {"antibiotic check", "items", QStringLiteral("STATION..CheckItemAntibiotic")});
+    db::Batch batch(db::shared());
+    AskAntibiotics(batch, itemIDs);
+    return AntibioticsFrom(batch.answerEach({"antibiotic check", "items", QStringLiteral("STATION..CheckItemAntibiotic")}));
+}
+
+void AskAntibiotics(db::Batch &batch, const QStringList &itemIDs)
+{
+    for (const QString &itemID : itemIDs)
+        batch.call(QStringLiteral("STATION..CheckItemAntibiotic"), {itemID});
+}
+
+std::vector<bool> AntibioticsFrom(const QList<db::Recordset> &answers)
+{
     std::vector<bool> antibiotics;
+    antibiotics.reserve(std::size_t(answers.size()));
     for (const db::Recordset &answer : answers)
         antibiotics.push_back(!answer.eof());
     return antibiotics;
@@ -241,20 +252,28 @@ void readSixthDay(const db::Recordset &rows, AntibioticSixthDay &answer)
 std::vector<AntibioticSixthDay> CheckAntibioticsSixthDay(const QString &IDNum, const QList<AntibioticCourse> &courses,
                                                          const QString &mode)
 {
-    std::vector<AntibioticSixthDay> answers(std::size_t(courses.size()));
     if (courses.isEmpty())
-        return answers;
+        return {};
     GetServerDate();
-    for (AntibioticSixthDay &answer : answers)
-        answer.day1 = ServerDate;
-    const QList<db::Recordset> rows = db::Batch(db::shared()).askEach(
-        courses,
-        [&](db::Batch &batch, const AntibioticCourse &course) {
-            batch.call(QStringLiteral("STATION..CheckOn6thDay"), {mode, IDNum, course.requestNum, course.itemID});
-        },
-        {"sixth-day check", "courses", QStringLiteral("STATION..CheckOn6thDay")});
+    db::Batch batch(db::shared());
+    AskAntibioticsSixthDay(batch, IDNum, courses, mode);
+    return AntibioticsSixthDayFrom(batch.answerEach({"sixth-day check", "courses", QStringLiteral("STATION..CheckOn6thDay")}),
+                                   ServerDate);
+}
+
+void AskAntibioticsSixthDay(db::Batch &batch, const QString &IDNum, const QList<AntibioticCourse> &courses,
+                            const QString &mode)
+{
+    for (const AntibioticCourse &course : courses)
+        batch.call(QStringLiteral("STATION..CheckOn6thDay"), {mode, IDNum, course.requestNum, course.itemID});
+}
+
+std::vector<AntibioticSixthDay> AntibioticsSixthDayFrom(const QList<db::Recordset> &rows, const QDateTime &serverDate)
+{
+    std::vector<AntibioticSixthDay> answers(std::size_t(rows.size()));
     for (qsizetype i = 0; i < rows.size(); ++i) {
         AntibioticSixthDay &answer = answers[std::size_t(i)];
+        answer.day1 = serverDate;
         try {
             readSixthDay(rows.at(i), answer);
         } catch (const std::exception &) {

@@ -82,6 +82,10 @@ bool IsAntibiotic(const QString &itemID);
 /// each of `itemIDs`, in order, whether it is an antibiotic. A failure is
 /// raised.
 std::vector<bool> AreAntibiotics(const QStringList &itemIDs);
+/// AreAntibiotics asked in a caller's batch: one question per item added,
+/// and the answers from those results, in order.
+void AskAntibiotics(db::Batch &batch, const QStringList &itemIDs);
+std::vector<bool> AntibioticsFrom(const QList<db::Recordset> &answers);
 
 /// What the sixth-day check found of an antibiotic's course.
 struct AntibioticSixthDay
@@ -113,6 +117,12 @@ struct AntibioticCourse
 /// A failure of the check is raised.
 std::vector<AntibioticSixthDay> CheckAntibioticsSixthDay(const QString &IDNum, const QList<AntibioticCourse> &courses,
                                                          const QString &mode);
+/// CheckAntibioticsSixthDay asked in a caller's batch, with the server's
+/// date the caller read: one question per course added, and what the check
+/// found from their results (one per course, in order).
+void AskAntibioticsSixthDay(db::Batch &batch, const QString &IDNum, const QList<AntibioticCourse> &courses,
+                            const QString &mode);
+std::vector<AntibioticSixthDay> AntibioticsSixthDayFrom(const QList<db::Recordset> &rows, const QDateTime &serverDate);
 
 /// The name of a generic code; empty when unknown.
 QString GetGenericName(const QString &genericID);

@@ -31,6 +31,7 @@
 #include "platform/ui/SaveOutcome.h"
 #include "requests/SendRequests.h"
 #include "requests/frmRequestingDoctor.h"
+#include "startup/ServerDateQuestion.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
@@ -655,16 +656,19 @@ void PharmacyEntryForm::DeleteEntryRow()
 
 bool PharmacyEntryForm::refusedBeforeSave()
 {
-    if (modStart::IsAccountClosed())
+    // The account, the department's clearance and the discharge notice are
+    // asked together, then told in that order.
+    const modStart::SaveGates gates = modStart::AskSaveGates(m_idNum, QStringLiteral("PH"));
+    if (gates.accountClosed)
         return true;
-    if (modStart::CheckClearedDepartment(m_idNum, QStringLiteral("PH"))) {
+    if (gates.departmentCleared) {
         tell(QStringLiteral("Patient is already cleared by (Pharmacy Department). "
                             "If you have requests to make, notify the Billing staff"
                             " immediately for further instructions."),
              ui::vbInformation);
         return true;
     }
-    if (modStart::NoRequestingAfterFinalNotice && modStart::HasDischargeNotice(m_idNum)) {
+    if (gates.dischargeNoticeSent) {
         tell(QStringLiteral("Final discharge order was already sent for ") + Patient.DisplayName() + QLatin1Char('.'),
              ui::vbCritical);
         return true;
@@ -733,12 +737,30 @@ void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChe
 {
     clsParameters &settings = modStart::Parameters();
 
-    modStart::GetServerDate();
+    const bool antimicrobial = settings.AntimicrobialNotice();
+    // The server's clock and which lines are antibiotics are read together,
+    // before the save: neither depends on what it writes.
+    const std::vector<Line> filledLines = m_lines->filled();
+    std::vector<bool> antibiotic(filledLines.size(), false);
+    {
+        db::Batch reads(db::shared());
+        reads.add(modStart::ServerDateQuestion());
+        QStringList codes;
+        if (antimicrobial) {
+            for (const Line &line : filledLines)
+                codes << line.code.trimmed();
+            modStart::AskAntibiotics(reads, codes);
+        }
+        QList<db::Recordset> answers = reads.answerEach(
+            {"reads before a save", "questions", QStringLiteral("PharmacyEntryForm.sendRequests")});
+        modStart::ServerDate = modStart::ServerDateFrom(answers.takeFirst());
+        if (antimicrobial)
+            antibiotic = modStart::AntibioticsFrom(answers);
+    }
     const QString when = QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
     // Only a request made under the supervisor's approval of this entry is
     // logged as a bypass, never one after an earlier approval.
     const std::optional<modStart::SupervisorApproval> bypass = modStart::CashBasisBypass;
-    const bool antimicrobial = settings.AntimicrobialNotice();
     // Each antibiotic line keeps its own request number, generic name and
     // first day, for a stewardship form of its own.
     QList<Antibiotic> antibiotics;
@@ -754,7 +776,7 @@ void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChe
         // The lines go to the server together, not a trip per statement:
         // the logbook calls first, whose request numbers the writes after
         // them name.
-        const std::vector<Line> lines = m_lines->filled();
+        const std::vector<Line> &lines = filledLines;
         db::Batch calls(connection);
         for (const Line &line : lines) {
             calls.call(QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
@@ -765,13 +787,6 @@ void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChe
                         QStringLiteral("0"), QStringLiteral("0"), 0, doctor.name});
         }
         const QStringList requestNums = requestSend::answeredRequestNumbers(calls.runResults(), int(lines.size()));
-        std::vector<bool> antibiotic(lines.size(), false);
-        if (antimicrobial) {
-            QStringList codes;
-            for (const Line &line : lines)
-                codes << line.code.trimmed();
-            antibiotic = modStart::AreAntibiotics(codes);
-        }
         db::Batch writes(connection);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const Line &line = lines[i];
@@ -789,16 +804,25 @@ void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChe
                                                   line.amountValue.value_or(0), *bypass, line.quantityValue.value_or(0),
                                                   requestNum);
         }
-        writes.run();
-        // An antibiotic's course is read once its request is written whole;
-        // every antibiotic line's course in one batch.
+        // An antibiotic's course is read once its request is written whole:
+        // every antibiotic line's course asked after the writes, in their
+        // batch.
         QList<modStart::AntibioticCourse> courses;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (antibiotic[i])
                 courses.append({requestNums[qsizetype(i)], lines[i].code.trimmed()});
         }
+        modStart::AskAntibioticsSixthDay(writes, m_idNum, courses, QStringLiteral("0"));
+        const QList<db::Recordset> answered = writes.runResults();
+        // The courses' answers are the batch's last; the writes before them
+        // answer none of their own.
+        if (answered.size() < courses.size())
+            throw db::DbError(QStringLiteral("The sixth-day check answered %1 results for %2 courses.")
+                                  .arg(answered.size())
+                                  .arg(courses.size()),
+                              QStringLiteral("STATION..CheckOn6thDay"));
         const std::vector<modStart::AntibioticSixthDay> sixthDays =
-            modStart::CheckAntibioticsSixthDay(m_idNum, courses, QStringLiteral("0"));
+            modStart::AntibioticsSixthDayFrom(answered.mid(answered.size() - courses.size()), modStart::ServerDate);
         for (qsizetype i = 0; i < courses.size(); ++i) {
             const modStart::AntibioticSixthDay &sixthDay = sixthDays[std::size_t(i)];
             if (sixthDay.unreadDay1)

@@ -18,6 +18,10 @@
 #include <array>
 #include <functional>
 
+namespace db {
+class Batch;
+}
+
 class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
@@ -161,6 +165,10 @@ public:
     /// Sets PatientRoomChanged: the patient has left the room the header
     /// shows (the nurse is told where to).
     void CheckPatientRoom();
+    /// CheckPatientRoom asked in a caller's batch: the question, and
+    /// PatientRoomChanged set (the nurse told) from its answer.
+    void AskPatientRoom(db::Batch &batch) const;
+    void PatientRoomFrom(const db::Recordset &moved);
     bool PatientRoomChanged = false;
     /// Whether the last "&Save" sent the orders: true once its transaction
     /// committed; false after a refusal, an abandoned validation, a moved

@@ -8,6 +8,7 @@
 #include "lookups/modStartBillingChecks.h"
 #include "lookups/modStartDischargeChecks.h"
 #include "lookups/modStartExamChecks.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/FlexGrid.h"
@@ -49,9 +50,17 @@ void reloadExamLists(RequestTab &tab)
 void RequestTab::cmdSave_Click()
 {
     RequestsSent = false;
-    if (modStart::IsAccountClosed())
+    // The account, the discharge notice and the patient's room are asked
+    // together; each is told where the nurse has always met it.
+    db::Batch checks(db::shared());
+    const modStart::SaveGatesAsked asked = modStart::AskSaveGates(checks, m_patient.IdNum);
+    AskPatientRoom(checks);
+    const QList<db::Recordset> answers =
+        checks.answerEach({"checks before a save", "questions", QStringLiteral("RequestTab.cmdSave_Click")});
+    const modStart::SaveGates gates = modStart::SaveGatesFrom(answers, asked);
+    if (gates.accountClosed)
         return;
-    if (modStart::NoRequestingAfterFinalNotice && modStart::HasDischargeNotice(m_patient.IdNum)) {
+    if (gates.dischargeNoticeSent) {
         ui::MsgBox(QStringLiteral("Final discharge order was already sent for ") + m_patient.DisplayName() + u'.',
                    ui::vbCritical, kNotification);
         return;
@@ -82,7 +91,7 @@ void RequestTab::cmdSave_Click()
             return;
         }
     }
-    CheckPatientRoom();
+    PatientRoomFrom(answers.last());
     if (PatientRoomChanged) {
         // The orders were priced for the old room: they are dropped.
         UnloadRequestForms();
@@ -133,8 +142,18 @@ bool RequestTab::SaveRequests(const DoctorFound &doctor, const modUserChecks::Si
 
 void RequestTab::CheckPatientRoom()
 {
-    const db::Recordset moved = db::shared().callProcedure(QStringLiteral("STATION..Nurse_CheckPatientRoom"),
-                                                           {m_patient.IdNum, m_patient.HospNum, m_patient.RoomID});
+    db::Batch batch(db::shared());
+    AskPatientRoom(batch);
+    PatientRoomFrom(batch.run());
+}
+
+void RequestTab::AskPatientRoom(db::Batch &batch) const
+{
+    batch.call(QStringLiteral("STATION..Nurse_CheckPatientRoom"), {m_patient.IdNum, m_patient.HospNum, m_patient.RoomID});
+}
+
+void RequestTab::PatientRoomFrom(const db::Recordset &moved)
+{
     PatientRoomChanged = !moved.eof();
     if (PatientRoomChanged)
         ui::MsgBox(QStringLiteral("Patient was transferred to room ") + moved.text(QStringLiteral("RoomID")) +

@@ -11,6 +11,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
 
 using namespace modStart;
 
@@ -74,6 +75,59 @@ TEST_F(AccountChecksTest, ClosedAccountIsSeenAfterTheAdmissionIsReadAgain)
     // An admission that does not exist leaves the current one.
     EXPECT_FALSE(PatientSearch->ValidateAdmission(QStringLiteral("9999")));
     EXPECT_EQ(PatientSearch->Admission().IDNumber(), QStringLiteral("1001"));
+}
+
+// The checks before a request's save go to the server in one trip and are
+// told in the nurse's order: a closed account (warned of, the others not
+// reported), then the department's clearance, then the final discharge
+// notice, which is asked only where the hospital refuses requests after it.
+TEST_F(AccountChecksTest, ChecksBeforeASaveAreAskedInOneTripAndToldInOrder)
+{
+    admission(QStringLiteral("1001"));
+    PatientSearch = std::make_shared<clsPatientSearch>();
+    ASSERT_TRUE(PatientSearch->InitConnection(db.connection(), QString()));
+    ASSERT_TRUE(PatientSearch->ValidateAdmission(QStringLiteral("1001")));
+    const bool noticeRule = NoRequestingAfterFinalNotice;
+    const auto restore = qScopeGuard([noticeRule] { NoRequestingAfterFinalNotice = noticeRule; });
+    db.insert(QStringLiteral("STATION..tbNurseClearance"),
+              QVariantMap{{QStringLiteral("IDNum"), QStringLiteral("1001")}, {QStringLiteral("RevenueID"), QStringLiteral("PH")},
+                          {QStringLiteral("ClearDate"), QStringLiteral("2026-12-12 09:00:00")}});
+    db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"),
+              QVariantMap{{QStringLiteral("IDNum"), QStringLiteral("1001")}, {QStringLiteral("RecordStatus"), QStringLiteral("F")},
+                          {QStringLiteral("NoticeDate"), QStringLiteral("2026-12-12 10:00:00")}});
+
+    const struct
+    {
+        const char *name;
+        bool billed;
+        bool noticeRule;
+        const char *department;
+        bool closed, cleared, notice;
+    } cases[] = {
+        {"open account, clearance and notice asked", false, true, "PH", false, true, true},
+        {"open account, notice not refused by the hospital", false, false, "PH", false, true, false},
+        {"open account, another department", false, true, "LB", false, false, true},
+        {"no department asked", false, true, "", false, false, true},
+        {"closed account: nothing else reported", true, true, "PH", true, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clearShown();
+        db.exec(c.billed ? QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-12 09:30:00' WHERE IDNum = '1001'")
+                         : QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL WHERE IDNum = '1001'"));
+        NoRequestingAfterFinalNotice = c.noticeRule;
+        if (c.billed)
+            script.answer(ui::vbOK);
+        const quint64 trips = db.connection().roundTrips();
+        const SaveGates gates = AskSaveGates(QStringLiteral("1001"), QString::fromLatin1(c.department));
+        EXPECT_EQ(db.connection().roundTrips() - trips, 1u);
+        EXPECT_EQ(gates.accountClosed, c.closed);
+        EXPECT_EQ(gates.departmentCleared, c.cleared);
+        EXPECT_EQ(gates.dischargeNoticeSent, c.notice);
+        ASSERT_EQ(script.shown().size(), c.billed ? 1 : 0);
+        if (c.billed)
+            EXPECT_TRUE(script.shown()[0].text.startsWith(QLatin1String("The patient's account has already been closed.")));
+    }
 }
 
 TEST_F(AccountChecksTest, CashBasisCompanyAndPatientsMedicine)

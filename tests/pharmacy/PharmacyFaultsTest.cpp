@@ -142,11 +142,11 @@ TEST_F(PharmacyFaultsTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce)
         EXPECT_TRUE(counts.clean());
 }
 
-// The reads a request's save depends on: the requesting doctor's look-up and
-// the regulated-drug check before the save writes, the antibiotic and
-// sixth-day checks inside its transaction. A read that fails stops the save
-// (the nurse told once, in the database's words, her lines kept for Save);
-// a deadlock's victim inside the transaction runs again and lands once,
+// The reads a request's save depends on: the requesting doctor's look-up,
+// the regulated-drug check and the antibiotic check before the save writes,
+// the sixth-day check inside its transaction, after its writes. A read that
+// fails stops the save (the nurse told once, in the database's words, her
+// lines kept for Save); a deadlock's victim runs again and lands once,
 // untold. Never is a request sent without its doctor or on a check that did
 // not run.
 // A request sent in doubt reads the patient's requests again where the
