@@ -62,7 +62,6 @@ clsConfinement &confinements()
     return own;
 }
 
-
 /// What the summary writes of a confinement, from the admission or from the
 /// out-patient visit.
 struct Confined
