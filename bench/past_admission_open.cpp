@@ -105,6 +105,7 @@ void BM_PastAdmissionProfile(benchmark::State &state)
     modStart::ResultsActivity.reset();
     if (!shown)
         state.SkipWithError("the stay's profile was not shown");
+    bench::tripsAtMost(state, 3);
 }
 BENCHMARK(BM_PastAdmissionProfile)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(50);
 

@@ -275,6 +275,7 @@ void BM_PastAdmissionClinicalSummary(benchmark::State &state)
     if (tab.mshflexClin->Rows() != rows + 1 || tab.mshflexClin->TextMatrix(1, 1) != newest
         || tab.rtbClinical->toPlainText().count(QStringLiteral("CHEST PA")) != rows)
         state.SkipWithError("the confinements or the summary were not all written");
+    bench::tripsAtMost(state, 4);
 }
 BENCHMARK(BM_PastAdmissionClinicalSummary)->ArgName("rows")->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 

@@ -26,14 +26,22 @@ db::Recordset clsConfinement::GetConfinementPeriod(const QString &connectionStri
                                                    const QDateTime &admissionDate)
 {
     Q_UNUSED(connectionString);
+    return ConfinementPeriodOf(db::shared().query(ConfinementPeriodQuestion(hospNum, admissionDate)));
+}
+
+db::Sql clsConfinement::ConfinementPeriodQuestion(const QString &hospNum, const QDateTime &admissionDate)
+{
     const QVariant until = admissionDate.isValid() && admissionDate.date().year() > 1900
                                ? QVariant(QLocale::c().toString(admissionDate, QStringLiteral("yyyy-MM-dd HH:mm:ss")))
                                : QVariant(QStringLiteral("9999-12-31 23:59:59"));
-    const db::Recordset rows = db::shared().query(
-        QStringLiteral("SELECT IDNum, AdmDate, DcrDate, RoomID FROM PATIENT_DATA..tbPatient WHERE HospNum = ? AND AdmDate <= ? "
-                       "UNION ALL SELECT IDNum, AdmDate, DcrDate, 'ER/OPD' FROM PATIENT_DATA..tbOutPatient "
-                       "WHERE HospNum = ? AND AdmDate <= ? ORDER BY AdmDate DESC"),
-        {hospNum, until, hospNum, until});
+    return {QStringLiteral("SELECT IDNum, AdmDate, DcrDate, RoomID FROM PATIENT_DATA..tbPatient WHERE HospNum = ? AND AdmDate <= ? "
+                           "UNION ALL SELECT IDNum, AdmDate, DcrDate, 'ER/OPD' FROM PATIENT_DATA..tbOutPatient "
+                           "WHERE HospNum = ? AND AdmDate <= ? ORDER BY AdmDate DESC"),
+            {hospNum, until, hospNum, until}};
+}
+
+db::Recordset clsConfinement::ConfinementPeriodOf(const db::Recordset &rows)
+{
     const auto text = [](const QVariant &value) -> QVariant {
         QDateTime when = value.typeId() == QMetaType::QDateTime ? value.toDateTime() : QDateTime();
         if (!when.isValid() && !value.isNull())

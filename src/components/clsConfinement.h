@@ -3,6 +3,7 @@
 #include "components/CompanionComponent.h"
 
 #include "platform/db/Recordset.h"
+#include "platform/db/Sql.h"
 
 #include <QDateTime>
 
@@ -26,6 +27,13 @@ public:
     /// ("ER/OPD" for a visit).
     virtual db::Recordset GetConfinementPeriod(const QString &connectionString, const QString &hospNum,
                                                const QDateTime &admissionDate);
+    /// The question GetConfinementPeriod asks, for a reader that asks it
+    /// with its own questions in one round trip; its answer is shaped by
+    /// ConfinementPeriodOf into what GetConfinementPeriod answers.
+    static db::Sql ConfinementPeriodQuestion(const QString &hospNum, const QDateTime &admissionDate);
+    /// The confinements as GetConfinementPeriod answers them, from the rows
+    /// of ConfinementPeriodQuestion.
+    virtual db::Recordset ConfinementPeriodOf(const db::Recordset &rows);
     bool terminated() const { return m_terminated; }
 
 private:

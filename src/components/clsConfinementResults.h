@@ -3,6 +3,7 @@
 #include "components/CompanionComponent.h"
 
 #include "platform/db/Recordset.h"
+#include "platform/db/Sql.h"
 
 /// The nurse-activity component of the results of a confinement.
 /// It works through the hospital's activity services; the station menu
@@ -23,6 +24,10 @@ public:
     /// CT-scan examinations done ("Examination", "Exam. Date",
     /// "Interpretation"). Another kind has no rows.
     virtual db::Recordset GetConfinementResults(const QString &connectionString, const QString &idNum, const QString &kind);
+    /// The question GetConfinementResults asks for one kind, for a reader
+    /// that asks several kinds (and its own questions) in one round trip:
+    /// each answers one result, as GetConfinementResults answers it.
+    static db::Sql ConfinementResultsQuestion(const QString &idNum, const QString &kind);
     bool terminated() const { return m_terminated; }
 
 private:

@@ -5,6 +5,7 @@
 #include "components/clsPatientSearch.h"
 #include "components/clscurrentuser.h"
 #include "lookups/LookupValues.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Convert.h"
@@ -26,6 +27,7 @@
 
 #include <cmath>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -57,14 +59,6 @@ clsConfinement &confinements()
     if (modStart::ConfinementActivity)
         return *modStart::ConfinementActivity;
     static clsConfinement own;
-    return own;
-}
-
-clsConfinementResults &confinementResults()
-{
-    if (modStart::ConfinementResultsActivity)
-        return *modStart::ConfinementResultsActivity;
-    static clsConfinementResults own;
     return own;
 }
 
@@ -249,29 +243,48 @@ void ClinicalSummaryTab::LoadConfinements()
         for (int col = 0; col < 5; ++col)
             grid.setColWidth(col, widths[col]);
     });
-    step([this] {
+    const db::Sql personQuestion(
+        QStringLiteral("SELECT BirthPlace, Nationality, Religion, CivilStatus, SpouseName, FatherName, MotherName "
+                       "FROM PATIENT_DATA..tbMaster WHERE HospNum = ?"),
+        {m_patient.HospNum});
+    // The person's details and the confinements come in one round trip;
+    // when that cannot be read, each is asked alone, a failure passing over
+    // only its own step.
+    std::optional<db::Recordset> person;
+    db::Recordset rows;
+    bool read = false;
+    try {
+        db::Batch batch(db::shared());
+        batch.add(personQuestion);
+        batch.add(clsConfinement::ConfinementPeriodQuestion(m_patient.HospNum, m_patient.AdmissionDate));
+        const QList<db::Recordset> answers =
+            batch.answerEach({"person and confinements", "questions", QStringLiteral("PATIENT_DATA..tbMaster")});
+        person = answers.at(0);
+        rows = confinements().ConfinementPeriodOf(answers.at(1));
+        read = true;
+    } catch (const std::exception &) {
+        person.reset();
+    }
+    step([&] {
         clsPatientSearch search;
         search.InitConnection(db::shared(), QString());
         clsPatientMaster &master = search.PatientMaster();
         const bool found = master.LoadPatient(m_patient.HospNum);
         lblClinHEad[9]->setText(found ? master.Address().CompleteAddress.trimmed() : QString());
-        const db::Recordset person = db::shared().query(
-            QStringLiteral("SELECT BirthPlace, Nationality, Religion, CivilStatus, SpouseName, FatherName, MotherName "
-                           "FROM PATIENT_DATA..tbMaster WHERE HospNum = ?"),
-            {m_patient.HospNum});
+        if (!person)
+            person = db::shared().query(personQuestion);
         const std::pair<int, const char *> values[] = {{12, "BirthPlace"}, {13, "Nationality"}, {14, "Religion"},
                                                        {15, "CivilStatus"}, {16, "SpouseName"}, {17, "FatherName"},
                                                        {18, "MotherName"}};
         for (const auto &[label, column] : values)
-            lblClinHEad[label]->setText(person.eof() ? QString() : person.text(QLatin1String(column)));
+            lblClinHEad[label]->setText(person->eof() ? QString() : person->text(QLatin1String(column)));
     });
-    db::Recordset rows;
-    bool read = false;
-    step([&] {
-        rows = confinements().GetConfinementPeriod(db::shared().connectionString(), m_patient.HospNum,
-                                                   m_patient.AdmissionDate);
-        read = true;
-    });
+    if (!read)
+        step([&] {
+            rows = confinements().GetConfinementPeriod(db::shared().connectionString(), m_patient.HospNum,
+                                                       m_patient.AdmissionDate);
+            read = true;
+        });
     if (!read || rows.eof()) {
         step([&] {
             grid.setFormatString(QStringLiteral(" |<Admission No. |<Admission Date/Time     |<Discharge Date/Time |<Room No."));
@@ -430,9 +443,18 @@ void ClinicalSummaryTab::WriteSummary()
         AppendClinicalText(kCrLf, 14, kArial, kBlue, true);
     }
 
-    const QString connection = db::shared().connectionString();
-    db::Recordset medicines = confinementResults().GetConfinementResults(connection, idNum, QStringLiteral("1"));
-    db::shared().execute(QStringLiteral("EXEC STATION..Nurse_GetPostedMedicines ?"), {m_patient.IdNum});
+    // The results of every kind come in one round trip, with the posted
+    // medicines' call made between the medicines and the examinations.
+    const QString kinds[] = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+    db::Batch batch(db::shared());
+    batch.add(clsConfinementResults::ConfinementResultsQuestion(idNum, kinds[0]));
+    batch.call(QStringLiteral("STATION..Nurse_GetPostedMedicines"), {m_patient.IdNum});
+    for (const QString &kind : std::span(kinds).subspan(1))
+        batch.add(clsConfinementResults::ConfinementResultsQuestion(idNum, kind));
+    QList<db::Recordset> results =
+        batch.answerEach({"confinement results", "questions", QStringLiteral("STATION..tbNurseLogBook")});
+    results.removeAt(1);
+    db::Recordset medicines = results.at(0);
     if (!medicines.eof()) {
         AppendClinicalText(QStringLiteral("Medications :") + kCrLf, 10, kArial, kBlue, true);
         AppendClinicalText(spaces(7) + padded(QStringLiteral("Rx Date"), 14) + spaces(3) + padded(QStringLiteral("Brand Name"), 45) +
@@ -460,7 +482,7 @@ void ClinicalSummaryTab::WriteSummary()
     const std::pair<const char *, const char *> sections[] = {
         {"2", "Xray Examinations :"}, {"3", "Ultrasound Examinations :"}, {"4", "CT-Scan Examinations :"}};
     for (const auto &[kind, heading] : sections) {
-        db::Recordset exams = confinementResults().GetConfinementResults(connection, idNum, QLatin1String(kind));
+        db::Recordset exams = results.at(QString::fromLatin1(kind).toInt() - 1);
         if (!exams.eof())
             AppendClinicalText(QLatin1String(heading) + kCrLf, 10, kArial, kBlue, true);
         for (; !exams.eof(); exams.moveNext()) {

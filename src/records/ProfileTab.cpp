@@ -1,6 +1,7 @@
 #include "records/ProfileTab.h"
 
 #include "components/clsPatientSearch.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SaveRun.h"
 #include "platform/sys/Settings.h"
@@ -25,6 +26,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <functional>
 
 namespace {
 
@@ -482,54 +485,76 @@ void ProfileTab::readProfile()
         }
     }
 
+    // The profile's rows come in one round trip. A database that did not
+    // answer goes on to the caller; any other refusal (an older database
+    // without the review's columns) has them asked one by one, each shown
+    // as it comes, the review last and tolerated.
     db::Connection &connection = db::shared();
-    const db::Recordset allergies =
-        connection.query(QStringLiteral("Select * from PATIENT_DATA..tbMasterAllergies Where Hospnum = ?"), {m_patient.HospNum});
-    if (!allergies.eof()) {
-        txtAllergyOthers->setPlainText(allergies.text(QStringLiteral("Others")));
-        for (int i = 1; i <= 12; ++i) {
-            const int box = allergyBox(allergies.text(QStringLiteral("AllergyID%1").arg(i)));
-            if (box >= 0)
-                chkAllergy[size_t(box)]->setChecked(true);
-        }
-    }
-
     QStringList pastCodes, familyCodes, socialCodes;
-    const db::Recordset profile = connection.query(
-        QStringLiteral("Select * from STATION..tbNurseProfile where Hospnum = ? and IDNum = ?"), {m_patient.HospNum, m_patient.IdNum});
-    if (!profile.eof()) {
-        for (int i = 1; i <= 4; ++i) {
-            pastCodes << profile.text(QStringLiteral("PH%1").arg(i));
-            familyCodes << profile.text(QStringLiteral("FH%1").arg(i));
-        }
-        for (int i = 1; i <= 3; ++i)
-            socialCodes << profile.text(QStringLiteral("PSH%1").arg(i));
-        const QList<std::pair<QPlainTextEdit *, const char *>> fields{
-            {txtBriefHistory, "BriefHistory"}, {txtSkin, "PEskin"},           {txtHeadNeck, "PEheadneck"},
-            {txtThorax, "PEthorax"},           {txtAbdomen, "PEabdomen"},     {txtExtremeties, "PEextremeties"},
-            {txtLympNodes, "PElympnodes"},     {txtGenitalia, "PEgenitalia"}, {txtRectal, "PErectal"},
-            {txtNeurological, "PEneurological"}, {txtFMOthers, "Others"},     {txtOtherPE, "PEOthers"},
-            {txtCourseWard, "CourseWard"},     {txtPastHistory, "PastHistory"}};
-        for (const auto &[box, column] : fields)
-            box->setPlainText(profile.text(QLatin1String(column)));
-    }
-
+    QList<std::pair<db::Sql, std::function<void(const db::Recordset &)>>> reads;
+    reads.append({{QStringLiteral("Select * from PATIENT_DATA..tbMasterAllergies Where Hospnum = ?"), {m_patient.HospNum}},
+                  [this](const db::Recordset &allergies) {
+                      if (allergies.eof())
+                          return;
+                      txtAllergyOthers->setPlainText(allergies.text(QStringLiteral("Others")));
+                      for (int i = 1; i <= 12; ++i) {
+                          const int box = allergyBox(allergies.text(QStringLiteral("AllergyID%1").arg(i)));
+                          if (box >= 0)
+                              chkAllergy[size_t(box)]->setChecked(true);
+                      }
+                  }});
+    reads.append({{QStringLiteral("Select * from STATION..tbNurseProfile where Hospnum = ? and IDNum = ?"),
+                   {m_patient.HospNum, m_patient.IdNum}},
+                  [&](const db::Recordset &profile) {
+                      if (profile.eof())
+                          return;
+                      for (int i = 1; i <= 4; ++i) {
+                          pastCodes << profile.text(QStringLiteral("PH%1").arg(i));
+                          familyCodes << profile.text(QStringLiteral("FH%1").arg(i));
+                      }
+                      for (int i = 1; i <= 3; ++i)
+                          socialCodes << profile.text(QStringLiteral("PSH%1").arg(i));
+                      const QList<std::pair<QPlainTextEdit *, const char *>> fields{
+                          {txtBriefHistory, "BriefHistory"}, {txtSkin, "PEskin"},           {txtHeadNeck, "PEheadneck"},
+                          {txtThorax, "PEthorax"},           {txtAbdomen, "PEabdomen"},     {txtExtremeties, "PEextremeties"},
+                          {txtLympNodes, "PElympnodes"},     {txtGenitalia, "PEgenitalia"}, {txtRectal, "PErectal"},
+                          {txtNeurological, "PEneurological"}, {txtFMOthers, "Others"},     {txtOtherPE, "PEOthers"},
+                          {txtCourseWard, "CourseWard"},     {txtPastHistory, "PastHistory"}};
+                      for (const auto &[box, column] : fields)
+                          box->setPlainText(profile.text(QLatin1String(column)));
+                  }});
     // An in-patient's brief history and examination are the admission's own.
-    if (!m_patient.IdNum.trimmed().endsWith(u'B')) {
-        const db::Recordset history = connection.query(
-            QStringLiteral(" Select Isnull(BriefHistory,'') As BriefHistory,  Isnull(PhysicalExamination,'') As "
-                           "PhysicalExamination  From PATIENT_DATA..tbPatientHistory Where IDNum = ?"),
-            {m_patient.IdNum.trimmed()});
-        if (!history.eof()) {
-            txtBriefHistory->setPlainText(history.text(QStringLiteral("BriefHistory")));
-            txtOtherPE->setPlainText(history.text(QStringLiteral("PhysicalExamination")));
-        }
-    }
-
-    if (ReadCourseWardTable && modStart::Parameters().UseCourseWardTable()) {
-        const db::Recordset course =
-            connection.query(QStringLiteral("SELECT ACTION FROM STATION..TBCOURSEWARD WHERE idnum = ?"), {m_patient.IdNum});
-        txtCourseWard->setPlainText(course.eof() ? QString() : course.text(QStringLiteral("Action")));
+    if (!m_patient.IdNum.trimmed().endsWith(u'B'))
+        reads.append({{QStringLiteral(" Select Isnull(BriefHistory,'') As BriefHistory,  Isnull(PhysicalExamination,'') As "
+                                      "PhysicalExamination  From PATIENT_DATA..tbPatientHistory Where IDNum = ?"),
+                       {m_patient.IdNum.trimmed()}},
+                      [this](const db::Recordset &history) {
+                          if (history.eof())
+                              return;
+                          txtBriefHistory->setPlainText(history.text(QStringLiteral("BriefHistory")));
+                          txtOtherPE->setPlainText(history.text(QStringLiteral("PhysicalExamination")));
+                      }});
+    if (ReadCourseWardTable && modStart::Parameters().UseCourseWardTable())
+        reads.append({{QStringLiteral("SELECT ACTION FROM STATION..TBCOURSEWARD WHERE idnum = ?"), {m_patient.IdNum}},
+                      [this](const db::Recordset &course) {
+                          txtCourseWard->setPlainText(course.eof() ? QString() : course.text(QStringLiteral("Action")));
+                      }});
+    std::optional<db::Recordset> review;
+    try {
+        db::Batch batch(connection);
+        for (const auto &read : std::as_const(reads))
+            batch.add(read.first);
+        batch.add(reviewOfSystemsQuestion());
+        QList<db::Recordset> answers = batch.answerEach({"patient profile", "questions", QStringLiteral("STATION..tbNurseProfile")});
+        review = answers.takeLast();
+        for (qsizetype at = 0; at < reads.size(); ++at)
+            reads.at(at).second(answers.at(at));
+    } catch (const std::exception &error) {
+        if (ui::isDatabaseFault(error))
+            throw;
+        for (const auto &read : std::as_const(reads))
+            read.second(connection.query(read.first));
+        review = readReviewOfSystems();
     }
 
     for (const QString &code : std::as_const(pastCodes))
@@ -542,34 +567,44 @@ void ProfileTab::readProfile()
         if (const int box = historyBox(code, 3); box >= 0)
             chkPSH[size_t(box)]->setChecked(true);
 
-    LoadReviewOfSystems();
+    if (review)
+        showReviewOfSystems(*review);
 }
 
-void ProfileTab::LoadReviewOfSystems()
+db::Sql ProfileTab::reviewOfSystemsQuestion() const
+{
+    return {QStringLiteral("SELECT GeneralSurvey,PEConstitutional,PEEyes,PEENT,PECardioVascular,PERespiratory,"
+                           "PEGastroIntestinal,PEGenitourinary,PEMuscuskeletal,HeadReview,OtherReview "
+                           "FROM STATION..TBNURSEPROFILE WHERE IDNUM = ?"),
+            {m_patient.IdNum}};
+}
+
+std::optional<db::Recordset> ProfileTab::readReviewOfSystems()
 {
     // Older databases lack these columns: the boxes then stay empty. A
     // database that did not answer goes on to the profile's read, which is
     // then not whole: Save would write the empty boxes over the stored review.
-    ui::exceptDatabaseFaults([&] {
-        const db::Recordset review = db::shared().query(
-            QStringLiteral("SELECT GeneralSurvey,PEConstitutional,PEEyes,PEENT,PECardioVascular,PERespiratory,"
-                           "PEGastroIntestinal,PEGenitourinary,PEMuscuskeletal,HeadReview,OtherReview "
-                           "FROM STATION..TBNURSEPROFILE WHERE IDNUM = ?"),
-            {m_patient.IdNum});
-        if (review.eof())
-            return;
-        const QList<std::pair<QPlainTextEdit *, const char *>> fields{
-            {txtSurvey, "GeneralSurvey"},        {txtConsti, "PEConstitutional"},
-            {txtEyes, "PEEyes"},                 {txtENT, "PEENT"},
-            {txtCardio, "PECardioVascular"},     {txtRespiratory, "PERespiratory"},
-            {txtGastro, "PEGastroIntestinal"},   {txtGenitourinary, "PEGenitourinary"},
-            {txtMuscu, "PEMuscuskeletal"},       {txtHead, "HeadReview"},
-            {txtOtherReview, "OtherReview"}};
-        for (const auto &[box, column] : fields)
-            box->setPlainText(review.text(QLatin1String(column)));
-    }, [](const std::exception &) {
-        // An older database without these columns: the boxes stay empty.
-    });
+    return ui::exceptDatabaseFaults(
+        [&]() -> std::optional<db::Recordset> { return db::shared().query(reviewOfSystemsQuestion()); },
+        [](const std::exception &) -> std::optional<db::Recordset> {
+            // An older database without these columns: the boxes stay empty.
+            return std::nullopt;
+        });
+}
+
+void ProfileTab::showReviewOfSystems(const db::Recordset &review)
+{
+    if (review.eof())
+        return;
+    const QList<std::pair<QPlainTextEdit *, const char *>> fields{
+        {txtSurvey, "GeneralSurvey"},        {txtConsti, "PEConstitutional"},
+        {txtEyes, "PEEyes"},                 {txtENT, "PEENT"},
+        {txtCardio, "PECardioVascular"},     {txtRespiratory, "PERespiratory"},
+        {txtGastro, "PEGastroIntestinal"},   {txtGenitourinary, "PEGenitourinary"},
+        {txtMuscu, "PEMuscuskeletal"},       {txtHead, "HeadReview"},
+        {txtOtherReview, "OtherReview"}};
+    for (const auto &[box, column] : fields)
+        box->setPlainText(review.text(QLatin1String(column)));
 }
 
 void ProfileTab::cmdProfileRefresh_Click()

@@ -6,6 +6,8 @@
 // in the ward and the review of systems), read-only until the nurse edits it,
 // saved whole behind a user validation.
 
+#include "platform/db/Recordset.h"
+#include "platform/db/Sql.h"
 #include "startup/PatientInWork.h"
 #include "startup/modUserChecks.h"
 
@@ -15,6 +17,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class clsPatientSearch;
@@ -164,7 +167,11 @@ private:
     void readProfile();
     /// Reads the profile afresh, unasked (the nurse has agreed, or saved).
     void ReloadProfile();
-    void LoadReviewOfSystems();
+    /// The review of systems' question, asked with the profile's rows.
+    db::Sql reviewOfSystemsQuestion() const;
+    /// The review asked alone; none from a database without its columns.
+    std::optional<db::Recordset> readReviewOfSystems();
+    void showReviewOfSystems(const db::Recordset &review);
     /// The four-item limit of a history group.
     void limitToFour(QCheckBox *clicked, const QList<QCheckBox *> &group);
     /// The codes of the checked boxes in box order, padded with empty ones.

@@ -4,10 +4,12 @@
 
 #include "requests/RequestTab.h"
 
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/SaveOutcome.h"
 #include "requests/frmAudio.h"
 #include "requests/frmCTfile.h"
 #include "requests/frmHeart.h"
@@ -103,11 +105,22 @@ QStringList catalogueItems(const Catalogue &catalogue)
 
 /// The catalogue's items, in the order its rows come. The tests compare
 /// exactly: only "A" is an active exam and only "Y" a common one.
+QString catalogueQuestion(const Catalogue &catalogue)
+{
+    return QStringLiteral("SELECT * FROM ") + QLatin1String(catalogue.source);
+}
+
+QStringList catalogueItemsOf(const Catalogue &catalogue, db::Recordset rows);
+
 QStringList readCatalogueItems(const Catalogue &catalogue)
+{
+    return catalogueItemsOf(catalogue, db::shared().query(catalogueQuestion(catalogue)));
+}
+
+QStringList catalogueItemsOf(const Catalogue &catalogue, db::Recordset rows)
 {
     QStringList items;
     const QString department = QString::fromLatin1(catalogue.department);
-    db::Recordset rows = db::shared().query(QStringLiteral("SELECT * FROM ") + QLatin1String(catalogue.source));
     for (; !rows.eof(); rows.moveNext()) {
         if (department.isEmpty()) {
             // Every department is listed, whatever its status; one without a
@@ -196,11 +209,36 @@ void ForgetCatalogues()
 
 db::Recordset StationReportList()
 {
-    std::optional<db::Recordset> &kept = loginCatalogues().reports;
+    static const QString question =
+        QStringLiteral("Select ReportType,'',ReportName [Report Name] From STATION..tbNurse_ReportList "
+                       "Where RecordStatus=1 Order By ReportName");
+    LoginCatalogues &login = loginCatalogues();
+    std::optional<db::Recordset> &kept = login.reports;
+    if (!kept) {
+        // The report list and the catalogues the lists are built from next
+        // come in one round trip: read one by one they cost twelve.
+        db::Batch batch(db::shared());
+        batch.add(question);
+        for (const Catalogue &catalogue : kCatalogues)
+            batch.add(catalogueQuestion(catalogue));
+        try {
+            const QList<db::Recordset> answers =
+                batch.answerEach({"report list and exam catalogues", "questions", QStringLiteral("STATION..tbNurse_ReportList")});
+            for (std::size_t at = 0; at < std::size(kCatalogues); ++at)
+                login.items[at] = catalogueItemsOf(kCatalogues[at], answers.at(qsizetype(at) + 1));
+            kept = answers.at(0);
+        } catch (const std::exception &error) {
+            // A database that does not answer goes on to the caller. Else
+            // one of them cannot be read: the report list is asked alone,
+            // whose failure stops the lists' rebuilding, and each catalogue
+            // alone as its list is filled, a failure costing only its list.
+            if (ui::isDatabaseFault(error))
+                throw;
+            login.items = {};
+        }
+    }
     if (!kept)
-        kept = db::shared().query(
-            QStringLiteral("Select ReportType,'',ReportName [Report Name] From STATION..tbNurse_ReportList "
-                           "Where RecordStatus=1 Order By ReportName"));
+        kept = db::shared().query(question);
     db::Recordset reports = *kept;
     reports.moveFirst();
     return reports;

@@ -232,6 +232,29 @@ TEST_F(ProfileTest, TheLoadTakesAnInPatientsHistoryRowAndAnOutPatientsProfileOnl
     }
 }
 
+// An older database without the review of systems' columns: the rest of
+// the profile is read and shown, the review's boxes stay empty, nothing is
+// told and the profile is whole.
+TEST_F(ProfileTest, AnOlderDatabaseWithoutTheReviewShowsTheRestOfTheProfile)
+{
+    db.insert(QStringLiteral("PATIENT_DATA..tbMasterAllergies"),
+              QVariantMap{{QStringLiteral("HospNum"), patient.HospNum}, {QStringLiteral("AllergyID1"), QStringLiteral("M2")}});
+    db.insert(QStringLiteral("STATION..tbNurseProfile"),
+              QVariantMap{{QStringLiteral("HospNum"), patient.HospNum},
+                          {QStringLiteral("IDNum"), patient.IdNum},
+                          {QStringLiteral("PEskin"), QStringLiteral("Pale, clammy")},
+                          {QStringLiteral("PH1"), QStringLiteral("18")}});
+    db.connection().runNative(QStringLiteral("ALTER TABLE \"STATION.tbNurseProfile\" DROP COLUMN \"HeadReview\""));
+    tab.txtSurvey->setPlainText(QStringLiteral("left over"));
+    tab.LoadPatientProfile();
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_TRUE(tab.readWhole->whole());
+    EXPECT_EQ(tab.txtSkin->toPlainText(), QStringLiteral("Pale, clammy"));
+    EXPECT_TRUE(tab.chkPH[17]->isChecked());
+    EXPECT_TRUE(tab.chkAllergy[8]->isChecked());
+    EXPECT_TRUE(tab.txtSurvey->toPlainText().isEmpty());
+}
+
 // Refresh over changes not saved asks its question with Enter keeping
 // them, and over none asks nothing; what Enter kept is what Save writes.
 TEST_F(ProfileTest, RefreshAsksOverChangesAndPrintsTheStoredExamination)

@@ -30,7 +30,7 @@ class SpelledConfinements : public clsConfinement
 {
 public:
     explicit SpelledConfinements(QStringList names) : m_names(std::move(names)) {}
-    db::Recordset GetConfinementPeriod(const QString &, const QString &, const QDateTime &) override
+    db::Recordset ConfinementPeriodOf(const db::Recordset &) override
     {
         QVector<QVariant> row;
         for (const QString &name : std::as_const(m_names))

@@ -224,8 +224,9 @@ TEST_F(WorkspaceShellTest, OpeningAPatientCostsAHandfulOfStatements)
                                                     << traced.join(u'\n').toStdString();
         // As the server sees them: the room-transfer check, the settings with
         // the diet order's row and the insurer's, the admission and the vital
-        // signs; the first opening also the twelve lists of the log-on.
-        EXPECT_EQ(trips, opening == 0 ? 16u : 4u) << "opening " << opening << ":\n"
+        // signs; the first opening also the twelve lists of the log-on, in
+        // one batch.
+        EXPECT_EQ(trips, opening == 0 ? 5u : 4u) << "opening " << opening << ":\n"
                                                   << traced.join(u'\n').toStdString();
     }
 }
