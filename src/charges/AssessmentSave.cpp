@@ -48,6 +48,8 @@
 namespace assessmentSave_detail {
 
 const QString kEntryProcedure = QStringLiteral("STATION..sp_Nurse_AssessmentEntry");
+/// Replaces a number's staged slip lines with its lines as written.
+const QString kPrintStagingProcedure = QStringLiteral("STATION..sp_Nurse_PrintAssessment");
 /// The parameters every hospital's entry procedure takes; newer ones take
 /// a twelfth and the requesting doctor as the thirteenth.
 constexpr int kEntryParameters = 11;
@@ -222,7 +224,7 @@ std::optional<SavedAssessment> WriteAssessment(db::Connection &database, const A
         RecheckNumberFree(batch, AssessmentNumberUsedQuestion(assessment.clinical, *number));
         // Only this number's staging: another workstation may be printing its own.
         batch.add(QStringLiteral("DELETE FROM STATION..tbNurseAssessPrint WHERE RefNum = ?"), {*number});
-        SavedAssessment saved{*number, {}, at};
+        SavedAssessment saved{*number, {}, at, assessment.stageSlip};
         for (const ChargeLine &line : assessment.lines) {
             QVariantList values{patient.HospNum,  patient.IdNum,  patient.DisplayName(),     when,
                                 line.item,        ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")),  *number,  ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")),
@@ -247,6 +249,10 @@ std::optional<SavedAssessment> WriteAssessment(db::Connection &database, const A
             // typed ("0012" stays 0012).
             postedChargeList::RecordOxygenReadings(batch, line, patient.IdNum, *number, assessment.nurse);
         }
+        // The printout's staging reads the lines just written: it goes with
+        // them rather than in a trip of its own after the commit.
+        if (assessment.stageSlip)
+            batch.call(kPrintStagingProcedure, {*number});
         if (!WriteUnlessNumberTaken(batch, *number, transaction, draw))
             return std::nullopt;
         return saved;
@@ -336,6 +342,7 @@ void AssessmentForm::SaveAssessment()
     assessment.patient = m_patient;
     assessment.nurse = signer->code;
     assessment.statAnswer = modStart::ConfirmAnswer;
+    assessment.stageSlip = modStart::IsPrintChargeSlip;
     if (doctor) {
         assessment.doctorCode = doctor->code;
         assessment.doctorName = doctor->name;
@@ -382,7 +389,7 @@ void AssessmentForm::SaveAssessment()
                 PrintAssessmentSlip({saved->number, charges::AssessmentTimeText(saved->when), nurse,
                                      QStringLiteral("(") + signer->code + QStringLiteral(") ") + nurse, nurse,
                                      QStringLiteral("ORIGINAL COPY"), saved->remarks},
-                                    QStringLiteral("Print Assessment Slip"));
+                                    QStringLiteral("Print Assessment Slip"), saved->slipStaged);
             },
             [&](const std::exception &error) {
                 modStart::ShowError(error, QString::fromLatin1(m_kind.formName) + QStringLiteral(".PrintAssessment"));
@@ -401,11 +408,13 @@ void AssessmentForm::SaveAssessment()
 
 // ---- The slip.
 
-void AssessmentForm::PrintAssessmentSlip(const AssessmentSlip &slip, const QString &caption)
+void AssessmentForm::PrintAssessmentSlip(const AssessmentSlip &slip, const QString &caption, bool staged)
 {
     // The staging replaces the number's lines (a delete and an insert): a
-    // save of its own, so that a fault leaves the earlier staging whole.
-    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_PrintAssessment"), {slip.number});
+    // save of its own, so that a fault leaves the earlier staging whole. A
+    // new assessment's save staged them with its lines already.
+    if (!staged)
+        db::callSavingProcedure(db::shared(), assessmentSave_detail::kPrintStagingProcedure, {slip.number});
     const PatientInWork &p = m_patient;
     modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Assessment_Slip_BlankForm.rpt"),
                          {slip.number, p.DisplayName(), p.HospNum,
