@@ -189,23 +189,51 @@ std::optional<SavedAssessment> WriteAssessment(db::Connection &database, const A
     using namespace assessmentSave_detail;
     const clsParameters &settings = modStart::Parameters();
     const PatientInWork &patient = assessment.patient;
-    // Asked once: the procedure does not change during a save.
-    const int parameters = assessment.clinical ? 0 : modStart::GetProcParamCount(QStringLiteral("STATION"),
-                                                                                 QStringLiteral("sp_Nurse_AssessmentEntry"));
+    const NumberCounter first = firstCounterRead(assessment.clinical, assessment.pharmacyNumbering);
+    const bool clockAsked = !assessment.when.isValid();
+    // The counter's value and, unless the caller read it, the server's clock
+    // (every line and the slip carry it) in one trip.
+    const auto askReads = [&](db::Batch &reads) {
+        reads.add(counterQuestion(first.table, first.column));
+        if (clockAsked)
+            reads.add(modStart::ServerDateQuestion());
+    };
+    const db::Batch::Asked asked{"reads of the assessment's save", "questions", QStringLiteral("charges.WriteAssessment")};
+    // The cash form asks the entry procedure's parameter count too (the
+    // procedure does not change during a save): with the counter and the
+    // clock, before the save, in one trip. A read refused rather than
+    // unanswered is asked again alone, so that the count keeps its own
+    // report and its older form of the call, and the counter and the clock
+    // are read in the save.
+    int parameters = 0;
+    std::optional<QList<db::Recordset>> readAhead;
+    if (!assessment.clinical) {
+        readAhead = ui::exceptDatabaseFaults(
+            [&]() -> std::optional<QList<db::Recordset>> {
+                db::Batch reads(database);
+                askReads(reads);
+                reads.add(modStart::ProcParamCountQuestion(QStringLiteral("STATION"), QStringLiteral("sp_Nurse_AssessmentEntry")));
+                return reads.answerEach(asked);
+            },
+            [](const std::exception &) -> std::optional<QList<db::Recordset>> { return std::nullopt; });
+        parameters = readAhead ? modStart::ProcParamCountFrom(readAhead->last())
+                               : modStart::GetProcParamCount(QStringLiteral("STATION"), QStringLiteral("sp_Nurse_AssessmentEntry"));
+    }
 
     return SaveUnderFreeNumber([&](NumberDraw &draw) {
       return db::runSave(database, QStringLiteral("charges.WriteAssessment"),
                          [&](db::Transaction &transaction) -> std::optional<SavedAssessment> {
-        // The counter's value and, unless the caller read it, the server's
-        // clock (every line and the slip carry it) in one trip.
-        const NumberCounter first = firstCounterRead(assessment.clinical, assessment.pharmacyNumbering);
-        db::Batch reads(database);
-        reads.add(counterQuestion(first.table, first.column));
-        const bool clockAsked = !assessment.when.isValid();
-        if (clockAsked)
-            reads.add(modStart::ServerDateQuestion());
-        const QList<db::Recordset> answers =
-            reads.answerEach({"reads of the assessment's save", "questions", QStringLiteral("charges.WriteAssessment")});
+        // Read ahead for the first run only: a run after a number found
+        // taken reads the counter as it stands now.
+        QList<db::Recordset> answers;
+        if (readAhead) {
+            answers = *readAhead;
+            readAhead.reset();
+        } else {
+            db::Batch reads(database);
+            askReads(reads);
+            answers = reads.answerEach(asked);
+        }
         QDateTime at = assessment.when;
         if (clockAsked) {
             at = modStart::ServerDateFrom(answers.at(1));

@@ -3,6 +3,7 @@
 #include "components/CompanionComponent.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/SqlRequest.h"
 #include "platform/ui/SaveOutcome.h"
 #include "startup/modStartErrors.h"
@@ -48,21 +49,29 @@ qint16 GetProcParamCount(const QString &database, const QString &procedure)
     // never learnt, under the boundary's "Nothing was saved".
     return ui::exceptDatabaseFaults(
         [&]() -> qint16 {
-            // The switch and the count in one trip: a save asks this before
-            // it writes, and each trip is a wait on the network.
-            db::Recordset rs = db::shared().query(db::Sql(
-                QStringLiteral("USE %1; select COUNT(1) as ParamCount from information_schema.parameters where specific_name=?")
-                    .arg(checkedDatabaseName(database)),
-                {procedure}));
-            if (rs.eof())
-                return 0;
-            return qint16(rs.field(QStringLiteral("ParamCount")).toString().toInt());
+            return ProcParamCountFrom(db::shared().query(ProcParamCountQuestion(database, procedure)));
         },
         [](const std::exception &error) -> qint16 {
             // Answers 0: the caller sends the fewest arguments.
             reportError(error);
             return 0;
         });
+}
+
+db::Sql ProcParamCountQuestion(const QString &database, const QString &procedure)
+{
+    // The switch and the count in one trip: a save asks this before it
+    // writes, and each trip is a wait on the network.
+    return db::Sql(QStringLiteral("USE %1; select COUNT(1) as ParamCount from information_schema.parameters where specific_name=?")
+                       .arg(checkedDatabaseName(database)),
+                   {procedure});
+}
+
+qint16 ProcParamCountFrom(const db::Recordset &rs)
+{
+    if (rs.eof())
+        return 0;
+    return qint16(rs.field(QStringLiteral("ParamCount")).toString().toInt());
 }
 
 bool IsProcedureMissing(const QString &database, const QString &procedure)
