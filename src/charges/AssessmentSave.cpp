@@ -442,7 +442,7 @@ void AssessmentForm::PrintAssessmentSlip(const AssessmentSlip &slip, const QStri
     // save of its own, so that a fault leaves the earlier staging whole. A
     // new assessment's save staged them with its lines already.
     if (!staged)
-        db::callSavingProcedure(db::shared(), assessmentSave_detail::kPrintStagingProcedure, {slip.number});
+        db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_PrintAssessment"), {slip.number});
     const PatientInWork &p = m_patient;
     modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Assessment_Slip_BlankForm.rpt"),
                          {slip.number, p.DisplayName(), p.HospNum,
