@@ -335,7 +335,7 @@ void BM_SaveAssessment(benchmark::State &state)
                           bench::Settle::No, {.after = [&] { saved = saved && result.has_value(); }});
     if (!saved)
         state.SkipWithError("the assessment was not saved");
-    bench::tripsAtMost(state, 7);
+    bench::tripsAtMost(state, 5);
 }
 BENCHMARK(BM_SaveAssessment)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 /// Twenty late charges (ten medicines of the ward's stock, ten services)

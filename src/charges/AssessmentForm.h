@@ -227,8 +227,9 @@ public:
         QString copy;
         QString remarks;
     };
-    /// Stages the slip's lines and shows it in the report viewer.
-    void PrintAssessmentSlip(const AssessmentSlip &slip, const QString &caption);
+    /// Stages the slip's lines, unless `staged` (its save staged them), and
+    /// shows it in the report viewer.
+    void PrintAssessmentSlip(const AssessmentSlip &slip, const QString &caption, bool staged = false);
 
 protected:
     AssessmentForm(AssessmentKind kind, QWidget *parent);

@@ -48,6 +48,8 @@
 namespace assessmentSave_detail {
 
 const QString kEntryProcedure = QStringLiteral("STATION..sp_Nurse_AssessmentEntry");
+/// Replaces a number's staged slip lines with its lines as written.
+const QString kPrintStagingProcedure = QStringLiteral("STATION..sp_Nurse_PrintAssessment");
 /// The parameters every hospital's entry procedure takes; newer ones take
 /// a twelfth and the requesting doctor as the thirteenth.
 constexpr int kEntryParameters = 11;
@@ -187,23 +189,51 @@ std::optional<SavedAssessment> WriteAssessment(db::Connection &database, const A
     using namespace assessmentSave_detail;
     const clsParameters &settings = modStart::Parameters();
     const PatientInWork &patient = assessment.patient;
-    // Asked once: the procedure does not change during a save.
-    const int parameters = assessment.clinical ? 0 : modStart::GetProcParamCount(QStringLiteral("STATION"),
-                                                                                 QStringLiteral("sp_Nurse_AssessmentEntry"));
+    const NumberCounter first = firstCounterRead(assessment.clinical, assessment.pharmacyNumbering);
+    const bool clockAsked = !assessment.when.isValid();
+    // The counter's value and, unless the caller read it, the server's clock
+    // (every line and the slip carry it) in one trip.
+    const auto askReads = [&](db::Batch &reads) {
+        reads.add(counterQuestion(first.table, first.column));
+        if (clockAsked)
+            reads.add(modStart::ServerDateQuestion());
+    };
+    const db::Batch::Asked asked{"reads of the assessment's save", "questions", QStringLiteral("charges.WriteAssessment")};
+    // The cash form asks the entry procedure's parameter count too (the
+    // procedure does not change during a save): with the counter and the
+    // clock, before the save, in one trip. A read refused rather than
+    // unanswered is asked again alone, so that the count keeps its own
+    // report and its older form of the call, and the counter and the clock
+    // are read in the save.
+    int parameters = 0;
+    std::optional<QList<db::Recordset>> readAhead;
+    if (!assessment.clinical) {
+        readAhead = ui::exceptDatabaseFaults(
+            [&]() -> std::optional<QList<db::Recordset>> {
+                db::Batch reads(database);
+                askReads(reads);
+                reads.add(modStart::ProcParamCountQuestion(QStringLiteral("STATION"), QStringLiteral("sp_Nurse_AssessmentEntry")));
+                return reads.answerEach(asked);
+            },
+            [](const std::exception &) -> std::optional<QList<db::Recordset>> { return std::nullopt; });
+        parameters = readAhead ? modStart::ProcParamCountFrom(readAhead->last())
+                               : modStart::GetProcParamCount(QStringLiteral("STATION"), QStringLiteral("sp_Nurse_AssessmentEntry"));
+    }
 
     return SaveUnderFreeNumber([&](NumberDraw &draw) {
       return db::runSave(database, QStringLiteral("charges.WriteAssessment"),
                          [&](db::Transaction &transaction) -> std::optional<SavedAssessment> {
-        // The counter's value and, unless the caller read it, the server's
-        // clock (every line and the slip carry it) in one trip.
-        const NumberCounter first = firstCounterRead(assessment.clinical, assessment.pharmacyNumbering);
-        db::Batch reads(database);
-        reads.add(counterQuestion(first.table, first.column));
-        const bool clockAsked = !assessment.when.isValid();
-        if (clockAsked)
-            reads.add(modStart::ServerDateQuestion());
-        const QList<db::Recordset> answers =
-            reads.answerEach({"reads of the assessment's save", "questions", QStringLiteral("charges.WriteAssessment")});
+        // Read ahead for the first run only: a run after a number found
+        // taken reads the counter as it stands now.
+        QList<db::Recordset> answers;
+        if (readAhead) {
+            answers = *readAhead;
+            readAhead.reset();
+        } else {
+            db::Batch reads(database);
+            askReads(reads);
+            answers = reads.answerEach(asked);
+        }
         QDateTime at = assessment.when;
         if (clockAsked) {
             at = modStart::ServerDateFrom(answers.at(1));
@@ -222,7 +252,7 @@ std::optional<SavedAssessment> WriteAssessment(db::Connection &database, const A
         RecheckNumberFree(batch, AssessmentNumberUsedQuestion(assessment.clinical, *number));
         // Only this number's staging: another workstation may be printing its own.
         batch.add(QStringLiteral("DELETE FROM STATION..tbNurseAssessPrint WHERE RefNum = ?"), {*number});
-        SavedAssessment saved{*number, {}, at};
+        SavedAssessment saved{*number, {}, at, assessment.stageSlip};
         for (const ChargeLine &line : assessment.lines) {
             QVariantList values{patient.HospNum,  patient.IdNum,  patient.DisplayName(),     when,
                                 line.item,        ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")),  *number,  ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")),
@@ -247,6 +277,10 @@ std::optional<SavedAssessment> WriteAssessment(db::Connection &database, const A
             // typed ("0012" stays 0012).
             postedChargeList::RecordOxygenReadings(batch, line, patient.IdNum, *number, assessment.nurse);
         }
+        // The printout's staging reads the lines just written: it goes with
+        // them rather than in a trip of its own after the commit.
+        if (assessment.stageSlip)
+            batch.call(kPrintStagingProcedure, {*number});
         if (!WriteUnlessNumberTaken(batch, *number, transaction, draw))
             return std::nullopt;
         return saved;
@@ -336,6 +370,7 @@ void AssessmentForm::SaveAssessment()
     assessment.patient = m_patient;
     assessment.nurse = signer->code;
     assessment.statAnswer = modStart::ConfirmAnswer;
+    assessment.stageSlip = modStart::IsPrintChargeSlip;
     if (doctor) {
         assessment.doctorCode = doctor->code;
         assessment.doctorName = doctor->name;
@@ -382,7 +417,7 @@ void AssessmentForm::SaveAssessment()
                 PrintAssessmentSlip({saved->number, charges::AssessmentTimeText(saved->when), nurse,
                                      QStringLiteral("(") + signer->code + QStringLiteral(") ") + nurse, nurse,
                                      QStringLiteral("ORIGINAL COPY"), saved->remarks},
-                                    QStringLiteral("Print Assessment Slip"));
+                                    QStringLiteral("Print Assessment Slip"), saved->slipStaged);
             },
             [&](const std::exception &error) {
                 modStart::ShowError(error, QString::fromLatin1(m_kind.formName) + QStringLiteral(".PrintAssessment"));
@@ -401,11 +436,13 @@ void AssessmentForm::SaveAssessment()
 
 // ---- The slip.
 
-void AssessmentForm::PrintAssessmentSlip(const AssessmentSlip &slip, const QString &caption)
+void AssessmentForm::PrintAssessmentSlip(const AssessmentSlip &slip, const QString &caption, bool staged)
 {
     // The staging replaces the number's lines (a delete and an insert): a
-    // save of its own, so that a fault leaves the earlier staging whole.
-    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_PrintAssessment"), {slip.number});
+    // save of its own, so that a fault leaves the earlier staging whole. A
+    // new assessment's save staged them with its lines already.
+    if (!staged)
+        db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_PrintAssessment"), {slip.number});
     const PatientInWork &p = m_patient;
     modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Assessment_Slip_BlankForm.rpt"),
                          {slip.number, p.DisplayName(), p.HospNum,

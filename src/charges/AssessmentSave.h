@@ -50,6 +50,9 @@ struct AssessmentToSave
     QString statAnswer;
     QString doctorCode;
     QString doctorName;
+    /// The hospital prints the slip: its lines are staged for the printout
+    /// by the save's own writes, after the lines.
+    bool stageSlip = false;
 };
 
 struct SavedAssessment
@@ -59,6 +62,8 @@ struct SavedAssessment
     QString remarks;
     /// The time the lines and the slip carry.
     QDateTime when;
+    /// The slip's lines were staged by the save.
+    bool slipStaged = false;
 };
 
 /// The assessment's time as its lines and its slip carry it: "MM/dd/yyyy hh:mm:ss AM".
@@ -90,7 +95,8 @@ std::optional<QString> TakeAssessmentNumber(db::Connection &database, bool clini
 db::Sql AssessmentNumberUsedQuestion(bool clinical, const QString &number);
 
 /// Writes the assessment under a new number in one transaction: the counter,
-/// the slip's staging of that number, each line and each oxygen reading.
+/// the slip's staging of that number, each line and each oxygen reading,
+/// and, with stageSlip, the slip's lines staged for the printout.
 /// Nothing (and nothing written) when no number can be drawn; a failing
 /// statement raises and leaves nothing behind.
 std::optional<SavedAssessment> WriteAssessment(db::Connection &database, const AssessmentToSave &assessment);

@@ -3,6 +3,8 @@
 #include "components/CompanionComponent.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlRequest.h"
 #include "platform/ui/SaveOutcome.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartSettings.h"
@@ -24,6 +26,15 @@ void useDatabase(db::Connection &connection, const QString &database)
     connection.useDatabase(database);
 }
 
+// The database's name for a statement text that switches to it: a plain
+// name or the same refusal as the connection's own switch.
+QString checkedDatabaseName(const QString &database)
+{
+    if (!db::isPlainName(database) || database.contains(u'.'))
+        throw db::DbError(QStringLiteral("Invalid database name: %1").arg(database), QStringLiteral("USE"));
+    return database;
+}
+
 void reportError(const std::exception &error)
 {
     ShowError(error, QString(), QString());
@@ -38,20 +49,29 @@ qint16 GetProcParamCount(const QString &database, const QString &procedure)
     // never learnt, under the boundary's "Nothing was saved".
     return ui::exceptDatabaseFaults(
         [&]() -> qint16 {
-            db::Connection &connection = db::shared();
-            useDatabase(connection, database);
-            db::Recordset rs = connection.query(
-                QStringLiteral("select COUNT(1) as ParamCount from information_schema.parameters where specific_name=?"),
-                {procedure});
-            if (rs.eof())
-                return 0;
-            return qint16(rs.field(QStringLiteral("ParamCount")).toString().toInt());
+            return ProcParamCountFrom(db::shared().query(ProcParamCountQuestion(database, procedure)));
         },
         [](const std::exception &error) -> qint16 {
             // Answers 0: the caller sends the fewest arguments.
             reportError(error);
             return 0;
         });
+}
+
+db::Sql ProcParamCountQuestion(const QString &database, const QString &procedure)
+{
+    // The switch and the count in one trip: a save asks this before it
+    // writes, and each trip is a wait on the network.
+    return db::Sql(QStringLiteral("USE %1; select COUNT(1) as ParamCount from information_schema.parameters where specific_name=?")
+                       .arg(checkedDatabaseName(database)),
+                   {procedure});
+}
+
+qint16 ProcParamCountFrom(const db::Recordset &rs)
+{
+    if (rs.eof())
+        return 0;
+    return qint16(rs.field(QStringLiteral("ParamCount")).toString().toInt());
 }
 
 bool IsProcedureMissing(const QString &database, const QString &procedure)

@@ -11,6 +11,7 @@ class CompanionComponent;
 
 namespace db {
 class Recordset;
+class Sql;
 }
 
 namespace modStart {
@@ -21,6 +22,12 @@ namespace modStart {
 /// the call; a database that did not answer (a db::DbError with a fault)
 /// is raised to the caller, whose save stops before it writes.
 qint16 GetProcParamCount(const QString &database, const QString &procedure);
+
+/// GetProcParamCount's question, for the reads a save sends together
+/// (raises DbError for a database name that is not a plain name), and the
+/// count from its answer.
+db::Sql ProcParamCountQuestion(const QString &database, const QString &procedure);
+qint16 ProcParamCountFrom(const db::Recordset &rs);
 
 /// True when `database` has no stored procedure named `procedure`. A
 /// database that did not answer raises; any other failure is reported

@@ -771,11 +771,11 @@ TEST_F(AssessmentSaveTest, EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce)
     kind.typingKept = [&] { return column(*form.mshflexEntry, 2) == QStringList{"PH-AMOX500", "L001", "OX-PIPE", ""}; };
     // The assessment number: taken once by a save that lands.
     kind.counter = [&] { return counter().toLongLong(); };
-    kind.extraChecksOn = [this, &kind] {
+    kind.extraChecksOn = [this] {
         hospitalInfo(QStringLiteral("IsPrintChargeSlip"), 1);
         modStart::LoadHospitalSettings();
-        // The slip is staged for its printout once the assessment is kept.
-        kind.commitsAfterSave = 1;
+        // The slip's staging is a statement of the save itself: no COMMIT
+        // follows the save's own.
     };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
