@@ -5,15 +5,15 @@
 # and written only when it changed, so that nothing rebuilds for an unchanged
 # one. RELEASE is the version CMakeLists.txt sets:
 #   x.y.z                            the commit tagged vx.y.z (the release)
-#   x.y.z~gitYYYYMMDD.HHMMSS.abcdef0 a commit before x.y.z is released (no
+#   x.y.z~gitYYYYMMDD.HHMMSS.N.abcdef0 a commit before x.y.z is released (no
 #                                    tag vx.y.z yet): the release commit
 #                                    built before its tag, ordered before
 #                                    x.y.z, so that the release still
 #                                    installs over it
-#   x.y.z+gitYYYYMMDD.HHMMSS.abcdef0 a commit after release x.y.z (the tag
+#   x.y.z+gitYYYYMMDD.HHMMSS.N.abcdef0 a commit after release x.y.z (the tag
 #                                    exists): ordered after x.y.z
-# Either way the commit time (UTC) and commit follow, ordered after every
-# earlier build of the same line.
+# Either way the commit time (UTC), the number of commits in its history (N)
+# and the commit follow, ordered after every earlier build of the same line.
 #   VERSION                          given by the person building (a tree
 #                                    without git history, which has no
 #                                    commit to tell its place; scripts/package
@@ -71,7 +71,12 @@ elseif(GIT_FOUND AND EXISTS ${SOURCE_DIR}/.git)
       set(ENV{SOURCE_DATE_EPOCH} ${epoch})
       string(TIMESTAMP stamp "%Y%m%d.%H%M%S" UTC)
       string(SUBSTRING ${commit} 0 7 short)
-      set(version "${RELEASE}${after}git${stamp}.${short}")
+      # Two commits of one second (a merge made just after its branch's
+      # last commit) order by their place in the history: a commit has more
+      # commits behind it than any of its parents.
+      execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} rev-list --count ${COMMIT}
+                      OUTPUT_VARIABLE count OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+      set(version "${RELEASE}${after}git${stamp}.${count}.${short}")
     endif()
   endif()
 endif()

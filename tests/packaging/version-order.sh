@@ -22,7 +22,7 @@ cp "$source/packaging/changelog" "$repo/packaging/changelog"
 g() { git -C "$repo" -c user.name=IT -c user.email=it@hospital.invalid "$@"; }
 g init -q
 commit() { # commit TIME: a commit of its own at that time (seconds)
-  echo "$1" >"$repo/stamp"
+  echo "$1" >>"$repo/stamp"
   g add -A
   GIT_COMMITTER_DATE="@$1 +0000" GIT_AUTHOR_DATE="@$1 +0000" g commit -q -m "at $1"
 }
@@ -60,6 +60,13 @@ before "$after_02" 0.2.1~git0 "a commit after release 0.2.0"
 # The time stamp orders the builds of one line, whatever their hashes.
 commit 1800000400
 before "$after_02" "$(version_of 0.2.0)" "the later of two commits after 0.2.0"
+# Two commits of one second (a merge made just after its branch's last
+# commit) order by their place in the history, whatever their hashes.
+for n in 1 2 3 4 5 6; do
+  same=$(version_of 0.2.0)
+  commit 1800000500
+  before "$same" "$(version_of 0.2.0)" "the later of two commits of one second"
+done
 
 # This tree: the release it heads for orders after every package already
 # out (the wards run 4b469d28's), the menu's metainfo names that release
