@@ -9,7 +9,9 @@
 #include "platform/ui/SaveOutcome.h"
 #include "startup/frmTransaction_UserValidation.h"
 #include "support/FaultSeam.h"
+#include "support/Sanitizers.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,6 +97,8 @@ std::function<void(const std::function<void()> &)> opensEachTime(ui::DialogScrip
         ui::showModal(shown);
         ui::unload<Form>();
         form = nullptr;
+        // Gone before the next step opens another, as between two clicks.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
 }
 
@@ -189,6 +194,26 @@ inline void clearSweepFault(db::Connection &connection)
     db::setStatementTap(connection, nullptr);
 }
 
+/// Whether the sweep plants the `kind`-th fault (in the sweep's order) at the
+/// `n`-th statement in this build. The optimised build, whose runs decide
+/// what the nurse is told, plants every kind at every statement. The
+/// AddressSanitizer build looks for memory faults on the same paths: there
+/// the statements take the five kinds in turn (each statement meets one kind,
+/// each kind a fifth of the statements) and the answer lost at the save's
+/// COMMIT is always planted, so its sweep costs a fifth (the sweeps had been
+/// two fifths of that build's test time).
+inline bool plantedInThisBuild(int kind, int n, bool answerLostAtCommit)
+{
+#if defined(STATION_ADDRESS_SANITIZER)
+    return answerLostAtCommit || (n - 1) % 5 == kind;
+#else
+    Q_UNUSED(kind);
+    Q_UNUSED(n);
+    Q_UNUSED(answerLostAtCommit);
+    return true;
+#endif
+}
+
 /// Whether a message tells a fault of the database (its words for a save
 /// not made, in doubt, or a wait that ran out).
 inline bool tellsFault(const QString &text)
@@ -200,7 +225,8 @@ inline bool tellsFault(const QString &text)
 } // namespace saveFaults_detail
 
 /// The fault sweep: a fault planted at every statement one save sends, in
-/// turn, for each kind of fault, and a second save after each.
+/// turn, for each kind of fault, and a second save after each (in the
+/// AddressSanitizer build each statement meets one kind: plantedInThisBuild).
 ///
 /// A faultless save is counted first (every statement from the click to its
 /// return: reads before BEGIN, the transaction, refreshes after COMMIT, the
@@ -306,11 +332,20 @@ inline std::vector<SweepCounts> sweepOnce(db::Connection &connection, SaveSweepK
         return all;
     }
 
-    for (const SweepFault fault : {SweepFault::DropConnection, SweepFault::Deadlock, SweepFault::LockTimeout,
-                                   SweepFault::Timeout, SweepFault::AnswerLost}) {
+    const SweepFault faults[] = {SweepFault::DropConnection, SweepFault::Deadlock, SweepFault::LockTimeout,
+                                 SweepFault::Timeout, SweepFault::AnswerLost};
+    for (int kindIndex = 0; kindIndex < int(std::size(faults)); ++kindIndex) {
+        const SweepFault fault = faults[kindIndex];
         SweepCounts counts;
         for (int n = 1; n <= statements + 1; ++n) {
+            if (!plantedInThisBuild(kindIndex, n, fault == SweepFault::AnswerLost && n == saveCommit))
+                continue;
             ++counts.cases;
+            // The windows the last case closed go before the next, as the
+            // program's event loop deletes them between two clicks: scripted
+            // forms run no loop of their own, so the closed ones had piled
+            // up, hundreds in a sweep, and every showing walked them all.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             const std::string where = kind.name.toStdString() + ", " + faultName(fault) + " at statement "
                                       + std::to_string(n) + " of " + std::to_string(statements) + " ("
                                       + texts.value(n - 1, QStringLiteral("after the save")).left(120).toStdString() + ")";
