@@ -260,7 +260,8 @@ BENCHMARK(BM_SaveMSSReferral)->ArgName("admissions")->Arg(2000)->Arg(200000)->Un
 
 /// The laboratory results of twenty of the station's patients wait to be
 /// received: the first acknowledged ("Received", the signature, the
-/// procedure, the station log, the message and the list read again).
+/// awaiting list asked again, the procedure with the station log, the
+/// message and the list read again).
 void BM_AcknowledgeLabResult(benchmark::State &state)
 {
     const Signs signs{kNurse};
@@ -303,7 +304,7 @@ void BM_AcknowledgeLabResult(benchmark::State &state)
                         {patients.front().idNum})
                    == kNurse;
         });
-    bench::tripsAtMost(state, 5);
+    bench::tripsAtMost(state, 3);
 }
 BENCHMARK(BM_AcknowledgeLabResult)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -134,28 +134,24 @@ void LabResultList::cmdAcknowledge_Click()
     // The result the list showed may have been received since it was read:
     // by a nurse of another station, or by this nurse's earlier click whose
     // answer was lost. Received once, it is neither stamped nor logged again.
-    bool alreadyReceived = false;
+    // Only the station's awaiting list (a procedure) says so, and a save's
+    // own checks ask tables, so it is asked right before the save; inside
+    // the transaction it would guard no more, since a read holds no lock
+    // past its statement.
     db::Connection &connection = db::shared();
-    db::runSave(connection, QStringLiteral("LabResultList.acknowledge"), [&](db::Transaction &save) {
-        alreadyReceived = !stillAwaiting(connection, idNum, labId, resultKey);
-        if (alreadyReceived) {
-            save.rollback();
-            return;
-        }
-        // The log row stands or falls with the acknowledgement it records;
-        // both go in one trip.
-        db::Batch writes(connection);
-        writes.call(QStringLiteral("Station..SaveLabResultAcknowledgement"),
-                    {idNum, hospNum, labId, QStringLiteral("LB"), resultKey, validated})
-            .add(modStart::StationLogRow(idNum, QStringLiteral("PX Lab Results Received."), validated, modStart::StationID));
-        writes.run();
-    });
-    if (alreadyReceived) {
+    if (!stillAwaiting(connection, idNum, labId, resultKey)) {
         ui::MsgBox(QStringLiteral("Results of patient ") + patientName + QStringLiteral(" were already received."),
                    ui::vbInformation, kNotification);
         cmdRefresh_Click();
         return;
     }
+    // The log row stands or falls with the acknowledgement it records: both
+    // go in the save's one trip.
+    db::Batch writes(connection);
+    writes.call(QStringLiteral("Station..SaveLabResultAcknowledgement"),
+                {idNum, hospNum, labId, QStringLiteral("LB"), resultKey, validated})
+        .add(modStart::StationLogRow(idNum, QStringLiteral("PX Lab Results Received."), validated, modStart::StationID));
+    db::runSave(connection, QStringLiteral("LabResultList.acknowledge"), writes);
     ui::MsgBox(QStringLiteral("Results of patient ") + patientName + QStringLiteral(" received  by ") +
                    modStart::StationID + QStringLiteral(" station ."),
                ui::vbInformation, kNotification);
@@ -165,9 +161,9 @@ void LabResultList::cmdAcknowledge_Click()
 bool LabResultList::stillAwaiting(db::Connection &connection, const QString &idNum, const QString &labId,
                                   const QString &resultKey)
 {
-    // The station's own awaiting list, read inside the save: the result is
-    // still there under the admission, the laboratory identifier and the key
-    // that the list gave the row.
+    // The station's own awaiting list: the result is still there under the
+    // admission, the laboratory identifier and the key that the list gave
+    // the row.
     const db::Recordset waiting =
         connection.callProcedure(QStringLiteral("STATION..Nurse_Get_LabResult"), {modStart::StationID, QStringLiteral("1")});
     for (int row = 0; row < waiting.recordCount(); ++row) {
