@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/LikeText.h"
 #include "platform/db/SqlTranslator.h"
+#include "support/Sanitizers.h"
 #include "support/StoredText.h"
 #include "support/StandInDatabase.h"
 
@@ -273,6 +274,14 @@ TEST(TsqlTranslation, DeepOrLongTextStaysCheap)
     // count), the best of a few runs, a quarter of the text and all of it
     // taking turns. Linear work takes about 4 times as long for all of it,
     // quadratic work 16 times.
+    // Under AddressSanitizer each run costs several times more, alike for
+    // both sizes: the best of two runs tells linear from quadratic there, and
+    // a measurement over the bound is taken again below all the same.
+#if defined(STATION_ADDRESS_SANITIZER)
+    constexpr int runs = 2;
+#else
+    constexpr int runs = 5;
+#endif
     auto milliseconds = [](const QString &part, const QString &whole) {
         double best[2] = {1e9, 1e9};
         auto threadMilliseconds = [] {
@@ -280,7 +289,7 @@ TEST(TsqlTranslation, DeepOrLongTextStaysCheap)
             clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
             return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
         };
-        for (int run = 0; run < 5; ++run) {
+        for (int run = 0; run < runs; ++run) {
             for (int k = 0; k < 2; ++k) {
                 const double start = threadMilliseconds();
                 try {
