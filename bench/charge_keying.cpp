@@ -445,7 +445,7 @@ void BM_ReceivableCancel(benchmark::State &state)
     if (!cancelled)
         state.SkipWithError("the line was not cancelled");
     closeReceivable();
-    bench::tripsAtMost(state, 9);
+    bench::tripsAtMost(state, 7);
 }
 BENCHMARK(BM_ReceivableCancel)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
