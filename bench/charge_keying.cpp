@@ -253,14 +253,14 @@ void timeAssessmentSave(benchmark::State &state, bool cash)
 void BM_SaveCashAssessmentForm(benchmark::State &state)
 {
     timeAssessmentSave<frmCashAssessment>(state, true);
-    bench::tripsAtMost(state, 8);
+    bench::tripsAtMost(state, 6);
 }
 BENCHMARK(BM_SaveCashAssessmentForm)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_SaveClinicalAssessmentForm(benchmark::State &state)
 {
     timeAssessmentSave<frmAssessmentClinical>(state, false);
-    bench::tripsAtMost(state, 8);
+    bench::tripsAtMost(state, 6);
 }
 BENCHMARK(BM_SaveClinicalAssessmentForm)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -445,7 +445,7 @@ void BM_ReceivableCancel(benchmark::State &state)
     if (!cancelled)
         state.SkipWithError("the line was not cancelled");
     closeReceivable();
-    bench::tripsAtMost(state, 9);
+    bench::tripsAtMost(state, 7);
 }
 BENCHMARK(BM_ReceivableCancel)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(10);
 

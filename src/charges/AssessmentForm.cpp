@@ -26,6 +26,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OfferText.h"
 #include "platform/ui/SaveOutcome.h"
+#include "startup/HospitalSettingsRead.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 #include "startup/modUserChecks.h"
@@ -39,6 +40,8 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTableView>
+
+#include <utility>
 
 namespace assessmentForm_detail {
 
@@ -213,8 +216,14 @@ void AssessmentForm::InitEntryGrid()
     grid.setColWidth(colItem, codeWidth);
     grid.setColWidth(colDescription, 4 * grid.ColWidth(colQuantity));
 
-    // The layout follows the settings as they are now.
-    modStart::LoadHospitalSettings();
+    // The layout follows the settings as they are now: as read just after
+    // a save, or read here.
+    if (m_settingsRead) {
+        const QList<db::Recordset> settings = *std::exchange(m_settingsRead, std::nullopt);
+        modStart::ApplyHospitalSettings(settings.at(0), settings.at(1), settings.at(2));
+    } else {
+        modStart::LoadHospitalSettings();
+    }
     const int amountWidth = modStart::IsShowAmount ? 1000 : 0;
     grid.setColWidth(colUnitPrice, amountWidth);
     grid.setColWidth(colAmount, amountWidth);
@@ -438,7 +447,9 @@ void AssessmentForm::LoadAssessmentList()
     list.setRedraw(false);
     // A read that fails leaves the list drawn as it stands.
     const auto redraw = qScopeGuard([&list] { list.setRedraw(true); });
-    const db::Recordset rows = db::shared().callProcedure(m_kind.statusProcedure, {m_patient.IdNum});
+    // The rows a save read with its slip just after its COMMIT, or read here.
+    const db::Recordset rows = m_listRead ? *std::exchange(m_listRead, std::nullopt)
+                                          : db::shared().callProcedure(m_kind.statusProcedure, {m_patient.IdNum});
     m_listChoice->reset();
     list.Clear();
     list.setRows(2);

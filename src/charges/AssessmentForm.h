@@ -23,6 +23,7 @@
 #include "charges/AssessmentSave.h"
 #include "charges/ChargeLineSteps.h"
 #include "charges/PatientHeaderForm.h"
+#include "platform/db/Recordset.h"
 #include "startup/PatientInWork.h"
 
 #include <QHash>
@@ -230,6 +231,9 @@ public:
     /// Stages the slip's lines, unless `staged` (its save staged them), and
     /// shows it in the report viewer.
     void PrintAssessmentSlip(const AssessmentSlip &slip, const QString &caption, bool staged = false);
+    /// Stages the slip's lines, unless `staged`, and opens its printout
+    /// (modStart::Report) with what it says beyond the patient.
+    void OpenAssessmentSlip(const AssessmentSlip &slip, bool staged);
 
 protected:
     AssessmentForm(AssessmentKind kind, QWidget *parent);
@@ -243,6 +247,19 @@ protected:
 private:
     /// The save's checks, questions and validation; false stops the save.
     bool saveChecks();
+    /// What follows a kept save, read in one trip right after it: the
+    /// settings the new grid is laid out by, the slip's rows where it was
+    /// opened (modStart::Report) and the list of assessments, each kept for
+    /// its step of the save (InitEntryGrid, the slip, LoadAssessmentList).
+    /// When the trip fails nothing is kept: each step reads on its own and
+    /// tells its own failure, as it would have.
+    void readAfterSave(bool slipOpened);
+    /// The settings' answers (modStart::AskHospitalSettings) read after a
+    /// save, for the next InitEntryGrid of the same save.
+    std::optional<QList<db::Recordset>> m_settingsRead;
+    /// The list's rows read after a save, for the next LoadAssessmentList
+    /// of the same save.
+    std::optional<db::Recordset> m_listRead;
     charges::ChargeLineRules entryLineRules();
     /// The unit price of a stock item for the patient assessed.
     QString stockPrice(const clsDrug &drug, const QString &department) const;

@@ -21,6 +21,8 @@
 #include "platform/db/SavingProcedure.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SaveRun.h"
+#include "platform/db/DbError.h"
+#include "platform/report/Report.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/EntryGrid.h"
 #include "platform/ui/FlexGrid.h"
@@ -29,6 +31,7 @@
 #include "platform/ui/SaveOutcome.h"
 #include "requests/frmRequestingDoctor.h"
 #include "startup/clsParameters.h"
+#include "startup/HospitalSettingsRead.h"
 #include "startup/modStartDatabase.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
@@ -43,6 +46,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
+#include <exception>
 #include <functional>
 
 namespace assessmentSave_detail {
@@ -402,6 +406,31 @@ void AssessmentForm::SaveAssessment()
         return;
     }
 
+    const QString &nurse = signer->name;
+    const AssessmentSlip slip{saved->number, charges::AssessmentTimeText(saved->when), nurse,
+                              QStringLiteral("(") + signer->code + QStringLiteral(") ") + nurse, nurse,
+                              QStringLiteral("ORIGINAL COPY"), saved->remarks};
+    const QString caption = QStringLiteral("Print Assessment Slip");
+    // The slip is opened now, so that its rows come with the grid's settings
+    // and the list in the one read after the save; a slip that cannot be
+    // opened is told where its printing tells it.
+    bool slipOpened = false;
+    std::exception_ptr slipNotOpened;
+    if (modStart::IsPrintChargeSlip) {
+        try {
+            OpenAssessmentSlip(slip, saved->slipStaged);
+            slipOpened = true;
+        } catch (...) {
+            slipNotOpened = std::current_exception();
+        }
+    }
+    // What is read after the save serves this save's steps only.
+    const auto forget = qScopeGuard([this] {
+        m_settingsRead.reset();
+        m_listRead.reset();
+    });
+    readAfterSave(slipOpened);
+
     mshflexEntry->Clear();
     const auto focusEntry = [this] {
         if (txtEntry->isVisible())
@@ -413,11 +442,11 @@ void AssessmentForm::SaveAssessment()
         // Keeps the new grid and the reloaded list: the assessment is saved; only its printout failed.
         ui::printAfterSave(
             [&] {
-                const QString &nurse = signer->name;
-                PrintAssessmentSlip({saved->number, charges::AssessmentTimeText(saved->when), nurse,
-                                     QStringLiteral("(") + signer->code + QStringLiteral(") ") + nurse, nurse,
-                                     QStringLiteral("ORIGINAL COPY"), saved->remarks},
-                                    QStringLiteral("Print Assessment Slip"), saved->slipStaged);
+                if (slipNotOpened)
+                    std::rethrow_exception(slipNotOpened);
+                if (!slipOpened)
+                    OpenAssessmentSlip(slip, saved->slipStaged);
+                modStart::ShowReport(false, caption, false, false);
             },
             [&](const std::exception &error) {
                 modStart::ShowError(error, QString::fromLatin1(m_kind.formName) + QStringLiteral(".PrintAssessment"));
@@ -432,11 +461,42 @@ void AssessmentForm::SaveAssessment()
         focusEntry();
         print();
     }
+    // The list is read again now, from the rows read after the save, rather
+    // than as the click ends.
+    ui::followKeptSaveNow(this);
+}
+
+void AssessmentForm::readAfterSave(bool slipOpened)
+{
+    db::Batch reads(db::shared());
+    modStart::AskHospitalSettings(reads);
+    report::ReadAlong slipRows;
+    if (slipOpened && modStart::Report)
+        slipRows.ask(reads, *modStart::Report);
+    reads.call(m_kind.statusProcedure, {m_patient.IdNum});
+    try {
+        const QList<db::Recordset> answers =
+            reads.answerEach({"reads after the assessment's save", "questions", m_kind.statusProcedure});
+        m_settingsRead = answers.mid(0, modStart::kHospitalSettingsAnswers);
+        slipRows.keep(answers, modStart::kHospitalSettingsAnswers);
+        m_listRead = answers.last();
+    } catch (const db::DbError &) {
+        // Each step reads on its own, and tells its own failure, as it
+        // would have: the grid's settings, the slip and the list.
+        m_settingsRead.reset();
+        m_listRead.reset();
+    }
 }
 
 // ---- The slip.
 
 void AssessmentForm::PrintAssessmentSlip(const AssessmentSlip &slip, const QString &caption, bool staged)
+{
+    OpenAssessmentSlip(slip, staged);
+    modStart::ShowReport(false, caption, false, false);
+}
+
+void AssessmentForm::OpenAssessmentSlip(const AssessmentSlip &slip, bool staged)
 {
     // The staging replaces the number's lines (a delete and an insert): a
     // save of its own, so that a fault leaves the earlier staging whole. A
@@ -450,7 +510,6 @@ void AssessmentForm::PrintAssessmentSlip(const AssessmentSlip &slip, const QStri
                           modStart::PatientAccountName, p.RoomID, p.IdNum, slip.when, slip.when, p.AttendingDoctor,
                           modStart::AdmissionType, slip.printedBy, slip.preparedBy, slip.preparedByName, slip.copy,
                           slip.remarks});
-    modStart::ShowReport(false, caption, false, false);
 }
 
 void AssessmentForm::ReprintAssessment()

@@ -28,8 +28,18 @@ bool Load(ui::FlexGrid &list, QWidget &noCharges, const QString &hospNum, const 
 {
     // Read before the list is cleared: a read that fails leaves the list as
     // it stands, its lines still there to choose.
-    const db::Recordset rows = db::shared().callProcedure(QStringLiteral("STATION..List_AllCharges"),
-                                                          {hospNum, idNum, modStart::StationID});
+    return LoadFrom(list, noCharges,
+                    db::shared().callProcedure(QStringLiteral("STATION..List_AllCharges"), {hospNum, idNum, modStart::StationID}),
+                    markWidth);
+}
+
+void AskPostedCharges(db::Batch &batch, const QString &hospNum, const QString &idNum)
+{
+    batch.call(QStringLiteral("STATION..List_AllCharges"), {hospNum, idNum, modStart::StationID});
+}
+
+bool LoadFrom(ui::FlexGrid &list, QWidget &noCharges, const db::Recordset &rows, int markWidth)
+{
     list.setRedraw(false);
     list.Clear();
     list.setRows(2);
@@ -134,13 +144,26 @@ std::optional<Revoker> ApproveCancellation(const modUserChecks::Signer &signer, 
 
 void WriteReversal(db::Connection &database, const Reversal &reversal, const PostedLine &line, const Revoker &by)
 {
+    WriteReversalAnd(database, reversal, line, by, {});
+}
+
+std::optional<db::Recordset> WriteReversalAnd(db::Connection &database, const Reversal &reversal, const PostedLine &line,
+                                              const Revoker &by, const std::function<void(db::Batch &)> &along)
+{
     const QString &user = by.user;
     if (line.location.trimmed().isEmpty()) {
-        database.callProcedure(QStringLiteral("STATION..Nurse_UpdateCharging"),
-                               {reversal.hospNum, reversal.idNum, line.item, line.amount, line.quantity,
-                                reversal.chargeWhen, line.department, user, reversal.patientClass, QStringLiteral("C"),
-                                reversal.chargeRoom, line.slip, reversal.arCode, by.supervisor, by.reason});
-        return;
+        const QVariantList values{reversal.hospNum, reversal.idNum, line.item, line.amount, line.quantity,
+                                  reversal.chargeWhen, line.department, user, reversal.patientClass, QStringLiteral("C"),
+                                  reversal.chargeRoom, line.slip, reversal.arCode, by.supervisor, by.reason};
+        if (!along) {
+            database.callProcedure(QStringLiteral("STATION..Nurse_UpdateCharging"), values);
+            return std::nullopt;
+        }
+        db::Batch writes(database);
+        writes.call(QStringLiteral("STATION..Nurse_UpdateCharging"), values);
+        along(writes);
+        const QList<db::Recordset> results = writes.runResults();
+        return results.isEmpty() ? std::nullopt : std::optional<db::Recordset>(results.last());
     }
     const QString type = reversal.inventoryType ? *reversal.inventoryType : modStart::GetInventoryType(line.location);
     QString kind = type == QStringLiteral("C") ? QStringLiteral("CS") : QStringLiteral("PH");
@@ -158,12 +181,18 @@ void WriteReversal(db::Connection &database, const Reversal &reversal, const Pos
                                     &writes);
     writes.call(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
                 {reversal.idNum.trimmed(), kind, line.item.trimmed(), amount, by.supervisor, quantity, line.slip, by.reason});
-    writes.run();
     // The reversal line just written carries the package of the charge it
-    // cancels, so that the package's account sees it.
+    // cancels, so that the package's account sees it: what goes along
+    // waits for that.
     const QString package = line.package.trimmed();
+    if (package.isEmpty() && along) {
+        along(writes);
+        const QList<db::Recordset> results = writes.runResults();
+        return results.isEmpty() ? std::nullopt : std::optional<db::Recordset>(results.last());
+    }
+    writes.run();
     if (package.isEmpty())
-        return;
+        return std::nullopt;
     const db::Recordset stockLine = database.query(
         QStringLiteral("SELECT SequenceNumber FROM INVENTORY..tbInvStockcard WHERE IDNum = ? and ItemId = ? and "
                        "RefNum = ? and Isnull(PackageID,'') = ''"),
@@ -172,6 +201,7 @@ void WriteReversal(db::Connection &database, const Reversal &reversal, const Pos
     if (lookups::toDouble(sequence) != 0)
         database.execute(db::Sql(QStringLiteral("UPDATE INVENTORY..tbInvStockcard SET PackageID = ? WHERE SequenceNumber = ?"),
                                  {package, sequence}));
+    return std::nullopt;
 }
 
 namespace {

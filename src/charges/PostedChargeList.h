@@ -6,6 +6,7 @@
 // rows, the charge's current total, the nurse's signature and the
 // supervisor's approval, and the counter-entries of a revoke.
 
+#include "platform/db/Recordset.h"
 #include "startup/modUserChecks.h"
 
 #include <QHash>
@@ -13,6 +14,7 @@
 #include <QStringList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -44,6 +46,10 @@ enum ListColumn { lcMark = 0, lcDept = 1, lcItem = 2, lcDescription = 3, lcQuant
 /// admission without any shows `noCharges` over a disabled list of two
 /// rows. Returns whether there were charges.
 bool Load(ui::FlexGrid &list, QWidget &noCharges, const QString &hospNum, const QString &idNum, int markWidth);
+/// Load's read in a caller's batch (one result), and the list laid out and
+/// filled from its answer as Load fills it.
+void AskPostedCharges(db::Batch &batch, const QString &hospNum, const QString &idNum);
+bool LoadFrom(ui::FlexGrid &list, QWidget &noCharges, const db::Recordset &rows, int markWidth);
 
 /// One posted charge as the list showed it, taken before any dialog of a
 /// revoke reloads the list. Cells the list does not have are empty.
@@ -118,6 +124,13 @@ struct Reversal
 /// card with a billing adjustment (and its package, where it had one); any
 /// other charge is cancelled through the charging procedure.
 void WriteReversal(db::Connection &database, const Reversal &reversal, const PostedLine &line, const Revoker &by);
+/// WriteReversal with `along` (the window's list read again) added after
+/// the last of its writes, in their trip: answers what `along` read (the
+/// batch's last result), or nothing where the counter-entries take more
+/// than one trip (a package's line) and `along` was not asked, to be read
+/// after the COMMIT as before.
+std::optional<db::Recordset> WriteReversalAnd(db::Connection &database, const Reversal &reversal, const PostedLine &line,
+                                              const Revoker &by, const std::function<void(db::Batch &)> &along);
 
 /// Records the tank readings of an oxygen line charged by PSI (its flag
 /// "1") posted under `slip` by `user`, the tank number as typed, in the

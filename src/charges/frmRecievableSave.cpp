@@ -387,6 +387,9 @@ void frmRecievable::mshflexList_DblClick()
     // still shows the line. The list may be older than the line: a charge
     // cancelled meanwhile is not cancelled twice.
     db::Connection &database = db::shared();
+    // The list of charges as the cancellation leaves it, read with its
+    // counter-entries in their trip.
+    std::optional<db::Recordset> listed;
     const bool cancelled = db::runSave(database, QStringLiteral("frmRecievable.mshflexList_DblClick"), [&] {
         // The charge's total as it stands now, the server's clock, the
         // cancellation's receivable code and the location's kind: one trip.
@@ -413,10 +416,15 @@ void frmRecievable::mshflexList_DblClick()
             modStart::ARCodeFrom(answers.at(2))};
         if (stock)
             reversal.inventoryType = modStart::InventoryTypeFrom(answers.at(3));
-        postedChargeList::WriteReversal(database, reversal, line, *by);
+        listed = postedChargeList::WriteReversalAnd(database, reversal, line, *by, [this](db::Batch &writes) {
+            postedChargeList::AskPostedCharges(writes, m_patient.HospNum, m_patient.IdNum);
+        });
         return true;
     });
     if (!cancelled)
         ui::MsgBox(alreadyZero, ui::vbCritical, ui::kNotification);
-    Get_Charges();
+    if (cancelled && listed)
+        postedChargeList::LoadFrom(*mshflexList, *txtMessage, *listed, 1);
+    else
+        Get_Charges();
 }

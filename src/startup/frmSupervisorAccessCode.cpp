@@ -1,9 +1,13 @@
 #include "startup/frmSupervisorAccessCode.h"
 
+#include "platform/db/Batch.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/frmCMRemarks.h"
 #include "startup/modRights.h"
 #include "startup/modStart.h"
@@ -15,6 +19,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <optional>
 
 frmSupervisorAccessCode::frmSupervisorAccessCode(QWidget *parent)
     : SignInForm(QStringLiteral("frmSupervisorAccessCode"),
@@ -86,12 +92,28 @@ void frmSupervisorAccessCode::check()
     m_approval.reset();
     try {
         QString name;
-        const bool valid = ValidateUserForStation(txtUserID->text(), txtAccessCode->text(), name);
+        const QString user = txtUserID->text();
+        // The access code's check and the supervisor's rights in one trip.
+        // A batch refused rather than unanswered (a table an older database
+        // lacks) asks each alone, so that each tells as it would alone.
+        const std::optional<QList<db::Recordset>> together = ui::exceptDatabaseFaults(
+            [&]() -> std::optional<QList<db::Recordset>> {
+                db::Batch reads(db::shared());
+                AskUserForStation(reads, user, txtAccessCode->text());
+                reads.add(NurseRightsQuestion(user));
+                return reads.answerEach({"supervisor's checks", "questions", QStringLiteral("frmSupervisorAccessCode")});
+            },
+            [](const std::exception &) -> std::optional<QList<db::Recordset>> { return std::nullopt; });
+        const bool valid = together ? UserForStationFrom(together->at(0), name)
+                                    : ValidateUserForStation(user, txtAccessCode->text(), name);
+        const auto supervises = [&] {
+            return together ? HasNurseRightFrom(together->at(1), SupervisoryRight) : HasNurseRight(SupervisoryRight, user);
+        };
         if (!valid) {
             ui::MsgBox(QStringLiteral("Unauthorized user for this department(") + StationID + QLatin1Char('-')
                            + StationName.trimmed() + QLatin1Char(')'),
                        ui::vbInformation, QStringLiteral("Notification"));
-        } else if (!HasNurseRight(SupervisoryRight, txtUserID->text())) {
+        } else if (!supervises()) {
             ui::MsgBox(QStringLiteral("Sorry, you don't have supervisory rights."), ui::vbInformation,
                        QStringLiteral("Notification"));
         } else {

@@ -25,11 +25,19 @@ bool RightsTextGrants(const QString &rightsText, const QString &right)
 
 bool HasNurseRight(const QString &right, const QString &employeeId)
 {
+    return HasNurseRightFrom(db::shared().query(NurseRightsQuestion(employeeId)), right);
+}
+
+db::Sql NurseRightsQuestion(const QString &employeeId)
+{
     QString employee = employeeId.trimmed();
     if (employee.isEmpty() && CurrentUser)
         employee = CurrentUser->EmployeeCode().trimmed();
-    const db::Recordset rows = db::shared().query(
-        QStringLiteral("SELECT EmployeeRights FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"), {employee});
+    return db::Sql(QStringLiteral("SELECT EmployeeRights FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"), {employee});
+}
+
+bool HasNurseRightFrom(const db::Recordset &rows, const QString &right)
+{
     const QString rightsText = rows.eof() ? QString() : rows.text(QStringLiteral("EmployeeRights"));
     return RightsTextGrants(rightsText, right);
 }

@@ -5,6 +5,10 @@
 
 #include <QString>
 
+namespace db {
+class Recordset;
+class Sql;
+}
 namespace ui {
 class FlexGrid;
 }
@@ -17,6 +21,10 @@ namespace modStart {
 /// next test. Raises db::DbError when the rights cannot be read: a failure
 /// never counts as a granted right.
 bool HasNurseRight(const QString &right, const QString &employeeId);
+/// HasNurseRight's read of the employee's rights, for a batch of reads, and
+/// the right from its answer.
+db::Sql NurseRightsQuestion(const QString &employeeId);
+bool HasNurseRightFrom(const db::Recordset &rows, const QString &right);
 
 /// Whether `rightsText` (as STATION..tbNurseUserRights keeps it, "|1|4|29")
 /// grants `right`: the pieces after each "|" are compared, trimmed, with the

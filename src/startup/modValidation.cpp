@@ -1,16 +1,31 @@
 #include "startup/modValidation.h"
 
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "startup/modEncryption.h"
 #include "startup/modStart.h"
 
 namespace modStart {
 
+namespace {
+const QString kUserDepartmentAccess = QStringLiteral("STATION..sp_Check_User_Department_Access");
+} // namespace
+
 bool ValidateUserForStation(const QString &userCode, const QString &accessCode, QString &userName)
 {
-    const db::Recordset rows = db::shared().callProcedure(
-        QStringLiteral("STATION..sp_Check_User_Department_Access"),
-        {userCode.trimmed(), modEncryption::EncipherAccessCode(accessCode), StationID});
+    return UserForStationFrom(
+        db::shared().callProcedure(kUserDepartmentAccess,
+                                   {userCode.trimmed(), modEncryption::EncipherAccessCode(accessCode), StationID}),
+        userName);
+}
+
+void AskUserForStation(db::Batch &batch, const QString &userCode, const QString &accessCode)
+{
+    batch.call(kUserDepartmentAccess, {userCode.trimmed(), modEncryption::EncipherAccessCode(accessCode), StationID});
+}
+
+bool UserForStationFrom(const db::Recordset &rows, QString &userName)
+{
     if (rows.eof())
         return false;
     userName = rows.text(QStringLiteral("LastName")) + QStringLiteral(", ") + rows.text(QStringLiteral("FirstName"))

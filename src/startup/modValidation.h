@@ -7,6 +7,11 @@
 
 #include <QString>
 
+namespace db {
+class Batch;
+class Recordset;
+}
+
 namespace modStart {
 
 /// Whether `userCode` with `accessCode` (both as typed) may act for the
@@ -15,6 +20,10 @@ namespace modStart {
 /// On success `userName` receives "Last, First Middle" as the database
 /// returns it. Raises db::DbError when the check cannot be made.
 bool ValidateUserForStation(const QString &userCode, const QString &accessCode, QString &userName);
+/// ValidateUserForStation's check in a batch of reads (one result), and its
+/// answer from the check's result.
+void AskUserForStation(db::Batch &batch, const QString &userCode, const QString &accessCode);
+bool UserForStationFrom(const db::Recordset &rows, QString &userName);
 
 /// The letters of `text` in any script, in order; digits, blanks,
 /// punctuation, marks and symbols (emoji) are dropped.

@@ -17,6 +17,7 @@
 #include "startup/modStartSettings.h"
 #include "startup/modStartPatient.h"
 #include "startup/modStartReports.h"
+#include "support/FaultAfterCommit.h"
 #include "support/LeaveWays.h"
 #include "support/ReportFixture.h"
 #include "support/OpenBox.h"
@@ -651,6 +652,51 @@ TEST_F(AssessmentSlipTest, TheSlipPrintsAfterTheSaveAndIsReprintedWithTheRemarks
         reprint(clinical, QStringLiteral("NS58"));
         expectIn(text, {"REPRINTED COPY", "NS58", "CHEST PA"});
         EXPECT_EQ(text.contains(QStringLiteral("FOR LB: FASTING, FOR XR:")), !perColumn);
+    }
+}
+
+// What follows a kept save (the grid laid out by the settings as they are
+// now, the slip, the list) is read in one trip just after it. When that
+// trip fails, each step reads on its own as it would have: the slip shows
+// the new assessment, the list holds it, the grid is one blank line again,
+// and the nurse is told nothing beyond the save's own question.
+TEST_F(AssessmentSlipTest, TheReadsAfterTheSaveGoTogetherAndEachReadsAloneWhenThatFails)
+{
+    int saves = 0;
+    for (const bool cash : {true, false}) {
+        for (const bool fault : {false, true}) {
+            SCOPED_TRACE(std::string(cash ? "cash" : "clinical") + (fault ? ", the read after the save lost" : ""));
+            AssessmentForm &form = cash ? static_cast<AssessmentForm &>(open<frmCashAssessment>())
+                                        : static_cast<AssessmentForm &>(open<frmAssessmentClinical>());
+            fill(form, {stocked(), service()});
+            // The hospital shows amounts from the next save on: the new grid
+            // is laid out by the settings read after the save.
+            hospitalInfo(QStringLiteral("IsShowAmount"), fault ? 0 : 1);
+            const QString number = QStringLiteral("NS%1").arg(57 + saves++);
+            QString text, caption;
+            if (cash)
+                script.answer(ui::vbYes);
+            validateAs(QStringLiteral("10457"));
+            viewer(&text, &caption);
+            std::optional<testsupport::FaultAfterCommit> lost;
+            if (fault)
+                lost.emplace(db.connection(), db::FaultKind::DropConnection);
+            form.Command1[0]->click();
+            if (fault)
+                EXPECT_FALSE(lost->faulted().isEmpty());
+            lost.reset();
+            EXPECT_EQ(caption, QStringLiteral("Print Assessment Slip"));
+            expectIn(text, {"ORIGINAL COPY", number, "AMOXICILLIN 500 MG CAPSULE", "NEBULIZATION"});
+            EXPECT_TRUE(column(*form.mshflexList, 6).contains(number));
+            EXPECT_EQ(form.mshflexEntry->Rows(), 2);
+            EXPECT_EQ(form.mshflexEntry->ColWidth(AssessmentForm::colAmount) > 0, !fault);
+            const QStringList told = script.messages();
+            EXPECT_EQ(told.size(), cash ? 1 : 0) << told.join(u'\n').toStdString();
+            if (cash)
+                close<frmCashAssessment>();
+            else
+                close<frmAssessmentClinical>();
+        }
     }
 }
 

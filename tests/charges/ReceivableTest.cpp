@@ -1717,6 +1717,19 @@ TEST_F(ReceivableSaveTest, ACancellationTakesItsRoadAndWritesWholeOrNothing)
         EXPECT_EQ(written(), before + c.written);
         EXPECT_FALSE(form.cmdOption[0]->isEnabled());
         EXPECT_TRUE(form.cmdOption[1]->isEnabled());
+        // The list shows the charges as the cancellation left them (read
+        // with its counter-entries, or after them): as a fresh read shows them.
+        const auto cells = [&form] {
+            QStringList texts;
+            for (int row = 0; row < form.mshflexList->Rows(); ++row) {
+                for (int col = 0; col < form.mshflexList->Cols(); ++col)
+                    texts << form.mshflexList->TextMatrix(row, col);
+            }
+            return texts;
+        };
+        const QStringList shown = cells();
+        form.Get_Charges();
+        EXPECT_EQ(shown, cells());
         if (c.check)
             c.check();
         closeForm();

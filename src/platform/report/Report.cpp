@@ -403,6 +403,26 @@ void Report::readAhead(const std::vector<Report *> &reports)
     }
 }
 
+void ReadAlong::ask(db::Batch &batch, Report &report)
+{
+    if (report.m_content)
+        return;
+    for (const Report::QueryRef &query : report.unreadQueries()) {
+        batch.add(Report::bound(report.bodyAt(query.body), report.valuesOf(query.body), query.name));
+        m_asked.push_back({&report, query.body, query.name});
+    }
+}
+
+void ReadAlong::keep(const QList<db::Recordset> &results, qsizetype first)
+{
+    if (first < 0 || results.size() < first + answers())
+        return;
+    for (std::size_t i = 0; i < m_asked.size(); ++i) {
+        const Asked &asked = m_asked[i];
+        asked.report->m_read.insert(Report::readKey(asked.body, asked.name), results[first + qsizetype(i)]);
+    }
+}
+
 ReportContent Report::build()
 {
     ReportContent content;

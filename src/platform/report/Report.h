@@ -18,6 +18,10 @@
 #include <optional>
 #include <vector>
 
+namespace db {
+class Batch;
+}
+
 namespace report {
 
 /// One row of a laid-out table.
@@ -108,6 +112,7 @@ public:
 
 private:
     friend void readTogether(const std::vector<Report *> &reports);
+    friend class ReadAlong;
     /// Reads the queries of `reports` not read yet in one round trip and
     /// keeps their rows for the next content(). Raises db::DbError when the
     /// batch fails, keeping nothing.
@@ -152,6 +157,42 @@ private:
 /// fails, nothing is kept: each report reads (and tells of a failure) on its
 /// own as it would have.
 void readTogether(const std::vector<Report *> &reports);
+
+/// A printout's queries asked in a window's own batch of reads, so that
+/// the slip printed after a save and what the window reads again after it
+/// (its settings, its list) come in one round trip to the server. The
+/// report's next content() lays out the rows kept here; a report whose
+/// rows were not kept (the batch failed) reads them itself, and tells its
+/// own failure, as it would have.
+///
+///     db::Batch reads(db::shared());
+///     reads.call(listProcedure, {idNum});
+///     report::ReadAlong slip;
+///     slip.ask(reads, *modStart::Report);
+///     const QList<db::Recordset> answers = reads.answerEach(asked);
+///     slip.keep(answers, 1);
+class ReadAlong
+{
+public:
+    /// Adds the queries `report` has not read yet to `batch`, after what
+    /// it holds, each answering one result.
+    void ask(db::Batch &batch, Report &report);
+    /// How many results the queries asked take in the batch's answers.
+    qsizetype answers() const { return qsizetype(m_asked.size()); }
+    /// Keeps the rows of the queries asked for their reports' next
+    /// content(), from `results`, which hold them in order from `first` on.
+    /// Rows that cannot be told to their queries are not kept.
+    void keep(const QList<db::Recordset> &results, qsizetype first);
+
+private:
+    struct Asked
+    {
+        Report *report;
+        int body;
+        QString name;
+    };
+    std::vector<Asked> m_asked;
+};
 
 /// Formats a field value for a report ("date", "datetime", "time", "money",
 /// "number" or "" for the value's own form).
