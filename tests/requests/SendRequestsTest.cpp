@@ -906,10 +906,11 @@ TEST_F(SendRequestsTest, TheTagsOfIncludedSamplesAreReadOnceForTheSend)
 
 } // namespace
 
-// The requesting doctor's look-up, as the dialog opens, meets the database
-// locked past its wait: the send stops before it writes, the nurse is told
-// once, and no order goes out without its doctor; her orders stay for Save,
-// which then sends them under the doctor.
+// The look-up of the doctor the dialog opens on, asked with the checks
+// before it shows, meets the database locked past its wait: the send stops
+// before the dialog and before it writes, the nurse is told once, and no
+// order goes out without its doctor; her orders stay for Save, which then
+// sends them under the doctor.
 TEST_F(SendRequestsTest, ADoctorLookUpThatFailsStopsTheSend)
 {
     const Picked xray{QStringLiteral("XR"), QStringLiteral("X001"), QStringLiteral("CHEST PA"), QStringLiteral("1"),
@@ -921,7 +922,6 @@ TEST_F(SendRequestsTest, ADoctorLookUpThatFailsStopsTheSend)
     modStart::InstallErrorReporter();
     workspace().LoadExams();
     add(xray);
-    confirmDoctor();
     script.answer(ui::vbOK);
     {
         testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("DoctorID, LastName, FirstName FROM"),
