@@ -359,7 +359,7 @@ void BM_SendLabRequestsToInclude(benchmark::State &state)
                 workspace.Orders.add(order);
             }
         },
-        true, 7);
+        true, 6);
 }
 BENCHMARK(BM_SendLabRequestsToInclude)->ArgName("orders")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 

@@ -98,6 +98,25 @@ QString newRequestNumber(const QString &answered, const QString &idNum, const QS
     return rows.eof() ? QString() : rows.text(QStringLiteral("Requestnum"));
 }
 
+/// The admission's pending laboratory requests tagged to be included with a
+/// previous sample: asked in the trip of the logbook calls, before their
+/// numbers are known, and matched against those numbers after.
+db::Sql taggedToIncludeQuestion(const QString &idNum)
+{
+    return db::Sql(QStringLiteral("Select RequestNum From STATION..tbNurseCommunicationFile Where IDNum = ? "
+                                  "and RevenueID = 'LB' and Isnull(RecordStatus,'') = '' and Isnull(ToInclude,0) = 1"),
+                   {idNum});
+}
+
+/// The request numbers of a tags answer, as the batch's numbers are matched.
+QSet<QString> taggedFrom(const db::Recordset &rows)
+{
+    QSet<QString> tagged;
+    for (int row = 0; row < rows.recordCount(); ++row)
+        tagged.insert(lookups::codeKey(rows.value(row, 0).toString()));
+    return tagged;
+}
+
 } // namespace
 
 namespace requestSend {
@@ -200,23 +219,28 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
             };
             if (chargeLaboratory)
                 askBatchRequestNum();
+            // Where the tags decide the laboratory's list, they are read with
+            // the calls: the admission's tagged pending requests, of which
+            // this batch's are the ones it numbered.
+            if (tagsDecide)
+                writes.add(taggedToIncludeQuestion(idNum));
             QList<db::Recordset> answers = writes.runResults();
-            const db::Recordset batchNumbers = chargeLaboratory && !answers.isEmpty() ? answers.takeLast() : db::Recordset();
+            if ((chargeLaboratory || tagsDecide) && answers.isEmpty())
+                throw db::DbError(QStringLiteral("The database did not answer the send's questions."),
+                                  QStringLiteral("requestSend.SaveRequests"));
+            const db::Recordset batchNumbers = chargeLaboratory ? answers.takeLast() : db::Recordset();
+            const QSet<QString> tagged = tagsDecide ? taggedFrom(answers.takeLast()) : QSet<QString>();
             const QStringList answered = answeredRequestNumbers(answers, int(sent.size()));
 
-            QStringList requestNums, laboratoryNums;
+            QStringList requestNums;
             for (std::size_t i = 0; i < sent.size(); ++i) {
                 const Order &order = sent[i];
                 requestNums << newRequestNumber(answered[qsizetype(i)], idNum, order.Department.trimmed(), order.Code.trimmed());
-                if (order.Department.trimmed() == QLatin1String("LB"))
-                    laboratoryNums << requestNums.back();
             }
-            if (tagsDecide) {
-                // Laboratory requests to include with a previous sample stay
-                // off the form where the hospital says so; the tags of all of
-                // them read at once.
-                listLaboratory(modStart::CommunicationsToInclude(laboratoryNums), requestNums);
-            }
+            // Laboratory requests to include with a previous sample stay off
+            // the form where the hospital says so.
+            if (tagsDecide)
+                listLaboratory(tagged, requestNums);
 
             QSet<QString> departments;
             for (std::size_t i = 0; i < sent.size(); ++i) {

@@ -906,6 +906,46 @@ TEST_F(SendRequestsTest, TheTagsOfIncludedSamplesAreReadOnceForTheSend)
 
 } // namespace
 
+// The tags are read for the whole admission in the trip of the logbook
+// calls: a tagged request of the same exam still pending from an earlier
+// send leaves this send's untagged one on the list.
+TEST_F(SendRequestsTest, AnEarlierTaggedRequestOfTheSameExamLeavesThisSendsOwnOnTheList)
+{
+    setting(QStringLiteral("NurseDontPrintLabRequestForm"), QStringLiteral("1"));
+    // The form to print is offered only for a send that listed an exam.
+    const auto send = [&](const char *toInclude) {
+        modStart::ClientName = QStringLiteral("ZORV");
+        setting(QStringLiteral("DontPrintToInclude"), QStringLiteral("1"));
+        ::Order order;
+        order.Department = QStringLiteral("LB");
+        order.Code = QStringLiteral("L004");
+        order.Description = QStringLiteral("EXAM L004");
+        order.Quantity = QStringLiteral("1");
+        order.Amount = QStringLiteral("100");
+        order.Section = QStringLiteral("CHEM");
+        order.Stat = QStringLiteral("N");
+        order.Specimen = QStringLiteral("S01");
+        order.ToInclude = QLatin1String(toInclude);
+        workspace().Orders.add(order);
+        confirmDoctor();
+        if (QLatin1String(toInclude) == QLatin1String("0"))
+            script.onModal(QStringLiteral("frmPrintRequestForm"));
+        workspace().cmdSave->click();
+        EXPECT_TRUE(workspace().RequestsSent());
+        QStringList listed;
+        for (db::Recordset rows = db.rows(QStringLiteral("STATION..tbNurse_StatRequest"),
+                                          QStringLiteral("UserID = ? ORDER BY ExamID"), {kNurse});
+             !rows.eof(); rows.moveNext())
+            listed << rows.text(QStringLiteral("ExamID"));
+        return listed;
+    };
+    EXPECT_EQ(send("1"), QStringList{}) << "a tagged sample stays off the list";
+    EXPECT_EQ(send("0"), QStringList{QStringLiteral("L004")}) << "the earlier tagged request is not this one";
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseCommunicationFile"),
+                       QStringLiteral("IDNum = ? AND ItemID = 'L004' AND Isnull(RecordStatus,'') = ''"), {kPatient}),
+              2);
+}
+
 // The look-up of the doctor the dialog opens on, asked with the checks
 // before it shows, meets the database locked past its wait: the send stops
 // before the dialog and before it writes, the nurse is told once, and no
