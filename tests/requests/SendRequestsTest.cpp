@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -905,6 +906,28 @@ TEST_F(SendRequestsTest, TheTagsOfIncludedSamplesAreReadOnceForTheSend)
 }
 
 } // namespace
+
+// The server's clock is read with the checks, before the dialogs: the
+// requests are dated with it moved on by the time the nurse spent in them,
+// the server's time as they go (its clock here stands still, as the
+// stand-in's is set; a server's runs on as the workstation's does).
+TEST_F(SendRequestsTest, TheRequestsAreDatedWithTheServersTimeAsTheyGoNotAsTheChecksAsked)
+{
+    add({QStringLiteral("XR"), QStringLiteral("X001"), QStringLiteral("CHEST PA"), QStringLiteral("1"),
+         QStringLiteral("650")});
+    script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &form) {
+        QThread::msleep(1100);
+        static_cast<frmRequestingDoctor &>(form).cmdOK->click();
+    });
+    workspace().cmdSave->click();
+    ASSERT_TRUE(workspace().RequestsSent());
+    const QDateTime dated = QDateTime::fromString(
+        testsupport::storedText(newRequests(QStringLiteral("XR")).field(QStringLiteral("RequestDate"))),
+        QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QDateTime checked(QDate(2026, 12, 12), QTime(10, 0));
+    EXPECT_GE(dated, checked.addSecs(1)) << dated.toString().toStdString();
+    EXPECT_LE(dated, checked.addSecs(10)) << dated.toString().toStdString();
+}
 
 // The tags are read for the whole admission in the trip of the logbook
 // calls: a tagged request of the same exam still pending from an earlier
