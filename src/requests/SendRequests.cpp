@@ -224,23 +224,34 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
             // this batch's are the ones it numbered.
             if (tagsDecide)
                 writes.add(taggedToIncludeQuestion(idNum));
-            QList<db::Recordset> answers = writes.runResults();
-            if ((chargeLaboratory || tagsDecide) && answers.isEmpty())
-                throw db::DbError(QStringLiteral("The database did not answer the send's questions."),
-                                  QStringLiteral("requestSend.SaveRequests"));
-            const db::Recordset batchNumbers = chargeLaboratory ? answers.takeLast() : db::Recordset();
-            const QSet<QString> tagged = tagsDecide ? taggedFrom(answers.takeLast()) : QSet<QString>();
-            const QStringList answered = answeredRequestNumbers(answers, int(sent.size()));
-
+            // The calls run on their own only when what follows needs their
+            // answers: the request numbers (a supervisor's approval logged,
+            // the tags), the laboratory batch's number. Otherwise they go
+            // with the charging and the laboratory's read back, in order.
+            const bool approvals = std::any_of(sent.cbegin(), sent.cend(), [](const Order &order) {
+                return !order.ApprovingSupervisor.trimmed().isEmpty();
+            });
             QStringList requestNums;
-            for (std::size_t i = 0; i < sent.size(); ++i) {
-                const Order &order = sent[i];
-                requestNums << newRequestNumber(answered[qsizetype(i)], idNum, order.Department.trimmed(), order.Code.trimmed());
+            db::Recordset batchNumbers;
+            if (chargeLaboratory || tagsDecide || approvals) {
+                QList<db::Recordset> answers = writes.runResults();
+                if ((chargeLaboratory || tagsDecide) && answers.isEmpty())
+                    throw db::DbError(QStringLiteral("The database did not answer the send's questions."),
+                                      QStringLiteral("requestSend.SaveRequests"));
+                if (chargeLaboratory)
+                    batchNumbers = answers.takeLast();
+                const QSet<QString> tagged = tagsDecide ? taggedFrom(answers.takeLast()) : QSet<QString>();
+                const QStringList answered = answeredRequestNumbers(answers, int(sent.size()));
+                for (std::size_t i = 0; i < sent.size(); ++i) {
+                    const Order &order = sent[i];
+                    requestNums << newRequestNumber(answered[qsizetype(i)], idNum, order.Department.trimmed(),
+                                                    order.Code.trimmed());
+                }
+                // Laboratory requests to include with a previous sample stay
+                // off the form where the hospital says so.
+                if (tagsDecide)
+                    listLaboratory(tagged, requestNums);
             }
-            // Laboratory requests to include with a previous sample stay off
-            // the form where the hospital says so.
-            if (tagsDecide)
-                listLaboratory(tagged, requestNums);
 
             QSet<QString> departments;
             for (std::size_t i = 0; i < sent.size(); ++i) {

@@ -907,6 +907,50 @@ TEST_F(SendRequestsTest, TheTagsOfIncludedSamplesAreReadOnceForTheSend)
 
 } // namespace
 
+// A send's round trips as the server would count them, whatever its orders:
+// the checks with the clock and the offered doctor (1), BEGIN and COMMIT
+// (2), and between them one batch per answer the next statements need (the
+// laboratory batch's numbers, its exams read back for the form).
+TEST_F(SendRequestsTest, ASendsTripsDependOnWhatItChargesNotOnItsOrders)
+{
+    setting(QStringLiteral("NurseDontPrintLabRequestForm"), QStringLiteral("1"));
+    const Picked xray{QStringLiteral("XR"), QStringLiteral("X001"), QStringLiteral("CHEST PA"), QStringLiteral("1"),
+                      QStringLiteral("650")};
+    const Picked ultrasound{QStringLiteral("US"), QStringLiteral("U001"), QStringLiteral("WHOLE ABDOMEN ULTRASOUND"),
+                            QStringLiteral("1"), QStringLiteral("1800")};
+    const Picked cbc{QStringLiteral("LB"), QStringLiteral("L001"), QStringLiteral("COMPLETE BLOOD COUNT"),
+                     QStringLiteral("1"), QStringLiteral("350"), QStringLiteral("HEM")};
+    const Picked sugar{QStringLiteral("LB"), QStringLiteral("L004"), QStringLiteral("FASTING BLOOD SUGAR"),
+                       QStringLiteral("1"), QStringLiteral("180"), QStringLiteral("CHEM")};
+    struct Case
+    {
+        const char *name;
+        bool chargeLaboratory;
+        QList<Picked> orders;
+        quint64 trips;
+    };
+    const QList<Case> cases{
+        {"an x-ray, charged", false, {xray}, 4},
+        {"an x-ray charged and an ultrasound", false, {xray, ultrasound}, 4},
+        {"a laboratory exam and an x-ray", false, {cbc, xray}, 5},
+        {"two laboratory exams and an x-ray", false, {cbc, sugar, xray}, 5},
+        {"a laboratory exam and an x-ray, both charged", true, {cbc, xray}, 7},
+        {"two laboratory exams and an x-ray, all charged", true, {cbc, sugar, xray}, 7},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        directCharging(c.chargeLaboratory, true, false);
+        workspace().LoadExams();
+        for (const Picked &order : c.orders)
+            add(order);
+        confirmDoctor();
+        const quint64 before = db.connection().roundTrips();
+        workspace().cmdSave_Click();
+        EXPECT_EQ(db.connection().roundTrips() - before, c.trips);
+        EXPECT_TRUE(workspace().RequestsSent());
+    }
+}
+
 // The server's clock is read with the checks, before the dialogs: the
 // requests are dated with it moved on by the time the nurse spent in them,
 // the server's time as they go (its clock here stands still, as the
