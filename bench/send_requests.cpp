@@ -161,7 +161,7 @@ void BM_SendRequests(benchmark::State &state)
     connection.execute(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = 'NurseDontPrintLabRequestForm'"));
     connection.execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value, status) "
                                       "VALUES ('NurseDontPrintLabRequestForm', '1', '1')"));
-    timeWorkspaceSends(state, hospital, fillOrders, false, 11);
+    timeWorkspaceSends(state, hospital, fillOrders, false, 7);
 }
 BENCHMARK(BM_SendRequests)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 
@@ -359,7 +359,7 @@ void BM_SendLabRequestsToInclude(benchmark::State &state)
                 workspace.Orders.add(order);
             }
         },
-        true, 9);
+        true, 6);
 }
 BENCHMARK(BM_SendLabRequestsToInclude)->ArgName("orders")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 

@@ -7,6 +7,7 @@
 
 #include "platform/db/Recordset.h"
 #include "requests/OrderBatch.h"
+#include "requests/SendRequests.h"
 #include "startup/PatientInWork.h"
 #include "startup/modUserChecks.h"
 
@@ -160,8 +161,10 @@ public:
     void cmdSave_Click();
     /// Sends Orders for the patient, asked for by the doctor, under the nurse
     /// who signed them (requestSend::SaveRequests). Answers true when the transaction committed; a failure is rolled back before
-    /// it is reported, and the orders stay in the batch.
-    bool SaveRequests(const DoctorFound &doctor, const modUserChecks::Signer &signer);
+    /// it is reported, and the orders stay in the batch. The requests are
+    /// dated by `clock`, the server's clock read with the checks.
+    bool SaveRequests(const DoctorFound &doctor, const modUserChecks::Signer &signer,
+                      const requestSend::ServerClock &clock);
     /// Sets PatientRoomChanged: the patient has left the room the header
     /// shows (the nurse is told where to).
     void CheckPatientRoom();

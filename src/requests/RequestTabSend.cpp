@@ -21,6 +21,7 @@
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartReports.h"
+#include "startup/ServerDateQuestion.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 #include "startup/modUserChecks.h"
@@ -51,12 +52,19 @@ void RequestTab::cmdSave_Click()
 {
     RequestsSent = false;
     // The account, the discharge notice and the patient's room are asked
-    // together; each is told where the nurse has always met it.
+    // together; each is told where the nurse has always met it. The
+    // server's clock that dates the requests and the look-up of the doctor
+    // the requesting-doctor dialog opens on go in the same trip.
     db::Batch checks(db::shared());
     const modStart::SaveGatesAsked asked = modStart::AskSaveGates(checks, m_patient.IdNum);
+    const qsizetype roomAnswer = checks.size();
     AskPatientRoom(checks);
+    checks.add(modStart::ServerDateQuestion());
+    const QString offeredDoctor = frmRequestingDoctor::AskOfferedDoctor(checks);
     const QList<db::Recordset> answers =
         checks.answerEach({"checks before a save", "questions", QStringLiteral("RequestTab.cmdSave_Click")});
+    // The clock runs on from its answer while the nurse reads the dialogs.
+    const requestSend::ServerClock clock = requestSend::ServerClock::from(modStart::ServerDateFrom(answers[roomAnswer + 1]));
     const modStart::SaveGates gates = modStart::SaveGatesFrom(answers, asked);
     if (gates.accountClosed)
         return;
@@ -91,7 +99,7 @@ void RequestTab::cmdSave_Click()
             return;
         }
     }
-    PatientRoomFrom(answers.last());
+    PatientRoomFrom(answers[roomAnswer]);
     if (PatientRoomChanged) {
         // The orders were priced for the old room: they are dropped.
         UnloadRequestForms();
@@ -101,7 +109,10 @@ void RequestTab::cmdSave_Click()
     }
 
     // A dialog left without OK sends the batch without a requesting doctor.
-    const DoctorFound doctor = frmRequestingDoctor::ask().value_or(DoctorFound{});
+    const DoctorFound doctor =
+        (offeredDoctor.isEmpty() ? frmRequestingDoctor::ask()
+                                 : frmRequestingDoctor::ask(OfferedDoctor{offeredDoctor, answers[roomAnswer + 2]}))
+            .value_or(DoctorFound{});
     const auto signer = modUserChecks::sign({.retryQuestion = QStringLiteral("Requests were not saved. Try again?")});
     if (!signer) {
         CountRequests();
@@ -111,7 +122,7 @@ void RequestTab::cmdSave_Click()
     cmdSave->setEnabled(false);
     // The button comes back even when a reload below fails.
     const auto enableSave = qScopeGuard([this] { cmdSave->setEnabled(true); });
-    RequestsSent = SaveRequests(doctor, *signer);
+    RequestsSent = SaveRequests(doctor, *signer, clock);
     // A supervisor's approval covers the orders entered under it, which carry
     // it themselves; it must not reach the next batch of any patient.
     modStart::CashBasisBypass.reset();
@@ -135,9 +146,10 @@ void RequestTab::StartNewBatch()
     CountRequests();
 }
 
-bool RequestTab::SaveRequests(const DoctorFound &doctor, const modUserChecks::Signer &signer)
+bool RequestTab::SaveRequests(const DoctorFound &doctor, const modUserChecks::Signer &signer,
+                              const requestSend::ServerClock &clock)
 {
-    return requestSend::SaveRequests(m_patient, Orders, doctor, signer, PrintPendingEnabled && PrintPendingEnabled());
+    return requestSend::SaveRequests(m_patient, Orders, doctor, signer, PrintPendingEnabled && PrintPendingEnabled(), clock);
 }
 
 void RequestTab::CheckPatientRoom()

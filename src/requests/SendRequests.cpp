@@ -23,6 +23,8 @@
 #include <QLocale>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 /// The reason logged for an approval that carries none of its own: the one
@@ -96,12 +98,31 @@ QString newRequestNumber(const QString &answered, const QString &idNum, const QS
     return rows.eof() ? QString() : rows.text(QStringLiteral("Requestnum"));
 }
 
+/// The admission's pending laboratory requests tagged to be included with a
+/// previous sample: asked in the trip of the logbook calls, before their
+/// numbers are known, and matched against those numbers after.
+db::Sql taggedToIncludeQuestion(const QString &idNum)
+{
+    return db::Sql(QStringLiteral("Select RequestNum From STATION..tbNurseCommunicationFile Where IDNum = ? "
+                                  "and RevenueID = 'LB' and Isnull(RecordStatus,'') = '' and Isnull(ToInclude,0) = 1"),
+                   {idNum});
+}
+
+/// The request numbers of a tags answer, as the batch's numbers are matched.
+QSet<QString> taggedFrom(const db::Recordset &rows)
+{
+    QSet<QString> tagged;
+    for (int row = 0; row < rows.recordCount(); ++row)
+        tagged.insert(lookups::codeKey(rows.value(row, 0).toString()));
+    return tagged;
+}
+
 } // namespace
 
 namespace requestSend {
 
 bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const DoctorFound &doctor,
-                  const modUserChecks::Signer &signer, bool printPending)
+                  const modUserChecks::Signer &signer, bool printPending, const std::optional<ServerClock> &clock)
 {
     db::Connection &connection = db::shared();
     const QString user = signer.code;
@@ -110,21 +131,34 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
     const bool zorv = modStart::ClientName == QLatin1String("ZORV");
     SentBatch batch;
     try {
-        modStart::GetServerDate();
+        // The requests are dated with the server's time as they are sent:
+        // the clock the checks before the dialogs read, moved on by the time
+        // the dialogs took, else the server asked now.
+        if (clock)
+            modStart::ServerDate = clock->now();
+        else
+            modStart::GetServerDate();
         const QString requestDate = dateTimeText(modStart::ServerDate);
+        const std::vector<Order> &sent = orders.orders();
+        const bool anyLaboratory = std::any_of(sent.cbegin(), sent.cend(), [](const Order &order) {
+            return order.Department.trimmed() == QLatin1String("LB");
+        });
+        // Whether a laboratory order goes on the nurse's list is known before
+        // the numbers unless the tags of samples to include decide it, which
+        // are read by the numbers.
+        const bool tagsDecide = settings.DontPrintToInclude() && anyLaboratory;
         // The transaction ends (rolled back unless committed) before any
         // error is shown: no lock is held while the nurse reads the message,
         // and the error-log row is not rolled back with the orders.
         db::runSave(connection, QStringLiteral("requestSend.SaveRequests"), [&] {
             // A second run starts from the orders alone.
             batch = SentBatch{};
-            // The orders go to the server together, not a trip per statement:
-            // the logbook calls first, whose request numbers the writes after
-            // them name.
-            db::Batch calls(connection);
-            calls.add(QStringLiteral("DELETE STATION..tbNurse_StatRequest Where UserID = ?"), {user});
-            calls.add(QStringLiteral("DELETE STATION..tbNurse_DepartmentCharging Where UserID = ?"), {user});
-            const std::vector<Order> &sent = orders.orders();
+            // The orders go to the server together, not a trip per statement,
+            // in as few trips as the numbers the server gives allow: each
+            // batch runs when a later statement needs what it answers.
+            db::Batch writes(connection);
+            writes.add(QStringLiteral("DELETE STATION..tbNurse_StatRequest Where UserID = ?"), {user});
+            writes.add(QStringLiteral("DELETE STATION..tbNurse_DepartmentCharging Where UserID = ?"), {user});
             for (const Order &order : sent) {
                 QVariantList args{patient.HospNum,
                                   patient.IdNum,
@@ -157,45 +191,79 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
                     args << 0 << 0 << QString() << (order.ToInclude.trimmed().isEmpty() ? QStringLiteral("0") : order.ToInclude.trimmed());
                 if (settings.ShowSchedExamReq())
                     args << scheduleText(modStart::RequestSchedule);
-                calls.call(QStringLiteral("STATION..Nurse_AppendNurseLogBook"), args);
+                writes.call(QStringLiteral("STATION..Nurse_AppendNurseLogBook"), args);
             }
-            const QStringList answered = answeredRequestNumbers(calls.runResults(), int(sent.size()));
 
-            QStringList requestNums, laboratoryNums;
-            for (std::size_t i = 0; i < sent.size(); ++i) {
-                const Order &order = sent[i];
-                requestNums << newRequestNumber(answered[qsizetype(i)], idNum, order.Department.trimmed(), order.Code.trimmed());
-                if (order.Department.trimmed() == QLatin1String("LB"))
-                    laboratoryNums << requestNums.back();
+            // The laboratory's list rows name no request number: without the
+            // tags to decide them they go with the logbook calls.
+            const auto listLaboratory = [&](const QSet<QString> &toInclude, const QStringList &requestNums) {
+                for (std::size_t i = 0; i < sent.size(); ++i) {
+                    const Order &order = sent[i];
+                    if (order.Department.trimmed() != QLatin1String("LB")
+                        || (!requestNums.isEmpty() && toInclude.contains(lookups::codeKey(requestNums[qsizetype(i)]))))
+                        continue;
+                    writes.call(QStringLiteral("STATION..sp_Nurse_SaveStatRequest"),
+                                {order.Code.trimmed(), order.Specimen.trimmed(), order.Section.trimmed(), user,
+                                 order.Stat.trimmed(), modStart::StationID, requestDate});
+                    batch.laboratory = true;
+                }
+            };
+            if (!tagsDecide)
+                listLaboratory({}, {});
+            // The laboratory batch's request number, read back with the
+            // requests once it is known that the laboratory is charged.
+            const bool chargeLaboratory = modStart::IsLBDirectCharging && batch.laboratory;
+            const auto askBatchRequestNum = [&] {
+                writes.call(QStringLiteral("STATION..sp_Nurse_Get_RequestNum_ReferenceNum"),
+                            {patient.IdNum, user, QString(), QString()});
+            };
+            if (chargeLaboratory)
+                askBatchRequestNum();
+            // Where the tags decide the laboratory's list, they are read with
+            // the calls: the admission's tagged pending requests, of which
+            // this batch's are the ones it numbered.
+            if (tagsDecide)
+                writes.add(taggedToIncludeQuestion(idNum));
+            // The calls run on their own only when what follows needs their
+            // answers: the request numbers (a supervisor's approval logged,
+            // the tags), the laboratory batch's number. Otherwise they go
+            // with the charging and the laboratory's read back, in order.
+            const bool approvals = std::any_of(sent.cbegin(), sent.cend(), [](const Order &order) {
+                return !order.ApprovingSupervisor.trimmed().isEmpty();
+            });
+            QStringList requestNums;
+            db::Recordset batchNumbers;
+            if (chargeLaboratory || tagsDecide || approvals) {
+                QList<db::Recordset> answers = writes.runResults();
+                if ((chargeLaboratory || tagsDecide) && answers.isEmpty())
+                    throw db::DbError(QStringLiteral("The database did not answer the send's questions."),
+                                      QStringLiteral("requestSend.SaveRequests"));
+                if (chargeLaboratory)
+                    batchNumbers = answers.takeLast();
+                const QSet<QString> tagged = tagsDecide ? taggedFrom(answers.takeLast()) : QSet<QString>();
+                const QStringList answered = answeredRequestNumbers(answers, int(sent.size()));
+                for (std::size_t i = 0; i < sent.size(); ++i) {
+                    const Order &order = sent[i];
+                    requestNums << newRequestNumber(answered[qsizetype(i)], idNum, order.Department.trimmed(),
+                                                    order.Code.trimmed());
+                }
+                // Laboratory requests to include with a previous sample stay
+                // off the form where the hospital says so.
+                if (tagsDecide)
+                    listLaboratory(tagged, requestNums);
             }
-            // Laboratory requests to include with a previous sample stay off
-            // the form where the hospital says so; the tags of all of them read
-            // at once.
-            const QSet<QString> toInclude = settings.DontPrintToInclude() && !laboratoryNums.isEmpty()
-                                                ? modStart::CommunicationsToInclude(laboratoryNums)
-                                                : QSet<QString>();
 
-            db::Batch writes(connection);
             QSet<QString> departments;
             for (std::size_t i = 0; i < sent.size(); ++i) {
                 const Order &order = sent[i];
                 const QString dept = order.Department.trimmed();
-                const QString code = order.Code.trimmed();
-                const QString &requestNum = requestNums[qsizetype(i)];
-
-                if (dept == QLatin1String("LB") && !toInclude.contains(lookups::codeKey(requestNum))) {
-                    writes.call(QStringLiteral("STATION..sp_Nurse_SaveStatRequest"),
-                                {code, order.Specimen.trimmed(), order.Section.trimmed(), user, order.Stat.trimmed(),
-                                 modStart::StationID, requestDate});
-                    batch.laboratory = true;
-                }
                 departments.insert(dept);
-
                 // Only an order a supervisor let in carries the approval.
                 const QString supervisor = order.ApprovingSupervisor.trimmed();
                 if (!supervisor.isEmpty())
                     writes.call(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
-                                {idNum, dept, code, amountValue(order.Amount.trimmed()), supervisor, 1, requestNum,
+                                {idNum, dept, order.Code.trimmed(), amountValue(order.Amount.trimmed()), supervisor, 1,
+                                 requestNums[qsizetype(i)],
                                  (order.ApprovalReason.trimmed().isEmpty() ? kApprovalReason : order.ApprovalReason.trimmed())
                                      + QStringLiteral(" Note: Bypass cash-basis condition For STAT request.")});
             }
@@ -203,9 +271,12 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
             if (modStart::IsLBDirectCharging && batch.laboratory) {
                 batch.chargedLaboratory = true;
                 batch.labBatchRequestNum = modLabRequestForm::LabBatchRequestNum;
-                writes.call(QStringLiteral("STATION..sp_Nurse_Get_RequestNum_ReferenceNum"),
-                            {patient.IdNum, user, QString(), QString()});
-                const db::Recordset numbers = writes.run();
+                db::Recordset numbers = batchNumbers;
+                if (!chargeLaboratory) {
+                    // Only the tags told that the laboratory is charged.
+                    askBatchRequestNum();
+                    numbers = writes.run();
+                }
                 if (!numbers.eof())
                     batch.labBatchRequestNum = numbers.text(QStringLiteral("RequestNum"));
                 writes.call(QStringLiteral("LABORATORY..Lab_NurseCharging2"), {idNum});
@@ -221,18 +292,23 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
                     break;
                 }
             }
+            if (!batch.laboratory) {
+                if (!writes.isEmpty())
+                    writes.run();
+                return;
+            }
             // The laboratory exams are read back in the same trip as the
             // last writes, after them: their answer is the batch's last.
-            if (batch.laboratory)
-                modLabRequestForm::AskLabStatRequests(
-                    writes, patient, user, batch.chargedLaboratory ? batch.referenceNum : modStart::RequestReferenceNum);
-            const QList<db::Recordset> answers = writes.runResults();
-            // The laboratory request form goes with the requests or not at all:
-            // a batch is never sent without its form, and the form never keeps
-            // another patient's lines.
-            if (batch.laboratory)
-                batch.labForm = modLabRequestForm::WriteLabRequestForm(
-                    patient, user, doctor.code, answers.isEmpty() ? db::Recordset() : answers.last());
+            modLabRequestForm::AskLabStatRequests(
+                writes, patient, user, batch.chargedLaboratory ? batch.referenceNum : modStart::RequestReferenceNum);
+            const QList<db::Recordset> listed = writes.runResults();
+            // The laboratory request form goes with the requests or not at
+            // all: a batch is never sent without its form, and the form
+            // never keeps another patient's lines.
+            batch.labForm = modLabRequestForm::AddLabRequestForm(writes, patient, user, doctor.code,
+                                                                 listed.isEmpty() ? db::Recordset() : listed.last());
+            if (!writes.isEmpty())
+                writes.run();
         });
     } catch (const std::exception &error) {
         // Rolled back already: the batch stays for another try. A COMMIT

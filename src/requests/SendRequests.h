@@ -13,9 +13,13 @@
 #include "startup/PatientInWork.h"
 #include "startup/modUserChecks.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class OrderBatch;
 class QWidget;
@@ -23,15 +27,36 @@ struct DoctorFound;
 
 namespace requestSend {
 
+/// The server's clock as a read before the send brought it, and the time
+/// gone since on the workstation's steady clock: the server's time now,
+/// without asking the server again.
+struct ServerClock
+{
+    QDateTime read;
+    QElapsedTimer since;
+
+    /// The server's time the clock is read from, starting now.
+    static ServerClock from(const QDateTime &serverNow)
+    {
+        ServerClock clock{serverNow, {}};
+        clock.since.start();
+        return clock;
+    }
+    QDateTime now() const { return read.addMSecs(since.elapsed()); }
+};
+
 /// Writes the orders for the patient, asked for by the requesting doctor
 /// the nurse confirmed, under the nurse who signed them. Answers true when the transaction committed; a
 /// failure is rolled back before it is reported, and nothing is written.
 /// The batch is the caller's to empty. A failure of the printouts after the
 /// commit is reported and the send still counts. A send whose COMMIT may or
 /// may not have been kept marks the window it was sent from (the save
-/// watcher), whose next send asks first.
+/// watcher), whose next send asks first. The requests are dated with the
+/// server's time as they go: `clock` when the caller read it before (with
+/// its checks), else the server is asked.
 bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const DoctorFound &doctor,
-                  const modUserChecks::Signer &signer, bool printPending);
+                  const modUserChecks::Signer &signer, bool printPending,
+                  const std::optional<ServerClock> &clock = std::nullopt);
 
 /// The request numbers that the logbook calls of one batch answered, one
 /// per call in the order sent (empty where a call answered no number). A

@@ -1,6 +1,7 @@
 #include "requests/frmRequestingDoctor.h"
 
 #include "components/clsCodeSearch.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Controls.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTimer>
 
@@ -46,6 +48,31 @@ std::exception_ptr &lookUpFailure()
 {
     static std::exception_ptr failure;
     return failure;
+}
+
+/// The offered doctor's look-up answered before the showing now asked, until
+/// its first look-up of that code takes it.
+std::optional<OfferedDoctor> &answeredOffer()
+{
+    static std::optional<OfferedDoctor> offer;
+    return offer;
+}
+
+/// The doctor list's row of a code.
+db::Sql doctorQuestion(const QString &code)
+{
+    return db::Sql(QStringLiteral("SELECT DoctorID, LastName, FirstName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?"),
+                   {code});
+}
+
+/// The code the dialog looks up as it opens: the attending doctor's, unless
+/// the hospital offers none; empty when it looks nobody up.
+QString offeredCode()
+{
+    if (modStart::Parameters().NoDefaultRequestingDR())
+        return {};
+    const QString code = modStart::AttendingDoctorCode.trimmed();
+    return code == QLatin1String("0") ? QString() : code;
 }
 
 /// The showing now asked, so that a close meant for one showing never ends
@@ -116,6 +143,7 @@ void frmRequestingDoctor::Form_Load()
     setTabOrder(codeBox(), nameBox());
     setTabOrder(nameBox(), cmdReqDoc);
     nameBox()->setEnabled(false);
+    // The code looked up here is the one AskOfferedDoctor asks ahead.
     if (!modStart::Parameters().NoDefaultRequestingDR()) {
         codeBox()->setText(modStart::AttendingDoctorCode);
         cmdOK->setFocus();
@@ -130,8 +158,9 @@ void frmRequestingDoctor::Form_Load()
 
 std::optional<DoctorFound> lookUpDoctor(const QString &code)
 {
-    const db::Recordset doctor = db::shared().query(
-        QStringLiteral("SELECT DoctorID, LastName, FirstName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?"), {code});
+    std::optional<OfferedDoctor> &offer = answeredOffer();
+    const db::Recordset doctor = offer && offer->code == code ? std::exchange(offer, std::nullopt)->rows
+                                                              : db::shared().query(doctorQuestion(code));
     QString found, lastName, firstName;
     if (!doctor.eof()) {
         found = doctor.text(QStringLiteral("DoctorID"));
@@ -256,6 +285,21 @@ std::optional<DoctorFound> frmRequestingDoctor::ask()
         std::rethrow_exception(failure);
     }
     return std::exchange(confirmed(), std::nullopt);
+}
+
+std::optional<DoctorFound> frmRequestingDoctor::ask(const OfferedDoctor &offered)
+{
+    answeredOffer() = offered;
+    const auto forget = qScopeGuard([] { answeredOffer().reset(); });
+    return ask();
+}
+
+QString frmRequestingDoctor::AskOfferedDoctor(db::Batch &batch)
+{
+    const QString code = offeredCode();
+    if (!code.isEmpty())
+        batch.add(doctorQuestion(code));
+    return code;
 }
 
 bool frmRequestingDoctor::eventFilter(QObject *watched, QEvent *event)

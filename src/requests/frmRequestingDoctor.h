@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Recordset.h"
 #include "platform/ui/Forms.h"
 
 #include <QString>
@@ -10,6 +11,10 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace db {
+class Batch;
+}
 
 /// A doctor of the doctor list as the doctor boxes show him.
 struct DoctorFound
@@ -23,6 +28,15 @@ struct DoctorFound
 /// anything else goes to the doctor search (CodeSearch, doctors), where the
 /// nurse may choose. Nothing when neither knows him.
 std::optional<DoctorFound> lookUpDoctor(const QString &code);
+
+/// The look-up of the doctor the dialog offers as it opens, answered with
+/// the checks of a save before the dialog shows (frmRequestingDoctor::
+/// AskOfferedDoctor): the code asked and the doctor list's answer.
+struct OfferedDoctor
+{
+    QString code;
+    db::Recordset rows;
+};
 
 /// "Enter Requesting Doctor": asked just before the items are saved. The
 /// patient's first attending doctor is offered unless the hospital wants the
@@ -42,6 +56,15 @@ public:
     /// look-up of the doctor that failed ends the dialog and is raised here,
     /// so that no order goes out without the doctor the nurse meant.
     static std::optional<DoctorFound> ask();
+    /// As ask(), the offered doctor's look-up answered already: the dialog
+    /// opens on that answer instead of asking the doctor list again. A code
+    /// the nurse then types is looked up as ever.
+    static std::optional<DoctorFound> ask(const OfferedDoctor &offered);
+    /// Adds to `batch` the look-up the dialog makes as it opens, of the
+    /// doctor it offers (the patient's first attending doctor, unless the
+    /// hospital offers none): his code, empty when the dialog opens on no
+    /// look-up, and then nothing is added.
+    static QString AskOfferedDoctor(db::Batch &batch);
 
     QLabel *lblRequestingDoc = nullptr;
     /// 1 the doctor's code, 0 the doctor's name (typed only for code "0").

@@ -166,53 +166,50 @@ void AskLabStatRequests(db::Batch &batch, const PatientInWork &patient, const QS
                {patient.IdNum.trimmed(), user.trimmed(), referenceNum.trimmed()});
 }
 
-std::optional<WrittenForm> WriteLabRequestForm(const PatientInWork &patient, const QString &user,
-                                               const QString &doctorCode, db::Recordset items)
+std::optional<WrittenForm> AddLabRequestForm(db::Batch &writes, const PatientInWork &patient, const QString &user,
+                                             const QString &doctorCode, db::Recordset items)
 {
     modStart::SetLabFormCategoryTexts(modStart::RequestTransplant, modStart::RequestDialysis);
     if (items.eof())
         return std::nullopt;
 
-    // The owner's lines are replaced as a whole, with the requests they list:
-    // never half a form, never a form without its requests or the reverse.
-    return db::runSave(db::shared(), QStringLiteral("modLabRequestForm.WriteLabRequestForm"), [&]() -> std::optional<WrittenForm> {
-        // A second run reads the requests from the first again.
-        items.moveFirst();
-        // The form's lines go to the server together, not a trip per line.
-        db::Batch writes(db::shared());
-        writes.call(QStringLiteral("LABORATORY..Lab_CleanUp_tbLabRequestForm"), {user});
-        QString section = required(items, QStringLiteral("SectionID"));
-        clsParameters &settings = modStart::Parameters();
-        // Every exam of one save shares the key the reprint screen groups by.
-        const QString printGroup =
-            patient.IdNum + user + QLocale::system().toString(modStart::ServerDate, QLocale::ShortFormat);
-        const QString requestDate = dateTimeText(modStart::ServerDate);
-        QVector<RequestFormLine> written;
-        for (; !items.eof(); items.moveNext()) {
-            RequestFormLine line;
-            line.ExamID = items.text(QStringLiteral("ExamID"));
-            line.SpecimenID = items.text(QStringLiteral("SpecimenID"));
-            line.Owner = user;
-            line.SectionID = items.text(QStringLiteral("SectionID"));
-            line.RequestedBy = user;
-            line.Priority = items.text(QStringLiteral("Stat")) == QLatin1String("Y") ? QStringLiteral("STAT")
-                                                                                     : QStringLiteral("ROUTINE");
-            line.AccountNumber = accountNumber();
-            line.RequestNum = required(items, QStringLiteral("RequestNum"));
-            line.DoctorCode = doctorCode;
-            line.RequestDate = requestDate;
-            line.PrintedBy = user;
-            SaveRequestFormLine(writes, line);
-            written << line;
-            if (settings.ShowReprintLab())
-                writes.add(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET PrintGroup = ? "
-                                          "WHERE RequestNum = ? AND RevenueID = 'LB'"),
-                           {printGroup, line.RequestNum});
-            section = line.SectionID;
-        }
-        writes.run();
-        return WrittenForm{section.isNull() ? QStringLiteral("") : section, FormPriority(written)};
-    });
+    // The owner's lines are replaced as a whole, with the requests they list,
+    // in the send's own transaction: never half a form, never a form without
+    // its requests or the reverse. A send run again reads its requests anew.
+    items.moveFirst();
+    writes.call(QStringLiteral("LABORATORY..Lab_CleanUp_tbLabRequestForm"), {user});
+    QString section = required(items, QStringLiteral("SectionID"));
+    clsParameters &settings = modStart::Parameters();
+    // Every exam of one save shares the key the reprint screen groups by.
+    const QString printGroup =
+        patient.IdNum + user + QLocale::system().toString(modStart::ServerDate, QLocale::ShortFormat);
+    const QString requestDate = dateTimeText(modStart::ServerDate);
+    // The account number is the admission's, the same for every line.
+    const QString account = accountNumber();
+    QVector<RequestFormLine> written;
+    for (; !items.eof(); items.moveNext()) {
+        RequestFormLine line;
+        line.ExamID = items.text(QStringLiteral("ExamID"));
+        line.SpecimenID = items.text(QStringLiteral("SpecimenID"));
+        line.Owner = user;
+        line.SectionID = items.text(QStringLiteral("SectionID"));
+        line.RequestedBy = user;
+        line.Priority = items.text(QStringLiteral("Stat")) == QLatin1String("Y") ? QStringLiteral("STAT")
+                                                                                 : QStringLiteral("ROUTINE");
+        line.AccountNumber = account;
+        line.RequestNum = required(items, QStringLiteral("RequestNum"));
+        line.DoctorCode = doctorCode;
+        line.RequestDate = requestDate;
+        line.PrintedBy = user;
+        SaveRequestFormLine(writes, line);
+        written << line;
+        if (settings.ShowReprintLab())
+            writes.add(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET PrintGroup = ? "
+                                      "WHERE RequestNum = ? AND RevenueID = 'LB'"),
+                       {printGroup, line.RequestNum});
+        section = line.SectionID;
+    }
+    return WrittenForm{section.isNull() ? QStringLiteral("") : section, FormPriority(written)};
 }
 
 void ShowLabRequestForm(const PatientInWork &patient, const QString &owner, const QString &sectionId,

@@ -74,18 +74,20 @@ QString FormPriority(const QVector<RequestFormLine> &lines);
 /// Adds to `batch` the read of the send's laboratory exams back
 /// (STATION..sp_Nurse__GetLabStatRequest_RequestNumber, by the batch's
 /// reference number), as the last statement of the send's writes: its rows
-/// are what WriteLabRequestForm takes.
+/// are what AddLabRequestForm takes.
 void AskLabStatRequests(db::Batch &batch, const PatientInWork &patient, const QString &user, const QString &referenceNum);
 
-/// In the send's transaction, for a batch that listed laboratory exams:
-/// with the laboratory exams read back (`items`, AskLabStatRequests),
-/// replaces the lines of `user` (the nurse who signed the batch)
-/// with one per exam, naming the requesting doctor's code, and stamps their print group where the laboratory reprints forms
-/// (ShowReprintLab). Answers what it wrote, nothing when the batch has no
-/// laboratory exam to list. Traps nothing: a failure raises db::DbError and
-/// the send's transaction writes nothing at all.
-std::optional<WrittenForm> WriteLabRequestForm(const PatientInWork &patient, const QString &user,
-                                               const QString &doctorCode, db::Recordset items);
+/// For the send of a batch that listed laboratory exams, inside its
+/// transaction: with the laboratory exams read back (`items`,
+/// AskLabStatRequests), adds to `writes` the replacement of the lines of
+/// `user` (the nurse who signed the batch) by one per exam, naming the
+/// requesting doctor's code, and the stamp of their print group where the
+/// laboratory reprints forms (ShowReprintLab). The send runs them with its
+/// other writes, so a failure of any of them writes nothing at all. Answers
+/// what it adds, nothing (and adds nothing) when the batch has no
+/// laboratory exam to list.
+std::optional<WrittenForm> AddLabRequestForm(db::Batch &writes, const PatientInWork &patient, const QString &user,
+                                             const QString &doctorCode, db::Recordset items);
 
 /// Opens LabRequestForm with its eighteen values for the lines of `userId`
 /// that the send wrote, naming the requesting doctor, and shows it in the

@@ -5,6 +5,7 @@
 #include "support/AppFixture.h"
 
 #include "components/clsCodeSearch.h"
+#include "platform/db/Batch.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/MsgBox.h"
 #include "requests/frmRequestingDoctor.h"
@@ -20,6 +21,8 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -108,26 +111,44 @@ TEST_F(RequestingDoctorTest, WhatTheDialogHandsBack)
          },
          1, "0", "DR. OHARA", {"Please provide the name of the requesting doctor."}},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        noDefault(c.noDefault);
-        script.clearShown();
-        script.onModal(QStringLiteral("frmRequestingDoctor"), [&](QDialog &dialog) {
-            auto &form = static_cast<frmRequestingDoctor &>(dialog);
-            EXPECT_EQ(code(form).text(), QLatin1String(c.offeredCode));
-            EXPECT_EQ(name(form).text(), QLatin1String(c.offeredName));
-            EXPECT_FALSE(name(form).isEnabled());
-            for (int i = 0; i < c.boxes; ++i)
-                script.answer(ui::vbOK);
-            if (c.nurse)
-                c.nurse(form);
-            form.cmdOK->click();
-        });
-        const std::optional<DoctorFound> doctor = frmRequestingDoctor::ask();
-        EXPECT_EQ(doctor.has_value(), *c.code != '\0');
-        EXPECT_EQ(doctor.value_or(DoctorFound{}).code, QLatin1String(c.code));
-        EXPECT_EQ(doctor.value_or(DoctorFound{}).name, QLatin1String(c.doctor));
-        EXPECT_EQ(script.messages(), c.messages);
+    // Each case as the dialog looks the offered doctor up itself, and as a
+    // save asks that look-up ahead with its checks: the same dialog, opened
+    // without a trip of its own.
+    for (const bool ahead : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (ahead ? ", looked up ahead" : ""));
+            noDefault(c.noDefault);
+            script.clearShown();
+            std::optional<OfferedDoctor> offer;
+            if (ahead) {
+                db::Batch checks(db.connection());
+                const QString offered = frmRequestingDoctor::AskOfferedDoctor(checks);
+                EXPECT_EQ(offered, QLatin1String(c.offeredCode));
+                EXPECT_EQ(checks.isEmpty(), offered.isEmpty());
+                if (!offered.isEmpty())
+                    offer = OfferedDoctor{offered, checks.runResults().value(0)};
+            }
+            const quint64 before = db.connection().roundTrips();
+            quint64 openingTrips = 0;
+            script.onModal(QStringLiteral("frmRequestingDoctor"), [&](QDialog &dialog) {
+                openingTrips = db.connection().roundTrips() - before;
+                auto &form = static_cast<frmRequestingDoctor &>(dialog);
+                EXPECT_EQ(code(form).text(), QLatin1String(c.offeredCode));
+                EXPECT_EQ(name(form).text(), QLatin1String(c.offeredName));
+                EXPECT_FALSE(name(form).isEnabled());
+                for (int i = 0; i < c.boxes; ++i)
+                    script.answer(ui::vbOK);
+                if (c.nurse)
+                    c.nurse(form);
+                form.cmdOK->click();
+            });
+            const std::optional<DoctorFound> doctor = offer ? frmRequestingDoctor::ask(*offer) : frmRequestingDoctor::ask();
+            EXPECT_EQ(doctor.has_value(), *c.code != '\0');
+            EXPECT_EQ(doctor.value_or(DoctorFound{}).code, QLatin1String(c.code));
+            EXPECT_EQ(doctor.value_or(DoctorFound{}).name, QLatin1String(c.doctor));
+            EXPECT_EQ(script.messages(), c.messages);
+            EXPECT_EQ(openingTrips, ahead || !*c.offeredCode ? 0u : 1u);
+        }
     }
 }
 

@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -906,10 +907,117 @@ TEST_F(SendRequestsTest, TheTagsOfIncludedSamplesAreReadOnceForTheSend)
 
 } // namespace
 
-// The requesting doctor's look-up, as the dialog opens, meets the database
-// locked past its wait: the send stops before it writes, the nurse is told
-// once, and no order goes out without its doctor; her orders stay for Save,
-// which then sends them under the doctor.
+// A send's round trips as the server would count them, whatever its orders:
+// the checks with the clock and the offered doctor (1), BEGIN and COMMIT
+// (2), and between them one batch per answer the next statements need (the
+// laboratory batch's numbers, its exams read back for the form).
+TEST_F(SendRequestsTest, ASendsTripsDependOnWhatItChargesNotOnItsOrders)
+{
+    setting(QStringLiteral("NurseDontPrintLabRequestForm"), QStringLiteral("1"));
+    const Picked xray{QStringLiteral("XR"), QStringLiteral("X001"), QStringLiteral("CHEST PA"), QStringLiteral("1"),
+                      QStringLiteral("650")};
+    const Picked ultrasound{QStringLiteral("US"), QStringLiteral("U001"), QStringLiteral("WHOLE ABDOMEN ULTRASOUND"),
+                            QStringLiteral("1"), QStringLiteral("1800")};
+    const Picked cbc{QStringLiteral("LB"), QStringLiteral("L001"), QStringLiteral("COMPLETE BLOOD COUNT"),
+                     QStringLiteral("1"), QStringLiteral("350"), QStringLiteral("HEM")};
+    const Picked sugar{QStringLiteral("LB"), QStringLiteral("L004"), QStringLiteral("FASTING BLOOD SUGAR"),
+                       QStringLiteral("1"), QStringLiteral("180"), QStringLiteral("CHEM")};
+    struct Case
+    {
+        const char *name;
+        bool chargeLaboratory;
+        QList<Picked> orders;
+        quint64 trips;
+    };
+    const QList<Case> cases{
+        {"an x-ray, charged", false, {xray}, 4},
+        {"an x-ray charged and an ultrasound", false, {xray, ultrasound}, 4},
+        {"a laboratory exam and an x-ray", false, {cbc, xray}, 5},
+        {"two laboratory exams and an x-ray", false, {cbc, sugar, xray}, 5},
+        {"a laboratory exam and an x-ray, both charged", true, {cbc, xray}, 7},
+        {"two laboratory exams and an x-ray, all charged", true, {cbc, sugar, xray}, 7},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        directCharging(c.chargeLaboratory, true, false);
+        workspace().LoadExams();
+        for (const Picked &order : c.orders)
+            add(order);
+        confirmDoctor();
+        const quint64 before = db.connection().roundTrips();
+        workspace().cmdSave_Click();
+        EXPECT_EQ(db.connection().roundTrips() - before, c.trips);
+        EXPECT_TRUE(workspace().RequestsSent());
+    }
+}
+
+// The server's clock is read with the checks, before the dialogs: the
+// requests are dated with it moved on by the time the nurse spent in them,
+// the server's time as they go (its clock here stands still, as the
+// stand-in's is set; a server's runs on as the workstation's does).
+TEST_F(SendRequestsTest, TheRequestsAreDatedWithTheServersTimeAsTheyGoNotAsTheChecksAsked)
+{
+    add({QStringLiteral("XR"), QStringLiteral("X001"), QStringLiteral("CHEST PA"), QStringLiteral("1"),
+         QStringLiteral("650")});
+    script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &form) {
+        QThread::msleep(1100);
+        static_cast<frmRequestingDoctor &>(form).cmdOK->click();
+    });
+    workspace().cmdSave->click();
+    ASSERT_TRUE(workspace().RequestsSent());
+    const QDateTime dated = QDateTime::fromString(
+        testsupport::storedText(newRequests(QStringLiteral("XR")).field(QStringLiteral("RequestDate"))),
+        QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QDateTime checked(QDate(2026, 12, 12), QTime(10, 0));
+    EXPECT_GE(dated, checked.addSecs(1)) << dated.toString().toStdString();
+    EXPECT_LE(dated, checked.addSecs(10)) << dated.toString().toStdString();
+}
+
+// The tags are read for the whole admission in the trip of the logbook
+// calls: a tagged request of the same exam still pending from an earlier
+// send leaves this send's untagged one on the list.
+TEST_F(SendRequestsTest, AnEarlierTaggedRequestOfTheSameExamLeavesThisSendsOwnOnTheList)
+{
+    setting(QStringLiteral("NurseDontPrintLabRequestForm"), QStringLiteral("1"));
+    // The form to print is offered only for a send that listed an exam.
+    const auto send = [&](const char *toInclude) {
+        modStart::ClientName = QStringLiteral("ZORV");
+        setting(QStringLiteral("DontPrintToInclude"), QStringLiteral("1"));
+        ::Order order;
+        order.Department = QStringLiteral("LB");
+        order.Code = QStringLiteral("L004");
+        order.Description = QStringLiteral("EXAM L004");
+        order.Quantity = QStringLiteral("1");
+        order.Amount = QStringLiteral("100");
+        order.Section = QStringLiteral("CHEM");
+        order.Stat = QStringLiteral("N");
+        order.Specimen = QStringLiteral("S01");
+        order.ToInclude = QLatin1String(toInclude);
+        workspace().Orders.add(order);
+        confirmDoctor();
+        if (QLatin1String(toInclude) == QLatin1String("0"))
+            script.onModal(QStringLiteral("frmPrintRequestForm"));
+        workspace().cmdSave->click();
+        EXPECT_TRUE(workspace().RequestsSent());
+        QStringList listed;
+        for (db::Recordset rows = db.rows(QStringLiteral("STATION..tbNurse_StatRequest"),
+                                          QStringLiteral("UserID = ? ORDER BY ExamID"), {kNurse});
+             !rows.eof(); rows.moveNext())
+            listed << rows.text(QStringLiteral("ExamID"));
+        return listed;
+    };
+    EXPECT_EQ(send("1"), QStringList{}) << "a tagged sample stays off the list";
+    EXPECT_EQ(send("0"), QStringList{QStringLiteral("L004")}) << "the earlier tagged request is not this one";
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseCommunicationFile"),
+                       QStringLiteral("IDNum = ? AND ItemID = 'L004' AND Isnull(RecordStatus,'') = ''"), {kPatient}),
+              2);
+}
+
+// The look-up of the doctor the dialog opens on, asked with the checks
+// before it shows, meets the database locked past its wait: the send stops
+// before the dialog and before it writes, the nurse is told once, and no
+// order goes out without its doctor; her orders stay for Save, which then
+// sends them under the doctor.
 TEST_F(SendRequestsTest, ADoctorLookUpThatFailsStopsTheSend)
 {
     const Picked xray{QStringLiteral("XR"), QStringLiteral("X001"), QStringLiteral("CHEST PA"), QStringLiteral("1"),
@@ -921,7 +1029,6 @@ TEST_F(SendRequestsTest, ADoctorLookUpThatFailsStopsTheSend)
     modStart::InstallErrorReporter();
     workspace().LoadExams();
     add(xray);
-    confirmDoctor();
     script.answer(ui::vbOK);
     {
         testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("DoctorID, LastName, FirstName FROM"),

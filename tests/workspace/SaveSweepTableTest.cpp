@@ -98,9 +98,6 @@ const SaveRow kSaves[] = {
     {"requests/ActivityTab.cpp", "ActivityTab.revoke", "ActivityTabTest.EachFaultAtEachStatementIsToldAsItEndedAndRevokedOnce"},
     {"requests/modLabRequestForm.cpp", "modLabRequestForm.ReplaceRequestFormLines", "LabRequestFormTest.EachFaultAtEachStatementOfTheReprintIsToldAsItEndedAndStagedOnce",
      "the Reprint of the question the send shows at ZORV"},
-    {"requests/modLabRequestForm.cpp", "modLabRequestForm.WriteLabRequestForm", "SendRequestsTest.EachFaultAtEachStatementOfALaboratorySendIsToldAsItEndedAndSentOnce",
-     "inside requestSend.SaveRequests' transaction, swept through the request tab's Save of a laboratory exam, each send at a "
-     "second of its own (on one frozen second a send reads back every earlier one of that second, and the statements drift)"},
     {"requests/frmCathlabSched.cpp", "Schedule..SaveCLScheduleRequest", "CathlabScheduleTest.EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce",
      "the new request swept; an update and a revoke send the same procedure, which changes only a waiting request"},
     // Returns.
