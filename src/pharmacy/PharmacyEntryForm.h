@@ -7,7 +7,9 @@
 // applies to its own columns.
 
 #include "lookups/EntryChecks.h"
+#include "lookups/modStartAccountChecks.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/EntryLines.h"
 #include "startup/PatientInWork.h"
 #include "startup/modStartDialogs.h"
@@ -124,10 +126,24 @@ LineRefusal incompleteLinesRefusal(const std::vector<Line> &lines, const SaveRul
 /// would take it (the take-home entry's save).
 LineRefusal savedLinesRefusal(const std::vector<Line> &lines, const SaveRules &rules,
                               const std::function<bool(const QString &)> &itemKnown);
-/// Whether the inventory's item master holds each code of `lines`, asked once
-/// for them all (as the server compares codes: without regard to case or
-/// trailing blanks); a code of no line is not known.
-std::function<bool(const QString &)> inventoryKnowsOf(const std::vector<Line> &lines);
+/// The checks a request entry reads before its save asks for the doctor
+/// and the signature, asked of the server together: the patient's account
+/// (modStart::AskSaveGates, with the department's clearance and the final
+/// discharge notice where `accountOnly` is false) and whether the inventory's
+/// item master holds each code of `lines` (as the server compares codes:
+/// without regard to case or trailing blanks; a code of no line is not
+/// known). `askMore` adds the entry's own questions to the same batch, whose
+/// answers come back in `more`. The gates are told as SaveGatesFrom tells
+/// them; the rest is only answered.
+struct ChecksBeforeSave
+{
+    modStart::SaveGates gates;
+    std::function<bool(const QString &)> itemKnown;
+    QList<db::Recordset> more;
+};
+ChecksBeforeSave readChecksBeforeSave(const QString &idNum, const QString &clearedDept, bool accountOnly,
+                                      const std::vector<Line> &lines,
+                                      const std::function<void(db::Batch &)> &askMore = {});
 /// The amounts of the lines added up, each the number its line keeps.
 double sumAmounts(const std::vector<Line> &lines);
 

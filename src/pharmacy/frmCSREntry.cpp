@@ -466,22 +466,26 @@ void frmCSREntry::SaveRequests()
     const QString idNum = Patient.IdNum;
     std::optional<modUserChecks::Signer> signer;
     try {
-        if (modStart::IsAccountClosed())
+        // The account, the department's clearance, the discharge notice and
+        // the lines' items are asked together, then told in that order.
+        const pharmacyEntry::ChecksBeforeSave checks =
+            pharmacyEntry::readChecksBeforeSave(idNum, QStringLiteral("CS"), false, m_lines->lines());
+        if (checks.gates.accountClosed)
             return;
-        if (modStart::CheckClearedDepartment(idNum, QStringLiteral("CS"))) {
+        if (checks.gates.departmentCleared) {
             tell(QStringLiteral("Patient is already cleared by (Central Supply Department). "
                                 "If you have requests to make, notify the Billing staff"
                                 " immediately for further instructions."),
                  ui::vbInformation);
             return;
         }
-        if (modStart::NoRequestingAfterFinalNotice && modStart::HasDischargeNotice(idNum)) {
+        if (checks.gates.dischargeNoticeSent) {
             tell(QStringLiteral("Final discharge order was already sent for ") + Patient.DisplayName() + QLatin1Char('.'),
                  ui::vbCritical);
             return;
         }
         const pharmacyEntry::LineRefusal refusal =
-            pharmacyEntry::linesRefusal(m_lines->lines(), saveRules(), pharmacyEntry::inventoryKnowsOf(m_lines->lines()));
+            pharmacyEntry::linesRefusal(m_lines->lines(), saveRules(), checks.itemKnown);
         if (pharmacyEntry::tellRefusal(refusal)) {
             if (refusal.box == pharmacyEntry::LineRefusal::Box::Hidden)
                 m_entry->hide();

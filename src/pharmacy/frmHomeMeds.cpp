@@ -454,10 +454,15 @@ void frmHomeMeds::cmdMedOption_Click(int index)
 void frmHomeMeds::SaveRequests()
 {
     // A quantity typed and left open is the request the nurse sees.
-    if (m_entry->refusesOpenBox() || modStart::IsAccountClosed())
+    if (m_entry->refusesOpenBox())
+        return;
+    // The account and the lines' items are asked together.
+    const pharmacyEntry::ChecksBeforeSave checks =
+        pharmacyEntry::readChecksBeforeSave(Patient.IdNum, {}, true, m_lines->lines());
+    if (checks.gates.accountClosed)
         return;
     if (const pharmacyEntry::LineRefusal refusal =
-            pharmacyEntry::savedLinesRefusal(m_lines->lines(), saveRules(), pharmacyEntry::inventoryKnowsOf(m_lines->lines()));
+            pharmacyEntry::savedLinesRefusal(m_lines->lines(), saveRules(), checks.itemKnown);
         pharmacyEntry::tellRefusal(refusal)) {
         pharmacyEntry::placeOnRefusal(*m_entry, *m_lines, refusal);
         return;
