@@ -290,7 +290,7 @@ BENCHMARK(BM_SaveTakeHome)->Unit(benchmark::kMillisecond)->MinTime(bench::minTim
 void BM_SavePharmacyRequestDosage(benchmark::State &state)
 {
     BenchHospital hospital(int(state.range(0)));
-    benchTwentyLineSave<frmPHEntrywithDosage>(state, hospital, QStringLiteral("D"), QStringLiteral("20"), 8, [](int row) {
+    benchTwentyLineSave<frmPHEntrywithDosage>(state, hospital, QStringLiteral("D"), QStringLiteral("20"), 7, [](int row) {
         pharmacyEntry::Line line = medicineLine(QStringLiteral("D"), row);
         line.dosage = QStringLiteral("1 tab after meals");
         return line;
@@ -316,7 +316,7 @@ void BM_SavePharmacyAntibiotics(benchmark::State &state)
                                       "VALUES ('NurseAntimicrobialNotice', '1', '1')"));
     const int count = int(state.range(0));
     benchTwentyLineSave<frmPHEntrywithDosage>(
-        state, hospital, QStringLiteral("A"), QStringLiteral("20"), 8,
+        state, hospital, QStringLiteral("A"), QStringLiteral("20"), 7,
         [&connection](int row) {
             if (row == 1)
                 connection.execute(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET IsAntibiotic = 1 WHERE ItemID LIKE 'A%'"));

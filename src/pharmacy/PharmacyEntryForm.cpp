@@ -659,9 +659,19 @@ void PharmacyEntryForm::DeleteEntryRow()
 bool PharmacyEntryForm::refusedBeforeSave()
 {
     // The account, the department's clearance, the discharge notice and the
-    // lines' items are asked together, then told in that order.
-    const pharmacyEntry::ChecksBeforeSave checks =
-        pharmacyEntry::readChecksBeforeSave(m_idNum, QStringLiteral("PH"), false, m_lines->lines());
+    // lines' items are asked together, then told in that order; the
+    // server's clock and which lines are antibiotics, which the save's
+    // writes depend on, come in the same trip.
+    const bool antimicrobial = modStart::Parameters().AntimicrobialNotice();
+    QStringList filledCodes;
+    for (const Line &line : m_lines->filled())
+        filledCodes << line.code.trimmed();
+    const pharmacyEntry::ChecksBeforeSave checks = pharmacyEntry::readChecksBeforeSave(
+        m_idNum, QStringLiteral("PH"), false, m_lines->lines(), [&](db::Batch &reads) {
+            reads.add(modStart::ServerDateQuestion());
+            if (antimicrobial)
+                modStart::AskAntibiotics(reads, filledCodes);
+        });
     const modStart::SaveGates &gates = checks.gates;
     if (gates.accountClosed)
         return true;
@@ -687,6 +697,14 @@ bool PharmacyEntryForm::refusedBeforeSave()
         else
             pharmacyEntry::placeOnRefusal(*m_entry, *m_lines, refusal);
         return true;
+    }
+    m_saveReads = {modStart::ServerDateFrom(checks.more.first()), {}};
+    if (antimicrobial) {
+        const std::vector<bool> antibiotic = modStart::AntibioticsFrom(checks.more.mid(1));
+        for (qsizetype i = 0; i < filledCodes.size(); ++i) {
+            if (antibiotic[std::size_t(i)])
+                m_saveReads.antibiotics.insert(filledCodes[i]);
+        }
     }
     clsParameters &settings = modStart::Parameters();
     if (settings.UsePHCreditLimit() && !modStart::IsHMOPatient(m_idNum) &&
@@ -739,28 +757,14 @@ void PharmacyEntryForm::SaveRequests()
 
 void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChecks::Signer &signer)
 {
-    clsParameters &settings = modStart::Parameters();
-
-    const bool antimicrobial = settings.AntimicrobialNotice();
-    // The server's clock and which lines are antibiotics are read together,
-    // before the save: neither depends on what it writes.
+    // The server's clock and which lines are antibiotics were read with the
+    // checks before the doctor and the signature: neither depends on what
+    // the save writes.
     const std::vector<Line> filledLines = m_lines->filled();
-    std::vector<bool> antibiotic(filledLines.size(), false);
-    {
-        db::Batch reads(db::shared());
-        reads.add(modStart::ServerDateQuestion());
-        QStringList codes;
-        if (antimicrobial) {
-            for (const Line &line : filledLines)
-                codes << line.code.trimmed();
-            modStart::AskAntibiotics(reads, codes);
-        }
-        QList<db::Recordset> answers = reads.answerEach(
-            {"reads before a save", "questions", QStringLiteral("PharmacyEntryForm.sendRequests")});
-        modStart::ServerDate = modStart::ServerDateFrom(answers.takeFirst());
-        if (antimicrobial)
-            antibiotic = modStart::AntibioticsFrom(answers);
-    }
+    modStart::ServerDate = m_saveReads.serverDate;
+    std::vector<bool> antibiotic;
+    for (const Line &line : filledLines)
+        antibiotic.push_back(m_saveReads.antibiotics.contains(line.code.trimmed()));
     const QString when = QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
     // Only a request made under the supervisor's approval of this entry is
     // logged as a bypass, never one after an earlier approval.

@@ -17,6 +17,7 @@
 
 #include <QDateTime>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -374,7 +375,18 @@ private:
     /// and closes the entry.
     void sendRequests(const DoctorFound &doctor, const modUserChecks::Signer &signer);
     /// What the save refuses before it asks anything; empty when it may go on.
+    /// Reads, with its checks, what the save depends on (m_saveReads).
     bool refusedBeforeSave();
+
+    /// What a save reads before the doctor and the signature are asked,
+    /// with its checks, for its writes: the server's clock and which of its
+    /// lines' items are antibiotics (by code, trimmed).
+    struct SaveReads
+    {
+        QDateTime serverDate;
+        QSet<QString> antibiotics;
+    };
+    SaveReads m_saveReads;
 
     QString m_idNum;
     QString m_hospNum;

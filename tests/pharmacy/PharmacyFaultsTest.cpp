@@ -142,9 +142,10 @@ TEST_F(PharmacyFaultsTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce)
         EXPECT_TRUE(counts.clean());
 }
 
-// The reads a request's save depends on: the requesting doctor's look-up,
-// the regulated-drug check and the antibiotic check before the save writes,
-// the sixth-day check inside its transaction, after its writes. A read that
+// The reads a request's save depends on: the antibiotic check with the
+// account's checks, before the doctor is asked; the requesting doctor's
+// look-up and the regulated-drug check before the save writes; the
+// sixth-day check inside its transaction, after its writes. A read that
 // fails stops the save (the nurse told once, in the database's words, her
 // lines kept for Save); a deadlock's victim runs again and lands once,
 // untold. Never is a request sent without its doctor or on a check that did
@@ -200,12 +201,15 @@ TEST_F(PharmacyFaultsTest, AFailedReadStopsTheSaveAndADeadlockRunsItAgain)
         const char *statement;
         db::FaultKind fault;
         bool stored;
+        /// Read with the account's checks, before the doctor is asked: a
+        /// failure there stops the save before any dialog.
+        bool beforeDialogs = false;
     } cases[] = {
         {"the requesting doctor's look-up", "DoctorID, LastName, FirstName FROM", db::FaultKind::LockTimeout, false},
         {"the regulated-drug check", "ItemClassificationID", db::FaultKind::LockTimeout, false},
-        {"the antibiotic check", kAntibioticCheck, db::FaultKind::LockTimeout, false},
+        {"the antibiotic check", kAntibioticCheck, db::FaultKind::LockTimeout, false, true},
         {"the sixth-day check", kSixthDayCheck, db::FaultKind::LockTimeout, false},
-        {"the antibiotic check", kAntibioticCheck, db::FaultKind::Deadlock, true},
+        {"the antibiotic check", kAntibioticCheck, db::FaultKind::Deadlock, true, true},
         {"the sixth-day check", kSixthDayCheck, db::FaultKind::Deadlock, true},
     };
     for (const auto &c : cases) {
@@ -223,7 +227,8 @@ TEST_F(PharmacyFaultsTest, AFailedReadStopsTheSaveAndADeadlockRunsItAgain)
         script.onModal(QStringLiteral("frmPHEntry"), [&](QDialog &form) {
             auto &entry = static_cast<frmPHEntry &>(form);
             fillLines(entry, lines);
-            doctorAndNurse();
+            if (c.stored || !c.beforeDialogs)
+                doctorAndNurse();
             if (!c.stored)
                 script.answer(ui::vbOK);
             {
