@@ -245,7 +245,7 @@ QString benchItem(const QString &prefix, int row)
 void BM_SaveSupplyRequests(benchmark::State &state)
 {
     BenchHospital hospital;
-    benchTwentyLineSave<frmCSREntry>(state, hospital, QStringLiteral("S"), QStringLiteral("21"), 4, [](int row) {
+    benchTwentyLineSave<frmCSREntry>(state, hospital, QStringLiteral("S"), QStringLiteral("21"), 3, [](int row) {
         return pharmacyEntry::Line{.code = benchItem(QStringLiteral("S"), row),
                                    .description = QStringLiteral("SUPPLY %1").arg(row),
                                    .quantity = QStringLiteral("2"),
@@ -277,7 +277,7 @@ pharmacyEntry::Line medicineLine(const QString &prefix, int row)
 void BM_SaveTakeHome(benchmark::State &state)
 {
     BenchHospital hospital;
-    benchTwentyLineSave<frmHomeMeds>(state, hospital, QStringLiteral("M"), QStringLiteral("20"), 5, [](int row) {
+    benchTwentyLineSave<frmHomeMeds>(state, hospital, QStringLiteral("M"), QStringLiteral("20"), 4, [](int row) {
         return medicineLine(QStringLiteral("M"), row);
     }, false);
 }
