@@ -735,10 +735,17 @@ void PharmacyEntryForm::SaveRequests()
         for (const Line &line : lines)
             codes << line.code.trimmed();
         const std::vector<bool> regulated = modStart::CheckRegulatedDrugs(codes);
+        // The doctor's licence is asked once, at the first regulated line:
+        // a trip per regulated line would add up with the lines.
+        std::optional<bool> licensed;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const Line &line = lines[i];
             const QString &code = codes[qsizetype(i)];
-            if (code.isEmpty() || !regulated[i] || modStart::CheckS2License(doctor.code))
+            if (code.isEmpty() || !regulated[i])
+                continue;
+            if (!licensed)
+                licensed = modStart::CheckS2License(doctor.code);
+            if (*licensed)
                 continue;
             tell(QStringLiteral("Sorry, can't save regulated drug ") + line.description +
                      QStringLiteral(" because S2 License Number of Dr. ") + doctor.name +
