@@ -296,12 +296,7 @@ TEST_F(PharmacyFaultsTest, AFailedReadStopsTheSaveAndADeadlockRunsItAgain)
 // row for IT, no request goes out and the lines stay; Save again sends them.
 TEST_F(PharmacyFaultsTest, AnS2LicenceReadTheDatabaseDoesNotAnswerIsNotALicenceNotFound)
 {
-    setting(QStringLiteral("CheckS2LicenseForRegulatedDrugs"), true);
-    db.exec(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = 'RegulatedDrugsClassID'"));
-    db.insert(QStringLiteral("STATION..tbNurseSetup"),
-              QVariantMap{{"Field", "RegulatedDrugsClassID"}, {"value", "REG"}, {"status", "1"}});
-    modStart::Parameters().LoadParameters();
-    db.exec(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET ItemClassificationID = 'REG' WHERE ItemID = 'PH-PARA5'"));
+    regulatedDrug(QStringLiteral("PH-PARA5"));
     db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoDoctor SET S2Number = 'S2-10411' WHERE DoctorID = 'D0101'"));
     const QList<QStringList> lines = {{"PH-PARA5", "PARACETAMOL 500 MG TABLET", "Q4", "6", "33", "FOR FEVER", "0", "5.5", "N"}};
     const auto licenceLogged = [&] {

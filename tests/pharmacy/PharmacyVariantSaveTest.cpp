@@ -212,12 +212,7 @@ TEST_F(PharmacyVariantSaveTest, AZeroQuantityTypedIsToldAtEnterInTheEntrysOwnWor
 // abandoned, asks whether to go on (Yes shows it again, No writes nothing).
 TEST_F(PharmacyVariantSaveTest, TheLicenceAndTheValidationGuardTheSave)
 {
-    setting(QStringLiteral("CheckS2LicenseForRegulatedDrugs"), true);
-    db.exec(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = 'RegulatedDrugsClassID'"));
-    db.insert(QStringLiteral("STATION..tbNurseSetup"),
-              QVariantMap{{"Field", "RegulatedDrugsClassID"}, {"value", "REG"}, {"status", "1"}});
-    modStart::Parameters().LoadParameters();
-    db.exec(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET ItemClassificationID = 'REG' WHERE ItemID = 'PH-MORP10'"));
+    regulatedDrug(QStringLiteral("PH-MORP10"));
     db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoDoctor SET S2Number = NULL WHERE DoctorID = 'D0101'"));
     const QString again = QStringLiteral("Entered request(s) will not be saved. \r\nDo you want to save and send the request(s)?");
     for (const bool dosage : {true, false}) {
@@ -265,13 +260,8 @@ TEST_F(PharmacyVariantSaveTest, TheLicenceAndTheValidationGuardTheSave)
 // courses go as batches.
 TEST_F(PharmacyVariantSaveTest, ASaveTakesTheSameTripsForMoreLines)
 {
-    setting(QStringLiteral("CheckS2LicenseForRegulatedDrugs"), true);
+    regulatedDrug(QStringLiteral("PH-MORP10"));
     setting(QStringLiteral("NurseAntimicrobialNotice"), true);
-    db.exec(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = 'RegulatedDrugsClassID'"));
-    db.insert(QStringLiteral("STATION..tbNurseSetup"),
-              QVariantMap{{"Field", "RegulatedDrugsClassID"}, {"value", "REG"}, {"status", "1"}});
-    modStart::Parameters().LoadParameters();
-    db.exec(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET ItemClassificationID = 'REG' WHERE ItemID = 'PH-MORP10'"));
     QList<quint64> trips;
     for (const QList<Line> &lines : {QList<Line>{kParacetamol, kMorphine, kCeftriaxone},
                                      QList<Line>{kParacetamol, kMorphine, kMorphine, kCeftriaxone, kCeftriaxone}}) {
