@@ -245,7 +245,7 @@ QString benchItem(const QString &prefix, int row)
 void BM_SaveSupplyRequests(benchmark::State &state)
 {
     BenchHospital hospital;
-    benchTwentyLineSave<frmCSREntry>(state, hospital, QStringLiteral("S"), QStringLiteral("21"), 7, [](int row) {
+    benchTwentyLineSave<frmCSREntry>(state, hospital, QStringLiteral("S"), QStringLiteral("21"), 3, [](int row) {
         return pharmacyEntry::Line{.code = benchItem(QStringLiteral("S"), row),
                                    .description = QStringLiteral("SUPPLY %1").arg(row),
                                    .quantity = QStringLiteral("2"),
@@ -277,7 +277,7 @@ pharmacyEntry::Line medicineLine(const QString &prefix, int row)
 void BM_SaveTakeHome(benchmark::State &state)
 {
     BenchHospital hospital;
-    benchTwentyLineSave<frmHomeMeds>(state, hospital, QStringLiteral("M"), QStringLiteral("20"), 6, [](int row) {
+    benchTwentyLineSave<frmHomeMeds>(state, hospital, QStringLiteral("M"), QStringLiteral("20"), 4, [](int row) {
         return medicineLine(QStringLiteral("M"), row);
     }, false);
 }
@@ -290,7 +290,7 @@ BENCHMARK(BM_SaveTakeHome)->Unit(benchmark::kMillisecond)->MinTime(bench::minTim
 void BM_SavePharmacyRequestDosage(benchmark::State &state)
 {
     BenchHospital hospital(int(state.range(0)));
-    benchTwentyLineSave<frmPHEntrywithDosage>(state, hospital, QStringLiteral("D"), QStringLiteral("20"), 9, [](int row) {
+    benchTwentyLineSave<frmPHEntrywithDosage>(state, hospital, QStringLiteral("D"), QStringLiteral("20"), 7, [](int row) {
         pharmacyEntry::Line line = medicineLine(QStringLiteral("D"), row);
         line.dosage = QStringLiteral("1 tab after meals");
         return line;
@@ -316,7 +316,7 @@ void BM_SavePharmacyAntibiotics(benchmark::State &state)
                                       "VALUES ('NurseAntimicrobialNotice', '1', '1')"));
     const int count = int(state.range(0));
     benchTwentyLineSave<frmPHEntrywithDosage>(
-        state, hospital, QStringLiteral("A"), QStringLiteral("20"), 9,
+        state, hospital, QStringLiteral("A"), QStringLiteral("20"), 7,
         [&connection](int row) {
             if (row == 1)
                 connection.execute(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET IsAntibiotic = 1 WHERE ItemID LIKE 'A%'"));

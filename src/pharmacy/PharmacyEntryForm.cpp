@@ -46,6 +46,8 @@
 #include <QPushButton>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 using ui::kNotification;
@@ -656,9 +658,21 @@ void PharmacyEntryForm::DeleteEntryRow()
 
 bool PharmacyEntryForm::refusedBeforeSave()
 {
-    // The account, the department's clearance and the discharge notice are
-    // asked together, then told in that order.
-    const modStart::SaveGates gates = modStart::AskSaveGates(m_idNum, QStringLiteral("PH"));
+    // The account, the department's clearance, the discharge notice and the
+    // lines' items are asked together, then told in that order; the
+    // server's clock and which lines are antibiotics, which the save's
+    // writes depend on, come in the same trip.
+    const bool antimicrobial = modStart::Parameters().AntimicrobialNotice();
+    QStringList filledCodes;
+    for (const Line &line : m_lines->filled())
+        filledCodes << line.code.trimmed();
+    const pharmacyEntry::ChecksBeforeSave checks = pharmacyEntry::readChecksBeforeSave(
+        m_idNum, QStringLiteral("PH"), false, m_lines->lines(), [&](db::Batch &reads) {
+            reads.add(modStart::ServerDateQuestion());
+            if (antimicrobial)
+                modStart::AskAntibiotics(reads, filledCodes);
+        });
+    const modStart::SaveGates &gates = checks.gates;
     if (gates.accountClosed)
         return true;
     if (gates.departmentCleared) {
@@ -674,7 +688,7 @@ bool PharmacyEntryForm::refusedBeforeSave()
         return true;
     }
     const pharmacyEntry::LineRefusal refusal =
-        pharmacyEntry::linesRefusal(m_lines->lines(), saveRules(), pharmacyEntry::inventoryKnowsOf(m_lines->lines()));
+        pharmacyEntry::linesRefusal(m_lines->lines(), saveRules(), checks.itemKnown);
     if (pharmacyEntry::tellRefusal(refusal)) {
         if (refusal.box == pharmacyEntry::LineRefusal::Box::Hidden)
             m_entry->hide();
@@ -683,6 +697,14 @@ bool PharmacyEntryForm::refusedBeforeSave()
         else
             pharmacyEntry::placeOnRefusal(*m_entry, *m_lines, refusal);
         return true;
+    }
+    m_saveReads = {modStart::ServerDateFrom(checks.more.first()), {}};
+    if (antimicrobial) {
+        const std::vector<bool> antibiotic = modStart::AntibioticsFrom(checks.more.mid(1));
+        for (qsizetype i = 0; i < filledCodes.size(); ++i) {
+            if (antibiotic[std::size_t(i)])
+                m_saveReads.antibiotics.insert(filledCodes[i]);
+        }
     }
     clsParameters &settings = modStart::Parameters();
     if (settings.UsePHCreditLimit() && !modStart::IsHMOPatient(m_idNum) &&
@@ -713,10 +735,17 @@ void PharmacyEntryForm::SaveRequests()
         for (const Line &line : lines)
             codes << line.code.trimmed();
         const std::vector<bool> regulated = modStart::CheckRegulatedDrugs(codes);
+        // The doctor's licence is asked once, at the first regulated line:
+        // a trip per regulated line would add up with the lines.
+        std::optional<bool> licensed;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const Line &line = lines[i];
             const QString &code = codes[qsizetype(i)];
-            if (code.isEmpty() || !regulated[i] || modStart::CheckS2License(doctor.code))
+            if (code.isEmpty() || !regulated[i])
+                continue;
+            if (!licensed)
+                licensed = modStart::CheckS2License(doctor.code);
+            if (*licensed)
                 continue;
             tell(QStringLiteral("Sorry, can't save regulated drug ") + line.description +
                      QStringLiteral(" because S2 License Number of Dr. ") + doctor.name +
@@ -735,28 +764,14 @@ void PharmacyEntryForm::SaveRequests()
 
 void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChecks::Signer &signer)
 {
-    clsParameters &settings = modStart::Parameters();
-
-    const bool antimicrobial = settings.AntimicrobialNotice();
-    // The server's clock and which lines are antibiotics are read together,
-    // before the save: neither depends on what it writes.
+    // The server's clock and which lines are antibiotics were read with the
+    // checks before the doctor and the signature: neither depends on what
+    // the save writes.
     const std::vector<Line> filledLines = m_lines->filled();
-    std::vector<bool> antibiotic(filledLines.size(), false);
-    {
-        db::Batch reads(db::shared());
-        reads.add(modStart::ServerDateQuestion());
-        QStringList codes;
-        if (antimicrobial) {
-            for (const Line &line : filledLines)
-                codes << line.code.trimmed();
-            modStart::AskAntibiotics(reads, codes);
-        }
-        QList<db::Recordset> answers = reads.answerEach(
-            {"reads before a save", "questions", QStringLiteral("PharmacyEntryForm.sendRequests")});
-        modStart::ServerDate = modStart::ServerDateFrom(answers.takeFirst());
-        if (antimicrobial)
-            antibiotic = modStart::AntibioticsFrom(answers);
-    }
+    modStart::ServerDate = m_saveReads.serverDate;
+    std::vector<bool> antibiotic;
+    for (const Line &line : filledLines)
+        antibiotic.push_back(m_saveReads.antibiotics.contains(line.code.trimmed()));
     const QString when = QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
     // Only a request made under the supervisor's approval of this entry is
     // logged as a bypass, never one after an earlier approval.
@@ -767,70 +782,82 @@ void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChe
     // First days of courses that did not read, shown once the save is over.
     QList<std::exception_ptr> unreadDays;
     db::Connection &connection = db::shared();
+    const std::vector<Line> &lines = filledLines;
+    // The lines go to the server together, not a trip per statement.
+    db::Batch logbook(connection);
+    for (const Line &line : lines) {
+        logbook.call(QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
+                     {Patient.HospNum.isEmpty() ? m_hospNum : Patient.HospNum, m_idNum, QStringLiteral("I"), line.code,
+                      ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")),
+                      ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")), line.frequency,
+                      QStringLiteral(" "), when, QStringLiteral("PH"), doctor.code, QStringLiteral(" "), signer.code,
+                      line.remarks, line.description, modStart::StationID, line.stat, line.generic.trimmed(),
+                      QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), 0, doctor.name});
+    }
     // Every line goes, or none: a failure rolls back what went before. One
     // lost on its way back may have been kept: the next Save asks first.
-    db::runSave(connection, QStringLiteral("PharmacyEntryForm.sendRequests"), [&] {
-        // A second run reads the antibiotics' courses again.
-        antibiotics.clear();
-        unreadDays.clear();
-        // The lines go to the server together, not a trip per statement:
-        // the logbook calls first, whose request numbers the writes after
-        // them name.
-        const std::vector<Line> &lines = filledLines;
-        db::Batch calls(connection);
-        for (const Line &line : lines) {
-            calls.call(QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
-                       {Patient.HospNum.isEmpty() ? m_hospNum : Patient.HospNum, m_idNum, QStringLiteral("I"), line.code,
-                        ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")), ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")), line.frequency, QStringLiteral(" "), when, QStringLiteral("PH"),
-                        doctor.code, QStringLiteral(" "), signer.code, line.remarks, line.description, modStart::StationID,
-                        line.stat, line.generic.trimmed(), QStringLiteral("0"),
-                        QStringLiteral("0"), QStringLiteral("0"), 0, doctor.name});
-        }
-        const QStringList requestNums = requestSend::answeredRequestNumbers(calls.runResults(), int(lines.size()));
-        db::Batch writes(connection);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const Line &line = lines[i];
-            const QString &code = line.code;
-            const QString &requestNum = requestNums[qsizetype(i)];
-            if (Columns.dosage >= 0) {
-                // The dosage goes where the pharmacy reads the frequency, on
-                // the request just written, inside the same transaction.
-                const QString &dosage = line.dosage;
-                UpdateRequestField(writes, m_idNum, requestNum, dosage, code);
-                UpdateLogBookField(writes, m_idNum, requestNum, dosage, code);
+    const bool logsBypass = bypass && !bypass->code.trimmed().isEmpty();
+    const bool namesRequests = Columns.dosage >= 0 || logsBypass
+                               || std::find(antibiotic.begin(), antibiotic.end(), true) != antibiotic.end();
+    if (!namesRequests) {
+        // Nothing after the logbook calls names the request numbers they
+        // answer: the calls are the whole save, one trip with its
+        // transaction inside.
+        db::runSave(connection, QStringLiteral("PharmacyEntryForm.sendRequests"), logbook);
+    } else {
+        db::runSave(connection, QStringLiteral("PharmacyEntryForm.sendRequests"), [&] {
+            // A second run reads the antibiotics' courses again.
+            antibiotics.clear();
+            unreadDays.clear();
+            // The logbook calls first, whose request numbers the writes after
+            // them name (the batch kept for a second run).
+            db::Batch calls = logbook;
+            const QStringList requestNums = requestSend::answeredRequestNumbers(calls.runResults(), int(lines.size()));
+            db::Batch writes(connection);
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const Line &line = lines[i];
+                const QString &code = line.code;
+                const QString &requestNum = requestNums[qsizetype(i)];
+                if (Columns.dosage >= 0) {
+                    // The dosage goes where the pharmacy reads the frequency, on
+                    // the request just written, inside the same transaction.
+                    const QString &dosage = line.dosage;
+                    UpdateRequestField(writes, m_idNum, requestNum, dosage, code);
+                    UpdateLogBookField(writes, m_idNum, requestNum, dosage, code);
+                }
+                if (logsBypass)
+                    pharmacyEntry::logCashBasisBypass(writes, m_idNum, QStringLiteral("PH"), code,
+                                                      line.amountValue.value_or(0), *bypass, line.quantityValue.value_or(0),
+                                                      requestNum);
             }
-            if (bypass && !bypass->code.trimmed().isEmpty())
-                pharmacyEntry::logCashBasisBypass(writes, m_idNum, QStringLiteral("PH"), code,
-                                                  line.amountValue.value_or(0), *bypass, line.quantityValue.value_or(0),
-                                                  requestNum);
-        }
-        // An antibiotic's course is read once its request is written whole:
-        // every antibiotic line's course asked after the writes, in their
-        // batch.
-        QList<modStart::AntibioticCourse> courses;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (antibiotic[i])
-                courses.append({requestNums[qsizetype(i)], lines[i].code.trimmed()});
-        }
-        modStart::AskAntibioticsSixthDay(writes, m_idNum, courses, QStringLiteral("0"));
-        const QList<db::Recordset> answered = writes.runResults();
-        // The courses' answers are the batch's last; the writes before them
-        // answer none of their own.
-        if (answered.size() < courses.size())
-            throw db::DbError(QStringLiteral("The sixth-day check answered %1 results for %2 courses.")
-                                  .arg(answered.size())
-                                  .arg(courses.size()),
-                              QStringLiteral("STATION..CheckOn6thDay"));
-        const std::vector<modStart::AntibioticSixthDay> sixthDays =
-            modStart::AntibioticsSixthDayFrom(answered.mid(answered.size() - courses.size()), modStart::ServerDate);
-        for (qsizetype i = 0; i < courses.size(); ++i) {
-            const modStart::AntibioticSixthDay &sixthDay = sixthDays[std::size_t(i)];
-            if (sixthDay.unreadDay1)
-                unreadDays.append(sixthDay.unreadDay1);
-            if (sixthDay.due)
-                antibiotics.append({courses[i].itemID, courses[i].requestNum, sixthDay.genericName, sixthDay.day1});
-        }
-    });
+            // An antibiotic's course is read once its request is written whole:
+            // every antibiotic line's course asked after the writes, in their
+            // batch.
+            QList<modStart::AntibioticCourse> courses;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                if (antibiotic[i])
+                    courses.append({requestNums[qsizetype(i)], lines[i].code.trimmed()});
+            }
+            modStart::AskAntibioticsSixthDay(writes, m_idNum, courses, QStringLiteral("0"));
+            const QList<db::Recordset> answered = writes.runResults();
+            // The courses' answers are the batch's last; the writes before them
+            // answer none of their own.
+            if (answered.size() < courses.size())
+                throw db::DbError(QStringLiteral("The sixth-day check answered %1 results for %2 courses.")
+                                      .arg(answered.size())
+                                      .arg(courses.size()),
+                                  QStringLiteral("STATION..CheckOn6thDay"));
+            const std::vector<modStart::AntibioticSixthDay> sixthDays =
+                modStart::AntibioticsSixthDayFrom(answered.mid(answered.size() - courses.size()), modStart::ServerDate);
+            for (qsizetype i = 0; i < courses.size(); ++i) {
+                const modStart::AntibioticSixthDay &sixthDay = sixthDays[std::size_t(i)];
+                if (sixthDay.unreadDay1)
+                    unreadDays.append(sixthDay.unreadDay1);
+                if (sixthDay.due)
+                    antibiotics.append({courses[i].itemID, courses[i].requestNum, sixthDay.genericName, sixthDay.day1});
+            }
+        });
+    }
     // The requests are sent: a course whose first day did not read has its
     // form with the server's date, and the nurse is told why.
     for (const std::exception_ptr &unread : unreadDays) {
@@ -1029,10 +1056,13 @@ void logCashBasisBypass(db::Batch &writes, const QString &idNum, const QString &
                      QStringLiteral(" Note: By pass Cash Basis Condition For STAT Request.")});
 }
 
-std::function<bool(const QString &)> inventoryKnowsOf(const std::vector<Line> &lines)
+namespace {
+
+/// Whether the inventory's item master holds each code of `lines`, asked
+/// once for them all in a batch of reads (one statement per slice of the
+/// codes, each code asked once); answers how many statements it added.
+int askInventoryKnows(db::Batch &reads, const std::vector<Line> &lines)
 {
-    // One question for the whole save, not one per line: each is a trip to
-    // the server.
     const auto key = lookups::codeKey;
     QSet<QString> asked;
     QVariantList codes;
@@ -1043,12 +1073,54 @@ std::function<bool(const QString &)> inventoryKnowsOf(const std::vector<Line> &l
             codes << code;
         }
     }
-    const db::Recordset rows = db::queryInSlices(
-        db::shared(), QStringLiteral("SELECT ItemID FROM INVENTORY..tbInvMaster WHERE ItemID IN ({in})"), codes);
+    int slices = 0;
+    for (qsizetype first = 0; first < codes.size(); first += db::kInListSlice, ++slices) {
+        const QVariantList slice = codes.mid(first, db::kInListSlice);
+        reads.add(QStringLiteral("SELECT ItemID FROM INVENTORY..tbInvMaster WHERE ItemID IN (%1)")
+                      .arg(QStringList(slice.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                  slice);
+    }
+    return slices;
+}
+
+/// The codes the inventory knows, from the answers of askInventoryKnows's
+/// slices.
+std::function<bool(const QString &)> inventoryKnowsFrom(const QList<db::Recordset> &slices)
+{
+    const auto key = lookups::codeKey;
     QSet<QString> known;
-    for (int r = 0; r < rows.recordCount(); ++r)
-        known.insert(key(rows.value(r, 0).toString()));
+    for (const db::Recordset &rows : slices) {
+        for (int r = 0; r < rows.recordCount(); ++r)
+            known.insert(key(rows.value(r, 0).toString()));
+    }
     return [known, key](const QString &code) { return known.contains(key(code)); };
+}
+
+} // namespace
+
+ChecksBeforeSave readChecksBeforeSave(const QString &idNum, const QString &clearedDept, bool accountOnly,
+                                      const std::vector<Line> &lines, const std::function<void(db::Batch &)> &askMore)
+{
+    // One trip for all the save's checks that wait on no dialog: each
+    // question alone would be a trip of its own.
+    db::Batch reads(db::shared());
+    modStart::SaveGatesAsked asked;
+    if (accountOnly)
+        asked.admission = modStart::AskAccountClosed(reads);
+    else
+        asked = modStart::AskSaveGates(reads, idNum, clearedDept);
+    const int gateAnswers = reads.size();
+    const int slices = askInventoryKnows(reads, lines);
+    if (askMore)
+        askMore(reads);
+    const QList<db::Recordset> answers =
+        reads.isEmpty() ? QList<db::Recordset>()
+                        : reads.answerEach({"checks before a save", "questions", QStringLiteral("readChecksBeforeSave")});
+    ChecksBeforeSave checks;
+    checks.gates = modStart::SaveGatesFrom(answers, asked);
+    checks.itemKnown = inventoryKnowsFrom(answers.mid(gateAnswers, slices));
+    checks.more = answers.mid(gateAnswers + slices);
+    return checks;
 }
 
 LineRefusal savedLineRefusal(const Line &line, int row, const std::function<bool(const QString &)> &itemKnown)

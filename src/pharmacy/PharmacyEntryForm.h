@@ -7,7 +7,9 @@
 // applies to its own columns.
 
 #include "lookups/EntryChecks.h"
+#include "lookups/modStartAccountChecks.h"
 #include "platform/ui/EntryForm.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/EntryLines.h"
 #include "startup/PatientInWork.h"
 #include "startup/modStartDialogs.h"
@@ -15,6 +17,7 @@
 
 #include <QDateTime>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -124,10 +127,24 @@ LineRefusal incompleteLinesRefusal(const std::vector<Line> &lines, const SaveRul
 /// would take it (the take-home entry's save).
 LineRefusal savedLinesRefusal(const std::vector<Line> &lines, const SaveRules &rules,
                               const std::function<bool(const QString &)> &itemKnown);
-/// Whether the inventory's item master holds each code of `lines`, asked once
-/// for them all (as the server compares codes: without regard to case or
-/// trailing blanks); a code of no line is not known.
-std::function<bool(const QString &)> inventoryKnowsOf(const std::vector<Line> &lines);
+/// The checks a request entry reads before its save asks for the doctor
+/// and the signature, asked of the server together: the patient's account
+/// (modStart::AskSaveGates, with the department's clearance and the final
+/// discharge notice where `accountOnly` is false) and whether the inventory's
+/// item master holds each code of `lines` (as the server compares codes:
+/// without regard to case or trailing blanks; a code of no line is not
+/// known). `askMore` adds the entry's own questions to the same batch, whose
+/// answers come back in `more`. The gates are told as SaveGatesFrom tells
+/// them; the rest is only answered.
+struct ChecksBeforeSave
+{
+    modStart::SaveGates gates;
+    std::function<bool(const QString &)> itemKnown;
+    QList<db::Recordset> more;
+};
+ChecksBeforeSave readChecksBeforeSave(const QString &idNum, const QString &clearedDept, bool accountOnly,
+                                      const std::vector<Line> &lines,
+                                      const std::function<void(db::Batch &)> &askMore = {});
 /// The amounts of the lines added up, each the number its line keeps.
 double sumAmounts(const std::vector<Line> &lines);
 
@@ -358,7 +375,18 @@ private:
     /// and closes the entry.
     void sendRequests(const DoctorFound &doctor, const modUserChecks::Signer &signer);
     /// What the save refuses before it asks anything; empty when it may go on.
+    /// Reads, with its checks, what the save depends on (m_saveReads).
     bool refusedBeforeSave();
+
+    /// What a save reads before the doctor and the signature are asked,
+    /// with its checks, for its writes: the server's clock and which of its
+    /// lines' items are antibiotics (by code, trimmed).
+    struct SaveReads
+    {
+        QDateTime serverDate;
+        QSet<QString> antibiotics;
+    };
+    SaveReads m_saveReads;
 
     QString m_idNum;
     QString m_hospNum;

@@ -30,6 +30,7 @@
 #include "platform/ui/SaveOutcome.h"
 #include "requests/SendRequests.h"
 #include "requests/frmRequestingDoctor.h"
+#include "startup/ServerDateQuestion.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
@@ -466,22 +467,29 @@ void frmCSREntry::SaveRequests()
     const QString idNum = Patient.IdNum;
     std::optional<modUserChecks::Signer> signer;
     try {
-        if (modStart::IsAccountClosed())
+        // The account, the department's clearance, the discharge notice and
+        // the lines' items are asked together, then told in that order; the
+        // server's clock, which the save stamps its requests with, comes in
+        // the same trip.
+        const pharmacyEntry::ChecksBeforeSave checks = pharmacyEntry::readChecksBeforeSave(
+            idNum, QStringLiteral("CS"), false, m_lines->lines(),
+            [](db::Batch &reads) { reads.add(modStart::ServerDateQuestion()); });
+        if (checks.gates.accountClosed)
             return;
-        if (modStart::CheckClearedDepartment(idNum, QStringLiteral("CS"))) {
+        if (checks.gates.departmentCleared) {
             tell(QStringLiteral("Patient is already cleared by (Central Supply Department). "
                                 "If you have requests to make, notify the Billing staff"
                                 " immediately for further instructions."),
                  ui::vbInformation);
             return;
         }
-        if (modStart::NoRequestingAfterFinalNotice && modStart::HasDischargeNotice(idNum)) {
+        if (checks.gates.dischargeNoticeSent) {
             tell(QStringLiteral("Final discharge order was already sent for ") + Patient.DisplayName() + QLatin1Char('.'),
                  ui::vbCritical);
             return;
         }
         const pharmacyEntry::LineRefusal refusal =
-            pharmacyEntry::linesRefusal(m_lines->lines(), saveRules(), pharmacyEntry::inventoryKnowsOf(m_lines->lines()));
+            pharmacyEntry::linesRefusal(m_lines->lines(), saveRules(), checks.itemKnown);
         if (pharmacyEntry::tellRefusal(refusal)) {
             if (refusal.box == pharmacyEntry::LineRefusal::Box::Hidden)
                 m_entry->hide();
@@ -500,8 +508,9 @@ void frmCSREntry::SaveRequests()
             return;
 
         db::Connection &connection = db::shared();
-        // The server's date is read before the save, as a read it depends on.
-        modStart::GetServerDate();
+        // The server's date was read with the checks, as a read the save
+        // depends on.
+        modStart::ServerDate = modStart::ServerDateFrom(checks.more.first());
         const QString when = QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
         // Only a request made under the supervisor's approval of this entry
         // is logged as a bypass, never one after an earlier approval.

@@ -28,6 +28,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberValue.h"
 #include "requests/frmRequestingDoctor.h"
+#include "startup/ServerDateQuestion.h"
 #include "startup/frmMessage.h"
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
@@ -454,10 +455,17 @@ void frmHomeMeds::cmdMedOption_Click(int index)
 void frmHomeMeds::SaveRequests()
 {
     // A quantity typed and left open is the request the nurse sees.
-    if (m_entry->refusesOpenBox() || modStart::IsAccountClosed())
+    if (m_entry->refusesOpenBox())
+        return;
+    // The account and the lines' items are asked together, with the
+    // server's clock that the save stamps its requests with.
+    const pharmacyEntry::ChecksBeforeSave checks =
+        pharmacyEntry::readChecksBeforeSave(Patient.IdNum, {}, true, m_lines->lines(),
+                                            [](db::Batch &reads) { reads.add(modStart::ServerDateQuestion()); });
+    if (checks.gates.accountClosed)
         return;
     if (const pharmacyEntry::LineRefusal refusal =
-            pharmacyEntry::savedLinesRefusal(m_lines->lines(), saveRules(), pharmacyEntry::inventoryKnowsOf(m_lines->lines()));
+            pharmacyEntry::savedLinesRefusal(m_lines->lines(), saveRules(), checks.itemKnown);
         pharmacyEntry::tellRefusal(refusal)) {
         pharmacyEntry::placeOnRefusal(*m_entry, *m_lines, refusal);
         return;
@@ -479,7 +487,7 @@ void frmHomeMeds::SaveRequests()
     // The doctor is asked before anything is written: no transaction waits
     // on the nurse. A dialog left without OK sends the lines without one.
     const DoctorFound doctor = frmRequestingDoctor::ask().value_or(DoctorFound{});
-    modStart::GetServerDate();
+    modStart::ServerDate = modStart::ServerDateFrom(checks.more.first());
     const QString when = QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
     ui::FlexGrid &grid = *mshflexEntry;
     db::Connection &connection = db::shared();

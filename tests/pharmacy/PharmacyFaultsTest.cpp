@@ -92,6 +92,10 @@ protected:
 // support/SaveFaults.h through the real entry, opened for each save as the
 // pharmacy menu opens it, with the regulated-drug and antibiotic checks on,
 // the requesting doctor looked up and the nurse signing in their dialogs.
+// With an antibiotic among the lines the save is BEGIN, the logbook's
+// calls, the sixth-day check and COMMIT; without one nothing names the
+// request numbers the calls answer and the calls are the whole save, one
+// batch with its transaction inside (the morphine's S2 licence read too).
 TEST_F(PharmacyFaultsTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce)
 {
     setting(QStringLiteral("CheckS2LicenseForRegulatedDrugs"), true);
@@ -103,48 +107,68 @@ TEST_F(PharmacyFaultsTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce)
     db.insert(QStringLiteral("STATION..tbNurseLogBook"),
               QVariantMap{{"RequestNum", "PH-OLD-CEFT"}, {"IDNum", kIdNum}, {"RevenueID", "PH"}, {"ItemID", "PH-CEFT1G"},
                           {"RequestDate", "2026-12-07 09:15:00"}, {"RecordStatus", "X"}});
-    const QList<QStringList> lines = {{"PH-PARA5", "PARACETAMOL 500 MG TABLET", "Q4", "6", "33", "FOR FEVER", "0", "5.5", "N"},
-                                      {"PH-CEFT1G", "CEFTRIAXONE 1 G VIAL", "Q12", "2", "2501", "", "", "1250.5", "Y"}};
-    frmPHEntry *entry = nullptr;
-    testsupport::SaveSweepKind kind;
-    kind.name = QStringLiteral("Pharmacy request");
-    // The entry closes after a save that went through: each step opens it
-    // as the pharmacy menu does.
-    kind.inWindow = testsupport::opensEachTime<frmPHEntry>(script, entry, [](frmPHEntry &form) {
-        form.Patient = patient();
-        form.setIdNum(kIdNum);
-        form.setHospNum(kHospNum);
-    });
-    kind.fill = [&] {
-        if (entry && ui::isLoaded<frmPHEntry>())
-            fillLines(*entry, lines);
+    const QStringList paracetamol = {"PH-PARA5", "PARACETAMOL 500 MG TABLET", "Q4", "6", "33", "FOR FEVER", "0", "5.5", "N"};
+    const struct
+    {
+        const char *name;
+        QList<QStringList> lines;
+        bool creditLimit;
+    } requests[] = {
+        {"Pharmacy request",
+         {paracetamol, {"PH-CEFT1G", "CEFTRIAXONE 1 G VIAL", "Q12", "2", "2501", "", "", "1250.5", "Y"}},
+         true},
+        {"Pharmacy request of no antibiotic",
+         {paracetamol, {"PH-MORP10", "MORPHINE SULFATE 10 MG/ML AMPULE", "PRN", "1", "95", "", "0", "95", "N"}},
+         false},
     };
-    kind.clickSave = [&] {
-        if (entry && ui::isLoaded<frmPHEntry>())
-            entry->cmdMedOption[0]->click();
-    };
-    kind.form = doctorOrSigns(testsupport::signsAs(kNurse, QStringLiteral("482913")));
-    kind.written = [&] {
-        return pharmacyRequestsLogged()
-               + db.count(QStringLiteral("STATION..tbNurseCommunicationFile"), QStringLiteral("RevenueID = 'PH' AND IDNum = ?"), {kIdNum});
-    };
-    kind.typingKept = [&] {
-        return entry && ui::isLoaded<frmPHEntry>() && entry->mshflexEntry->TextMatrix(1, 1) == QLatin1String("PH-PARA5")
-               && entry->mshflexEntry->TextMatrix(2, 1) == QLatin1String("PH-CEFT1G");
-    };
-    // The pharmacy credit limit: the patient's pharmacy total read before
-    // the save writes.
-    kind.extraChecksOn = [&] {
-        setting(QStringLiteral("UsePHCreditLimit"), true);
-        creditLimit(1000000);
-    };
-    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
-        EXPECT_TRUE(counts.clean());
+    for (const auto &request : requests) {
+        SCOPED_TRACE(request.name);
+        const QList<QStringList> &lines = request.lines;
+        frmPHEntry *entry = nullptr;
+        testsupport::SaveSweepKind kind;
+        kind.name = QLatin1String(request.name);
+        // The entry closes after a save that went through: each step opens
+        // it as the pharmacy menu does.
+        kind.inWindow = testsupport::opensEachTime<frmPHEntry>(script, entry, [](frmPHEntry &form) {
+            form.Patient = patient();
+            form.setIdNum(kIdNum);
+            form.setHospNum(kHospNum);
+        });
+        kind.fill = [&] {
+            if (entry && ui::isLoaded<frmPHEntry>())
+                fillLines(*entry, lines);
+        };
+        kind.clickSave = [&] {
+            if (entry && ui::isLoaded<frmPHEntry>())
+                entry->cmdMedOption[0]->click();
+        };
+        kind.form = doctorOrSigns(testsupport::signsAs(kNurse, QStringLiteral("482913")));
+        kind.written = [&] {
+            return pharmacyRequestsLogged()
+                   + db.count(QStringLiteral("STATION..tbNurseCommunicationFile"), QStringLiteral("RevenueID = 'PH' AND IDNum = ?"),
+                              {kIdNum});
+        };
+        kind.typingKept = [&] {
+            return entry && ui::isLoaded<frmPHEntry>() && entry->mshflexEntry->TextMatrix(1, 1) == lines[0][0]
+                   && entry->mshflexEntry->TextMatrix(2, 1) == lines[1][0];
+        };
+        // The pharmacy credit limit: the patient's pharmacy total read before
+        // the save writes (switched on by the first request's sweep, and
+        // left on for the second: it reads the same whatever the lines).
+        if (request.creditLimit)
+            kind.extraChecksOn = [&] {
+                setting(QStringLiteral("UsePHCreditLimit"), true);
+                creditLimit(1000000);
+            };
+        for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+            EXPECT_TRUE(counts.clean());
+    }
 }
 
-// The reads a request's save depends on: the requesting doctor's look-up,
-// the regulated-drug check and the antibiotic check before the save writes,
-// the sixth-day check inside its transaction, after its writes. A read that
+// The reads a request's save depends on: the antibiotic check with the
+// account's checks, before the doctor is asked; the requesting doctor's
+// look-up and the regulated-drug check before the save writes; the
+// sixth-day check inside its transaction, after its writes. A read that
 // fails stops the save (the nurse told once, in the database's words, her
 // lines kept for Save); a deadlock's victim runs again and lands once,
 // untold. Never is a request sent without its doctor or on a check that did
@@ -200,12 +224,15 @@ TEST_F(PharmacyFaultsTest, AFailedReadStopsTheSaveAndADeadlockRunsItAgain)
         const char *statement;
         db::FaultKind fault;
         bool stored;
+        /// Read with the account's checks, before the doctor is asked: a
+        /// failure there stops the save before any dialog.
+        bool beforeDialogs = false;
     } cases[] = {
         {"the requesting doctor's look-up", "DoctorID, LastName, FirstName FROM", db::FaultKind::LockTimeout, false},
         {"the regulated-drug check", "ItemClassificationID", db::FaultKind::LockTimeout, false},
-        {"the antibiotic check", kAntibioticCheck, db::FaultKind::LockTimeout, false},
+        {"the antibiotic check", kAntibioticCheck, db::FaultKind::LockTimeout, false, true},
         {"the sixth-day check", kSixthDayCheck, db::FaultKind::LockTimeout, false},
-        {"the antibiotic check", kAntibioticCheck, db::FaultKind::Deadlock, true},
+        {"the antibiotic check", kAntibioticCheck, db::FaultKind::Deadlock, true, true},
         {"the sixth-day check", kSixthDayCheck, db::FaultKind::Deadlock, true},
     };
     for (const auto &c : cases) {
@@ -223,7 +250,8 @@ TEST_F(PharmacyFaultsTest, AFailedReadStopsTheSaveAndADeadlockRunsItAgain)
         script.onModal(QStringLiteral("frmPHEntry"), [&](QDialog &form) {
             auto &entry = static_cast<frmPHEntry &>(form);
             fillLines(entry, lines);
-            doctorAndNurse();
+            if (c.stored || !c.beforeDialogs)
+                doctorAndNurse();
             if (!c.stored)
                 script.answer(ui::vbOK);
             {
@@ -268,12 +296,7 @@ TEST_F(PharmacyFaultsTest, AFailedReadStopsTheSaveAndADeadlockRunsItAgain)
 // row for IT, no request goes out and the lines stay; Save again sends them.
 TEST_F(PharmacyFaultsTest, AnS2LicenceReadTheDatabaseDoesNotAnswerIsNotALicenceNotFound)
 {
-    setting(QStringLiteral("CheckS2LicenseForRegulatedDrugs"), true);
-    db.exec(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = 'RegulatedDrugsClassID'"));
-    db.insert(QStringLiteral("STATION..tbNurseSetup"),
-              QVariantMap{{"Field", "RegulatedDrugsClassID"}, {"value", "REG"}, {"status", "1"}});
-    modStart::Parameters().LoadParameters();
-    db.exec(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET ItemClassificationID = 'REG' WHERE ItemID = 'PH-PARA5'"));
+    regulatedDrug(QStringLiteral("PH-PARA5"));
     db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoDoctor SET S2Number = 'S2-10411' WHERE DoctorID = 'D0101'"));
     const QList<QStringList> lines = {{"PH-PARA5", "PARACETAMOL 500 MG TABLET", "Q4", "6", "33", "FOR FEVER", "0", "5.5", "N"}};
     const auto licenceLogged = [&] {

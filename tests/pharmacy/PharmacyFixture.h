@@ -242,6 +242,18 @@ protected:
         modStart::Parameters().LoadParameters();
     }
 
+    /// The S2 licence check switched on, with `itemID` of the class the
+    /// hospital names its regulated drugs by.
+    void regulatedDrug(const QString &itemID)
+    {
+        setting(QStringLiteral("CheckS2LicenseForRegulatedDrugs"), true);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = 'RegulatedDrugsClassID'"));
+        db.insert(QStringLiteral("STATION..tbNurseSetup"),
+                  QVariantMap{{"Field", "RegulatedDrugsClassID"}, {"value", "REG"}, {"status", "1"}});
+        modStart::Parameters().LoadParameters();
+        db.exec(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET ItemClassificationID = 'REG' WHERE ItemID = ?"), {itemID});
+    }
+
     static inline const QString kNurseName = QStringLiteral("HARPER, ELLEN GRACE");
 
     /// The answers to the nurse's signature, in order: signs() and

@@ -212,12 +212,7 @@ TEST_F(PharmacyVariantSaveTest, AZeroQuantityTypedIsToldAtEnterInTheEntrysOwnWor
 // abandoned, asks whether to go on (Yes shows it again, No writes nothing).
 TEST_F(PharmacyVariantSaveTest, TheLicenceAndTheValidationGuardTheSave)
 {
-    setting(QStringLiteral("CheckS2LicenseForRegulatedDrugs"), true);
-    db.exec(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = 'RegulatedDrugsClassID'"));
-    db.insert(QStringLiteral("STATION..tbNurseSetup"),
-              QVariantMap{{"Field", "RegulatedDrugsClassID"}, {"value", "REG"}, {"status", "1"}});
-    modStart::Parameters().LoadParameters();
-    db.exec(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET ItemClassificationID = 'REG' WHERE ItemID = 'PH-MORP10'"));
+    regulatedDrug(QStringLiteral("PH-MORP10"));
     db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoDoctor SET S2Number = NULL WHERE DoctorID = 'D0101'"));
     const QString again = QStringLiteral("Entered request(s) will not be saved. \r\nDo you want to save and send the request(s)?");
     for (const bool dosage : {true, false}) {
@@ -256,6 +251,35 @@ TEST_F(PharmacyVariantSaveTest, TheLicenceAndTheValidationGuardTheSave)
         EXPECT_EQ(script.messages(), (QStringList{again, again}));
     }
     EXPECT_EQ(pharmacyRequestsLogged(), 0);
+}
+
+// A save of five lines takes the same round trips to the server as one of
+// three, with the regulated-drug and antibiotic checks on: the checks are
+// asked with one question each, the doctor's licence once for all the
+// regulated lines, and the lines, their dosages and the antibiotics'
+// courses go as batches.
+TEST_F(PharmacyVariantSaveTest, ASaveTakesTheSameTripsForMoreLines)
+{
+    regulatedDrug(QStringLiteral("PH-MORP10"));
+    setting(QStringLiteral("NurseAntimicrobialNotice"), true);
+    QList<quint64> trips;
+    for (const QList<Line> &lines : {QList<Line>{kParacetamol, kMorphine, kCeftriaxone},
+                                     QList<Line>{kParacetamol, kMorphine, kMorphine, kCeftriaxone, kCeftriaxone}}) {
+        const int before = pharmacyRequestsLogged();
+        EXPECT_FALSE(entry(true, [&](PharmacyEntryForm &form) {
+            fillLines(form, lines);
+            doctorAndNurse();
+            const quint64 start = db.connection().roundTrips();
+            form.cmdMedOption[0]->click();
+            trips << db.connection().roundTrips() - start;
+        }));
+        EXPECT_EQ(pharmacyRequestsLogged() - before, lines.size());
+    }
+    setting(QStringLiteral("CheckS2LicenseForRegulatedDrugs"), false);
+    setting(QStringLiteral("NurseAntimicrobialNotice"), false);
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+    ASSERT_EQ(trips.size(), 2);
+    EXPECT_EQ(trips[0], trips[1]);
 }
 
 // A stewardship form closed without printing: the station log says it was
