@@ -698,7 +698,7 @@ bool PharmacyEntryForm::refusedBeforeSave()
             pharmacyEntry::placeOnRefusal(*m_entry, *m_lines, refusal);
         return true;
     }
-    m_saveReads = {modStart::ServerDateFrom(checks.more.first()), {}};
+    m_saveReads = {modStart::ServerClock::from(modStart::ServerDateFrom(checks.more.first())), {}};
     if (antimicrobial) {
         const std::vector<bool> antibiotic = modStart::AntibioticsFrom(checks.more.mid(1));
         for (qsizetype i = 0; i < filledCodes.size(); ++i) {
@@ -766,9 +766,10 @@ void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChe
 {
     // The server's clock and which lines are antibiotics were read with the
     // checks before the doctor and the signature: neither depends on what
-    // the save writes.
+    // the save writes. The clock has run on since, to the server's time as
+    // the requests go.
     const std::vector<Line> filledLines = m_lines->filled();
-    modStart::ServerDate = m_saveReads.serverDate;
+    modStart::ServerDate = m_saveReads.serverClock.now();
     std::vector<bool> antibiotic;
     for (const Line &line : filledLines)
         antibiotic.push_back(m_saveReads.antibiotics.contains(line.code.trimmed()));

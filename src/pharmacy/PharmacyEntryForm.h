@@ -12,6 +12,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/EntryLines.h"
 #include "startup/PatientInWork.h"
+#include "startup/ServerDateQuestion.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modUserChecks.h"
 
@@ -379,11 +380,12 @@ private:
     bool refusedBeforeSave();
 
     /// What a save reads before the doctor and the signature are asked,
-    /// with its checks, for its writes: the server's clock and which of its
-    /// lines' items are antibiotics (by code, trimmed).
+    /// with its checks, for its writes: the server's clock (run on to the
+    /// moment the requests go) and which of its lines' items are
+    /// antibiotics (by code, trimmed).
     struct SaveReads
     {
-        QDateTime serverDate;
+        modStart::ServerClock serverClock;
         QSet<QString> antibiotics;
     };
     SaveReads m_saveReads;

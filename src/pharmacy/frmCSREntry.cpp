@@ -474,6 +474,9 @@ void frmCSREntry::SaveRequests()
         const pharmacyEntry::ChecksBeforeSave checks = pharmacyEntry::readChecksBeforeSave(
             idNum, QStringLiteral("CS"), false, m_lines->lines(),
             [](db::Batch &reads) { reads.add(modStart::ServerDateQuestion()); });
+        // The clock runs on from the answer while the nurse is in the dialogs.
+        modStart::ServerClock clock;
+        clock.since.start();
         if (checks.gates.accountClosed)
             return;
         if (checks.gates.departmentCleared) {
@@ -509,8 +512,9 @@ void frmCSREntry::SaveRequests()
 
         db::Connection &connection = db::shared();
         // The server's date was read with the checks, as a read the save
-        // depends on.
-        modStart::ServerDate = modStart::ServerDateFrom(checks.more.first());
+        // depends on, and has run on since to the moment the requests go.
+        clock.read = modStart::ServerDateFrom(checks.more.first());
+        modStart::ServerDate = clock.now();
         const QString when = QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
         // Only a request made under the supervisor's approval of this entry
         // is logged as a bypass, never one after an earlier approval.

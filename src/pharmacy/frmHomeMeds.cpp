@@ -462,6 +462,9 @@ void frmHomeMeds::SaveRequests()
     const pharmacyEntry::ChecksBeforeSave checks =
         pharmacyEntry::readChecksBeforeSave(Patient.IdNum, {}, true, m_lines->lines(),
                                             [](db::Batch &reads) { reads.add(modStart::ServerDateQuestion()); });
+    // The clock runs on from the answer while the nurse is in the dialogs.
+    modStart::ServerClock clock;
+    clock.since.start();
     if (checks.gates.accountClosed)
         return;
     if (const pharmacyEntry::LineRefusal refusal =
@@ -487,7 +490,8 @@ void frmHomeMeds::SaveRequests()
     // The doctor is asked before anything is written: no transaction waits
     // on the nurse. A dialog left without OK sends the lines without one.
     const DoctorFound doctor = frmRequestingDoctor::ask().value_or(DoctorFound{});
-    modStart::ServerDate = modStart::ServerDateFrom(checks.more.first());
+    clock.read = modStart::ServerDateFrom(checks.more.first());
+    modStart::ServerDate = clock.now();
     const QString when = QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
     ui::FlexGrid &grid = *mshflexEntry;
     db::Connection &connection = db::shared();

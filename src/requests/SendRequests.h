@@ -11,10 +11,10 @@
 
 #include "platform/db/Recordset.h"
 #include "startup/PatientInWork.h"
+#include "startup/ServerDateQuestion.h"
 #include "startup/modUserChecks.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,23 +27,8 @@ struct DoctorFound;
 
 namespace requestSend {
 
-/// The server's clock as a read before the send brought it, and the time
-/// gone since on the workstation's steady clock: the server's time now,
-/// without asking the server again.
-struct ServerClock
-{
-    QDateTime read;
-    QElapsedTimer since;
-
-    /// The server's time the clock is read from, starting now.
-    static ServerClock from(const QDateTime &serverNow)
-    {
-        ServerClock clock{serverNow, {}};
-        clock.since.start();
-        return clock;
-    }
-    QDateTime now() const { return read.addMSecs(since.elapsed()); }
-};
+/// The server's clock read with the send's checks (modStart::ServerClock).
+using ServerClock = modStart::ServerClock;
 
 /// Writes the orders for the patient, asked for by the requesting doctor
 /// the nurse confirmed, under the nurse who signed them. Answers true when the transaction committed; a

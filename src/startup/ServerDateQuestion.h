@@ -7,6 +7,7 @@
 #include "platform/db/Sql.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 
 namespace modStart {
 
@@ -15,5 +16,25 @@ db::Sql ServerDateQuestion();
 /// The clock from the question's answer; raises as GetServerDate when the
 /// server gave none.
 QDateTime ServerDateFrom(const db::Recordset &rows);
+
+/// The server's clock as a read before a save brought it (with its checks,
+/// before the nurse's dialogs), and the time gone since on the workstation's
+/// steady clock: the server's time now, without asking the server again. A
+/// save dates its rows with now(), the moment they go, as a read of its own
+/// after the dialogs did.
+struct ServerClock
+{
+    QDateTime read;
+    QElapsedTimer since;
+
+    /// The server's time the clock is read from, starting now.
+    static ServerClock from(const QDateTime &serverNow)
+    {
+        ServerClock clock{serverNow, {}};
+        clock.since.start();
+        return clock;
+    }
+    QDateTime now() const { return read.addMSecs(since.elapsed()); }
+};
 
 } // namespace modStart
