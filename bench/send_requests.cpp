@@ -100,6 +100,8 @@ void addCatalogueItems(db::Connection &connection, const QString &prefix, const 
 /// presses "Save" (the requesting doctor answered at once): `orders` puts
 /// them in the workspace before each send, outside the timing; where the
 /// hospital prints the laboratory request form, its question is answered.
+/// The step is the button's whole click, with what runs as it ends (the new
+/// batch's lists read again).
 void timeWorkspaceSends(benchmark::State &state, BenchHospital &hospital, const std::function<void(frmFinal &)> &orders,
                         bool asksRequestForm, double tripBound)
 {
@@ -112,6 +114,9 @@ void timeWorkspaceSends(benchmark::State &state, BenchHospital &hospital, const 
     modUserChecks::setSigning(signingAs(QStringLiteral("10457")));
 
     frmFinal &workspace = ui::form<frmFinal>();
+    // The report list and the exam catalogues are read once a log-on, at the
+    // workspace's first showing, as in the program.
+    workspace.LoadExams();
     const auto &patients = hospital.stationPatients();
     std::size_t next = 0;
     bench::StepTally tally(connection);
@@ -134,7 +139,7 @@ void timeWorkspaceSends(benchmark::State &state, BenchHospital &hospital, const 
         tally.begin();
         state.ResumeTiming();
 
-        workspace.cmdSave_Click();
+        workspace.requestTab->cmdSave->click();
 
         state.PauseTiming();
         tally.end();

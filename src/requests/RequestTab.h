@@ -18,6 +18,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace db {
 class Batch;
@@ -67,9 +68,11 @@ public:
     /// The patient's requests changed (a send, an item entry): the activity
     /// tab reads them again.
     std::function<void()> RequestsChanged;
-    /// The exam lists are stale (a send, a moved patient): the workspace's
-    /// LoadExams builds them again with the settings and the report list.
-    std::function<void()> ReloadExamLists;
+    /// The exam lists are stale (a send, a moved patient): the workspace
+    /// builds them again with the settings and the report list. The
+    /// settings are given when Save's checks read them in their trip (the
+    /// answers to modStart::AskHospitalSettings), else they are read anew.
+    std::function<void(const std::optional<QList<db::Recordset>> &settings)> ReloadExamLists;
     /// Whether pending requests print after a send (the activity tab's
     /// setting).
     std::function<bool()> PrintPendingEnabled;
@@ -207,6 +210,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    /// The hospital's settings read with the last Save's checks, until the
+    /// new batch they were read for takes them.
+    std::optional<QList<db::Recordset>> m_settingsAskedWithChecks;
     /// The widths (pixels) the lists need for their longest names, and the
     /// orders grid's designed width.
     struct ListWidths

@@ -21,6 +21,7 @@
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartReports.h"
+#include "startup/HospitalSettingsRead.h"
 #include "startup/ServerDateQuestion.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
@@ -38,10 +39,10 @@ using ui::kNotification;
 
 /// A new batch starts on fresh exam lists: the workspace's whole reload
 /// where the tab sits in one, else the tab's own lists.
-void reloadExamLists(RequestTab &tab)
+void reloadExamLists(RequestTab &tab, const std::optional<QList<db::Recordset>> &settings)
 {
     if (tab.ReloadExamLists)
-        tab.ReloadExamLists();
+        tab.ReloadExamLists(settings);
     else
         tab.LoadExams();
 }
@@ -51,18 +52,44 @@ void reloadExamLists(RequestTab &tab)
 void RequestTab::cmdSave_Click()
 {
     RequestsSent = false;
+    m_settingsAskedWithChecks.reset();
     // The account, the discharge notice and the patient's room are asked
     // together; each is told where the nurse has always met it. The
     // server's clock that dates the requests and the look-up of the doctor
-    // the requesting-doctor dialog opens on go in the same trip.
-    db::Batch checks(db::shared());
-    const modStart::SaveGatesAsked asked = modStart::AskSaveGates(checks, m_patient.IdNum);
-    const qsizetype roomAnswer = checks.size();
-    AskPatientRoom(checks);
-    checks.add(modStart::ServerDateQuestion());
-    const QString offeredDoctor = frmRequestingDoctor::AskOfferedDoctor(checks);
-    const QList<db::Recordset> answers =
-        checks.answerEach({"checks before a save", "questions", QStringLiteral("RequestTab.cmdSave_Click")});
+    // the requesting-doctor dialog opens on go in the same trip. So do the
+    // hospital's settings that the workspace's new batch starts on after a
+    // kept send (or a moved patient), rather than a trip after the send.
+    const bool withSettings = bool(ReloadExamLists);
+    modStart::SaveGatesAsked asked;
+    qsizetype roomAnswer = 0;
+    QString offeredDoctor;
+    const auto askChecks = [&](bool settings) {
+        db::Batch checks(db::shared());
+        asked = modStart::AskSaveGates(checks, m_patient.IdNum);
+        roomAnswer = checks.size();
+        AskPatientRoom(checks);
+        checks.add(modStart::ServerDateQuestion());
+        offeredDoctor = frmRequestingDoctor::AskOfferedDoctor(checks);
+        if (settings)
+            modStart::AskHospitalSettings(checks);
+        return checks.answerEach({"checks before a save", "questions", QStringLiteral("RequestTab.cmdSave_Click")});
+    };
+    bool settingsAsked = withSettings;
+    QList<db::Recordset> answers;
+    try {
+        answers = askChecks(settingsAsked);
+    } catch (const std::exception &error) {
+        // A settings table an older database lacks refuses the whole trip:
+        // the checks go again without them, and the new batch reads the
+        // settings table by table as it always could. A database that does
+        // not answer is told as before.
+        if (!settingsAsked || ui::isDatabaseFault(error))
+            throw;
+        settingsAsked = false;
+        answers = askChecks(false);
+    }
+    if (settingsAsked)
+        m_settingsAskedWithChecks = answers.mid(answers.size() - modStart::kHospitalSettingsAnswers);
     // The clock runs on from its answer while the nurse reads the dialogs.
     const requestSend::ServerClock clock = requestSend::ServerClock::from(modStart::ServerDateFrom(answers[roomAnswer + 1]));
     const modStart::SaveGates gates = modStart::SaveGatesFrom(answers, asked);
@@ -103,7 +130,7 @@ void RequestTab::cmdSave_Click()
     if (PatientRoomChanged) {
         // The orders were priced for the old room: they are dropped.
         UnloadRequestForms();
-        reloadExamLists(*this);
+        reloadExamLists(*this, std::exchange(m_settingsAskedWithChecks, std::nullopt));
         CountRequests();
         return;
     }
@@ -142,7 +169,7 @@ void RequestTab::StartNewBatch()
     // The sent orders leave the batch whether or not the lists can be read
     // again: the same orders must never be there to send twice.
     requestTab::ResetOrders(*this);
-    reloadExamLists(*this);
+    reloadExamLists(*this, std::exchange(m_settingsAskedWithChecks, std::nullopt));
     CountRequests();
 }
 

@@ -203,7 +203,7 @@ frmFinal::~frmFinal() = default;
 void frmFinal::makeTabs()
 {
     requestTab->RequestsChanged = [this] { Get_CanPenProc(); };
-    requestTab->ReloadExamLists = [this] { LoadExams(); };
+    requestTab->ReloadExamLists = [this](const std::optional<QList<db::Recordset>> &settings) { loadExams(false, settings); };
     requestTab->PrintPendingEnabled = [this] { return activityTab->PrintPendingEnabled; };
     activityTab->EnableWorkspace = [this](bool enabled) {
         fraPatientInfo->setEnabled(enabled);
@@ -730,10 +730,16 @@ void frmFinal::LoadExams()
     loadExams(false);
 }
 
-void frmFinal::readSettings(bool withPatientRows)
+void frmFinal::readSettings(bool withPatientRows, const std::optional<QList<db::Recordset>> &settings)
 {
     PatientRowsReadByLoad.reset();
     if (!withPatientRows) {
+        // A new batch after a send starts on the settings that Save's checks
+        // read with them, in their trip; else they are read now.
+        if (settings) {
+            modStart::ApplyHospitalSettings(settings->at(0), settings->at(1), settings->at(2));
+            return;
+        }
         modStart::LoadHospitalSettings();
         return;
     }
@@ -763,11 +769,11 @@ void frmFinal::readSettings(bool withPatientRows)
     PatientRowsReadByLoad = patientLoad::TakePatientRows(ask, answers, modStart::kHospitalSettingsAnswers);
 }
 
-void frmFinal::loadExams(bool withPatientRows)
+void frmFinal::loadExams(bool withPatientRows, const std::optional<QList<db::Recordset>> &settings)
 {
     // The settings and the report list first: a list the database cannot
     // give stops the reload before the exam lists are emptied.
-    readSettings(withPatientRows);
+    readSettings(withPatientRows, settings);
     modStart::CashBasisBypass.reset();
     // The header's insurer line is the patient load's: it empties and
     // fills it itself. A reload after a send keeps the header whole.

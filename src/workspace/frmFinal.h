@@ -18,6 +18,7 @@
 // checks and the statement of account to discharge/), and so do the patient
 // load's notices (station/PatientNotices).
 
+#include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DeferredPage.h"
 #include "platform/ui/Forms.h"
@@ -340,8 +341,11 @@ private:
     void LoadPatientInfo();
     /// The exam lists and the report list, after the settings: read alone,
     /// or (an opening) in one trip with the patient's rows the header shows.
-    void loadExams(bool withPatientRows);
-    void readSettings(bool withPatientRows);
+    /// The workspace's lists built again (withPatientRows: an opening, which
+    /// reads the patient's header rows with the settings); `settings`, when
+    /// given, are the hospital's settings as already read (with Save's checks).
+    void loadExams(bool withPatientRows, const std::optional<QList<db::Recordset>> &settings = std::nullopt);
+    void readSettings(bool withPatientRows, const std::optional<QList<db::Recordset>> &settings);
     /// The patient's rows the opening read with the settings, for the
     /// deferred patient load that follows.
     std::optional<patientLoad::PatientRows> PatientRowsReadByLoad;

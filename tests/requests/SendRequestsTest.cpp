@@ -1191,3 +1191,37 @@ TEST_F(SendRequestsTest, AfterASendInDoubtTheNextSaveAsksBeforeTheOrdersGoAgain)
     EXPECT_FALSE(ui::saveInDoubt(tab));
 }
 
+
+// The new batch after a kept send starts on the hospital's settings as Save's
+// checks read them, in their trip: a setting changed since the opening holds
+// for the next batch, and no trip follows the send for it. A settings table
+// the server refuses (an older database) only sends the checks again without
+// the settings, and the new batch reads them table by table.
+TEST_F(SendRequestsTest, TheNewBatchStartsOnTheSettingsReadWithSavesChecks)
+{
+    setting(QStringLiteral("NurseDontPrintLabRequestForm"), QStringLiteral("1"));
+    const Picked xray{QStringLiteral("XR"), QStringLiteral("X001"), QStringLiteral("CHEST PA"), QStringLiteral("1"),
+                      QStringLiteral("650")};
+    for (const bool refusedTable : {false, true}) {
+        SCOPED_TRACE(refusedTable ? "a settings table refused" : "every settings table there");
+        directCharging(false, true, false);
+        workspace().LoadExams();
+        if (refusedTable)
+            db.connection().runNative(QStringLiteral("DROP TABLE \"STATION.tbNursing_Settings\""));
+        // Changed behind the workspace after its lists were built.
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsLBDirectCharging = 1"));
+        ASSERT_FALSE(modStart::IsLBDirectCharging);
+        add(xray);
+        confirmDoctor();
+        const quint64 before = db.connection().roundTrips();
+        const qsizetype toldBefore = script.messages().size();
+        workspace().cmdSave->click();
+        EXPECT_TRUE(workspace().RequestsSent());
+        EXPECT_TRUE(modStart::IsLBDirectCharging);
+        EXPECT_EQ(script.messages().mid(toldBefore), QStringList{});
+        // The checks, BEGIN, the writes and COMMIT; the lists the new batch
+        // shows are the log-on's.
+        if (!refusedTable)
+            EXPECT_EQ(db.connection().roundTrips() - before, 4u);
+    }
+}
