@@ -115,7 +115,8 @@ bool frmCharge::revokeLine(const PostedLine &line, const postedChargeList::Revok
                                               m_patient.RoomID,
                                               when,
                                               when,
-                                              modStart::GetARCode(line.department, m_deptCode, QStringLiteral("2"))};
+                                              modStart::GetARCode(line.department, m_deptCode, QStringLiteral("2")),
+                                              std::nullopt};
     return db::runSave(database, QStringLiteral("frmCharge.revokeLine"), [&] {
         // The list may be older than the line: a second click on a line
         // revoked meanwhile writes nothing.

@@ -413,7 +413,8 @@ void frmRecievable::mshflexList_DblClick()
             patientType == QStringLiteral("I") ? m_patient.RoomID : QStringLiteral("OPD/ER"),
             modStart::ServerDate.toString(kReceivableSlipTime),
             slipTime(line.date),
-            modStart::ARCodeFrom(answers.at(2))};
+            modStart::ARCodeFrom(answers.at(2)),
+            std::nullopt};
         if (stock)
             reversal.inventoryType = modStart::InventoryTypeFrom(answers.at(3));
         listed = postedChargeList::WriteReversalAnd(database, reversal, line, *by, [this](db::Batch &writes) {
