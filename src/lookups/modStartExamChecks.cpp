@@ -144,7 +144,6 @@ bool IsCommunicationToInclude(const QString &requestNum)
 
 QSet<QString> CommunicationsToInclude(const QStringList &requestNums)
 {
-    QSet<QString> tagged;
     QVariantList values;
     for (const QString &requestNum : requestNums)
         values << requestNum;
@@ -155,6 +154,12 @@ QSet<QString> CommunicationsToInclude(const QStringList &requestNums)
         QStringLiteral("select requestnum from station..tbNurseCommunicationFile where requestnum in ({in}) "
                        "and isnull(toinclude,0) = 1 "),
         values);
+    return CommunicationsToIncludeFrom(rows);
+}
+
+QSet<QString> CommunicationsToIncludeFrom(const db::Recordset &rows)
+{
+    QSet<QString> tagged;
     for (int row = 0; row < rows.recordCount(); ++row)
         tagged.insert(lookups::codeKey(rows.value(row, 0).toString()));
     return tagged;

@@ -58,6 +58,9 @@ bool IsCommunicationToInclude(const QString &requestNum);
 /// IsCommunicationToInclude for the requests of a save, read at once: the
 /// requests tagged, each by its codeKey() (lookups/LookupValues.h).
 QSet<QString> CommunicationsToInclude(const QStringList &requestNums);
+/// The request numbers of a read of tagged requests (their first column),
+/// each by its codeKey(), as CommunicationsToInclude answers them.
+QSet<QString> CommunicationsToIncludeFrom(const db::Recordset &rows);
 
 /// The specimen of a laboratory exam: its description, with its code in
 /// `specimenCode`. No specimen: "None" and code "0"; several: empty text

@@ -108,15 +108,6 @@ db::Sql taggedToIncludeQuestion(const QString &idNum)
                    {idNum});
 }
 
-/// The request numbers of a tags answer, as the batch's numbers are matched.
-QSet<QString> taggedFrom(const db::Recordset &rows)
-{
-    QSet<QString> tagged;
-    for (int row = 0; row < rows.recordCount(); ++row)
-        tagged.insert(lookups::codeKey(rows.value(row, 0).toString()));
-    return tagged;
-}
-
 } // namespace
 
 namespace requestSend {
@@ -240,7 +231,7 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
                                       QStringLiteral("requestSend.SaveRequests"));
                 if (chargeLaboratory)
                     batchNumbers = answers.takeLast();
-                const QSet<QString> tagged = tagsDecide ? taggedFrom(answers.takeLast()) : QSet<QString>();
+                const QSet<QString> tagged = tagsDecide ? modStart::CommunicationsToIncludeFrom(answers.takeLast()) : QSet<QString>();
                 const QStringList answered = answeredRequestNumbers(answers, int(sent.size()));
                 for (std::size_t i = 0; i < sent.size(); ++i) {
                     const Order &order = sent[i];
