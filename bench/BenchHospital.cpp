@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFontDatabase>
 #include <QLockFile>
 #include <QMetaEnum>
 
@@ -390,6 +391,10 @@ int runFormBenchmarks(int argc, char **argv, const char *program, const std::fun
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    // The program has drawn its log-on window before a nurse's first action,
+    // so the workstation's fonts are known by then: the first benchmark of a
+    // brief run would otherwise count the font list's reading.
+    QFontDatabase::families();
     // As the program's main: the polls and refresh timers of the windows
     // read on the background thread, on a connection of its own to the
     // bench hospital's file (an in-memory hospital has its reads run on the

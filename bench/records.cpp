@@ -196,7 +196,8 @@ void BM_SaveLevelOfCare(benchmark::State &state)
         [&] { form.SaveLevelOfCareEntry(QDate(2025, 1, 10), QStringLiteral("2PM-10PM"), 1 + level++ % 4, true, nurse); },
         bench::Settle::No);
     if (connection.query(QStringLiteral("SELECT count(*) FROM STATION..TBNURSELOC WHERE IDNum = ?"), {admission.idNum}).value(0, 0).toInt() != 30)
-        state.SkipWithError("the entries changed in number");    bench::tripsAtMost(state, 1);
+        state.SkipWithError("the entries changed in number");
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_SaveLevelOfCare)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 

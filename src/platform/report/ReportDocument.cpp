@@ -4,12 +4,15 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QLocale>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <vector>
 
@@ -66,6 +69,40 @@ QPageLayout::Orientation orientationOf(const ReportDefinition &definition)
     return definition.landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
+/// A text of one line is measured and shaped once per font for the whole
+/// report, or for every printout of a print job: a column's dates, units
+/// and names repeat from row to row, and shaping the letters was most of
+/// the time a long report took.
+class ShapedTexts
+{
+public:
+    struct Shaped
+    {
+        qreal advance = 0;
+        std::unique_ptr<QTextLayout> line; ///< made when the text is first printed on one line
+        QList<QGlyphRun> glyphs;           ///< the line's letters, as they are painted
+    };
+    /// The texts of a font as a device resolves it. The map's entries stay
+    /// where they are while it lives: the layouts keep pointers to them.
+    std::unordered_map<QString, Shaped> &of(const QFont &font, const QPaintDevice *device)
+    {
+        const QString key = device ? QStringLiteral("%1@%2x%3")
+                                         .arg(font.key())
+                                         .arg(device->logicalDpiX())
+                                         .arg(device->logicalDpiY())
+                                   : font.key();
+        return m_byFont[key];
+    }
+
+private:
+    std::unordered_map<QString, std::unordered_map<QString, Shaped>> m_byFont;
+};
+
+std::shared_ptr<ShapedTexts> newShapedTexts()
+{
+    return std::make_shared<ShapedTexts>();
+}
+
 /// The report measured into strips (paragraph lines and table rows) and
 /// dealt onto pages. Lengths are device pixels; spacings are given in
 /// screen pixels (96 to the inch) and scaled to the device, so that a page
@@ -84,6 +121,7 @@ struct ReportDocument::Layout
         qreal advance = 0; ///< width of a text that fits on one line
         std::unique_ptr<QTextLayout> wrapped; ///< set when the text takes more than one line
         const QTextLayout *shaped = nullptr;  ///< a text on one line, shaped once for the report
+        const QList<QGlyphRun> *glyphs = nullptr; ///< its letters, when they may join the page's others
     };
     struct Cell
     {
@@ -128,15 +166,9 @@ struct ReportDocument::Layout
     qreal pageHeight = 0; ///< of the body
     std::vector<QFont> fonts;
     std::vector<QFontMetricsF> metrics;
-    /// A text of one line measured and shaped once per font for the whole
-    /// report: a column's dates, units and names repeat from row to row,
-    /// and shaping the letters was most of the time a long report took.
-    struct Shaped
-    {
-        qreal advance = 0;
-        std::unique_ptr<QTextLayout> line; ///< made when the text is first printed on one line
-    };
-    std::vector<std::unordered_map<QString, Shaped>> shaped; ///< by font
+    using Shaped = ShapedTexts::Shaped;
+    std::shared_ptr<ShapedTexts> shapedTexts;
+    std::vector<std::unordered_map<QString, Shaped> *> shaped; ///< by font, in shapedTexts
     Shaped &measured(int font, const QString &text);
     const QTextLayout *shapedLine(int font, const QString &text);
     std::vector<std::unique_ptr<QTextLayout>> paragraphs;
@@ -171,13 +203,13 @@ int ReportDocument::Layout::font(qreal points, bool bold, bool underline)
     made.setUnderline(underline);
     fonts.push_back(made);
     metrics.push_back(device ? QFontMetricsF(made, device) : QFontMetricsF(made));
-    shaped.emplace_back();
+    shaped.push_back(&shapedTexts->of(made, device));
     return int(fonts.size()) - 1;
 }
 
 ReportDocument::Layout::Shaped &ReportDocument::Layout::measured(int fontIndex, const QString &text)
 {
-    std::unordered_map<QString, Shaped> &known = shaped[size_t(fontIndex)];
+    std::unordered_map<QString, Shaped> &known = *shaped[size_t(fontIndex)];
     auto it = known.find(text);
     if (it == known.end()) {
         Shaped made;
@@ -202,6 +234,7 @@ const QTextLayout *ReportDocument::Layout::shapedLine(int fontIndex, const QStri
         layout->beginLayout();
         layout->createLine();
         layout->endLayout();
+        entry.glyphs = layout->glyphRuns();
         entry.line = std::move(layout);
     }
     return entry.line.get();
@@ -256,8 +289,13 @@ void ReportDocument::Layout::segment(Cell &cell, qreal padding, const QString &v
     if (piece.advance <= room && !piece.text.contains(QChar::LineSeparator) && formats.isEmpty()) {
         piece.height = measure.height();
         // A tab is the painter's own business: such a text is drawn as given.
-        if (!piece.text.isEmpty() && !piece.text.contains(u'\t'))
+        if (!piece.text.isEmpty() && !piece.text.contains(u'\t')) {
             piece.shaped = shapedLine(fontIndex, piece.text);
+            // An underlined text keeps its own run: its line is drawn
+            // under its own letters only.
+            if (!fonts[size_t(fontIndex)].underline() && !fonts[size_t(fontIndex)].strikeOut())
+                piece.glyphs = &measured(fontIndex, piece.text).glyphs;
+        }
     } else {
         // Too long for its column, or with runs of its own: wrapped inside
         // the cell, which grows downwards, never over its neighbour.
@@ -525,6 +563,30 @@ void ReportDocument::Layout::paint(QPainter &painter, const std::vector<Placed> 
 
     painter.setPen(Qt::black);
     int currentFont = -1;
+    // The one-line texts of a page are painted together, one run of letters
+    // per font: a printed page then carries each font's text once instead
+    // of once per cell, and is smaller and quicker to write and to send.
+    struct Letters
+    {
+        QRawFont font;
+        QGlyphRun::GlyphRunFlags flags;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    std::vector<Letters> together;
+    const auto join = [&together](const QList<QGlyphRun> &runs, const QPointF &at) {
+        for (const QGlyphRun &run : runs) {
+            const QRawFont font = run.rawFont();
+            auto same = std::find_if(together.begin(), together.end(), [&](const Letters &known) {
+                return known.font == font && known.flags == run.flags();
+            });
+            if (same == together.end())
+                same = together.insert(together.end(), Letters{font, run.flags(), {}, {}});
+            same->glyphs += run.glyphIndexes();
+            for (const QPointF &position : run.positions())
+                same->positions << position + at;
+        }
+    };
     for (const Placed &placed : page) {
         const Strip &strip = strips[size_t(placed.strip)];
         if (strip.kind == Strip::Kind::Line) {
@@ -566,7 +628,11 @@ void ReportDocument::Layout::paint(QPainter &painter, const std::vector<Placed> 
                     if (piece.shaped) {
                         // On the baseline where the painter would put the text.
                         const QTextLine line = piece.shaped->lineAt(0);
-                        line.draw(&painter, QPointF(x, baseline - line.y() - line.ascent()));
+                        const QPointF at(x, baseline - line.y() - line.ascent());
+                        if (piece.glyphs)
+                            join(*piece.glyphs, at);
+                        else
+                            line.draw(&painter, at);
                     } else {
                         if (piece.font != currentFont) {
                             painter.setFont(fonts[size_t(piece.font)]);
@@ -580,8 +646,24 @@ void ReportDocument::Layout::paint(QPainter &painter, const std::vector<Placed> 
         }
     }
 
-    // Neighbouring rows share the rule between them.
+    for (Letters &letters : together) {
+        QGlyphRun run;
+        run.setRawFont(letters.font);
+        run.setFlags(letters.flags);
+        run.setGlyphIndexes(letters.glyphs);
+        run.setPositions(letters.positions);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+
+    // Neighbouring rows share the rule between them, and a column's rule
+    // runs down the rows it divides as one line: a page of results holds
+    // some forty rows of five cells.
     QVector<QLineF> rules;
+    struct Upright
+    {
+        qreal x, top, bottom;
+    };
+    std::vector<Upright> uprights;
     for (size_t i = 0; i < page.size(); ++i) {
         const Strip &strip = strips[size_t(page[i].strip)];
         if (strip.kind != Strip::Kind::Row || !rows[size_t(strip.index)].ruled)
@@ -589,14 +671,24 @@ void ReportDocument::Layout::paint(QPainter &painter, const std::vector<Placed> 
         const Row &row = rows[size_t(strip.index)];
         const qreal top = page[i].y;
         const qreal bottom = top + strip.height;
-        rules << QLineF(0, top, width, top) << QLineF(0, top, 0, bottom) << QLineF(width, top, width, bottom);
+        rules << QLineF(0, top, width, top);
+        uprights.push_back({0, top, bottom});
+        uprights.push_back({width, top, bottom});
         for (size_t c = 1; c < row.cells.size(); ++c)
-            rules << QLineF(row.cells[c].x, top, row.cells[c].x, bottom);
+            uprights.push_back({row.cells[c].x, top, bottom});
         const bool joined = i + 1 < page.size() && strips[size_t(page[i + 1].strip)].kind == Strip::Kind::Row &&
                             rows[size_t(strips[size_t(page[i + 1].strip)].index)].ruled &&
                             qFuzzyCompare(page[i + 1].y, bottom);
         if (!joined)
             rules << QLineF(0, bottom, width, bottom);
+    }
+    std::stable_sort(uprights.begin(), uprights.end(), [](const Upright &a, const Upright &b) { return a.x < b.x; });
+    for (size_t i = 0; i < uprights.size();) {
+        Upright line = uprights[i];
+        for (++i; i < uprights.size() && uprights[i].x == line.x && std::abs(uprights[i].top - line.bottom) < 0.01;
+             ++i)
+            line.bottom = uprights[i].bottom;
+        rules << QLineF(line.x, line.top, line.x, line.bottom);
     }
     if (!rules.isEmpty()) {
         painter.setPen(QPen(QColor(0x90, 0x90, 0x90), 0.5 * unit));
@@ -605,9 +697,11 @@ void ReportDocument::Layout::paint(QPainter &painter, const std::vector<Placed> 
 }
 
 ReportDocument::ReportDocument(const ReportContent &content, const QDateTime &printDate, QPaintDevice *device,
-                               const QPageSize &pageSize, QPageLayout::Orientation orientation)
+                               const QPageSize &pageSize, QPageLayout::Orientation orientation,
+                               std::shared_ptr<ShapedTexts> shared)
     : m_layout(std::make_unique<Layout>()), m_printDate(printDate)
 {
+    m_layout->shapedTexts = shared ? std::move(shared) : std::make_shared<ShapedTexts>();
     m_dpi = device ? device->logicalDpiY() : 96;
     const QPageLayout layout(pageSize, orientation, QMarginsF());
     m_pagePixels = layout.fullRectPixels(int(m_dpi)).size();

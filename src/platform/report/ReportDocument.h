@@ -35,13 +35,22 @@ struct GroupEntry
     int page = 0;
 };
 
+/// Texts measured and shaped for the printouts of one print job: twenty
+/// results printed at once repeat their captions, names and dates, and
+/// each is shaped once for all of them.
+class ShapedTexts;
+/// An empty set of shaped texts, for the printouts of one job to share.
+std::shared_ptr<ShapedTexts> newShapedTexts();
+
 class ReportDocument
 {
 public:
     /// Lays `content` out for `device`, whose resolution gives the pixel
-    /// sizes, on pages of `pageSize` (the margins come from here).
+    /// sizes, on pages of `pageSize` (the margins come from here). The
+    /// printouts of one job hand in the job's `shared` texts.
     ReportDocument(const ReportContent &content, const QDateTime &printDate, QPaintDevice *device,
-                   const QPageSize &pageSize, QPageLayout::Orientation orientation);
+                   const QPageSize &pageSize, QPageLayout::Orientation orientation,
+                   std::shared_ptr<ShapedTexts> shared = {});
     ~ReportDocument();
     ReportDocument(const ReportDocument &) = delete;
     ReportDocument &operator=(const ReportDocument &) = delete;

@@ -35,7 +35,7 @@ std::function<int(const QString &)> &queueProbe()
 // Lays the report out for a printer, which from here on prints whole pages
 // in the report's orientation (a printer already printing takes a new
 // orientation from its next page on).
-std::unique_ptr<ReportDocument> layOutFor(Report &report, QPrinter &printer)
+std::unique_ptr<ReportDocument> layOutFor(Report &report, QPrinter &printer, std::shared_ptr<ShapedTexts> shared = {})
 {
     const ReportContent &content = report.content();
     if (!printer.fullPage())
@@ -45,7 +45,7 @@ std::unique_ptr<ReportDocument> layOutFor(Report &report, QPrinter &printer)
     if (printer.pageLayout().orientation() != orientationOf(report.definition()))
         printer.setPageOrientation(orientationOf(report.definition()));
     return std::make_unique<ReportDocument>(content, report.printDate(), &printer, pageSize,
-                                            orientationOf(report.definition()));
+                                            orientationOf(report.definition()), std::move(shared));
 }
 
 [[noreturn]] void refused(const QPrinter &printer)
@@ -126,12 +126,14 @@ struct PrintRun::Job
     std::unique_ptr<QPrinter> printer;
     QPainter painter;
     int printouts = 0;
+    /// The job's printouts share their shaped texts.
+    std::shared_ptr<ShapedTexts> texts = newShapedTexts();
 
     void add(Report &report)
     {
         if (!printer)
             printer = defaultPrinter(report.title());
-        const std::unique_ptr<ReportDocument> document = layOutFor(report, *printer);
+        const std::unique_ptr<ReportDocument> document = layOutFor(report, *printer, texts);
         if (painter.isActive()) {
             // The next printout starts on a page of its own.
             printer->newPage();

@@ -611,3 +611,131 @@ TEST_F(ReportTest, PrintoutsOfARunComeOutAsEachAloneInOneJob)
         EXPECT_EQ(pageImage(printed(), page), pageImage(alone, alonePage)) << "the same page, drawn alike";
     }
 }
+
+namespace {
+
+/// The first page of `content` painted at `dpi` dots to the inch, and the
+/// left edge of its body (the margin).
+struct PaintedPage
+{
+    QImage image;
+    int bodyLeft = 0;
+};
+
+PaintedPage paintedPage(const report::ReportContent &content, int dpi)
+{
+    QImage device(8, 8, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(dpi / 0.0254));
+    device.setDotsPerMeterY(qRound(dpi / 0.0254));
+    const report::ReportDocument document(content, QDateTime(QDate(2026, 12, 1), QTime(9, 0)), &device,
+                                          QPageSize(QPageSize::A4), QPageLayout::Portrait);
+    QImage page(document.pageSizePixels().toSize(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    document.paintPage(painter, 0);
+    painter.end();
+    return {page, int(12.0 / 25.4 * dpi)};
+}
+
+} // namespace
+
+TEST(ReportPage, AColumnsRuleRunsDownItsRowsAndStopsAtAGroupHeadingAcrossThem)
+{
+    report::ReportContent content;
+    report::ContentBlock block;
+    block.kind = report::ContentBlock::Kind::Table;
+    report::ColumnDef name;
+    name.caption = QStringLiteral("Patient");
+    report::ColumnDef room = name;
+    room.caption = QStringLiteral("Room");
+    block.table.columns = {name, room};
+    const auto data = [](const QString &patient, const QString &bed) {
+        report::TableRow row;
+        row.cells = {patient, bed};
+        return row;
+    };
+    report::TableRow group;
+    group.kind = report::TableRow::Kind::Group;
+    group.caption = QStringLiteral("4TH FLOOR NORTH");
+    block.table.rows = {data(QStringLiteral("ABAD, ANA"), QStringLiteral("401")),
+                        data(QStringLiteral("BAUTISTA, BEN"), QStringLiteral("402")), group,
+                        data(QStringLiteral("CRUZ, CARLA"), QStringLiteral("403"))};
+    content.blocks << block;
+    // Printed fine enough that a rule covers whole dots.
+    const PaintedPage painted = paintedPage(content, 300);
+    const QImage &page = painted.image;
+    const int bodyLeft = painted.bodyLeft;
+    // A rule's grey, darker than the shading of the headings.
+    const auto isRule = [&page](int x, int y) { return qGray(page.pixel(x, y)) < 0xC0; };
+
+    // The rows' edges, read down the first column right of its texts.
+    const int middle = bodyLeft + (page.width() - 2 * bodyLeft) / 2;
+    QList<int> edges;
+    for (int y = 0; y < page.height() / 3; ++y) {
+        if (isRule(middle - 40, y) && !isRule(middle - 40, y - 1))
+            edges << y;
+    }
+    // The column headings, two rows, the group heading and its row.
+    ASSERT_EQ(edges.size(), 6);
+    const auto ruledAt = [&](int top, int bottom) {
+        for (int x = middle - 6; x <= middle + 6; ++x) {
+            bool whole = true;
+            for (int y = top; y < bottom && whole; ++y)
+                whole = isRule(x, y);
+            if (whole)
+                return true;
+        }
+        return false;
+    };
+    const auto blankAt = [&](int top, int bottom) {
+        for (int x = middle - 6; x <= middle + 6; ++x) {
+            for (int y = top + 4; y < bottom - 1; ++y) {
+                if (isRule(x, y))
+                    return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(ruledAt(edges[0], edges[3])) << "the headings' and both rows' rule between the columns";
+    EXPECT_TRUE(blankAt(edges[3], edges[4])) << "no rule through the group heading";
+    EXPECT_TRUE(ruledAt(edges[4], edges[5])) << "the row after it ruled again";
+}
+
+TEST(ReportPage, AnUnderlinedValueIsUnderlinedAloneWhenAPagesLettersArePaintedTogether)
+{
+    report::ReportContent content;
+    report::ContentBlock block;
+    block.kind = report::ContentBlock::Kind::Form;
+    block.form.columns = 2;
+    block.form.fields = {{QStringLiteral("Patient"), QStringLiteral("DELA CRUZ, JUAN")},
+                         {QStringLiteral("Ward"), QStringLiteral("4TH FLOOR NORTH")}};
+    content.blocks << block;
+    const PaintedPage painted = paintedPage(content, 96);
+    const QImage &page = painted.image;
+    const int bodyLeft = painted.bodyLeft;
+
+    // A form's pair takes half the body: its label a third of it, its
+    // underlined value the rest.
+    const qreal pair = (page.width() - 2 * bodyLeft) / 2.0;
+    const int secondLabel = bodyLeft + int(pair) + 4;
+    const int secondValue = bodyLeft + int(pair + pair * 0.35) + 4;
+    const auto darkRun = [&](int y, int from, int to) {
+        int longest = 0;
+        int run = 0;
+        for (int x = from; x < to; ++x) {
+            run = qGray(page.pixel(x, y)) < 128 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        return longest;
+    };
+    // The underline: a line of dark pixels longer than any letter under
+    // the first value.
+    int underline = -1;
+    for (int y = 0; y < page.height() / 4 && underline < 0; ++y) {
+        if (darkRun(y, bodyLeft + int(pair * 0.35), bodyLeft + int(pair)) > 60)
+            underline = y;
+    }
+    ASSERT_GE(underline, 0) << "the first value is underlined";
+    EXPECT_GT(darkRun(underline, secondValue, secondValue + int(pair * 0.5)), 60) << "and the second";
+    EXPECT_EQ(darkRun(underline, secondLabel, secondValue - 8), 0) << "the label between them is not";
+}
