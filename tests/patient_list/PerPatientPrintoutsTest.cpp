@@ -226,7 +226,7 @@ TEST_F(PerPatientPrintoutsTest, PrintoutsReadBackAsPdf)
          {"LABORATORY RESULT CHEMISTRY", "FASTING BLOOD SUGAR", "GLUCOSE (FASTING)", "11.8", "3.9 - 6.1", "SODIUM"}},
         {"mnu24Hour", &frmPatientList::mnuTRELM, {"Date: 12/11/2026", "7 AM - 3 PM", "11 PM - 7 AM", "Grand Total 2,750 1,880"}},
         {"mnuPhysicianOrderAll", &frmPatientList::mnuPerPatient,
-         {"PHYSICIAN'S ORDER SHEET", "DIABETIC DIET 1800 KCAL", "FOR DEBRIDEMENT RIGHT FOOT", "SPECIMEN SENT TO"}},
+         {"PHYSICIAN'S ORDER SHEET", "DIABETIC DIET 1800 KCAL", "FOR DEBRIDEMENT RIGHT FOOT", "SPECIMEN SENT", "TO LABORATORY"}},
         {"mnuVitalSignsMonitor", &frmPatientList::mnuTRELM, {"VITAL SIGNS MONITORING", "140/90", "38.2", "Readings: 6"}},
     };
     frmPatientList &window = openWindow();

@@ -120,7 +120,10 @@ TEST_F(LabRequestFormTest, ReprintStagesEachPostedExamWithItsOwnPriority)
     EXPECT_EQ(caption, QStringLiteral("REPRINT LABORATORY REQUEST FORM"));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Priority:\\s+STAT\\s")))) << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("Examinations")), 1) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("DRAW BEFORE DIALYSIS"))) << text.toStdString();
+    // The remark, wrapped inside its column.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("DRAW BEFORE\\s.*\\sDIALYSIS"),
+                                                 QRegularExpression::DotMatchesEverythingOption)))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Requested by:\\s+MORGAN, DAVID"))))
         << text.toStdString();
     EXPECT_FALSE(ui::isLoaded<frmPrintRequestForm>());

@@ -184,6 +184,7 @@ struct ReportDocument::Layout
     void segment(Cell &cell, qreal padding, const QString &text, int font, Qt::Alignment alignment, qreal top = 0,
                  const QList<QTextLayout::FormatRange> &formats = {});
     int row(Row &&row, qreal before = 0, qreal after = 0, int heading = -1, bool keepWithNext = false);
+    void fitDatesAndTimes(const TableBlock &table, std::vector<qreal> &widths, int plain, qreal padding);
     void table(const TableBlock &table);
     void form(const FormBlock &form);
     void paginate();
@@ -371,6 +372,43 @@ int ReportDocument::Layout::row(Row &&made, qreal before, qreal after, int headi
     return firstStrip;
 }
 
+void ReportDocument::Layout::fitDatesAndTimes(const TableBlock &table, std::vector<qreal> &widths, int plain,
+                                              qreal padding)
+{
+    // A date or a time never breaks across two lines: its column is as wide
+    // as its widest value, and the columns of other texts, which may wrap,
+    // give the room back in proportion. A column of dates drawn narrower
+    // than its dates printed every row's time over two lines.
+    std::vector<qreal> fitted = widths;
+    std::vector<bool> fixed(widths.size(), false);
+    qreal grown = 0;
+    for (size_t c = 0; c < widths.size(); ++c) {
+        const QString format = table.columns[qsizetype(c)].format.toLower();
+        if (format != u"date" && format != u"datetime" && format != u"time")
+            continue;
+        fixed[c] = true;
+        qreal widest = 0;
+        for (const TableRow &line : table.rows) {
+            if (line.kind == TableRow::Kind::Data)
+                widest = std::max(widest, measured(plain, printable(line.cells.value(qsizetype(c)))).advance);
+        }
+        const qreal needed = std::ceil(widest + 2 * padding + unit);
+        if (needed > fitted[c]) {
+            grown += needed - fitted[c];
+            fitted[c] = needed;
+        }
+    }
+    qreal flexible = 0;
+    for (size_t c = 0; c < widths.size(); ++c)
+        flexible += fixed[c] ? 0 : widths[c];
+    // The other columns keep at least half their room; past that the dates
+    // wrap as the definition draws them.
+    if (grown <= 0 || grown > flexible / 2)
+        return;
+    for (size_t c = 0; c < widths.size(); ++c)
+        widths[c] = fixed[c] ? fitted[c] : widths[c] - grown * widths[c] / flexible;
+}
+
 void ReportDocument::Layout::table(const TableBlock &table)
 {
     if (!table.title.isEmpty())
@@ -385,18 +423,22 @@ void ReportDocument::Layout::table(const TableBlock &table)
     double totalWidth = 0;
     for (const ColumnDef &column : table.columns)
         totalWidth += column.width;
+    const qreal padding = 2 * unit;
+    const int plain = font(9, false);
+    const int bold = font(9, true);
+    std::vector<qreal> widths(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c)
+        widths[size_t(c)] = width * (totalWidth > 0 ? table.columns[c].width / totalWidth : 1.0 / columns);
+    fitDatesAndTimes(table, widths, plain, padding);
     std::vector<qreal> left(size_t(columns) + 1, 0);
     for (int c = 0; c < columns; ++c)
-        left[size_t(c) + 1] = left[size_t(c)] + width * (totalWidth > 0 ? table.columns[c].width / totalWidth : 1.0 / columns);
-    const qreal padding = 2 * unit;
+        left[size_t(c) + 1] = left[size_t(c)] + widths[size_t(c)];
     const auto cellOver = [&](int first, int span) {
         Cell cell;
         cell.x = left[size_t(first)];
         cell.width = left[size_t(first + span)] - left[size_t(first)];
         return cell;
     };
-    const int plain = font(9, false);
-    const int bold = font(9, true);
 
     Row headings;
     headings.padding = padding;

@@ -739,3 +739,48 @@ TEST(ReportPage, AnUnderlinedValueIsUnderlinedAloneWhenAPagesLettersArePaintedTo
     EXPECT_GT(darkRun(underline, secondValue, secondValue + int(pair * 0.5)), 60) << "and the second";
     EXPECT_EQ(darkRun(underline, secondLabel, secondValue - 8), 0) << "the label between them is not";
 }
+
+TEST(ReportPage, ADateOrATimePrintsOnOneLineAndTheOtherColumnsGiveWay)
+{
+    // A column of times drawn a tenth of the page wide, too narrow for them.
+    report::ColumnDef when;
+    when.caption = QStringLiteral("Date / time");
+    when.format = QStringLiteral("datetime");
+    report::ColumnDef order;
+    order.caption = QStringLiteral("Doctor's orders");
+    order.width = 9;
+    report::ContentBlock block;
+    block.kind = report::ContentBlock::Kind::Table;
+    block.table.columns = {when, order};
+    report::TableRow row;
+    row.cells = {QStringLiteral("12/01/2026 09:00 AM"),
+                 QStringLiteral("CEFTRIAXONE 2 G IV ONCE A DAY; ANST; CAPILLARY BLOOD GLUCOSE BEFORE MEALS AND AT BEDTIME; "
+                                "WOUND DRESSING WITH NSS TWICE A DAY")};
+    block.table.rows = {row};
+    report::ContentBlock crowded = block;
+    crowded.table.columns = QVector<report::ColumnDef>(12, when);
+    crowded.table.rows[0].cells = QStringList(12, row.cells[0]);
+    report::ReportContent content;
+    content.blocks << block << crowded;
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("orders.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(300);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        const report::ReportDocument document(content, QDateTime(QDate(2026, 12, 1), QTime(9, 0)), &writer,
+                                              QPageSize(QPageSize::A4), QPageLayout::Portrait);
+        QPainter painter(&writer);
+        document.paintPage(painter, 0);
+    }
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("^ *12/01/2026 09:00 AM +CEFTRIAXONE"),
+                                                 QRegularExpression::MultilineOption)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("WOUND DRESSING"))) << "the orders wrap instead";
+    // Twelve columns of times cannot all be given their room: they keep
+    // the widths drawn, each value wrapped inside its own column.
+    EXPECT_EQ(text.left(text.indexOf(QStringLiteral("Printed:"))).count(QStringLiteral("12/01/2")), 13)
+        << text.toStdString();
+}
