@@ -1,6 +1,7 @@
 #include "platform/ui/ColumnFit.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
@@ -41,7 +42,7 @@ void ColumnFit::cellTextChanged(int col, const QString &before, const QString &a
         return;
     const int widest = m_cells[col];
     int afterPixels = 0;
-    if (!after.isEmpty() && mayBeWider(after, widest)) {
+    if (!after.isEmpty() && mayBeWider(after, widest, m_view->font())) {
         afterPixels = cellPixels(after);
         if (afterPixels > widest) {
             m_cells[col] = afterPixels;
@@ -50,7 +51,7 @@ void ColumnFit::cellTextChanged(int col, const QString &before, const QString &a
         }
     }
     // The text that made the column widest went: it may narrow.
-    if (!before.isEmpty() && mayBeWider(before, widest - 1) && cellPixels(before) >= widest && afterPixels < widest)
+    if (!before.isEmpty() && mayBeWider(before, widest - 1, m_view->font()) && cellPixels(before) >= widest && afterPixels < widest)
         rescanColumn(col);
 }
 
@@ -80,7 +81,6 @@ void ColumnFit::rescanAll()
 void ColumnFit::fontsChanged()
 {
     m_measured.clear();
-    m_maxCharWidth = -1;
     m_cellMargin = -1;
     rescanAll();
 }
@@ -236,11 +236,26 @@ int ColumnFit::captionPixels(const QString &text, const QFont &font) const
     return text.isEmpty() ? 0 : measure(font, text) + captionMargin();
 }
 
-bool ColumnFit::mayBeWider(const QString &text, int pixels) const
+bool ColumnFit::mayBeWider(const QString &text, int pixels, const QFont &font) const
 {
-    if (m_maxCharWidth < 0)
-        m_maxCharWidth = QFontMetrics(m_view->font()).maxWidth();
-    return qint64(text.size()) * m_maxCharWidth + cellMargin() > pixels;
+    // A text is as wide as its letters laid side by side, give or take what
+    // a font's pairs of letters set closer or (rarely, by a pixel) wider and
+    // the rounding to whole pixels: two pixels.
+    Measured &measured = measuredOf(font);
+    const qreal room = pixels - cellMargin() - 2;
+    qreal letters = 0;
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code >= measured.letters.size())
+            return true;
+        qreal &width = measured.letters[code];
+        if (width < 0)
+            width = QFontMetricsF(font).horizontalAdvance(c);
+        letters += width;
+        if (letters > room)
+            return true;
+    }
+    return false;
 }
 
 qsizetype ColumnFit::measuredTexts() const
@@ -251,26 +266,62 @@ qsizetype ColumnFit::measuredTexts() const
     return count;
 }
 
+namespace {
+
+/// A number, a date or a time with every digit made 0: texts of one such
+/// pattern are as wide as each other in a font whose digits are. Empty for
+/// any other text, which is measured as it stands.
+QString digitPattern(const QString &text)
+{
+    bool digits = false;
+    for (const QChar c : text) {
+        if (c.isDigit() && c.unicode() < 0x80)
+            digits = true;
+        else if (!QStringView(u" /:.,-()APM").contains(c))
+            return {};
+    }
+    if (!digits)
+        return {};
+    QString pattern = text;
+    for (QChar &c : pattern) {
+        if (c.isDigit())
+            c = u'0';
+    }
+    return pattern;
+}
+
+} // namespace
+
+ColumnFit::Measured &ColumnFit::measuredOf(const QFont &font) const
+{
+    for (Measured &m : m_measured) {
+        if (m.font == font)
+            return m;
+    }
+    const QFontMetrics metrics(font);
+    bool even = true;
+    for (char16_t digit = u'1'; digit <= u'9' && even; ++digit)
+        even = metrics.horizontalAdvance(QChar(digit)) == metrics.horizontalAdvance(QChar(u'0'));
+    Measured made{font, {}, even, {}};
+    made.letters.fill(-1);
+    m_measured.append(made);
+    return m_measured.last();
+}
+
 int ColumnFit::measure(const QFont &font, const QString &text) const
 {
-    Measured *measured = nullptr;
-    for (Measured &m : m_measured) {
-        if (m.font == font) {
-            measured = &m;
-            break;
-        }
-    }
-    if (!measured) {
-        m_measured.append({font, {}});
-        measured = &m_measured.last();
-    }
-    const auto known = measured->widths.constFind(text);
+    Measured *measured = &measuredOf(font);
+    // A list of admissions shows a number and dates on every row, each its
+    // own: measured by their pattern, a ward of them takes a few measures.
+    const QString pattern = measured->evenDigits ? digitPattern(text) : QString();
+    const QString &key = pattern.isEmpty() ? text : pattern;
+    const auto known = measured->widths.constFind(key);
     if (known != measured->widths.cend())
         return *known;
     if (measured->widths.size() >= measuredLimit)
         measured->widths.clear();
-    const int pixels = textPixels(font, text);
-    measured->widths.insert(text, pixels);
+    const int pixels = textPixels(font, key);
+    measured->widths.insert(key, pixels);
     return pixels;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 
+#include <array>
 #include <functional>
 
 class QTableView;
@@ -82,9 +83,10 @@ public:
     int cellPixels(const QString &text, const QFont &font) const;
     int captionPixels(const QString &text) const;
     int captionPixels(const QString &text, const QFont &font) const;
-    /// Whether a text in the view's font can be wider than `pixels`, by its
-    /// length alone (false: it certainly is not).
-    bool mayBeWider(const QString &text, int pixels) const;
+    /// Whether a cell's text in `font` can be wider than `pixels` with the
+    /// cell's margins, by its letters' own widths alone (false: it certainly
+    /// is not, and need not be measured).
+    bool mayBeWider(const QString &text, int pixels, const QFont &font) const;
 
     /// The widest cell measured for a column at the last lay (for tests).
     int widestCell(int col) const { return m_cells.value(col); }
@@ -99,7 +101,13 @@ private:
     {
         QFont font;
         QHash<QString, int> widths;
+        /// Whether the font's ten digits are all as wide: a number, a date
+        /// or a time is then as wide as any other of its pattern.
+        bool evenDigits = false;
+        /// The widths of the Latin-1 letters on their own (-1: not asked yet).
+        std::array<qreal, 256> letters;
     };
+    Measured &measuredOf(const QFont &font) const;
     int measure(const QFont &font, const QString &text) const;
     /// Holds each column whose text passes the cap to the room the other
     /// columns leave it at their own widths; answers the total width.
@@ -118,7 +126,6 @@ private:
     QVector<bool> m_heldShort; // per column, at the last lay
     bool m_stale = true;
     mutable QVector<Measured> m_measured; // per font, the widths of its texts
-    mutable int m_maxCharWidth = -1;      // of the view's font
     mutable int m_cellMargin = -1;        // of the view's style
 };
 

@@ -1540,15 +1540,15 @@ int FlexGrid::widestCellPixels(int col) const
     for (int r = 1; r < Rows(); ++r) {
         const Cell &cell = m_model->cell(r, col);
         const QString &text = cell.shown();
-        int pixels = 0;
-        if (cell.format().hasFont()) {
-            pixels = m_fit->cellPixels(text, m_model->cellData(r, col, Qt::FontRole).value<QFont>());
-        } else if (!text.isEmpty() && m_fit->mayBeWider(text, widest)) {
-            pixels = m_fit->cellPixels(text);
-        }
         // A picture stands before the text.
-        if (cell.hasPicture())
-            pixels += qCeil(cell.format().picture.deviceIndependentSize().width()) + 4;
+        const int picture = cell.hasPicture() ? qCeil(cell.format().picture.deviceIndependentSize().width()) + 4 : 0;
+        int pixels = picture;
+        if (!text.isEmpty()) {
+            const QFont font =
+                cell.format().hasFont() ? m_model->cellData(r, col, Qt::FontRole).value<QFont>() : m_view->font();
+            if (m_fit->mayBeWider(text, widest - picture, font))
+                pixels += m_fit->cellPixels(text, font);
+        }
         widest = qMax(widest, pixels);
     }
     return widest;

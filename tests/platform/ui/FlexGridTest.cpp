@@ -645,3 +645,64 @@ TEST_F(FlexGridTest, FittedColumnsFollowEveryWayOfFillingTheGrid)
     grid->setDataSource(records);
     EXPECT_GT(view.columnWidth(2), cells.horizontalAdvance(wide));
 }
+
+// A ward's list: every row its own admission number, dates and name. The
+// column is as wide as its widest text, on whatever row it stands, and a
+// bold one in its own font; a column of dates is as wide as one date.
+TEST_F(FlexGridTest, AColumnIsAsWideAsItsWidestTextWhereverItStands)
+{
+    const QStringList names{QStringLiteral("ABAD, ANA"), QStringLiteral("CRUZ, MARIA LOURDES"), QStringLiteral("LI, BO"),
+                            QStringLiteral("VILLANUEVA-WORTHINGTON, MAXIMILIANO"), QStringLiteral("WU, WEN"),
+                            QStringLiteral("MONTEMAYOR, WILLIAM")};
+    // The widths the columns take for one name and one date alone, among as
+    // many rows as the list's.
+    const auto aloneWidths = [](const QString &name, bool bold) {
+        FlexGrid alone;
+        alone.resize(200, 200);
+        alone.show();
+        alone.setRows(121);
+        alone.setCols(3);
+        alone.setColWidth(0, 1);
+        alone.setColWidth(1, 60);
+        alone.setColWidth(2, 60);
+        alone.setTextMatrix(1, 1, name);
+        alone.setCellFontBold(1, 1, bold);
+        alone.setTextMatrix(1, 2, QStringLiteral("11/28/2026 11:11 AM"));
+        QCoreApplication::processEvents();
+        return std::make_pair(alone.view()->columnWidth(1), alone.view()->columnWidth(2));
+    };
+    const auto widths = [&] { return std::make_pair(grid->view()->columnWidth(1), grid->view()->columnWidth(2)); };
+    for (int widest = 0; widest < 3; ++widest) {
+        SCOPED_TRACE(widest);
+        grid->resize(200, 200);
+        grid->setRows(1);
+        grid->setCols(3);
+        grid->setColWidth(0, 1);
+        grid->setColWidth(1, 60);
+        grid->setColWidth(2, 60);
+        grid->setRedraw(false);
+        grid->setRows(121);
+        for (int r = 1; r <= 120; ++r) {
+            // The widest name on the first row, in the middle or on the last.
+            const bool isWidest = r == (widest == 0 ? 1 : widest == 1 ? 60 : 120);
+            grid->setTextMatrix(r, 1, isWidest ? names[3] : names[r % 6 == 3 ? 0 : r % 6]);
+            grid->setTextMatrix(r, 2, QStringLiteral("%1/%2/2026 %3:%4 %5")
+                                          .arg(1 + r % 12, 2, 10, QLatin1Char('0'))
+                                          .arg(1 + r % 28, 2, 10, QLatin1Char('0'))
+                                          .arg(1 + r % 12, 2, 10, QLatin1Char('0'))
+                                          .arg(r % 60, 2, 10, QLatin1Char('0'))
+                                          .arg(r % 2 ? QStringLiteral("AM") : QStringLiteral("PM")));
+        }
+        grid->setRedraw(true);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(widths(), aloneWidths(names[3], false));
+
+        // Made bold, a shorter name is the widest.
+        grid->setTextMatrix(7, 1, names[5]);
+        grid->setCellFontBold(7, 1, true);
+        grid->setTextMatrix(widest == 0 ? 1 : widest == 1 ? 60 : 120, 1, names[1]);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(widths(), aloneWidths(names[5], true));
+        grid->setCellFontBold(7, 1, false);
+    }
+}
