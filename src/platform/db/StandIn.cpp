@@ -46,6 +46,9 @@ struct Registry
     QHash<QString, std::shared_ptr<Procedure>> registered; ///< by key()
     QHash<QString, std::shared_ptr<Procedure>> files;      ///< loaded files, by key()
     QStringList folders;                                   ///< extra procedure folders
+    /// Each folder's procedure files, by database and name in lower case,
+    /// read once: a folder holds some hundreds of them.
+    QHash<QString, QHash<QString, QString>> folderFiles;
     /// Counts the changes of the procedures the stand-in offers (one
     /// registered or taken back, a folder added or removed): the catalogue's
     /// copy is rewritten only when it moved.
@@ -145,21 +148,27 @@ QStringList procedureFolders()
     return folders;
 }
 
-/// The file of a procedure in a folder, names compared without regard to case.
+/// The file of a procedure in a folder, names compared without regard to
+/// case. The folder's files are listed once; a name not among them has the
+/// folder listed again, for a file written since. Callers hold the
+/// registry's mutex.
 QString findFile(const QString &folder, const QString &database, const QString &name)
 {
+    const QString wanted = database.toLower() + u'/' + name.toLower();
+    auto known = registry().folderFiles.find(folder);
+    if (known != registry().folderFiles.end() && known->contains(wanted))
+        return known->value(wanted);
+    QHash<QString, QString> files;
     QDir root(folder);
-    const QStringList databases = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &each : databases) {
-        if (each.compare(database, Qt::CaseInsensitive) != 0)
-            continue;
+    for (const QString &each : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QDir dir(root.filePath(each));
         for (const QString &file : dir.entryList({QStringLiteral("*.sql")}, QDir::Files)) {
-            if (QFileInfo(file).completeBaseName().compare(name, Qt::CaseInsensitive) == 0)
-                return dir.filePath(file);
+            const QString byName = each.toLower() + u'/' + QFileInfo(file).completeBaseName().toLower();
+            if (!files.contains(byName))
+                files.insert(byName, dir.filePath(file));
         }
     }
-    return {};
+    return registry().folderFiles.insert(folder, files)->value(wanted);
 }
 
 /// Looks a procedure up: registered ones first, then the files. Callers hold
@@ -255,6 +264,7 @@ void addStandInProcedureFolder(const QString &folder)
     QMutexLocker lock(&registry().mutex);
     registry().folders.prepend(folder);
     registry().files.clear();
+    registry().folderFiles.remove(folder);
     ++registry().generation;
 }
 
@@ -263,6 +273,7 @@ void removeStandInProcedureFolder(const QString &folder)
     QMutexLocker lock(&registry().mutex);
     registry().folders.removeAll(folder);
     registry().files.clear();
+    registry().folderFiles.remove(folder);
     ++registry().generation;
 }
 
