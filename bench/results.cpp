@@ -182,9 +182,9 @@ void BM_PrintAllVerified(benchmark::State &state)
     report::setPrintToFileForTests({});
     state.counters["statements per row"] =
         benchmark::Counter(state.counters.at("statements").value / results, benchmark::Counter::kAvgIterations);
-    // The details, the staging, the printouts' rows, the marks and the
+    // The details, the staging, the printouts' rows, and the marks with the
     // lists read again: one trip each, whatever the results.
-    bench::tripsAtMost(state, 5);
+    bench::tripsAtMost(state, 4);
 }
 BENCHMARK(BM_PrintAllVerified)->ArgName("results")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -251,8 +251,8 @@ void BM_PrintAllLaboratory(benchmark::State &state)
     modStart::LabResultViewerObject.reset();
     state.counters["statements per row"] =
         benchmark::Counter(state.counters.at("statements").value / results, benchmark::Counter::kAvgIterations);
-    // The results read ahead, the marks and the lists read again.
-    bench::tripsAtMost(state, 3);
+    // The results read ahead, and the marks with the lists read again.
+    bench::tripsAtMost(state, 2);
 }
 BENCHMARK(BM_PrintAllLaboratory)->ArgName("results")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
 

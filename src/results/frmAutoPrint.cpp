@@ -177,6 +177,11 @@ void frmAutoPrint::LoadAllLists()
     } catch (const db::DbError &) {
         // Read again list by list below.
     }
+    showAllLists(lists);
+}
+
+void frmAutoPrint::showAllLists(const std::optional<QList<db::Recordset>> &lists)
+{
     for (int tab = TabLab; tab <= TabUltrasound; ++tab) {
         if (lists)
             showList(tab, lists->at(tab));
@@ -301,12 +306,28 @@ void frmAutoPrint::markAllPrinted(const QStringList &numbers, const QString &dep
     if (numbers.isEmpty())
         return;
     // Each mark writes more than one statement: they stand or fall together,
-    // sent with their transaction in one round trip.
+    // sent with their transaction in one round trip, and the four lists are
+    // read at its end, as the marks leave them, in the same trip.
     db::Connection &connection = db::shared();
     db::Batch marks(connection);
     for (const QString &number : numbers)
         marks.call(QStringLiteral("STATION..sp_Comm_UpdateMasterFile"), {number, department});
-    db::runSave(connection, QStringLiteral("frmAutoPrint.markAllPrinted"), marks);
+    db::Batch marksAndLists = marks;
+    for (int tab = TabLab; tab <= TabUltrasound; ++tab) {
+        const ListRead read = listRead(tab);
+        marksAndLists.call(read.procedure, read.arguments);
+    }
+    try {
+        const db::SaveAnswer answer = db::runSave(connection, QStringLiteral("frmAutoPrint.markAllPrinted"), marksAndLists);
+        if (answer.results.size() >= 4)
+            m_listsAfterMarks = answer.results.mid(answer.results.size() - 4);
+    } catch (const db::DbError &error) {
+        // A list the database refuses to read keeps no result from being
+        // marked: the marks are saved alone, and the lists read as ever.
+        if (error.fault() != db::DbError::Fault::None)
+            throw;
+        db::runSave(connection, QStringLiteral("frmAutoPrint.markAllPrinted"), marks);
+    }
 }
 
 bool frmAutoPrint::PrintLabResult()
@@ -620,6 +641,7 @@ void frmAutoPrint::printAll(int tab)
     QLabel *label = labels[tab];
     const QString status = tab == TabLab ? QStringLiteral("  Printing : ") : QStringLiteral("Printing : ");
     m_noDetails.clear();
+    m_listsAfterMarks.reset();
     {
         ui::Hourglass hourglass;
         label->show();
@@ -648,7 +670,10 @@ void frmAutoPrint::printAll(int tab)
     if (!m_noDetails.isEmpty())
         ui::MsgBox(QStringLiteral("No result details were found for: ") + m_noDetails.join(QStringLiteral(", ")),
                    ui::vbInformation, kNotification);
-    LoadAllLists();
+    if (m_listsAfterMarks)
+        showAllLists(std::exchange(m_listsAfterMarks, std::nullopt));
+    else
+        LoadAllLists();
 }
 
 void frmAutoPrint::cmdPrint_Click()

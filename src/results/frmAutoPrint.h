@@ -5,6 +5,7 @@
 // result or a whole tab, and a printed result leaves the lists and the
 // patient list's notice.
 
+#include "platform/db/Recordset.h"
 #include "platform/ui/Forms.h"
 #include "results/modImagingPrint.h"
 
@@ -13,10 +14,7 @@
 #include <QVariantList>
 
 #include <functional>
-
-namespace db {
-class Recordset;
-} // namespace db
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -77,6 +75,9 @@ public:
 private:
     void Form_Load();
     void LoadAllLists();
+    /// Shows the four lists read together (none: each reads alone and
+    /// tells its own failure) and the tabs that have rows.
+    void showAllLists(const std::optional<QList<db::Recordset>> &lists);
     void LoadLabList();
     void LoadXrayList();
     void LoadCTList();
@@ -114,7 +115,8 @@ private:
     void printSelection(int tab);
     void printAll(int tab);
     bool markPrinted(const QString &number, const QString &department);
-    /// Marks the results printed in one transaction; raises db::DbError.
+    /// Marks the results printed in one transaction, the four lists read
+    /// again at its end (m_listsAfterMarks); raises db::DbError.
     void markAllPrinted(const QStringList &numbers, const QString &department);
     ui::FlexGrid *gridOf(int tab) const;
     void closeDialog();
@@ -124,4 +126,7 @@ private:
     /// Results without detail rows met by the running print action, said
     /// once when it ends.
     QStringList m_noDetails;
+    /// The lists as the marks of the running Print All left them, read in
+    /// the marks' own trip.
+    std::optional<QList<db::Recordset>> m_listsAfterMarks;
 };

@@ -7,6 +7,7 @@
 
 #include "components/LabResultViewer.h"
 #include "components/clscurrentuser.h"
+#include "platform/db/StandIn.h"
 #include "platform/report/ReportOutput.h"
 #include "support/FaultSeam.h"
 #include "platform/ui/Controls.h"
@@ -14,6 +15,7 @@
 #include "support/SaveFaults.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -440,8 +442,8 @@ TEST_F(AutoPrintTest, OpeningAndPrintAllTakeTheSameTripsWhateverTheResults)
 {
     // Every trip to the server is a wait across the hospital's network: the
     // four lists come in one, and Print All of the x-rays (details, staging,
-    // the printouts' rows, the marks, the lists again) takes as many trips
-    // for three results as for one.
+    // the printouts' rows, the marks with the lists read again) takes as
+    // many trips for three results as for one.
     const QStringList admissions{QStringLiteral("2610424"), QStringLiteral("2610525"), QStringLiteral("2610439")};
     QList<quint64> printing;
     for (const int results : {1, 3}) {
@@ -472,7 +474,31 @@ TEST_F(AutoPrintTest, OpeningAndPrintAllTakeTheSameTripsWhateverTheResults)
         ui::Forms::unloadAll();
     }
     EXPECT_EQ(printing[0], printing[1]);
-    EXPECT_LE(printing[1], 5u);
+    EXPECT_LE(printing[1], 4u);
+}
+
+TEST_F(AutoPrintTest, AListTheDatabaseRefusesAfterTheMarksKeepsNoResultFromBeingMarked)
+{
+    xray(QStringLiteral("XR26120101"), QStringLiteral("2610424"));
+    verified(QStringLiteral("XR26120101"), QStringLiteral("2610424"));
+    verified(QStringLiteral("LB26110102"), QStringLiteral("2610424"));
+    inDialog([&](frmAutoPrint &w) {
+        ASSERT_EQ(w.mshflexRadiology[0]->Rows(), 2);
+        // The laboratory's list, read again with the marks, is refused.
+        db::registerStandInProcedure(QStringLiteral("STATION..sp_Nurse_Get_LabAutoPrint"),
+                                     [](db::StandInSession &, const QVariantList &) -> db::Recordset {
+                                         throw db::DbError(QStringLiteral("Invalid column name 'PrintedByStation'."));
+                                     });
+        const auto restore = qScopeGuard(
+            [] { db::unregisterStandInProcedure(QStringLiteral("STATION..sp_Nurse_Get_LabAutoPrint")); });
+        w.cmdXrayPrintAll->click();
+        EXPECT_FALSE(w.tabViewResults->isTabEnabled(frmAutoPrint::TabXray)) << "the x-rays' list read again";
+    }, 1);
+    EXPECT_TRUE(marked(QStringLiteral("XR26120101"))) << "marked alone";
+    int refused = 0;
+    for (const ui::ShownDialog &shown : script.shown())
+        refused += shown.text.contains(QStringLiteral("PrintedByStation")) ? 1 : 0;
+    EXPECT_EQ(refused, 1) << "the laboratory's list tells its own failure, once";
 }
 
 TEST_F(AutoPrintTest, AResultWithoutDetailsIsNamedAndStaysListed)

@@ -226,10 +226,10 @@ Recordset Backend::runRequest(const QList<BatchStatement> &request, QList<Record
     return run(serverRequest(request), nullptr, results);
 }
 
-Recordset Backend::runSaveRequest(const QList<BatchStatement> &request)
+Recordset Backend::runSaveRequest(const QList<BatchStatement> &request, QList<Recordset> *results)
 {
     m_saves.begin();
-    Recordset rows = runRequest(request, nullptr);
+    Recordset rows = runRequest(request, results);
     m_saves.commit();
     return rows;
 }

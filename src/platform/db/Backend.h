@@ -109,8 +109,9 @@ public:
     /// transaction begun and committed within it (Connection::runBatchAsSave):
     /// here the save's steps around the request; the server's backend sends
     /// them inside the request's one text. A failure leaves the save open
-    /// on saves() for the connection to roll back.
-    virtual Recordset runSaveRequest(const QList<BatchStatement> &request);
+    /// on saves() for the connection to roll back. `results`, when given,
+    /// takes every result the request answered, as runRequest's.
+    virtual Recordset runSaveRequest(const QList<BatchStatement> &request, QList<Recordset> *results = nullptr);
     /// Calls a stored procedure by its full name with positional arguments.
     virtual Recordset callProcedure(const QString &fullName, const QVariantList &args) = 0;
     /// The database that names without one go to: the server's DB_NAME();

@@ -268,7 +268,7 @@ Recordset Connection::runBatch(const QList<BatchStatement> &request, QList<Recor
     });
 }
 
-Recordset Connection::runBatchAsSave(const QList<BatchStatement> &request)
+Recordset Connection::runBatchAsSave(const QList<BatchStatement> &request, QList<Recordset> *results)
 {
     const QString what = serverSaveRequest(request).text();
     if (m_transactionDepth != 0)
@@ -285,7 +285,7 @@ Recordset Connection::runBatchAsSave(const QList<BatchStatement> &request)
             ++m_transactionDepth;
             Recordset rows;
             try {
-                rows = m_backend->runSaveRequest(request);
+                rows = m_backend->runSaveRequest(request, results);
             } catch (const DbError &error) {
                 // An engine that begins apart (the stand-in) found the
                 // connection lost at its BEGIN: nothing of the save went
@@ -296,7 +296,9 @@ Recordset Connection::runBatchAsSave(const QList<BatchStatement> &request)
                 m_reopening.markLost();
                 reopenIfLost(what);
                 ++m_transactionDepth;
-                rows = m_backend->runSaveRequest(request);
+                if (results)
+                    results->clear();
+                rows = m_backend->runSaveRequest(request, results);
             }
             --m_transactionDepth;
             return rows;

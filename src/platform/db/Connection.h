@@ -127,7 +127,8 @@ public:
     /// COMMIT, since the COMMIT went in that call: a lost answer on the
     /// server is in doubt. On failure what the engine may still hold is
     /// rolled back and the error goes on (db::runSave runs it, SaveRun.h).
-    Recordset runBatchAsSave(const QList<BatchStatement> &request);
+    /// `results`, when given, takes every result the batch answered.
+    Recordset runBatchAsSave(const QList<BatchStatement> &request, QList<Recordset> *results = nullptr);
 
     /// Transactions. A BeginTrans inside another opens a save point, which its
     /// CommitTrans keeps and its RollbackTrans undoes; the outermost decides.

@@ -11,7 +11,9 @@ SaveAnswer runSave(Connection &connection, const QString &what, const Batch &bat
             answer = SaveAnswer();
             Batch sent = batch;
             try {
-                answer.rows = sent.run();
+                answer.results = sent.runResults();
+                if (!answer.results.isEmpty())
+                    answer.rows = answer.results.constLast();
             } catch (const DbError &error) {
                 answer.refusal = batch.refusalOf(error);
                 if (!answer.refusal)
@@ -27,13 +29,13 @@ SaveAnswer runSave(Connection &connection, const QString &what, const Batch &bat
     for (int attempt = 1;; ++attempt) {
         try {
             SaveAnswer answer;
-            answer.rows = connection.runBatchAsSave(requests.first());
+            answer.rows = connection.runBatchAsSave(requests.first(), &answer.results);
             if (watcher)
                 watcher->saveKept(what);
             return answer;
         } catch (const DbError &error) {
             if (std::optional<QString> refusal = batch.refusalOf(error))
-                return SaveAnswer{std::move(refusal), {}};
+                return SaveAnswer{std::move(refusal), {}, {}};
             if (!policy::saveRunsAgain(what, error, attempt, connection.inTransaction())) {
                 if (watcher)
                     watcher->saveFailed(what, error);

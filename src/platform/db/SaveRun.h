@@ -141,6 +141,8 @@ struct SaveAnswer
 {
     std::optional<QString> refusal;
     Recordset rows;
+    /// Every result the batch answered, in order (Batch::runResults).
+    QList<Recordset> results;
 };
 
 /// Runs a save whose whole work is `batch` (its statements, calls and

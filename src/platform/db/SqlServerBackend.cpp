@@ -146,14 +146,14 @@ void SqlServerBackend::restoreCurrentDatabase(const QString &name)
     runNative(QStringLiteral("USE [%1]").arg(quoted), {}, nullptr, true);
 }
 
-Recordset SqlServerBackend::runSaveRequest(const QList<BatchStatement> &request)
+Recordset SqlServerBackend::runSaveRequest(const QList<BatchStatement> &request, QList<Recordset> *results)
 {
     // BEGIN and COMMIT go inside the request's one text, a parameterised
     // call that ends with the transaction count it found (serverSaveRequest).
     // Until it has answered, the save is open here: a failure leaves it to
     // the connection's rollback, which ends whatever the server still holds.
     saves().beginCarried();
-    Recordset rows = run(serverSaveRequest(request), nullptr);
+    Recordset rows = run(serverSaveRequest(request), nullptr, results);
     saves().commitCarried();
     return rows;
 }

@@ -17,7 +17,7 @@ public:
 
     Recordset run(const Sql &sql, int *rowsAffected, QList<Recordset> *results = nullptr) override;
     Recordset callProcedure(const QString &fullName, const QVariantList &args) override;
-    Recordset runSaveRequest(const QList<BatchStatement> &request) override;
+    Recordset runSaveRequest(const QList<BatchStatement> &request, QList<Recordset> *results = nullptr) override;
     QString currentDatabase() override;
     void restoreCurrentDatabase(const QString &name) override;
 
