@@ -169,10 +169,7 @@ void frmAutoPrint::LoadAllLists()
     std::optional<QList<db::Recordset>> lists;
     try {
         db::Batch batch(db::shared());
-        for (int tab = TabLab; tab <= TabUltrasound; ++tab) {
-            const ListRead read = listRead(tab);
-            batch.call(read.procedure, read.arguments);
-        }
+        addListReads(batch);
         lists = batch.answerEach({"verified results' lists", "lists", QStringLiteral("STATION..sp_Nurse_Get_RadiologyAutoPrint")});
     } catch (const db::DbError &) {
         // Read again list by list below.
@@ -209,6 +206,14 @@ void frmAutoPrint::LoadCTList()
 void frmAutoPrint::LoadUltrasoundList()
 {
     loadList(TabUltrasound);
+}
+
+void frmAutoPrint::addListReads(db::Batch &batch)
+{
+    for (int tab = TabLab; tab <= TabUltrasound; ++tab) {
+        const ListRead read = listRead(tab);
+        batch.call(read.procedure, read.arguments);
+    }
 }
 
 frmAutoPrint::ListRead frmAutoPrint::listRead(int tab)
@@ -313,14 +318,11 @@ void frmAutoPrint::markAllPrinted(const QStringList &numbers, const QString &dep
     for (const QString &number : numbers)
         marks.call(QStringLiteral("STATION..sp_Comm_UpdateMasterFile"), {number, department});
     db::Batch marksAndLists = marks;
-    for (int tab = TabLab; tab <= TabUltrasound; ++tab) {
-        const ListRead read = listRead(tab);
-        marksAndLists.call(read.procedure, read.arguments);
-    }
+    addListReads(marksAndLists);
     try {
         const db::SaveAnswer answer = db::runSave(connection, QStringLiteral("frmAutoPrint.markAllPrinted"), marksAndLists);
-        if (answer.results.size() >= 4)
-            m_listsAfterMarks = answer.results.mid(answer.results.size() - 4);
+        if (answer.results.size() >= kLists)
+            m_listsAfterMarks = answer.results.mid(answer.results.size() - kLists);
     } catch (const db::DbError &error) {
         // A list the database refuses to read keeps no result from being
         // marked: the marks are saved alone, and the lists read as ever.

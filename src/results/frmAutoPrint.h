@@ -16,6 +16,10 @@
 #include <functional>
 #include <optional>
 
+namespace db {
+class Batch;
+} // namespace db
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -103,6 +107,9 @@ private:
         QVariantList arguments;
     };
     static ListRead listRead(int tab);
+    /// The four lists, one per tab, in the tabs' order.
+    static constexpr int kLists = TabUltrasound - TabLab + 1;
+    static void addListReads(db::Batch &batch);
     /// Reads a tab's list alone and shows it; a failure is reported.
     void loadList(int tab);
     /// Shows the rows read for a tab's list; a failure is reported.

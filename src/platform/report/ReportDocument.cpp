@@ -170,7 +170,8 @@ struct ReportDocument::Layout
     std::shared_ptr<ShapedTexts> shapedTexts;
     std::vector<std::unordered_map<QString, Shaped> *> shaped; ///< by font, in shapedTexts
     Shaped &measured(int font, const QString &text);
-    const QTextLayout *shapedLine(int font, const QString &text);
+    /// `entry` (the text's, in `font`) shaped on one line, once.
+    const Shaped &shapedLine(Shaped &entry, int font, const QString &text);
     std::vector<std::unique_ptr<QTextLayout>> paragraphs;
     std::vector<Row> rows;
     std::vector<Strip> strips;
@@ -220,9 +221,9 @@ ReportDocument::Layout::Shaped &ReportDocument::Layout::measured(int fontIndex, 
     return it->second;
 }
 
-const QTextLayout *ReportDocument::Layout::shapedLine(int fontIndex, const QString &text)
+const ReportDocument::Layout::Shaped &ReportDocument::Layout::shapedLine(Shaped &entry, int fontIndex,
+                                                                         const QString &text)
 {
-    Shaped &entry = measured(fontIndex, text);
     if (!entry.line) {
         // Laid out as the painter lays out a text it is given: left to
         // right on one line, its left end where it is drawn.
@@ -238,7 +239,7 @@ const QTextLayout *ReportDocument::Layout::shapedLine(int fontIndex, const QStri
         entry.glyphs = layout->glyphRuns();
         entry.line = std::move(layout);
     }
-    return entry.line.get();
+    return entry;
 }
 
 void ReportDocument::Layout::paragraph(const QString &line, int fontIndex, Qt::Alignment alignment, qreal before,
@@ -286,16 +287,18 @@ void ReportDocument::Layout::segment(Cell &cell, qreal padding, const QString &v
     piece.top = top * unit;
     const QFontMetricsF &measure = metrics[size_t(fontIndex)];
     const qreal room = std::max<qreal>(1, cell.width - 2 * padding - cell.indent);
-    piece.advance = measured(fontIndex, piece.text).advance;
+    Shaped &entry = measured(fontIndex, piece.text);
+    piece.advance = entry.advance;
     if (piece.advance <= room && !piece.text.contains(QChar::LineSeparator) && formats.isEmpty()) {
         piece.height = measure.height();
         // A tab is the painter's own business: such a text is drawn as given.
         if (!piece.text.isEmpty() && !piece.text.contains(u'\t')) {
-            piece.shaped = shapedLine(fontIndex, piece.text);
+            const Shaped &shaped = shapedLine(entry, fontIndex, piece.text);
+            piece.shaped = shaped.line.get();
             // An underlined text keeps its own run: its line is drawn
             // under its own letters only.
             if (!fonts[size_t(fontIndex)].underline() && !fonts[size_t(fontIndex)].strikeOut())
-                piece.glyphs = &measured(fontIndex, piece.text).glyphs;
+                piece.glyphs = &shaped.glyphs;
         }
     } else {
         // Too long for its column, or with runs of its own: wrapped inside

@@ -51,7 +51,8 @@ void ColumnFit::cellTextChanged(int col, const QString &before, const QString &a
         }
     }
     // The text that made the column widest went: it may narrow.
-    if (!before.isEmpty() && mayBeWider(before, widest - 1, m_view->font()) && cellPixels(before) >= widest && afterPixels < widest)
+    if (!before.isEmpty() && mayBeWider(before, widest - 1, m_view->font()) && cellPixels(before) >= widest
+        && afterPixels < widest)
         rescanColumn(col);
 }
 
@@ -310,18 +311,18 @@ ColumnFit::Measured &ColumnFit::measuredOf(const QFont &font) const
 
 int ColumnFit::measure(const QFont &font, const QString &text) const
 {
-    Measured *measured = &measuredOf(font);
+    Measured &measured = measuredOf(font);
     // A list of admissions shows a number and dates on every row, each its
     // own: measured by their pattern, a ward of them takes a few measures.
-    const QString pattern = measured->evenDigits ? digitPattern(text) : QString();
+    const QString pattern = measured.evenDigits ? digitPattern(text) : QString();
     const QString &key = pattern.isEmpty() ? text : pattern;
-    const auto known = measured->widths.constFind(key);
-    if (known != measured->widths.cend())
+    const auto known = measured.widths.constFind(key);
+    if (known != measured.widths.cend())
         return *known;
-    if (measured->widths.size() >= measuredLimit)
-        measured->widths.clear();
+    if (measured.widths.size() >= measuredLimit)
+        measured.widths.clear();
     const int pixels = textPixels(font, key);
-    measured->widths.insert(key, pixels);
+    measured.widths.insert(key, pixels);
     return pixels;
 }
 
