@@ -182,9 +182,9 @@ void BM_PrintAllVerified(benchmark::State &state)
     report::setPrintToFileForTests({});
     state.counters["statements per row"] =
         benchmark::Counter(state.counters.at("statements").value / results, benchmark::Counter::kAvgIterations);
-    // The details, the staging, the printouts' rows, and the marks with the
-    // lists read again: one trip each, whatever the results.
-    bench::tripsAtMost(state, 4);
+    // The details, the staging with the printouts' rows, and the marks with
+    // the lists read again: one trip each, whatever the results.
+    bench::tripsAtMost(state, 3);
 }
 BENCHMARK(BM_PrintAllVerified)->ArgName("results")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
 

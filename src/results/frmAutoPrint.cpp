@@ -15,6 +15,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "results/modImagingPrint.h"
 #include "startup/modStart.h"
 #include "startup/modStartDatabase.h"
@@ -473,7 +474,10 @@ bool frmAutoPrint::printImaging(int index)
         if (row < 1 || grid->TextMatrix(row, 5).trimmed().isEmpty())
             return false;
         print = imagingPrintOf(index, row);
-        switch (modImagingPrint::printRadiologyResult(print)) {
+        // The printout's staging is not the nurse's save; the mark is.
+        auto outcome = modImagingPrint::PrintOutcome::Failed;
+        ui::printBeforeSave([&] { outcome = modImagingPrint::printRadiologyResult(print); });
+        switch (outcome) {
         case modImagingPrint::PrintOutcome::Printed:
             break;
         case modImagingPrint::PrintOutcome::NoDetails:
@@ -500,7 +504,8 @@ void frmAutoPrint::printAllImaging(int index, const std::function<void(int row)>
     // Each round trip to the server is time the nurse waits: the details of
     // every result are read at once, a run of results of different
     // admissions is staged at once (the staging holds one printout per nurse
-    // and admission), and the printed ones are marked at once at the end.
+    // and admission) with its printouts' rows read in the same trip, and the
+    // printed ones are marked at once at the end.
     std::vector<int> listed;
     std::vector<modImagingPrint::ImagingPrint> prints;
     for (int row = 1; row <= rows; ++row) {
@@ -522,7 +527,8 @@ void frmAutoPrint::printAllImaging(int index, const std::function<void(int row)>
     report::PrintRun run;
     QStringList printed;
     std::vector<bool> staged;
-    // The printouts of a staged run, opened and their rows read at once.
+    // The printouts of a staged run, opened and their rows read with the
+    // staging.
     std::vector<std::shared_ptr<report::Report>> printouts(prints.size());
     std::size_t runEnd = 0;
     std::size_t next = 0;
@@ -541,21 +547,14 @@ void frmAutoPrint::printAllImaging(int index, const std::function<void(int row)>
             }
             const std::vector<modImagingPrint::ImagingPrint> run(prints.begin() + qsizetype(i), prints.begin() + qsizetype(runEnd));
             const std::vector<db::Recordset> runDetails(details.begin() + qsizetype(i), details.begin() + qsizetype(runEnd));
-            const std::vector<bool> runStaged = modImagingPrint::stageRadiologyResults(run, runDetails);
+            std::vector<std::shared_ptr<report::Report>> runPrintouts(run.size());
+            // The printouts' staging is not the nurse's save; the marks are.
+            std::vector<bool> runStaged;
+            ui::printBeforeSave(
+                [&] { runStaged = modImagingPrint::stageRadiologyResults(run, runDetails, &runPrintouts); });
             staged.resize(i);
             staged.insert(staged.end(), runStaged.begin(), runStaged.end());
-            std::vector<report::Report *> opened;
-            for (std::size_t k = i; k < runEnd; ++k) {
-                if (!staged[k])
-                    continue;
-                try {
-                    printouts[k] = modImagingPrint::openStagedRadiologyResult(prints[k]);
-                    opened.push_back(printouts[k].get());
-                } catch (const std::exception &) {
-                    // Opened again when it prints, which tells the failure.
-                }
-            }
-            report::readTogether(opened);
+            std::move(runPrintouts.begin(), runPrintouts.end(), printouts.begin() + qsizetype(i));
         }
         if (details[i].eof()) {
             // Nothing was printed: the result stays listed until its

@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SaveRun.h"
 #include "platform/db/SavingProcedure.h"
+#include "platform/report/Report.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/sys/Settings.h"
 #include "startup/modStart.h"
@@ -104,7 +105,8 @@ std::vector<db::Recordset> radiologyDetails(const std::vector<ImagingPrint> &pri
 }
 
 std::vector<bool> stageRadiologyResults(const std::vector<ImagingPrint> &prints,
-                                        const std::vector<db::Recordset> &details)
+                                        const std::vector<db::Recordset> &details,
+                                        std::vector<std::shared_ptr<report::Report>> *printouts)
 {
     std::vector<bool> staged(prints.size(), false);
     const QString user = employeeCode();
@@ -137,9 +139,35 @@ std::vector<bool> stageRadiologyResults(const std::vector<ImagingPrint> &prints,
     }
     if (writes.isEmpty())
         return staged;
+    // The printouts' rows are read at the staging's end, in its trip.
+    db::Batch stagingAndRows = writes;
+    report::ReadAlong rows;
+    if (printouts) {
+        for (std::size_t i = 0; i < prints.size(); ++i) {
+            if (!staged[i])
+                continue;
+            try {
+                (*printouts)[i] = openStagedRadiologyResult(prints[i]);
+                rows.ask(stagingAndRows, *(*printouts)[i]);
+            } catch (const std::exception &) {
+                // Opened again when it prints, which tells the failure.
+            }
+        }
+    }
     try {
         // The staging and its transaction go in one round trip.
-        db::runSave(connection, QStringLiteral("modImagingPrint.stageRadiologyResults"), writes);
+        try {
+            const db::SaveAnswer answer =
+                db::runSave(connection, QStringLiteral("modImagingPrint.stageRadiologyResults"), stagingAndRows);
+            rows.keep(answer.results, answer.results.size() - rows.answers());
+        } catch (const db::DbError &error) {
+            // A printout's rows the database refuses to read keep no result
+            // from being staged: the staging is saved alone, and each
+            // printout reads (and tells) its own as it prints.
+            if (rows.answers() == 0 || error.fault() != db::DbError::Fault::None)
+                throw;
+            db::runSave(connection, QStringLiteral("modImagingPrint.stageRadiologyResults"), writes);
+        }
     } catch (const std::exception &error) {
         // Nothing is staged: none of them is printed or marked.
         modStart::ShowError(error);

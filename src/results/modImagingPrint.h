@@ -84,8 +84,17 @@ std::vector<db::Recordset> radiologyDetails(const std::vector<ImagingPrint> &pri
 /// when the new one is in. A result without details is left out; one
 /// whose reader's code is missing is reported and left out. Answers which
 /// were staged; a failed write is reported and stages none.
+///
+/// With `printouts` (one place per print), each result staged has its
+/// printout opened there and its rows read at the end of the staging's
+/// transaction, in its round trip: the rows as the staging leaves them. A
+/// printout that could not be opened stays empty (opened again as it
+/// prints, which tells the failure); when the database refuses a read there,
+/// the staging is saved alone and each printout reads its own rows as it
+/// prints.
 std::vector<bool> stageRadiologyResults(const std::vector<ImagingPrint> &prints,
-                                        const std::vector<db::Recordset> &details);
+                                        const std::vector<db::Recordset> &details,
+                                        std::vector<std::shared_ptr<report::Report>> *printouts = nullptr);
 
 /// The printout of a result stageRadiologyResults staged, opened and its
 /// rows not yet read. Raises db::DbError.

@@ -441,9 +441,9 @@ TEST_F(AutoPrintTest, PrintAllPrintsEachResultWithItsOwnDetailsWhenAnAdmissionHa
 TEST_F(AutoPrintTest, OpeningAndPrintAllTakeTheSameTripsWhateverTheResults)
 {
     // Every trip to the server is a wait across the hospital's network: the
-    // four lists come in one, and Print All of the x-rays (details, staging,
-    // the printouts' rows, the marks with the lists read again) takes as
-    // many trips for three results as for one.
+    // four lists come in one, and Print All of the x-rays (details, staging
+    // with the printouts' rows, the marks with the lists read again) takes
+    // as many trips for three results as for one.
     const QStringList admissions{QStringLiteral("2610424"), QStringLiteral("2610525"), QStringLiteral("2610439")};
     QList<quint64> printing;
     for (const int results : {1, 3}) {
@@ -474,7 +474,7 @@ TEST_F(AutoPrintTest, OpeningAndPrintAllTakeTheSameTripsWhateverTheResults)
         ui::Forms::unloadAll();
     }
     EXPECT_EQ(printing[0], printing[1]);
-    EXPECT_LE(printing[1], 4u);
+    EXPECT_LE(printing[1], 3u);
 }
 
 TEST_F(AutoPrintTest, AListTheDatabaseRefusesAfterTheMarksKeepsNoResultFromBeingMarked)
@@ -499,6 +499,29 @@ TEST_F(AutoPrintTest, AListTheDatabaseRefusesAfterTheMarksKeepsNoResultFromBeing
     for (const ui::ShownDialog &shown : script.shown())
         refused += shown.text.contains(QStringLiteral("PrintedByStation")) ? 1 : 0;
     EXPECT_EQ(refused, 1) << "the laboratory's list tells its own failure, once";
+}
+
+TEST_F(AutoPrintTest, APrintoutTheDatabaseRefusesToReadWithTheStagingKeepsTheOthersStaged)
+{
+    // The printout reads the women's center's staging too, and that table is
+    // gone: its rows, read with the staging, are refused.
+    xray(QStringLiteral("XR26120101"), QStringLiteral("2610424"));
+    verified(QStringLiteral("XR26120101"), QStringLiteral("2610424"));
+    verified(QStringLiteral("LB26110102"), QStringLiteral("2610424"));
+    db.exec(QStringLiteral("DROP TABLE RADIOLOGY..tbMRIWCResultPrint"));
+    inDialog([&](frmAutoPrint &w) {
+        ASSERT_EQ(w.mshflexRadiology[0]->Rows(), 2);
+        w.cmdXrayPrintAll->click();
+        EXPECT_TRUE(w.tabViewResults->isTabEnabled(frmAutoPrint::TabXray)) << "not printed: still listed";
+    }, 1);
+    EXPECT_EQ(db.count(QStringLiteral("RADIOLOGY..tbRadioResult"), QStringLiteral("AdmNum = '2610424'")), 1)
+        << "the staging saved alone";
+    EXPECT_FALSE(marked(QStringLiteral("XR26120101")));
+    EXPECT_FALSE(QFileInfo::exists(printed()) && QFileInfo(printed()).size() > 0) << "nothing printed";
+    int refused = 0;
+    for (const ui::ShownDialog &shown : script.shown())
+        refused += shown.text.contains(QStringLiteral("tbMRIWCResultPrint"), Qt::CaseInsensitive) ? 1 : 0;
+    EXPECT_EQ(refused, 1) << "the printout tells its own failure, once";
 }
 
 TEST_F(AutoPrintTest, AResultWithoutDetailsIsNamedAndStaysListed)
@@ -537,6 +560,56 @@ TEST_F(AutoPrintTest, TheLaboratoryViewerNamesThePatientItWasNotGiven)
     script.onModal(QStringLiteral("frmLabResultViewer"), [&](QDialog &form) { title = form.windowTitle(); });
     viewer.Show_Results();
     EXPECT_EQ(title, QStringLiteral("Laboratory Result - GIVEN, NAME"));
+}
+
+// A verified x-ray printed, alone or with Print All, while the database
+// fails under its staging (Print All's with the printouts' rows read at its
+// end) or under its mark: printed and marked once and gone from the list, or
+// still listed to print again, and the nurse told which. The staging is the
+// printout's: a fault at the mark is told as the mark not saved, never as a
+// first save kept.
+TEST_F(AutoPrintTest, EachFaultAtEachStatementOfAnXrayPrintIsToldAsItEndedAndMarkedOnce)
+{
+    modStart::InstallErrorReporter();
+    xray(QStringLiteral("XR26120101"), QStringLiteral("2610424"));
+    for (const bool all : {false, true}) {
+        SCOPED_TRACE(all ? "Print All" : "Print");
+        frmAutoPrint *dialog = nullptr;
+        testsupport::SaveSweepKind kind;
+        kind.name = all ? QStringLiteral("Verified x-rays printed all") : QStringLiteral("Verified x-ray printed");
+        kind.inWindow = [&](const std::function<void()> &step) {
+            db.exec(QStringLiteral("DELETE FROM STATION..tbNurseStationNotice WHERE NoticeType = 'AP'"));
+            db.exec(QStringLiteral("DELETE FROM RADIOLOGY..tbRadioResult"));
+            verified(QStringLiteral("XR26120101"), QStringLiteral("2610424"));
+            // A laboratory result left unprinted keeps the dialog open.
+            verified(QStringLiteral("LB26110102"), QStringLiteral("2610424"));
+            inDialog([&](frmAutoPrint &w) {
+                dialog = &w;
+                step();
+                dialog = nullptr;
+            });
+            ui::Forms::unloadAll();
+        };
+        kind.fill = [] {};
+        kind.clickSave = [&] {
+            if (all) {
+                dialog->cmdXrayPrintAll->click();
+                return;
+            }
+            click(dialog->mshflexRadiology[0], 1);
+            dialog->cmdPrintTag->click();
+        };
+        kind.written = [&] {
+            return db.count(QStringLiteral("STATION..tbNurseStationNotice"),
+                            QStringLiteral("RefNum = 'XR26120101' AND AcknowledgedDate IS NOT NULL"));
+        };
+        kind.typingKept = [&] {
+            ui::FlexGrid *grid = dialog ? dialog->mshflexRadiology[0] : nullptr;
+            return grid && grid->Rows() > 1 && grid->TextMatrix(1, 5).trimmed() == QLatin1String("XR26120101");
+        };
+        for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+            EXPECT_TRUE(counts.clean());
+    }
 }
 
 // A verified laboratory result printed, alone or with Print All, while the

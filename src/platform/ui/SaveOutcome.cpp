@@ -111,7 +111,9 @@ QString saveAgainAfterDoubtText()
 namespace {
 /// A refresh after a kept save is running (refreshAfterSave).
 bool g_refreshing = false;
-/// A list brings itself up to date before a check (updateListBeforeCheck).
+/// A click writes what is not the nurse's save: a list brings itself up to
+/// date before a check (updateListBeforeCheck), a printout stages its rows
+/// before her save (printBeforeSave).
 bool g_updatingList = false;
 } // namespace
 
@@ -185,6 +187,11 @@ void updateListBeforeCheck(const std::function<void()> &update)
     g_updatingList = true;
     const auto restore = qScopeGuard([outer] { g_updatingList = outer; });
     update();
+}
+
+void printBeforeSave(const std::function<void()> &print)
+{
+    updateListBeforeCheck(print);
 }
 
 bool isSaveInDoubt(const std::exception &error)
@@ -402,7 +409,7 @@ public:
     {
         // The click knows from here on that it kept a save: a fault after
         // this COMMIT is a read that failed, never a save that did not happen.
-        // A list's own update is not the nurse's save.
+        // A list's own update or a printout's staging is not the nurse's save.
         if (g_updatingList)
             return;
         noteClickKeptSave();

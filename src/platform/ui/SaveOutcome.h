@@ -117,6 +117,12 @@ QString saveAgainAfterDoubtText();
 /// nurse's save: the click has kept nothing by it, so a fault later in the
 /// click is told as the nurse's save not made.
 void updateListBeforeCheck(const std::function<void()> &update);
+/// Runs `print`, a printout that goes before the nurse's save of the click
+/// (verified results printed, then marked printed). The rows it stages for
+/// itself are the printout's, as a list's update is the list's, never her
+/// save: a fault at the save that follows is told as her save not made,
+/// not as a first save kept.
+void printBeforeSave(const std::function<void()> &print);
 
 /// Whether a save's error says its COMMIT may or may not have been kept.
 bool isSaveInDoubt(const std::exception &error);
