@@ -318,19 +318,13 @@ void frmAutoPrint::markAllPrinted(const QStringList &numbers, const QString &dep
     db::Batch marks(connection);
     for (const QString &number : numbers)
         marks.call(QStringLiteral("STATION..sp_Comm_UpdateMasterFile"), {number, department});
-    db::Batch marksAndLists = marks;
-    addListReads(marksAndLists);
-    try {
-        const db::SaveAnswer answer = db::runSave(connection, QStringLiteral("frmAutoPrint.markAllPrinted"), marksAndLists);
-        if (answer.results.size() >= kLists)
-            m_listsAfterMarks = answer.results.mid(answer.results.size() - kLists);
-    } catch (const db::DbError &error) {
-        // A list the database refuses to read keeps no result from being
-        // marked: the marks are saved alone, and the lists read as ever.
-        if (error.fault() != db::DbError::Fault::None)
-            throw;
-        db::runSave(connection, QStringLiteral("frmAutoPrint.markAllPrinted"), marks);
-    }
+    const db::SaveAnswer answer =
+        db::runSaveThenRead(connection, QStringLiteral("frmAutoPrint.markAllPrinted"), marks, [](db::Batch &reads) {
+            addListReads(reads);
+            return qsizetype(kLists);
+        });
+    if (answer.results.size() == kLists)
+        m_listsAfterMarks = answer.results;
 }
 
 bool frmAutoPrint::PrintLabResult()

@@ -139,35 +139,25 @@ std::vector<bool> stageRadiologyResults(const std::vector<ImagingPrint> &prints,
     }
     if (writes.isEmpty())
         return staged;
-    // The printouts' rows are read at the staging's end, in its trip.
-    db::Batch stagingAndRows = writes;
-    report::ReadAlong rows;
-    if (printouts) {
-        for (std::size_t i = 0; i < prints.size(); ++i) {
-            if (!staged[i])
-                continue;
-            try {
-                (*printouts)[i] = openStagedRadiologyResult(prints[i]);
-                rows.ask(stagingAndRows, *(*printouts)[i]);
-            } catch (const std::exception &) {
-                // Opened again when it prints, which tells the failure.
-            }
-        }
-    }
     try {
-        // The staging and its transaction go in one round trip.
-        try {
-            const db::SaveAnswer answer =
-                db::runSave(connection, QStringLiteral("modImagingPrint.stageRadiologyResults"), stagingAndRows);
-            rows.keep(answer.results, answer.results.size() - rows.answers());
-        } catch (const db::DbError &error) {
-            // A printout's rows the database refuses to read keep no result
-            // from being staged: the staging is saved alone, and each
-            // printout reads (and tells) its own as it prints.
-            if (rows.answers() == 0 || error.fault() != db::DbError::Fault::None)
-                throw;
-            db::runSave(connection, QStringLiteral("modImagingPrint.stageRadiologyResults"), writes);
-        }
+        // The staging and its transaction go in one round trip, the
+        // printouts' rows read at its end.
+        report::ReadAlong rows;
+        const db::SaveAnswer answer = db::runSaveThenRead(
+            connection, QStringLiteral("modImagingPrint.stageRadiologyResults"), writes, [&](db::Batch &reads) {
+                for (std::size_t i = 0; printouts && i < prints.size(); ++i) {
+                    if (!staged[i])
+                        continue;
+                    try {
+                        (*printouts)[i] = openStagedRadiologyResult(prints[i]);
+                        rows.ask(reads, *(*printouts)[i]);
+                    } catch (const std::exception &) {
+                        // Opened again when it prints, which tells the failure.
+                    }
+                }
+                return rows.answers();
+            });
+        rows.keep(answer.results, 0);
     } catch (const std::exception &error) {
         // Nothing is staged: none of them is printed or marked.
         modStart::ShowError(error);

@@ -284,7 +284,7 @@ QString readFile(const QString &path)
 QSet<QString> savesInSource()
 {
     static const QRegularExpression call(
-        QStringLiteral(R"re(\b(?:runSave|callSavingProcedure)\(\s*[^,()]+(?:\([^()]*\))?\s*,\s*(?:QStringLiteral\("([^"]*)"\)|([\w.>-]+)))re"));
+        QStringLiteral(R"re(\b(?:runSave|runSaveThenRead|callSavingProcedure)\(\s*[^,()]+(?:\([^()]*\))?\s*,\s*(?:QStringLiteral\("([^"]*)"\)|([\w.>-]+)))re"));
     QSet<QString> saves;
     const QString src = kTree + QStringLiteral("/src");
     QDirIterator it(src, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);

@@ -45,4 +45,25 @@ SaveAnswer runSave(Connection &connection, const QString &what, const Batch &bat
     }
 }
 
+SaveAnswer runSaveThenRead(Connection &connection, const QString &what, const Batch &batch,
+                           const std::function<qsizetype(Batch &reads)> &addReads)
+{
+    Batch saveAndReads = batch;
+    const qsizetype reads = addReads(saveAndReads);
+    if (reads <= 0)
+        return runSave(connection, what, batch);
+    try {
+        SaveAnswer answer = runSave(connection, what, saveAndReads);
+        answer.results = answer.refusal || answer.results.size() < reads ? QList<Recordset>()
+                                                                         : answer.results.sliced(answer.results.size() - reads);
+        return answer;
+    } catch (const DbError &error) {
+        if (error.fault() != DbError::Fault::None)
+            throw;
+    }
+    SaveAnswer answer = runSave(connection, what, batch);
+    answer.results.clear();
+    return answer;
+}
+
 } // namespace db

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <type_traits>
 
@@ -165,5 +166,21 @@ struct SaveAnswer
 ///     save.add("UPDATE BUILD_FILE..tbCoRoom SET RoomStatusID = ? WHERE RoomID = ?", {status, room});
 ///     db::runSave(connection, QStringLiteral("frmUpdateRoom.Save"), save);
 SaveAnswer runSave(Connection &connection, const QString &what, const Batch &batch);
+
+/// Runs the save `batch` with reads at its end, inside its transaction and
+/// its round trip, so that they answer what the save left: `addReads` adds
+/// them to the batch sent and answers how many results they take. The
+/// answer is runSave's, its `results` the reads' alone (in order), or empty
+/// when they were not read: a read the database refused (its own error, not
+/// a fault of the connection) keeps nothing from being saved, and the save
+/// then runs alone, one trip more, for the caller to read as it would have.
+/// Every other error goes on as runSave's.
+///
+///     db::Batch marks(connection);
+///     marks.call("STATION..sp_Comm_UpdateMasterFile", {number, department});
+///     const db::SaveAnswer answer = db::runSaveThenRead(connection, QStringLiteral("frmAutoPrint.markAllPrinted"), marks,
+///                                                       [](db::Batch &reads) { addListReads(reads); return kLists; });
+SaveAnswer runSaveThenRead(Connection &connection, const QString &what, const Batch &batch,
+                           const std::function<qsizetype(Batch &reads)> &addReads);
 
 } // namespace db
