@@ -76,13 +76,21 @@ void ShowError(const std::exception &error, const QString &source, const QString
     // nothing: the nurse did not ask for it, and it tries again itself.
     if (ui::quietInBackground(error, source.isEmpty() ? QStringLiteral("A background check") : source))
         return;
+    // A call that gave up, or whose wait she stopped, ends every read of the
+    // rest of her click the same way: she hears of it once (the list read
+    // again after a Print All stopped at its first read had told it five
+    // times).
+    const auto *dbError = dynamic_cast<const db::DbError *>(&error);
+    if (dbError && dbError->toldInItsTurn())
+        return;
+    if (dbError)
+        dbError->markToldInItsTurn();
     // After the click kept a save, the fault is a read that followed it.
     if (ui::tellKeptSaveFault(source, error))
         return;
     const QString description = ErrorDescription(error);
     const bool databaseFault = ui::isDatabaseFault(error);
     // Her own Stop is no fault for IT to hear of.
-    const auto *dbError = dynamic_cast<const db::DbError *>(&error);
     const bool herStop = dbError && dbError->fault() == db::DbError::Fault::Stopped;
     // A read of the background thread that reports what it caught: the
     // message is the window's, shown on its thread.

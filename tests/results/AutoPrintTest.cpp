@@ -8,14 +8,17 @@
 #include "components/LabResultViewer.h"
 #include "components/clscurrentuser.h"
 #include "platform/db/StandIn.h"
+#include "platform/db/CallPolicy.h"
 #include "platform/report/ReportOutput.h"
 #include "support/FaultSeam.h"
 #include "platform/ui/Controls.h"
 #include "results/frmAutoPrint.h"
 #include "support/SaveFaults.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -40,7 +43,10 @@ public:
 class AutoPrintTest : public ResultsTest
 {
 protected:
-    AutoPrintTest() { db.exec(QStringLiteral("DELETE FROM STATION..tbNurseStationNotice WHERE NoticeType = 'AP'")); }
+    explicit AutoPrintTest(bool onDisk = false) : ResultsTest(onDisk)
+    {
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseStationNotice WHERE NoticeType = 'AP'"));
+    }
 
     /// A verified result the section left for the ward.
     void verified(const QString &refNum, const QString &idNum, const QString &when = QStringLiteral("2026-12-12 08:00:00"))
@@ -610,6 +616,48 @@ TEST_F(AutoPrintTest, EachFaultAtEachStatementOfAnXrayPrintIsToldAsItEndedAndMar
         for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
             EXPECT_TRUE(counts.clean());
     }
+}
+
+/// The dialog on the demo hospital in a file, which another program holds.
+class AutoPrintHeldTest : public AutoPrintTest
+{
+protected:
+    AutoPrintHeldTest() : AutoPrintTest(true) {}
+};
+
+// Another program holds the database past the command timeout as the nurse
+// prints all the x-rays: the details' read gives up, and so at once does
+// every read after it in her click (the four lists read again, together and
+// then each alone). She is told once, and nothing is staged or marked.
+TEST_F(AutoPrintHeldTest, AReadThatGaveUpIsToldOnceHoweverManyReadsOfTheClickItEnds)
+{
+    modStart::InstallErrorReporter();
+    xray(QStringLiteral("XR26120101"), QStringLiteral("2610424"));
+    verified(QStringLiteral("XR26120101"), QStringLiteral("2610424"));
+    db.connection().setCommandTimeout(1);
+    inDialog([&](frmAutoPrint &w) {
+        ASSERT_EQ(w.mshflexRadiology[0]->Rows(), 2);
+        db::LockHolder lock(db.filePath(), 30000);
+        ASSERT_TRUE(lock.holds());
+        // Clicked from an event loop, as the nurse's mouse is: the click's
+        // turn of the loop is what a read that gave up ends.
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            w.cmdXrayPrintAll->click();
+            loop.quit();
+        });
+        loop.exec();
+        lock.release();
+        EXPECT_TRUE(w.tabViewResults->isTabEnabled(frmAutoPrint::TabXray)) << "still listed";
+    }, 1);
+    ASSERT_EQ(script.messages().size(), 1) << script.messages().join(u'|').toStdString();
+    EXPECT_TRUE(script.messages().first().startsWith(db::policy::busyWords()));
+    // The click's turn ends as its loop waits for more.
+    QEventLoop after;
+    QTimer::singleShot(20, &after, &QEventLoop::quit);
+    after.exec();
+    EXPECT_FALSE(marked(QStringLiteral("XR26120101")));
+    EXPECT_EQ(db.count(QStringLiteral("RADIOLOGY..tbRadioResult")), 0);
 }
 
 // A verified laboratory result printed, alone or with Print All, while the

@@ -53,7 +53,8 @@ struct ShownReport
 class ResultsTest : public testsupport::AppTest
 {
 protected:
-    ResultsTest() : AppTest(testsupport::StandInDatabase::Options{true, false})
+    /// `onDisk`: the demo hospital in a file, which another program can lock.
+    explicit ResultsTest(bool onDisk = false) : AppTest(testsupport::StandInDatabase::Options{true, onDisk})
     {
         modStart::StationID = QStringLiteral("4SW");
         modStart::LoadHospitalSettings();

@@ -31,7 +31,7 @@ CallClock::Scope::Scope(CallClock &clock, const QString &what) : m_clock(clock)
         // One click waits once: after a call gave up at its bound, the
         // rest of the same turn of the event loop does not wait again.
         if (const std::optional<DbError> &gaveUp = m_clock.m_gaveUp)
-            throw DbError(gaveUp->description(), what, gaveUp->number(), gaveUp->fault());
+            throw DbError(gaveUp->description(), what, gaveUp->number(), gaveUp->fault()).sharingTurnWith(*gaveUp);
         // A log-on she gave up in one of its steps goes no further, even
         // where that step let her stop pass (a statement prepared at the
         // opening is read again later).
@@ -160,7 +160,7 @@ CallClock::WaitStep CallClock::ThreadWait::next(qint64 waitedMs)
     return WaitStep::Go;
 }
 
-void CallClock::noteGaveUp(const DbError &error)
+void CallClock::noteGaveUp(DbError &error)
 {
     // With no event loop running (a test, the start before the main
     // window) there is no turn to end: each call stands on its own. Work
@@ -169,7 +169,8 @@ void CallClock::noteGaveUp(const DbError &error)
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
     if (level == 0 || !dispatcher || inBackground())
         return;
-    m_gaveUp = DbError(error.description(), error.source(), error.number(), error.fault());
+    error.withTurnMark();
+    m_gaveUp = DbError(error.description(), error.source(), error.number(), error.fault()).sharingTurnWith(error);
     m_gaveUpLevel = level;
     // The turn ends when the loop that ran the click (not a message box's
     // loop inside it) has nothing more to do and goes to sleep.

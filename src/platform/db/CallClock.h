@@ -141,8 +141,9 @@ public:
     };
 
     /// The call gave up at its bound (or was stopped): the rest of the
-    /// click's turn of the event loop does not wait again (see Scope).
-    void noteGaveUp(const DbError &error);
+    /// click's turn of the event loop does not wait again (see Scope), and
+    /// its errors share `error`'s mark of being told (given it here).
+    void noteGaveUp(DbError &error);
     /// Forgets a give-up (the connection closed).
     void clearGaveUp() { m_gaveUp.reset(); }
 

@@ -60,9 +60,10 @@ void Connection::raiseInNurseWords(const DbError &error, const QString &what)
         m_reopening.markLost();
     if (outcome.transactionLost && m_backend)
         m_backend->saves().lose();
+    DbError told = outcome.told;
     if (outcome.gaveUp)
-        m_clock.noteGaveUp(outcome.told);
-    throw outcome.told;
+        m_clock.noteGaveUp(told);
+    throw told;
 }
 
 void Connection::reopenIfLost(const QString &what)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+
+#include <memory>
 #include <stdexcept>
 
 namespace db {
@@ -73,6 +75,30 @@ public:
         return *this;
     }
 
+    /// A call that gave up (or that the nurse stopped) ends the rest of its
+    /// click's turn of the event loop: every call after it fails at once the
+    /// same way (CallClock). Those errors share one mark of whether the
+    /// nurse has been told, so that the click tells her once however many
+    /// reads it ended (the common error box looks at it, modStartErrors).
+    bool toldInItsTurn() const { return m_turnTold && *m_turnTold; }
+    void markToldInItsTurn() const
+    {
+        if (m_turnTold)
+            *m_turnTold = true;
+    }
+    /// Gives the error of the call that gave up its turn's mark, not told yet.
+    DbError &withTurnMark()
+    {
+        m_turnTold = std::make_shared<bool>(false);
+        return *this;
+    }
+    /// Gives an error of the same turn `other`'s mark.
+    DbError &sharingTurnWith(const DbError &other)
+    {
+        m_turnTold = other.m_turnTold;
+        return *this;
+    }
+
 private:
     QString m_description;
     QString m_source;
@@ -80,6 +106,7 @@ private:
     Fault m_fault;
     QString m_detail;
     bool m_ranBeforeLost = false;
+    std::shared_ptr<bool> m_turnTold; ///< set for the errors of a turn a call gave up
 };
 
 } // namespace db
