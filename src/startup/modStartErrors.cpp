@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/InBackground.h"
+#include "platform/ui/FaultTold.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/KeptSave.h"
 #include "platform/ui/SaveOutcome.h"
@@ -76,6 +77,8 @@ void ShowError(const std::exception &error, const QString &source, const QString
     // nothing: the nurse did not ask for it, and it tries again itself.
     if (ui::quietInBackground(error, source.isEmpty() ? QStringLiteral("A background check") : source))
         return;
+    // A form whose Load told this is not loaded whole (ui::Form::loadedWhole).
+    ui::noteFaultTold();
     // A call that gave up, or whose wait she stopped, ends every read of the
     // rest of her click the same way: she hears of it once (the list read
     // again after a Print All stopped at its first read had told it five

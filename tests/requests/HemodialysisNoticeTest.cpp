@@ -6,8 +6,10 @@
 #include "platform/db/StandIn.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ReadWhole.h"
 #include "requests/frmNotificationforHemodialysis.h"
 #include "startup/modStartErrors.h"
+#include "support/FaultAtStatement.h"
 #include "support/SaveFaults.h"
 
 #include <QComboBox>
@@ -15,6 +17,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+
+#include <optional>
 
 namespace {
 
@@ -242,6 +246,31 @@ TEST_F(HemodialysisNoticeTest, ASentNoticeCarriesEveryValueAsEntered)
                                     "CKD 5 D/T PATIENT'S DIABETES", "Low Calcium", "Regular/dose",
                                     "ON O2 2 LPM; 'NO' BP ON LEFT ARM", "25 MG", "1", "I", "3", "2", "300", "500",
                                     kNurse, ""}));
+}
+
+// The notice's load reads the patient's details and class itself, tells a
+// fault and goes on, so the form opens for the nurse to see: a load that
+// told a fault is not loaded whole, and its notice is not sent without the
+// patient's class it could not read.
+TEST_F(HemodialysisNoticeTest, ALoadThatToldAFaultSendsNoNotice)
+{
+    std::optional<testsupport::FaultAtStatement> fault;
+    fault.emplace(db.connection(), QStringLiteral("patientclass"), db::FaultKind::LockTimeout);
+    script.answer(ui::vbOK);
+    EXPECT_TRUE(notice([&](frmNotificationforHemodialysis &form) {
+        EXPECT_EQ(fault->met(), 1);
+        fault.reset();
+        EXPECT_TRUE(form.lblData[8]->text().isEmpty());
+        complete(form);
+        form.txtDiagnosis->setPlainText(QStringLiteral("CKD 5"));
+        signs();
+        script.answer(ui::vbOK);
+        form.cmdOption[0]->click();
+    }));
+    ASSERT_EQ(script.messages().size(), 2);
+    EXPECT_TRUE(script.messages()[0].startsWith(QStringLiteral("The database is busy"))) << script.messages()[0].toStdString();
+    EXPECT_EQ(script.messages()[1], ui::notReadWholeText());
+    EXPECT_EQ(notices(), 0);
 }
 
 TEST_F(HemodialysisNoticeTest, AFailedSendWritesNothingAndKeepsTheEntry)

@@ -1,6 +1,7 @@
 #include "platform/ui/Forms.h"
 
 #include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FaultTold.h"
 #include "platform/ui/KeptSave.h"
 #include "platform/ui/KeyHook.h"
 
@@ -14,6 +15,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 
 Q_LOGGING_CATEGORY(lcForms, "station.forms")
@@ -292,16 +294,46 @@ void Form::setDefaultButton(QAbstractButton *button)
         pushButton->setDefault(true);
 }
 
+namespace {
+std::size_t g_faultsTold = 0;
+int g_heldByReadWhole = 0;
+
+bool onWindowsThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+} // namespace
+
+void noteFaultTold() noexcept
+{
+    if (g_heldByReadWhole == 0 && onWindowsThread())
+        ++g_faultsTold;
+}
+
+FaultHeldByReadWhole::FaultHeldByReadWhole()
+{
+    ++g_heldByReadWhole;
+}
+
+FaultHeldByReadWhole::~FaultHeldByReadWhole()
+{
+    --g_heldByReadWhole;
+}
+
 void Form::load()
 {
     if (m_loaded)
         return;
     m_loaded = true;
-    // Its handlers run inside the boundary, which tells what they raise: a
-    // count that moved is a load that stopped part way.
+    // Its handlers run inside the boundary, which tells what they raise,
+    // and a handler that catches a fault tells it through the common error
+    // box (noteFaultTold): a count that moved is a load that stopped part
+    // way, whichever of the two told it.
     const std::size_t reportedBefore = reportedErrorCount();
+    const std::size_t toldBefore = g_faultsTold;
     emit Load();
-    m_loadedWhole = reportedErrorCount() == reportedBefore;
+    m_loadedWhole = reportedErrorCount() == reportedBefore && g_faultsTold == toldBefore;
     // What the load put in the boxes is nothing the nurse typed.
     markClean();
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/ReadWhole.h"
 
+#include "platform/ui/FaultTold.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QEvent>
@@ -57,8 +58,10 @@ bool ReadWhole::read(const std::function<void()> &work, const std::function<void
             m_whole = false;
             shut();
         }
-        if (tell)
+        if (tell) {
+            const FaultHeldByReadWhole held;
             tell(error);
+        }
         if (!m_told && offersAHeldControl()) {
             // A window whose Save is shut says why once an opening; one that
             // keeps its Save open says it when she saves, and one that offers
@@ -68,6 +71,15 @@ bool ReadWhole::read(const std::function<void()> &work, const std::function<void
         }
         return false;
     }
+}
+
+bool ReadWhole::readAgainAfterSave(const std::function<void()> &work,
+                                   const std::function<void(const std::exception &)> &tell)
+{
+    opening();
+    // Said already for this opening: her next Save or Edit says it.
+    m_told = true;
+    return read(work, tell);
 }
 
 bool ReadWhole::allowsSave() const

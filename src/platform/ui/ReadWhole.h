@@ -61,6 +61,11 @@ public:
     /// whole; `tell` tells the fault, the window's words follow, and the
     /// answer is false. An error that is no std::exception goes on.
     bool read(const std::function<void()> &work, const std::function<void(const std::exception &)> &tell);
+    /// A read again after a kept save, as a new opening: a failure leaves
+    /// the window not read whole as read() does, told by `tell` alone (the
+    /// save kept, the window not read again), never in the window's words,
+    /// which right after "saved" would read as the save refused.
+    bool readAgainAfterSave(const std::function<void()> &work, const std::function<void(const std::exception &)> &tell);
     /// Whether every read of the last opening ran through.
     bool whole() const { return m_whole; }
     /// Before a save: answers true when the window was read whole; else tells
