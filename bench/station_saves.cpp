@@ -304,7 +304,9 @@ void BM_AcknowledgeLabResult(benchmark::State &state)
                         {patients.front().idNum})
                    == kNurse;
         });
-    bench::tripsAtMost(state, 3);
+    // BEGIN, the awaiting list re-read inside the transaction, the
+    // acknowledgement with its log row, COMMIT, and the list read again.
+    bench::tripsAtMost(state, 5);
 }
 BENCHMARK(BM_AcknowledgeLabResult)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 

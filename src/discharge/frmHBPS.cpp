@@ -474,17 +474,15 @@ QString frmHBPS::GetHBPSMedicalFees(const QString &idNum)
 
 QString frmHBPS::GetHBPSOperationDate(const QString &idNum)
 {
-    try {
-        const db::Recordset rows = db::shared().query(
-            QStringLiteral("SELECT TOP 1 HBPSOperationDate FROM PATIENT_DATA..TBPATIENTHISTORY WHERE IDNum = ?"), {idNum});
-        if (rows.eof() || rows.field(QStringLiteral("HBPSOperationDate")).isNull())
-            return {};
-        const QDateTime when = dateOf(rows.field(QStringLiteral("HBPSOperationDate")));
-        return when.isValid() ? timestampText(when) : rows.text(QStringLiteral("HBPSOperationDate"));
-    } catch (const std::exception &) {
-        // The stored date is a convenience: the nurse picks it when none is read.
+    // A date none is stored for leaves the nurse to pick it; a database that
+    // does not answer closes the order with the load (Form_Load), since the
+    // server's date set in its place would go out as the operation's date.
+    const db::Recordset rows = db::shared().query(
+        QStringLiteral("SELECT TOP 1 HBPSOperationDate FROM PATIENT_DATA..TBPATIENTHISTORY WHERE IDNum = ?"), {idNum});
+    if (rows.eof() || rows.field(QStringLiteral("HBPSOperationDate")).isNull())
         return {};
-    }
+    const QDateTime when = dateOf(rows.field(QStringLiteral("HBPSOperationDate")));
+    return when.isValid() ? timestampText(when) : rows.text(QStringLiteral("HBPSOperationDate"));
 }
 
 QString frmHBPS::GetAttendingDoctorNames()
@@ -495,20 +493,17 @@ QString frmHBPS::GetAttendingDoctorNames()
         items << QStringLiteral("Build_File.dbo.fn_GetDoctorsName (P.%1) AS AtDr%2Name").arg(columns[i]).arg(i + 1);
     const QString statement = QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) +
                               QStringLiteral(" FROM  Patient_Data..tbpatient P WHERE P.IDNum = ?");
+    // The names fill the fees box the order sends: a read that failed goes
+    // to the load, which closes the order, rather than leave the box blank.
+    lookups::registerStandInFunctions();
+    const db::Recordset row = db::shared().query(statement, {m_patient.IdNum.trimmed()});
+    if (row.eof())
+        return {};
     QString names;
-    try {
-        lookups::registerStandInFunctions();
-        const db::Recordset row = db::shared().query(statement, {m_patient.IdNum.trimmed()});
-        if (row.eof())
-            return {};
-        for (int i = 1; i <= columns.size(); ++i) {
-            const QString name = row.text(QStringLiteral("AtDr%1Name").arg(i));
-            if (!name.trimmed().isEmpty())
-                names += name + QStringLiteral("\r\n");
-        }
-    } catch (const std::exception &error) {
-        // Reported; the order opens with the names read so far.
-        modStart::ShowError(error);
+    for (int i = 1; i <= columns.size(); ++i) {
+        const QString name = row.text(QStringLiteral("AtDr%1Name").arg(i));
+        if (!name.trimmed().isEmpty())
+            names += name + QStringLiteral("\r\n");
     }
     return names;
 }

@@ -963,15 +963,12 @@ void frmHBPSCaseRate::LoadPHICDxRoles()
     }
 }
 
+// The role a doctor brings is stored on his fee line: a read that failed
+// goes to the boundary and ends the entry before the line takes an empty
+// role. Only the row's colour (GetRoleColor) goes on without its answer.
 QString frmHBPSCaseRate::GetRoleID(const QString &role)
 {
-    try {
-        return lookups::roleID(role);
-    } catch (const std::exception &error) {
-        // A role that cannot be read counts as none: the entry goes on.
-        modStart::ShowError(error);
-        return {};
-    }
+    return lookups::roleID(role);
 }
 
 qint32 frmHBPSCaseRate::GetRoleColor(const QString &role)
@@ -987,24 +984,12 @@ qint32 frmHBPSCaseRate::GetRoleColor(const QString &role)
 
 QString frmHBPSCaseRate::GetDoctorPHICRole(const QString &code)
 {
-    try {
-        return lookups::doctorRole(code);
-    } catch (const std::exception &error) {
-        // A role that cannot be read counts as none: the entry goes on.
-        modStart::ShowError(error);
-        return {};
-    }
+    return lookups::doctorRole(code);
 }
 
 QString frmHBPSCaseRate::GetRoleName(const QString &id)
 {
-    try {
-        return lookups::roleName(id);
-    } catch (const std::exception &error) {
-        // A role that cannot be read counts as none: the entry goes on.
-        modStart::ShowError(error);
-        return {};
-    }
+    return lookups::roleName(id);
 }
 
 void frmHBPSCaseRate::mshflxPF_MouseDown(int Button, int Shift, int x, int y)

@@ -467,6 +467,7 @@ void ProfileTab::readProfile()
         box->setChecked(false);
     for (QCheckBox *box : chkAllergy)
         box->setChecked(false);
+    m_unshown = {};
     for (const QList<QCheckBox *> &boxes : std::as_const(findings))
         for (QCheckBox *box : boxes)
             box->setChecked(false);
@@ -498,9 +499,12 @@ void ProfileTab::readProfile()
                           return;
                       txtAllergyOthers->setPlainText(allergies.text(QStringLiteral("Others")));
                       for (int i = 1; i <= 12; ++i) {
-                          const int box = allergyBox(allergies.text(QStringLiteral("AllergyID%1").arg(i)));
+                          const QString code = allergies.text(QStringLiteral("AllergyID%1").arg(i));
+                          const int box = allergyBox(code);
                           if (box >= 0)
                               chkAllergy[size_t(box)]->setChecked(true);
+                          else if (!code.trimmed().isEmpty())
+                              m_unshown.allergies << code;
                       }
                   }});
     reads.append({{QStringLiteral("Select * from STATION..tbNurseProfile where Hospnum = ? and IDNum = ?"),
@@ -557,15 +561,17 @@ void ProfileTab::readProfile()
         review = readReviewOfSystems();
     }
 
-    for (const QString &code : std::as_const(pastCodes))
-        if (const int box = historyBox(code, 18); box >= 0)
-            chkPH[size_t(box)]->setChecked(true);
-    for (const QString &code : std::as_const(familyCodes))
-        if (const int box = historyBox(code, 8); box >= 0)
-            chkFH[size_t(box)]->setChecked(true);
-    for (const QString &code : std::as_const(socialCodes))
-        if (const int box = historyBox(code, 3); box >= 0)
-            chkPSH[size_t(box)]->setChecked(true);
+    const auto tick = [](const QStringList &codes, const QList<QCheckBox *> &boxes, QStringList &unshown) {
+        for (const QString &code : codes) {
+            if (const int box = historyBox(code, int(boxes.size())); box >= 0)
+                boxes.at(box)->setChecked(true);
+            else if (!code.trimmed().isEmpty())
+                unshown << code;
+        }
+    };
+    tick(pastCodes, listOf(chkPH), m_unshown.past);
+    tick(familyCodes, listOf(chkFH), m_unshown.family);
+    tick(socialCodes, listOf(chkPSH), m_unshown.social);
 
     if (review)
         showReviewOfSystems(*review);
@@ -628,13 +634,61 @@ QStringList ProfileTab::checkedCodes(const QList<QCheckBox *> &boxes, int kept, 
     return result;
 }
 
+std::optional<QStringList> ProfileTab::codesToStore(const QStringList &ticked, const QStringList &unshown, int places)
+{
+    QStringList codes;
+    for (const QString &code : ticked)
+        if (!code.isEmpty())
+            codes << code;
+    codes << unshown;
+    if (codes.size() > places)
+        return std::nullopt;
+    while (codes.size() < places)
+        codes << QString();
+    return codes;
+}
+
+std::optional<ProfileTab::Codes> ProfileTab::codesToSave() const
+{
+    struct Group
+    {
+        QStringList ticked, unshown;
+        int places;
+        const char *name;
+        QStringList Codes::*stored;
+    };
+    const Group groups[] = {
+        {checkedCodes(listOf(chkAllergy), 0, allergyCodes()), m_unshown.allergies, 12, "allergies", &Codes::allergies},
+        {checkedCodes(listOf(chkPH), 0), m_unshown.past, 4, "past history", &Codes::past},
+        {checkedCodes(listOf(chkFH), 0), m_unshown.family, 4, "family history", &Codes::family},
+        {checkedCodes(listOf(chkPSH), 0), m_unshown.social, 3, "social history", &Codes::social},
+    };
+    Codes codes;
+    for (const Group &group : groups) {
+        const std::optional<QStringList> stored = codesToStore(group.ticked, group.unshown, group.places);
+        if (!stored) {
+            ui::MsgBox(QStringLiteral("The stored %1 hold codes no box shows (%2); with them the boxes ticked are more "
+                                      "than the %3 the record keeps. Untick a box to save.")
+                           .arg(QLatin1String(group.name), group.unshown.join(QStringLiteral(", ")))
+                           .arg(group.places),
+                       ui::vbInformation, kNotification);
+            return std::nullopt;
+        }
+        codes.*group.stored = *stored;
+    }
+    return codes;
+}
+
 void ProfileTab::cmdSaveprofile_Click()
 {
+    const std::optional<Codes> codes = codesToSave();
+    if (!codes)
+        return;
     const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
     if (!signer)
         return;
     try {
-        writeProfile(*signer);
+        writeProfile(*signer, *codes);
     } catch (const std::exception &error) {
         // Rolled back whole: Save is offered again, the nurse keeps her typing.
         modStart::ShowError(error, QString(), QString());
@@ -642,17 +696,21 @@ void ProfileTab::cmdSaveprofile_Click()
         return;
     }
     ui::MsgBox(QStringLiteral("Patient profile successfully updated."), ui::vbInformation, kNotification);
-    ReloadProfile();
+    // Read again as a refresh of the kept save: a fault there is told as the
+    // profile saved and not read again, never as a profile that cannot be
+    // saved; its Save stays shut and Edit reads it again first.
     SetProfileEditMode(true);
+    readWhole->readAgainAfterSave([this] { readProfile(); },
+                                  [](const std::exception &error) { modStart::ShowError(error, QString(), QString()); });
     leaveGuard->markClean();
 }
 
-void ProfileTab::writeProfile(const modUserChecks::Signer &signer)
+void ProfileTab::writeProfile(const modUserChecks::Signer &signer, const Codes &codes)
 {
-    const QStringList allergies = checkedCodes(listOf(chkAllergy), 12, allergyCodes());
-    const QStringList past = checkedCodes(listOf(chkPH), 4);
-    const QStringList family = checkedCodes(listOf(chkFH), 4);
-    const QStringList social = checkedCodes(listOf(chkPSH), 3);
+    const QStringList &allergies = codes.allergies;
+    const QStringList &past = codes.past;
+    const QStringList &family = codes.family;
+    const QStringList &social = codes.social;
     const QString &idNum = m_patient.IdNum;
     const QString &hospNum = m_patient.HospNum;
 

@@ -176,8 +176,26 @@ private:
     void limitToFour(QCheckBox *clicked, const QList<QCheckBox *> &group);
     /// The codes of the checked boxes in box order, padded with empty ones.
     static QStringList checkedCodes(const QList<QCheckBox *> &boxes, int kept, const QStringList &codes = {});
-    void writeProfile(const modUserChecks::Signer &signer);
+    /// The codes of each coded group (allergies, past, family and social
+    /// history), in the order their slots are stored.
+    struct Codes
+    {
+        QStringList allergies, past, family, social;
+    };
+    /// The codes a group stores: its ticked boxes' codes and after them the
+    /// stored codes no box shows, padded to its slots; nullopt when they
+    /// would take more than its slots.
+    static std::optional<QStringList> codesToStore(const QStringList &ticked, const QStringList &unshown, int places);
+    /// Every group's codes as Save stores them; tells her and answers
+    /// nullopt when a group would hold more than its slots.
+    std::optional<Codes> codesToSave() const;
+    void writeProfile(const modUserChecks::Signer &signer, const Codes &codes);
     QList<QPlainTextEdit *> lockedTexts() const;
+
+    /// The codes read from the stored profile that no box shows (a code the
+    /// hospital's table does not list ticks nothing): Save writes them back
+    /// as they were, never erases what the nurse could not see.
+    Codes m_unshown;
 
     PatientInWork m_patient;
 };

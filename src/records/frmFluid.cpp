@@ -183,28 +183,31 @@ QString frmFluid::dateText() const
 
 void frmFluid::Form_Load()
 {
-    try {
-        const clsParameters &parameters = modStart::Parameters();
-        // Each shift column is headed by its hours where the hospital keeps
-        // the 6 AM shifts, else by its place in the day, as the sheet prints
-        // it; a station that keeps a header text of its own shows it above.
-        const bool sixAm = parameters.NurseShift6AMTime();
-        const std::array<QString, 3> hours{QStringLiteral("6 AM - 2 PM"), QStringLiteral("2 PM  - 10 PM"),
-                                           QStringLiteral("10 PM  -  6 AM")};
-        const std::array<QString, 3> places{QStringLiteral("1st shift"), QStringLiteral("2nd shift"),
-                                            QStringLiteral("3rd shift")};
-        for (std::size_t column = 0; column < 3; ++column)
-            lblShift[column]->setText(sixAm ? hours[column] : places[column]);
-        Label29->setText(sixAm ? QString() : parameters.NurseStationShiftFIFO());
-        Label29->setVisible(!Label29->text().isEmpty());
-        modStart::GetServerDate();
-        const QSignalBlocker quiet(dtpDate);
-        dtpDate->setValue(modStart::ServerDate.date());
-    } catch (const std::exception &error) {
-        // The day's entries still load, under the default headings.
-        modStart::ShowError(error, QString(), QString());
-    }
-    readDate();
+    const clsParameters &parameters = modStart::Parameters();
+    // Each shift column is headed by its hours where the hospital keeps
+    // the 6 AM shifts, else by its place in the day, as the sheet prints
+    // it; a station that keeps a header text of its own shows it above.
+    const bool sixAm = parameters.NurseShift6AMTime();
+    const std::array<QString, 3> hours{QStringLiteral("6 AM - 2 PM"), QStringLiteral("2 PM  - 10 PM"),
+                                       QStringLiteral("10 PM  -  6 AM")};
+    const std::array<QString, 3> places{QStringLiteral("1st shift"), QStringLiteral("2nd shift"),
+                                        QStringLiteral("3rd shift")};
+    for (std::size_t column = 0; column < 3; ++column)
+        lblShift[column]->setText(sixAm ? hours[column] : places[column]);
+    Label29->setText(sixAm ? QString() : parameters.NurseStationShiftFIFO());
+    Label29->setVisible(!Label29->text().isEmpty());
+    // The sheet opens on the server's day, the day a shift is filed under:
+    // a server date that could not be read holds every shift's Save with the
+    // day's entries, rather than file the shift under the workstation's day.
+    m_readWhole->opening();
+    m_readWhole->read(
+        [this] {
+            modStart::GetServerDate();
+            const QSignalBlocker quiet(dtpDate);
+            dtpDate->setValue(modStart::ServerDate.date());
+            LoadFluidEntries(dateText());
+        },
+        [](const std::exception &error) { modStart::ShowError(error, QString(), QString()); });
 }
 
 void frmFluid::showTotals(int Index)

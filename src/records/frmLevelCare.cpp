@@ -169,7 +169,8 @@ void frmLevelCare::Form_Load()
 
 void frmLevelCare::LoadShifts()
 {
-    // Without the station's shifts the box keeps the ones it has.
+    // A station without shifts keeps the ones the box has; a database that
+    // does not answer goes on to the caller.
     records::fillStationShifts(cboShift);
 }
 

@@ -43,8 +43,7 @@ void frmNurseShift::Form_Load()
 
 void frmNurseShift::LoadShiftChoices()
 {
-    // A failing read leaves the list as it stands; OK then says there is
-    // nothing chosen.
+    // A failing read goes to the load's boundary, which tells it.
     records::fillStationShifts(cboShifts);
 }
 
@@ -52,13 +51,10 @@ namespace records {
 
 void fillStationShifts(QComboBox *box)
 {
-    db::Recordset rows;
-    try {
-        rows = db::shared().query(QStringLiteral("SELECT distinct Shift FROM STATION..tbNurseShifts WHERE Status = '1'"));
-    } catch (const std::exception &) {
-        // The box keeps what it has.
-        return;
-    }
+    // A database that does not answer goes to the caller: an empty box
+    // would have OK say "nothing chosen" on a list nobody read.
+    const db::Recordset rows =
+        db::shared().query(QStringLiteral("SELECT distinct Shift FROM STATION..tbNurseShifts WHERE Status = '1'"));
     if (rows.isEmpty())
         return;
     box->clear();

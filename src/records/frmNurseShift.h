@@ -16,7 +16,7 @@ class QPushButton;
 namespace records {
 
 /// Fills `box` with the station's shifts in use, the first one chosen. Without
-/// any, or when they cannot be read, the box keeps what it has.
+/// any the box keeps what it has; a read that fails raises.
 void fillStationShifts(QComboBox *box);
 
 } // namespace records

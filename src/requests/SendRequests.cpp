@@ -359,15 +359,12 @@ QStringList answeredRequestNumbers(const QList<db::Recordset> &answers, int call
 
 bool CountStatRequests(const QString &userId)
 {
-    try {
-        const db::Recordset rows = db::shared().query(
-            QStringLiteral("SELECT count(1) Exams FROM STATION..tbNurse_StatRequest WHERE UserID = ?"), {userId});
-        return !rows.eof() && rows.field(QStringLiteral("Exams")).toInt() > 0;
-    } catch (const std::exception &error) {
-        // Answers "none": the STAT form is not offered.
-        modStart::ShowError(error);
-        return false;
-    }
+    // Decides whether the STAT form prints: a database that does not answer
+    // ends the printouts after the send, told as the requests kept and the
+    // form not printed (ui::printAfterSave), never as "no STAT request".
+    const db::Recordset rows = db::shared().query(
+        QStringLiteral("SELECT count(1) Exams FROM STATION..tbNurse_StatRequest WHERE UserID = ?"), {userId});
+    return !rows.eof() && rows.field(QStringLiteral("Exams")).toInt() > 0;
 }
 
 void PrintPendingRequests(const PatientInWork &patient, const QString &stationId)

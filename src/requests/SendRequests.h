@@ -51,7 +51,7 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
 QStringList answeredRequestNumbers(const QList<db::Recordset> &answers, int calls);
 
 /// True when STATION..tbNurse_StatRequest lists a laboratory order of the
-/// user; a failure is reported and answers false.
+/// user; a failure raises.
 bool CountStatRequests(const QString &userId);
 
 /// Prints the patient's pending requests sent from the station (the

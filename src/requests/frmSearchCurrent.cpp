@@ -9,6 +9,7 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "startup/modStart.h"
+#include "startup/modStartErrors.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartSettings.h"
 
@@ -167,9 +168,11 @@ void frmSearchCurrent::LoadCurrentPatients()
         try {
             patients = stationPatients::readStationPatients(txtSearch[0]->text(), txtSearch[1]->text(),
                                                             txtSearch[2]->text());
-        } catch (const std::exception &) {
-            // A list that cannot be read shows empty and disabled.
+        } catch (const std::exception &error) {
+            // A list that cannot be read shows empty and disabled, and says
+            // so: an empty list is no answer that nobody is confined.
             mshflexList->setEnabled(false);
+            modStart::ShowError(error);
         }
         if (patients.recordCount() > 0) {
             mshflexList->setDataSource(patients);

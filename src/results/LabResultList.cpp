@@ -134,24 +134,30 @@ void LabResultList::cmdAcknowledge_Click()
     // The result the list showed may have been received since it was read:
     // by a nurse of another station, or by this nurse's earlier click whose
     // answer was lost. Received once, it is neither stamped nor logged again.
-    // Only the station's awaiting list (a procedure) says so, and a save's
-    // own checks ask tables, so it is asked right before the save; inside
-    // the transaction it would guard no more, since a read holds no lock
-    // past its statement.
+    // Only the station's awaiting list (a procedure) says so: it is asked
+    // inside the save's transaction, right before the writes, and a result
+    // no longer listed rolls the save back with nothing written.
     db::Connection &connection = db::shared();
-    if (!stillAwaiting(connection, idNum, labId, resultKey)) {
+    const bool received = db::runSave(connection, QStringLiteral("LabResultList.acknowledge"), [&](db::Transaction &transaction) {
+        if (!stillAwaiting(connection, idNum, labId, resultKey)) {
+            transaction.rollback();
+            return false;
+        }
+        // The log row stands or falls with the acknowledgement it records:
+        // both go in one trip.
+        db::Batch writes(connection);
+        writes.call(QStringLiteral("Station..SaveLabResultAcknowledgement"),
+                    {idNum, hospNum, labId, QStringLiteral("LB"), resultKey, validated})
+            .add(modStart::StationLogRow(idNum, QStringLiteral("PX Lab Results Received."), validated, modStart::StationID));
+        writes.run();
+        return true;
+    });
+    if (!received) {
         ui::MsgBox(QStringLiteral("Results of patient ") + patientName + QStringLiteral(" were already received."),
                    ui::vbInformation, kNotification);
         cmdRefresh_Click();
         return;
     }
-    // The log row stands or falls with the acknowledgement it records: both
-    // go in the save's one trip.
-    db::Batch writes(connection);
-    writes.call(QStringLiteral("Station..SaveLabResultAcknowledgement"),
-                {idNum, hospNum, labId, QStringLiteral("LB"), resultKey, validated})
-        .add(modStart::StationLogRow(idNum, QStringLiteral("PX Lab Results Received."), validated, modStart::StationID));
-    db::runSave(connection, QStringLiteral("LabResultList.acknowledge"), writes);
     ui::MsgBox(QStringLiteral("Results of patient ") + patientName + QStringLiteral(" received  by ") +
                    modStart::StationID + QStringLiteral(" station ."),
                ui::vbInformation, kNotification);

@@ -95,17 +95,14 @@ ResultsTab::ResultsTab(QWidget *parent) : QWidget(parent)
 
 bool ResultsTab::IsLabResultPrinted(const QString &requestNum)
 {
-    try {
-        return !db::shared()
-                    .query(QStringLiteral("SELECT 1 FROM LABORATORY..TBLABLOGBOOK WHERE requestnum = ? and "
-                                          "PrintedByStation = 'Y'"),
-                           {requestNum})
-                    .eof();
-    } catch (const std::exception &error) {
-        // Answers "not printed": the viewer keeps its print button.
-        modStart::ShowError(error);
-        return false;
-    }
+    // The one-time print rule shuts the viewer's print button on this answer:
+    // a database that does not answer ends the viewing, never answers "not
+    // printed" for a result already printed.
+    return !db::shared()
+                .query(QStringLiteral("SELECT 1 FROM LABORATORY..TBLABLOGBOOK WHERE requestnum = ? and "
+                                      "PrintedByStation = 'Y'"),
+                       {requestNum})
+                .eof();
 }
 
 void ResultsTab::connectArray(QMap<int, QPushButton *> &array, void (ResultsTab::*handler)(int), const char *where)

@@ -361,6 +361,14 @@ void ResultsTab::cmdLabView_Click(int Index)
     viewer->AutoPrint = perExam;
     viewer->ViewMode = 0;
 
+    // Asked before the viewing is logged: a fault at it ends the click with
+    // nothing logged and no viewer shown, rather than a viewer whose print
+    // button stands open for a result already printed.
+    const bool oneTimeByLogbook = LabViewerPrintControls && settings.EnableOneTimeResultPrint()
+                                  && settings.UseNewOneTimePrinting()
+                                  && modStart::HasProperty(viewer, QStringLiteral("DisablePrintButton"));
+    const bool printedAlready = oneTimeByLogbook && IsLabResultPrinted(requestNum);
+
     QString userId = modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString();
     if (isClient("BDN")) {
         const auto signer = modUserChecks::sign();
@@ -400,9 +408,7 @@ void ResultsTab::cmdLabView_Click(int Index)
         if (!settings.UseNewOneTimePrinting()) {
             viewer->isNurse = true;
         } else if (modStart::HasProperty(viewer, QStringLiteral("DisablePrintButton"))) {
-            viewer->DisablePrintButton = false;
-            if (IsLabResultPrinted(requestNum))
-                viewer->DisablePrintButton = true;
+            viewer->DisablePrintButton = printedAlready;
         } else {
             ui::MsgBox(warning.arg(QStringLiteral("DisablePrintButton")), ui::vbCritical, QStringLiteral("Warning"));
         }

@@ -25,6 +25,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/StationWindows.h"
 #include "startup/frmSplash.h"
 #include "startup/frmStandBy.h"
@@ -103,14 +104,24 @@ void runConnectionChain(db::Connection &connection)
 
 StartResult startStation()
 {
-    switch (ChooseStation()) {
-    case StationOutcome::PatientList:
-        return StartResult::PatientListOpened;
-    case StationOutcome::StationMenu:
-        return StartResult::StationMenuOpened;
-    case StationOutcome::NoStationAssigned:
-    case StationOutcome::NoStationAccess:
-        break;
+    try {
+        switch (ChooseStation()) {
+        case StationOutcome::PatientList:
+            return StartResult::PatientListOpened;
+        case StationOutcome::StationMenu:
+            return StartResult::StationMenuOpened;
+        case StationOutcome::NoStationAssigned:
+        case StationOutcome::NoStationAccess:
+            break;
+        }
+    } catch (const std::exception &error) {
+        // The station rule could not be read: told, and no station opens,
+        // so no rule is passed on a question nobody answered. The nurse
+        // logs on again once the database answers; any other error stops
+        // the start-up as before.
+        if (!ui::isDatabaseFault(error))
+            throw;
+        ShowError(error, QStringLiteral("Main"), QString());
     }
     return StartResult::StationRefused;
 }

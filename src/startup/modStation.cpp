@@ -13,32 +13,24 @@
 
 namespace modStart {
 
+// The two reads of the computer's station rule raise every failure: a rule
+// nobody answered would pass as "no rule" and open the nurse's own station
+// on a computer set up for another ward, or the station menu to a nurse
+// whose rights were never read. The start-up tells it and opens nothing.
 bool IsStationActive(const QString &stationId)
 {
-    try {
-        const db::Recordset rs = db::shared().query(
-            QStringLiteral("SELECT TOP 1 1 FROM BUILD_FILE..TBCOSTATION WHERE STATIONID = ? AND STATUS = 'A'"), {stationId});
-        return rs.recordCount() > 0;
-    } catch (const std::exception &error) {
-        // Answers "not active": the nurse picks her station from the menu.
-        ShowError(error, QString(), QString());
-        return false;
-    }
+    const db::Recordset rs = db::shared().query(
+        QStringLiteral("SELECT TOP 1 1 FROM BUILD_FILE..TBCOSTATION WHERE STATIONID = ? AND STATUS = 'A'"), {stationId});
+    return rs.recordCount() > 0;
 }
 
 bool HasMultiStationAccess(const QString &employeeId)
 {
     if (!Parameters().EnableNewMultiStationAccess())
         return false;
-    try {
-        const db::Recordset rs =
-            db::shared().callProcedure(QStringLiteral("Station..Nurse_StationRights"), {employeeId.trimmed()});
-        return rs.recordCount() > 1;
-    } catch (const std::exception &error) {
-        // Answers "one station": she works at her own.
-        ShowError(error, QString(), QString());
-        return false;
-    }
+    const db::Recordset rs =
+        db::shared().callProcedure(QStringLiteral("Station..Nurse_StationRights"), {employeeId.trimmed()});
+    return rs.recordCount() > 1;
 }
 
 StationDecision DecideStation(const QString &employeeCode, const QString &ownStation)

@@ -10,13 +10,12 @@ namespace modStart {
 
 /// True when the station exists in the station code table and is active
 /// (STATUS "A"). The ID is compared as given, not trimmed. A failing query
-/// is reported through ShowError and answers false.
+/// raises: an access rule is never passed on a question nobody answered.
 bool IsStationActive(const QString &stationId);
 
 /// True when the employee may work at more than one station (exactly one
 /// station is not multi-station access). Always false while the named
-/// setting EnableNewMultiStationAccess is off. A failing query is reported
-/// through ShowError and answers false.
+/// setting EnableNewMultiStationAccess is off. A failing query raises.
 bool HasMultiStationAccess(const QString &employeeId);
 
 /// Where the start-up goes once it knows who logged in.

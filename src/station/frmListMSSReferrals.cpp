@@ -232,17 +232,13 @@ void frmListMSSReferrals::revoke(const Referral &referral)
 
 QString frmListMSSReferrals::GetEmployeeName(const QString &employeeID)
 {
-    try {
-        const db::Recordset employee = db::shared().query(
-            QStringLiteral("SELECT ISNULL(LASTNAME,'') + ', ' + ISNULL(FIRSTNAME,'') AS Employee FROM PASSWORD..TBPASSWORDMASTER "
-                           "WHERE EMPLOYEEID = ?"),
-            {employeeID});
-        return employee.eof() ? QString() : employee.text(QStringLiteral("Employee"));
-    } catch (const std::exception &error) {
-        // Reported; the referral still prints, without the approver's name.
-        modStart::ShowError(error, QString(), QString());
-        return QString();
-    }
+    // The approver's name goes on the printed referral: a read that failed
+    // ends the print, rather than print the referral without it.
+    const db::Recordset employee = db::shared().query(
+        QStringLiteral("SELECT ISNULL(LASTNAME,'') + ', ' + ISNULL(FIRSTNAME,'') AS Employee FROM PASSWORD..TBPASSWORDMASTER "
+                       "WHERE EMPLOYEEID = ?"),
+        {employeeID});
+    return employee.eof() ? QString() : employee.text(QStringLiteral("Employee"));
 }
 
 void frmListMSSReferrals::PrintReferral(const QString &referralNo, const QString &patientName)

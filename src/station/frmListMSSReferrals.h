@@ -44,7 +44,7 @@ public:
     void cmdPending_Click(int index);
     /// Opens the approval of the referral in the report viewer.
     void PrintReferral(const QString &referralNo, const QString &patientName);
-    /// "Last, First" of an employee; empty when unknown or unreadable.
+    /// "Last, First" of an employee; empty when unknown. A failed read raises.
     QString GetEmployeeName(const QString &employeeID);
 
     /// The colour of a status's rows; invalid for a status of no colour.

@@ -7,6 +7,7 @@
 
 #include "discharge/DischargeFixture.h"
 #include "support/CutText.h"
+#include "support/FaultAtStatement.h"
 #include "support/FaultSeam.h"
 #include "support/LeaveWays.h"
 #include "support/SaveFaults.h"
@@ -1090,6 +1091,41 @@ TEST_F(CaseRateFeesTest, ALegendRoleWithoutItsColourShowsInBlackBesideTheOthersI
         EXPECT_TRUE(script.messages()[0].startsWith(QStringLiteral("Invalid use of Null"))) << script.messages()[0].toStdString();
         EXPECT_TRUE(order.readWhole().whole());
     });
+}
+
+// At ZORV a doctor entered brings his role onto his fee line, which Save
+// stores: a database that does not answer the doctor's role or its name
+// ends the entry where the fault is told, the line taking neither the
+// doctor nor an empty role; entered again, he comes with his role.
+TEST_F(CaseRateFeesTest, ADoctorsRoleNotReadLeavesTheLineWithoutHimAndNoEmptyRole)
+{
+    setting(QStringLiteral("HideCaseRateOptions"), true);
+    setting(QStringLiteral("NurseShowDoctorRoles"), true);
+    modStart::ClientName = QStringLiteral("ZORV");
+    script.answerAsNurse({});
+    for (const char *read : {"PHICRole", "Where RoleID = ?"}) {
+        SCOPED_TRACE(read);
+        script.clearShown();
+        openOrder([&](frmHBPSCaseRate &order) {
+            const int r = int(codes(*order.mshflxPF).size()) + 1;
+            if (order.mshflxPF->Rows() <= r)
+                order.mshflxPF->setRows(r + 1);
+            {
+                testsupport::FaultAtStatement fault(db.connection(), QLatin1String(read), db::FaultKind::LockTimeout);
+                type(order, order.mshflxPF, r, 0, QStringLiteral("D0109"));
+                EXPECT_EQ(fault.met(), 1);
+            }
+            ASSERT_EQ(script.messages().size(), 1);
+            EXPECT_TRUE(script.messages()[0].startsWith(QStringLiteral("The database is busy")))
+                << script.messages()[0].toStdString();
+            EXPECT_EQ(row(*order.mshflxPF, r), (QStringList{QString(), QString(), QString()}));
+            EXPECT_EQ(order.mshflxPF->TextMatrix(r, 3), QString());
+            type(order, order.mshflxPF, r, 0, QStringLiteral("D0109"));
+            EXPECT_EQ(order.mshflxPF->TextMatrix(r, 0), QStringLiteral("D0109"));
+            EXPECT_EQ(order.mshflxPF->TextMatrix(r, 3), QStringLiteral("ANESTHESIOLOGIST"));
+        });
+        ui::Forms::unloadAll();
+    }
 }
 
 TEST_F(CaseRateFeesTest, ResetRebuildsTheListsAfterItsQuestionAndNeverOnASentOrder)

@@ -4,6 +4,7 @@
 // billing checklist and its remarks, and the order slip.
 
 #include "discharge/DischargeFixture.h"
+#include "support/FaultAtStatement.h"
 #include "support/FaultSeam.h"
 #include "support/ReportFixture.h"
 
@@ -23,6 +24,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -242,6 +244,39 @@ TEST_F(DischargeOrderFormTest, AForwardedProcessingSheetClosesTheOrderAfterItsMe
     EXPECT_EQ(script.shown()[1].text,
               QStringLiteral("The patient`s processing sheet has been forwarded to the Billing department."));
     EXPECT_EQ(script.shown()[1].icon, ui::vbInformation);
+}
+
+// The operation's stored date and the attending doctors' names fill what the
+// order sends (the operation date, the fees box): a database that does not
+// answer either read closes the order after its one message, rather than
+// leave the server's date standing as the operation's or the fees blank.
+TEST_F(DischargeOrderFormTest, AnOperationDateOrFeesNotReadCloseTheNewOrderWithNothingStored)
+{
+    history({{"FinalDiagnosis", "ACUTE APPENDICITIS"},
+             {"Procedures", "APPENDECTOMY"},
+             {"HBPSOperationDate", "2026-12-09 07:45:00"}});
+    setting(QStringLiteral("AutoAttendingMedicalFeeEntry"), true);
+    for (const char *read : {"HBPSOperationDate FROM", "AtDr1Name"}) {
+        SCOPED_TRACE(read);
+        script.clearShown();
+        std::optional<testsupport::FaultAtStatement> fault;
+        fault.emplace(db.connection(), QLatin1String(read), db::FaultKind::LockTimeout);
+        bool closedByItself = false;
+        bool sendOpen = true;
+        openOrder([&](frmHBPS &order) {
+            fault.reset();
+            QPointer<frmHBPS> watched(&order);
+            closedByItself = QTest::qWaitFor([&] { return !watched || !watched->isVisible(); }, 3000);
+            sendOpen = watched && watched->Command1[1]->isEnabled() && watched->isVisible();
+        }, [this] { script.answer(ui::vbOK); });
+        EXPECT_TRUE(closedByItself);
+        EXPECT_FALSE(sendOpen);
+        const QStringList told = script.messages();
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].startsWith(QStringLiteral("The database is busy"))) << told[0].toStdString();
+        EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseDischargeNotice"), QStringLiteral("IDNum = ?"), {kIdNum}), 0);
+        ui::Forms::unloadAll();
+    }
 }
 
 TEST_F(DischargeOrderFormTest, DateRangesFollowTheAdmissionAndTheServerDate)

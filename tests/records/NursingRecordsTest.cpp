@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QApplication>
 
+#include <optional>
+
 namespace {
 
 /// The against-medical-advice record, the surgical consent and the fluid
@@ -521,6 +523,35 @@ TEST_F(NursingRecordsTest, AFluidDateNotReadKeepsItsShiftsSavesShutAndItsVolumes
         EXPECT_EQ(script.messages().last(), ui::notReadWholeText());
     });
     EXPECT_EQ(storedOral(), QStringLiteral("300"));
+}
+
+// A shift is filed under the date the sheet shows, which opens on the
+// server's day: a server date that could not be read holds every shift's
+// Save, rather than file the shift under the workstation's day; the nurse
+// who picks the day herself has it read and may save.
+TEST_F(NursingRecordsTest, AServerDateNotReadHoldsEveryShiftsSaveAndFilesNothing)
+{
+    script.answerAsNurse({});
+    std::optional<testsupport::FaultAtStatement> fault;
+    open<frmFluid>([&](frmFluid &form) {
+        EXPECT_EQ(fault->met(), 1);
+        fault.reset();
+        const QStringList told = script.messages();
+        ASSERT_EQ(told.size(), 2);
+        EXPECT_TRUE(told[0].startsWith(QStringLiteral("The database is busy"))) << told[0].toStdString();
+        EXPECT_EQ(told[1], ui::notReadWholeText());
+        for (QPushButton *save : form.cmdSave)
+            EXPECT_FALSE(save->isEnabled());
+        QTest::keyClicks(form.txtOral[0], QStringLiteral("250"));
+        form.cmdSave_Click(0);
+        EXPECT_EQ(script.messages().last(), ui::notReadWholeText());
+        EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseFluid"), QStringLiteral("IDNum = ?"), {patient.IdNum}), 0);
+        // The day she picks is read, and her shift goes under it.
+        form.txtOral[0]->clear();
+        form.dtpDate->setValue(QDate(2026, 12, 11));
+        EXPECT_TRUE(form.cmdSave[0]->isEnabled());
+    }, [&] { fault.emplace(db.connection(), QStringLiteral("Tdate"), db::FaultKind::LockTimeout); });
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseFluid"), QStringLiteral("IDNum = ?"), {patient.IdNum}), 0);
 }
 
 TEST_F(NursingRecordsTest, EachFaultAtEachStatementOfTheFluidOpeningLosesNoStoredVolume)

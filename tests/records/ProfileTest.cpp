@@ -18,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 class ProfileTest : public RecordsTest
@@ -441,6 +443,84 @@ TEST_F(ProfileReadWholeTest, AProfileNotReadWholeKeepsSaveShutAndIsReadAgainByEd
     EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Patient profile successfully updated.")});
     EXPECT_GT(profileWritten(), 0);
     EXPECT_EQ(storedProfile(), stored);
+}
+
+// A profile saved and then not read again (the database stopped answering
+// after the COMMIT) is told as saved and not read again, never as a profile
+// that cannot be saved right after "successfully updated": what she saved
+// is stored once, its Save stays shut, and Edit reads it again first.
+TEST_F(ProfileReadWholeTest, AProfileNotReadAgainAfterItsSaveIsToldSavedNotRefused)
+{
+    tab.LoadPatientProfile();
+    tab.cmdUpdate->click();
+    tab.txtSkin->setPlainText(QStringLiteral("Warm, dry"));
+    script.clearShown();
+    {
+        // The profile row's read comes only after the save's COMMIT.
+        testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("Hospnum = ? and IDNum"), db::FaultKind::LockTimeout);
+        tab.cmdSaveprofile->click();
+        EXPECT_EQ(fault.met(), 1);
+    }
+    EXPECT_EQ(script.messages(),
+              (QStringList{QStringLiteral("Patient profile successfully updated."), ui::savedButNotReadText()}));
+    EXPECT_EQ(row(QStringLiteral("STATION..tbNurseProfile"), QStringLiteral("IDNum = ?"), {patient.IdNum}).value(QStringLiteral("PEskin")),
+              QVariant(QStringLiteral("Warm, dry")));
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseProfile")), 1);
+    EXPECT_TRUE(tab.txtSkin->isReadOnly());
+    EXPECT_FALSE(tab.cmdSaveprofile->isEnabled());
+    // Edit reads it again, and she edits what is stored.
+    script.clearShown();
+    tab.cmdUpdate->click();
+    EXPECT_TRUE(script.messages().isEmpty());
+    EXPECT_EQ(tab.txtSkin->toPlainText(), QStringLiteral("Warm, dry"));
+    EXPECT_TRUE(tab.cmdSaveprofile->isEnabled());
+}
+
+// A stored code no box shows (the hospital's records hold allergy codes "1"
+// and "4", and a history code beyond the boxes) ticks nothing, and Save
+// writes it back as it was beside the ticks she gave: a window keeps what it
+// read and could not show. One that would take more places than the record
+// keeps stops the save, in words, before the signature.
+TEST_F(ProfileReadWholeTest, ASaveKeepsTheStoredCodesNoBoxShows)
+{
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbMasterAllergies SET AllergyID1 = '1', AllergyID2 = 'M1', AllergyID3 = '4' "
+                           "WHERE HospNum = ?"),
+            {patient.HospNum});
+    db.exec(QStringLiteral("UPDATE STATION..tbNurseProfile SET PH2 = '19' WHERE IDNum = ?"), {patient.IdNum});
+    tab.LoadPatientProfile();
+    EXPECT_TRUE(tab.chkAllergy[7]->isChecked());
+    EXPECT_EQ(std::count_if(tab.chkAllergy.begin(), tab.chkAllergy.end(), [](QCheckBox *box) { return box->isChecked(); }), 1);
+    tab.cmdUpdate->click();
+    tab.chkAllergy[0]->click();
+    tab.chkPH[0]->click();
+    script.answer(ui::vbOK);
+    tab.cmdSaveprofile->click();
+    EXPECT_EQ(script.messages().last(), QStringLiteral("Patient profile successfully updated."));
+    const QVariantMap allergy = row(QStringLiteral("PATIENT_DATA..tbMasterAllergies"), QStringLiteral("HospNum = ?"), {patient.HospNum});
+    QStringList allergies;
+    for (int i = 1; i <= 5; ++i)
+        allergies << allergy.value(QStringLiteral("AllergyID%1").arg(i)).toString();
+    EXPECT_EQ(allergies, (QStringList{"F1", "M1", "1", "4", ""}));
+    const QVariantMap profile = row(QStringLiteral("STATION..tbNurseProfile"), QStringLiteral("IDNum = ?"), {patient.IdNum});
+    QStringList past;
+    for (int i = 1; i <= 4; ++i)
+        past << profile.value(QStringLiteral("PH%1").arg(i)).toString();
+    EXPECT_EQ(past, (QStringList{"1", "3", "19", ""}));
+
+    // Four boxes ticked beside the code no box shows: five codes for four
+    // places. Nothing is written, and she is told why.
+    tab.cmdUpdate->click();
+    tab.chkPH[5]->click();
+    tab.chkPH[6]->click();
+    script.clearShown();
+    const int writtenBefore = profileWritten();
+    script.answer(ui::vbOK);
+    tab.cmdSaveprofile->click();
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages()[0].startsWith(QStringLiteral("The stored past history hold codes no box shows (19)")))
+        << script.messages()[0].toStdString();
+    EXPECT_EQ(profileWritten(), writtenBefore);
+    EXPECT_FALSE(tab.txtSkin->isReadOnly());
 }
 
 // Every statement of the profile's reading, each fault in turn, then Edit

@@ -3,6 +3,7 @@
 // printed list.
 
 #include "ResultsFixture.h"
+#include "support/FaultSeam.h"
 #include "support/SaveFaults.h"
 #include "support/Signature.h"
 
@@ -202,6 +203,40 @@ TEST_F(LabResultListTest, AResultReceivedSinceTheListWasReadIsNotReceivedAgain)
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseStationNotice"), QStringLiteral("NoticeType = 'LR' AND AcknowledgedBy = '10233'")), 0);
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks = 'PX Lab Results Received.'")), 0);
     EXPECT_EQ(rowsAfter, 2) << "the list read again shows only the one still awaiting";
+}
+
+// The awaiting list is asked inside the Received's transaction, between its
+// BEGIN and its writes: the row cannot change between the check and the
+// save it guards.
+TEST_F(LabResultListTest, ReceivedAsksTheAwaitingListInsideItsTransaction)
+{
+    modStart::InstallErrorReporter();
+    awaiting(QStringLiteral("2610424"), QStringLiteral("00383957"), QStringLiteral("LB26110102"), QStringLiteral("2026-12-12 07:00:00"));
+    awaiting(QStringLiteral("2610425"), QStringLiteral("00383957"), QStringLiteral("LB26110104"), QStringLiteral("2026-12-12 08:00:00"));
+    validation(QStringLiteral("10233"));
+    QStringList sent;
+    script.onModal(QStringLiteral("frmForLabRelease"), [&](QDialog &form) {
+        auto &w = static_cast<frmForLabRelease &>(form);
+        script.answer(ui::vbOK);
+        w.grdNewPx->setRow(1);
+        db::SentStatements statements(db.connection());
+        w.cmdAcknowledge->click();
+        sent = statements.texts();
+    });
+    ui::showModal(ui::form<frmForLabRelease>());
+    const auto first = [&](const QString &needle) {
+        for (qsizetype i = 0; i < sent.size(); ++i)
+            if (sent[i].contains(needle, Qt::CaseInsensitive))
+                return i;
+        return qsizetype(-1);
+    };
+    const qsizetype begin = first(QStringLiteral("BEGIN"));
+    const qsizetype list = first(QStringLiteral("\"ResultKey\""));
+    const qsizetype commit = first(QStringLiteral("COMMIT"));
+    ASSERT_GE(begin, 0) << sent.join(u'\n').toStdString();
+    EXPECT_GT(list, begin) << sent.join(u'\n').toStdString();
+    EXPECT_LT(list, commit) << sent.join(u'\n').toStdString();
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseStationNotice"), QStringLiteral("NoticeType = 'LR' AND AcknowledgedBy = '10233'")), 1);
 }
 
 // The hospital's awaiting list is whatever its procedure answers: here a

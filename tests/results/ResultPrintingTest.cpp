@@ -7,6 +7,7 @@
 #include "support/Signature.h"
 #include "support/CutText.h"
 #include "support/Settle.h"
+#include "support/FaultAtStatement.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,6 +18,7 @@
 #include "results/frmSelectLabExam.h"
 #include "platform/report/ReportDefinition.h"
 #include "startup/modStartDialogs.h"
+#include "startup/modStartErrors.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -354,6 +356,35 @@ TEST_F(LabViewingTest, ViewerMembersPerSettingsAndHospital)
         EXPECT_TRUE(tab.cmdLabView[1]->isEnabled());
         script.clearShown();
     }
+}
+
+// The one-time print rule shuts the viewer's print button for a result the
+// logbook says was printed: a database that does not answer that read ends
+// the viewing where the fault is told, never opens the viewer with its
+// print button for a result already printed. Asked again, it answers.
+TEST_F(LabViewingTest, APrintedMarkNotReadOpensNoViewerWithItsPrintButton)
+{
+    modStart::InstallErrorReporter();
+    for (const QString &flag : {QStringLiteral("NurseOneTimeResultPrint"), QStringLiteral("UseNewOneTimePrinting")})
+        setting(flag, QStringLiteral("1"));
+    auto viewer = std::make_shared<RecordingViewer>(LabResultViewer::Release::Current);
+    modStart::LabResultViewerObject = viewer;
+    ResultsTab tab;
+    tab.setPatient(patient());
+    clickLabRow(tab, QStringLiteral("LB26110101"));
+    {
+        testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("PrintedByStation = 'Y'"), db::FaultKind::LockTimeout);
+        script.answer(ui::vbOK);
+        tab.cmdLabView[0]->click();
+        EXPECT_EQ(fault.met(), 1);
+    }
+    EXPECT_EQ(viewer->calls, 0);
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages()[0].startsWith(QStringLiteral("The database is busy"))) << script.messages()[0].toStdString();
+    EXPECT_TRUE(tab.cmdLabView[0]->isEnabled());
+    tab.cmdLabView[0]->click();
+    ASSERT_EQ(viewer->calls, 1);
+    EXPECT_EQ(viewer->seen.value(14), QStringLiteral("1")) << "the print button shut for the printed result";
 }
 
 TEST_F(LabViewingTest, ListShowsTheAdmissionsExamsAndAClickChoosesTheSlip)

@@ -6,6 +6,8 @@
 #include "patient_list/frmPatientList.h"
 #include "startup/frmNurseMenu.h"
 #include "startup/modStation.h"
+#include "support/FaultAtStatement.h"
+#include "platform/db/DbError.h"
 
 namespace {
 
@@ -144,14 +146,38 @@ TEST_F(StationChoiceTest, StationActiveOnlyWhenPresentAndActive)
     EXPECT_FALSE(modStart::IsStationActive(QStringLiteral("3MW' OR '1'='1")));
 }
 
-TEST_F(StationChoiceTest, FailingStationCheckIsReportedAndCountsAsInactive)
+// The computer's station rule and the nurse's station rights decide which
+// station opens: a database that does not answer either read raises, so no
+// station opens on a question nobody answered (her own station on a
+// computer set up for another ward, the menu of every station); the
+// start-up tells it and she logs on again once the database answers.
+TEST_F(StationChoiceTest, AStationRuleNotReadRaisesAndOpensNoStation)
 {
-    db.exec(QStringLiteral("DROP TABLE \"BUILD_FILE.tbCoStation\""));
-    ui::DialogScript script;
-    script.answer(ui::vbOK);
-    EXPECT_FALSE(modStart::IsStationActive(QStringLiteral("3MW")));
-    ASSERT_EQ(script.messages().size(), 1);
-    EXPECT_TRUE(script.messages().first().endsWith(QStringLiteral("Please notify your IT department.")));
+    addNurse(QStringLiteral("3MW"), {QStringLiteral("4SW")});
+    logInDirectly(nurse, QStringLiteral("1234"));
+    computerDefault(QStringLiteral("4SW"), QStringLiteral("SURGICAL WARD"));
+    multiStationAccess(true);
+    for (const char *read : {"STATUS = 'A'", "tbNurseStationRights"}) {
+        SCOPED_TRACE(read);
+        ui::DialogScript script; // nothing is shown: the start-up tells it
+        {
+            testsupport::FaultAtStatement fault(db.connection(), QLatin1String(read), db::FaultKind::LockTimeout);
+            try {
+                modStart::ChooseStation();
+                ADD_FAILURE() << "a station was chosen on a rule nobody answered";
+            } catch (const db::DbError &error) {
+                EXPECT_NE(error.fault(), db::DbError::Fault::None);
+            }
+            EXPECT_EQ(fault.met(), 1);
+        }
+        EXPECT_TRUE(script.shown().isEmpty());
+        EXPECT_FALSE(modStart::StationSelected);
+        EXPECT_TRUE(ui::Forms::loaded().isEmpty());
+    }
+    // Answered, the rule holds: the nurse of two stations gets the
+    // computer's station.
+    EXPECT_EQ(modStart::ChooseStation(), modStart::StationOutcome::PatientList);
+    EXPECT_EQ(modStart::StationID, QStringLiteral("4SW"));
 }
 
 TEST_F(StationChoiceTest, ChosenStationOpensItsPatientListAndARefusalOpensNothing)
