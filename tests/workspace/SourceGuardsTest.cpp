@@ -7,6 +7,11 @@
 //   by a try and catch of its own with the same lines in it.
 // - A list lays out its columns' captions and widths from a table
 //   (FlexGrid::setColumns), not cell by cell of its header row.
+// - No read's failure decides anything: a catch in the areas' code that may
+//   hold a database fault either lets it through, or tells it and goes on
+//   with nothing taken for its answer. One that answers a literal default
+//   (false, 0, "", {}) stands in the table of deliberate exceptions below,
+//   each with its reason, or fails here.
 
 #include "BuildInfo.h"
 
@@ -15,7 +20,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
+
+#include <algorithm>
+#include <optional>
 
 namespace source_guards {
 
@@ -81,6 +91,257 @@ TEST(SourceGuards, NoWindowNotesOrClearsASavesDoubtByHand)
         const QStringList found =
             linesHolding(text, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, {QStringLiteral("platform")});
         EXPECT_EQ(found, QStringList{}) << found.join(u' ').toStdString();
+    }
+}
+
+// ---- A catch that goes on with a literal default
+
+/// A catch whose type may hold a database fault (std::exception, DbError or
+/// anything), as it stands in a file: its line, the function it stands in
+/// and its body.
+struct Catch
+{
+    int line = 0;
+    QString function;
+    QString body;
+};
+
+/// The index just past the block that opens at `open` (a "{"), skipping
+/// strings, characters and comments.
+qsizetype blockEnd(const QString &text, qsizetype open)
+{
+    int depth = 0;
+    for (qsizetype i = open; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'"' || c == u'\'') {
+            for (++i; i < text.size() && text[i] != c; ++i)
+                if (text[i] == u'\\')
+                    ++i;
+        } else if (text.mid(i, 2) == QLatin1String("//")) {
+            i = text.indexOf(u'\n', i);
+            if (i < 0)
+                return text.size();
+        } else if (text.mid(i, 2) == QLatin1String("/*")) {
+            i = text.indexOf(QLatin1String("*/"), i);
+            if (i < 0)
+                return text.size();
+            ++i;
+        } else if (c == u'{') {
+            ++depth;
+        } else if (c == u'}' && --depth == 0) {
+            return i + 1;
+        }
+    }
+    return text.size();
+}
+
+/// The catches of a file's text that may hold a database fault.
+QList<Catch> faultCatches(const QString &text)
+{
+    static const QRegularExpression catchOf(QStringLiteral(R"(catch\s*\(([^)]*)\)\s*\{)"));
+    static const QRegularExpression mayHoldAFault(QStringLiteral(R"(std::exception|DbError|\.\.\.)"));
+    // A definition starts a line: "Type Class::name(" or "name(".
+    static const QRegularExpression definition(QStringLiteral(R"(^[A-Za-z][^;(=]*?([\w:~]+)\()"),
+                                               QRegularExpression::MultilineOption);
+    QList<Catch> found;
+    for (auto it = catchOf.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (!match.captured(1).contains(mayHoldAFault))
+            continue;
+        Catch c;
+        c.line = int(text.left(match.capturedStart()).count(u'\n')) + 1;
+        const qsizetype open = match.capturedEnd() - 1;
+        c.body = text.mid(open + 1, blockEnd(text, open) - open - 2);
+        const QString before = text.left(match.capturedStart());
+        for (auto def = definition.globalMatch(before); def.hasNext();) {
+            const QRegularExpressionMatch d = def.next();
+            static const QStringList notDefinitions{QStringLiteral("if"), QStringLiteral("for"), QStringLiteral("while"),
+                                                    QStringLiteral("switch"), QStringLiteral("return")};
+            if (!notDefinitions.contains(d.captured(0).section(u' ', 0, 0).section(u'(', 0, 0)))
+                c.function = d.captured(1);
+        }
+        found << c;
+    }
+    return found;
+}
+
+/// The statement of a catch's body that goes on with a literal default
+/// (returns or assigns false, true, a number, nullptr, nullopt, {}, a
+/// quoted text or an empty value), unless the body lets the fault through
+/// (throw) or keeps it for its caller to raise (std::current_exception).
+std::optional<QString> literalDefault(const QString &body)
+{
+    // What a string holds is no statement: only its quotes are kept.
+    static const QRegularExpression quoted(QStringLiteral(R"("(?:[^"\\]|\\.)*")"));
+    QString code;
+    for (const QString &line : body.split(u'\n'))
+        code += QString(line).replace(quoted, QStringLiteral("\"\"")).section(QLatin1String("//"), 0, 0) + u'\n';
+    static const QRegularExpression goesOn(QStringLiteral(R"(\bthrow\b|current_exception\s*\(\))"));
+    if (code.contains(goesOn))
+        return std::nullopt;
+    const QString literal = QStringLiteral(
+        R"((?:false|true|-?\d+|nullptr|std::nullopt|\{\}|"[^"]*"|QStringLiteral\("[^"]*"\))"
+        R"(|[\w:]+(?:<[\w:, ]*>)?\((?:[^;]*,\s*(?:false|true|-?\d+))?\)))");
+    static const QRegularExpression returned(QStringLiteral(R"(\breturn\s+%1\s*;)").arg(literal));
+    static const QRegularExpression assigned(QStringLiteral(R"((?:\w+(?:\.|->))*\w+\s*=\s*%1\s*;)").arg(literal));
+    for (const QRegularExpression *statement : {&returned, &assigned}) {
+        const QRegularExpressionMatch match = statement->match(code);
+        if (match.hasMatch())
+            return match.captured(0);
+    }
+    return std::nullopt;
+}
+
+/// The catches that answer a default on purpose: none of them answers a
+/// question a later step, a button, a stored value or an access rule acts
+/// on. Keyed by file and function.
+struct Deliberate
+{
+    const char *file;
+    const char *function;
+    const char *reason;
+};
+const Deliberate kDeliberateDefaults[] = {
+    {"components/ComponentFactory.cpp", "ComponentFactory::create",
+     "creates a companion component and reads nothing; its caller tells a component that cannot be created"},
+    {"patient_list/frmReportViewer.cpp", "frmReportViewer::Printed", "asks the printer's queue, not the database"},
+    {"patient_list/frmPatientListNotifications.cpp", "frmPatientList::tmrChkDischarge_Timer",
+     "holds no database fault (the DbError catch before it lets every fault through); a poll's own refusal skips that poll"},
+    {"charges/AssessmentEntry.cpp", "AssessmentForm::enterStep",
+     "an entry step that did not go through: the line is put back as it was, the cell stays"},
+    {"charges/frmChargeEntry.cpp", "frmCharge::enterStep",
+     "an entry step that did not go through: the line is put back as it was, the cell stays"},
+    {"charges/frmRecievableEntry.cpp", "frmRecievable::guardedStep",
+     "an entry step that did not go through: the line is put back as it was, the cell stays"},
+    {"pharmacy/PharmacyEntryForm.cpp", "PharmacyEntryForm::enterStep",
+     "an entry step that did not go through: the line is put back as it was, the cell stays"},
+    {"pharmacy/frmTranscription.cpp", "frmTranscription::guardedStep",
+     "an entry step that did not go through: the line is put back as it was, the cell stays"},
+    {"requests/SendRequests.cpp", "SaveRequests",
+     "the save's own outcome: rolled back and told, the batch kept for another send"},
+    {"records/frmAdministeredMeds.cpp", "reported",
+     "false stops the reload at the step whose fault it told; no step goes on with an answer"},
+    {"records/frmDoctorsSMS.cpp", "frmDoctors::GetDoctorCellphone",
+     "fills a box she sees and types into; the notice goes to what the box shows, and an empty one is asked for"},
+    {"discharge/frmHBPSCaseRateLoad.cpp", "frmHBPSCaseRate::GetClinicalOperations",
+     "fills the operation box she sees and types into; the order sends what it shows"},
+    {"discharge/frmHBPSCaseRateFees.cpp", "frmHBPSCaseRate::GetRoleColor",
+     "a row's colour: the row shows in black; the role itself raises"},
+    {"lookups/frmSearchDx.cpp", "frmSearchDx::GetRoleColor", "the role list's colour: it keeps its plain colour"},
+    {"lookups/clsSearcher.cpp", "clsSearcher::search", "answers \"nothing chosen\": its caller changes nothing"},
+    {"patient_list/modOpenPatient.cpp", "ConfirmRoomTransfer",
+     "cancels: the patient is not opened until the transfer is settled"},
+    {"station/PatientNotices.cpp", "ConfirmRoomTransfer",
+     "answers \"not settled\": no work on the patient until the transfer is"},
+    {"workspace/frmFinal.cpp", "frmFinal::Timer1_Timer",
+     "no patient is loaded: the workspace offers only its way out"},
+    {"station/StationNoticeList.cpp", "StationNoticeList::readRows", "answers -1, \"not read\", its list left empty"},
+    {"station/frmNotificationOfRoomTransfer.cpp", "frmNotificationOfRoomTransfer::LoadList",
+     "answers \"not read\": the caller closes the list"},
+    {"station/frmProcessNotification.cpp", "frmProcessNotification::LoadList",
+     "answers \"not read\": the caller closes the list"},
+    {"station/frmRoomStatus.cpp", "frmRoomStatus::LoadRooms", "answers \"not read\" with the grid painted empty"},
+    {"station/StewardshipForm.cpp", "Print", "answers \"not printed\": the request keeps no expiry it did not print"},
+    {"results/frmAutoPrint.cpp", "frmAutoPrint::showLabResult",
+     "answers \"not printed\": the result stays listed and unmarked"},
+    {"results/frmAutoPrint.cpp", "frmAutoPrint::printImaging",
+     "answers \"not printed\": the result stays listed and unmarked"},
+    {"results/modImagingPrint.cpp", "showStagedRadiologyResult",
+     "answers \"not printed\": the result is neither marked printed nor its button changed"},
+    {"results/modImagingPrint.cpp", "stageRadiologyResults",
+     "answers \"none staged\": none of them is printed or marked"},
+};
+
+/// "file:line function: statement" of each catch under src/ outside the
+/// platform that goes on with a literal default, unless it is listed.
+QStringList undeclaredDefaults(QSet<QString> *listedSeen = nullptr)
+{
+    QStringList found;
+    QDirIterator it(kSource, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString full = it.next();
+        const QString path = QDir(kSource).relativeFilePath(full);
+        if (path.startsWith(QLatin1String("platform/")))
+            continue;
+        QFile file(full);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const Catch &c : faultCatches(QString::fromUtf8(file.readAll()))) {
+            const std::optional<QString> answer = literalDefault(c.body);
+            if (!answer)
+                continue;
+            const auto listed = std::find_if(std::begin(kDeliberateDefaults), std::end(kDeliberateDefaults),
+                                             [&](const Deliberate &d) {
+                                                 return path == QLatin1String(d.file) && c.function == QLatin1String(d.function);
+                                             });
+            if (listed != std::end(kDeliberateDefaults)) {
+                if (listedSeen)
+                    listedSeen->insert(path + u' ' + c.function);
+                continue;
+            }
+            found << QStringLiteral("%1:%2 %3: %4").arg(path).arg(c.line).arg(c.function, *answer);
+        }
+    }
+    return found;
+}
+
+// Every catch of a database fault in the areas' code raises it, tells it
+// and decides nothing, or is a listed exception: a new catch that reports
+// and answers a default fails here with its place.
+TEST(SourceGuards, NoCatchOfADatabaseFaultGoesOnWithALiteralDefault)
+{
+    QSet<QString> seen;
+    const QStringList found = undeclaredDefaults(&seen);
+    EXPECT_EQ(found, QStringList{}) << "a read whose fault answers a default decides on a question nobody answered: let "
+                                       "the fault through (the click ends where it is told), or list the catch here with "
+                                       "its reason\n"
+                                    << found.join(u'\n').toStdString();
+    // A listed exception that no longer stands in the tree is taken out.
+    for (const Deliberate &d : kDeliberateDefaults)
+        EXPECT_TRUE(seen.contains(QLatin1String(d.file) + u' ' + QLatin1String(d.function)))
+            << d.file << " " << d.function << " is listed but answers no default there";
+}
+
+// The guard's own rule on small texts: the catches it must find and those it
+// must let be.
+TEST(SourceGuards, ACatchThatReportsAndAnswersADefaultFailsTheGuard)
+{
+    const struct
+    {
+        const char *text;
+        const char *function; // "" for no catch that may hold a fault
+        bool fails;
+    } cases[] = {
+        {"bool Ward::IsOpen(const QString &id)\n{\n    try {\n        return ask(id);\n    } catch (const std::exception &error) "
+         "{\n        // Answers \"closed\".\n        modStart::ShowError(error);\n        return false;\n    }\n}\n",
+         "Ward::IsOpen", true},
+        {"QString name(int id)\n{\n    try { return read(id); } catch (const db::DbError &) { return {}; }\n}\n", "name", true},
+        {"QString name(int id)\n{\n    try { return read(id); } catch (...) { return QString(); }\n}\n", "name", true},
+        {"void Form::load()\n{\n    try { fill(); } catch (const std::exception &e) { ShowError(e); m_read = false; }\n}\n",
+         "Form::load", true},
+        {"std::vector<bool> stage(int n)\n{\n    try { return run(n); } catch (const std::exception &e) {\n"
+         "        return std::vector<bool>(size_t(n), false);\n    }\n}\n",
+         "stage", true},
+        // Let through, kept for the caller, or told with nothing answered.
+        {"bool open(int id)\n{\n    try { return ask(id); } catch (const std::exception &e) {\n"
+         "        if (ui::isDatabaseFault(e))\n            throw;\n        return false;\n    }\n}\n",
+         "open", false},
+        {"void f()\n{\n    try { g(); } catch (const std::exception &) { failure = std::current_exception(); return; }\n}\n", "f",
+         false},
+        {"void f()\n{\n    try { g(); } catch (const std::exception &e) { ShowError(e); }\n}\n", "f", false},
+        {"void f()\n{\n    try { g(); } catch (const ProgramEnd &) { return false; }\n}\n", "", false},
+        {"void f()\n{\n    try { g(\"}\"); } catch (const std::exception &e) { log(\"{ return false; }\"); }\n}\n", "f", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QList<Catch> catches = faultCatches(QString::fromUtf8(c.text));
+        if (!*c.function) {
+            EXPECT_TRUE(catches.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(catches.size(), 1);
+        EXPECT_EQ(catches[0].function, QLatin1String(c.function));
+        EXPECT_EQ(literalDefault(catches[0].body).has_value(), c.fails);
     }
 }
 
