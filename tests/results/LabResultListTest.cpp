@@ -215,12 +215,15 @@ TEST_F(LabResultListTest, ReceivedAsksTheAwaitingListInsideItsTransaction)
     awaiting(QStringLiteral("2610425"), QStringLiteral("00383957"), QStringLiteral("LB26110104"), QStringLiteral("2026-12-12 08:00:00"));
     validation(QStringLiteral("10233"));
     QStringList sent;
+    quint64 trips = 0;
     script.onModal(QStringLiteral("frmForLabRelease"), [&](QDialog &form) {
         auto &w = static_cast<frmForLabRelease &>(form);
         script.answer(ui::vbOK);
         w.grdNewPx->setRow(1);
         db::SentStatements statements(db.connection());
+        const quint64 before = db.connection().roundTrips();
         w.cmdAcknowledge->click();
+        trips = db.connection().roundTrips() - before;
         sent = statements.texts();
     });
     ui::showModal(ui::form<frmForLabRelease>());
@@ -236,6 +239,9 @@ TEST_F(LabResultListTest, ReceivedAsksTheAwaitingListInsideItsTransaction)
     ASSERT_GE(begin, 0) << sent.join(u'\n').toStdString();
     EXPECT_GT(list, begin) << sent.join(u'\n').toStdString();
     EXPECT_LT(list, commit) << sent.join(u'\n').toStdString();
+    // BEGIN, the list, the acknowledgement with its log row, COMMIT, and
+    // the list read again: a trip dearer than a re-check before the save.
+    EXPECT_EQ(trips, 5u) << sent.join(u'\n').toStdString();
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseStationNotice"), QStringLiteral("NoticeType = 'LR' AND AcknowledgedBy = '10233'")), 1);
 }
 
