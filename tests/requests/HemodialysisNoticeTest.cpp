@@ -256,7 +256,9 @@ TEST_F(HemodialysisNoticeTest, ALoadThatToldAFaultSendsNoNotice)
 {
     std::optional<testsupport::FaultAtStatement> fault;
     fault.emplace(db.connection(), QStringLiteral("patientclass"), db::FaultKind::LockTimeout);
-    script.answer(ui::vbOK);
+    // The fault's box comes as the form loads, the refusal's at the send:
+    // both answered as Enter answers them.
+    script.answerAsNurse({});
     EXPECT_TRUE(notice([&](frmNotificationforHemodialysis &form) {
         EXPECT_EQ(fault->met(), 1);
         fault.reset();
@@ -264,7 +266,6 @@ TEST_F(HemodialysisNoticeTest, ALoadThatToldAFaultSendsNoNotice)
         complete(form);
         form.txtDiagnosis->setPlainText(QStringLiteral("CKD 5"));
         signs();
-        script.answer(ui::vbOK);
         form.cmdOption[0]->click();
     }));
     ASSERT_EQ(script.messages().size(), 2);
