@@ -26,6 +26,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "support/HelperProcess.h"
 #include "support/NewStart.h"
+#include "support/FaultAtStatement.h"
 #include "startup/frmNurseMenu.h"
 #include "startup/frmSplash.h"
 
@@ -36,6 +37,8 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -438,6 +441,32 @@ TEST_F(StartupMainTest, StationRefusalEndsTheStartUpWithoutAWindow)
     script.answer(ui::vbOK);
     EXPECT_EQ(modStart::Main(), modStart::StartResult::StationRefused);
     EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Sorry, you don't have access to station 4SW.")});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(ui::Forms::loaded().isEmpty());
+}
+
+// The computer's station rule that the database does not answer is no
+// rule: the start-up tells it and opens no station, the program ending as
+// after a refusal, so the nurse logs on again once the database answers.
+TEST_F(StartupMainTest, AStationRuleNotReadIsToldAndOpensNoStation)
+{
+    sys::SaveSetting(QStringLiteral("DefaultStationID"), QStringLiteral("4SW"));
+    ui::DialogScript script;
+    scriptLogin(script, staffNurse, staffNurseCode);
+    std::optional<testsupport::FaultAtStatement> fault;
+    // The splash shows on the connection the login opened, right before
+    // the station is chosen.
+    script.onModal(QStringLiteral("frmSplash"), [&fault](QDialog &) {
+        fault.emplace(db::shared(), QStringLiteral("STATUS = 'A'"), db::FaultKind::LockTimeout);
+    });
+    script.answer(ui::vbOK);
+    EXPECT_EQ(modStart::Main(), modStart::StartResult::StationRefused);
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->met(), 1);
+    fault.reset();
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages()[0].startsWith(QStringLiteral("The database is busy"))) << script.messages()[0].toStdString();
+    EXPECT_FALSE(modStart::StationSelected);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(ui::Forms::loaded().isEmpty());
 }
