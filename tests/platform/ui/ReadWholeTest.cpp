@@ -8,6 +8,7 @@
 #include "platform/db/SaveRun.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/FaultTold.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ReadWhole.h"
@@ -34,11 +35,20 @@ public:
         ui::connect(this, &ui::Form::Load, this, [this] {
             if (loadFails)
                 throw std::runtime_error("the list could not be read");
+            // A load that catches its fault and tells it itself, as the
+            // program's common error box does.
+            if (loadTellsAFault)
+                ui::noteFaultTold();
+            if (whole)
+                whole->read([] { throw std::runtime_error("a read of the window"); },
+                            [](const std::exception &) { ui::noteFaultTold(); });
         }, QStringLiteral("ListForm.Form_Load"));
     }
 
     QPushButton *cmdSave;
     bool loadFails = false;
+    bool loadTellsAFault = false;
+    ui::ReadWhole *whole = nullptr;
 
     void cmdSave_Click()
     {
@@ -153,6 +163,30 @@ TEST_F(ReadWholeTest, AFormWhoseLoadRaisedIsRefusedItsSavesUntilItIsOpenedAgain)
     EXPECT_TRUE(form.loadedWhole());
     form.cmdSave->click();
     EXPECT_EQ(notes(), 1);
+}
+
+// A Load that catches a fault and tells it itself stopped part way as much
+// as one whose fault escaped: its form is refused every save until it is
+// opened again. A fault a ReadWhole of the form told is the ReadWhole's,
+// which holds its own saves and gives them back when read again.
+TEST_F(ReadWholeTest, AFormWhoseLoadToldAFaultItselfIsNotLoadedWhole)
+{
+    ListForm form(database.connection());
+    form.loadTellsAFault = true;
+    form.load();
+    EXPECT_EQ(reported, 0);
+    EXPECT_FALSE(form.loadedWhole());
+    script.answer(ui::vbOK);
+    form.cmdSave->click();
+    EXPECT_EQ(script.messages(), QStringList{ui::notReadWholeText()});
+    EXPECT_EQ(notes(), 0);
+    form.close();
+
+    ListForm held(database.connection());
+    held.whole = new ui::ReadWhole(&held, {QStringLiteral("ListForm.other")});
+    held.load();
+    EXPECT_TRUE(held.loadedWhole());
+    EXPECT_FALSE(held.whole->whole());
 }
 
 } // namespace
