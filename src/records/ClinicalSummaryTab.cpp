@@ -13,8 +13,10 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RichTextBox.h"
+#include "platform/ui/SaveOutcome.h"
 #include "startup/modStart.h"
 #include "startup/modStartReports.h"
+#include "startup/modStartErrors.h"
 
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -28,6 +30,7 @@
 #include <cmath>
 #include <optional>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -43,16 +46,27 @@ QString spaces(int count)
     return QString(qMax(0, count), u' ');
 }
 
-/// Runs one step of the list's load; a step that fails is passed over.
-template <class Step>
-void step(Step &&work)
+/// Runs the steps of the list's load: a step that fails is passed over,
+/// the list showing what the other steps read (an older database without a
+/// table costs only its step). A database that did not answer is told, once
+/// for the load: the empty list it leaves would read as no confinements.
+class Steps
 {
-    try {
-        work();
-    } catch (const std::exception &) {
-        // Passed over: the list shows what the other steps read.
+public:
+    template <class Step>
+    void operator()(Step &&work)
+    {
+        try {
+            work();
+        } catch (const std::exception &error) {
+            if (ui::isDatabaseFault(error) && !std::exchange(m_told, true))
+                modStart::ShowError(error);
+        }
     }
-}
+
+private:
+    bool m_told = false;
+};
 
 clsConfinement &confinements()
 {
@@ -232,6 +246,7 @@ void ClinicalSummaryTab::AppendClinicalText(const QString &text, qint16 size, co
 
 void ClinicalSummaryTab::LoadConfinements()
 {
+    Steps step;
     step([this] { rtbClinical->clear(); });
     ui::FlexGrid &grid = *mshflexClin;
     step([&] {

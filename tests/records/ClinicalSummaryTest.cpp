@@ -4,6 +4,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/RichTextBox.h"
 #include "records/ClinicalSummaryTab.h"
+#include "support/FaultAtStatement.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -203,6 +204,23 @@ TEST_F(ClinicalSummaryTest, APatientWithoutConfinements)
     tab.LoadConfinements();
     EXPECT_EQ(tab.mshflexClin->Rows(), 2);
     EXPECT_EQ(tab.mshflexClin->TextMatrix(0, 2).trimmed(), QStringLiteral("Admission Date/Time"));
+    EXPECT_FALSE(tab.mshflexClin->isEnabled());
+    EXPECT_FALSE(tab.cmdClinical[0]->isEnabled());
+}
+
+// Confinements the database did not give are not "no confinements": the
+// empty list says why, once for the load, and the patient's details that
+// were read still show.
+TEST_F(ClinicalSummaryTest, ConfinementsNotReadAreToldOnce)
+{
+    {
+        testsupport::FaultAtStatement fault(db.connection(), QStringLiteral("'ER/OPD'"), db::FaultKind::LockTimeout, 2);
+        script.answerAsNurse({});
+        tab.LoadConfinements();
+        EXPECT_EQ(fault.met(), 2);
+    }
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages()[0].startsWith(QStringLiteral("The database is busy"))) << script.messages()[0].toStdString();
     EXPECT_FALSE(tab.mshflexClin->isEnabled());
     EXPECT_FALSE(tab.cmdClinical[0]->isEnabled());
 }
