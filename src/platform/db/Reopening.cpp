@@ -136,7 +136,7 @@ void Reopening::reopenIfLost(std::unique_ptr<Backend> &backend, const QString &w
         DbError unreachable(policy::unreachableWords(), what, error.number(), DbError::Fault::ConnectionLost);
         // Background work's outage is logged once, however often it tries.
         if (m_clock.inBackground())
-            throw unreachable.withDetail(QStringLiteral("%1 could not be opened again: %2 %3").arg(where, error.description(), error.detail()).trimmed());
+            throw unreachable.withDetail(QStringLiteral("%1 could not be opened again: %2").arg(where, error.description()));
         qCWarning(lcSql).noquote() << QStringLiteral("The lost connection to the database (%1) could not be opened again: %2 %3")
                                           .arg(where, error.description(), error.detail());
         throw unreachable;
