@@ -165,8 +165,12 @@ private:
     void runOne(Job &job, const std::optional<Source> &source)
     {
         BackgroundThread::Paint paint;
+        // Whether the database itself answered a read of this job.
+        bool readAnswered = false;
         try {
             Connection &connection = joined(source);
+            const quint64 readsBefore = backgroundFaults::readsAnswered(connection);
+            const auto noteReads = qScopeGuard([&] { readAnswered = backgroundFaults::readsAnswered(connection) != readsBefore; });
             const BackgroundWork work(connection);
             setThreadConnection(&connection);
             const auto restore = qScopeGuard([] { setThreadConnection(nullptr); });
@@ -209,7 +213,10 @@ private:
             tellAnswered(true);
             return;
         }
-        backgroundFaults::answered();
+        // A read that answered without the database (no table read) ends
+        // no outage: another program's lock may hold still.
+        if (readAnswered)
+            backgroundFaults::answered();
         // Painted before the windows hear the database answers: one that
         // reads again on hearing it sees its own answer already painted.
         onWindowsThread([context = job.context, paint = std::move(paint)] {
@@ -263,7 +270,7 @@ private:
             std::lock_guard<std::mutex> lock(s.mutex);
             dropped.swap(s.jobs);
         }
-        backgroundFaults::gaveWay(what, error.description());
+        backgroundFaults::gaveWay(what, error);
         tellAnswered(false);
         return dropped;
     }

@@ -1,6 +1,11 @@
 #include "platform/db/BackgroundWork.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+
+#include <QSqlDriver>
+
+#include <sqlite3.h>
 
 #include <mutex>
 
@@ -72,6 +77,27 @@ void gaveWay(const QString &what, const QString &description)
     if (o.count++ > 0)
         return;
     qCInfo(lcBackground).noquote() << what << "gave way to the database, tried again at its next turn:" << description;
+}
+
+void gaveWay(const QString &what, const DbError &error)
+{
+    gaveWay(what, error.detail().isEmpty() ? error.description() : QStringLiteral("%1 (%2)").arg(error.description(), error.detail()));
+}
+
+quint64 readsAnswered(Connection &connection)
+{
+    const QVariant handle = connection.database().driver() ? connection.database().driver()->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        if (sqlite3 *sqlite = *static_cast<sqlite3 *const *>(handle.data())) {
+            int hits = 0;
+            int misses = 0;
+            int highwater = 0;
+            sqlite3_db_status(sqlite, SQLITE_DBSTATUS_CACHE_HIT, &hits, &highwater, 0);
+            sqlite3_db_status(sqlite, SQLITE_DBSTATUS_CACHE_MISS, &misses, &highwater, 0);
+            return quint64(quint32(hits)) + quint64(quint32(misses));
+        }
+    }
+    return connection.counters().roundTrips;
 }
 
 void answered()

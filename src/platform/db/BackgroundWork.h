@@ -12,6 +12,7 @@
 namespace db {
 
 class Connection;
+class DbError;
 
 /// How long one call of work the nurse did not ask for may wait, in all.
 inline constexpr qint64 kBackgroundBoundMs = CallClock::kBackgroundBoundMs;
@@ -59,6 +60,14 @@ Q_DECLARE_LOGGING_CATEGORY(lcBackground)
 namespace backgroundFaults {
 /// `what` gave way to the database with `description`.
 void gaveWay(const QString &what, const QString &description);
+/// `what` gave way to the database with `error` (its words, and what the
+/// engine said when it carries that).
+void gaveWay(const QString &what, const DbError &error);
+/// What `connection` has read of its database so far: it grows with each
+/// read the database itself answered (the stand-in's file handing pages to
+/// a statement, the server answering a trip); a statement that reads no
+/// table answers without the database, behind any lock.
+quint64 readsAnswered(Connection &connection);
 /// A background read was answered: an outage, when one was logged, ends.
 void answered();
 /// Whether an outage is logged and not yet ended (for the tests).

@@ -126,13 +126,18 @@ FaultOutcome policy::outcomeOf(const DbError &error, const FaultPlace &place)
     }
     switch (fault) {
     case DbError::Fault::ConnectionLost: {
-        qCWarning(lcSql).noquote() << QStringLiteral("The connection to the database (%1) was lost at %2: %3 (error %4). %5"
-                                                     "It is opened again at the next statement outside a transaction.")
-                                          .arg(place.where, what, error.description())
-                                          .arg(error.number())
-                                          .arg(place.inSave ? QStringLiteral("The save under way was rolled back. ") : QString());
+        const QString lost = QStringLiteral("The connection to the database (%1) was lost at %2: %3 (error %4). %5"
+                                            "It is opened again at the next statement outside a transaction.")
+                                 .arg(place.where, what, error.description())
+                                 .arg(error.number())
+                                 .arg(place.inSave ? QStringLiteral("The save under way was rolled back. ") : QString());
+        // Background work logs its outage itself, once (with these words).
+        if (!place.background)
+            qCWarning(lcSql).noquote() << lost;
         const QString words = place.inSave ? saveLostWords() : (place.databaseMissing ? unreachableWords() : connectionLostWords());
         FaultOutcome outcome{DbError(words, what, error.number(), fault)};
+        if (place.background)
+            outcome.told.withDetail(lost);
         outcome.reopen = true;
         outcome.transactionLost = place.inSave;
         return outcome;

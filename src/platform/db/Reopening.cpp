@@ -53,6 +53,10 @@ std::unique_ptr<Backend> Reopening::openBackend(const ConnectionSettings &settin
         const bool stopped = m_clock.stopped();
         DbError failure = stopped ? DbError(policy::logOnStoppedWords(), QStringLiteral("open"), 0, DbError::Fault::Stopped) : error;
         failure.withDetail(settings.isOdbc() ? policy::logOnFailure(error, clock.elapsed(), stopped) : error.detail());
+        // Background work's outage is logged once, however often it tries
+        // (BackgroundWork.h): its line carries this failure's words.
+        if (m_clock.inBackground())
+            throw failure.withDetail(QStringLiteral("%1: %2 %3").arg(where, error.description(), failure.detail()).trimmed());
         qCWarning(lcSql).noquote() << QStringLiteral("Cannot open the database (%1): %2 %3").arg(where, error.description(), failure.detail());
         throw failure;
     }
@@ -129,9 +133,13 @@ void Reopening::reopenIfLost(std::unique_ptr<Backend> &backend, const QString &w
             backend = openBackend(settings, m_logOnPassword, wiring);
         }
     } catch (const DbError &error) {
+        DbError unreachable(policy::unreachableWords(), what, error.number(), DbError::Fault::ConnectionLost);
+        // Background work's outage is logged once, however often it tries.
+        if (m_clock.inBackground())
+            throw unreachable.withDetail(QStringLiteral("%1 could not be opened again: %2").arg(where, error.description()));
         qCWarning(lcSql).noquote() << QStringLiteral("The lost connection to the database (%1) could not be opened again: %2 %3")
                                           .arg(where, error.description(), error.detail());
-        throw DbError(policy::unreachableWords(), what, error.number(), DbError::Fault::ConnectionLost);
+        throw unreachable;
     }
     if (!m_lostDatabase.isEmpty())
         backend->restoreCurrentDatabase(m_lostDatabase);

@@ -31,28 +31,36 @@ QStringList demoHospitals();
 void buildStandInDatabase(Connection &connection, bool withDemoRows, const QString &demoHospital = {});
 
 /// Builds the demo database at `file`, the demo's own place: when the file
-/// does not exist or is empty, when an older build made it (its schema
-/// version differs), or when it is a demo database that SQLite finds
-/// damaged (cut short, not a database, malformed); the damaged file is kept
-/// beside it under a dated name ("<file>.damaged-yyyyMMdd-HHmmss") and the
-/// program log names it. A database that does not answer (another
-/// program's lock, the nurse's stop, the bound of the wait) is never called
-/// damaged: its DbError (busy, stopped) is raised and the file is left as
-/// it is; a file in place is replaced only under SQLite's write lock. A
-/// file that is not a demo database (no demo mark) is never changed: a
-/// sound one is left as it is, a damaged one is refused with a DbError that
-/// names it and says what to do. Two starts at the same moment build one
-/// after the other (a lock file beside it), each into a build file of its
-/// own that is moved in place when whole. Answers true when it built the
-/// file. Raises DbError when building fails; the old file is then left as
-/// it was. `demoHospital` names a client's demo hospital (see
-/// buildStandInDatabase()); each has a file of its own.
+/// does not exist or is empty, when another build made it (its schema
+/// version differs: older or newer, as the version that build recorded in
+/// the file says), or when it is a demo database that SQLite finds damaged.
+/// The file is judged by SQLite alone, under its own lock and journal
+/// (opened, a hot journal rolled back, its mark, version and quick check
+/// read in one transaction): a database that does not answer (another
+/// program's lock or commit, the nurse's stop, the bound of the wait) is
+/// never damage: its DbError (busy, stopped) is raised and the file is left
+/// as it is. A demo that is replaced is first kept beside it under a dated
+/// name ("<file>.damaged-…", "<file>.older-build-…", "<file>.newer-build-…")
+/// and is replaced only under SQLite's write lock. A file that is not a demo
+/// database (no demo mark), one that can only be read, one in a folder that
+/// cannot be written, or one SQLite cannot open is never changed: it is
+/// refused with a DbError in the program's words that names it and says
+/// what IT can do (SQLite's words in its detail and the program log). Each
+/// call leaves one line in the program log: what the file was and what
+/// became of it. Two starts at the same moment build one after the other
+/// (a lock file beside it), each into a build file of its own that is moved
+/// in place when whole. Answers true when it built the file. Raises DbError
+/// when building fails; the old file is then left as it was. `demoHospital`
+/// names a client's demo hospital (see buildStandInDatabase()); each has a
+/// file of its own.
 bool ensureDemoDatabase(const QString &file, const QString &demoHospital = {});
 /// Readies the SQLite file that `settings` name before the program opens it
 /// (nothing to do for a server). The default demo path `demoFile` is built
 /// on demand as ensureDemoDatabase() does; any other file must exist, else
 /// a DbError names the path (a mistyped setting never silently becomes a
-/// new demo hospital); an older or damaged demo database there is rebuilt.
+/// new demo hospital); a demo database of another build, or a damaged one,
+/// there is rebuilt (the old one kept); a file that is no demo is used as
+/// it is.
 /// The demo place is built as the demo hospital `demoHospital`.
 void prepareDatabaseFile(const ConnectionSettings &settings, const QString &demoFile, const QString &demoHospital = {});
 /// Whether the file is a demo database made by this program (its mark).

@@ -34,7 +34,7 @@ const db::DbError *databaseFault(const std::exception &error)
 
 void logGaveWay(const QString &what, const db::DbError &error)
 {
-    db::backgroundFaults::gaveWay(what, error.description());
+    db::backgroundFaults::gaveWay(what, error);
 }
 
 // ------------------------------------------------------ rows written later
@@ -296,10 +296,12 @@ void readInBackground(QObject *window, const QString &what, const Question &ques
     // No thread to hand it to: read here, bounded and unseen as before.
     std::function<void()> paint;
     const int quietedBefore = quietedFaults;
+    bool readAnswered = false;
     {
         std::optional<db::BackgroundWork> work;
         if (db::hasShared())
             work.emplace(db::shared());
+        const quint64 readsBefore = db::hasShared() ? db::backgroundFaults::readsAnswered(db::shared()) : 0;
         try {
             paint = read();
         } catch (const std::exception &error) {
@@ -311,12 +313,14 @@ void readInBackground(QObject *window, const QString &what, const Question &ques
             tellFailure(std::current_exception());
             return;
         }
+        readAnswered = db::hasShared() && db::backgroundFaults::readsAnswered(db::shared()) != readsBefore;
     }
     if (quietedFaults != quietedBefore) {
         tellReadEnded(false);
         return;
     }
-    db::backgroundFaults::answered();
+    if (readAnswered)
+        db::backgroundFaults::answered();
     // Painted before the others hear the database answers: a window that
     // reads again on hearing it sees its own answer already painted.
     if (paint)

@@ -14,6 +14,7 @@
 #include "support/HeldBackground.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -216,6 +218,113 @@ TEST_F(BackgroundThreadTest, StoppingEndsAWaitingReadAndTheLockStaysHonoured)
                  db::DbError);
     lock.release();
     EXPECT_EQ(m_connection.query(QStringLiteral("select count(*) from STATION..tbNote")).value(0, 0).toInt(), 1);
+}
+
+namespace {
+
+/// The program log's lines while this lives, from every thread.
+class OutageLog
+{
+public:
+    OutageLog()
+    {
+        lines().clear();
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+            const std::lock_guard<std::mutex> lock(mutex());
+            lines() << text;
+        });
+    }
+    ~OutageLog() { qInstallMessageHandler(m_previous); }
+    OutageLog(const OutageLog &) = delete;
+    OutageLog &operator=(const OutageLog &) = delete;
+
+    QStringList taken()
+    {
+        const std::lock_guard<std::mutex> lock(mutex());
+        QStringList all;
+        all.swap(lines());
+        return all;
+    }
+
+private:
+    static QStringList &lines()
+    {
+        static QStringList all;
+        return all;
+    }
+    static std::mutex &mutex()
+    {
+        static std::mutex instance;
+        return instance;
+    }
+    QtMessageHandler m_previous = nullptr;
+};
+
+qsizetype linesWith(const QStringList &lines, const char *words)
+{
+    return std::count_if(lines.cbegin(), lines.cend(), [words](const QString &line) { return line.contains(QLatin1String(words)); });
+}
+
+} // namespace
+
+// An outage costs the log one line as it begins and one as a read is
+// answered again, however many background reads try meanwhile: behind
+// another program's lock a read that reads no table (the time, a constant)
+// still answers, but the database has not, so the outage goes on; with the
+// file gone, the tries to open it again add nothing; once the file is back
+// and a read of it answers, one line says so.
+TEST_F(BackgroundThreadTest, AnOutageIsLoggedOnceAndEndsOnlyWhenTheDatabaseAnswersARead)
+{
+    const auto postClock = [this] {
+        ASSERT_TRUE(db::BackgroundThread::post(&m_window, QStringLiteral("the clock"), [] {
+            db::shared().query(QStringLiteral("select 1"));
+            return db::BackgroundThread::Paint();
+        }));
+    };
+    OutageLog log;
+    {
+        db::LockHolder lock(file(), 30000);
+        ASSERT_TRUE(lock.holds());
+        for (int turn = 0; turn < 4; ++turn) {
+            postCount(QStringLiteral("poll"));
+            settle();
+            postClock();
+            settle();
+        }
+        EXPECT_TRUE(m_painted.isEmpty());
+        const QStringList lines = log.taken();
+        EXPECT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(linesWith(lines, "gave way to the database"), 1) << lines.join(u'\n').toStdString();
+    }
+    postCount(QStringLiteral("poll"));
+    settle();
+    EXPECT_EQ(m_painted, QList<int>{1});
+    QStringList lines = log.taken();
+    EXPECT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(linesWith(lines, "The database answers background reads again; 4 background calls gave way meanwhile"), 1)
+        << lines.join(u'\n').toStdString();
+
+    // The file gone (moved away), five turns of polls: one line.
+    const QString away = file() + QStringLiteral(".away");
+    ASSERT_TRUE(QFile::rename(file(), away));
+    for (int turn = 0; turn < 5; ++turn) {
+        postCount(QStringLiteral("poll"));
+        settle();
+    }
+    lines = log.taken();
+    EXPECT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(linesWith(lines, "gave way to the database"), 1) << lines.join(u'\n').toStdString();
+    // It says what the engine found: the file is not there.
+    EXPECT_EQ(linesWith(lines, "is not there"), 1) << lines.join(u'\n').toStdString();
+    m_painted.clear();
+    ASSERT_TRUE(QFile::rename(away, file()));
+    postCount(QStringLiteral("poll"));
+    settle();
+    EXPECT_EQ(m_painted, QList<int>{1});
+    lines = log.taken();
+    EXPECT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(linesWith(lines, "The database answers background reads again; 5 background calls gave way meanwhile"), 1)
+        << lines.join(u'\n').toStdString();
 }
 
 // A connection no second session can join (a private in-memory database)

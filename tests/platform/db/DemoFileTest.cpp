@@ -18,22 +18,32 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <atomic>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
 
 const char *const kDemoFileVariable = "STATION_TEST_DEMO_FILE";
+/// The committing helper's input ended: the test lets it go.
+std::atomic<bool> s_inputEnded{false};
 
 QByteArray contents(const QString &path)
 {
@@ -86,6 +96,7 @@ public:
     LogLines &operator=(const LogLines &) = delete;
 
     QString text() const { return s_lines.join(u'\n'); }
+    qsizetype count() const { return s_lines.size(); }
 
 private:
     static inline QStringList s_lines;
@@ -101,38 +112,113 @@ QStringList leftovers(const QString &folder)
 
 } // namespace
 
-TEST(DemoDatabaseFile, BuiltWhenMissingRebuiltWhenOlderAndOtherFilesLeftAlone)
+TEST(DemoDatabaseFile, BuiltWhenMissingAndOtherFilesLeftAlone)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("sub/demo.sqlite"));
-    EXPECT_TRUE(db::ensureDemoDatabase(file));
-    EXPECT_TRUE(db::isDemoDatabase(file));
-    EXPECT_FALSE(db::ensureDemoDatabase(file)); // current: left as it is
     {
-        db::Connection c;
-        c.open(db::ConnectionSettings::sqlite(file));
-        c.runNative(QStringLiteral("PRAGMA user_version = 1"));
-        c.runNative(QStringLiteral("CREATE TABLE \"STATION.tbLeftover\" (a)"));
+        const LogLines log;
+        EXPECT_TRUE(db::ensureDemoDatabase(file));
+        EXPECT_EQ(log.count(), 1) << log.text().toStdString();
+        EXPECT_TRUE(log.text().contains(QStringLiteral("was not there; the demo hospital was built"))) << log.text().toStdString();
     }
-    EXPECT_TRUE(db::ensureDemoDatabase(file)); // an older demo: rebuilt
+    EXPECT_TRUE(db::isDemoDatabase(file));
     {
-        db::Connection c;
-        c.open(db::ConnectionSettings::sqlite(file));
-        EXPECT_EQ(c.runNative(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'STATION.tbLeftover'")).value(0, 0).toInt(), 0);
+        const LogLines log;
+        EXPECT_FALSE(db::ensureDemoDatabase(file)); // current: left as it is
+        EXPECT_EQ(log.count(), 1) << log.text().toStdString();
+        EXPECT_TRUE(log.text().contains(QStringLiteral("is this build's, and SQLite finds it sound"))) << log.text().toStdString();
     }
 
-    // The hospital's own file (no demo mark) is never touched.
+    // The hospital's own file (no demo mark) named in the settings is used
+    // as it is, never touched.
     const QString own = dir.filePath(QStringLiteral("own.sqlite"));
     {
         db::Connection c;
         c.open(db::ConnectionSettings::sqlite(own));
         c.runNative(QStringLiteral("CREATE TABLE keep (a)"));
     }
-    EXPECT_FALSE(db::ensureDemoDatabase(own));
+    const QByteArray ownBytes = contents(own);
+    {
+        const LogLines log;
+        db::prepareDatabaseFile(db::ConnectionSettings::sqlite(own), file);
+        EXPECT_EQ(log.count(), 1) << log.text().toStdString();
+        EXPECT_TRUE(log.text().contains(QStringLiteral("is not a demo database: it is used as it is"))) << log.text().toStdString();
+    }
     EXPECT_FALSE(db::isDemoDatabase(own));
-    db::Connection c;
-    c.open(db::ConnectionSettings::sqlite(own));
-    EXPECT_EQ(c.runNative(QStringLiteral("SELECT count(*) FROM sqlite_master")).value(0, 0).toInt(), 1);
+    EXPECT_EQ(contents(own), ownBytes);
+    EXPECT_EQ(leftovers(dir.path()), QStringList());
+}
+
+// A demo of another build's schema is never rebuilt without a copy: it is
+// kept beside its place under a dated name that says whose it was (older or
+// newer, by the version the build that made it recorded; a file of a build
+// from before builds recorded theirs is older), the new demo is built, and
+// the log says which it was and where it is kept.
+TEST(DemoDatabaseFile, AnotherBuildsDemoIsKeptAsADatedCopy)
+{
+    const QString ours = QStringLiteral("0.2.0~git20261217.170318.1741.838f677");
+    const QString before = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(ours);
+    const auto restore = qScopeGuard([&before] { QCoreApplication::setApplicationVersion(before); });
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("demo.sqlite"));
+    ASSERT_TRUE(db::ensureDemoDatabase(file));
+
+    const struct
+    {
+        const char *build;
+        const char *recorded; ///< nullptr: no version recorded
+        const char *keptAs;
+        const char *told;
+    } cases[] = {
+        {"an older build of the same release", "0.2.0~git20261201.090000.1700.1234567", "older-build",
+         "made by an older build of the program (0.2.0~git20261201.090000.1700.1234567)"},
+        {"the release before", "0.1.0", "older-build", "made by an older build of the program (0.1.0)"},
+        {"a build before builds recorded theirs", nullptr, "older-build",
+         "made by an older build of the program (one that did not record its version)"},
+        {"a newer build of the same release", "0.2.0~git20261218.080000.1760.abcdef0", "newer-build",
+         "made by a newer build of the program (0.2.0~git20261218.080000.1760.abcdef0)"},
+        {"the release itself", "0.2.0", "newer-build", "made by a newer build of the program (0.2.0)"},
+        {"a later release's build", "0.2.0+git20270105.101010.1900.fedcba9", "newer-build",
+         "made by a newer build of the program (0.2.0+git20270105.101010.1900.fedcba9)"},
+        {"another build of this version", "0.2.0~git20261217.170318.1741.838f677", "other-build",
+         "made by another build of this version"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.build);
+        {
+            db::Connection connection;
+            connection.open(db::ConnectionSettings::sqlite(file));
+            connection.runNative(QStringLiteral("PRAGMA user_version = 2"));
+            if (c.recorded)
+                connection.runNative(QStringLiteral("UPDATE standin_demo_made_by SET program_version = ?"), {QString::fromLatin1(c.recorded)});
+            else
+                connection.runNative(QStringLiteral("DROP TABLE standin_demo_made_by"));
+            connection.runNative(QStringLiteral("INSERT INTO \"STATION.tbNurseSetup\" (Field, value, status) VALUES ('HerNote', '1', '1')"));
+        }
+        const QByteArray theirs = contents(file);
+        const LogLines log;
+        EXPECT_TRUE(db::ensureDemoDatabase(file));
+        expectSoundDemo(file);
+        const QFileInfo info(file);
+        const QStringList kept = info.absoluteDir().entryList({info.fileName() + QStringLiteral(".*-build-*")}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1) << kept.join(u' ').toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^demo\\.sqlite\\.%1-\\d{8}-\\d{6}$").arg(QLatin1String(c.keptAs)))
+                        .match(kept[0]).hasMatch())
+            << kept[0].toStdString();
+        EXPECT_EQ(contents(dir.filePath(kept[0])), theirs) << "the other build's demo was not kept as it was";
+        EXPECT_EQ(log.count(), 1) << log.text().toStdString();
+        EXPECT_TRUE(log.text().contains(QLatin1String(c.told))) << log.text().toStdString();
+        EXPECT_TRUE(log.text().contains(QDir::toNativeSeparators(dir.filePath(kept[0])))) << log.text().toStdString();
+        QFile::remove(dir.filePath(kept[0]));
+        EXPECT_EQ(leftovers(dir.path()), QStringList());
+    }
+    // The demo built is this build's, and says so to the next build.
+    db::Connection connection;
+    connection.open(db::ConnectionSettings::sqlite(file));
+    EXPECT_EQ(connection.runNative(QStringLiteral("SELECT program_version FROM standin_demo_made_by")).value(0, 0).toString(), ours);
+    EXPECT_EQ(connection.runNative(QStringLiteral("SELECT count(*) FROM \"STATION.tbNurseSetup\" WHERE Field = 'HerNote'")).value(0, 0).toInt(), 0);
 }
 
 // A demo file that is damaged is rebuilt when it is the demo's own (its mark
@@ -166,6 +252,9 @@ TEST(DemoDatabaseFile, DamagedDemoIsRebuiltDamagedForeignFileIsRefusedUnchanged)
     QByteArray refusedHeader = demo;
     refusedHeader[21] = 0; // a payload fraction SQLite refuses: "file is not a database"
 
+    QByteArray overwrittenHeader = demo;
+    overwrittenHeader.replace(0, 100, QByteArray(100, 'x')); // the mark goes with it
+
     const struct
     {
         const char *damage;
@@ -179,6 +268,7 @@ TEST(DemoDatabaseFile, DamagedDemoIsRebuiltDamagedForeignFileIsRefusedUnchanged)
         {"a header SQLite refuses", refusedHeader, true},
         {"not a database", QByteArray("station notes\n"), false},
         {"another program's file cut to half", own.left(own.size() / 2), false},
+        {"the header overwritten", overwrittenHeader, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.damage);
@@ -202,14 +292,21 @@ TEST(DemoDatabaseFile, DamagedDemoIsRebuiltDamagedForeignFileIsRefusedUnchanged)
                 QFile::remove(dir.filePath(kept[0]));
             }
         } else {
+            const LogLines log;
             try {
                 db::ensureDemoDatabase(file);
                 ADD_FAILURE() << "a damaged file that is not the demo's was taken";
             } catch (const db::DbError &error) {
                 EXPECT_TRUE(error.description().contains(QDir::toNativeSeparators(file))) << error.description().toStdString();
                 EXPECT_TRUE(error.description().contains(QLatin1String("Restore it from a backup"))) << error.description().toStdString();
+                EXPECT_FALSE(error.description().contains(QLatin1String("SQLite"))) << error.description().toStdString();
             }
             EXPECT_EQ(contents(file), c.bytes);
+            // The log says it was refused, and what SQLite answered.
+            EXPECT_EQ(log.count(), 1) << log.text().toStdString();
+            EXPECT_TRUE(log.text().contains(QStringLiteral("was not opened"))) << log.text().toStdString();
+            EXPECT_TRUE(log.text().contains(QStringLiteral("Restore it from a backup"))) << log.text().toStdString();
+            EXPECT_TRUE(log.text().contains(QStringLiteral("SQLite answered: "))) << log.text().toStdString();
         }
         EXPECT_EQ(leftovers(dir.path()), QStringList());
     }
@@ -435,4 +532,277 @@ TEST(DemoDatabaseFile, AFileThatDoesNotAnswerIsNeverReplaced)
     db::Connection c;
     c.open(db::ConnectionSettings::sqlite(file));
     EXPECT_EQ(c.runNative(QStringLiteral("SELECT count(*) FROM \"STATION.tbNurseSetup\" WHERE Field = 'KeptRow'")).value(0, 0).toInt(), 1);
+}
+
+namespace {
+
+const char *const kWriterModeVariable = "STATION_TEST_WRITER_MODE";
+
+/// Starts this test program as the helper `name` on `file`, and waits for
+/// its first line.
+std::unique_ptr<QProcess> startOtherProgram(const char *name, const QString &file, const QString &mode, QByteArray &said)
+{
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kDemoFileVariable), file);
+    environment.insert(QString::fromLatin1(kWriterModeVariable), mode);
+    process->setProcessEnvironment(environment);
+    process->start(QCoreApplication::applicationFilePath(), testsupport::helperArguments(name));
+    if (!process->waitForStarted(30000))
+        return process;
+    while (!said.contains('\n') && process->waitForReadyRead(30000))
+        said += process->readAllStandardOutput();
+    return process;
+}
+
+int rowsOf(const QString &file, const QString &where)
+{
+    db::Connection connection;
+    connection.open(db::ConnectionSettings::sqlite(file));
+    return connection.runNative(QStringLiteral("SELECT count(*) FROM \"STATION.tbNurseSetup\" WHERE ") + where).value(0, 0).toInt();
+}
+
+} // namespace
+
+// Another program writing the demo file, as the sqlite3 shell would. Mode
+// "killed": a write transaction whose pages no longer fit its cache, so
+// that SQLite writes changed pages into the file itself with the old ones
+// in its journal; it says "written" and waits to be killed mid-commit.
+// Mode "commits": commits one row after another until its input ends.
+STATION_TEST_HELPER(OtherProgramWritesTheDemo)
+{
+    const QByteArray file = qgetenv(kDemoFileVariable);
+    const QByteArray mode = qgetenv(kWriterModeVariable);
+    sqlite3 *handle = nullptr;
+    if (file.isEmpty() || sqlite3_open_v2(file.constData(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return 2;
+    sqlite3_busy_timeout(handle, 10000);
+    if (mode == "killed") {
+        const char *const write = "PRAGMA cache_size = 2; BEGIN IMMEDIATE;"
+                                  "INSERT INTO \"STATION.tbNurseSetup\" (Field, value, status) "
+                                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                  "SELECT 'Killed' || i, hex(randomblob(200)), '1' FROM n;"
+                                  "UPDATE \"STATION.tbNurseSetup\" SET value = value || 'x';";
+        if (sqlite3_exec(handle, write, nullptr, nullptr, nullptr) != SQLITE_OK)
+            return 3;
+        std::printf("written\n");
+        std::fflush(stdout);
+        for (;;)
+            QThread::sleep(1);
+    }
+    std::printf("committing\n");
+    std::fflush(stdout);
+    std::thread input([] {
+        while (std::getchar() != EOF) {
+        }
+        s_inputEnded = true;
+    });
+    int n = 0;
+    while (!s_inputEnded) {
+        const QByteArray commit = QStringLiteral("BEGIN IMMEDIATE; INSERT INTO \"STATION.tbNurseSetup\" (Field, value, status) "
+                                                 "SELECT 'Committed%1', hex(randomblob(3000)), '1'; COMMIT;")
+                                      .arg(++n)
+                                      .toUtf8();
+        if (sqlite3_exec(handle, commit.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        QThread::msleep(2);
+    }
+    input.join();
+    sqlite3_close_v2(handle);
+    std::printf("%d\n", n);
+    return 0;
+}
+
+// A demo file another program holds mid-commit is never set aside: a writer
+// killed with its changed pages in the file and a hot journal beside it
+// leaves a file that SQLite rolls back and opens whole (its rows as they
+// were, none of the killed writer's); and while another program commits
+// again and again, every start finds its demo current (or busy, never
+// damaged), in its place, with every row committed.
+TEST(DemoDatabaseFile, AFileAnotherProgramWritesIsNeverSetAside)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("demo.sqlite"));
+    ASSERT_TRUE(db::ensureDemoDatabase(file));
+    const int rowsBefore = rowsOf(file, QStringLiteral("1 = 1"));
+    const quint64 inode = inodeOf(file);
+
+    {
+        QByteArray said;
+        std::unique_ptr<QProcess> writer = startOtherProgram("OtherProgramWritesTheDemo", file, QStringLiteral("killed"), said);
+        ASSERT_EQ(said, QByteArray("written\n")) << writer->readAllStandardError().constData();
+        ::kill(pid_t(writer->processId()), SIGKILL);
+        ASSERT_TRUE(writer->waitForFinished(30000));
+    }
+    // What a killed writer leaves: its journal, hot, and its pages in the file.
+    ASSERT_TRUE(QFileInfo(file + QStringLiteral("-journal")).size() > 0);
+    const QByteArray leftByTheWriter = contents(file);
+    {
+        const LogLines log;
+        EXPECT_FALSE(db::ensureDemoDatabase(file));
+        EXPECT_TRUE(log.text().contains(QStringLiteral("SQLite finds it sound"))) << log.text().toStdString();
+    }
+    EXPECT_NE(contents(file), leftByTheWriter) << "SQLite did not roll the journal back";
+    EXPECT_EQ(keptFiles(file), QStringList());
+    EXPECT_EQ(inodeOf(file), inode);
+    expectSoundDemo(file);
+    EXPECT_EQ(rowsOf(file, QStringLiteral("1 = 1")), rowsBefore);
+    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-journal")));
+
+    QByteArray said;
+    std::unique_ptr<QProcess> committer = startOtherProgram("OtherProgramWritesTheDemo", file, QStringLiteral("commits"), said);
+    ASSERT_EQ(said, QByteArray("committing\n"));
+    int current = 0;
+    for (int start = 0; start < 20; ++start) {
+        SCOPED_TRACE(start);
+        const db::LogOn logOn(5);
+        try {
+            EXPECT_FALSE(db::ensureDemoDatabase(file));
+            ++current;
+        } catch (const db::DbError &error) {
+            EXPECT_EQ(error.fault(), db::DbError::Fault::Busy) << error.description().toStdString();
+        }
+        EXPECT_EQ(keptFiles(file), QStringList());
+        EXPECT_EQ(inodeOf(file), inode);
+    }
+    committer->closeWriteChannel();
+    ASSERT_TRUE(committer->waitForFinished(30000));
+    const int committed = committer->readAllStandardOutput().trimmed().toInt();
+    EXPECT_GT(committed, 0);
+    EXPECT_GT(current, 0);
+    expectSoundDemo(file);
+    EXPECT_EQ(rowsOf(file, QStringLiteral("Field LIKE 'Committed%'")), committed);
+    EXPECT_EQ(leftovers(dir.path()), QStringList());
+}
+
+namespace {
+
+const char *const kConfiguredVariable = "STATION_TEST_CONFIGURED_FILE";
+
+} // namespace
+
+// A start's readying of the database file, a helper of the test below (run
+// as an ordinary user, whose rights the files' modes bind): prints the
+// words the log-on would show and the program log's lines.
+STATION_TEST_HELPER(DemoFileReadiedAsAUser)
+{
+    const QString demo = qEnvironmentVariable(kDemoFileVariable);
+    const QString configured = qEnvironmentVariable(kConfiguredVariable);
+    const LogLines log;
+    try {
+        db::prepareDatabaseFile(db::ConnectionSettings::sqlite(configured), demo);
+        std::printf("readied\n");
+    } catch (const db::DbError &error) {
+        std::printf("refused: %s\n", qPrintable(error.description()));
+    }
+    std::printf("log: %s\n", qPrintable(log.text().replace(u'\n', QStringLiteral(" | "))));
+    return 0;
+}
+
+// Three files at the database's place that the program cannot work with are
+// told in its own words, with the path and what IT can do, the engine's
+// words only in the log: a SQLite file that is not the demo at the demo's
+// place, a file that can only be read, one in a folder that cannot be
+// written. None of them is changed. The starts run as an ordinary user.
+TEST(DemoDatabaseFile, FilesTheProgramCannotUseAreToldInItsOwnWords)
+{
+    QTemporaryDir dir;
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        GTEST_SKIP() << "run as root, and no setpriv to start as an ordinary user";
+    constexpr uid_t kUser = 65534; // nobody: used only when the test runs as root
+    const auto own = [&](const QString &path) {
+        if (asRoot)
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kUser, kUser), 0) << path.toStdString();
+    };
+    own(dir.path());
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther | QFile::ReadOther));
+
+    QTemporaryDir source;
+    const QString built = source.filePath(QStringLiteral("demo.sqlite"));
+    ASSERT_TRUE(db::ensureDemoDatabase(built));
+    const QString foreignBuilt = source.filePath(QStringLiteral("foreign.sqlite"));
+    {
+        db::Connection c;
+        c.open(db::ConnectionSettings::sqlite(foreignBuilt));
+        c.runNative(QStringLiteral("CREATE TABLE notes (a)"));
+    }
+
+    const struct
+    {
+        const char *file;
+        QString folder;   ///< under dir
+        QString from;     ///< copied into place
+        bool demoPlace;
+        bool readOnlyFile;
+        bool readOnlyFolder;
+        const char *told;
+        const char *engine; ///< SQLite's words, in the log only
+    } cases[] = {
+        {"a SQLite file that is not the demo, at the demo's place", QStringLiteral("foreign"), foreignBuilt, true, false, false,
+         "where the program keeps its demo hospital, is not the demo database this program builds, so it was left as it is. "
+         "IT: move that file elsewhere",
+         nullptr},
+        {"a demo file that can only be read", QStringLiteral("readonly-file"), built, true, true, false,
+         "can only be read, and the program writes to it (every save), so it was not opened. IT: give the user who runs the "
+         "program the right to write this file.",
+         "SQLite opened it to read only"},
+        {"a demo file in a folder that cannot be written", QStringLiteral("readonly-folder"), built, true, false, true,
+         "cannot be written, and the program keeps a journal beside the database file",
+         "SQLite answered: "},
+        {"a configured file that can only be read", QStringLiteral("configured"), foreignBuilt, false, true, false,
+         "can only be read, and the program writes to it (every save), so it was not opened.", "SQLite opened it to read only"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString folder = dir.filePath(c.folder);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        own(folder);
+        const QString file = folder + QStringLiteral("/station-demo.sqlite");
+        ASSERT_TRUE(QFile::copy(c.from, file));
+        own(file);
+        ASSERT_TRUE(QFile::setPermissions(file, c.readOnlyFile ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner));
+        if (c.readOnlyFolder)
+            ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        const QByteArray before = contents(file);
+
+        QProcess start;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kDemoFileVariable),
+                           c.demoPlace ? file : dir.filePath(QStringLiteral("elsewhere/station-demo.sqlite")));
+        environment.insert(QString::fromLatin1(kConfiguredVariable), file);
+        environment.insert(QStringLiteral("HOME"), dir.path());
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        start.setProcessEnvironment(environment);
+        QStringList arguments = testsupport::helperArguments("DemoFileReadiedAsAUser");
+        if (asRoot) {
+            arguments.prepend(QCoreApplication::applicationFilePath());
+            arguments = QStringList{QStringLiteral("--reuid=%1").arg(kUser), QStringLiteral("--regid=%1").arg(kUser),
+                                    QStringLiteral("--clear-groups"), QStringLiteral("--")} + arguments;
+            start.start(QStringLiteral("setpriv"), arguments);
+        } else {
+            start.start(QCoreApplication::applicationFilePath(), arguments);
+        }
+        ASSERT_TRUE(start.waitForFinished(60000));
+        const QString output = QString::fromUtf8(start.readAllStandardOutput());
+        const qsizetype logAt = output.indexOf(QStringLiteral("\nlog: "));
+        ASSERT_GT(logAt, 0) << output.toStdString() << start.readAllStandardError().constData();
+        const QString told = output.left(logAt);
+        const QString log = output.mid(logAt + 6).trimmed();
+        EXPECT_TRUE(told.startsWith(QStringLiteral("refused: "))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QLatin1String(c.told))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QDir::toNativeSeparators(file))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("IT: "))) << told.toStdString();
+        for (const char *engine : {"no such table", "readonly database", "unable to open database file", "SQLite"})
+            EXPECT_FALSE(told.contains(QLatin1String(engine))) << told.toStdString();
+        // One line in the log, the engine's words in it.
+        EXPECT_EQ(log.count(QStringLiteral(" | ")), 0) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("was not opened"))) << log.toStdString();
+        if (c.engine)
+            EXPECT_TRUE(log.contains(QLatin1String(c.engine))) << log.toStdString();
+
+        ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        EXPECT_EQ(contents(file), before);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("station-demo.sqlite")});
+    }
 }
