@@ -165,8 +165,8 @@ void frmSearchCurrent::LoadCurrentPatients()
             mshflexList->setColWidth(col, widths[col]);
         db::Recordset patients;
         try {
-            patients = stationPatients::readStationPatients(txtSearch[0]->text(), txtSearch[1]->text(),
-                                                            txtSearch[2]->text());
+            patients = stationPatients::readStationPatients(modStart::StationID, txtSearch[0]->text(),
+                                                            txtSearch[1]->text(), txtSearch[2]->text());
         } catch (const std::exception &) {
             // A list that cannot be read shows empty and disabled.
             mshflexList->setEnabled(false);
