@@ -1,13 +1,13 @@
-// The real program through a short shift of a supervisor nurse, driven by
-// its script (STATION_SCRIPT) on a fresh demo hospital: she logs on, opens
-// a station from her menu, opens a patient's workspace, saves the height
-// and weight, goes back to the list, leaves the station for her menu while
-// the list's reads and polls still wait, and ends the run from the menu.
-// The program starts
-// its background thread at the log-on (db::BackgroundThread::start), so the
-// ThreadSanitizer step (scripts/test-threads) runs this case on its own
-// build of the program: the run must end with status 0 and no report. (The
-// discharge order's clock with the thread running is WorkspaceWaitsTest's.)
+// The real program through the short shift of tests/workspace/
+// scripted-shift.txt, driven by its script (STATION_SCRIPT) on a fresh demo
+// hospital: the log-on, a station from the menu, a workspace, a save, the
+// list, and the station left while its reads still wait. The run ends with
+// status 0 after the script went the whole way. scripts/test-threads runs
+// the same script on the program built under ThreadSanitizer, from the
+// shell: a child started by a test program built under the sanitizer stops
+// at the sanitizer's own check of the fork.
+
+#include "BuildInfo.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,24 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const char *const kShift = "type frmLogin/txtEmployeeCode 10019\n"
-                           "type frmLogin/txtAccessCode 260418\n"
-                           "press frmLogin/txtAccessCode Return\n"
-                           "press frmNurseMenu/mshStations Return\n"
-                           "press frmPatientList/mshPxList Return\n"
-                           "wait frmFinal\n"
-                           "click frmFinal/cmdMenu(7)\n"
-                           "type frmHtWt/txtHeight(1) 158\n"
-                           "type frmHtWt/txtHeight(0) 61\n"
-                           "click frmHtWt/cmdOption(0)\n"
-                           "type frmTransaction_UserValidation/txtUserID 10019\n"
-                           "type frmTransaction_UserValidation/txtAccessCode 260418\n"
-                           "click frmTransaction_UserValidation/cmdOK\n"
-                           "box OK\n"
-                           "click frmFinal/cmdMenu(12)\n"
-                           "click frmPatientList/mnuExit\n"
-                           "click frmNurseMenu/Label2\n";
 
 TEST(ScriptedShift, TheProgramsShiftEndsWithStatusZeroAndNothingReported)
 {
@@ -47,10 +29,8 @@ TEST(ScriptedShift, TheProgramsShiftEndsWithStatusZeroAndNothingReported)
         ASSERT_TRUE(QDir(home.path()).mkpath(QString::fromLatin1(folder)));
     QFile::setPermissions(home.filePath(QStringLiteral("run")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QFile script(home.filePath(QStringLiteral("shift.txt")));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(kShift);
-    script.close();
+    const QString script = QStringLiteral(STATION_SOURCE_DIR "/tests/workspace/scripted-shift.txt");
+    ASSERT_TRUE(QFile::exists(script));
 
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -59,7 +39,7 @@ TEST(ScriptedShift, TheProgramsShiftEndsWithStatusZeroAndNothingReported)
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("STATION_SCRIPT"), script.fileName());
+    environment.insert(QStringLiteral("STATION_SCRIPT"), script);
     process.setProcessEnvironment(environment);
     process.start(program, {});
     ASSERT_TRUE(process.waitForStarted(10000));
