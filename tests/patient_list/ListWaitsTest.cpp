@@ -508,10 +508,9 @@ TEST_F(ListWaitsTest, AStationSwitchWhileTheListsReadWaitsLeavesTheReadItsOwnSta
     {
         testsupport::HeldBackground held;
         window.Form_Activate();
-        held.release();
-        // The switch, on the window's thread, as the read begins.
-        modStart::StationID = QStringLiteral("OTH");
     }
+    // The switch, on the window's thread, as the read begins.
+    modStart::StationID = QStringLiteral("OTH");
     settle();
     EXPECT_EQ(admissions(window).size(), 2) << "the list shows what it showed; the answer for the station left is dropped";
     modStart::StationID = first;
