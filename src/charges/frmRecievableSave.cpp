@@ -320,11 +320,11 @@ void frmRecievable::cmdOption_Click(int index)
     const ui::FlexGrid &list = *mshflexList;
     const postedChargeList::PostedLine line = postedChargeList::LineAt(list, list.Row());
     const QString slip = line.slip.trimmed();
-    // The slip's lines are staged for the printout as a save of their own,
-    // by the procedure's whole call (slip, station, admission) as Post
-    // Charges makes it: the slip number alone is refused by the server.
-    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip"),
-                            {slip, modStart::StationID, m_patient.IdNum.trimmed()});
+    // The slip's lines are staged again as a save of their own, called with
+    // the slip alone: the station and the admission are the procedure's
+    // optional arguments, which only Post Charges' own printout needs. The
+    // late charge's slip prints from the posted lines of its number.
+    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip"), {slip});
     QString file = QStringLiteral("Charge_Slip_BlankForm.RPT");
     if (!modStart::NurseNoPreprinted &&
         ui::MsgBox(QStringLiteral("Reprint Charge Slip. [YES] Preprinted Form [NO] Blank Paper"),

@@ -122,6 +122,18 @@ void LabResultViewer::printResults()
     report::printOnDefaultPrinter(*printing);
 }
 
+namespace {
+
+/// Whether the hospital keeps the laboratory's view history: BDN's log
+/// alone. Raises when its record cannot be read.
+bool keepsViewHistory(db::Connection &connection)
+{
+    const db::Recordset hospital = connection.query(QStringLiteral("SELECT Clientname FROM PATIENT_DATA..tbHospitalInfo"));
+    return !hospital.eof() && hospital.text(QStringLiteral("Clientname")).trimmed().toUpper() == QLatin1String("BDN");
+}
+
+} // namespace
+
 void LabResultViewer::Show_Results()
 {
     db::Connection *connection = sqlconnection();
@@ -145,11 +157,11 @@ void LabResultViewer::Show_Results()
         return;
     }
     const db::Recordset rows = connection->query(resultsQuery(IDNumber, RequestNum));
-    // A panic value seen is recorded in the laboratory's view history, the
-    // hospital's record of who looked at which result when; the stations'
-    // panic-value list leaves out a result seen so. Recorded once its
-    // results were read, as the window shows them.
-    if (ERPanicValuePrint && !RequestNum.isEmpty())
+    // A panic value seen is recorded in the laboratory's view history where
+    // the hospital keeps that log of who looked at which result when (BDN
+    // alone); there the stations' panic-value list leaves out a result seen
+    // so. Recorded once its results were read, as the window shows them.
+    if (ERPanicValuePrint && !RequestNum.isEmpty() && keepsViewHistory(*connection))
         db::runSave(*connection, QStringLiteral("LabResultViewer.Show_Results"), [&] {
             connection->execute(db::Sql(QStringLiteral("INSERT INTO STATION..TBVIEWRESULTHISTORY "
                                                        "VALUES(?,?,'Panic value',?,?,host_name(),?)"),

@@ -213,12 +213,20 @@ void DischargeOrderFrame::tickServerClock(QLabel *label)
                 return;
             }
             m_clockFailing = false;
-            modStart::ServerDate = read.now;
-            label->setText(QStringLiteral(" SERVER DATE/TIME: ") + timestampText(modStart::ServerDate));
+            // The order's own clock: an answer read before a click of the
+            // nurse's and shown after it must not move the program's
+            // ServerDate back.
+            m_serverNow = read.now;
+            label->setText(QStringLiteral(" SERVER DATE/TIME: ") + timestampText(read.now));
         });
 }
 
-void DischargeOrderFrame::restrictToAdmission(ui::DatePicker *picker, bool upToServerDate)
+QDateTime DischargeOrderFrame::serverNow() const
+{
+    return m_serverNow.isValid() && m_serverNow > modStart::ServerDate ? m_serverNow : modStart::ServerDate;
+}
+
+void DischargeOrderFrame::restrictToAdmission(ui::DatePicker *picker, bool upToServerDate) const
 {
     if (!modStart::PatientSearch)
         throw std::runtime_error("The patient-search component is not available.");
@@ -226,7 +234,7 @@ void DischargeOrderFrame::restrictToAdmission(ui::DatePicker *picker, bool upToS
     liftLimits({picker});
     picker->setMinDate(admitted);
     if (upToServerDate)
-        picker->setMaxDate(modStart::ServerDate.date());
+        picker->setMaxDate(serverNow().date());
 }
 
 void DischargeOrderFrame::setNewOrderDates(ui::DatePicker *order, ui::DatePicker *orderTime, ui::DatePicker *bill,

@@ -135,15 +135,21 @@ public:
     /// read again stands (a notice gone as a revoked one).
     void refuseRevoke(const QString &refusal, const QString &idNum) const;
 
-    /// Reads the server's clock (ServerDate) and shows it in the label as
-    /// " SERVER DATE/TIME: mm/dd/yyyy hh:mm:ss AM". A failing read is
-    /// reported once, not every second, until the clock answers again; the
-    /// label keeps the last time read.
+    /// Reads the server's clock off the window's thread and shows it in the
+    /// label as " SERVER DATE/TIME: mm/dd/yyyy hh:mm:ss AM", keeping it as
+    /// the order's own clock (serverNow); the program's ServerDate is not
+    /// written from the answer. A failing read is reported once, not every
+    /// second, until the clock answers again; the label keeps the last time
+    /// read.
     void tickServerClock(QLabel *label);
+    /// The server's clock as last read: the later of the order's tick and
+    /// the program's own reads (ServerDate).
+    QDateTime serverNow() const;
 
     /// Holds a picker to the admission: earliest the admission date, and
-    /// with `upToServerDate` latest the server's date as last read.
-    static void restrictToAdmission(ui::DatePicker *picker, bool upToServerDate);
+    /// with `upToServerDate` latest the server's date as last read
+    /// (serverNow).
+    void restrictToAdmission(ui::DatePicker *picker, bool upToServerDate) const;
 
     /// The pickers of an order not yet stored: the server's date (and time)
     /// as last read, today the earliest date, and the operation no later
@@ -163,6 +169,7 @@ private:
     Buttons m_buttons;
     StatusTable m_table;
     bool m_clockFailing = false;
+    QDateTime m_serverNow;
 };
 
 /// The patient problems of the admission: the suite's own screens where the

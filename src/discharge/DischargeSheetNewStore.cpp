@@ -78,10 +78,10 @@ QVariant textValue(const QString &text)
 // row whose key column holds something. The server stamps the time; the
 // rows of one save are stamped a step apart in the grid's order, as their
 // time is the only order the table keeps.
-void replaceRows(db::Batch &writes, const QString &table, const QString &idField,
-                 std::span<const GridColumn> columns, int keyColumn, const QString &idNum, const QString &userId,
-                 const GridRows &rows)
+void replaceRows(db::Batch &writes, LineGrid grid, const QString &idField, std::span<const GridColumn> columns,
+                 int keyColumn, const QString &idNum, const QString &userId, const GridRows &rows)
 {
+    const QString &table = lineTables().at(qsizetype(grid));
     writes.add(QStringLiteral("DELETE FROM STATION..%1 WHERE %2 = ?").arg(table, idField), {idNum});
     QStringList names;
     QStringList marks;
@@ -126,6 +126,13 @@ GridRows rowsOf(const db::Recordset &stored, std::span<const GridColumn> columns
 } // namespace newSheetStore_detail
 
 using namespace newSheetStore_detail;
+
+const QStringList &lineTables()
+{
+    static const QStringList tables{QStringLiteral("tbNurseDischargeMedications"),
+                                    QStringLiteral("tbNurseDischargeReturnAppointment")};
+    return tables;
+}
 
 DrugLayout drugLayoutFor(const QString &clientName, bool v2Setting)
 {
@@ -251,10 +258,9 @@ void saveNewSheet(const NewSheet &sheet, const QString &userId, DrugLayout layou
                sheet.Changed, sheet.TransNum, textValue(sheet.Diet), textValue(sheet.FoodAllergy.trimmed()),
                textValue(sheet.DrugAllergy.trimmed()), textValue(sheet.AgencyReferral.trimmed()),
                textValue(sheet.Activity.trimmed())});
-    replaceRows(save, QStringLiteral("tbNurseDischargeMedications"), QStringLiteral("IDNum"), drugColumns(layout), 1, idNum,
-                user, medicines);
-    replaceRows(save, QStringLiteral("tbNurseDischargeReturnAppointment"), QStringLiteral("Idnum"), appointmentColumns(), 1,
-                idNum, user, appointments);
+    replaceRows(save, LineGrid::Medicines, QStringLiteral("IDNum"), drugColumns(layout), 1, idNum, user, medicines);
+    replaceRows(save, LineGrid::Appointments, QStringLiteral("Idnum"), appointmentColumns(), 1, idNum, user,
+                appointments);
     db::runSave(connection, QStringLiteral("dischargeSheetNew.saveNewSheet"), save);
 }
 

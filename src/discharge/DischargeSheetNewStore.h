@@ -45,6 +45,13 @@ std::span<const GridColumn> appointmentColumns();
 /// The grid's header: the padded captions joined by "|".
 QString formatString(std::span<const GridColumn> columns);
 
+/// The sheet's grids of lines, each stored in a STATION table of its own.
+enum class LineGrid { Medicines, Appointments };
+/// The tables of the grids, in LineGrid's order: the one fixed list a
+/// save takes the name of a line table from, as the name goes into the
+/// statement's text.
+const QStringList &lineTables();
+
 /// The rows of a grid as the nurse typed them: one list of cell texts per
 /// row, column 0 (the number) first.
 using GridRows = std::vector<QStringList>;

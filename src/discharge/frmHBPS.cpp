@@ -427,22 +427,22 @@ bool frmHBPS::Check_Notice()
 
 void frmHBPS::dtpOrder_Validate()
 {
-    dischargeOrder::DischargeOrderFrame::restrictToAdmission(dtpOrder, true);
+    m_frame->restrictToAdmission(dtpOrder, true);
 }
 
 void frmHBPS::dtpBill_Validate()
 {
-    dischargeOrder::DischargeOrderFrame::restrictToAdmission(dtpBill, false);
+    m_frame->restrictToAdmission(dtpBill, false);
 }
 
 void frmHBPS::dtpOperation_Validate()
 {
-    dischargeOrder::DischargeOrderFrame::restrictToAdmission(dtpOperation, true);
+    m_frame->restrictToAdmission(dtpOperation, true);
 }
 
 void frmHBPS::optWithOperation_Click(int index)
 {
-    dischargeOrder::DischargeOrderFrame::restrictToAdmission(dtpOperation, true);
+    m_frame->restrictToAdmission(dtpOperation, true);
     txtOperation->clear();
     if (index == 0)
         setOperationEnabled(true, kWhite);

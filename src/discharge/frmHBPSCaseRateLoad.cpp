@@ -508,22 +508,22 @@ void frmHBPSCaseRate::tmrServerDateTime_Timer()
 
 void frmHBPSCaseRate::dtpOrder_Validate()
 {
-    dischargeOrder::DischargeOrderFrame::restrictToAdmission(dtpOrder, true);
+    m_frame->restrictToAdmission(dtpOrder, true);
 }
 
 void frmHBPSCaseRate::dtpBill_Validate()
 {
-    dischargeOrder::DischargeOrderFrame::restrictToAdmission(dtpBill, false);
+    m_frame->restrictToAdmission(dtpBill, false);
 }
 
 void frmHBPSCaseRate::dtpOperation_Validate()
 {
-    dischargeOrder::DischargeOrderFrame::restrictToAdmission(dtpOperation, true);
+    m_frame->restrictToAdmission(dtpOperation, true);
 }
 
 void frmHBPSCaseRate::optWithOperation_Click(int index)
 {
-    dischargeOrder::DischargeOrderFrame::restrictToAdmission(dtpOperation, true);
+    m_frame->restrictToAdmission(dtpOperation, true);
     if (index == 0) {
         setOperationEnabled(true, kWhite);
         txtOperation->setPlainText(GetClinicalOperations(m_patient.HospNum));

@@ -3,7 +3,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/LikeText.h"
 #include "platform/ui/FlexGrid.h"
-#include "startup/modStartUser.h"
 
 #include <stdexcept>
 
@@ -16,9 +15,10 @@ QString listFormat()
         "|<Discharged Date    |<Billing Date       |<Room ID|<Birth Date       |<Sex|<Hosp. #|<Attending Doctor");
 }
 
-db::Recordset readStationPatients(const QString &lastName, const QString &hospNum, const QString &idNum)
+db::Recordset readStationPatients(const QString &stationID, const QString &lastName, const QString &hospNum,
+                                  const QString &idNum)
 {
-    QVariantList arguments{modStart::StationID, QString(), QString(), QString(), QString()};
+    QVariantList arguments{stationID, QString(), QString(), QString(), QString()};
     // Each is the start of a LIKE pattern: what the nurse typed matches
     // itself, "_" and "%" included.
     if (!lastName.isEmpty())

@@ -26,11 +26,14 @@ enum Column : int {
 /// The header of such a list.
 QString listFormat();
 
-/// The station's current patients by one criterion at most: the last name
-/// when its box holds any text, else the hospital number, else the
+/// The current patients of `stationID` by one criterion at most: the last
+/// name when its box holds any text, else the hospital number, else the
 /// admission number (possibly empty, which lists them all). Values go to the
-/// procedure bound. Raises db::DbError.
-db::Recordset readStationPatients(const QString &lastName, const QString &hospNum, const QString &idNum);
+/// procedure bound. The station comes as a value: the list is read off the
+/// window's thread while the station menu may change the station in use.
+/// Raises db::DbError.
+db::Recordset readStationPatients(const QString &stationID, const QString &lastName, const QString &hospNum,
+                                  const QString &idNum);
 
 /// What a row's account makes of its colour.
 enum class Account { Plain, Billed, CashBasis };

@@ -82,7 +82,7 @@ PrecautionColors ReadPrecautionColors(const QString &stationID, bool codeTableSt
 ListRead ReadList(const ListQuery &query)
 {
     ListRead read;
-    read.patients = stationPatients::readStationPatients(query.lastName, query.hospNum, query.idNum);
+    read.patients = stationPatients::readStationPatients(query.stationID, query.lastName, query.hospNum, query.idNum);
     if (read.patients.recordCount() == 0)
         return read;
     read.flagsNotRead = ui::failureOf([&] { read.flags = ReadRowFlags(query.stationID, query.separateClaim); });

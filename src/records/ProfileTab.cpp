@@ -28,6 +28,7 @@
 #include <QPushButton>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -319,6 +320,7 @@ ProfileTab::ProfileTab(QWidget *parent) : QWidget(parent)
     SetProfileEditMode(true);
     cmdSaveprofile->setEnabled(false);
 
+    ui::connect(tabPatientProfile, &ui::TabControl::Click, this, &ProfileTab::tabPatientProfile_Click);
     ui::connect(cmdUpdate, &QPushButton::clicked, this, &ProfileTab::cmdUpdate_Click);
     ui::connect(cmdSaveprofile, &QPushButton::clicked, this, &ProfileTab::cmdSaveprofile_Click);
     ui::connect(cmdProfileRefresh, &QPushButton::clicked, this, &ProfileTab::cmdProfileRefresh_Click);
@@ -543,14 +545,14 @@ void ProfileTab::readProfile()
                       [this](const db::Recordset &course) {
                           txtCourseWard->setPlainText(course.eof() ? QString() : course.text(QStringLiteral("Action")));
                       }});
-    std::optional<db::Recordset> review;
+    m_reviewRead.reset();
     try {
         db::Batch batch(connection);
         for (const auto &read : std::as_const(reads))
             batch.add(read.first);
         batch.add(reviewOfSystemsQuestion());
         QList<db::Recordset> answers = batch.answerEach({"patient profile", "questions", QStringLiteral("STATION..tbNurseProfile")});
-        review = answers.takeLast();
+        m_reviewRead = answers.takeLast();
         for (qsizetype at = 0; at < reads.size(); ++at)
             reads.at(at).second(answers.at(at));
     } catch (const std::exception &error) {
@@ -558,7 +560,6 @@ void ProfileTab::readProfile()
             throw;
         for (const auto &read : std::as_const(reads))
             read.second(connection.query(read.first));
-        review = readReviewOfSystems();
     }
 
     const auto tick = [](const QStringList &codes, const QList<QCheckBox *> &boxes, QStringList &unshown) {
@@ -573,6 +574,17 @@ void ProfileTab::readProfile()
     tick(familyCodes, listOf(chkFH), m_unshown.family);
     tick(socialCodes, listOf(chkPSH), m_unshown.social);
 
+    LoadReviewOfSystems();
+}
+
+void ProfileTab::LoadReviewOfSystems()
+{
+    // The review came with the profile's rows in their one trip; where that
+    // trip was refused (an older database) it is asked alone here, and a
+    // database without its columns leaves the boxes empty.
+    std::optional<db::Recordset> review = std::exchange(m_reviewRead, std::nullopt);
+    if (!review)
+        review = readReviewOfSystems();
     if (review)
         showReviewOfSystems(*review);
 }
@@ -764,6 +776,16 @@ void ProfileTab::cmdPrintPhysicalExam_Click()
     modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Physical_Exam.RPT"),
                          {m_patient.IdNum.trimmed(), modStart::CompanyAddress});
     modStart::ShowReport(false, QStringLiteral("Physical Examination Summary"), false, false);
+}
+
+void ProfileTab::tabPatientProfile_Click(int previousTab)
+{
+    Q_UNUSED(previousTab)
+    // The pages that have a layout of their own are laid out as they come
+    // up; the review of systems needs none.
+    const int page = tabPatientProfile->Tab();
+    if (page >= 0 && page <= 2)
+        LayoutProfileTab(qint16(page));
 }
 
 void ProfileTab::LayoutProfileTab(qint16 page)

@@ -67,6 +67,9 @@ public:
     /// Shows page 0 or 2 laid out to the tab (the other pages keep theirs)
     /// when NurseResolutionAutoResize is on; nothing with the setting off.
     void LayoutProfileTab(qint16 page);
+    /// The profile's page switch: a page with a layout of its own (0 to 2)
+    /// is laid out as it comes up.
+    void tabPatientProfile_Click(int previousTab);
 
     // The codes as the records keep them.
     /// The allergy codes of the twelve boxes, in box order.
@@ -171,6 +174,13 @@ private:
     db::Sql reviewOfSystemsQuestion() const;
     /// The review asked alone; none from a database without its columns.
     std::optional<db::Recordset> readReviewOfSystems();
+    /// Fills the general survey and the ten review boxes, the last step of
+    /// the profile's read: from the review that came with the profile's
+    /// rows, or asked alone where their one trip was refused.
+    void LoadReviewOfSystems();
+    /// The review's answer of the profile's one trip, until
+    /// LoadReviewOfSystems shows it.
+    std::optional<db::Recordset> m_reviewRead;
     void showReviewOfSystems(const db::Recordset &review);
     /// The four-item limit of a history group.
     void limitToFour(QCheckBox *clicked, const QList<QCheckBox *> &group);

@@ -427,10 +427,10 @@ QString VitalSignsTab::momentTaken() const
            c.toString(dtpVitalSigns.value(1)->Value().time(), QStringLiteral(" hh:mm:ss AP"));
 }
 
-void VitalSignsTab::setTimeFromServer()
+void VitalSignsTab::setTimeFromServer(const QTime &now)
 {
     m_settingTime = true;
-    setTime(dtpVitalSigns[1], modStart::ServerDate.time());
+    setTime(dtpVitalSigns[1], now);
     m_settingTime = false;
 }
 
@@ -637,14 +637,17 @@ void VitalSignsTab::tmrRefresh_Timer()
 
 void VitalSignsTab::showServerTime(const QDateTime &now)
 {
-    modStart::ServerDate = now;
+    // The tick's time goes to the picker only: the program's ServerDate is
+    // the clock as the nurse's own clicks last read it, which an answer
+    // that comes back later (read before her click, shown after it) must
+    // not move back.
     if (modStart::HalcretClient)
         return;
     // An entry being corrected keeps its own time, and so does a time the
     // nurse set herself.
     if (!EditVitalSignTransNum.isEmpty() || m_timeSetByNurse)
         return;
-    setTimeFromServer();
+    setTimeFromServer(now.time());
 }
 
 // ---- The list

@@ -131,9 +131,10 @@ private:
     bool pairTest(QWidget *next);
     /// The moment taken as the statements carry it.
     QString momentTaken() const;
-    void setTimeFromServer();
-    /// The tick's paint, on the window's thread: the server's clock into
-    /// ServerDate, and into the time box unless the nurse holds its time.
+    void setTimeFromServer(const QTime &now);
+    /// The tick's paint, on the window's thread: the server's clock into the
+    /// time box unless the nurse holds its time (ServerDate stays as the
+    /// nurse's own reads left it).
     void showServerTime(const QDateTime &now);
     void clearEntryBoxes();
     void setRemarksLink();

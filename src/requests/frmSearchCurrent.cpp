@@ -166,8 +166,8 @@ void frmSearchCurrent::LoadCurrentPatients()
             mshflexList->setColWidth(col, widths[col]);
         db::Recordset patients;
         try {
-            patients = stationPatients::readStationPatients(txtSearch[0]->text(), txtSearch[1]->text(),
-                                                            txtSearch[2]->text());
+            patients = stationPatients::readStationPatients(modStart::StationID, txtSearch[0]->text(),
+                                                            txtSearch[1]->text(), txtSearch[2]->text());
         } catch (const std::exception &error) {
             // A list that cannot be read shows empty and disabled, and says
             // so: an empty list is no answer that nobody is confined.

@@ -6,6 +6,7 @@
 
 #include "charges/SlipNumbers.h"
 #include "platform/db/Connection.h"
+#include "platform/db/StandIn.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
@@ -562,6 +563,24 @@ TEST_F(ChargeSlipPrintTest, TheSlipsPrintAfterASaveAndOnAReprint)
     const QString simplified = text.simplified();
     EXPECT_TRUE(simplified.contains(QStringLiteral("Posted by: (10457) MORGAN, DAVID LEE"))) << text.toStdString();
     EXPECT_TRUE(simplified.contains(QStringLiteral("Received by: MORGAN, DAVID LEE"))) << text.toStdString();
+
+    // What the hospital's procedure receives: the slip, the station and the
+    // trimmed admission, for the station's own printout.
+    QList<QVariantList> calls;
+    db::registerStandInProcedure(QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip"),
+                                 [&calls](db::StandInSession &, const QVariantList &arguments) {
+                                     calls << arguments;
+                                     return db::Recordset();
+                                 },
+                                 3);
+    const auto unregister = qScopeGuard([] { db::unregisterStandInProcedure(QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip")); });
+    form.mshflexList->setRow(column(*form.mshflexList, 6).indexOf(QStringLiteral("C410001N")) + 1);
+    emit form.mshflexList->Click();
+    script.answer(ui::vbNo);
+    viewer(&text, &caption);
+    form.cmdOption[0]->click();
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls.front(), (QVariantList{QStringLiteral("C410001N"), modStart::StationID, form.patient().IdNum.trimmed()}));
 }
 
 // A reprint stages the whole slip for its printout as a save of its own,

@@ -6,6 +6,7 @@
 
 #include "charges/frmDoctorsFee.h"
 #include "charges/frmPSIReading.h"
+#include "charges/PostedChargeList.h"
 #include "charges/frmRecievable.h"
 #include "charges/frmSearchRecievable.h"
 #include "platform/db/Connection.h"
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -1817,11 +1819,33 @@ TEST_F(ReceivableSaveTest, TheSlipPrintsAfterASaveAndOnAReprint)
         // The poster by name, as on the original, not by the code the list shows.
         EXPECT_TRUE(text.simplified().contains(QStringLiteral("Posted by: (10019) BENNETT, CLAIRE ANN"))) << text.toStdString();
         EXPECT_TRUE(text.simplified().contains(QStringLiteral("Received by: BENNETT, CLAIRE ANN"))) << text.toStdString();
-        EXPECT_GT(db.count(QStringLiteral("STATION..tbNurseChargePrintTerminal"), QStringLiteral("StationID = ? AND IDNum = ?"),
-                           {modStart::StationID, QStringLiteral("2610411")}),
+        // Called with the slip alone, the procedure stages the slip's own
+        // lines under no station; the station's staging is Post Charges'.
+        EXPECT_GT(db.count(QStringLiteral("STATION..tbNurseChargePrintTerminal"),
+                           QStringLiteral("StationID IS NULL AND IDNum = ?"), {QStringLiteral("2610411")}),
                   0)
-            << "the slip is staged for the station's printout";
+            << "the slip is staged again";
+        EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseChargePrintTerminal"), QStringLiteral("StationID = ?"),
+                           {modStart::StationID}),
+                  0);
     }
+
+    // What the hospital's procedure receives: the slip's number alone.
+    QList<QVariantList> calls;
+    db::registerStandInProcedure(QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip"),
+                                 [&calls](db::StandInSession &, const QVariantList &arguments) {
+                                     calls << arguments;
+                                     return db::Recordset();
+                                 },
+                                 3);
+    const auto unregister = qScopeGuard([] { db::unregisterStandInProcedure(QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip")); });
+    const int row = listed(form, QStringLiteral("NS-NEB"));
+    form.mshflexList->setRow(row);
+    emit form.mshflexList->Click();
+    viewer(&text, &caption);
+    form.cmdOption[0]->click();
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls.front(), (QVariantList{form.mshflexList->TextMatrix(row, postedChargeList::lcSlip).trimmed()}));
 }
 
 // A late charge slip's reprint stages the slip for the station's printout

@@ -264,8 +264,15 @@ TEST_F(CaseRateOrderFormTest, AClockThatStopsAnsweringIsReportedOnceNotEverySeco
 {
     QLabel label;
     dischargeOrder::DischargeOrderFrame frame({}, frmHBPSCaseRate::statusTable());
+    // The clock's answer is the order's own: the program's ServerDate stays
+    // as the nurse's clicks last read it, and the order's limits take the
+    // later of the two.
+    const QDateTime readEarlier(QDate(2026, 12, 11), QTime(23, 59));
+    modStart::ServerDate = readEarlier;
     frame.tickServerClock(&label);
     EXPECT_TRUE(label.text().startsWith(QStringLiteral(" SERVER DATE/TIME: 12/12/2026 10:0")));
+    EXPECT_EQ(modStart::ServerDate, readEarlier);
+    EXPECT_EQ(frame.serverNow().date(), QDate(2026, 12, 12));
     const QString lastRead = label.text();
     {
         // The server goes away for three ticks.

@@ -14,7 +14,13 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/DatabaseWait.h"
 #include "platform/ui/InBackground.h"
+#include "patient_list/frmReportViewer.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/sys/Settings.h"
+#include "platform/ui/DialogScript.h"
 #include "startup/modStartErrors.h"
+#include "startup/modStartReports.h"
 #include "support/DuringWait.h"
 #include "support/HeldBackground.h"
 #include "support/TypedKeys.h"
@@ -25,6 +31,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 
@@ -483,6 +492,63 @@ TEST_F(ListWaitsTest, NoticesPolledForTheStationLeftAreNeverPaintedOnTheNext)
     settle();
     EXPECT_TRUE(tilesShown(window).contains(QStringLiteral("cmdNewPatients"))) << tilesShown(window).join(u' ').toStdString();
     modStart::StationID = first;
+}
+
+// The station menu moves the computer to another station while the
+// list's read of the first one waits its turn: the read takes the station
+// it was handed over for, as a value, and reads nothing of the program's
+// while the window's thread changes it (the ThreadSanitizer step runs this
+// case); its answer, for the station left, is never painted.
+TEST_F(ListWaitsTest, AStationSwitchWhileTheListsReadWaitsLeavesTheReadItsOwnStation)
+{
+    frmPatientList &window = openWindow();
+    settle();
+    ASSERT_EQ(admissions(window).size(), 2);
+    const QString first = modStart::StationID;
+    {
+        testsupport::HeldBackground held;
+        window.Form_Activate();
+    }
+    // The switch, on the window's thread, as the read begins.
+    modStart::StationID = QStringLiteral("OTH");
+    settle();
+    EXPECT_EQ(admissions(window).size(), 2) << "the list shows what it showed; the answer for the station left is dropped";
+    modStart::StationID = first;
+}
+
+// The print log's row, written once the printer's queue shows the job,
+// goes off her thread to the background thread's own session: her print
+// ends at once and the row is stored (the ThreadSanitizer step runs this
+// case).
+TEST_F(ListWaitsTest, ThePrintLogsRowIsWrittenOnTheBackgroundSessionNotHers)
+{
+    QTemporaryDir folder;
+    report::setPrintToFileForTests(folder.filePath(QStringLiteral("printed.pdf")));
+    report::setPrintQueueProbeForTests([](const QString &) { return 1; });
+    const auto restore = qScopeGuard([] {
+        report::setPrintToFileForTests({});
+        report::setPrintQueueProbeForTests({});
+    });
+    frmPatientList &window = openWindow();
+    settle();
+    db.exec(QStringLiteral("DELETE FROM STATION..tbNursePrintLog"));
+    modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Diet_List.Rpt"),
+                         {modStart::StationID, modStart::CompanyName, modStart::CompanyAddress, QStringLiteral("Diet List")});
+    modStart::WatchReportPrinting = true;
+    const db::SentStatements onHers(db.connection());
+    script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &form) {
+        static_cast<frmReportViewer &>(form).CRViewer1->btnPrint->click();
+        settle();
+    });
+    modStart::ShowReport(false, QStringLiteral("Diet List"), false, false);
+    settle();
+    EXPECT_EQ(ui::writesWaiting(), 0);
+    for (const QString &text : onHers.texts())
+        EXPECT_FALSE(text.contains(QLatin1String("tbNursePrintLog"), Qt::CaseInsensitive)) << "written on her connection";
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNursePrintLog")), 1);
+    const db::Recordset sent = db.rows(QStringLiteral("STATION..tbNursePrintLog"));
+    EXPECT_FALSE(sent.field(QStringLiteral("PrintDate")).isNull());
+    (void)window;
 }
 
 // The error log's row of a message she was shown is written off her

@@ -683,8 +683,11 @@ TEST_F(VitalSignsTest, TheRemarksLinkTurnsToViewingAndStaysWhenTheRemarksAreClea
 TEST_F(VitalSignsTest, TheTickFollowsTheServerUntilTheNurseSetsTheTime)
 {
     serverClock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 7)));
+    const QDateTime readByTheNurse = modStart::ServerDate;
     tab.tmrRefresh_Timer();
     EXPECT_EQ(tab.dtpVitalSigns[1]->Value().time(), QTime(10, 7));
+    // The tick's answer shows in the box and moves no clock of the program.
+    EXPECT_EQ(modStart::ServerDate, readByTheNurse);
     tab.dtpVitalSigns[1]->setValue(QDateTime(tab.dtpVitalSigns[1]->Value().date(), QTime(9, 0)));
     serverClock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 8)));
     tab.tmrRefresh_Timer();

@@ -108,23 +108,39 @@ TEST_F(PanicValuesTest, OnlyRowsWithBothNumbersOpenTheViewerWithTheRowsPatient)
     EXPECT_FALSE(viewer->ERPanicValuePrint);
 }
 
-TEST_F(PanicValuesTest, AViewedResultLeavesTheList)
+// A panic value seen is recorded in the laboratory's view history only at
+// the hospital that keeps that log (BDN), and leaves its list there; at
+// any other hospital the viewing writes nothing and the value stays listed
+// until it is acknowledged.
+TEST_F(PanicValuesTest, AViewedResultIsLoggedAndLeavesTheListOnlyWhereTheHospitalKeepsTheViewHistory)
 {
     modStart::LabResultViewerObject = std::make_shared<LabResultViewer>();
-    inWindow([&](frmPanicValues &w) {
-        w.mshPx->setRow(1);
-        w.mshPx_Click();
-        script.onModal(QStringLiteral("frmLabResultViewer"));
-        w.cmdViewResult->click();
-        EXPECT_EQ(w.mshPx->Rows(), 2);
-        EXPECT_TRUE(w.mshPx->TextMatrix(1, 1).isEmpty());
-        EXPECT_FALSE(w.cmdViewResult->isEnabled());
-        EXPECT_TRUE(w.cmdRefresh->isEnabled());
-    });
-    EXPECT_EQ(db.count(QStringLiteral("STATION..TBVIEWRESULTHISTORY"),
-                       QStringLiteral("RequestNum = 'LB26120044' AND ViewKind = 'Panic value' AND IDNum = '2610452' "
-                                      "AND ChargeSlip = 'CS2612-0118'")),
-              1);
+    const struct
+    {
+        const char *client;
+        bool logged;
+    } cases[] = {{"BDN", true}, {"ZORV", false}, {"", false}, {"bdn", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.client);
+        db.exec(QStringLiteral("DELETE FROM STATION..TBVIEWRESULTHISTORY"));
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET Clientname = ?"), {QLatin1String(c.client)});
+        inWindow([&](frmPanicValues &w) {
+            w.mshPx->setRow(1);
+            w.mshPx_Click();
+            script.onModal(QStringLiteral("frmLabResultViewer"));
+            w.cmdViewResult->click();
+            EXPECT_EQ(w.mshPx->Rows(), 2);
+            EXPECT_EQ(w.mshPx->TextMatrix(1, 12).isEmpty(), c.logged);
+            EXPECT_FALSE(w.cmdViewResult->isEnabled());
+            EXPECT_TRUE(w.cmdRefresh->isEnabled());
+        });
+        ui::unload<frmPanicValues>();
+        EXPECT_EQ(db.count(QStringLiteral("STATION..TBVIEWRESULTHISTORY"),
+                           QStringLiteral("RequestNum = 'LB26120044' AND ViewKind = 'Panic value' AND IDNum = '2610452' "
+                                          "AND ChargeSlip = 'CS2612-0118'")),
+                  c.logged ? 1 : 0);
+        EXPECT_EQ(db.count(QStringLiteral("STATION..TBVIEWRESULTHISTORY")), c.logged ? 1 : 0);
+    }
 }
 
 // Viewing a panic value records it while the database fails under it:
@@ -134,6 +150,8 @@ TEST_F(PanicValuesTest, AViewedResultLeavesTheList)
 TEST_F(PanicValuesTest, EachFaultAtEachStatementIsToldAsItEndedAndAcknowledgedOnce)
 {
     modStart::InstallErrorReporter();
+    // The hospital that keeps the view history.
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET Clientname = 'BDN'"));
     modStart::LabResultViewerObject = std::make_shared<LabResultViewer>();
     frmPanicValues *list = nullptr;
     testsupport::SaveSweepKind kind;

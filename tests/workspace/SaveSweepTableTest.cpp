@@ -257,7 +257,7 @@ const SaveRow kSaves[] = {
      "the posted charge's reprint staging; inside frmCharge.PostEntryRows' batch too, where the package slip is printed"},
     {"charges/frmRecievableSave.cpp", "STATION..sp_Nurse_ReprintChargeSlip",
      "ReceivableSaveTest.EachFaultAtEachStatementOfAReprintsStagingIsToldAsItEndedAndStagedOnce",
-     "the late charge's reprint staging, called for the slip, the station and the admission as Post Charges calls it"},
+     "the late charge's reprint staging, called with the slip alone"},
     {"returns/frmListPosted.cpp", "frmListPosted.GetChargeRecords",
      "PostReturnsTest.EachFaultAtEachStatementOfACreditMemosReprintIsToldAsItEndedAndStagedOnce",
      "the credit memo's reprint staging: the memo's lines erased and staged again together"},

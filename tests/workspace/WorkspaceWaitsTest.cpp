@@ -11,6 +11,8 @@
 #include "platform/db/BackgroundWork.h"
 #include "platform/ui/DatabaseWait.h"
 #include "platform/ui/Controls.h"
+#include "discharge/DischargeOrderFrame.h"
+#include "discharge/frmHBPS.h"
 #include "records/VitalSignsTab.h"
 #include "support/DuringWait.h"
 #include "support/FaultSeam.h"
@@ -151,7 +153,9 @@ TEST_F(WorkspaceWaitsTest, TheTickAndTheBannerRunOffTheWindowsThreadAndShowTheNe
         EXPECT_NE(newBalance, balance);
         EXPECT_EQ(workspace.lblOutstanding->text(), newBalance);
         EXPECT_EQ(timeShown(workspace), QStringLiteral("10:07"));
-        EXPECT_EQ(modStart::ServerDate, QDateTime(QDate(2026, 12, 12), QTime(10, 7)));
+        // Shown, and not written into the program's clock: the nurse's
+        // own clicks read that.
+        EXPECT_NE(modStart::ServerDate, QDateTime(QDate(2026, 12, 12), QTime(10, 7)));
         EXPECT_EQ(workspace.windowTitle(), title);
         EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
     });
@@ -225,6 +229,35 @@ TEST_F(WorkspaceWaitsTest, TheFirstPatientsAnswersAreNeverPaintedOverTheNext)
         EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
     });
     ASSERT_EQ(open(next, QStringLiteral("00383957")), Outcome::Closed);
+}
+
+// The discharge order's one-second clock and the vital signs' tick with
+// the background thread running, while the nurse's own clicks read the
+// server's clock on the window's thread: the answers show in the label and
+// the time box, and neither writes the program's ServerDate (the
+// ThreadSanitizer step runs this case).
+TEST_F(WorkspaceWaitsTest, TheClocksAnswersShowAndWriteNoClockOfTheProgram)
+{
+    QLabel label;
+    dischargeOrder::DischargeOrderFrame frame({}, frmHBPS::statusTable());
+    const QDateTime readByHerClick(QDate(2026, 12, 11), QTime(23, 59, 30));
+    for (int tick = 0; tick < 3; ++tick) {
+        modStart::ServerDate = readByHerClick;
+        frame.tickServerClock(&label);
+        settle();
+        EXPECT_EQ(modStart::ServerDate, readByHerClick);
+    }
+    EXPECT_TRUE(label.text().startsWith(QStringLiteral(" SERVER DATE/TIME: 12/12/2026"))) << label.text().toStdString();
+    EXPECT_EQ(frame.serverNow().date(), QDate(2026, 12, 12));
+
+    expectWorkspace([&](frmFinal &workspace) {
+        modStart::ServerDate = readByHerClick;
+        QMetaObject::invokeMethod(workspace.tmrRefresh, "timeout", Qt::DirectConnection);
+        settle();
+        EXPECT_EQ(modStart::ServerDate, readByHerClick);
+        EXPECT_NE(timeShown(workspace), QStringLiteral("23:59"));
+    });
+    ASSERT_EQ(open(QStringLiteral("2610439"), QStringLiteral("00334801")), Outcome::Closed);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/db/SqliteFunctions.h"
 #include "platform/db/StandIn.h"
 
+#include "discharge/DischargeSheetNewStore.h"
 #include "station/frmDebug.h"
 
 #include "BuildInfo.h"
@@ -581,26 +582,78 @@ struct NamedObjects
     QStringList builtElsewhere;       ///< statements that build a table's name from no fixed list this test knows
 };
 
-NamedObjects namedObjects(const QStringList &databases)
+/// The fixed lists a statement takes a table's name from at run time, in
+/// the one place each list is kept: its file, the database and the list.
+/// A statement of that file whose text ends in "DATABASE.." (a name added
+/// to it) or carries "DATABASE..%n" (a name put in) names every table of
+/// its list.
+QMap<QString, QPair<QString, QStringList>> fixedLists()
+{
+    return {
+        {QStringLiteral("src/station/frmDebug.cpp"), {QStringLiteral("STATION"), frmDebug::sequenceTables()}},
+        // The stay's own table: a visit's or an admission's, by its number.
+        {QStringLiteral("src/lookups/modStartPatientLookups.cpp"),
+         {QStringLiteral("PATIENT_DATA"), {QStringLiteral("tbPatient"), QStringLiteral("tbOutPatient")}}},
+        // The discharge sheet's line grids, each in its table.
+        {QStringLiteral("src/discharge/DischargeSheetNewStore.cpp"),
+         {QStringLiteral("STATION"), dischargeSheetNew::lineTables()}},
+    };
+}
+
+/// Adds what the source text of `file` (a path under the source tree)
+/// names to `named`: the objects its string literals spell out, the
+/// procedures and functions its stand-in code registers, and the tables of
+/// the fixed list behind a name it builds at run time; a name built from
+/// no fixed list this test knows (or a database put in at run time) goes
+/// to builtElsewhere.
+void nameObjectsIn(const QString &file, const QString &text, const QStringList &databases, NamedObjects &named)
 {
     static const QRegularExpression objectName(QStringLiteral("\\b([A-Za-z_]\\w*)\\.(?:dbo)?\\.\\[?([A-Za-z_#]\\w*)"),
                                                QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression registered(
         QStringLiteral("registerStandIn\\w*\\(\\s*(?:QStringLiteral\\(\\s*)?\"([^\"]+)\""));
-    const QRegularExpression builtName(QStringLiteral("\\b(?:%1)\\.(?:dbo)?\\.$").arg(databases.join(u'|')),
+    // A table's name after the database, added to the text or put in by
+    // QString::arg; or a database itself put in.
+    const QRegularExpression builtName(QStringLiteral("\\b(?:%1)\\.(?:dbo)?\\.(?:$|\\[?%\\d)").arg(databases.join(u'|')),
                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression builtDatabase(QStringLiteral("%\\d+\\.(?:dbo)?\\.\\[?[A-Za-z_%]"));
     const QSet<QString> known(databases.begin(), databases.end());
     const auto key = [](const QRegularExpressionMatch &match) { return objectKey(match.captured(1), match.captured(2)); };
     const auto isServers = [&known](const QRegularExpressionMatch &match) { return known.contains(match.captured(1).toUpper()); };
+    static const QMap<QString, QPair<QString, QStringList>> lists = fixedLists();
 
-    // Statements that take their table from a fixed list, in the one place
-    // each list is kept: "DATABASE.." + a name of the list.
-    const QMap<QString, QPair<QString, QStringList>> fixedLists{
-        {QStringLiteral("src/station/frmDebug.cpp"), {QStringLiteral("STATION"), frmDebug::sequenceTables()}},
-        // The stay's own table: a visit's or an admission's, by its number.
-        {QStringLiteral("src/lookups/modStartPatientLookups.cpp"),
-         {QStringLiteral("PATIENT_DATA"), {QStringLiteral("tbPatient"), QStringLiteral("tbOutPatient")}}},
-    };
+    for (auto match = registered.globalMatch(text); match.hasNext();) {
+        const QRegularExpressionMatch name = objectName.match(match.next().captured(1));
+        if (name.hasMatch())
+            named.registered.insert(key(name));
+    }
+    for (const QString &literal : stringLiterals(text)) {
+        for (auto match = objectName.globalMatch(literal); match.hasNext();) {
+            const QRegularExpressionMatch m = match.next();
+            if (isServers(m))
+                named.where[key(m)] << file;
+        }
+        if (builtDatabase.match(literal).hasMatch()) {
+            named.builtElsewhere << file + QStringLiteral(": \"") + literal + u'"';
+        } else if (builtName.match(literal).hasMatch()) {
+            if (lists.contains(file)) {
+                const auto &[databaseName, list] = lists.value(file);
+                for (const QString &table : list)
+                    named.where[objectKey(databaseName, table)] << file;
+            } else {
+                named.builtElsewhere << file + QStringLiteral(": \"") + literal + u'"';
+            }
+        }
+    }
+}
+
+NamedObjects namedObjects(const QStringList &databases)
+{
+    static const QRegularExpression objectName(QStringLiteral("\\b([A-Za-z_]\\w*)\\.(?:dbo)?\\.\\[?([A-Za-z_#]\\w*)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const QSet<QString> known(databases.begin(), databases.end());
+    const auto key = [](const QRegularExpressionMatch &match) { return objectKey(match.captured(1), match.captured(2)); };
+    const auto isServers = [&known](const QRegularExpressionMatch &match) { return known.contains(match.captured(1).toUpper()); };
 
     NamedObjects named;
     const QString root = QStringLiteral(STATION_SOURCE_DIR);
@@ -614,28 +667,7 @@ NamedObjects namedObjects(const QStringList &databases)
             ADD_FAILURE() << file.toStdString() << " cannot be read";
             continue;
         }
-        const QString text = QString::fromUtf8(source.readAll());
-        for (auto match = registered.globalMatch(text); match.hasNext();) {
-            const QRegularExpressionMatch name = objectName.match(match.next().captured(1));
-            if (name.hasMatch())
-                named.registered.insert(key(name));
-        }
-        for (const QString &literal : stringLiterals(text)) {
-            for (auto match = objectName.globalMatch(literal); match.hasNext();) {
-                const QRegularExpressionMatch m = match.next();
-                if (isServers(m))
-                    named.where[key(m)] << file;
-            }
-            if (builtName.match(literal).hasMatch()) {
-                if (fixedLists.contains(file)) {
-                    const auto &[databaseName, list] = fixedLists.value(file);
-                    for (const QString &table : list)
-                        named.where[objectKey(databaseName, table)] << file;
-                } else {
-                    named.builtElsewhere << file + QStringLiteral(": \"") + literal + u'"';
-                }
-            }
-        }
+        nameObjectsIn(file, QString::fromUtf8(source.readAll()), databases, named);
     }
     for (const QString &file : QDir(root + QStringLiteral("/reports")).entryList({QStringLiteral("*.json")}, QDir::Files)) {
         QFile definition(root + QStringLiteral("/reports/") + file);
@@ -690,6 +722,49 @@ TEST(ServerContract, EveryNameTheProgramsStatementsAndReportsGiveIsInTheList)
         ADD_FAILURE() << where.join(QStringLiteral(", ")).toStdString() << " name " << it.key().toStdString()
                       << ", which db/server-objects.tsv does not list as an object of the hospital's server";
     }
+}
+
+// A name the program builds at run time is seen as the names it may take:
+// the tables of the fixed list its file keeps, each then held to the list
+// as a written name is; one built from no list this check knows (a new
+// table's name put in, or a database put in) fails it.
+TEST(ServerContract, ANameBuiltAtRunTimeIsSeenThroughItsFixedListOrFails)
+{
+    const QStringList databases = standInDatabases();
+    const struct
+    {
+        const char *file;
+        const char *source;
+        bool seenThroughItsList;
+    } cases[] = {
+        {"src/discharge/DischargeSheetNewStore.cpp",
+         R"(writes.add(QStringLiteral("DELETE FROM STATION..%1 WHERE %2 = ?").arg(table, idField), {idNum});)", true},
+        {"src/station/frmDebug.cpp", R"(return QStringLiteral("STATION..") + table;)", true},
+        {"src/charges/NewCharges.cpp",
+         R"(db.execute(QStringLiteral("DELETE FROM STATION..%1 WHERE IDNum = ?").arg(table), {idNum});)", false},
+        {"src/charges/NewCharges.cpp", R"(db.query(QStringLiteral("SELECT * FROM Billing.dbo.[%1]").arg(table));)", false},
+        {"src/charges/NewCharges.cpp", R"(db.query(QStringLiteral("SELECT 1 FROM BILLING..") + table);)", false},
+        {"src/charges/NewCharges.cpp", R"(db.query(QStringLiteral("SELECT * FROM %1..tbBillDailyBill").arg(base));)", false},
+        // Text that only looks like one: an ellipsis after a number.
+        {"src/charges/NewCharges.cpp", R"(label->setText(QStringLiteral("Posting %1...").arg(count));)", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.source);
+        NamedObjects named;
+        nameObjectsIn(QLatin1String(c.file), QLatin1String(c.source), databases, named);
+        EXPECT_EQ(named.builtElsewhere.isEmpty(), c.seenThroughItsList) << named.builtElsewhere.join(u'\n').toStdString();
+    }
+
+    // The sheet's lines name its two tables, and both are in the contract.
+    NamedObjects named;
+    nameObjectsIn(QStringLiteral("src/discharge/DischargeSheetNewStore.cpp"),
+                  QStringLiteral(R"src(QStringLiteral("INSERT INTO STATION..%1 (%2) VALUES (?)"))src"), databases, named);
+    QSet<QString> listed;
+    for (const ServerObject &object : serverObjects())
+        listed.insert(objectKey(object.database, object.name));
+    ASSERT_EQ(named.where.size(), dischargeSheetNew::lineTables().size());
+    for (auto it = named.where.cbegin(); it != named.where.cend(); ++it)
+        EXPECT_TRUE(listed.contains(it.key())) << it.key().toStdString();
 }
 
 // The list holds what the program names and nothing else (no table the
