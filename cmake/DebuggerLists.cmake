@@ -2,7 +2,8 @@
 #
 # The installation check's lists (the debugger's "Missing SP" and "Missing
 # TB"): for each database it checks, SP<database>.ini names every stored
-# procedure and tb<database>.ini every table that db/server-objects.tsv,
+# procedure and tb<database>.ini every table (not the views, which the
+# catalogue of tables does not hold) that db/server-objects.tsv,
 # the one list of what the program calls, gives that database. Made from
 # that list at each build, so that the check never misses an object the
 # program calls, nor names one it does not. One name a line, CRLF ended,
