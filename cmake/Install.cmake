@@ -13,8 +13,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/reports/ DESTINATION ${STATION_DATA_DEST
         FILES_MATCHING PATTERN "*.json")
 install(FILES ${PROJECT_SOURCE_DIR}/settings/defaults.ini DESTINATION ${STATION_DATA_DESTINATION}/settings)
 file(GLOB STATION_SOUNDS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/sounds/*.wav)
-file(GLOB STATION_INSTALLED_LISTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/settings/debugger/*.ini)
-install(FILES ${STATION_SOUNDS} ${STATION_INSTALLED_LISTS} DESTINATION ${STATION_DATA_DESTINATION})
+install(FILES ${STATION_SOUNDS} ${STATION_DEBUGGER_LISTS} DESTINATION ${STATION_DATA_DESTINATION})
 
 # The desktop's menu entry, its icon, the software centre's description, the
 # manual page, and the copyright and change log Debian keeps with every

@@ -8,7 +8,12 @@
 #include "platform/sys/Settings.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QDir>
+#include <QLoggingCategory>
+
 #include <array>
+
+Q_LOGGING_CATEGORY(lcLogOn, "station.logon")
 
 namespace {
 
@@ -147,8 +152,18 @@ void clscurrentuser::openFromSettings(const QString &serverPassword)
     } catch (...) {
         // The password does not outlive a failed connection.
         settings.password.clear();
+        // The connection wrote why to the program log itself.
+        m_failureLogged = true;
         throw;
     }
+}
+
+QString clscurrentuser::logOnPlace() const
+{
+    // The database the log-on went to, as the settings name it (never a
+    // password): the stand-in's file, or the server.
+    const db::ConnectionSettings settings = m_connection->isOpen() ? m_connection->settings() : sys::connectionSettings();
+    return settings.isOdbc() ? settings.serverName() : QDir::toNativeSeparators(settings.sqliteFile);
 }
 
 bool clscurrentuser::login(const QString &employeeCode, const QString &accessCode, const QString &serverPassword)
@@ -156,12 +171,32 @@ bool clscurrentuser::login(const QString &employeeCode, const QString &accessCod
     // Readying the demo file, opening and checking her codes are one wait
     // for the nurse, within the connection timeout.
     const db::LogOn logOn(m_connection->connectionTimeout());
-    if (!m_connection->isOpen())
-        openFromSettings(serverPassword);
-
     Employee employee;
-    if (!findEmployee(employeeCode, accessCode, employee))
+    bool found = false;
+    bool checking = false;
+    m_failureLogged = false;
+    try {
+        if (!m_connection->isOpen())
+            openFromSettings(serverPassword);
+        checking = true;
+        found = findEmployee(employeeCode, accessCode, employee);
+    } catch (const db::DbError &error) {
+        // IT finds each failed log-on in the program log, once, with why: a
+        // database file that is missing, busy or not the program's, a table
+        // the database lacks. A connection that did not open, and a
+        // statement's wait that ran out or that she stopped, are logged
+        // where they happen.
+        if (!m_failureLogged && !(checking && error.fault() != db::DbError::Fault::None))
+            qCWarning(lcLogOn).noquote() << QStringLiteral("A log-on to %1 failed: %2").arg(logOnPlace(), error.description());
+        throw;
+    }
+    if (!found) {
+        // The codes she typed are hers: the log says only that they matched
+        // no one.
+        qCInfo(lcLogOn).noquote() << QStringLiteral("A log-on to %1 was refused: the employee code and access code are "
+                                                    "not those of an active nurse").arg(logOnPlace());
         return false;
+    }
 
     m_employeeCode = employee.code;
     m_employeeName = employee.name;

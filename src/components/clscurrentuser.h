@@ -106,11 +106,15 @@ private:
     };
     bool findEmployee(const QString &employeeCode, const QString &accessCode, Employee &employee);
     void openFromSettings(const QString &serverPassword);
+    /// Where the log-on goes, for the program log.
+    QString logOnPlace() const;
 
     std::unique_ptr<db::Connection> m_ownConnection;
     db::Connection *m_connection = nullptr;
     std::unique_ptr<QuorbisClassContainer> m_classes;
     bool m_connected = false;
+    /// The log-on's failure is in the program log already (the connection's own line).
+    bool m_failureLogged = false;
     QString m_employeeCode;
     QString m_employeeName;
     QString m_station;

@@ -1,10 +1,12 @@
 #include "patient_list/StationWindowsWiring.h"
 
 #include "discharge/DischargeOrderFrame.h"
+#include "lookups/RoomStatusStandIn.h"
 #include "patient_list/frmPatientList.h"
 #include "patient_list/frmReport.h"
 #include "patient_list/frmReportDate.h"
 #include "patient_list/frmReportViewer.h"
+#include "pharmacy/PharmacyStandIns.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/StationWindows.h"
@@ -20,6 +22,11 @@ void wireStationWindows()
     StationWindows &windows = stationWindows();
     // The suite's patient-problem screen is the station's own list.
     dischargeOrder::InstallSuiteScreens();
+    // The stand-in's procedures written in C++ are there from the start, as
+    // the server's are: its catalogue (the installation check's "Missing
+    // SP") lists them before their window first calls them.
+    roomStatus::registerStandInProcedures();
+    pharmacy::registerStandInProcedures();
     windows.ShowPatientList = [] { frmPatientList::showForStation(); };
     windows.ShowPatientListFromMenu = [] { frmPatientList::showModalFromMenu(); };
     windows.IdleTimer = [](bool on) {

@@ -10,6 +10,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/InBackground.h"
+#include "platform/ui/KeepMaximized.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
@@ -440,6 +441,9 @@ frmPatientList::frmPatientList(QWidget *parent) : QMainWindow(parent)
     // to another resolution) keeps the active form within it.
     if (QScreen *screen = QGuiApplication::primaryScreen())
         ui::connect(screen, &QScreen::availableGeometryChanged, this, &frmPatientList::SysInfo1_DisplayChanged);
+    // Opened by the log-on or by the station menu (modally), the list fills
+    // the screen even where the window manager mapped it at its own size.
+    ui::keepMaximized(*this);
 
     Form_Load();
 }

@@ -24,6 +24,7 @@
 #include "platform/sys/SingleInstance.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/AskedBecause.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/SaveOutcome.h"
 #include "startup/StationWindows.h"
@@ -300,6 +301,9 @@ void CloseForNewStart()
         return;
     }
     const auto kept = [](const char *why) { StayForNurse(QString::fromLatin1(why)); };
+    // Each question the closing puts to her says why her windows close now.
+    const ui::AskedBecause asked(QStringLiteral("Another start of the program (an update, perhaps) asks this one to "
+                                                "close."));
     // A locked station stays locked: the typing of the nurse who locked it
     // is hers to keep or drop, with her code, not a start's that nobody
     // signed.

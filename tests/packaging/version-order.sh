@@ -5,8 +5,11 @@
 #   tests/packaging/version-order.sh SOURCE_DIR
 # A small history of its own stands for the project's: release 0.1.0
 # (tagged), a commit after it, the 0.2.0 release commit built before and
-# after its tag, and a commit after that. A tree without history must be
-# refused by scripts/package unless the version is given.
+# after its tag, and a commit after that. A shallow clone and an exported
+# tree (git archive) build the version a full clone builds, or are refused
+# by scripts/package in words that say how to get it; a version given for
+# them is checked against the commit, and a bare release number is refused
+# for a commit that is not that release.
 set -euo pipefail
 source=$(realpath "$1")
 tmp=$(mktemp -d)
@@ -17,8 +20,15 @@ fail() {
 }
 
 repo=$tmp/repo
-mkdir -p "$repo/packaging"
-cp "$source/packaging/changelog" "$repo/packaging/changelog"
+mkdir -p "$repo/packaging" "$repo/scripts" "$repo/cmake"
+# What scripts/package reads to work out a version: the release line set in
+# CMakeLists.txt, the version rule, the change log, and the stamp git
+# archive fills in.
+cp "$source/packaging/changelog" "$source/packaging/source-commit" "$repo/packaging/"
+cp "$source/.gitattributes" "$repo/"
+cp "$source/scripts/package" "$repo/scripts/package"
+cp "$source/cmake/StationVersion.cmake" "$repo/cmake/"
+echo "project(NursingStation VERSION 0.2.0 LANGUAGES C CXX)" >"$repo/CMakeLists.txt"
 g() { git -C "$repo" -c user.name=IT -c user.email=it@hospital.invalid "$@"; }
 g init -q
 commit() { # commit TIME: a commit of its own at that time (seconds)
@@ -68,6 +78,81 @@ for n in 1 2 3 4 5 6; do
   before "$same" "$(version_of 0.2.0)" "the later of two commits of one second"
 done
 
+# One version per commit from any tree. A full clone prints its own and
+# takes no other.
+full=$(version_of 0.2.0)
+[[ "$full" == 0.2.0+git* ]] || fail "the commit after release 0.2.0 builds as $full"
+said=$("$repo/scripts/package" --print-version) || fail "scripts/package --print-version refused a full clone"
+[ "$said" = "$full" ] || fail "scripts/package --print-version says $said, not $full"
+refused() { # refused WHY WORDS... -- ARGUMENTS: scripts/package refuses with status 2 and says each of WORDS
+  local why=$1 words=() status=0
+  shift
+  while [ "$1" != -- ]; do words+=("$1"); shift; done
+  shift
+  "$@" >"$tmp/package.log" 2>&1 || status=$?
+  [ "$status" -eq 2 ] || fail "$why: scripts/package did not refuse (status $status): $(cat "$tmp/package.log")"
+  for word in "${words[@]}"; do
+    grep -qF -- "$word" "$tmp/package.log" || fail "$why: the refusal does not say \"$word\": $(cat "$tmp/package.log")"
+  done
+}
+refused "a full clone given the bare release" "its history makes it $full" -- \
+  "$repo/scripts/package" --version 0.2.0 --print-version
+# What a tree builds with the version given: the same version, change log
+# and time stamp as the full clone's build of that commit.
+same_as_full() { # same_as_full WHY SOURCE_DIR
+  local out=$tmp/same-$RANDOM
+  cmake -DSOURCE_DIR="$2" -DRELEASE=0.2.0 -DVERSION="$full" -DOUTPUT_DIR="$out" \
+        -P "$source/cmake/StationVersion.cmake" >/dev/null 2>&1 || fail "$1: the full clone's version was refused"
+  local clone=$tmp/same-full
+  cmake -DSOURCE_DIR="$repo" -DRELEASE=0.2.0 -DOUTPUT_DIR="$clone" -P "$source/cmake/StationVersion.cmake" >/dev/null
+  cmp -s "$out/version.cmake" "$clone/version.cmake" || fail "$1: another version or time: $(cat "$out/version.cmake")"
+  cmp -s "$out/changelog" "$clone/changelog" || fail "$1: another change log: $(head -n 3 "$out/changelog")"
+}
+head=$(g rev-parse HEAD)
+stamp=$(TZ=UTC date -d @1800000500 +%Y%m%d.%H%M%S)
+form="0.2.0~git$stamp.N.${head:0:7}"
+
+# A shallow clone counts only the commits it holds, and lacks the tag of
+# the release before its commit: refused, with how to fetch the rest and the
+# version it is to carry, its commit's time and name in it.
+shallow=$tmp/shallow
+git clone -q --depth 1 "file://$repo" "$shallow"
+refused "a shallow clone" "git clone --depth" "git fetch --unshallow" "$form" "--print-version" "--version" -- \
+  "$shallow/scripts/package" --print-version
+said=$("$shallow/scripts/package" --version "$full" --print-version) || fail "a shallow clone refused its full clone's version"
+[ "$said" = "$full" ] || fail "a shallow clone given $full says $said"
+same_as_full "a shallow clone given the full clone's version" "$shallow"
+refused "a shallow clone given the bare release" "not tagged v0.2.0" "$form" -- \
+  "$shallow/scripts/package" --version 0.2.0 --print-version
+refused "a shallow clone given another commit's version" "is not that of commit $head" -- \
+  "$shallow/scripts/package" --version "$after_02" --print-version
+# Shallow at the release's tag, the tag fetched with it: the release.
+git clone -q --depth 1 --branch v0.2.0 "file://$repo" "$tmp/shallow-release" 2>/dev/null
+said=$("$tmp/shallow-release/scripts/package" --print-version) || fail "a shallow clone of the release was refused"
+[ "$said" = 0.2.0 ] || fail "a shallow clone of the release says $said"
+
+# An exported tree names its commit (git archive's stamp) but not its
+# place in the history.
+exported=$tmp/exported
+mkdir -p "$exported"
+g archive HEAD | tar -x -m -C "$exported"
+refused "an exported tree" "git archive" "$form" "--print-version" "--version" -- \
+  "$exported/scripts/package" --print-version
+said=$("$exported/scripts/package" --version "$full" --print-version) || fail "an exported tree refused its commit's version"
+[ "$said" = "$full" ] || fail "an exported tree given $full says $said"
+same_as_full "an exported tree given the full clone's version" "$exported"
+refused "an exported tree given the bare release" "not tagged v0.2.0" -- \
+  "$exported/scripts/package" --version 0.2.0 --print-version
+refused "an exported tree given another commit's version" "is not that of commit $head" -- \
+  "$exported/scripts/package" --version "$after_02" --print-version
+refused "an exported tree given a version of no build" "no version a build of this program carries" -- \
+  "$exported/scripts/package" --version 0.2.0-1 --print-version
+# The release exported from its tag says it is the release.
+mkdir -p "$tmp/exported-release"
+g archive v0.2.0 | tar -x -m -C "$tmp/exported-release"
+said=$("$tmp/exported-release/scripts/package" --print-version) || fail "the release exported from its tag was refused"
+[ "$said" = 0.2.0 ] || fail "the release exported from its tag says $said"
+
 # This tree: the release it heads for orders after every package already
 # out (the wards run 4b469d28's), the menu's metainfo names that release
 # first, and the change log's newest entry is that release (a release
@@ -80,21 +165,27 @@ listed=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$source/packaging/lan
 logged=$(sed -n '1s/^station (\([^)]*\)).*/\1/p' "$source/packaging/changelog")
 dpkg --compare-versions "$logged" le "$heading" || fail "packaging/changelog's newest entry $logged is after $heading"
 
-# Without history: the version the person building gives, as given.
+# Nothing that names the commit (a tree copied without git's stamp): the
+# whole version of a build is taken, its time the version's own; a bare
+# release number never, nor nothing.
 plain=$tmp/plain
-mkdir -p "$plain/packaging" "$plain/scripts"
+mkdir -p "$plain/packaging" "$plain/scripts" "$plain/cmake"
 cp "$source/packaging/changelog" "$plain/packaging/"
-[ "$(version_of 0.2.0 0.2.0 "$plain")" = 0.2.0 ] || fail "a given version is not the one built"
+cp "$repo/CMakeLists.txt" "$plain/"
 cp "$source/scripts/package" "$plain/scripts/package"
-status=0
-"$plain/scripts/package" >"$tmp/package.log" 2>&1 || status=$?
-[ "$status" -eq 2 ] || fail "scripts/package took a tree without history (status $status)"
-grep -q -- "--version X.Y.Z" "$tmp/package.log" || fail "the refusal does not say how to give the version: $(cat "$tmp/package.log")"
+cp "$source/cmake/StationVersion.cmake" "$plain/cmake/"
+refused "a tree without history" "no git history" "--print-version" "--version VERSION" -- "$plain/scripts/package"
+refused "a tree without history given the bare release" "cannot show it is that release" -- \
+  "$plain/scripts/package" --version 0.2.0 --print-version
+said=$("$plain/scripts/package" --version "$full" --print-version) || fail "a tree without history refused $full"
+[ "$said" = "$full" ] || fail "a tree without history given $full says $said"
+out=$tmp/plain-out
+cmake -DSOURCE_DIR="$plain" -DRELEASE=0.2.0 -DVERSION="$full" -DOUTPUT_DIR="$out" -P "$source/cmake/StationVersion.cmake" >/dev/null
+grep -qx 'set(STATION_SOURCE_DATE_EPOCH "1800000500")' "$out/version.cmake" ||
+  fail "a tree without history given $full is not stamped with its commit's time: $(cat "$out/version.cmake")"
 
 # A clone whose history git refuses to read (as root in a clone another
 # user owns): git's own words, not "no history", and no --version offered.
-mkdir -p "$repo/scripts"
-cp "$source/scripts/package" "$repo/scripts/package"
 if [ "$(id -u)" -eq 0 ] && getent passwd nobody >/dev/null && chown -R nobody "$repo" 2>/dev/null; then
   status=0
   env -u GIT_CONFIG_GLOBAL GIT_CONFIG_NOSYSTEM=1 HOME="$tmp" "$repo/scripts/package" >"$tmp/package.log" 2>&1 ||

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
@@ -153,3 +154,55 @@ TEST_F(NurseMenuTest, ClosingTheMenuReleasesTheComponentsAndUnloadsEveryForm)
     // The rest are left to the end of the program.
     EXPECT_TRUE(modStart::PatientObject);
 }
+
+namespace {
+
+/// The window manager maps the list at its own size (645×576, seen once in
+/// 21 log-ins by the station menu's path); a moment later it fills the
+/// screen again.
+void expectFillsTheScreenAfterTheWindowManagerDroppedIt(QWidget &window)
+{
+    ASSERT_TRUE(window.isVisible());
+    window.showNormal();
+    window.resize(645, 576);
+    QTest::qWait(800);
+    EXPECT_TRUE(window.isMaximized());
+    const QRect area = window.screen()->availableGeometry();
+    EXPECT_GE(window.frameGeometry().width(), area.width() - 2);
+    EXPECT_GE(window.frameGeometry().height(), area.height() - 2);
+}
+
+// The patient list fills the screen by every path that opens it: the
+// station menu's pick (shown modally above the menu) and the log-on's
+// default station alike.
+TEST_F(NurseMenuTest, ThePatientListFillsTheScreenByEveryPath)
+{
+    logInDirectly(QStringLiteral("10019"), QStringLiteral("260418"));
+    {
+        SCOPED_TRACE("the station menu's pick");
+        frmNurseMenu &menu = openMenu();
+        ui::DialogScript script;
+        script.onModal(QStringLiteral("frmPatientList"), [](QMainWindow &window) {
+            expectFillsTheScreenAfterTheWindowManagerDroppedIt(window);
+            static_cast<frmPatientList &>(window).mnuExit->trigger();
+        });
+        pressAndDoubleClick(*menu.mshStations, 3, 1);
+        EXPECT_EQ(script.pending(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    {
+        SCOPED_TRACE("the log-on's station");
+        modStart::StationID = QStringLiteral("3MW");
+        modStart::StationName = QStringLiteral("MEDICAL WARD");
+        modStart::StationSelected = true;
+        frmPatientList &window = frmPatientList::showForStation();
+        QCoreApplication::processEvents();
+        expectFillsTheScreenAfterTheWindowManagerDroppedIt(window);
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace

@@ -23,6 +23,7 @@
 #include "components/clsResults.h"
 #include "patient_list/frmPatientList.h"
 #include "platform/sys/SingleInstance.h"
+#include "platform/ui/AskedBecause.h"
 #include "platform/ui/FlexGrid.h"
 #include "support/HelperProcess.h"
 #include "support/NewStart.h"
@@ -30,10 +31,12 @@
 #include "startup/frmNurseMenu.h"
 #include "startup/frmSplash.h"
 
+#include <QCloseEvent>
 #include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -518,4 +521,65 @@ TEST_F(StartupMainTest, ANewStartWaitsForHerPrintDialogAndGivesWayWhenSheStays)
     EXPECT_TRUE(ui::Forms::isLoaded(&form));
     EXPECT_FALSE(ui::isRunEnding());
     sys::stopAnsweringCloseRequests();
+}
+
+namespace {
+
+/// A form holding her typing: its close asks, as the station's entry forms
+/// ask, and her No keeps it.
+class TypingForm : public ui::Form
+{
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (ui::MsgBox(QStringLiteral("You have unsaved entry.  Do you wish to exit?"),
+                       ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2)
+            != ui::vbYes) {
+            event->ignore();
+            return;
+        }
+        ui::Form::closeEvent(event);
+    }
+};
+
+} // namespace
+
+// The question a new start puts to her running copy says why it is asked:
+// another start of the program (an update) asks the copy to close. The same
+// question asked by her own click says nothing more.
+TEST_F(StartupMainTest, TheQuestionANewStartPutsToHerSaysWhy)
+{
+    ASSERT_TRUE(sys::ClaimInstance());
+    modStart::AnswerNewStarts();
+    const auto stop = qScopeGuard([] { sys::stopAnsweringCloseRequests(); });
+    QTest::qWait(sys::kTogetherMs + 100);
+    TypingForm form;
+    form.setObjectName(QStringLiteral("frmNotes"));
+    ui::Forms::add(&form);
+    form.show();
+
+    ui::DialogScript script;
+    QStringList whys;
+    // She answers No to what she is asked, reading why she is asked.
+    script.answerAsNurse({.box = [&whys](const ui::ShownDialog &) {
+        whys << ui::AskedBecause::current();
+        return ui::vbNo;
+    }});
+    QProcess newStart;
+    newStart.setProcessEnvironment(testsupport::instanceLockEnvironment(sys::instanceLockPath()));
+    newStart.start(QCoreApplication::applicationFilePath(), testsupport::helperArguments("StartupNewStartAsks"));
+    ASSERT_TRUE(newStart.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&newStart] { return newStart.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_EQ(newStart.readAllStandardOutput().trimmed(), "kept " + QByteArray::number(QCoreApplication::applicationPid()));
+    ASSERT_EQ(script.messages(), QStringList{QStringLiteral("You have unsaved entry.  Do you wish to exit?")});
+    ASSERT_EQ(whys.size(), 1);
+    EXPECT_EQ(whys[0], QStringLiteral("Another start of the program (an update, perhaps) asks this one to close."));
+    EXPECT_TRUE(ui::Forms::isLoaded(&form));
+
+    // Her own close asks the same question, and says nothing more.
+    form.close();
+    ASSERT_EQ(whys.size(), 2);
+    EXPECT_EQ(whys[1], QString());
+    script.answerAsNurse({.box = [](const ui::ShownDialog &) { return ui::vbYes; }});
+    form.close();
 }

@@ -4,6 +4,8 @@
 
 #include "support/StartupFixture.h"
 
+#include "BuildInfo.h"
+
 #include "platform/db/Connection.h"
 #include "platform/report/ReportDefinition.h"
 #include "platform/sys/Settings.h"
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -256,6 +259,50 @@ TEST_F(DebuggerTest, TheTitleNamesTheCheckWhoseFindingsTheBoxShows)
             << debug.lblMessage->text().toStdString();
         debug.cmdClose->click();
     });
+}
+
+} // namespace
+
+namespace {
+
+// On the demo hospital the installation check finds nothing missing: its
+// lists, made from db/server-objects.tsv as the build makes them, name only
+// what the stand-in holds, the procedures written in C++ among them before
+// their windows first call them.
+TEST_F(DebuggerTest, TheDemoLacksNothingTheProgramCalls)
+{
+    QFile objects(QStringLiteral(STATION_SOURCE_DIR "/db/server-objects.tsv"));
+    ASSERT_TRUE(objects.open(QIODevice::ReadOnly | QIODevice::Text));
+    QMap<QString, QByteArray> lists;
+    while (!objects.atEnd()) {
+        const QList<QByteArray> fields = objects.readLine().split('\t');
+        if (fields.size() < 3 || fields[0].startsWith('#'))
+            continue;
+        if (fields[1] == "procedure")
+            lists[QStringLiteral("SP") + QString::fromUtf8(fields[0])] += fields[2] + "\r\n";
+        else if (fields[1] == "table")
+            lists[QStringLiteral("tb") + QString::fromUtf8(fields[0])] += fields[2] + "\r\n";
+    }
+    for (const QString &database : frmDebug::databases()) {
+        for (const QString &kind : {QStringLiteral("SP"), QStringLiteral("tb")}) {
+            ASSERT_FALSE(lists.value(kind + database).isEmpty()) << (kind + database).toStdString();
+            writeFile(kind + database + QStringLiteral(".ini"), lists.value(kind + database));
+        }
+    }
+    withDebugger([&](frmDebug &debug) {
+        for (const QString &database : frmDebug::databases()) {
+            SCOPED_TRACE(database.toStdString());
+            debug.cboDatabase->setCurrentIndex(debug.cboDatabase->findText(database));
+            debug.cmdMissingSP->click();
+            EXPECT_EQ(lines(debug), QStringList());
+            EXPECT_EQ(debug.lblMessage->text(), QStringLiteral("MISSING STORED PROCEDURES (0 Items)"));
+            debug.cmdMissingTB->click();
+            EXPECT_EQ(lines(debug), QStringList());
+            EXPECT_EQ(debug.lblMessage->text(), QStringLiteral("MISSING TABLES (0 Items)"));
+        }
+        debug.cmdClose->click();
+    });
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FaultTold.h"
 #include "platform/ui/KeptSave.h"
+#include "platform/ui/KeepMaximized.h"
 #include "platform/ui/KeyHook.h"
 
 #include <QAbstractButton>
@@ -118,13 +119,33 @@ void markAsBox(QWidget *window)
         window->setProperty(BoxProperty, true);
 }
 
-void showMaximizedForSure(QWidget &window)
+namespace {
+
+/// Maximises its window again where the window manager mapped it at its own
+/// size although it was shown maximised: looked at once the manager has
+/// answered the map, at every showing that asked for a maximised window.
+class MaximisedKeeper : public QObject
 {
-    window.showMaximized();
-    // The window manager answers the map in its own time: looked at again
-    // once it has.
-    constexpr int kMapSettleMs = 500;
-    QTimer::singleShot(kMapSettleMs, &window, [target = QPointer<QWidget>(&window)] {
+public:
+    explicit MaximisedKeeper(QWidget &window) : QObject(&window), m_window(&window)
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show && m_window->windowState().testFlag(Qt::WindowMaximized))
+            QTimer::singleShot(kMapSettleMs, m_window, [target = QPointer<QWidget>(m_window)] { check(target); });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // The window manager answers the map in its own time.
+    static constexpr int kMapSettleMs = 500;
+
+    static void check(const QPointer<QWidget> &target)
+    {
         if (!target || !target->isVisible() || target->isMinimized() || !target->screen())
             return;
         const QRect area = target->screen()->availableGeometry();
@@ -135,7 +156,26 @@ void showMaximizedForSure(QWidget &window)
         qCInfo(lcForms).noquote() << target->objectName() << "was shown unmaximised by the window manager; maximised again";
         target->setWindowState(target->windowState() & ~Qt::WindowMaximized);
         target->showMaximized();
-    });
+    }
+
+    QWidget *m_window;
+};
+
+} // namespace
+
+void keepMaximized(QWidget &window)
+{
+    static const char *const kept = "ui_keptMaximized";
+    if (window.property(kept).toBool())
+        return;
+    window.setProperty(kept, true);
+    new MaximisedKeeper(window);
+}
+
+void showMaximizedForSure(QWidget &window)
+{
+    keepMaximized(window);
+    window.showMaximized();
 }
 
 void activateForm(QWidget *window)

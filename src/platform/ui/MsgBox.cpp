@@ -1,6 +1,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include "platform/db/Connection.h"
+#include "platform/ui/AskedBecause.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/Forms.h"
 
@@ -28,6 +29,8 @@ namespace {
 Q_LOGGING_CATEGORY(lcDialogs, "station.dialogs")
 
 bool g_runEnding = false;
+/// Why the boxes shown now are asked (AskedBecause), "" for her own click.
+QString g_askedBecause;
 DialogInTransactionHandler g_inTransaction;
 
 /// What is about to be shown, checked against an open transaction.
@@ -136,6 +139,8 @@ int showRealBox(const QString &prompt, int style, const QString &title, int pres
 {
     QMessageBox box(boxIcon(style), boxTitle(title), prompt, QMessageBox::NoButton, dialogParent());
     markAsBox(&box);
+    if (!g_askedBecause.isEmpty())
+        box.setInformativeText(g_askedBecause);
     // A short message makes a narrow box, and the window manager cuts its
     // title ("Noti...tion"): the box is at least as wide as its title. The
     // message box sizes itself from its layout, so the width goes there.
@@ -242,6 +247,21 @@ QList<int> styleAnswers(int style)
 void tell(const QString &text, int icon)
 {
     MsgBox(text, icon, kNotification);
+}
+
+AskedBecause::AskedBecause(const QString &why) : m_previous(g_askedBecause)
+{
+    g_askedBecause = why;
+}
+
+AskedBecause::~AskedBecause()
+{
+    g_askedBecause = m_previous;
+}
+
+QString AskedBecause::current()
+{
+    return g_askedBecause;
 }
 
 int MsgBox(const QString &prompt, int style, const QString &title)

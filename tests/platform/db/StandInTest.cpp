@@ -535,7 +535,7 @@ namespace {
 struct ServerObject
 {
     QString database;
-    QString kind; ///< database, table, procedure, function
+    QString kind; ///< database, table, view, procedure, function
     QString name;
     QString arguments;
     QString reason;
@@ -804,7 +804,7 @@ TEST(ServerContract, TheListHoldsWhatTheProgramNamesAsTheStandInAnswersIt)
             continue;
         }
         EXPECT_TRUE(named.where.contains(key)) << line << ": no statement of the program and no report names it";
-        if (object.kind == QLatin1String("table")) {
+        if (object.kind == QLatin1String("table") || object.kind == QLatin1String("view")) {
             EXPECT_EQ(tables.value(key), object.name) << line << ": not a table of the stand-in's schema, spelt so";
             EXPECT_TRUE(object.arguments.isEmpty()) << line;
         } else if (object.kind == QLatin1String("procedure")) {
@@ -833,7 +833,7 @@ TEST(ServerContract, TheReadmeShowsTheList)
     for (const ServerObject &object : serverObjects()) {
         if (object.kind == QLatin1String("database"))
             databases << object.database;
-        else if (object.kind == QLatin1String("table"))
+        else if (object.kind == QLatin1String("table") || object.kind == QLatin1String("view"))
             tables[object.database] << u'`' + object.name + u'`';
         else if (object.kind == QLatin1String("procedure"))
             procedures[object.database] << QStringLiteral("`%1` (%2)").arg(object.name, object.arguments);
