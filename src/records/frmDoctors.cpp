@@ -390,6 +390,7 @@ void frmDoctors::LoadDoctors()
         }
     }
     lblPatient->setText(QStringLiteral(" Patient : ") + PName);
+    m_loadedCodes = slotCodes();
     if (SMSMode)
         LoadDoctorCellphones();
 }
@@ -470,6 +471,27 @@ QStringList frmDoctors::slotCodes() const
     return codes;
 }
 
+bool frmDoctors::lookUpOpenCodes()
+{
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        const QString code = txtDoctor[slot]->text().trimmed();
+        if (code.isEmpty() || !lblDoctorName[slot]->text().trimmed().isEmpty() || code == m_loadedCodes.value(slot))
+            continue;
+        Lookup(slot, code);
+        if (!lblDoctorName[slot]->text().trimmed().isEmpty())
+            continue;
+        const QString box = lblDoctors[slot]->text().trimmed();
+        ui::MsgBox(QStringLiteral("No doctor has the code %1 typed in %2. Please choose the doctor with Enter or the "
+                                  "search button.")
+                       .arg(txtDoctor[slot]->text().trimmed(), box.isEmpty() ? QStringLiteral("the doctor's box") : box),
+                   ui::vbInformation, QStringLiteral("Notification"));
+        txtDoctor[slot]->setFocus(Qt::OtherFocusReason);
+        txtDoctor[slot]->selectAll();
+        return false;
+    }
+    return true;
+}
+
 std::optional<modUserChecks::Signer> frmDoctors::signNurse()
 {
     ++m_holdReload;
@@ -480,6 +502,10 @@ std::optional<modUserChecks::Signer> frmDoctors::signNurse()
 bool frmDoctors::SaveDoctors()
 {
     using namespace modStart;
+    // A code typed without Enter is looked up as Enter would; one no
+    // doctor answers to is never stored.
+    if (!lookUpOpenCodes())
+        return false;
     // The codes on screen when Save was pressed: the validation's closing
     // must not bring in what the database holds.
     const QStringList codes = slotCodes();

@@ -88,6 +88,10 @@ private:
     std::optional<modUserChecks::Signer> signNurse();
     /// The trimmed codes of every slot, as shown.
     QStringList slotCodes() const;
+    /// Save's look-up of every code typed and not looked up with Enter
+    /// (its name empty), as Enter looks it up; a code no doctor answers to
+    /// is refused naming its box. True when every code is known.
+    bool lookUpOpenCodes();
 
     /// Reloading on activation waits while the dialog's own lookup or
     /// validation is up: what the nurse typed or picked must stay.
@@ -100,4 +104,7 @@ private:
     QBoxLayout *m_doctorFrames = nullptr;
     /// Slots the hospital's captions hide (the referring doctor at some).
     std::array<bool, SlotCount> m_hidden{};
+    /// The codes as last read: one that came so stays even without a name
+    /// (a doctor the hospital has since retired).
+    QStringList m_loadedCodes;
 };
