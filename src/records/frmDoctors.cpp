@@ -443,14 +443,17 @@ void frmDoctors::Lookup(int slot, const QString &text)
     ++m_holdReload;
     const auto reloadAgain = qScopeGuard([this] { --m_holdReload; });
     clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmDoctors");
-    if (search.SearchListing(text, clsCodeSearch::ListDoctors)) {
-        const clsDoctorRecord &doctor = search.DoctorRecord();
-        // The code's change clears the name first, so the name shown
-        // always belongs to the code shown.
-        txtDoctor[slot]->setText(doctor.ResultCode);
-        lblDoctorName[slot]->setText(doctor.LastName.trimmed() + QStringLiteral(", ") + doctor.FirstName.trimmed() +
-                                     QStringLiteral(" ") + doctor.MiddleName.trimmed());
-    }
+    if (search.SearchListing(text, clsCodeSearch::ListDoctors))
+        showDoctor(slot, search.DoctorRecord());
+}
+
+void frmDoctors::showDoctor(int slot, const clsDoctorRecord &doctor)
+{
+    // The code's change clears the name first, so the name shown always
+    // belongs to the code shown.
+    txtDoctor[slot]->setText(doctor.ResultCode);
+    lblDoctorName[slot]->setText(doctor.LastName.trimmed() + QStringLiteral(", ") + doctor.FirstName.trimmed() +
+                                 QStringLiteral(" ") + doctor.MiddleName.trimmed());
 }
 
 void frmDoctors::cmdOption_Click(int Index)
@@ -477,7 +480,13 @@ bool frmDoctors::lookUpOpenCodes()
         const QString code = txtDoctor[slot]->text().trimmed();
         if (code.isEmpty() || !lblDoctorName[slot]->text().trimmed().isEmpty() || code == m_loadedCodes.value(slot))
             continue;
-        Lookup(slot, code);
+        // The doctor whose code it is, as the list would give him; else
+        // the list itself, from what the code begins.
+        clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmDoctors");
+        if (search.FindDoctor(code))
+            showDoctor(slot, search.DoctorRecord());
+        else
+            Lookup(slot, code);
         if (!lblDoctorName[slot]->text().trimmed().isEmpty())
             continue;
         const QString box = lblDoctors[slot]->text().trimmed();

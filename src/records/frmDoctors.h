@@ -15,6 +15,7 @@
 #include <array>
 #include <optional>
 
+struct clsDoctorRecord;
 class QBoxLayout;
 class QFrame;
 class QGroupBox;
@@ -92,6 +93,8 @@ private:
     /// (its name empty), as Enter looks it up; a code no doctor answers to
     /// is refused naming its box. True when every code is known.
     bool lookUpOpenCodes();
+    /// The doctor's code and name in the slot.
+    void showDoctor(int slot, const clsDoctorRecord &doctor);
 
     /// Reloading on activation waits while the dialog's own lookup or
     /// validation is up: what the nurse typed or picked must stay.

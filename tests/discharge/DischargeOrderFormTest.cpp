@@ -247,7 +247,7 @@ TEST_F(DischargeOrderFormTest, AForwardedProcessingSheetClosesTheOrderAfterItsMe
 
 TEST_F(DischargeOrderFormTest, DateRangesFollowTheAdmissionAndTheServerDate)
 {
-    openOrder([](frmHBPS &order) {
+    openOrder([this](frmHBPS &order) {
         order.dtpOrder_Validate();
         order.dtpBill_Validate();
         order.dtpOperation_Validate();
@@ -266,9 +266,11 @@ TEST_F(DischargeOrderFormTest, DateRangesFollowTheAdmissionAndTheServerDate)
         for (const Case &c : cases)
             EXPECT_EQ(c.picker->setValue(c.tried), c.accepted) << c.picker->objectName().toStdString() << " "
                                                                << c.tried.toString().toStdString();
-        // "Yes" and "No" empty the procedure box.
+        // "Yes" and "No" empty the procedure box, a typed one once the
+        // nurse agrees.
         order.optWithOperation[0]->click();
         order.txtOperation->setPlainText(QStringLiteral("DEBRIDEMENT"));
+        script.answer(ui::vbYes);
         order.optWithOperation[1]->click();
         EXPECT_TRUE(text(order.txtOperation).isEmpty());
         EXPECT_FALSE(order.txtOperation->isEnabled());

@@ -194,9 +194,11 @@ bool GridEntry::place(int row, int col)
 
 bool GridEntry::keepsTyping(int row, int col) const
 {
-    return m_typed && m_box && !m_box->isHidden() && row == m_placedRow && col == m_placedCol
-           && m_grid->Row() == row && m_grid->Col() == col && m_grid->TextMatrix(row, col) == m_placedText
-           && m_box->text() != m_placedText && m_box->text() == m_typedText;
+    // A box whose kind refused her last key (marked red) is laid anew, as
+    // it keeps nothing for its cell either (holdsTypingToTake()).
+    return holdsTypingToTake() && row == m_placedRow && col == m_placedCol
+           && m_grid->TextMatrix(row, col) == m_placedText && m_box->text() != m_placedText
+           && m_box->text() == m_typedText;
 }
 
 void GridEntry::hide()

@@ -92,8 +92,8 @@ public:
     /// leave the cursor behind the offered text.
     bool place(int row, int col);
     /// The box lies over (row, col), the current cell, showing what the
-    /// nurse typed last (not what a step put there since), and the cell
-    /// still holds what the box offered.
+    /// nurse typed last (not what a step put there since, nor a key its
+    /// kind refused), and the cell still holds what the box offered.
     bool keepsTyping(int row, int col) const;
     /// Offers the box's text as place() does, all selected, after a step
     /// refused it: what the nurse types next replaces the refused text,
