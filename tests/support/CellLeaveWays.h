@@ -57,6 +57,9 @@ struct NumberCellCase
     /// Tab keeps the keyboard in the entry (the item entry forms); elsewhere
     /// it moves on through the window.
     bool tabStays = true;
+    /// Left moves the cursor in what she typed, a digit typed next going in
+    /// before the last one.
+    bool mendsWithLeft = true;
 };
 
 /// How the cursor leaves the cell.
@@ -131,7 +134,7 @@ inline void expectKeysThatMoveNothingKeepTheNumber(ui::DialogScript &script, con
 
     // Left to mend a digit: the cursor moves in what she typed, and the
     // digit typed next goes in before the last one.
-    if (c.typed.size() < 1)
+    if (c.typed.size() < 1 || !c.mendsWithLeft)
         return;
     SCOPED_TRACE(std::string(c.name) + ", Left to mend a digit");
     script.clearShown();
