@@ -912,9 +912,11 @@ TEST_F(AdministeredMedsTest, UntickingTheUnusedEntryAsksBeforeItClearsATypedQuan
     EXPECT_FALSE(form.chkUnusedEntry->isChecked()) << "the stored quantity goes unasked";
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
 
+    // The row chosen again opens the entry again.
+    choose(1);
     form.chkUnusedEntry->click();
-    form.txtUnused->selectAll();
-    QTest::keyClicks(form.txtUnused, QStringLiteral("3"));
+    ASSERT_TRUE(form.chkUnusedEntry->isChecked());
+    form.txtUnused->setText(QStringLiteral("3"));
     script.pressOnBox(Qt::Key_Return);
     form.chkUnusedEntry->click();
     EXPECT_TRUE(form.chkUnusedEntry->isChecked());
