@@ -98,25 +98,27 @@ void frmRecievable::txtEntry_KeyDown(int &keyCode, int)
     case Qt::Key_Home:
     case Qt::Key_End: {
         const bool home = keyCode == Qt::Key_Home;
-        keyCode = 0;
         const int last = home ? colDept : lastEntryColumn();
         for (int i = col + (home ? -1 : 1); home ? i >= last : i <= last; i += home ? -1 : 1) {
             if (!ExcemptCol(i)) {
+                keyCode = 0;
                 grid.setCol(i);
-                break;
+                mshflexEntry_EnterCell();
+                return;
             }
         }
-        mshflexEntry_EnterCell();
+        // No open column that way: the key moves in the box, which keeps
+        // what she typed.
         return;
     }
     case Qt::Key_Up:
     case Qt::Key_Down: {
         const bool up = keyCode == Qt::Key_Up;
         keyCode = 0;
-        if (up && row > 1)
-            grid.setRow(row - 1);
-        else if (!up && row < grid.Rows() - 1)
-            grid.setRow(row + 1);
+        // The first line, or the last: the box keeps what she typed.
+        if (up ? row <= 1 : row >= grid.Rows() - 1)
+            return;
+        grid.setRow(up ? row - 1 : row + 1);
         mshflexEntry_EnterCell();
         return;
     }

@@ -190,6 +190,25 @@ bool clsCodeSearch::SearchExamCatalogue(const QString &text, int kind, db::Conne
     return true;
 }
 
+bool clsCodeSearch::FindDoctor(const QString &code)
+{
+    db::Connection *database = connection();
+    if (!database)
+        throw db::DbError(QStringLiteral("The code-search component has no database connection."),
+                          QStringLiteral("clsCodeSearch"));
+    const db::Recordset rows = database->query(
+        QStringLiteral("SELECT DoctorID, LastName, FirstName, MiddleName FROM BUILD_FILE..tbCoDoctor "
+                       "WHERE Status = 'A' AND DoctorID = ?"),
+        {code.trimmed()});
+    if (rows.eof())
+        return false;
+    m_doctorRecord.ResultCode = rows.value(0, 0).toString().trimmed();
+    m_doctorRecord.LastName = rows.value(0, 1).toString();
+    m_doctorRecord.FirstName = rows.value(0, 2).toString();
+    m_doctorRecord.MiddleName = rows.value(0, 3).toString();
+    return true;
+}
+
 bool clsCodeSearch::SearchListing(const QString &text, int kind)
 {
     if (kind != ListDiets && kind != ListDoctors && kind != ListOtherRevenue && kind != ListDosages

@@ -170,6 +170,9 @@ public:
     virtual bool SearchListing(const QString &text, int kind);
     const clsDietRecord &DietRecord() const { return m_dietRecord; }
     const clsDoctorRecord &DoctorRecord() const { return m_doctorRecord; }
+    /// The active doctor whose code is `code` exactly, without a list, into
+    /// DoctorRecord(); false when no such doctor is listed.
+    bool FindDoctor(const QString &code);
     const clsOtherRevenueRecord &OtherRevenueRecord() const { return m_otherRevenueRecord; }
     const clsHSExamRecord &HSExamRecord() const { return m_hsExamRecord; }
     const clsDosageRecord &DosageRecord() const { return m_dosageRecord; }

@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SaveRun.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartErrors.h"
@@ -16,6 +17,8 @@
 #include "startup/modStartUser.h"
 #include "startup/modUserChecks.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QLocale>
 
 #include <optional>
@@ -303,6 +306,28 @@ bool ReasonGiven(const QString &reason, const QString &label)
         return false;
     }
     return true;
+}
+
+bool mayClearReason(const QString &reason, const QString &transferTo, const QString &filledReason,
+                    const QString &filledTransferTo)
+{
+    return ui::mayReplaceTyping({reason, transferTo}, {filledReason, filledTransferTo},
+                                QStringLiteral("The reason and the hospital typed will be cleared. Do you want to "
+                                               "change the disposition?"),
+                                ui::kConfirmation);
+}
+
+void chooseAgain(QButtonGroup &group, int id)
+{
+    if (QAbstractButton *option = group.button(id)) {
+        option->setChecked(true);
+        return;
+    }
+    if (QAbstractButton *chosen = group.checkedButton()) {
+        group.setExclusive(false);
+        chosen->setChecked(false);
+        group.setExclusive(true);
+    }
 }
 
 } // namespace discharge

@@ -13,6 +13,8 @@
 
 #include <optional>
 
+class QButtonGroup;
+
 namespace discharge {
 
 /// What the nurse chose for a discharge.
@@ -118,5 +120,16 @@ bool AskOneDayStayOverride(const PatientInWork &patient);
 /// (trimmed); otherwise the nurse is told "Please provide <label>." or
 /// "Length of <label> too short." and the answer is false.
 bool ReasonGiven(const QString &reason, const QString &label);
+
+/// A disposition chosen over the reason or the receiving hospital she typed
+/// for the one before (a transfer's, a DAMA/HAMA's): they go only once she
+/// agrees (No, the default, keeps them and the disposition before). What
+/// the program put there (`filledReason`, `filledTransferTo`) goes without
+/// a word. True = the new disposition may clear them.
+bool mayClearReason(const QString &reason, const QString &transferTo, const QString &filledReason,
+                    const QString &filledTransferTo);
+/// Puts the group's choice back to the option `id` (-1: none chosen), as it
+/// stood before a click the nurse took back.
+void chooseAgain(QButtonGroup &group, int id);
 
 } // namespace discharge

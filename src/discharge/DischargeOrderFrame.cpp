@@ -13,6 +13,7 @@
 #include "platform/ui/InBackground.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
@@ -25,8 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QComboBox>
 #include <QPlainTextEdit>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -92,6 +93,13 @@ bool namesOperation(const QString &procedures)
 {
     const QString text = procedures.trimmed();
     return !text.isEmpty() && text.toUpper() != QLatin1String("NONE");
+}
+
+bool mayClearOperation(const QPlainTextEdit &operation, const QString &filled)
+{
+    return ui::mayReplaceTyping({operation.toPlainText()}, {filled},
+                                QStringLiteral("The operation procedure typed will be cleared. Do you want to clear it?"),
+                                ui::kConfirmation);
 }
 
 bool StoredNotice::namesOperation() const

@@ -88,6 +88,10 @@ struct StoredNotice
 /// Whether an operation text names an operation: neither empty nor "NONE"
 /// in any letter case.
 bool namesOperation(const QString &procedures);
+/// "With Operation?" answered No over the operation box: an operation she
+/// typed goes only once she agrees (No, the default, keeps it); one the
+/// program put there (`filled`) goes without a word. True = clear it.
+bool mayClearOperation(const QPlainTextEdit &operation, const QString &filled);
 
 /// The admission's stored notice; none for a new order.
 std::optional<StoredNotice> readStoredNotice(const QString &idNum);

@@ -193,6 +193,9 @@ void DischargeWorklist::buildControls(const QString &listCaption)
             ui::make<QRadioButton>(this, QStringLiteral("optDisposition(%1)").arg(i), QLatin1String(dispositions[i]));
         m_dispositions->addButton(optDisposition[i], i);
     }
+    ui::connect(m_dispositions, &QButtonGroup::idPressed, this,
+                [this](int) { m_dispositionBefore = m_dispositions->checkedId(); },
+                QStringLiteral("DischargeWorklist.optDisposition_MouseDown"));
     frmNewDisposition = ui::make<QGroupBox>(this, "frmNewDisposition");
     cboDisposition = ui::make<QComboBox>(this, "cboDisposition");
     cboResult = ui::make<QComboBox>(this, "cboResult");
@@ -499,6 +502,10 @@ void DischargeWorklist::optResults_Click(int index)
 
 void DischargeWorklist::optDisposition_Click(int index)
 {
+    if (!mayChooseDisposition(index)) {
+        discharge::chooseAgain(*m_dispositions, m_dispositionBefore);
+        return;
+    }
     if (index == dwl::kTransferredOption || index == dwl::kAbscondedOption || index == dwl::kDamaHamaOption || index == dwl::kHprOption)
         clearOption(optResults[dwl::kDiedResult]);
     else if (index == dwl::kAutopsiedOption)

@@ -155,6 +155,9 @@ protected:
     /// Hooks of the lists. A disposition chosen by option, after the result
     /// was kept in step with it.
     virtual void dispositionChosen(int index) { Q_UNUSED(index); }
+    /// The nurse's click on a disposition may go on: a form that clears
+    /// typing for it asks first (false: the disposition before comes back).
+    virtual bool mayChooseDisposition(int index) { Q_UNUSED(index); return true; }
     /// A patient is being opened from the list.
     virtual void openingPatient() {}
     /// The choice of the controls as the core writes it (the save adds the
@@ -195,5 +198,7 @@ private:
     db::Recordset m_list;
     QButtonGroup *m_results = nullptr;
     QButtonGroup *m_dispositions = nullptr;
+    /// The disposition chosen when the nurse pressed another (-1: none).
+    int m_dispositionBefore = -1;
     bool m_resetting = false;
 };

@@ -222,6 +222,8 @@ void frmDCRInstructionMedicationSheetNew::txtEntry_KeyDown(int &key)
     // rows stay.
     if (key == Qt::Key_Escape) {
         key = 0;
+        // Her typing goes by her choice: the box laid anew shows the cell.
+        m_drugEntry->hide();
         grdDrugs_EnterCell();
         return;
     }
@@ -266,6 +268,8 @@ void frmDCRInstructionMedicationSheetNew::txtEntry2_KeyDown(int &key)
     }
     if (key == Qt::Key_Escape) {
         key = 0;
+        // Her typing goes by her choice: the box laid anew shows the cell.
+        m_appointmentEntry->hide();
         grdConsultation_EnterCell();
         return;
     }

@@ -123,10 +123,9 @@ void frmDCRInstructionMedicationSheetV3::showStoredSheet(const dischargeSheet::S
 
 bool frmDCRInstructionMedicationSheetV3::sheetReadyToSave()
 {
-    // A remark still being typed counts as typed; a cell of any other
-    // column holds only what Enter stored. A box put away holds nothing.
-    if (MSHFlexDCRMEDS->Col() == 7 && MSHFlexDCRMEDS->Row() >= 1 && !txtDCRMEDS->isHidden())
-        m_entry->commit();
+    // What is still being typed in any cell counts as typed, as Enter would
+    // have stored it. A box put away holds nothing.
+    takeOpenCell();
     if (m_medicinesLoaded)
         return true;
     refuseUnreadSheet();

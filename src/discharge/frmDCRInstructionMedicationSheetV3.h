@@ -37,6 +37,9 @@ public:
     void LoadDischargeMedications(const std::vector<dischargeSheetV3::MedicineRow> &rows);
     void PositionMedicationEditor(int col, int row);
     void MSHFlexDCRMEDS_EnterCell();
+    /// A text or time typed in the box and left open (by a click on another
+    /// cell, a scroll, the save) goes into its cell as Enter takes it.
+    void takeOpenCell();
     void txtDCRMEDS_KeyDown(int &keyCode, int shift);
     bool IsMedicationRowComplete(int row) const;
     void AddMedicationRow(int row);

@@ -54,9 +54,20 @@ void frmDCRInstructionMedicationSheetV3::buildMedicationGrid()
 
     ui::connect(MSHFlexDCRMEDS, &ui::FlexGrid::EnterCell, this, &frmDCRInstructionMedicationSheetV3::MSHFlexDCRMEDS_EnterCell);
     ui::connect(MSHFlexDCRMEDS, &ui::FlexGrid::Click, this, &frmDCRInstructionMedicationSheetV3::MSHFlexDCRMEDS_EnterCell);
-    // The box covers one cell only: a scrolled grid takes it away.
-    ui::connect(MSHFlexDCRMEDS, &ui::FlexGrid::Scroll, this, [this] { m_entry->hide(); },
-                "frmDCRInstructionMedicationSheetV3.MSHFlexDCRMEDS_Scroll");
+    // What she typed over the cell she leaves is kept in it, whatever the
+    // column: a time (`12 NN`) or a remark is as much hers as a medicine.
+    ui::connect(MSHFlexDCRMEDS, &ui::FlexGrid::LeaveCell, this, [this] {
+        takeOpenCell();
+        m_entry->hide();
+    }, "frmDCRInstructionMedicationSheetV3.MSHFlexDCRMEDS_LeaveCell");
+    // The box covers one cell only: a scrolled grid takes it away, with
+    // what it held put in its cell.
+    ui::connect(MSHFlexDCRMEDS, &ui::FlexGrid::Scroll, this, [this] {
+        if (m_entry->isPlacing())
+            return;
+        takeOpenCell();
+        m_entry->hide();
+    }, "frmDCRInstructionMedicationSheetV3.MSHFlexDCRMEDS_Scroll");
     ui::connect(ui::KeyHook::on(txtDCRMEDS), &ui::KeyHook::KeyDown, this,
                 &frmDCRInstructionMedicationSheetV3::txtDCRMEDS_KeyDown);
 }
@@ -96,6 +107,12 @@ void frmDCRInstructionMedicationSheetV3::LoadDischargeMedications(const std::vec
 void frmDCRInstructionMedicationSheetV3::PositionMedicationEditor(int col, int row)
 {
     m_entry->place(row, col);
+}
+
+void frmDCRInstructionMedicationSheetV3::takeOpenCell()
+{
+    if (m_entry->holdsTypingToTake())
+        m_entry->commit();
 }
 
 void frmDCRInstructionMedicationSheetV3::MSHFlexDCRMEDS_EnterCell()

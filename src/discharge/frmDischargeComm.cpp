@@ -137,6 +137,8 @@ void frmDischargeComm::resetting()
         control->hide();
     txtReason->clear();
     txtTransferTo->clear();
+    rememberFilledReason();
+    m_listDisposition = cboDisposition->currentIndex();
 }
 
 void frmDischargeComm::openingPatient()
@@ -198,6 +200,20 @@ void frmDischargeComm::dispositionChosen(int index)
     if ((index == detail::kDamaHamaChoice || index == detail::kTransferOption) && !LoadingPatient)
         frReason->show();
     LoadingPatient = false;
+    rememberFilledReason();
+}
+
+bool frmDischargeComm::mayChooseDisposition(int)
+{
+    return LoadingPatient
+           || discharge::mayClearReason(txtReason->toPlainText(), txtTransferTo->text(), m_filledReason,
+                                        m_filledTransferTo);
+}
+
+void frmDischargeComm::rememberFilledReason()
+{
+    m_filledReason = txtReason->toPlainText();
+    m_filledTransferTo = txtTransferTo->text();
 }
 
 void frmDischargeComm::cboDisposition_Click()
@@ -207,9 +223,18 @@ void frmDischargeComm::cboDisposition_Click()
     if (LoadingPatient) {
         LoadingPatient = false;
     } else {
+        // A reason or hospital she typed goes only once she agrees; else
+        // the disposition before comes back.
+        if (!discharge::mayClearReason(txtReason->toPlainText(), txtTransferTo->text(), m_filledReason,
+                                       m_filledTransferTo)) {
+            cboDisposition->setCurrentIndex(m_listDisposition);
+            return;
+        }
         txtReason->clear();
         txtTransferTo->clear();
     }
+    m_listDisposition = cboDisposition->currentIndex();
+    rememberFilledReason();
     const QString code = discharge::GetDispositionIDByName(cboDisposition->currentText());
     if (code != detail::kTransferCode && code != detail::kDamaHamaCode) {
         pctNewReason->hide();

@@ -50,6 +50,7 @@ public:
 
 protected:
     void dispositionChosen(int index) override;
+    bool mayChooseDisposition(int index) override;
     void openingPatient() override;
     void fillChoice(discharge::DischargeChoice &choice) const override;
     void checksPassed() override;
@@ -60,4 +61,11 @@ protected:
 private:
     void colourReasonCaption(bool required);
     void showTransferRow(bool shown);
+    /// The reason and hospital as the program last put them (the stored
+    /// ones of a disposition): a disposition clears those without a word.
+    void rememberFilledReason();
+    QString m_filledReason;
+    QString m_filledTransferTo;
+    /// The list's disposition chosen before the nurse's last choice.
+    int m_listDisposition = -1;
 };

@@ -162,6 +162,9 @@ void frmDischargeMenu::buildDischargeTab(QWidget *tab)
         ui::connect(optDisposition[i], &QRadioButton::clicked, this, [this, i] { optDisposition_Click(i); },
                     QStringLiteral("frmDischargeMenu.optDisposition_Click"));
     }
+    ui::connect(m_dispositions, &QButtonGroup::idPressed, this,
+                [this](int) { m_dispositionBefore = m_dispositions->checkedId(); },
+                QStringLiteral("frmDischargeMenu.optDisposition_MouseDown"));
     pctHama = ui::make<QPushButton>(tab, "pctHama", QStringLiteral("..."));
     pctTransferred = ui::make<QPushButton>(tab, "pctTransferred", QStringLiteral("..."));
     for (QPushButton *picture : {pctHama, pctTransferred}) {
@@ -410,6 +413,11 @@ void frmDischargeMenu::colourReasonCaption(bool required)
 
 void frmDischargeMenu::optDisposition_Click(int index)
 {
+    if (!discharge::mayClearReason(txtReason->toPlainText(), txtTransferTo->text(), m_filledReason,
+                                   m_filledTransferTo)) {
+        discharge::chooseAgain(*m_dispositions, m_dispositionBefore);
+        return;
+    }
     if (index == kAutopsied)
         optResults[kDied]->setChecked(true);
     else if (index == kTransferred || index == kAbsconded || index == kDamaHama || index == kHpr)
@@ -446,6 +454,8 @@ void frmDischargeMenu::optDisposition_Click(int index)
         pctTransferred->hide();
         frReason->hide();
     }
+    m_filledReason = txtReason->toPlainText();
+    m_filledTransferTo = txtTransferTo->text();
 }
 
 void frmDischargeMenu::pctHama_Click()

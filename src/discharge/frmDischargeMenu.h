@@ -181,4 +181,10 @@ private:
     OutcomeReceiver m_receiver;
     QButtonGroup *m_results = nullptr;
     QButtonGroup *m_dispositions = nullptr;
+    /// The disposition chosen when the nurse pressed another (-1: none).
+    int m_dispositionBefore = -1;
+    /// The reason and hospital as the program last put them: a disposition
+    /// clears those without a word, what she typed only once she agrees.
+    QString m_filledReason;
+    QString m_filledTransferTo;
 };

@@ -304,6 +304,7 @@ void frmHBPS::Form_Load()
             admission.Refresh();
             txtMedDiagnosis->setPlainText(admission.History().FinalDiagnosis);
             txtOperation->setPlainText(admission.History().Procedures);
+            m_filledOperation = txtOperation->toPlainText();
             txtMedicalFees->setPlainText(GetHBPSMedicalFees(m_patient.IdNum));
             const bool operated = dischargeOrder::namesOperation(txtOperation->toPlainText());
             optWithOperation[operated ? 0 : 1]->setChecked(true);
@@ -401,6 +402,7 @@ bool frmHBPS::Check_Notice()
         dtpOperation->setValue(notice->OperationDate.date());
         dtpOperTime->setTime(notice->OperationDate.time());
         txtOperation->setPlainText(notice->Procedures);
+        m_filledOperation = txtOperation->toPlainText();
     }
     if (notice->OrderedDate.isValid()) {
         dtpOrder->setValue(notice->OrderedDate.date());
@@ -443,7 +445,17 @@ void frmHBPS::dtpOperation_Validate()
 void frmHBPS::optWithOperation_Click(int index)
 {
     m_frame->restrictToAdmission(dtpOperation, true);
+    // "Yes" clicked again changes nothing; "No" clears an operation she
+    // typed only once she agrees, else "Yes" stays with her text.
+    const bool wasOn = txtOperation->isEnabled();
+    if (index == 0 && wasOn)
+        return;
+    if (index == 1 && wasOn && !dischargeOrder::mayClearOperation(*txtOperation, m_filledOperation)) {
+        optWithOperation[0]->setChecked(true);
+        return;
+    }
     txtOperation->clear();
+    m_filledOperation.clear();
     if (index == 0)
         setOperationEnabled(true, kWhite);
     else

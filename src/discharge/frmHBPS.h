@@ -214,5 +214,8 @@ private:
     std::unique_ptr<dischargeOrder::BillingCheckList> m_checkList;
     QString m_name;
     QButtonGroup *m_operationGroup = nullptr;
+    /// What the program last put in the operation box (the doctors' or the
+    /// stored procedures): "No" clears that without a question.
+    QString m_filledOperation;
     QButtonGroup *m_covidGroup = nullptr;
 };

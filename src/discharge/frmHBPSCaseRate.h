@@ -534,6 +534,9 @@ private:
     QString m_openedBy;
     std::unique_ptr<dischargeOrder::DischargeOrderFrame> m_frame;
     QButtonGroup *m_operationGroup = nullptr;
+    /// What the program last put in the operation box (the recorded or
+    /// stored procedures): "No" clears that without a question.
+    QString m_filledOperation;
     QButtonGroup *m_covidGroup = nullptr;
     /// The row each shown search button stands beside, button by button.
     std::vector<int> m_searchButtonRows;

@@ -401,6 +401,7 @@ bool frmHBPSCaseRate::showNotice(const std::optional<dischargeOrder::StoredNotic
             dtpOperation->setMaximumDate(stored);
         showStoredMoment(notice->OperationDate, dtpOperation, dtpOperTime);
         txtOperation->setPlainText(notice->Procedures);
+        m_filledOperation = txtOperation->toPlainText();
     }
     showStoredMoment(notice->OrderedDate, dtpOrder, dtpOrderTime);
     txtMedicalFees->setPlainText(notice->MedicalFees);
@@ -527,10 +528,19 @@ void frmHBPSCaseRate::optWithOperation_Click(int index)
     if (index == 0) {
         setOperationEnabled(true, kWhite);
         txtOperation->setPlainText(GetClinicalOperations(m_patient.HospNum));
-    } else {
-        setOperationEnabled(false, kLightGrey);
-        txtOperation->clear();
+        m_filledOperation = txtOperation->toPlainText();
+        return;
     }
+    // "No" clears an operation she typed only once she agrees; else "Yes"
+    // stays with her text.
+    if (txtOperation->isEnabled() && !dischargeOrder::mayClearOperation(*txtOperation, m_filledOperation)) {
+        const QSignalBlocker quiet(m_operationGroup);
+        optWithOperation[0]->setChecked(true);
+        return;
+    }
+    setOperationEnabled(false, kLightGrey);
+    txtOperation->clear();
+    m_filledOperation.clear();
 }
 
 void frmHBPSCaseRate::optCovid_Click(int index)

@@ -315,7 +315,6 @@ void PharmacyEntryForm::txtEntry_KeyDown(int &keyCode, int)
     case ui::EntryGrid::Key::Other:
         return;
     case ui::EntryGrid::Key::Moved:
-    case ui::EntryGrid::Key::Sideways:
         commonTail();
         return;
     case ui::EntryGrid::Key::Enter:

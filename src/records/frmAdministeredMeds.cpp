@@ -38,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QTabBar>
 
 #include <algorithm>
@@ -403,7 +404,11 @@ void frmAdministeredMeds::LoadSequence(ListRead read)
     });
 
     fraUnusedMeds->setEnabled(false);
-    chkUnusedEntry->setChecked(false);
+    {
+        // The list read again puts the entry away itself, unasked.
+        const QSignalBlocker quiet(chkUnusedEntry);
+        chkUnusedEntry->setChecked(false);
+    }
     txtUnused->clear();
     txtUnused->setEnabled(false);
     cmdUpdateUnusedMeds->setEnabled(false);
@@ -767,6 +772,16 @@ void frmAdministeredMeds::chkUnusedEntry_Click()
         ui::numberFieldOf(*txtUnused)->setStored(mshFlexList->TextMatrix(mshFlexList->Row(), ListUnused));
         ui::offerText(*txtUnused);
         txtUnused->setFocus();
+        return;
+    }
+    // Unticked over an unused quantity she typed (not the stored one the
+    // tick showed): it goes only once she agrees; No keeps the tick and it.
+    const QString stored = mshFlexList->TextMatrix(mshFlexList->Row(), ListUnused);
+    if (!ui::mayReplaceTyping({txtUnused->text()}, {stored},
+                              QStringLiteral("The unused quantity typed will be cleared. Do you want to clear it?"),
+                              ui::kConfirmation)) {
+        const QSignalBlocker quiet(chkUnusedEntry);
+        chkUnusedEntry->setChecked(true);
         return;
     }
     fraUnusedMeds->setEnabled(false);

@@ -279,25 +279,25 @@ void frmDailyMonitoring::txtEntry_KeyDown(int &key, int)
         }
         break;
     case Qt::Key_Up:
-        key = 0;
-        if (row > 1)
-            grid.setRow(row - 1);
-        break;
     case Qt::Key_Down:
-        key = 0;
-        if (row < grid.Rows() - 1)
-            grid.setRow(row + 1);
-        break;
     case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const int toRow = key == Qt::Key_Up ? row - 1 : key == Qt::Key_Down ? row + 1 : row;
+        const int toCol = key == Qt::Key_Left ? col - 1 : key == Qt::Key_Right ? col + 1 : col;
+        if (toRow < 1 || toRow >= grid.Rows() || toCol < SheetFirstShift || toCol > SheetLastShift) {
+            // Nowhere to go (the first row, the first or last shift): the
+            // count she typed stays in the box, Left and Right moving in it.
+            if (key == Qt::Key_Up || key == Qt::Key_Down)
+                key = 0;
+            return;
+        }
         key = 0;
-        if (col > SheetFirstShift)
-            grid.setCol(col - 1);
+        if (toRow != row)
+            grid.setRow(toRow);
+        else
+            grid.setCol(toCol);
         break;
-    case Qt::Key_Right:
-        key = 0;
-        if (col < SheetLastShift)
-            grid.setCol(col + 1);
-        break;
+    }
     default:
         return;
     }

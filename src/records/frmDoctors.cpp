@@ -390,6 +390,7 @@ void frmDoctors::LoadDoctors()
         }
     }
     lblPatient->setText(QStringLiteral(" Patient : ") + PName);
+    m_loadedCodes = slotCodes();
     if (SMSMode)
         LoadDoctorCellphones();
 }
@@ -442,14 +443,17 @@ void frmDoctors::Lookup(int slot, const QString &text)
     ++m_holdReload;
     const auto reloadAgain = qScopeGuard([this] { --m_holdReload; });
     clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmDoctors");
-    if (search.SearchListing(text, clsCodeSearch::ListDoctors)) {
-        const clsDoctorRecord &doctor = search.DoctorRecord();
-        // The code's change clears the name first, so the name shown
-        // always belongs to the code shown.
-        txtDoctor[slot]->setText(doctor.ResultCode);
-        lblDoctorName[slot]->setText(doctor.LastName.trimmed() + QStringLiteral(", ") + doctor.FirstName.trimmed() +
-                                     QStringLiteral(" ") + doctor.MiddleName.trimmed());
-    }
+    if (search.SearchListing(text, clsCodeSearch::ListDoctors))
+        showDoctor(slot, search.DoctorRecord());
+}
+
+void frmDoctors::showDoctor(int slot, const clsDoctorRecord &doctor)
+{
+    // The code's change clears the name first, so the name shown always
+    // belongs to the code shown.
+    txtDoctor[slot]->setText(doctor.ResultCode);
+    lblDoctorName[slot]->setText(doctor.LastName.trimmed() + QStringLiteral(", ") + doctor.FirstName.trimmed() +
+                                 QStringLiteral(" ") + doctor.MiddleName.trimmed());
 }
 
 void frmDoctors::cmdOption_Click(int Index)
@@ -470,6 +474,33 @@ QStringList frmDoctors::slotCodes() const
     return codes;
 }
 
+bool frmDoctors::lookUpOpenCodes()
+{
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        const QString code = txtDoctor[slot]->text().trimmed();
+        if (code.isEmpty() || !lblDoctorName[slot]->text().trimmed().isEmpty() || code == m_loadedCodes.value(slot))
+            continue;
+        // The doctor whose code it is, as the list would give him; else
+        // the list itself, from what the code begins.
+        clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmDoctors");
+        if (search.FindDoctor(code))
+            showDoctor(slot, search.DoctorRecord());
+        else
+            Lookup(slot, code);
+        if (!lblDoctorName[slot]->text().trimmed().isEmpty())
+            continue;
+        const QString box = lblDoctors[slot]->text().trimmed();
+        ui::MsgBox(QStringLiteral("No doctor has the code %1 typed in %2. Please choose the doctor with Enter or the "
+                                  "search button.")
+                       .arg(txtDoctor[slot]->text().trimmed(), box.isEmpty() ? QStringLiteral("the doctor's box") : box),
+                   ui::vbInformation, QStringLiteral("Notification"));
+        txtDoctor[slot]->setFocus(Qt::OtherFocusReason);
+        txtDoctor[slot]->selectAll();
+        return false;
+    }
+    return true;
+}
+
 std::optional<modUserChecks::Signer> frmDoctors::signNurse()
 {
     ++m_holdReload;
@@ -480,6 +511,10 @@ std::optional<modUserChecks::Signer> frmDoctors::signNurse()
 bool frmDoctors::SaveDoctors()
 {
     using namespace modStart;
+    // A code typed without Enter is looked up as Enter would; one no
+    // doctor answers to is never stored.
+    if (!lookUpOpenCodes())
+        return false;
     // The codes on screen when Save was pressed: the validation's closing
     // must not bring in what the database holds.
     const QStringList codes = slotCodes();

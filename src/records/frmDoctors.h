@@ -15,6 +15,7 @@
 #include <array>
 #include <optional>
 
+struct clsDoctorRecord;
 class QBoxLayout;
 class QFrame;
 class QGroupBox;
@@ -88,6 +89,12 @@ private:
     std::optional<modUserChecks::Signer> signNurse();
     /// The trimmed codes of every slot, as shown.
     QStringList slotCodes() const;
+    /// Save's look-up of every code typed and not looked up with Enter
+    /// (its name empty), as Enter looks it up; a code no doctor answers to
+    /// is refused naming its box. True when every code is known.
+    bool lookUpOpenCodes();
+    /// The doctor's code and name in the slot.
+    void showDoctor(int slot, const clsDoctorRecord &doctor);
 
     /// Reloading on activation waits while the dialog's own lookup or
     /// validation is up: what the nurse typed or picked must stay.
@@ -100,4 +107,7 @@ private:
     QBoxLayout *m_doctorFrames = nullptr;
     /// Slots the hospital's captions hide (the referring doctor at some).
     std::array<bool, SlotCount> m_hidden{};
+    /// The codes as last read: one that came so stays even without a name
+    /// (a doctor the hospital has since retired).
+    QStringList m_loadedCodes;
 };

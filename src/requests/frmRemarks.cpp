@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
 
@@ -232,6 +233,7 @@ void frmRemarks::Form_Load()
         picSpecimen->hide();
     }
     Check1->setVisible(Parameters().ShowTodayOnRemarks());
+    m_filledRemarks = txtRemarks->toPlainText();
     restoreBoxes();
 }
 
@@ -320,34 +322,57 @@ void frmRemarks::mshflexSpecimen_Click()
 void frmRemarks::optStat_Click(int Index)
 {
     // The choice writes the remarks: STAT requests say so, routine ones
-    // start empty.
-    txtRemarks->setPlainText(Index == 1 ? QStringLiteral("STAT") : QString());
+    // start empty. Remarks she typed stay unless she agrees; the choice
+    // stands either way.
+    fillRemarks(Index == 1 ? QStringLiteral("STAT") : QString());
 }
 
 void frmRemarks::Check1_Click()
 {
     if (Check1->isChecked())
-        txtRemarks->setPlainText(QStringLiteral("TODAY"));
+        fillRemarks(QStringLiteral("TODAY"));
     else
         txtRemarks->setPlainText(txtRemarks->toPlainText().remove(QStringLiteral("TODAY")));
 }
 
 void frmRemarks::chkAMPickUp_Click()
 {
+    // Remarks she chose to keep are not asked about a second time by the
+    // routine option the tick chooses.
     if (chkAMPickUp->isChecked()) {
-        txtRemarks->setPlainText(QStringLiteral("In AM PICK UP"));
+        const bool filled = fillRemarks(QStringLiteral("In AM PICK UP"));
         optStat[1]->setEnabled(false);
+        const QSignalBlocker kept(filled ? nullptr : optStat[0]);
         optStat[0]->setChecked(true);
         chkToInclude->hide();
         return;
     }
-    txtRemarks->clear();
+    const bool filled = fillRemarks(QString());
     optStat[1]->setEnabled(true);
-    optStat[0]->setChecked(true);
+    {
+        const QSignalBlocker kept(filled ? nullptr : optStat[0]);
+        optStat[0]->setChecked(true);
+    }
     if (DeptID == QLatin1String("LB")) {
         modStart::SetLabStatOption(ExamID.trimmed(), optStat[0], optStat[1]);
         chkToInclude->show();
     }
+}
+
+bool frmRemarks::fillRemarks(const QString &remarks)
+{
+    const QString shown = txtRemarks->toPlainText();
+    if (shown == remarks)
+        return true;
+    const QString question = remarks.isEmpty()
+                                 ? QStringLiteral("The remarks typed will be cleared. Do you want to clear them?")
+                                 : QStringLiteral("The remarks typed will be replaced by \"%1\". Do you want to "
+                                                  "replace them?").arg(remarks);
+    if (!ui::mayReplaceTyping({shown}, {m_filledRemarks}, question, QStringLiteral("Confirmation")))
+        return false;
+    txtRemarks->setPlainText(remarks);
+    m_filledRemarks = remarks;
+    return true;
 }
 
 void frmRemarks::chkToInclude_Click()

@@ -136,6 +136,9 @@ public:
     void optStat_Click(int Index);
     void Check1_Click();
     void chkAMPickUp_Click();
+    /// A choice's remarks put in the box: over remarks she typed, only once
+    /// she agrees (No, the default, keeps them). Answers whether they went in.
+    bool fillRemarks(const QString &remarks);
     void chkToInclude_Click();
     /// Double-click: the box takes the room of the other one, and gives it
     /// back at the next double-click.
@@ -171,6 +174,9 @@ private:
     QString m_specimen;
     bool m_activated = false;
     bool m_remarksExpanded = false;
+    /// What the program last put in the remarks (a choice's words): those
+    /// go without a question, her own typing does not.
+    QString m_filledRemarks;
     bool m_reasonExpanded = false;
     /// The reader's check failed as the focus left the code box: the click
     /// that took the focus away is not carried out.

@@ -297,7 +297,10 @@ void frmRequest::PutTextBox(int col, int row)
         if (grid.TextMatrix(row, colDescription).isEmpty() && col > colCode)
             return;
         lblMessage->setText(m_entry->prompt(col));
-        m_entry->place(row, col);
+        // The box takes the cell's text as it is laid; laid again over the
+        // cell it holds typing for, it keeps the typing.
+        if (m_entry->place(row, col))
+            return;
     }
     txtEntry->setText(grid.TextMatrix(row, col));
     ui::offerText(*txtEntry);
@@ -310,8 +313,6 @@ void frmRequest::mshflexEntry_EnterCell()
     if (col < 0 || col > kEditableLast)
         return;
     txtGotFocusLength(col);
-    txtEntry->setText(grid.TextMatrix(grid.Row(), col));
-    ui::offerText(*txtEntry);
     PutTextBox(col, grid.Row());
     if (txtEntry->isVisible())
         txtEntry->setFocus(Qt::OtherFocusReason);
@@ -453,13 +454,10 @@ void frmRequest::txtEntry_KeyDown(int &KeyCode, int)
     case Qt::Key_End:
     case Qt::Key_Up:
     case Qt::Key_Down:
-        m_entry->walk(KeyCode, colCode, colRemarks);
+        // A key with nowhere to go leaves the box as she typed it.
+        if (m_entry->keyDown(KeyCode, colCode, colRemarks) != ui::EntryGrid::Key::Moved)
+            return;
         break;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        // No move; what was typed is thrown away below.
-        ReenterCell();
-        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         KeyCode = 0;

@@ -6,6 +6,7 @@
 // refuses.
 
 #include "discharge/DischargeFixture.h"
+#include "support/CellLeaveWays.h"
 #include "support/CutText.h"
 #include "support/FaultAtStatement.h"
 #include "support/FaultSeam.h"
@@ -1564,6 +1565,29 @@ TEST_F(CaseRateFeesTest, AFeeTypedInItsBoxAndNotYetEnteredIsUnsavedWork)
         EXPECT_EQ(script.messages(), (QStringList{question, question}));
     }
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseProfFees"), "IDNum = ?", {kIdNum}), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The professional fee's box over its Amount cell: the keys with nowhere to
+// go (the arrows, Home, End) leave the fee she typed in the box, never the
+// cell's old value.
+TEST_F(CaseRateFeesTest, KeysWithNowhereToGoKeepTheTypedFee)
+{
+    testsupport::NumberCellCase fee{
+        "the professional fees' list",
+        [&](const auto &step) {
+            openOrder([&](frmHBPSCaseRate &order) {
+                type(order, order.mshflxPF, 1, 0, QStringLiteral("D0102"));
+                step(*order.mshflxPF, *order.txtEntry);
+            });
+        },
+        1, 2, 0, QStringLiteral("1500"), QStringLiteral("1,500")};
+    // The fee's box puts a digit typed after Left at the end of the fee.
+    fee.mendsWithLeft = false;
+    testsupport::expectKeysThatMoveNothingKeepTheNumber(script, fee);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "discharge/DischargeFixture.h"
 #include "support/FaultAtStatement.h"
+#include "support/LeaveWays.h"
 #include "support/StandInDatabase.h"
 
 #include "discharge/frmDCRInstructionMedicationSheet.h"
@@ -564,6 +565,37 @@ TEST_F(CaseRateOrderFormTest, WithTheSuitesProblemScreenAddPatientProblemOpensTh
               (QStringList{QStringLiteral("SetPatient ") + kHospNum + QLatin1Char(' ') + kIdNum,
                            QStringLiteral("PatientProblems")}));
     setting(QStringLiteral("UseDLLForPP"), false);
+}
+
+} // namespace
+
+namespace {
+
+// "No" over an operation the nurse typed after "Yes" brought the recorded
+// one: asked first, Enter or No keeping "Yes" and her text, Yes clearing it.
+TEST_F(CaseRateOrderFormTest, NoOverATypedOperationAsksBeforeItIsCleared)
+{
+    postOperation(QStringLiteral("OR0009001"), QStringLiteral("OR001"), 1, QStringLiteral("2026-12-09 07:45:00"));
+    const QString question = QStringLiteral("The operation procedure typed will be cleared. Do you want to clear it?");
+    openOrder([&](frmHBPSCaseRate &order) {
+        order.optWithOperation[0]->click();
+        ASSERT_EQ(order.txtOperation->toPlainText(), QStringLiteral("APPENDECTOMY"));
+        order.txtOperation->setFocus();
+        order.txtOperation->moveCursor(QTextCursor::End);
+        QTest::keyClicks(order.txtOperation, QStringLiteral(" WITH DRAIN"));
+        const QString typed = order.txtOperation->toPlainText();
+        ASSERT_NE(typed, QStringLiteral("APPENDECTOMY"));
+        script.pressOnBox(Qt::Key_Return);
+        order.optWithOperation[1]->click();
+        EXPECT_EQ(order.txtOperation->toPlainText(), typed);
+        EXPECT_TRUE(order.optWithOperation[0]->isChecked());
+        EXPECT_TRUE(order.txtOperation->isEnabled());
+        script.answer(ui::vbYes);
+        order.optWithOperation[1]->click();
+        EXPECT_TRUE(order.txtOperation->toPlainText().isEmpty());
+        EXPECT_FALSE(order.txtOperation->isEnabled());
+        EXPECT_EQ(testsupport::keepingQuestionsAsked(script, question), 2);
+    });
 }
 
 } // namespace

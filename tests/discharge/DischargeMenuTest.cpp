@@ -7,6 +7,7 @@
 #include "discharge/DischargeFixture.h"
 #include "support/CutText.h"
 #include "support/FaultAtStatement.h"
+#include "support/LeaveWays.h"
 #include "support/StoredText.h"
 
 #include "components/frmCodeSearch.h"
@@ -755,6 +756,50 @@ TEST_F(DischargeMenuTest, EditFinalDiagnosisOpensTheEditorForThePatient)
             EXPECT_EQ(editor.windowTitle(), QStringLiteral("Edit Final Diagnosis - REYES, ANA CRUZ"));
         });
         menu.cmdOptions[2]->click();
+    });
+}
+
+} // namespace
+
+namespace {
+
+// Another disposition over the transfer's reason and hospital she typed asks
+// first: Enter or No keeps "Transferred" with her texts, Yes lets the new
+// disposition clear them. What the program filled in goes unasked.
+TEST_F(DischargeMenuTest, AnotherDispositionAsksBeforeItClearsTheTypedReasonAndHospital)
+{
+    const QString question = QStringLiteral("The reason and the hospital typed will be cleared. Do you want to "
+                                            "change the disposition?");
+    withMenu([&](frmDischargeMenu &menu) {
+        choose(menu, 1, 1);
+        ASSERT_TRUE(menu.frReason->isVisible());
+        menu.txtReason->setFocus();
+        QTest::keyClicks(menu.txtReason, QStringLiteral("FOR DIALYSIS"));
+        menu.txtTransferTo->setFocus();
+        QTest::keyClicks(menu.txtTransferTo, QStringLiteral("NORTH GENERAL"));
+        const QString reason = menu.txtReason->toPlainText();
+        const QString hospital = menu.txtTransferTo->text();
+        script.pressOnBox(Qt::Key_Return);
+        choose(menu, -1, 2);
+        EXPECT_TRUE(menu.optDisposition[1]->isChecked());
+        EXPECT_EQ(menu.txtReason->toPlainText(), reason);
+        EXPECT_EQ(menu.txtTransferTo->text(), hospital);
+        EXPECT_TRUE(menu.frReason->isVisible());
+        script.answer(ui::vbNo);
+        choose(menu, -1, 0);
+        EXPECT_TRUE(menu.optDisposition[1]->isChecked());
+        EXPECT_EQ(menu.txtReason->toPlainText(), reason);
+        script.answer(ui::vbYes);
+        choose(menu, -1, 2);
+        EXPECT_TRUE(menu.optDisposition[2]->isChecked());
+        EXPECT_TRUE(menu.txtReason->toPlainText().isEmpty());
+        EXPECT_TRUE(menu.txtTransferTo->text().isEmpty());
+        // Back to Transferred and on: only the stored texts, unasked.
+        choose(menu, -1, 1);
+        choose(menu, -1, 4);
+        choose(menu, -1, 0);
+        EXPECT_EQ(testsupport::keepingQuestionsAsked(script, question), 3);
+        EXPECT_EQ(script.messages().size(), 3) << script.messages().join(u'|').toStdString();
     });
 }
 

@@ -6,6 +6,7 @@
 #include "discharge/DischargeFixture.h"
 #include "support/FaultAtStatement.h"
 #include "support/FaultSeam.h"
+#include "support/LeaveWays.h"
 #include "support/ReportFixture.h"
 
 #include "discharge/frmHBPS.h"
@@ -281,7 +282,7 @@ TEST_F(DischargeOrderFormTest, AnOperationDateOrFeesNotReadCloseTheNewOrderWithN
 
 TEST_F(DischargeOrderFormTest, DateRangesFollowTheAdmissionAndTheServerDate)
 {
-    openOrder([](frmHBPS &order) {
+    openOrder([this](frmHBPS &order) {
         order.dtpOrder_Validate();
         order.dtpBill_Validate();
         order.dtpOperation_Validate();
@@ -300,9 +301,11 @@ TEST_F(DischargeOrderFormTest, DateRangesFollowTheAdmissionAndTheServerDate)
         for (const Case &c : cases)
             EXPECT_EQ(c.picker->setValue(c.tried), c.accepted) << c.picker->objectName().toStdString() << " "
                                                                << c.tried.toString().toStdString();
-        // "Yes" and "No" empty the procedure box.
+        // "Yes" and "No" empty the procedure box, a typed one once the
+        // nurse agrees.
         order.optWithOperation[0]->click();
         order.txtOperation->setPlainText(QStringLiteral("DEBRIDEMENT"));
+        script.answer(ui::vbYes);
         order.optWithOperation[1]->click();
         EXPECT_TRUE(text(order.txtOperation).isEmpty());
         EXPECT_FALSE(order.txtOperation->isEnabled());
@@ -447,6 +450,51 @@ TEST_F(DischargeOrderFormTest, AnOrderSlipTheDatabaseDoesNotAnswerIsToldAsTheOrd
     order.PrintDischargeOrderSlip({kNurse, {}, {}});
     db::clearPlannedFault(db.connection());
     EXPECT_EQ(script.messages(), QStringList{ui::savedButNotPrintedText()});
+}
+
+} // namespace
+
+namespace {
+
+// "With Operation?" over an operation the nurse typed: "Yes" clicked again
+// changes nothing; "No" asks first, Enter or No keeping "Yes" and her text,
+// Yes clearing it. The doctors' procedures the order brought go unasked.
+TEST_F(DischargeOrderFormTest, NoOverATypedOperationAsksAndYesAgainKeepsIt)
+{
+    history({{"Procedures", "APPENDECTOMY"}, {"HBPSOperationDate", "2026-12-09 07:45:00"}});
+    const QString question = QStringLiteral("The operation procedure typed will be cleared. Do you want to clear it?");
+    openOrder([&](frmHBPS &order) {
+        ASSERT_TRUE(order.optWithOperation[0]->isChecked());
+        order.txtOperation->setFocus();
+        order.txtOperation->moveCursor(QTextCursor::End);
+        QTest::keyClicks(order.txtOperation, QStringLiteral(" with drain"));
+        const QString typed = text(order.txtOperation);
+        ASSERT_NE(typed, QStringLiteral("APPENDECTOMY"));
+
+        order.optWithOperation[0]->click();
+        EXPECT_EQ(text(order.txtOperation), typed);
+        script.pressOnBox(Qt::Key_Return);
+        order.optWithOperation[1]->click();
+        EXPECT_EQ(text(order.txtOperation), typed);
+        EXPECT_TRUE(order.optWithOperation[0]->isChecked());
+        EXPECT_TRUE(order.txtOperation->isEnabled());
+        script.answer(ui::vbNo);
+        order.optWithOperation[1]->click();
+        EXPECT_EQ(text(order.txtOperation), typed);
+        script.answer(ui::vbYes);
+        order.optWithOperation[1]->click();
+        EXPECT_TRUE(text(order.txtOperation).isEmpty());
+        EXPECT_FALSE(order.txtOperation->isEnabled());
+        EXPECT_EQ(testsupport::keepingQuestionsAsked(script, question), 3);
+    });
+    script.clearShown();
+    // Untouched, the doctors' procedures go without a question.
+    openOrder([&](frmHBPS &order) {
+        ASSERT_TRUE(order.optWithOperation[0]->isChecked());
+        order.optWithOperation[1]->click();
+        EXPECT_TRUE(text(order.txtOperation).isEmpty());
+    });
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
 }
 
 } // namespace

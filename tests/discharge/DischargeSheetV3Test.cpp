@@ -262,7 +262,8 @@ TEST_F(DischargeSheetV3Test, ASaveStoresTheSheetBothTextsOnItsRowAndEveryGridRow
               2);
 
     // Saved again, with a remark still being typed: it is taken over, and
-    // the rows replace the stored ones; a medicine typed without Enter is not.
+    // the rows replace the stored ones; a medicine typed without Enter and
+    // left by a click is taken as Enter takes it.
     withSheet(patient(), [&](Sheet &sheet) {
         EXPECT_EQ(sheet.txtClinicContactNumber->text(), QStringLiteral("(02) 555`0101"));
         EXPECT_EQ(sheet.txtFFLab->text(), QStringLiteral("CBC`s after a week"));
@@ -276,7 +277,8 @@ TEST_F(DischargeSheetV3Test, ASaveStoresTheSheetBothTextsOnItsRowAndEveryGridRow
         script.answer(ui::vbOK);
         sheet.lblExit[2]->Click();
     });
-    EXPECT_EQ(medicineRows(), (QStringList{"1 TAB O'NEIL'S SYRUP|O'RAL|8'AM|1'2|P'M|H'S|P'RN|Don't skip daily", "|||||||"}));
+    EXPECT_EQ(medicineRows(),
+              (QStringList{"1 TAB O'NEIL'S SYRUP|O'RAL|8'AM|1'2|P'M|H'S|P'RN|Don't skip daily", "NOT ENTERED|||||||"}));
     EXPECT_EQ(storedSheet().recordCount(), 1);
 }
 
@@ -614,6 +616,34 @@ TEST_F(DischargeSheetV3Test, EachFaultAtEachStatementOfTheOpeningLosesNoStoredMe
     kind.written = [&] { return db.connection().query(QStringLiteral("SELECT count(*) FROM saves_seen")).value(0, 0).toInt(); };
     for (const testsupport::OpeningSweepCounts &counts : testsupport::runOpeningSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
+}
+
+
+// What the nurse types in any cell of the medicine grid and leaves without
+// Enter, by a click on another cell or by the save, goes into its cell as
+// Enter would store it: a time (`12 NN`), a route, a remark alike.
+TEST_F(DischargeSheetV3Test, ATextLeftOpenInAnyCellIsTakenAsEnterTakesIt)
+{
+    withSheet(patient(), [&](Sheet &sheet) {
+        ui::FlexGrid &grid = *sheet.MSHFlexDCRMEDS;
+        clickCell(sheet, 1, 0);
+        enterRow(sheet, {"1 TAB AMLODIPINE 5MG", "ORAL", ""});
+        ASSERT_EQ(where(sheet), QStringLiteral("1,3"));
+        QTest::keyClicks(sheet.txtDCRMEDS, QStringLiteral("12 NN"));
+        QTest::mouseClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(1, 7));
+        EXPECT_EQ(grid.TextMatrix(1, 3), QStringLiteral("12 NN"));
+        EXPECT_EQ(where(sheet), QStringLiteral("1,7"));
+        // A remark left open is the save's too.
+        QTest::keyClicks(sheet.txtDCRMEDS, QStringLiteral("after meals"));
+        QTest::mouseClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(1, 1));
+        EXPECT_EQ(grid.TextMatrix(1, 7), QStringLiteral("after meals"));
+        QTest::keyClick(sheet.txtDCRMEDS, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(sheet.txtDCRMEDS, QStringLiteral("SUBLINGUAL"));
+        signAs(kNurse);
+        script.answer(ui::vbOK);
+        sheet.lblExit[2]->Click();
+    });
+    EXPECT_EQ(medicineRows(), QStringList{"1 TAB AMLODIPINE 5MG|SUBLINGUAL||12 NN||||after meals"});
 }
 
 } // namespace dischargeSheetV3Test

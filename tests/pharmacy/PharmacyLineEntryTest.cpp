@@ -299,7 +299,7 @@ TEST_F(PharmacyLineEntryTest, AFailureWhilePricingIsToldAndLeavesTheLineAsBefore
     });
 }
 
-TEST_F(PharmacyLineEntryTest, TheArrowKeysMoveAndReloadTheBoxFromItsCell)
+TEST_F(PharmacyLineEntryTest, TheArrowKeysMoveAndReloadTheBoxFromItsCellOrKeepTheTyping)
 {
     struct Case
     {
@@ -332,8 +332,10 @@ TEST_F(PharmacyLineEntryTest, TheArrowKeysMoveAndReloadTheBoxFromItsCell)
             type(form, QStringLiteral("TYPED"), c.key);
             EXPECT_EQ(grid.Row(), c.toRow);
             EXPECT_EQ(grid.Col(), c.toCol);
-            // What was typed is dropped: the box holds the cell's text.
-            EXPECT_EQ(form.txtEntry->text(), grid.TextMatrix(c.toRow, c.toCol));
+            // A key that moved the cell shows the new cell's text; one with
+            // nowhere to go leaves the typing where it was.
+            const bool moved = c.toRow != c.row || c.toCol != c.col;
+            EXPECT_EQ(form.txtEntry->text(), moved ? grid.TextMatrix(c.toRow, c.toCol) : QStringLiteral("TYPED"));
         }
         EXPECT_EQ(grid.TextMatrix(1, 3), QStringLiteral("OD"));
     });

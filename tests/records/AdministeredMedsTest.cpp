@@ -895,3 +895,38 @@ TEST_F(AdministeredMedsTest, EachFaultAtEachStatementOfTheListsUpdateIsToldAsItE
 }
 
 } // namespace
+
+namespace {
+
+// Unticking the unused entry over a quantity the nurse typed asks first:
+// Enter keeps the tick and her quantity, Yes clears it. The stored quantity
+// the tick showed goes unasked.
+TEST_F(AdministeredMedsTest, UntickingTheUnusedEntryAsksBeforeItClearsATypedQuantity)
+{
+    form.Form_Load();
+    const QString question = QStringLiteral("The unused quantity typed will be cleared. Do you want to clear it?");
+    choose(1);
+    form.chkUnusedEntry->click();
+    ASSERT_TRUE(form.txtUnused->isEnabled());
+    form.chkUnusedEntry->click();
+    EXPECT_FALSE(form.chkUnusedEntry->isChecked()) << "the stored quantity goes unasked";
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+
+    // The row chosen again opens the entry again.
+    choose(1);
+    form.chkUnusedEntry->click();
+    ASSERT_TRUE(form.chkUnusedEntry->isChecked());
+    form.txtUnused->setText(QStringLiteral("3"));
+    script.pressOnBox(Qt::Key_Return);
+    form.chkUnusedEntry->click();
+    EXPECT_TRUE(form.chkUnusedEntry->isChecked());
+    EXPECT_EQ(form.txtUnused->text(), QStringLiteral("3"));
+    EXPECT_TRUE(form.txtUnused->isEnabled());
+    script.answer(ui::vbYes);
+    form.chkUnusedEntry->click();
+    EXPECT_FALSE(form.chkUnusedEntry->isChecked());
+    EXPECT_TRUE(form.txtUnused->text().isEmpty());
+    EXPECT_EQ(testsupport::keepingQuestionsAsked(script, question), 2);
+}
+
+} // namespace

@@ -423,3 +423,63 @@ TEST_F(RemarksEntryTest, EachFaultAtEachStatementOfTheCategoriesIsToldAsItEndedA
 }
 
 } // namespace
+
+namespace {
+
+// A choice of the dialog that writes the remarks (Stat, Routine, "In AM Pick
+// UP" and its untick, "Today") over remarks the nurse typed asks first: Enter
+// or No keeps her remarks (the choice stands), Yes puts the choice's words in.
+// The choice's own words go without a question.
+TEST_F(RemarksEntryTest, AChoiceAsksBeforeItReplacesOrClearsTypedRemarks)
+{
+    const QString toStat =
+        QStringLiteral("The remarks typed will be replaced by \"STAT\". Do you want to replace them?");
+    const QString toPickUp =
+        QStringLiteral("The remarks typed will be replaced by \"In AM PICK UP\". Do you want to replace them?");
+    const QString cleared = QStringLiteral("The remarks typed will be cleared. Do you want to clear them?");
+    QString afterEnter, afterNo, afterPickUpNo, afterUntickNo, afterYes, afterRoutine;
+    bool statStood = false;
+    const auto details = open(QStringLiteral("XR"), QString(), [&](frmRemarks &dialog) {
+        dialog.txtRemarks->setFocus();
+        QTest::keyClicks(dialog.txtRemarks, QStringLiteral("portable only"));
+        script.pressOnBox(Qt::Key_Return);
+        QTest::mouseClick(dialog.optStat[1], Qt::LeftButton);
+        afterEnter = dialog.txtRemarks->toPlainText();
+        statStood = dialog.optStat[1]->isChecked();
+        script.answer(ui::vbNo);
+        QTest::mouseClick(dialog.optStat[0], Qt::LeftButton);
+        afterNo = dialog.txtRemarks->toPlainText();
+        // The tick and its untick, each kept by No (one question each).
+        script.answer(ui::vbNo);
+        dialog.chkAMPickUp->click();
+        afterPickUpNo = dialog.txtRemarks->toPlainText();
+        script.answer(ui::vbNo);
+        dialog.chkAMPickUp->click();
+        afterUntickNo = dialog.txtRemarks->toPlainText();
+        // Yes lets the choice's words in; they go again without a word.
+        script.answer(ui::vbYes);
+        QTest::mouseClick(dialog.optStat[1], Qt::LeftButton);
+        afterYes = dialog.txtRemarks->toPlainText();
+        QTest::mouseClick(dialog.optStat[0], Qt::LeftButton);
+        afterRoutine = dialog.txtRemarks->toPlainText();
+        dialog.txtRemarks->setFocus();
+        QTest::keyClicks(dialog.txtRemarks, QStringLiteral("fasting sample please"));
+        dialog.cmdEnter->click();
+    });
+    EXPECT_EQ(afterEnter, QStringLiteral("PORTABLE ONLY"));
+    EXPECT_TRUE(statStood);
+    EXPECT_EQ(afterNo, QStringLiteral("PORTABLE ONLY"));
+    EXPECT_EQ(afterPickUpNo, QStringLiteral("PORTABLE ONLY"));
+    EXPECT_EQ(afterUntickNo, QStringLiteral("PORTABLE ONLY"));
+    EXPECT_EQ(afterYes, QStringLiteral("STAT"));
+    EXPECT_EQ(afterRoutine, QString());
+    EXPECT_EQ(testsupport::keepingQuestionsAsked(script, toStat), 2);
+    EXPECT_EQ(testsupport::keepingQuestionsAsked(script, toPickUp), 1);
+    EXPECT_EQ(testsupport::keepingQuestionsAsked(script, cleared), 2);
+    EXPECT_EQ(script.messages().size(), 5) << script.messages().join(u'|').toStdString();
+    ASSERT_TRUE(details.has_value());
+    EXPECT_EQ(details->remarks, QStringLiteral("FASTING SAMPLE PLEASE"));
+    EXPECT_EQ(details->stat, QStringLiteral("N"));
+}
+
+} // namespace

@@ -674,9 +674,12 @@ TEST_F(RequestEntryTest, TheRemarksDialogRefusesEnterUntilItsDetailsAreComplete)
 
 TEST_F(RequestEntryTest, TheRemarksDialogsOptionsAndTagsWriteTheRemarks)
 {
-    script.onModal(QStringLiteral("frmRemarks"), [](QDialog &form) {
+    script.onModal(QStringLiteral("frmRemarks"), [this](QDialog &form) {
         auto &dialog = static_cast<frmRemarks &>(form);
+        // Over typed remarks the choice asks first (Yes here); over its own
+        // words it does not.
         dialog.txtRemarks->setPlainText(QStringLiteral("TYPED"));
+        script.answer(ui::vbYes);
         dialog.optStat[1]->setChecked(true);
         EXPECT_EQ(dialog.txtRemarks->toPlainText(), QStringLiteral("STAT"));
         dialog.optStat[0]->setChecked(true);

@@ -5,13 +5,19 @@
 // cell, an arrow key, a scroll of the grid and Tab. Whatever moves the cell,
 // the number goes into it as Enter takes it (shown in the cell, which is
 // what the save writes), or the form's step refuses it in words and the
-// cell keeps what it held; never dropped unseen.
+// cell keeps what it held; never dropped unseen. Then the keys that may
+// have nowhere to go (Left, Right, Home, End, Up on the first line, Down on
+// the last): one that moves nothing leaves her number in the box (Left and
+// Right moving in it, so that a digit typed next goes where she put the
+// cursor), one that moves takes it into its cell; the cell's old value
+// never comes back over it.
 
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QString>
 #include <QStringList>
@@ -51,6 +57,9 @@ struct NumberCellCase
     /// Tab keeps the keyboard in the entry (the item entry forms); elsewhere
     /// it moves on through the window.
     bool tabStays = true;
+    /// Left moves the cursor in what she typed, a digit typed next going in
+    /// before the last one.
+    bool mendsWithLeft = true;
 };
 
 /// How the cursor leaves the cell.
@@ -94,6 +103,56 @@ inline void leaveCell(ui::FlexGrid &grid, QLineEdit &box, const NumberCellCase &
     }
 }
 
+/// The keys that may find nowhere to go from the case's cell: each leaves
+/// the number typed in the box (the cell where it was) or takes it into its
+/// cell as Enter would; none puts the cell's old value back. Left then a
+/// digit mends the number where the cursor went.
+inline void expectKeysThatMoveNothingKeepTheNumber(ui::DialogScript &script, const NumberCellCase &c)
+{
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End, Qt::Key_Up, Qt::Key_Down}) {
+        SCOPED_TRACE(std::string(c.name) + ", key " + QKeySequence(key).toString().toStdString());
+        script.clearShown();
+        bool stayed = false;
+        QString boxAfter, cellAfter, held;
+        c.open([&](ui::FlexGrid &grid, QLineEdit &box) {
+            held = grid.TextMatrix(c.row, c.col);
+            typeOver(box, c.typed);
+            ASSERT_EQ(box.text(), c.typed);
+            QTest::keyClick(&box, key);
+            stayed = grid.Row() == c.row && grid.Col() == c.col;
+            boxAfter = box.isVisible() ? box.text() : QString();
+            cellAfter = grid.TextMatrix(c.row, c.col);
+        });
+        if (stayed)
+            EXPECT_TRUE(boxAfter == c.typed || cellAfter == c.shown)
+                << "box " << boxAfter.toStdString() << ", cell " << cellAfter.toStdString() << ", held "
+                << held.toStdString();
+        else
+            EXPECT_EQ(cellAfter, c.shown) << "held before: " << held.toStdString();
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+    }
+
+    // Left to mend a digit: the cursor moves in what she typed, and the
+    // digit typed next goes in before the last one.
+    if (c.typed.size() < 1 || !c.mendsWithLeft)
+        return;
+    SCOPED_TRACE(std::string(c.name) + ", Left to mend a digit");
+    script.clearShown();
+    QString mended;
+    bool stayed = false;
+    c.open([&](ui::FlexGrid &grid, QLineEdit &box) {
+        typeOver(box, c.typed);
+        QTest::keyClick(&box, Qt::Key_Left);
+        stayed = grid.Row() == c.row && grid.Col() == c.col && box.isVisible();
+        QTest::keyClicks(&box, QStringLiteral("1"));
+        mended = box.text();
+    });
+    ASSERT_TRUE(stayed);
+    QString expected = c.typed;
+    expected.insert(expected.size() - 1, u'1');
+    EXPECT_EQ(mended, expected);
+}
+
 /// Walks every way of leaving over every grid of the table: the number
 /// typed and left lands in its cell, no word said; the number the step
 /// refuses is told in its words and the cell keeps what it held. Tab from
@@ -133,6 +192,8 @@ inline void expectEveryWayOfLeavingTakesTheNumber(ui::DialogScript &script, cons
             EXPECT_EQ(afterRefused, held);
             EXPECT_EQ(script.messages(), QStringList{c.refusal});
         }
+
+        expectKeysThatMoveNothingKeepTheNumber(script, c);
 
         if (!c.tabStays)
             continue;

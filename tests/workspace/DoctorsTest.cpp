@@ -637,3 +637,41 @@ TEST_F(SMSNoticeTest, CaseRateDischargeOrderOpensTheDoctorsForTheNotice)
 }
 
 } // namespace
+
+namespace {
+
+// A code typed without Enter is looked up at Save as Enter would: a doctor's
+// own code takes his name and is stored; a code no doctor has opens the
+// list from what it begins, and with none chosen Save is refused naming
+// the box, nothing stored.
+TEST_F(DoctorsTest, ACodeTypedWithoutEnterIsLookedUpAtSaveAndAnUnknownOneRefused)
+{
+    QString nameShown, refusedBox;
+    showDoctors(false, [&](frmDoctors &doctors) {
+        doctors.txtDoctor[8]->setFocus();
+        QTest::keyClicks(doctors.txtDoctor[8], QStringLiteral("D9999"));
+        refusedBox = doctors.lblDoctors[8]->text().trimmed();
+        script.onModal(QStringLiteral("frmCodeSearch")); // the list shows nobody: she closes it
+        script.answer(ui::vbOK);
+        doctors.cmdOption[0]->click();
+        EXPECT_TRUE(doctors.isVisible());
+        EXPECT_EQ(doctors.txtDoctor[8]->text(), QStringLiteral("D9999"));
+
+        doctors.txtDoctor[8]->selectAll();
+        QTest::keyClicks(doctors.txtDoctor[8], QStringLiteral("D0105"));
+        script.answer(ui::vbOK);
+        doctors.cmdOption[0]->click();
+        nameShown = doctors.lblDoctorName[8]->text();
+    });
+    ASSERT_FALSE(refusedBox.isEmpty());
+    ASSERT_EQ(script.messages().size(), 2) << script.messages().join(u'|').toStdString();
+    EXPECT_EQ(script.messages().at(0), QStringLiteral("No doctor has the code D9999 typed in %1. Please choose the "
+                                                      "doctor with Enter or the search button.")
+                                           .arg(refusedBox));
+    EXPECT_EQ(script.messages().at(1), kSaved);
+    EXPECT_EQ(nameShown, QStringLiteral("EASTWOOD, JUNE MARGARET"));
+    EXPECT_EQ(admissionValue(QStringLiteral("AttendingDr7")), QStringLiteral("D0105"));
+    EXPECT_EQ(validations, 1) << "the refused save asks no signature";
+}
+
+} // namespace

@@ -405,16 +405,27 @@ EntryGrid::Key EntryGrid::keyDown(int &keyCode, int first, int last)
         return Key::Enter;
     case Qt::Key_Left:
     case Qt::Key_Right:
-        keyCode = 0;
-        return Key::Sideways;
+        // The box's own: they move in what she typed, as in Post Charges,
+        // so that she mends a digit without losing the rest.
+        return Key::Other;
     case Qt::Key_Home:
     case Qt::Key_End:
     case Qt::Key_Up:
     case Qt::Key_Down: {
         const int key = keyCode;
-        keyCode = 0;
+        const int row = m_grid->Row();
+        const int col = m_grid->Col();
         walk(key, first, last);
-        return Key::Moved;
+        if (m_grid->Row() != row || m_grid->Col() != col) {
+            keyCode = 0;
+            return Key::Moved;
+        }
+        // Nowhere to go (the first line, the first or last open column):
+        // the box keeps what she typed. Home and End move in it; Up and
+        // Down do nothing, as in Post Charges.
+        if (key == Qt::Key_Up || key == Qt::Key_Down)
+            keyCode = 0;
+        return Key::Other;
     }
     default:
         return Key::Other;

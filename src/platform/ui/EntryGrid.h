@@ -98,8 +98,10 @@ class EntryGrid : public QObject
     Q_OBJECT
 
 public:
-    /// The keys of the entry box that keyDown() took.
-    enum class Key { Other, Moved, Sideways, Enter };
+    /// The keys of the entry box that keyDown() took: Enter, or a key that
+    /// moved the cell; Other leaves the box as it stands (a key that moved
+    /// nothing is no reason to lay the box again).
+    enum class Key { Other, Moved, Enter };
 
     EntryGrid(FlexGrid *grid, QLineEdit *box, EntryColumns columns, QObject *parent = nullptr);
 
@@ -231,9 +233,12 @@ public:
     /// `first`, after it up to `last`; Up and Down: a row, within the data
     /// rows. Answers whether the key was one of them.
     bool walk(int key, int first, int last);
-    /// The box's KeyDown as the request entries take it: Enter, Home, End
-    /// and the arrows are taken (keyCode 0), Home, End, Up and Down walk
-    /// between `first` and `last`; any other key stays the box's.
+    /// The box's KeyDown as the request entries take it: Enter is taken
+    /// (keyCode 0); Home, End, Up and Down walk between `first` and `last`
+    /// (Moved, keyCode 0) when there is a cell to go to. A key with nowhere
+    /// to go keeps the box as it stands (Other): Home and End then move in
+    /// the box, Up and Down do nothing. Left and Right are the box's own
+    /// (they move in the text), like any other key.
     Key keyDown(int &keyCode, int first, int last);
     /// Whether keyDown() takes the key (Enter, Home, End or an arrow).
     static bool takesKey(int keyCode);

@@ -23,7 +23,10 @@ GridEntry::GridEntry(FlexGrid *grid, QLineEdit *box, Mode mode, QObject *parent)
     m_boxObject = box;
     box->installEventFilter(this);
     connect(box, &QLineEdit::selectionChanged, this, &GridEntry::keepOfferSelected);
-    connect(box, &QLineEdit::textEdited, this, [this] { m_typed = true; });
+    connect(box, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_typed = true;
+        m_typedText = text;
+    });
     // Made before the form's own key handlers are connected, so that the
     // kind decides on a key before they see it.
     m_numbers = new NumberField(*box, kinds::quantity(), {}, true);
@@ -123,6 +126,19 @@ bool GridEntry::place(int row, int col)
         hide();
         return false;
     }
+    // Laid again over the very cell it lies on while it holds her typing,
+    // and the cell still holds what the box offered: a key that moved
+    // nothing (an arrow at the edge, Home where she already is) or a
+    // form's handler run once more. The cell's old value put back would
+    // throw away the number she typed, unseen: the box stays as she left
+    // it. A step that wrote the cell meanwhile lays the box anew over what
+    // it wrote.
+    if (keepsTyping(row, col)) {
+        follow();
+        m_box->raise();
+        m_box->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
     // A cell reached by Enter may lie beyond the visible rows or columns:
     // the grid scrolls it into view, so the box is never laid where the
     // nurse cannot see what she types.
@@ -165,7 +181,8 @@ bool GridEntry::place(int row, int col)
     m_placedCol = col;
     m_box->setMaxLength(maxLength(col) > 0 ? maxLength(col) : 32767);
     holdColumn(col);
-    m_box->setText(m_grid->TextMatrix(row, col));
+    m_placedText = m_grid->TextMatrix(row, col);
+    m_box->setText(m_placedText);
     ui::offerText(*m_box);
     m_offered = true;
     m_offeredText = m_box->text();
@@ -173,6 +190,15 @@ bool GridEntry::place(int row, int col)
     m_box->show();
     m_box->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+bool GridEntry::keepsTyping(int row, int col) const
+{
+    // A box whose kind refused her last key (marked red) is laid anew, as
+    // it keeps nothing for its cell either (holdsTypingToTake()).
+    return holdsTypingToTake() && row == m_placedRow && col == m_placedCol
+           && m_grid->TextMatrix(row, col) == m_placedText && m_box->text() != m_placedText
+           && m_box->text() == m_typedText;
 }
 
 void GridEntry::hide()
@@ -398,6 +424,7 @@ void GridEntry::onKeyDown(int &key, int)
     case Qt::Key_Escape:
         // Throws away what was typed: the box shows the cell again.
         key = 0;
+        hide();
         place(m_grid->Row(), m_grid->Col());
         return;
     default:
@@ -424,6 +451,8 @@ bool GridEntry::holdsTypingToTake() const
 void GridEntry::countAsTyped()
 {
     m_typed = true;
+    if (m_box)
+        m_typedText = m_box->text();
 }
 
 void GridEntry::forgetTyping()

@@ -80,13 +80,21 @@ public:
     /// Lays the box over the cell with the cell's text, all selected, sized
     /// to the column, with the column's maximum length, and gives it the
     /// focus. A cell that takes no input hides the box. Answers whether the
-    /// box was placed. The offered text stays all selected, so that what
+    /// box was placed. Over the cell it already lies on, holding typing of
+    /// the nurse's while the cell still holds what the box offered, the box
+    /// stays as she left it (keepsTyping()): laying it again, by a key that
+    /// moved nothing or a handler run twice, never puts the cell's old value
+    /// back over what she typed. hide() first to throw the typing away. The offered text stays all selected, so that what
     /// the nurse types replaces it, until she types, clicks in the box or
     /// the box is placed or hidden again: a form that sets the box's maximum
     /// length when the box gets the focus (which gives the box its text
     /// anew) or a window coming back to the front after a pick list does not
     /// leave the cursor behind the offered text.
     bool place(int row, int col);
+    /// The box lies over (row, col), the current cell, showing what the
+    /// nurse typed last (not what a step put there since, nor a key its
+    /// kind refused), and the cell still holds what the box offered.
+    bool keepsTyping(int row, int col) const;
     /// Offers the box's text as place() does, all selected, after a step
     /// refused it: what the nurse types next replaces the refused text,
     /// also once her window is in front again after the message.
@@ -179,6 +187,10 @@ private:
     int m_placedRow = -1;
     int m_placedCol = -1;
     QString m_offeredText;
+    /// The cell's text when the box was laid over it.
+    QString m_placedText;
+    /// The box's text after her last edit.
+    QString m_typedText;
     struct NumberColumn
     {
         const NumberKind *kind = nullptr;

@@ -400,28 +400,33 @@ TEST(EntryGrid, TheKeysWalkFromEachKindOfColumn)
         int key, row, col;
         EntryGrid::Key taken;
         int rowAfter, colAfter;
+        /// The key goes on to the box (it moves in the text).
+        bool boxGetsKey = false;
     } cases[] = {
         // From an open column: Home to the nearest open one before, End
-        // after (passing the locked name and price), never past the ends.
+        // after (passing the locked name and price).
         {Qt::Key_End, 1, colCode, EntryGrid::Key::Moved, 1, colQty},
         {Qt::Key_End, 1, colQty, EntryGrid::Key::Moved, 1, colRemarks},
-        {Qt::Key_End, 1, colRemarks, EntryGrid::Key::Moved, 1, colRemarks},
         {Qt::Key_Home, 1, colRemarks, EntryGrid::Key::Moved, 1, colQty},
         {Qt::Key_Home, 1, colQty, EntryGrid::Key::Moved, 1, colCode},
-        {Qt::Key_Home, 1, colCode, EntryGrid::Key::Moved, 1, colCode},
+        // Nowhere to go: the box keeps what she typed, Home and End move in
+        // it, Up on the first line and Down on the last do nothing.
+        {Qt::Key_End, 1, colRemarks, EntryGrid::Key::Other, 1, colRemarks, true},
+        {Qt::Key_Home, 1, colCode, EntryGrid::Key::Other, 1, colCode, true},
+        {Qt::Key_Up, 1, colQty, EntryGrid::Key::Other, 1, colQty},
+        {Qt::Key_Down, 3, colCode, EntryGrid::Key::Other, 3, colCode},
         // From a locked column (a click put the cursor there).
         {Qt::Key_End, 2, colName, EntryGrid::Key::Moved, 2, colQty},
         {Qt::Key_Home, 2, colPrice, EntryGrid::Key::Moved, 2, colQty},
         // Up and Down within the data rows, in the same column.
-        {Qt::Key_Up, 1, colQty, EntryGrid::Key::Moved, 1, colQty},
         {Qt::Key_Down, 1, colQty, EntryGrid::Key::Moved, 2, colQty},
-        {Qt::Key_Down, 3, colCode, EntryGrid::Key::Moved, 3, colCode},
         {Qt::Key_Up, 3, colRemarks, EntryGrid::Key::Moved, 2, colRemarks},
-        // Enter and the sideways arrows are the form's; other keys the box's.
+        // Enter is the form's; the sideways arrows and other keys the box's.
         {Qt::Key_Return, 1, colCode, EntryGrid::Key::Enter, 1, colCode},
         {Qt::Key_Enter, 2, colQty, EntryGrid::Key::Enter, 2, colQty},
-        {Qt::Key_Left, 2, colQty, EntryGrid::Key::Sideways, 2, colQty},
-        {Qt::Key_A, 2, colQty, EntryGrid::Key::Other, 2, colQty},
+        {Qt::Key_Left, 2, colQty, EntryGrid::Key::Other, 2, colQty, true},
+        {Qt::Key_Right, 2, colQty, EntryGrid::Key::Other, 2, colQty, true},
+        {Qt::Key_A, 2, colQty, EntryGrid::Key::Other, 2, colQty, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "key " << c.key << " at " << c.row << "," << c.col);
@@ -429,8 +434,7 @@ TEST(EntryGrid, TheKeysWalkFromEachKindOfColumn)
         form.grid->setCol(c.col);
         int key = c.key;
         EXPECT_EQ(form.entry->keyDown(key, colCode, colRemarks), c.taken);
-        EXPECT_EQ(key, c.taken == EntryGrid::Key::Other ? c.key : 0);
-        EXPECT_EQ(EntryGrid::takesKey(c.key), c.taken != EntryGrid::Key::Other);
+        EXPECT_EQ(key, c.boxGetsKey ? c.key : 0);
         EXPECT_EQ(form.grid->Row(), c.rowAfter);
         EXPECT_EQ(form.grid->Col(), c.colAfter);
     }
