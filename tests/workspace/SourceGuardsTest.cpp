@@ -7,6 +7,10 @@
 //   by a try and catch of its own with the same lines in it.
 // - A list lays out its columns' captions and widths from a table
 //   (FlexGrid::setColumns), not cell by cell of its header row.
+// - A list painted anew keeps the nurse's choice by its row's key
+//   (ui::KeptChoice), never by a reset to its first row after the paint;
+//   the first rows set by position left are a search's new result, an
+//   entry grid's own walk, or a list painted once per question.
 
 #include "BuildInfo.h"
 
@@ -58,6 +62,8 @@ TEST(SourceGuards, TheFormsCodeStaysWithinItsBounds)
          {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, {QStringLiteral("platform")}, 245},
         {"grid cells read or written by row and column in the areas", QStringLiteral("TextMatrix("),
          {QStringLiteral("*.cpp")}, {QStringLiteral("platform"), QStringLiteral("components")}, 560},
+        {"rows chosen by position (setRow(1)) outside the platform", QStringLiteral("setRow(1)"),
+         {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, {QStringLiteral("platform")}, 21},
     };
     for (const auto &guard : guards) {
         SCOPED_TRACE(guard.what);
