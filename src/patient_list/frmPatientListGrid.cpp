@@ -97,12 +97,6 @@ QString listNotReadText(const std::exception &error, const QTime &readAt)
         .arg(why, readAt.toString(QStringLiteral("HH:mm")));
 }
 
-/// The key of the list's rows: the admission.
-ui::FlexGrid::RowKey patientListKey()
-{
-    return [](const ui::FlexGrid &grid, int row) { return patientList::admissionKey(grid.TextMatrix(row, colIDNum)); };
-}
-
 } // namespace
 
 // ---------------------------------------------------------- patient list
@@ -171,7 +165,7 @@ void frmPatientList::ShowPatientList(const patientList::ListRead *read, const st
         const QScopedValueRollback loading(m_loadingList, true);
         // The rows painted anew keep her patient chosen, by his admission,
         // wherever he now stands; a search of hers starts on its first row.
-        ui::KeptChoice kept(*mshPxList, patientListKey());
+        ui::KeptChoice kept(*mshPxList, ui::FlexGrid::keyColumns({colIDNum}));
         if (m_listShownFor != listQuestion())
             kept.anew();
         const db::Recordset none;

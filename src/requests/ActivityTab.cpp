@@ -422,20 +422,26 @@ void ActivityTab::fillRequests(int kind, MeterPace &meter)
 
 namespace {
 
+/// A row's key of its cells `first`..`last` (from the end when negative).
+QString activityCellsKey(const ui::FlexGrid &grid, int row, int first, int last)
+{
+    QString key;
+    for (int col = first < 0 ? grid.Cols() + first : first; col <= (last < 0 ? grid.Cols() + last : last); ++col)
+        key += grid.TextMatrix(row, col).trimmed() + u'\t';
+    return key.trimmed().isEmpty() ? QString() : key;
+}
+
 /// A pending request is its request number, the grid's last column.
 QString pendingRequestKey(const ui::FlexGrid &grid, int row)
 {
-    return grid.TextMatrix(row, grid.Cols() - 1).trimmed();
+    return activityCellsKey(grid, row, -1, -1);
 }
 
 /// A line of the cancelled or processed lists, which carry no request
 /// number, is all its cells.
 QString requestLineKey(const ui::FlexGrid &grid, int row)
 {
-    QString key;
-    for (int col = grid.FixedCols(); col < grid.Cols(); ++col)
-        key += grid.TextMatrix(row, col).trimmed() + u'\t';
-    return key.trimmed().isEmpty() ? QString() : key;
+    return activityCellsKey(grid, row, grid.FixedCols(), -1);
 }
 
 } // namespace
