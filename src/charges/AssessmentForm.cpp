@@ -447,10 +447,13 @@ void AssessmentForm::LoadAssessmentList()
     list.setRedraw(false);
     // A read that fails leaves the list drawn as it stands.
     const auto redraw = qScopeGuard([&list] { list.setRedraw(true); });
+    // Read anew (after a save or a revoke), the list keeps the line she
+    // chose by its assessment and question, wherever it now stands; her
+    // line gone, none is chosen and Enter revokes nothing.
+    ui::KeptChoice kept(list, ui::FlexGrid::keyColumns({lcAssessment, lcQuestion}));
     // The rows a save read with its slip just after its COMMIT, or read here.
     const db::Recordset rows = m_listRead ? *std::exchange(m_listRead, std::nullopt)
                                           : db::shared().callProcedure(m_kind.statusProcedure, {m_patient.IdNum});
-    m_listChoice->reset();
     list.Clear();
     list.setRows(2);
     list.setCols(int(m_kind.listWidths.size()));
@@ -501,7 +504,7 @@ void AssessmentForm::mshflexList_KeyPress(int &keyAscii)
 void AssessmentForm::mshflexList_DblClick()
 {
     const ui::FlexGrid &list = *mshflexList;
-    const int row = list.Row();
+    const int row = list.chosenRow();
     if (!list.isEnabled() || row < 1 || row >= list.Rows() || list.Cols() <= lcStatus)
         return;
     revoke({list.TextMatrix(row, lcAssessment), list.TextMatrix(row, lcQuestion), list.TextMatrix(row, lcStatus)});

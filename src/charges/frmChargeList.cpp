@@ -63,21 +63,25 @@ void frmCharge::ListPostedCharges()
     ui::FlexGrid &list = *mshflexList;
     const clsParameters &settings = modStart::Parameters();
     m_postedListFailed = true;
-    bool any = false;
-    list.hide();
     {
-        // A read that fails leaves the list shown as it stood.
-        const auto showAgain = qScopeGuard([&list] { list.show(); });
-        any = postedChargeList::Load(list, *txtMessage, m_patient.HospNum, m_patient.IdNum,
-                                     settings.MultiCancel() ? 300 : 1);
+        // Read anew (after a save, a revoke, her return to the window), the
+        // list keeps the line she chose by its slip, item, time and
+        // quantity, wherever it now stands.
+        ui::KeptChoice kept(list, ui::FlexGrid::keyColumns({lcSlip, lcDept, lcItem, lcDate, lcQuantity}));
+        bool any = false;
+        list.hide();
+        {
+            // A read that fails leaves the list shown as it stood.
+            const auto showAgain = qScopeGuard([&list] { list.show(); });
+            any = postedChargeList::Load(list, *txtMessage, m_patient.HospNum, m_patient.IdNum,
+                                         settings.MultiCancel() ? 300 : 1);
+        }
+        HighlightNegativeCharges();
+        if (settings.MultiCancel())
+            InitMarkColumn();
+        if (!m_receivableMode && settings.AllowOpenCloseTank() && any)
+            ColorTankRows();
     }
-    // Read anew, the list holds no line she chose.
-    m_listChoice->reset();
-    HighlightNegativeCharges();
-    if (settings.MultiCancel())
-        InitMarkColumn();
-    if (!m_receivableMode && settings.AllowOpenCloseTank() && any)
-        ColorTankRows();
     m_postedListFailed = false;
 }
 
@@ -99,7 +103,6 @@ void frmCharge::InitMarkColumn()
         list.setTextMatrix(row, lcMark, kUnmarked);
         list.setCellAlignment(row, lcMark, ui::flexAlignCenterCenter);
     }
-    list.setRow(1);
     list.setCol(1);
 }
 
@@ -117,7 +120,9 @@ void frmCharge::ToggleCurrentChargeMark()
     cmdOption[0]->setEnabled(modStart::IsPrintChargeSlip);
     cmdOption[1]->setEnabled(true);
     cmdOption[1]->setVisible(true);
-    const int row = list.Row();
+    const int row = list.chosenRow();
+    if (row < 1)
+        return;
     if (VerifyChargeAmount(m_patient.IdNum, list.TextMatrix(row, lcItem), list.TextMatrix(row, lcSlip),
                            list.TextMatrix(row, lcDept), 0))
         return;
@@ -183,7 +188,7 @@ void frmCharge::mshflexList_Click()
     const clsParameters &settings = modStart::Parameters();
     if (!m_receivableMode) {
         cmdCloseTank->setEnabled(false);
-        if (settings.AllowOpenCloseTank() && isTankLine(list, list.Row()))
+        if (settings.AllowOpenCloseTank() && isTankLine(list, list.chosenRow()))
             cmdCloseTank->setEnabled(true);
     }
     cmdOption[0]->setEnabled(modStart::IsPrintChargeSlip);
@@ -237,7 +242,7 @@ void frmCharge::mshflexList_MouseDown(int button, int, int, int)
 void frmCharge::mnuEditResult_Click()
 {
     const ui::FlexGrid &list = *mshflexList;
-    const int row = list.Row();
+    const int row = list.chosenRow();
     if (list.TextMatrix(row, lcSlip).isEmpty()) {
         ui::MsgBox(QStringLiteral("Please select examination to edit result."), ui::vbInformation, kNotification);
         return;
@@ -326,7 +331,7 @@ void frmCharge::ColorTankRows()
 void frmCharge::cmdCloseTank_Click()
 {
     const ui::FlexGrid &list = *mshflexList;
-    const int row = list.Row();
+    const int row = list.chosenRow();
     const QString department = list.TextMatrix(row, lcDept).trimmed();
     const QString item = list.TextMatrix(row, lcItem).trimmed();
     const QString slip = list.TextMatrix(row, lcSlip).trimmed();

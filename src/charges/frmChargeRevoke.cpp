@@ -137,7 +137,7 @@ bool frmCharge::revokeLine(const PostedLine &line, const postedChargeList::Revok
 void frmCharge::RevokeCharge()
 {
     ui::FlexGrid &list = *mshflexList;
-    const int row = list.Row();
+    const int row = list.chosenRow();
     if (row < 1 || row >= list.Rows() || list.TextMatrix(row, lcSlip).trimmed().isEmpty())
         return;
     // The line as the nurse chose it: the dialogs below reload the list.

@@ -367,6 +367,9 @@ bool DischargeWorklist::showsLists() const
 void DischargeWorklist::LoadPatientsForDischarge()
 {
     ui::FlexGrid &grid = *mshFlexDcrList;
+    // Read again (the list's tab, a discharge saved), the list keeps her
+    // patient chosen by his admission, wherever he now stands.
+    ui::KeptChoice kept(grid, ui::FlexGrid::keyColumns({dwl::kIdNumColumn}));
     grid.Clear();
     grid.setRows(2);
     grid.setCols(dwl::kColumns);
@@ -410,7 +413,7 @@ void DischargeWorklist::tabDcr_Click()
 
 void DischargeWorklist::mshFlexDcrList_DblClick()
 {
-    const int record = mshFlexDcrList->Row() - 1;
+    const int record = mshFlexDcrList->chosenRow() - 1;
     if (!mshFlexDcrList->isEnabled() || record < 0 || record >= m_list.recordCount())
         return;
     modStart::GetServerDate();

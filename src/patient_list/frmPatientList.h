@@ -197,6 +197,11 @@ public:
     void MouseWheelSetup();
     void MousewheelUnload();
 
+    /// Whether a patient of the list is chosen: none once a reading of the
+    /// list took hers from it, until she chooses again. The pop-up items and
+    /// printouts of a patient act only on a chosen one.
+    bool PatientChosen() const;
+
     // ---- Handlers of the patient grid and the search.
     void mshPxList_Click();
     void mshPxList_EnterCell();

@@ -163,6 +163,11 @@ void frmPatientList::ShowPatientList(const patientList::ListRead *read, const st
     const clsParameters &settings = modStart::Parameters();
     {
         const QScopedValueRollback loading(m_loadingList, true);
+        // The rows painted anew keep her patient chosen, by his admission,
+        // wherever he now stands; a search of hers starts on its first row.
+        ui::KeptChoice kept(*mshPxList, ui::FlexGrid::keyColumns({colIDNum}));
+        if (m_listShownFor != listQuestion())
+            kept.anew();
         const db::Recordset none;
         const db::Recordset &patients = read ? read->patients : none;
         if (read) {
@@ -217,7 +222,6 @@ void frmPatientList::ShowPatientList(const patientList::ListRead *read, const st
             PatientList_ColorCoding(*read);
             if (settings.EnableNewPrecaution())
                 PaintPrecautions(*read);
-            mshPxList->setRow(1);
         } else {
             mshPxList->setRows(2);
             mshPxList->setEnabled(false);
@@ -286,7 +290,6 @@ void frmPatientList::PatientList_ColorCoding(const patientList::ListRead &read)
         // Logged as "PatientList_ColorCoding"; the grid gets its row and painting back below.
         modStart::ShowError(error, QStringLiteral("PatientList_ColorCoding"), QString());
     }
-    mshPxList->setRow(1);
     mshPxList->setRedraw(redraw);
 }
 
@@ -305,10 +308,20 @@ void frmPatientList::HidePatientListColumns()
 
 // ------------------------------------------------------- the current row
 
+bool frmPatientList::PatientChosen() const
+{
+    return mshPxList->chosenRow() >= 1;
+}
+
 void frmPatientList::mshPxList_Click()
 {
     try {
-        const int row = mshPxList->Row();
+        const int row = mshPxList->chosenRow();
+        if (row < 1) {
+            // Her patient went from the list with its last reading.
+            lblLegend[1]->hide();
+            return;
+        }
         // A row is a patient by its admission number; the cash-basis flag
         // may be blank for a patient billing has not yet set up.
         if (mshPxList->TextMatrix(row, colIDNum).trimmed().isEmpty()) {
@@ -336,7 +349,10 @@ void frmPatientList::mshPxList_EnterCell()
     try {
         mshPxList_Click();
         highlightCurrentRow();
-        lblRecNum->setText(stationPatients::recordCounter(mshPxList->Row(), mshPxList->Rows()));
+        if (PatientChosen())
+            lblRecNum->setText(stationPatients::recordCounter(mshPxList->Row(), mshPxList->Rows()));
+        else
+            lblRecNum->clear();
     } catch (const std::exception &error) {
         // Logged as "mshPxList_EnterCell", the name the error log has for it.
         modStart::ShowError(error, QStringLiteral("mshPxList_EnterCell"), QString());
@@ -354,9 +370,11 @@ void frmPatientList::highlightCurrentRow()
 
 void frmPatientList::mshPxList_DblClick()
 {
-    if (m_clickOnHeader)
+    // The patient she chose, by his admission: none when a reading of the
+    // list took him from it (the grid chose the row pressed at the click).
+    const int row = mshPxList->chosenRow();
+    if (m_clickOnHeader || row < 1)
         return;
-    const int row = mshPxList->Row();
     const QString idNum = mshPxList->TextMatrix(row, colIDNum);
     const QString hospNum = mshPxList->TextMatrix(row, colHospNum);
     // A settled transfer refreshes the room-transfer notification button.
@@ -395,7 +413,7 @@ void frmPatientList::mshPxList_MouseDown(int button, int shift, int x, int y)
         } else if (client == QLatin1String("TRELM")) {
             ui::PopupMenu(*mnuTRELM);
         } else if (modStart::Parameters().DisableRoomTransferNotice()
-                   && modStart::HasPendingRoomTransfer(mshPxList->TextMatrix(mshPxList->Row(), colIDNum))) {
+                   && modStart::HasPendingRoomTransfer(mshPxList->TextMatrix(mshPxList->chosenRow(), colIDNum))) {
             ui::MsgBox(QStringLiteral("Patient has a pending request for room transfer.\r\n\r\n"
                                       "Please call Admitting department to process or cancel it."),
                        ui::vbInformation, QStringLiteral("Notification"));
@@ -418,7 +436,7 @@ void frmPatientList::mshPxList_MouseMove(int button, int shift, int x, int y)
     mshPxList->setFocus();
     // The highlight follows the pointer.
     const int row = mshPxList->MouseRow();
-    if (row < 1 || row == mshPxList->Row())
+    if (row < 1 || row == mshPxList->chosenRow())
         return;
     mshPxList->setRow(row);
     highlightCurrentRow();

@@ -55,9 +55,10 @@ struct RowPatient
     QString hospNum;
 };
 
+/// The patient she chose, by the grid's key; all empty when none is.
 RowPatient currentPatient(const ui::FlexGrid &grid)
 {
-    const int row = grid.Row();
+    const int row = grid.chosenRow();
     RowPatient patient;
     patient.idNum = grid.TextMatrix(row, 1);
     patient.name = grid.TextMatrix(row, 2) + QStringLiteral(", ") + grid.TextMatrix(row, 3) + QStringLiteral(" ") +
@@ -276,6 +277,7 @@ void frmPatientList::connectMenuItems()
     {
         QAction *item;
         void (frmPatientList::*handler)();
+        bool perPatient = false; ///< acts on the patient she chose: none chosen, nothing
     } items[] = {
         {mnuDischargedResultsHistory, &frmPatientList::mnuDischargedResultsHistory_Click},
         {mnuHCPTemplates, &frmPatientList::mnuHCPTemplates_Click},
@@ -285,17 +287,17 @@ void frmPatientList::connectMenuItems()
         {mnuListMSSReferrals, &frmPatientList::mnuListMSSReferrals_Click},
         {mnuListOfPatientLabResultReceived, &frmPatientList::mnuListOfPatientLabResultReceived_Click},
         {mnuSupervisorMonitoring, &frmPatientList::mnuSupervisorMonitoring_Click},
-        {mnuAuthorization, &frmPatientList::mnuAuthorization_Click},
-        {mnuFluid, &frmPatientList::mnuFluid_Click},
-        {mnuHAMA, &frmPatientList::mnuHAMA_Click},
+        {mnuAuthorization, &frmPatientList::mnuAuthorization_Click, true},
+        {mnuFluid, &frmPatientList::mnuFluid_Click, true},
+        {mnuHAMA, &frmPatientList::mnuHAMA_Click, true},
         {mnuIV, &frmPatientList::mnuIV_Click},
-        {mnuPreOP, &frmPatientList::mnuPreOP_Click},
-        {mnuFluidIO, &frmPatientList::mnuFluidIO_Click},
-        {mnuPatientProblem, &frmPatientList::mnuPatientProblem_Click},
-        {mnuCF4, &frmPatientList::mnuCF4_Click},
-        {mnuMSSReferral, &frmPatientList::mnuMSSReferral_Click},
-        {mnuReprintLab, &frmPatientList::mnuReprintLab_Click},
-        {mnuCLSched, &frmPatientList::mnuCLSched_Click},
+        {mnuPreOP, &frmPatientList::mnuPreOP_Click, true},
+        {mnuFluidIO, &frmPatientList::mnuFluidIO_Click, true},
+        {mnuPatientProblem, &frmPatientList::mnuPatientProblem_Click, true},
+        {mnuCF4, &frmPatientList::mnuCF4_Click, true},
+        {mnuMSSReferral, &frmPatientList::mnuMSSReferral_Click, true},
+        {mnuReprintLab, &frmPatientList::mnuReprintLab_Click, true},
+        {mnuCLSched, &frmPatientList::mnuCLSched_Click, true},
         {mnuCodeBlueLogs, &frmPatientList::mnuCodeBlueLogs_Click},
         {mnuGAXDetailedNew, &frmPatientList::mnuGAXDetailedNew_Click},
         {mnuGAXDetailedOld, &frmPatientList::mnuGAXDetailedOld_Click},
@@ -311,6 +313,16 @@ void frmPatientList::connectMenuItems()
         {mnuInventoryMonitoring, &frmPatientList::mnuInventoryMonitoring_Click},
         {mnuDrugConsumption, &frmPatientList::mnuDrugConsumption_Click},
     };
-    for (const auto &entry : items)
-        ui::connect(entry.item, &QAction::triggered, this, entry.handler);
+    for (const auto &entry : items) {
+        if (!entry.perPatient) {
+            ui::connect(entry.item, &QAction::triggered, this, entry.handler);
+            continue;
+        }
+        // A reading of the list while the menu was open may have taken her
+        // patient from it: the item then opens nothing.
+        ui::connect(entry.item, &QAction::triggered, this, [this, handler = entry.handler] {
+            if (PatientChosen())
+                (this->*handler)();
+        }, QStringLiteral("frmPatientList.") + entry.item->objectName());
+    }
 }

@@ -153,8 +153,10 @@ void frmPatientList::createPrintoutItems()
 
 void frmPatientList::PrintPatientReport(const QString &reportFile, const QString &title)
 {
-    // The grid always has a current row; an empty list prints an empty
-    // report for an empty admission number.
+    // An empty list prints an empty report for an empty admission number;
+    // a patient a reading of the list took away prints nothing.
+    if (!PatientChosen())
+        return;
     const QString idNum = mshPxList->TextMatrix(mshPxList->Row(), colIDNum);
     try {
         modStart::OpenReport(sys::programFolder() + reportSource(reportFile), {idNum});
@@ -172,7 +174,7 @@ void frmPatientList::PrintPatientReport(const QString &reportFile, const QString
 void frmPatientList::mnuPhysicianOrder_Click()
 {
     const QString reportFile = QStringLiteral("PhysicianOrder.rpt");
-    const int row = mshPxList->Row();
+    const int row = mshPxList->chosenRow();
     const QString idNum = mshPxList->TextMatrix(row, colIDNum);
     if (idNum.isEmpty())
         return;

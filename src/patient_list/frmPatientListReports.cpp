@@ -73,9 +73,10 @@ void frmPatientList::mnuReports_Click(int Index)
     if (!report)
         return;
     try {
-        // The grid's current row, taken before any dialog reloads the grid.
+        // The patient she chose, taken before any dialog reloads the grid:
+        // none when a reading of the list took hers from it.
         stationReport::Answer patient;
-        const int row = mshPxList->Row();
+        const int row = mshPxList->chosenRow();
         patient.idNum = mshPxList->TextMatrix(row, 1);
         patient.patientName = mshPxList->TextMatrix(row, 2) + QStringLiteral(", ") + mshPxList->TextMatrix(row, 3) + u' '
                               + mshPxList->TextMatrix(row, 4);

@@ -187,7 +187,7 @@ void PrecautionMenus::tag(const QString &code, bool fromCodeTable)
 {
     // The row is read now: the list rebuilds its grid, current row and all,
     // when it becomes active again after the validation dialog.
-    const PatientRow patient = m_grid ? rowOf(*m_grid, m_grid->Row()) : PatientRow{};
+    const PatientRow patient = m_grid ? rowOf(*m_grid, m_grid->chosenRow()) : PatientRow{};
     if (TagPrecaution(patient, code, fromCodeTable) && modStart::Parameters().EnableNewPrecaution() && m_grid)
         CheckCurrentPrecaution(*m_grid);
 }

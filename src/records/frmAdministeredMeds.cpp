@@ -428,6 +428,9 @@ void frmAdministeredMeds::ClearMedicineDetails()
 QDateTime frmAdministeredMeds::LoadMedicineList(ListRead read)
 {
     ui::FlexGrid &grid = *mshFlexList;
+    // Read again after a save, the list keeps her medicine chosen by its
+    // request and code, wherever it now stands.
+    ui::KeptChoice kept(grid, ui::FlexGrid::keyColumns({ListRequestNum, ListCode}));
     prepare(grid, listLayout());
     db::Connection &connection = db::shared();
     const QString idNum = Patient.IdNum.trimmed();
@@ -769,7 +772,7 @@ void frmAdministeredMeds::chkUnusedEntry_Click()
         fraUnusedMeds->setEnabled(true);
         txtUnused->setEnabled(true);
         cmdUpdateUnusedMeds->setEnabled(true);
-        ui::numberFieldOf(*txtUnused)->setStored(mshFlexList->TextMatrix(mshFlexList->Row(), ListUnused));
+        ui::numberFieldOf(*txtUnused)->setStored(mshFlexList->TextMatrix(mshFlexList->chosenRow(), ListUnused));
         ui::offerText(*txtUnused);
         txtUnused->setFocus();
         return;
@@ -793,7 +796,9 @@ void frmAdministeredMeds::chkUnusedEntry_Click()
 void frmAdministeredMeds::cmdUpdateUnusedMeds_Click()
 {
     const ui::FlexGrid &grid = *mshFlexList;
-    const int row = grid.Row();
+    const int row = grid.chosenRow();
+    if (row < 1)
+        return;
     const double most = number(grid.TextMatrix(row, ListQty)) - number(grid.TextMatrix(row, ListAdministered));
     if (txtUnused->text().trimmed().isEmpty()) {
         ui::MsgBox(QStringLiteral("Please enter quantity of unused medicine(s)."), ui::vbCritical, kNotification);

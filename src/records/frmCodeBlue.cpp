@@ -156,6 +156,9 @@ void frmCodeBlue::InitLogGrid()
 
 void frmCodeBlue::LoadLogs()
 {
+    // Read again after a save, the logs keep the one she chose by its
+    // sequence number, wherever it now stands.
+    ui::KeptChoice kept(*grdCodeBlue, ui::FlexGrid::keyColumns({CodeBlueSequence}));
     InitLogGrid();
     m_logs = db::shared().callProcedure(QStringLiteral("STATION..LoadCodeBlueLogs"), {txtIDNo->text()});
     ui::FlexGrid &grid = *grdCodeBlue;
@@ -174,12 +177,11 @@ void frmCodeBlue::LoadLogs()
             grid.setTextMatrix(r + 1, c + 1, text);
         }
     }
-    grid.setRow(1);
 }
 
 int frmCodeBlue::chosenLog() const
 {
-    const int row = grdCodeBlue->Row();
+    const int row = grdCodeBlue->chosenRow();
     if (row < 1 || row > m_logs.recordCount() || grdCodeBlue->TextMatrix(row, CodeBlueSequence).trimmed().isEmpty())
         return -1;
     return row - 1;

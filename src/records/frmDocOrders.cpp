@@ -35,9 +35,20 @@ void frmDocOrders::Form_Load()
     ReadSelectedOrder();
 }
 
+namespace {
+
+/// The order's number, the key of the list's rows: the procedure's seventh
+/// column, after the grid's fixed one.
+constexpr int kOrderTransNumColumn = 7;
+
+} // namespace
+
 void frmDocOrders::LoadDoctorOrders()
 {
     ui::FlexGrid &grid = *MSHOrderList;
+    // Read again (after an order is complied with), the list keeps the
+    // order she chose by its number, wherever it now stands.
+    ui::KeptChoice kept(grid, ui::FlexGrid::keyColumns({kOrderTransNumColumn}));
     grid.Clear();
     grid.setRows(2);
     grid.setCols(9);
@@ -57,12 +68,11 @@ void frmDocOrders::LoadDoctorOrders()
         const auto text = [&](int col) { return orders.value(row, col).toString(); };
         m_orders.append({text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7)});
     }
-    grid.setRow(1);
 }
 
 frmDocOrders::DoctorOrder frmDocOrders::ReadSelectedOrder()
 {
-    const int row = MSHOrderList->Row();
+    const int row = MSHOrderList->chosenRow();
     m_selected = row >= 1 && row <= m_orders.size() ? m_orders.at(row - 1) : DoctorOrder{};
     return m_selected;
 }

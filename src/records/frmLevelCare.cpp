@@ -186,6 +186,9 @@ void frmLevelCare::InitHistoryGrid()
 
 void frmLevelCare::LoadLevelOfCareHistory()
 {
+    // Read again after a save, the history keeps the line she chose by its
+    // date, shift and stamp, wherever it now stands.
+    ui::KeptChoice kept(*grdLOC, ui::FlexGrid::keyColumns({1, 2, 5}));
     InitHistoryGrid();
     const db::Recordset history = db::shared().callProcedure(QStringLiteral("Station..LoadPxLOC"), {m_patient.IdNum});
     if (!history.eof()) {
@@ -196,7 +199,6 @@ void frmLevelCare::LoadLevelOfCareHistory()
             if (stamp.isValid())
                 grdLOC->setTextMatrix(r + 1, 5, QLocale::c().toString(stamp, QStringLiteral("MM/dd/yyyy hh:mm AP")));
         }
-        grdLOC->setRow(1);
     }
     ColorHistoryRows();
 }

@@ -420,8 +420,37 @@ void ActivityTab::fillRequests(int kind, MeterPace &meter)
     }
 }
 
+namespace {
+
+/// A row's key of its cells `first`..`last` (from the end when negative).
+QString activityCellsKey(const ui::FlexGrid &grid, int row, int first, int last)
+{
+    QString key;
+    for (int col = first < 0 ? grid.Cols() + first : first; col <= (last < 0 ? grid.Cols() + last : last); ++col)
+        key += grid.TextMatrix(row, col).trimmed() + u'\t';
+    return key.trimmed().isEmpty() ? QString() : key;
+}
+
+/// A pending request is its request number, the grid's last column.
+QString pendingRequestKey(const ui::FlexGrid &grid, int row)
+{
+    return activityCellsKey(grid, row, -1, -1);
+}
+
+/// A line of the cancelled or processed lists, which carry no request
+/// number, is all its cells.
+QString requestLineKey(const ui::FlexGrid &grid, int row)
+{
+    return activityCellsKey(grid, row, grid.FixedCols(), -1);
+}
+
+} // namespace
+
 void ActivityTab::Reload_PendingRequests()
 {
+    // Read again (a request cancelled, a send from another tab), the list
+    // keeps the request she chose by its number, wherever it now stands.
+    ui::KeptChoice kept(*mshflexProcessed.value(1), pendingRequestKey);
     layOutRequestGrid(1);
     ui::FlexGrid &grid = *mshflexProcessed.value(1);
     const db::Recordset rows = requestList(m_patient, QStringLiteral("2"));
@@ -505,6 +534,9 @@ void ActivityTab::loadLists()
                 enable(true);
         }
     } held(EnableWorkspace);
+    // The lines she chose stay chosen, wherever they now stand.
+    ui::KeptChoice keptCancelled(*mshflexProcessed.value(0), requestLineKey);
+    ui::KeptChoice keptProcessed(*mshflexProcessed.value(2), requestLineKey);
     layOutRequestGrid(0);
     layOutRequestGrid(2);
     Reload_PendingRequests();
@@ -630,7 +662,7 @@ void ActivityTab::mshflexProcessed_DblClick(int index)
     if (index != 1)
         return;
     ui::FlexGrid &grid = *mshflexProcessed.value(1);
-    const int row = grid.Row();
+    const int row = grid.chosenRow();
     const QString item = grid.TextMatrix(row, 1);
     const QString requestNum = grid.TextMatrix(row, grid.Cols() - 1);
     // An empty grid has no request to cancel.

@@ -75,6 +75,10 @@ void LabResultList::Form_Load()
 
 void LabResultList::cmdRefresh_Click()
 {
+    // Read again (Refresh, an acknowledgement), the list keeps the result
+    // she chose by its admission, laboratory number and result, wherever
+    // it now stands.
+    ui::KeptChoice kept(*grdNewPx, ui::FlexGrid::keyColumns({1, 3, 8}));
     InitLabResultGrid();
     LoadLabResultList();
 }
@@ -117,7 +121,7 @@ void LabResultList::LoadLabResultList()
 
 void LabResultList::cmdAcknowledge_Click()
 {
-    const int row = grdNewPx->Row();
+    const int row = grdNewPx->chosenRow();
     const QString hospNum = grdNewPx->TextMatrix(row, 0);
     const QString idNum = grdNewPx->TextMatrix(row, 1);
     const QString patientName = grdNewPx->TextMatrix(row, 2);

@@ -170,6 +170,9 @@ void ResultsTab::ShowCombinedResults()
 {
     tabSSTab2->setVisible(false);
     fraResults->setVisible(true);
+    // Shown again, the list keeps the result she chose by its request
+    // number and department, wherever it now stands.
+    ui::KeptChoice kept(*mshResults, ui::FlexGrid::keyColumns({1, 8}));
     mshResults->Clear();
     mshResults->setCols(9);
     mshResults->setRows(2);

@@ -240,6 +240,9 @@ void frmAutoPrint::showList(int tab, const db::Recordset &rows)
 {
     try {
         ui::FlexGrid *grid = gridOf(tab);
+        // Read again after a printout, the list keeps the result she chose
+        // by its number, wherever it now stands.
+        ui::KeptChoice kept(*grid, ui::FlexGrid::keyColumns({5}));
         grid->Clear();
         grid->setRows(2);
         SetListColumnWidths();
@@ -329,7 +332,7 @@ void frmAutoPrint::markAllPrinted(const QStringList &numbers, const QString &dep
 
 bool frmAutoPrint::PrintLabResult()
 {
-    const int row = grdResults->Row();
+    const int row = grdResults->chosenRow();
     if (!showLabResult(row))
         return false;
     // Printed: the mark is a save whose fault ends the click, told where
@@ -464,7 +467,7 @@ bool frmAutoPrint::printImaging(int index)
     ui::FlexGrid *grid = mshflexRadiology[index];
     modImagingPrint::ImagingPrint print;
     try {
-        const int row = grid->Row();
+        const int row = grid->chosenRow();
         if (row < 1 || grid->TextMatrix(row, 5).trimmed().isEmpty())
             return false;
         print = imagingPrintOf(index, row);

@@ -77,7 +77,7 @@ void ResultsTab::mshResults_DblClick()
 
 void ResultsTab::cmdViewRes_Click()
 {
-    const int row = mshResults->Row();
+    const int row = mshResults->chosenRow();
     const QString code = mshResults->TextMatrix(row, 8);
     const QString requestNum = mshResults->TextMatrix(row, 1);
     const bool locked = modStart::Parameters().DisablePrintAllResults();

@@ -59,8 +59,27 @@ void StationNoticeList::setProcedure(const QString &procedure, std::function<QVa
     m_arguments = std::move(arguments);
 }
 
+StationNoticeList::~StationNoticeList() = default;
+
+void StationNoticeList::keepChoice()
+{
+    if (m_kept)
+        return; // noted already, before the list was cleared
+    // A row is the record it shows, every field of it as read.
+    m_kept = std::make_unique<ui::KeptChoice>(*grdList, [this](const ui::FlexGrid &, int gridRow) {
+        const int row = loadedRow(gridRow);
+        if (row < 0)
+            return QString();
+        QString key;
+        for (int field = 0; field < m_rows.fieldCount(); ++field)
+            key += m_rows.value(row, field).toString().trimmed() + u'\t';
+        return key;
+    });
+}
+
 int StationNoticeList::LoadList()
 {
+    keepChoice();
     grdList->Clear();
     grdList->setRows(2);
     const int rows = std::max(0, readRows(m_procedure, m_arguments ? m_arguments() : QVariantList{}));
@@ -77,10 +96,12 @@ int StationNoticeList::readRows(const QString &procedure, const QVariantList &ar
     } catch (const std::exception &error) {
         // Answers -1 (not read), with the list left empty.
         m_rows = db::Recordset();
+        m_kept.reset();
         modStart::ShowError(error, objectName(), QString());
         return -1;
     }
     grdList->setDataSource(m_rows);
+    m_kept.reset();
     return m_rows.recordCount();
 }
 
@@ -107,6 +128,7 @@ void StationNoticeList::closeWhenEmpty()
 
 void StationNoticeList::layOutGrid(int rows, int cols, const QStringList &captions, const QList<int> &widths)
 {
+    keepChoice();
     grdList->Clear();
     grdList->setRows(rows);
     if (cols > 0)

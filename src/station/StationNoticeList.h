@@ -16,6 +16,11 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
+
+namespace ui {
+class KeptChoice;
+}
 
 class QLabel;
 class QPushButton;
@@ -33,6 +38,7 @@ public:
     /// in use then.
     StationNoticeList(const QString &formName, const QString &caption, const QString &procedure,
                       std::function<QVariantList()> arguments, QWidget *parent = nullptr);
+    ~StationNoticeList() override;
 
     ui::FlexGrid *grdList = nullptr;
     QLabel *lblCount = nullptr;
@@ -81,4 +87,9 @@ private:
     QString m_emptyMessage;
     /// The rows the grid shows, as loaded (grid row r is row r - 1).
     db::Recordset m_rows;
+    /// The nurse's row, noted as a list is laid out again and given back
+    /// by its key once its rows are read (a refresh, a reading after an
+    /// acknowledgement): her row wherever it now stands, or none.
+    std::unique_ptr<ui::KeptChoice> m_kept;
+    void keepChoice();
 };

@@ -66,7 +66,7 @@ std::optional<frmAntibiotics::Order> frmAntibiotics::orderAt(int gridRow) const
 
 void frmAntibiotics::cmdAcknowledge_Click()
 {
-    const std::optional<Order> chosen = orderAt(grdAntibiotics->Row());
+    const std::optional<Order> chosen = orderAt(grdAntibiotics->chosenRow());
     if (!chosen || chosen->LastName.isEmpty()) {
         ui::tell(QStringLiteral("Please select item to print."));
         return;

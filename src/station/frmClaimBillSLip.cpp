@@ -50,7 +50,7 @@ int frmClaimBillSLip::LoadClaimSlips()
 
 void frmClaimBillSLip::mshflexClaimBillSlip_DblClick()
 {
-    const int row = loadedRow(mshflexClaimBillSlip->Row());
+    const int row = loadedRow(mshflexClaimBillSlip->chosenRow());
     if (row < 0)
         return;
     // The admission is taken once, as the nurse chose it; the validation

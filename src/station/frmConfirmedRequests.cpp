@@ -76,7 +76,7 @@ void frmConfirmedRequests::acknowledge()
 {
     // Only a listed schedule is acknowledged: an empty list has nothing to
     // mark, and saying otherwise would mislead the nurse.
-    const int row = loadedRow(mshConfirmedList->Row());
+    const int row = loadedRow(mshConfirmedList->chosenRow());
     const QString idNum = row >= 0 ? loadedValue(row, 1).toString().trimmed() : QString();
     if (idNum.isEmpty()) {
         ui::tell(QStringLiteral("Please select confirmed request to acknowledge."));

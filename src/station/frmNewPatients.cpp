@@ -65,7 +65,7 @@ void frmNewPatients::cmdRefresh_Click()
 
 void frmNewPatients::cmdAcknowledge_Click()
 {
-    const std::optional<NewPatient> chosen = patientAt(grdNewPx->Row());
+    const std::optional<NewPatient> chosen = patientAt(grdNewPx->chosenRow());
     if (!chosen || chosen->IDNum.isEmpty()) {
         ui::tell(QStringLiteral("Please select patient to acknowledge."));
         return;

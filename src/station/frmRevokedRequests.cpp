@@ -85,7 +85,7 @@ std::optional<frmRevokedRequests::Revoked> frmRevokedRequests::revokedAt(int gri
 
 void frmRevokedRequests::cmdAcknowledge_Click()
 {
-    const std::optional<Revoked> chosen = revokedAt(grdRevoked->Row());
+    const std::optional<Revoked> chosen = revokedAt(grdRevoked->chosenRow());
     if (!chosen || chosen->RequestNum.isEmpty()) {
         ui::tell(QStringLiteral("Please select revoked request to acknowledge."));
         return;

@@ -558,8 +558,7 @@ TEST_F(AssessmentFormTest, RevokingAsksValidatesAndNeedsTheRightOfTheNurseWhoSig
     }
 
     // Signed by the charge nurse: the assessment chosen before the dialog is
-    // revoked, although the list reloaded under the dialog and put its first
-    // row current.
+    // revoked; the list reloaded under the dialog keeps it chosen.
     frmCashAssessment &form = open<frmCashAssessment>();
     form.mshflexList->setRow(4);
     emit form.mshflexList->Click();
@@ -567,7 +566,7 @@ TEST_F(AssessmentFormTest, RevokingAsksValidatesAndNeedsTheRightOfTheNurseWhoSig
     script.answer(ui::vbYes);
     script.onModal(QStringLiteral("frmTransaction_UserValidation"), [&form](QDialog &dialog) {
         form.LoadAssessmentList();
-        ASSERT_EQ(form.mshflexList->Row(), 1);
+        ASSERT_EQ(form.mshflexList->chosenRow(), 4);
         auto &validation = static_cast<frmTransaction_UserValidation &>(dialog);
         validation.txtUserID->setText(QStringLiteral("10019"));
         validation.txtAccessCode->setText(QStringLiteral("260418"));

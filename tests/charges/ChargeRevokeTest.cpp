@@ -494,3 +494,57 @@ TEST_F(ChargeRevokeTest, MarkedLinesTheDatabaseDoesNotAnswerAreToldInItsOwnWords
 }
 
 } // namespace
+
+// The list of charges entered is read again after a save (or a revoke, or
+// her return to the window) while she has a line chosen: the line she
+// chose stays chosen wherever it now stands, and Enter asks about it; her
+// line gone from the answer, none is chosen and Enter asks nothing.
+TEST_F(ChargeRevokeTest, TheListReadAgainKeepsTheLineSheChoseOrChoosesNone)
+{
+    enum class Change { Same, LineAdded, HersGone };
+    const struct
+    {
+        const char *name;
+        Change change;
+    } cases[] = {{"the same lines", Change::Same}, {"a line added", Change::LineAdded}, {"her line gone", Change::HersGone}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmCharge &form = posted({stock(), service()});
+        ui::FlexGrid &list = *form.mshflexList;
+        const int neb = line(form, QStringLiteral("NS-NEB"));
+        ASSERT_GT(neb, 0);
+        const QString slip = list.TextMatrix(neb, 6);
+        QTest::mouseClick(list.inputWidget(neb), Qt::LeftButton, Qt::NoModifier, list.cellPoint(neb, 2));
+        ASSERT_EQ(list.chosenRow(), neb);
+        if (c.change == Change::LineAdded)
+            db.insert(QStringLiteral("BILLING..tbBillDailyBill"),
+                      QVariantMap{{QStringLiteral("RefNum"), QStringLiteral("C001N")},
+                                  {QStringLiteral("IDNum"), kPatient},
+                                  {QStringLiteral("RevenueID"), QStringLiteral("NS")},
+                                  {QStringLiteral("ItemID"), QStringLiteral("NS-DRESS")},
+                                  {QStringLiteral("Quantity"), 1},
+                                  {QStringLiteral("Amount"), 450},
+                                  {QStringLiteral("TransDate"), QStringLiteral("2026-12-01 07:00:00")},
+                                  {QStringLiteral("UserID"), QStringLiteral("10457")}});
+        if (c.change == Change::HersGone)
+            db.exec(QStringLiteral("DELETE FROM BILLING..tbBillDailyBill WHERE IDNum = ? AND ItemID = 'NS-NEB'"), {kPatient});
+        form.ListPostedCharges();
+        list.setFocus();
+        if (c.change == Change::HersGone) {
+            EXPECT_EQ(list.chosenRow(), -1);
+            QTest::keyClick(list.view(), Qt::Key_Return);
+            EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+        } else {
+            ASSERT_GT(list.chosenRow(), 0);
+            EXPECT_EQ(list.TextMatrix(list.chosenRow(), 2), QStringLiteral("NS-NEB"));
+            EXPECT_EQ(list.TextMatrix(list.chosenRow(), 6), slip);
+            script.answer(ui::vbNo);
+            QTest::keyClick(list.view(), Qt::Key_Return);
+            EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Are you sure you want to revoke NEBULIZATION?")});
+        }
+        EXPECT_EQ(reversals(), 0);
+        testsupport::unloadBetweenCases<frmCharge>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        script.clearShown();
+    }
+}

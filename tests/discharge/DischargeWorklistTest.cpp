@@ -571,3 +571,36 @@ TEST_F(DischargeWorklistTest, F2LogsEachOverrideAndWaivesTheRuleForOneSave)
 }
 
 } // namespace
+
+// The ward's list read again (its tab, a discharge saved) keeps the patient
+// she chose; her patient gone from it (discharged from another station),
+// none is chosen and a double-click opens nobody.
+TEST_F(DischargeWorklistTest, TheListReadAgainKeepsHerPatientOrOpensNobody)
+{
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "her patient gone" : "the same patients");
+        withWorklist([&](frmDischargeComm &list) {
+            ui::FlexGrid &grid = *list.mshFlexDcrList;
+            int row = 0;
+            for (int r = 1; r < grid.Rows(); ++r)
+                row = grid.TextMatrix(r, 1) == kIdNum ? r : row;
+            ASSERT_GT(row, 0);
+            QTest::mouseClick(grid.inputWidget(row), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(row, 3));
+            ASSERT_EQ(grid.chosenRow(), row);
+            if (gone)
+                db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?"), {kIdNum});
+            list.LoadPatientsForDischarge();
+            if (gone) {
+                EXPECT_EQ(grid.chosenRow(), -1);
+                list.mshFlexDcrList_DblClick();
+                EXPECT_EQ(list.tabDcr->Tab(), 0) << "a patient was opened with none chosen";
+            } else {
+                ASSERT_GT(grid.chosenRow(), 0);
+                EXPECT_EQ(grid.TextMatrix(grid.chosenRow(), 1), kIdNum);
+                list.mshFlexDcrList_DblClick();
+                EXPECT_EQ(list.tabDcr->Tab(), 1);
+                EXPECT_EQ(list.lblPatient->text(), QStringLiteral("REYES, ANA CRUZ"));
+            }
+        });
+    }
+}

@@ -930,3 +930,29 @@ TEST_F(AdministeredMedsTest, UntickingTheUnusedEntryAsksBeforeItClearsATypedQuan
 }
 
 } // namespace
+// A dose saved, the list is read again with her medicine where the answer
+// puts it (the pharmacy may have posted another above it meanwhile): her
+// medicine stays the chosen line, and the unused quantity's entry reads
+// her line.
+TEST_F(AdministeredMedsTest, TheListReadAgainAfterASaveKeepsHerMedicineChosen)
+{
+    for (const bool postedAbove : {false, true}) {
+        SCOPED_TRACE(postedAbove ? "a medicine posted above hers" : "the same medicines");
+        choose(2);
+        ASSERT_EQ(form.mshFlexList->TextMatrix(form.mshFlexList->chosenRow(), 1), QStringLiteral("PH-PARA5"));
+        if (postedAbove)
+            post(QStringLiteral("PH26129003"), QStringLiteral("PH-AMOX500"), 4, 9003, QStringLiteral("PH0009003"));
+        form.txtQuantity->setText(QStringLiteral("1"));
+        script.answer(ui::vbYes).answer(ui::vbOK);
+        form.cmdOption[0]->click();
+        const int chosen = form.mshFlexList->chosenRow();
+        ASSERT_GT(chosen, 0);
+        EXPECT_EQ(form.mshFlexList->TextMatrix(chosen, 1), QStringLiteral("PH-PARA5"));
+        EXPECT_EQ(form.mshFlexList->Row(), chosen);
+        form.chkUnusedEntry->setChecked(true);
+        form.chkUnusedEntry_Click();
+        EXPECT_EQ(form.txtUnused->text(), form.mshFlexList->TextMatrix(chosen, 9));
+        form.chkUnusedEntry->setChecked(false);
+        form.chkUnusedEntry_Click();
+    }
+}

@@ -677,3 +677,46 @@ TEST_F(ActivityTabTest, EachFaultAtEachStatementIsToldAsItEndedAndRevokedOnce)
 }
 
 } // namespace
+
+// The pending requests read again (a send from another tab, a cancellation)
+// while she has one chosen: a request added keeps hers chosen wherever it
+// now stands, and a double-click asks about hers; hers settled elsewhere,
+// none is chosen and a double-click asks nothing.
+TEST_F(ActivityTabTest, ThePendingListReadAgainKeepsHerRequestOrChoosesNone)
+{
+    request(QStringLiteral("LB26129921"), QStringLiteral("LB"), QStringLiteral("COMPLETE BLOOD COUNT"), QString(),
+            QStringLiteral("2026-12-12 08:00:00"));
+    request(QStringLiteral("LB26129922"), QStringLiteral("LB"), QStringLiteral("URINALYSIS"), QString(),
+            QStringLiteral("2026-12-12 09:00:00"));
+    for (const bool hersGone : {false, true}) {
+        SCOPED_TRACE(hersGone ? "her request settled elsewhere" : "a request added");
+        inActivityTab([&](frmFinal &, ActivityTab &tab) {
+            ui::FlexGrid &pending = *tab.mshflexProcessed[1];
+            int row = 1;
+            while (row < pending.Rows() && pending.TextMatrix(row, 1) != QStringLiteral("URINALYSIS"))
+                ++row;
+            ASSERT_LT(row, pending.Rows());
+            QTest::mouseClick(pending.inputWidget(row), Qt::LeftButton, Qt::NoModifier, pending.cellPoint(row, 1));
+            ASSERT_EQ(pending.chosenRow(), row);
+            if (hersGone)
+                db.exec(QStringLiteral("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'X' WHERE RequestNum = 'LB26129922'"));
+            else
+                request(QStringLiteral("LB26129920"), QStringLiteral("LB"), QStringLiteral("BLOOD TYPING"), QString(),
+                        QStringLiteral("2026-12-12 07:00:00"));
+            tab.Reload_PendingRequests();
+            script.clearShown();
+            if (hersGone) {
+                EXPECT_EQ(pending.chosenRow(), -1);
+                emit pending.DblClick();
+                EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+            } else {
+                ASSERT_GT(pending.chosenRow(), 0);
+                EXPECT_EQ(pending.TextMatrix(pending.chosenRow(), 1), QStringLiteral("URINALYSIS"));
+                script.answer(ui::vbNo);
+                emit pending.DblClick();
+                EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Are you sure you want to cancel URINALYSIS?")});
+            }
+        });
+    }
+    EXPECT_EQ(logRow(QStringLiteral("LB26129921"))[QStringLiteral("RecordStatus")].toString(), QString());
+}

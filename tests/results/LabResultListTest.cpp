@@ -14,7 +14,9 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QScopeGuard>
+#include <QTest>
 
 namespace {
 
@@ -341,3 +343,57 @@ TEST_F(LabResultListTest, EachFaultAtEachStatementIsToldAsItEndedAndReceivedOnce
 }
 
 } // namespace
+
+// The list read again (Refresh) while she has a result chosen: a result
+// above hers received elsewhere meanwhile, hers stays chosen and is the one
+// received; hers received elsewhere, none is chosen and Received asks her to
+// choose, signing and writing nothing.
+TEST_F(LabResultListTest, TheListReadAgainKeepsHerResultOrChoosesNone)
+{
+    modStart::InstallErrorReporter();
+    for (const bool hersGone : {false, true}) {
+        SCOPED_TRACE(hersGone ? "her result received elsewhere" : "a result above hers received elsewhere");
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseStationNotice WHERE NoticeType = 'LR'"));
+        awaiting(QStringLiteral("2610424"), QStringLiteral("00383957"), QStringLiteral("LB26110102"), QStringLiteral("2026-12-12 07:00:00"));
+        awaiting(QStringLiteral("2610425"), QStringLiteral("00383957"), QStringLiteral("LB26110104"), QStringLiteral("2026-12-12 08:00:00"));
+        validation(QStringLiteral("10233"));
+        script.clearShown();
+        QString chosenAfter = QStringLiteral("?");
+        script.onModal(QStringLiteral("frmForLabRelease"), [&](QDialog &form) {
+            auto &w = static_cast<frmForLabRelease &>(form);
+            ui::FlexGrid &grid = *w.grdNewPx;
+            int row = 1;
+            while (row < grid.Rows() && grid.TextMatrix(row, 8) != QStringLiteral("LB26110104"))
+                ++row;
+            ASSERT_LT(row, grid.Rows());
+            QTest::mouseClick(grid.inputWidget(row), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(row, 2));
+            db.exec(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedBy = '10231', "
+                                   "AcknowledgedDate = '2026-12-12 09:00:00' WHERE NoticeType = 'LR' AND RefNum = ?"),
+                    {hersGone ? QStringLiteral("LB26110104") : QStringLiteral("LB26110102")});
+            w.cmdRefresh_Click();
+            chosenAfter = grid.chosenRow() < 0 ? QString() : grid.TextMatrix(grid.chosenRow(), 8);
+            // Received, or asked to choose; hers received, the list is then
+            // empty and closes.
+            script.answer(ui::vbOK);
+            if (!hersGone)
+                script.answer(ui::vbOK);
+            const QPointer<QDialog> alive(&form);
+            w.cmdAcknowledge->click();
+            if (alive)
+                alive->close();
+        });
+        ui::showModal(ui::form<frmForLabRelease>());
+        ui::unload<frmForLabRelease>();
+        EXPECT_EQ(chosenAfter, hersGone ? QString() : QStringLiteral("LB26110104"));
+        EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseStationNotice"), QStringLiteral("NoticeType = 'LR' AND AcknowledgedBy = '10233'")),
+                  hersGone ? 0 : 1);
+        if (hersGone)
+            EXPECT_EQ(messages(), QStringList{QStringLiteral("Please select patient to acknowledge.")});
+        else
+            EXPECT_EQ(messages().value(0), QStringLiteral("Results of patient ZIMMER, OTTO KARL received  by 4SW station ."));
+        if (!hersGone)
+            EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseStationNotice"),
+                               QStringLiteral("NoticeType = 'LR' AND RefNum = 'LB26110104' AND AcknowledgedBy = '10233'")),
+                      1);
+    }
+}

@@ -748,3 +748,48 @@ TEST_F(AcknowledgementListsTest, AFirstDayThatIsNoDateIsToldAndNotLogged)
 }
 
 } // namespace
+
+// The new patients' list read again (Refresh) while she has a patient
+// chosen keeps him chosen wherever the answer puts him; acknowledged
+// meanwhile from another station, he is gone and none is chosen: Acknowledge
+// asks her to choose, and signs nothing.
+TEST_F(AcknowledgementListsTest, TheNewPatientsListReadAgainKeepsHerPatientOrChoosesNone)
+{
+    const QString wren = QStringLiteral("2610601");
+    db.insert(QStringLiteral("STATION..tbNurseStationNotice"),
+              QVariantMap{{QStringLiteral("NoticeType"), QStringLiteral("NP")},
+                          {QStringLiteral("StationID"), QStringLiteral("3MW")},
+                          {QStringLiteral("IDNum"), QStringLiteral("2610486")},
+                          {QStringLiteral("HospNum"), QStringLiteral("00316427")},
+                          {QStringLiteral("Description"), QStringLiteral("NEW PATIENT")},
+                          {QStringLiteral("NoticeDate"), QStringLiteral("2026-12-12 08:00:00")}});
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "her patient acknowledged elsewhere" : "the same patients");
+        QString chosenBefore, chosenAfter;
+        QStringList told;
+        open<frmNewPatients>(QStringLiteral("frmNewPatients"), [&](frmNewPatients &list) {
+            ui::FlexGrid &grid = *list.grdNewPx;
+            int row = 1;
+            while (row < grid.Rows() && grid.TextMatrix(row, 2) != wren)
+                ++row;
+            ASSERT_LT(row, grid.Rows());
+            QTest::mouseClick(grid.inputWidget(row), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(row, 3));
+            chosenBefore = grid.TextMatrix(grid.chosenRow(), 2);
+            if (gone)
+                db.exec(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedDate = '2026-12-12 09:00:00', "
+                                       "AcknowledgedBy = '10019' WHERE IDNum = ? AND NoticeType = 'NP'"),
+                        {wren});
+            list.cmdRefresh_Click();
+            chosenAfter = grid.chosenRow() < 0 ? QString() : grid.TextMatrix(grid.chosenRow(), 2);
+            if (gone) {
+                script.answer(ui::vbOK);
+                list.cmdAcknowledge_Click();
+            }
+            list.close();
+        });
+        EXPECT_EQ(chosenBefore, wren);
+        EXPECT_EQ(chosenAfter, gone ? QString() : wren);
+        if (gone)
+            EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Please select patient to acknowledge.")});
+    }
+}

@@ -12,6 +12,10 @@
 //   with nothing taken for its answer. One that answers a literal default
 //   (false, 0, "", {}) stands in the table of deliberate exceptions below,
 //   each with its reason, or fails here.
+// - A list painted anew keeps the nurse's choice by its row's key
+//   (ui::KeptChoice), never by a reset to its first row after the paint;
+//   the first rows set by position left are a search's new result, an
+//   entry grid's own walk, or a list painted once per question.
 
 #include "BuildInfo.h"
 
@@ -68,6 +72,8 @@ TEST(SourceGuards, TheFormsCodeStaysWithinItsBounds)
          {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, {QStringLiteral("platform")}, 245},
         {"grid cells read or written by row and column in the areas", QStringLiteral("TextMatrix("),
          {QStringLiteral("*.cpp")}, {QStringLiteral("platform"), QStringLiteral("components")}, 560},
+        {"rows chosen by position (setRow(1)) outside the platform", QStringLiteral("setRow(1)"),
+         {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, {QStringLiteral("platform")}, 21},
     };
     for (const auto &guard : guards) {
         SCOPED_TRACE(guard.what);

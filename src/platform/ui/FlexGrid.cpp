@@ -649,8 +649,12 @@ void FlexGrid::moveTo(int row, int col, bool scroll)
 {
     row = qBound(0, row, Rows() - 1);
     col = qBound(0, col, Cols() - 1);
+    // A key or a click of hers chooses a row again after her row went.
+    const bool chosenAgain = scroll && m_noChoice;
+    if (chosenAgain)
+        m_noChoice = false;
     if (row == m_row && col == m_col) {
-        if (m_rowSel != row || m_colSel != col) {
+        if (m_rowSel != row || m_colSel != col || chosenAgain) {
             m_rowSel = row;
             m_colSel = col;
             applySelection();
@@ -675,7 +679,53 @@ void FlexGrid::setRow(int row)
 {
     if (row < 0 || row >= Rows())
         return;
+    if (m_noChoice) {
+        m_noChoice = false;
+        applySelection();
+    }
     moveTo(row, m_col, false);
+}
+
+FlexGrid::RowKey FlexGrid::keyColumns(std::initializer_list<int> cols)
+{
+    return [cols = QVector<int>(cols)](const FlexGrid &grid, int row) {
+        if (cols.size() == 1)
+            return grid.TextMatrix(row, cols.front()).trimmed();
+        QString key;
+        for (const int col : cols)
+            key += grid.TextMatrix(row, col).trimmed() + u'\t';
+        // A row whose every key cell is blank has no key.
+        return key.size() == cols.size() ? QString() : key;
+    };
+}
+
+QString FlexGrid::rowKey(int row) const
+{
+    if (!m_rowKey || row < 1 || row >= Rows())
+        return {};
+    return m_rowKey(*this, row);
+}
+
+int FlexGrid::rowOfKey(const QString &key, int nearRow) const
+{
+    if (key.isEmpty() || !m_rowKey)
+        return -1;
+    if (rowKey(nearRow) == key)
+        return nearRow;
+    for (int row = 1; row < Rows(); ++row) {
+        if (m_rowKey(*this, row) == key)
+            return row;
+    }
+    return -1;
+}
+
+void FlexGrid::clearChoice()
+{
+    if (m_noChoice)
+        return;
+    m_noChoice = true;
+    applySelection();
+    emit SelChange();
 }
 
 void FlexGrid::setCol(int col)
@@ -714,6 +764,11 @@ void FlexGrid::applySelection()
     QItemSelectionModel *selection = m_view->selectionModel();
     if (!selection)
         return;
+    if (m_noChoice) {
+        selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        selection->clearSelection();
+        return;
+    }
     int r1 = qMin(m_row, m_rowSel), r2 = qMax(m_row, m_rowSel);
     int c1 = qMin(m_col, m_colSel), c2 = qMax(m_col, m_colSel);
     if (m_rowSelection) {
@@ -1639,6 +1694,9 @@ bool FlexGrid::handleMouse(QWidget *source, QEvent *event)
         m_pressedButtons |= button;
         if (!m_view->hasFocus())
             m_view->setFocus(Qt::MouseFocusReason);
+        // The patient she pressed on, whatever row a repaint gives him
+        // before the double-click's second press.
+        m_pressedKey = mouse->button() == Qt::LeftButton ? rowKey(m_mouseRow) : QString();
         emit MouseDown(button, shift, x, y);
         if (mouse->button() == Qt::LeftButton && m_mouseRow >= 1 && m_mouseCol >= 0) {
             const int col = m_mouseCol >= FixedCols() ? m_mouseCol : m_col;
@@ -1650,8 +1708,20 @@ bool FlexGrid::handleMouse(QWidget *source, QEvent *event)
         const int button = buttonCode(mouse->button());
         m_pressedButtons |= button;
         m_inDoubleClick = true;
-        if (mouse->button() == Qt::LeftButton)
-            emit DblClick();
+        if (mouse->button() != Qt::LeftButton)
+            return true;
+        if (!m_pressedKey.isEmpty()) {
+            // A keyed list acts on the row pressed, by its key: a repaint
+            // between the two presses may have moved it, or another row
+            // under the pointer. Gone from the list, it opens nothing.
+            const int row = rowOfKey(m_pressedKey, m_mouseRow);
+            if (row < 0) {
+                clearChoice();
+                return true;
+            }
+            moveTo(row, m_col, true);
+        }
+        emit DblClick();
         return true;
     }
     case QEvent::MouseButtonRelease: {
@@ -1736,6 +1806,9 @@ bool FlexGrid::handleKey(QEvent *event)
     default:
         break;
     }
+    // Enter on a keyed list acts on her row: with none chosen, on nothing.
+    if (key == Qt::Key_Return && m_noChoice && isKeyed())
+        return true;
     const QString text = keyEvent->text();
     if (!text.isEmpty()) {
         int ascii = text.at(0).unicode();
@@ -1785,6 +1858,53 @@ bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+KeptChoice::KeptChoice(FlexGrid &grid, FlexGrid::RowKey key) : m_grid(&grid)
+{
+    grid.setRowKey(std::move(key));
+    m_hadChoice = grid.chosenRow() >= 0;
+    m_row = grid.Row();
+    m_key = m_hadChoice ? grid.rowKey(m_row) : QString();
+    m_top = grid.TopRow();
+    m_topKey = grid.rowKey(m_top);
+    m_offset = m_hadChoice && m_row >= m_top && grid.RowIsVisible(m_row) ? m_row - m_top : -1;
+}
+
+KeptChoice::~KeptChoice()
+{
+    if (!m_grid)
+        return;
+    FlexGrid &grid = *m_grid;
+    if (m_anew) {
+        // Her new question starts on the row its paint chose.
+        if (grid.chosenRow() < 0)
+            grid.setRow(grid.Row());
+        return;
+    }
+    if (m_hadChoice && m_key.isEmpty())
+        return; // nothing of hers was listed: the paint's own row stands
+    const int row = m_hadChoice ? grid.rowOfKey(m_key, m_row) : -1;
+    if (row < 0) {
+        // Her row is gone (or she had none): nothing is chosen, and the
+        // grid's walk starts again where her row stood.
+        grid.clearChoice();
+        grid.m_row = grid.m_rowSel = qBound(1, m_row, qMax(1, grid.Rows() - 1));
+        const int top = grid.rowOfKey(m_topKey, m_top);
+        grid.setTopRow(top >= 1 ? top : qBound(1, m_top, qMax(1, grid.Rows() - 1)));
+        return;
+    }
+    // The highlight's columns stay as the paint laid them.
+    const int colSel = grid.ColSel();
+    grid.setRow(row);
+    grid.setRowSel(row);
+    grid.setColSel(colSel);
+    if (m_offset >= 0) {
+        grid.setTopRow(qMax(1, row - m_offset));
+    } else {
+        const int top = grid.rowOfKey(m_topKey, m_top);
+        grid.setTopRow(top >= 1 ? top : qBound(1, m_top, qMax(1, grid.Rows() - 1)));
+    }
 }
 
 void FlexGrid::changeEvent(QEvent *event)

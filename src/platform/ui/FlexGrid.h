@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -280,6 +281,30 @@ public:
     /// the header and one empty row. Widths already set are kept.
     void setDataSource(const db::Recordset &records);
 
+    /// What makes a row the row it is (the admission, the request number,
+    /// the charge line): its key, read from its cells. A grid painted anew
+    /// keeps the nurse's choice by this key, never by its position (see
+    /// KeptChoice).
+    using RowKey = std::function<QString(const FlexGrid &grid, int row)>;
+    /// The key of a row's cells, each trimmed, joined by tabs.
+    static RowKey keyColumns(std::initializer_list<int> cols);
+    /// Makes the list keyed: a double-click acts on the row pressed, by
+    /// its key, and Enter is not passed on while no row is chosen.
+    void setRowKey(RowKey key) { m_rowKey = std::move(key); }
+    bool isKeyed() const { return bool(m_rowKey); }
+    /// A row's key ("" for a row without one, or on a grid without a key).
+    QString rowKey(int row) const;
+    /// The row holding `key` (-1 when no row does, or `key` is empty).
+    int rowOfKey(const QString &key, int nearRow = -1) const;
+    /// The row the nurse chose: -1 when nothing is chosen (her row went
+    /// from the list with a repaint). Enter, a double-click, a menu or a
+    /// function key acts on this row, never on Row(), which always names
+    /// a cell for the grid's own walk.
+    int chosenRow() const { return m_noChoice ? -1 : m_row; }
+    /// Nothing chosen and nothing highlighted, until a key, a click or
+    /// setRow chooses a row again.
+    void clearChoice();
+
     /// The item view underneath, for tests and layout.
     QTableView *view() const { return m_view; }
     /// The widget that shows `row` (the header for row 0) and the point of
@@ -360,8 +385,50 @@ private:
     bool m_inDoubleClick = false;
     int m_lastScrollH = 0;
     int m_lastScrollV = 0;
+    RowKey m_rowKey;
+    bool m_noChoice = false;
+    /// The key of the row pressed by the first click of a double-click.
+    QString m_pressedKey;
 
     friend class FlexGridModel;
+    friend class KeptChoice;
+};
+
+/// A keyed repaint. Made before a list is painted anew (a background
+/// answer, a reread after a save, a refresh, a poll), it notes the row the
+/// nurse chose by its key, and how far below the top row it stood; when it
+/// goes, after the paint, her row is chosen again wherever it now stands,
+/// highlighted and scrolled to the same place on the screen. Her row gone
+/// from the answer, nothing is chosen: Enter, a double-click and the menus
+/// do nothing until she chooses again. A list with no chosen key yet (never
+/// painted, or empty) keeps the row the window's paint chose.
+///
+///     ui::KeptChoice kept(*grid, ui::FlexGrid::keyColumns({colIDNum}));
+///     grid->setDataSource(rows); // and its colours...
+///
+/// Whatever the paint does to Row() meanwhile, the choice given back at the
+/// end of the scope stands; the window does not set a row after it.
+class KeptChoice
+{
+public:
+    KeptChoice(FlexGrid &grid, FlexGrid::RowKey key);
+    ~KeptChoice();
+    KeptChoice(const KeptChoice &) = delete;
+    KeptChoice &operator=(const KeptChoice &) = delete;
+
+    /// The paint answers a new question of hers (a search she asked): her
+    /// old choice is not looked for, and the row the paint chooses stands.
+    void anew() { m_anew = true; }
+
+private:
+    QPointer<FlexGrid> m_grid;
+    QString m_key;
+    QString m_topKey;
+    int m_row = -1;
+    int m_offset = -1; ///< rows between the top row and hers, -1 when out of sight
+    int m_top = 1;
+    bool m_hadChoice = true;
+    bool m_anew = false;
 };
 
 /// The text a field value shows in a grid or box: null as "", dates as

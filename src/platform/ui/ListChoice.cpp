@@ -29,4 +29,9 @@ ListChoice::ListChoice(FlexGrid &list) : QObject(&list), m_list(&list)
     });
 }
 
+bool ListChoice::made() const
+{
+    return m_made && (!m_list || m_list->chosenRow() >= 0);
+}
+
 } // namespace ui

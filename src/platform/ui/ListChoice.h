@@ -19,7 +19,9 @@ class ListChoice : public QObject
 public:
     explicit ListChoice(FlexGrid &list);
 
-    bool made() const { return m_made; }
+    /// False again once a repaint took her row from the list (see
+    /// KeptChoice): a line kept by its key stays chosen.
+    bool made() const;
     /// The list was filled anew: no row of it is chosen yet.
     void reset() { m_made = false; }
 

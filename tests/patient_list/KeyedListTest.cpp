@@ -1,0 +1,263 @@
+// What the nurse acts on is what she saw: the ward's list, read again off
+// her thread while she chooses, lands while the background thread was held
+// as a read behind a short lock holds it. Whatever the answer brings (the
+// same rows, a patient added above hers, one above hers gone, hers gone),
+// the row chosen, its highlight and its place on the screen stay on her
+// patient; Enter, a double-click and the pop-up items open her patient, or
+// nothing when he left the list.
+
+#include "PatientListFixture.h"
+
+#include "platform/db/BackgroundThread.h"
+#include "platform/ui/MsgBox.h"
+#include "records/frmHAMA.h"
+#include "support/HeldBackground.h"
+#include "workspace/frmFinal.h"
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+/// How she chose her row before the answer landed.
+enum class Way {
+    Click,       ///< a click on her row, the list scrolled to it
+    Arrows,      ///< Down from the first row
+    SearchClick, ///< a click on a row of her search's result
+    DoubleClick, ///< the first click of a double-click on a search's row; the second after the answer
+};
+
+/// What the answer brings.
+enum class Change { Same, AddedAbove, RemovedAbove, HersGone };
+
+class KeyedListTest : public PatientListTest
+{
+protected:
+    KeyedListTest() : PatientListTest(true) {}
+
+    void SetUp() override
+    {
+        PatientListTest::SetUp();
+        // KEY10 .. KEY39, listed by last name; KEY105 and KEY205 wait
+        // outside the ward to be admitted above a row of it.
+        for (int n = 10; n < 40; ++n)
+            addPatient({.idNum = QStringLiteral("T%1").arg(n, 4, 10, QLatin1Char('0')),
+                        .lastName = QStringLiteral("KEY%1").arg(n)});
+        for (const char *extra : {"105", "205"}) {
+            addPatient({.idNum = QStringLiteral("T") + QLatin1String(extra), .lastName = QStringLiteral("KEY") + QLatin1String(extra)});
+            moveOut(QStringLiteral("T") + QLatin1String(extra));
+        }
+        db::BackgroundThread::start();
+    }
+
+    void TearDown() override
+    {
+        db::BackgroundThread::stop();
+        PatientListTest::TearDown();
+    }
+
+    void moveOut(const QString &idNum)
+    {
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = 'OUT' WHERE IDNum = ?"), {idNum});
+    }
+    void moveIn(const QString &idNum)
+    {
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = 'T01' WHERE IDNum = ?"), {idNum});
+    }
+
+    static void settle()
+    {
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_TRUE(db::BackgroundThread::waitIdle(10000));
+            QTest::qWait(20);
+        }
+    }
+
+    static int rowOf(const ui::FlexGrid &grid, const QString &idNum)
+    {
+        for (int row = 1; row < grid.Rows(); ++row)
+            if (grid.TextMatrix(row, 1) == idNum)
+                return row;
+        return -1;
+    }
+
+    /// The rows the grid highlights.
+    static QList<int> highlighted(const ui::FlexGrid &grid)
+    {
+        QList<int> rows;
+        for (const QModelIndex &index : grid.view()->selectionModel()->selectedRows(1))
+            rows << index.row() + 1;
+        return rows;
+    }
+};
+
+struct Case
+{
+    Way way;
+    Change change;
+};
+
+QString nameOf(Way way)
+{
+    switch (way) {
+    case Way::Click: return QStringLiteral("a click");
+    case Way::Arrows: return QStringLiteral("the arrows");
+    case Way::SearchClick: return QStringLiteral("a click on a search's row");
+    case Way::DoubleClick: return QStringLiteral("a double-click across the answer");
+    }
+    return {};
+}
+
+QString nameOf(Change change)
+{
+    switch (change) {
+    case Change::Same: return QStringLiteral("the same rows");
+    case Change::AddedAbove: return QStringLiteral("a patient added above hers");
+    case Change::RemovedAbove: return QStringLiteral("a patient above hers gone");
+    case Change::HersGone: return QStringLiteral("her patient gone");
+    }
+    return {};
+}
+
+TEST_F(KeyedListTest, AnAnswerLandingWhileSheChoosesKeepsHerPatientOrChoosesNothing)
+{
+    QList<Case> cases;
+    for (Way way : {Way::Click, Way::Arrows, Way::SearchClick, Way::DoubleClick})
+        for (Change change : {Change::Same, Change::AddedAbove, Change::RemovedAbove, Change::HersGone})
+            cases << Case{way, change};
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE((nameOf(c.way) + QStringLiteral(", ") + nameOf(c.change)).toStdString());
+        const bool search = c.way == Way::SearchClick || c.way == Way::DoubleClick;
+        // Her patient, one listed above him and the one the answer adds above.
+        const QString hers = search ? QStringLiteral("T0024") : QStringLiteral("T0022");
+        const QString above = search ? QStringLiteral("T0021") : QStringLiteral("T0011");
+        const QString added = search ? QStringLiteral("T205") : QStringLiteral("T105");
+
+        QStringList opened;
+        ui::DialogScript script;
+        frmPatientList &window = openWindow();
+        settle();
+        ui::FlexGrid &grid = *window.mshPxList;
+        if (search) {
+            QTest::keyClicks(window.txtSearch[0], QStringLiteral("KEY2"));
+            window.Command1->click();
+            ASSERT_EQ(grid.TextMatrix(1, 1), QStringLiteral("T0020"));
+        }
+        ASSERT_GT(rowOf(grid, hers), 0);
+
+        // Her choice.
+        const QPoint at = [&] {
+            if (c.way == Way::Arrows) {
+                grid.setFocus();
+                while (grid.Row() < rowOf(grid, hers))
+                    QTest::keyClick(grid.view(), Qt::Key_Down);
+                return QPoint();
+            }
+            if (!search)
+                grid.setTopRow(8);
+            const QPoint point = grid.cellPoint(rowOf(grid, hers), 2);
+            QTest::mouseClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, point);
+            return point;
+        }();
+        ASSERT_EQ(grid.chosenRow(), rowOf(grid, hers));
+        const int yBefore = grid.cellRect(rowOf(grid, hers), 1).top();
+        const int topBefore = grid.TopRow();
+
+        // The list read again on her return to it, held behind another
+        // read; the answer lands as she goes on.
+        {
+            testsupport::HeldBackground held;
+            window.Form_Activate();
+            switch (c.change) {
+            case Change::Same: break;
+            case Change::AddedAbove: moveIn(added); break;
+            case Change::RemovedAbove: moveOut(above); break;
+            case Change::HersGone: moveOut(hers); break;
+            }
+        }
+        settle();
+        const int now = rowOf(grid, hers);
+        ASSERT_EQ(now < 0, c.change == Change::HersGone);
+        if (c.change == Change::AddedAbove)
+            ASSERT_GT(rowOf(grid, added), 0) << "the answer did not land";
+        if (now > 0) {
+            EXPECT_EQ(grid.chosenRow(), now);
+            EXPECT_EQ(grid.Row(), now);
+            EXPECT_EQ(highlighted(grid), QList<int>{now});
+            EXPECT_TRUE(grid.RowIsVisible(now));
+            // Her row stays where she saw it, unless the list, at its top,
+            // has no row left above to scroll back.
+            if (!search && (topBefore > 1 || c.change != Change::RemovedAbove))
+                EXPECT_EQ(grid.cellRect(now, 1).top(), yBefore) << "her row moved on the screen";
+        } else {
+            EXPECT_EQ(grid.chosenRow(), -1);
+            EXPECT_EQ(highlighted(grid), QList<int>{});
+        }
+
+        // What she then does opens her patient, or nothing: the script
+        // expects the forms in turn, and fails on any it did not expect.
+        const auto expectHAMA = [&] {
+            script.onModal(QStringLiteral("frmHAMA"), [&opened](QDialog &form) {
+                opened << QStringLiteral("HAMA ") + static_cast<frmHAMA &>(form).IdNum;
+            });
+        };
+        const auto expectWorkspace = [&] {
+            script.onModal(QStringLiteral("frmFinal"), [&opened](QDialog &form) {
+                opened << static_cast<frmFinal &>(form).txtId->text();
+                ui::unload<frmFinal>();
+            });
+        };
+        if (c.way == Way::DoubleClick) {
+            if (now > 0)
+                expectWorkspace();
+            // The second click, at the point of the first.
+            QTest::mouseDClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, at);
+            EXPECT_EQ(opened, now > 0 ? QStringList{hers} : QStringList{});
+        } else {
+            if (now > 0) {
+                expectHAMA();
+                expectWorkspace();
+            }
+            window.mnuHAMA->trigger();
+            grid.setFocus();
+            QTest::keyClick(grid.view(), Qt::Key_Return);
+            const QStringList expected = now > 0 ? QStringList{QStringLiteral("HAMA ") + hers, hers} : QStringList{};
+            EXPECT_EQ(opened, expected);
+        }
+        EXPECT_EQ(script.messages(), QStringList{});
+
+        ui::Forms::unloadAll();
+        settle();
+        switch (c.change) {
+        case Change::Same: break;
+        case Change::AddedAbove: moveOut(added); break;
+        case Change::RemovedAbove: moveIn(above); break;
+        case Change::HersGone: moveIn(hers); break;
+        }
+    }
+}
+
+// A search she asks is a new question: its result starts on its first
+// row, whatever she chose in the ward before.
+TEST_F(KeyedListTest, HerSearchStartsOnItsFirstRow)
+{
+    ui::DialogScript script;
+    frmPatientList &window = openWindow();
+    settle();
+    ui::FlexGrid &grid = *window.mshPxList;
+    QTest::mouseClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(3, 2));
+    ASSERT_EQ(grid.chosenRow(), 3);
+    QTest::keyClicks(window.txtSearch[0], QStringLiteral("KEY3"));
+    window.Command1->click();
+    EXPECT_EQ(grid.chosenRow(), 1);
+    EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("T0030"));
+    EXPECT_EQ(highlighted(grid), QList<int>{1});
+}
+
+} // namespace
