@@ -63,23 +63,13 @@ QString savedButNotPrintedText()
 }
 
 namespace {
+/// Printouts after a kept save under way (printAfterSave).
 int g_printingAfterSave = 0;
+
+/// A printout after a kept save met a database that did not answer: told
+/// as the save kept and the slip not printed. Answers whether it told.
+bool toldAsNotPrinted(const std::exception &error);
 } // namespace
-
-PrintingAfterSave::PrintingAfterSave()
-{
-    ++g_printingAfterSave;
-}
-
-PrintingAfterSave::~PrintingAfterSave()
-{
-    --g_printingAfterSave;
-}
-
-bool PrintingAfterSave::active()
-{
-    return g_printingAfterSave > 0;
-}
 
 bool isDatabaseFault(const std::exception &error)
 {
@@ -87,19 +77,37 @@ bool isDatabaseFault(const std::exception &error)
     return dbError && dbError->fault() != db::DbError::Fault::None;
 }
 
+namespace {
+bool toldAsNotPrinted(const std::exception &error)
+{
+    if (!isDatabaseFault(error))
+        return false;
+    tell(savedButNotPrintedText(), vbExclamation);
+    return true;
+}
+} // namespace
+
 void printAfterSave(const std::function<void()> &print, const std::function<void(const std::exception &)> &otherwise)
 {
     try {
-        const PrintingAfterSave printing;
+        ++g_printingAfterSave;
+        const auto printed = qScopeGuard([] { --g_printingAfterSave; });
         print();
     } catch (const std::exception &error) {
-        if (isDatabaseFault(error))
-            tell(savedButNotPrintedText(), vbExclamation);
-        else if (otherwise)
-            otherwise(error);
-        else
+        if (toldAsNotPrinted(error))
+            return;
+        if (!otherwise)
             throw;
+        otherwise(error);
     }
+}
+
+void tellPrintFailure(const std::exception &error, const std::function<void(const std::exception &)> &otherwise)
+{
+    // Outside a printout after a save the fault is the printout's own.
+    if (g_printingAfterSave > 0 && toldAsNotPrinted(error))
+        return;
+    otherwise(error);
 }
 
 QString saveAgainAfterDoubtText()
