@@ -2,6 +2,7 @@
 
 #include "components/clscurrentuser.h"
 #include "platform/db/Connection.h"
+#include "platform/db/CallClock.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/InBackground.h"
@@ -81,10 +82,8 @@ void ShowError(const std::exception &error, const QString &source, const QString
     // again after a Print All stopped at its first read had told it five
     // times).
     const auto *dbError = dynamic_cast<const db::DbError *>(&error);
-    if (dbError && dbError->toldInItsTurn())
+    if (dbError && !db::CallClock::firstTellOfItsTurn(*dbError))
         return;
-    if (dbError)
-        dbError->markToldInItsTurn();
     // After the click kept a save, the fault is a read that followed it.
     if (ui::tellKeptSaveFault(source, error))
         return;
