@@ -1,9 +1,10 @@
 #include "startup/modStartErrors.h"
 
 #include "components/clscurrentuser.h"
-#include "platform/db/Connection.h"
 #include "platform/db/CallClock.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/LogRowQueue.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/InBackground.h"
 #include "platform/ui/MsgBox.h"
@@ -42,7 +43,7 @@ void logShownError(const QString &description, const QString &source, const QStr
     const QString what = QStringLiteral("The error log's row");
     const auto write = [user, description, source] { InsertErrorLog(QStringLiteral("Corvella"), user, description, source); };
     try {
-        ui::writeWhenDatabaseAnswers(what, write,
+        db::writeWhenDatabaseAnswers(what, write,
                                      QStringLiteral("user %1, source %2, message: %3").arg(user, source, description),
                                      databaseFault);
     } catch (const std::exception &error) {

@@ -198,7 +198,7 @@ const SaveRow kSaves[] = {
     {"patient_list/frmReportViewer.cpp", "frmReportViewer.CRViewer1_PrintButtonClicked",
      "ReportViewerTest.EachFaultAtEachStatementOfAStampedPrintIsToldAsItEndedAndStampedOnce",
      "the antimicrobial form's stamp as Print is pressed; the print log's row is no save of the nurse's: written after "
-     "the print on the viewer's own timer through ui::writeWhenDatabaseAnswers, it waits for a database that does not "
+     "the print on the viewer's own timer through db::writeWhenDatabaseAnswers, it waits for a database that does not "
      "answer and is never told"},
     {"pharmacy/frmHomeMeds.cpp", "frmHomeMeds.Revoke", "PharmacyFaultsTest.ATakeHomeRequestRevokedIsToldAsItEndedAndRevokedOnce"},
     {"records/NotesTab.cpp", "STATION..sp_Nurse_Update_NurseNotes_New", "RecordSavesFaultsTest.ANoteCorrectionIsToldAsItsSaveEndedAndStoredOnce"},

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace db {
 
@@ -57,7 +58,7 @@ struct State
     /// password, held in memory only for the thread's own session.
     std::optional<std::pair<quint64, QString>> logOn;
     std::unique_ptr<std::thread> thread;
-    std::function<void(bool)> answerWatcher; ///< window's thread only
+    std::vector<std::function<void(bool)>> answerWatchers; ///< window's thread only
 };
 
 State &state()
@@ -117,10 +118,7 @@ void onWindowsThread(std::function<void()> paint)
 
 void tellAnswered(bool answered)
 {
-    onWindowsThread([answered] {
-        if (const auto &watcher = state().answerWatcher)
-            watcher(answered);
-    });
+    onWindowsThread([answered] { BackgroundThread::readEnded(answered); });
 }
 
 /// The background thread's side: its own connection, opened (again) for
@@ -385,9 +383,17 @@ bool BackgroundThread::enqueue(QObject *context, const QString &what, Read read,
     return true;
 }
 
-void BackgroundThread::setAnswerWatcher(std::function<void(bool)> watcher)
+void BackgroundThread::addAnswerWatcher(std::function<void(bool)> watcher)
 {
-    state().answerWatcher = std::move(watcher);
+    state().answerWatchers.push_back(std::move(watcher));
+}
+
+void BackgroundThread::readEnded(bool answered)
+{
+    // A copy: a watcher may add another.
+    const std::vector<std::function<void(bool)>> watchers = state().answerWatchers;
+    for (const auto &watcher : watchers)
+        watcher(answered);
 }
 
 bool BackgroundThread::waitIdle(int ms)

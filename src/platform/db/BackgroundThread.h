@@ -87,10 +87,14 @@ public:
     /// logged. Nothing is kept for the stand-in's file.
     static void rememberLogOn(const Connection &connection, const ConnectionSettings &settings);
 
-    /// Called on the window's thread with `true` after every read the
-    /// database answered, `false` after one it did not (the error log's
-    /// queue writes its rows when the database answers again).
-    static void setAnswerWatcher(std::function<void(bool answered)> watcher);
+    /// Adds a watcher, called on the window's thread with `true` after every
+    /// read the database answered, `false` after one it did not (the log
+    /// rows' queue writes its rows when the database answers again; the
+    /// windows hear it through ui::DatabaseAnswers).
+    static void addAnswerWatcher(std::function<void(bool answered)> watcher);
+    /// A read of the thread's kind run at once on the window's thread (no
+    /// thread to take it) ended: its watchers hear it as of the thread's.
+    static void readEnded(bool answered);
 
     /// Waits at most `ms` until no read runs or waits; answers whether
     /// none does. For the tests and the benchmarks.
