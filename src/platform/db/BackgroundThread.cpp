@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 namespace db {
@@ -39,9 +40,20 @@ struct Job
     const QObject *contextKey = nullptr; ///< for telling the same read twice, never dereferenced here
     BackgroundThread::Read read;
     std::function<void(std::exception_ptr)> failed;
+    /// Whether the window still asks the question the read answers; window's
+    /// thread only.
+    std::function<bool()> stillAsked;
     /// A log row to write: the stand-in's file is taken for writing for it alone.
     bool writes = false;
 };
+
+/// On the window's thread: whether a read's answer (or its failure) is still
+/// wanted: its window is there and still asks its question. The one check
+/// before anything of a read reaches its window.
+bool stillWanted(const std::shared_ptr<QPointer<QObject>> &context, const std::function<bool()> &stillAsked)
+{
+    return *context && (!stillAsked || stillAsked());
+}
 
 struct State
 {
@@ -59,6 +71,8 @@ struct State
     std::optional<std::pair<quint64, QString>> logOn;
     std::unique_ptr<std::thread> thread;
     std::vector<std::function<void(bool)>> answerWatchers; ///< window's thread only
+    /// The windows whose closing drops their reads still waiting.
+    std::unordered_set<const QObject *> watched;
 };
 
 State &state()
@@ -210,8 +224,8 @@ private:
         backgroundFaults::answered();
         // Painted before the windows hear the database answers: one that
         // reads again on hearing it sees its own answer already painted.
-        onWindowsThread([context = job.context, paint = std::move(paint)] {
-            if (*context && paint)
+        onWindowsThread([context = job.context, stillAsked = job.stillAsked, paint = std::move(paint)] {
+            if (paint && stillWanted(context, stillAsked))
                 paint();
         });
         tellAnswered(true);
@@ -219,8 +233,8 @@ private:
 
     static void handOverFailure(const Job &job, std::exception_ptr error)
     {
-        onWindowsThread([context = job.context, failed = job.failed, error] {
-            if (*context && failed)
+        onWindowsThread([context = job.context, stillAsked = job.stillAsked, failed = job.failed, error] {
+            if (failed && stillWanted(context, stillAsked))
                 failed(error);
         });
     }
@@ -329,15 +343,16 @@ bool BackgroundThread::running()
     return s.thread != nullptr;
 }
 
-bool BackgroundThread::post(QObject *context, const QString &what, Read read, std::function<void(std::exception_ptr)> failed)
+bool BackgroundThread::post(QObject *context, const QString &what, Read read, std::function<void(std::exception_ptr)> failed,
+                            std::function<bool()> stillAsked)
 {
-    return enqueue(context, what, std::move(read), std::move(failed), false);
+    return enqueue(context, what, std::move(read), std::move(failed), std::move(stillAsked), false);
 }
 
 bool BackgroundThread::postWrite(QObject *context, const QString &what, Read write,
                                  std::function<void(std::exception_ptr)> failed)
 {
-    return enqueue(context, what, std::move(write), std::move(failed), true);
+    return enqueue(context, what, std::move(write), std::move(failed), {}, true);
 }
 
 quint64 BackgroundThread::starts()
@@ -352,8 +367,47 @@ bool BackgroundThread::takesWork()
     return running() && hasShared() && !threadConnection() && BackgroundWork::secondSession(shared()).has_value();
 }
 
+namespace {
+
+/// On the window's thread: when `context` goes, its reads still waiting go
+/// with it, before they run (a window closed asks nothing more). Its log
+/// rows are written all the same.
+void dropReadsWhenGone(QObject *context)
+{
+    State &s = state();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!s.watched.insert(context).second)
+            return;
+    }
+    QObject::connect(context, &QObject::destroyed, [context] {
+        State &gone = state();
+        std::deque<Job> dropped;
+        {
+            std::lock_guard<std::mutex> lock(gone.mutex);
+            gone.watched.erase(context);
+            for (auto at = gone.jobs.begin(); at != gone.jobs.end();) {
+                if (!at->writes && at->contextKey == context) {
+                    dropped.push_back(std::move(*at));
+                    at = gone.jobs.erase(at);
+                } else {
+                    ++at;
+                }
+            }
+            if (gone.jobs.empty() && !gone.busy)
+                gone.idle.notify_all();
+        }
+        // Let go outside the lock: what a read holds is its own.
+        for (const Job &job : dropped)
+            qCDebug(lcBackground).noquote() << job.what << "dropped before it ran: its window closed";
+    });
+}
+
+} // namespace
+
 bool BackgroundThread::enqueue(QObject *context, const QString &what, Read read,
-                               std::function<void(std::exception_ptr)> failed, bool writes)
+                               std::function<void(std::exception_ptr)> failed, std::function<bool()> stillAsked,
+                               bool writes)
 {
     if (!running() || !hasShared() || threadConnection())
         return false;
@@ -361,6 +415,8 @@ bool BackgroundThread::enqueue(QObject *context, const QString &what, Read read,
     std::optional<ConnectionSettings> settings = BackgroundWork::secondSession(program);
     if (!settings)
         return false;
+    if (context && !writes)
+        dropReadsWhenGone(context);
     State &s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (!s.source || s.source->session != program.session()) {
@@ -368,7 +424,13 @@ bool BackgroundThread::enqueue(QObject *context, const QString &what, Read read,
             settings->password = s.logOn->second;
         s.source = Source{*settings, program.commandTimeout(), program.session()};
     }
-    Job job{what, std::make_shared<QPointer<QObject>>(context), context, std::move(read), std::move(failed), writes};
+    Job job{what,
+            std::make_shared<QPointer<QObject>>(context),
+            context,
+            std::move(read),
+            std::move(failed),
+            std::move(stillAsked),
+            writes};
     // The window asks again: its newer question takes the older one's turn,
     // which is dropped unanswered.
     for (Job &queued : s.jobs) {

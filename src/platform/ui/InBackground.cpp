@@ -115,7 +115,8 @@ void readInBackground(QObject *window, const QString &what, const Question &ques
     DatabaseAnswers::instance();
     // The question as the window asks it now; its answer is painted, or its
     // failure told, only while the window still asks it. The window is
-    // there whenever this runs: the thread drops what a window gone asked.
+    // there whenever this runs: the thread asks both, in one place, before
+    // anything of the read reaches the window.
     const QVariant asked = question ? question() : QVariant();
     const auto stillAsked = [question, asked, what] {
         if (!question || question() == asked)
@@ -123,9 +124,7 @@ void readInBackground(QObject *window, const QString &what, const Question &ques
         qCDebug(lcBackground).noquote() << what << "answered a question the window no longer asks: dropped";
         return false;
     };
-    const auto tellFailure = [what, failed, stillAsked](std::exception_ptr error) {
-        if (!stillAsked())
-            return;
+    const auto tellFailure = [what, failed](std::exception_ptr error) {
         const bool fault = isDatabaseFault(error);
         if (failed)
             failed(BackgroundFailure{error, fault});
@@ -134,7 +133,7 @@ void readInBackground(QObject *window, const QString &what, const Question &ques
     };
     const bool posted = db::BackgroundThread::post(
         window, what,
-        [read, what, stillAsked]() -> db::BackgroundThread::Paint {
+        [read, what]() -> db::BackgroundThread::Paint {
             const int quietedBefore = quietedFaults;
             std::function<void()> paint = read();
             // A handler inside the read caught the database not answering
@@ -142,12 +141,12 @@ void readInBackground(QObject *window, const QString &what, const Question &ques
             if (quietedFaults != quietedBefore)
                 throw db::DbError(QStringLiteral("The database did not answer a part of %1.").arg(what), what, 0,
                                   db::DbError::Fault::Busy);
-            return [paint, what, stillAsked] {
-                if (paint && stillAsked())
+            return [paint, what] {
+                if (paint)
                     guard(what, paint);
             };
         },
-        tellFailure);
+        tellFailure, stillAsked);
     if (posted)
         return;
 
@@ -166,7 +165,8 @@ void readInBackground(QObject *window, const QString &what, const Question &ques
                 tellReadEnded(false);
             }
             work.reset();
-            tellFailure(std::current_exception());
+            if (stillAsked())
+                tellFailure(std::current_exception());
             return;
         }
     }
