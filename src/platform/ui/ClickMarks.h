@@ -96,6 +96,24 @@ private:
     std::size_t m_outer;
 };
 
+/// While one lives, a save runs for `window` through the window's owner
+/// (WindowWork::run): the kit takes the window in hand instead of looking
+/// for it around the click's handler. Nests.
+class SaveOfWindow
+{
+public:
+    explicit SaveOfWindow(QWidget *window) noexcept;
+    ~SaveOfWindow();
+    SaveOfWindow(const SaveOfWindow &) = delete;
+    SaveOfWindow &operator=(const SaveOfWindow &) = delete;
+
+private:
+    QWidget *const m_outer;
+};
+
+/// The window a save runs for now through its owner; nullptr otherwise.
+QWidget *saveOfWindow();
+
 /// What the click's marks hand on to the saves' outcome, which installs one
 /// as the program starts (askBeforeSavingAgainAfterDoubt); without one the
 /// boundary only keeps its marks.

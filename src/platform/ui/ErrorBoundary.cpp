@@ -114,6 +114,8 @@ struct ClickRecord
     /// Escaped exceptions reported since the program started.
     std::atomic<std::size_t> reported{0};
     ClickFollower *follower = nullptr;
+    /// The window a save runs for through its owner (SaveOfWindow).
+    QWidget *saveOfWindow = nullptr;
 };
 
 ClickRecord &clicks()
@@ -255,6 +257,22 @@ ClickWorkUnderWay::~ClickWorkUnderWay()
 bool clickWorkUnderWay(ClickWork work)
 {
     return clicks().work[std::size_t(work)] > 0;
+}
+
+SaveOfWindow::SaveOfWindow(QWidget *window) noexcept
+    : m_outer(clicks().saveOfWindow)
+{
+    clicks().saveOfWindow = window;
+}
+
+SaveOfWindow::~SaveOfWindow()
+{
+    clicks().saveOfWindow = m_outer;
+}
+
+QWidget *saveOfWindow()
+{
+    return clicks().saveOfWindow;
 }
 
 void setClickFollower(ClickFollower *follower)

@@ -324,6 +324,15 @@ bool notHerSave()
            clickWorkUnderWay(ClickWork::RereadAfterDoubt);
 }
 
+/// The window the save under way belongs to: in hand when its owner runs it
+/// (WindowWork), else the one around the click's handler.
+QWidget *ownerOfSave()
+{
+    if (QWidget *window = saveOfWindow())
+        return window;
+    return saveOwnerOf(ClickUnderWay::handler());
+}
+
 /// A save sent by the refresh after a kept save is no new save of hers.
 bool refreshing()
 {
@@ -407,7 +416,7 @@ public:
             throw ClickDeclined{QStringLiteral("%1 not sent: its form's load stopped part way").arg(what)};
         }
         // Asked before BEGIN: the question holds no lock on the server.
-        QWidget *const form = saveOwnerOf(ClickUnderWay::handler());
+        QWidget *const form = ownerOfSave();
         if (form && !confirmSaveAfterDoubt(form))
             throw ClickDeclined{QStringLiteral("%1 not sent again after a save in doubt").arg(what)};
     }
@@ -419,7 +428,7 @@ public:
         if (notHerSave())
             return;
         noteClickKeptSave();
-        QWidget *const owner = saveOwnerOf(ClickUnderWay::handler());
+        QWidget *const owner = ownerOfSave();
         if (!owner)
             return;
         clearSaveDoubt(owner);
@@ -429,7 +438,7 @@ public:
     {
         if (notHerSave())
             return;
-        if (QWidget *const owner = saveOwnerOf(ClickUnderWay::handler()))
+        if (QWidget *const owner = ownerOfSave())
             followAtEndOfClick(owner, what);
     }
     /// A save of the window's path has its list read again as the click
@@ -448,7 +457,7 @@ public:
     }
     void saveFailed(const QString &what, const db::DbError &error) override
     {
-        QWidget *const owner = saveOwnerOf(ClickUnderWay::handler());
+        QWidget *const owner = ownerOfSave();
         if (owner && isSaveInDoubt(error)) {
             // The save's transaction has ended: its window's list is read
             // now, before the nurse reads the words that ask her to look at
