@@ -1,6 +1,7 @@
 #include "patient_list/StationWindowsWiring.h"
 #include "platform/db/BackgroundThread.h"
 #include "platform/db/DriverThread.h"
+#include "platform/db/LogRowQueue.h"
 #include "platform/sys/EndSignals.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Settings.h"
@@ -45,7 +46,7 @@ struct EndOfRun
         // log an error. Then the error log's rows still waiting for the
         // database are tried once more while the connection is open.
         modStart::UnloadAllForms();
-        ui::writeWaitingAtEnd();
+        db::writeWaitingAtEnd();
         modStart::EndRun();
     }
 };
@@ -321,7 +322,7 @@ int main(int argc, char *argv[])
         // No background read outlives the run: the one that runs ends
         // within its bound and the thread's connection closes.
         db::BackgroundThread::stop();
-        ui::logWritesNeverDone();
+        db::logWritesNeverDone();
         // A log-on or statement the nurse gave up on may still run on its
         // driver thread: it is let finish (its own timeouts end it) before
         // the application and the driver go.

@@ -247,10 +247,9 @@ void frmHBPSCaseRate::sendOrder()
     const PatientInWork patient = m_patient;
     markClean();
     close();
-    if (modStart::Parameters().NursePrintDcrOrderSlip()) {
-        const ui::PrintingAfterSave printing;
+    // The slip tells a fault of its own as the order kept (printAfterSave).
+    if (modStart::Parameters().NursePrintDcrOrderSlip())
         dischargeOrder::PrintDischargeOrderSlip(patient, signer->code);
-    }
 }
 
 bool frmHBPSCaseRate::mayGoWithoutCaseRateFees()

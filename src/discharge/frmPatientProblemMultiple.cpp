@@ -59,9 +59,7 @@ frmPatientProblemMultiple::frmPatientProblemMultiple(QWidget *parent) : ui::Form
     // A doubt asks at Delete first. A deletion the database answered, done
     // or found done already, reads the list again after its words; one in
     // doubt leaves its chosen row to look at.
-    ui::declareSavePath(this, {.reread = [this] { Form_Load(); },
-                               .keptOnly = {QStringLiteral("frmPatientProblemMultiple.Remove")},
-                               .controls = {cmdButton[0]}});
+    m_work.follow({.reread = [this] { Form_Load(); }, .controls = {cmdButton[0]}});
 }
 
 void frmPatientProblemMultiple::setPatient(const QString &idNum, const QString &hospNum, const QString &name)
@@ -150,7 +148,7 @@ void frmPatientProblemMultiple::DeleteSelectedProblem()
     // list could not be read again): a problem already gone is told so, and
     // nothing is written.
     const QString code = mshPatientProblems->TextMatrix(mshPatientProblems->Row(), 2);
-    const bool deleted = db::runSave(db::shared(), QStringLiteral("frmPatientProblemMultiple.Remove"), [&] {
+    const bool deleted = m_work.run(m_remove, [&] {
         return db::shared().execute(QStringLiteral("DELETE STATION..tbpatientproblem WHERE idnum = ? AND PPCode = ?"),
                                     {m_idNum, code})
                > 0;

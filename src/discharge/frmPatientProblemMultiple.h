@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 
 #include <array>
 
@@ -53,4 +54,10 @@ private:
     QString m_idNum;
     QString m_hospNum;
     QString m_name;
+    /// The window's saves and what follows them.
+    ui::WindowWork m_work{this};
+    /// Delete: every row of the admission with the chosen code. One in doubt
+    /// leaves its chosen row to look at.
+    const ui::WindowWork::Save m_remove =
+        m_work.declareSave(QStringLiteral("frmPatientProblemMultiple.Remove"), ui::WindowWork::Doubt::LeavesTheRow);
 };

@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/InList.h"
+#include "platform/db/LogRowQueue.h"
 #include "platform/ui/InBackground.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartPatient.h"
@@ -44,7 +45,7 @@ void logCheckFailure(const QString &source, const std::exception &error)
     const auto write = [user = CurrentUser ? CurrentUser->EmployeeCode() : QString(), text = describe(error), source] {
         InsertErrorLog(QStringLiteral("Corvella"), user, text, source);
     };
-    ui::writeWhenDatabaseAnswers(what, write);
+    db::writeWhenDatabaseAnswers(what, write);
 }
 
 /// A check whose failure is logged and then raised to the caller: an

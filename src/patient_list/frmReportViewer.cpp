@@ -1,6 +1,7 @@
 #include "patient_list/frmReportViewer.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/LogRowQueue.h"
 #include "platform/db/SaveRun.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportViewer.h"
@@ -154,7 +155,7 @@ void frmReportViewer::WritePrintLog()
                                                 "VALUES (?, ?, ?, ?, ?, getdate(), ?, host_name())"),
                                  values);
         };
-        ui::writeWhenDatabaseAnswers(what, write,
+        db::writeWhenDatabaseAnswers(what, write,
                                      QStringLiteral("admission %1, reference %2, request %3, item %4, printed by %5")
                                          .arg(m_idNum, m_refNum, RequestNo, m_itemId, UserID));
     } catch (const std::exception &error) {

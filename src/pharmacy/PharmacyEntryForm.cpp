@@ -923,27 +923,24 @@ void PharmacyEntryForm::PrintAntimicrobialStewardship(const QString &itemID, con
                                                       const QString &courseGenericName, const QDateTime &day1,
                                                       const QString &userId)
 {
-    QString antimicrobial;
-    try {
-        // The item's generic name, read in one question; none when the item
-        // has no generic on file.
-        const db::Recordset generic = db::shared().query(
-            QStringLiteral("SELECT TOP 1 g.GenericName FROM INVENTORY..tbInvMaster m "
-                           "JOIN INVENTORY..tbForGeneric g ON g.GenericID = m.GenericID WHERE m.ItemID = ?"),
-            {itemID});
-        antimicrobial = (generic.eof() ? QString() : generic.text(QStringLiteral("GenericName"))) + QStringLiteral(" (") +
-                        courseGenericName + QLatin1Char(')');
-    } catch (const std::exception &error) {
-        // The requests are sent: a name that cannot be read skips this
-        // form only, and the other antibiotics' forms still come. A database
-        // that did not answer is told as the requests kept.
-        if (ui::isDatabaseFault(error))
-            ui::tell(ui::savedButNotPrintedText(), ui::vbExclamation);
-        else
-            modStart::ShowError(error, QString(), QString());
-        return;
-    }
-    if (!stewardship::Print(Patient.DisplayName(), antimicrobial, day1, requestNum, userId, true))
+    // The requests are sent: a name that cannot be read skips this form
+    // only, and the other antibiotics' forms still come. A database that did
+    // not answer is told as the requests kept.
+    bool printed = false;
+    ui::printAfterSave(
+        [&] {
+            // The item's generic name, read in one question; none when the
+            // item has no generic on file.
+            const db::Recordset generic = db::shared().query(
+                QStringLiteral("SELECT TOP 1 g.GenericName FROM INVENTORY..tbInvMaster m "
+                               "JOIN INVENTORY..tbForGeneric g ON g.GenericID = m.GenericID WHERE m.ItemID = ?"),
+                {itemID});
+            const QString antimicrobial = (generic.eof() ? QString() : generic.text(QStringLiteral("GenericName"))) +
+                                          QStringLiteral(" (") + courseGenericName + QLatin1Char(')');
+            printed = stewardship::Print(Patient.DisplayName(), antimicrobial, day1, requestNum, userId).has_value();
+        },
+        [](const std::exception &error) { modStart::ShowError(error, QString(), QString()); });
+    if (!printed)
         return;
     // The log says the form was put before the nurse, printed or not; the
     // logbook's print stamp is the viewer's, on print only.

@@ -1,8 +1,10 @@
 #include "startup/modStartErrors.h"
 
 #include "components/clscurrentuser.h"
+#include "platform/db/CallClock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/LogRowQueue.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/InBackground.h"
 #include "platform/ui/FaultTold.h"
@@ -42,7 +44,7 @@ void logShownError(const QString &description, const QString &source, const QStr
     const QString what = QStringLiteral("The error log's row");
     const auto write = [user, description, source] { InsertErrorLog(QStringLiteral("Corvella"), user, description, source); };
     try {
-        ui::writeWhenDatabaseAnswers(what, write,
+        db::writeWhenDatabaseAnswers(what, write,
                                      QStringLiteral("user %1, source %2, message: %3").arg(user, source, description),
                                      databaseFault);
     } catch (const std::exception &error) {
@@ -84,10 +86,8 @@ void ShowError(const std::exception &error, const QString &source, const QString
     // again after a Print All stopped at its first read had told it five
     // times).
     const auto *dbError = dynamic_cast<const db::DbError *>(&error);
-    if (dbError && dbError->toldInItsTurn())
+    if (dbError && !db::CallClock::firstTellOfItsTurn(*dbError))
         return;
-    if (dbError)
-        dbError->markToldInItsTurn();
     // After the click kept a save, the fault is a read that followed it.
     if (ui::tellKeptSaveFault(source, error))
         return;

@@ -55,10 +55,7 @@ void ShowReport(bool showGroupTree, const QString &caption, bool directPrint, bo
     } catch (const std::exception &error) {
         // Reported here; the caller's steps after the viewer still run. The
         // slip of a save already kept says so, not that nothing was saved.
-        if (ui::PrintingAfterSave::active() && ui::isDatabaseFault(error))
-            ui::tell(ui::savedButNotPrintedText(), ui::vbExclamation);
-        else
-            ShowError(error);
+        ui::tellPrintFailure(error, [](const std::exception &own) { ShowError(own); });
     }
 }
 

@@ -15,21 +15,18 @@ namespace stewardship {
 
 namespace {
 
-/// Tells why the form did not come. After a kept save, a database that did
-/// not answer is told as the save kept: its own words would say that
-/// nothing was saved.
-void tellFailure(const std::exception &error, bool afterSave)
+/// Tells why the form did not come. After a kept save (the form printed
+/// inside ui::printAfterSave), a database that did not answer is told as the
+/// save kept: its own words would say that nothing was saved.
+void tellFailure(const std::exception &error)
 {
-    if (afterSave && ui::isDatabaseFault(error))
-        ui::tell(ui::savedButNotPrintedText(), ui::vbExclamation);
-    else
-        modStart::ShowError(error, QString(), QString());
+    ui::tellPrintFailure(error, [](const std::exception &own) { modStart::ShowError(own, QString(), QString()); });
 }
 
 } // namespace
 
 std::optional<QDateTime> Print(const QString &patient, const QString &antimicrobial, const QVariant &firstDay,
-                               const QString &requestNum, const QString &userID, bool afterSave)
+                               const QString &requestNum, const QString &userID)
 {
     QDateTime expiry;
     try {
@@ -39,7 +36,7 @@ std::optional<QDateTime> Print(const QString &patient, const QString &antimicrob
                              {modStart::ServerDate, patient, expiry, antimicrobial, firstDay, userID});
     } catch (const std::exception &error) {
         // Answers "not printed": the request keeps no expiry.
-        tellFailure(error, afterSave);
+        tellFailure(error);
         return std::nullopt;
     }
     try {
@@ -53,7 +50,7 @@ std::optional<QDateTime> Print(const QString &patient, const QString &antimicrob
                                                      requestNum, userID);
     } catch (const std::exception &error) {
         // The report was opened: the expiry it printed still answers.
-        tellFailure(error, afterSave);
+        tellFailure(error);
     }
     return expiry;
 }

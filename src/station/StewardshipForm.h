@@ -19,10 +19,11 @@ namespace stewardship {
 /// after the form's date. `requestNum` is the logbook line the viewer's print
 /// stamps in the name of `userID`, the nurse the form names on duty. Answers the expiry once the viewer has
 /// closed, or nothing (after telling) when the form could not be opened. A
-/// viewer that fails to show is told, and counts as shown. `afterSave`: the
-/// form follows a save the database kept, and a database that does not
-/// answer is told as that save kept and the form not printed.
+/// viewer that fails to show is told, and counts as shown. Inside
+/// ui::printAfterSave (the form follows a save the database kept), a
+/// database that does not answer is told as that save kept and the form not
+/// printed.
 std::optional<QDateTime> Print(const QString &patient, const QString &antimicrobial, const QVariant &firstDay,
-                               const QString &requestNum, const QString &userID, bool afterSave = false);
+                               const QString &requestNum, const QString &userID);
 
 } // namespace stewardship

@@ -12,6 +12,7 @@
 #include "platform/db/BackgroundThread.h"
 #include "platform/db/BackgroundWork.h"
 #include "platform/db/DbError.h"
+#include "platform/db/LogRowQueue.h"
 #include "platform/ui/DatabaseWait.h"
 #include "platform/ui/InBackground.h"
 #include "patient_list/frmReportViewer.h"
@@ -211,13 +212,13 @@ TEST_F(ListWaitsTest, TheErrorLogRowOfABusyMessageIsWrittenOnceTheLockEnds)
         EXPECT_LT(clock.elapsed(), 500) << "the click waited for its error-log row";
         QTest::qWait(int(2 * db::kBackgroundBoundMs));
         settle();
-        EXPECT_EQ(ui::writesWaiting(), 1);
+        EXPECT_EQ(db::writesWaiting(), 1);
     }
     // The next poll the database answers lets the row go.
     QMetaObject::invokeMethod(window.findChild<QTimer *>(QStringLiteral("tmrNewPatients")), "timeout", Qt::DirectConnection);
     settle();
     settle();
-    EXPECT_EQ(ui::writesWaiting(), 0);
+    EXPECT_EQ(db::writesWaiting(), 0);
     EXPECT_EQ(rowsLogged(), 1);
 }
 
@@ -329,16 +330,16 @@ TEST_F(ListWaitsTest, ErrorLogRowsStillWaitingAtTheEndAreWrittenOrKeptInTheProgr
         db::LockHolder lock(db.filePath(), 60000);
         ASSERT_TRUE(lock.holds());
         busy(QStringLiteral("kept in the log"));
-        ASSERT_EQ(ui::writesWaiting(), 1);
+        ASSERT_EQ(db::writesWaiting(), 1);
         QElapsedTimer clock;
         clock.start();
-        ui::writeWaitingAtEnd();
+        db::writeWaitingAtEnd();
         // Under a clock set by libfaketime (the clock runs) the timed waits
         // between the threads are the library's, not the system's: the bound
         // is measured on the real clock only.
         if (!qEnvironmentVariableIsSet("FAKETIME"))
             EXPECT_LT(clock.elapsed(), db::kBackgroundBoundMs + 1000) << "the end waited for the database";
-        EXPECT_EQ(ui::writesWaiting(), 0);
+        EXPECT_EQ(db::writesWaiting(), 0);
     }
     EXPECT_EQ(rowsLogged("kept in the log"), 0);
     const QString log = programLog();
@@ -351,9 +352,9 @@ TEST_F(ListWaitsTest, ErrorLogRowsStillWaitingAtTheEndAreWrittenOrKeptInTheProgr
         ASSERT_TRUE(lock.holds());
         busy(QStringLiteral("written at the end"));
     }
-    ASSERT_EQ(ui::writesWaiting(), 1);
-    ui::writeWaitingAtEnd();
-    EXPECT_EQ(ui::writesWaiting(), 0);
+    ASSERT_EQ(db::writesWaiting(), 1);
+    db::writeWaitingAtEnd();
+    EXPECT_EQ(db::writesWaiting(), 0);
     EXPECT_EQ(rowsLogged("written at the end"), 1);
     EXPECT_FALSE(programLog().contains(QStringLiteral("source written at the end")));
 }
@@ -566,7 +567,7 @@ TEST_F(ListWaitsTest, TheErrorLogRowIsWrittenOnTheBackgroundSessionNotHers)
     EXPECT_EQ(db.connection().statementCount(), before) << "the row was written on the nurse's connection";
     QTest::qWait(200);
     settle();
-    EXPECT_EQ(ui::writesWaiting(), 0);
+    EXPECT_EQ(db::writesWaiting(), 0);
     EXPECT_EQ(db.connection().statementCount(), before) << "the row was written on the nurse's connection";
     const db::Recordset rows = db.rows(QStringLiteral("STATION..tbNurseErrLog"), QStringLiteral("ErrSource = ?"),
                                        {QStringLiteral("row test")});

@@ -185,7 +185,7 @@ const SaveRow kSaves[] = {
     {"discharge/frmListOfCharges.cpp", "frmListOfCharges.RemoveProblemCharge",
      "DischargeOrdersFaultsTest.ChargesByProblemAreToldAsTheirSaveEndedAndStoredOnce",
      "re-checks that the problem still holds the charge; calls STATION..Nurse_RemovePatientProblemCode"},
-    {"discharge/frmPatientProblemMultiple.cpp", "frmPatientProblemMultiple.Remove",
+    {"discharge/frmPatientProblemMultiple.h", "frmPatientProblemMultiple.Remove",
      "DischargeOrdersFaultsTest.PatientProblemsAreToldAsTheirSaveEndedAndStoredOnce", "re-checks that the problem is still listed"},
     {"discharge/DischargeOrderSteps.cpp", "dischargeOrder.revokeOrder", "DischargeSavesFaultsTest.ARevokeIsToldAsItEndedAndMadeOnce",
      "the discharge order's Revoke; billing's revoke runs inside it"},
@@ -198,7 +198,7 @@ const SaveRow kSaves[] = {
     {"patient_list/frmReportViewer.cpp", "frmReportViewer.CRViewer1_PrintButtonClicked",
      "ReportViewerTest.EachFaultAtEachStatementOfAStampedPrintIsToldAsItEndedAndStampedOnce",
      "the antimicrobial form's stamp as Print is pressed; the print log's row is no save of the nurse's: written after "
-     "the print on the viewer's own timer through ui::writeWhenDatabaseAnswers, it waits for a database that does not "
+     "the print on the viewer's own timer through db::writeWhenDatabaseAnswers, it waits for a database that does not "
      "answer and is never told"},
     {"pharmacy/frmHomeMeds.cpp", "frmHomeMeds.Revoke", "PharmacyFaultsTest.ATakeHomeRequestRevokedIsToldAsItEndedAndRevokedOnce"},
     {"records/NotesTab.cpp", "STATION..sp_Nurse_Update_NurseNotes_New", "RecordSavesFaultsTest.ANoteCorrectionIsToldAsItsSaveEndedAndStoredOnce"},
@@ -285,9 +285,11 @@ QSet<QString> savesInSource()
 {
     static const QRegularExpression call(
         QStringLiteral(R"re(\b(?:runSave|runSaveThenRead|callSavingProcedure)\(\s*[^,()]+(?:\([^()]*\))?\s*,\s*(?:QStringLiteral\("([^"]*)"\)|([\w.>-]+)))re"));
+    // A window's owner (ui::WindowWork) declares each save once, by name.
+    static const QRegularExpression declared(QStringLiteral(R"re(\bdeclareSave\(\s*QStringLiteral\("([^"]*)"\))re"));
     QSet<QString> saves;
     const QString src = kTree + QStringLiteral("/src");
-    QDirIterator it(src, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString full = it.next();
         const QString path = QDir(src).relativeFilePath(full);
@@ -299,6 +301,8 @@ QSet<QString> savesInSource()
             const QRegularExpressionMatch m = match.next();
             saves.insert(path + u'|' + (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)));
         }
+        for (auto match = declared.globalMatch(text); match.hasNext();)
+            saves.insert(path + u'|' + match.next().captured(1));
     }
     return saves;
 }

@@ -15,6 +15,8 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_set>
+#include <vector>
 
 namespace db {
 
@@ -38,9 +40,20 @@ struct Job
     const QObject *contextKey = nullptr; ///< for telling the same read twice, never dereferenced here
     BackgroundThread::Read read;
     std::function<void(std::exception_ptr)> failed;
+    /// Whether the window still asks the question the read answers; window's
+    /// thread only.
+    std::function<bool()> stillAsked;
     /// A log row to write: the stand-in's file is taken for writing for it alone.
     bool writes = false;
 };
+
+/// On the window's thread: whether a read's answer (or its failure) is still
+/// wanted: its window is there and still asks its question. The one check
+/// before anything of a read reaches its window.
+bool stillWanted(const std::shared_ptr<QPointer<QObject>> &context, const std::function<bool()> &stillAsked)
+{
+    return *context && (!stillAsked || stillAsked());
+}
 
 struct State
 {
@@ -57,7 +70,9 @@ struct State
     /// password, held in memory only for the thread's own session.
     std::optional<std::pair<quint64, QString>> logOn;
     std::unique_ptr<std::thread> thread;
-    std::function<void(bool)> answerWatcher; ///< window's thread only
+    std::vector<std::function<void(bool)>> answerWatchers; ///< window's thread only
+    /// The windows whose closing drops their reads still waiting.
+    std::unordered_set<const QObject *> watched;
 };
 
 State &state()
@@ -117,10 +132,7 @@ void onWindowsThread(std::function<void()> paint)
 
 void tellAnswered(bool answered)
 {
-    onWindowsThread([answered] {
-        if (const auto &watcher = state().answerWatcher)
-            watcher(answered);
-    });
+    onWindowsThread([answered] { BackgroundThread::readEnded(answered); });
 }
 
 /// The background thread's side: its own connection, opened (again) for
@@ -219,8 +231,8 @@ private:
             backgroundFaults::answered();
         // Painted before the windows hear the database answers: one that
         // reads again on hearing it sees its own answer already painted.
-        onWindowsThread([context = job.context, paint = std::move(paint)] {
-            if (*context && paint)
+        onWindowsThread([context = job.context, stillAsked = job.stillAsked, paint = std::move(paint)] {
+            if (paint && stillWanted(context, stillAsked))
                 paint();
         });
         tellAnswered(true);
@@ -228,8 +240,8 @@ private:
 
     static void handOverFailure(const Job &job, std::exception_ptr error)
     {
-        onWindowsThread([context = job.context, failed = job.failed, error] {
-            if (*context && failed)
+        onWindowsThread([context = job.context, stillAsked = job.stillAsked, failed = job.failed, error] {
+            if (failed && stillWanted(context, stillAsked))
                 failed(error);
         });
     }
@@ -338,15 +350,16 @@ bool BackgroundThread::running()
     return s.thread != nullptr;
 }
 
-bool BackgroundThread::post(QObject *context, const QString &what, Read read, std::function<void(std::exception_ptr)> failed)
+bool BackgroundThread::post(QObject *context, const QString &what, Read read, std::function<void(std::exception_ptr)> failed,
+                            std::function<bool()> stillAsked)
 {
-    return enqueue(context, what, std::move(read), std::move(failed), false);
+    return enqueue(context, what, std::move(read), std::move(failed), std::move(stillAsked), false);
 }
 
 bool BackgroundThread::postWrite(QObject *context, const QString &what, Read write,
                                  std::function<void(std::exception_ptr)> failed)
 {
-    return enqueue(context, what, std::move(write), std::move(failed), true);
+    return enqueue(context, what, std::move(write), std::move(failed), {}, true);
 }
 
 quint64 BackgroundThread::starts()
@@ -361,8 +374,47 @@ bool BackgroundThread::takesWork()
     return running() && hasShared() && !threadConnection() && BackgroundWork::secondSession(shared()).has_value();
 }
 
+namespace {
+
+/// On the window's thread: when `context` goes, its reads still waiting go
+/// with it, before they run (a window closed asks nothing more). Its log
+/// rows are written all the same.
+void dropReadsWhenGone(QObject *context)
+{
+    State &s = state();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!s.watched.insert(context).second)
+            return;
+    }
+    QObject::connect(context, &QObject::destroyed, [context] {
+        State &gone = state();
+        std::deque<Job> dropped;
+        {
+            std::lock_guard<std::mutex> lock(gone.mutex);
+            gone.watched.erase(context);
+            for (auto at = gone.jobs.begin(); at != gone.jobs.end();) {
+                if (!at->writes && at->contextKey == context) {
+                    dropped.push_back(std::move(*at));
+                    at = gone.jobs.erase(at);
+                } else {
+                    ++at;
+                }
+            }
+            if (gone.jobs.empty() && !gone.busy)
+                gone.idle.notify_all();
+        }
+        // Let go outside the lock: what a read holds is its own.
+        for (const Job &job : dropped)
+            qCDebug(lcBackground).noquote() << job.what << "dropped before it ran: its window closed";
+    });
+}
+
+} // namespace
+
 bool BackgroundThread::enqueue(QObject *context, const QString &what, Read read,
-                               std::function<void(std::exception_ptr)> failed, bool writes)
+                               std::function<void(std::exception_ptr)> failed, std::function<bool()> stillAsked,
+                               bool writes)
 {
     if (!running() || !hasShared() || threadConnection())
         return false;
@@ -370,6 +422,8 @@ bool BackgroundThread::enqueue(QObject *context, const QString &what, Read read,
     std::optional<ConnectionSettings> settings = BackgroundWork::secondSession(program);
     if (!settings)
         return false;
+    if (context && !writes)
+        dropReadsWhenGone(context);
     State &s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (!s.source || s.source->session != program.session()) {
@@ -377,7 +431,13 @@ bool BackgroundThread::enqueue(QObject *context, const QString &what, Read read,
             settings->password = s.logOn->second;
         s.source = Source{*settings, program.commandTimeout(), program.session()};
     }
-    Job job{what, std::make_shared<QPointer<QObject>>(context), context, std::move(read), std::move(failed), writes};
+    Job job{what,
+            std::make_shared<QPointer<QObject>>(context),
+            context,
+            std::move(read),
+            std::move(failed),
+            std::move(stillAsked),
+            writes};
     // The window asks again: its newer question takes the older one's turn,
     // which is dropped unanswered.
     for (Job &queued : s.jobs) {
@@ -392,9 +452,17 @@ bool BackgroundThread::enqueue(QObject *context, const QString &what, Read read,
     return true;
 }
 
-void BackgroundThread::setAnswerWatcher(std::function<void(bool)> watcher)
+void BackgroundThread::addAnswerWatcher(std::function<void(bool)> watcher)
 {
-    state().answerWatcher = std::move(watcher);
+    state().answerWatchers.push_back(std::move(watcher));
+}
+
+void BackgroundThread::readEnded(bool answered)
+{
+    // A copy: a watcher may add another.
+    const std::vector<std::function<void(bool)>> watchers = state().answerWatchers;
+    for (const auto &watcher : watchers)
+        watcher(answered);
 }
 
 bool BackgroundThread::waitIdle(int ms)

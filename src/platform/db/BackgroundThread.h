@@ -57,20 +57,23 @@ public:
     /// last start was dropped by the stop before it.
     static quint64 starts();
 
-    /// Hands `read` to the thread on behalf of `context` (a window: when it
-    /// is gone before the answer arrives, nothing is painted). A read
+    /// Hands `read` to the thread on behalf of `context` (a window) and the
+    /// question it answers. Its answer is wanted only while `context` is
+    /// there and `stillAsked` (asked on the window's thread; none: always)
+    /// answers true: else nothing is painted, nor its failure told. A read
+    /// whose window closes before its turn is dropped before it runs. A read
     /// still waiting for the same `what` and `context` asked an older
     /// question: `read` takes its place in the queue and the older one is
-    /// dropped, neither painted nor failed. Answers false, and does nothing, when the thread cannot take
-    /// it: not started, or the program's connection is one no second
-    /// session can join (a private in-memory database, a test's wire);
-    /// the caller then runs the read itself.
+    /// dropped, neither painted nor failed. Answers false, and does nothing,
+    /// when the thread cannot take it: not started, or the program's
+    /// connection is one no second session can join (a private in-memory
+    /// database, a test's wire); the caller then runs the read itself.
     ///
     /// A read that failed (the database did not answer, or refused a
     /// statement of the program's) hands its error to `failed` on the
-    /// window's thread, unless `context` is gone.
+    /// window's thread, while its answer is wanted.
     static bool post(QObject *context, const QString &what, Read read,
-                     std::function<void(std::exception_ptr)> failed = {});
+                     std::function<void(std::exception_ptr)> failed = {}, std::function<bool()> stillAsked = {});
 
     /// As post, for a row that records what is already told (the error
     /// log's, the printouts' log): `write` runs on the thread's own session
@@ -87,10 +90,14 @@ public:
     /// logged. Nothing is kept for the stand-in's file.
     static void rememberLogOn(const Connection &connection, const ConnectionSettings &settings);
 
-    /// Called on the window's thread with `true` after every read the
-    /// database answered, `false` after one it did not (the error log's
-    /// queue writes its rows when the database answers again).
-    static void setAnswerWatcher(std::function<void(bool answered)> watcher);
+    /// Adds a watcher, called on the window's thread with `true` after every
+    /// read the database answered, `false` after one it did not (the log
+    /// rows' queue writes its rows when the database answers again; the
+    /// windows hear it through ui::DatabaseAnswers).
+    static void addAnswerWatcher(std::function<void(bool answered)> watcher);
+    /// A read of the thread's kind run at once on the window's thread (no
+    /// thread to take it) ended: its watchers hear it as of the thread's.
+    static void readEnded(bool answered);
 
     /// Waits at most `ms` until no read runs or waits; answers whether
     /// none does. For the tests and the benchmarks.
@@ -100,7 +107,7 @@ public:
 
 private:
     static bool enqueue(QObject *context, const QString &what, Read read,
-                        std::function<void(std::exception_ptr)> failed, bool writes);
+                        std::function<void(std::exception_ptr)> failed, std::function<bool()> stillAsked, bool writes);
 };
 
 } // namespace db

@@ -6,6 +6,11 @@
 #include <QLoggingCategory>
 #include <QThread>
 
+#include <algorithm>
+#include <atomic>
+#include <deque>
+#include <mutex>
+
 Q_DECLARE_LOGGING_CATEGORY(lcSql)
 
 namespace db {
@@ -13,6 +18,23 @@ namespace db {
 namespace {
 
 WaitObserver *g_waitObserver = nullptr;
+
+/// The turns in which a call gave up, numbered from 1, and those the nurse
+/// has been told of. Only the last few are kept: the errors of a turn are
+/// told within it.
+struct GaveUpTurns
+{
+    std::atomic<quint64> last{0};
+    std::mutex lock;
+    std::deque<quint64> told;
+    static constexpr std::size_t kKept = 16;
+};
+
+GaveUpTurns &gaveUpTurns()
+{
+    static GaveUpTurns turns;
+    return turns;
+}
 
 } // namespace
 
@@ -31,7 +53,7 @@ CallClock::Scope::Scope(CallClock &clock, const QString &what) : m_clock(clock)
         // One click waits once: after a call gave up at its bound, the
         // rest of the same turn of the event loop does not wait again.
         if (const std::optional<DbError> &gaveUp = m_clock.m_gaveUp)
-            throw DbError(gaveUp->description(), what, gaveUp->number(), gaveUp->fault()).sharingTurnWith(*gaveUp);
+            throw DbError(gaveUp->description(), what, gaveUp->number(), gaveUp->fault()).inTurn(gaveUp->turn());
         // A log-on she gave up in one of its steps goes no further, even
         // where that step let her stop pass (a statement prepared at the
         // opening is read again later).
@@ -169,8 +191,8 @@ void CallClock::noteGaveUp(DbError &error)
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
     if (level == 0 || !dispatcher || inBackground())
         return;
-    error.withTurnMark();
-    m_gaveUp = DbError(error.description(), error.source(), error.number(), error.fault()).sharingTurnWith(error);
+    error.inTurn(++gaveUpTurns().last);
+    m_gaveUp = DbError(error.description(), error.source(), error.number(), error.fault()).inTurn(error.turn());
     m_gaveUpLevel = level;
     // The turn ends when the loop that ran the click (not a message box's
     // loop inside it) has nothing more to do and goes to sleep.
@@ -182,6 +204,20 @@ void CallClock::noteGaveUp(DbError &error)
         QObject::disconnect(*connection);
         m_gaveUp.reset();
     });
+}
+
+bool CallClock::firstTellOfItsTurn(const DbError &error)
+{
+    if (error.turn() == 0)
+        return true;
+    GaveUpTurns &turns = gaveUpTurns();
+    const std::lock_guard<std::mutex> guard(turns.lock);
+    if (std::find(turns.told.cbegin(), turns.told.cend(), error.turn()) != turns.told.cend())
+        return false;
+    turns.told.push_back(error.turn());
+    if (turns.told.size() > GaveUpTurns::kKept)
+        turns.told.pop_front();
+    return true;
 }
 
 } // namespace db

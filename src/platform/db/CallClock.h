@@ -142,8 +142,13 @@ public:
 
     /// The call gave up at its bound (or was stopped): the rest of the
     /// click's turn of the event loop does not wait again (see Scope), and
-    /// its errors share `error`'s mark of being told (given it here).
+    /// its errors carry the turn's number (given `error` here).
     void noteGaveUp(DbError &error);
+    /// Whether the nurse is to hear of `error` now. A turn that gave up ends
+    /// every read of the rest of her click the same way, and she hears of
+    /// it once: the first error of the turn asked answers true and marks
+    /// the turn told, the others false. Any other error: true.
+    static bool firstTellOfItsTurn(const DbError &error);
     /// Forgets a give-up (the connection closed).
     void clearGaveUp() { m_gaveUp.reset(); }
 

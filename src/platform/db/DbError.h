@@ -75,27 +75,15 @@ public:
         return *this;
     }
 
-    /// A call that gave up (or that the nurse stopped) ends the rest of its
-    /// click's turn of the event loop: every call after it fails at once the
-    /// same way (CallClock). Those errors share one mark of whether the
-    /// nurse has been told, so that the click tells her once however many
-    /// reads it ended (the common error box looks at it, modStartErrors).
-    bool toldInItsTurn() const { return m_turnTold && *m_turnTold; }
-    void markToldInItsTurn() const
+    /// The turn of the event loop in which a call gave up (or the nurse
+    /// stopped its wait): its error and those of every call the same turn
+    /// failed at once after it carry the turn's number, so that the nurse is
+    /// told of the turn once (CallClock::firstTellOfItsTurn); 0 for any other
+    /// error.
+    quint64 turn() const { return m_turn; }
+    DbError &inTurn(quint64 turn)
     {
-        if (m_turnTold)
-            *m_turnTold = true;
-    }
-    /// Gives the error of the call that gave up its turn's mark, not told yet.
-    DbError &withTurnMark()
-    {
-        m_turnTold = std::make_shared<bool>(false);
-        return *this;
-    }
-    /// Gives an error of the same turn `other`'s mark.
-    DbError &sharingTurnWith(const DbError &other)
-    {
-        m_turnTold = other.m_turnTold;
+        m_turn = turn;
         return *this;
     }
 
@@ -106,7 +94,7 @@ private:
     Fault m_fault;
     QString m_detail;
     bool m_ranBeforeLost = false;
-    std::shared_ptr<bool> m_turnTold; ///< set for the errors of a turn a call gave up
+    quint64 m_turn = 0;
 };
 
 } // namespace db

@@ -1,7 +1,7 @@
 #include "platform/ui/ErrorBoundary.h"
 
 #include "platform/ui/PictureStyle.h"
-#include "platform/ui/KeptSave.h"
+#include "platform/ui/ClickMarks.h"
 
 #include <QList>
 #include <QLoggingCategory>
@@ -10,6 +10,7 @@
 #include <QThreadPool>
 #include <QWidget>
 
+#include <array>
 #include <atomic>
 #include <optional>
 #include <utility>
@@ -40,15 +41,17 @@ QString describe(std::exception_ptr error)
     }
 }
 
-// A database fault after the click kept a save is told here, once for every
-// handler, as the save kept and its refresh failed (SaveOutcome).
-bool toldAsKeptSave(const QString &where, std::exception_ptr error)
+// A database fault after the click kept a save is told by the follower,
+// once for every handler, as the save kept and its refresh failed.
+bool toldAsKeptSave(ClickFollower *follower, const QString &where, std::exception_ptr error)
 {
+    if (!follower)
+        return false;
     try {
         std::rethrow_exception(error);
     } catch (const std::exception &e) {
         // Only an error object can be a fault of the database.
-        return tellKeptSaveFault(where, e);
+        return follower->toldAsKeptSave(where, e);
     } catch (...) {
         // Anything else is the reporter's to tell.
         return false;
@@ -75,9 +78,6 @@ QString receiverName(const QObject *receiver)
 } // namespace
 
 namespace {
-// Only the handler's object is kept while the click runs: its form is looked
-// up when a save asks for it, not at every event the program delivers.
-const QObject *g_clickHandler = nullptr;
 
 /// What the click under way has come to.
 struct ClickMarks
@@ -89,77 +89,105 @@ struct ClickMarks
     /// kept save still to run (followKeptSave).
     QList<QPointer<QWidget>> keptFor;
 };
-ClickMarks g_click;
-/// The outer clicks' marks, one per click under way.
-std::vector<ClickMarks> g_outerMarks;
 
 constexpr std::size_t kNoActivation = std::size_t(-1);
-/// The depth of clicks at which a form's activation runs its handlers.
-std::size_t g_activationDepth = kNoActivation;
-/// Whether each handler under way goes on with the click under way, the
-/// innermost last (clicks end in the order opposite to their start).
-std::vector<bool> g_goesOn{false};
+
+/// The boundary's one record of the clicks under way: their marks, the
+/// handler that runs, the work of the click that is not the nurse's save,
+/// and what it reported.
+struct ClickRecord
+{
+    // Only the handler's object is kept while the click runs: its form is
+    // looked up when a save asks for it, not at every event the program
+    // delivers.
+    const QObject *handler = nullptr;
+    ClickMarks marks;
+    /// The outer clicks' marks, one per click under way.
+    std::vector<ClickMarks> outerMarks;
+    /// The depth of clicks at which a form's activation runs its handlers.
+    std::size_t activationDepth = kNoActivation;
+    /// Whether each handler under way goes on with the click under way, the
+    /// innermost last (clicks end in the order opposite to their start).
+    std::vector<bool> goesOn{false};
+    /// How deep each kind of work that is not her save runs now.
+    std::array<int, 5> work{};
+    /// Escaped exceptions reported since the program started.
+    std::atomic<std::size_t> reported{0};
+    ClickFollower *follower = nullptr;
+    /// The window a save runs for through its owner (SaveOfWindow).
+    QWidget *saveOfWindow = nullptr;
+};
+
+ClickRecord &clicks()
+{
+    static ClickRecord record;
+    return record;
+}
+
 } // namespace
 
 ClickUnderWay::ClickUnderWay(const QObject *handler) noexcept
-    : m_outer(g_clickHandler)
+    : m_outer(clicks().handler)
 {
+    ClickRecord &c = clicks();
     // Only the activation's own handlers go on with the click: a click they
     // start inside themselves (a box's button) is one of its own.
-    const bool goesOn = !g_goesOn.back() && !g_outerMarks.empty() && g_activationDepth == g_outerMarks.size();
-    g_clickHandler = handler;
-    g_goesOn.push_back(goesOn);
+    const bool goesOn = !c.goesOn.back() && !c.outerMarks.empty() && c.activationDepth == c.outerMarks.size();
+    c.handler = handler;
+    c.goesOn.push_back(goesOn);
     if (goesOn)
         return;
     // The click's marks start clear and the outer one's wait for it: one
     // stack of marks, as of handlers (a click inside a click's box).
-    g_outerMarks.push_back(g_click);
-    g_click = {};
+    c.outerMarks.push_back(c.marks);
+    c.marks = {};
 }
 
 ClickUnderWay::~ClickUnderWay()
 {
-    g_clickHandler = m_outer;
-    const bool goesOn = g_goesOn.back();
-    g_goesOn.pop_back();
+    ClickRecord &c = clicks();
+    c.handler = m_outer;
+    const bool goesOn = c.goesOn.back();
+    c.goesOn.pop_back();
     if (goesOn)
         return;
     // The outer click goes on after the inner one: a save the inner one kept
     // (a dialog's OK) is the outer click's kept save too, and a click the
     // inner one ended ends the outer one.
-    const ClickMarks outer = g_outerMarks.back();
-    g_outerMarks.pop_back();
-    if (g_outerMarks.empty()) {
+    const ClickMarks outer = c.outerMarks.back();
+    c.outerMarks.pop_back();
+    if (c.outerMarks.empty()) {
         // Nothing of a click outlives it.
-        g_click = {};
+        c.marks = {};
         return;
     }
     // What follows an inner click's kept save ran as its handler ended, or
     // was told as not done when an error escaped it: the outer click owes
     // nothing for it.
-    g_click = {outer.kept || g_click.kept, outer.lostLater || g_click.lostLater, outer.ended || g_click.ended,
+    c.marks = {outer.kept || c.marks.kept, outer.lostLater || c.marks.lostLater, outer.ended || c.marks.ended,
                outer.keptFor};
 }
 
 const QObject *ClickUnderWay::handler()
 {
-    return g_clickHandler;
+    return clicks().handler;
 }
 
 ActivationUnderWay::ActivationUnderWay() noexcept
-    : m_outer(g_activationDepth)
+    : m_outer(clicks().activationDepth)
 {
-    g_activationDepth = g_outerMarks.empty() ? kNoActivation : g_outerMarks.size();
+    ClickRecord &c = clicks();
+    c.activationDepth = c.outerMarks.empty() ? kNoActivation : c.outerMarks.size();
 }
 
 ActivationUnderWay::~ActivationUnderWay()
 {
-    g_activationDepth = m_outer;
+    clicks().activationDepth = m_outer;
 }
 
 bool clickUnderWay()
 {
-    return !g_outerMarks.empty();
+    return !clicks().outerMarks.empty();
 }
 
 void noteClickKeptSave()
@@ -167,36 +195,37 @@ void noteClickKeptSave()
     // Outside any click (start-up, a test calling a handler itself) there is
     // no click for the mark to end with.
     if (clickUnderWay())
-        g_click.kept = true;
+        clicks().marks.kept = true;
 }
 
 void noteClickSavedFor(QWidget *owner)
 {
     if (!clickUnderWay() || !owner)
         return;
-    if (!g_click.keptFor.contains(owner))
-        g_click.keptFor.append(owner);
+    QList<QPointer<QWidget>> &keptFor = clicks().marks.keptFor;
+    if (!keptFor.contains(owner))
+        keptFor.append(owner);
 }
 
 bool takeClickKeptSaveOf(const QWidget *owner)
 {
-    return clickUnderWay() && g_click.keptFor.removeAll(owner) > 0;
+    return clickUnderWay() && clicks().marks.keptFor.removeAll(owner) > 0;
 }
 
 bool clickKeptSave()
 {
-    return clickUnderWay() && g_click.kept;
+    return clickUnderWay() && clicks().marks.kept;
 }
 
 void noteClickLostLaterSave()
 {
     if (clickKeptSave())
-        g_click.lostLater = true;
+        clicks().marks.lostLater = true;
 }
 
 bool clickLostLaterSave()
 {
-    return clickKeptSave() && g_click.lostLater;
+    return clickKeptSave() && clicks().marks.lostLater;
 }
 
 void noteFaultToldAsNothingSaved()
@@ -205,16 +234,59 @@ void noteFaultToldAsNothingSaved()
     // click closed) told the nurse nothing was saved: so it must be, and the
     // click's saves that would follow are declined. A handler of the click's
     // own tells its fault as it ends.
-    if (g_goesOn.back() && clickUnderWay())
-        g_click.ended = true;
+    if (clicks().goesOn.back() && clickUnderWay())
+        clicks().marks.ended = true;
 }
 
 bool clickEnded()
 {
-    return clickUnderWay() && g_click.ended;
+    return clickUnderWay() && clicks().marks.ended;
+}
+
+ClickWorkUnderWay::ClickWorkUnderWay(ClickWork work) noexcept
+    : m_work(work)
+{
+    ++clicks().work[std::size_t(work)];
+}
+
+ClickWorkUnderWay::~ClickWorkUnderWay()
+{
+    --clicks().work[std::size_t(m_work)];
+}
+
+bool clickWorkUnderWay(ClickWork work)
+{
+    return clicks().work[std::size_t(work)] > 0;
+}
+
+SaveOfWindow::SaveOfWindow(QWidget *window) noexcept
+    : m_outer(clicks().saveOfWindow)
+{
+    clicks().saveOfWindow = window;
+}
+
+SaveOfWindow::~SaveOfWindow()
+{
+    clicks().saveOfWindow = m_outer;
+}
+
+QWidget *saveOfWindow()
+{
+    return clicks().saveOfWindow;
+}
+
+void setClickFollower(ClickFollower *follower)
+{
+    clicks().follower = follower;
 }
 
 namespace detail {
+
+void askAtSaveControl(const QObject *sender)
+{
+    if (ClickFollower *follower = clicks().follower; follower && sender)
+        follower->beforeClick(sender);
+}
 
 void logDeclined(const QString &where, const ClickDeclined &declined) noexcept
 {
@@ -229,13 +301,14 @@ void endOfHandler()
 {
     // A form's activation inside the click goes on with it: the click's own
     // handler, which shows its words after, ends it.
-    if (g_goesOn.back() || !clickUnderWay())
+    ClickRecord &c = clicks();
+    if (c.goesOn.back() || !clickUnderWay())
         return;
-    const QList<QPointer<QWidget>> kept = std::exchange(g_click.keptFor, {});
+    const QList<QPointer<QWidget>> kept = std::exchange(c.marks.keptFor, {});
     for (const QPointer<QWidget> &owner : kept) {
         // A click that ended with its window closed reads nothing into it.
-        if (owner)
-            followKeptSave(owner, !g_click.lostLater);
+        if (owner && c.follower)
+            c.follower->followKeptSave(owner, !c.marks.lostLater);
     }
 }
 
@@ -253,23 +326,20 @@ void setErrorReporter(ErrorReporter reporter)
     reporterSlot() = std::move(reporter);
 }
 
-namespace {
-std::atomic<std::size_t> g_reported{0};
-} // namespace
-
 std::size_t reportedErrorCount() noexcept
 {
-    return g_reported;
+    return clicks().reported;
 }
 
 void reportException(const QString &where, std::exception_ptr error) noexcept
 {
-    ++g_reported;
+    ClickRecord &c = clicks();
+    ++c.reported;
     try {
         // The IT staff find every escaped error in the program log, also
         // those the nurse was shown.
         qCWarning(lcBoundary).noquote() << "Error escaped from" << where << "-" << describe(error);
-        if (toldAsKeptSave(where, error))
+        if (toldAsKeptSave(c.follower, where, error))
             return;
         if (reporterSlot())
             reporterSlot()(where, error);

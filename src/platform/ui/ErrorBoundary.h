@@ -80,15 +80,14 @@ namespace detail {
 
 void logDeclined(const QString &where, const ClickDeclined &declined) noexcept;
 
-/// At the start of a handler run for a click on `sender`: when `sender` is a
-/// control a declared save path names (SavePath::controls) and that
-/// window's last save was in doubt, asks the nurse first, before anything
-/// else of the click; a No ends the click (ClickDeclined).
+/// At the start of a handler run for a click on `sender`: the click's
+/// follower (ClickMarks.h) asks first what it must (a save control's
+/// question after a save in doubt); a No ends the click (ClickDeclined).
 void askAtSaveControl(const QObject *sender);
 
-/// At the end of a handler that ran through: what follows the saves the
-/// click kept for a declared window (SaveOutcome's followKeptSaves), once
-/// per click and after the window's own words.
+/// At the end of a handler that ran through: the follower follows the saves
+/// the click kept for a declared window, once per click and after the
+/// window's own words.
 void endOfHandler();
 
 /// Runs `handler` inside the boundary: what escapes it is reported as the

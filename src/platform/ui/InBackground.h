@@ -104,7 +104,8 @@ void readInBackground(QObject *window, const QString &what, const Question &ques
 }
 
 /// Tells when the database answers background reads again: the screens that
-/// said their rows are older read again, and the error log's rows wait for it.
+/// said their rows are older read again (the log rows' queue,
+/// db/LogRowQueue.h, hears it from the background thread itself).
 class DatabaseAnswers : public QObject
 {
     Q_OBJECT
@@ -116,33 +117,5 @@ signals:
     /// `answered` false when the database did not answer it.
     void readEnded(bool answered);
 };
-
-/// Writes a row that records something already told (the error log's
-/// row, the printouts' log): queued, and written off the nurse's thread,
-/// on the background thread's own session within background work's bound
-/// (db::BackgroundThread::postWrite), so that a row behind a lock never
-/// holds her window. Without that thread it is written on the program's
-/// connection within the same bound: at once, or, `afterDatabaseFault`
-/// (the row records the database not answering), after the turn that
-/// queued it (so a busy message's click ends at its box). Rows wait in
-/// order; one the database
-/// does not answer stays first and is tried again when a background read
-/// is answered; none is dropped unless the database refuses its statement
-/// (said in the program log, with `kept`: what the row holds, in words);
-/// rows still waiting when the run ends are tried once more and the rest
-/// are named in the program log with `kept`.
-void writeWhenDatabaseAnswers(const QString &what, std::function<void()> write, const QString &kept = {},
-                              bool afterDatabaseFault = false);
-/// Rows waiting to be written, for the tests.
-int writesWaiting();
-/// Tries the waiting rows now (tests).
-void writeWaitingNow();
-/// The end of the run, while the program's connection is still open: the
-/// waiting rows are tried once more, each within background work's bound
-/// (the first the database does not answer ends the try), and those not
-/// written go to the program log with what they hold.
-void writeWaitingAtEnd();
-/// Rows queued after the connection closed: named in the program log.
-void logWritesNeverDone();
 
 } // namespace ui

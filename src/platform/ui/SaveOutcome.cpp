@@ -63,23 +63,10 @@ QString savedButNotPrintedText()
 }
 
 namespace {
-int g_printingAfterSave = 0;
+/// A printout after a kept save met a database that did not answer: told
+/// as the save kept and the slip not printed. Answers whether it told.
+bool toldAsNotPrinted(const std::exception &error);
 } // namespace
-
-PrintingAfterSave::PrintingAfterSave()
-{
-    ++g_printingAfterSave;
-}
-
-PrintingAfterSave::~PrintingAfterSave()
-{
-    --g_printingAfterSave;
-}
-
-bool PrintingAfterSave::active()
-{
-    return g_printingAfterSave > 0;
-}
 
 bool isDatabaseFault(const std::exception &error)
 {
@@ -87,19 +74,36 @@ bool isDatabaseFault(const std::exception &error)
     return dbError && dbError->fault() != db::DbError::Fault::None;
 }
 
+namespace {
+bool toldAsNotPrinted(const std::exception &error)
+{
+    if (!isDatabaseFault(error))
+        return false;
+    tell(savedButNotPrintedText(), vbExclamation);
+    return true;
+}
+} // namespace
+
 void printAfterSave(const std::function<void()> &print, const std::function<void(const std::exception &)> &otherwise)
 {
     try {
-        const PrintingAfterSave printing;
+        const ClickWorkUnderWay printing(ClickWork::PrintAfterSave);
         print();
     } catch (const std::exception &error) {
-        if (isDatabaseFault(error))
-            tell(savedButNotPrintedText(), vbExclamation);
-        else if (otherwise)
-            otherwise(error);
-        else
+        if (toldAsNotPrinted(error))
+            return;
+        if (!otherwise)
             throw;
+        otherwise(error);
     }
+}
+
+void tellPrintFailure(const std::exception &error, const std::function<void(const std::exception &)> &otherwise)
+{
+    // Outside a printout after a save the fault is the printout's own.
+    if (clickWorkUnderWay(ClickWork::PrintAfterSave) && toldAsNotPrinted(error))
+        return;
+    otherwise(error);
 }
 
 QString saveAgainAfterDoubtText()
@@ -107,15 +111,6 @@ QString saveAgainAfterDoubtText()
     return QStringLiteral("Your last save may or may not have been kept. Look at the list first: "
                           "save these entries again?");
 }
-
-namespace {
-/// A refresh after a kept save is running (refreshAfterSave).
-bool g_refreshing = false;
-/// A click writes what is not the nurse's save: a list brings itself up to
-/// date before a check (updateListBeforeCheck), a printout stages its rows
-/// before her save (printBeforeSave).
-bool g_updatingList = false;
-} // namespace
 
 namespace {
 
@@ -175,23 +170,20 @@ bool refreshAfterSave(QWidget *window, const std::function<void()> &refresh)
 {
     // A list that writes to bring itself up to date saves as it reads: a
     // fault there is the list's, never a later save of the nurse's lost.
-    const bool outer = g_refreshing;
-    g_refreshing = true;
-    const auto restore = qScopeGuard([outer] { g_refreshing = outer; });
+    const ClickWorkUnderWay refreshing(ClickWork::RefreshAfterSave);
     return runAfterSave(window, refresh, savedButNotReadText(), QStringLiteral("Reading the list again"));
 }
 
 void updateListBeforeCheck(const std::function<void()> &update)
 {
-    const bool outer = g_updatingList;
-    g_updatingList = true;
-    const auto restore = qScopeGuard([outer] { g_updatingList = outer; });
+    const ClickWorkUnderWay updating(ClickWork::ListUpdate);
     update();
 }
 
 void printBeforeSave(const std::function<void()> &print)
 {
-    updateListBeforeCheck(print);
+    const ClickWorkUnderWay staging(ClickWork::PrintStaging);
+    print();
 }
 
 bool isSaveInDoubt(const std::exception &error)
@@ -249,9 +241,7 @@ QWidget *doubtHolder(const QWidget *window)
 void rereadAfterDoubt(QWidget *window, const std::function<void()> &reread)
 {
     // A list that writes to bring itself up to date is no save of hers.
-    const bool outer = g_updatingList;
-    g_updatingList = true;
-    const auto restore = qScopeGuard([outer] { g_updatingList = outer; });
+    const ClickWorkUnderWay rereading(ClickWork::RereadAfterDoubt);
     try {
         reread();
     } catch (const std::exception &again) {
@@ -305,12 +295,14 @@ bool confirmSaveAfterDoubt(QWidget *window)
     return true;
 }
 
-namespace detail {
+namespace {
 
+/// At the start of a handler run for a click on `sender`: when `sender` is a
+/// control a declared save path names (SavePath::controls) and that
+/// window's last save was in doubt, asks the nurse first, before anything
+/// else of the click; a No ends the click (ClickDeclined).
 void askAtSaveControl(const QObject *sender)
 {
-    if (!sender)
-        return;
     for (auto at = savePaths().cbegin(); at != savePaths().cend(); ++at) {
         if (!at->controls.contains(sender))
             continue;
@@ -324,7 +316,30 @@ void askAtSaveControl(const QObject *sender)
     }
 }
 
-} // namespace detail
+/// Whether a save now is not the nurse's: a list's own update, a printout's
+/// staging, a list read again after a doubt.
+bool notHerSave()
+{
+    return clickWorkUnderWay(ClickWork::ListUpdate) || clickWorkUnderWay(ClickWork::PrintStaging) ||
+           clickWorkUnderWay(ClickWork::RereadAfterDoubt);
+}
+
+/// The window the save under way belongs to: in hand when its owner runs it
+/// (WindowWork), else the one around the click's handler.
+QWidget *ownerOfSave()
+{
+    if (QWidget *window = saveOfWindow())
+        return window;
+    return saveOwnerOf(ClickUnderWay::handler());
+}
+
+/// A save sent by the refresh after a kept save is no new save of hers.
+bool refreshing()
+{
+    return clickWorkUnderWay(ClickWork::RefreshAfterSave);
+}
+
+} // namespace
 
 void followKeptSave(QWidget *owner, bool whole)
 {
@@ -378,7 +393,7 @@ namespace {
 /// Every save of the program, seen from the form of the click that sends
 /// it: a save in doubt marks the form, and its next save asks first; a kept
 /// save marks the click (noteClickKeptSave).
-class DoubtBeforeSaving final : public db::SaveWatcher
+class DoubtBeforeSaving final : public db::SaveWatcher, public ClickFollower
 {
 public:
     void beforeSave(const QString &what) override
@@ -401,7 +416,7 @@ public:
             throw ClickDeclined{QStringLiteral("%1 not sent: its form's load stopped part way").arg(what)};
         }
         // Asked before BEGIN: the question holds no lock on the server.
-        QWidget *const form = saveOwnerOf(ClickUnderWay::handler());
+        QWidget *const form = ownerOfSave();
         if (form && !confirmSaveAfterDoubt(form))
             throw ClickDeclined{QStringLiteral("%1 not sent again after a save in doubt").arg(what)};
     }
@@ -410,10 +425,10 @@ public:
         // The click knows from here on that it kept a save: a fault after
         // this COMMIT is a read that failed, never a save that did not happen.
         // A list's own update or a printout's staging is not the nurse's save.
-        if (g_updatingList)
+        if (notHerSave())
             return;
         noteClickKeptSave();
-        QWidget *const owner = saveOwnerOf(ClickUnderWay::handler());
+        QWidget *const owner = ownerOfSave();
         if (!owner)
             return;
         clearSaveDoubt(owner);
@@ -421,9 +436,9 @@ public:
     }
     void savedInCallersTransaction(const QString &what) override
     {
-        if (g_updatingList)
+        if (notHerSave())
             return;
-        if (QWidget *const owner = saveOwnerOf(ClickUnderWay::handler()))
+        if (QWidget *const owner = ownerOfSave())
             followAtEndOfClick(owner, what);
     }
     /// A save of the window's path has its list read again as the click
@@ -431,21 +446,27 @@ public:
     static void followAtEndOfClick(QWidget *owner, const QString &what)
     {
         if (const SavePath *path = declaredPath(owner);
-            path && !g_refreshing && (names(*path, what) || path->keptOnly.contains(what)))
+            path && !refreshing() && (names(*path, what) || path->keptOnly.contains(what)))
             noteClickSavedFor(owner);
+    }
+    void beforeClick(const QObject *sender) override { askAtSaveControl(sender); }
+    void followKeptSave(QWidget *owner, bool whole) override { ui::followKeptSave(owner, whole); }
+    bool toldAsKeptSave(const QString &where, const std::exception &error) override
+    {
+        return tellKeptSaveFault(where, error);
     }
     void saveFailed(const QString &what, const db::DbError &error) override
     {
-        QWidget *const owner = saveOwnerOf(ClickUnderWay::handler());
+        QWidget *const owner = ownerOfSave();
         if (owner && isSaveInDoubt(error)) {
             // The save's transaction has ended: its window's list is read
             // now, before the nurse reads the words that ask her to look at
             // it. Read before the mark, so that a list which writes to bring
             // itself up to date is not asked about as her save again.
-            if (const SavePath *path = declaredPath(owner); path && path->reread && names(*path, what) && !g_refreshing)
+            if (const SavePath *path = declaredPath(owner); path && path->reread && names(*path, what) && !refreshing())
                 rereadAfterDoubt(owner, SavePath(*path).reread);
             setFlag(owner, kSaveInDoubt, true);
-        } else if (clickKeptSave() && !g_refreshing)
+        } else if (clickKeptSave() && !refreshing())
             noteClickLostLaterSave();
     }
 };
@@ -456,6 +477,7 @@ void askBeforeSavingAgainAfterDoubt()
 {
     static DoubtBeforeSaving watcher;
     db::setSaveWatcher(&watcher);
+    setClickFollower(&watcher);
 }
 
 } // namespace ui

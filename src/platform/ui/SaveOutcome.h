@@ -55,19 +55,6 @@ QString savedInPartText();
 /// because the database did not answer: the list reprints it.
 QString savedButNotPrintedText();
 
-/// While one lives, a save has been kept and its slip is being printed: the
-/// report viewer tells a database fault met by the printout as the save kept
-/// and the slip not printed (savedButNotPrintedText), not as its own error.
-class PrintingAfterSave
-{
-public:
-    PrintingAfterSave();
-    ~PrintingAfterSave();
-    PrintingAfterSave(const PrintingAfterSave &) = delete;
-    PrintingAfterSave &operator=(const PrintingAfterSave &) = delete;
-    static bool active();
-};
-
 /// Whether an error is the database not answering (a dropped connection, a
 /// deadlock, a lock or a wait past the timeout) rather than a statement's
 /// or a program's own error. Its words speak of the save under way: after
@@ -97,15 +84,20 @@ auto exceptDatabaseFaults(Work &&work, Otherwise &&otherwise) -> decltype(std::f
     }
 }
 
-/// Runs `print`, the printout that follows a save the database has kept,
-/// with PrintingAfterSave alive (so the report viewer tells its own faults
-/// the same way). A database that did not answer is told as the save kept
-/// and only the printout not made (savedButNotPrintedText()), never in its
-/// words of a save that wrote nothing, which would have the nurse save the
-/// same entries twice; any other error goes to `otherwise`, or on to the
-/// caller where none is given.
+/// Runs `print`, the printout that follows a save the database has kept:
+/// the one way "saved, not printed" is said. A database that did not answer
+/// is told as the save kept and only the printout not made
+/// (savedButNotPrintedText()), never in its words of a save that wrote
+/// nothing, which would have the nurse save the same entries twice; any
+/// other error goes to `otherwise`, or on to the caller where none is given.
 void printAfterSave(const std::function<void()> &print,
                     const std::function<void(const std::exception &)> &otherwise = {});
+
+/// For a printout's own catch that goes on after it (the report viewer, a
+/// form printed beside the slip): inside printAfterSave, a database that did
+/// not answer is told as printAfterSave tells it; anything else, and
+/// anything met outside a printout after a save, goes to `otherwise`.
+void tellPrintFailure(const std::exception &error, const std::function<void(const std::exception &)> &otherwise);
 
 /// The question asked before the entries of a save that was in doubt go
 /// again.

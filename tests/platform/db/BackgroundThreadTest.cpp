@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <atomic>
 
 namespace {
 
@@ -193,6 +194,35 @@ TEST_F(BackgroundThreadTest, AnAnswerForAWindowThatIsGoneIsDropped)
     delete window;
     QCoreApplication::processEvents();
     EXPECT_FALSE(painted);
+}
+
+// A window closed while its read waits for its turn asks nothing more: the
+// read is dropped before it runs, and the window's reads after it still run.
+TEST_F(BackgroundThreadTest, AReadOfAWindowClosedBeforeItsTurnNeverRuns)
+{
+    std::atomic<bool> release{false};
+    ASSERT_TRUE(db::BackgroundThread::post(&m_window, QStringLiteral("held"), [&release] {
+        while (!release)
+            QThread::msleep(5);
+        return db::BackgroundThread::Paint();
+    }));
+    auto *closing = new QObject;
+    std::atomic<bool> ran{false};
+    bool failed = false;
+    ASSERT_TRUE(db::BackgroundThread::post(
+        closing, QStringLiteral("read of the closed window"),
+        [&ran] {
+            ran = true;
+            return db::BackgroundThread::Paint();
+        },
+        [&failed](std::exception_ptr) { failed = true; }));
+    postCount(QStringLiteral("read of the window that stays"));
+    delete closing;
+    release = true;
+    settle();
+    EXPECT_FALSE(ran) << "the read of a closed window ran";
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(m_painted, QList<int>{1});
 }
 
 // Stopping the thread while a read waits behind another program's lock

@@ -16,8 +16,8 @@
 //   3 engines    the driver's thread, the statement cache, the save stack,
 //                each engine's backend, the stand-in's procedures
 //   4 connection what the program holds: the connection and its reopening,
-//                batches, saves, background work and its thread, the demo
-//                database
+//                batches, saves, background work and its thread, the log
+//                rows' queue, the demo database
 //
 // A unit of platform/db also includes nothing else of the program's own
 // folders: the windows, the forms' areas and the interface sit above it.
@@ -82,6 +82,7 @@ const QMap<QString, int> kLayer{
     {QStringLiteral("SavingProcedure"), 4},
     {QStringLiteral("BackgroundWork"), 4},
     {QStringLiteral("BackgroundThread"), 4},
+    {QStringLiteral("LogRowQueue"), 4},
     {QStringLiteral("InList"), 4},
     {QStringLiteral("StandInDatabase"), 4},
 };

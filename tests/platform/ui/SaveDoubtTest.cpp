@@ -11,6 +11,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/SaveOutcome.h"
+#include "platform/ui/WindowWork.h"
 #include "support/FaultSeam.h"
 #include "support/StandInDatabase.h"
 
@@ -273,6 +274,42 @@ TEST_F(SaveDoubtTest, ADoubtBelongsToThePageWhoseSaveItWasAndReadsItsListAgain)
         EXPECT_EQ(notes(QStringLiteral("A")), 2);
         EXPECT_FALSE(ui::saveInDoubt(&pageA));
     }
+}
+
+// A save run through a window's owner (ui::WindowWork) is that window's,
+// whichever form's click sent it: its doubt reads the window's list again and
+// stays with the window, never with the form that was clicked.
+TEST_F(SaveDoubtTest, ASaveRunThroughAWindowsOwnerIsThatWindowsWhicheverFormWasClicked)
+{
+    QWidget owned;
+    ui::WindowWork work(&owned);
+    const ui::WindowWork::Save save = work.declareSave(QStringLiteral("Owned.Save"));
+    int reread = 0;
+    work.follow({.reread = [&reread] { ++reread; }});
+    ui::Form clicked;
+    auto *button = new QPushButton(QStringLiteral("OK"), &clicked);
+    ui::connect(
+        button, &QPushButton::clicked, &clicked,
+        [&] {
+            try {
+                work.run(database.connection(), save, [&] {
+                    database.connection().execute(QStringLiteral("insert into STATION..tbNote (IDNum) values (?)"),
+                                                  {QStringLiteral("c")});
+                });
+            } catch (const std::exception &error) {
+                ui::tell(QString::fromUtf8(error.what()), ui::vbExclamation);
+            }
+        },
+        QStringLiteral("clicked.button"));
+    ui::DialogScript script;
+    script.answer(ui::vbOK);
+    fault(db::FaultKind::AnswerLost, 3);
+    button->click();
+    EXPECT_TRUE(toldInDoubt(script.messages())) << script.messages().join(u'|').toStdString();
+    EXPECT_EQ(notes(QStringLiteral("c")), 1);
+    EXPECT_TRUE(ui::saveInDoubt(&owned));
+    EXPECT_FALSE(ui::saveInDoubt(&clicked));
+    EXPECT_EQ(reread, 1);
 }
 
 TEST_F(SaveDoubtTest, NoQuestionIsAskedWhileATransactionIsOpen)

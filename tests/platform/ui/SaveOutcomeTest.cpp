@@ -180,12 +180,8 @@ TEST(SaveOutcomeTest, APrintoutAfterAKeptSaveTellsADatabaseThatDidNotAnswerAsThe
         ui::DialogScript script;
         for (int i = 0; i < c.told.size(); ++i)
             script.answer(ui::vbOK);
-        bool printing = false;
         QString handled;
-        const auto print = [&] {
-            printing = ui::PrintingAfterSave::active();
-            c.print();
-        };
+        const auto print = [&] { c.print(); };
         const auto handler = [&](const std::exception &error) { handled = QString::fromUtf8(error.what()); };
         const auto run = [&] {
             if (c.withOwnHandler)
@@ -197,12 +193,26 @@ TEST(SaveOutcomeTest, APrintoutAfterAKeptSaveTellsADatabaseThatDidNotAnswerAsThe
             EXPECT_THROW(run(), std::runtime_error);
         else
             EXPECT_NO_THROW(run());
-        // The report viewer hears that a save was kept while the slip prints.
-        EXPECT_TRUE(printing);
-        EXPECT_FALSE(ui::PrintingAfterSave::active());
         EXPECT_EQ(script.messages(), c.told);
         EXPECT_EQ(handled, c.handled);
     }
+}
+
+// The report viewer and a form printed beside the slip catch their own faults
+// and go on: inside a printout after a kept save they are told as it tells
+// them, and anywhere else in their own words.
+TEST(SaveOutcomeTest, APrintoutsOwnCatchTellsADatabaseThatDidNotAnswerAsTheSaveKeptOnlyAfterASave)
+{
+    ui::DialogScript script;
+    script.answer(ui::vbOK);
+    QStringList ownWords;
+    const auto own = [&](const std::exception &error) { ownWords << QString::fromUtf8(error.what()); };
+    const std::runtime_error missing("report file missing");
+    ui::printAfterSave([&] { ui::tellPrintFailure(kLost, own); });
+    ui::printAfterSave([&] { ui::tellPrintFailure(missing, own); });
+    ui::tellPrintFailure(kLost, own);
+    EXPECT_EQ(script.messages(), QStringList{ui::savedButNotPrintedText()});
+    EXPECT_EQ(ownWords, (QStringList{QStringLiteral("report file missing"), QString::fromUtf8(kLost.what())}));
 }
 
 } // namespace
