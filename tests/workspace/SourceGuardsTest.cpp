@@ -348,6 +348,9 @@ TEST(SourceGuards, ACatchThatReportsAndAnswersADefaultFailsTheGuard)
         ASSERT_EQ(catches.size(), 1);
         EXPECT_EQ(catches[0].function, QLatin1String(c.function));
         EXPECT_EQ(literalDefault(catches[0].body).has_value(), c.fails);
+    }
+}
+
 // "Saved, not printed" is said one way: a printout after a kept save runs in
 // ui::printAfterSave, and a printout's own catch hands its fault to
 // ui::tellPrintFailure; no window words it or asks whether a slip prints.

@@ -82,7 +82,7 @@ bool writtenWithinBound(const QString &what, const std::function<void()> &write)
     } catch (const DbError &error) {
         if (error.fault() == DbError::Fault::None)
             throw;
-        backgroundFaults::gaveWay(what, error.description());
+        backgroundFaults::gaveWay(what, error);
         return false;
     }
     return true;
