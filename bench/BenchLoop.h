@@ -150,15 +150,20 @@ private:
 /// counts as a failure) when one step sent more round trips on average than
 /// `bound`, the trips the action's work needs (docs/architecture.md, "Round
 /// trips of a save, last round and now"). Called after the step's tally
-/// reported.
-inline void tripsAtMost(benchmark::State &state, double bound)
+/// reported. `counter` names another count of trips (the background
+/// thread's, "thread_round_trips"), reported per step or summed over the
+/// steps as round_trips is.
+inline void tripsAtMost(benchmark::State &state, double bound, const char *counter = "round_trips")
 {
-    const auto found = state.counters.find("round_trips");
+    const auto found = state.counters.find(counter);
     if (state.error_occurred() || found == state.counters.end() || state.iterations() == 0)
         return;
-    const double trips = found->second.value / double(state.iterations());
+    const benchmark::Counter &count = found->second;
+    const double trips = (count.flags & benchmark::Counter::kAvgIterations) != 0 ? count.value / double(state.iterations())
+                                                                                 : count.value;
     if (trips > bound + 1e-9) {
-        const std::string message = "round trips per step " + std::to_string(trips) + " over the bound of " + std::to_string(bound);
+        const std::string message = std::string(counter) + " per step " + std::to_string(trips) + " over the bound of "
+                                    + std::to_string(bound);
         state.SkipWithError(message.c_str());
     }
 }

@@ -183,12 +183,14 @@ void timeAssessmentLine(benchmark::State &state)
 void BM_CashAssessmentKeyLine(benchmark::State &state)
 {
     timeAssessmentLine<frmCashAssessment>(state);
+    bench::tripsAtMost(state, 5);
 }
 BENCHMARK(BM_CashAssessmentKeyLine)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
 void BM_ClinicalAssessmentKeyLine(benchmark::State &state)
 {
     timeAssessmentLine<frmAssessmentClinical>(state);
+    bench::tripsAtMost(state, 4);
 }
 BENCHMARK(BM_ClinicalAssessmentKeyLine)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
@@ -317,6 +319,7 @@ void BM_ReceivableKeyLine(benchmark::State &state)
     if (!priced || !script.shown().isEmpty())
         state.SkipWithError("the line was not keyed and priced");
     closeReceivable();
+    bench::tripsAtMost(state, 5);
 }
 BENCHMARK(BM_ReceivableKeyLine)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
@@ -387,6 +390,7 @@ void BM_ReceivableReprint(benchmark::State &state)
         state.SkipWithError("the slip was not reprinted");
     modStart::Report.reset();
     closeReceivable();
+    bench::tripsAtMost(state, 3);
 }
 BENCHMARK(BM_ReceivableReprint)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -473,6 +477,7 @@ void BM_ReceivablePostedList(benchmark::State &state)
     if (form.mshflexList->Rows() != lines + 1)
         state.SkipWithError("the posted charges were not all listed");
     closeReceivable();
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_ReceivablePostedList)->ArgName("lines")->Arg(150)->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 

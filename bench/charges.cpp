@@ -30,14 +30,17 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "startup/modStart.h"
+#include "startup/modUserChecks.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -85,19 +88,8 @@ charges::ChargeLine benchLine(int row)
     return line;
 }
 
-void fillTwentyLines(ui::FlexGrid &grid)
-{
-    grid.setRows(22);
-    for (int row = 1; row <= 20; ++row) {
-        const charges::ChargeLine line = benchLine(row);
-        const QStringList cells{line.department, line.item,     line.description, line.quantity,
-                                line.unitPrice,  line.amount,   line.location,    line.arCode};
-        for (int col = 0; col < cells.size(); ++col)
-            grid.setTextMatrix(row, col + 1, cells[col]);
-    }
-}
-
-void fillTwentyLines(frmCharge &form)
+template <class Form>
+void fillTwentyLines(Form &form)
 {
     form.mshflexEntry->setRows(22);
     for (int row = 1; row <= 20; ++row)
@@ -154,6 +146,7 @@ void BM_ChargeItemEnter(benchmark::State &state)
                            .after = [&] { priced = priced && form.mshflexEntry->TextMatrix(1, 5) == QStringLiteral("385"); }});
     if (!priced)
         state.SkipWithError("the item was not priced");
+    bench::tripsAtMost(state, 6);
 }
 BENCHMARK(BM_ChargeItemEnter)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
@@ -188,6 +181,7 @@ void BM_ListPostedCharges(benchmark::State &state)
                           {.after = [&] { listed = listed && form.mshflexList->Rows() == 301; }});
     if (!listed)
         state.SkipWithError("the list did not hold the 300 charges");
+    bench::tripsAtMost(state, 2);
 }
 BENCHMARK(BM_ListPostedCharges)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
@@ -230,6 +224,7 @@ void BM_LoadAssessmentList(benchmark::State &state)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!listed)
         state.SkipWithError("the list did not hold the 300 assessment lines");
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_LoadAssessmentList)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
@@ -238,21 +233,38 @@ void BM_SaveCharges(benchmark::State &state)
     BenchHospital hospital(int(state.range(0)));
     db::Connection &connection = hospital.connection();
     prepareSlipSaves(connection, hospital.stationID());
+    // The services charged are the hospital's, as Save's checks ask.
+    for (int row = 1; row <= 20; ++row)
+        connection.execute(db::Sql(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, OtherRevenue, "
+                                                  "SectionID) VALUES (?, ?, 'NS')"),
+                                   {QStringLiteral("NS-%1").arg(row), QStringLiteral("SERVICE %1").arg(row)}));
     ChargeForm charge(hospital, hospital.stationPatients().front());
     frmCharge &form = *charge.form;
     ui::FlexGrid &grid = *form.mshflexEntry;
     bool saved = true;
-    const modUserChecks::Signer nurse{QStringLiteral("10457"), {}, {}};
-    bench::timeStatements(state, connection, [&] { form.PostEntryRows(nurse); }, bench::Settle::Events,
+    modUserChecks::setSigning(signingAs(QStringLiteral("10457")));
+    std::optional<ui::DialogScript> script;
+    // Her click on Save whole: the lines' checks, her answer that they are
+    // true and correct and her signature, the save, and what runs as the
+    // click ends (the posted charges' list read again).
+    bench::timeStatements(state, connection, [&] { form.Command1[0]->click(); }, bench::Settle::Events,
                           {.before =
                                [&] {
                                    form.InitEntryGrid();
                                    fillTwentyLines(form);
+                                   script.emplace();
+                                   script->answer(ui::vbYes);
                                },
-                           .after = [&] { saved = saved && grid.TextMatrix(1, frmCharge::colItem).isEmpty(); }});
+                           .after =
+                               [&] {
+                                   saved = saved && grid.TextMatrix(1, frmCharge::colItem).isEmpty()
+                                           && script->pending() == 0;
+                                   script.reset();
+                               }});
+    modUserChecks::setSigning({});
     if (!saved)
         state.SkipWithError("the charges were not saved");
-    bench::tripsAtMost(state, 5);
+    bench::tripsAtMost(state, 9);
 }
 BENCHMARK(BM_SaveCharges)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -290,6 +302,7 @@ void BM_ChargeSaveChecks(benchmark::State &state)
     modStart::AllowZeroOnHand = stockChecked;
     if (!passed)
         state.SkipWithError(("the lines were refused: " + refusal->message.toStdString()).c_str());
+    bench::tripsAtMost(state, 2);
 }
 BENCHMARK(BM_ChargeSaveChecks)
     ->ArgNames({"lines", "admissions"})
@@ -359,26 +372,39 @@ void BM_SaveReceivableCharges(benchmark::State &state)
     frmRecievable &form = ui::form<frmRecievable>();
     form.load();
     ui::FlexGrid &grid = *form.mshflexEntry;
+    modUserChecks::setSigning(signingAs(QStringLiteral("10457")));
+    std::optional<ui::DialogScript> script;
     bool saved = true;
+    // Her click on Save whole: the lines' checks, her answer that they are
+    // true and correct and her signature, the save, and what runs as the
+    // click ends (the form as loaded, the charges' list read again).
     bench::timeStatements(
-        state, connection, [&] { form.PostEntryRows({QStringLiteral("10457"), {}, {}}); }, bench::Settle::Events,
+        state, connection, [&] { form.Command1[0]->click(); }, bench::Settle::Events,
         {.before =
              [&] {
                  // The account stays open for late charges from one slip to the next.
                  connection.execute(db::Sql(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET LateCharges = 1 WHERE IDNum = ?"),
                                             {stay.idNum}));
-                 fillTwentyLines(grid);
+                 fillTwentyLines(form);
+                 script.emplace();
+                 script->answer(ui::vbYes);
              },
-         .after = [&] { saved = saved && grid.Rows() == 2 && grid.TextMatrix(1, frmRecievable::colItem).isEmpty(); }});
+         .after =
+             [&] {
+                 saved = saved && grid.Rows() == 2 && grid.TextMatrix(1, frmRecievable::colItem).isEmpty()
+                         && form.mshflexList->Rows() > 20 && script->pending() == 0;
+                 script.reset();
+             }});
     if (!saved)
-        state.SkipWithError("the late charges were not saved");
+        state.SkipWithError("the late charges were not saved and listed");
     ui::Forms::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    modUserChecks::setSigning({});
     modStart::PatientSearch.reset();
     modStart::Drug.reset();
     charges::ReceivableIDNum.clear();
     charges::ReceivableHospNum.clear();
-    bench::tripsAtMost(state, 5);
+    bench::tripsAtMost(state, 11);
 }
 BENCHMARK(BM_SaveReceivableCharges)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -421,6 +447,7 @@ void BM_ReceivableSearch(benchmark::State &state)
     if (!listed)
         state.SkipWithError("the list did not hold the discharged stays");
     ui::unload<frmSearchRecievable>();
+    bench::tripsAtMost(state, 2);
 }
 BENCHMARK(BM_ReceivableSearch)->ArgName("rows")->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 

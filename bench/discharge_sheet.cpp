@@ -130,6 +130,7 @@ void BM_TemplateSearch(benchmark::State &state)
     bench::timeStatements(state, connection, [&] { search.SearchTemplates(); }, bench::Settle::Events);
     if (search.grdDispWindow->Rows() != rows + 1)
         state.SkipWithError("the active templates were not all listed");
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_TemplateSearch)->ArgName("rows")->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 

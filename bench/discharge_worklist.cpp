@@ -60,6 +60,7 @@ void BM_DischargeWorklist(benchmark::State &state)
     bench::timeStatements(state, connection, [&] { list.Form_Load(); }, bench::Settle::Events);
     if (list.mshFlexDcrList->Rows() != ready + 1)
         state.SkipWithError("the ready patients were not all listed");
+    bench::tripsAtMost(state, 2);
 }
 BENCHMARK(BM_DischargeWorklist)->ArgName("ready")->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
@@ -87,6 +88,7 @@ void BM_PaidPatientsList(benchmark::State &state)
     bench::timeStatements(state, connection, [&] { list.Form_Load(); }, bench::Settle::Events);
     if (list.mshFlexDcrList->Rows() != paid + 1)
         state.SkipWithError("the paid patients were not all listed");
+    bench::tripsAtMost(state, 2);
 }
 BENCHMARK(BM_PaidPatientsList)->ArgName("paid")->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 

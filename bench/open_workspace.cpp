@@ -14,9 +14,11 @@
 #include "components/clsPatientSearch.h"
 #include "components/clsRequest.h"
 #include "components/clsResults.h"
+#include "patient_list/frmPatientList.h"
 #include "patient_list/modOpenPatient.h"
 #include "platform/db/BackgroundThread.h"
 #include "platform/ui/DialogScript.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "startup/modStart.h"
 #include "startup/modUserChecks.h"
@@ -180,16 +182,32 @@ BENCHMARK(BM_FirstVisitOfATab)
     ->MinTime(bench::minTime(1.0));
 
 // The workspace left open on a patient who has loaded, nobody touching it,
-// for ten seconds, with the background thread running as in the program:
-// its clocks and polls read there. Reports the share of a core the program
-// used ("cpu_percent", as BM_IdleWithTwoPulsingButtons does for the station
-// list); under callgrind, the instructions of the idling alone. At rest it
-// costs what the list at rest costs: nothing runs but its timers.
+// for ten seconds, as the program leaves it: the station's list open behind
+// it (its polls and its pulse running), the patient's precautions on file so
+// that the precaution button blinks, and the background thread running as
+// in the program: its clocks and polls read there. Reports the share of a
+// core the program used ("cpu_percent", as BM_IdleWithTwoPulsingButtons does
+// for the station list alone); under callgrind, the instructions of the
+// idling alone.
 void BM_IdleWorkspace(benchmark::State &state)
 {
     BenchOpening opening;
+    db::Connection &connection = opening.hospital.connection();
+    const BenchHospital::Admission &patient = opening.patients.front();
+    connection.execute(db::Sql(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET Precautions = ? WHERE IDNum = ?"),
+                               {QStringLiteral("FALL RISK; CONTACT PRECAUTIONS"), patient.idNum}));
+    connection.execute(QStringLiteral("UPDATE STATION..tbNursing_Settings SET ShowPrecautions = 1"));
+    modStart::LoadHospitalSettings();
+    // The station's list behind the workspace, listed as the nurse left it.
+    frmPatientList list;
+    list.resize(1366, 768);
+    list.show();
+    list.LoadPatientList();
+    settleEvents();
     bool loaded = true;
+    bool blinking = true;
     for (auto _ : state) {
+        opening.next = 0;
         loaded = opening.openNext([&](frmFinal &workspace) {
             // The opening's last paints and the reads it handed on are not
             // idling.
@@ -199,9 +217,12 @@ void BM_IdleWorkspace(benchmark::State &state)
                 QTimer::singleShot(1500, &settle, &QEventLoop::quit);
                 settle.exec();
             }
+            blinking = workspace.tmrBlinkPrecautions->isActive();
             const quint64 threadBefore = bench::backgroundCounts().statements;
             bench::measureWhileIdle(state, bench::idleSeconds());
-            state.counters["shown"] = workspace.isVisible() ? 1 : 0;
+            state.counters["shown"] = workspace.isVisible() && list.isVisible() ? 1 : 0;
+            state.counters["precaution_blinks"] = blinking ? 1 : 0;
+            state.counters["list_rows"] = list.mshPxList->Rows() - 1;
             // The background thread runs as in the program, on its own
             // connection to the hospital's file, and takes the workspace's
             // reads ("thread_takes_work"); what it read while the workspace
@@ -210,8 +231,13 @@ void BM_IdleWorkspace(benchmark::State &state)
             state.counters["thread_statements"] = double(bench::backgroundCounts().statements - threadBefore);
         }) && loaded;
     }
+    db::BackgroundThread::waitIdle(5000);
+    connection.execute(QStringLiteral("UPDATE STATION..tbNursing_Settings SET ShowPrecautions = 0"));
+    modStart::LoadHospitalSettings();
     if (!loaded)
         state.SkipWithError("the patient did not load");
+    else if (!blinking)
+        state.SkipWithError("the precaution button did not blink");
 }
 BENCHMARK(BM_IdleWorkspace)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -77,6 +77,7 @@ void BM_OpenPastAdmission(benchmark::State &state)
     modStart::ResultsActivity.reset();
     if (!opened)
         state.SkipWithError("the stay's header was not shown");
+    bench::tripsAtMost(state, 2);
 }
 BENCHMARK(BM_OpenPastAdmission)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(50);
 

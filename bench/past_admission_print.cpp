@@ -70,6 +70,7 @@ void BM_PastAdmissionXrayPrint(benchmark::State &state)
             .field(QStringLiteral("n"))
             .toInt() != 1)
         state.SkipWithError("the x-ray was not staged once for the admission");
+    bench::tripsAtMost(state, 3);
 }
 BENCHMARK(BM_PastAdmissionXrayPrint)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 

@@ -176,6 +176,10 @@ void BM_NotificationPollRound(benchmark::State &state)
     window.reset();
     ui::Forms::unloadAll();
     db::setShared(nullptr);
+    // The window's connection sends nothing; the thread's, one trip a poll
+    // and one more for the tagged requests' list.
+    bench::tripsAtMost(state, 0);
+    bench::tripsAtMost(state, 14, "thread_round_trips");
 }
 
 BENCHMARK(BM_NotificationPollRound)->Unit(benchmark::kMillisecond);

@@ -89,6 +89,7 @@ void BM_ChooseProblemCharges(benchmark::State &state)
     bench::timeStatements(state, connection, [&] { choose(form); }, bench::Settle::Events);
     if (form.mshCharges->Rows() != charges + 2)
         state.SkipWithError("the posted charges were not all listed");
+    bench::tripsAtMost(state, 3);
 }
 BENCHMARK(BM_ChooseProblemCharges)->ArgName("charges")->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
@@ -160,6 +161,7 @@ void BM_SaveProblemCharges(benchmark::State &state)
     if (written != Assigned)
         state.SkipWithError("the save did not assign its fifty charges");
     tally.report(state);
+    bench::tripsAtMost(state, 4);
 }
 BENCHMARK(BM_SaveProblemCharges)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -405,6 +405,7 @@ void BM_LoadCodeBlueLog(benchmark::State &state)
     bench::timeStatements(state, connection, [&] { form.LoadLogs(); }, bench::Settle::Events);
     if (form.grdCodeBlue->Rows() != events + 1)
         state.SkipWithError("the events were not all listed");
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_LoadCodeBlueLog)->ArgName("events")->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
@@ -487,6 +488,7 @@ void BM_LoadGlucoseResults(benchmark::State &state)
     bench::timeStatements(state, connection, [&] { tab.LoadCBGResults(); }, bench::Settle::Events);
     if (tab.mshCBG->Rows() != tests + 1)
         state.SkipWithError("the tests were not all listed");
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_LoadGlucoseResults)->ArgName("tests")->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 

@@ -69,6 +69,7 @@ void BM_LoadNurseNotes(benchmark::State &state)
         bench::Settle::Events);
     if (tab.mshflexPrevNotes->Rows() != notes + 1)
         state.SkipWithError("the notes were not all listed");
+    bench::tripsAtMost(state, 2);
 }
 BENCHMARK(BM_LoadNurseNotes)->ArgName("notes")->Arg(150)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
@@ -137,6 +138,7 @@ void BM_LoadDoctorOrders(benchmark::State &state)
     bench::timeStatements(state, connection, [&] { form.Form_Load(); }, bench::Settle::Events);
     if (form.MSHOrderList->Rows() != orders + 1)
         state.SkipWithError("the open orders were not all listed");
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_LoadDoctorOrders)->ArgName("orders")->Arg(150)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
@@ -172,6 +174,7 @@ void BM_OpenLevelOfCare(benchmark::State &state)
     bench::timeStatements(state, connection, [&] { form.Form_Load(); }, bench::Settle::Events);
     if (form.grdLOC->Rows() != entries + 1)
         state.SkipWithError("the entries were not all listed");
+    bench::tripsAtMost(state, 3);
 }
 BENCHMARK(BM_OpenLevelOfCare)->ArgName("entries")->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
@@ -219,6 +222,7 @@ void BM_LoadSupervisorSheet(benchmark::State &state)
     bench::timeStatements(state, connection, [&] { form.LoadDailyActivities(); }, bench::Settle::Events);
     if (form.grdActivities->Rows() != activities + 2)
         state.SkipWithError("the activities were not all listed");
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_LoadSupervisorSheet)->ArgName("activities")->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 

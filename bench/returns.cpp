@@ -134,6 +134,7 @@ void BM_ListPosted(benchmark::State &state)
     if (list.flexMSHList->Rows() != postings + 1
         || list.lblTotalPosted->text() != QLocale(QLocale::English).toString(postings * 50.0, 'f', 2))
         state.SkipWithError("the postings were not all listed and totalled");
+    bench::tripsAtMost(state, 2);
 }
 BENCHMARK(BM_ListPosted)->ArgName("postings")->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 

@@ -63,6 +63,7 @@ void BM_LoadRoomTransferNotices(benchmark::State &state)
     frmProcessNotification list;
     list.setShowType(1);
     timeList(state, connection, [&list] { list.LoadList(); }, *list.mshflexnotification, notices);
+    bench::tripsAtMost(state, 2);
 }
 BENCHMARK(BM_LoadRoomTransferNotices)->ArgName("notices")->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
@@ -92,6 +93,7 @@ void BM_LoadMSSReferrals(benchmark::State &state)
     modStart::LoadHospitalSettings();
     frmListMSSReferrals list;
     timeList(state, connection, [&list] { list.LoadList(); }, *list.mshReferrals, referrals);
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_LoadMSSReferrals)->ArgName("referrals")->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
@@ -113,6 +115,7 @@ void BM_LoadRoomStatus(benchmark::State &state)
     modStart::LoadHospitalSettings();
     frmRoomStatus board;
     timeList(state, connection, [&board] { board.LoadRooms(); }, *board.mshFlexRooms, rooms);
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_LoadRoomStatus)->ArgName("rooms")->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
@@ -148,6 +151,7 @@ void BM_LoadRevokedRequests(benchmark::State &state)
     modStart::LoadHospitalSettings();
     frmRevokedRequests list;
     timeList(state, connection, [&list] { list.LoadList(); }, *list.grdRevoked, requests);
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_LoadRevokedRequests)->ArgName("requests")->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
@@ -191,6 +195,7 @@ void BM_LoadSixthDayOrders(benchmark::State &state)
     modStart::LoadHospitalSettings();
     frmAntibiotics list;
     timeList(state, connection, [&list] { list.LoadList(); }, *list.grdAntibiotics, orders);
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_LoadSixthDayOrders)->ArgName("orders")->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
@@ -251,6 +256,7 @@ void BM_LoadProtocolPatients(benchmark::State &state)
     modStart::LoadHospitalSettings();
     frmNurseMonitorProtocol list;
     timeList(state, connection, [&list] { list.LoadProtocolPatients(); }, *list.mshflexList, patients);
+    bench::tripsAtMost(state, 2);
 }
 BENCHMARK(BM_LoadProtocolPatients)->ArgName("patients")->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 
@@ -279,6 +285,7 @@ void BM_LoadClaimSlips(benchmark::State &state)
     modStart::LoadHospitalSettings();
     frmClaimBillSLip list;
     timeList(state, connection, [&list] { list.LoadClaimSlips(); }, *list.mshflexClaimBillSlip, admissions);
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_LoadClaimSlips)->ArgName("admissions")->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 

@@ -446,6 +446,7 @@ void BM_PrintUserLogs(benchmark::State &state)
     if (rows < lines || QFileInfo(pdf).size() == 0)
         state.SkipWithError("the nurse's logs were not all printed");
     modStart::Report.reset();
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_PrintUserLogs)->ArgName("lines")->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(1.0));
 

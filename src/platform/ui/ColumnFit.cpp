@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QTableView>
 
+#include <cstddef>
+
 namespace ui {
 
 namespace {
@@ -82,6 +84,7 @@ void ColumnFit::rescanAll()
 void ColumnFit::fontsChanged()
 {
     m_measured.clear();
+    m_lastMeasured = 0;
     m_cellMargin = -1;
     rescanAll();
 }
@@ -239,24 +242,45 @@ int ColumnFit::captionPixels(const QString &text, const QFont &font) const
 
 bool ColumnFit::mayBeWider(const QString &text, int pixels, const QFont &font) const
 {
+    return lettersMayBeWider(measuredOf(font), font, text, pixels);
+}
+
+bool ColumnFit::lettersMayBeWider(Measured &measured, const QFont &font, const QString &text, int pixels) const
+{
     // A text is as wide as its letters laid side by side, give or take what
     // a font's pairs of letters set closer or (rarely, by a pixel) wider and
     // the rounding to whole pixels: two pixels.
-    Measured &measured = measuredOf(font);
     const qreal room = pixels - cellMargin() - 2;
     qreal letters = 0;
-    for (const QChar c : text) {
-        const char16_t code = c.unicode();
-        if (code >= measured.letters.size())
+    const auto *code = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *const end = code + text.size();
+    for (; code != end; ++code) {
+        if (*code >= measured.letters.size())
             return true;
-        qreal &width = measured.letters[code];
+        qreal &width = measured.letters[*code];
         if (width < 0)
-            width = QFontMetricsF(font).horizontalAdvance(c);
+            width = QFontMetricsF(font).horizontalAdvance(QChar(*code));
         letters += width;
         if (letters > room)
             return true;
     }
     return false;
+}
+
+int ColumnFit::widerCellPixels(const QString &text, int pixels, const QFont &font) const
+{
+    if (text.isEmpty())
+        return 0;
+    // A text measured before is looked up, whatever its width; one not yet
+    // measured is measured only where its letters may make it wider.
+    Measured &measured = measuredOf(font);
+    const QString &key = keyOf(measured, text);
+    const auto known = measured.widths.constFind(key);
+    if (known != measured.widths.cend())
+        return *known + cellMargin();
+    if (!lettersMayBeWider(measured, font, text, pixels))
+        return 0;
+    return measureAnew(measured, font, key) + cellMargin();
 }
 
 qsizetype ColumnFit::measuredTexts() const
@@ -269,60 +293,119 @@ qsizetype ColumnFit::measuredTexts() const
 
 namespace {
 
-/// A number, a date or a time with every digit made 0: texts of one such
-/// pattern are as wide as each other in a font whose digits are. Empty for
-/// any other text, which is measured as it stands.
-QString digitPattern(const QString &text)
+/// Whether a letter may stand in a number, a date or a time beside its
+/// digits.
+bool inDigitPattern(char16_t c)
+{
+    switch (c) {
+    case u' ':
+    case u'/':
+    case u':':
+    case u'.':
+    case u',':
+    case u'-':
+    case u'(':
+    case u')':
+    case u'A':
+    case u'P':
+    case u'M':
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// A number, a date or a time with every digit made 0, written into
+/// `pattern` (whose memory is kept from one text to the next): texts of one
+/// such pattern are as wide as each other in a font whose digits are.
+/// Answers false, `pattern` left as it was, for any other text, which is
+/// measured as it stands.
+bool digitPattern(const QString &text, QString &pattern)
 {
     bool digits = false;
     for (const QChar c : text) {
-        if (c.isDigit() && c.unicode() < 0x80)
+        const char16_t code = c.unicode();
+        if (code >= u'0' && code <= u'9')
             digits = true;
-        else if (!QStringView(u" /:.,-()APM").contains(c))
-            return {};
+        else if (!inDigitPattern(code))
+            return false;
     }
     if (!digits)
-        return {};
-    QString pattern = text;
-    for (QChar &c : pattern) {
-        if (c.isDigit())
-            c = u'0';
+        return false;
+    const qsizetype length = text.size();
+    pattern.resize(length);
+    const QChar *from = text.constData();
+    QChar *to = pattern.data();
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t code = from[i].unicode();
+        to[i] = code >= u'0' && code <= u'9' ? u'0' : code;
     }
-    return pattern;
+    return true;
 }
 
 } // namespace
 
 ColumnFit::Measured &ColumnFit::measuredOf(const QFont &font) const
 {
-    for (Measured &m : m_measured) {
-        if (m.font == font)
-            return m;
+    // A grid asks for the same font cell after cell, most often a copy of
+    // the view's own: a copy is known by its shared data, without comparing
+    // every attribute of two fonts.
+    if (m_lastMeasured < m_measured.size() && m_measured[m_lastMeasured].font.isCopyOf(font))
+        return m_measured[m_lastMeasured];
+    return otherMeasured(font);
+}
+
+ColumnFit::Measured &ColumnFit::otherMeasured(const QFont &font) const
+{
+    for (std::size_t i = 0; i < m_measured.size(); ++i) {
+        if (m_measured[i].font.isCopyOf(font)) {
+            m_lastMeasured = i;
+            return m_measured[i];
+        }
+    }
+    for (std::size_t i = 0; i < m_measured.size(); ++i) {
+        if (m_measured[i].font == font) {
+            m_lastMeasured = i;
+            return m_measured[i];
+        }
     }
     const QFontMetrics metrics(font);
     bool even = true;
     for (char16_t digit = u'1'; digit <= u'9' && even; ++digit)
         even = metrics.horizontalAdvance(QChar(digit)) == metrics.horizontalAdvance(QChar(u'0'));
-    Measured made{font, {}, even, {}};
+    Measured &made = m_measured.emplace_back();
+    made.font = font;
+    made.evenDigits = even;
     made.letters.fill(-1);
-    m_measured.append(made);
-    return m_measured.last();
+    m_lastMeasured = m_measured.size() - 1;
+    return made;
+}
+
+const QString &ColumnFit::keyOf(const Measured &measured, const QString &text) const
+{
+    // A list of admissions shows a number and dates on every row, each its
+    // own: measured by their pattern, a ward of them takes a few measures.
+    return measured.evenDigits && digitPattern(text, m_pattern) ? m_pattern : text;
 }
 
 int ColumnFit::measure(const QFont &font, const QString &text) const
 {
     Measured &measured = measuredOf(font);
-    // A list of admissions shows a number and dates on every row, each its
-    // own: measured by their pattern, a ward of them takes a few measures.
-    const QString pattern = measured.evenDigits ? digitPattern(text) : QString();
-    const QString &key = pattern.isEmpty() ? text : pattern;
+    const QString &key = keyOf(measured, text);
     const auto known = measured.widths.constFind(key);
     if (known != measured.widths.cend())
         return *known;
+    return measureAnew(measured, font, key);
+}
+
+int ColumnFit::measureAnew(Measured &measured, const QFont &font, const QString &key) const
+{
     if (measured.widths.size() >= measuredLimit)
         measured.widths.clear();
     const int pixels = textPixels(font, key);
-    measured.widths.insert(key, pixels);
+    // The pattern's memory stays the fit's own, to be written over by the
+    // next text: the table keeps a copy.
+    measured.widths.insert(&key == &m_pattern ? QString(m_pattern.constData(), m_pattern.size()) : key, pixels);
     return pixels;
 }
 

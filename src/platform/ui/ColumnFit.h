@@ -6,7 +6,9 @@
 #include <QVector>
 
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 class QTableView;
 
@@ -22,9 +24,9 @@ namespace ui {
 /// columns.
 ///
 /// The cost stays linear in the rows: a text's width is measured once per
-/// distinct text and font and then looked up; a text that cannot be wider
-/// than its column's widest (its length times the font's widest character)
-/// is not even looked up. Each column keeps its widest cell between fits: a
+/// distinct text and font (a number, a date or a time once per pattern) and
+/// then looked up; a text not measured yet is measured only where its
+/// letters' own widths may make it wider than its column's widest. Each column keeps its widest cell between fits: a
 /// cell written later widens its column at once, and a column is scanned
 /// again only when it may have narrowed (the cell that made it widest
 /// changed, rows went, a cell took a font of its own).
@@ -87,6 +89,11 @@ public:
     /// cell's margins, by its letters' own widths alone (false: it certainly
     /// is not, and need not be measured).
     bool mayBeWider(const QString &text, int pixels, const QFont &font) const;
+    /// A cell's pixels for a scan after the widest so far, `pixels`: its
+    /// text's in `font` with the cell's margins where it was measured before
+    /// or may be wider by its letters, 0 where it certainly is not wider (and
+    /// is not measured). One lookup of the font and of the text.
+    int widerCellPixels(const QString &text, int pixels, const QFont &font) const;
 
     /// The widest cell measured for a column at the last lay (for tests).
     int widestCell(int col) const { return m_cells.value(col); }
@@ -108,7 +115,12 @@ private:
         std::array<qreal, 256> letters;
     };
     Measured &measuredOf(const QFont &font) const;
+    Measured &otherMeasured(const QFont &font) const;
+    bool lettersMayBeWider(Measured &measured, const QFont &font, const QString &text, int pixels) const;
+    /// The text a width is kept under: `text`, or its digit pattern.
+    const QString &keyOf(const Measured &measured, const QString &text) const;
     int measure(const QFont &font, const QString &text) const;
+    int measureAnew(Measured &measured, const QFont &font, const QString &key) const;
     /// Holds each column whose text passes the cap to the room the other
     /// columns leave it at their own widths; answers the total width.
     int holdToRoom(QVector<int> &widths, const QVector<int> &design, int room, int limit) const;
@@ -125,7 +137,9 @@ private:
     QVector<bool> m_captionStale;
     QVector<bool> m_heldShort; // per column, at the last lay
     bool m_stale = true;
-    mutable QVector<Measured> m_measured; // per font, the widths of its texts
+    mutable std::vector<Measured> m_measured; // per font, the widths of its texts
+    mutable std::size_t m_lastMeasured = 0;   // the font asked last, in m_measured
+    mutable QString m_pattern;            // the last text's digit pattern
     mutable int m_cellMargin = -1;        // of the view's style
 };
 

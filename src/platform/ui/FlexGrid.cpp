@@ -1601,8 +1601,7 @@ int FlexGrid::widestCellPixels(int col) const
         if (!text.isEmpty()) {
             const QFont font =
                 cell.format().hasFont() ? m_model->cellData(r, col, Qt::FontRole).value<QFont>() : m_view->font();
-            if (m_fit->mayBeWider(text, widest - picture, font))
-                pixels += m_fit->cellPixels(text, font);
+            pixels += m_fit->widerCellPixels(text, widest - picture, font);
         }
         widest = qMax(widest, pixels);
     }
