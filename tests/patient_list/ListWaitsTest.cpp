@@ -543,7 +543,7 @@ TEST_F(ListWaitsTest, ThePrintLogsRowIsWrittenOnTheBackgroundSessionNotHers)
     });
     modStart::ShowReport(false, QStringLiteral("Diet List"), false, false);
     settle();
-    EXPECT_EQ(ui::writesWaiting(), 0);
+    EXPECT_EQ(db::writesWaiting(), 0);
     for (const QString &text : onHers.texts())
         EXPECT_FALSE(text.contains(QLatin1String("tbNursePrintLog"), Qt::CaseInsensitive)) << "written on her connection";
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNursePrintLog")), 1);
