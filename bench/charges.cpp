@@ -377,7 +377,7 @@ void BM_SaveReceivableCharges(benchmark::State &state)
     bool saved = true;
     // Her click on Save whole: the lines' checks, her answer that they are
     // true and correct and her signature, the save, and what runs as the
-    // click ends (the form as loaded, the charges' list read again).
+    // click ends (the entry reset, the charges' list read again).
     bench::timeStatements(
         state, connection, [&] { form.Command1[0]->click(); }, bench::Settle::Events,
         {.before =
@@ -404,7 +404,7 @@ void BM_SaveReceivableCharges(benchmark::State &state)
     modStart::Drug.reset();
     charges::ReceivableIDNum.clear();
     charges::ReceivableHospNum.clear();
-    bench::tripsAtMost(state, 11);
+    bench::tripsAtMost(state, 6);
 }
 BENCHMARK(BM_SaveReceivableCharges)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -102,13 +102,12 @@ frmRecievable::frmRecievable(QWidget *parent)
                            QStringLiteral("Search Patient"), QStringLiteral("&Delete"), QStringLiteral("Refresh")},
                           [this](int index) { Command1_Click(index); });
     // Its saves are its own: a doubt asks at its Save before the checks and
-    // the signature, and reads the charges again. A kept posting reads the
-    // patient and the departments again (the form as loaded) and then the
-    // charges, before its slip's print question.
+    // the signature, and reads the charges again. A kept posting resets the
+    // form and reads the charges again, before its slip's print question.
     ui::declareSavePath(this, {.reread = [this] { Get_Charges(); },
                                .saves = {QStringLiteral("frmRecievable.PostEntryRows")},
                                .controls = {Command1[0]},
-                               .clear = [this] { Form_Load(); }});
+                               .clear = [this] { ResetAfterKeptSave(); }});
     Command1[0]->setEnabled(false);
     Command1[3]->hide();
     fraList = ui::make<QGroupBox>(this, "fraList", QStringLiteral("List of Charges Entered"));
@@ -184,6 +183,32 @@ void frmRecievable::Form_Load()
         LoadPatientHeader();
         Command1[0]->setEnabled(true);
     }
+    ResetEntry(true);
+    LoadDepartmentCodes();
+}
+
+void frmRecievable::ResetAfterKeptSave()
+{
+    // A save writes the posted charges (read again after this) and the
+    // account's late-charge mark, which nothing on the form shows: the
+    // patient's header, the hospital's settings and the station's
+    // departments stand as the form read them, and are not asked for again
+    // at her every save. The next lines are priced for this patient,
+    // whichever window priced lines meanwhile.
+    if (!m_patient.IdNum.isEmpty())
+        priceForPatient();
+    ResetEntry(false);
+}
+
+void frmRecievable::priceForPatient()
+{
+    modStart::RoomClassID = m_patient.RoomClassID;
+    if (!m_patient.BloodType.isEmpty() || !m_patient.Address.isEmpty())
+        modStart::PatientAddress = m_patient.Address;
+}
+
+void frmRecievable::ResetEntry(bool readSettings)
+{
     ColumnMaxLength = {0, charges::kDepartmentCodeLength, 8, 35, 0, 0, 0, 0};
     NumericColumn = {false, false, false, false, true, false, true, false};
     txtEntry->clear();
@@ -197,7 +222,8 @@ void frmRecievable::Form_Load()
     mshflexEntry->setColWidth(colDept, 2 * mshflexEntry->ColWidth(colNumber) - 300);
     mshflexEntry->setColWidth(colItem, 2 * mshflexEntry->ColWidth(colNumber) - 300);
     mshflexEntry->setColWidth(colDescription, 4 * mshflexEntry->ColWidth(colQuantity));
-    modStart::LoadHospitalSettings();
+    if (readSettings)
+        modStart::LoadHospitalSettings();
     const int amounts = modStart::IsShowAmount ? 1000 : 0;
     mshflexEntry->setColWidth(colUnitPrice, amounts);
     mshflexEntry->setColWidth(colAmount, amounts);
@@ -208,7 +234,6 @@ void frmRecievable::Form_Load()
     txtEntry->setMaxLength(ColumnMaxLength[colDept]);
     PutTextBox(colDept, 1);
     mshflexList->setEnabled(false);
-    LoadDepartmentCodes();
 }
 
 bool frmRecievable::ExcemptCol(int intCol) const
@@ -362,9 +387,7 @@ void frmRecievable::inPatientHeader()
         return;
     m_patient = lookups::patientValue(search.Admission(), &search.PatientMaster());
     m_patient.Diet = lookups::admissionDiet(m_patient.IdNum);
-    modStart::RoomClassID = m_patient.RoomClassID;
-    if (!m_patient.BloodType.isEmpty() || !m_patient.Address.isEmpty())
-        modStart::PatientAddress = m_patient.Address;
+    priceForPatient();
     showPatient();
     txtAdiet->setText(m_patient.Diet);
 }
@@ -429,8 +452,7 @@ void frmRecievable::outPatientHeader()
 
 void frmRecievable::LoadDepartmentCodes()
 {
-    // A database that did not answer is told by whoever read: after a
-    // save, that the save was kept and only the window not read again.
+    // A database that did not answer is told by whoever read.
     ui::exceptDatabaseFaults(
         [&] {
             // The station's own departments, listed once however often the
@@ -443,8 +465,8 @@ void frmRecievable::LoadDepartmentCodes()
                                         {rows.value(row, QStringLiteral("ItemName")).toString()});
         },
         [&](const std::exception &error) {
-            // Keeps the form's reset going (after a save, its slip and
-            // list): the nurse is told and the departments stay unlisted.
+            // Keeps the form's loading going: the nurse is told and the
+            // departments stay unlisted.
             modStart::ShowError(error, QString(), QString());
         });
 }

@@ -110,6 +110,10 @@ public:
     // ---- Handlers and line procedures.
     /// Loads the form; run again, it resets it.
     void Form_Load();
+    /// The reset of the form after a kept save: the entry grid empty on its
+    /// first cell, with the patient, the settings and the departments as
+    /// the form read them.
+    void ResetAfterKeptSave();
     void PutTextBox(int intCol, int introw);
     void mshflexEntry_EnterCell();
     void mshflexEntry_LeaveCell();
@@ -182,6 +186,11 @@ private:
     /// The last column of a line the cursor may reach.
     int lastEntryColumn() const;
     void LoadDepartmentCodes();
+    /// The entry grid empty on its first cell, its widths after the
+    /// hospital's settings, read again first with `readSettings`.
+    void ResetEntry(bool readSettings);
+    /// The patient's room class (and address) for the lines' prices.
+    void priceForPatient();
     void showPatient();
     void inPatientHeader();
     void outPatientHeader();

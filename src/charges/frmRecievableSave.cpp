@@ -243,10 +243,9 @@ void frmRecievable::PostEntryRows(const modUserChecks::Signer &signer)
         ui::MsgBox(charges::NoChargeSlipCounterText(), ui::vbInformation, ui::kNotification);
         return;
     }
-    // The posted lines leave the grid before the patient, the departments
-    // and the list are read again (the save path): a read that fails leaves
-    // nothing on the screen to post twice. The slip's question stands over
-    // them as the posting left them.
+    // The posted lines leave the grid before the list is read again (the
+    // save path): a read that fails leaves nothing on the screen to post
+    // twice. The slip's question stands over them as the posting left them.
     mshflexEntry->Clear();
     m_entry->layOut(colDept);
     ui::followKeptSaveNow(this);

@@ -1487,6 +1487,49 @@ TEST_F(ReceivableSaveTest, OneSaveWritesEveryCompleteLineUnderOneNewSlip)
     EXPECT_EQ(form.mshflexList->TextMatrix(listed(form, QStringLiteral("PH-AMOX500")), 9), QStringLiteral("L01"));
 }
 
+// A kept save resets the entry for the next slip and reads only the posted
+// list again: what it wrote (the charges and the account's late-charge mark)
+// is nowhere else on the form, so the header, the hospital's settings and
+// the departments stand as read, and the next lines are priced for this
+// patient's room class whichever window priced lines meanwhile.
+TEST_F(ReceivableSaveTest, AKeptSaveResetsTheEntryAndReadsOnlyTheListAgain)
+{
+    frmRecievable &form = openDischarged();
+    const QList<QLineEdit *> header{form.txtPatient, form.txtId, form.txtRoom, form.txtAdiet, form.txtDoctor2, form.txtDateDischarged};
+    QStringList shown;
+    for (const QLineEdit *box : header)
+        shown << box->text();
+    const int departments = form.lvwDepartments->itemCount();
+    ASSERT_GT(departments, 0);
+    const QString roomClass = modStart::RoomClassID;
+    ASSERT_FALSE(roomClass.isEmpty());
+    modStart::RoomClassID = QStringLiteral("A");
+    fill(form, {stockLine(), serviceLine()});
+    QStringList afterCommit;
+    {
+        db::SentStatements sent(db.connection());
+        save(form);
+        const qsizetype commit = sent.texts().indexOf(QStringLiteral("COMMIT"));
+        ASSERT_GE(commit, 0);
+        afterCommit = sent.texts().mid(commit + 1);
+    }
+    EXPECT_EQ(script.messages(), QStringList{kVerify});
+    // The list's one read, nothing of the patient's or the station's.
+    EXPECT_EQ(afterCommit.size(), 1) << afterCommit.join(u'\n').toStdString();
+    QStringList after;
+    for (const QLineEdit *box : header)
+        after << box->text();
+    EXPECT_EQ(after, shown);
+    EXPECT_EQ(form.lvwDepartments->itemCount(), departments);
+    EXPECT_EQ(modStart::RoomClassID, roomClass);
+    EXPECT_EQ(form.mshflexEntry->Rows(), 2);
+    EXPECT_EQ(form.mshflexEntry->Row(), 1);
+    EXPECT_EQ(form.mshflexEntry->Col(), int(frmRecievable::colDept));
+    EXPECT_TRUE(form.txtEntry->text().isEmpty());
+    EXPECT_EQ(column(*form.mshflexList, 6).count(QStringLiteral("C50001N")), 2);
+    EXPECT_TRUE(form.Command1[0]->isEnabled());
+}
+
 TEST_F(ReceivableSaveTest, TheSlipIsNumberedFromTheHospitalCounterWhateverTheStationUses)
 {
     struct Case
@@ -2025,10 +2068,10 @@ TEST_F(ReceivableFaultsTest, EachFaultAtEachStatementIsToldAsItEndedAndCancelled
         EXPECT_TRUE(counts.clean());
 }
 
-// The patient read again after a posted save, met by a dropped connection:
-// the save is told as kept, the lines leave the grid, and once billing opens
-// the account again the same window posts the next late charges, not refused
-// as invoiced for want of the patient it could not read.
+// The first read after a posted save (the list), met by a dropped
+// connection: the save is told as kept, the lines leave the grid, and once
+// billing opens the account again the same window posts the next late
+// charges for its patient, not refused as invoiced.
 TEST_F(ReceivableFaultsTest, AReloadThatFailsAfterTheSaveLeavesTheWindowPostingForItsPatient)
 {
     frmRecievable &form = openDischarged();
@@ -2043,11 +2086,14 @@ TEST_F(ReceivableFaultsTest, AReloadThatFailsAfterTheSaveLeavesTheWindowPostingF
         return nurse.messages();
     };
     const auto billed = [this] { return db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("IDNum = ?"), {kStay}); };
+    // The click's statements, counted from the click as the fault is: the
+    // first one after its COMMIT.
     int afterCommit = 0;
     {
         db::SentStatements sent(db.connection());
-        saveOnce([] {});
+        saveOnce([&sent] { sent.clear(); });
         afterCommit = int(sent.texts().indexOf(QStringLiteral("COMMIT"))) + 2;
+        EXPECT_GE(sent.texts().size(), afterCommit) << "no statement after the COMMIT";
     }
     ASSERT_GT(afterCommit, 1);
     const int before = billed();
