@@ -775,7 +775,9 @@ TEST_F(RoomTransferNoticesTest, AbandonedValidationWritesNothing)
             EXPECT_TRUE(list.cmdOption[0]->isEnabled());
             script.answer(answer);
             list.cmdOption[0]->click();
-            EXPECT_FALSE(list.cmdOption[0]->isEnabled()) << "reloaded";
+            // Read again, her notification (still waiting) stays chosen.
+            EXPECT_TRUE(list.cmdOption[0]->isEnabled()) << "reloaded";
+            EXPECT_EQ(list.mshflexnotification->chosenRow(), 1);
             EXPECT_EQ(list.mshflexnotification->TextMatrix(1, 3), kOutgoing);
         });
     }
