@@ -728,6 +728,7 @@ TEST_F(RoomTransferNoticesTest, RevokeSettlesTheChosenRowAndReloads)
             if (!c.pendingList)
                 script.answer(ui::vbOK);
             revoke.click();
+            EXPECT_EQ(grid.chosenRow(), -1) << "her notice gone from the list read again, none is chosen";
             rowsAfter = grid.isEnabled() ? grid.Rows() - 1 : 0;
             revokeAfter = revoke.isEnabled();
         };
