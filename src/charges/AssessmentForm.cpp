@@ -450,6 +450,14 @@ void AssessmentForm::LoadAssessmentList()
     // Read anew (after a save or a revoke), the list keeps the line she
     // chose by its assessment and question, wherever it now stands; her
     // line gone, none is chosen and Enter revokes nothing.
+    // Her line gone, Reprint and Revoke wait for her next choice (this runs
+    // once her choice is given back, at the end).
+    const auto buttons = qScopeGuard([this, &list] {
+        if (list.chosenRow() < 0) {
+            cmdOption[0]->setEnabled(false);
+            cmdOption[1]->setEnabled(false);
+        }
+    });
     ui::KeptChoice kept(list, ui::FlexGrid::keyColumns({lcAssessment, lcQuestion}));
     // The rows a save read with its slip just after its COMMIT, or read here.
     const db::Recordset rows = m_listRead ? *std::exchange(m_listRead, std::nullopt)

@@ -515,7 +515,8 @@ void AssessmentForm::OpenAssessmentSlip(const AssessmentSlip &slip, bool staged)
 void AssessmentForm::ReprintAssessment()
 {
     const ui::FlexGrid &list = *mshflexList;
-    const int row = list.Row();
+    // The line she chose; none once it went from the list read again.
+    const int row = list.chosenRow();
     if (!list.isEnabled() || row < 1 || row >= list.Rows() || list.Cols() <= lcStatus)
         return;
     if (m_kind.clinical && !modStart::IsPrintChargeSlip) {

@@ -377,7 +377,7 @@ void frmLevelCare::cmdEdit_Click()
         markClean();
         return;
     }
-    const int row = grdLOC->Row();
+    const int row = grdLOC->chosenRow();
     if (row < 1 || grdLOC->TextMatrix(row, HistoryDate).trimmed().isEmpty())
         return;
     // The history's entry takes the place of a new one being chosen.
@@ -398,7 +398,7 @@ void frmLevelCare::cmdEdit_Click()
 
 void frmLevelCare::cmdDelete_Click()
 {
-    const int row = grdLOC->Row();
+    const int row = grdLOC->chosenRow();
     if (row < 1 || grdLOC->TextMatrix(row, HistoryDate).trimmed().isEmpty())
         return;
     const QString date = grdLOC->TextMatrix(row, HistoryDate);

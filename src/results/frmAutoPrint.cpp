@@ -263,6 +263,11 @@ void frmAutoPrint::showList(int tab, const db::Recordset &rows)
         // The other lists still load.
         modStart::ShowError(error);
     }
+    // Her result gone from the list read again, nothing is chosen: its
+    // Print waits for her next choice.
+    QPushButton *const selections[] = {cmdPrint, cmdPrintTag, cmdPrintCT, cmdPrintUltra};
+    if (gridOf(tab)->chosenRow() < 0)
+        selections[tab]->setEnabled(false);
 }
 
 void frmAutoPrint::SetListColumnWidths()

@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include <exception>
 
@@ -75,6 +76,8 @@ frmListMSSReferrals::frmListMSSReferrals(QWidget *parent) : ui::Form(parent)
 
     ui::connect(this, &ui::Form::Load, this, &frmListMSSReferrals::Form_Load);
     ui::connect(mshReferrals, &ui::FlexGrid::Click, this, &frmListMSSReferrals::mshReferrals_Click);
+    // The buttons follow the row she chose, by a click or the arrows.
+    ui::connect(mshReferrals, &ui::FlexGrid::SelChange, this, &frmListMSSReferrals::mshReferrals_Click);
     ui::connect(mshReferrals, &ui::FlexGrid::DblClick, this, &frmListMSSReferrals::mshReferrals_DblClick);
     for (int i = 0; i < int(cmdPending.size()); ++i)
         ui::connect(cmdPending[i], &QPushButton::clicked, this, [this, i] { cmdPending_Click(i); },
@@ -112,26 +115,36 @@ void frmListMSSReferrals::FormatGrid()
 
 void frmListMSSReferrals::LoadList()
 {
-    FormatGrid();
-    // Whatever row is current after a reload, nothing is chosen until the
-    // nurse clicks one: Print and Revoke act on the chosen referral only.
-    m_chosen.reset();
-    cmdPending[0]->setEnabled(false);
-    cmdPending[1]->setEnabled(false);
-    m_rows = db::Recordset();
-    try {
-        m_rows = db::shared().callProcedure(QStringLiteral("STATION..GetNurseMSSReferrals"), {modStart::StationID});
-        if (!m_rows.eof())
-            mshReferrals->setDataSource(m_rows);
-    } catch (const std::exception &error) {
-        // The list stays empty and disabled below, with nothing chosen.
-        modStart::ShowError(error, QString(), QString());
+    using namespace frmListMSSReferrals_detail;
+    ui::FlexGrid &grid = *mshReferrals;
+    // A reload (Refresh, a revocation) keeps the referral she chose by its
+    // number, wherever it now stands, or chooses none when it went; nothing
+    // is chosen until she chooses one: Print and Revoke act on the chosen
+    // referral only, the one highlighted.
+    const ui::FlexGrid::RowKey key = ui::FlexGrid::keyColumns({ColReferralNo});
+    grid.setRowKey(key);
+    if (grid.rowKey(grid.chosenRow()).isEmpty())
+        grid.clearChoice();
+    {
+        const QScopedValueRollback painting(m_painting, true);
+        ui::KeptChoice kept(grid, key);
+        FormatGrid();
+        m_rows = db::Recordset();
+        try {
+            m_rows = db::shared().callProcedure(QStringLiteral("STATION..GetNurseMSSReferrals"), {modStart::StationID});
+            if (!m_rows.eof())
+                grid.setDataSource(m_rows);
+        } catch (const std::exception &error) {
+            // The list stays empty and disabled below, with nothing chosen.
+            modStart::ShowError(error, QString(), QString());
+        }
+        const bool empty = grid.TextMatrix(1, ColReferralNo).isEmpty() && grid.Rows() <= 2;
+        if (empty)
+            grid.setRows(2);
+        grid.setEnabled(!empty);
+        ColorRows();
     }
-    const bool empty = mshReferrals->TextMatrix(1, frmListMSSReferrals_detail::ColReferralNo).isEmpty() && mshReferrals->Rows() <= 2;
-    if (empty)
-        mshReferrals->setRows(2);
-    mshReferrals->setEnabled(!empty);
-    ColorRows();
+    mshReferrals_Click();
 }
 
 void frmListMSSReferrals::ColorRows()
@@ -157,14 +170,21 @@ std::optional<frmListMSSReferrals::Referral> frmListMSSReferrals::referralAt(int
                     text(ColHospNum).trimmed()};
 }
 
+std::optional<frmListMSSReferrals::Referral> frmListMSSReferrals::chosen() const
+{
+    return referralAt(mshReferrals->chosenRow());
+}
+
 void frmListMSSReferrals::mshReferrals_Click()
 {
+    if (m_painting)
+        return;
     cmdPending[0]->setEnabled(false);
     cmdPending[1]->setEnabled(false);
-    m_chosen = referralAt(mshReferrals->Row());
-    if (!m_chosen)
+    const std::optional<Referral> referral = chosen();
+    if (!referral)
         return;
-    const QString status = m_chosen->Status.trimmed();
+    const QString status = referral->Status.trimmed();
     const auto is = [&status](const char *text) { return status.compare(QLatin1String(text), Qt::CaseInsensitive) == 0; };
     cmdPending[1]->setEnabled(is("PENDING"));
     cmdPending[0]->setEnabled(is("CASH-BASIS") || is("INCLUDE TO BILL"));
@@ -172,7 +192,8 @@ void frmListMSSReferrals::mshReferrals_Click()
 
 void frmListMSSReferrals::mshReferrals_DblClick()
 {
-    const std::optional<Referral> referral = referralAt(mshReferrals->Row());
+    // The row pressed, by its key (the kit chooses it before this runs).
+    const std::optional<Referral> referral = chosen();
     if (!referral)
         return;
     frmMSSReferral &view = ui::form<frmMSSReferral>();
@@ -188,14 +209,18 @@ void frmListMSSReferrals::mshReferrals_DblClick()
 
 void frmListMSSReferrals::cmdPending_Click(int index)
 {
+    // Print and Revoke are enabled only for a chosen referral of their
+    // status; a click that lands as the list is read again acts on the
+    // row chosen then, or on none.
+    const std::optional<Referral> referral = chosen();
     switch (index) {
     case 0:
-        if (m_chosen)
-            PrintReferral(m_chosen->ReferralNo, m_chosen->Patient);
+        if (referral && cmdPending[0]->isEnabled())
+            PrintReferral(referral->ReferralNo, referral->Patient);
         break;
     case 1:
-        if (m_chosen)
-            revoke(*m_chosen);
+        if (referral && cmdPending[1]->isEnabled())
+            revoke(*referral);
         break;
     case 2:
         close();

@@ -60,8 +60,11 @@ private:
         QString HospNum;
     };
     std::optional<Referral> referralAt(int gridRow) const;
+    /// The referral of the row she chose; none while nothing is chosen.
+    std::optional<Referral> chosen() const;
     void revoke(const Referral &referral);
 
     db::Recordset m_rows;
-    std::optional<Referral> m_chosen;
+    /// The list is being painted: the buttons wait for the paint's end.
+    bool m_painting = false;
 };

@@ -41,5 +41,8 @@ private:
 
     /// The rows the grid shows, as loaded (grid row r is row r - 1).
     db::Recordset m_rows;
-    std::optional<roomTransferNotices::Notice> m_chosen;
+    /// The notification of the row she chose; none while nothing is chosen.
+    std::optional<roomTransferNotices::Notice> chosen() const;
+    /// The list is being painted: Revoke waits for the paint's end.
+    bool m_painting = false;
 };

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <exception>
@@ -26,6 +27,8 @@ namespace frmProcessNotification_detail {
 
 // The grid's columns: seven shown, then the stations and the number hidden.
 constexpr int kColumns = 12;
+// The transfer's number: a notification's key.
+constexpr int kTransNumColumn = 11;
 
 } // namespace frmProcessNotification_detail
 
@@ -78,6 +81,9 @@ frmProcessNotification::frmProcessNotification(QWidget *parent) : ui::Form(paren
 
     ui::connect(this, &ui::Form::Load, this, &frmProcessNotification::Form_Load);
     ui::connect(mshflexnotification, &ui::FlexGrid::Click, this, &frmProcessNotification::mshflexnotification_Click);
+    // The buttons and the details follow the row she chose, by a click or
+    // the arrows.
+    ui::connect(mshflexnotification, &ui::FlexGrid::SelChange, this, &frmProcessNotification::mshflexnotification_Click);
     ui::connect(cmdConfirm, &QPushButton::clicked, this, &frmProcessNotification::cmdConfirm_Click);
     for (int i = 0; i < 2; ++i) {
         ui::connect(cmdOption[i], &QPushButton::clicked, this, [this, i] { cmdOption_Click(i); },
@@ -108,50 +114,71 @@ void frmProcessNotification::clearDetails()
 
 bool frmProcessNotification::LoadList()
 {
+    ui::FlexGrid &grid = *mshflexnotification;
     cmdOption[0]->setEnabled(false);
     cmdConfirm->setEnabled(false);
     clearDetails();
     pctDetails->hide();
-    m_chosen.reset();
-    m_rows = db::Recordset();
+    // A reload keeps the notification she chose by the transfer's number,
+    // wherever it now stands, or chooses none when it went; nothing is
+    // chosen until she chooses one.
+    const ui::FlexGrid::RowKey key = ui::FlexGrid::keyColumns({frmProcessNotification_detail::kTransNumColumn});
+    grid.setRowKey(key);
+    if (grid.rowKey(grid.chosenRow()).isEmpty())
+        grid.clearChoice();
     // A transfer list names its direction in its title, whether or not it
     // has rows (the form widens to show it whole).
     setWindowTitle(fromOtherStations()
                        ? QStringLiteral("List of Pending Request of Notifications for Room Transfer ( From Other Stations )")
                        : QStringLiteral("List of Notifications for Room Transfer to Other Stations"));
-    roomTransferNotices::layOutGrid(*mshflexnotification, frmProcessNotification_detail::kColumns);
-    try {
-        modStart::GetServerDate();
-        dtpTime->setValue(QDateTime(dtpTime->Value().date(), modStart::ServerDate.time()));
-        m_rows = db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Process_Pending_NotificationOfRoomTransfer"),
-                                            {modStart::StationID, fromOtherStations() ? 1 : 2});
-    } catch (const std::exception &error) {
-        // Answers "not read": the caller closes the list.
-        modStart::ShowError(error, QString(), QString());
-        return false;
+    {
+        const QScopedValueRollback painting(m_painting, true);
+        ui::KeptChoice kept(grid, key);
+        m_rows = db::Recordset();
+        roomTransferNotices::layOutGrid(grid, frmProcessNotification_detail::kColumns);
+        try {
+            modStart::GetServerDate();
+            dtpTime->setValue(QDateTime(dtpTime->Value().date(), modStart::ServerDate.time()));
+            m_rows = db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Process_Pending_NotificationOfRoomTransfer"),
+                                                {modStart::StationID, fromOtherStations() ? 1 : 2});
+        } catch (const std::exception &error) {
+            // Answers "not read": the caller closes the list.
+            m_rows = db::Recordset();
+            modStart::ShowError(error, QString(), QString());
+            grid.setEnabled(false);
+            return false;
+        }
+        if (!m_rows.eof())
+            grid.setDataSource(m_rows);
+        grid.setEnabled(!m_rows.eof());
     }
-    if (m_rows.eof()) {
-        mshflexnotification->setEnabled(false);
-        return true;
-    }
-    mshflexnotification->setDataSource(m_rows);
-    mshflexnotification->setEnabled(true);
+    mshflexnotification_Click();
     return true;
+}
+
+std::optional<roomTransferNotices::Notice> frmProcessNotification::chosen() const
+{
+    const int row = mshflexnotification->chosenRow();
+    if (row < 1 || row > m_rows.recordCount())
+        return std::nullopt;
+    return roomTransferNotices::processedNotice(m_rows, row - 1);
 }
 
 void frmProcessNotification::mshflexnotification_Click()
 {
-    const int row = mshflexnotification->Row();
-    if (row < 1 || row > m_rows.recordCount())
+    if (m_painting)
         return;
-    m_chosen = roomTransferNotices::processedNotice(m_rows, row - 1);
-    cmdOption[0]->setEnabled(true);
-    cmdConfirm->setEnabled(fromOtherStations());
+    const std::optional<roomTransferNotices::Notice> notice = chosen();
+    cmdOption[0]->setEnabled(notice.has_value());
+    cmdConfirm->setEnabled(notice && fromOtherStations());
     if (!fromOtherStations())
         return;
-    const roomTransferNotices::Notice &notice = *m_chosen;
-    const QString shown[] = {notice.Patient, notice.HospNum,  notice.IdNum,    notice.FromRoom,
-                             notice.FromStation, notice.ToRoom, notice.ToStation};
+    if (!notice) {
+        clearDetails();
+        return;
+    }
+    const QString shown[] = {notice->Patient,     notice->HospNum, notice->IdNum,    notice->FromRoom,
+                             notice->FromStation, notice->ToRoom,  notice->ToStation};
     for (int i = 0; i < int(txtInfo.size()); ++i)
         txtInfo[i]->setText(shown[i]);
 }
@@ -187,6 +214,8 @@ void frmProcessNotification::cmdSave_Click(int index)
 
 void frmProcessNotification::closeDetails()
 {
+    // Nothing chosen and nothing highlighted: she chooses again.
+    mshflexnotification->clearChoice();
     clearDetails();
     pctDetails->hide();
     cmdConfirm->setEnabled(false);
@@ -196,7 +225,9 @@ void frmProcessNotification::closeDetails()
 
 void frmProcessNotification::save()
 {
-    if (!m_chosen)
+    // The notification whose details the panel shows: the one chosen.
+    const std::optional<roomTransferNotices::Notice> chosenNotice = chosen();
+    if (!chosenNotice)
         return;
     // Every way out before the write leaves the panel open, so the nurse
     // can correct the time and save again.
@@ -211,7 +242,7 @@ void frmProcessNotification::save()
     if (ui::MsgBox(QStringLiteral("Are you sure you want to confirm this transfer?"), ui::vbQuestion | ui::vbYesNo,
                    ui::kConfirmation) != ui::vbYes)
         return;
-    const roomTransferNotices::Notice notice = *m_chosen;
+    const roomTransferNotices::Notice notice = *chosenNotice;
     // Only the ZORV lists date the move by the time picked, on the server's
     // day; elsewhere the hospital's procedure dates it itself.
     QDateTime transferTime;
@@ -246,14 +277,16 @@ void frmProcessNotification::save()
 
 void frmProcessNotification::revoke()
 {
-    if (!m_chosen)
+    // The notification highlighted as she pressed Revoke.
+    const std::optional<roomTransferNotices::Notice> chosenNotice = chosen();
+    if (!chosenNotice)
         return;
     const auto signer = modUserChecks::sign();
     if (!signer)
         return;
     if (ui::MsgBox(QStringLiteral("Are you sure you want to revoke this notification?"), ui::vbQuestion | ui::vbYesNo,
                    ui::kConfirmation) == ui::vbYes) {
-        const roomTransferNotices::Notice notice = *m_chosen;
+        const roomTransferNotices::Notice notice = *chosenNotice;
         if (roomTransferNotices::Revoke(notice, roomTransferNotices::atZorv(), signer->code))
             ui::tell(QStringLiteral("Successfully revoked the room transfer of ") + notice.Patient);
     }

@@ -73,6 +73,8 @@ private:
     qint16 m_showType = 0;
     /// The rows the grid shows, as loaded (grid row r is row r - 1).
     db::Recordset m_rows;
-    /// The notification the nurse chose last.
-    std::optional<roomTransferNotices::Notice> m_chosen;
+    /// The notification of the row she chose; none while nothing is chosen.
+    std::optional<roomTransferNotices::Notice> chosen() const;
+    /// The list is being painted: the buttons and details wait for its end.
+    bool m_painting = false;
 };

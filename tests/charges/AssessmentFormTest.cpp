@@ -26,6 +26,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QTableView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -477,6 +478,61 @@ TEST_F(AssessmentFormTest, TheListShowsTheAdmissionsAssessmentsWithTheirStatusOn
     frmAssessmentClinical &clinical = open<frmAssessmentClinical>();
     ASSERT_EQ(clinical.mshflexList->Cols(), 13);
     EXPECT_EQ(clinical.mshflexList->TextMatrix(3, 11), QStringLiteral("REVOKED"));
+}
+
+// The list read again (Refresh, as after a save) while she has NS000102
+// (row 2) chosen by a click: it stays chosen and highlighted wherever it now
+// stands, Reprint and Revoke on; gone, nothing is chosen or highlighted,
+// both are off, and a Reprint that lands reprints no other slip.
+TEST_F(AssessmentFormTest, TheListReadAgainKeepsHerAssessmentOrChoosesNone)
+{
+    struct Case
+    {
+        const char *name;
+        const char *change;
+        int row;
+    };
+    const Case cases[] = {
+        {"same rows", "", 2},
+        {"an assessment added above hers", "", 3},
+        {"the assessment above hers gone", "DELETE FROM BILLING..tbCashAssessment WHERE RefNum = 'NS000101'", 1},
+        {"hers gone", "DELETE FROM BILLING..tbCashAssessment WHERE RefNum = 'NS000102'", -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM BILLING..tbCashAssessment"));
+        assessment(QStringLiteral("NS000101"), QStringLiteral("N001"), 450, QStringLiteral("2026-12-11 08:00:00"));
+        assessment(QStringLiteral("NS000102"), QStringLiteral("N002"), 150, QStringLiteral("2026-12-11 14:30:00"));
+        assessment(QStringLiteral("NS000103"), QStringLiteral("N003"), 80, QStringLiteral("2026-12-12 09:00:00"));
+        frmCashAssessment &form = open<frmCashAssessment>();
+        ui::FlexGrid &list = *form.mshflexList;
+        ASSERT_EQ(list.TextMatrix(2, 1), QStringLiteral("NS000102"));
+        QTest::mouseClick(list.inputWidget(2), Qt::LeftButton, Qt::NoModifier, list.cellPoint(2, 1));
+        ASSERT_EQ(list.chosenRow(), 2);
+        ASSERT_TRUE(form.cmdOption[1]->isEnabled());
+        if (QLatin1String(c.name) == QLatin1String("an assessment added above hers"))
+            assessment(QStringLiteral("NS000100"), QStringLiteral("N004"), 60, QStringLiteral("2026-12-10 08:00:00"));
+        else if (*c.change)
+            db.exec(QString::fromLatin1(c.change));
+        form.Command1[3]->click();
+        EXPECT_EQ(list.chosenRow(), c.row);
+        QList<int> highlighted;
+        for (const QModelIndex &index : list.view()->selectionModel()->selectedIndexes())
+            if (!highlighted.contains(index.row() + 1))
+                highlighted << index.row() + 1; // the view holds no header row
+        EXPECT_EQ(highlighted, c.row < 0 ? QList<int>{} : QList<int>{c.row});
+        if (c.row > 0)
+            EXPECT_EQ(list.TextMatrix(c.row, 1), QStringLiteral("NS000102"));
+        EXPECT_EQ(form.cmdOption[1]->isEnabled(), c.row > 0);
+        if (c.row < 0) {
+            EXPECT_FALSE(form.cmdOption[0]->isEnabled());
+            form.cmdOption_Click(0); // as a click that landed with the reading
+            form.cmdOption_Click(1);
+            EXPECT_TRUE(script.shown().isEmpty()) << "nothing reprinted or revoked";
+        }
+        close<frmCashAssessment>();
+        script.clearShown();
+    }
 }
 
 TEST_F(AssessmentFormTest, RevokingAsksValidatesAndNeedsTheRightOfTheNurseWhoSigns)

@@ -12,6 +12,9 @@
 #include "support/ReportFixture.h"
 
 #include <QGroupBox>
+#include <QItemSelectionModel>
+#include <QTableView>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -169,6 +172,57 @@ TEST_F(CodeBlueTest, LogShowsTheAdmissionsEventsNewestFirst)
 }
 
 // New, edit and delete through the entry panel and through the outcome
+// The log read again (as after a save) while she has FIRST (row 2) chosen
+// by a click: FIRST stays chosen and highlighted wherever it now stands, and
+// Edit opens FIRST; gone, nothing is chosen or highlighted and Edit says
+// so rather than open another event.
+TEST_F(CodeBlueTest, ALogReadAgainKeepsHerEventOrChoosesNone)
+{
+    struct Case
+    {
+        const char *name;
+        int change; // 0 none, 1 an event added above hers, 2 the one above gone, 3 hers gone
+        int row;
+    };
+    const Case cases[] = {{"same rows", 0, 2}, {"an event added above hers", 1, 3},
+                          {"the event above hers gone", 2, 1}, {"hers gone", 3, -1}};
+    setting(QStringLiteral("NURSEShowRadioButtonCodeBlueLogs"), QStringLiteral("0"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseCodeBlue"));
+        first = seed(kFirstEvent, QStringLiteral("FIRST"));
+        second = seed(kSecondEvent, QStringLiteral("SECOND"));
+        openLog([&](frmCodeBlue &log) {
+            ui::FlexGrid &grid = *log.grdCodeBlue;
+            QTest::mouseClick(grid.inputWidget(2), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(2, 4));
+            ASSERT_EQ(grid.chosenRow(), 2);
+            if (c.change == 1)
+                seed(kSecondEvent.addDays(1), QStringLiteral("THIRD"));
+            else if (c.change == 2)
+                db.exec(QStringLiteral("DELETE FROM STATION..tbNurseCodeBlue WHERE SequenceNo = ?"), {second});
+            else if (c.change == 3)
+                db.exec(QStringLiteral("DELETE FROM STATION..tbNurseCodeBlue WHERE SequenceNo = ?"), {first});
+            log.LoadLogs();
+            EXPECT_EQ(grid.chosenRow(), c.row);
+            QList<int> highlighted;
+            for (const QModelIndex &index : grid.view()->selectionModel()->selectedRows(1))
+                highlighted << index.row() + 1; // the view holds no header row
+            EXPECT_EQ(highlighted, c.row < 0 ? QList<int>{} : QList<int>{c.row});
+            if (c.row < 0)
+                script.answer(ui::vbOK);
+            log.cmdEdit->click();
+            EXPECT_EQ(log.pctEntry->isVisible(), c.row > 0);
+            EXPECT_EQ(log.txtRemarks->toPlainText(), c.row > 0 ? QStringLiteral("FIRST") : QString());
+            if (log.pctEntry->isVisible())
+                log.cmdCancel->click();
+        });
+        EXPECT_EQ(script.messages(), c.row < 0 ? QStringList{QStringLiteral("Sorry, no record selected for editing.")}
+                                               : QStringList{});
+        script.clearShown();
+        ui::Forms::unloadAll();
+    }
+}
+
 // dialog: what is enabled while entering, which row changes and the log line.
 TEST_F(CodeBlueTest, NewEditDeleteFromPanelAndDialog)
 {

@@ -13,8 +13,11 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -243,6 +246,61 @@ TEST_F(LevelOfCareTest, NewAndEditedEntriesSetTheLevelOfTheLatestEntry)
         EXPECT_EQ(stored(), c.rows);
         EXPECT_EQ(currentLevel(), QLatin1String(c.level));
         EXPECT_EQ(logLines(), QStringList{QLatin1String(c.log)});
+    }
+}
+
+// The history read again after her save of a new entry (12/08, above hers)
+// while she has the 12/05 entry chosen by a click, another station having
+// deleted an entry meanwhile: her entry stays chosen and highlighted
+// wherever it now stands, and Edit opens it; gone, nothing is chosen or
+// highlighted, and Edit and Delete act on no other entry.
+TEST_F(LevelOfCareTest, AHistoryReadAgainKeepsHerEntryOrChoosesNone)
+{
+    struct Case
+    {
+        const char *name;
+        const char *goneShift; // the entry another station deleted, or ""
+        int row;               // hers after the reading, -1 gone
+    };
+    const Case cases[] = {{"her new entry above hers", "", 3},
+                          {"and the entry above hers gone", "2PM-10PM", 2},
+                          {"hers gone", "6AM-2PM", -1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM STATION..TBNURSELOC"));
+        seed(QDate(2026, 12, 5), QStringLiteral("6AM-2PM"), QStringLiteral("1"));
+        seed(QDate(2026, 12, 10), QStringLiteral("2PM-10PM"), QStringLiteral("3"));
+        open([&](frmLevelCare &care) {
+            ui::FlexGrid &grid = *care.grdLOC;
+            QTest::mouseClick(grid.inputWidget(2), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(2, 2));
+            ASSERT_EQ(grid.TextMatrix(grid.chosenRow(), 1), QStringLiteral("12/05/2026"));
+            if (*c.goneShift)
+                db.exec(QStringLiteral("DELETE FROM STATION..TBNURSELOC WHERE IDNum = ? AND Shift = ?"),
+                        {patient.IdNum, QString::fromLatin1(c.goneShift)});
+            pick(care, QDate(2026, 12, 8), QStringLiteral("10PM-6AM"));
+            care.optLevel[3]->click();
+            script.answer(ui::vbOK);
+            care.cmdSave->click();
+            EXPECT_EQ(grid.chosenRow(), c.row);
+            QList<int> highlighted;
+            for (const QModelIndex &index : grid.view()->selectionModel()->selectedRows(1))
+                highlighted << index.row() + 1; // the view holds no header row
+            EXPECT_EQ(highlighted, c.row < 0 ? QList<int>{} : QList<int>{c.row});
+            care.cmdEdit->click();
+            EXPECT_EQ(care.frmNewEntry->title(), c.row > 0 ? QStringLiteral("Edit Entry") : QStringLiteral("New Entry"));
+            if (c.row > 0) {
+                EXPECT_EQ(care.dtpTransdate->Value().date(), QDate(2026, 12, 5));
+                EXPECT_EQ(care.cboShift->currentText(), QStringLiteral("6AM-2PM"));
+                care.cmdEdit->click(); // Cancel, nothing changed
+            } else {
+                care.cmdDelete->click(); // no question: nothing to delete
+            }
+        });
+        EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Level of care of updated.")});
+        EXPECT_EQ(db.count(QStringLiteral("STATION..TBNURSELOC"), QStringLiteral("IDNum = ?"), {patient.IdNum}),
+                  c.row < 0 ? 2 : (*c.goneShift ? 2 : 3));
+        script.clearShown();
+        ui::Forms::unloadAll();
     }
 }
 

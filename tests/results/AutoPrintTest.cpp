@@ -15,6 +15,9 @@
 #include "results/frmAutoPrint.h"
 #include "support/SaveFaults.h"
 
+#include <QTest>
+#include <QTableView>
+#include <QItemSelectionModel>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -178,6 +181,70 @@ TEST_F(AutoPrintTest, AnXrayPrintStagesTheRowsPatientPrintsAndMarksIt)
     EXPECT_EQ(db::shared().callProcedure(QStringLiteral("STATION..sp_Nurse_Get_ResultsAutoPrint"), {QStringLiteral("4SW")})
                   .recordCount(),
               1);
+}
+
+// The x-ray list read again (with the others, after the CT's Print All) while she
+// has KUB (XR26110088, row 2) chosen by a click: her result stays chosen and
+// highlighted wherever it now stands, and Print prints and marks hers; gone
+// from the list, nothing is chosen or highlighted and Print is off.
+TEST_F(AutoPrintTest, AListReadAgainKeepsHerResultOrChoosesNone)
+{
+    const QString hers = QStringLiteral("XR26110088");
+    struct Case
+    {
+        const char *name;
+        const char *added;        // a result left for the ward before hers, or ""
+        const char *acknowledged; // a result printed elsewhere meanwhile, or ""
+        int row;
+    };
+    const Case cases[] = {{"same rows", "", "", 2},
+                          {"a result added above hers", "XR26120003", "", 3},
+                          {"the result above hers gone", "", "XR26120001", 1},
+                          {"hers gone", "", "XR26110088", -1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseStationNotice WHERE NoticeType = 'AP'"));
+        db.exec(QStringLiteral("DELETE FROM RADIOLOGY..tbRadioResult"));
+        for (const char *number : {"XR26120001", "XR26120002", "XR26120003"}) {
+            if (db.count(QStringLiteral("RADIOLOGY..tbXRResult"), QStringLiteral("Requestnum = ?"), {QString::fromLatin1(number)}) == 0)
+                xray(QString::fromLatin1(number), QStringLiteral("2610439"));
+        }
+        verified(QStringLiteral("XR26120001"), QStringLiteral("2610439"), QStringLiteral("2026-12-12 07:00:00"));
+        verified(hers, QStringLiteral("2610439"), QStringLiteral("2026-12-12 08:00:00"));
+        verified(QStringLiteral("XR26120002"), QStringLiteral("2610439"), QStringLiteral("2026-12-12 09:00:00"));
+        verified(QStringLiteral("CT26120004"), QStringLiteral("2610439"));
+        inDialog([&](frmAutoPrint &w) {
+            ui::FlexGrid &grid = *w.mshflexRadiology[0];
+            w.tabViewResults->setTab(frmAutoPrint::TabXray);
+            ASSERT_EQ(grid.TextMatrix(2, 5), hers);
+            QTest::mouseClick(grid.inputWidget(2), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(2, 1));
+            ASSERT_TRUE(w.cmdPrintTag->isEnabled());
+            if (*c.added)
+                verified(QString::fromLatin1(c.added), QStringLiteral("2610439"), QStringLiteral("2026-12-12 06:00:00"));
+            if (*c.acknowledged)
+                db.exec(QStringLiteral("UPDATE STATION..tbNurseStationNotice SET AcknowledgedDate = '2026-12-12 10:00:00' "
+                                       "WHERE RefNum = ?"),
+                        {QString::fromLatin1(c.acknowledged)});
+            w.cmdPrintAllCT->click();
+            ASSERT_TRUE(marked(QStringLiteral("CT26120004")));
+            EXPECT_EQ(grid.chosenRow(), c.row);
+            QList<int> highlighted;
+            for (const QModelIndex &index : grid.view()->selectionModel()->selectedRows(1))
+                highlighted << index.row() + 1; // the view holds no header row
+            EXPECT_EQ(highlighted, c.row < 0 ? QList<int>{} : QList<int>{c.row});
+            if (c.row > 0)
+                EXPECT_EQ(grid.TextMatrix(c.row, 5), hers);
+            EXPECT_EQ(w.cmdPrintTag->isEnabled(), c.row > 0);
+            w.cmdPrintTag->click();
+        });
+        EXPECT_EQ(db.count(QStringLiteral("RADIOLOGY..tbRadioResult"), QStringLiteral("ExamName = 'KUB (PLAIN ABDOMEN)'")),
+                  c.row > 0 ? 1 : 0);
+        EXPECT_TRUE(marked(hers)) << "printed here, or elsewhere when gone";
+        for (const char *other : {"XR26120001", "XR26120002", "XR26120003"})
+            EXPECT_EQ(marked(QString::fromLatin1(other)), *c.acknowledged && QLatin1String(c.acknowledged) == QLatin1String(other))
+                << other;
+        ui::Forms::unloadAll();
+    }
 }
 
 TEST_F(AutoPrintTest, LaboratoryViewerGetsTheRowAndNothingOfAnEarlierPatient)

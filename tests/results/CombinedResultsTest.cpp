@@ -5,6 +5,11 @@
 #include "support/Signature.h"
 
 #include "components/LabResultViewer.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <QItemSelectionModel>
+#include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -94,6 +99,75 @@ TEST_F(CombinedResultsTest, DispatchByDepartmentAndFormType)
                 EXPECT_EQ(shown[i].locked, locked);
             }
         }
+    }
+}
+
+// The combined list shown again (she comes back to the tab) while she has
+// KUB (XR26110088) chosen by a click: it stays chosen and highlighted
+// wherever it now stands, and a double-click's action opens KUB's result;
+// gone from the list, nothing is chosen or highlighted and nothing opens.
+TEST_F(CombinedResultsTest, TheListShownAgainKeepsHerResultOrChoosesNone)
+{
+    const QString hers = QStringLiteral("XR26110088");
+    const auto xray = [this](const QString &number, const QString &resultDate) {
+        db.insert(QStringLiteral("RADIOLOGY..tbXRResult"),
+                  QVariantMap{{QStringLiteral("Requestnum"), number}, {QStringLiteral("IDNum"), QStringLiteral("2610439")},
+                              {QStringLiteral("ExamName"), QStringLiteral("CHEST PA")},
+                              {QStringLiteral("TransDate"), QStringLiteral("2026-12-12 07:00:00")},
+                              {QStringLiteral("ResultDate"), resultDate},
+                              {QStringLiteral("RadiologistID"), QStringLiteral("D0120")}});
+    };
+    struct Case
+    {
+        const char *name;
+        const char *change;
+        int moved; // rows hers moves by; 0 with `gone`
+        bool gone;
+    };
+    const Case cases[] = {
+        {"same rows", "", 0, false},
+        {"a result added above hers", "", 1, false},
+        {"the result above hers gone",
+         "UPDATE RADIOLOGY..tbXRResult SET IDNum = 'ELSEWHERE' WHERE Requestnum = 'XR26129001'", -1, false},
+        {"hers gone", "UPDATE RADIOLOGY..tbXRResult SET IDNum = 'ELSEWHERE' WHERE Requestnum = 'XR26110088'", 0, true},
+    };
+    modStart::ResultsOnePlace = true;
+    db.exec(QStringLiteral("UPDATE RADIOLOGY..tbXRResult SET ResultDate = '2026-12-12 09:00:00' WHERE Requestnum = ?"), {hers});
+    xray(QStringLiteral("XR26129001"), QStringLiteral("2026-12-12 10:00:00"));
+    tab.setPatient(patient(QStringLiteral("2610439")));
+    tab.show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tab.Shown();
+        ui::FlexGrid &grid = *tab.mshResults;
+        const int before = grid.rowOfKey(hers + u'\t' + QStringLiteral("XR") + u'\t');
+        ASSERT_GT(before, 1) << "a result stands above hers";
+        QTest::mouseClick(grid.inputWidget(before), Qt::LeftButton, Qt::NoModifier, grid.cellPoint(before, 2));
+        ASSERT_EQ(grid.chosenRow(), before);
+        if (QLatin1String(c.name) == QLatin1String("a result added above hers"))
+            xray(QStringLiteral("XR26129003"), QStringLiteral("2026-12-12 11:00:00"));
+        else if (*c.change)
+            db.exec(QString::fromLatin1(c.change));
+        tab.Shown();
+        const int row = c.gone ? -1 : before + c.moved;
+        EXPECT_EQ(grid.chosenRow(), row);
+        QList<int> highlighted;
+        // The list highlights her cell (no whole-row selection here).
+        for (const QModelIndex &index : grid.view()->selectionModel()->selectedIndexes())
+            if (!highlighted.contains(index.row() + 1))
+                highlighted << index.row() + 1; // the view holds no header row
+        EXPECT_EQ(highlighted, c.gone ? QList<int>{} : QList<int>{row});
+        if (!c.gone)
+            EXPECT_EQ(grid.TextMatrix(row, 1), hers);
+        QList<ShownReport> shown;
+        if (!c.gone)
+            expectViewer(shown);
+        tab.mshResults_DblClick();
+        EXPECT_EQ(shown.size(), c.gone ? 0 : 1);
+        if (!c.gone && !shown.isEmpty())
+            EXPECT_EQ(shown[0].caption, QStringLiteral("Xray Result"));
+        db.exec(QStringLiteral("DELETE FROM RADIOLOGY..tbXRResult WHERE Requestnum = 'XR26129003'"));
+        db.exec(QStringLiteral("UPDATE RADIOLOGY..tbXRResult SET IDNum = '2610439' WHERE IDNum = 'ELSEWHERE'"));
     }
 }
 

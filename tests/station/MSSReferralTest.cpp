@@ -21,7 +21,9 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QTableView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -198,7 +200,7 @@ TEST_F(MSSReferralTest, EveryWayOutOfTheEntryAsksOnceBeforeTheReasonsGo)
          testsupport::windowX<frmMSSReferral>()});
 }
 
-TEST_F(MSSReferralTest, ListButtonsFollowTheChosenRowAndEveryReloadDisablesThem)
+TEST_F(MSSReferralTest, ListButtonsFollowTheChosenRowAndAReloadKeepsIt)
 {
     openList([&](frmListMSSReferrals &list) {
         ui::FlexGrid &grid = *list.mshReferrals;
@@ -212,10 +214,14 @@ TEST_F(MSSReferralTest, ListButtonsFollowTheChosenRowAndEveryReloadDisablesThem)
         EXPECT_EQ(grid.CellBackColor(2, 3), QColor(192, 192, 255));
         click(grid, 4);
         list.cmdPending[3]->click();
-        EXPECT_EQ(buttons(list), QStringLiteral("00")) << "after Refresh";
+        EXPECT_EQ(grid.chosenRow(), 4) << "after Refresh";
+        EXPECT_EQ(buttons(list), QStringLiteral("10")) << "after Refresh";
+        QTest::keyClick(grid.inputWidget(4), Qt::Key_Up);
+        EXPECT_EQ(buttons(list), QStringLiteral("00")) << "the arrows choose the disapproved one";
 
         click(grid, 1);
         list.cmdPending[1]->click();
+        EXPECT_EQ(grid.chosenRow(), 1) << "the revoked referral stays chosen";
         EXPECT_EQ(buttons(list), QStringLiteral("00")) << "after a revocation";
         EXPECT_EQ(grid.TextMatrix(1, 6), QStringLiteral("REVOKED"));
         EXPECT_EQ(grid.CellBackColor(1, 3), QColor(255, 192, 128));
@@ -326,6 +332,63 @@ TEST_F(MSSReferralTest, ARevocationIsToldAsItEndedAndMadeOnce)
 }
 
 // A double-click shows the stored referral read-only, with its ticks and
+// The list read again (Refresh) while she has the cash-basis referral
+// (00000103, row 2) chosen: her referral stays chosen and highlighted
+// wherever it now stands, and what she opens is hers; gone, nothing is
+// chosen, nothing highlighted, and Print and the view open nothing.
+TEST_F(MSSReferralTest, AReadAgainKeepsHerReferralOrChoosesNone)
+{
+    struct Case
+    {
+        const char *name;
+        const char *change;
+        int row; // hers after the reading, -1 gone
+    };
+    const Case cases[] = {
+        {"same rows", "", 2},
+        {"a referral added above hers",
+         "INSERT INTO STATION..tbNurseMSSReferral (ReferralNo, Idnum, HospNum, StationID, ReferralDate, STATUS) "
+         "VALUES ('00000105', '2610430', '00253645', '3MW', '2026-12-11 12:00:00', 'P')",
+         3},
+        {"the referral above hers gone", "UPDATE STATION..tbNurseMSSReferral SET StationID = '4SW' WHERE ReferralNo = '00000104'", 1},
+        {"hers gone", "UPDATE STATION..tbNurseMSSReferral SET StationID = '4SW' WHERE ReferralNo = '00000103'", -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList opened;
+        openList([&](frmListMSSReferrals &list) {
+            ui::FlexGrid &grid = *list.mshReferrals;
+            EXPECT_EQ(grid.chosenRow(), -1) << "nothing chosen before she chooses";
+            click(grid, 2);
+            ASSERT_EQ(grid.TextMatrix(2, 1), QStringLiteral("00000103"));
+            if (*c.change)
+                db.exec(QString::fromLatin1(c.change));
+            list.cmdPending[3]->click();
+            EXPECT_EQ(grid.chosenRow(), c.row);
+            QList<int> highlighted;
+            for (const QModelIndex &index : grid.view()->selectionModel()->selectedRows(1))
+                highlighted << index.row() + 1; // the view holds no header row
+            EXPECT_EQ(highlighted, c.row < 0 ? QList<int>{} : QList<int>{c.row});
+            if (c.row > 0)
+                EXPECT_EQ(grid.TextMatrix(c.row, 1), QStringLiteral("00000103"));
+            EXPECT_EQ(buttons(list), c.row < 0 ? QStringLiteral("00") : QStringLiteral("10"));
+            // What opens is scripted in order; anything else fails the test.
+            if (c.row > 0) {
+                script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) { opened << QStringLiteral("print"); });
+                script.onModal(QStringLiteral("frmMSSReferral"), [&](QDialog &form) {
+                    opened << QStringLiteral("view ") + static_cast<frmMSSReferral &>(form).ReferralNo;
+                });
+            }
+            list.cmdPending[0]->click();
+            list.mshReferrals_DblClick(); // as the menu or Enter would
+        });
+        EXPECT_EQ(opened, c.row < 0 ? QStringList{} : (QStringList{QStringLiteral("print"), QStringLiteral("view 00000103")}));
+        ui::Forms::unloadAll();
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseMSSReferral WHERE ReferralNo = '00000105'"));
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseMSSReferral SET StationID = '3MW'"));
+    }
+}
+
 // others text and the diagnosis of the admission.
 TEST_F(MSSReferralTest, ADoubleClickShowsTheStoredReferralReadOnly)
 {

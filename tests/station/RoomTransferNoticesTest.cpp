@@ -728,6 +728,7 @@ TEST_F(RoomTransferNoticesTest, RevokeSettlesTheChosenRowAndReloads)
             if (!c.pendingList)
                 script.answer(ui::vbOK);
             revoke.click();
+            EXPECT_EQ(grid.chosenRow(), -1) << "her notice gone from the list read again, none is chosen";
             rowsAfter = grid.isEnabled() ? grid.Rows() - 1 : 0;
             revokeAfter = revoke.isEnabled();
         };
@@ -775,7 +776,9 @@ TEST_F(RoomTransferNoticesTest, AbandonedValidationWritesNothing)
             EXPECT_TRUE(list.cmdOption[0]->isEnabled());
             script.answer(answer);
             list.cmdOption[0]->click();
-            EXPECT_FALSE(list.cmdOption[0]->isEnabled()) << "reloaded";
+            // Read again, her notification (still waiting) stays chosen.
+            EXPECT_TRUE(list.cmdOption[0]->isEnabled()) << "reloaded";
+            EXPECT_EQ(list.mshflexnotification->chosenRow(), 1);
             EXPECT_EQ(list.mshflexnotification->TextMatrix(1, 3), kOutgoing);
         });
     }
