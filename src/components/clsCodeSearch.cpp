@@ -6,6 +6,8 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QLineEdit>
+
 #include <stdexcept>
 
 namespace {
@@ -207,6 +209,20 @@ bool clsCodeSearch::FindDoctor(const QString &code)
     m_doctorRecord.FirstName = rows.value(0, 2).toString();
     m_doctorRecord.MiddleName = rows.value(0, 3).toString();
     return true;
+}
+
+bool clsCodeSearch::TakeOpenDoctorCode(QLineEdit *box, const QString &boxName)
+{
+    const QString code = box->text().trimmed();
+    if (FindDoctor(code) || SearchListing(code, ListDoctors))
+        return true;
+    ui::MsgBox(QStringLiteral("No doctor has the code %1 typed in %2. Please choose the doctor with Enter or the "
+                              "search button.")
+                   .arg(code, boxName),
+               ui::vbInformation, QStringLiteral("Notification"));
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+    return false;
 }
 
 bool clsCodeSearch::SearchListing(const QString &text, int kind)

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QLineEdit;
+
 /// The diet a diet search picked.
 struct clsDietRecord
 {
@@ -173,6 +175,12 @@ public:
     /// The active doctor whose code is `code` exactly, without a list, into
     /// DoctorRecord(); false when no such doctor is listed.
     bool FindDoctor(const QString &code);
+    /// A doctor's code typed in `box` and never entered, taken at Save as
+    /// Enter would take it: the doctor whose code it is, else the list from
+    /// what it begins. True with the doctor in DoctorRecord(); false, with
+    /// nothing chosen, after saying that no doctor has the code typed in
+    /// `boxName` and putting the nurse back in the box, her code selected.
+    bool TakeOpenDoctorCode(QLineEdit *box, const QString &boxName);
     const clsOtherRevenueRecord &OtherRevenueRecord() const { return m_otherRevenueRecord; }
     const clsHSExamRecord &HSExamRecord() const { return m_hsExamRecord; }
     const clsDosageRecord &DosageRecord() const { return m_dosageRecord; }

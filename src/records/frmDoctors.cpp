@@ -482,21 +482,13 @@ bool frmDoctors::lookUpOpenCodes()
             continue;
         // The doctor whose code it is, as the list would give him; else
         // the list itself, from what the code begins.
+        ++m_holdReload;
+        const auto reloadAgain = qScopeGuard([this] { --m_holdReload; });
         clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmDoctors");
-        if (search.FindDoctor(code))
-            showDoctor(slot, search.DoctorRecord());
-        else
-            Lookup(slot, code);
-        if (!lblDoctorName[slot]->text().trimmed().isEmpty())
-            continue;
         const QString box = lblDoctors[slot]->text().trimmed();
-        ui::MsgBox(QStringLiteral("No doctor has the code %1 typed in %2. Please choose the doctor with Enter or the "
-                                  "search button.")
-                       .arg(txtDoctor[slot]->text().trimmed(), box.isEmpty() ? QStringLiteral("the doctor's box") : box),
-                   ui::vbInformation, QStringLiteral("Notification"));
-        txtDoctor[slot]->setFocus(Qt::OtherFocusReason);
-        txtDoctor[slot]->selectAll();
-        return false;
+        if (!search.TakeOpenDoctorCode(txtDoctor[slot], box.isEmpty() ? QStringLiteral("the doctor's box") : box))
+            return false;
+        showDoctor(slot, search.DoctorRecord());
     }
     return true;
 }

@@ -206,6 +206,13 @@ frmNotificationforHemodialysis::frmNotificationforHemodialysis(QWidget *parent) 
                 &frmNotificationforHemodialysis::mshflexLsitHemodialysis_DblClick);
     ui::connect(ui::KeyHook::on(txtDialyzer[0]), &ui::KeyHook::KeyPress, this,
                 [this](int &keyAscii) { txtDialyzer_KeyPress(0, keyAscii); }, "frmNotificationforHemodialysis.txtDialyzer_KeyPress");
+    // Typing over a chosen doctor lets go of his code: what she typed is
+    // looked up at Save, never sent under the code of the one before.
+    for (QMap<int, QLineEdit *> *boxes : {&txtConsultant, &txtResident}) {
+        QLineEdit *code = (*boxes)[1];
+        ui::connect((*boxes)[0], &QLineEdit::textEdited, this, [code] { code->clear(); },
+                    "frmNotificationforHemodialysis.txtDoctor_Change");
+    }
     ui::connect(ui::KeyHook::on(txtConsultant[0]), &ui::KeyHook::KeyPress, this, [this](int &keyAscii) {
         if (keyAscii == 13) {
             keyAscii = 0;
@@ -366,9 +373,25 @@ void frmNotificationforHemodialysis::SearchDoctor(QMap<int, QLineEdit *> &boxes)
     clsCodeSearch &search = *modStart::CodeSearch;
     if (!search.SearchListing(boxes[0]->text(), clsCodeSearch::ListDoctors))
         return;
-    const clsDoctorRecord &doctor = search.DoctorRecord();
+    showDoctor(boxes, search.DoctorRecord());
+}
+
+void frmNotificationforHemodialysis::showDoctor(QMap<int, QLineEdit *> &boxes, const clsDoctorRecord &doctor)
+{
     boxes[1]->setText(doctor.ResultCode);
     boxes[0]->setText(doctor.LastName.trimmed() + QStringLiteral(", ") + doctor.FirstName.trimmed());
+}
+
+bool frmNotificationforHemodialysis::takeOpenDoctor(QMap<int, QLineEdit *> &boxes, const QString &boxName)
+{
+    if (boxes[0]->text().trimmed().isEmpty() || !boxes[1]->text().trimmed().isEmpty())
+        return true;
+    clsCodeSearch &search =
+        modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmNotificationforHemodialysis");
+    if (!search.TakeOpenDoctorCode(boxes[0], boxName))
+        return false;
+    showDoctor(boxes, search.DoctorRecord());
+    return true;
 }
 
 void frmNotificationforHemodialysis::cmdConsultant_Click()
@@ -452,6 +475,12 @@ void frmNotificationforHemodialysis::Save()
         ui::MsgBox(message, ui::vbInformation, kNotification);
         return;
     }
+
+    // A doctor typed and not searched is looked up as Enter would; one no
+    // doctor answers to is never sent.
+    if (!takeOpenDoctor(txtConsultant, QStringLiteral("Consultant"))
+        || !takeOpenDoctor(txtResident, QStringLiteral("Nephro- fellow")))
+        return;
 
     const auto signer = modUserChecks::sign();
     if (!signer)

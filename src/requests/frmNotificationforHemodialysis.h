@@ -12,6 +12,7 @@
 
 #include <QMap>
 
+struct clsDoctorRecord;
 class QButtonGroup;
 class QComboBox;
 class QFrame;
@@ -101,6 +102,9 @@ private:
     bool CheckPendingNotification(const QString &idNum);
     void LoadHemodialysisRequests();
     void SearchDoctor(QMap<int, QLineEdit *> &boxes);
+    void showDoctor(QMap<int, QLineEdit *> &boxes, const clsDoctorRecord &doctor);
+    /// A doctor typed in boxes[0] and not searched, looked up at Save.
+    bool takeOpenDoctor(QMap<int, QLineEdit *> &boxes, const QString &boxName);
     void Save();
     void RevokeNotification();
 

@@ -104,6 +104,10 @@ frmOthers::frmOthers(QWidget *parent) : ui::Form(parent)
                     QStringLiteral("frmOthers.opt3"));
     }
     ui::connect(cmdSurgeon, &QPushButton::clicked, this, &frmOthers::cmdSurgeon_Click);
+    // Typing over the chosen surgeon lets go of his code: what she typed is
+    // looked up at Accept, never sent under the code of the one before.
+    ui::connect(txtSurgeonClr[0], &QLineEdit::textEdited, this, [this] { txtSurgeonClr[1]->clear(); },
+                QStringLiteral("frmOthers.txtSurgeonClr_Change"));
     ui::connect(cmdExit, &QPushButton::clicked, this, &frmOthers::cmdExit_Click);
     ui::connect(cmdCancel, &QPushButton::clicked, this, &frmOthers::cmdCancel_Click);
 }
@@ -145,15 +149,26 @@ void frmOthers::cmdSurgeon_Click()
     if (!modStart::CodeSearch)
         throw db::DbError(QStringLiteral("The code-search component is not available."), QStringLiteral("frmOthers"));
     clsCodeSearch &search = *modStart::CodeSearch;
-    if (!search.SearchListing(txtSurgeonClr[0]->text(), clsCodeSearch::ListDoctors))
-        return;
-    txtSurgeonClr[1]->setText(search.DoctorRecord().ResultCode);
-    txtSurgeonClr[0]->setText(search.DoctorRecord().LastName.trimmed() + QStringLiteral(", ") +
-                              search.DoctorRecord().FirstName.trimmed());
+    if (search.SearchListing(txtSurgeonClr[0]->text(), clsCodeSearch::ListDoctors))
+        showSurgeon(search.DoctorRecord());
+}
+
+void frmOthers::showSurgeon(const clsDoctorRecord &doctor)
+{
+    txtSurgeonClr[1]->setText(doctor.ResultCode);
+    txtSurgeonClr[0]->setText(doctor.LastName.trimmed() + QStringLiteral(", ") + doctor.FirstName.trimmed());
 }
 
 void frmOthers::cmdExit_Click()
 {
+    // A surgeon typed and not searched is looked up as the search would;
+    // one no doctor answers to keeps the dialog open.
+    if (!txtSurgeonClr[0]->text().trimmed().isEmpty() && txtSurgeonClr[1]->text().trimmed().isEmpty()) {
+        clsCodeSearch &search = modStart::requiredComponent(modStart::CodeSearch, "code-search", "frmOthers");
+        if (!search.TakeOpenDoctorCode(txtSurgeonClr[0], fraSurgeon->title()))
+            return;
+        showSurgeon(search.DoctorRecord());
+    }
     Clearances &clearances = showing();
     clearances.con = chosen(opt1, clearances.con);
     clearances.bo = chosen(opt2, clearances.bo);

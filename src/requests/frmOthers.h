@@ -6,6 +6,7 @@
 
 #include <array>
 
+struct clsDoctorRecord;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -71,6 +72,7 @@ public:
     void opt2_Click(int index);
     void opt3_Click(int index);
     void cmdSurgeon_Click();
+    void showSurgeon(const clsDoctorRecord &doctor);
     void cmdExit_Click();
     void cmdCancel_Click();
 };

@@ -193,4 +193,43 @@ TEST_F(ClearanceDetailsTest, TheClearanceSurgeonTakesThePlaceOfTheBloodClearance
     EXPECT_TRUE(open([](frmOthers &f) { f.cmdExit->click(); }, answer).surgeon.isEmpty());
 }
 
+// A surgeon typed and not searched is looked up at Accept as the search
+// would: a doctor's own code takes his name and is kept; a code no doctor
+// has opens the list, and with none chosen Accept is refused naming the box,
+// the dialog left open, never kept under the surgeon chosen before.
+TEST_F(ClearanceDetailsTest, ASurgeonTypedWithoutASearchIsLookedUpAtAcceptAndAnUnknownOneRefused)
+{
+    clearanceSurgeonAsked();
+    QString refusedBox;
+    const frmOthers::Clearances answer = open([&](frmOthers &f) {
+        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
+            auto &search = static_cast<frmCodeSearch &>(list);
+            search.Search(QStringLiteral("BRANDT"));
+            search.cmdSelect->click();
+        });
+        f.cmdSurgeon->click();
+        ASSERT_EQ(f.txtSurgeonClr[1]->text(), "D0102");
+        f.txtSurgeonClr[0]->setFocus();
+        f.txtSurgeonClr[0]->selectAll();
+        QTest::keyClicks(f.txtSurgeonClr[0], QStringLiteral("D9999"));
+        refusedBox = f.fraSurgeon->title();
+        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
+            static_cast<frmCodeSearch &>(list).cmdCancel->click();
+        });
+        script.answer(ui::vbOK);
+        f.cmdExit->click();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.txtSurgeonClr[0]->text(), "D9999");
+
+        f.txtSurgeonClr[0]->selectAll();
+        QTest::keyClicks(f.txtSurgeonClr[0], QStringLiteral("D0101"));
+        f.cmdExit->click();
+    });
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("No doctor has the code D9999 typed in %1. Please choose "
+                                                            "the doctor with Enter or the search button.")
+                                                 .arg(refusedBox)});
+    EXPECT_EQ(refusedBox, "Surgeon");
+    EXPECT_EQ(answer.surgeon, "D0101");
+}
+
 } // namespace

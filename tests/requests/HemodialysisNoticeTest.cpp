@@ -15,8 +15,10 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTest>
 
 #include <optional>
 
@@ -57,6 +59,18 @@ protected:
         form.optLevel[2]->setChecked(true);
         form.optTreatment[3]->setChecked(true);
         form.cboHeparin->setCurrentText(QStringLiteral("Regular/dose"));
+    }
+
+    /// The consultant found by the doctor search from "ASH": ASHCROFT, D0101.
+    void chooseConsultant(frmNotificationforHemodialysis &form)
+    {
+        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &dialog) {
+            auto &list = static_cast<frmCodeSearch &>(dialog);
+            list.grdList->setRow(1);
+            list.cmdSelect->click();
+        });
+        form.txtConsultant[0]->setText(QStringLiteral("ASH"));
+        form.cmdConsultant->click();
     }
 
     int notices() { return db.count(QStringLiteral("HEMODIALYSIS..tbHemo_Communication")); }
@@ -212,13 +226,7 @@ TEST_F(HemodialysisNoticeTest, ASentNoticeCarriesEveryValueAsEntered)
         EXPECT_EQ(form.txtDialyzer[0]->text(), QStringLiteral("FX 80 HIGH FLUX"));
         EXPECT_TRUE(form.Picture6->isHidden());
         // The consultant is found by the doctor search.
-        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &dialog) {
-            auto &list = static_cast<frmCodeSearch &>(dialog);
-            list.grdList->setRow(1);
-            list.cmdSelect->click();
-        });
-        form.txtConsultant[0]->setText(QStringLiteral("ASH"));
-        form.cmdConsultant->click();
+        chooseConsultant(form);
         EXPECT_EQ(form.txtConsultant[0]->text(), QStringLiteral("ASHCROFT, MIRIAM"));
         form.txtDiagnosis->setPlainText(QStringLiteral("CKD 5 D/T PATIENT'S DIABETES"));
         form.txtOthers->setPlainText(QStringLiteral("ON O2 2 LPM; 'NO' BP ON LEFT ARM"));
@@ -246,6 +254,65 @@ TEST_F(HemodialysisNoticeTest, ASentNoticeCarriesEveryValueAsEntered)
                                     "CKD 5 D/T PATIENT'S DIABETES", "Low Calcium", "Regular/dose",
                                     "ON O2 2 LPM; 'NO' BP ON LEFT ARM", "25 MG", "1", "I", "3", "2", "300", "500",
                                     kNurse, ""}));
+}
+
+// A doctor typed and not searched is looked up at Save as Enter would: a
+// doctor's own code takes his name and is sent; a code no doctor has opens
+// the list, and with none chosen the notice is refused naming the box and
+// nothing is sent, never under the doctor chosen before.
+TEST_F(HemodialysisNoticeTest, ADoctorTypedWithoutEnterIsLookedUpAtSaveAndAnUnknownOneRefused)
+{
+    modStart::CodeSearch = std::make_shared<clsCodeSearch>();
+    modStart::CodeSearch->setConnection(&db.connection());
+    const auto closeList = [this] {
+        script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
+            static_cast<frmCodeSearch &>(list).cmdCancel->click();
+        });
+    };
+    const auto retype = [](QLineEdit *box, const QString &code) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, code);
+    };
+    QString consultant, fellow;
+    int sentBefore = -1;
+    notice([&](frmNotificationforHemodialysis &form) {
+        complete(form);
+        chooseConsultant(form);
+        ASSERT_EQ(form.txtConsultant[1]->text(), QStringLiteral("D0101"));
+
+        // Over the consultant chosen, then in the fellow's box.
+        retype(form.txtConsultant[0], QStringLiteral("D9999"));
+        closeList();
+        script.answer(ui::vbOK);
+        form.cmdOption[0]->click();
+        EXPECT_EQ(form.txtConsultant[0]->text(), QStringLiteral("D9999"));
+        retype(form.txtConsultant[0], QStringLiteral("D0101"));
+        retype(form.txtResident[0], QStringLiteral("D9999"));
+        closeList();
+        script.answer(ui::vbOK);
+        form.cmdOption[0]->click();
+        sentBefore = notices();
+
+        retype(form.txtResident[0], QStringLiteral("D0102"));
+        signs();
+        script.answer(ui::vbOK);
+        form.cmdOption[0]->click();
+        consultant = form.txtConsultant[0]->text();
+        fellow = form.txtResident[0]->text();
+    });
+    const QString refused = QStringLiteral("No doctor has the code D9999 typed in %1. Please choose the doctor with "
+                                           "Enter or the search button.");
+    EXPECT_EQ(script.messages(), (QStringList{refused.arg(QStringLiteral("Consultant")),
+                                              refused.arg(QStringLiteral("Nephro- fellow")),
+                                              QStringLiteral("Notification for Hemodialysis saved.")}));
+    EXPECT_EQ(sentBefore, 0);
+    EXPECT_EQ(consultant, QStringLiteral("ASHCROFT, MIRIAM"));
+    EXPECT_EQ(fellow, QStringLiteral("BRANDT, OLIVER"));
+    const db::Recordset row = db.rows(QStringLiteral("HEMODIALYSIS..tbHemo_Communication"));
+    ASSERT_EQ(row.recordCount(), 1);
+    EXPECT_EQ(row.field(QStringLiteral("ConsultantID")).toString(), QStringLiteral("D0101"));
+    EXPECT_EQ(row.field(QStringLiteral("FellowID")).toString(), QStringLiteral("D0102"));
 }
 
 // The notice's load reads the patient's details and class itself, tells a
