@@ -148,7 +148,7 @@ void frmPatientProblemMultiple::DeleteSelectedProblem()
     // list could not be read again): a problem already gone is told so, and
     // nothing is written.
     const QString code = mshPatientProblems->TextMatrix(mshPatientProblems->Row(), 2);
-    const bool deleted = m_work.run(m_remove, [&] {
+    const bool deleted = m_remove.run([&] {
         return db::shared().execute(QStringLiteral("DELETE STATION..tbpatientproblem WHERE idnum = ? AND PPCode = ?"),
                                     {m_idNum, code})
                > 0;

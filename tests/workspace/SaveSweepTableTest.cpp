@@ -286,7 +286,8 @@ QSet<QString> savesInSource()
     static const QRegularExpression call(
         QStringLiteral(R"re(\b(?:runSave|runSaveThenRead|callSavingProcedure)\(\s*[^,()]+(?:\([^()]*\))?\s*,\s*(?:QStringLiteral\("([^"]*)"\)|([\w.>-]+)))re"));
     // A window's owner (ui::WindowWork) declares each save once, by name.
-    static const QRegularExpression declared(QStringLiteral(R"re(\bdeclareSave\(\s*QStringLiteral\("([^"]*)"\))re"));
+    static const QRegularExpression declared(
+        QStringLiteral(R"re(\b(?:declareSave|sharedSave)\(\s*QStringLiteral\("([^"]*)"\))re"));
     QSet<QString> saves;
     const QString src = kTree + QStringLiteral("/src");
     QDirIterator it(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);

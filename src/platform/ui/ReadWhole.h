@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -73,6 +74,8 @@ public:
     bool allowsSave() const;
     /// The window's words.
     const QString &refusal() const { return m_refusal; }
+    /// The saves it holds, as its window's owner declares them (WindowWork).
+    void setSaves(QStringList saves) { m_saves = std::move(saves); }
 
     /// The held-back window of `object` (the object or the nearest of its
     /// parents with a ReadWhole) whose reads `save` writes back over, when

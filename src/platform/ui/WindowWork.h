@@ -1,32 +1,31 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/SavingProcedure.h"
 #include "platform/db/SaveRun.h"
 #include "platform/ui/ClickMarks.h"
 #include "platform/ui/InBackground.h"
+#include "platform/ui/ReadWhole.h"
 #include "platform/ui/SaveOutcome.h"
 
 #include <QList>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <utility>
 
-class QObject;
 class QWidget;
 
 namespace ui {
 
 /// One owner per window: the member through which a window declares each of
-/// its saves once, as a handle, runs them, and hands over its background
-/// reads. It holds what the window's save path holds (SavePath): what
-/// follows its saves (the list read again, the entries cleared, the form
-/// left clean), the controls that send them, and the saves themselves, so a
-/// save's name is written once, in its declaration, and is the name the
-/// program log and the fault sweeps know it by. A save run through the owner
-/// belongs to its window: the kit finds the window in hand, not by walking
-/// the parents of the control that was clicked.
+/// its saves once, as a handle, runs them, reads what they write back over,
+/// and hands over its background reads. A save's name is written once, in
+/// its declaration, and is the name the program log and the fault sweeps
+/// know it by. A save run through its handle belongs to its window: the kit
+/// has the window in hand, whichever control's click sent it.
 ///
 ///     class frmX : public ui::Form {
 ///         ui::WindowWork m_work{this};
@@ -35,38 +34,101 @@ namespace ui {
 ///     frmX::frmX(...) {
 ///         ...
 ///         m_work.follow({.reread = [this] { ListPosted(); }, .controls = {cmdPost}, .clear = [this] { ClearEntries(); }});
+///         m_work.readsWhole({cmdPost});       // its saves write back over what its opening read
+///     }
+///     void frmX::Form_Load() {
+///         m_work.opening();
+///         m_work.read([&] { ListPosted(); }, [](const std::exception &e) { modStart::ShowError(e); });
 ///     }
 ///     void frmX::cmdPost_Click() {
-///         m_work.run(m_post, [&] { ... });
+///         m_post.run([&] { ... });
 ///         ui::MsgBox("Saved.");  // the list is read again after this
 ///     }
 ///     m_work.readInBackground<Rows>(QStringLiteral("frmX.poll"), question, read, paint);
-class WindowWork
+///
+/// A save whose statements live in a module of their own (a store shared by
+/// two windows) takes the handle: `store::write(m_post, rows)` runs
+/// `post.run(...)`. A save two windows share names itself once, in the
+/// store, and both windows declare that name.
+/// The name of a save two windows share (a store's), written once, in the
+/// store that sends it; each window declares it (WindowWork::declareSave).
+class SharedSave
 {
 public:
-    /// A save of the window, declared once (declareSave); runs through run().
+    explicit SharedSave(QString name)
+        : m_name(std::move(name))
+    {
+    }
+    const QString &name() const { return m_name; }
+
+private:
+    QString m_name;
+};
+
+/// Names a save that a store sends for more than one window:
+///     inline const ui::SharedSave kReplace = ui::sharedSave(QStringLiteral("RecordSave.replace"));
+inline SharedSave sharedSave(QString name)
+{
+    return SharedSave(std::move(name));
+}
+
+class WindowWork : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// How the window's list follows a declared save.
+    enum class Doubt {
+        ReadsAgain,   ///< kept or in doubt, the list is read again (the entries stay to look at after a doubt)
+        LeavesTheRow, ///< kept, the list is read again; in doubt, its chosen row stays on the screen to look at
+        Apart         ///< the window's own save that the list does not follow (a part saved beside it)
+    };
+
+    /// A save of the window, declared once (declareSave). Runs as the
+    /// window's own through run(), whichever code holds it.
     class Save
     {
     public:
         const QString &name() const { return m_name; }
+        WindowWork &owner() const { return *m_owner; }
+
+        /// Runs `body` as the save (db::runSave) on the program's connection.
+        template <class Body>
+        auto run(Body &&body) const
+        {
+            return run(db::shared(), std::forward<Body>(body));
+        }
+        template <class Body>
+            requires(!std::is_same_v<std::remove_cvref_t<Body>, db::Batch>)
+        auto run(db::Connection &connection, Body &&body) const
+        {
+            const SaveOfWindow owner(m_owner->window());
+            return db::runSave(connection, m_name, std::forward<Body>(body));
+        }
+        /// Runs a save whose whole work is one batch (db::runSave's batch form).
+        db::SaveAnswer run(db::Connection &connection, const db::Batch &batch) const;
+        /// The batch save with reads at its end (db::runSaveThenRead).
+        db::SaveAnswer runThenRead(db::Connection &connection, const db::Batch &batch,
+                                   const std::function<qsizetype(db::Batch &reads)> &addReads) const;
+        /// Calls the procedure the save is named after as a save of its own
+        /// (db::callSavingProcedure): the declaration names the procedure.
+        db::Recordset callProcedure(const QVariantList &args = {}) const;
+        db::Recordset callProcedure(db::Connection &connection, const QVariantList &args = {}) const;
 
     private:
         friend class WindowWork;
-        explicit Save(QString name)
-            : m_name(std::move(name))
+        Save(WindowWork *owner, QString name)
+            : m_owner(owner), m_name(std::move(name))
         {
         }
+        WindowWork *m_owner;
         QString m_name;
     };
 
-    /// How the window's list follows a declared save.
-    enum class Doubt {
-        ReadsAgain,  ///< a save in doubt reads the list again at once (the entries stay to look at)
-        LeavesTheRow ///< a deletion in doubt leaves its chosen row on the screen to look at
-    };
-
-    /// What follows the window's saves (SavePath's reread, controls, clear
-    /// and clean): declared once for the window.
+    /// What follows the window's saves, declared once for the window: the
+    /// list read again, the controls whose click sends them (asked first
+    /// after a doubt), what a kept save clears, and whether it leaves the
+    /// form clean.
     struct FollowUp
     {
         std::function<void()> reread;
@@ -75,29 +137,50 @@ public:
         bool clean = false;
     };
 
+    /// The owner of `window` (a form, or a page with saves of its own).
     explicit WindowWork(QWidget *window);
+    ~WindowWork() override;
     WindowWork(const WindowWork &) = delete;
     WindowWork &operator=(const WindowWork &) = delete;
 
+    QWidget *window() const { return m_window; }
+
     /// Declares a save of the window: the only place its name is written.
     Save declareSave(const QString &name, Doubt doubt = Doubt::ReadsAgain);
+    /// Declares a save a store sends for this window and others.
+    Save declareSave(const SharedSave &shared, Doubt doubt = Doubt::ReadsAgain)
+    {
+        return declareSave(shared.name(), doubt);
+    }
     /// Declares what follows the window's saves; declared again, replaces it.
     void follow(FollowUp followUp);
 
-    /// Runs `save` on the program's connection (db::runSave), as the window's
-    /// own: its doubt, its kept save and what follows them belong to this
-    /// window, whichever control's click sent it.
-    template <class Body>
-    auto run(const Save &save, Body &&body)
-    {
-        return run(db::shared(), save, std::forward<Body>(body));
-    }
-    template <class Body>
-    auto run(db::Connection &connection, const Save &save, Body &&body)
-    {
-        const SaveOfWindow owner(m_window);
-        return db::runSave(connection, save.name(), std::forward<Body>(body));
-    }
+    /// The window's saves write back over what its opening reads (a list
+    /// replaced whole, a record rewritten field by field): a read of the
+    /// opening (read()) that fails holds every one of them, by every path to
+    /// them, and shuts `controls`, until an opening reads whole again.
+    /// `refusal`: the window's words, where it has its own.
+    void readsWhole(const QList<QWidget *> &controls, const QString &refusal = notReadWholeText());
+    /// A new opening: what follows is read afresh, and whole until a read fails.
+    void opening();
+    /// Runs one read of the opening; a failure is told by `tell`, then in
+    /// the window's words, and holds its saves (readsWhole). Answers whether
+    /// it ran through.
+    bool read(const std::function<void()> &work, const std::function<void(const std::exception &)> &tell);
+    /// A read again after a kept save, as a new opening: a failure holds the
+    /// saves, told by `tell` alone (the save was kept).
+    bool readAgainAfterSave(const std::function<void()> &work, const std::function<void(const std::exception &)> &tell);
+    /// Whether every read of the last opening ran through.
+    bool readWhole() const;
+    /// Before a save's questions: true when the window was read whole; else
+    /// tells her the window's words and answers false.
+    bool allowsSave() const;
+
+    /// Runs now, once, what the end of the click would run after a kept save
+    /// of the window (its clear and its list read again): for a next step in
+    /// the same click (a slip's print question) that stands over the list as
+    /// the save left it.
+    void followKeptSaveNow();
 
     /// Hands a read of the window's to the background thread (ui::readInBackground):
     /// tied to this window, dropped before it runs when the window closes.
@@ -110,11 +193,14 @@ public:
 
 private:
     void declarePath();
+    void ensureReadWhole(const QString &refusal);
 
     QWidget *const m_window;
     FollowUp m_followUp;
     QStringList m_saves;
     QStringList m_keptOnly;
+    QStringList m_apart;
+    ReadWhole *m_readWhole = nullptr;
 };
 
 } // namespace ui

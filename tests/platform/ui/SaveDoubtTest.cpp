@@ -292,7 +292,7 @@ TEST_F(SaveDoubtTest, ASaveRunThroughAWindowsOwnerIsThatWindowsWhicheverFormWasC
         button, &QPushButton::clicked, &clicked,
         [&] {
             try {
-                work.run(database.connection(), save, [&] {
+                save.run(database.connection(), [&] {
                     database.connection().execute(QStringLiteral("insert into STATION..tbNote (IDNum) values (?)"),
                                                   {QStringLiteral("c")});
                 });
