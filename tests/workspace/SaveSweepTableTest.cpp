@@ -287,7 +287,7 @@ QSet<QString> savesInSource()
         QStringLiteral(R"re(\b(?:runSave|runSaveThenRead|callSavingProcedure)\(\s*[^,()]+(?:\([^()]*\))?\s*,\s*(?:QStringLiteral\("([^"]*)"\)|([\w.>-]+)))re"));
     // A window's owner (ui::WindowWork) declares each save once, by name.
     static const QRegularExpression declared(
-        QStringLiteral(R"re(\b(?:declareSave|sharedSave)\(\s*QStringLiteral\("([^"]*)"\))re"));
+        QStringLiteral(R"re(\b(?:declareSave|sharedSave)\(\s*(?:QStringLiteral\("([^"]*)"\)|([\w.>:-]+)))re"));
     QSet<QString> saves;
     const QString src = kTree + QStringLiteral("/src");
     QDirIterator it(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
@@ -302,8 +302,14 @@ QSet<QString> savesInSource()
             const QRegularExpressionMatch m = match.next();
             saves.insert(path + u'|' + (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)));
         }
-        for (auto match = declared.globalMatch(text); match.hasNext();)
-            saves.insert(path + u'|' + match.next().captured(1));
+        for (auto match = declared.globalMatch(text); match.hasNext();) {
+            const QRegularExpressionMatch m = match.next();
+            // A store's shared save (ui::sharedSave), declared by its
+            // qualified name, is the store's row.
+            if (m.captured(2).contains(QLatin1String("::")))
+                continue;
+            saves.insert(path + u'|' + (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)));
+        }
     }
     return saves;
 }

@@ -38,7 +38,7 @@ WindowWork::WindowWork(QWidget *window)
 
 WindowWork::~WindowWork() = default;
 
-WindowWork::Save WindowWork::declareSave(const QString &name, Doubt doubt)
+WindowWork::Save WindowWork::declareSave(const QString &name, Doubt doubt, WritesBack writes)
 {
     switch (doubt) {
     case Doubt::ReadsAgain:
@@ -51,9 +51,11 @@ WindowWork::Save WindowWork::declareSave(const QString &name, Doubt doubt)
         m_apart.append(name);
         break;
     }
+    if (writes == WritesBack::OverTheOpening)
+        m_held.append(name);
     declarePath();
     if (m_readWhole)
-        m_readWhole->setSaves(m_saves + m_keptOnly + m_apart);
+        m_readWhole->setSaves(m_held);
     return Save(this, name);
 }
 
@@ -83,7 +85,7 @@ void WindowWork::declarePath()
 void WindowWork::ensureReadWhole(const QString &refusal)
 {
     if (!m_readWhole)
-        m_readWhole = new ReadWhole(m_window, m_saves + m_keptOnly + m_apart, refusal);
+        m_readWhole = new ReadWhole(m_window, m_held, refusal);
 }
 
 void WindowWork::readsWhole(const QList<QWidget *> &controls, const QString &refusal)

@@ -84,6 +84,13 @@ public:
         Apart         ///< the window's own save that the list does not follow (a part saved beside it)
     };
 
+    /// Whether a save writes back over what the window's opening read
+    /// (readsWhole): held while a read of it failed, or not.
+    enum class WritesBack {
+        OverTheOpening, ///< held while the window is not read whole
+        Apart           ///< writes nothing the opening read (a log row, a part of its own): never held by it
+    };
+
     /// A save of the window, declared once (declareSave). Runs as the
     /// window's own through run(), whichever code holds it.
     class Save
@@ -146,11 +153,13 @@ public:
     QWidget *window() const { return m_window; }
 
     /// Declares a save of the window: the only place its name is written.
-    Save declareSave(const QString &name, Doubt doubt = Doubt::ReadsAgain);
+    Save declareSave(const QString &name, Doubt doubt = Doubt::ReadsAgain,
+                     WritesBack writes = WritesBack::OverTheOpening);
     /// Declares a save a store sends for this window and others.
-    Save declareSave(const SharedSave &shared, Doubt doubt = Doubt::ReadsAgain)
+    Save declareSave(const SharedSave &shared, Doubt doubt = Doubt::ReadsAgain,
+                     WritesBack writes = WritesBack::OverTheOpening)
     {
-        return declareSave(shared.name(), doubt);
+        return declareSave(shared.name(), doubt, writes);
     }
     /// Declares what follows the window's saves; declared again, replaces it.
     void follow(FollowUp followUp);
@@ -200,6 +209,8 @@ private:
     QStringList m_saves;
     QStringList m_keptOnly;
     QStringList m_apart;
+    /// The saves a failed read of the opening holds.
+    QStringList m_held;
     ReadWhole *m_readWhole = nullptr;
 };
 

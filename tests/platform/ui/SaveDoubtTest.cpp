@@ -312,6 +312,58 @@ TEST_F(SaveDoubtTest, ASaveRunThroughAWindowsOwnerIsThatWindowsWhicheverFormWasC
     EXPECT_EQ(reread, 1);
 }
 
+// A read of the window's opening that fails, read through its owner, holds
+// every save the owner declared as writing back over it, by whatever path
+// it is reached, and shuts the controls it names; a save declared apart
+// still goes; the next opening that reads whole gives them back.
+TEST_F(SaveDoubtTest, AFailedReadThroughTheOwnerHoldsItsSavesUntilAnOpeningReadsWhole)
+{
+    ui::Form window;
+    ui::WindowWork work(&window);
+    const ui::WindowWork::Save save = work.declareSave(QStringLiteral("Owned.Save"));
+    const ui::WindowWork::Save log =
+        work.declareSave(QStringLiteral("Owned.Log"), ui::WindowWork::Doubt::Apart, ui::WindowWork::WritesBack::Apart);
+    auto *cmdSave = new QPushButton(QStringLiteral("Save"), &window);
+    auto *cmdLog = new QPushButton(QStringLiteral("Log"), &window);
+    work.readsWhole({cmdSave});
+    const auto insert = [&](const ui::WindowWork::Save &which, const QString &note) {
+        which.run(database.connection(), [&] {
+            database.connection().execute(QStringLiteral("insert into STATION..tbNote (IDNum) values (?)"), {note});
+        });
+    };
+    ui::connect(cmdSave, &QPushButton::clicked, &window, [&] { insert(save, QStringLiteral("s")); },
+                QStringLiteral("window.cmdSave"));
+    ui::connect(cmdLog, &QPushButton::clicked, &window, [&] { insert(log, QStringLiteral("l")); },
+                QStringLiteral("window.cmdLog"));
+    {
+        ui::DialogScript script;
+        script.answer(ui::vbOK);
+        script.answer(ui::vbOK);
+        work.opening();
+        EXPECT_FALSE(work.read([] { throw std::runtime_error("the list did not answer"); },
+                               [](const std::exception &error) { ui::tell(QString::fromUtf8(error.what()), ui::vbExclamation); }));
+        EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("the list did not answer"), ui::notReadWholeText()}));
+    }
+    EXPECT_FALSE(work.readWhole());
+    EXPECT_FALSE(cmdSave->isEnabled());
+    {
+        // The shut control's click reached by another path (a key, a menu).
+        ui::DialogScript script;
+        script.answer(ui::vbOK);
+        cmdSave->setEnabled(true);
+        QMetaObject::invokeMethod(cmdSave, "clicked", Q_ARG(bool, false));
+        EXPECT_EQ(script.messages(), QStringList{ui::notReadWholeText()});
+    }
+    cmdLog->click();
+    EXPECT_EQ(notes(QStringLiteral("s")), 0);
+    EXPECT_EQ(notes(QStringLiteral("l")), 1);
+    work.opening();
+    EXPECT_TRUE(work.read([] {}, {}));
+    EXPECT_TRUE(cmdSave->isEnabled());
+    cmdSave->click();
+    EXPECT_EQ(notes(QStringLiteral("s")), 1);
+}
+
 TEST_F(SaveDoubtTest, NoQuestionIsAskedWhileATransactionIsOpen)
 {
     NoteForm form(database.connection(), QStringLiteral("c"));
