@@ -62,7 +62,9 @@ QSet<QString> windowsInSource()
         const QString path = QDir(src).relativeFilePath(full);
         if (path.startsWith(QLatin1String("platform/")))
             continue;
-        if (testsupport::treeFileText(full).contains(QLatin1String("new ui::ReadWhole(")))
+        // A window's owner reads what its saves write back over (WindowWork::readsWhole).
+        if (const QString text = testsupport::treeFileText(full);
+            text.contains(QLatin1String("new ui::ReadWhole(")) || text.contains(QLatin1String("m_work.readsWhole(")))
             files.insert(path);
     }
     return files;
