@@ -101,9 +101,9 @@ const SaveRow kSaves[] = {
     {"requests/frmCathlabSched.cpp", "Schedule..SaveCLScheduleRequest", "CathlabScheduleTest.EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce",
      "the new request swept; an update and a revoke send the same procedure, which changes only a waiting request"},
     // Returns.
-    {"returns/ReturnEntryForm.cpp", "ReturnEntryForm.postLines", "PostReturnsTest.EachFaultAtEachStatementIsToldAsItEndedAndPostedOnce",
+    {"returns/ReturnEntryForm.h", "ReturnEntryForm.postLines", "PostReturnsTest.EachFaultAtEachStatementIsToldAsItEndedAndPostedOnce",
      "the returns sent as requests alone (NoDirectReturnSupplies) in the second pass"},
-    {"returns/frmPendingReturnedItems.cpp", "frmPendingReturnedItems.cmdRevoke_Click",
+    {"returns/frmPendingReturnedItems.h", "frmPendingReturnedItems.cmdRevoke_Click",
      "PendingRequestsTest.EachFaultAtEachStatementIsToldAsItEndedAndRevokedOnce"},
     // Discharge.
     {"discharge/DischargeSheetV3Store.cpp", "dischargeSheetV3.saveSheet",
@@ -257,7 +257,7 @@ const SaveRow kSaves[] = {
      "the posted charge's reprint staging; inside frmCharge.PostEntryRows' batch too, where the package slip is printed; "
      "the late charges send it too, called with the slip alone, swept by "
      "ReceivableSaveTest.EachFaultAtEachStatementOfAReprintsStagingIsToldAsItEndedAndStagedOnce"},
-    {"returns/frmListPosted.cpp", "frmListPosted.GetChargeRecords",
+    {"returns/frmListPosted.h", "frmListPosted.GetChargeRecords",
      "PostReturnsTest.EachFaultAtEachStatementOfACreditMemosReprintIsToldAsItEndedAndStagedOnce",
      "the credit memo's reprint staging: the memo's lines erased and staged again together"},
     {"results/frmFinalClinicalResults.cpp", "STATION..Nurse_addecg_rep",
