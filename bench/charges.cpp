@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -344,7 +345,11 @@ void BM_SaveAssessment(benchmark::State &state)
     }
     bool saved = true;
     std::optional<charges::SavedAssessment> result;
-    bench::timeStatements(state, connection, [&] { result = charges::WriteAssessment(connection, assessment); },
+    // The save alone, run as a window's own through a bare owner.
+    QWidget window;
+    ui::WindowWork work(&window);
+    const ui::WindowWork::Save save = work.declareSave(charges::kWriteAssessment);
+    bench::timeStatements(state, connection, [&] { result = charges::WriteAssessment(save, connection, assessment); },
                           bench::Settle::No, {.after = [&] { saved = saved && result.has_value(); }});
     if (!saved)
         state.SkipWithError("the assessment was not saved");

@@ -120,9 +120,7 @@ AssessmentForm::AssessmentForm(AssessmentKind kind, QWidget *parent)
     // Its saves are its own: a doubt asks at its Save before the checks and
     // the signature, and reads the list again; so does a kept assessment,
     // after its slip is printed.
-    ui::declareSavePath(this, {.reread = [this] { LoadAssessmentList(); },
-                               .saves = {QStringLiteral("charges.WriteAssessment")},
-                               .controls = {Command1[0]}});
+    m_work.follow({.reread = [this] { LoadAssessmentList(); }, .controls = {Command1[0]}});
     setCancelButton(cmdClose);
 
     using namespace ui::layout;
@@ -569,7 +567,7 @@ void AssessmentForm::revoke(const ChosenAssessment &chosen)
     if (!signer || m_listFailed)
         return;
     db::Connection &database = db::shared();
-    const QString refused = db::runSave(database, QStringLiteral("AssessmentForm.revoke"), [&] {
+    const QString refused = m_revoke.run(database, [&] {
         // The list may be older than the assessment: one revoked or paid
         // meanwhile (at the cashier, or here by a revoke whose list could
         // not be read again) is not revoked again.

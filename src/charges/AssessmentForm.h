@@ -334,4 +334,16 @@ private:
     bool m_listFailed = false;
     /// Whether she chose a line of the list since it was read.
     ui::ListChoice *m_listChoice = nullptr;
+    /// The window's saves and what follows them.
+    ui::WindowWork m_work{this};
+    /// Save: the assessment under a new number. Its doubt asks at Save and
+    /// reads the list again.
+    const ui::WindowWork::Save m_write = m_work.declareSave(charges::kWriteAssessment);
+    /// Revoke: the chosen assessment revoked, a part the list does not
+    /// follow as a save of its own.
+    const ui::WindowWork::Save m_revoke =
+        m_work.declareSave(QStringLiteral("AssessmentForm.revoke"), ui::WindowWork::Doubt::Apart);
+    /// A reprint's staging of the slip's lines.
+    const ui::WindowWork::Save m_stageSlip =
+        m_work.declareSave(charges::kStageAssessmentSlip, ui::WindowWork::Doubt::Apart);
 };

@@ -52,8 +52,6 @@
 namespace assessmentSave_detail {
 
 const QString kEntryProcedure = QStringLiteral("STATION..sp_Nurse_AssessmentEntry");
-/// Replaces a number's staged slip lines with its lines as written.
-const QString kPrintStagingProcedure = QStringLiteral("STATION..sp_Nurse_PrintAssessment");
 /// The parameters every hospital's entry procedure takes; newer ones take
 /// a twelfth and the requesting doctor as the thirteenth.
 constexpr int kEntryParameters = 11;
@@ -188,7 +186,8 @@ std::optional<QString> TakeAssessmentNumber(db::Connection &database, bool clini
     }
 }
 
-std::optional<SavedAssessment> WriteAssessment(db::Connection &database, const AssessmentToSave &assessment)
+std::optional<SavedAssessment> WriteAssessment(const ui::WindowWork::Save &save, db::Connection &database,
+                                               const AssessmentToSave &assessment)
 {
     using namespace assessmentSave_detail;
     const clsParameters &settings = modStart::Parameters();
@@ -202,7 +201,7 @@ std::optional<SavedAssessment> WriteAssessment(db::Connection &database, const A
         if (clockAsked)
             reads.add(modStart::ServerDateQuestion());
     };
-    const db::Batch::Asked asked{"reads of the assessment's save", "questions", QStringLiteral("charges.WriteAssessment")};
+    const db::Batch::Asked asked{"reads of the assessment's save", "questions", save.name()};
     // The cash form asks the entry procedure's parameter count too (the
     // procedure does not change during a save): with the counter and the
     // clock, before the save, in one trip. A read refused rather than
@@ -225,8 +224,7 @@ std::optional<SavedAssessment> WriteAssessment(db::Connection &database, const A
     }
 
     return SaveUnderFreeNumber([&](NumberDraw &draw) {
-      return db::runSave(database, QStringLiteral("charges.WriteAssessment"),
-                         [&](db::Transaction &transaction) -> std::optional<SavedAssessment> {
+      return save.run(database, [&](db::Transaction &transaction) -> std::optional<SavedAssessment> {
         // Read ahead for the first run only: a run after a number found
         // taken reads the counter as it stands now.
         QList<db::Recordset> answers;
@@ -284,7 +282,7 @@ std::optional<SavedAssessment> WriteAssessment(db::Connection &database, const A
         // The printout's staging reads the lines just written: it goes with
         // them rather than in a trip of its own after the commit.
         if (assessment.stageSlip)
-            batch.call(kPrintStagingProcedure, {*number});
+            batch.call(kStageAssessmentSlip.name(), {*number});
         if (!WriteUnlessNumberTaken(batch, *number, transaction, draw))
             return std::nullopt;
         return saved;
@@ -392,7 +390,7 @@ void AssessmentForm::SaveAssessment()
     }
     std::optional<charges::SavedAssessment> saved;
     try {
-        saved = charges::WriteAssessment(db::shared(), assessment);
+        saved = charges::WriteAssessment(m_write, db::shared(), assessment);
     } catch (const std::exception &error) {
         // Keeps the grid for another save: rolled back, no line and no
         // number of this save stays.
@@ -463,7 +461,7 @@ void AssessmentForm::SaveAssessment()
     }
     // The list is read again now, from the rows read after the save, rather
     // than as the click ends.
-    ui::followKeptSaveNow(this);
+    m_work.followKeptSaveNow();
 }
 
 void AssessmentForm::readAfterSave(bool slipOpened)
@@ -502,7 +500,7 @@ void AssessmentForm::OpenAssessmentSlip(const AssessmentSlip &slip, bool staged)
     // save of its own, so that a fault leaves the earlier staging whole. A
     // new assessment's save staged them with its lines already.
     if (!staged)
-        db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_PrintAssessment"), {slip.number});
+        m_stageSlip.callProcedure({slip.number});
     const PatientInWork &p = m_patient;
     modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Assessment_Slip_BlankForm.rpt"),
                          {slip.number, p.DisplayName(), p.HospNum,

@@ -3,10 +3,11 @@
 // Saving an assessment: the complete lines of the entry grid are written
 // under one new assessment number drawn from the hospital's counters, with
 // the oxygen readings of the lines charged by PSI, all in one transaction.
-// Nothing here reads a window, so the save runs and is measured without
-// one.
+// Nothing here reads a window: the window hands in its save's handle, so
+// the save runs and is measured without a form.
 
 #include "charges/ChargeLineSteps.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 
 #include <QDateTime>
@@ -23,6 +24,14 @@ class Sql;
 }
 
 namespace charges {
+
+/// The assessment's save, as the cash and the clinical assessment both send
+/// it (WriteAssessment).
+inline const ui::SharedSave kWriteAssessment = ui::sharedSave(QStringLiteral("charges.WriteAssessment"));
+/// Replaces a number's staged slip lines with its lines as written: inside
+/// the assessment's save where the hospital prints the slip, a save of its
+/// own for a reprint.
+inline const ui::SharedSave kStageAssessmentSlip = ui::sharedSave(QStringLiteral("STATION..sp_Nurse_PrintAssessment"));
 
 /// An oxygen line read from a tank ("1" in its PSI flag): its readings are
 /// recorded too.
@@ -98,7 +107,9 @@ db::Sql AssessmentNumberUsedQuestion(bool clinical, const QString &number);
 /// the slip's staging of that number, each line and each oxygen reading,
 /// and, with stageSlip, the slip's lines staged for the printout.
 /// Nothing (and nothing written) when no number can be drawn; a failing
-/// statement raises and leaves nothing behind.
-std::optional<SavedAssessment> WriteAssessment(db::Connection &database, const AssessmentToSave &assessment);
+/// statement raises and leaves nothing behind. `save`: the window's
+/// declaration of kWriteAssessment.
+std::optional<SavedAssessment> WriteAssessment(const ui::WindowWork::Save &save, db::Connection &database,
+                                               const AssessmentToSave &assessment);
 
 } // namespace charges

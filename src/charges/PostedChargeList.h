@@ -7,6 +7,7 @@
 // supervisor's approval, and the counter-entries of a revoke.
 
 #include "platform/db/Recordset.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/modUserChecks.h"
 
 #include <QHash>
@@ -37,6 +38,12 @@ namespace postedChargeList {
 // The mark column's boxes.
 inline const QString kUnmarked = QStringLiteral("\u2610");
 inline const QString kMarked = QStringLiteral("\u2611");
+
+/// A posted line's Reprint: the slip's lines staged again for the printout,
+/// a save of its own (the station's old staging goes with the new one, or
+/// neither does). Post Charges and the late charges both send it; Post
+/// Charges' posting calls the procedure in its own batch too.
+inline const ui::SharedSave kReprintChargeSlip = ui::sharedSave(QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip"));
 
 enum ListColumn { lcMark = 0, lcDept = 1, lcItem = 2, lcDescription = 3, lcQuantity = 4, lcAmount = 5, lcSlip = 6,
                   lcDate = 7, lcPostedBy = 8, lcLocation = 9, lcPackage = 10, lcDosage = 11 };

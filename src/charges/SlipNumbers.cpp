@@ -134,11 +134,12 @@ QVariant ReadSlipCounter(db::Connection &database, const SlipCounter &counter)
     return SlipCounterFrom(database.query(SlipCounterQuestion(counter)));
 }
 
-std::optional<QString> StoreFreeChargeSlipNumber(db::Connection &database, const SlipCounter &counter,
+std::optional<QString> StoreFreeChargeSlipNumber(const ui::WindowWork::Save &save, db::Connection &database,
+                                                 const SlipCounter &counter,
                                                  const QString &typed,
                                                  const std::function<void(const QString &)> &advanced)
 {
-    return db::runSave(database, QStringLiteral("charges.StoreFreeChargeSlipNumber"), [&]() -> std::optional<QString> {
+    return save.run(database, [&]() -> std::optional<QString> {
         // Without the row the number could neither be advanced nor stored.
         if (ReadSlipCounter(database, counter).isNull())
             return std::nullopt;

@@ -7,6 +7,7 @@
 // counter's own dialog number their slips alike.
 
 #include "platform/db/Connection.h"
+#include "platform/ui/WindowWork.h"
 
 #include <QString>
 #include <QStringList>
@@ -85,7 +86,9 @@ QVariant SlipCounterFrom(const db::Recordset &row);
 /// one transaction. `advanced` hears each number passed to. Answers the
 /// number stored, as typed (trimmed) or as the counter's plain number once
 /// advanced; nothing, and nothing written, when the counter row is missing.
-std::optional<QString> StoreFreeChargeSlipNumber(db::Connection &database, const SlipCounter &counter,
+/// `save`: the counter dialog's declaration of the save.
+std::optional<QString> StoreFreeChargeSlipNumber(const ui::WindowWork::Save &save, db::Connection &database,
+                                                 const SlipCounter &counter,
                                                  const QString &typed,
                                                  const std::function<void(const QString &)> &advanced = {});
 
@@ -117,7 +120,7 @@ void RecheckNumberFree(db::Batch &writes, const db::Sql &used);
 /// the number noted in `draw` to be passed over, and the answer is false.
 bool WriteUnlessNumberTaken(db::Batch &writes, const QString &number, db::Transaction &transaction, NumberDraw &draw);
 
-/// Runs `save` (a db::runSave that draws its number past `draw.passed` and
+/// Runs `save` (a save run through its handle that draws its number past `draw.passed` and
 /// writes through WriteUnlessNumberTaken) again while its number proves to
 /// be on a slip already, each time past it: the number written is the
 /// counter's first free one, as a draw that asks of each number alone

@@ -146,9 +146,7 @@ frmCharge::frmCharge(QWidget *parent)
     // Its saves are its own: a doubt asks at its Save before the checks and
     // the signature, and reads the posted charges again; so does a kept
     // posting, before its slip's print question.
-    ui::declareSavePath(this, {.reread = [this] { ListPostedCharges(); },
-                               .saves = {QStringLiteral("frmCharge.PostEntryRows")},
-                               .controls = {Command1[0]}});
+    m_work.follow({.reread = [this] { ListPostedCharges(); }, .controls = {Command1[0]}});
 
     mshflexPackageItems = ui::make<ui::FlexGrid>(this, "mshflexPackageItems");
     mshflexPackageItems->hide();

@@ -21,6 +21,7 @@
 #include "charges/ChargeLineSteps.h"
 #include "charges/PatientHeaderForm.h"
 #include "charges/PostedChargeList.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 #include "startup/modUserChecks.h"
 
@@ -320,4 +321,19 @@ private:
     charges::ChargeLines *m_lines = nullptr;
     /// The steps of the Enter key, by column, over the entry grid's lines.
     std::unique_ptr<charges::ChargeLineSteps> m_steps;
+    /// The window's saves and what follows them.
+    ui::WindowWork m_work{this};
+    /// Save: every complete row under one new charge slip. Its doubt asks at
+    /// Save and reads the posted charges again.
+    const ui::WindowWork::Save m_post = m_work.declareSave(QStringLiteral("frmCharge.PostEntryRows"));
+    /// Revoke: one posted line's counter-entries, a part the list does not
+    /// follow as a save of its own.
+    const ui::WindowWork::Save m_revokeLine =
+        m_work.declareSave(QStringLiteral("frmCharge.revokeLine"), ui::WindowWork::Doubt::Apart);
+    /// Close Tank: the open tank closed and its pipe oxygen computed.
+    const ui::WindowWork::Save m_closeTank =
+        m_work.declareSave(QStringLiteral("frmCharge.cmdCloseTank_Click"), ui::WindowWork::Doubt::Apart);
+    /// Reprint: the slip's lines staged again for its printout.
+    const ui::WindowWork::Save m_reprintSlip =
+        m_work.declareSave(postedChargeList::kReprintChargeSlip, ui::WindowWork::Doubt::Apart);
 };

@@ -353,7 +353,7 @@ void frmCharge::cmdCloseTank_Click()
     // computer's close in between computes nothing twice, and a failure
     // leaves the tank open and uncharged.
     db::Connection &database = db::shared();
-    const bool closedHere = db::runSave(database, QStringLiteral("frmCharge.cmdCloseTank_Click"), [&](db::Transaction &close) {
+    const bool closedHere = m_closeTank.run(database, [&](db::Transaction &close) {
         const int closed = database.execute(db::Sql(
             QStringLiteral("Update Station..tbOpenCloseTank Set CloseBy = ?, Status = '0', ClosingTime = getdate() "
                            "Where IDNum = ? and RefNum = ? And Status = 1"),

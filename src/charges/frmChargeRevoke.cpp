@@ -117,7 +117,7 @@ bool frmCharge::revokeLine(const PostedLine &line, const postedChargeList::Revok
                                               when,
                                               modStart::GetARCode(line.department, m_deptCode, QStringLiteral("2")),
                                               std::nullopt};
-    return db::runSave(database, QStringLiteral("frmCharge.revokeLine"), [&] {
+    return m_revokeLine.run(database, [&] {
         // The list may be older than the line: a second click on a line
         // revoked meanwhile writes nothing.
         if (postedChargeList::NothingLeftToRevoke(m_patient.IdNum, line, modStart::AllowZeroMD))

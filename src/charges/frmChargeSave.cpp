@@ -219,7 +219,7 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
                                                                     : std::vector<bool>(lines.size(), false);
         db::Connection &database = db::shared();
         charges::SaveUnderFreeNumber([&](charges::NumberDraw &draw) {
-            db::runSave(database, QStringLiteral("frmCharge.PostEntryRows"), [&](db::Transaction &transaction) {
+            m_post.run(database, [&](db::Transaction &transaction) {
                 // A second run begins again from the grid's lines: the tanks it
                 // opens are told once.
                 tanksOpened.clear();
@@ -231,7 +231,7 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
                 reads.add(modStart::ServerDateQuestion());
                 const QStringList locations = postedChargeList::AskInventoryTypes(reads, lines);
                 const QList<db::Recordset> answers =
-                    reads.answerEach({"reads of the save", "questions", QStringLiteral("frmCharge.PostEntryRows")});
+                    reads.answerEach({"reads of the save", "questions", m_post.name()});
                 if (answers.at(0).eof()) {
                     // Told once the save is over: no number, nothing written.
                     noCounter = true;
@@ -253,7 +253,7 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
                 for (size_t i = 0; i < lines.size(); ++i)
                     postLine(lines[i], slip, when, signer.code, tanksOpened, inventoryTypes, heartStation[i], batch);
                 if (settings.OnlyShowPackageCSlip())
-                    batch.call(QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip"), {slip, modStart::StationID, m_patient.IdNum.trimmed()});
+                    batch.call(m_reprintSlip.name(), {slip, modStart::StationID, m_patient.IdNum.trimmed()});
                 charges::WriteUnlessNumberTaken(batch, slip, transaction, draw);
             });
         });
@@ -276,7 +276,7 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
     // The new grid, with its headings, and the posted list stand behind the
     // print question, never a grid cleared to blank headings.
     InitEntryGrid();
-    ui::followKeptSaveNow(this);
+    m_work.followKeptSaveNow();
     if (modStart::IsPrintChargeSlip) {
         // Keeps the new grid and the reloaded list: the charges are posted; only the printout failed.
         ui::printAfterSave(
@@ -344,8 +344,7 @@ void frmCharge::cmdOption_Click(int index)
     const QString slip = list.TextMatrix(row, postedChargeList::lcSlip).trimmed();
     // The slip's lines are staged for the printout as a save of their own:
     // the station's old staging goes with the new one, or neither does.
-    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip"),
-                            {slip, modStart::StationID, m_patient.IdNum.trimmed()});
+    m_reprintSlip.callProcedure({slip, modStart::StationID, m_patient.IdNum.trimmed()});
     // The list shows the posting time as the database gave it; the slip
     // prints it in the slip's own pattern.
     const QString listed = list.TextMatrix(row, postedChargeList::lcDate).trimmed();

@@ -126,7 +126,7 @@ bool frmChargeSlipVerification::SaveChargeSlipNumber()
         return false;
     const QString station = shownStation();
     const std::optional<QString> stored =
-        charges::StoreFreeChargeSlipNumber(db::shared(), charges::ChargeSlipCounterOf(station),
+        charges::StoreFreeChargeSlipNumber(m_storeNumber, db::shared(), charges::ChargeSlipCounterOf(station),
                                            ui::savedValue(slip).toString(),
                                            [&slip](const QString &number) { slip.setStored(number); });
     // A station without a counter row has no number to set: saying one was

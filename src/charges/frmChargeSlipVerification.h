@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 
 #include <array>
 
@@ -44,4 +45,10 @@ private:
     /// box as it was.
     void ShowCounter(const QString &stationID);
     QString shownStation() const;
+
+    /// The window's saves.
+    ui::WindowWork m_work{this};
+    /// Save: the station's counter set to the first free number
+    /// (charges::StoreFreeChargeSlipNumber).
+    const ui::WindowWork::Save m_storeNumber = m_work.declareSave(QStringLiteral("charges.StoreFreeChargeSlipNumber"));
 };

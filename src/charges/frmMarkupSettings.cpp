@@ -225,8 +225,7 @@ void frmMarkupSettings::cmdSave_Click()
         return;
     }
     const QString operation = optMarkup[0]->isChecked() ? QStringLiteral("*") : QStringLiteral("+");
-    db::callSavingProcedure(db::shared(), QStringLiteral("Station..SaveNurseMarkupValues"),
-                               {txtCode->text(), ui::savedValue(markup), txtDesc->text(), status, operation});
+    m_store.callProcedure({txtCode->text(), ui::savedValue(markup), txtDesc->text(), status, operation});
     ui::MsgBox(QStringLiteral("Mark up successfully saved."), ui::vbInformation, kNotification);
 
     txtCode->clear();

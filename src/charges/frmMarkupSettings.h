@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 
 #include <array>
 
@@ -61,4 +62,9 @@ private:
     bool showType(const QString &code);
     /// Opens the boxes for typing a new or listed type.
     void openEntry();
+
+    /// The window's saves.
+    ui::WindowWork m_work{this};
+    /// Save: the type in the boxes stored, new or listed.
+    const ui::WindowWork::Save m_store = m_work.declareSave(QStringLiteral("Station..SaveNurseMarkupValues"));
 };

@@ -104,10 +104,9 @@ frmRecievable::frmRecievable(QWidget *parent)
     // Its saves are its own: a doubt asks at its Save before the checks and
     // the signature, and reads the charges again. A kept posting resets the
     // form and reads the charges again, before its slip's print question.
-    ui::declareSavePath(this, {.reread = [this] { Get_Charges(); },
-                               .saves = {QStringLiteral("frmRecievable.PostEntryRows")},
-                               .controls = {Command1[0]},
-                               .clear = [this] { ResetAfterKeptSave(); }});
+    m_work.follow({.reread = [this] { Get_Charges(); },
+                   .controls = {Command1[0]},
+                   .clear = [this] { ResetAfterKeptSave(); }});
     Command1[0]->setEnabled(false);
     Command1[3]->hide();
     fraList = ui::make<QGroupBox>(this, "fraList", QStringLiteral("List of Charges Entered"));

@@ -13,6 +13,8 @@
 // 12-14 first and last PSI reading and the tank, 15 nothing.
 
 #include "charges/PatientHeaderForm.h"
+#include "charges/PostedChargeList.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 #include "startup/modUserChecks.h"
 
@@ -200,4 +202,16 @@ private:
     charges::ChargeLines *m_lines = nullptr;
     std::unique_ptr<charges::ChargeLineSteps> m_steps;
     PatientInWork m_patient;
+    /// The window's saves and what follows them.
+    ui::WindowWork m_work{this};
+    /// Save: every complete line under one new late-charge slip. Its doubt
+    /// asks at Save and reads the charges again.
+    const ui::WindowWork::Save m_post = m_work.declareSave(QStringLiteral("frmRecievable.PostEntryRows"));
+    /// A listed charge's cancellation (its counter-entries), a part the list
+    /// does not follow as a save of its own.
+    const ui::WindowWork::Save m_cancel =
+        m_work.declareSave(QStringLiteral("frmRecievable.mshflexList_DblClick"), ui::WindowWork::Doubt::Apart);
+    /// Reprint: the slip's lines staged again for its printout.
+    const ui::WindowWork::Save m_reprintSlip =
+        m_work.declareSave(postedChargeList::kReprintChargeSlip, ui::WindowWork::Doubt::Apart);
 };

@@ -185,7 +185,7 @@ void frmRecievable::PostEntryRows(const modUserChecks::Signer &signer)
     try {
         db::Connection &database = db::shared();
         charges::SaveUnderFreeNumber([&](charges::NumberDraw &draw) {
-            db::runSave(database, QStringLiteral("frmRecievable.PostEntryRows"), [&](db::Transaction &transaction) {
+            m_post.run(database, [&](db::Transaction &transaction) {
                 refused = Refused::None;
                 // What the save reads before it writes goes as one trip:
                 // whether billing has invoiced the account while the form
@@ -197,7 +197,7 @@ void frmRecievable::PostEntryRows(const modUserChecks::Signer &signer)
                 reads.add(modStart::ServerDateQuestion());
                 const QStringList locations = postedChargeList::AskInventoryTypes(reads, lines);
                 const QList<db::Recordset> answers =
-                    reads.answerEach({"reads of the save", "questions", QStringLiteral("frmRecievable.PostEntryRows")});
+                    reads.answerEach({"reads of the save", "questions", m_post.name()});
                 if (!modStart::ForReceivableUpdateFrom(answers.at(0)))
                     refused = Refused::Invoiced;
                 else if (charges::SlipCounterFrom(answers.at(1)).isNull())
@@ -248,7 +248,7 @@ void frmRecievable::PostEntryRows(const modUserChecks::Signer &signer)
     // twice. The slip's question stands over them as the posting left them.
     mshflexEntry->Clear();
     m_entry->layOut(colDept);
-    ui::followKeptSaveNow(this);
+    m_work.followKeptSaveNow();
     if (txtEntry->isVisible())
         txtEntry->setFocus();
     if (modStart::IsPrintChargeSlip) {
@@ -323,7 +323,7 @@ void frmRecievable::cmdOption_Click(int index)
     // the slip alone: the station and the admission are the procedure's
     // optional arguments, which only Post Charges' own printout needs. The
     // late charge's slip prints from the posted lines of its number.
-    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip"), {slip});
+    m_reprintSlip.callProcedure({slip});
     QString file = QStringLiteral("Charge_Slip_BlankForm.RPT");
     if (!modStart::NurseNoPreprinted &&
         ui::MsgBox(QStringLiteral("Reprint Charge Slip. [YES] Preprinted Form [NO] Blank Paper"),
@@ -389,7 +389,7 @@ void frmRecievable::mshflexList_DblClick()
     // The list of charges as the cancellation leaves it, read with its
     // counter-entries in their trip.
     std::optional<db::Recordset> listed;
-    const bool cancelled = db::runSave(database, QStringLiteral("frmRecievable.mshflexList_DblClick"), [&] {
+    const bool cancelled = m_cancel.run(database, [&] {
         // The charge's total as it stands now, the server's clock, the
         // cancellation's receivable code and the location's kind: one trip.
         db::Batch reads(database);
@@ -400,7 +400,7 @@ void frmRecievable::mshflexList_DblClick()
         if (stock)
             reads.add(modStart::InventoryTypeQuestion(line.location));
         const QList<db::Recordset> answers =
-            reads.answerEach({"reads of the cancellation", "questions", QStringLiteral("frmRecievable.mshflexList_DblClick")});
+            reads.answerEach({"reads of the cancellation", "questions", m_cancel.name()});
         if (postedChargeList::NothingLeftToRevokeFrom(answers.at(0), line, false))
             return false;
         modStart::ServerDate = modStart::ServerDateFrom(answers.at(1));

@@ -253,9 +253,7 @@ ReturnEntryForm::ReturnEntryForm(const QString &name, QWidget *parent) : ui::For
     // again empty for the next return (its lines cleared before the patient
     // and the next number are read, so a read that fails leaves nothing to
     // post twice).
-    ui::declareSavePath(this, {.reread = [this] { ReadSlipNumber(); },
-                               .controls = {cmdPrintSave},
-                               .clear = [this] { Form_Load(); }});
+    m_work.follow({.reread = [this] { ReadSlipNumber(); }, .controls = {cmdPrintSave}, .clear = [this] { Form_Load(); }});
     ui::connect(flexMSEntry, &ui::FlexGrid::Click, this, &ReturnEntryForm::flexMSEntry_Click);
     ui::connect(flexMSEntry, &ui::FlexGrid::EnterCell, this, &ReturnEntryForm::flexMSEntry_EnterCell);
     ui::connect(flexMSEntry, &ui::FlexGrid::LeaveCell, this, &ReturnEntryForm::flexMSEntry_LeaveCell);
@@ -977,7 +975,7 @@ void ReturnEntryForm::postLines(const std::vector<returnLines::Line> &lines, con
     // lines stay in the grid to be posted again. It sends two trips: the
     // server's time, the memo erased (when asked) and the number taken,
     // then the lines.
-    db::runSave(db, QStringLiteral("ReturnEntryForm.postLines"), [&] {
+    m_post.run(db, [&] {
         // A second run erases the memo the window shows, not the number the
         // undone run took.
         number = m_slipNumber;

@@ -8,6 +8,7 @@
 
 #include "platform/ui/EntryLines.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/modUserChecks.h"
 
 #include <QList>
@@ -306,6 +307,11 @@ private:
     ReturnPatient m_patient;
     ui::EntryLines<returnLines::Line> *m_lines = nullptr;
     QString m_slipNumber;
+    /// The window's saves and what follows them.
+    ui::WindowWork m_work{this};
+    /// Print/Save: the lines posted under one credit memo. Its doubt asks
+    /// at Print/Save and reads the slip's number again.
+    const ui::WindowWork::Save m_post = m_work.declareSave(QStringLiteral("ReturnEntryForm.postLines"));
 };
 
 /// The drug component of the run; raises db::DbError when it is missing.

@@ -309,7 +309,7 @@ void frmListPosted::GetChargeRecords(const QString &IdNum, const QString &RefNum
             }
             descriptions << description;
         }
-        db::runSave(db::shared(), QStringLiteral("frmListPosted.GetChargeRecords"), [&] {
+        m_stageMemo.run([&] {
             db::Batch staging(db::shared());
             ErasePharmacyCreditMemo(employee, IdNum.trimmed(), RefNum.trimmed(), &staging);
             for (int row = 0; row < lines.recordCount(); ++row)

@@ -2,6 +2,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 
 #include <array>
 
@@ -68,13 +69,18 @@ protected:
     explicit frmListPosted(const QString &name, QWidget *parent);
     /// The account's postings.
     virtual db::Recordset postedList(const QString &account);
-    virtual QString errorSource() const { return QStringLiteral("frmListPosted.GetChargeRecords"); }
+    virtual QString errorSource() const { return m_stageMemo.name(); }
     /// Where the reprint looks the memo's items up.
     virtual QString reprintLocation() const;
 
 private:
     void build();
     db::Recordset m_posted;
+    /// The window's saves.
+    ui::WindowWork m_work{this};
+    /// Reprint CM: the memo's lines erased and staged again together for
+    /// its slip. The emergency room's list sends it under the same name.
+    const ui::WindowWork::Save m_stageMemo = m_work.declareSave(QStringLiteral("frmListPosted.GetChargeRecords"));
 };
 
 /// The same list for the emergency-room account, at the location its

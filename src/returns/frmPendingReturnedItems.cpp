@@ -131,7 +131,7 @@ void frmPendingReturnedItems::cmdRevoke_Click()
     const QString description = grdPending->TextMatrix(row, PendingColumn::Description);
     {
         db::Connection &db = db::shared();
-        const bool revokedHere = db::runSave(db, QStringLiteral("frmPendingReturnedItems.cmdRevoke_Click"), [&] {
+        const bool revokedHere = m_revoke.run(db, [&] {
             // Only a request the pharmacy has not taken up meanwhile is revoked.
             const int revoked = db.execute(QStringLiteral("UPDATE INVENTORY..tbPharmaCommunication "
                                                           "SET RecordStatus = 'R', isPosted = 0 "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 
 #include <array>
 
@@ -44,4 +45,8 @@ public:
 private:
     QString m_idNum;
     QString m_hospNo, m_room, m_station, m_name, m_doctor, m_age, m_sex;
+    /// The window's saves.
+    ui::WindowWork m_work{this};
+    /// Revoke: the chosen pending request revoked with its log line.
+    const ui::WindowWork::Save m_revoke = m_work.declareSave(QStringLiteral("frmPendingReturnedItems.cmdRevoke_Click"));
 };
