@@ -16,9 +16,11 @@
 #include "discharge/frmDischargePaidPx.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/modStart.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -109,11 +111,15 @@ void BM_RecordDischarge(benchmark::State &state)
     choice.reason = QStringLiteral("WANTS TO GO HOME");
     choice.nurse = QStringLiteral("10457");
     choice.closeAccount = true;
+    // Sent as a discharging window sends it, through its own declaration.
+    QWidget window;
+    ui::WindowWork work(&window);
+    const ui::WindowWork::Save recording = work.declareSave(discharge::kRecordDischarge);
     bool discharged = true;
     bench::timeStatements(
         state, connection,
         [&] {
-            discharged = discharge::recordDischarge(patient, choice) == discharge::DischargeRecorded::Recorded && discharged;
+            discharged = discharge::recordDischarge(recording, patient, choice) == discharge::DischargeRecorded::Recorded && discharged;
         },
         bench::Settle::Events,
         {.before = [&] {

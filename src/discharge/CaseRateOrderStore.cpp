@@ -5,7 +5,6 @@
 #include "lookups/DoctorRoles.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SaveRun.h"
 #include "platform/ui/NumberValue.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
@@ -213,7 +212,7 @@ CaseRateNoticeTexts caseRateNoticeTexts(const CaseRateOrder &order)
     return texts;
 }
 
-void writeCaseRateOrder(const CaseRateOrder &order)
+void writeCaseRateOrder(const ui::WindowWork::Save &save, const CaseRateOrder &order)
 {
     namespace detail = caseRateOrderStore_detail;
     const CaseRateNoticeTexts texts = caseRateNoticeTexts(order);
@@ -249,11 +248,12 @@ void writeCaseRateOrder(const CaseRateOrder &order)
                              modStart::IsAutoSavingOfDischargeOrderDateTime});
         if (order.checkList)
             addBillingCheckList(writes, idNum, *order.checkList, order.userId);
-        db::runSave(connection, QStringLiteral("dischargeOrder.writeCaseRateOrder"), writes);
+        save.run(connection, writes);
     }
 }
 
-QString revokeCaseRateOrder(const QString &idNum, const QString &userId, const QString &reason)
+QString revokeCaseRateOrder(const ui::WindowWork::Save &save, const QString &idNum, const QString &userId,
+                            const QString &reason)
 {
     // The re-check, the fees and diagnoses taken off and billing's revoke
     // are the whole save: one round trip.
@@ -269,7 +269,7 @@ QString revokeCaseRateOrder(const QString &idNum, const QString &userId, const Q
         }
     }
     revokeThroughBilling(revoke, idNum, userId, reason);
-    return db::runSave(connection, QStringLiteral("dischargeOrder.revokeCaseRateOrder"), revoke).refusal.value_or(QString());
+    return save.run(connection, revoke).refusal.value_or(QString());
 }
 
 } // namespace dischargeOrder

@@ -9,6 +9,7 @@
 
 #include "discharge/CaseRateFeeList.h"
 #include "discharge/CaseRateTag.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 
 #include <QDateTime>
@@ -111,14 +112,16 @@ CaseRateNoticeTexts caseRateNoticeTexts(const CaseRateOrder &order);
 
 /// Writes the order in one transaction (reading the server's clock for the
 /// notice); any failure rolls everything back and passes to the caller.
-void writeCaseRateOrder(const CaseRateOrder &order);
+/// `save`: the order window's declaration of the write.
+void writeCaseRateOrder(const ui::WindowWork::Save &save, const CaseRateOrder &order);
 
 /// Takes the order back: unless the hospital keeps the data of a revoked
 /// order (RetainDataRevokeDischarge), deletes its fee lists and coded
 /// diagnoses, then has billing revoke it, in one transaction; a failing
 /// billing call leaves everything in place. An order revoked or printed
 /// meanwhile (checkRevokable) is left as it stands: answers the refusal, or
-/// empty when revoked.
-QString revokeCaseRateOrder(const QString &idNum, const QString &userId, const QString &reason);
+/// empty when revoked. `save`: the order window's declaration of the revoke.
+QString revokeCaseRateOrder(const ui::WindowWork::Save &save, const QString &idNum, const QString &userId,
+                            const QString &reason);
 
 } // namespace dischargeOrder

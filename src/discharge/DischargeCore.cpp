@@ -6,7 +6,6 @@
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/SaveRun.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
@@ -164,7 +163,8 @@ const QString kNotInWard = QStringLiteral("The admission is no longer in the war
 
 } // namespace
 
-DischargeRecorded recordDischarge(const PatientInWork &patient, const DischargeChoice &choice)
+DischargeRecorded recordDischarge(const ui::WindowWork::Save &save, const PatientInWork &patient,
+                                  const DischargeChoice &choice)
 {
     clsAdmission *admission = admissionOf(patient);
     if (!admission)
@@ -198,7 +198,7 @@ DischargeRecorded recordDischarge(const PatientInWork &patient, const DischargeC
                    {modStart::ServerDate, idNum});
     if (read.reasons)
         addReasons(writes, idNum, *read.reasons, read.hospitalId);
-    if (db::runSave(connection, QStringLiteral("discharge.recordDischarge"), writes).refusal)
+    if (save.run(connection, writes).refusal)
         return notRecorded();
     return DischargeRecorded::Recorded;
 }
@@ -211,7 +211,8 @@ QString notDischargedText(DischargeRecorded outcome)
                           "Please check the admission with the admitting section.");
 }
 
-void recordDischargeInformation(const PatientInWork &patient, const DischargeChoice &choice)
+void recordDischargeInformation(const ui::WindowWork::Save &save, const PatientInWork &patient,
+                                const DischargeChoice &choice)
 {
     const QString idNum = patient.IdNum.trimmed();
     db::Connection &connection = db::shared();
@@ -224,7 +225,7 @@ void recordDischargeInformation(const PatientInWork &patient, const DischargeCho
                {choice.dispositionCode, choice.resultCode, idNum});
     if (read.reasons)
         addReasons(writes, idNum, *read.reasons, read.hospitalId);
-    db::runSave(connection, QStringLiteral("discharge.recordDischargeInformation"), writes);
+    save.run(connection, writes);
 }
 
 QString GetSavedHAMAReason(const QString &idNum)

@@ -6,6 +6,7 @@
 // for the nurse, and the insurer's 24-hour stay rule with the record of each
 // use of its override.
 
+#include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 
 #include <QDateTime>
@@ -49,6 +50,14 @@ struct DischargeChoice
     std::optional<QString> doctorCode;
 };
 
+/// The discharge's save: the discharge menu sends it, and the discharge
+/// lists inside their own save; each window declares it.
+inline const ui::SharedSave kRecordDischarge = ui::sharedSave(QStringLiteral("discharge.recordDischarge"));
+/// The discharge information's save without a discharge, as the discharge
+/// lists send it inside their own save.
+inline const ui::SharedSave kRecordDischargeInformation =
+    ui::sharedSave(QStringLiteral("discharge.recordDischargeInformation"));
+
 /// What recordDischarge did.
 enum class DischargeRecorded {
     Recorded,
@@ -69,8 +78,10 @@ enum class DischargeRecorded {
 /// record the discharge, and then says whether the admission was discharged
 /// already. An admission other than the component's current one is
 /// validated first and becomes its current one. Raises db::DbError, having
-/// written nothing, when a statement fails.
-DischargeRecorded recordDischarge(const PatientInWork &patient, const DischargeChoice &choice);
+/// written nothing, when a statement fails. `save`: the window's declaration
+/// of kRecordDischarge.
+DischargeRecorded recordDischarge(const ui::WindowWork::Save &save, const PatientInWork &patient,
+                                  const DischargeChoice &choice);
 
 /// What the nurse is told when a discharge was not recorded.
 QString notDischargedText(DischargeRecorded outcome);
@@ -79,8 +90,10 @@ QString notDischargedText(DischargeRecorded outcome);
 /// the patient, in one transaction: the final diagnosis, the result and
 /// disposition codes and, where asked, the reason records as a discharge
 /// writes them. Raises db::DbError, having written nothing, when a
-/// statement fails.
-void recordDischargeInformation(const PatientInWork &patient, const DischargeChoice &choice);
+/// statement fails. `save`: the window's declaration of
+/// kRecordDischargeInformation.
+void recordDischargeInformation(const ui::WindowWork::Save &save, const PatientInWork &patient,
+                                const DischargeChoice &choice);
 
 /// The reasons stored for the admission, offered again when the nurse
 /// chooses the disposition: its DAMA/HAMA reason, its reason for transfer

@@ -15,6 +15,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
 #include "startup/modStartErrors.h"
@@ -188,12 +189,12 @@ struct ServerClockRead
 
 } // namespace
 
-void DischargeOrderFrame::tickServerClock(QLabel *label)
+void DischargeOrderFrame::tickServerClock(ui::WindowWork &work, QLabel *label)
 {
     // Read off the window's thread each second; a tick the database does
     // not answer keeps the time shown.
-    ui::readInBackground<ServerClockRead>(
-        label, QStringLiteral("The server clock"), ui::sameQuestion(),
+    work.readInBackground<ServerClockRead>(
+        QStringLiteral("The server clock"), ui::sameQuestion(),
         [] {
             ServerClockRead read;
             try {

@@ -32,6 +32,7 @@ namespace ui {
 class DatePicker;
 class Form;
 class StatusBar;
+class WindowWork;
 }
 
 namespace dischargeOrder {
@@ -145,7 +146,8 @@ public:
     /// written from the answer. A failing read is reported once, not every
     /// second, until the clock answers again; the label keeps the last time
     /// read.
-    void tickServerClock(QLabel *label);
+    /// The read is the order window's (`work`): dropped once it closes.
+    void tickServerClock(ui::WindowWork &work, QLabel *label);
     /// The server's clock as last read: the later of the order's tick and
     /// the program's own reads (ServerDate).
     QDateTime serverNow() const;

@@ -6,9 +6,8 @@
 #include "discharge/frmPatientProblem.h"
 #include "discharge/frmPatientProblemMultiple.h"
 #include "lookups/modStartPatientProblems.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SaveRun.h"
-#include "platform/db/SavingProcedure.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
@@ -49,7 +48,7 @@ std::optional<modUserChecks::Signer> confirmAndSign(const Question &question, co
 
 namespace {
 
-/// The notice's values in the order STATION..Nurse_SendDcrNotice takes them.
+/// The notice's values in the order the notice procedure takes them.
 QVariantList noticeArguments(const NoticeValues &notice)
 {
     return {notice.idNum,
@@ -71,14 +70,14 @@ QVariantList noticeArguments(const NoticeValues &notice)
 
 } // namespace
 
-void writeNotice(const NoticeValues &notice)
+void writeNotice(const ui::WindowWork::Save &save, const NoticeValues &notice)
 {
-    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..Nurse_SendDcrNotice"), noticeArguments(notice));
+    save.callProcedure(noticeArguments(notice));
 }
 
 void writeNotice(db::Batch &writes, const NoticeValues &notice)
 {
-    writes.call(QStringLiteral("STATION..Nurse_SendDcrNotice"), noticeArguments(notice));
+    writes.call(kSendDcrNotice.name(), noticeArguments(notice));
 }
 
 bool refusePendingRequests(const PatientInWork &patient)
@@ -190,14 +189,14 @@ void checkRevokable(db::Batch &revoke, const QString &idNum)
                                         "Nothing was changed."));
 }
 
-QString revokeOrder(const QString &idNum, const QString &userId, const QString &reason)
+QString revokeOrder(const ui::WindowWork::Save &save, const QString &idNum, const QString &userId, const QString &reason)
 {
     // The re-check and the revoke are the whole save: one round trip.
     db::Connection &connection = db::shared();
     db::Batch revoke(connection);
     checkRevokable(revoke, idNum);
     revokeThroughBilling(revoke, idNum, userId, reason);
-    return db::runSave(connection, QStringLiteral("dischargeOrder.revokeOrder"), revoke).refusal.value_or(QString());
+    return save.run(connection, revoke).refusal.value_or(QString());
 }
 
 void PrintDischargeOrderSlip(const PatientInWork &patient, const QString &userId)

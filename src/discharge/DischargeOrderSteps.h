@@ -7,6 +7,7 @@
 // revocation and the discharge order slip. Each order keeps its own texts
 // and decides which of these it takes and in what order.
 
+#include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 #include "startup/modUserChecks.h"
 
@@ -80,9 +81,12 @@ struct NoticeValues
     bool serverDated = false;
 };
 
-/// Writes the notice through STATION..Nurse_SendDcrNotice (inside the
-/// caller's transaction); errors pass to the caller.
-void writeNotice(const NoticeValues &notice);
+/// The notice procedure: called as a save of its own inside the plain
+/// order's save and send, and as a statement of the case-rate order's batch.
+inline const ui::SharedSave kSendDcrNotice = ui::sharedSave(QStringLiteral("STATION..Nurse_SendDcrNotice"));
+/// Writes the notice through the notice procedure (inside the caller's
+/// transaction), as `save` declares kSendDcrNotice; errors pass to the caller.
+void writeNotice(const ui::WindowWork::Save &save, const NoticeValues &notice);
 /// The same call as a statement of the caller's batch.
 void writeNotice(db::Batch &writes, const NoticeValues &notice);
 
@@ -129,7 +133,8 @@ void checkRevokable(db::Batch &revoke, const QString &idNum);
 /// The plain order's revoke: re-checks the order (checkRevokable) and has
 /// billing take it back, as one save. Answers the refusal, having written
 /// nothing, or empty when revoked; a database error passes to the caller.
-QString revokeOrder(const QString &idNum, const QString &userId, const QString &reason);
+/// `save`: the window's declaration of the revoke.
+QString revokeOrder(const ui::WindowWork::Save &save, const QString &idNum, const QString &userId, const QString &reason);
 
 /// "DISCHARGE ORDER SLIP" of the admission, signed by `userId`, in the
 /// report viewer. A slip that cannot be shown is reported and the step that

@@ -691,13 +691,13 @@ void DischargeWorklist::write(bool dischargeToo, const modUserChecks::Signer &nu
     const DischargeRecorded written =
         db::runSave(db::shared(), QStringLiteral("DischargeWorklist.write"), [&](db::Transaction &transaction) {
             if (dischargeToo) {
-                const DischargeRecorded recorded = discharge::recordDischarge(m_patient, choice);
+                const DischargeRecorded recorded = discharge::recordDischarge(m_recordDischarge, m_patient, choice);
                 if (recorded != DischargeRecorded::Recorded) {
                     transaction.rollback();
                     return recorded;
                 }
             } else {
-                discharge::recordDischargeInformation(m_patient, choice);
+                discharge::recordDischargeInformation(m_recordInformation, m_patient, choice);
             }
             afterWrites(nurse.code);
             return DischargeRecorded::Recorded;

@@ -15,9 +15,11 @@
 // The patient opened is held as a value made from the admission; the save
 // reads that value and the controls, never the list's cells.
 
+#include "discharge/DischargeCore.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 #include "startup/modUserChecks.h"
 
@@ -201,4 +203,9 @@ private:
     /// The disposition chosen when the nurse pressed another (-1: none).
     int m_dispositionBefore = -1;
     bool m_resetting = false;
+
+    /// The discharge core's saves, sent inside the list's own.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_recordDischarge = m_work.declareSave(discharge::kRecordDischarge);
+    const ui::WindowWork::Save m_recordInformation = m_work.declareSave(discharge::kRecordDischargeInformation);
 };

@@ -10,7 +10,6 @@
 #include "lookups/clsSearcher.h"
 #include "lookups/modStartAccountChecks.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SavingProcedure.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/KeyHook.h"
@@ -641,7 +640,7 @@ void frmDischargeMenu::discharge()
     choice.nurse = signer->code;
     // This hospital closes the account at discharge.
     choice.closeAccount = modStart::ClientName == QLatin1String("ZQ");
-    const discharge::DischargeRecorded recorded = discharge::recordDischarge(m_patient, choice);
+    const discharge::DischargeRecorded recorded = discharge::recordDischarge(m_recordDischarge, m_patient, choice);
     if (recorded != discharge::DischargeRecorded::Recorded) {
         // Nothing was written: the nurse keeps the entries and may try
         // again once the admission is sorted out.
@@ -815,20 +814,17 @@ void frmDischargeMenu::transfer()
     outcome.kind = DischargeMenuOutcome::Kind::Transferred;
     outcome.newRoom = newRoom;
     if (notification) {
-        db::callSavingProcedure(db::shared(), QStringLiteral("Station..sp_Nurse_Save_NotificationForRoomTransfer"),
-                                   {m_patient.HospNum, m_patient.IdNum, user, txtOldRoom->text(), modStart::StationID, newRoom,
-                                    NewStationCode, NewRoomRate});
+        m_notifyTransfer.callProcedure({m_patient.HospNum, m_patient.IdNum, user, txtOldRoom->text(), modStart::StationID,
+                                        newRoom, NewStationCode, NewRoomRate});
         tell(QStringLiteral("Notification of Room Transfer was successfully sent to ") + txtNewStation->text() +
                  QLatin1Char('.'),
              ui::vbInformation);
     } else if (modStart::Parameters().DisableRoomTransferNotice()) {
-        db::callSavingProcedure(db::shared(), QStringLiteral("STATION..NurseReq_RmTransfer"),
-                                   {m_patient.IdNum, newRoom, when, user, NewRoomRate, QStringLiteral("0")});
+        m_requestTransfer.callProcedure({m_patient.IdNum, newRoom, when, user, NewRoomRate, QStringLiteral("0")});
         tell(QStringLiteral("Request for room transfer to ") + newRoom + QStringLiteral(" sent."), ui::vbInformation);
     } else {
-        db::callSavingProcedure(db::shared(), QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"),
-                                   {m_patient.IdNum, newRoom, when, user, NewRoomRate, QStringLiteral("0"),
-                                    chkRoomingIn->isChecked() ? 1 : 0});
+        m_transferRoom.callProcedure(
+            {m_patient.IdNum, newRoom, when, user, NewRoomRate, QStringLiteral("0"), chkRoomingIn->isChecked() ? 1 : 0});
         tell(QStringLiteral("Patient was successfully transfered to ") + newRoom + QLatin1Char('.'), ui::vbInformation);
         outcome.roomChanged = true;
     }

@@ -15,8 +15,10 @@
 // moves the patient at once, sends a request or notifies the receiving
 // station, as the hospital works.
 
+#include "discharge/DischargeCore.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 
 #include <array>
@@ -187,4 +189,15 @@ private:
     /// clears those without a word, what she typed only once she agrees.
     QString m_filledReason;
     QString m_filledTransferTo;
+
+    /// The window's saves: the discharge, and the room transfer as the
+    /// hospital works (a notice to the receiving station at ZORV, a request
+    /// to the admitting office, or the patient moved at once). Each closes
+    /// the window once kept, so none has a list to read again.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_recordDischarge = m_work.declareSave(discharge::kRecordDischarge);
+    const ui::WindowWork::Save m_notifyTransfer =
+        m_work.declareSave(QStringLiteral("Station..sp_Nurse_Save_NotificationForRoomTransfer"));
+    const ui::WindowWork::Save m_requestTransfer = m_work.declareSave(QStringLiteral("STATION..NurseReq_RmTransfer"));
+    const ui::WindowWork::Save m_transferRoom = m_work.declareSave(QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"));
 };

@@ -534,5 +534,5 @@ void frmHBPS::Timer1_Timer()
 
 void frmHBPS::tmrServerDateTime_Timer()
 {
-    m_frame->tickServerClock(lblServerDateTime);
+    m_frame->tickServerClock(m_work, lblServerDateTime);
 }

@@ -19,6 +19,8 @@
 #include "discharge/DischargeOrderSteps.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
+#include "records/frmAdministeredMeds.h"
 #include "startup/PatientInWork.h"
 
 #include <array>
@@ -218,4 +220,16 @@ private:
     /// stored procedures): "No" clears that without a question.
     QString m_filledOperation;
     QButtonGroup *m_covidGroup = nullptr;
+
+    /// The window's saves: the order saved at the station and sent to
+    /// billing (each with its notice, written inside it), and the revoke.
+    /// Each closes the window once kept. The send brings the patient's
+    /// medicine list up to date before its check of what was given: the
+    /// list's own write, never her send.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_saveOrder = m_work.declareSave(QStringLiteral("frmHBPS.saveOrder"));
+    const ui::WindowWork::Save m_sendOrder = m_work.declareSave(QStringLiteral("frmHBPS.sendOrder"));
+    const ui::WindowWork::Save m_notice = m_work.declareSave(dischargeOrder::kSendDcrNotice);
+    const ui::WindowWork::Save m_revoke = m_work.declareSave(QStringLiteral("dischargeOrder.revokeOrder"));
+    const ui::WindowWork::Save m_medicineList = m_work.declareSave(records::kMedicineListUpdate);
 };

@@ -10,7 +10,6 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
-#include "platform/ui/ReadWhole.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/SaveOutcome.h"
@@ -62,12 +61,8 @@ frmHBPSCaseRate::frmHBPSCaseRate(QWidget *parent) : ui::Form(parent)
     setObjectName(QStringLiteral("frmHBPSCaseRate"));
     setWindowTitle(QStringLiteral("Discharge Order"));
     buildControls();
-    // Its saves are its own: a doubt asks at Save and Send before their
-    // checks, and reads the order's stored status again (a kept send shuts
-    // Save and Send), the entries kept as typed.
-    ui::declareSavePath(this, {.reread = [this] { ReadOrderStatus(); },
-                               .saves = {QStringLiteral("dischargeOrder.writeCaseRateOrder")},
-                               .controls = {Command1[0], Command1[1]}});
+    // A doubt asks at Save and Send before their checks.
+    m_work.follow({.reread = [this] { ReadOrderStatus(); }, .controls = {Command1[0], Command1[1]}});
     m_otherFees = std::make_unique<dischargeOrder::FeeList>(*mshflxPF);
     m_case1Fees = std::make_unique<dischargeOrder::FeeList>(*flxCaseRate1Dr);
     m_case2Fees = std::make_unique<dischargeOrder::FeeList>(*flxCaseRate2Dr);
@@ -75,8 +70,7 @@ frmHBPSCaseRate::frmHBPSCaseRate(QWidget *parent) : ui::Form(parent)
         dischargeOrder::DischargeOrderFrame::Buttons{Command1[0], Command1[1], cmdRevoke}, statusTable());
     // Save and Send write the fee lists, the diagnoses and the checklist
     // back whole: an order not read whole keeps them shut, and Revoke with them.
-    m_readWhole = new ui::ReadWhole(this, {QStringLiteral("dischargeOrder.writeCaseRateOrder")});
-    m_readWhole->holds({Command1[0], Command1[1], cmdRevoke});
+    m_work.readsWhole({Command1[0], Command1[1], cmdRevoke});
     layOut();
     layOutFeeGrids();
     // The case-rate doctors' lists show a doctor or two; the other doctors'

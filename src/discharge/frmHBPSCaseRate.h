@@ -28,6 +28,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 #include "startup/modUserChecks.h"
 
@@ -57,7 +58,6 @@ namespace ui {
 class FlexGrid;
 class GridEntry;
 class MenuArray;
-class ReadWhole;
 }
 
 namespace dischargeOrder {
@@ -317,8 +317,9 @@ public:
     // ---- The billing checklist (its own BillingCheckList does the work).
     void mshFlexCheckList_Click();
     dischargeOrder::BillingCheckList &checkList() const { return *m_checkList; }
-    /// The reads Save and Send write back over, this opening.
-    const ui::ReadWhole &readWhole() const { return *m_readWhole; }
+    /// Whether the reads Save and Send write back over were read whole, this
+    /// opening.
+    bool readWhole() const { return m_work.readWhole(); }
 
     // ---- The final diagnoses (the grid's own work is its DiagnosisGrid's).
     dischargeOrder::DiagnosisGrid &diagnoses() const { return *m_diagnoses; }
@@ -353,6 +354,8 @@ public:
     /// `signer`.
     dischargeOrder::CaseRateOrder orderToWrite(dischargeOrder::CaseRateOrder::Kind kind,
                                                const modUserChecks::Signer &signer) const;
+    /// The order's write (Save and Send) as the window declares it.
+    const ui::WindowWork::Save &orderWrite() const { return m_writeOrder; }
     /// The diagnosis grid's lines, their codes without blanks, as the
     /// checks and the write take them.
     std::vector<dischargeOrder::DiagnosisLine> diagnosisLines() const;
@@ -553,5 +556,18 @@ private:
     std::array<ui::GridEntry *, 3> m_feeEntries{};
     /// The Doctor Role menu holds the roles read at the load.
     bool m_rolesLoaded = false;
-    ui::ReadWhole *m_readWhole = nullptr;
+
+    /// The window's saves. The order's write (Save and Send) follows the
+    /// window: a doubt reads the order's stored status again (a kept send
+    /// shuts Save and Send), the entries kept as typed. The revoke and the
+    /// reset of the fee lists stand apart from it, and write back nothing
+    /// the opening read.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_writeOrder = m_work.declareSave(QStringLiteral("dischargeOrder.writeCaseRateOrder"));
+    const ui::WindowWork::Save m_revokeOrder =
+        m_work.declareSave(QStringLiteral("dischargeOrder.revokeCaseRateOrder"), ui::WindowWork::Doubt::Apart,
+                           ui::WindowWork::WritesBack::Apart);
+    const ui::WindowWork::Save m_resetDoctors =
+        m_work.declareSave(QStringLiteral("frmHBPSCaseRate.cmdResetDoctors_Click"), ui::WindowWork::Doubt::Apart,
+                           ui::WindowWork::WritesBack::Apart);
 };

@@ -20,7 +20,6 @@
 #include "lookups/frmSearchDx.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SaveRun.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/EntryGrid.h"
@@ -30,7 +29,6 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OfferText.h"
-#include "platform/ui/ReadWhole.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
@@ -261,7 +259,7 @@ void frmHBPSCaseRate::LoadProfessionalFees()
     // The order opens with the lists read so far and the rest of it loads;
     // Save deletes every list and writes what the grids show, so it stays
     // shut over a list not read.
-    m_readWhole->read([this] { loadFeeLists(); }, [](const std::exception &error) { modStart::ShowError(error); });
+    m_work.read([this] { loadFeeLists(); }, [](const std::exception &error) { modStart::ShowError(error); });
 }
 
 int frmHBPSCaseRate::askFeeListSources(db::Batch &batch, bool storedLists)
@@ -497,7 +495,7 @@ void frmHBPSCaseRate::cmdResetDoctors_Click()
     reset.add(modStart::StationLogRow(IdNum(), QStringLiteral("Reset doctors"),
                                       modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString(),
                                       modStart::StationID));
-    db::runSave(connection, QStringLiteral("frmHBPSCaseRate.cmdResetDoctors_Click"), reset);
+    m_resetDoctors.run(connection, reset);
     m_otherFees->layOut(true);
     PositionEntryBox(kDoctorCol, 1, *m_otherFees, txtEntry);
     // No box stays over a cell whose list is built anew.

@@ -22,7 +22,6 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberKind.h"
-#include "platform/ui/ReadWhole.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
 #include "startup/modStartReports.h"
@@ -156,8 +155,8 @@ void frmHBPSCaseRate::Form_Load()
     // one fails: the failure is reported once, the form stays open to be
     // read and closed, and Save, Send and Revoke stay shut on an order not
     // read whole.
-    m_readWhole->opening();
-    m_readWhole->read([this] { loadOrder(); }, [](const std::exception &error) { modStart::ShowError(error); });
+    m_work.opening();
+    m_work.read([this] { loadOrder(); }, [](const std::exception &error) { modStart::ShowError(error); });
 
     const bool automatic = modStart::IsAutoSavingOfDischargeOrderDateTime;
     dtpOrder->setEnabled(!automatic);
@@ -504,7 +503,7 @@ void frmHBPSCaseRate::Timer1_Timer()
 
 void frmHBPSCaseRate::tmrServerDateTime_Timer()
 {
-    m_frame->tickServerClock(lblServerDateTime);
+    m_frame->tickServerClock(m_work, lblServerDateTime);
 }
 
 void frmHBPSCaseRate::dtpOrder_Validate()

@@ -21,7 +21,6 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/ReadWhole.h"
 #include "platform/ui/SaveOutcome.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
@@ -53,7 +52,7 @@ void frmHBPSCaseRate::connectOrderHandlers()
 void frmHBPSCaseRate::Command1_Click(int Index)
 {
     // Nothing is asked or signed over an order not read whole.
-    if ((Index == 0 || Index == 1) && (!m_readWhole->allowsSave() || refusesUnenteredCode()))
+    if ((Index == 0 || Index == 1) && (!m_work.allowsSave() || refusesUnenteredCode()))
         return;
     for (QLineEdit *box : {txtEntry, txtCase1Dr, txtCase2Dr, txtDiagEntry})
         box->hide();
@@ -139,7 +138,7 @@ void frmHBPSCaseRate::saveOrder()
          .retryTitle = ui::kNotification});
     if (!signer || !CheckDoctorSigned(*signer))
         return;
-    dischargeOrder::writeCaseRateOrder(orderToWrite(dischargeOrder::CaseRateOrder::Kind::Save, *signer));
+    dischargeOrder::writeCaseRateOrder(m_writeOrder, orderToWrite(dischargeOrder::CaseRateOrder::Kind::Save, *signer));
     if (state.blnDoctorUser) {
         ui::MsgBox(QStringLiteral("ICD/RVS succesfully updated."), ui::vbInformation, ui::kNotification);
     } else if (Command1[1]->isEnabled()) {
@@ -242,7 +241,7 @@ void frmHBPSCaseRate::sendOrder()
 
     // A send lost on its way back may have been kept: the boundary tells it,
     // and the next send asks first.
-    dischargeOrder::writeCaseRateOrder(orderToWrite(dischargeOrder::CaseRateOrder::Kind::Send, *signer));
+    dischargeOrder::writeCaseRateOrder(m_writeOrder, orderToWrite(dischargeOrder::CaseRateOrder::Kind::Send, *signer));
     // The slip opens over the workspace, once the order has closed.
     const PatientInWork patient = m_patient;
     markClean();
@@ -482,7 +481,7 @@ void frmHBPSCaseRate::cmdRevoke_Click()
                              .retryTitle = ui::kNotification});
     if (!signer)
         return;
-    const QString refusal = dischargeOrder::revokeCaseRateOrder(m_patient.IdNum, signer->code, signer->reason);
+    const QString refusal = dischargeOrder::revokeCaseRateOrder(m_revokeOrder, m_patient.IdNum, signer->code, signer->reason);
     if (!refusal.isEmpty()) {
         m_frame->refuseRevoke(refusal, m_patient.IdNum);
         return;

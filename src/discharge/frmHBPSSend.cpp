@@ -15,8 +15,6 @@
 #include "lookups/modStartPatientProblems.h"
 #include "lookups/modStartPharmacyChecks.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SaveRun.h"
-#include "platform/db/SavingProcedure.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/LeaveGuard.h"
@@ -93,10 +91,10 @@ void frmHBPS::sendNotice(const QString &status, const modUserChecks::Signer &nur
         procedures = txtOperation->toPlainText();
     else if (!saving)
         procedures = QStringLiteral("NONE");
-    dischargeOrder::writeNotice({m_patient.IdNum, nurse.code, modStart::ServerDate, orderedDateTime(),
-                                 dtpBill->Value(), operationDateTime(), txtMedDiagnosis->toPlainText(), procedures,
-                                 txtMedicalFees->toPlainText(), txtRemarks->toPlainText(), status, m_name.trimmed(),
-                                 modStart::IsAutoSavingOfDischargeOrderDateTime});
+    dischargeOrder::writeNotice(m_notice, {m_patient.IdNum, nurse.code, modStart::ServerDate, orderedDateTime(),
+                                           dtpBill->Value(), operationDateTime(), txtMedDiagnosis->toPlainText(), procedures,
+                                           txtMedicalFees->toPlainText(), txtRemarks->toPlainText(), status,
+                                           m_name.trimmed(), modStart::IsAutoSavingOfDischargeOrderDateTime});
 }
 
 void frmHBPS::saveOrder()
@@ -105,7 +103,7 @@ void frmHBPS::saveOrder()
         {.retryQuestion = QStringLiteral("You have entered invalid user information.\r\nAre you sure you want to save Discharge Order?")});
     if (!signer)
         return;
-    db::runSave(db::shared(), QStringLiteral("frmHBPS.saveOrder"), [&] {
+    m_saveOrder.run([&] {
         modStart::GetServerDate();
         sendNotice(QStringLiteral("S"), *signer);
     });
@@ -149,7 +147,7 @@ void frmHBPS::sendOrder()
         return;
 
     modStart::GetServerDate();
-    db::runSave(db::shared(), QStringLiteral("frmHBPS.sendOrder"), [&] {
+    m_sendOrder.run([&] {
         if (modStart::Parameters().ShowPatientProblemMenu() && CovidClass == QLatin1String("0"))
             db::shared().execute(QStringLiteral("UPDATE STATION..tbPatientProblem SET AllowSeparateClaim = '0' WHERE idnum = ?"),
                                  {m_patient.IdNum});
@@ -224,8 +222,7 @@ bool frmHBPS::CheckAdministeredMedicines()
     // whatever the send does next, and is the list's: a send that then
     // fails is told as not sent.
     ui::updateListBeforeCheck([&] {
-        db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"),
-                                {m_patient.IdNum.trimmed()});
+        records::bringMedicineListUpToDate(m_medicineList, db::shared(), m_patient.IdNum);
     });
     if (!modStart::HasNotAdministeredMeds(m_patient.IdNum, QString(), 1))
         return true;
@@ -284,7 +281,7 @@ void frmHBPS::cmdRevoke_Click()
     const auto signer = modUserChecks::sign({.cancellation = true});
     if (!signer)
         return;
-    const QString refusal = dischargeOrder::revokeOrder(m_patient.IdNum, signer->code, signer->reason);
+    const QString refusal = dischargeOrder::revokeOrder(m_revoke, m_patient.IdNum, signer->code, signer->reason);
     if (!refusal.isEmpty()) {
         m_frame->refuseRevoke(refusal, m_patient.IdNum);
         return;

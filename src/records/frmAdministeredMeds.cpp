@@ -5,8 +5,6 @@
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/SaveRun.h"
-#include "platform/db/SavingProcedure.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
@@ -313,14 +311,9 @@ frmAdministeredMeds::frmAdministeredMeds(QWidget *parent) : ui::Form(parent)
     ui::connect(cmdUpdate, &QPushButton::clicked, this, &frmAdministeredMeds::cmdUpdate_Click);
     ui::connect(cmdUpdateUnusedMeds, &QPushButton::clicked, this, &frmAdministeredMeds::cmdUpdateUnusedMeds_Click);
     // A doubt asks at Save, Update and the unused medicines' Update before
-    // their own questions. A kept dose, update or unused quantity reads the
-    // list again as the dose left it, after its words; a doubt leaves the
-    // entry as she typed it (the list's read empties it).
-    ui::declareSavePath(this, {.reread = [this] { LoadSequence(ListRead::AsStored); },
-                           .keptOnly = {QStringLiteral("frmAdministeredMeds.Save"),
-                                        QStringLiteral("STATION..sp_Nurse_Update_PatientMedicines"),
-                                        QStringLiteral("frmAdministeredMeds.cmdUpdateUnusedMeds")},
-                           .controls = {cmdOption[0], cmdUpdate, cmdUpdateUnusedMeds}});
+    // their own questions.
+    m_work.follow({.reread = [this] { LoadSequence(ListRead::AsStored); },
+                   .controls = {cmdOption[0], cmdUpdate, cmdUpdateUnusedMeds}});
     ui::connect(cmdPrintMedsSheet, &QPushButton::clicked, this, &frmAdministeredMeds::cmdPrintMedsSheet_Click);
     ui::connect(cmdSheetPerShift, &QPushButton::clicked, this, &frmAdministeredMeds::cmdSheetPerShift_Click);
     // What the nurse typed and has not recorded or updated is asked about
@@ -425,6 +418,15 @@ void frmAdministeredMeds::ClearMedicineDetails()
     prepare(*mshflexDetails, detailsLayout());
 }
 
+namespace records {
+
+void bringMedicineListUpToDate(const ui::WindowWork::Save &update, db::Connection &connection, const QString &idNum)
+{
+    update.callProcedure(connection, {idNum.trimmed()});
+}
+
+} // namespace records
+
 QDateTime frmAdministeredMeds::LoadMedicineList(ListRead read)
 {
     ui::FlexGrid &grid = *mshFlexList;
@@ -439,8 +441,7 @@ QDateTime frmAdministeredMeds::LoadMedicineList(ListRead read)
     // is only read: a second save in her click could fail or be in doubt
     // after her dose was kept, and be told over it.
     if (read == ListRead::UpToDate)
-        db::callSavingProcedure(connection, QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"),
-                                {idNum});
+        records::bringMedicineListUpToDate(m_listUpdate, connection, idNum);
     // The list and the server's clock, which the entry's moment starts
     // from, are asked in one trip.
     db::Batch ask(connection);
@@ -695,7 +696,7 @@ void frmAdministeredMeds::Save()
         // The administration and its part of a dose are one record: the
         // part carries the number the administration received.
         db::Connection &connection = db::shared();
-        db::runSave(connection, QStringLiteral("frmAdministeredMeds.Save"), [&] {
+        m_administer.run(connection, [&] {
             const db::Recordset given = connection.callProcedure(
                 QStringLiteral("STATION..sp_Nurse_Save_Patient_AdministeredMedicines"),
                 {m_idNum, m_code, quantity, m_requestNum, QLocale::c().toString(dtpADM->Value(), kMomentFormat), nurse, nurse,
@@ -755,8 +756,7 @@ void frmAdministeredMeds::cmdUpdate_Click()
     const ui::NumberField &fromPatient = *ui::numberFieldOf(*txtRecievedFromPx);
     const QVariant received =
         txtRecievedFromPx->text().trimmed().isEmpty() ? QVariant() : ui::savedValue(fromPatient);
-    db::callSavingProcedure(
-        db::shared(), QStringLiteral("STATION..sp_Nurse_Update_PatientMedicines"),
+    m_updateMedicine.callProcedure(
         {lblMed[4]->text().trimmed(), received,
          chkOrder->isChecked() ? QVariant(QLocale::c().toString(dtpOrder->Value(), kMomentFormat)) : QVariant(),
          signer->code});
@@ -823,7 +823,7 @@ void frmAdministeredMeds::cmdUpdateUnusedMeds_Click()
     save.add(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET QuantityRec = ?, HomeMeds = ? "
                             "WHERE SequenceNumber = ? and RefNum = ?;"),
              {unused, unused > 0 ? 1 : 0, where.at(0), where.at(1)});
-    db::runSave(db::shared(), QStringLiteral("frmAdministeredMeds.cmdUpdateUnusedMeds"), save);
+    m_updateUnused.run(db::shared(), save);
     ui::MsgBox(QStringLiteral("Unused medicine(s) successfully saved."), ui::vbInformation, kNotification);
 }
 

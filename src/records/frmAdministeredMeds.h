@@ -10,6 +10,7 @@
 // nurse who signed as values; she signs every administration.
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 #include "records/frmMedQuantity.h"
 #include "startup/PatientInWork.h"
 #include "startup/modUserChecks.h"
@@ -27,6 +28,7 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace db {
+class Connection;
 class Recordset;
 }
 namespace ui {
@@ -34,6 +36,19 @@ class DatePicker;
 class FlexGrid;
 class TabControl;
 } // namespace ui
+
+namespace records {
+
+/// The patient's medicines brought into the medicine list's own table with
+/// the pharmacy's postings: a write of the list's own, sent as a save of its
+/// own, before the list is read (this window) or checked (the discharge
+/// order's send). Each window declares it.
+inline const ui::SharedSave kMedicineListUpdate =
+    ui::sharedSave(QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"));
+/// Sends kMedicineListUpdate, as `update` declares it, for the admission.
+void bringMedicineListUpToDate(const ui::WindowWork::Save &update, db::Connection &connection, const QString &idNum);
+
+} // namespace records
 
 class frmAdministeredMeds : public ui::Form
 {
@@ -138,4 +153,18 @@ private:
     QString m_transRequestNum;
     /// The row of the medicine list the entry belongs to (0: none chosen).
     int m_listRow = 0;
+
+    /// The window's saves. A kept dose, update or unused quantity reads the
+    /// list again as the dose left it, after its words; a doubt leaves the
+    /// entry as she typed it (the list's read empties it). The list's own
+    /// update as it is read is apart from them.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_administer =
+        m_work.declareSave(QStringLiteral("frmAdministeredMeds.Save"), ui::WindowWork::Doubt::LeavesTheRow);
+    const ui::WindowWork::Save m_updateMedicine =
+        m_work.declareSave(QStringLiteral("STATION..sp_Nurse_Update_PatientMedicines"), ui::WindowWork::Doubt::LeavesTheRow);
+    const ui::WindowWork::Save m_updateUnused =
+        m_work.declareSave(QStringLiteral("frmAdministeredMeds.cmdUpdateUnusedMeds"), ui::WindowWork::Doubt::LeavesTheRow);
+    const ui::WindowWork::Save m_listUpdate =
+        m_work.declareSave(records::kMedicineListUpdate, ui::WindowWork::Doubt::Apart);
 };

@@ -1090,7 +1090,7 @@ TEST_F(CaseRateFeesTest, ALegendRoleWithoutItsColourShowsInBlackBesideTheOthersI
         EXPECT_EQ(order.lblRoles[4]->styleSheet(), colour(33023));
         ASSERT_EQ(script.messages().size(), 1);
         EXPECT_TRUE(script.messages()[0].startsWith(QStringLiteral("Invalid use of Null"))) << script.messages()[0].toStdString();
-        EXPECT_TRUE(order.readWhole().whole());
+        EXPECT_TRUE(order.readWhole());
     });
 }
 

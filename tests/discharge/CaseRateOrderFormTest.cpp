@@ -264,13 +264,14 @@ TEST_F(CaseRateOrderFormTest, ATimeLimitTheDatabaseDoesNotAnswerKeepsASentOrderS
 TEST_F(CaseRateOrderFormTest, AClockThatStopsAnsweringIsReportedOnceNotEverySecond)
 {
     QLabel label;
+    ui::WindowWork work(&label);
     dischargeOrder::DischargeOrderFrame frame({}, frmHBPSCaseRate::statusTable());
     // The clock's answer is the order's own: the program's ServerDate stays
     // as the nurse's clicks last read it, and the order's limits take the
     // later of the two.
     const QDateTime readEarlier(QDate(2026, 12, 11), QTime(23, 59));
     modStart::ServerDate = readEarlier;
-    frame.tickServerClock(&label);
+    frame.tickServerClock(work, &label);
     EXPECT_TRUE(label.text().startsWith(QStringLiteral(" SERVER DATE/TIME: 12/12/2026 10:0")));
     EXPECT_EQ(modStart::ServerDate, readEarlier);
     EXPECT_EQ(frame.serverNow().date(), QDate(2026, 12, 12));
@@ -281,12 +282,12 @@ TEST_F(CaseRateOrderFormTest, AClockThatStopsAnsweringIsReportedOnceNotEverySeco
         gone.connection().close();
         script.answer(ui::vbOK);
         for (int tick = 0; tick < 3; ++tick)
-            frame.tickServerClock(&label);
+            frame.tickServerClock(work, &label);
         EXPECT_EQ(script.shown().size(), 1);
         EXPECT_EQ(label.text(), lastRead);
     }
     // Back again: the clock shows, and a later failure is told again.
-    frame.tickServerClock(&label);
+    frame.tickServerClock(work, &label);
     EXPECT_EQ(script.shown().size(), 1);
 }
 

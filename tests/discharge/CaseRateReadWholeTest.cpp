@@ -103,7 +103,7 @@ TEST_F(CaseRateReadWholeTest, AnOrderWhoseSecondFeeListWasNotReadKeepsSaveAndSen
         ASSERT_EQ(told.size(), 2);
         EXPECT_TRUE(told[0].startsWith(QStringLiteral("The database is busy"))) << told[0].toStdString();
         EXPECT_EQ(told[1], ui::notReadWholeText());
-        EXPECT_FALSE(order.readWhole().whole());
+        EXPECT_FALSE(order.readWhole());
         EXPECT_TRUE(order.mshflxPF->TextMatrix(1, 0).isEmpty());
         EXPECT_TRUE(order.flxCaseRate1Dr->TextMatrix(1, 0).isEmpty());
         for (QPushButton *button : {order.Command1[0], order.Command1[1], order.cmdRevoke})
@@ -128,7 +128,7 @@ TEST_F(CaseRateReadWholeTest, AnOrderWhoseSecondFeeListWasNotReadKeepsSaveAndSen
     script.clearShown();
     openForPatient<frmHBPSCaseRate>([&](frmHBPSCaseRate &order) {
         EXPECT_TRUE(script.messages().isEmpty());
-        EXPECT_TRUE(order.readWhole().whole());
+        EXPECT_TRUE(order.readWhole());
         EXPECT_TRUE(order.Command1[0]->isEnabled());
         EXPECT_TRUE(order.Command1[1]->isEnabled());
         EXPECT_EQ(order.flxCaseRate1Dr->TextMatrix(1, 0), QStringLiteral("D0101"));
@@ -150,11 +150,11 @@ TEST_F(CaseRateReadWholeTest, TheSaveWatcherRefusesTheOrdersSaveWhileItIsNotRead
         noFault();
         script.clearShown();
         const ui::ClickUnderWay click(&order);
-        EXPECT_EQ(ui::ReadWhole::refusing(order.Command1[0], QStringLiteral("dischargeOrder.writeCaseRateOrder")),
-                  &order.readWhole());
+        EXPECT_FALSE(order.readWhole());
         bool declined = false;
         try {
-            dischargeOrder::writeCaseRateOrder(order.orderToWrite(dischargeOrder::CaseRateOrder::Kind::Save,
+            dischargeOrder::writeCaseRateOrder(order.orderWrite(),
+                                               order.orderToWrite(dischargeOrder::CaseRateOrder::Kind::Save,
                                                                   modUserChecks::Signer{kNurse, {}, {}}));
         } catch (const ui::ClickDeclined &) {
             declined = true;
@@ -174,7 +174,7 @@ TEST_F(CaseRateReadWholeTest, AChecklistNotReadShutsSendAndSave)
     busyAt(QStringLiteral("BillingCheckList"), 1);
     openForPatient<frmHBPSCaseRate>([&](frmHBPSCaseRate &order) {
         noFault();
-        EXPECT_FALSE(order.readWhole().whole());
+        EXPECT_FALSE(order.readWhole());
         EXPECT_FALSE(order.Command1[1]->isEnabled());
         EXPECT_FALSE(order.Command1[0]->isEnabled());
         EXPECT_EQ(script.messages().value(1), ui::notReadWholeText());

@@ -10,7 +10,10 @@
 #include "discharge/DischargeCore.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/modStartSettings.h"
+
+#include <QWidget>
 
 #include <functional>
 
@@ -45,6 +48,12 @@ protected:
                 {kIdNum});
         db.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET RoomStatusID = 2 WHERE RoomID = '306'"));
     }
+
+    /// The window whose discharge it is, as any discharging window declares
+    /// the save.
+    QWidget window;
+    ui::WindowWork work{&window};
+    const ui::WindowWork::Save recording = work.declareSave(discharge::kRecordDischarge);
 
     static discharge::DischargeChoice choice(const QString &disposition)
     {
@@ -113,7 +122,7 @@ TEST_F(DischargeCoreTest, ADischargeWritesEveryRowOfItsDispositionInOneGo)
         chosen.reason = c.reason;
         chosen.transferredTo = c.transferredTo;
         chosen.closeAccount = c.closeAccount;
-        EXPECT_EQ(discharge::recordDischarge(patient(), chosen), discharge::DischargeRecorded::Recorded);
+        EXPECT_EQ(discharge::recordDischarge(recording, patient(), chosen), discharge::DischargeRecorded::Recorded);
         EXPECT_EQ(written(), (QStringList{discharged.arg(c.disposition), c.billingDate, c.referral,
                                           diagnosis + c.hamaReason, QStringLiteral("1")}));
         EXPECT_EQ(discharge::GetHAMAReason(kIdNum) + u'|' + discharge::GetReasonReferredTo(kIdNum) + u'|' +
@@ -127,7 +136,7 @@ TEST_F(DischargeCoreTest, AnAdmissionOtherThanTheComponentsIsValidatedFirst)
 {
     // A list's pick: the component holds the patient the workspace had open.
     ASSERT_TRUE(modStart::PatientSearch->ValidateAdmission(QStringLiteral("2610439")));
-    EXPECT_EQ(discharge::recordDischarge(patient(), choice(QStringLiteral("1"))), discharge::DischargeRecorded::Recorded);
+    EXPECT_EQ(discharge::recordDischarge(recording, patient(), choice(QStringLiteral("1"))), discharge::DischargeRecorded::Recorded);
     EXPECT_EQ(written().first(), QStringLiteral("2026-12-12 09:45:30|2|1|") + kNurse);
     EXPECT_EQ(modStart::PatientSearch->Admission().IDNumber(), kIdNum);
     EXPECT_TRUE(db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), "IDNum = '2610439'").field("DcrDate").isNull());
@@ -163,7 +172,7 @@ TEST_F(DischargeCoreTest, WhatTheComponentRefusesWritesNothing)
         chosen.closeAccount = true;
         c.arrange(p, chosen);
         const QStringList before = written();
-        EXPECT_EQ(discharge::recordDischarge(p, chosen), c.outcome);
+        EXPECT_EQ(discharge::recordDischarge(recording, p, chosen), c.outcome);
         EXPECT_EQ(written(), before);
         EXPECT_EQ(written().mid(1), untouched.mid(1));
     }
@@ -196,14 +205,14 @@ TEST_F(DischargeCoreTest, AFailureAtAnyStatementUndoesTheWholeDischarge)
         discharge::DischargeChoice chosen = choice(QStringLiteral("5"));
         chosen.reason = QStringLiteral("WANTS TO GO HOME");
         chosen.closeAccount = true;
-        EXPECT_THROW(discharge::recordDischarge(patient(), chosen), db::DbError);
+        EXPECT_THROW(discharge::recordDischarge(recording, patient(), chosen), db::DbError);
         EXPECT_EQ(written(), before);
         db.connection().runNative(QStringLiteral("DROP TRIGGER \"fail\""));
     }
     // Nothing was left half-open: the same discharge goes through now.
     discharge::DischargeChoice chosen = choice(QStringLiteral("5"));
     chosen.reason = QStringLiteral("WANTS TO GO HOME");
-    EXPECT_EQ(discharge::recordDischarge(patient(), chosen), discharge::DischargeRecorded::Recorded);
+    EXPECT_EQ(discharge::recordDischarge(recording, patient(), chosen), discharge::DischargeRecorded::Recorded);
     EXPECT_EQ(written().last(), QStringLiteral("1"));
 }
 

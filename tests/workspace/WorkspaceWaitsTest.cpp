@@ -239,11 +239,12 @@ TEST_F(WorkspaceWaitsTest, TheFirstPatientsAnswersAreNeverPaintedOverTheNext)
 TEST_F(WorkspaceWaitsTest, TheClocksAnswersShowAndWriteNoClockOfTheProgram)
 {
     QLabel label;
+    ui::WindowWork work(&label);
     dischargeOrder::DischargeOrderFrame frame({}, frmHBPS::statusTable());
     const QDateTime readByHerClick(QDate(2026, 12, 11), QTime(23, 59, 30));
     for (int tick = 0; tick < 3; ++tick) {
         modStart::ServerDate = readByHerClick;
-        frame.tickServerClock(&label);
+        frame.tickServerClock(work, &label);
         settle();
         EXPECT_EQ(modStart::ServerDate, readByHerClick);
     }
