@@ -205,9 +205,7 @@ NotesTab::NotesTab(QWidget *parent) : QWidget(parent)
     // Its saves are its own: a doubt asks only at its own Save or Update,
     // before the signature, and reads the past notes again; so does a kept
     // note or correction, a correction under way kept open either way.
-    ui::declareSavePath(this, {.reread = [this] { ReadNotesAfterDoubt(); },
-                               .saves = {QStringLiteral("NotesTab.SaveNote"), QStringLiteral("STATION..sp_Nurse_Update_NurseNotes_New")},
-                               .controls = {cmdSaveNotes[0], cmdSaveNotes[2]}});
+    m_work.follow({.reread = [this] { ReadNotesAfterDoubt(); }, .controls = {cmdSaveNotes[0], cmdSaveNotes[2]}});
     ui::connect(mshflexPrevNotes, &ui::FlexGrid::Click, this, [this] {
         // Another note chosen ends a correction: one not updated is asked
         // about first, and No keeps the note being corrected.
@@ -490,7 +488,7 @@ void NotesTab::SaveNote()
     // been kept: the past notes are read again at once, and the next Save
     // asks first (the save path this tab declares).
     db::Connection &connection = db::shared();
-    db::runSave(connection, QStringLiteral("NotesTab.SaveNote"), [&] {
+    m_saveNote.run(connection, [&] {
         const QVariantList values{m_patient.IdNum,
                                   moment(dtpNotes[0], dtpNotes[1]),
                                   stored(txtNotesEntry->toPlainText()),
@@ -576,9 +574,8 @@ void NotesTab::UpdateNote()
         return;
     // The correction stays open until it is written: a failed update leaves
     // the corrected text in the box with Update usable.
-    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_Update_NurseNotes_New"),
-                            {cboShift[1]->currentText(), moment(dtpNotes[2], dtpNotes[3]),
-                             stored(txtPrevNotes->toPlainText()), chosenTransNum()});
+    m_updateNote.callProcedure({cboShift[1]->currentText(), moment(dtpNotes[2], dtpNotes[3]),
+                                stored(txtPrevNotes->toPlainText()), chosenTransNum()});
     SetNotesEditMode(false);
     ui::MsgBox(QStringLiteral("Nurses notes successfully updated."), ui::vbInformation, kNotification);
 }
@@ -598,7 +595,7 @@ void NotesTab::cmdDeleteNote_Click()
         return;
     }
     // No question is asked: the nurse's own signature is the confirmation.
-    RecordSave::deleteLogged(*signer, QStringLiteral("DELETE Station..tbNurseNotes WHERE TransNum = ?"),
+    RecordSave::deleteLogged(m_deleteNote, *signer, QStringLiteral("DELETE Station..tbNurseNotes WHERE TransNum = ?"),
                              {qlonglong(lookups::storedNumber(transNum).value_or(0))}, m_patient.IdNum,
                              QStringLiteral("DELETED NURSE NOTES: ") + txtPrevNotes->toPlainText());
     LoadNurseNotes();

@@ -5,6 +5,8 @@
 // notes, which the nurse who wrote one may correct or delete; one note or all
 // of them print.
 
+#include "platform/ui/WindowWork.h"
+#include "records/RecordSave.h"
 #include "startup/PatientInWork.h"
 #include "startup/modUserChecks.h"
 
@@ -134,4 +136,16 @@ private:
     bool m_shiftSetByNurse = false;
     /// The tab itself fills the new note's date, time or shift.
     bool m_fillingEntry = false;
+
+    /// The tab's saves are its own, not the workspace's.
+    ui::WindowWork m_work{this};
+    /// Save: the new note.
+    const ui::WindowWork::Save m_saveNote = m_work.declareSave(QStringLiteral("NotesTab.SaveNote"));
+    /// Update: the chosen note corrected.
+    const ui::WindowWork::Save m_updateNote =
+        m_work.declareSave(QStringLiteral("STATION..sp_Nurse_Update_NurseNotes_New"));
+    /// Delete: the chosen note with its log line; the tab reads its notes
+    /// again itself.
+    const ui::WindowWork::Save m_deleteNote =
+        m_work.declareSave(RecordSave::kDeleteLogged, ui::WindowWork::Doubt::Apart);
 };

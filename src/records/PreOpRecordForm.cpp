@@ -252,7 +252,7 @@ bool PreOpRecordForm::saveRecord()
     values << signer->code;
     // The procedure replaces the stored record (a delete, then an insert):
     // written whole or not at all.
-    db::callSavingProcedure(db::shared(), m_kind.procedure, values);
+    m_saveRecord.callProcedure(values);
     markClean();
     return true;
 }
@@ -273,8 +273,9 @@ void PreOpRecordForm::deleteRecord()
     const QString shown = QStringList{txtOperation->text(), txtPx[1]->text(), txtPx[2]->text(), txtPx[5]->text(),
                                       txtPx[4]->text()}
                               .join(u':');
-    if (RecordSave::deleteLogged(m_kind.deleteQuestion, QStringLiteral("DELETE %1 WHERE IDNum = ?").arg(m_kind.table),
-                                  {admission()}, admission(), m_kind.logPrefix + shown)
+    if (RecordSave::deleteLogged(m_deleteRecord, m_kind.deleteQuestion,
+                                  QStringLiteral("DELETE %1 WHERE IDNum = ?").arg(m_kind.table), {admission()}, admission(),
+                                  m_kind.logPrefix + shown)
         != RecordSave::DeleteOutcome::Deleted)
         return;
     ui::tell(m_kind.deletedMessage);

@@ -9,6 +9,8 @@
 // the nurse and leaves a line in the station log.
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
+#include "records/RecordSave.h"
 
 #include <QString>
 #include <QStringList>
@@ -129,4 +131,11 @@ private:
 
     std::vector<QButtonGroup *> m_pairs;
     std::vector<int> m_gridRows;
+
+    ui::WindowWork m_work{this};
+    /// Save (and Print, which saves first): the record's own procedure,
+    /// named by its kind, replaces the stored record.
+    const ui::WindowWork::Save m_saveRecord = m_work.declareSave(m_kind.procedure);
+    /// Delete: the record with its log line.
+    const ui::WindowWork::Save m_deleteRecord = m_work.declareSave(RecordSave::kDeleteLogged);
 };

@@ -11,7 +11,6 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/ReadWhole.h"
 #include "platform/ui/SaveOutcome.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
@@ -340,11 +339,9 @@ ProfileTab::ProfileTab(QWidget *parent) : QWidget(parent)
     for (QWidget *box : findChildren<QWidget *>())
         if (qobject_cast<QLineEdit *>(box) || qobject_cast<QPlainTextEdit *>(box) || qobject_cast<QCheckBox *>(box))
             typed.push_back(box);
-    readWhole = new ui::ReadWhole(
-        this, {QStringLiteral("ProfileTab.writeProfile")},
-        QStringLiteral("The patient's profile could not be read whole, so it cannot be saved. "
-                       "Please click Refresh or Edit to read it again once the database answers."));
-    readWhole->holds({cmdSaveprofile});
+    m_work.readsWhole({cmdSaveprofile},
+                      QStringLiteral("The patient's profile could not be read whole, so it cannot be saved. "
+                                     "Please click Refresh or Edit to read it again once the database answers."));
     leaveGuard = new ui::LeaveGuard(this, false);
     leaveGuard->guardUnsavedWork({[this, typed] {
                                       return txtBriefHistory->isReadOnly() ? QVariant()
@@ -376,9 +373,9 @@ void ProfileTab::cmdUpdate_Click()
 {
     // Save writes every field back: a profile not read whole is read again
     // before it is edited, and stays as it is when that fails too.
-    if (!readWhole->whole()) {
+    if (!m_work.readWhole()) {
         ReloadProfile();
-        if (!readWhole->whole())
+        if (!m_work.readWhole())
             return;
     }
     SetProfileEditMode(false);
@@ -452,9 +449,9 @@ void ProfileTab::ReloadProfile()
 {
     // The tab stays open with what could be read (the workspace would turn
     // to another tab), its Save shut until the profile is read whole.
-    readWhole->opening();
-    readWhole->read([this] { readProfile(); },
-                    [](const std::exception &error) { modStart::ShowError(error, QString(), QString()); });
+    m_work.opening();
+    m_work.read([this] { readProfile(); },
+                [](const std::exception &error) { modStart::ShowError(error, QString(), QString()); });
     leaveGuard->markClean();
 }
 
@@ -712,8 +709,8 @@ void ProfileTab::cmdSaveprofile_Click()
     // profile saved and not read again, never as a profile that cannot be
     // saved; its Save stays shut and Edit reads it again first.
     SetProfileEditMode(true);
-    readWhole->readAgainAfterSave([this] { readProfile(); },
-                                  [](const std::exception &error) { modStart::ShowError(error, QString(), QString()); });
+    m_work.readAgainAfterSave([this] { readProfile(); },
+                              [](const std::exception &error) { modStart::ShowError(error, QString(), QString()); });
     leaveGuard->markClean();
 }
 
@@ -727,7 +724,7 @@ void ProfileTab::writeProfile(const modUserChecks::Signer &signer, const Codes &
     const QString &hospNum = m_patient.HospNum;
 
     db::Connection &connection = db::shared();
-    db::runSave(connection, QStringLiteral("ProfileTab.writeProfile"), [&] {
+    m_writeProfile.run(connection, [&] {
         QVariantList allergyArguments{hospNum};
         for (int i = 0; i < 5; ++i)
             allergyArguments << allergies.at(i);

@@ -8,6 +8,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/db/Sql.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 #include "startup/modUserChecks.h"
 
@@ -28,7 +29,6 @@ class QPushButton;
 
 namespace ui {
 class LeaveGuard;
-class ReadWhole;
 class TabControl;
 }
 
@@ -86,9 +86,10 @@ public:
     /// The profile as typed after Edit and not saved: the workspace asks it
     /// before it lets the patient go, and the tab before it reloads.
     ui::LeaveGuard *leaveGuard = nullptr;
-    /// The profile as last read: Save writes every field of it back, so it
-    /// stays shut over a profile not read whole, and Edit reads it again.
-    ui::ReadWhole *readWhole = nullptr;
+    /// Whether the profile was last read whole: Save writes every field of
+    /// it back, so it stays shut over a profile not read whole, and Edit
+    /// reads it again.
+    bool readWhole() const { return m_work.readWhole(); }
 
     /// 0 "Admitting Information", 1 "Physical Examination", 2 "Course in the
     /// Ward", 3 "Review of Systems".
@@ -208,4 +209,10 @@ private:
     Codes m_unshown;
 
     PatientInWork m_patient;
+
+    /// The tab's save is its own, not the workspace's, and it reads the
+    /// profile its save writes back through it.
+    ui::WindowWork m_work{this};
+    /// Save: every field of the profile written back.
+    const ui::WindowWork::Save m_writeProfile = m_work.declareSave(QStringLiteral("ProfileTab.writeProfile"));
 };

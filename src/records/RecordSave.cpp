@@ -13,19 +13,20 @@
 
 namespace RecordSave {
 
-void replace(const QString &deleteSql, const QVariantList &deleteValues, const QString &insertSql,
-             const QVariantList &insertValues)
+void replace(const ui::WindowWork::Save &save, const QString &deleteSql, const QVariantList &deleteValues,
+             const QString &insertSql, const QVariantList &insertValues)
 {
     db::Connection &connection = db::shared();
     // The delete and the insert go to the server as one save, its
     // transaction inside the same trip.
-    db::Batch save(connection);
-    save.add(deleteSql, deleteValues).add(insertSql, insertValues);
-    db::runSave(connection, QStringLiteral("RecordSave.replace"), save);
+    db::Batch batch(connection);
+    batch.add(deleteSql, deleteValues).add(insertSql, insertValues);
+    save.run(connection, batch);
 }
 
-DeleteOutcome deleteLogged(const QString &question, const QString &deleteSql, const QVariantList &deleteValues,
-                           const QString &idNum, const QString &logRemarks, WhenNothingFound nothingFound)
+DeleteOutcome deleteLogged(const ui::WindowWork::Save &save, const QString &question, const QString &deleteSql,
+                           const QVariantList &deleteValues, const QString &idNum, const QString &logRemarks,
+                           WhenNothingFound nothingFound)
 {
     if (ui::MsgBox(question, ui::vbYesNo | ui::vbQuestion, ui::kConfirmation) != ui::vbYes)
         return DeleteOutcome::Declined;
@@ -34,17 +35,18 @@ DeleteOutcome deleteLogged(const QString &question, const QString &deleteSql, co
     const std::optional<modUserChecks::Signer> signer = modUserChecks::sign();
     if (!signer)
         return DeleteOutcome::Declined;
-    return deleteLogged(*signer, deleteSql, deleteValues, idNum, logRemarks, nothingFound);
+    return deleteLogged(save, *signer, deleteSql, deleteValues, idNum, logRemarks, nothingFound);
 }
 
-DeleteOutcome deleteLogged(const modUserChecks::Signer &signer, const QString &deleteSql, const QVariantList &deleteValues,
-                           const QString &idNum, const QString &logRemarks, WhenNothingFound nothingFound)
+DeleteOutcome deleteLogged(const ui::WindowWork::Save &save, const modUserChecks::Signer &signer,
+                           const QString &deleteSql, const QVariantList &deleteValues, const QString &idNum,
+                           const QString &logRemarks, WhenNothingFound nothingFound)
 {
     db::Connection &connection = db::shared();
     // The form may show a record that is already gone (another station's
     // delete, or this one's kept delete whose answer was lost on its way
     // back): a delete that finds nothing writes no log line either.
-    const bool deleted = db::runSave(connection, QStringLiteral("RecordSave.deleteLogged"), [&](db::Transaction &transaction) {
+    const bool deleted = save.run(connection, [&](db::Transaction &transaction) {
         if (connection.execute(deleteSql, deleteValues) == 0 && nothingFound == WhenNothingFound::Refused) {
             transaction.rollback();
             return false;

@@ -7,6 +7,8 @@
 // delete that asks, re-validates and leaves a line in the station log.
 // A save signs with modUserChecks::sign and writes the returned signer.
 
+#include "platform/ui/WindowWork.h"
+
 #include <QString>
 #include <QVariantList>
 
@@ -21,14 +23,20 @@ struct Signer;
 
 namespace RecordSave {
 
+/// The two saves the record forms share, each named once here: every form
+/// that replaces its row or deletes it with its log line declares them by
+/// these names and hands its handle to replace() and deleteLogged().
+inline const ui::SharedSave kReplace = ui::sharedSave(QStringLiteral("RecordSave.replace"));
+inline const ui::SharedSave kDeleteLogged = ui::sharedSave(QStringLiteral("RecordSave.deleteLogged"));
+
 /// Replaces a stored row: the delete of the old one and the insert of the
 /// new one run in one transaction, so a failing insert keeps the old row.
 /// The delete names its table WITH (HOLDLOCK): it then holds the key it
 /// deleted, or found empty, to the end of the transaction, so that a second
 /// station replacing the same record at the same moment waits and replaces
 /// this one's row, rather than both finding none and both inserting.
-void replace(const QString &deleteSql, const QVariantList &deleteValues, const QString &insertSql,
-             const QVariantList &insertValues);
+void replace(const ui::WindowWork::Save &save, const QString &deleteSql, const QVariantList &deleteValues,
+             const QString &insertSql, const QVariantList &insertValues);
 
 /// What a delete that finds no row does: refused, told and nothing written
 /// (a record the form still shows that is gone meanwhile), or logged as
@@ -47,16 +55,16 @@ enum class DeleteOutcome { Declined, Deleted, AlreadyGone };
 /// nurse, in one transaction: a log line that cannot be written takes the
 /// delete back and raises the database's error. Declined, with nothing
 /// written, when the nurse says No or abandons the validation.
-DeleteOutcome deleteLogged(const QString &question, const QString &deleteSql, const QVariantList &deleteValues,
-                           const QString &idNum, const QString &logRemarks,
+DeleteOutcome deleteLogged(const ui::WindowWork::Save &save, const QString &question, const QString &deleteSql,
+                           const QVariantList &deleteValues, const QString &idNum, const QString &logRemarks,
                            WhenNothingFound nothingFound = WhenNothingFound::Refused);
 /// The same delete and log line for a nurse the caller has already
 /// re-validated (a form whose own rule decides who may delete). A record
 /// already gone writes nothing, is told (alreadyDeletedText) and answers
 /// AlreadyGone, unless `nothingFound` logs it.
-DeleteOutcome deleteLogged(const modUserChecks::Signer &signer, const QString &deleteSql, const QVariantList &deleteValues,
-                           const QString &idNum, const QString &logRemarks,
-                           WhenNothingFound nothingFound = WhenNothingFound::Refused);
+DeleteOutcome deleteLogged(const ui::WindowWork::Save &save, const modUserChecks::Signer &signer,
+                           const QString &deleteSql, const QVariantList &deleteValues, const QString &idNum,
+                           const QString &logRemarks, WhenNothingFound nothingFound = WhenNothingFound::Refused);
 
 /// What the nurse is told when the record she deletes is already gone.
 QString alreadyDeletedText();

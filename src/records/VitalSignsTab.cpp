@@ -244,11 +244,9 @@ VitalSignsTab::VitalSignsTab(QWidget *parent) : QWidget(parent)
     // signature, and an entry's reads the list again, keeping her boxes. A
     // kept entry or deletion starts a new entry and reads the list; a
     // deletion in doubt leaves its row to look at.
-    ui::declareSavePath(this, {.reread = [this] { ListVitalSigns(); },
-                               .saves = {QStringLiteral("VitalSignsTab.writeEntry")},
-                               .keptOnly = {QStringLiteral("VitalSignsTab.DeleteEntry")},
-                               .controls = {cmdSaveVitalSign},
-                               .clear = [this] { StartNewEntry(); }});
+    m_work.follow({.reread = [this] { ListVitalSigns(); },
+                   .controls = {cmdSaveVitalSign},
+                   .clear = [this] { StartNewEntry(); }});
     ui::connect(cmdCancelEditVitalSigns, &QPushButton::clicked, this, &VitalSignsTab::cmdCancelEditVitalSigns_Click);
     ui::connect(cmdEditVitalSigns, &QPushButton::clicked, this, &VitalSignsTab::cmdEditVitalSigns_Click);
     ui::connect(cmdDeleteVitalSign, &QPushButton::clicked, this, &VitalSignsTab::cmdDeleteVitalSign_Click);
@@ -565,7 +563,7 @@ void VitalSignsTab::writeEntry(const QString &bloodPressure, const QString &prot
     const QString moment = momentTaken();
     const QString &nurse = signer.code;
     db::Connection &connection = db::shared();
-    db::runSave(connection, QStringLiteral("VitalSignsTab.writeEntry"), [&] {
+    m_writeEntry.run(connection, [&] {
         if (EditVitalSignTransNum.isEmpty()) {
             QVariantList arguments{idNum,
                                    moment,
@@ -629,8 +627,8 @@ void VitalSignsTab::tmrRefresh_Timer()
     // spent behind another program's lock never holds the nurse's typing;
     // a minute the database does not answer keeps the time shown. The time
     // is the entry's of the patient shown when it was asked.
-    ui::readInBackground<QDateTime>(
-        this, QStringLiteral("frmFinal.tmrRefresh"), [this] { return QVariant(m_patient.IdNum); },
+    m_work.readInBackground<QDateTime>(
+        QStringLiteral("frmFinal.tmrRefresh"), [this] { return QVariant(m_patient.IdNum); },
         [] { return modStart::ReadServerDate(); },
         [this](const QDateTime &now) { showServerTime(now); });
 }
@@ -857,7 +855,7 @@ void VitalSignsTab::DeleteEntry()
     // its way back, another station's): an entry already gone writes no log
     // line, and the nurse is told so.
     db::Connection &connection = db::shared();
-    const bool deleted = db::runSave(connection, QStringLiteral("VitalSignsTab.DeleteEntry"), [&](db::Transaction &transaction) {
+    const bool deleted = m_deleteEntry.run(connection, [&](db::Transaction &transaction) {
         if (connection.execute(QStringLiteral("DELETE STATION..TBNURSEVITALSIGNS WHERE TransNum = ?"), {transNum}) == 0) {
             transaction.rollback();
             return false;

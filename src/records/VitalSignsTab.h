@@ -6,6 +6,7 @@
 // admission's entries, with their correction, deletion and printout.
 
 #include <QDateTime>
+#include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 #include "startup/modUserChecks.h"
 
@@ -150,4 +151,13 @@ private:
     /// tick leaves it alone.
     bool m_timeSetByNurse = false;
     bool m_settingTime = false;
+
+    /// The tab's saves are its own, not the workspace's; its minute tick
+    /// reads the server's clock through it too.
+    ui::WindowWork m_work{this};
+    /// Save: a new entry, or the correction of the chosen one.
+    const ui::WindowWork::Save m_writeEntry = m_work.declareSave(QStringLiteral("VitalSignsTab.writeEntry"));
+    /// Delete: one in doubt leaves its row on the screen to look at.
+    const ui::WindowWork::Save m_deleteEntry =
+        m_work.declareSave(QStringLiteral("VitalSignsTab.DeleteEntry"), ui::WindowWork::Doubt::LeavesTheRow);
 };

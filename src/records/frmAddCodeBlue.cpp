@@ -61,12 +61,11 @@ frmAddCodeBlue::frmAddCodeBlue(QWidget *parent) : ui::Form(parent)
     // Its saves are its own: a doubt asks at its Save before the signature.
     // A doubt or a kept save reads the log it was opened over again, as the
     // click ends (the dialog closed by then, not yet gone).
-    ui::declareSavePath(this, {.reread = [this] {
-                                   if (m_log)
-                                       m_log->LoadLogs();
-                               },
-                               .saves = {QStringLiteral("frmCodeBlue.addEvent"), QStringLiteral("frmCodeBlue.updateEvent")},
-                               .controls = {cmdSave[0]}});
+    m_work.follow({.reread = [this] {
+                       if (m_log)
+                           m_log->LoadLogs();
+                   },
+                   .controls = {cmdSave[0]}});
     // The event as typed, asked about before Cancel, Escape or the window's
     // X drop it unsaved.
     guardUnsavedWork({[this] {
@@ -148,9 +147,9 @@ void frmAddCodeBlue::cmdSave_Click(int index)
         // A new entry from this dialog leaves no station-log line; the
         // log's own panel logs its new entries.
         if (correcting())
-            m_log->updateEvent(m_entry.sequenceNo, attended, remarks, *signer);
+            m_log->updateEvent(m_updateEvent, m_entry.sequenceNo, attended, remarks, *signer);
         else
-            m_log->addEvent(attended, remarks, false, *signer);
+            m_log->addEvent(m_addEvent, attended, remarks, false, *signer);
         if (m_answer)
             *m_answer = remarks;
         ui::tell(correcting() ? QStringLiteral("Successfully updated record.")

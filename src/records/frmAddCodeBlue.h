@@ -6,6 +6,7 @@
 // ShowRadioButtonCodeBlueLogs is on; it reloads that form's log after Save.
 
 #include "platform/ui/Forms.h"
+#include "records/frmCodeBlue.h"
 
 #include <QDateTime>
 
@@ -17,7 +18,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class frmCodeBlue;
 namespace ui {
 class DatePicker;
 }
@@ -74,4 +74,10 @@ private:
     frmCodeBlue *m_log = nullptr;
     Entry m_entry;
     std::optional<QString> *m_answer = nullptr;
+
+    /// Its Save writes the event through the log it was opened over, as a
+    /// save of its own: a doubt asks at its own Save.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_addEvent = m_work.declareSave(frmCodeBlue::kAddEvent);
+    const ui::WindowWork::Save m_updateEvent = m_work.declareSave(frmCodeBlue::kUpdateEvent);
 };

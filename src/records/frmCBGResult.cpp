@@ -178,7 +178,7 @@ void frmCBGResult::saveResult(const QString &mode, const modUserChecks::Signer &
     save.add(QStringLiteral("UPDATE STATION..tbGlucoseResult SET validatedBy = NULL, DateValidated = NULL "
                             "WHERE IDNo = ? AND RefNo = ? AND ISNULL(ResultStatus,'') <> 'V'"),
              {IDNo, RefNo});
-    db::runSave(connection, QStringLiteral("frmCBGResult.saveResult"), save);
+    m_saveResult.run(connection, save);
 }
 
 void frmCBGResult::cmdSave_Click()
@@ -217,7 +217,7 @@ void frmCBGResult::cmdDelete_Click()
     // meanwhile (another station's deletion, or a deletion kept whose answer
     // was lost) is not deleted twice: no second log line, and she is told.
     db::Connection &connection = db::shared();
-    const bool deleted = db::runSave(connection, QStringLiteral("frmCBGResult.deleteResult"), [&](db::Transaction &transaction) {
+    const bool deleted = m_deleteResult.run(connection, [&](db::Transaction &transaction) {
         if (m_resultLoaded
             && connection
                    .query(QStringLiteral("SELECT 1 AS Found FROM STATION..tbGlucoseResult WITH (UPDLOCK, HOLDLOCK) "
@@ -227,8 +227,8 @@ void frmCBGResult::cmdDelete_Click()
             transaction.rollback();
             return false;
         }
-        db::callSavingProcedure(connection, QStringLiteral("Station..DeleteGlucose_Result"),
-                                {IDNo, RefNo, signer->code, QStringLiteral("DELETE RESULT: ") + signer->reason});
+        m_deleteProcedure.callProcedure(connection,
+                                        {IDNo, RefNo, signer->code, QStringLiteral("DELETE RESULT: ") + signer->reason});
         return true;
     });
     ui::tell(deleted ? QStringLiteral("Result successfully deleted.")

@@ -7,6 +7,7 @@
 // deletes it, each after signing; each closes the form.
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/modUserChecks.h"
 #include "startup/PatientInWork.h"
 
@@ -68,4 +69,12 @@ private:
     void LoadGlucoseResult();
     /// Sends the fields for the signed nurse: mode "S" saves, "V" validates.
     void saveResult(const QString &mode, const modUserChecks::Signer &signer);
+
+    ui::WindowWork m_work{this};
+    /// Save and Validate: the result through the hospital's procedure.
+    const ui::WindowWork::Save m_saveResult = m_work.declareSave(QStringLiteral("frmCBGResult.saveResult"));
+    /// Delete: the check that the result is still there, and the hospital's
+    /// procedure that deletes it and records who did and why, inside it.
+    const ui::WindowWork::Save m_deleteResult = m_work.declareSave(QStringLiteral("frmCBGResult.deleteResult"));
+    const ui::WindowWork::Save m_deleteProcedure = m_work.declareSave(QStringLiteral("Station..DeleteGlucose_Result"));
 };

@@ -98,9 +98,7 @@ frmCodeBlue::frmCodeBlue(QWidget *parent) : ui::Form(parent)
     ui::connect(cmdSave, &QPushButton::clicked, this, &frmCodeBlue::cmdSave_Click);
     // Its saves are its own: a doubt asks at its own Save before the
     // signature; a doubt or a kept event reads the log again.
-    ui::declareSavePath(this, {.reread = [this] { LoadLogs(); },
-                               .saves = {QStringLiteral("frmCodeBlue.addEvent"), QStringLiteral("frmCodeBlue.updateEvent")},
-                               .controls = {cmdSave}});
+    m_work.follow({.reread = [this] { LoadLogs(); }, .controls = {cmdSave}});
     ui::connect(cmdCancel, &QPushButton::clicked, this, &frmCodeBlue::cmdCancel_Click);
     ui::connect(cmdClose, &QPushButton::clicked, this, [this] { leave(); },
                 QStringLiteral("frmCodeBlue.cmdClose"));
@@ -241,40 +239,40 @@ void frmCodeBlue::cmdEdit_Click()
     setEntering(true);
 }
 
-QString frmCodeBlue::addEvent(const QDateTime &attended, const QString &remarks, bool logged,
-                              const modUserChecks::Signer &signer)
+QString frmCodeBlue::addEvent(const ui::WindowWork::Save &save, const QDateTime &attended, const QString &remarks,
+                              bool logged, const modUserChecks::Signer &signer)
 {
     db::Connection &connection = db::shared();
     // The event and its station-log line are written together or not at
     // all, as one save whose transaction goes inside the same trip.
-    db::Batch save(connection);
-    save.add(QStringLiteral("INSERT INTO STATION..TBNURSECODEBLUE (IDNum, StationID, RoomID, EventDate, Remarks, UserID, "
-                            "DateLogged) VALUES (?,?,?,?,?,?, getdate())"),
-             {txtIDNo->text(), txtStationID->text(), txtRoomID->text(), attended, remarks, signer.code});
+    db::Batch batch(connection);
+    batch.add(QStringLiteral("INSERT INTO STATION..TBNURSECODEBLUE (IDNum, StationID, RoomID, EventDate, Remarks, UserID, "
+                             "DateLogged) VALUES (?,?,?,?,?,?, getdate())"),
+              {txtIDNo->text(), txtStationID->text(), txtRoomID->text(), attended, remarks, signer.code});
     // The new row's number as the server gave it to this insert, so that a
     // trigger's own insert elsewhere cannot answer. The log line names it
     // as its insert gave it, asked before the log's own insert.
-    save.add(QStringLiteral("SELECT SCOPE_IDENTITY() AS SequenceNo"));
+    batch.add(QStringLiteral("SELECT SCOPE_IDENTITY() AS SequenceNo"));
     if (logged)
-        save.add(QStringLiteral("Insert Into STATION..tbStationLogs(Idnum,Transdate,Remarks,UserID,Hostname,StationID) "
-                                "Values(?,GetDate(),? + CONVERT(varchar(20), SCOPE_IDENTITY()) + ?,?,Host_Name(),?)"),
-                 {txtIDNo->text(), QStringLiteral("NEW CODE BLUE: "), QString(u':' + remarks), signer.code, modStart::StationID});
-    const db::SaveAnswer answer = db::runSave(connection, QStringLiteral("frmCodeBlue.addEvent"), save);
+        batch.add(QStringLiteral("Insert Into STATION..tbStationLogs(Idnum,Transdate,Remarks,UserID,Hostname,StationID) "
+                                 "Values(?,GetDate(),? + CONVERT(varchar(20), SCOPE_IDENTITY()) + ?,?,Host_Name(),?)"),
+                  {txtIDNo->text(), QStringLiteral("NEW CODE BLUE: "), QString(u':' + remarks), signer.code, modStart::StationID});
+    const db::SaveAnswer answer = save.run(connection, batch);
     return answer.rows.text(QStringLiteral("SequenceNo"));
 }
 
-void frmCodeBlue::updateEvent(const QString &sequenceNo, const QDateTime &attended, const QString &remarks,
-                              const modUserChecks::Signer &signer)
+void frmCodeBlue::updateEvent(const ui::WindowWork::Save &save, const QString &sequenceNo, const QDateTime &attended,
+                              const QString &remarks, const modUserChecks::Signer &signer)
 {
     db::Connection &connection = db::shared();
     // The change and its log line stand or fall together, as one save
     // whose transaction goes inside the same trip.
-    db::Batch save(connection);
-    save.add(QStringLiteral("UPDATE STATION..TBNURSECODEBLUE SET Remarks = ?, EventDate = ? WHERE SequenceNo = ?"),
-             {remarks, attended, sequenceNo});
-    save.add(modStart::StationLogRow(txtIDNo->text(), QStringLiteral("UPDATE CODE BLUE: ") + sequenceNo + u':' + remarks,
-                                     signer.code, modStart::StationID));
-    db::runSave(connection, QStringLiteral("frmCodeBlue.updateEvent"), save);
+    db::Batch batch(connection);
+    batch.add(QStringLiteral("UPDATE STATION..TBNURSECODEBLUE SET Remarks = ?, EventDate = ? WHERE SequenceNo = ?"),
+              {remarks, attended, sequenceNo});
+    batch.add(modStart::StationLogRow(txtIDNo->text(), QStringLiteral("UPDATE CODE BLUE: ") + sequenceNo + u':' + remarks,
+                                      signer.code, modStart::StationID));
+    save.run(connection, batch);
 }
 
 void frmCodeBlue::cmdSave_Click()
@@ -290,9 +288,9 @@ void frmCodeBlue::cmdSave_Click()
     // typed. One lost on its way back may have been kept: the history is read
     // again at once, and the next Save asks first.
     if (adding)
-        addEvent(attended, remarks, true, *signer);
+        addEvent(m_addEvent, attended, remarks, true, *signer);
     else
-        updateEvent(m_editSequence, attended, remarks, *signer);
+        updateEvent(m_updateEvent, m_editSequence, attended, remarks, *signer);
     ui::tell(adding ? QStringLiteral("Successfully added new record.") : QStringLiteral("Successfully updated record."));
     m_editSequence.clear();
     setEntering(false);
@@ -317,7 +315,7 @@ void frmCodeBlue::cmdDelete_Click()
     const QString sequenceNo = m_logs.value(log, CodeBlueSequence - 1).toString().trimmed();
     const QString remarks = m_logs.value(log, CodeBlueRemarks - 1).toString();
     const RecordSave::DeleteOutcome outcome =
-        RecordSave::deleteLogged(QStringLiteral("Are you sure to delete this code blue history?"),
+        RecordSave::deleteLogged(m_deleteEvent, QStringLiteral("Are you sure to delete this code blue history?"),
                                  QStringLiteral("DELETE STATION..TBNURSECODEBLUE WHERE SequenceNo = ?"), {sequenceNo},
                                  txtIDNo->text(), QStringLiteral("DELETE CODE BLUE: ") + sequenceNo + u':' + remarks);
     if (outcome == RecordSave::DeleteOutcome::Declined)

@@ -9,6 +9,8 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
+#include "records/RecordSave.h"
 #include "startup/PatientInWork.h"
 #include "startup/modUserChecks.h"
 
@@ -36,16 +38,24 @@ public:
     /// Rebuilds the log grid from the database, newest event first.
     void LoadLogs();
 
+    /// The event's two saves, each named once here: the log's own panel and
+    /// the outcome dialog (frmAddCodeBlue) each declare them, and hand their
+    /// handle to addEvent() and updateEvent(), so that the save is the
+    /// window's whose Save sent it.
+    static inline const ui::SharedSave kAddEvent = ui::sharedSave(QStringLiteral("frmCodeBlue.addEvent"));
+    static inline const ui::SharedSave kUpdateEvent = ui::sharedSave(QStringLiteral("frmCodeBlue.updateEvent"));
+
     /// Writes a new event of the admission (station and room of the header)
     /// for the nurse who signed and answers the new row's number; with
     /// `logged`, the station log gets its line with that number in the same
     /// transaction. Raises the database's error, having written nothing.
-    QString addEvent(const QDateTime &attended, const QString &remarks, bool logged, const modUserChecks::Signer &signer);
+    QString addEvent(const ui::WindowWork::Save &save, const QDateTime &attended, const QString &remarks, bool logged,
+                     const modUserChecks::Signer &signer);
     /// Corrects the date and remarks of the event `sequenceNo` and logs it,
     /// in one transaction. Raises the database's error, having written
     /// nothing.
-    void updateEvent(const QString &sequenceNo, const QDateTime &attended, const QString &remarks,
-                     const modUserChecks::Signer &signer);
+    void updateEvent(const ui::WindowWork::Save &save, const QString &sequenceNo, const QDateTime &attended,
+                     const QString &remarks, const modUserChecks::Signer &signer);
 
     // "PATIENT INFORMATION", filled once when the form loads.
     QLineEdit *txtPname = nullptr;
@@ -99,4 +109,13 @@ private:
     db::Recordset m_logs;
     /// The row the panel edits, taken when the edit started.
     QString m_editSequence;
+
+    ui::WindowWork m_work{this};
+    /// The panel's Save: a new event, or the correction of the chosen one.
+    const ui::WindowWork::Save m_addEvent = m_work.declareSave(frmCodeBlue::kAddEvent);
+    const ui::WindowWork::Save m_updateEvent = m_work.declareSave(frmCodeBlue::kUpdateEvent);
+    /// Delete: the event with its log line; the log is read again by the
+    /// click itself.
+    const ui::WindowWork::Save m_deleteEvent =
+        m_work.declareSave(RecordSave::kDeleteLogged, ui::WindowWork::Doubt::Apart);
 };

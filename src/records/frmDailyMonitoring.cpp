@@ -12,7 +12,6 @@
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
-#include "platform/ui/ReadWhole.h"
 #include "records/RecordSave.h"
 #include "records/SupervisorSheet.h"
 #include "startup/modStartDialogs.h"
@@ -115,8 +114,7 @@ frmDailyMonitoring::frmDailyMonitoring(QWidget *parent) : ui::Form(parent)
     }, QStringLiteral("frmDailyMonitoring.grdActivities_Scroll"));
     ui::connect(ui::KeyHook::on(txtEntry), &ui::KeyHook::KeyDown, this, &frmDailyMonitoring::txtEntry_KeyDown);
     ui::connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); }, QStringLiteral("frmDailyMonitoring.cmdSave_Click"));
-    m_readWhole = new ui::ReadWhole(this, {QStringLiteral("RecordSave.replace")});
-    m_readWhole->holds({cmdSave, cmdPrint});
+    m_work.readsWhole({cmdSave, cmdPrint});
     ui::connect(cmdPrint, &QPushButton::clicked, this, &frmDailyMonitoring::cmdPrint_Click);
     ui::connect(cmdReset, &QPushButton::clicked, this, &frmDailyMonitoring::cmdReset_Click);
     ui::connect(cmdClose, &QPushButton::clicked, this, [this] { leave(); },
@@ -149,9 +147,9 @@ void frmDailyMonitoring::Form_Load()
 
 void frmDailyMonitoring::readSheet()
 {
-    m_readWhole->opening();
-    m_readWhole->read([this] { LoadDailyActivities(); },
-                      [](const std::exception &error) { modStart::ShowError(error, QString(), QString()); });
+    m_work.opening();
+    m_work.read([this] { LoadDailyActivities(); },
+                [](const std::exception &error) { modStart::ShowError(error, QString(), QString()); });
 }
 
 QDateTime frmDailyMonitoring::sheetDate() const
@@ -343,7 +341,7 @@ bool frmDailyMonitoring::refusesACount()
 
 bool frmDailyMonitoring::cmdSave_Click()
 {
-    if (!m_readWhole->allowsSave())
+    if (!m_work.allowsSave())
         return false;
     // A count still in the box over its cell (typed, Enter not pressed) is
     // read as Enter reads it: one the box refused (a key or a paste it
@@ -368,7 +366,8 @@ bool frmDailyMonitoring::cmdSave_Click()
     {
         // One record per date: the sheet saved replaces the one stored. A
         // failing write is rolled back: the sheet keeps what was typed.
-        RecordSave::replace(QStringLiteral("DELETE STATION..tbSupervisorActivities WITH (HOLDLOCK) WHERE Date = ?"),
+        RecordSave::replace(m_replace,
+                            QStringLiteral("DELETE STATION..tbSupervisorActivities WITH (HOLDLOCK) WHERE Date = ?"),
                             {sheetDate()},
                             QStringLiteral("INSERT INTO STATION..tbSupervisorActivities (Value, Date, UserID, Transdate, "
                                            "SupervisorShift1, SupervisorShift2, SupervisorShift3) VALUES (?,?,?,GETDATE(),?,?,?)"),
@@ -402,6 +401,7 @@ void frmDailyMonitoring::cmdReset_Click()
     // The station's sheet belongs to no admission: its log line names none.
     // A date with nothing saved is reset all the same: the sheet clears.
     if (RecordSave::deleteLogged(
+            m_reset,
             QStringLiteral("This will delete delete records saved for this date. Would you like to continue?"),
             QStringLiteral("DELETE STATION..TBSUPERVISORACTIVITIES WHERE DATE = ?"), {sheetDate()}, QString(),
             QStringLiteral("RESET SUPERVISOR ACTIVITY: ") + dateText(), RecordSave::WhenNothingFound::Logged)

@@ -6,6 +6,7 @@
 // stored record, whichever station saves it; it can be reset and printed.
 
 #include "platform/ui/Forms.h"
+#include "records/RecordSave.h"
 #include "records/SupervisorSheet.h"
 
 #include <QDate>
@@ -19,7 +20,6 @@ namespace ui {
 class DatePicker;
 class FlexGrid;
 class GridEntry;
-class ReadWhole;
 }
 
 class frmDailyMonitoring : public ui::Form
@@ -79,8 +79,16 @@ private:
     /// The counts as the sheet was stored, row by row: a count left as it
     /// was stands, whatever it reads.
     QList<SupervisorSheet::ActivityCounts> m_storedCounts;
-    /// Reads the picked date's sheet: Save replaces the date's stored
-    /// record, so it stays shut over a sheet not read.
+    /// Reads the picked date's sheet through the window's owner: Save
+    /// replaces the date's stored record, so it stays shut over a sheet not
+    /// read.
     void readSheet();
-    ui::ReadWhole *m_readWhole = nullptr;
+
+    ui::WindowWork m_work{this};
+    /// Save: the date's record replaced whole.
+    const ui::WindowWork::Save m_replace = m_work.declareSave(RecordSave::kReplace);
+    /// Reset: the date's record deleted with its log line. It writes back
+    /// nothing the sheet read, so a sheet not read still resets.
+    const ui::WindowWork::Save m_reset = m_work.declareSave(RecordSave::kDeleteLogged, ui::WindowWork::Doubt::ReadsAgain,
+                                                             ui::WindowWork::WritesBack::Apart);
 };

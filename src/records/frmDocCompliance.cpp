@@ -176,7 +176,7 @@ void frmDocCompliance::Save()
     // The one write is the whole save: one round trip.
     db::Batch save(db::shared());
     save.add(QStringLiteral("UPDATE DOCTORS..DOC_ORDERS SET NurseNote = ?, NurseID = ? WHERE TransNum = ?"), {note, nurse, TransNum});
-    db::runSave(db::shared(), QStringLiteral("frmDocCompliance.Save"), save);
+    m_save.run(db::shared(), save);
     ui::tell(QStringLiteral("Nurse Notes Successfuly Saved!"));
     markClean();
     ui::Forms::Unload(this);

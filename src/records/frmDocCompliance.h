@@ -7,6 +7,7 @@
 // validated nurse as its owner.
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 
 #include <array>
 
@@ -62,4 +63,8 @@ private:
     QString m_note;
     /// The nurse validated at the last save.
     QString m_savedBy;
+
+    ui::WindowWork m_work{this};
+    /// Save: the nurse's note on the order.
+    const ui::WindowWork::Save m_save = m_work.declareSave(QStringLiteral("frmDocCompliance.Save"));
 };

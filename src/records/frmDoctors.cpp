@@ -11,7 +11,6 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/ReadWhole.h"
 #include "platform/ui/SaveOutcome.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartDatabase.h"
@@ -205,8 +204,7 @@ frmDoctors::frmDoctors(QWidget *parent) : ui::Form(parent)
     // never part of a doctor's code.
     ui::KeyHook::preview(this)->setSwallowApostrophe(true);
 
-    m_readWhole = new ui::ReadWhole(this, {QStringLiteral("frmDoctors.SaveDoctors")});
-    m_readWhole->holds({cmdOption[0]});
+    m_work.readsWhole({cmdOption[0]});
     ui::connect(this, &ui::Form::Load, this, &frmDoctors::Form_Load);
     ui::connect(this, &ui::Form::Activate, this, &frmDoctors::Form_Activate);
     for (int slot = 0; slot < SlotCount; ++slot) {
@@ -225,9 +223,7 @@ frmDoctors::frmDoctors(QWidget *parent) : ui::Form(parent)
     // A doubt asks at Save before the signature. The patient's admission is
     // read again after a doubt and after kept doctors, as the click ends
     // (the dialog closed by then): it carries the doctors the program shows.
-    ui::declareSavePath(this, {.reread = [] { admission().Refresh(); },
-                               .saves = {QStringLiteral("frmDoctors.SaveDoctors")},
-                               .controls = {cmdOption[0]}});
+    m_work.follow({.reread = [] { admission().Refresh(); }, .controls = {cmdOption[0]}});
     // Codes typed and not saved are asked about before Close, SMS Logs,
     // Escape or the window's X drop them. The cellphone numbers are not:
     // they are read from the doctors' master and only carry a notice sent
@@ -323,8 +319,8 @@ void frmDoctors::Form_Activate()
     // the dialog's own activates it too).
     if (m_holdReload > 0 || hasUnsavedWork())
         return;
-    m_readWhole->opening();
-    m_readWhole->read([this] { LoadDoctors(); }, [](const std::exception &error) { modStart::ShowError(error); });
+    m_work.opening();
+    m_work.read([this] { LoadDoctors(); }, [](const std::exception &error) { modStart::ShowError(error); });
     markClean();
 }
 
@@ -510,7 +506,7 @@ bool frmDoctors::SaveDoctors()
     // The codes on screen when Save was pressed: the validation's closing
     // must not bring in what the database holds.
     const QStringList codes = slotCodes();
-    if (!m_readWhole->allowsSave())
+    if (!m_work.allowsSave())
         return false;
     const std::optional<modUserChecks::Signer> signer = signNurse();
     if (!signer)
@@ -528,7 +524,7 @@ bool frmDoctors::SaveDoctors()
         // A failure rolls back and leaves the dialog open with the nurse's
         // codes; the error boundary reports it.
         db::Connection &connection = db::shared();
-        db::runSave(connection, QStringLiteral("frmDoctors.SaveDoctors"), [&] {
+        m_saveDoctors.run(connection, [&] {
             connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_Patient_Doctors"), arguments);
             // The log names every slot, whatever the procedure took.
             connection.callProcedure(QStringLiteral("STATION..sp_Save_Station_Logs"),

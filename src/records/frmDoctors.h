@@ -7,6 +7,7 @@
 // in SMS mode to tell a doctor of the discharge order by text message.
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/modUserChecks.h"
 
 #include <QString>
@@ -22,10 +23,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-namespace ui {
-class ReadWhole;
-}
 
 /// Shows and saves the 27 doctor places ("slots") of the admission IdNum.
 /// A slot's number is its role: it fixes where its code is read from, which
@@ -99,9 +96,17 @@ private:
     /// Reloading on activation waits while the dialog's own lookup or
     /// validation is up: what the nurse typed or picked must stay.
     int m_holdReload = 0;
-    /// The slots as last read: Save sends every slot back, so it stays shut
-    /// over a list not read whole until a later reading runs through.
-    ui::ReadWhole *m_readWhole = nullptr;
+    /// The slots as last read through it: Save sends every slot back, so it
+    /// stays shut over a list not read whole until a later reading runs
+    /// through.
+    ui::WindowWork m_work{this};
+    /// Save: every slot sent back, with its log line.
+    const ui::WindowWork::Save m_saveDoctors = m_work.declareSave(QStringLiteral("frmDoctors.SaveDoctors"));
+    /// A doctor's text-message notice of the discharge order: queued apart
+    /// from the slots, which it neither writes nor reads again.
+    const ui::WindowWork::Save m_smsNotice =
+        m_work.declareSave(QStringLiteral("STATION..NurseSendSMSDischargeOrderNotice"), ui::WindowWork::Doubt::Apart,
+                           ui::WindowWork::WritesBack::Apart);
     /// The main frame and the further doctors' frame, one under the other or
     /// side by side.
     QBoxLayout *m_doctorFrames = nullptr;

@@ -71,7 +71,6 @@ void frmDoctors::cmdSend_Click(int Index)
     const std::optional<modUserChecks::Signer> signer = signNurse();
     if (!signer)
         return;
-    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..NurseSendSMSDischargeOrderNotice"),
-                            {name, lblPatient->text(), IdNum, cellphone.trimmed(), signer->code});
+    m_smsNotice.callProcedure({name, lblPatient->text(), IdNum, cellphone.trimmed(), signer->code});
     ui::MsgBox(QStringLiteral("SMS notification sent to Dr. ") + name + QStringLiteral("."), ui::vbInformation, kNotification);
 }

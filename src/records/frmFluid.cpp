@@ -9,7 +9,6 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
 #include "platform/ui/NumberValue.h"
-#include "platform/ui/ReadWhole.h"
 #include "records/RecordSave.h"
 #include "startup/modUserChecks.h"
 #include "startup/clsParameters.h"
@@ -142,8 +141,7 @@ frmFluid::frmFluid(QWidget *parent) : ui::Form(parent)
     }.attachTo(this);
     ui::connect(this, &ui::Form::Load, this, &frmFluid::Form_Load);
     ui::connect(dtpDate, &ui::DatePicker::Change, this, &frmFluid::dtpDate_Change);
-    m_readWhole = new ui::ReadWhole(this, {QStringLiteral("RecordSave.replace")});
-    m_readWhole->holds({cmdSave[0], cmdSave[1], cmdSave[2], cmdSave[3]});
+    m_work.readsWhole({cmdSave[0], cmdSave[1], cmdSave[2], cmdSave[3]});
     // Volumes typed and not saved are asked about before Close, Escape, the
     // window's X or another date drop them.
     guardUnsavedWork({[this] { return QVariant(unsavedColumns()); }, ui::unsavedEntryQuestion()});
@@ -199,8 +197,8 @@ void frmFluid::Form_Load()
     // The sheet opens on the server's day, the day a shift is filed under:
     // a server date that could not be read holds every shift's Save with the
     // day's entries, rather than file the shift under the workstation's day.
-    m_readWhole->opening();
-    m_readWhole->read(
+    m_work.opening();
+    m_work.read(
         [this] {
             modStart::GetServerDate();
             const QSignalBlocker quiet(dtpDate);
@@ -298,14 +296,14 @@ void frmFluid::dtpDate_Change()
 
 void frmFluid::readDate()
 {
-    m_readWhole->opening();
-    m_readWhole->read([this] { LoadFluidEntries(dateText()); },
-                      [](const std::exception &error) { modStart::ShowError(error, QString(), QString()); });
+    m_work.opening();
+    m_work.read([this] { LoadFluidEntries(dateText()); },
+                [](const std::exception &error) { modStart::ShowError(error, QString(), QString()); });
 }
 
 void frmFluid::cmdSave_Click(int Index)
 {
-    if (Index < 0 || Index > 3 || !m_readWhole->allowsSave())
+    if (Index < 0 || Index > 3 || !m_work.allowsSave())
         return;
     if (!checkVolumes(Index))
         return;
@@ -326,6 +324,7 @@ void frmFluid::cmdSave_Click(int Index)
     }
     values << signer->code;
     RecordSave::replace(
+        m_replace,
         QStringLiteral("DELETE STATION..TBNURSEFLUID WITH (HOLDLOCK) WHERE IDNUM = ? AND Shift = ? AND DateEntered = ?"),
         {IdNum, shift, dateText()},
         QStringLiteral("INSERT INTO STATION..tbNurseFluid (IDNum, DateEntered, Shift, Oral, Parenteral, InputTotal, "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Forms.h"
+#include "records/RecordSave.h"
 
 #include <QDate>
 #include <QVariant>
@@ -12,7 +13,6 @@ class QLineEdit;
 class QPushButton;
 namespace ui {
 class DatePicker;
-class ReadWhole;
 }
 
 /// "Fluid Intake and Output Entry": a patient's fluid balance of a chosen
@@ -89,8 +89,12 @@ private:
     std::array<QVariantList, 4> m_savedColumns;
     /// The date whose entries are shown, kept when the nurse stays on them.
     QDate m_shownDate;
-    /// Reads the picked date's entries: a shift's Save replaces its stored
-    /// row for the date, so the columns stay shut over a date not read.
+    /// Reads the picked date's entries through the window's owner: a
+    /// shift's Save replaces its stored row for the date, so the columns
+    /// stay shut over a date not read.
     void readDate();
-    ui::ReadWhole *m_readWhole = nullptr;
+
+    ui::WindowWork m_work{this};
+    /// A shift's Save: its row for the date replaced whole.
+    const ui::WindowWork::Save m_replace = m_work.declareSave(RecordSave::kReplace);
 };

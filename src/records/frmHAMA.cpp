@@ -129,7 +129,8 @@ void frmHAMA::save()
         modUserChecks::sign({.retryQuestion = QStringLiteral("Invalid user information. \r\nDo you really want to save this transaction?")});
     if (!signer)
         return;
-    RecordSave::replace(QStringLiteral("DELETE STATION..tbNurseHAMA WITH (HOLDLOCK) WHERE IDNum = ?"), {IdNum},
+    RecordSave::replace(m_replace,
+                        QStringLiteral("DELETE STATION..tbNurseHAMA WITH (HOLDLOCK) WHERE IDNum = ?"), {IdNum},
                         QStringLiteral("INSERT INTO STATION..tbNurseHAMA (IDNum, Reason, Relative, Relation, Witness, "
                                        "[Date], [Time], Transdate, UserID, Hostname, ReasonHAMA) "
                                        "VALUES (?, ?, ?, ?, ?, ?, ?, getdate(), ?, host_name(), ?)"),
@@ -156,6 +157,7 @@ void frmHAMA::deleteRecord()
                                       txtRelation->text(), txtWitness->text(), dateText(), timeText()}
                               .join(u':');
     if (RecordSave::deleteLogged(
+            m_delete,
             QStringLiteral("Are you sure you want to delete Leaving Hospital Against Medical Advice record for this patient?"),
             QStringLiteral("DELETE STATION..tbNurseHAMA WHERE IDNum = ?"), {IdNum}, IdNum, QStringLiteral("DELETE HAMA: ") + shown)
         != RecordSave::DeleteOutcome::Deleted)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Forms.h"
+#include "records/RecordSave.h"
 
 #include <array>
 
@@ -46,4 +47,10 @@ private:
     QString timeText() const;
     void save();
     void deleteRecord();
+
+    /// The window's saves: the record replaced whole, and its delete with
+    /// the station-log line.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_replace = m_work.declareSave(RecordSave::kReplace);
+    const ui::WindowWork::Save m_delete = m_work.declareSave(RecordSave::kDeleteLogged);
 };

@@ -110,7 +110,7 @@ void frmHtWt::Save()
         // The values and their log line go together, so the log never misses
         // a change and the header never shows one that was not stored.
         db::Connection &connection = db::shared();
-        db::runSave(connection, QStringLiteral("frmHtWt.Save"), [&] {
+        m_save.run(connection, [&] {
             connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Save_Patient_HTWT"),
                                      {Patient.IdNum, newHeightValue, newWeightValue});
             connection.callProcedure(QStringLiteral("STATION..sp_Save_Station_Logs"),

@@ -5,6 +5,7 @@
 // the header takes the new values from it.
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 
 #include <QMap>
@@ -50,4 +51,8 @@ public:
 
 private:
     void Save();
+
+    ui::WindowWork m_work{this};
+    /// Save: the height and weight with their log line.
+    const ui::WindowWork::Save m_save = m_work.declareSave(QStringLiteral("frmHtWt.Save"));
 };

@@ -118,10 +118,7 @@ frmLevelCare::frmLevelCare(QWidget *parent) : ui::Form(parent)
     // Its saves are its own: a doubt asks at its Save before the signature
     // and reads the history again (the duplicate check reads it); a kept
     // level leaves the form clean and reads the history again.
-    ui::declareSavePath(this, {.reread = [this] { LoadLevelOfCareHistory(); },
-                               .saves = {QStringLiteral("frmLevelCare.SaveLevelOfCareEntry")},
-                               .controls = {cmdSave},
-                               .clean = true});
+    m_work.follow({.reread = [this] { LoadLevelOfCareHistory(); }, .controls = {cmdSave}, .clean = true});
     ui::connect(cmdEdit, &QPushButton::clicked, this, &frmLevelCare::cmdEdit_Click);
     ui::connect(cmdDelete, &QPushButton::clicked, this, &frmLevelCare::cmdDelete_Click);
     ui::connect(cmdPrint, &QPushButton::clicked, this, &frmLevelCare::cmdPrint_Click);
@@ -315,7 +312,7 @@ frmLevelCare::EntrySave frmLevelCare::SaveLevelOfCareEntry(const QDate &date, co
                             "FROM STATION..TBNURSELOC WHERE IDNum = ? ORDER BY Transdate DESC, StampDate DESC), ?) "
                             "Where IDNum = ?"),
              {m_patient.IdNum, levelText, m_patient.IdNum});
-    const db::SaveAnswer answer = db::runSave(connection, QStringLiteral("frmLevelCare.SaveLevelOfCareEntry"), save);
+    const db::SaveAnswer answer = m_saveEntry.run(connection, save);
     if (answer.refusal)
         return editing ? EntrySave::Gone : EntrySave::Duplicate;
     return EntrySave::Saved;
@@ -405,7 +402,7 @@ void frmLevelCare::cmdDelete_Click()
     const QString shift = grdLOC->TextMatrix(row, HistoryShift);
     // The admission's current level stays as it is.
     const RecordSave::DeleteOutcome outcome = RecordSave::deleteLogged(
-        QStringLiteral("Are you sure to delete record for ") + date + u' ' + shift + u'?',
+        m_deleteEntry, QStringLiteral("Are you sure to delete record for ") + date + u' ' + shift + u'?',
         QStringLiteral("DELETE STATION..TBNURSELOC WHERE IDNUM = ? and "
                        "convert(varchar(10),Transdate,101) = ? and Shift = ?"),
         {m_patient.IdNum, historyDate(date).toString(kDateText), shift}, m_patient.IdNum,

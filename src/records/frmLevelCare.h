@@ -8,6 +8,8 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
+#include "records/RecordSave.h"
 #include "startup/PatientInWork.h"
 #include "startup/modUserChecks.h"
 
@@ -105,4 +107,12 @@ private:
     /// The level of the history's entry as Edit brought it in: another one
     /// chosen is the nurse's change, which Cancel asks about.
     int m_editedLevel = 0;
+
+    ui::WindowWork m_work{this};
+    /// Save: a new entry of a date and shift, or the correction of one.
+    const ui::WindowWork::Save m_saveEntry = m_work.declareSave(QStringLiteral("frmLevelCare.SaveLevelOfCareEntry"));
+    /// Delete: the entry with its log line; the click reads the history
+    /// again itself.
+    const ui::WindowWork::Save m_deleteEntry =
+        m_work.declareSave(RecordSave::kDeleteLogged, ui::WindowWork::Doubt::Apart);
 };

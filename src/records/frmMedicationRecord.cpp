@@ -289,7 +289,7 @@ void frmMedicationRecord::saveEntry(int index)
                                          "TwoPtFiveCC, FiveCC, TenCC, MedGlass, UserID) "
                                          "VALUES(?,?,?,?,?,getdate(),?,?,?,?,?,?,?,?,?)"),
              values);
-    db::runSave(db::shared(), QStringLiteral("frmMedicationRecord.Save"), save);
+    m_save.run(db::shared(), save);
     ui::tell(QStringLiteral("Record updated."));
     // The saved section starts afresh; the other keeps what is typed in it.
     clearSection(index);

@@ -8,6 +8,7 @@
 // the six patient details, then shows it modally.
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 
 #include <array>
@@ -97,4 +98,8 @@ private:
 
     PatientInWork m_patient;
     std::array<QString, 2> m_itemCode;
+
+    ui::WindowWork m_work{this};
+    /// A section's Save: its row.
+    const ui::WindowWork::Save m_save = m_work.declareSave(QStringLiteral("frmMedicationRecord.Save"));
 };

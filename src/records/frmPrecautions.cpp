@@ -91,7 +91,7 @@ void frmPrecautions::Save()
     // its own history. A failing write leaves the editing open with the typed text.
     const QString table = idNum.endsWith(u'B') ? QStringLiteral("PATIENT_DATA..tbOutPatientHistory")
                                                : QStringLiteral("PATIENT_DATA..tbPatientHistory");
-    db::runSave(db::shared(), QStringLiteral("frmPrecautions.Save"), [&] {
+    m_save.run([&] {
         db::shared().execute(QStringLiteral("UPDATE %1 SET Precautions = ? WHERE IDNum = ?").arg(table), {text, idNum});
     });
     // Best effort: the precautions are saved; a lost log line does not stop the nurse.

@@ -5,6 +5,7 @@
 // by a re-validated nurse. Every change leaves a line in the station log.
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 
 #include <array>
@@ -37,4 +38,8 @@ public:
 
 private:
     void Save();
+
+    ui::WindowWork m_work{this};
+    /// Save: the admission's precautions.
+    const ui::WindowWork::Save m_save = m_work.declareSave(QStringLiteral("frmPrecautions.Save"));
 };

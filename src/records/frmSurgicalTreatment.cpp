@@ -179,7 +179,8 @@ void frmSurgicalTreatment::savePrint()
         modUserChecks::sign({.retryQuestion = QStringLiteral("Invalid user information. \r\nDo you really want to save this transaction?")});
     if (!signer)
         return;
-    RecordSave::replace(QStringLiteral("DELETE STATION..tbSurgicalAuthorization WITH (HOLDLOCK) WHERE IDNum = ?"), {IdNum},
+    RecordSave::replace(m_replace,
+                        QStringLiteral("DELETE STATION..tbSurgicalAuthorization WITH (HOLDLOCK) WHERE IDNum = ?"), {IdNum},
                         QStringLiteral("INSERT INTO STATION..tbSurgicalAuthorization (IDNum, Surgeon, Exception, Witness, "
                                        "DateSigned, Reason, Representative, Relation, Transdate, HostName, UserID, Operation) "
                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, getdate(), host_name(), ?, ?)"),
@@ -198,7 +199,8 @@ void frmSurgicalTreatment::savePrint()
 void frmSurgicalTreatment::deleteRecord()
 {
     const QString shown = QStringList{txtSurgeon->text(), txtOperation->text(), txtWitness->text(), dateText()}.join(u':');
-    if (RecordSave::deleteLogged(QStringLiteral("Are you sure you want to delete Authorization record for this patient?"),
+    if (RecordSave::deleteLogged(m_delete,
+                                  QStringLiteral("Are you sure you want to delete Authorization record for this patient?"),
                                   QStringLiteral("DELETE STATION..tbSurgicalAuthorization WHERE IDNum = ?"), {IdNum}, IdNum,
                                   QStringLiteral("DELETE CONSENT: ") + shown)
         != RecordSave::DeleteOutcome::Deleted)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Forms.h"
+#include "records/RecordSave.h"
 
 #include <array>
 
@@ -65,4 +66,9 @@ private:
     void deleteRecord();
 
     QString m_ageText;
+    /// The window's saves: the consent replaced whole, and its delete with
+    /// the station-log line.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_replace = m_work.declareSave(RecordSave::kReplace);
+    const ui::WindowWork::Save m_delete = m_work.declareSave(RecordSave::kDeleteLogged);
 };

@@ -46,13 +46,17 @@ STATION_TEST_HELPER(CodeBlueWriter)
     int exitCode = 0;
     {
         frmCodeBlue log;
+        // The panel's Save as the log's own window sends it.
+        ui::WindowWork work(&log);
+        const ui::WindowWork::Save addEvent = work.declareSave(frmCodeBlue::kAddEvent);
         log.txtIDNo->setText(codeBlueKill::kAdmission);
         log.txtStationID->setText(QStringLiteral("4SW"));
         log.txtRoomID->setText(QStringLiteral("409"));
         const QDeadlineTimer deadline(60000);
         for (int event = 1; !deadline.hasExpired(); ++event) {
             try {
-                log.addEvent(QDateTime(QDate(2026, 12, 12), QTime(10, 0)), QStringLiteral("EVENT %1").arg(event), true, nurse);
+                log.addEvent(addEvent, QDateTime(QDate(2026, 12, 12), QTime(10, 0)), QStringLiteral("EVENT %1").arg(event), true,
+                             nurse);
             } catch (const std::exception &error) {
                 std::printf("error: %s\n", error.what());
                 exitCode = 1;

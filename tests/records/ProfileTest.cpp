@@ -250,7 +250,7 @@ TEST_F(ProfileTest, AnOlderDatabaseWithoutTheReviewShowsTheRestOfTheProfile)
     tab.txtSurvey->setPlainText(QStringLiteral("left over"));
     tab.LoadPatientProfile();
     EXPECT_TRUE(script.shown().isEmpty());
-    EXPECT_TRUE(tab.readWhole->whole());
+    EXPECT_TRUE(tab.readWhole());
     EXPECT_EQ(tab.txtSkin->toPlainText(), QStringLiteral("Pale, clammy"));
     EXPECT_TRUE(tab.chkPH[17]->isChecked());
     EXPECT_TRUE(tab.chkAllergy[8]->isChecked());
@@ -409,7 +409,7 @@ TEST_F(ProfileReadWholeTest, AProfileNotReadWholeKeepsSaveShutAndIsReadAgainByEd
         ASSERT_EQ(told.size(), 2);
         EXPECT_TRUE(told[0].startsWith(QStringLiteral("The database is busy"))) << told[0].toStdString();
         EXPECT_EQ(told[1], refusal);
-        EXPECT_FALSE(tab.readWhole->whole());
+        EXPECT_FALSE(tab.readWhole());
         EXPECT_TRUE(box->toPlainText().isEmpty());
         // Whatever the tab's own steps would open stays shut.
         tab.cmdSaveprofile->setEnabled(true);
@@ -433,7 +433,7 @@ TEST_F(ProfileReadWholeTest, AProfileNotReadWholeKeepsSaveShutAndIsReadAgainByEd
     script.clearShown();
     tab.cmdUpdate->click();
     EXPECT_TRUE(script.messages().isEmpty());
-    EXPECT_TRUE(tab.readWhole->whole());
+    EXPECT_TRUE(tab.readWhole());
     EXPECT_FALSE(tab.txtSkin->isReadOnly());
     EXPECT_EQ(tab.txtSkin->toPlainText(), QStringLiteral("Pale, clammy"));
     EXPECT_EQ(tab.txtSurvey->toPlainText(), QStringLiteral("Conscious, coherent"));
@@ -533,7 +533,7 @@ TEST_F(ProfileReadWholeTest, EachFaultAtEachStatementOfTheReadingLosesNoStoredFi
         tab.LoadPatientProfile();
         inside();
     };
-    kind.saveOpen = [&] { return tab.readWhole->whole(); };
+    kind.saveOpen = [&] { return tab.readWhole(); };
     kind.clickSave = [&] {
         tab.cmdUpdate->click();
         tab.cmdSaveprofile->click();
