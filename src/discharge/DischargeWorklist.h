@@ -18,6 +18,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 #include "startup/modUserChecks.h"
 
@@ -201,4 +202,9 @@ private:
     /// The disposition chosen when the nurse pressed another (-1: none).
     int m_dispositionBefore = -1;
     bool m_resetting = false;
+
+    /// The window's save: the discharge, or its information alone, with a
+    /// list's own rows, in one transaction.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_write = m_work.declareSave(QStringLiteral("DischargeWorklist.write"));
 };

@@ -123,7 +123,7 @@ const SaveRow kSaves[] = {
      "inside DischargeWorklist.write for the discharge lists"},
     {"discharge/DischargeCore.cpp", "discharge.recordDischargeInformation",
      "PaidPatientsFaultsTest.TheResultAndDispositionAreToldAsTheirSaveEndedAndStoredOnce", "inside DischargeWorklist.write"},
-    {"discharge/DischargeWorklist.cpp", "DischargeWorklist.write", "PaidPatientsFaultsTest.ADischargeIsToldAsItEndedAndMadeOnce",
+    {"discharge/DischargeWorklist.h", "DischargeWorklist.write", "PaidPatientsFaultsTest.ADischargeIsToldAsItEndedAndMadeOnce",
      "the paid patients' and the discharge list share it; the save-only mode in PaidPatientsFaultsTest.TheResultAndDispositionAreToldAsTheirSaveEndedAndStoredOnce; "
      "the discharge list's own checks, with the insurer's one-day-stay rule on in the second pass, in DischargeListFaultsTest.ADischargeIsToldAsItEndedAndMadeOnce"},
     {"discharge/frmHBPSSend.cpp", "frmHBPS.saveOrder", "DischargeOrderFaultsTest.ASavedOrderIsToldAsItsSaveEndedAndStoredOnce"},
