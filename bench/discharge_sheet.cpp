@@ -16,10 +16,12 @@
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 
 #include <QLineEdit>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -79,11 +81,20 @@ void BM_DischargeSheetSave(benchmark::State &state)
     plan.DocDate = QDate(2026, 12, 19);
     int round = 0;
     int loadedTransNum = 0;
+    // Both saves run as the sheet's own, through a bare owner declaring
+    // them as the sheet does.
+    BenchHospital::ensureApplication();
+    QWidget window;
+    ui::WindowWork work(&window);
+    const ui::WindowWork::Save sheetSave = work.declareSave(dischargeSheet::kSheetSave);
+    const ui::WindowWork::Save planSave =
+        work.declareSave(QStringLiteral("STATION..Save_Nurse_HomeCarePlan"), ui::WindowWork::Doubt::Apart);
     bench::timeStatements(
         state, connection,
         [&] {
-            dischargeSheet::saveSheet(patient.idNum, texts, QStringLiteral("10457"), true, loadedTransNum);
-            dischargeSheet::saveHomeCarePlan({patient.idNum, QStringLiteral("BENCH, PATIENT"), QStringLiteral("40"),
+            dischargeSheet::saveSheet(sheetSave, patient.idNum, texts, QStringLiteral("10457"), true, loadedTransNum);
+            dischargeSheet::saveHomeCarePlan(planSave,
+                                             {patient.idNum, QStringLiteral("BENCH, PATIENT"), QStringLiteral("40"),
                                               QDate(2026, 12, 12)},
                                              plan, QStringLiteral("10457"));
         },

@@ -15,6 +15,9 @@
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
+
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -53,11 +56,17 @@ void BM_SaveDischargeSheetNew(benchmark::State &state)
     sheet.DrugAllergy = QStringLiteral("PENICILLIN");
     sheet.Changed = true;
     int round = 0;
+    // Run as the sheet's own save, through a bare owner declaring it as the
+    // sheet does.
+    BenchHospital::ensureApplication();
+    QWidget window;
+    ui::WindowWork work(&window);
+    const ui::WindowWork::Save sheetSave = work.declareSave(QStringLiteral("dischargeSheetNew.saveNewSheet"));
     bench::timeStatements(
         state, connection,
         [&] {
-            dischargeSheetNew::saveNewSheet(sheet, QStringLiteral("10457"), dischargeSheetNew::DrugLayout::Default,
-                                            medicines, appointments);
+            dischargeSheetNew::saveNewSheet(sheetSave, sheet, QStringLiteral("10457"),
+                                            dischargeSheetNew::DrugLayout::Default, medicines, appointments);
         },
         bench::Settle::No,
         // The sheet as the nurse changed it, and the number of the stored one

@@ -14,7 +14,10 @@
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/modStartSettings.h"
+
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -84,7 +87,13 @@ void BM_DischargeSheetV3Save(benchmark::State &state)
         save.medicines.push_back(benchMedicine(i));
     save.userId = QStringLiteral("10457");
     int round = 0;
-    bench::timeStatements(state, connection, [&] { dischargeSheetV3::saveSheet(save); }, bench::Settle::No,
+    // Run as the sheet's own save, through a bare owner declaring it as the
+    // sheet does.
+    BenchHospital::ensureApplication();
+    QWidget window;
+    ui::WindowWork work(&window);
+    const ui::WindowWork::Save sheetSave = work.declareSave(QStringLiteral("dischargeSheetV3.saveSheet"));
+    bench::timeStatements(state, connection, [&] { dischargeSheetV3::saveSheet(sheetSave, save); }, bench::Settle::No,
                           // The sheet as the nurse changed it, and the number of the
                           // stored one as the form read it at its load.
                           {.before = [&] {

@@ -5,7 +5,6 @@
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/SaveRun.h"
 
 namespace dischargeSheetNew {
 
@@ -232,36 +231,38 @@ GridRows appointmentsOf(const db::Recordset &stored)
     return rowsOf(stored, appointmentColumns());
 }
 
-void saveNewSheet(const NewSheet &sheet, const QString &userId, DrugLayout layout, const GridRows &medicines,
-                  const GridRows &appointments)
+void saveNewSheet(const ui::WindowWork::Save &save, const NewSheet &sheet, const QString &userId, DrugLayout layout,
+                  const GridRows &medicines, const GridRows &appointments)
 {
     db::Connection &connection = db::shared();
     const QString idNum = sheet.IdNum.trimmed();
     const QString user = userId.trimmed();
     // The whole save goes to the server as one batch, in the order its
     // steps depend on one another.
-    db::Batch save(connection);
+    db::Batch writes(connection);
     // The admission's sheet is locked before anything is written, held to
     // the end of the save: the hospital's procedure may add a header for
     // each new sheet, and two nurses saving one sheet at the same moment
     // would otherwise both delete the lines and each add her own. The
     // second save waits here for the first and then replaces its lines.
-    save.add(QStringLiteral("SELECT TransNum FROM STATION..tbNurseDischargeInstructions WITH (UPDLOCK, HOLDLOCK) "
-                            "WHERE IDNum = ?"),
-             {idNum});
+    writes.add(QStringLiteral("SELECT TransNum FROM STATION..tbNurseDischargeInstructions WITH (UPDLOCK, HOLDLOCK) "
+                              "WHERE IDNum = ?"),
+               {idNum});
     // The medicines have their own table: the sheet's medications text goes
     // empty. The saving nurse goes twice, as writer and as last changer; the
     // diet is kept with its blanks, as typed.
-    save.call(QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet"),
-              {idNum, textValue(sheet.Instructions.trimmed()), QStringLiteral(""), user, user, textValue(sheet.CheckUpTo.trimmed()),
-               sheet.FollowUp.isValid() ? QVariant(QDateTime(sheet.FollowUp, QTime(0, 0))) : textValue(sheet.KeptFollowUp.trimmed()),
-               sheet.Changed, sheet.TransNum, textValue(sheet.Diet), textValue(sheet.FoodAllergy.trimmed()),
-               textValue(sheet.DrugAllergy.trimmed()), textValue(sheet.AgencyReferral.trimmed()),
-               textValue(sheet.Activity.trimmed())});
-    replaceRows(save, LineGrid::Medicines, QStringLiteral("IDNum"), drugColumns(layout), 1, idNum, user, medicines);
-    replaceRows(save, LineGrid::Appointments, QStringLiteral("Idnum"), appointmentColumns(), 1, idNum, user,
+    writes.call(dischargeSheet::kSheetSave.name(),
+                {idNum, textValue(sheet.Instructions.trimmed()), QStringLiteral(""), user, user,
+                 textValue(sheet.CheckUpTo.trimmed()),
+                 sheet.FollowUp.isValid() ? QVariant(QDateTime(sheet.FollowUp, QTime(0, 0)))
+                                          : textValue(sheet.KeptFollowUp.trimmed()),
+                 sheet.Changed, sheet.TransNum, textValue(sheet.Diet), textValue(sheet.FoodAllergy.trimmed()),
+                 textValue(sheet.DrugAllergy.trimmed()), textValue(sheet.AgencyReferral.trimmed()),
+                 textValue(sheet.Activity.trimmed())});
+    replaceRows(writes, LineGrid::Medicines, QStringLiteral("IDNum"), drugColumns(layout), 1, idNum, user, medicines);
+    replaceRows(writes, LineGrid::Appointments, QStringLiteral("Idnum"), appointmentColumns(), 1, idNum, user,
                 appointments);
-    db::runSave(connection, QStringLiteral("dischargeSheetNew.saveNewSheet"), save);
+    save.run(connection, writes);
 }
 
 } // namespace dischargeSheetNew

@@ -6,6 +6,8 @@
 // and the return appointments. The three writes of a save stand or fall
 // together.
 
+#include "platform/ui/WindowWork.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -97,7 +99,8 @@ GridRows appointmentsOf(const db::Recordset &answer);
 /// drug) and return appointments (rows with a doctor), all in one
 /// transaction sent as one batch: a failure anywhere leaves everything as it
 /// was stored and raises.
-void saveNewSheet(const NewSheet &sheet, const QString &userId, DrugLayout layout, const GridRows &medicines,
-                  const GridRows &appointments);
+/// `save`: the New sheet's declaration of its save.
+void saveNewSheet(const ui::WindowWork::Save &save, const NewSheet &sheet, const QString &userId, DrugLayout layout,
+                  const GridRows &medicines, const GridRows &appointments);
 
 } // namespace dischargeSheetNew

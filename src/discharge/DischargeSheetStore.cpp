@@ -5,7 +5,6 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqliteFunctions.h"
-#include "platform/db/SavingProcedure.h"
 
 #include <QLocale>
 
@@ -43,7 +42,6 @@ namespace sheetStore_detail {
 
 const QString kListProcedure = QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischargeInstructions_MedicationSheet");
 const QString kStoredSheetProcedure = QStringLiteral("STATION..sp_Nurse_Get_DischargeInstructions_MedicationsSheet");
-const QString kSheetSaveProcedure = QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet");
 const QString kPlanProcedure = QStringLiteral("STATION..NurseHomeCarePlan_Retrieve");
 
 // The saving nurse goes twice: as the one who wrote the sheet when it is
@@ -130,16 +128,16 @@ std::optional<StoredSheet> storedSheetOf(const db::Recordset &row)
     return sheet;
 }
 
-void saveSheet(const QString &idNum, const SheetTexts &typed, const QString &userId, bool changed, qint64 transNum)
+void saveSheet(const ui::WindowWork::Save &save, const QString &idNum, const SheetTexts &typed, const QString &userId,
+               bool changed, qint64 transNum)
 {
-    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet"),
-                            sheetSaveValues(idNum, typed, userId, changed, transNum));
+    save.callProcedure(sheetSaveValues(idNum, typed, userId, changed, transNum));
 }
 
 void addSheetSave(db::Batch &save, const QString &idNum, const SheetTexts &typed, const QString &userId, bool changed,
                   qint64 transNum)
 {
-    save.call(kSheetSaveProcedure, sheetSaveValues(idNum, typed, userId, changed, transNum));
+    save.call(kSheetSave.name(), sheetSaveValues(idNum, typed, userId, changed, transNum));
 }
 
 std::optional<HomeCarePlan> loadHomeCarePlan(const QString &idNum)
@@ -173,16 +171,16 @@ std::optional<HomeCarePlan> homeCarePlanOf(const db::Recordset &row)
     return plan;
 }
 
-void saveHomeCarePlan(const PlanHeader &header, const HomeCarePlan &plan, const QString &userId)
+void saveHomeCarePlan(const ui::WindowWork::Save &save, const PlanHeader &header, const HomeCarePlan &plan,
+                      const QString &userId)
 {
     // The dates go as dates, so no workstation's date format decides what
     // the server reads.
     const auto day = [](const QDate &date) { return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant(); };
-    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..Save_Nurse_HomeCarePlan"),
-                            {header.IdNum, header.PatientName, header.Age, day(header.PlanDate), plan.ActivityLevel,
-                             plan.DietInstruction, plan.Treatment, plan.WhatToObserve.trimmed(), plan.Consideration,
-                             plan.DescriptionId, plan.DocName, day(plan.DocDate), plan.ReceivedBy, day(plan.ReceivedDate),
-                             plan.GuardianName, plan.DischargeNurse, userId.trimmed()});
+    save.callProcedure({header.IdNum, header.PatientName, header.Age, day(header.PlanDate), plan.ActivityLevel,
+                        plan.DietInstruction, plan.Treatment, plan.WhatToObserve.trimmed(), plan.Consideration,
+                        plan.DescriptionId, plan.DocName, day(plan.DocDate), plan.ReceivedBy, day(plan.ReceivedDate),
+                        plan.GuardianName, plan.DischargeNurse, userId.trimmed()});
 }
 
 } // namespace dischargeSheet

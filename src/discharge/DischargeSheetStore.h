@@ -7,6 +7,7 @@
 // so a version never depends on where a column stands.
 
 #include "platform/db/Recordset.h"
+#include "platform/ui/WindowWork.h"
 
 #include <QDateTime>
 #include <QString>
@@ -124,9 +125,17 @@ std::optional<StoredSheet> loadStoredSheet(const QString &idNum);
 void askStoredSheet(db::Batch &batch, const QString &idNum);
 std::optional<StoredSheet> storedSheetOf(const db::Recordset &answer);
 
+/// The sheet's own save, the hospital's procedure called as a save: the
+/// plain and PEL sheets send it; the version-3 and New sheets call the same
+/// procedure inside a save of their own.
+inline const ui::SharedSave kSheetSave =
+    ui::sharedSave(QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet"));
+
 /// Stores the sheet of the admission: a new one when `transNum` is 0, else
 /// the one loaded. The texts are stored trimmed, as typed otherwise.
-void saveSheet(const QString &idNum, const SheetTexts &typed, const QString &userId, bool changed, qint64 transNum);
+/// `save`: the sheet's declaration of kSheetSave.
+void saveSheet(const ui::WindowWork::Save &save, const QString &idNum, const SheetTexts &typed, const QString &userId,
+               bool changed, qint64 transNum);
 /// The same store of the sheet, added to a save's batch.
 void addSheetSave(db::Batch &save, const QString &idNum, const SheetTexts &typed, const QString &userId, bool changed,
                   qint64 transNum);
@@ -167,7 +176,8 @@ struct PlanHeader
 
 /// Stores the plan as the admission's last; raises db::DbError when it
 /// cannot. "What to observe" is stored without blanks at its ends, the other
-/// texts as typed.
-void saveHomeCarePlan(const PlanHeader &header, const HomeCarePlan &plan, const QString &userId);
+/// texts as typed. `save`: the sheet's declaration of the plan's save.
+void saveHomeCarePlan(const ui::WindowWork::Save &save, const PlanHeader &header, const HomeCarePlan &plan,
+                      const QString &userId);
 
 } // namespace dischargeSheet

@@ -3,7 +3,6 @@
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/SaveRun.h"
 
 namespace dischargeSheetV3 {
 
@@ -96,17 +95,17 @@ void SaveDischargeMedications(const QString &idNum, const std::vector<MedicineRo
     writes.run();
 }
 
-void saveSheet(const SheetSave &sheet)
+void saveSheet(const ui::WindowWork::Save &save, const SheetSave &sheet)
 {
     db::Connection &connection = db::shared();
     // The sheet, both texts on its row and the medicines go to the server
     // as one save of one batch.
-    db::Batch save(connection);
-    dischargeSheet::addSheetSave(save, sheet.IdNum, sheet.texts, sheet.userId, sheet.changed, sheet.loadedTransNum);
-    save.add(instructionFieldUpdate(sheet.IdNum, sheet.loadedTransNum, SheetField::ClinicContact, sheet.ClinicContact))
+    db::Batch writes(connection);
+    dischargeSheet::addSheetSave(writes, sheet.IdNum, sheet.texts, sheet.userId, sheet.changed, sheet.loadedTransNum);
+    writes.add(instructionFieldUpdate(sheet.IdNum, sheet.loadedTransNum, SheetField::ClinicContact, sheet.ClinicContact))
         .add(instructionFieldUpdate(sheet.IdNum, sheet.loadedTransNum, SheetField::FollowUpLab, sheet.FollowUpLab));
-    addMedicineWrites(save, sheet.IdNum, sheet.medicines, sheet.userId);
-    db::runSave(connection, QStringLiteral("dischargeSheetV3.saveSheet"), save);
+    addMedicineWrites(writes, sheet.IdNum, sheet.medicines, sheet.userId);
+    save.run(connection, writes);
 }
 
 } // namespace dischargeSheetV3

@@ -47,7 +47,8 @@ struct SheetSave
 
 /// Stores the sheet, then its two follow-up texts on its row, then the
 /// medicines, as one save of one batch: on any failure nothing is written
-/// and the error is raised.
-void saveSheet(const SheetSave &sheet);
+/// and the error is raised. `save`: the version-3 sheet's declaration of
+/// its save.
+void saveSheet(const ui::WindowWork::Save &save, const SheetSave &sheet);
 
 } // namespace dischargeSheetV3

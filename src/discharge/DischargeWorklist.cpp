@@ -689,7 +689,7 @@ void DischargeWorklist::write(bool dischargeToo, const modUserChecks::Signer &nu
     choice.nurse = nurse.code;
     using discharge::DischargeRecorded;
     const DischargeRecorded written =
-        db::runSave(db::shared(), QStringLiteral("DischargeWorklist.write"), [&](db::Transaction &transaction) {
+        m_write.run([&](db::Transaction &transaction) {
             if (dischargeToo) {
                 const DischargeRecorded recorded = discharge::recordDischarge(m_recordDischarge, m_patient, choice);
                 if (recorded != DischargeRecorded::Recorded) {

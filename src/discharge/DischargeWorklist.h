@@ -204,8 +204,11 @@ private:
     int m_dispositionBefore = -1;
     bool m_resetting = false;
 
-    /// The discharge core's saves, sent inside the list's own.
+    /// The window's save: the discharge, or its information alone, with a
+    /// list's own rows, in one transaction; the discharge core's saves are
+    /// sent inside it.
     ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_write = m_work.declareSave(QStringLiteral("DischargeWorklist.write"));
     const ui::WindowWork::Save m_recordDischarge = m_work.declareSave(discharge::kRecordDischarge);
     const ui::WindowWork::Save m_recordInformation = m_work.declareSave(discharge::kRecordDischargeInformation);
 };

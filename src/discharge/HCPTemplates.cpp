@@ -3,7 +3,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/LikeText.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/SavingProcedure.h"
 #include "platform/ui/FlexGrid.h"
 
 namespace hcpTemplates {
@@ -41,13 +40,12 @@ TemplateTexts templateTexts(const QString &code)
             row.text(QStringLiteral("Consideration"))};
 }
 
-void storeTemplate(const TemplateTexts &texts, const QString &title, bool active, const QString &userId,
-                   const QString &code, const QString &stationId)
+void storeTemplate(const ui::WindowWork::Save &save, const TemplateTexts &texts, const QString &title, bool active,
+                   const QString &userId, const QString &code, const QString &stationId)
 {
-    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..BuildHCP"),
-                               {texts.ActivityLevel, texts.DietInstruction, texts.Treatment, texts.WhatToObserve,
-                                texts.Consideration, title, active ? QStringLiteral("1") : QStringLiteral("0"), userId,
-                                code, stationId});
+    save.callProcedure({texts.ActivityLevel, texts.DietInstruction, texts.Treatment, texts.WhatToObserve,
+                        texts.Consideration, title, active ? QStringLiteral("1") : QStringLiteral("0"), userId, code,
+                        stationId});
 }
 
 void showTemplates(ui::FlexGrid &grid, const db::Recordset &templates, int codeWidth, int titleWidth, int statusWidth)

@@ -4,6 +4,8 @@
 // template form keeps, the search a sheet starts a plan from, one template's
 // texts and its store.
 
+#include "platform/ui/WindowWork.h"
+
 #include <QString>
 
 namespace db {
@@ -34,9 +36,10 @@ db::Recordset searchTemplates(const QString &stationId, const QString &start);
 /// The texts of the template with `code`; all empty when there is none.
 TemplateTexts templateTexts(const QString &code);
 /// Stores a template of the station: a new one with a new code when `code`
-/// is empty, else that template's title, texts and status.
-void storeTemplate(const TemplateTexts &texts, const QString &title, bool active, const QString &userId,
-                   const QString &code, const QString &stationId);
+/// is empty, else that template's title, texts and status. `save`: the
+/// template form's declaration of STATION..BuildHCP.
+void storeTemplate(const ui::WindowWork::Save &save, const TemplateTexts &texts, const QString &title, bool active,
+                   const QString &userId, const QString &code, const QString &stationId);
 
 /// Lays a template list into a grid: the fixed column, then code, title and
 /// status with the widths given (in twips) and the five texts hidden.

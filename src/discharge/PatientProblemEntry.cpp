@@ -2,7 +2,6 @@
 
 #include "lookups/modStartPatientProblems.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SavingProcedure.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"
@@ -141,8 +140,7 @@ void PatientProblemEntry::SavePatientProblemEntry()
     // The procedure starts a problem the admission has anew or adds it: two
     // writes that the hospital's server keeps together only inside a
     // transaction of the save's own.
-    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..SavePatientProblem"),
-                            {admission, hospNum, problemCode, signer->code});
+    m_saveProblem.callProcedure({admission, hospNum, problemCode, signer->code});
     ui::tell(QStringLiteral("Successfully updated patient's problem."), ui::vbInformation);
     markClean();
     emit ProblemSaved();

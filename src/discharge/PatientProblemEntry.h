@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 
 #include <QString>
 
@@ -68,4 +69,8 @@ private:
     void SavePatientProblemEntry();
 
     QString m_idNum;
+    /// The dialog's save.
+    ui::WindowWork m_work{this};
+    /// Save: the problem started anew or added for the admission.
+    const ui::WindowWork::Save m_saveProblem = m_work.declareSave(QStringLiteral("STATION..SavePatientProblem"));
 };

@@ -10,7 +10,6 @@
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/ReadWhole.h"
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/SaveOutcome.h"
 
@@ -152,12 +151,7 @@ frmDCRInstructionMedicationSheetBase::frmDCRInstructionMedicationSheetBase(const
 {
     setObjectName(QString::fromLatin1(version.formName));
     setWindowTitle(QStringLiteral("Discharge Instructions and Medication Sheet"));
-    m_readWhole = new ui::ReadWhole(
-        this,
-        {QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet"),
-         QStringLiteral("STATION..Save_Nurse_HomeCarePlan"), QStringLiteral("dischargeSheetV3.saveSheet"),
-         QStringLiteral("dischargeSheetNew.saveNewSheet")},
-        QStringLiteral("The patient's stored sheet could not be read, so it cannot be saved. Please open the patient again."));
+    m_work.readsWhole({}, unreadSheetText());
     buildControls();
     layOut();
     connectHandlers();
@@ -172,20 +166,21 @@ frmDCRInstructionMedicationSheetBase::frmDCRInstructionMedicationSheetBase(const
                       QStringLiteral("Are you sure to close the window? Unsaved data will be lost."), ui::kConfirmation});
 }
 
+QString frmDCRInstructionMedicationSheetBase::unreadSheetText()
+{
+    return QStringLiteral("The patient's stored sheet could not be read, so it cannot be saved. Please open the patient again.");
+}
+
 void frmDCRInstructionMedicationSheetBase::declareSaves(const QList<QWidget *> &versionControls)
 {
     // Its saves are its own: a doubt asks at the sheet's and the plan's
     // Save buttons before the signature, and a sheet's doubt reads the
-    // patients' list again (its colours tell a stored sheet), the typing
-    // kept. A kept sheet printed is read back as stored instead.
+    // patients' list again, the typing kept. A kept sheet printed is read
+    // back as stored instead.
     QList<QPointer<QObject>> controls{lblExit[1], lblExit[2], lblHomeCare[1], lblHomeCare[2]};
     for (QWidget *control : versionControls)
         controls << control;
-    ui::declareSavePath(this, {.reread = [this] { readAfterSheetSave(); },
-                               .saves = {QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet"),
-                                         QStringLiteral("dischargeSheetV3.saveSheet"),
-                                         QStringLiteral("dischargeSheetNew.saveNewSheet")},
-                               .controls = controls});
+    m_work.follow({.reread = [this] { readAfterSheetSave(); }, .controls = controls});
 }
 
 void frmDCRInstructionMedicationSheetBase::buildControls()

@@ -14,6 +14,7 @@
 #include "discharge/frmSearchHCP.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 #include "startup/modUserChecks.h"
 
@@ -35,7 +36,6 @@ class Batch;
 namespace ui {
 class FlexGrid;
 class GridEntry;
-class ReadWhole;
 class RichTextBox;
 } // namespace ui
 
@@ -195,14 +195,12 @@ public:
     void Form_Load();
     void LoadDischargeList();
     /// Reads the open admission into the sheet: its boxes, the server's
-    /// dates, the stored sheet and plan, all through readWhole().
+    /// dates, the stored sheet and plan, all as one read of its opening.
     void LoadDischargeInstructions();
     /// Whether the sheet and plan stored for the admission were read whole
-    /// when it opened (readWhole()); if not, says so: a save would replace
-    /// what she never saw.
+    /// when it opened; if not, says so: a save would replace what she never
+    /// saw.
     bool storedSheetRead();
-    /// The reads the sheet's and the plan's saves write back over.
-    const ui::ReadWhole &readWhole() const { return *m_readWhole; }
     /// Tells her that the stored sheet was not read, so it is not saved over.
     void refuseUnreadSheet();
     void ShowPrintButtons();
@@ -241,6 +239,12 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+    /// The sheet's saves, and the admission's stored sheet and plan as they
+    /// were read when it opened: every save of the sheet writes back over
+    /// them, so each version's saves keep its Save open and refuse there. A
+    /// version declares its own save of the sheet beside the plan's.
+    ui::WindowWork m_work{this};
 
     /// What the nurse has typed on the sheet that its save stores, as
     /// values compared with what was loaded or last saved; a version adds
@@ -343,10 +347,18 @@ private:
     bool spellChecking() const;
     void spellCheck(ui::RichTextBox *box);
 
+    /// The words of a sheet whose stored sheet was not read.
+    static QString unreadSheetText();
+
+    /// The sheet's texts, as the plain and PEL sheets store them. A doubt
+    /// reads the patients' list again (its colours tell a stored sheet),
+    /// the typing kept.
+    const ui::WindowWork::Save m_saveSheet = m_work.declareSave(dischargeSheet::kSheetSave);
+    /// The home care plan, saved apart from the sheet: the list does not
+    /// follow it.
+    const ui::WindowWork::Save m_savePlan =
+        m_work.declareSave(QStringLiteral("STATION..Save_Nurse_HomeCarePlan"), ui::WindowWork::Doubt::Apart);
     dischargeSheet::SheetVersion m_version;
-    /// The admission's stored sheet and plan, as they were read when it
-    /// opened; each version's saves keep its Save open and refuse there.
-    ui::ReadWhole *m_readWhole = nullptr;
     std::optional<PatientInWork> m_orderPatient;
     PatientInWork m_patient;
     std::vector<dischargeSheet::ListRow> m_list;

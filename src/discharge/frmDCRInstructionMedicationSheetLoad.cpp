@@ -12,7 +12,6 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/ReadWhole.h"
 #include "platform/ui/RichTextBox.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
@@ -308,8 +307,8 @@ void frmDCRInstructionMedicationSheetBase::LoadDischargeInstructions()
     // nothing typed over the empty boxes may replace it unseen. The
     // admission's own boxes and the server's dates are the sheet's too.
     // Everything the sheet shows of the admission is asked in one trip.
-    m_readWhole->opening();
-    m_readWhole->read(
+    m_work.opening();
+    m_work.read(
         [this] {
             db::Batch batch(db::shared());
             batch.add(modStart::FinalDiagnosisQuestion(m_patient.IdNum));
@@ -325,12 +324,12 @@ void frmDCRInstructionMedicationSheetBase::LoadDischargeInstructions()
 
 bool frmDCRInstructionMedicationSheetBase::storedSheetRead()
 {
-    return m_readWhole->allowsSave();
+    return m_work.allowsSave();
 }
 
 void frmDCRInstructionMedicationSheetBase::refuseUnreadSheet()
 {
-    ui::MsgBox(m_readWhole->refusal(), ui::vbInformation, ui::kNotification);
+    ui::MsgBox(unreadSheetText(), ui::vbInformation, ui::kNotification);
 }
 
 void frmDCRInstructionMedicationSheetBase::askStored(db::Batch &batch)

@@ -478,7 +478,7 @@ void frmDCRInstructionMedicationSheetNew::lblExit_Click(int index)
                           + QStringLiteral("Are you sure you want to save Discharge Instructions and Medications?")});
     if (!signer)
         return;
-    dischargeSheetNew::saveNewSheet(sheet, signer->code, drugLayout(), drugRows(), appointmentRows());
+    dischargeSheetNew::saveNewSheet(m_saveNewSheet, sheet, signer->code, drugLayout(), drugRows(), appointmentRows());
     markSheetSaved();
     ui::MsgBox(QStringLiteral("Discharge Instructions and Medications successfully saved."), ui::vbInformation,
                ui::kNotification);

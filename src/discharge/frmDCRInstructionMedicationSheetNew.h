@@ -143,4 +143,7 @@ private:
 
     ui::GridEntry *m_drugEntry = nullptr;
     ui::GridEntry *m_appointmentEntry = nullptr;
+    /// The sheet, then its drugs and return appointments replaced, as one
+    /// save.
+    const ui::WindowWork::Save m_saveNewSheet = m_work.declareSave(QStringLiteral("dischargeSheetNew.saveNewSheet"));
 };

@@ -131,7 +131,7 @@ bool frmDCRInstructionMedicationSheetBase::sheetReadyToSave()
 void frmDCRInstructionMedicationSheetBase::storeSheet(const dischargeSheet::SheetTexts &typed, bool changed,
                                                       const QString &nurse)
 {
-    dischargeSheet::saveSheet(m_patient.IdNum, typed, nurse, changed, LoadedTransNum);
+    dischargeSheet::saveSheet(m_saveSheet, m_patient.IdNum, typed, nurse, changed, LoadedTransNum);
 }
 
 void frmDCRInstructionMedicationSheetBase::lblHomeCare_Click(int index)
@@ -159,7 +159,8 @@ void frmDCRInstructionMedicationSheetBase::lblHomeCare_Click(int index)
 
 void frmDCRInstructionMedicationSheetBase::SaveHomeCarePlan(const modUserChecks::Signer &nurse)
 {
-    dischargeSheet::saveHomeCarePlan({m_patient.IdNum, m_patient.DisplayName().trimmed(), m_patient.Age,
+    dischargeSheet::saveHomeCarePlan(m_savePlan,
+                                     {m_patient.IdNum, m_patient.DisplayName().trimmed(), m_patient.Age,
                                       dtpOrder->Value().date()},
                                      typedPlan(), nurse.code);
 }

@@ -135,8 +135,8 @@ bool frmDCRInstructionMedicationSheetV3::sheetReadyToSave()
 void frmDCRInstructionMedicationSheetV3::storeSheet(const dischargeSheet::SheetTexts &typed, bool changed,
                                                     const QString &nurse)
 {
-    dischargeSheetV3::saveSheet({patient().IdNum, typed, changed, LoadedTransNum, txtClinicContactNumber->text(),
-                                 txtFFLab->text(), medicines(), nurse});
+    dischargeSheetV3::saveSheet(m_saveSheetV3, {patient().IdNum, typed, changed, LoadedTransNum,
+                                                txtClinicContactNumber->text(), txtFFLab->text(), medicines(), nurse});
 }
 
 QVariantList frmDCRInstructionMedicationSheetV3::sheetPrintValues() const

@@ -71,4 +71,6 @@ private:
 
     ui::GridEntry *m_entry = nullptr;
     bool m_medicinesLoaded = false;
+    /// The sheet, its two texts and the medicines, as one save.
+    const ui::WindowWork::Save m_saveSheetV3 = m_work.declareSave(QStringLiteral("dischargeSheetV3.saveSheet"));
 };

@@ -18,7 +18,6 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/ReadWhole.h"
 #include "startup/modStart.h"
 #include "startup/modStartErrors.h"
 #include "startup/modUserChecks.h"
@@ -170,11 +169,10 @@ void frmEditDiagnosis::layOut()
 
 void frmEditDiagnosis::connectHandlers()
 {
-    m_readWhole = new ui::ReadWhole(this, {QStringLiteral("frmEditDiagnosis.writeDiagnoses")});
-    m_readWhole->holds({Command1[0]});
+    m_work.readsWhole({Command1[0]});
     ui::connect(this, &ui::Form::Load, this, [this] {
-        m_readWhole->opening();
-        m_readWhole->read([this] { Form_Load(); }, [](const std::exception &error) { modStart::ShowError(error); });
+        m_work.opening();
+        m_work.read([this] { Form_Load(); }, [](const std::exception &error) { modStart::ShowError(error); });
     }, QStringLiteral("frmEditDiagnosis.Form_Load"));
     for (int i = 0; i < 2; ++i)
         ui::connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); },
@@ -307,7 +305,7 @@ void frmEditDiagnosis::txtDiagEntry_KeyUp(int &KeyCode, int Shift)
 
 void frmEditDiagnosis::Command1_Click(int Index)
 {
-    if (Index == 0 && !m_readWhole->allowsSave())
+    if (Index == 0 && !m_work.allowsSave())
         return;
     if (Index == 0)
         saveDiagnoses();
@@ -388,7 +386,7 @@ void frmEditDiagnosis::writeDiagnoses(const std::vector<dischargeOrder::Diagnosi
     db::Connection &connection = db::shared();
     // All or nothing: a failure part-way must not leave the admission
     // without its coded diagnoses.
-    db::runSave(connection, QStringLiteral("frmEditDiagnosis.writeDiagnoses"), [&] {
+    m_writeDiagnoses.run(connection, [&] {
         // The descriptions the nurse settled on the case-rate order stay with
         // their codes: the pairs are written anew, the descriptions are not the
         // editor's to drop.

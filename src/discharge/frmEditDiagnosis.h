@@ -10,6 +10,7 @@
 
 #include "discharge/CaseRateOrderStore.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 #include "startup/modUserChecks.h"
 
@@ -27,7 +28,6 @@ class QPushButton;
 
 namespace ui {
 class FlexGrid;
-class ReadWhole;
 }
 
 namespace dischargeOrder {
@@ -110,9 +110,10 @@ private:
     /// The admission's posted operations, as the list shows them.
     std::vector<dischargeOrder::PostedOperation> m_postedOperations;
     std::unique_ptr<dischargeOrder::DiagnosisGrid> m_diagnoses;
-    /// The stored diagnoses and operations as the editor opened on them:
-    /// Save deletes them and writes the grid, so it stays shut over a grid
-    /// not read whole.
-    ui::ReadWhole *m_readWhole = nullptr;
     bool m_searchButtonsDue = false;
+    /// The window's save, and the stored diagnoses and operations as the
+    /// editor opened on them: Save deletes them and writes the grid, so it
+    /// stays shut over a grid not read whole.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_writeDiagnoses = m_work.declareSave(QStringLiteral("frmEditDiagnosis.writeDiagnoses"));
 };

@@ -111,9 +111,7 @@ frmHCPTemplate::frmHCPTemplate(QWidget *parent) : ui::Form(parent)
     // A doubt asks at Save before the signature, and reads the templates
     // again; so does a kept template, after the boxes empty as after any
     // save, so that it is not stored twice.
-    ui::declareSavePath(this, {.reread = [this] { LoadTemplates(); },
-                               .saves = {QStringLiteral("STATION..BuildHCP")},
-                               .controls = {btnSave}});
+    m_work.follow({.reread = [this] { LoadTemplates(); }, .controls = {btnSave}});
     ui::connect(btnExit, &QPushButton::clicked, this, &frmHCPTemplate::btnExit_Click);
     ui::connect(ui::KeyHook::on(txtHCPLine[0]), &ui::KeyHook::KeyPress, this, [this](int &keyAscii) { txtHCP_KeyPress(0, keyAscii); },
                 QStringLiteral("frmHCPTemplate.txtHCP_KeyPress"));
@@ -229,8 +227,8 @@ void frmHCPTemplate::btnSave_Click()
         {.retryQuestion = QStringLiteral("Template was not saved. ") + ui::kCrLf + QStringLiteral("Do you want to save the template?")});
     if (!signer)
         return;
-    hcpTemplates::storeTemplate({txtHCP(1), txtHCP(2), txtHCP(5), txtHCP(4), txtHCP(3)}, txtHCP(0), chkStatus->isChecked(),
-                                signer->code, txtHCP(6), modStart::StationID);
+    hcpTemplates::storeTemplate(m_store, {txtHCP(1), txtHCP(2), txtHCP(5), txtHCP(4), txtHCP(3)}, txtHCP(0),
+                                chkStatus->isChecked(), signer->code, txtHCP(6), modStart::StationID);
     enter(Step::Stored);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 
 #include <array>
 
@@ -57,4 +58,9 @@ private:
     /// Lays the form into the state that `step` leaves.
     void enter(Step step);
     QWidget *box(int index) const;
+
+    /// The window's save and what follows it.
+    ui::WindowWork m_work{this};
+    /// Save: a new template, or the one shown changed.
+    const ui::WindowWork::Save m_store = m_work.declareSave(QStringLiteral("STATION..BuildHCP"));
 };

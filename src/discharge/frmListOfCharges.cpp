@@ -309,7 +309,7 @@ void frmListOfCharges::RemoveProblemCharge()
     // off whatever problem holds it. Only a charge the problem still holds
     // goes; otherwise nothing is written and the nurse is told so.
     db::Connection &connection = db::shared();
-    const bool removed = db::runSave(connection, QStringLiteral("frmListOfCharges.RemoveProblemCharge"), [&] {
+    const bool removed = m_removeCharge.run(connection, [&] {
         const db::Recordset held = connection.callProcedure(QStringLiteral("STATION..NURSE_ChargesPosted_forTesting"),
                                                             {m_idNum, m_hospNum, modStart::StationID, QStringLiteral("2"),
                                                              m_problemCode});
@@ -348,7 +348,7 @@ void frmListOfCharges::SaveProblemCharges()
     // Every complete row goes, the charges already assigned as well: the
     // procedure sets the same problem on them again. All rows or none, the
     // calls sent to the server as one batch rather than a trip each.
-    db::runSave(db::shared(), QStringLiteral("frmListOfCharges.SaveProblemCharges"), [&] {
+    m_saveCharges.run([&] {
         db::Batch batch(db::shared());
         const int lastRow = mshChargesForPP->Rows() - 1;
         for (int row = 1; row <= lastRow; ++row) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 
 #include <array>
 
@@ -89,4 +90,12 @@ private:
     QString m_problemCode = QStringLiteral("X");
     /// The problem whose charges the lists show (its place in the list).
     int m_problemShown = -1;
+    /// The window's saves.
+    ui::WindowWork m_work{this};
+    /// A double-click on an assigned charge: off the problem at once.
+    const ui::WindowWork::Save m_removeCharge =
+        m_work.declareSave(QStringLiteral("frmListOfCharges.RemoveProblemCharge"));
+    /// Save: every complete lower row assigned to the problem.
+    const ui::WindowWork::Save m_saveCharges =
+        m_work.declareSave(QStringLiteral("frmListOfCharges.SaveProblemCharges"));
 };
