@@ -4,6 +4,7 @@
 #include "platform/db/BackgroundThread.h"
 #include "platform/db/DbError.h"
 #include "platform/db/StandInDatabase.h"
+#include "platform/sys/HeapPad.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/SaveOutcome.h"
@@ -382,7 +383,9 @@ int runFormBenchmarks(int argc, char **argv, const char *program, const std::fun
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The program's own application object, with its style, as the nurse runs it.
+    // The program's own heap and application object, with its style, as the
+    // nurse runs it.
+    sys::keepHeapPad();
     ui::Application application(argc, argv);
     ui::DialogScript::setFailureHandler([program](const QString &message) {
         std::fprintf(stderr, "%s: %s\n", program, qPrintable(message));

@@ -265,7 +265,10 @@ void BM_SaveCharges(benchmark::State &state)
     modUserChecks::setSigning({});
     if (!saved)
         state.SkipWithError("the charges were not saved");
-    bench::tripsAtMost(state, 9);
+    // The account, the lines' checks and their departments' locations in
+    // one trip; BEGIN; the counter's row, the clock and the locations'
+    // kinds; the number; the lines; COMMIT; the list read again.
+    bench::tripsAtMost(state, 7);
 }
 BENCHMARK(BM_SaveCharges)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -303,7 +306,9 @@ void BM_ChargeSaveChecks(benchmark::State &state)
     modStart::AllowZeroOnHand = stockChecked;
     if (!passed)
         state.SkipWithError(("the lines were refused: " + refusal->message.toStdString()).c_str());
-    bench::tripsAtMost(state, 2);
+    // The departments' locations, the items and the stock at the lines'
+    // own location asked together.
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_ChargeSaveChecks)
     ->ArgNames({"lines", "admissions"})

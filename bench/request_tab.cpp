@@ -60,6 +60,13 @@ void BM_RequestTabReload(benchmark::State &state)
     patient.IdNum = admission.idNum;
     patient.HospNum = admission.hospNum;
     tab.setPatient(patient);
+    // A reload is of a tab already loaded: the patient's opening loaded it
+    // and drew its lists once before the nurse asks again. The process's
+    // first fill of these grids (their rows' memory, the text's glyphs drawn
+    // the first time) is paid there, as the real program pays it at its
+    // first window, and is no reload's.
+    tab.Get_CanPenProc();
+    settleEvents();
     bench::timeStatements(state, connection, [&] { tab.Get_CanPenProc(); }, bench::Settle::Events);
     for (int kind : {0, 1, 2}) {
         if (tab.mshflexProcessed.value(kind)->Rows() != logbookRows / 3 + 1)

@@ -3,6 +3,7 @@
 #include "platform/db/DriverThread.h"
 #include "platform/db/LogRowQueue.h"
 #include "platform/sys/EndSignals.h"
+#include "platform/sys/HeapPad.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Settings.h"
 #include "platform/sys/SingleInstance.h"
@@ -287,6 +288,7 @@ int main(int argc, char *argv[])
     // alone, whatever the session's umask (a home folder made by useradd
     // -m lets every user of the computer read what is in it).
     ::umask(S_IRWXG | S_IRWXO);
+    sys::keepHeapPad();
     int status = 0;
     {
         g_handlerBefore = qInstallMessageHandler(fatalWithoutDisplay);

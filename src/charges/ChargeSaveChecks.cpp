@@ -138,16 +138,36 @@ QString lineRefusal(const ChargeLine &line, const ChargeSaveRules &rules, const 
     return numbersRefusal(line, quantity);
 }
 
-/// The facts of every complete line, asked of the server together: the
-/// revenue locations of their departments in one batch, then every item
-/// lookup and stock figure in another. A save of twenty lines waits for
-/// two trips, as one of two lines does.
-std::vector<LineFacts> readLineFacts(const std::vector<ChargeLine> &lines, const ChargeSaveRules &rules,
-                                     const std::function<bool(const ChargeLine &line)> &checked = isPostable,
-                                     bool itemsChecked = true)
+/// The leading check's question asked alone, as the save's first trip, and
+/// judged: true when the save stops there.
+bool leadingStops(const LeadingCheck &leading)
+{
+    if (!leading.stops)
+        return false;
+    db::Batch batch(db::shared());
+    if (!leading.ask || !leading.ask(batch))
+        return leading.stops(nullptr);
+    const QList<db::Recordset> answers = batch.answerEach({"check before the lines", "questions", QStringLiteral("ChargeSaveChecks")});
+    return leading.stops(&answers.at(0));
+}
+
+/// The facts of every complete line, asked of the server together, with the
+/// leading check's question (when given) and the revenue locations of the
+/// lines' departments in the same trip. A line's questions that hang on its
+/// department's location are asked before the location is known: where the
+/// location picks which lookup names the line's item, both are asked and
+/// the location then chooses; the stock of a line at its own location is
+/// asked whether or not the rule will want it. Only a line that takes its
+/// stock from its department's location waits for a second trip, and only
+/// when that department has one. A save of twenty lines waits for one trip
+/// (two at most), as one of two lines does. Nothing when the leading check
+/// stopped the save.
+std::optional<std::vector<LineFacts>> readLineFacts(const std::vector<ChargeLine> &lines, const ChargeSaveRules &rules,
+                                                    const std::function<bool(const ChargeLine &line)> &checked = isPostable,
+                                                    bool itemsChecked = true)
 {
     std::vector<LineFacts> facts(lines.size());
-    std::vector<bool> itemAsked(lines.size(), false), stockAsked(lines.size(), false);
+    std::vector<bool> itemAsked(lines.size(), false);
     QStringList departments;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const ChargeLine &line = lines[i];
@@ -161,38 +181,88 @@ std::vector<LineFacts> readLineFacts(const std::vector<ChargeLine> &lines, const
         if ((itemAsked[i] && line.location.trimmed().isEmpty()) || modStart::AllowZeroOnHand)
             departments << line.department.trimmed();
     }
-    const QHash<QString, QString> locations = modStart::GetRevenueLocations(departments);
+    // Where each line's answers stand among the batch's results (-1: not
+    // asked).
+    struct Asked
+    {
+        qsizetype stockItem = -1;   ///< the item as one of the stock's
+        qsizetype ownItem = -1;     ///< the item as one of its department's own lists
+        qsizetype ownLocation = -1; ///< the stock at the line's own location
+    };
+    std::vector<Asked> asked(lines.size());
+    db::Batch batch(db::shared());
+    const bool leadingAsked = rules.leading.ask && rules.leading.ask(batch);
+    const qsizetype firstLocation = batch.size();
+    const QStringList locationKeys = modStart::AskRevenueLocations(batch, departments);
+    // Any location at all: what the stock rule would ask of a line whose
+    // department has one.
+    const QString someLocation = QStringLiteral("?");
+    const auto anyLocation = [&someLocation](const QString &) { return someLocation; };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const ChargeLine &line = lines[i];
+        if (itemAsked[i]) {
+            asked[i].stockItem = batch.size();
+            batch.add(knownItemLookup(line, someLocation));
+            if (line.location.trimmed().isEmpty()) {
+                asked[i].ownItem = batch.size();
+                batch.add(knownItemLookup(line, QString()));
+            }
+        }
+        if (!checked(line) || line.location.isEmpty())
+            continue;
+        if (const QString stock = quantityStockLocation(line, line.quantity, anyLocation); !stock.isEmpty()) {
+            asked[i].ownLocation = batch.size();
+            modStart::AskDrugOnHand(batch, stock, line.item);
+        }
+    }
+    const QList<db::Recordset> answers =
+        batch.isEmpty() ? QList<db::Recordset>()
+                        : batch.answerEach({"check of the lines", "questions", QStringLiteral("ChargeSaveChecks")});
+    if (rules.leading.stops && rules.leading.stops(leadingAsked ? &answers.at(0) : nullptr))
+        return std::nullopt;
+    const QHash<QString, QString> locations =
+        modStart::RevenueLocationsFrom(locationKeys, answers.mid(firstLocation, locationKeys.size()));
     const auto locationOf = [&locations](const QString &department) {
         return locations.value(lookups::codeKey(department.trimmed()));
     };
-    db::Batch batch(db::shared());
+    db::Batch stockOfDepartments(db::shared());
+    std::vector<std::size_t> departmentStock;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const ChargeLine &line = lines[i];
-        if (itemAsked[i])
-            batch.add(knownItemLookup(line, line.location.trimmed().isEmpty() ? locationOf(line.department) : QString()));
+        if (itemAsked[i]) {
+            // The stock's list where the line or its department names a
+            // location, the department's own otherwise.
+            const bool stockItem = !line.location.trimmed().isEmpty() || !locationOf(line.department).isEmpty();
+            facts[i].knownItem = !answers.at(stockItem ? asked[i].stockItem : asked[i].ownItem).eof();
+        }
         if (!checked(line))
             continue;
         if (const QString stock = quantityStockLocation(line, line.quantity, locationOf); !stock.isEmpty()) {
-            modStart::AskDrugOnHand(batch, stock, line.item);
-            stockAsked[i] = true;
+            if (asked[i].ownLocation >= 0) {
+                facts[i].onHand = modStart::DrugOnHandFrom(answers.at(asked[i].ownLocation));
+            } else {
+                modStart::AskDrugOnHand(stockOfDepartments, stock, line.item);
+                departmentStock.push_back(i);
+            }
         }
     }
-    if (batch.isEmpty())
-        return facts;
-    const QList<db::Recordset> answers = batch.answerEach({"check of the lines", "questions", QStringLiteral("ChargeSaveChecks")});
-    qsizetype next = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (itemAsked[i])
-            facts[i].knownItem = !answers.at(next++).eof();
-        if (stockAsked[i])
-            facts[i].onHand = modStart::DrugOnHandFrom(answers.at(next++));
+    if (!stockOfDepartments.isEmpty()) {
+        const QList<db::Recordset> stock =
+            stockOfDepartments.answerEach({"stock of the lines", "questions", QStringLiteral("ChargeSaveChecks")});
+        for (std::size_t k = 0; k < departmentStock.size(); ++k)
+            facts[departmentStock[k]].onHand = modStart::DrugOnHandFrom(stock.at(qsizetype(k)));
     }
     return facts;
 }
 
 } // namespace
 
-std::optional<SaveRefusal> chargeSaveRefusal(const std::vector<ChargeLine> &lines, const ChargeSaveRules &rules)
+namespace {
+
+/// Post Charges' refusals of the grid as it stands, before the server is
+/// asked anything: a blank grid, a line without its quantity, duplicates
+/// and incomplete lines.
+std::optional<SaveRefusal> gridRefusal(const std::vector<ChargeLine> &lines)
 {
     const SaveRefusal blank{QStringLiteral("Can't save a blank data. Please enter charges first."), ui::vbExclamation,
                             -1, false, true};
@@ -219,10 +289,27 @@ std::optional<SaveRefusal> chargeSaveRefusal(const std::vector<ChargeLine> &line
     if (!incomplete.isEmpty())
         return SaveRefusal{QStringLiteral("Please complete or delete row(s) ") + incomplete.join(QStringLiteral(", ")) + u'.',
                            ui::vbInformation};
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<SaveRefusal> chargeSaveRefusal(const std::vector<ChargeLine> &lines, const ChargeSaveRules &rules)
+{
+    // The leading check is the nurse's first answer, whatever the lines
+    // hold: asked alone when the lines are refused as they stand.
+    if (const std::optional<SaveRefusal> refusal = gridRefusal(lines)) {
+        if (leadingStops(rules.leading))
+            return SaveRefusal{.told = true};
+        return refusal;
+    }
     // The save is the last step before money and stock move: each line is
     // checked again as the entry steps checked it, with what the server says
     // of all the lines read at once.
-    const std::vector<LineFacts> facts = readLineFacts(lines, rules);
+    const std::optional<std::vector<LineFacts>> read = readLineFacts(lines, rules);
+    if (!read)
+        return SaveRefusal{.told = true};
+    const std::vector<LineFacts> &facts = *read;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const ChargeLine &line = lines[i];
         if (!isPostable(line))
@@ -290,8 +377,8 @@ std::optional<SaveRefusal> assessmentSaveRefusal(const std::vector<ChargeLine> &
     // once.
     std::vector<LineFacts> stock;
     if (!rules.numbersRefusal)
-        stock = readLineFacts(lines, {}, [&rules](const ChargeLine &line) { return isAssessable(line, rules.positiveAmounts); },
-                              false);
+        stock = *readLineFacts(lines, {}, [&rules](const ChargeLine &line) { return isAssessable(line, rules.positiveAmounts); },
+                               false);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const ChargeLine &line = lines[i];
         if (!isAssessable(line, rules.positiveAmounts))
@@ -342,7 +429,7 @@ std::optional<SaveRefusal> receivableSaveRefusal(const std::vector<ChargeLine> &
     // every line is read at once.
     std::vector<LineFacts> stock;
     if (!numbersRefusal)
-        stock = readLineFacts(lines, {}, complete, false);
+        stock = *readLineFacts(lines, {}, complete, false);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const ChargeLine &line = lines[i];
         if (!complete(line))

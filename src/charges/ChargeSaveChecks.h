@@ -14,6 +14,11 @@
 #include <optional>
 #include <vector>
 
+namespace db {
+class Batch;
+class Recordset;
+} // namespace db
+
 namespace charges {
 
 /// Why a save does not go on: what the nurse is told (with its icon), the
@@ -26,6 +31,9 @@ struct SaveRefusal
     int line = -1;
     bool hideBox = false;
     bool focusGrid = false;
+    /// Told already, by the check that refused (ChargeSaveRules::leading):
+    /// nothing more to tell.
+    bool told = false;
 
     bool operator==(const SaveRefusal &) const = default;
 };
@@ -35,6 +43,19 @@ struct SaveRefusal
 /// keyboard with the grid.
 void tellRefusal(const SaveRefusal &refusal, ui::EntryGrid &entry);
 
+/// A check of the save's own that comes before its lines' (the patient's
+/// account still open): its question goes to the server in the trip that
+/// reads what the lines' checks need, and its answer is judged before any
+/// line is.
+struct LeadingCheck
+{
+    /// Adds its one question to the batch; false when it has none to ask.
+    std::function<bool(db::Batch &batch)> ask;
+    /// Judges the answer (null when none was asked), telling the nurse
+    /// itself; true when the save stops there.
+    std::function<bool(const db::Recordset *answer)> stops;
+};
+
 /// What Post Charges' save checks need beyond its lines.
 struct ChargeSaveRules
 {
@@ -42,6 +63,8 @@ struct ChargeSaveRules
     QStringList departments;
     /// Medicines need a dosage (the hospital's ShowDosagePostMedicines).
     bool dosageRequired = false;
+    /// Judged first, before the lines (none when empty).
+    LeadingCheck leading;
 };
 
 /// Any field of the line holds something besides blanks.
@@ -56,7 +79,8 @@ bool HasDuplicateEntries(const std::vector<ChargeLine> &lines);
 /// included) in the order the nurse meets them: a blank grid, a line
 /// without its quantity, duplicates, incomplete lines, each complete line
 /// as the entry steps check it (its department, its item, its quantity
-/// within the stock, its numbers) and the dosages. Nothing when the save may ask.
+/// within the stock, its numbers) and the dosages, all after the rules'
+/// leading check. Nothing when the save may ask.
 std::optional<SaveRefusal> chargeSaveRefusal(const std::vector<ChargeLine> &lines, const ChargeSaveRules &rules);
 
 /// A line an assessment saves: department, item and quantity, with a unit

@@ -90,9 +90,12 @@ std::vector<bool> frmCharge::IsHeartStationItem(const std::vector<Line> &lines)
 std::optional<modUserChecks::Signer> frmCharge::saveChecks()
 {
     const clsParameters &settings = modStart::Parameters();
-    if (!m_receivableMode && modStart::IsAccountClosed())
-        return std::nullopt;
     charges::ChargeSaveRules rules;
+    // The account closed by billing stops the save before its lines are
+    // judged; its admission is read in the lines' own trip.
+    if (!m_receivableMode)
+        rules.leading = {.ask = [](db::Batch &batch) { return modStart::AskAccountClosed(batch); },
+                         .stops = [](const db::Recordset *admission) { return modStart::AccountClosedFrom(admission); }};
     for (int i = 0; i < lvwDepartments->itemCount(); ++i)
         rules.departments << lvwDepartments->itemText(i);
     // The quantity rule is the entry's own (standardQuantityCheck()), its
@@ -100,7 +103,8 @@ std::optional<modUserChecks::Signer> frmCharge::saveChecks()
     rules.dosageRequired = settings.ShowDosagePostMedicines();
     const std::vector<Line> &lines = m_lines->lines();
     if (const std::optional<charges::SaveRefusal> refusal = charges::chargeSaveRefusal(lines, rules)) {
-        charges::tellRefusal(*refusal, *m_entry);
+        if (!refusal->told)
+            charges::tellRefusal(*refusal, *m_entry);
         return std::nullopt;
     }
     // Every quantity and unit price read again as the typing reads them

@@ -146,21 +146,30 @@ QString GetRevenueLocation(const QString &revenueCode)
 
 QHash<QString, QString> GetRevenueLocations(const QStringList &revenueCodes)
 {
+    db::Batch batch(db::shared());
+    const QStringList keys = AskRevenueLocations(batch, revenueCodes);
+    if (keys.isEmpty())
+        return {};
+    return RevenueLocationsFrom(keys, batch.answerEach({"revenue locations", "codes", QStringLiteral("BUILD_FILE..tbCoRevenueCode")}));
+}
+
+QStringList AskRevenueLocations(db::Batch &batch, const QStringList &revenueCodes)
+{
     // Each code asked once, as the first line that names it spells it.
-    QStringList codes, keys;
+    QStringList keys;
     for (const QString &code : revenueCodes) {
         if (!keys.contains(lookups::codeKey(code.trimmed()))) {
             keys << lookups::codeKey(code.trimmed());
-            codes << code.trimmed();
+            batch.add(revenueLocationLookup(code.trimmed()));
         }
     }
+    return keys;
+}
+
+QHash<QString, QString> RevenueLocationsFrom(const QStringList &keys, const QList<db::Recordset> &answers)
+{
     QHash<QString, QString> locations;
-    if (codes.isEmpty())
-        return locations;
-    const QList<db::Recordset> answers = db::Batch(db::shared()).askEach(
-        codes, [](db::Batch &batch, const QString &code) { batch.add(revenueLocationLookup(code)); },
-        {"revenue locations", "codes", QStringLiteral("BUILD_FILE..tbCoRevenueCode")});
-    for (qsizetype i = 0; i < codes.size(); ++i)
+    for (qsizetype i = 0; i < keys.size() && i < answers.size(); ++i)
         locations.insert(keys.at(i), revenueLocationFrom(answers.at(i)));
     return locations;
 }

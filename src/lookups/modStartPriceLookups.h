@@ -73,6 +73,12 @@ QString GetRevenueLocation(const QString &revenueCode);
 /// GetRevenueLocation for several revenue codes in one batch: each code's
 /// location by its codeKey() (lookups/LookupValues.h).
 QHash<QString, QString> GetRevenueLocations(const QStringList &revenueCodes);
+/// GetRevenueLocations asked in a caller's batch: AskRevenueLocations adds
+/// one question per code (each asked once) and answers the codes' keys in
+/// the order asked; RevenueLocationsFrom reads their answers, one per key,
+/// among the batch's results.
+QStringList AskRevenueLocations(db::Batch &batch, const QStringList &revenueCodes);
+QHash<QString, QString> RevenueLocationsFrom(const QStringList &keys, const QList<db::Recordset> &answers);
 
 /// The HMO rate of an item in the room class of the patient's room: 0 for a
 /// patient who is not an HMO patient, a room without a class, or an item

@@ -104,9 +104,9 @@ TEST_F(ChargeFaultsTest, AfterASaveInDoubtTheNextSaveAsksBeforeTheLinesGoAgain)
     EXPECT_FALSE(ui::saveInDoubt(&form));
 }
 
-// The reads a save's checks depend on, behind the hospital's settings: the
-// medicine's dosage rule (is the line's department the pharmacy?) and the
-// credit line. When the database does not answer one, the save stops in the
+// The reads a save's checks depend on: the patient's account, the lines'
+// items, and behind the hospital's settings the medicine's dosage rule (is
+// the line's department the pharmacy?) and the credit line. When the database does not answer one, the save stops in the
 // database's words alone: never posted as if the check had passed, never
 // told as the check's own refusal ("DOSAGE ID ... is empty", "Credit amount
 // not enough"); nothing is posted and the lines stay for Save.
@@ -121,12 +121,20 @@ TEST_F(ChargeFaultsTest, AFailedReadOfASavesCheckStopsItInTheDatabasesWordsNotAs
     } cases[] = {
         {"the dosage rule", "NSShowDosagePostMedicines", "StockCardRevenueID", "DOSAGE ID for "},
         {"the credit line", "CheckCredLim", "CreditLine from", "Credit amount not enough"},
+        // Read in one trip with the lines' own checks, whatever the hospital
+        // sets: the account, and a service looked up in its department's
+        // own list before its department's location is known.
+        {"the account", "", "P.BillingDate", "account has already been closed"},
+        {"the lines' items", "", "tbCoOtherRevenue", "Item code does not exist"},
     };
     frmCharge &form = openCharges();
     testsupport::SaveSweepKind kind = postCharges(form);
     for (const auto &c : cases) {
-        setting(QString::fromLatin1(c.setting), 1);
-        modStart::Parameters().LoadParameters();
+        const bool switched = *c.setting != '\0';
+        if (switched) {
+            setting(QString::fromLatin1(c.setting), 1);
+            modStart::Parameters().LoadParameters();
+        }
         // A deadlock's victim among reads alone runs again and answers: not
         // a fault the nurse meets here.
         for (const db::FaultKind fault : {db::FaultKind::LockTimeout, db::FaultKind::DropConnection}) {
@@ -151,8 +159,10 @@ TEST_F(ChargeFaultsTest, AFailedReadOfASavesCheckStopsItInTheDatabasesWordsNotAs
             EXPECT_TRUE(kind.typingKept());
             EXPECT_TRUE(form.Command1[0]->isEnabled());
         }
-        setting(QString::fromLatin1(c.setting), 0);
-        modStart::Parameters().LoadParameters();
+        if (switched) {
+            setting(QString::fromLatin1(c.setting), 0);
+            modStart::Parameters().LoadParameters();
+        }
     }
 }
 

@@ -177,6 +177,18 @@ TEST_F(ChargeSaveChecksTest, OneRefusedLineAmongGoodOnesIsFoundAndMoreLinesTakeN
         {"a medicine beyond its stock", line("PH", "PH-OMEP40", "OMEPRAZOLE", overStock.constData(), "12", overStockAmount.constData()),
          QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ")
              + QString::number(omeprazoleOnHand)},
+        // Its location decides which list the item is looked up in: the
+        // stock's for a department that keeps one, its own otherwise.
+        {"a stock item under a department that keeps no stock", line("NS", "PH-AMOX500", "AMOXICILLIN AS A SERVICE"),
+         QStringLiteral("Item code does not exist.")},
+        {"a medicine beyond the stock of its own location",
+         [&] {
+             ChargeLine l = line("PH", "PH-OMEP40", "OMEPRAZOLE", overStock.constData(), "12", overStockAmount.constData());
+             l.location = amoxLocation;
+             return l;
+         }(),
+         QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ")
+             + QString::number(omeprazoleOnHand)},
     };
 
     charges::ChargeSaveRules rules;
@@ -204,6 +216,19 @@ TEST_F(ChargeSaveChecksTest, OneRefusedLineAmongGoodOnesIsFoundAndMoreLinesTakeN
     }
     EXPECT_EQ(trips[0], trips[1]);
     EXPECT_LE(trips[1], 2u);
+    // Lines at their own location, as the item step leaves a medicine, are
+    // checked in one trip: the departments' locations, the items and the
+    // stock asked together.
+    {
+        std::vector<ChargeLine> located = good;
+        for (ChargeLine &l : located)
+            l.location = modStart::GetRevenueLocation(l.department);
+        located = withNumbers(located);
+        located.push_back({});
+        const quint64 before = db.connection().roundTrips();
+        EXPECT_EQ(charges::chargeSaveRefusal(located, rules), std::nullopt);
+        EXPECT_EQ(db.connection().roundTrips() - before, 1u);
+    }
     // A quantity above the stock of the medicine of the first line alone
     // is still told, the stock read in the same trips.
     std::vector<ChargeLine> lines = good;

@@ -158,6 +158,14 @@ TEST_F(ChargeSaveTest, TheChecksRefuseInOrderAndWriteNothing)
          {serviceRow()}, {ui::vbOK},
          {QStringLiteral("The patient's account has already been closed. \r\n\r\nIf you have transaction to make, please "
                          "notify the Billing staff immediately for further instructions.")}},
+        // The account is judged before the grid, as before its lines.
+        {"a closed account and a row left incomplete",
+         [this] {
+             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-12-11 17:00:00' WHERE IDNum = ?"), {kPatient});
+         },
+         {stockRow(), unpriced}, {ui::vbOK},
+         {QStringLiteral("The patient's account has already been closed. \r\n\r\nIf you have transaction to make, please "
+                         "notify the Billing staff immediately for further instructions.")}},
         {"a blank grid", {}, {}, {ui::vbOK}, {blank}},
         {"a row without quantity", {}, {stockRow(), noQuantity}, {ui::vbOK},
          {QStringLiteral("Please enter quantity to request for NEBULIZATION.")}},
