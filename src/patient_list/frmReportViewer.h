@@ -66,5 +66,6 @@ private:
     QString m_itemId;
     QString m_revenueId;
     ui::WindowWork m_work{this};
-    const ui::WindowWork::Save m_stampPrint = m_work.declareSave(QStringLiteral("frmReportViewer.CRViewer1_PrintButtonClicked"));
+    const ui::WindowWork::Save m_stampPrint =
+        m_work.declareSave(QStringLiteral("frmReportViewer.CRViewer1_PrintButtonClicked"));
 };

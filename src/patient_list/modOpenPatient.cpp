@@ -140,7 +140,8 @@ void ConfirmRoomTransfer(const ui::WindowWork::Save &settle, const QString &idNu
                 if (ui::MsgBox(QStringLiteral("Do you want to revoke the room transfer request?"),
                                ui::vbCritical | ui::vbYesNo, kConfirmation) == ui::vbYes) {
                     const auto signer = modUserChecks::sign();
-                    if (signer && SettleRoomTransfer(settle, hospNum, idNum, transfer, TransferAction::Revoke, signer->code)) {
+                    if (signer
+                        && SettleRoomTransfer(settle, hospNum, idNum, transfer, TransferAction::Revoke, signer->code)) {
                         ui::MsgBox(QStringLiteral("Room transfer revoked."), ui::vbInformation, kNotification);
                         if (list.reloadList)
                             list.reloadList();

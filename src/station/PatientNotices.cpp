@@ -86,7 +86,8 @@ bool ConfirmRoomTransfer(const ui::WindowWork::Save &settle, const PatientInWork
                 return false;
             // Refused (the room entered has no bed left): the transfer still
             // waits, and the workspace closes as for any way but a confirmation.
-            if (!modStart::SettleRoomTransfer(settle, hospNum, idNum, transfer, modStart::TransferAction::Confirm, signer->code))
+            if (!modStart::SettleRoomTransfer(settle, hospNum, idNum, transfer, modStart::TransferAction::Confirm,
+                                              signer->code))
                 return false;
             ui::MsgBox(QStringLiteral("Room Transfer successfully confirmed."), ui::vbInformation,
                        QStringLiteral("Notification"));

@@ -360,7 +360,8 @@ TEST_F(RoomTransferNoticesTest, AConfirmationMovesThePatientAndTheBeds)
     script.answer(ui::vbOK);
     QWidget otherList;
     ui::WindowWork otherListsWork(&otherList);
-    EXPECT_FALSE(modStart::SettleRoomTransfer(otherListsWork.declareSave(modStart::kSettleRoomTransfer), modStart::RoomTransfer{QStringLiteral("00313441"), kIncoming, QStringLiteral("404"),
+    const ui::WindowWork::Save settle = otherListsWork.declareSave(modStart::kSettleRoomTransfer);
+    EXPECT_FALSE(modStart::SettleRoomTransfer(settle, modStart::RoomTransfer{QStringLiteral("00313441"), kIncoming, QStringLiteral("404"),
                                                         QStringLiteral("312"), db.rows(QStringLiteral("PATIENT_DATA..tbRoom_Transfer_Communication"),
                                                                                        QStringLiteral("IDNum = ?"), {kIncoming}).field(QStringLiteral("TransNum"))},
                                  modStart::TransferAction::Confirm, QStringLiteral("10231")));
