@@ -41,10 +41,10 @@ struct RoomTransfer
 };
 
 /// Confirms or revokes a transfer in the name of the nurse who signed it
-/// (her employee code), as the window's `save` (kSettleRoomTransfer). Answers false when the room entered has no bed
-/// left (RoomFull) or the hospital's procedure refused it: the words,
-/// naming the room, have been shown, nothing was written and the transfer
-/// still waits. Also false, with nothing written, when another station has
+/// (her employee code), as the window's `save` (kSettleRoomTransfer).
+/// Answers false when the room entered has no bed left (RoomFull) or the
+/// hospital's procedure refused it: the words, naming the room, have been
+/// shown, nothing was written and the transfer still waits. Also false, with nothing written, when another station has
 /// settled it since it was read: the nurse is told so (SettledAlready).
 /// Raises any other database error.
 [[nodiscard]] bool SettleRoomTransfer(const ui::WindowWork::Save &save, const RoomTransfer &transfer, TransferAction action,

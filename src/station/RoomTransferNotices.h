@@ -65,10 +65,11 @@ inline const ui::SharedSave kRevoke = ui::sharedSave(QStringLiteral("RoomTransfe
 
 /// Confirms the notification in the name of the nurse who signed it, as the
 /// window's `confirm` save at hospital ZORV, else as its `settle` save
-/// (modStart::kSettleRoomTransfer). At hospital ZORV the confirmation also moves the admission to the room entered at
-/// `transferTime`, in one transaction with the confirmation: a failing move
-/// leaves the notification pending, so the patient is never billed on the
-/// old room after a confirmation. Answers false when the hospital refused
+/// (modStart::kSettleRoomTransfer). At hospital ZORV the confirmation also
+/// moves the admission to the room entered at `transferTime`, in one
+/// transaction with the confirmation: a failing move leaves the notification
+/// pending, so the patient is never billed on the old room after a
+/// confirmation. Answers false when the hospital refused
 /// the confirmation (the room entered has no bed left): its words have been
 /// shown and the notification still waits. Raises the database's error.
 [[nodiscard]] bool Confirm(const ui::WindowWork::Save &confirm, const ui::WindowWork::Save &settle, const Notice &notice,
