@@ -94,7 +94,7 @@ struct BenchOpening
             if (loaded && inside)
                 inside(workspace);
         });
-        modOpenPatient::OpenPatient(patient.idNum, patient.hospNum, false, list);
+        modOpenPatient::OpenPatient(settle, patient.idNum, patient.hospNum, false, list);
         return loaded;
     }
 
@@ -103,8 +103,11 @@ struct BenchOpening
     // refreshes through the list's timer tick.
     QWidget cmdRoomTransferNotification;
     QTimer tmrButton;
+    // The list's owner: its background reads and its save of a transfer.
+    ui::WindowWork listWork{&cmdRoomTransferNotification};
+    const ui::WindowWork::Save settle = listWork.declareSave(modStart::kSettleRoomTransfer);
     const modOpenPatient::ListActions list{
-        {}, [this] { modOpenPatient::CheckRoomTransferNotices(&cmdRoomTransferNotification, &tmrButton); }};
+        {}, [this] { modOpenPatient::CheckRoomTransferNotices(listWork, &cmdRoomTransferNotification, &tmrButton); }};
     const std::vector<BenchHospital::Admission> &patients = hospital.stationPatients();
     std::size_t next = 0;
     const bool longStay;

@@ -220,8 +220,12 @@ void BM_AcknowledgeNewPatient(benchmark::State &state)
     modStart::StationID = hospital.stationID();
     modStart::LoadHospitalSettings();
     const frmNewPatients::NewPatient patient{admitted.hospNum, admitted.idNum, QStringLiteral("BENCH, PATIENT")};
+    // The list's owner, whose save the acknowledgement is.
+    QWidget list;
+    ui::WindowWork listWork(&list);
+    const ui::WindowWork::Save acknowledge = listWork.declareSave(QStringLiteral("frmNewPatients.Acknowledge"));
     bench::timeStatements(
-        state, connection, [&] { frmNewPatients::Acknowledge(patient, visit, QStringLiteral("10231"), true); },
+        state, connection, [&] { frmNewPatients::Acknowledge(acknowledge, patient, visit, QStringLiteral("10231"), true); },
         bench::Settle::Events,
         {.before = [&] {
              connection.execute(

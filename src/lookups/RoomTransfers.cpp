@@ -208,7 +208,8 @@ std::optional<QString> RoomFull(db::Connection &connection, const QString &idNum
     return fullRoom(room, roomEntered);
 }
 
-bool SettleRoomTransfer(const RoomTransfer &transfer, TransferAction action, const QString &nurse)
+bool SettleRoomTransfer(const ui::WindowWork::Save &settle, const RoomTransfer &transfer, TransferAction action,
+                        const QString &nurse)
 {
     try {
         // A confirmation counts the beds of the room entered, moves the
@@ -259,7 +260,7 @@ bool SettleRoomTransfer(const RoomTransfer &transfer, TransferAction action, con
                    int(action)});
         // Told once the transaction has ended: a box shown under the room's
         // lock would hold every other station's save for the nurse's click.
-        const db::SaveAnswer answer = db::runSave(connection, QStringLiteral("modStart.SettleRoomTransfer"), save);
+        const db::SaveAnswer answer = settle.run(connection, save);
         TellTransferRefused(answer.refusal);
         return !answer.refusal;
     } catch (const db::DbError &error) {
@@ -270,10 +271,10 @@ bool SettleRoomTransfer(const RoomTransfer &transfer, TransferAction action, con
     }
 }
 
-bool SettleRoomTransfer(const QString &hospNum, const QString &idNum, const db::Recordset &transfer,
-                        TransferAction action, const QString &nurse)
+bool SettleRoomTransfer(const ui::WindowWork::Save &settle, const QString &hospNum, const QString &idNum,
+                        const db::Recordset &transfer, TransferAction action, const QString &nurse)
 {
-    return SettleRoomTransfer(RoomTransfer{hospNum, idNum, transfer.text(QStringLiteral("OldRoomID")),
+    return SettleRoomTransfer(settle, RoomTransfer{hospNum, idNum, transfer.text(QStringLiteral("OldRoomID")),
                                            transfer.text(QStringLiteral("NewRoomID")),
                                            transfer.field(QStringLiteral("TransNum"))},
                               action, nurse);

@@ -5,6 +5,7 @@
 // a patient from the list and the workspace's own notice both settle it.
 
 #include "platform/db/Recordset.h"
+#include "platform/ui/WindowWork.h"
 
 namespace db {
 class Connection;
@@ -24,6 +25,10 @@ db::Recordset UnsettledRoomTransfer(const QString &idNum);
 
 enum class TransferAction { Confirm = 1, Revoke = 2 };
 
+/// The settlement's save: the patient list's opening, the workspace's notice
+/// and the station's lists of notifications each send it for their window.
+inline const ui::SharedSave kSettleRoomTransfer = ui::sharedSave(QStringLiteral("modStart.SettleRoomTransfer"));
+
 /// A room transfer as the stations settle it: the admission, the room it
 /// leaves and the room it enters, and the transfer's number.
 struct RoomTransfer
@@ -36,13 +41,14 @@ struct RoomTransfer
 };
 
 /// Confirms or revokes a transfer in the name of the nurse who signed it
-/// (her employee code). Answers false when the room entered has no bed
-/// left (RoomFull) or the hospital's procedure refused it: the words,
-/// naming the room, have been shown, nothing was written and the transfer
-/// still waits. Also false, with nothing written, when another station has
+/// (her employee code), as the window's `save` (kSettleRoomTransfer).
+/// Answers false when the room entered has no bed left (RoomFull) or the
+/// hospital's procedure refused it: the words, naming the room, have been
+/// shown, nothing was written and the transfer still waits. Also false, with nothing written, when another station has
 /// settled it since it was read: the nurse is told so (SettledAlready).
 /// Raises any other database error.
-[[nodiscard]] bool SettleRoomTransfer(const RoomTransfer &transfer, TransferAction action, const QString &nurse);
+[[nodiscard]] bool SettleRoomTransfer(const ui::WindowWork::Save &save, const RoomTransfer &transfer, TransferAction action,
+                                      const QString &nurse);
 
 /// When the transfer row `row` (its Status) is settled already, the words
 /// that tell the nurse another station confirmed or revoked it.
@@ -63,7 +69,7 @@ bool ToldRefusal(const std::exception &error);
 
 /// Confirms or revokes the transfer read by UnsettledRoomTransfer in the
 /// name of the nurse who signed it; answers as above.
-[[nodiscard]] bool SettleRoomTransfer(const QString &hospNum, const QString &idNum, const db::Recordset &transfer,
-                                      TransferAction action, const QString &nurse);
+[[nodiscard]] bool SettleRoomTransfer(const ui::WindowWork::Save &save, const QString &hospNum, const QString &idNum,
+                                      const db::Recordset &transfer, TransferAction action, const QString &nurse);
 
 } // namespace modStart

@@ -314,7 +314,7 @@ frmPatientList::frmPatientList(QWidget *parent) : QMainWindow(parent)
     mshPxList->setRowSelection(true);
     // The per-patient pop-up's "Precautions" sub-menus tag the patient of the
     // grid's current row.
-    m_precautionMenus = new modPrecautionTagging::PrecautionMenus(mnuPerPatient, mshPxList, this);
+    m_precautionMenus = new modPrecautionTagging::PrecautionMenus(mnuPerPatient, mshPxList, m_tagPrecaution, this);
     mnuNewPrecaution = m_precautionMenus->mnuNewPrecaution;
     mnuStdPrecaution = m_precautionMenus->mnuStdPrecaution;
     mnuDropPrecaution = m_precautionMenus->mnuDropPrecaution;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "lookups/RoomTransfers.h"
 #include "patient_list/NotificationTile.h"
+#include "platform/ui/WindowWork.h"
+#include "station/StationReport.h"
 
 #include <QMainWindow>
 #include <QTime>
@@ -487,4 +490,15 @@ private:
     /// The pulse stopped because nobody could see it; it starts again when
     /// the window is seen.
     bool m_pulseAsleep = false;
+
+    ui::WindowWork m_work{this};
+    /// The opening of a patient settles an unsettled room transfer first.
+    const ui::WindowWork::Save m_settleRoomTransfer = m_work.declareSave(modStart::kSettleRoomTransfer);
+    /// The per-patient pop-up's precaution tag (modPrecautionTagging).
+    const ui::WindowWork::Save m_tagPrecaution = m_work.declareSave(QStringLiteral("modPrecautionTagging.TagPrecaution"));
+    /// The report items' stagings for their printouts.
+    const ui::WindowWork::Save m_stageRoomOccupancy = m_work.declareSave(QStringLiteral("STATION..sp_Save_RoomOccupancy"));
+    const ui::WindowWork::Save m_stageInventory = m_work.declareSave(QStringLiteral("STATION..InventoryMonitoring"));
+    /// The Reports menu's station reports' stagings.
+    const stationReport::Stagings m_reportStagings{m_work};
 };

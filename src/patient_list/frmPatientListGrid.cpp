@@ -141,8 +141,8 @@ void frmPatientList::ReadListInBackground()
     // window's thread: the window only paints what comes back, and only
     // while it still asks for the station and the search they answer. A
     // read asked again while one waits takes its turn.
-    ui::readInBackground<patientList::ListRead>(
-        this, QStringLiteral("The patient list"), [this] { return listQuestion(); },
+    m_work.readInBackground<patientList::ListRead>(
+        QStringLiteral("The patient list"), [this] { return listQuestion(); },
         [query = listQuery()] {
             patientList::ListRead read = patientList::ReadList(query);
             // Rows without the colours the database did not give are not
@@ -379,7 +379,7 @@ void frmPatientList::mshPxList_DblClick()
     const QString hospNum = mshPxList->TextMatrix(row, colHospNum);
     // A settled transfer refreshes the room-transfer notification button.
     const modOpenPatient::ListActions list{[this] { Command1_Click(); }, [this] { tmrRoomTransfer_Timer(); }};
-    const auto outcome = modOpenPatient::OpenPatient(idNum, hospNum, m_clickOnHeader, list);
+    const auto outcome = modOpenPatient::OpenPatient(m_settleRoomTransfer, idNum, hospNum, m_clickOnHeader, list);
     if (outcome == modOpenPatient::Outcome::ExitStation) {
         // The nurse left the station from inside the workspace.
         setCLICKEDExit(true);

@@ -377,10 +377,10 @@ namespace {
 /// database does not answer says nothing, a statement it refuses is
 /// reported. Either leaves the button as it was; the timer keeps running.
 template <class Apply>
-void runPoll(frmPatientList *window, const QString &procedure, const QVariantList &arguments, Apply apply)
+void runPoll(ui::WindowWork &work, const QString &procedure, const QVariantList &arguments, Apply apply)
 {
-    ui::readInBackground<bool>(
-        window, procedure, [] { return QVariant(modStart::StationID); },
+    work.readInBackground<bool>(
+        procedure, [] { return QVariant(modStart::StationID); },
         [procedure, arguments] { return stationHasRows(procedure, arguments); },
         [apply](const bool &rows) { apply(rows); },
         [](const std::exception &error) {
@@ -393,7 +393,7 @@ void runPoll(frmPatientList *window, const QString &procedure, const QVariantLis
 
 void frmPatientList::tmrComm_Timer()
 {
-    runPoll(this, QStringLiteral("STATION..sp_Nurse_Get_ResultsAutoPrint"), {modStart::StationID}, [this](bool rows) {
+    runPoll(m_work, QStringLiteral("STATION..sp_Nurse_Get_ResultsAutoPrint"), {modStart::StationID}, [this](bool rows) {
         cmdCommunication->setVisible(rows);
         if (rows) {
             WakePulse();
@@ -425,8 +425,8 @@ void frmPatientList::tmrChkDischarge_Timer()
     // read waits for the next one too.
     const QString station = modStart::StationID;
     const bool showPaid = modStart::Parameters().ShowPaidPatients();
-    ui::readInBackground<std::optional<DischargeRows>>(
-        this, QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischarge"), [] { return QVariant(modStart::StationID); },
+    m_work.readInBackground<std::optional<DischargeRows>>(
+        QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischarge"), [] { return QVariant(modStart::StationID); },
         [station, showPaid]() -> std::optional<DischargeRows> {
             DischargeRows rows;
             try {
@@ -463,7 +463,7 @@ void frmPatientList::tmrChkDischarge_Timer()
 
 void frmPatientList::tmrChkClaimSlip_Timer()
 {
-    runPoll(this, QStringLiteral("STATION..sp_Nurse_Get_Patient_ClaimSlip"), {modStart::StationID}, [this](bool rows) {
+    runPoll(m_work, QStringLiteral("STATION..sp_Nurse_Get_Patient_ClaimSlip"), {modStart::StationID}, [this](bool rows) {
         cmdClaimSlip->setVisible(rows);
         if (rows)
             WakePulse();
@@ -472,7 +472,7 @@ void frmPatientList::tmrChkClaimSlip_Timer()
 
 void frmPatientList::tmrDCRInstructions_Timer()
 {
-    runPoll(this, QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischargeInstructions_MedicationSheet"),
+    runPoll(m_work, QStringLiteral("STATION..sp_Nurse_Get_Patient_ForDischargeInstructions_MedicationSheet"),
             {modStart::StationID}, [this](bool rows) {
                 cmdDcrInstructions->setVisible(rows);
                 if (rows)
@@ -482,7 +482,7 @@ void frmPatientList::tmrDCRInstructions_Timer()
 
 void frmPatientList::tmrRevokedRequests_Timer()
 {
-    runPoll(this, QStringLiteral("STATION..LoadRevokedRequests"), {modStart::StationID, 1}, [this](bool rows) {
+    runPoll(m_work, QStringLiteral("STATION..LoadRevokedRequests"), {modStart::StationID, 1}, [this](bool rows) {
         cmdRevokedRequests->setVisible(rows);
         if (rows)
             WakePulse();
@@ -491,7 +491,7 @@ void frmPatientList::tmrRevokedRequests_Timer()
 
 void frmPatientList::tmrLBAbnormal_Timer()
 {
-    runPoll(this, QStringLiteral("Station..GetLBAbnormalResult"), {modStart::StationID}, [this](bool rows) {
+    runPoll(m_work, QStringLiteral("Station..GetLBAbnormalResult"), {modStart::StationID}, [this](bool rows) {
         cmdPanicLab->setVisible(rows);
         txtPanic->setVisible(rows);
         if (rows) {
@@ -505,7 +505,7 @@ void frmPatientList::tmrLBAbnormal_Timer()
 
 void frmPatientList::tmrConfirmedCLRequest_Timer()
 {
-    runPoll(this, QStringLiteral("STATION..Nurse_CheckConfirmedCLRequests"), {modStart::StationID}, [this](bool rows) {
+    runPoll(m_work, QStringLiteral("STATION..Nurse_CheckConfirmedCLRequests"), {modStart::StationID}, [this](bool rows) {
         cmdCLNotification->setVisible(rows);
         if (rows)
             WakePulse();
@@ -514,7 +514,7 @@ void frmPatientList::tmrConfirmedCLRequest_Timer()
 
 void frmPatientList::tmrConfirmedORrequest_Timer()
 {
-    runPoll(this, QStringLiteral("STATION..Nurse_CheckConfirmedORRequests"), {modStart::StationID}, [this](bool rows) {
+    runPoll(m_work, QStringLiteral("STATION..Nurse_CheckConfirmedORRequests"), {modStart::StationID}, [this](bool rows) {
         CmdORNotification->setVisible(rows);
         if (rows)
             WakePulse();
@@ -523,7 +523,7 @@ void frmPatientList::tmrConfirmedORrequest_Timer()
 
 void frmPatientList::tmrNewPatients_Timer()
 {
-    runPoll(this, QStringLiteral("STATION..LoadNewPatients"), {modStart::StationID}, [this](bool rows) {
+    runPoll(m_work, QStringLiteral("STATION..LoadNewPatients"), {modStart::StationID}, [this](bool rows) {
         cmdNewPatients->setVisible(rows);
         if (rows)
             WakePulse();
@@ -541,7 +541,7 @@ void frmPatientList::tmrAntibiotic_Timer()
 {
     // The poll's own answer is whether orders are on their sixth day: the
     // same statement asked twice in one tick would say the same.
-    runPoll(this, QStringLiteral("STATION..CheckOn6thDay"), antibioticArguments(), [this](bool rows) {
+    runPoll(m_work, QStringLiteral("STATION..CheckOn6thDay"), antibioticArguments(), [this](bool rows) {
         cmdAntibiotic->setVisible(rows);
         if (rows) {
             WakePulse();
@@ -552,7 +552,7 @@ void frmPatientList::tmrAntibiotic_Timer()
 
 void frmPatientList::tmrChkDocOrders_Timer()
 {
-    runPoll(this, QStringLiteral("STATION..Nurse_Get_DoctorOrders"), {modStart::StationID}, [this](bool rows) {
+    runPoll(m_work, QStringLiteral("STATION..Nurse_Get_DoctorOrders"), {modStart::StationID}, [this](bool rows) {
         cmdDoctorOrders->setVisible(rows);
         if (rows)
             WakePulse();
@@ -561,7 +561,7 @@ void frmPatientList::tmrChkDocOrders_Timer()
 
 void frmPatientList::tmrLabResults_Timer()
 {
-    runPoll(this, QStringLiteral("STATION..Nurse_Get_LabResult"), {modStart::StationID, QStringLiteral("1")}, [this](bool rows) {
+    runPoll(m_work, QStringLiteral("STATION..Nurse_Get_LabResult"), {modStart::StationID, QStringLiteral("1")}, [this](bool rows) {
         cmdLabHasResults->setVisible(rows);
         // The release poll sounds its own alarm, every tick that finds rows;
         // its button pulses with the others (the pulse rests while nothing
@@ -575,7 +575,7 @@ void frmPatientList::tmrLabResults_Timer()
 
 void frmPatientList::tmrRoomTransfer_Timer()
 {
-    modOpenPatient::CheckRoomTransferNotices(cmdRoomTransferNotification, tmrButton);
+    modOpenPatient::CheckRoomTransferNotices(m_work, cmdRoomTransferNotification, tmrButton);
 }
 
 // ---------------------------------------------------------- pulse, sounds

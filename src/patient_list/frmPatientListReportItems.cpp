@@ -201,7 +201,7 @@ void frmPatientList::mnuOccupancyReport_Click()
         return;
     const QString month = chosen->from;
     // The report reads the month's occupancy the procedure stages.
-    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Save_RoomOccupancy"), {month});
+    m_stageRoomOccupancy.callProcedure({month});
     modStart::OpenReport(sys::programFolder() + reportFile("OccupancyReport.RPT"),
                          {modStart::StationID,
                           QDate::fromString(month, QStringLiteral("MM/dd/yyyy")).toString(QStringLiteral("yyyy-MM"))});
@@ -244,7 +244,7 @@ void frmPatientList::mnuInventoryMonitoring_Click()
         frmReport::ask(QStringLiteral("Enter Report Date for Drug Consumption Report")).value_or(ReportPeriod{});
     const QString from = period.from;
     const QString to = period.to;
-    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..InventoryMonitoring"), {location->id, from, to});
+    m_stageInventory.callProcedure({location->id, from, to});
     modStart::OpenReport(sys::programFolder() + reportFile("rptMonitor.rpt"),
                          {location->name, from + QStringLiteral("-") + to,
                           location->id});

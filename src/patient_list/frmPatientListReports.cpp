@@ -80,7 +80,7 @@ void frmPatientList::mnuReports_Click(int Index)
         patient.idNum = mshPxList->TextMatrix(row, 1);
         patient.patientName = mshPxList->TextMatrix(row, 2) + QStringLiteral(", ") + mshPxList->TextMatrix(row, 3) + u' '
                               + mshPxList->TextMatrix(row, 4);
-        stationReport::print(*report, patient);
+        stationReport::print(*report, patient, m_reportStagings);
     } catch (const std::exception &error) {
         // Logged under the report's path, so the error log names the report
         // that failed rather than the menu.

@@ -99,7 +99,7 @@ void frmReportViewer::CRViewer1_PrintButtonClicked(bool &UseDefault)
     // never printed, and pressing Print again stamps and prints it.
     if (ABPrinting) {
         UseDefault = false;
-        db::runSave(db::shared(), QStringLiteral("frmReportViewer.CRViewer1_PrintButtonClicked"), [&] {
+        m_stampPrint.run([&] {
             db::shared().execute(QStringLiteral("UPDATE STATION..TBNURSELOGBOOK "
                                                 "SET ABPrintDate = GETDATE(), ABPrintedBy = ? "
                                                 "WHERE REQUESTNUM = ?"),

@@ -6,6 +6,7 @@
 // modStart::Report and releases it when it closes.
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 
 #include <QString>
 
@@ -64,4 +65,7 @@ private:
     QString m_refNum;
     QString m_itemId;
     QString m_revenueId;
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_stampPrint =
+        m_work.declareSave(QStringLiteral("frmReportViewer.CRViewer1_PrintButtonClicked"));
 };

@@ -66,13 +66,14 @@ bool isZorv()
 
 } // namespace
 
-Outcome OpenPatient(const QString &idNum, const QString &hospNum, bool clickOnHeader, const ListActions &list)
+Outcome OpenPatient(const ui::WindowWork::Save &settle, const QString &idNum, const QString &hospNum, bool clickOnHeader,
+                    const ListActions &list)
 {
     if (clickOnHeader)
         return Outcome::NotOpened;
     try {
         bool cancel = false;
-        ConfirmRoomTransfer(idNum, hospNum, cancel, list);
+        ConfirmRoomTransfer(settle, idNum, hospNum, cancel, list);
         if (cancel)
             return Outcome::NotOpened;
 
@@ -102,7 +103,8 @@ Outcome OpenPatient(const QString &idNum, const QString &hospNum, bool clickOnHe
     }
 }
 
-void ConfirmRoomTransfer(const QString &idNum, const QString &hospNum, bool &cancel, const ListActions &list)
+void ConfirmRoomTransfer(const ui::WindowWork::Save &settle, const QString &idNum, const QString &hospNum, bool &cancel,
+                         const ListActions &list)
 {
     cancel = false;
     if (isZorv() || modStart::Parameters().DisableRoomTransferNotice())
@@ -124,7 +126,7 @@ void ConfirmRoomTransfer(const QString &idNum, const QString &hospNum, bool &can
                 } else if (ui::MsgBox(QStringLiteral("Are you sure you want to confirm this transfer?"),
                                       ui::vbQuestion | ui::vbYesNo, kConfirmation) == ui::vbNo) {
                     cancel = true;
-                } else if (SettleRoomTransfer(hospNum, idNum, transfer, TransferAction::Confirm, signer->code)) {
+                } else if (SettleRoomTransfer(settle, hospNum, idNum, transfer, TransferAction::Confirm, signer->code)) {
                     // A failing update leaves the transfer unconfirmed: the
                     // error below cancels the opening.
                     ui::MsgBox(QStringLiteral("Room transfer successfully confirmed."), ui::vbInformation, kNotification);
@@ -138,7 +140,8 @@ void ConfirmRoomTransfer(const QString &idNum, const QString &hospNum, bool &can
                 if (ui::MsgBox(QStringLiteral("Do you want to revoke the room transfer request?"),
                                ui::vbCritical | ui::vbYesNo, kConfirmation) == ui::vbYes) {
                     const auto signer = modUserChecks::sign();
-                    if (signer && SettleRoomTransfer(hospNum, idNum, transfer, TransferAction::Revoke, signer->code)) {
+                    if (signer
+                        && SettleRoomTransfer(settle, hospNum, idNum, transfer, TransferAction::Revoke, signer->code)) {
                         ui::MsgBox(QStringLiteral("Room transfer revoked."), ui::vbInformation, kNotification);
                         if (list.reloadList)
                             list.reloadList();
@@ -156,14 +159,14 @@ void ConfirmRoomTransfer(const QString &idNum, const QString &hospNum, bool &can
     }
 }
 
-void CheckRoomTransferNotices(QWidget *cmdRoomTransferNotification, QTimer *tmrButton)
+void CheckRoomTransferNotices(ui::WindowWork &work, QWidget *cmdRoomTransferNotification, QTimer *tmrButton)
 {
     // Read off the window's thread; the button shows what it read, unless
     // the list closed meanwhile. A database that does not answer leaves it.
     const QString procedure = QStringLiteral("STATION..sp_Nurse_Process_Pending_NotificationOfRoomTransfer");
     const QString station = modStart::StationID;
-    ui::readInBackground<bool>(
-        cmdRoomTransferNotification, procedure, [] { return QVariant(modStart::StationID); },
+    work.readInBackground<bool>(
+        procedure, [] { return QVariant(modStart::StationID); },
         [procedure, station] { return !db::shared().callProcedure(procedure, {station}).eof(); },
         [cmdRoomTransferNotification, tmrButton](const bool &pending) {
             cmdRoomTransferNotification->setVisible(pending);

@@ -48,12 +48,15 @@ enum class Outcome {
 /// The double-click on a patient row. `clickOnHeader` is true when the last
 /// mouse press on the grid was on its header row; `idNum` and `hospNum` are
 /// columns 1 and 11 of the current row, taken before any dialog opens.
-Outcome OpenPatient(const QString &idNum, const QString &hospNum, bool clickOnHeader, const ListActions &list);
+/// `settle`: the list's save of an unsettled transfer (modStart::kSettleRoomTransfer).
+Outcome OpenPatient(const ui::WindowWork::Save &settle, const QString &idNum, const QString &hospNum, bool clickOnHeader,
+                    const ListActions &list);
 
 /// Settles an unconfirmed room transfer of the admission. `cancel` is true
 /// when the opening must not go on: a transfer was found and not confirmed,
 /// or the check failed.
-void ConfirmRoomTransfer(const QString &idNum, const QString &hospNum, bool &cancel, const ListActions &list);
+void ConfirmRoomTransfer(const ui::WindowWork::Save &settle, const QString &idNum, const QString &hospNum, bool &cancel,
+                         const ListActions &list);
 
 // The room transfer the opening settles first (lookups/RoomTransfers).
 using modStart::SettleRoomTransfer;
@@ -62,7 +65,7 @@ using modStart::UnsettledRoomTransfer;
 
 /// Shows the list's room-transfer notification button (and starts its
 /// blink timer) while notifications from other stations wait at the
-/// station; hides it otherwise.
-void CheckRoomTransferNotices(QWidget *cmdRoomTransferNotification, QTimer *tmrButton);
+/// station; hides it otherwise. Read in the background for the list's owner `work`.
+void CheckRoomTransferNotices(ui::WindowWork &work, QWidget *cmdRoomTransferNotification, QTimer *tmrButton);
 
 } // namespace modOpenPatient

@@ -29,7 +29,7 @@ PatientRow rowOf(const ui::FlexGrid &grid, int row)
     return {grid.TextMatrix(row, 1), grid.TextMatrix(row, 2), grid.TextMatrix(row, 3), grid.TextMatrix(row, 4)};
 }
 
-bool TagPrecaution(const PatientRow &patient, const QString &code, bool fromCodeTable)
+bool TagPrecaution(const ui::WindowWork::Save &save, const PatientRow &patient, const QString &code, bool fromCodeTable)
 {
     using namespace modStart;
     // The row of an empty list holds no patient: nothing to tag.
@@ -47,7 +47,7 @@ bool TagPrecaution(const PatientRow &patient, const QString &code, bool fromCode
     // its colours.
     const QString erVisit = fromCodeTable ? GetAdmittingOPDNo(patient.IDNum) : QString();
     db::Connection &connection = db::shared();
-    db::runSave(connection, QStringLiteral("modPrecautionTagging.TagPrecaution"), [&] {
+    save.run(connection, [&] {
         connection.execute(QStringLiteral("UPDATE Patient_data..tbPatient SET PrecautionID = ? WHERE IDNum = ?"),
                            {code, patient.IDNum});
         if (!erVisit.isEmpty())
@@ -103,8 +103,9 @@ void PaintPrecautions(ui::FlexGrid &grid, const patientList::PrecautionColors &c
     }
 }
 
-PrecautionMenus::PrecautionMenus(QMenu *perPatientMenu, ui::FlexGrid *patientGrid, QObject *parent)
-    : QObject(parent), m_grid(patientGrid)
+PrecautionMenus::PrecautionMenus(QMenu *perPatientMenu, ui::FlexGrid *patientGrid, const ui::WindowWork::Save &tag,
+                                 QObject *parent)
+    : QObject(parent), m_grid(patientGrid), m_tag(tag)
 {
     mnuNewPrecaution = new QMenu(QStringLiteral("Precautions"), perPatientMenu);
     mnuNewPrecaution->setObjectName(QStringLiteral("mnuNewPrecaution"));
@@ -188,7 +189,7 @@ void PrecautionMenus::tag(const QString &code, bool fromCodeTable)
     // The row is read now: the list rebuilds its grid, current row and all,
     // when it becomes active again after the validation dialog.
     const PatientRow patient = m_grid ? rowOf(*m_grid, m_grid->chosenRow()) : PatientRow{};
-    if (TagPrecaution(patient, code, fromCodeTable) && modStart::Parameters().EnableNewPrecaution() && m_grid)
+    if (TagPrecaution(m_tag, patient, code, fromCodeTable) && modStart::Parameters().EnableNewPrecaution() && m_grid)
         CheckCurrentPrecaution(*m_grid);
 }
 

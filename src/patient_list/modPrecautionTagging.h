@@ -10,6 +10,7 @@
 // the "Precautions" sub-menus to that menu and does the rest.
 
 #include "patient_list/PatientListFlags.h"
+#include "platform/ui/WindowWork.h"
 
 #include <QList>
 #include <QObject>
@@ -61,8 +62,9 @@ inline constexpr FixedPrecaution kFixedPrecautions[] = {
 /// tells the nurse and writes the station log. A row without a patient is
 /// refused with "Please select patient."; an abandoned validation writes
 /// nothing and says nothing. Answers true when the code was written; a
-/// failure is raised to the error boundary, which tells it.
-bool TagPrecaution(const PatientRow &patient, const QString &code, bool fromCodeTable);
+/// failure is raised to the error boundary, which tells it. The write is the
+/// patient list's `save`.
+bool TagPrecaution(const ui::WindowWork::Save &save, const PatientRow &patient, const QString &code, bool fromCodeTable);
 
 /// The cell colour of a stored code (a NULL code reads as "1"): in the
 /// code-table style the table's colour (teal for a code it lacks), in the
@@ -91,7 +93,9 @@ class PrecautionMenus : public QObject
     Q_OBJECT
 
 public:
-    PrecautionMenus(QMenu *perPatientMenu, ui::FlexGrid *patientGrid, QObject *parent = nullptr);
+    /// `tag`: the patient list's save of a tag.
+    PrecautionMenus(QMenu *perPatientMenu, ui::FlexGrid *patientGrid, const ui::WindowWork::Save &tag,
+                    QObject *parent = nullptr);
 
     /// The fixed style: hidden until the settings choose it.
     QMenu *mnuNewPrecaution = nullptr;
@@ -126,6 +130,7 @@ private:
     QAction *addPrecautionItem();
 
     ui::FlexGrid *m_grid;
+    ui::WindowWork::Save m_tag;
 };
 
 } // namespace modPrecautionTagging

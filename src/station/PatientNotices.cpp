@@ -56,7 +56,7 @@ constexpr qint64 kBlinkColors[] = {0xC0FFFF, 0x80FFFF, 0x00FFFF, 0x00C0C0, 0x008
 
 namespace patientNotices {
 
-bool ConfirmRoomTransfer(const PatientInWork &patient)
+bool ConfirmRoomTransfer(const ui::WindowWork::Save &settle, const PatientInWork &patient)
 {
     // Every way but a confirmation answers false: back to the patient list.
     // The header's numbers go to the admitting office's procedure as they stand.
@@ -86,7 +86,8 @@ bool ConfirmRoomTransfer(const PatientInWork &patient)
                 return false;
             // Refused (the room entered has no bed left): the transfer still
             // waits, and the workspace closes as for any way but a confirmation.
-            if (!modStart::SettleRoomTransfer(hospNum, idNum, transfer, modStart::TransferAction::Confirm, signer->code))
+            if (!modStart::SettleRoomTransfer(settle, hospNum, idNum, transfer, modStart::TransferAction::Confirm,
+                                              signer->code))
                 return false;
             ui::MsgBox(QStringLiteral("Room Transfer successfully confirmed."), ui::vbInformation,
                        QStringLiteral("Notification"));
@@ -101,7 +102,7 @@ bool ConfirmRoomTransfer(const PatientInWork &patient)
                                                      "Do you want to save and confirm the room transfer?")});
         if (!signer)
             return false;
-        if (!modStart::SettleRoomTransfer(hospNum, idNum, transfer, modStart::TransferAction::Revoke, signer->code))
+        if (!modStart::SettleRoomTransfer(settle, hospNum, idNum, transfer, modStart::TransferAction::Revoke, signer->code))
             return false;
         ui::MsgBox(QStringLiteral("Room transfer revoked."), ui::vbInformation, QStringLiteral("Notification"));
         return false;
@@ -157,7 +158,8 @@ CashBasis ReadCashBasis(const PatientInWork &patient, clsPatientSearch &search, 
 
 // ---- The precautions
 
-PrecautionButtons::PrecautionButtons(QWidget *form) : QObject(form)
+PrecautionButtons::PrecautionButtons(QWidget *form, ui::WindowWork &work)
+    : QObject(form), m_work(work)
 {
     setObjectName(QStringLiteral("PrecautionButtons"));
     cmdPrecautions = ui::make<QPushButton>(form, "cmdPrecautions", "Precautions");
@@ -230,8 +232,8 @@ void PrecautionButtons::tmrPrecautions_Timer()
     // Read off the window's thread, shown when it comes while the same
     // patient is shown.
     const QString idNum = m_patient.IdNum;
-    ui::readInBackground<QString>(
-        this, QStringLiteral("The precautions' poll"), [this] { return QVariant(m_patient.IdNum); },
+    m_work.readInBackground<QString>(
+        QStringLiteral("The precautions' poll"), [this] { return QVariant(m_patient.IdNum); },
         [idNum] { return modStart::GetPatientPrecautions(idNum); },
         [this](const QString &precautions) { ShowPrecautions(precautions); });
 }

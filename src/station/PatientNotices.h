@@ -5,6 +5,7 @@
 // precautions the staff must take, and the departments billing has placed
 // under cash basis. Each is given the patient in work.
 
+#include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 
 #include <QObject>
@@ -23,7 +24,8 @@ namespace patientNotices {
 /// not settled: the nurse confirms or revokes it, signing for it. Answers
 /// true when work on the patient may go on; false when the nurse is to go
 /// back to the patient list (revoked, declined, or its state unknown).
-bool ConfirmRoomTransfer(const PatientInWork &patient);
+/// `settle`: the workspace's save of it (modStart::kSettleRoomTransfer).
+bool ConfirmRoomTransfer(const ui::WindowWork::Save &settle, const PatientInWork &patient);
 
 /// What billing's cash basis leaves open in the workspace.
 struct CashBasis
@@ -56,8 +58,9 @@ class PrecautionButtons : public QObject
     Q_OBJECT
 
 public:
-    /// Makes the buttons and their timers as children of the form.
-    explicit PrecautionButtons(QWidget *form);
+    /// Makes the buttons and their timers as children of the form, whose
+    /// owner `work` reads the precautions' poll.
+    PrecautionButtons(QWidget *form, ui::WindowWork &work);
 
     void setPatient(const PatientInWork &patient) { m_patient = patient; }
     /// The patient has loaded: the buttons the hospital uses are shown.
@@ -86,4 +89,5 @@ public:
 
 private:
     PatientInWork m_patient;
+    ui::WindowWork &m_work;
 };

@@ -86,16 +86,17 @@ std::optional<QString> settledAlready(db::Connection &connection, const Notice &
 
 } // namespace
 
-bool Confirm(const Notice &notice, const QDateTime &transferTime, const QString &nurse)
+bool Confirm(const ui::WindowWork::Save &confirm, const ui::WindowWork::Save &settle, const Notice &notice,
+             const QDateTime &transferTime, const QString &nurse)
 {
     if (!atZorv())
-        return modStart::SettleRoomTransfer(notice.transfer(), modStart::TransferAction::Confirm, nurse);
+        return modStart::SettleRoomTransfer(settle, notice.transfer(), modStart::TransferAction::Confirm, nurse);
     db::Connection &connection = db::shared();
     const QString &user = nurse;
     // Decided inside the transaction, told once it has ended.
     std::optional<QString> refusal;
     try {
-        const bool confirmed = db::runSave(connection, QStringLiteral("RoomTransferNotices.Confirm"), [&](db::Transaction &save) {
+        const bool confirmed = confirm.run(connection, [&](db::Transaction &save) {
             refusal = settledAlready(connection, notice);
             // A room entered with no bed left is refused before anything is
             // written: the patient stays and the notice keeps waiting.
@@ -123,14 +124,15 @@ bool Confirm(const Notice &notice, const QDateTime &transferTime, const QString 
     }
 }
 
-bool Revoke(const Notice &notice, bool zorvProcedure, const QString &nurse)
+bool Revoke(const ui::WindowWork::Save &revoke, const ui::WindowWork::Save &settle, const Notice &notice, bool zorvProcedure,
+            const QString &nurse)
 {
     if (!zorvProcedure)
-        return modStart::SettleRoomTransfer(notice.transfer(), modStart::TransferAction::Revoke, nurse);
+        return modStart::SettleRoomTransfer(settle, notice.transfer(), modStart::TransferAction::Revoke, nurse);
     db::Connection &connection = db::shared();
     // Decided inside the transaction, told once it has ended.
     std::optional<QString> refusal;
-    const bool revoked = db::runSave(connection, QStringLiteral("RoomTransferNotices.Revoke"), [&](db::Transaction &save) {
+    const bool revoked = revoke.run(connection, [&](db::Transaction &save) {
         refusal = settledAlready(connection, notice);
         if (refusal) {
             save.rollback();

@@ -7,6 +7,7 @@
 
 #include "lookups/RoomTransfers.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/WindowWork.h"
 
 #include <QDateTime>
 #include <QString>
@@ -59,19 +60,27 @@ void layOutGrid(ui::FlexGrid &grid, int columns);
 /// invalid when it has none.
 QDateTime LastRoomTransfer(const QString &idNum);
 
-/// Confirms the notification in the name of the nurse who signed it. At hospital
-/// ZORV the confirmation also moves the admission to the room entered at
-/// `transferTime`, in one transaction with the confirmation: a failing move
-/// leaves the notification pending, so the patient is never billed on the
-/// old room after a confirmation. Answers false when the hospital refused
+/// The ZORV revocation's save: both lists of notifications send it.
+inline const ui::SharedSave kRevoke = ui::sharedSave(QStringLiteral("RoomTransferNotices.Revoke"));
+
+/// Confirms the notification in the name of the nurse who signed it, as the
+/// window's `confirm` save at hospital ZORV, else as its `settle` save
+/// (modStart::kSettleRoomTransfer). At hospital ZORV the confirmation also
+/// moves the admission to the room entered at `transferTime`, in one
+/// transaction with the confirmation: a failing move leaves the notification
+/// pending, so the patient is never billed on the old room after a
+/// confirmation. Answers false when the hospital refused
 /// the confirmation (the room entered has no bed left): its words have been
 /// shown and the notification still waits. Raises the database's error.
-[[nodiscard]] bool Confirm(const Notice &notice, const QDateTime &transferTime, const QString &nurse);
+[[nodiscard]] bool Confirm(const ui::WindowWork::Save &confirm, const ui::WindowWork::Save &settle, const Notice &notice,
+                           const QDateTime &transferTime, const QString &nurse);
 
 /// Revokes the notification in the name of the nurse who signed it: through the
-/// procedure of hospital ZORV (`zorvProcedure`), else as the patient list
-/// settles the admitting office's transfers. Answers and raises as Confirm.
-bool Revoke(const Notice &notice, bool zorvProcedure, const QString &nurse);
+/// procedure of hospital ZORV (`zorvProcedure`, the window's `revoke` save,
+/// kRevoke), else as the patient list settles the admitting office's
+/// transfers (its `settle` save). Answers and raises as Confirm.
+bool Revoke(const ui::WindowWork::Save &revoke, const ui::WindowWork::Save &settle, const Notice &notice, bool zorvProcedure,
+            const QString &nurse);
 
 /// Hospital ZORV records notifications and moves the patient on their
 /// confirmation.

@@ -57,19 +57,13 @@ const std::vector<StationReport> &reports()
         // chosen day that the report reads.
         {1, nullptr, Ask::OneDate, 0, nullptr, nullptr, nullptr, "CensusByStation_ZUB.rpt", "Census Report by Station",
          false, [](A a) { return QVariantList{reformat(a.from, QStringLiteral("MM/dd/yyyy"))}; },
-         [](A a) {
-             db::callSavingProcedure(db::shared(), QStringLiteral("PATIENT_DATA..sp_Adm_CensusByStation"),
-                                     {reformat(a.from, QStringLiteral("yyyy/MM/dd")), station()});
-         }},
+         {&kCensusByStation, [](A a) { return QVariantList{reformat(a.from, QStringLiteral("yyyy/MM/dd")), station()}; }}},
         {2, nullptr, Ask::Nothing, 0, nullptr, nullptr, nullptr, "NurseDischargeReport.rpt", "Discharged List", false,
          [](A) {
              return QVariantList{modStart::StationName.trimmed(), modStart::CompanyName.trimmed(),
                                  modStart::CompanyAddress.trimmed()};
          },
-         [](A) {
-             db::callSavingProcedure(db::shared(), QStringLiteral("STATION..Nurse_dischargeList"),
-                                     {station(), serverDate("MM/dd/yyyy")});
-         }},
+         {&kDischargedList, [](A) { return QVariantList{station(), serverDate("MM/dd/yyyy")}; }}},
         // At this hospital the list of requests and orders is the patient's
         // (whoever the patient list's current row is); elsewhere the
         // station's for a period.
@@ -104,7 +98,7 @@ const std::vector<StationReport> &reports()
          }},
         {15, nullptr, Ask::Patient, 0, nullptr, nullptr, nullptr, "SummaryOfRoomTransfer.rpt", "Room Transfer (By Patient)",
          false, [](A a) { return QVariantList{a.idNum, a.patientName}; },
-         [](A a) { db::callSavingProcedure(db::shared(), QStringLiteral("PATIENT_DATA..sp_adm_SummaryOfRoomTransfer"), {a.idNum}); },
+         {&kRoomTransfersOfPatient, [](A a) { return QVariantList{a.idNum}; }},
          nullptr, "Please select patient from the list."},
         {16, nullptr, Ask::Nothing, 0, nullptr, nullptr, nullptr, "DoctorPxList.rpt", "Patient List (Group by doctor)", true,
          [](A) { return QVariantList{serverDate("MM/dd/yyyy"), QString()}; }, {}, nullptr, nullptr, false, "ZORV", true},
@@ -196,7 +190,20 @@ bool askDates(const StationReport &report, Answer &answer)
     return true;
 }
 
-bool print(const StationReport &report, Answer answer)
+const ui::WindowWork::Save &Stagings::of(const ui::SharedSave &shared) const
+{
+    if (&shared == &kCensusByStation)
+        return census;
+    if (&shared == &kDischargedList)
+        return discharged;
+    return roomTransfers;
+}
+
+namespace {
+
+/// The report's checks, dates, staging (through `stage`) and viewer.
+bool printStaged(const StationReport &report, Answer answer,
+                 const std::function<void(const ui::SharedSave &, const QVariantList &)> &stage)
 {
     const auto tell = [](const char *message) {
         ui::MsgBox(QString::fromLatin1(message), ui::vbInformation, QStringLiteral("Notification"));
@@ -212,8 +219,8 @@ bool print(const StationReport &report, Answer answer)
         return false;
     if (report.freshServerDate)
         modStart::GetServerDate();
-    if (report.staging)
-        report.staging(answer);
+    if (report.staging.save)
+        stage(*report.staging.save, report.staging.arguments(answer));
 
     modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\") + QString::fromLatin1(report.file),
                          report.values(answer));
@@ -224,6 +231,24 @@ bool print(const StationReport &report, Answer answer)
     const bool disablePrintExport = report.noPrintExportAt && modStart::ClientName == QLatin1String(report.noPrintExportAt);
     modStart::ShowReport(report.groupTree, QString::fromLatin1(report.caption), false, disablePrintExport);
     return true;
+}
+
+} // namespace
+
+bool print(const StationReport &report, Answer answer, const Stagings &stagings)
+{
+    return printStaged(report, std::move(answer), [&stagings](const ui::SharedSave &save, const QVariantList &arguments) {
+        stagings.of(save).callProcedure(arguments);
+    });
+}
+
+bool print(const StationReport &report, Answer answer)
+{
+    // The one staging not yet run through its window's owner: the
+    // workspace's report list hands no stagings over.
+    return printStaged(report, std::move(answer), [](const ui::SharedSave &staging, const QVariantList &arguments) {
+        db::callSavingProcedure(db::shared(), staging.name(), arguments);
+    });
 }
 
 QString reformat(const QString &date, const QString &format)

@@ -8,6 +8,8 @@
 // same from either; the menu gives the patient (its grid's current row) and
 // the list gives the patient open in the workspace.
 
+#include "platform/ui/WindowWork.h"
+
 #include <QString>
 #include <QVariantList>
 
@@ -22,6 +24,41 @@ enum class Ask {
     OneDate, ///< the report-date dialog in `dateMode`: From and To are that date
     Period,  ///< the period dialog
     Patient, ///< a patient chosen in the list, who must be there
+};
+
+/// The stagings' saves: the main window's Reports menu and the workspace's
+/// report list each send them for their window.
+inline const ui::SharedSave kCensusByStation = ui::sharedSave(QStringLiteral("PATIENT_DATA..sp_Adm_CensusByStation"));
+inline const ui::SharedSave kDischargedList = ui::sharedSave(QStringLiteral("STATION..Nurse_dischargeList"));
+inline const ui::SharedSave kRoomTransfersOfPatient =
+    ui::sharedSave(QStringLiteral("PATIENT_DATA..sp_adm_SummaryOfRoomTransfer"));
+
+/// The stagings' saves of a window that prints the station reports, declared
+/// by its owner as the window is made.
+struct Stagings
+{
+    explicit Stagings(ui::WindowWork &work)
+        : census(work.declareSave(stationReport::kCensusByStation)),
+          discharged(work.declareSave(stationReport::kDischargedList)),
+          roomTransfers(work.declareSave(stationReport::kRoomTransfersOfPatient))
+    {
+    }
+    /// The window's save of a staging's shared save.
+    const ui::WindowWork::Save &of(const ui::SharedSave &shared) const;
+
+    ui::WindowWork::Save census;
+    ui::WindowWork::Save discharged;
+    ui::WindowWork::Save roomTransfers;
+};
+
+struct Answer;
+
+/// The procedure that fills a report's rows, run before it opens: its save
+/// (none: the report stages nothing) and what it is given.
+struct Staging
+{
+    const ui::SharedSave *save = nullptr;
+    std::function<QVariantList(const Answer &)> arguments = {};
 };
 
 /// What a report is given: the dates the dialog answered ("MM/dd/yyyy") and
@@ -50,8 +87,9 @@ struct StationReport
     const char *caption;
     bool groupTree;
     std::function<QVariantList(const Answer &)> values;
-    /// The procedure that fills the report's rows, run before it opens.
-    std::function<void(const Answer &)> staging = {};
+    /// The procedure that fills the report's rows, run before it opens as
+    /// the printing window's save.
+    Staging staging = {};
     /// The income reports may be written to a spreadsheet instead; the
     /// file is named this, the period after it.
     const char *exportName = nullptr;
@@ -80,7 +118,11 @@ const StationReport *reportOfType(int type);
 /// supervisor's release, the dates, the staging, then the report in the
 /// viewer (or in a spreadsheet where offered). Answers false when it ended
 /// before the report opened (a message told why, or a dialog was left).
-/// Raises what a statement or the report engine raises.
+/// Raises what a statement or the report engine raises. The staging runs as
+/// the window's save of `stagings`.
+bool print(const StationReport &report, Answer patient, const Stagings &stagings);
+/// The workspace's report list, whose window does not hand its stagings'
+/// saves over yet: the staging runs as a save of the click's window.
 bool print(const StationReport &report, Answer patient);
 
 /// Asks the date or period the report needs through the station's report

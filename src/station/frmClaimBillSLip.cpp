@@ -66,7 +66,7 @@ void frmClaimBillSLip::mshflexClaimBillSlip_DblClick()
 
 void frmClaimBillSLip::PrintClaimSlip(const QString &idNum, const modUserChecks::Signer &nurse)
 {
-    db::runSave(db::shared(), QStringLiteral("frmClaimBillSLip.PrintClaimSlip"), [&] {
+    m_printClaimSlip.run([&] {
         db::shared().execute(QStringLiteral("Update BILLING..tbBillClaimSlip Set NurseID =?, status = 'P' where IDNum =?;"),
                              {nurse.code, idNum});
     });

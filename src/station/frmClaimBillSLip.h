@@ -4,6 +4,7 @@
 // double-click prints the admission's slip after the nurse re-validates and
 // marks every slip of that admission printed in her name.
 
+#include "platform/ui/WindowWork.h"
 #include "station/StationNoticeList.h"
 
 #include <array>
@@ -34,4 +35,7 @@ private:
     /// Marks the admission's slips printed by the validated nurse and shows
     /// the slip in the report viewer.
     void PrintClaimSlip(const QString &idNum, const modUserChecks::Signer &nurse);
+
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_printClaimSlip = m_work.declareSave(QStringLiteral("frmClaimBillSLip.PrintClaimSlip"));
 };

@@ -89,7 +89,7 @@ void frmConfirmedRequests::acknowledge()
     // Only schedules not yet acknowledged are marked: one another nurse
     // acknowledged since the list was read (or this station's, kept while
     // its list could not be read again) keeps its first acknowledgement.
-    const int marked = db::runSave(connection, QStringLiteral("frmConfirmedRequests.acknowledge"), [&] {
+    const int marked = m_acknowledge.run(connection, [&] {
         return connection.execute(cathLab() ? QStringLiteral("UPDATE SCHEDULE..tbCLSchedule "
                                                              "SET isAcknowledge = 1, acknowledgedBy = ? "
                                                              "WHERE idNum = ? AND RecordStatus = 'C' AND ISNULL(isAcknowledge, 0) = 0")

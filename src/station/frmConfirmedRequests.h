@@ -5,6 +5,7 @@
 // modal show; acknowledging one marks the admission's confirmed schedules
 // acknowledged in the name of the validated nurse.
 
+#include "platform/ui/WindowWork.h"
 #include "station/StationNoticeList.h"
 
 #include <array>
@@ -39,4 +40,6 @@ private:
     void acknowledge();
 
     QString m_mode = QStringLiteral("OR");
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_acknowledge = m_work.declareSave(QStringLiteral("frmConfirmedRequests.acknowledge"));
 };

@@ -9,7 +9,6 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/ReadWhole.h"
 #include "platform/ui/SaveButton.h"
 #include "platform/ui/SaveOutcome.h"
 #include "startup/modStart.h"
@@ -212,19 +211,15 @@ frmControlPanel::frmControlPanel(QWidget *parent) : ui::Form(parent)
 
     ui::connect(SSTab1, &ui::TabControl::Click, this, &frmControlPanel::SSTab1_Click);
     ui::connect(cmdSave, &QPushButton::clicked, this, &frmControlPanel::cmdSave_Click);
-    // Kept settings are read again as the click ends, after its words. A
-    // doubt leaves the panel as typed, for Save (a read would put the stored
-    // settings over hers). Its Save is its Edit too: the question after a
-    // doubt is asked as the settings go, after the signature.
-    ui::declareSavePath(this, {.reread = [this] { LoadStationSettings(); },
-                               .keptOnly = {QStringLiteral("frmControlPanel.SaveStationSettings")}});
+    // Its Save is its Edit too: the question after a doubt is asked as the
+    // settings go, after the signature.
+    m_work.follow({.reread = [this] { LoadStationSettings(); }});
     ui::connect(cmdExit, &QPushButton::clicked, this, &frmControlPanel::cmdExit_Click);
     ui::connect(cmdClear, &QPushButton::clicked, this, &frmControlPanel::cmdClear_Click);
     ui::connect(this, &ui::Form::Load, this, &frmControlPanel::Form_Load);
     // The save writes every switch of the hospital back: a panel whose
     // switches could not be read would store them all as off.
-    m_readWhole = new ui::ReadWhole(this, {QStringLiteral("frmControlPanel.SaveStationSettings")});
-    m_readWhole->holds({cmdSave});
+    m_work.readsWhole({cmdSave});
 }
 
 void frmControlPanel::Form_Load()
@@ -236,8 +231,8 @@ void frmControlPanel::Form_Load()
 
 void frmControlPanel::ReadStored(bool withStations)
 {
-    m_readWhole->opening();
-    m_readWhole->read(
+    m_work.opening();
+    m_work.read(
         [&] {
             LoadStationSettings();
             if (withStations) {
@@ -357,7 +352,7 @@ bool frmControlPanel::SaveStationSettings()
                 save.add(modStart::StationLogRow(QStringLiteral("System"), QStringLiteral("Update Station Settings"), signer->code,
                                                  modStart::StationID))
                     .call(QStringLiteral("PATIENT_DATA..UpdateHospitalInfo"), values);
-                db::runSave(connection, QStringLiteral("frmControlPanel.SaveStationSettings"), save);
+                m_saveSettings.run(connection, save);
             }
             SaveDefaultStation();
             ui::tell(QStringLiteral("Some changes may take in effect only after restarting the program."));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 
 #include <QList>
 
@@ -13,7 +14,6 @@ class QLabel;
 class QPushButton;
 
 namespace ui {
-class ReadWhole;
 class TabControl;
 }
 
@@ -75,5 +75,10 @@ private:
     /// shut when a read fails: it writes every switch back.
     void ReadStored(bool withStations);
 
-    ui::ReadWhole *m_readWhole = nullptr;
+    ui::WindowWork m_work{this};
+    /// Kept settings are read again as the click ends, after its words. A
+    /// doubt leaves the panel as typed, for Save (a read would put the stored
+    /// settings over hers).
+    const ui::WindowWork::Save m_saveSettings =
+        m_work.declareSave(QStringLiteral("frmControlPanel.SaveStationSettings"), ui::WindowWork::Doubt::LeavesTheRow);
 };

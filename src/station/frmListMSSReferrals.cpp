@@ -238,7 +238,7 @@ void frmListMSSReferrals::revoke(const Referral &referral)
         return;
     // Only a referral still pending is revoked: one the social service
     // decided on since the list was read keeps its decision.
-    const int changed = db::runSave(db::shared(), QStringLiteral("frmListMSSReferrals.revoke"), [&] {
+    const int changed = m_revoke.run([&] {
         return db::shared().execute(QStringLiteral("UPDATE STATION..TBNURSEMSSREFERRAL SET STATUS = 'R' "
                                                    "WHERE ReferralNo = ? AND ISNULL(STATUS, 'P') = 'P'"),
                                     {referral.ReferralNo});

@@ -8,6 +8,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 
 #include <array>
 #include <optional>
@@ -67,4 +68,6 @@ private:
     db::Recordset m_rows;
     /// The list is being painted: the buttons wait for the paint's end.
     bool m_painting = false;
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_revoke = m_work.declareSave(QStringLiteral("frmListMSSReferrals.revoke"));
 };

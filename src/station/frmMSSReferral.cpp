@@ -126,7 +126,7 @@ void frmMSSReferral::cmdSave_Click()
     for (const QCheckBox *box : reasonBoxes())
         values << (box->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
     values << txtOthers->text() << signer->code << modStart::StationID;
-    db::callSavingProcedure(db::shared(), QStringLiteral("Station..SaveNurseMSSReferral"), values);
+    m_saveReferral.callProcedure(values);
     ui::tell(QStringLiteral("You have successfully saved referral request to MSS."));
     markClean();
     close();

@@ -7,6 +7,7 @@
 // The caller sets every property it uses before each showing.
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 
 #include <array>
 
@@ -51,4 +52,8 @@ public:
     /// Shows the ticks and others text of the stored referral.
     void LoadReferral();
     void cmdSave_Click();
+
+private:
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_saveReferral = m_work.declareSave(QStringLiteral("Station..SaveNurseMSSReferral"));
 };

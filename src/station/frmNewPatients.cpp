@@ -74,7 +74,7 @@ void frmNewPatients::cmdAcknowledge_Click()
     if (!signer)
         return;
     const QString opdNo = modStart::GetERAdmittingOPDNo(chosen->IDNum);
-    if (Acknowledge(*chosen, opdNo, signer->code, modStart::Parameters().ERFeeOnDischarge()))
+    if (Acknowledge(m_acknowledge, *chosen, opdNo, signer->code, modStart::Parameters().ERFeeOnDischarge()))
         ui::tell(QStringLiteral("You have successfully acknowledged patient ") + chosen->Patient +
                  QStringLiteral(" to the station."));
     else
@@ -83,17 +83,18 @@ void frmNewPatients::cmdAcknowledge_Click()
     cmdRefresh_Click();
 }
 
-bool frmNewPatients::Acknowledge(const NewPatient &patient, const QString &opdNo, const QString &userID, bool erFee)
+bool frmNewPatients::Acknowledge(const ui::WindowWork::Save &save, const NewPatient &patient, const QString &opdNo,
+                                 const QString &userID, bool erFee)
 {
     // One transaction: a failing step leaves the patient listed with
     // nothing charged, so acknowledging again never charges the fee twice.
     db::Connection &connection = db::shared();
-    return db::runSave(connection, QStringLiteral("frmNewPatients.Acknowledge"), [&](db::Transaction &save) {
+    return save.run(connection, [&](db::Transaction &transaction) {
         // A patient acknowledged since the list was read (at another
         // workstation, or by this one while its list could not be read
         // again) is no longer new: nothing is charged or consolidated twice.
         if (!stillNew(connection, patient.IDNum)) {
-            save.rollback();
+            transaction.rollback();
             return false;
         }
         // The fee and the acknowledgement go in one trip, the bill read

@@ -7,6 +7,7 @@
 // emergency-room bill into the admission. The list closes itself, after
 // telling the nurse, when none is left.
 
+#include "platform/ui/WindowWork.h"
 #include "station/AcknowledgementList.h"
 
 #include <optional>
@@ -39,13 +40,14 @@ public:
     void cmdRefresh_Click() override;
     void cmdAcknowledge_Click() override;
 
-    /// The acknowledgement's writes, in one transaction on the shared
-    /// connection: the fee (when `erFee` and there is an emergency-room
+    /// The acknowledgement's writes, as the list's `save`, in one
+    /// transaction on the shared connection: the fee (when `erFee` and there is an emergency-room
     /// record `opdNo`), the acknowledgement, the consolidation and the
     /// station log. Answers false, having written nothing, when the patient
     /// is no longer among the station's new patients (acknowledged since the
     /// list was read). Raises the database's error, having written nothing.
-    static bool Acknowledge(const NewPatient &patient, const QString &opdNo, const QString &userID, bool erFee);
+    static bool Acknowledge(const ui::WindowWork::Save &save, const NewPatient &patient, const QString &opdNo,
+                            const QString &userID, bool erFee);
     /// Moves the unpaid balance of the emergency-room account `OPDNo` into
     /// the admission: adds the consolidation of `bill` (the account's bill
     /// as the caller's save read it) to `writes`, a batch of that save.
@@ -58,4 +60,6 @@ private:
     void FormatGrid();
     std::optional<NewPatient> patientAt(int gridRow) const;
 
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_acknowledge = m_work.declareSave(QStringLiteral("frmNewPatients.Acknowledge"));
 };

@@ -117,7 +117,7 @@ void frmNotificationOfRoomTransfer::revoke()
     if (ui::MsgBox(QStringLiteral("Are you sure you want to revoke this notification?"), ui::vbQuestion | ui::vbYesNo,
                    ui::kConfirmation) == ui::vbYes) {
         if (const auto signer = modUserChecks::sign())
-            roomTransferNotices::Revoke(*notice, true, signer->code);
+            roomTransferNotices::Revoke(m_revoke, m_settle, *notice, true, signer->code);
     }
     // Whatever the answers, the list shows what waits now.
     if (!LoadList())

@@ -45,4 +45,8 @@ private:
     std::optional<roomTransferNotices::Notice> chosen() const;
     /// The list is being painted: Revoke waits for the paint's end.
     bool m_painting = false;
+
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_revoke = m_work.declareSave(roomTransferNotices::kRevoke);
+    const ui::WindowWork::Save m_settle = m_work.declareSave(modStart::kSettleRoomTransfer);
 };

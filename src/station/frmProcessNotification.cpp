@@ -261,7 +261,7 @@ void frmProcessNotification::save()
             return;
         }
     }
-    if (!roomTransferNotices::Confirm(notice, transferTime, signer->code)) {
+    if (!roomTransferNotices::Confirm(m_confirm, m_settle, notice, transferTime, signer->code)) {
         // Refused (the room entered has no bed left): the notification
         // stays listed, waiting; the panel closes, the refusal told.
         closeDetails();
@@ -287,7 +287,7 @@ void frmProcessNotification::revoke()
     if (ui::MsgBox(QStringLiteral("Are you sure you want to revoke this notification?"), ui::vbQuestion | ui::vbYesNo,
                    ui::kConfirmation) == ui::vbYes) {
         const roomTransferNotices::Notice notice = *chosenNotice;
-        if (roomTransferNotices::Revoke(notice, roomTransferNotices::atZorv(), signer->code))
+        if (roomTransferNotices::Revoke(m_revoke, m_settle, notice, roomTransferNotices::atZorv(), signer->code))
             ui::tell(QStringLiteral("Successfully revoked the room transfer of ") + notice.Patient);
     }
     if (!LoadList()) {

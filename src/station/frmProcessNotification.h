@@ -77,4 +77,9 @@ private:
     std::optional<roomTransferNotices::Notice> chosen() const;
     /// The list is being painted: the buttons and details wait for its end.
     bool m_painting = false;
+
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_confirm = m_work.declareSave(QStringLiteral("RoomTransferNotices.Confirm"));
+    const ui::WindowWork::Save m_revoke = m_work.declareSave(roomTransferNotices::kRevoke);
+    const ui::WindowWork::Save m_settle = m_work.declareSave(modStart::kSettleRoomTransfer);
 };

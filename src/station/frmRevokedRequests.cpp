@@ -107,7 +107,7 @@ void frmRevokedRequests::cmdAcknowledge_Click()
                                      "WHERE Requestnum = ? AND RevAcknow_Date IS NULL"),
                       {signer->code, chosen->RequestNum}},
                      QStringLiteral("This revoked request was previously acknowledged."));
-    const db::SaveAnswer stamped = db::runSave(db::shared(), QStringLiteral("frmRevokedRequests.Acknowledge"), save);
+    const db::SaveAnswer stamped = m_acknowledge.run(db::shared(), save);
     ui::tell(stamped.refusal.value_or(QStringLiteral("You have successfully acknowledged the revoked request.")));
     LoadList();
 }

@@ -4,6 +4,7 @@
 // the last hours, acknowledged ones painted. Acknowledging one, in the name
 // of the validated nurse, stops its notification on the patient list.
 
+#include "platform/ui/WindowWork.h"
 #include "station/AcknowledgementList.h"
 
 #include <optional>
@@ -37,4 +38,6 @@ private:
     /// beyond those loaded.
     std::optional<Revoked> revokedAt(int gridRow) const;
 
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_acknowledge = m_work.declareSave(QStringLiteral("frmRevokedRequests.Acknowledge"));
 };

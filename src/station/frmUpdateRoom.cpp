@@ -170,7 +170,7 @@ void frmUpdateRoom::cmdOption_Click()
                  {QString::fromLatin1(kHouseKeeping[position].second), signer->code, roomID});
     else
         save.add(QStringLiteral("Update BUILD_FILE..tbCoRoom Set RoomStatusID = ? Where RoomID =?;"), {position + 1, roomID});
-    db::runSave(db::shared(), QStringLiteral("frmUpdateRoom.Save"), save);
+    m_save.run(db::shared(), save);
     ui::tell(QStringLiteral("Room status successfully updated."));
     markClean();
     close();

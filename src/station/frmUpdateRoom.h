@@ -8,6 +8,7 @@
 // it loaded it.
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 
 #include <QVariant>
 
@@ -68,4 +69,6 @@ private:
 
     RoomToUpdate m_room;
     bool m_zorv = false;
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_save = m_work.declareSave(QStringLiteral("frmUpdateRoom.Save"));
 };

@@ -85,20 +85,19 @@ frmCheckData::frmCheckData(QWidget *parent) : ui::Form(parent)
     // click ends (the form closed by then), the patient's admission is read
     // again: the side menu's button blinks while either value is still
     // missing.
-    ui::declareSavePath(this, {.reread = [] {
-                                   frmFinal &workspace = ui::form<frmFinal>();
-                                   clsAdmission &current = admission();
-                                   current.Refresh();
-                                   if (current.History().admittingdiagnosis.isEmpty()
-                                       || current.History().chiefcomplaint.isEmpty()) {
-                                       workspace.Timer2->start();
-                                   } else {
-                                       workspace.ctrMenu1->cmdMenuBackColor(8, ui::vbButtonFace);
-                                       workspace.Timer2->stop();
-                                   }
-                               },
-                               .saves = {QStringLiteral("frmCheckData.Save")},
-                               .controls = {cmdOption[0]}});
+    m_work.follow({.reread = [] {
+                       frmFinal &workspace = ui::form<frmFinal>();
+                       clsAdmission &current = admission();
+                       current.Refresh();
+                       if (current.History().admittingdiagnosis.isEmpty()
+                           || current.History().chiefcomplaint.isEmpty()) {
+                           workspace.Timer2->start();
+                       } else {
+                           workspace.ctrMenu1->cmdMenuBackColor(8, ui::vbButtonFace);
+                           workspace.Timer2->stop();
+                       }
+                   },
+                   .controls = {cmdOption[0]}});
 }
 
 void frmCheckData::Form_Load()
@@ -143,7 +142,7 @@ void frmCheckData::Save()
         // A failure rolls back and reaches the error boundary, which tells
         // it; the form stays open with what the nurse typed.
         db::Connection &connection = db::shared();
-        db::runSave(connection, QStringLiteral("frmCheckData.Save"), [&] {
+        m_save.run(connection, [&] {
             connection.callProcedure(QStringLiteral("STATION..Nurse_UpdatePatientHistory"),
                                      {idNum, txtDiet[1]->text(), txtEntry[0]->toPlainText(), txtEntry[1]->toPlainText()});
             if (withFinalDiagnosis)

@@ -7,6 +7,7 @@
 // is the user its station-log line names.
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/modUserChecks.h"
 
 #include <QString>
@@ -48,4 +49,9 @@ private:
     void Save();
 
     modUserChecks::Signer m_nurse;
+
+    ui::WindowWork m_work{this};
+    /// After a doubt, and after kept data as the click ends, the patient's
+    /// admission is read again.
+    const ui::WindowWork::Save m_save = m_work.declareSave(QStringLiteral("frmCheckData.Save"));
 };

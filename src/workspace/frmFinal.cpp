@@ -382,8 +382,8 @@ void frmFinal::LoadBanner()
     // the request details' own dialog sets). A database that does not answer
     // leaves the banner as it was.
     const modStart::PatientBannerAsk ask = modStart::PatientBannerAsk::now(Patient.IdNum);
-    ui::readInBackground<std::optional<modStart::PatientBannerRows>>(
-        this, QStringLiteral("frmFinal.LoadBanner"), [this] { return QVariant(Patient.IdNum); },
+    m_work.readInBackground<std::optional<modStart::PatientBannerRows>>(
+        QStringLiteral("frmFinal.LoadBanner"), [this] { return QVariant(Patient.IdNum); },
         [ask] { return modStart::ReadPatientBanner(ask); },
         [this](const std::optional<modStart::PatientBannerRows> &rows) {
             if (rows)
@@ -469,7 +469,7 @@ void frmFinal::Timer1_Timer()
             !modStart::Parameters().DisableRoomTransferNotice()) {
             // The notice waits on the nurse: what follows reads afresh.
             LoadedAdmission = nullptr;
-            if (!patientNotices::ConfirmRoomTransfer(Patient)) {
+            if (!patientNotices::ConfirmRoomTransfer(m_settleRoomTransfer, Patient)) {
                 ctrMenu1->cmdMenu_Click(12);
                 return;
             }

@@ -18,11 +18,13 @@
 // checks and the statement of account to discharge/), and so do the patient
 // load's notices (station/PatientNotices).
 
+#include "lookups/RoomTransfers.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DeferredPage.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/WindowWork.h"
 #include "records/ClinicalSummaryTab.h"
 #include "records/NotesTab.h"
 #include "records/ProfileTab.h"
@@ -200,6 +202,13 @@ public:
     /// cmdSave_Click unless a test gives the send's outcome in its place.
     inline static std::function<void(frmFinal &)> SendOrdersOnLeaving;
 
+private:
+    // Made before the parts of the window that read through it.
+    ui::WindowWork m_work{this};
+    /// The patient load's notice of an unsettled room transfer settles it.
+    const ui::WindowWork::Save m_settleRoomTransfer = m_work.declareSave(modStart::kSettleRoomTransfer);
+
+public:
     // The patient header: views of the patient value, never read back. The
     // header is made first (before the constructor's body), so its boxes come
     // first in the window's focus order; its boxes keep their established
@@ -229,7 +238,7 @@ public:
     QFrame *Shape2 = fraPatientInfo->Shape2;
     QLabel *Label2 = fraPatientInfo->Label2;
     /// The precaution buttons beside the side menu, and their timers.
-    PrecautionButtons *precautions = new PrecautionButtons(this);
+    PrecautionButtons *precautions = new PrecautionButtons(this, m_work);
     QPushButton *cmdPrecautions = precautions->cmdPrecautions;
     QPushButton *cmdNewPrecautions = precautions->cmdNewPrecautions;
     QTimer *tmrPrecautions = precautions->tmrPrecautions;

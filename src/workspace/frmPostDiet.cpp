@@ -231,7 +231,7 @@ void frmPostDiet::Save()
     GetServerDate();
     db::Connection &connection = db::shared();
     // A failure rolls the order and its log back; the nurse's entries stay.
-    db::runSave(connection, QStringLiteral("frmPostDiet.Save"), [&] {
+    m_save.run(connection, [&] {
         QVariantList order{workspace.patient().IdNum,
                            workspace.patient().HospNum,
                            txtDietCode->text(),

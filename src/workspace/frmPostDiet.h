@@ -5,6 +5,7 @@
 // and, once saved, puts the new diet's name into it.
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 
 #include <QMap>
 
@@ -67,4 +68,7 @@ private:
     /// The remarks the program last put in the box (as loaded, or a diet's
     /// own): anything else there is the nurse's typing.
     QString m_filledRemarks;
+
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_save = m_work.declareSave(QStringLiteral("frmPostDiet.Save"));
 };

@@ -156,7 +156,7 @@ void frmStopMeds::Save()
     db::Connection &connection = db::shared();
     // A failure rolls the whole list back; the marks stay for the nurse to
     // try again.
-    db::runSave(connection, QStringLiteral("frmStopMeds.Save"), [&] {
+    m_save.run(connection, [&] {
         // Only the lines whose mark the nurse changed: a line she left as it
         // was (also one waiting for the pharmacy, without a mark) keeps its
         // state, and the list is written as a whole or not at all.

@@ -5,6 +5,7 @@
 // shows it modally; it reads the admission from the workspace header.
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 
 #include <QMap>
 #include <QStringList>
@@ -56,4 +57,7 @@ private:
     /// The marks as loaded, by grid row: a line is written only when its
     /// mark differs.
     QStringList m_loadedMarks;
+
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_save = m_work.declareSave(QStringLiteral("frmStopMeds.Save"));
 };

@@ -2931,7 +2931,11 @@ void DemoReach::inWorkspace(const DemoPatient &patient, const std::function<void
         work(workspace);
         dialog.close();
     });
-    modOpenPatient::OpenPatient(QLatin1String(patient.idNum), QLatin1String(patient.hospNum), false, {});
+    // Opened as the patient list's double-click opens her, for its window.
+    QWidget list;
+    ui::WindowWork listWork(&list);
+    modOpenPatient::OpenPatient(listWork.declareSave(modStart::kSettleRoomTransfer), QLatin1String(patient.idNum),
+                                QLatin1String(patient.hospNum), false, {});
     EXPECT_TRUE(shown) << "the workspace of " << patient.lastName << " did not open";
 }
 

@@ -294,7 +294,7 @@ TEST_F(OpenPatientTest, AtZorvNoTransferIsCheckedAndThePatientClassIsRead)
 TEST_F(OpenPatientTest, PressOnTheHeaderOpensNothing)
 {
     const quint64 before = db.connection().statementCount();
-    EXPECT_EQ(modOpenPatient::OpenPatient(kMovedPatient, kMovedPatientHospNum, true, {}), Outcome::NotOpened);
+    EXPECT_EQ(modOpenPatient::OpenPatient(settle, kMovedPatient, kMovedPatientHospNum, true, {}), Outcome::NotOpened);
     EXPECT_EQ(db.connection().statementCount(), before);
     EXPECT_TRUE(script.shown().isEmpty());
 }
@@ -339,15 +339,16 @@ TEST_F(OpenPatientTest, NotificationButtonShowsWhileTransfersWaitAtTheStation)
     QWidget button;
     QTimer blink;
     button.setVisible(false);
+    ui::WindowWork list(&button);
     // The moved patient comes to the surgical ward from the medical ward.
-    modOpenPatient::CheckRoomTransferNotices(&button, &blink);
+    modOpenPatient::CheckRoomTransferNotices(list, &button, &blink);
     EXPECT_FALSE(button.isHidden());
     EXPECT_TRUE(blink.isActive());
 
     blink.stop();
     // Nothing comes to the pediatric ward (the medical ward has VANCE coming).
     modStart::StationID = QStringLiteral("5PW");
-    modOpenPatient::CheckRoomTransferNotices(&button, &blink);
+    modOpenPatient::CheckRoomTransferNotices(list, &button, &blink);
     EXPECT_TRUE(button.isHidden());
     EXPECT_FALSE(blink.isActive());
 }

@@ -78,7 +78,9 @@ protected:
                                QStringLiteral("2610585")};
     ui::FlexGrid grid;
     QMenu mnuPerPatient{QStringLiteral("Report Per Patient (All Clients)")};
-    PrecautionMenus menus{&mnuPerPatient, &grid};
+    // The patient list's owner, whose save the tag is.
+    ui::WindowWork listWork{&grid};
+    PrecautionMenus menus{&mnuPerPatient, &grid, listWork.declareSave(QStringLiteral("modPrecautionTagging.TagPrecaution"))};
 };
 
 TEST_F(PrecautionTaggingTest, FixedStyleTagsTheAdmissionAndRecoloursTheList)

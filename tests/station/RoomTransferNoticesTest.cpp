@@ -358,7 +358,10 @@ TEST_F(RoomTransferNoticesTest, AConfirmationMovesThePatientAndTheBeds)
     // moves her nowhere, and says it was settled already.
     script.clearShown();
     script.answer(ui::vbOK);
-    EXPECT_FALSE(modStart::SettleRoomTransfer(modStart::RoomTransfer{QStringLiteral("00313441"), kIncoming, QStringLiteral("404"),
+    QWidget otherList;
+    ui::WindowWork otherListsWork(&otherList);
+    const ui::WindowWork::Save settle = otherListsWork.declareSave(modStart::kSettleRoomTransfer);
+    EXPECT_FALSE(modStart::SettleRoomTransfer(settle, modStart::RoomTransfer{QStringLiteral("00313441"), kIncoming, QStringLiteral("404"),
                                                         QStringLiteral("312"), db.rows(QStringLiteral("PATIENT_DATA..tbRoom_Transfer_Communication"),
                                                                                        QStringLiteral("IDNum = ?"), {kIncoming}).field(QStringLiteral("TransNum"))},
                                  modStart::TransferAction::Confirm, QStringLiteral("10231")));

@@ -6,6 +6,7 @@
 #include "patient_list/modOpenPatient.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/modStart.h"
 #include "support/AppFixture.h"
 #include "support/EditPatient.h"
@@ -103,9 +104,15 @@ protected:
     /// Opens a patient as the patient list's double-click does.
     modOpenPatient::Outcome open(const QString &idNum, const QString &hospNum)
     {
-        return modOpenPatient::OpenPatient(idNum, hospNum, false,
+        return modOpenPatient::OpenPatient(settle, idNum, hospNum, false,
                                            {[this] { ++listReloads; }, [this] { ++transferTimerTicks; }});
     }
+
+    /// The patient list's window, whose save settles a transfer its opening
+    /// finds unsettled.
+    QWidget patientListWindow;
+    ui::WindowWork patientListWork{&patientListWindow};
+    const ui::WindowWork::Save settle = patientListWork.declareSave(modStart::kSettleRoomTransfer);
 
     QSet<QString> rights{QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("16")};
     QString validatingNurse = QStringLiteral("10457");
