@@ -93,10 +93,10 @@ const SaveRow kSaves[] = {
      "swept through the against-medical-advice record's Delete; the notes, the level of care, the code blue, the daily "
      "monitoring, the surgical consent and the pre-operative records delete through the same step"},
     // Requests.
-    {"requests/SendRequests.cpp", "requestSend.SaveRequests", "SendRequestsTest.EachFaultAtEachStatementIsToldAsItEndedAndSentOnce"},
+    {"requests/RequestTab.h", "requestSend.SaveRequests", "SendRequestsTest.EachFaultAtEachStatementIsToldAsItEndedAndSentOnce"},
     {"requests/ScheduleTab.h", "ScheduleTab.saveRequest", "ScheduleTabTest.EachFaultAtEachStatementIsToldAsItEndedAndStoredOnce"},
     {"requests/ActivityTab.h", "ActivityTab.revoke", "ActivityTabTest.EachFaultAtEachStatementIsToldAsItEndedAndRevokedOnce"},
-    {"requests/modLabRequestForm.cpp", "modLabRequestForm.ReplaceRequestFormLines", "LabRequestFormTest.EachFaultAtEachStatementOfTheReprintIsToldAsItEndedAndStagedOnce",
+    {"requests/modLabRequestForm.h", "modLabRequestForm.ReplaceRequestFormLines", "LabRequestFormTest.EachFaultAtEachStatementOfTheReprintIsToldAsItEndedAndStagedOnce",
      "the Reprint of the question the send shows at ZORV"},
     {"requests/frmCathlabSched.h", "Schedule..SaveCLScheduleRequest", "CathlabScheduleTest.EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce",
      "the new request swept; an update and a revoke send the same procedure, which changes only a waiting request"},
