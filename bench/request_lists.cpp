@@ -185,7 +185,9 @@ void BM_RestageLabBatch(benchmark::State &state)
     const ui::WindowWork::Save replace = work.declareSave(modLabRequestForm::kReplaceRequestFormLines);
     bench::timeStatements(
         state, connection,
-        [&] { modLabRequestForm::RestagePrintGroup(replace, admission.idNum, QStringLiteral("G1"), QStringLiteral("10231")); },
+        [&] {
+            modLabRequestForm::RestagePrintGroup(replace, admission.idNum, QStringLiteral("G1"), QStringLiteral("10231"));
+        },
         bench::Settle::No);
     // The batch's requests read, then its lines staged as one save.
     bench::tripsAtMost(state, 2);

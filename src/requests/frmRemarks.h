@@ -185,5 +185,6 @@ private:
 
     /// The window's saves: the admission's categories, stored at Enter.
     ui::WindowWork m_work{this};
-    const ui::WindowWork::Save m_storeCategories = m_work.declareSave(QStringLiteral("STATION..sp_Nurse_Update_OtherInfo"));
+    const ui::WindowWork::Save m_storeCategories =
+        m_work.declareSave(QStringLiteral("STATION..sp_Nurse_Update_OtherInfo"));
 };

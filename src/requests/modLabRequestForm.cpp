@@ -138,7 +138,8 @@ void SaveRequestFormLine(db::Batch &writes, const RequestFormLine &line)
     writes.call(QStringLiteral("LABORATORY..Lab_SaveRequestForm"), labRequestForm_detail::requestFormArguments(line));
 }
 
-void ReplaceRequestFormLines(const ui::WindowWork::Save &save, const QString &owner, const QVector<RequestFormLine> &lines)
+void ReplaceRequestFormLines(const ui::WindowWork::Save &save, const QString &owner,
+                             const QVector<RequestFormLine> &lines)
 {
     // The clean-up and every line go to the server as one save, one trip
     // whatever the lines: a nurse restaging a batch from another building
@@ -256,7 +257,8 @@ void PrintLabRequestForm(const PatientInWork &patient, const QString &userId, co
                        QStringLiteral("LABORATORY REQUEST FORM"));
 }
 
-QString ReprintLabRequestForm(const ui::WindowWork::Save &save, const PatientInWork &patient, const QString &referenceNum)
+QString ReprintLabRequestForm(const ui::WindowWork::Save &save, const PatientInWork &patient,
+                              const QString &referenceNum)
 {
     const QString owner = modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString();
     db::Recordset posted = db::shared().callProcedure(
@@ -398,8 +400,8 @@ AdmissionOnForm LoadAdmissionOnForm(const QString &idNum)
     return values;
 }
 
-std::optional<PrintGroupForm> RestagePrintGroup(const ui::WindowWork::Save &save, const QString &idNum, const QString &printGroup,
-                                                const QString &owner)
+std::optional<PrintGroupForm> RestagePrintGroup(const ui::WindowWork::Save &save, const QString &idNum,
+                                                const QString &printGroup, const QString &owner)
 {
     db::Recordset batch = LaboratoryRequests(idNum, printGroup, QStringLiteral("1"));
     if (batch.eof())

@@ -552,8 +552,9 @@ void frmAutoPrint::printAllImaging(int index, const std::function<void(int row)>
             std::vector<std::shared_ptr<report::Report>> runPrintouts(run.size());
             // The printouts' staging is not the nurse's save; the marks are.
             std::vector<bool> runStaged;
-            ui::printBeforeSave(
-                [&] { runStaged = modImagingPrint::stageRadiologyResults(m_stageRadiology, run, runDetails, &runPrintouts); });
+            ui::printBeforeSave([&] {
+                runStaged = modImagingPrint::stageRadiologyResults(m_stageRadiology, run, runDetails, &runPrintouts);
+            });
             staged.resize(i);
             staged.insert(staged.end(), runStaged.begin(), runStaged.end());
             std::move(runPrintouts.begin(), runPrintouts.end(), printouts.begin() + qsizetype(i));

@@ -82,7 +82,9 @@ void ResultsTab::imagingButton_Click(SubTab subTab, int Index)
     modImagingPrint::PrintOutcome outcome = modImagingPrint::PrintOutcome::Printed;
     switch (buttons->printer) {
     case Printer::Radiology: outcome = modImagingPrint::printRadiologyResult(m_stageRadiology, print); break;
-    case Printer::MRI: outcome = modImagingPrint::printMRIWCResult(m_stageMri, modImagingPrint::Department::MRI, print); break;
+    case Printer::MRI:
+        outcome = modImagingPrint::printMRIWCResult(m_stageMri, modImagingPrint::Department::MRI, print);
+        break;
     case Printer::WomensCenter:
         outcome = modImagingPrint::printMRIWCResult(m_stageWomensCenter, modImagingPrint::Department::WomensCenter, print);
         break;

@@ -143,20 +143,19 @@ std::vector<bool> stageRadiologyResults(const ui::WindowWork::Save &stage, const
         // The staging and its transaction go in one round trip, the
         // printouts' rows read at its end.
         report::ReadAlong rows;
-        const db::SaveAnswer answer = stage.runThenRead(
-            connection, writes, [&](db::Batch &reads) {
-                for (std::size_t i = 0; printouts && i < prints.size(); ++i) {
-                    if (!staged[i])
-                        continue;
-                    try {
-                        (*printouts)[i] = openStagedRadiologyResult(prints[i]);
-                        rows.ask(reads, *(*printouts)[i]);
-                    } catch (const std::exception &) {
-                        // Opened again when it prints, which tells the failure.
-                    }
+        const db::SaveAnswer answer = stage.runThenRead(connection, writes, [&](db::Batch &reads) {
+            for (std::size_t i = 0; printouts && i < prints.size(); ++i) {
+                if (!staged[i])
+                    continue;
+                try {
+                    (*printouts)[i] = openStagedRadiologyResult(prints[i]);
+                    rows.ask(reads, *(*printouts)[i]);
+                } catch (const std::exception &) {
+                    // Opened again when it prints, which tells the failure.
                 }
-                return rows.answers();
-            });
+            }
+            return rows.answers();
+        });
         rows.keep(answer.results, 0);
     } catch (const std::exception &error) {
         // Nothing is staged: none of them is printed or marked.

@@ -22,7 +22,8 @@ namespace modImagingPrint {
 
 /// The x-ray, CT and ultrasound printouts' staging: the auto print's and
 /// the results tab's, each declares it.
-inline const ui::SharedSave kStageRadiologyResults = ui::sharedSave(QStringLiteral("modImagingPrint.stageRadiologyResults"));
+inline const ui::SharedSave kStageRadiologyResults =
+    ui::sharedSave(QStringLiteral("modImagingPrint.stageRadiologyResults"));
 
 /// What a print needs, as the caller has it.
 struct ImagingPrint
