@@ -22,6 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QWidget>
+
 namespace {
 
 /// Times `load`; the grid must then hold `rows` rows below its header.
@@ -177,9 +179,15 @@ void BM_RestageLabBatch(benchmark::State &state)
         }
         fill.commit();
     }
+    // The reprint list's save, sent here for a window of the benchmark's own.
+    QWidget window;
+    ui::WindowWork work{&window};
+    const ui::WindowWork::Save replace = work.declareSave(modLabRequestForm::kReplaceRequestFormLines);
     bench::timeStatements(
         state, connection,
-        [&] { modLabRequestForm::RestagePrintGroup(admission.idNum, QStringLiteral("G1"), QStringLiteral("10231")); },
+        [&] {
+            modLabRequestForm::RestagePrintGroup(replace, admission.idNum, QStringLiteral("G1"), QStringLiteral("10231"));
+        },
         bench::Settle::No);
     // The batch's requests read, then its lines staged as one save.
     bench::tripsAtMost(state, 2);

@@ -183,16 +183,12 @@ PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &cap
     for (int index : {0, 1, 2})
         ui::connect(cmdMedOption[index], &QPushButton::clicked, this, [this, index] { cmdMedOption_Click(index); },
                     QStringLiteral("PharmacyEntryForm.cmdMedOption_Click"));
-    // Its saves are its own: a doubt asks at Save first, and reads the
-    // patient's requests again where the entry was opened from; the lines
-    // stay. A kept send closes the entry.
-    ui::declareSavePath(this, {.reread =
-                                   [this] {
-                                       if (RequestsChanged)
-                                           RequestsChanged();
-                                   },
-                               .saves = {QStringLiteral("PharmacyEntryForm.sendRequests")},
-                               .controls = {cmdMedOption[0]}});
+    m_work.follow({.reread =
+                       [this] {
+                           if (RequestsChanged)
+                               RequestsChanged();
+                       },
+                   .controls = {cmdMedOption[0]}});
     ui::connect(cmdZPackage, &QPushButton::clicked, this, &PharmacyEntryForm::cmdZPackage_Click);
     ui::EntryGrid::previewKeys(this, QStringLiteral("PharmacyEntryForm.Form_KeyDown"), [this] { cmdMedOption_Click(2); });
     ui::connect(this, &ui::Form::Load, this, &PharmacyEntryForm::Form_Load);
@@ -270,8 +266,7 @@ bool PharmacyEntryForm::CheckUnadministeredMedicines(const QString &itemCode)
         return false;
     // The pharmacy's postings are brought into the medicine list first, as a
     // save of its own: its inserts and its update land together or not at all.
-    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"),
-                            {m_idNum.trimmed()});
+    m_bringMedicinesUpToDate.callProcedure({m_idNum.trimmed()});
     if (!modStart::HasNotAdministeredMeds(m_idNum, itemCode, 2))
         return false;
     tell(QStringLiteral("Please administer previously requested medicines before requesting again. \r\n"
@@ -803,9 +798,9 @@ void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChe
         // Nothing after the logbook calls names the request numbers they
         // answer: the calls are the whole save, one trip with its
         // transaction inside.
-        db::runSave(connection, QStringLiteral("PharmacyEntryForm.sendRequests"), logbook);
+        m_send.run(connection, logbook);
     } else {
-        db::runSave(connection, QStringLiteral("PharmacyEntryForm.sendRequests"), [&] {
+        m_send.run(connection, [&] {
             // A second run reads the antibiotics' courses again.
             antibiotics.clear();
             unreadDays.clear();

@@ -11,6 +11,7 @@
 #include "platform/ui/EntryForm.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/EntryLines.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 #include "startup/ServerDateQuestion.h"
 #include "startup/modStartDialogs.h"
@@ -396,4 +397,15 @@ private:
     /// for the notice.
     QString m_lastPDTransaction;
     ui::EntryLines<Line> *m_lines = nullptr;
+
+    /// The window's saves and what follows them. Its saves are its own: a
+    /// doubt asks at Save first, and reads the patient's requests again
+    /// where the entry was opened from; the lines stay. A kept send closes
+    /// the entry.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_send = m_work.declareSave(QStringLiteral("PharmacyEntryForm.sendRequests"));
+    /// The pharmacy's postings brought into the medicine list at the medicine
+    /// code's Enter: no save of the requests, which the list does not follow.
+    const ui::WindowWork::Save m_bringMedicinesUpToDate = m_work.declareSave(
+        QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"), ui::WindowWork::Doubt::Apart);
 };

@@ -536,11 +536,11 @@ void frmCSREntry::SaveRequests()
         if (!logsBypass) {
             // The logbook calls are the whole save: one trip, its
             // transaction inside.
-            db::runSave(connection, QStringLiteral("frmCSREntry.SaveRequests"), calls);
+            m_send.run(connection, calls);
         } else {
             // A bypass log names the request numbers the logbook calls
             // answer: the calls first, then the logs.
-            db::runSave(connection, QStringLiteral("frmCSREntry.SaveRequests"), [&] {
+            m_send.run(connection, [&] {
                 db::Batch sending = calls;
                 const QStringList requestNums = requestSend::answeredRequestNumbers(sending.runResults(), int(lines.size()));
                 db::Batch logs(connection);

@@ -14,6 +14,7 @@
 #include "pharmacy/PharmacyEntryForm.h"
 #include "platform/ui/EntryForm.h"
 #include "platform/ui/EntryLines.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 
 #include <QMap>
@@ -97,4 +98,8 @@ private:
 
     bool InventorySwitch89 = false;
     ui::EntryLines<Line> *m_lines = nullptr;
+
+    /// The window's saves.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_send = m_work.declareSave(QStringLiteral("frmCSREntry.SaveRequests"));
 };

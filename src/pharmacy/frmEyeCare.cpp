@@ -289,7 +289,7 @@ void frmEyeCare::SaveRequests()
     modStart::GetServerDate();
     const QString when = QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
     const QString nurse = modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString();
-    db::runSave(connection, QStringLiteral("frmEyeCare.SaveRequests"), [&] {
+    m_send.run(connection, [&] {
         for (int row = 1; row < grid.Rows(); ++row) {
             if (!IsEntryRowComplete(row))
                 continue;

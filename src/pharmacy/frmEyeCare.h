@@ -7,6 +7,7 @@
 // doctor is asked. The side menu sets the patient and shows it modally.
 
 #include "platform/ui/EntryForm.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 
 #include <QMap>
@@ -57,4 +58,7 @@ private:
     bool refuseQuantities();
     void DeleteEntryRow();
 
+    /// The window's saves.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_send = m_work.declareSave(QStringLiteral("frmEyeCare.SaveRequests"));
 };

@@ -209,7 +209,7 @@ void frmHomeMeds::Revoke()
         // another station, or here by a revoke whose list could not be read
         // again) is not revoked again.
         if (signer
-            && db::runSave(db::shared(), QStringLiteral("frmHomeMeds.Revoke"), [&] {
+            && m_revoke.run([&] {
                    return db::shared().execute(QStringLiteral("UPDATE STATION..TBNURSEHOMEMEDS "
                                                               "SET RECORDSTATUS = 'R',REVOKE_USERID = ?, "
                                                               "REVOKE_DATE = GETDATE(),REVOKE_STATIONID = ? "
@@ -514,7 +514,7 @@ void frmHomeMeds::SaveRequests()
              line.generic.trimmed(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), 0,
              doctor.name});
     }
-    db::runSave(connection, QStringLiteral("frmHomeMeds.SaveRequests"), batch);
+    m_send.run(connection, batch);
     // What went shows in the list and leaves the grid, so that a second Save
     // cannot send the same lines again; a line not yet complete stays.
     for (auto row = sent.crbegin(); row != sent.crend(); ++row)

@@ -10,6 +10,7 @@
 #include "pharmacy/PharmacyEntryForm.h"
 #include "platform/ui/EntryForm.h"
 #include "platform/ui/EntryLines.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 
 #include <QMap>
@@ -79,4 +80,9 @@ private:
     void Revoke();
 
     ui::EntryLines<Line> *m_lines = nullptr;
+
+    /// The window's saves.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_send = m_work.declareSave(QStringLiteral("frmHomeMeds.SaveRequests"));
+    const ui::WindowWork::Save m_revoke = m_work.declareSave(QStringLiteral("frmHomeMeds.Revoke"));
 };

@@ -391,7 +391,7 @@ void frmTranscription::SaveNotes()
         modStart::PatientSearch ? modStart::PatientSearch->Admission().AttendingDoctor1().Code : QString();
     const QString nurse = modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString();
     QString assessment;
-    db::runSave(connection, QStringLiteral("frmTranscription.SaveNotes"), [&] {
+    m_saveNotes.run(connection, [&] {
         // One number for the whole save, taken inside it: a failed save
         // gives its number back.
         assessment = QStringLiteral("AS") +

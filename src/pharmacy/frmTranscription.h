@@ -8,6 +8,7 @@
 #include "pharmacy/PharmacyEntryForm.h"
 #include "platform/ui/EntryForm.h"
 #include "platform/ui/EntryLines.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 
 #include <QMap>
@@ -82,4 +83,8 @@ private:
     void SaveNotes();
 
     ui::EntryLines<Line> *m_lines = nullptr;
+
+    /// The window's saves.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_saveNotes = m_work.declareSave(QStringLiteral("frmTranscription.SaveNotes"));
 };

@@ -124,7 +124,7 @@ void frmTranscriptionStatus::Revoke()
                    QStringLiteral("Confirmation")) != ui::vbYes)
         return;
     db::Connection &database = db::shared();
-    const QString refused = db::runSave(database, QStringLiteral("frmTranscriptionStatus.Revoke"), [&] {
+    const QString refused = m_revoke.run(database, [&] {
         // The list may be older than the line: one revoked or processed
         // meanwhile (by the pharmacy, or here by a revoke whose list could
         // not be read again) is not revoked again.

@@ -4,6 +4,7 @@
 // status, and the revocation of a line the pharmacy has not processed.
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 
 #include <QMap>
 
@@ -39,4 +40,8 @@ private:
     /// The status of the line of item `code` under `assessment` as the
     /// list's procedure reads it now (on the revoke's own transaction).
     QString statusNow(const QString &code, const QString &assessment) const;
+
+    /// The window's saves.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_revoke = m_work.declareSave(QStringLiteral("frmTranscriptionStatus.Revoke"));
 };

@@ -183,13 +183,13 @@ db::Recordset requestList(const PatientInWork &patient, const QString &kind)
 /// A request revoked or processed since the list was read (a revocation
 /// kept while the list could not be read again leaves it listed) is left as
 /// it is and told in the check's words.
-void revoke(const QString &requestNum, const modUserChecks::Signer &signer)
+void revoke(const ui::WindowWork::Save &save, const QString &requestNum, const modUserChecks::Signer &signer)
 {
     QVariantList values{requestNum, signer.code, signer.reason};
     if (modStart::GetProcParamCount(QStringLiteral("STATION"), QStringLiteral("sp_Nurse_Revoke_Request")) == 4)
         values << modStart::StationID;
     db::Connection &connection = db::shared();
-    const bool revoked = db::runSave(connection, QStringLiteral("ActivityTab.revoke"), [&] {
+    const bool revoked = save.run(connection, [&] {
         const db::Recordset request =
             connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Check_Request"), {requestNum});
         const QString status = request.eof() ? QString() : request.text(QStringLiteral("RecordStatus"));
@@ -687,7 +687,7 @@ void ActivityTab::mshflexProcessed_DblClick(int index)
             {.cancellation = true,
              .retryQuestion = QStringLiteral("Request was not canceled. \r\nAre you sure you want to cancel ") + item + u'?'});
         if (signer)
-            revoke(requestNum.trimmed(), *signer);
+            revoke(m_revoke, requestNum.trimmed(), *signer);
     }
     // An enlarged pending grid stays enlarged and shows the new state.
     if (RequestGridMaximised && EnlargedGrid == 1)

@@ -6,6 +6,7 @@
 // report list.
 
 #include "startup/PatientInWork.h"
+#include "platform/ui/WindowWork.h"
 
 #include <QMap>
 #include <QRect>
@@ -149,4 +150,8 @@ private:
     QMap<int, QWidget *> m_cellWidgets;
     /// The lists were asked for while the tab was hidden.
     bool m_listsWaiting = false;
+
+    /// The tab's saves: its own, not the workspace's.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_revoke = m_work.declareSave(QStringLiteral("ActivityTab.revoke"));
 };

@@ -5,6 +5,8 @@
 // Each screen fills its list as it loads and says what a reprint stages.
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
+#include "requests/modLabRequestForm.h"
 
 #include <QMap>
 
@@ -34,4 +36,8 @@ protected:
 
     /// The reprint of the current row's form.
     virtual void Reprint() = 0;
+
+    /// The window's saves: the reprint stages the nurse's form lines again.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_replaceLines = m_work.declareSave(modLabRequestForm::kReplaceRequestFormLines);
 };

@@ -169,18 +169,13 @@ RequestTab::RequestTab(OrderBatch &orders, QWidget *parent) : QWidget(parent), O
         CountRequests();
     };
     ui::connect(cmdSave, &QPushButton::clicked, this, &RequestTab::cmdSave_Click);
-    // Its saves are its own: a doubt asks at its Save before the doctor and
-    // the signature. After a send in doubt, and after a kept send as the
-    // click ends, the patient's requests are read again; the orders in the
-    // batch stay until a send is kept, which starts a new batch on fresh
-    // exam lists.
-    ui::declareSavePath(this, {.reread =
-                                   [this] {
-                                       if (RequestsChanged)
-                                           RequestsChanged();
-                                   },
-                               .controls = {cmdSave},
-                               .clear = [this] { StartNewBatch(); }});
+    m_work.follow({.reread =
+                       [this] {
+                           if (RequestsChanged)
+                               RequestsChanged();
+                       },
+                   .controls = {cmdSave},
+                   .clear = [this] { StartNewBatch(); }});
     ui::connect(cmdDelete, &QPushButton::clicked, this, &RequestTab::cmdDelete_Click);
     ui::connect(mshflexOrders, &ui::FlexGrid::DblClick, this, &RequestTab::mshflexOrders_DblClick);
     ui::connect(mshflexOrders, &ui::FlexGrid::MouseMove, this, &RequestTab::mshflexOrders_MouseMove);

@@ -6,6 +6,7 @@
 // which sends them.
 
 #include "platform/db/Recordset.h"
+#include "platform/ui/WindowWork.h"
 #include "requests/OrderBatch.h"
 #include "requests/SendRequests.h"
 #include "startup/PatientInWork.h"
@@ -238,6 +239,14 @@ private:
     mutable std::array<requestTab::NamesWidth, 4> m_namesWidth;
     /// The orders grid has been given its place once.
     bool m_placed = false;
+
+    /// The tab's saves are its own: a doubt asks at its Save before the
+    /// doctor and the signature. After a send in doubt, and after a kept
+    /// send as the click ends, the patient's requests are read again; the
+    /// orders in the batch stay until a send is kept, which starts a new
+    /// batch on fresh exam lists.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_send = m_work.declareSave(QStringLiteral("requestSend.SaveRequests"));
 };
 
 // What the files of the request tab share among themselves.

@@ -176,7 +176,8 @@ void RequestTab::StartNewBatch()
 bool RequestTab::SaveRequests(const DoctorFound &doctor, const modUserChecks::Signer &signer,
                               const requestSend::ServerClock &clock)
 {
-    return requestSend::SaveRequests(m_patient, Orders, doctor, signer, PrintPendingEnabled && PrintPendingEnabled(), clock);
+    return requestSend::SaveRequests(m_send, m_patient, Orders, doctor, signer,
+                                     PrintPendingEnabled && PrintPendingEnabled(), clock);
 }
 
 void RequestTab::CheckPatientRoom()

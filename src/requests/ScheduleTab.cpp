@@ -554,7 +554,7 @@ void ScheduleTab::cmdSaveSchedule_Click(int index)
     // than one statement, and a deadlock's victim is then undone whole and
     // run once more, never repeated from half-way.
     db::Connection &connection = db::shared();
-    db::runSave(connection, QStringLiteral("ScheduleTab.saveRequest"), [&] {
+    m_saveRequest.run(connection, [&] {
         connection.callProcedure(QStringLiteral("SCHEDULE..sp_Save_RequestORSchedule"), arguments);
     });
 

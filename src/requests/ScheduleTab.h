@@ -6,6 +6,7 @@
 
 #include "requests/frmOthers.h"
 #include "startup/PatientInWork.h"
+#include "platform/ui/WindowWork.h"
 
 #include <QDate>
 #include <QMap>
@@ -119,4 +120,8 @@ private:
     frmOthers::Clearances m_clearances;
     /// The day whose bookings the day view shows and the request starts on.
     QDate m_shownDay;
+
+    /// The tab's saves: its own, not the workspace's.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_saveRequest = m_work.declareSave(QStringLiteral("ScheduleTab.saveRequest"));
 };

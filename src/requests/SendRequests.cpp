@@ -112,8 +112,9 @@ db::Sql taggedToIncludeQuestion(const QString &idNum)
 
 namespace requestSend {
 
-bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const DoctorFound &doctor,
-                  const modUserChecks::Signer &signer, bool printPending, const std::optional<ServerClock> &clock)
+bool SaveRequests(const ui::WindowWork::Save &save, const PatientInWork &patient, const OrderBatch &orders,
+                  const DoctorFound &doctor, const modUserChecks::Signer &signer, bool printPending,
+                  const std::optional<ServerClock> &clock)
 {
     db::Connection &connection = db::shared();
     const QString user = signer.code;
@@ -141,7 +142,7 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
         // The transaction ends (rolled back unless committed) before any
         // error is shown: no lock is held while the nurse reads the message,
         // and the error-log row is not rolled back with the orders.
-        db::runSave(connection, QStringLiteral("requestSend.SaveRequests"), [&] {
+        save.run(connection, [&] {
             // A second run starts from the orders alone.
             batch = SentBatch{};
             // The orders go to the server together, not a trip per statement,
@@ -227,8 +228,7 @@ bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const 
             if (chargeLaboratory || tagsDecide || approvals) {
                 QList<db::Recordset> answers = writes.runResults();
                 if ((chargeLaboratory || tagsDecide) && answers.isEmpty())
-                    throw db::DbError(QStringLiteral("The database did not answer the send's questions."),
-                                      QStringLiteral("requestSend.SaveRequests"));
+                    throw db::DbError(QStringLiteral("The database did not answer the send's questions."), save.name());
                 if (chargeLaboratory)
                     batchNumbers = answers.takeLast();
                 const QSet<QString> tagged = tagsDecide ? modStart::CommunicationsToIncludeFrom(answers.takeLast()) : QSet<QString>();

@@ -10,6 +10,7 @@
 // (the one it is sent from may be named, to be marked after a send in doubt).
 
 #include "platform/db/Recordset.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 #include "startup/ServerDateQuestion.h"
 #include "startup/modUserChecks.h"
@@ -31,16 +32,17 @@ namespace requestSend {
 using ServerClock = modStart::ServerClock;
 
 /// Writes the orders for the patient, asked for by the requesting doctor
-/// the nurse confirmed, under the nurse who signed them. Answers true when the transaction committed; a
+/// the nurse confirmed, under the nurse who signed them, as the window's
+/// `save`. Answers true when the transaction committed; a
 /// failure is rolled back before it is reported, and nothing is written.
 /// The batch is the caller's to empty. A failure of the printouts after the
 /// commit is reported and the send still counts. A send whose COMMIT may or
-/// may not have been kept marks the window it was sent from (the save
-/// watcher), whose next send asks first. The requests are dated with the
+/// may not have been kept marks the window whose save it is, whose next
+/// send asks first. The requests are dated with the
 /// server's time as they go: `clock` when the caller read it before (with
 /// its checks), else the server is asked.
-bool SaveRequests(const PatientInWork &patient, const OrderBatch &orders, const DoctorFound &doctor,
-                  const modUserChecks::Signer &signer, bool printPending,
+bool SaveRequests(const ui::WindowWork::Save &save, const PatientInWork &patient, const OrderBatch &orders,
+                  const DoctorFound &doctor, const modUserChecks::Signer &signer, bool printPending,
                   const std::optional<ServerClock> &clock = std::nullopt);
 
 /// The request numbers that the logbook calls of one batch answered, one

@@ -285,8 +285,7 @@ void frmCathlabSched::cmdSaveReq_Click()
     const QString status = update ? QStringLiteral("U") : QStringLiteral("P");
     // The day goes as a date and the time as 24-hour text, whatever the
     // workstation's own formats.
-    const db::Recordset answer = db::callSavingProcedure(
-        db::shared(), QStringLiteral("Schedule..SaveCLScheduleRequest"),
+    const db::Recordset answer = m_saveRequest.callProcedure(
         {txtID->text(), signer->code, dtpSchedule[0]->Value().date(),
          QLocale::c().toString(dtpSchedule[1]->Value().time(), QStringLiteral("HH:mm:ss")), txtOperation[1]->text(),
          txtOperation[0]->text(), txtRemarks->toPlainText(), status, EditRequestID});
@@ -364,8 +363,7 @@ void frmCathlabSched::cmdRevoke_Click()
     if (!signer)
         return;
     modStart::GetServerDate();
-    const db::Recordset answer = db::callSavingProcedure(
-        db::shared(), QStringLiteral("Schedule..SaveCLScheduleRequest"),
+    const db::Recordset answer = m_saveRequest.callProcedure(
         {QString(), QString(), QString(), QString(), QString(), QString(), QString(), QStringLiteral("R"), key,
          QString(), QString(), QString(), modStart::ServerDate, signer->code,
          signer->reason});

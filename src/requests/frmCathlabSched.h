@@ -8,6 +8,7 @@
 // The cath lab confirms with its own program; nothing is confirmed here.
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 
 #include <QMap>
 
@@ -92,4 +93,9 @@ private:
     void LoadConfirmed();
     QString ConfirmedMode() const;
     void setEditMode(bool editing);
+
+    /// The window's saves: a new request, an update and a revoke all send
+    /// the cath lab's one procedure.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_saveRequest = m_work.declareSave(QStringLiteral("Schedule..SaveCLScheduleRequest"));
 };

@@ -516,7 +516,7 @@ void frmNotificationforHemodialysis::Save()
         cboDFR->currentText(),
         signer->code,
     };
-    db::callSavingProcedure(db::shared(), QStringLiteral("HEMODIALYSIS..sp_Save_Hemodialysis_Request"), values);
+    m_saveRequest.callProcedure(values);
     ui::MsgBox(QStringLiteral("Notification for Hemodialysis saved."), ui::vbInformation, kNotification);
     markClean();
     ui::Forms::Unload(this);
@@ -570,7 +570,7 @@ void frmNotificationforHemodialysis::RevokeNotification()
     // the unit may have acted on it since the list was read, or a revocation
     // kept while its list could not be read again leaves the row showing.
     db::Connection &connection = db::shared();
-    const bool revoked = db::runSave(connection, QStringLiteral("frmNotificationforHemodialysis.RevokeNotification"), [&] {
+    const bool revoked = m_revoke.run(connection, [&] {
         if (pendingNotification(key).eof())
             return false;
         connection.callProcedure(QStringLiteral("HEMODIALYSIS..sp_Revoke_Hemodialysis_Request"), {key});

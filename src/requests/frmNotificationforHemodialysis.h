@@ -9,6 +9,7 @@
 // a double-click. The side menu sets IdNum and HospNum and shows it modally.
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 
 #include <QMap>
 
@@ -111,4 +112,11 @@ private:
     QButtonGroup *m_transactionGroup = nullptr;
     QButtonGroup *m_treatmentGroup = nullptr;
     QButtonGroup *m_levelGroup = nullptr;
+
+    /// The window's saves.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_saveRequest =
+        m_work.declareSave(QStringLiteral("HEMODIALYSIS..sp_Save_Hemodialysis_Request"));
+    const ui::WindowWork::Save m_revoke =
+        m_work.declareSave(QStringLiteral("frmNotificationforHemodialysis.RevokeNotification"));
 };

@@ -325,7 +325,7 @@ void frmPTRequestEntry::SavePTRequest()
         return;
     const QVariantList request{Patient.IdNum, signer->code, txtRemarks->toPlainText(),
                                txtRequestingDoctor[frmPTRequestEntry_detail::kCodeBox]->text()};
-    db::runSave(db::shared(), QStringLiteral("frmPTRequestEntry.SavePTRequest"), [&] {
+    m_saveRequest.run([&] {
         db::shared().execute(QStringLiteral("INSERT INTO STATION..tbNursePTRequestLink (IDNum, NurseID, Remarks, RequestDocID, "
                                             "RequestDate, Status) VALUES (?, ?, ?, ?, GETDATE(), 'P')"),
                              request);
@@ -371,7 +371,7 @@ void frmPTRequestEntry::RevokePTRequest(const QString &requestNum)
     // Only a request still pending is cancelled: one the department
     // processed since the list was read keeps its status. The cancellation
     // stands only with its log line.
-    const int changed = db::runSave(db::shared(), QStringLiteral("frmPTRequestEntry.CancelRequest"), [&] {
+    const int changed = m_cancel.run([&] {
         const int cancelled = db::shared().execute(QStringLiteral("UPDATE STATION..tbNursePTRequestLink SET Status = 'C' "
                                                                   "WHERE Requestnum = ? AND Status = 'P'"),
                                                    {requestNum});

@@ -9,6 +9,7 @@
 
 #include "platform/ui/Forms.h"
 #include "startup/PatientInWork.h"
+#include "platform/ui/WindowWork.h"
 
 #include <QMap>
 
@@ -90,4 +91,9 @@ private:
     /// Set while a check runs, so that the focus moves and boxes it causes
     /// start no second one.
     bool m_validating = false;
+
+    /// The window's saves.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_saveRequest = m_work.declareSave(QStringLiteral("frmPTRequestEntry.SavePTRequest"));
+    const ui::WindowWork::Save m_cancel = m_work.declareSave(QStringLiteral("frmPTRequestEntry.CancelRequest"));
 };

@@ -57,5 +57,5 @@ void frmPrintRequestForm::cmdOption_Click(int Index)
 
 void frmPrintRequestForm::ReprintLabRequestForm()
 {
-    modLabRequestForm::ReprintLabRequestForm(Patient, ReferenceNum);
+    modLabRequestForm::ReprintLabRequestForm(m_replaceLines, Patient, ReferenceNum);
 }

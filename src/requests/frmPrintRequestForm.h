@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
+#include "requests/modLabRequestForm.h"
 #include "startup/PatientInWork.h"
 
 #include <array>
@@ -33,4 +35,9 @@ public:
     void cmdOption_Click(int Index);
     /// Stages and shows the batch's form again.
     void ReprintLabRequestForm();
+
+private:
+    /// The window's saves: Reprint stages the nurse's form lines again.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_replaceLines = m_work.declareSave(modLabRequestForm::kReplaceRequestFormLines);
 };

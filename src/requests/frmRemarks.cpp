@@ -550,8 +550,7 @@ void frmRemarks::cmdEnter_Click()
     // stays as the nurse filled it, and the admission keeps its categories.
     const QString admission = Patient.IdNum.trimmed();
     if (!admission.isEmpty())
-        db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Nurse_Update_OtherInfo"),
-                                {admission, transplantId, dialysisId, QStringLiteral("I")});
+        m_storeCategories.callProcedure({admission, transplantId, dialysisId, QStringLiteral("I")});
     RequestTransplant = transplantId;
     RequestDialysis = dialysisId;
     if (!admission.isEmpty())

@@ -9,6 +9,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Forms.h"
 #include "startup/PatientInWork.h"
+#include "platform/ui/WindowWork.h"
 
 #include <QMap>
 
@@ -181,4 +182,9 @@ private:
     /// The reader's check failed as the focus left the code box: the click
     /// that took the focus away is not carried out.
     bool m_readerVetoed = false;
+
+    /// The window's saves: the admission's categories, stored at Enter.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_storeCategories =
+        m_work.declareSave(QStringLiteral("STATION..sp_Nurse_Update_OtherInfo"));
 };

@@ -100,7 +100,7 @@ void frmReprintLabForm::SaveLabRequestForm(const QString &userId)
     const int row = mshflexLabList->Row();
     const QString printGroup = mshflexLabList->TextMatrix(row, frmReprintLabForm_detail::kPrintGroupCol).trimmed();
     const std::optional<modLabRequestForm::PrintGroupForm> form =
-        modLabRequestForm::RestagePrintGroup(SetIDNum, printGroup, userId);
+        modLabRequestForm::RestagePrintGroup(m_replaceLines, SetIDNum, printGroup, userId);
     if (form)
         PrintLabRequestForm(form->type, form->section, mshflexLabList->TextMatrix(row, frmReprintLabForm_detail::kChargeSlipCol).trimmed(),
                             form->doctorName, userId);

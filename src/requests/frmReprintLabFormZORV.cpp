@@ -64,7 +64,7 @@ void frmReprintLabFormZORV::ReprintLabRequestForm()
     const QString chargeSlip = mshflexLabList->TextMatrix(mshflexLabList->Row(), kChargeSlipCol).trimmed();
     std::optional<modLabRequestForm::ChargeSlipForm> form;
     try {
-        form = modLabRequestForm::RewriteChargeSlipForm(Patient, chargeSlip);
+        form = modLabRequestForm::RewriteChargeSlipForm(m_replaceLines, Patient, chargeSlip);
     } catch (const std::exception &error) {
         // A batch that cannot be staged closes the form.
         modStart::ShowError(error, QString(), QString());

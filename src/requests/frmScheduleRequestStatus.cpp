@@ -166,7 +166,7 @@ void frmScheduleRequestStatus::RevokeRequest()
     // may have confirmed it since the list was read, or a revocation kept
     // while the list could not be read again leaves it showing as waiting.
     db::Connection &connection = db::shared();
-    const QString statusNow = db::runSave(connection, QStringLiteral("frmScheduleRequestStatus.RevokeRequest"), [&] {
+    const QString statusNow = m_revoke.run(connection, [&] {
         QString status;
         db::Recordset requests =
             connection.callProcedure(QStringLiteral("SCHEDULE..sp_ListORSchedule_Request"), {modStart::StationID});

@@ -6,6 +6,7 @@
 // validation. The operation-schedule tab shows it modally.
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 
 #include <QMap>
 
@@ -46,4 +47,8 @@ private:
     void ColorRequestRows();
     void LoadRequests();
     void RevokeRequest();
+
+    /// The window's saves.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_revoke = m_work.declareSave(QStringLiteral("frmScheduleRequestStatus.RevokeRequest"));
 };

@@ -138,17 +138,18 @@ void SaveRequestFormLine(db::Batch &writes, const RequestFormLine &line)
     writes.call(QStringLiteral("LABORATORY..Lab_SaveRequestForm"), labRequestForm_detail::requestFormArguments(line));
 }
 
-void ReplaceRequestFormLines(const QString &owner, const QVector<RequestFormLine> &lines)
+void ReplaceRequestFormLines(const ui::WindowWork::Save &save, const QString &owner,
+                             const QVector<RequestFormLine> &lines)
 {
     // The clean-up and every line go to the server as one save, one trip
     // whatever the lines: a nurse restaging a batch from another building
     // waits for the network once, not once a line.
     db::Connection &connection = db::shared();
-    db::Batch save(connection);
-    save.call(QStringLiteral("LABORATORY..Lab_CleanUp_tbLabRequestForm"), {owner});
+    db::Batch replace(connection);
+    replace.call(QStringLiteral("LABORATORY..Lab_CleanUp_tbLabRequestForm"), {owner});
     for (const RequestFormLine &line : lines)
-        SaveRequestFormLine(save, line);
-    db::runSave(connection, QStringLiteral("modLabRequestForm.ReplaceRequestFormLines"), save);
+        SaveRequestFormLine(replace, line);
+    save.run(connection, replace);
 }
 
 QString FormPriority(const QVector<RequestFormLine> &lines)
@@ -256,7 +257,8 @@ void PrintLabRequestForm(const PatientInWork &patient, const QString &userId, co
                        QStringLiteral("LABORATORY REQUEST FORM"));
 }
 
-QString ReprintLabRequestForm(const PatientInWork &patient, const QString &referenceNum)
+QString ReprintLabRequestForm(const ui::WindowWork::Save &save, const PatientInWork &patient,
+                              const QString &referenceNum)
 {
     const QString owner = modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString();
     db::Recordset posted = db::shared().callProcedure(
@@ -291,7 +293,7 @@ QString ReprintLabRequestForm(const PatientInWork &patient, const QString &refer
         section = line.SectionID;
     }
     // The nurse's earlier lines give way to the batch's, all or nothing.
-    ReplaceRequestFormLines(owner, lines);
+    ReplaceRequestFormLines(save, owner, lines);
     modStart::SetLabFormCategoryTexts(transplant, dialysis);
     ShowLabRequestForm(patient, owner, section, FormPriority(lines), referenceNum.trimmed(), patient.AttendingDoctor,
                        QStringLiteral("REPRINT LABORATORY REQUEST FORM"));
@@ -305,7 +307,8 @@ db::Recordset LaboratoryExamPosted(const QString &idNum, const QString &chargeSl
                                       {idNum, modStart::StationID, chargeSlip, mode});
 }
 
-std::optional<ChargeSlipForm> RewriteChargeSlipForm(const PatientInWork &patient, const QString &chargeSlip)
+std::optional<ChargeSlipForm> RewriteChargeSlipForm(const ui::WindowWork::Save &save, const PatientInWork &patient,
+                                                    const QString &chargeSlip)
 {
     db::Recordset posted = LaboratoryExamPosted(patient.IdNum, chargeSlip, QStringLiteral("1"));
     if (posted.eof())
@@ -346,7 +349,7 @@ std::optional<ChargeSlipForm> RewriteChargeSlipForm(const PatientInWork &patient
     }
     // The nurse's earlier lines give way to this charge slip's as a whole:
     // a failed line leaves her lines as they were.
-    ReplaceRequestFormLines(owner, lines);
+    ReplaceRequestFormLines(save, owner, lines);
     return form;
 }
 
@@ -397,7 +400,8 @@ AdmissionOnForm LoadAdmissionOnForm(const QString &idNum)
     return values;
 }
 
-std::optional<PrintGroupForm> RestagePrintGroup(const QString &idNum, const QString &printGroup, const QString &owner)
+std::optional<PrintGroupForm> RestagePrintGroup(const ui::WindowWork::Save &save, const QString &idNum,
+                                                const QString &printGroup, const QString &owner)
 {
     db::Recordset batch = LaboratoryRequests(idNum, printGroup, QStringLiteral("1"));
     if (batch.eof())
@@ -431,7 +435,7 @@ std::optional<PrintGroupForm> RestagePrintGroup(const QString &idNum, const QStr
         lines << line;
         form.section = line.SectionID;
     }
-    ReplaceRequestFormLines(owner, lines);
+    ReplaceRequestFormLines(save, owner, lines);
     modStart::SetLabFormCategoryTexts(transplant, dialysis);
     return form;
 }

@@ -9,6 +9,7 @@
 // same two calls, with the same twelve values in the same order.
 
 #include "platform/db/Recordset.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 
 #include <QString>
@@ -22,6 +23,11 @@ class Batch;
 }
 
 namespace modLabRequestForm {
+
+/// The nurse's request-form lines replaced whole: the reprint after a send,
+/// and the two lists of posted exams' reprints, each declares it.
+inline const ui::SharedSave kReplaceRequestFormLines =
+    ui::sharedSave(QStringLiteral("modLabRequestForm.ReplaceRequestFormLines"));
 
 /// One line of the form, in the order LABORATORY..Lab_SaveRequestForm takes
 /// its twelve arguments.
@@ -55,9 +61,11 @@ void SaveRequestFormLine(db::Batch &writes, const RequestFormLine &line);
 /// database gives none.
 inline QString LabBatchRequestNum;
 
-/// Replaces the owner's lines with `lines` as a whole, in one transaction:
-/// a failed line leaves the owner's lines as they were. Raises db::DbError.
-void ReplaceRequestFormLines(const QString &owner, const QVector<RequestFormLine> &lines);
+/// Replaces the owner's lines with `lines` as a whole, in one transaction
+/// (`save`, the window's kReplaceRequestFormLines): a failed line leaves the
+/// owner's lines as they were. Raises db::DbError.
+void ReplaceRequestFormLines(const ui::WindowWork::Save &save, const QString &owner,
+                             const QVector<RequestFormLine> &lines);
 
 /// What a send wrote of the form: the section of its last line and the
 /// header's priority, "STAT" when one of its lines is STAT, else "ROUTINE".
@@ -110,7 +118,8 @@ void ShowLabRequestForm(const PatientInWork &patient, const QString &owner, cons
 /// REQUEST FORM"). Nothing is written or shown when the batch has no posted
 /// exam (null answered); otherwise answers the last line's section. Raises
 /// db::DbError when the lines cannot be written (none are then written).
-QString ReprintLabRequestForm(const PatientInWork &patient, const QString &referenceNum);
+QString ReprintLabRequestForm(const ui::WindowWork::Save &save, const PatientInWork &patient,
+                              const QString &referenceNum);
 
 /// STATION..sp_Nurse_Get_LaboratoryExamPosted for the admission (as given)
 /// at the station in use: mode "0" lists the posted exams without a result
@@ -134,7 +143,8 @@ struct ChargeSlipForm
 /// not know gives "Non_Transplant" / "None"). Nothing when the charge slip
 /// has no posted exam. Raises db::DbError (a missing value included); the
 /// nurse's lines are then as they were.
-std::optional<ChargeSlipForm> RewriteChargeSlipForm(const PatientInWork &patient, const QString &chargeSlip);
+std::optional<ChargeSlipForm> RewriteChargeSlipForm(const ui::WindowWork::Save &save, const PatientInWork &patient,
+                                                    const QString &chargeSlip);
 
 /// The eighteen values of LabRequestForm_Reprint for a charge slip's form.
 QVariantList ChargeSlipFormValues(const PatientInWork &patient, const QString &type, const QString &section,
@@ -183,6 +193,7 @@ AdmissionOnForm LoadAdmissionOnForm(const QString &idNum);
 /// leaves a text as it was). Nothing when the batch lists no request.
 /// Raises db::DbError (a missing exam, section or request included); the
 /// owner's lines are then as they were.
-std::optional<PrintGroupForm> RestagePrintGroup(const QString &idNum, const QString &printGroup, const QString &owner);
+std::optional<PrintGroupForm> RestagePrintGroup(const ui::WindowWork::Save &save, const QString &idNum,
+                                                const QString &printGroup, const QString &owner);
 
 } // namespace modLabRequestForm

@@ -142,7 +142,7 @@ void LabResultList::cmdAcknowledge_Click()
     // inside the save's transaction, right before the writes, and a result
     // no longer listed rolls the save back with nothing written.
     db::Connection &connection = db::shared();
-    const bool received = db::runSave(connection, QStringLiteral("LabResultList.acknowledge"), [&](db::Transaction &transaction) {
+    const bool received = m_acknowledge.run(connection, [&](db::Transaction &transaction) {
         if (!stillAwaiting(connection, idNum, labId, resultKey)) {
             transaction.rollback();
             return false;

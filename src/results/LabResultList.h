@@ -6,6 +6,7 @@
 // design for both lists; each opens under its own form name.
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 
 class QGroupBox;
 class QLabel;
@@ -55,4 +56,8 @@ private:
                               const QString &resultKey);
 
     Mode m_mode;
+
+    /// The window's saves.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_acknowledge = m_work.declareSave(QStringLiteral("LabResultList.acknowledge"));
 };

@@ -5,6 +5,7 @@
 // result in one place, the combined list. The tab works on the patient the
 // workspace hands it and never reads the workspace's header back.
 
+#include "platform/ui/WindowWork.h"
 #include "results/modImagingPrint.h"
 #include "startup/PatientInWork.h"
 #include "startup/StationWindows.h"
@@ -344,4 +345,15 @@ private:
     /// The load-once flag of each sub-tab: the workspace's, or m_ownNeedLoad.
     std::array<bool *, SubCount> m_needLoad {};
     std::array<bool, SubCount> m_ownNeedLoad {};
+
+    /// The tab's saves: the printouts' staging, each the print the nurse
+    /// asked for. The heart list's row double-clicked stages its
+    /// electrocardiogram or spirometry; an imaging sub-tab's View its
+    /// result, x-ray, CT and ultrasound as the auto print does.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_stageEcg = m_work.declareSave(QStringLiteral("STATION..Nurse_addecg_rep"));
+    const ui::WindowWork::Save m_stageSpirometry = m_work.declareSave(QStringLiteral("STATION..Nurse_addpulmo_rep"));
+    const ui::WindowWork::Save m_stageRadiology = m_work.declareSave(modImagingPrint::kStageRadiologyResults);
+    const ui::WindowWork::Save m_stageMri = m_work.declareSave(QStringLiteral("RADIOLOGY..spMRI_ResultPrint"));
+    const ui::WindowWork::Save m_stageWomensCenter = m_work.declareSave(QStringLiteral("RADIOLOGY..spWC_ResultPrint"));
 };

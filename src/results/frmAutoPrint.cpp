@@ -311,7 +311,7 @@ void frmAutoPrint::closeDialog()
 
 bool frmAutoPrint::markPrinted(const QString &number, const QString &department)
 {
-    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..sp_Comm_UpdateMasterFile"), {number, department});
+    m_markPrinted.callProcedure({number, department});
     return true;
 }
 
@@ -327,7 +327,7 @@ void frmAutoPrint::markAllPrinted(const QStringList &numbers, const QString &dep
     for (const QString &number : numbers)
         marks.call(QStringLiteral("STATION..sp_Comm_UpdateMasterFile"), {number, department});
     const db::SaveAnswer answer =
-        db::runSaveThenRead(connection, QStringLiteral("frmAutoPrint.markAllPrinted"), marks, [](db::Batch &reads) {
+        m_markAllPrinted.runThenRead(connection, marks, [](db::Batch &reads) {
             addListReads(reads);
             return qsizetype(kLists);
         });
@@ -478,7 +478,7 @@ bool frmAutoPrint::printImaging(int index)
         print = imagingPrintOf(index, row);
         // The printout's staging is not the nurse's save; the mark is.
         auto outcome = modImagingPrint::PrintOutcome::Failed;
-        ui::printBeforeSave([&] { outcome = modImagingPrint::printRadiologyResult(print); });
+        ui::printBeforeSave([&] { outcome = modImagingPrint::printRadiologyResult(m_stageRadiology, print); });
         switch (outcome) {
         case modImagingPrint::PrintOutcome::Printed:
             break;
@@ -552,8 +552,9 @@ void frmAutoPrint::printAllImaging(int index, const std::function<void(int row)>
             std::vector<std::shared_ptr<report::Report>> runPrintouts(run.size());
             // The printouts' staging is not the nurse's save; the marks are.
             std::vector<bool> runStaged;
-            ui::printBeforeSave(
-                [&] { runStaged = modImagingPrint::stageRadiologyResults(run, runDetails, &runPrintouts); });
+            ui::printBeforeSave([&] {
+                runStaged = modImagingPrint::stageRadiologyResults(m_stageRadiology, run, runDetails, &runPrintouts);
+            });
             staged.resize(i);
             staged.insert(staged.end(), runStaged.begin(), runStaged.end());
             std::move(runPrintouts.begin(), runPrintouts.end(), printouts.begin() + qsizetype(i));

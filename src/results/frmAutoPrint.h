@@ -7,6 +7,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 #include "results/modImagingPrint.h"
 
 #include <array>
@@ -136,4 +137,12 @@ private:
     /// The lists as the marks of the running Print All left them, read in
     /// the marks' own trip.
     std::optional<QList<db::Recordset>> m_listsAfterMarks;
+
+    /// The window's saves: a single result's Print marks it printed; Print
+    /// All marks its results in one save; the x-ray, CT and ultrasound
+    /// printouts are staged as the results tab stages them.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_markPrinted = m_work.declareSave(QStringLiteral("STATION..sp_Comm_UpdateMasterFile"));
+    const ui::WindowWork::Save m_markAllPrinted = m_work.declareSave(QStringLiteral("frmAutoPrint.markAllPrinted"));
+    const ui::WindowWork::Save m_stageRadiology = m_work.declareSave(modImagingPrint::kStageRadiologyResults);
 };

@@ -337,8 +337,7 @@ void ResultsTab::mshflexHeart_DblClick()
     // The printout's row is staged as a save of its own: the admission's
     // earlier row goes with the new one, or neither does.
     if (kind == QLatin1String("E")) {
-        db::callSavingProcedure(
-            db::shared(), QStringLiteral("STATION..Nurse_addecg_rep"),
+        m_stageEcg.callProcedure(
             {measurement(result, "rhythm"), measurement(result, "atrial"), measurement(result, "ventric"),
              measurement(result, "pwave"), measurement(result, "pr_inter"), measurement(result, "qrs"),
              measurement(result, "st_seg"), measurement(result, "twave"), measurement(result, "qt_inter"),
@@ -346,8 +345,7 @@ void ResultsTab::mshflexHeart_DblClick()
              measurement(result, "ExamTime"), m_patient.RoomID, attending, cardiologist,
              measurement(result, "ResidentID"), measurement(result, "BP"), measurement(result, "WT")});
     } else {
-        db::callSavingProcedure(
-            db::shared(), QStringLiteral("STATION..Nurse_addpulmo_rep"),
+        m_stageSpirometry.callProcedure(
             {m_patient.DisplayName(), m_patient.Age, mshflexHeart->TextMatrix(row, 10), m_patient.RoomID,
              m_patient.Sex, attending, measurement(result, "Transtime"), measurement(result, "Height"), resultDate,
              measurement(result, "Result"), cardiologist, m_patient.IdNum});

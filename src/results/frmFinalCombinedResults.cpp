@@ -94,7 +94,7 @@ void ResultsTab::cmdViewRes_Click()
         print.title = QLatin1String(imaging.title);
         print.caption = QLatin1String(imaging.caption);
         print.disablePrintExport = locked;
-        modImagingPrint::PrintRadiologyResult(print);
+        modImagingPrint::PrintRadiologyResult(m_stageRadiology, print);
         return;
     }
 

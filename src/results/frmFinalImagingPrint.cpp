@@ -81,10 +81,12 @@ void ResultsTab::imagingButton_Click(SubTab subTab, int Index)
     // may be tried again; one that printed, or found no result, is done.
     modImagingPrint::PrintOutcome outcome = modImagingPrint::PrintOutcome::Printed;
     switch (buttons->printer) {
-    case Printer::Radiology: outcome = modImagingPrint::printRadiologyResult(print); break;
-    case Printer::MRI: outcome = modImagingPrint::printMRIWCResult(modImagingPrint::Department::MRI, print); break;
+    case Printer::Radiology: outcome = modImagingPrint::printRadiologyResult(m_stageRadiology, print); break;
+    case Printer::MRI:
+        outcome = modImagingPrint::printMRIWCResult(m_stageMri, modImagingPrint::Department::MRI, print);
+        break;
     case Printer::WomensCenter:
-        outcome = modImagingPrint::printMRIWCResult(modImagingPrint::Department::WomensCenter, print);
+        outcome = modImagingPrint::printMRIWCResult(m_stageWomensCenter, modImagingPrint::Department::WomensCenter, print);
         break;
     }
     if (outcome == modImagingPrint::PrintOutcome::Failed)

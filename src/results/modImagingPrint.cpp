@@ -69,12 +69,12 @@ QString ImagingPrint::readingDoctor() const
     return doctorLast + QStringLiteral(", ") + doctorFirst + QStringLiteral(" ") + doctorMiddle;
 }
 
-bool PrintRadiologyResult(const ImagingPrint &print)
+bool PrintRadiologyResult(const ui::WindowWork::Save &stage, const ImagingPrint &print)
 {
-    return printRadiologyResult(print) == PrintOutcome::Printed;
+    return printRadiologyResult(stage, print) == PrintOutcome::Printed;
 }
 
-PrintOutcome printRadiologyResult(const ImagingPrint &print)
+PrintOutcome printRadiologyResult(const ui::WindowWork::Save &stage, const ImagingPrint &print)
 {
     std::vector<db::Recordset> details;
     try {
@@ -86,7 +86,7 @@ PrintOutcome printRadiologyResult(const ImagingPrint &print)
     }
     if (details.front().eof())
         return PrintOutcome::NoDetails;
-    if (!stageRadiologyResults({print}, details).front())
+    if (!stageRadiologyResults(stage, {print}, details).front())
         return PrintOutcome::Failed;
     return showStagedRadiologyResult(print) ? PrintOutcome::Printed : PrintOutcome::Failed;
 }
@@ -104,7 +104,7 @@ std::vector<db::Recordset> radiologyDetails(const std::vector<ImagingPrint> &pri
     return {answers.begin(), answers.end()};
 }
 
-std::vector<bool> stageRadiologyResults(const std::vector<ImagingPrint> &prints,
+std::vector<bool> stageRadiologyResults(const ui::WindowWork::Save &stage, const std::vector<ImagingPrint> &prints,
                                         const std::vector<db::Recordset> &details,
                                         std::vector<std::shared_ptr<report::Report>> *printouts)
 {
@@ -143,20 +143,19 @@ std::vector<bool> stageRadiologyResults(const std::vector<ImagingPrint> &prints,
         // The staging and its transaction go in one round trip, the
         // printouts' rows read at its end.
         report::ReadAlong rows;
-        const db::SaveAnswer answer = db::runSaveThenRead(
-            connection, QStringLiteral("modImagingPrint.stageRadiologyResults"), writes, [&](db::Batch &reads) {
-                for (std::size_t i = 0; printouts && i < prints.size(); ++i) {
-                    if (!staged[i])
-                        continue;
-                    try {
-                        (*printouts)[i] = openStagedRadiologyResult(prints[i]);
-                        rows.ask(reads, *(*printouts)[i]);
-                    } catch (const std::exception &) {
-                        // Opened again when it prints, which tells the failure.
-                    }
+        const db::SaveAnswer answer = stage.runThenRead(connection, writes, [&](db::Batch &reads) {
+            for (std::size_t i = 0; printouts && i < prints.size(); ++i) {
+                if (!staged[i])
+                    continue;
+                try {
+                    (*printouts)[i] = openStagedRadiologyResult(prints[i]);
+                    rows.ask(reads, *(*printouts)[i]);
+                } catch (const std::exception &) {
+                    // Opened again when it prints, which tells the failure.
                 }
-                return rows.answers();
-            });
+            }
+            return rows.answers();
+        });
         rows.keep(answer.results, 0);
     } catch (const std::exception &error) {
         // Nothing is staged: none of them is printed or marked.
@@ -186,12 +185,12 @@ bool showStagedRadiologyResult(const ImagingPrint &print, std::shared_ptr<report
     }
 }
 
-bool PrintMRIWCResult(Department department, const ImagingPrint &print)
+bool PrintMRIWCResult(const ui::WindowWork::Save &staging, Department department, const ImagingPrint &print)
 {
-    return printMRIWCResult(department, print) == PrintOutcome::Printed;
+    return printMRIWCResult(staging, department, print) == PrintOutcome::Printed;
 }
 
-PrintOutcome printMRIWCResult(Department department, const ImagingPrint &print)
+PrintOutcome printMRIWCResult(const ui::WindowWork::Save &staging, Department department, const ImagingPrint &print)
 {
     const bool mri = department == Department::MRI;
     ImagingPrint chosen = print;
@@ -208,9 +207,8 @@ PrintOutcome printMRIWCResult(Department department, const ImagingPrint &print)
         const QString user = employeeCode();
         // Staged as a save of its own: the user's earlier printout goes with
         // the new one, or neither does.
-        const QString staging = mri ? QStringLiteral("RADIOLOGY..spMRI_ResultPrint") : QStringLiteral("RADIOLOGY..spWC_ResultPrint");
-        db::callSavingProcedure(
-            connection, staging,
+        staging.callProcedure(
+            connection,
             {print.patientName, print.hospNum, print.attendingDoctor, print.examName, print.civilStatus, print.age,
              sexWord, print.idNum, QStringLiteral("CTNUM"), print.room, print.transDate,
              detail.text(QStringLiteral("Interpretation")), print.readingDoctor(), print.address,

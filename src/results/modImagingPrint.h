@@ -7,6 +7,7 @@
 // values.
 
 #include "platform/db/Recordset.h"
+#include "platform/ui/WindowWork.h"
 
 #include <QString>
 
@@ -18,6 +19,11 @@ class Report;
 }
 
 namespace modImagingPrint {
+
+/// The x-ray, CT and ultrasound printouts' staging: the auto print's and
+/// the results tab's, each declares it.
+inline const ui::SharedSave kStageRadiologyResults =
+    ui::sharedSave(QStringLiteral("modImagingPrint.stageRadiologyResults"));
 
 /// What a print needs, as the caller has it.
 struct ImagingPrint
@@ -65,13 +71,14 @@ struct ImagingPrint
 /// no detail row (nothing is staged, nothing said) or the staging or the
 /// printout failed (reported through ShowError; the earlier staging rows of
 /// the nurse and admission then stay as they were).
-bool PrintRadiologyResult(const ImagingPrint &print);
+/// `stage`: the window's kStageRadiologyResults.
+bool PrintRadiologyResult(const ui::WindowWork::Save &stage, const ImagingPrint &print);
 
 enum class PrintOutcome { Printed, NoDetails, Failed };
 /// PrintRadiologyResult, telling a result without a detail row (nothing
 /// done, nothing said) from a failure (reported). A direct print counts as
 /// printed only once the printer took it.
-PrintOutcome printRadiologyResult(const ImagingPrint &print);
+PrintOutcome printRadiologyResult(const ui::WindowWork::Save &stage, const ImagingPrint &print);
 
 /// The detail rows of x-ray, CT and ultrasound results, read in one trip
 /// to the server: one per print, in order (an empty one for a result
@@ -92,7 +99,7 @@ std::vector<db::Recordset> radiologyDetails(const std::vector<ImagingPrint> &pri
 /// prints, which tells the failure); when the database refuses a read there,
 /// the staging is saved alone and each printout reads its own rows as it
 /// prints.
-std::vector<bool> stageRadiologyResults(const std::vector<ImagingPrint> &prints,
+std::vector<bool> stageRadiologyResults(const ui::WindowWork::Save &stage, const std::vector<ImagingPrint> &prints,
                                         const std::vector<db::Recordset> &details,
                                         std::vector<std::shared_ptr<report::Report>> *printouts = nullptr);
 
@@ -108,9 +115,12 @@ enum class Department { MRI, WomensCenter };
 
 /// Prints an MRI result (MRIResult) or a women's-center result
 /// (RadioResult); the department chooses the procedures, the title and the
-/// caption, the caller's own are not used. Answers as PrintRadiologyResult.
-bool PrintMRIWCResult(Department department, const ImagingPrint &print);
+/// caption, the caller's own are not used. `staging` is the window's save of
+/// the department's staging procedure (RADIOLOGY..spMRI_ResultPrint or
+/// RADIOLOGY..spWC_ResultPrint), called as a save of its own. Answers as
+/// PrintRadiologyResult.
+bool PrintMRIWCResult(const ui::WindowWork::Save &staging, Department department, const ImagingPrint &print);
 /// PrintMRIWCResult, telling a result without a detail row from a failure.
-PrintOutcome printMRIWCResult(Department department, const ImagingPrint &print);
+PrintOutcome printMRIWCResult(const ui::WindowWork::Save &staging, Department department, const ImagingPrint &print);
 
 } // namespace modImagingPrint

@@ -187,8 +187,7 @@ void frmUserRights::cmdSave_Click()
         if (lstRights->Selected(i))
             rightsText += QLatin1Char('|') + rightCode(lstRights->List(i));
     }
-    db::callSavingProcedure(db::shared(), QStringLiteral("STATION..spNurse_SaveUserRights"),
-                            {txtEmployeeID->text().trimmed(), rightsText, signer->code});
+    m_saveRights.callProcedure({txtEmployeeID->text().trimmed(), rightsText, signer->code});
     ui::MsgBox(QStringLiteral("User rights updated."), ui::vbInformation, QStringLiteral("Notification"));
     markClean();
 }

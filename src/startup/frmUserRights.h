@@ -1,6 +1,7 @@
 #pragma once
 
 #include "startup/NurseUserSearchForm.h"
+#include "platform/ui/WindowWork.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -48,4 +49,8 @@ private:
     void LoadUserRights();
     void ClearRightTicks();
     void pickUser();
+
+    /// The window's saves.
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_saveRights = m_work.declareSave(QStringLiteral("STATION..spNurse_SaveUserRights"));
 };

@@ -15,6 +15,7 @@
 #include "platform/ui/Forms.h"
 #include "requests/frmRequestingDoctor.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/WindowWork.h"
 #include "requests/DepartmentGate.h"
 #include "requests/OrderBatch.h"
 #include "requests/SendRequests.h"
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QSet>
+#include <QWidget>
 
 #include <functional>
 
@@ -296,6 +298,10 @@ TEST_F(OrderBatchTest, TheSendWritesTheBatchForThePatientAndNothingWhenItFails)
         {"the request form fails after every order", {labOrder, approvedXray}, wrapped.at(1), 0, 0, 0, 0},
     };
     const PatientInWork patient = demoPatient();
+    // The send is the request tab's save: a window of the test's own sends it here.
+    QWidget window;
+    ui::WindowWork work{&window};
+    const ui::WindowWork::Save send = work.declareSave(QStringLiteral("requestSend.SaveRequests"));
     const auto logbook = [&](const char *dept) {
         return db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = ? AND RevenueID = ?"),
                         {kBatchPatient, QLatin1String(dept)});
@@ -316,7 +322,7 @@ TEST_F(OrderBatchTest, TheSendWritesTheBatchForThePatientAndNothingWhenItFails)
         if (fails)
             script.answer(ui::vbOK);
 
-        EXPECT_EQ(requestSend::SaveRequests(patient, batch, DoctorFound{}, {kBatchNurse, {}, {}}, false), !fails);
+        EXPECT_EQ(requestSend::SaveRequests(send, patient, batch, DoctorFound{}, {kBatchNurse, {}, {}}, false), !fails);
 
         EXPECT_EQ(script.shown().size(), fails ? 1 : 0);
         EXPECT_EQ(logbook("LB"), laboratory + c.laboratory);

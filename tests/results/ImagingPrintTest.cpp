@@ -4,6 +4,7 @@
 #include "results/ResultsFixture.h"
 
 #include "platform/ui/RichTextBox.h"
+#include "platform/ui/WindowWork.h"
 #include "results/modImagingPrint.h"
 #include "support/SaveFaults.h"
 
@@ -38,6 +39,12 @@ protected:
     ResultsTab tab;
     QStringList asked;
     bool granted = true;
+    /// The module's printouts staged as the saves of a window of the test's own.
+    QWidget window;
+    ui::WindowWork work{&window};
+    const ui::WindowWork::Save stage = work.declareSave(modImagingPrint::kStageRadiologyResults);
+    const ui::WindowWork::Save stageMri = work.declareSave(QStringLiteral("RADIOLOGY..spMRI_ResultPrint"));
+    const ui::WindowWork::Save stageWomensCenter = work.declareSave(QStringLiteral("RADIOLOGY..spWC_ResultPrint"));
 };
 
 TEST_F(ImagingPrintTest, ButtonsByTheirTable)
@@ -188,14 +195,14 @@ TEST_F(ImagingPrintTest, NoDetailRowStagesAndShowsNothing)
     print.kind = 2; // CT asks kind 2: the x-ray number is no CT result
     print.transNo = QStringLiteral(" XR26110088 ");
     print.idNum = QStringLiteral("2610439");
-    EXPECT_FALSE(modImagingPrint::PrintRadiologyResult(print));
+    EXPECT_FALSE(modImagingPrint::PrintRadiologyResult(stage, print));
     EXPECT_EQ(staged(), 1);
     EXPECT_TRUE(script.shown().isEmpty());
     print.kind = 1;
     print.title = QStringLiteral("X-RAY SECTION");
     QList<ShownReport> shown;
     expectViewer(shown);
-    EXPECT_TRUE(modImagingPrint::PrintRadiologyResult(print));
+    EXPECT_TRUE(modImagingPrint::PrintRadiologyResult(stage, print));
     EXPECT_EQ(shown.size(), 1);
     EXPECT_EQ(staged(), 1);
 }
@@ -211,7 +218,7 @@ TEST_F(ImagingPrintTest, AFailedStagingKeepsTheEarlierPrintout)
     print.transNo = QStringLiteral("XR26110088");
     print.idNum = QStringLiteral("2610439");
     script.answer(ui::vbOK);
-    EXPECT_FALSE(modImagingPrint::PrintRadiologyResult(print));
+    EXPECT_FALSE(modImagingPrint::PrintRadiologyResult(stage, print));
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.shown()[0].title, QStringLiteral("Notification"));
     const db::Recordset rows = db.rows(QStringLiteral("RADIOLOGY..tbRadioResult"));
@@ -275,7 +282,7 @@ TEST_F(ImagingPrintTest, MriAndWomensCenterSendTheSexWord)
             print.patientName = QStringLiteral("O'BRIEN, MARGARET ROSE");
             QList<ShownReport> shown;
             expectViewer(shown);
-            EXPECT_TRUE(modImagingPrint::PrintMRIWCResult(department, print));
+            EXPECT_TRUE(modImagingPrint::PrintMRIWCResult(mri ? stageMri : stageWomensCenter, department, print));
             ASSERT_EQ(shown.size(), 1);
             EXPECT_EQ(shown[0].values.size(), 11);
             EXPECT_EQ(shown[0].values.mid(5),
