@@ -68,7 +68,7 @@ private:
 };
 
 /// Names a save that a store sends for more than one window:
-///     inline const ui::SharedSave kReplace = ui::sharedSave(QStringLiteral("RecordSave.replace"));
+///     inline const ui::SharedSave kReplace = ui::sharedSave(QStringLiteral("store.Replace"));
 inline SharedSave sharedSave(QString name)
 {
     return SharedSave(std::move(name));
