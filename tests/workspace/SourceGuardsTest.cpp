@@ -16,6 +16,9 @@
 //   (ui::KeptChoice), never by a reset to its first row after the paint;
 //   the first rows set by position left are a search's new result, an
 //   entry grid's own walk, or a list painted once per question.
+// - A window's saves are its owner's (ui::WindowWork): each is declared once,
+//   its name written in its declaration and nowhere else, and runs through
+//   its handle; no window sends a save its owner did not declare.
 
 #include "BuildInfo.h"
 
@@ -24,6 +27,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -86,11 +90,11 @@ TEST(SourceGuards, TheFormsCodeStaysWithinItsBounds)
 }
 
 // A save's doubt is kept by the save watcher for the window the save belongs
-// to (ui::declareSavePath): no window marks or forgets it by hand.
+// to (its owner, ui::WindowWork): no window marks or forgets it by hand.
 TEST(SourceGuards, NoWindowNotesOrClearsASavesDoubtByHand)
 {
-    // A window declares its save path; the kit asks after a doubt and reads
-    // its list again after a kept save.
+    // A window declares its saves through its owner; the kit asks after a
+    // doubt and reads its list again after a kept save.
     for (const QString &text : {QStringLiteral("noteSaveFailure("), QStringLiteral("clearSaveDoubt("),
                                 QStringLiteral("confirmSaveAfterDoubt("), QStringLiteral("refreshAfterSave(")}) {
         SCOPED_TRACE(text.toStdString());
@@ -361,6 +365,109 @@ TEST(SourceGuards, NoWindowSaysSavedNotPrintedItself)
         const QStringList found =
             linesHolding(text, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, {QStringLiteral("platform")});
         EXPECT_EQ(found, QStringList{}) << found.join(u' ').toStdString();
+    }
+}
+
+// ---- One owner per window: each save declared once and run through it
+
+/// The texts of the source files under src/, by path.
+QMap<QString, QString> sourceTexts()
+{
+    QMap<QString, QString> texts;
+    QDirIterator it(kSource, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString full = it.next();
+        QFile file(full);
+        if (file.open(QIODevice::ReadOnly))
+            texts.insert(QDir(kSource).relativeFilePath(full), QString::fromUtf8(file.readAll()));
+    }
+    return texts;
+}
+
+/// What breaks the rule in `texts` (path → text): a save sent outside the
+/// kit other than through a declared handle (the runner, a procedure called
+/// as a save, a save path or a read held apart from the owner), and a
+/// declared save's name written anywhere but its one declaration.
+QStringList ownerRuleBroken(const QMap<QString, QString> &texts)
+{
+    static const QRegularExpression runner(
+        QStringLiteral(R"(\b(?:db::)?(?:runSave|runSaveThenRead|callSavingProcedure)\s*\(|\bdeclareSavePath\s*\(|\bnew\s+ui::ReadWhole\b|\bsaveOwnerOf\s*\()"));
+    static const QRegularExpression declared(
+        QStringLiteral(R"re(\b(?:declareSave|sharedSave)\(\s*QStringLiteral\("([^"]+)"\))re"));
+    QStringList broken;
+    QMap<QString, QString> declarations; // name → where
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        const bool kit = it.key().startsWith(QLatin1String("platform/"));
+        const QStringList lines = it.value().split(u'\n');
+        for (int i = 0; i < lines.size(); ++i) {
+            const QString code = lines[i].section(QLatin1String("//"), 0, 0);
+            if (!kit && runner.match(code).hasMatch())
+                broken << QStringLiteral("%1:%2: a save sent without its owner's handle").arg(it.key()).arg(i + 1);
+            for (auto match = declared.globalMatch(code); match.hasNext();) {
+                const QString name = match.next().captured(1);
+                if (declarations.contains(name))
+                    broken << QStringLiteral("%1:%2: %3 declared again (first at %4)").arg(it.key()).arg(i + 1).arg(name, declarations[name]);
+                else
+                    declarations.insert(name, QStringLiteral("%1:%2").arg(it.key()).arg(i + 1));
+            }
+        }
+    }
+    for (auto name = declarations.cbegin(); name != declarations.cend(); ++name) {
+        const QString quoted = u'"' + name.key() + u'"';
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+            const QStringList lines = it.value().split(u'\n');
+            for (int i = 0; i < lines.size(); ++i) {
+                const QString where = QStringLiteral("%1:%2").arg(it.key()).arg(i + 1);
+                if (where != name.value() && lines[i].contains(quoted))
+                    broken << QStringLiteral("%1: %2 written again (declared at %3)").arg(where, name.key(), name.value());
+            }
+        }
+    }
+    return broken;
+}
+
+TEST(SourceGuards, EverySaveIsDeclaredOnceByItsWindowsOwnerAndRunThroughIt)
+{
+    const QMap<QString, QString> texts = sourceTexts();
+    ASSERT_FALSE(texts.isEmpty()) << kSource.toStdString();
+    const QStringList broken = ownerRuleBroken(texts);
+    EXPECT_EQ(broken, QStringList{}) << broken.join(u'\n').toStdString();
+}
+
+// The guard itself: a window that sends a save its owner did not declare,
+// and a save's name written beside its declaration, each fail it; a kit's
+// own use and a comment do not.
+TEST(SourceGuards, ASaveSentOrNamedOutsideItsDeclarationFailsTheGuard)
+{
+    const struct
+    {
+        const char *name;
+        QMap<QString, QString> texts;
+        qsizetype broken;
+    } cases[] = {
+        {"declared and run through its handle",
+         {{"a/frmA.cpp", "const ui::WindowWork::Save m_post = m_work.declareSave(QStringLiteral(\"frmA.Post\"));\n"
+                         "m_post.run([&] { post(); });\n"}},
+         0},
+        {"a save sent by the runner", {{"a/frmA.cpp", "db::runSave(db::shared(), QStringLiteral(\"frmA.Post\"), body);\n"}}, 1},
+        {"a procedure called as a save", {{"a/frmA.cpp", "db::callSavingProcedure(db::shared(), QStringLiteral(\"X..p\"));\n"}}, 1},
+        {"a save path of the old kind", {{"a/frmA.cpp", "ui::declareSavePath(this, {});\n"}}, 1},
+        {"the name written again",
+         {{"a/frmA.cpp", "m_work.declareSave(QStringLiteral(\"frmA.Post\"));\n"},
+          {"a/frmB.cpp", "log(QStringLiteral(\"frmA.Post\"));\n"}},
+         1},
+        {"declared by two windows",
+         {{"a/frmA.cpp", "m_work.declareSave(QStringLiteral(\"frmA.Post\"));\n"},
+          {"a/frmB.cpp", "m_work.declareSave(QStringLiteral(\"frmA.Post\"));\n"}},
+         2},
+        {"the kit's own runner and a comment",
+         {{"platform/db/SaveRun.cpp", "return runSave(connection, what, body);\n"},
+          {"a/frmA.cpp", "// sent once, as db::runSave does\n"}},
+         0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ownerRuleBroken(c.texts).size(), c.broken) << ownerRuleBroken(c.texts).join(u'\n').toStdString();
     }
 }
 

@@ -38,9 +38,9 @@ namespace db {
 /// `body` takes no argument, or the save's Transaction when it may end the
 /// save without writing (Transaction::rollback() after a check inside it
 /// refused); the runner commits when the body neither committed nor rolled
-/// back. `what` names the save in the program log ("frmCharge.PostEntryRows").
+/// back. `what` names the save in the program log ("frmX.Post").
 ///
-///     const QString slip = db::runSave(connection, QStringLiteral("frmCharge.PostEntryRows"), [&] {
+///     const QString slip = db::runSave(connection, QStringLiteral("frmX.Post"), [&] {
 ///         const QString number = takeSlipNumber();
 ///         writeLines(number);
 ///         return number;
@@ -164,7 +164,7 @@ struct SaveAnswer
 ///
 ///     db::Batch save(connection);
 ///     save.add("UPDATE BUILD_FILE..tbCoRoom SET RoomStatusID = ? WHERE RoomID = ?", {status, room});
-///     db::runSave(connection, QStringLiteral("frmUpdateRoom.Save"), save);
+///     db::runSave(connection, QStringLiteral("frmX.Save"), save);
 SaveAnswer runSave(Connection &connection, const QString &what, const Batch &batch);
 
 /// Runs the save `batch` with reads at its end, inside its transaction and
@@ -178,7 +178,7 @@ SaveAnswer runSave(Connection &connection, const QString &what, const Batch &bat
 ///
 ///     db::Batch marks(connection);
 ///     marks.call("STATION..sp_Comm_UpdateMasterFile", {number, department});
-///     const db::SaveAnswer answer = db::runSaveThenRead(connection, QStringLiteral("frmAutoPrint.markAllPrinted"), marks,
+///     const db::SaveAnswer answer = db::runSaveThenRead(connection, QStringLiteral("frmX.markPrinted"), marks,
 ///                                                       [](db::Batch &reads) { addListReads(reads); return kLists; });
 SaveAnswer runSaveThenRead(Connection &connection, const QString &what, const Batch &batch,
                            const std::function<qsizetype(Batch &reads)> &addReads);

@@ -9,6 +9,10 @@ class QObject;
 class QWidget;
 
 namespace ui {
+class WindowWork;
+}
+
+namespace ui {
 
 /// The click's marks: what the nurse's click under way (ClickUnderWay) has
 /// come to, kept in one record the error boundary owns. Once a save of the
@@ -25,13 +29,13 @@ namespace ui {
 /// inner click kept (a dialog's OK) counts for the click around it.
 /// Outside any click it marks nothing.
 void noteClickKeptSave();
-/// A save of a declared window's (declareSavePath) that its path names was
+/// A save a window's owner (WindowWork) declared as followed by its list was
 /// kept by the click, or ran through inside a caller's transaction: as the
-/// click's handler ends, the follower follows it for the window.
-void noteClickSavedFor(QWidget *owner);
-/// Takes `owner` off the click's list of windows whose kept saves are still
+/// click's handler ends, the follower follows it for the owner.
+void noteClickSavedFor(QObject *owner);
+/// Takes `owner` off the click's list of owners whose kept saves are still
 /// to be followed; answers whether it was on it.
-bool takeClickKeptSaveOf(const QWidget *owner);
+bool takeClickKeptSaveOf(const QObject *owner);
 /// Whether the click under way has kept a save.
 bool clickKeptSave();
 /// A save of the click under way failed after an earlier one of the same
@@ -96,23 +100,22 @@ private:
     std::size_t m_outer;
 };
 
-/// While one lives, a save runs for `window` through the window's owner
-/// (WindowWork::run): the kit takes the window in hand instead of looking
-/// for it around the click's handler. Nests.
+/// While one lives, a save runs through a window's owner (WindowWork::Save):
+/// the kit has the owner in hand. Nests.
 class SaveOfWindow
 {
 public:
-    explicit SaveOfWindow(QWidget *window) noexcept;
+    explicit SaveOfWindow(WindowWork *owner) noexcept;
     ~SaveOfWindow();
     SaveOfWindow(const SaveOfWindow &) = delete;
     SaveOfWindow &operator=(const SaveOfWindow &) = delete;
 
 private:
-    QWidget *const m_outer;
+    WindowWork *const m_outer;
 };
 
-/// The window a save runs for now through its owner; nullptr otherwise.
-QWidget *saveOfWindow();
+/// The owner whose save runs now; nullptr outside one.
+WindowWork *saveOfWindow();
 
 /// What the click's marks hand on to the saves' outcome, which installs one
 /// as the program starts (askBeforeSavingAgainAfterDoubt); without one the
@@ -125,9 +128,9 @@ public:
     /// of the click: may end it (ClickDeclined).
     virtual void beforeClick(const QObject *sender) = 0;
     /// The click's handler ran through: what follows the click's kept save
-    /// of `owner`'s, after the window's own words. `whole`: no later save of
-    /// the click was lost.
-    virtual void followKeptSave(QWidget *owner, bool whole) = 0;
+    /// of `owner`'s (a WindowWork), after the window's own words. `whole`: no
+    /// later save of the click was lost.
+    virtual void followKeptSave(QObject *owner, bool whole) = 0;
     /// An error escaped the handler `where`: answers whether it was told as
     /// a fault after the click's kept save (nothing more is to be said then).
     virtual bool toldAsKeptSave(const QString &where, const std::exception &error) = 0;

@@ -87,7 +87,7 @@ struct ClickMarks
     bool ended = false;     ///< a fault was told as nothing saved, by a handler that went on with it
     /// The declared windows whose saves the click kept, their steps after a
     /// kept save still to run (followKeptSave).
-    QList<QPointer<QWidget>> keptFor;
+    QList<QPointer<QObject>> keptFor;
 };
 
 constexpr std::size_t kNoActivation = std::size_t(-1);
@@ -114,8 +114,8 @@ struct ClickRecord
     /// Escaped exceptions reported since the program started.
     std::atomic<std::size_t> reported{0};
     ClickFollower *follower = nullptr;
-    /// The window a save runs for through its owner (SaveOfWindow).
-    QWidget *saveOfWindow = nullptr;
+    /// The owner whose save runs now (SaveOfWindow).
+    WindowWork *saveOfWindow = nullptr;
 };
 
 ClickRecord &clicks()
@@ -198,16 +198,16 @@ void noteClickKeptSave()
         clicks().marks.kept = true;
 }
 
-void noteClickSavedFor(QWidget *owner)
+void noteClickSavedFor(QObject *owner)
 {
     if (!clickUnderWay() || !owner)
         return;
-    QList<QPointer<QWidget>> &keptFor = clicks().marks.keptFor;
+    QList<QPointer<QObject>> &keptFor = clicks().marks.keptFor;
     if (!keptFor.contains(owner))
         keptFor.append(owner);
 }
 
-bool takeClickKeptSaveOf(const QWidget *owner)
+bool takeClickKeptSaveOf(const QObject *owner)
 {
     return clickUnderWay() && clicks().marks.keptFor.removeAll(owner) > 0;
 }
@@ -259,10 +259,10 @@ bool clickWorkUnderWay(ClickWork work)
     return clicks().work[std::size_t(work)] > 0;
 }
 
-SaveOfWindow::SaveOfWindow(QWidget *window) noexcept
+SaveOfWindow::SaveOfWindow(WindowWork *owner) noexcept
     : m_outer(clicks().saveOfWindow)
 {
-    clicks().saveOfWindow = window;
+    clicks().saveOfWindow = owner;
 }
 
 SaveOfWindow::~SaveOfWindow()
@@ -270,7 +270,7 @@ SaveOfWindow::~SaveOfWindow()
     clicks().saveOfWindow = m_outer;
 }
 
-QWidget *saveOfWindow()
+WindowWork *saveOfWindow()
 {
     return clicks().saveOfWindow;
 }
@@ -304,8 +304,8 @@ void endOfHandler()
     ClickRecord &c = clicks();
     if (c.goesOn.back() || !clickUnderWay())
         return;
-    const QList<QPointer<QWidget>> kept = std::exchange(c.marks.keptFor, {});
-    for (const QPointer<QWidget> &owner : kept) {
+    const QList<QPointer<QObject>> kept = std::exchange(c.marks.keptFor, {});
+    for (const QPointer<QObject> &owner : kept) {
         // A click that ended with its window closed reads nothing into it.
         if (owner && c.follower)
             c.follower->followKeptSave(owner, !c.marks.lostLater);

@@ -7,8 +7,8 @@
 #include "platform/ui/KeptSave.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ReadWhole.h"
+#include "platform/ui/WindowWork.h"
 
-#include <QHash>
 #include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QWidget>
@@ -19,26 +19,11 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcSaveOutcome, "station.save")
 
-// Kept on the window itself, so that a window closed and opened again
-// starts without it.
-constexpr const char *kSaveInDoubt = "station_saveInDoubt";
-
 QString describe(const std::exception &error)
 {
     if (const auto *dbError = dynamic_cast<const db::DbError *>(&error))
         return dbError->description();
     return QString::fromLocal8Bit(error.what());
-}
-
-bool flag(const QWidget *window, const char *name)
-{
-    return window && window->property(name).toBool();
-}
-
-void setFlag(QWidget *window, const char *name, bool on)
-{
-    if (window)
-        window->setProperty(name, on ? QVariant(true) : QVariant());
 }
 
 } // namespace
@@ -207,38 +192,10 @@ QWidget *formOf(const QObject *object)
 
 namespace {
 
-/// The declared save paths, by window; a window's entry goes with it.
-QHash<const QObject *, SavePath> &savePaths()
-{
-    static QHash<const QObject *, SavePath> paths;
-    return paths;
-}
-
-const SavePath *declaredPath(const QObject *window)
-{
-    const auto found = savePaths().constFind(window);
-    return found == savePaths().cend() ? nullptr : &*found;
-}
-
-/// Whether `what` is one of the path's saves whose doubt reads its list
-/// again; none named in either list: every save of the window.
-bool names(const SavePath &path, const QString &what)
-{
-    return path.saves.contains(what) || (path.saves.isEmpty() && path.keptOnly.isEmpty());
-}
-
-// The doubt belongs to the window whose save it was, however deep in it the
-// handler's object sits: a save started from any of its controls asks, and
-// a save of another page of the same form does not.
-QWidget *doubtHolder(const QWidget *window)
-{
-    return saveOwnerOf(window);
-}
-
 /// Reads the list of a window whose save was in doubt; the nurse has just
 /// been told to look before saving again, and the next save asks her: a
 /// second box would only repeat it.
-void rereadAfterDoubt(QWidget *window, const std::function<void()> &reread)
+void rereadAfterDoubt(const QWidget *window, const std::function<void()> &reread)
 {
     // A list that writes to bring itself up to date is no save of hers.
     const ClickWorkUnderWay rereading(ClickWork::RereadAfterDoubt);
@@ -252,68 +209,50 @@ void rereadAfterDoubt(QWidget *window, const std::function<void()> &reread)
 
 } // namespace
 
-void declareSavePath(QWidget *window, SavePath path)
-{
-    if (!window)
-        return;
-    if (!savePaths().contains(window))
-        QObject::connect(window, &QObject::destroyed, [window] { savePaths().remove(window); });
-    savePaths().insert(window, std::move(path));
-}
-
-QWidget *saveOwnerOf(const QObject *object)
-{
-    // Up to the nearest form at most: a dialog opened over a declared page
-    // is a form of its own, and its saves are its own.
-    for (const QObject *at = object; at; at = at->parent()) {
-        if (at->isWidgetType() && declaredPath(at))
-            return const_cast<QWidget *>(static_cast<const QWidget *>(at));
-        if (qobject_cast<const Form *>(at))
-            break;
-    }
-    return formOf(object);
-}
-
 bool noteSaveFailure(QWidget *window, const std::exception &error, const std::function<void()> &reread)
 {
     if (!isSaveInDoubt(error))
         return false;
-    setFlag(doubtHolder(window), kSaveInDoubt, true);
+    if (WindowWork *owner = WindowWork::of(window))
+        owner->setInDoubt(true);
     if (reread)
         rereadAfterDoubt(window, reread);
     return true;
 }
 
-bool confirmSaveAfterDoubt(QWidget *window)
+bool confirmSaveAfterDoubt(WindowWork &owner)
 {
-    QWidget *const holder = doubtHolder(window);
-    if (!flag(holder, kSaveInDoubt))
+    if (!owner.inDoubt())
         return true;
     if (MsgBox(saveAgainAfterDoubtText(), vbQuestion | vbYesNo | vbDefaultButton2, kConfirmation) != vbYes)
         return false;
-    setFlag(holder, kSaveInDoubt, false);
+    owner.setInDoubt(false);
     return true;
 }
 
 namespace {
 
+/// The owner of the click under way's handler: the window whose slot runs.
+WindowWork *ownerOfClick()
+{
+    return WindowWork::of(ClickUnderWay::handler());
+}
+
 /// At the start of a handler run for a click on `sender`: when `sender` is a
-/// control a declared save path names (SavePath::controls) and that
-/// window's last save was in doubt, asks the nurse first, before anything
-/// else of the click; a No ends the click (ClickDeclined).
+/// control that sends the saves of the handler's window (its owner's
+/// FollowUp::controls) and that window's last save was in doubt, asks the
+/// nurse first, before anything else of the click; a No ends the click
+/// (ClickDeclined).
 void askAtSaveControl(const QObject *sender)
 {
-    for (auto at = savePaths().cbegin(); at != savePaths().cend(); ++at) {
-        if (!at->controls.contains(sender))
-            continue;
-        // Asked before anything else of the click: the nurse answers before
-        // she signs for entries she may not send. A Yes forgets the doubt,
-        // so the watcher's question before BEGIN is not asked again.
-        auto *const window = const_cast<QWidget *>(static_cast<const QWidget *>(at.key()));
-        if (!confirmSaveAfterDoubt(window))
-            throw ClickDeclined{QStringLiteral("%1 not sent again after a save in doubt").arg(sender->objectName())};
+    WindowWork *const owner = ownerOfClick();
+    if (!owner || !owner->sends(sender))
         return;
-    }
+    // Asked before anything else of the click: the nurse answers before
+    // she signs for entries she may not send. A Yes forgets the doubt, so
+    // the watcher's question before BEGIN is not asked again.
+    if (!confirmSaveAfterDoubt(*owner))
+        throw ClickDeclined{QStringLiteral("%1 not sent again after a save in doubt").arg(sender->objectName())};
 }
 
 /// Whether a save now is not the nurse's: a list's own update, a printout's
@@ -324,13 +263,13 @@ bool notHerSave()
            clickWorkUnderWay(ClickWork::RereadAfterDoubt);
 }
 
-/// The window the save under way belongs to: in hand when its owner runs it
-/// (WindowWork), else the one around the click's handler.
-QWidget *ownerOfSave()
+/// The owner of the save under way: in hand, as every window runs its saves
+/// through their handles (WindowWork::Save); else the click's handler's.
+WindowWork *ownerOfSave()
 {
-    if (QWidget *window = saveOfWindow())
-        return window;
-    return saveOwnerOf(ClickUnderWay::handler());
+    if (WindowWork *owner = saveOfWindow())
+        return owner;
+    return ownerOfClick();
 }
 
 /// A save sent by the refresh after a kept save is no new save of hers.
@@ -341,14 +280,12 @@ bool refreshing()
 
 } // namespace
 
-void followKeptSave(QWidget *owner, bool whole)
+void followKeptSave(WindowWork &owner, bool whole)
 {
-    const SavePath *declared = declaredPath(owner);
-    if (!declared)
-        return;
-    // A copy: the clear or the read may declare the path again. A click
-    // kept in part clears nothing: what was lost is still on the screen.
-    SavePath path = *declared;
+    // A copy: the clear or the read may declare the follow-up again. A
+    // click kept in part clears nothing: what was lost is still on the
+    // screen.
+    WindowWork::FollowUp path = owner.followUp();
     if (!whole) {
         path.clear = {};
         path.clean = false;
@@ -356,7 +293,7 @@ void followKeptSave(QWidget *owner, bool whole)
     // The clear reads too (a new entry's moment, the patient again): its
     // fault is told as the save kept, as the list's is.
     if (path.clear || path.reread) {
-        refreshAfterSave(owner, [&path] {
+        refreshAfterSave(owner.window(), [&path] {
             if (path.clear)
                 path.clear();
             if (path.reread)
@@ -364,28 +301,23 @@ void followKeptSave(QWidget *owner, bool whole)
         });
     }
     // What the form holds now was saved, or read back after the save, even
-    // when the read failed: the COMMIT was answered. Only a path that says
+    // when the read failed: the COMMIT was answered. Only an owner that says
     // so: a page's save leaves the other pages' typing to the form's leave
     // question.
-    if (auto *const form = qobject_cast<Form *>(formOf(owner)); form && path.clean)
+    if (auto *const form = qobject_cast<Form *>(formOf(owner.window())); form && path.clean)
         form->markClean();
-}
-
-void followKeptSaveNow(QWidget *window)
-{
-    QWidget *const owner = saveOwnerOf(window);
-    if (owner && takeClickKeptSaveOf(owner))
-        followKeptSave(owner, !clickLostLaterSave());
 }
 
 bool saveInDoubt(const QWidget *window)
 {
-    return flag(doubtHolder(window), kSaveInDoubt);
+    const WindowWork *owner = WindowWork::of(window);
+    return owner && owner->inDoubt();
 }
 
 void clearSaveDoubt(QWidget *window)
 {
-    setFlag(doubtHolder(window), kSaveInDoubt, false);
+    if (WindowWork *owner = WindowWork::of(window))
+        owner->setInDoubt(false);
 }
 
 namespace {
@@ -404,8 +336,9 @@ public:
             throw ClickDeclined{QStringLiteral("%1 not sent: the database did not answer earlier in the click").arg(what)};
         // A window not read whole writes back nothing of what it did not
         // read, whichever path its save was reached by.
-        if (const ReadWhole *held = ReadWhole::refusing(ClickUnderWay::handler(), what)) {
-            MsgBox(held->refusal(), vbInformation, kNotification);
+        WindowWork *const owner = ownerOfSave();
+        if (owner && owner->holds(what)) {
+            MsgBox(owner->refusal(), vbInformation, kNotification);
             throw ClickDeclined{QStringLiteral("%1 not sent: its window was not read whole").arg(what)};
         }
         // A form whose load stopped part way holds what it read before the
@@ -416,8 +349,7 @@ public:
             throw ClickDeclined{QStringLiteral("%1 not sent: its form's load stopped part way").arg(what)};
         }
         // Asked before BEGIN: the question holds no lock on the server.
-        QWidget *const form = ownerOfSave();
-        if (form && !confirmSaveAfterDoubt(form))
+        if (owner && !confirmSaveAfterDoubt(*owner))
             throw ClickDeclined{QStringLiteral("%1 not sent again after a save in doubt").arg(what)};
     }
     void saveKept(const QString &what) override
@@ -428,44 +360,48 @@ public:
         if (notHerSave())
             return;
         noteClickKeptSave();
-        QWidget *const owner = ownerOfSave();
+        WindowWork *const owner = ownerOfSave();
         if (!owner)
             return;
-        clearSaveDoubt(owner);
-        followAtEndOfClick(owner, what);
+        owner->setInDoubt(false);
+        followAtEndOfClick(*owner, what);
     }
     void savedInCallersTransaction(const QString &what) override
     {
         if (notHerSave())
             return;
-        if (QWidget *const owner = ownerOfSave())
-            followAtEndOfClick(owner, what);
+        if (WindowWork *const owner = ownerOfSave())
+            followAtEndOfClick(*owner, what);
     }
-    /// A save of the window's path has its list read again as the click
-    /// ends; a save its refresh sends is no new save of hers.
-    static void followAtEndOfClick(QWidget *owner, const QString &what)
+    /// A save the owner declared followed by its list has the list read
+    /// again as the click ends; a save its refresh sends is no new save of
+    /// hers.
+    static void followAtEndOfClick(WindowWork &owner, const QString &what)
     {
-        if (const SavePath *path = declaredPath(owner);
-            path && !refreshing() && (names(*path, what) || path->keptOnly.contains(what)))
-            noteClickSavedFor(owner);
+        if (!refreshing() && owner.followsKeeping(what))
+            noteClickSavedFor(&owner);
     }
     void beforeClick(const QObject *sender) override { askAtSaveControl(sender); }
-    void followKeptSave(QWidget *owner, bool whole) override { ui::followKeptSave(owner, whole); }
+    void followKeptSave(QObject *owner, bool whole) override
+    {
+        if (auto *const work = qobject_cast<WindowWork *>(owner))
+            ui::followKeptSave(*work, whole);
+    }
     bool toldAsKeptSave(const QString &where, const std::exception &error) override
     {
         return tellKeptSaveFault(where, error);
     }
     void saveFailed(const QString &what, const db::DbError &error) override
     {
-        QWidget *const owner = ownerOfSave();
+        WindowWork *const owner = ownerOfSave();
         if (owner && isSaveInDoubt(error)) {
             // The save's transaction has ended: its window's list is read
             // now, before the nurse reads the words that ask her to look at
             // it. Read before the mark, so that a list which writes to bring
             // itself up to date is not asked about as her save again.
-            if (const SavePath *path = declaredPath(owner); path && path->reread && names(*path, what) && !refreshing())
-                rereadAfterDoubt(owner, SavePath(*path).reread);
-            setFlag(owner, kSaveInDoubt, true);
+            if (const auto reread = owner->followUp().reread; reread && owner->followsDoubt(what) && !refreshing())
+                rereadAfterDoubt(owner->window(), reread);
+            owner->setInDoubt(true);
         } else if (clickKeptSave() && !refreshing())
             noteClickLostLaterSave();
     }

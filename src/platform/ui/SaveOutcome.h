@@ -17,8 +17,9 @@ namespace ui {
 /// What follows a save, after the database has answered it. A save's
 /// outcome is decided by its COMMIT, and the program's save watcher
 /// (askBeforeSavingAgainAfterDoubt) and error boundary tell and keep it; a
-/// window only declares, once, the list its saves are read back into, the
-/// controls that send them and what a kept save clears (declareSavePath):
+/// window only declares, once, through its owner (WindowWork), its saves,
+/// the list they are read back into, the controls that send them and what a
+/// kept save clears:
 ///
 /// - kept: the watcher forgets any doubt of the window's; as the click's
 ///   handler ends (after the window's own "saved" words) the boundary runs
@@ -35,12 +36,11 @@ namespace ui {
 ///   before anything else of the click (a save reached otherwise is asked
 ///   just before BEGIN).
 ///
-///     ui::declareSavePath(this, {.reread = [this] { ListPosted(); },
-///                                .saves = {"frmX.Post"},
-///                                .controls = {cmdPost},
-///                                .clear = [this] { ClearEntries(); }});
+///     const ui::WindowWork::Save m_post = m_work.declareSave(QStringLiteral("frmX.Post"));
+///     m_work.follow({.reread = [this] { ListPosted(); }, .controls = {cmdPost},
+///                    .clear = [this] { ClearEntries(); }});
 ///     ...
-///     db::runSave(connection, "frmX.Post", ...);
+///     m_post.run(connection, ...);
 ///     ui::MsgBox("Saved.");  // the list is read again after this
 
 /// The words told when a save was kept and the list after it could not be
@@ -120,69 +120,15 @@ void printBeforeSave(const std::function<void()> &print);
 bool isSaveInDoubt(const std::exception &error);
 
 /// After a save of `window` failed and its error was told: a save in doubt
-/// marks the window and reads its list again at once through `reread` (whose
+/// marks the window's owner and reads its list again at once through `reread` (whose
 /// own failure goes to the program log: the nurse has been told to look).
 /// Answers whether the save was in doubt. For a save sent outside any click
 /// of the nurse's; inside one the watcher does this for the declared window.
 bool noteSaveFailure(QWidget *window, const std::exception &error, const std::function<void()> &reread = {});
 
-/// A window's saves, declared once as it is built: the list they are read
-/// back into.
-struct SavePath
-{
-    /// Reads the window's list again: at once after a save of it in doubt
-    /// (its failure goes to the program log: the nurse has been told to look).
-    std::function<void()> reread;
-    /// The saves whose doubt reads it again, by the names they are run under
-    /// (db::runSave's `what`); none named here or in keptOnly: every save of
-    /// the window. A
-    /// deletion in doubt leaves its chosen row on the screen to look at.
-    /// A click that keeps one of them reads the list again as its handler
-    /// ends, after the window's own words; a failed read tells
-    /// savedButNotReadText(), the save kept.
-    QStringList saves;
-    /// Saves whose keeping reads the list again as above but whose doubt
-    /// does not: a deletion in doubt leaves its chosen row on the screen to
-    /// look at.
-    QStringList keptOnly;
-    /// The controls whose click sends the saves (Save, Send, Post): after a
-    /// save in doubt, a click on one asks first, before anything else of the
-    /// click (a signature, the window's own questions), and a No ends it.
-    QList<QPointer<QObject>> controls;
-    /// What a kept save clears (the entries just saved), run as the click's
-    /// handler ends, before the list is read again; none: the window clears
-    /// what it saved itself.
-    std::function<void()> clear;
-    /// A kept save leaves nothing of hers unsaved on the window's form: it
-    /// is marked clean (ui::Form::markClean) for its leave question. Off
-    /// for a page or a part whose form holds other typing.
-    bool clean = false;
-};
-
-/// Runs now, once, what the end of the click would run after a kept save of
-/// `window`'s path (its clear and its list read again): for a window whose
-/// next step in the same click (a slip's print question) stands over the
-/// list as the save left it. Nothing when the click kept no save of it.
-void followKeptSaveNow(QWidget *window);
-
-/// Declares `window` (a form, or a page of one: a tab, a panel with a Save
-/// of its own) as the one its saves belong to. A save sent from a click
-/// inside it is its own: its doubt marks it and asks at its next save, never
-/// at another page's of the same form, and after a doubt its list is read
-/// again. Declared again, the new path replaces the old.
-void declareSavePath(QWidget *window, SavePath path);
-
-/// The window a save sent from inside `object` belongs to: the nearest
-/// declared one (declareSavePath) around it within its form, else its form
-/// (formOf).
-QWidget *saveOwnerOf(const QObject *object);
-
-/// The doubt marks belong to the save's owner (saveOwnerOf), so that a save
-/// started from any of its controls finds them.
-
 /// Makes every save of the program (db::runSave) ask as above, for the
-/// owner (saveOwnerOf) of the click that sends it, whether or not its window
-/// asks itself: a save in doubt marks the owner and reads its declared list
+/// window's owner (WindowWork) that runs it, whether or not its window asks
+/// itself: a save in doubt marks the owner and reads its declared list
 /// again, its next save asks first, and a No ends the click with nothing
 /// written and nothing more told (ClickDeclined); a kept save forgets the
 /// owner's doubt. Installed once as the program starts.
@@ -193,7 +139,8 @@ void askBeforeSavingAgainAfterDoubt();
 /// for an object outside any widget.
 QWidget *formOf(const QObject *object);
 
-/// Whether the window's last save was in doubt and has not been answered.
+/// Whether the last save of the window's owner (WindowWork) was in doubt and
+/// has not been answered; a window without one has none.
 bool saveInDoubt(const QWidget *window);
 /// A save of the window was kept, or its entries were cleared: no doubt stays.
 void clearSaveDoubt(QWidget *window);

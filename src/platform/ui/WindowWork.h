@@ -8,6 +8,7 @@
 #include "platform/ui/ReadWhole.h"
 #include "platform/ui/SaveOutcome.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <utility>
 
+class QEvent;
 class QWidget;
 
 namespace ui {
@@ -66,7 +68,7 @@ private:
 };
 
 /// Names a save that a store sends for more than one window:
-///     inline const ui::SharedSave kReplace = ui::sharedSave(QStringLiteral("RecordSave.replace"));
+///     inline const ui::SharedSave kReplace = ui::sharedSave(QStringLiteral("store.Replace"));
 inline SharedSave sharedSave(QString name)
 {
     return SharedSave(std::move(name));
@@ -109,7 +111,7 @@ public:
             requires(!std::is_same_v<std::remove_cvref_t<Body>, db::Batch>)
         auto run(db::Connection &connection, Body &&body) const
         {
-            const SaveOfWindow owner(m_owner->window());
+            const SaveOfWindow owner(m_owner);
             return db::runSave(connection, m_name, std::forward<Body>(body));
         }
         /// Runs a save whose whole work is one batch (db::runSave's batch form).
@@ -200,18 +202,55 @@ public:
         ui::readInBackground<Rows>(m_window, what, question, std::move(read), std::move(paint), std::move(failed));
     }
 
+    /// The owner of `window`, the object itself being the window a click's
+    /// handler runs on; nullptr when it declares none.
+    static WindowWork *of(const QObject *window);
+
+    // What the saves' outcome (SaveOutcome) asks of the owner; no window
+    // calls them.
+    /// Whether `save` is the window's and its doubt or keeping reads the
+    /// window's list again as its declaration says.
+    bool followsDoubt(const QString &save) const;
+    bool followsKeeping(const QString &save) const;
+    /// Whether a read of the opening failed and `save` writes back over it.
+    bool holds(const QString &save) const;
+    /// Whether `control` sends the window's saves (FollowUp::controls).
+    bool sends(const QObject *control) const;
+    const FollowUp &followUp() const { return m_followUp; }
+    /// The window's last save was in doubt and has not been answered.
+    bool inDoubt() const { return m_inDoubt; }
+    void setInDoubt(bool inDoubt) { m_inDoubt = inDoubt; }
+    /// The window's words while it is not read whole.
+    const QString &refusal() const { return m_refusal; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
-    void declarePath();
-    void ensureReadWhole(const QString &refusal);
+    struct Declared
+    {
+        Doubt doubt;
+        WritesBack writes;
+    };
+    void shut();
+    void giveBack();
+    bool offersAHeldControl() const;
 
     QWidget *const m_window;
     FollowUp m_followUp;
-    QStringList m_saves;
-    QStringList m_keptOnly;
-    QStringList m_apart;
-    /// The saves a failed read of the opening holds.
-    QStringList m_held;
-    ReadWhole *m_readWhole = nullptr;
+    QHash<QString, Declared> m_declared;
+    bool m_inDoubt = false;
+    // The reads of the opening (readsWhole).
+    QString m_refusal;
+    bool m_whole = true;
+    bool m_told = false;
+    bool m_applying = false;
+    struct Held
+    {
+        QPointer<QWidget> control;
+        bool wanted = true;
+    };
+    QList<Held> m_held;
 };
 
 } // namespace ui

@@ -1,8 +1,9 @@
-// A window read whole, or its Save shut: the controls a ReadWhole holds stay
-// shut over a failed opening whatever the window's own steps enable, come
-// back as the window last wanted them once it is read whole, and the saves
-// it names are refused by every path; a form whose Load raised is refused
-// its saves by the kit itself.
+// A window read whole, or its Save shut: the controls its owner holds while
+// a read failed (WindowWork::readsWhole) stay shut over a failed opening
+// whatever the window's own steps enable, come back as the window last
+// wanted them once it is read whole, and the saves that write back over
+// what it read are refused by every path; a form whose Load raised is
+// refused its saves by the kit itself.
 
 #include "platform/db/Connection.h"
 #include "platform/db/SaveRun.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ReadWhole.h"
+#include "platform/ui/WindowWork.h"
 #include "support/StandInDatabase.h"
 
 #include <QPushButton>
@@ -22,8 +24,8 @@
 
 namespace {
 
-/// A form whose Save stores one note; its opening reads through a ReadWhole
-/// when it has one, and its Load raises when told to.
+/// A form whose Save stores one note; its opening reads through its owner
+/// when told to, and its Load raises when told to.
 class ListForm : public ui::Form
 {
 public:
@@ -39,20 +41,25 @@ public:
             // program's common error box does.
             if (loadTellsAFault)
                 ui::noteFaultTold();
-            if (whole)
-                whole->read([] { throw std::runtime_error("a read of the window"); },
-                            [](const std::exception &) { ui::noteFaultTold(); });
+            if (readsThroughItsOwner)
+                work.read([] { throw std::runtime_error("a read of the window"); },
+                          [](const std::exception &) { ui::noteFaultTold(); });
         }, QStringLiteral("ListForm.Form_Load"));
     }
 
     QPushButton *cmdSave;
     bool loadFails = false;
     bool loadTellsAFault = false;
-    ui::ReadWhole *whole = nullptr;
+    bool readsThroughItsOwner = false;
+    ui::WindowWork work{this};
+    const ui::WindowWork::Save save = work.declareSave(QStringLiteral("ListForm.cmdSave"));
+    /// A save of the window's that writes nothing its opening read.
+    const ui::WindowWork::Save other = work.declareSave(QStringLiteral("ListForm.other"), ui::WindowWork::Doubt::ReadsAgain,
+                                                        ui::WindowWork::WritesBack::Apart);
 
     void cmdSave_Click()
     {
-        db::runSave(m_connection, QStringLiteral("ListForm.cmdSave"), [&] {
+        save.run(m_connection, [&] {
             m_connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values (?)"), {QStringLiteral("N1")});
         });
     }
@@ -84,8 +91,8 @@ protected:
 TEST_F(ReadWholeTest, AFailedReadShutsWhatItHoldsUntilTheWindowIsReadWholeAgain)
 {
     ListForm form(database.connection());
-    auto *whole = new ui::ReadWhole(&form, {QStringLiteral("ListForm.cmdSave")});
-    whole->holds({form.cmdSave});
+    ui::WindowWork *whole = &form.work;
+    whole->readsWhole({form.cmdSave});
     QStringList toldFaults;
     const auto tell = [&](const std::exception &error) { toldFaults << QString::fromUtf8(error.what()); };
 
@@ -103,7 +110,7 @@ TEST_F(ReadWholeTest, AFailedReadShutsWhatItHoldsUntilTheWindowIsReadWholeAgain)
     EXPECT_FALSE(whole->read([] { throw std::runtime_error("busy again"); }, tell));
     EXPECT_EQ(toldFaults, (QStringList{QStringLiteral("busy"), QStringLiteral("busy again")}));
     EXPECT_EQ(script.messages(), QStringList{ui::notReadWholeText()});
-    EXPECT_FALSE(whole->whole());
+    EXPECT_FALSE(whole->readWhole());
     // Whatever the window enables meanwhile stays shut, and is remembered.
     form.cmdSave->setEnabled(true);
     EXPECT_FALSE(form.cmdSave->isEnabled());
@@ -121,7 +128,7 @@ TEST_F(ReadWholeTest, AFailedReadShutsWhatItHoldsUntilTheWindowIsReadWholeAgain)
 TEST_F(ReadWholeTest, TheSaveWatcherRefusesTheSavesOfAWindowNotReadWholeByAnyPath)
 {
     ListForm form(database.connection());
-    auto *whole = new ui::ReadWhole(&form, {QStringLiteral("ListForm.cmdSave")});
+    ui::WindowWork *whole = &form.work;
     whole->opening();
     whole->read([] { throw std::runtime_error("busy"); }, {});
     // No control held: nothing is said until a save is asked.
@@ -134,10 +141,10 @@ TEST_F(ReadWholeTest, TheSaveWatcherRefusesTheSavesOfAWindowNotReadWholeByAnyPat
     EXPECT_EQ(script.messages(), QStringList{ui::notReadWholeText()});
     EXPECT_EQ(notes(), 0);
 
-    // A save it does not name goes on.
+    // A save that writes nothing the opening read goes on.
     {
         const ui::ClickUnderWay click(&form);
-        db::runSave(database.connection(), QStringLiteral("ListForm.other"), [&] {
+        form.other.run(database.connection(), [&] {
             database.connection().execute(QStringLiteral("insert into STATION..tbNote (IDNum) values ('N2')"));
         });
     }
@@ -167,8 +174,8 @@ TEST_F(ReadWholeTest, AFormWhoseLoadRaisedIsRefusedItsSavesUntilItIsOpenedAgain)
 
 // A Load that catches a fault and tells it itself stopped part way as much
 // as one whose fault escaped: its form is refused every save until it is
-// opened again. A fault a ReadWhole of the form told is the ReadWhole's,
-// which holds its own saves and gives them back when read again.
+// opened again. A fault a read through the form's owner told is the
+// owner's, which holds its own saves and gives them back when read again.
 TEST_F(ReadWholeTest, AFormWhoseLoadToldAFaultItselfIsNotLoadedWhole)
 {
     ListForm form(database.connection());
@@ -183,10 +190,10 @@ TEST_F(ReadWholeTest, AFormWhoseLoadToldAFaultItselfIsNotLoadedWhole)
     form.close();
 
     ListForm held(database.connection());
-    held.whole = new ui::ReadWhole(&held, {QStringLiteral("ListForm.other")});
+    held.readsThroughItsOwner = true;
     held.load();
     EXPECT_TRUE(held.loadedWhole());
-    EXPECT_FALSE(held.whole->whole());
+    EXPECT_FALSE(held.work.readWhole());
 }
 
 } // namespace

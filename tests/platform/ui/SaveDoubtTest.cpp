@@ -47,7 +47,7 @@ private:
         if (first)
             first();
         try {
-            db::runSave(m_connection, QStringLiteral("NoteForm.cmdSave"), [&] {
+            m_save.run(m_connection, [&] {
                 m_connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values (?)"), {m_note});
             });
         } catch (const std::exception &error) {
@@ -57,6 +57,8 @@ private:
 
     db::Connection &m_connection;
     QString m_note;
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_save = m_work.declareSave(QStringLiteral("NoteForm.cmdSave"));
 };
 
 class SaveDoubtTest : public ::testing::Test
@@ -208,7 +210,7 @@ public:
     {
         cmdSave = new QPushButton(QStringLiteral("Save"), this);
         ui::connect(cmdSave, &QPushButton::clicked, this, [this] { save(); }, QStringLiteral("NotePage.cmdSave"));
-        ui::declareSavePath(this, {.reread = [this] { ++listReads; }});
+        m_work.follow({.reread = [this] { ++listReads; }});
     }
 
     QPushButton *cmdSave;
@@ -218,7 +220,7 @@ private:
     void save()
     {
         try {
-            db::runSave(m_connection, QStringLiteral("NotePage.cmdSave"), [&] {
+            m_save.run(m_connection, [&] {
                 m_connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values (?)"), {m_note});
             });
         } catch (const std::exception &error) {
@@ -228,6 +230,8 @@ private:
 
     db::Connection &m_connection;
     QString m_note;
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_save = m_work.declareSave(QStringLiteral("NotePage.cmdSave"));
 };
 
 TEST_F(SaveDoubtTest, ADoubtBelongsToThePageWhoseSaveItWasAndReadsItsListAgain)
@@ -400,16 +404,15 @@ public:
         cmdSave = new QPushButton(QStringLiteral("Save"), this);
         cmdSave->setObjectName(QStringLiteral("cmdSave") + note);
         ui::connect(cmdSave, &QPushButton::clicked, this, [this] { save(); }, QStringLiteral("SigningPage.cmdSave"));
-        ui::declareSavePath(this, {.reread =
-                                       [this] {
-                                           m_events << QStringLiteral("read ") + m_note;
-                                           if (failRead)
-                                               throw db::DbError(QStringLiteral("The database did not answer."), QString(), 0,
-                                                                 db::DbError::Fault::Timeout);
-                                       },
-                                   .saves = {QStringLiteral("SigningPage.save")},
-                                   .controls = {cmdSave},
-                                   .clear = [this] { m_events << QStringLiteral("clear ") + m_note; }});
+        m_work.follow({.reread =
+                           [this] {
+                               m_events << QStringLiteral("read ") + m_note;
+                               if (failRead)
+                                   throw db::DbError(QStringLiteral("The database did not answer."), QString(), 0,
+                                                     db::DbError::Fault::Timeout);
+                           },
+                       .controls = {cmdSave},
+                       .clear = [this] { m_events << QStringLiteral("clear ") + m_note; }});
     }
 
     QPushButton *cmdSave;
@@ -423,7 +426,7 @@ protected:
         if (ui::showModal(signature) != QDialog::Accepted)
             return;
         try {
-            db::runSave(m_connection, QStringLiteral("SigningPage.save"), [&] {
+            m_save.run(m_connection, [&] {
                 m_connection.execute(QStringLiteral("insert into STATION..tbNote (IDNum) values (?)"), {m_note});
             });
         } catch (const std::exception &error) {
@@ -437,6 +440,8 @@ private:
     db::Connection &m_connection;
     QString m_note;
     QStringList &m_events;
+    ui::WindowWork m_work{this};
+    const ui::WindowWork::Save m_save = m_work.declareSave(QStringLiteral("SigningPage.save"));
 };
 
 class SavePathTest : public SaveDoubtTest

@@ -9,6 +9,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/KeptSave.h"
 #include "platform/ui/SaveOutcome.h"
+#include "platform/ui/WindowWork.h"
 #include "support/AppFixture.h"
 #include "support/StandInDatabase.h"
 
@@ -58,12 +59,13 @@ TEST(SaveOutcomeTest, ARefreshThatFailsAfterASaveIsToldAsSavedAndReadAtTheNextRe
 TEST(SaveOutcomeTest, ASaveInDoubtReadsTheListAndAsksBeforeTheSameEntriesGoAgain)
 {
     QWidget window;
+    ui::WindowWork owner(&window);
     int reads = 0;
     const auto reread = [&] { ++reads; };
     // A save refused outright leaves no question behind.
     EXPECT_FALSE(ui::noteSaveFailure(&window, kLost, reread));
     EXPECT_EQ(reads, 0);
-    EXPECT_TRUE(ui::confirmSaveAfterDoubt(&window));
+    EXPECT_TRUE(ui::confirmSaveAfterDoubt(owner));
 
     EXPECT_TRUE(ui::noteSaveFailure(&window, kInDoubt, reread));
     EXPECT_EQ(reads, 1);
@@ -72,7 +74,7 @@ TEST(SaveOutcomeTest, ASaveInDoubtReadsTheListAndAsksBeforeTheSameEntriesGoAgain
         // the question stays for the next save.
         ui::DialogScript script;
         script.pressOnBox(Qt::Key_Return);
-        EXPECT_FALSE(ui::confirmSaveAfterDoubt(&window));
+        EXPECT_FALSE(ui::confirmSaveAfterDoubt(owner));
         ASSERT_EQ(script.shown().size(), 1);
         EXPECT_EQ(script.shown()[0].text, ui::saveAgainAfterDoubtText());
         EXPECT_EQ(script.shown()[0].buttons, ui::vbYesNo);
@@ -82,9 +84,9 @@ TEST(SaveOutcomeTest, ASaveInDoubtReadsTheListAndAsksBeforeTheSameEntriesGoAgain
     {
         ui::DialogScript script;
         script.answer(ui::vbYes);
-        EXPECT_TRUE(ui::confirmSaveAfterDoubt(&window));
+        EXPECT_TRUE(ui::confirmSaveAfterDoubt(owner));
         EXPECT_FALSE(ui::saveInDoubt(&window));
-        EXPECT_TRUE(ui::confirmSaveAfterDoubt(&window));
+        EXPECT_TRUE(ui::confirmSaveAfterDoubt(owner));
     }
 }
 
