@@ -4,7 +4,6 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/SaveRun.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
@@ -14,6 +13,8 @@
 #include <QDateTime>
 #include <QPushButton>
 #include <QScopeGuard>
+
+#include <stdexcept>
 
 namespace {
 #define LABVIEWER_COMMON_MEMBERS \
@@ -161,12 +162,15 @@ void LabResultViewer::Show_Results()
     // the hospital keeps that log of who looked at which result when (BDN
     // alone); there the stations' panic-value list leaves out a result seen
     // so. Recorded once its results were read, as the window shows them.
-    if (ERPanicValuePrint && !RequestNum.isEmpty() && keepsViewHistory(*connection))
-        db::runSave(*connection, QStringLiteral("LabResultViewer.Show_Results"), [&] {
+    if (ERPanicValuePrint && !RequestNum.isEmpty() && keepsViewHistory(*connection)) {
+        if (!m_recordView)
+            throw std::logic_error("A panic value's viewing is to be recorded, and no window's save was handed to record it");
+        m_recordView->run(*connection, [&] {
             connection->execute(db::Sql(QStringLiteral("INSERT INTO STATION..TBVIEWRESULTHISTORY "
                                                        "VALUES(?,?,'Panic value',?,?,host_name(),?)"),
                                         {CSNumber, RequestNum, UserID, QDateTime::currentDateTime(), IDNumber}));
         });
+    }
     frmLabResultViewer form(*this);
     form.setWindowTitle(QStringLiteral("Laboratory Result - ") + name);
     form.grdResults->setCols(9);

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/report/Report.h"
+#include "platform/ui/WindowWork.h"
 
 #include <QHash>
 #include <QList>
@@ -58,6 +59,10 @@ public:
     /// The emergency room views a panic value: the viewing is recorded, so
     /// the result leaves the stations' panic-value lists.
     bool ERPanicValuePrint = false;
+    /// The save of the window that asks for its viewing to be recorded
+    /// (ERPanicValuePrint): the record is that window's, declared by its
+    /// owner. nullptr: none handed.
+    void recordViewsThrough(const ui::WindowWork::Save *save) { m_recordView = save; }
 
     /// Shows the results modally (the form "frmLabResultViewer"); with
     /// AutoPrint in the printing mode (ViewMode 1) prints them on the
@@ -81,6 +86,7 @@ public:
     void readAhead(const QList<Request> &requests);
 
 private:
+    const ui::WindowWork::Save *m_recordView = nullptr;
     static db::Sql resultsQuery(const QString &idNum, const QString &requestNum);
     static QString readAheadKey(const QString &idNum, const QString &requestNum);
     /// The printout of a request's results, not yet read.

@@ -296,9 +296,9 @@ db::Sql freedBedWrite(const QString &roomId)
 
 } // namespace
 
-bool clsAdmission::DischargePatient(const QString &idNum, QString &dischargeDate, QString &resultCode,
-                                    QString &dispositionCode, const QString &userId, const QString &roomId,
-                                    QString &attendingDoctor)
+bool clsAdmission::DischargePatient(const ui::WindowWork::Save &save, const QString &idNum, QString &dischargeDate,
+                                    QString &resultCode, QString &dispositionCode, const QString &userId,
+                                    const QString &roomId, QString &attendingDoctor)
 {
     Q_UNUSED(attendingDoctor);
     if (!m_connection)
@@ -308,7 +308,7 @@ bool clsAdmission::DischargePatient(const QString &idNum, QString &dischargeDate
     if (!discharged)
         return false;
     // The discharge and the freed bed are one save: neither stands alone.
-    return db::runSave(*m_connection, QStringLiteral("clsAdmission.DischargePatient"), [&] {
+    return save.run(*m_connection, [&] {
         if (m_connection->execute(dischargeWrite(idNum, *discharged, resultCode, dispositionCode, userId)) == 0)
             return false;
         m_connection->execute(freedBedWrite(roomId));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/CompanionComponent.h"
+#include "platform/ui/WindowWork.h"
 
 #include <QDateTime>
 #include <QString>
@@ -101,6 +102,10 @@ struct clsAccountRecord
     X(OkeyLab) X(OkeyXray) X(OkeyUltra) X(OkeyCT) X(OkeyMRI) X(OkeyMammo) X(OkeyHS) X(OkeyNU) X(OkeyPT) X(OkeyRTS) \
     X(OkeyAU) X(OkeyPH) X(OkeyCS)
 
+/// The discharge the component records (clsAdmission::DischargePatient), a
+/// save of the window that discharges.
+inline const ui::SharedSave kDischargePatient = ui::sharedSave(QStringLiteral("clsAdmission.DischargePatient"));
+
 /// One admission (or out-patient visit, whose number ends in "B") as the
 /// patient-search component holds it: the values the forms read, as they
 /// stood at the last validation or refresh.
@@ -157,8 +162,9 @@ public:
     /// the writes join the caller's open transaction. False, writing
     /// nothing, when the admission does not exist, is already discharged or
     /// the date cannot be read. Raises db::DbError when a write fails.
-    bool DischargePatient(const QString &idNum, QString &dischargeDate, QString &resultCode,
-                          QString &dispositionCode, const QString &userId, const QString &roomId,
+    /// `save`: the discharging window's declaration of kDischargePatient.
+    bool DischargePatient(const ui::WindowWork::Save &save, const QString &idNum, QString &dischargeDate,
+                          QString &resultCode, QString &dispositionCode, const QString &userId, const QString &roomId,
                           QString &attendingDoctor);
     /// The same discharge's writes added to a caller's batch, for a save
     /// that sends them with its own: the admission's row, refused in

@@ -16,6 +16,7 @@
 // station, as the hospital works.
 
 #include "discharge/DischargeCore.h"
+#include "lookups/RoomTransfers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/WindowWork.h"
@@ -199,5 +200,5 @@ private:
     const ui::WindowWork::Save m_notifyTransfer =
         m_work.declareSave(QStringLiteral("Station..sp_Nurse_Save_NotificationForRoomTransfer"));
     const ui::WindowWork::Save m_requestTransfer = m_work.declareSave(QStringLiteral("STATION..NurseReq_RmTransfer"));
-    const ui::WindowWork::Save m_transferRoom = m_work.declareSave(QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"));
+    const ui::WindowWork::Save m_transferRoom = m_work.declareSave(modStart::kAdmitRoomTransfer);
 };

@@ -28,6 +28,10 @@ enum class TransferAction { Confirm = 1, Revoke = 2 };
 /// The settlement's save: the patient list's opening, the workspace's notice
 /// and the station's lists of notifications each send it for their window.
 inline const ui::SharedSave kSettleRoomTransfer = ui::sharedSave(QStringLiteral("modStart.SettleRoomTransfer"));
+/// The admitting office's transfer of the patient to the new room: the
+/// discharge menu's move sends it as a save of its own, a confirmed
+/// notification inside its confirmation.
+inline const ui::SharedSave kAdmitRoomTransfer = ui::sharedSave(QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"));
 
 /// A room transfer as the stations settle it: the admission, the room it
 /// leaves and the room it enters, and the transfer's number.

@@ -12,6 +12,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/EntryLines.h"
 #include "platform/ui/WindowWork.h"
+#include "records/frmAdministeredMeds.h"
 #include "startup/PatientInWork.h"
 #include "startup/ServerDateQuestion.h"
 #include "startup/modStartDialogs.h"
@@ -406,6 +407,6 @@ private:
     const ui::WindowWork::Save m_send = m_work.declareSave(QStringLiteral("PharmacyEntryForm.sendRequests"));
     /// The pharmacy's postings brought into the medicine list at the medicine
     /// code's Enter: no save of the requests, which the list does not follow.
-    const ui::WindowWork::Save m_bringMedicinesUpToDate = m_work.declareSave(
-        QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"), ui::WindowWork::Doubt::Apart);
+    const ui::WindowWork::Save m_bringMedicinesUpToDate =
+        m_work.declareSave(records::kMedicineListUpdate, ui::WindowWork::Doubt::Apart);
 };

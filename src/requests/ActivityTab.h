@@ -7,6 +7,7 @@
 
 #include "startup/PatientInWork.h"
 #include "platform/ui/WindowWork.h"
+#include "station/StationReport.h"
 
 #include <QMap>
 #include <QRect>
@@ -154,4 +155,6 @@ private:
     /// The tab's saves: its own, not the workspace's.
     ui::WindowWork m_work{this};
     const ui::WindowWork::Save m_revoke = m_work.declareSave(QStringLiteral("ActivityTab.revoke"));
+    /// The station reports' stagings, printed from the tab's list of reports.
+    const stationReport::Stagings m_reportStagings{m_work};
 };

@@ -33,7 +33,7 @@ void ActivityTab::mshflexReports_DblClick()
     patient.idNum = m_patient.IdNum;
     patient.patientName = m_patient.LastName.isEmpty() && m_patient.FirstName.isEmpty() ? QString()
                                                                                         : m_patient.DisplayName();
-    stationReport::print(*report, patient);
+    stationReport::print(*report, patient, m_reportStagings);
 }
 
 void ActivityTab::mshflexReports_MouseMove()

@@ -325,7 +325,7 @@ void frmAutoPrint::markAllPrinted(const QStringList &numbers, const QString &dep
     db::Connection &connection = db::shared();
     db::Batch marks(connection);
     for (const QString &number : numbers)
-        marks.call(QStringLiteral("STATION..sp_Comm_UpdateMasterFile"), {number, department});
+        marks.call(m_markPrinted.name(), {number, department});
     const db::SaveAnswer answer =
         m_markAllPrinted.runThenRead(connection, marks, [](db::Batch &reads) {
             addListReads(reads);

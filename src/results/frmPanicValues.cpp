@@ -157,6 +157,8 @@ void frmPanicValues::mshPx_DblClick()
     const auto clearMark = qScopeGuard([viewer] {
         if (viewer && modStart::HasProperty(viewer, QStringLiteral("ERPanicValuePrint")))
             viewer->ERPanicValuePrint = false;
+        if (viewer)
+            viewer->recordViewsThrough(nullptr);
     });
     const int row = mshPx->Row();
     if (!isViewable(row))
@@ -164,6 +166,7 @@ void frmPanicValues::mshPx_DblClick()
     if (!viewer)
         throw db::DbError(QStringLiteral("The laboratory result viewer is not available."));
     handRowToViewer(*viewer, row);
+    viewer->recordViewsThrough(&m_recordView);
     // A fault (of the acknowledgement the viewing writes, or of its reads)
     // ends the click, told where faults are told: View Result does not read
     // the list again over it.

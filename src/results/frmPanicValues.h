@@ -5,6 +5,7 @@
 // and the laboratory viewer opens on it.
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowWork.h"
 
 class LabResultViewer;
 class QPushButton;
@@ -44,4 +45,9 @@ private:
     /// Hands the viewer the row's patient; every patient value an earlier
     /// viewing left is replaced or emptied.
     void handRowToViewer(LabResultViewer &viewer, int row) const;
+
+    ui::WindowWork m_work{this};
+    /// The viewing of a panic value, recorded in the laboratory's view
+    /// history by the viewer as it reads the results.
+    const ui::WindowWork::Save m_recordView = m_work.declareSave(QStringLiteral("LabResultViewer.Show_Results"));
 };

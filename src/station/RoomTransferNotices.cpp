@@ -110,7 +110,7 @@ bool Confirm(const ui::WindowWork::Save &confirm, const ui::WindowWork::Save &se
                                      {notice.HospNum, notice.IdNum, user, notice.FromRoom, notice.ToRoom});
             // The admitting office's rate and flag are left to the transfer: the
             // station sends none.
-            connection.callProcedure(QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"),
+            connection.callProcedure(modStart::kAdmitRoomTransfer.name(),
                                      {notice.IdNum, notice.ToRoom, transferTime, user, 0, QStringLiteral("0")});
             return true;
         });

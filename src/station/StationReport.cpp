@@ -242,15 +242,6 @@ bool print(const StationReport &report, Answer answer, const Stagings &stagings)
     });
 }
 
-bool print(const StationReport &report, Answer answer)
-{
-    // The one staging not yet run through its window's owner: the
-    // workspace's report list hands no stagings over.
-    return printStaged(report, std::move(answer), [](const ui::SharedSave &staging, const QVariantList &arguments) {
-        db::callSavingProcedure(db::shared(), staging.name(), arguments);
-    });
-}
-
 QString reformat(const QString &date, const QString &format)
 {
     return QDate::fromString(date, QStringLiteral("MM/dd/yyyy")).toString(format);

@@ -121,9 +121,6 @@ const StationReport *reportOfType(int type);
 /// Raises what a statement or the report engine raises. The staging runs as
 /// the window's save of `stagings`.
 bool print(const StationReport &report, Answer patient, const Stagings &stagings);
-/// The workspace's report list, whose window does not hand its stagings'
-/// saves over yet: the staging runs as a save of the click's window.
-bool print(const StationReport &report, Answer patient);
 
 /// Asks the date or period the report needs through the station's report
 /// dialogs; answers false when the nurse closed the dialog without one.

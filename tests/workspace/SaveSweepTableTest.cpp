@@ -139,7 +139,7 @@ const SaveRow kSaves[] = {
      "RoomTransferFaultsTest.ANotificationToTheOtherStationIsToldAsItEndedAndStoredOnce"},
     {"discharge/frmDischargeMenu.h", "STATION..NurseReq_RmTransfer",
      "RoomTransferFaultsTest.ARequestToTheAdmittingOfficeIsToldAsItEndedAndStoredOnce"},
-    {"discharge/frmDischargeMenu.h", "PATIENT_DATA..sp_Adm_RoomTransfer",
+    {"lookups/RoomTransfers.h", "PATIENT_DATA..sp_Adm_RoomTransfer",
      "RoomTransferFaultsTest.ThePatientMovedIsToldAsTheTransferEndedAndStoredOnce"},
     {"discharge/PatientProblemEntry.h", "STATION..SavePatientProblem",
      "DischargeOrdersFaultsTest.PatientProblemsAreToldAsTheirSaveEndedAndStoredOnce",
@@ -168,11 +168,11 @@ const SaveRow kSaves[] = {
     {"results/modImagingPrint.h", "modImagingPrint.stageRadiologyResults",
      "ImagingPrintTest.EachFaultAtEachStatementOfTheStagingIsToldAsItEndedAndStagedOnce"},
     // The lone writes moved into saves of their own: not swept yet.
-    {"components/LabResultViewer.cpp", "LabResultViewer.Show_Results", "PanicValuesTest.EachFaultAtEachStatementIsToldAsItEndedAndAcknowledgedOnce",
+    {"results/frmPanicValues.h", "LabResultViewer.Show_Results", "PanicValuesTest.EachFaultAtEachStatementIsToldAsItEndedAndAcknowledgedOnce",
      "swept through the panic values' View Result: the viewing recorded in the laboratory's view history"},
     {"charges/AssessmentForm.h", "AssessmentForm.revoke", "AssessmentFormTest.EachFaultAtEachStatementIsToldAsItEndedAndRevokedOnce",
      "swept through the cash assessment, the clinical one shares it"},
-    {"components/clsPatientSearch.cpp", "clsAdmission.DischargePatient", "PaidPatientsFaultsTest.ADischargeIsToldAsItEndedAndMadeOnce",
+    {"components/clsPatientSearch.h", "clsAdmission.DischargePatient", "PaidPatientsFaultsTest.ADischargeIsToldAsItEndedAndMadeOnce",
      "inside discharge.recordDischarge"},
     {"discharge/DischargeOrderSteps.h", "STATION..Nurse_SendDcrNotice",
      "CaseRateOrderSendTest.EachFaultAtEachStatementIsToldAsItEndedAndSentOnce",
@@ -204,7 +204,9 @@ const SaveRow kSaves[] = {
      "the list brought up to date with the pharmacy's postings as its panel is clicked (as the window opens, the same "
      "steps); after her saves the list is only read. The discharge order's send shares it, the medicine list's own "
      "update before the send's check, in DischargeOrderFaultsTest.ASendAfterTheMedicinesAreBroughtUpToDateIsToldAsItEnded: "
-     "a send failing after it is told as not sent"},
+     "a send failing after it is told as not sent; and the pharmacy entry's medicine code Enter, where unadministered "
+     "medicines are cleared before a new request, in "
+     "PharmacyLineEntryTest.TheMedicineListBroughtUpToDateAtEnterIsToldAsItEndedAndStoredOnce"},
     {"records/frmAdministeredMeds.h", "STATION..sp_Nurse_Update_PatientMedicines",
      "AdministeredMedsTest.EachFaultAtEachStatementOfAnUpdateIsToldAsItEndedAndSavedOnce"},
     {"records/frmAdministeredMeds.h", "frmAdministeredMeds.cmdUpdateUnusedMeds",
@@ -239,9 +241,6 @@ const SaveRow kSaves[] = {
     {"requests/frmScheduleRequestStatus.h", "frmScheduleRequestStatus.RevokeRequest", "ScheduleRequestStatusTest.EachFaultAtEachStatementIsToldAsItEndedAndRevokedOnce",
      "the request's status read again from the list inside the save"},
     {"pharmacy/frmTranscriptionStatus.h", "frmTranscriptionStatus.Revoke", "TranscriptionTest.ARevokeIsToldAsItEndedAndMadeOnce"},
-    {"pharmacy/PharmacyEntryForm.h", "STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines",
-     "PharmacyLineEntryTest.TheMedicineListBroughtUpToDateAtEnterIsToldAsItEndedAndStoredOnce",
-     "the medicine code's Enter, where unadministered medicines are cleared before a new request"},
     {"station/StationReport.h", "STATION..Nurse_dischargeList",
      "StationReportsMenuTest.EachFaultAtEachStatementOfTheDischargedListsStagingIsToldAsItEndedAndStagedOnce",
      "staged for its printout: the print the nurse asked for, done once the printout is shown"},
@@ -251,9 +250,6 @@ const SaveRow kSaves[] = {
     {"station/StationReport.h", "PATIENT_DATA..sp_adm_SummaryOfRoomTransfer",
      "StationReportsMenuTest.EachFaultAtEachStatementOfTheRoomTransfersStagingIsToldAsItEndedAndStagedOnce",
      "staged for its printout for the patient list's chosen patient"},
-    {"station/StationReport.cpp", "staging.name", "",
-     "the same three stagings as the workspace's report list sends them: run as the click's save until that list's "
-     "window hands its stagings over as the patient list's does"},
     {"charges/PostedChargeList.h", "STATION..sp_Nurse_ReprintChargeSlip",
      "ChargeSlipPrintTest.EachFaultAtEachStatementOfAReprintsStagingIsToldAsItEndedAndStagedOnce",
      "the posted charge's reprint staging; inside frmCharge.PostEntryRows' batch too, where the package slip is printed; "

@@ -412,14 +412,19 @@ QStringList ownerRuleBroken(const QMap<QString, QString> &texts)
             }
         }
     }
-    for (auto name = declarations.cbegin(); name != declarations.cend(); ++name) {
-        const QString quoted = u'"' + name.key() + u'"';
-        for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
-            const QStringList lines = it.value().split(u'\n');
-            for (int i = 0; i < lines.size(); ++i) {
-                const QString where = QStringLiteral("%1:%2").arg(it.key()).arg(i + 1);
-                if (where != name.value() && lines[i].contains(quoted))
-                    broken << QStringLiteral("%1: %2 written again (declared at %3)").arg(where, name.key(), name.value());
+    // Every string written in the tree, line by line, against the names.
+    static const QRegularExpression quoted(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        const QStringList lines = it.value().split(u'\n');
+        for (int i = 0; i < lines.size(); ++i) {
+            if (!lines[i].contains(u'"'))
+                continue;
+            const QString where = QStringLiteral("%1:%2").arg(it.key()).arg(i + 1);
+            for (auto match = quoted.globalMatch(lines[i]); match.hasNext();) {
+                const QString text = match.next().captured(1);
+                const auto declared = declarations.constFind(text);
+                if (declared != declarations.cend() && *declared != where)
+                    broken << QStringLiteral("%1: %2 written again (declared at %3)").arg(where, text, *declared);
             }
         }
     }

@@ -177,7 +177,7 @@ SaveAnswer runSave(Connection &connection, const QString &what, const Batch &bat
 /// Every other error goes on as runSave's.
 ///
 ///     db::Batch marks(connection);
-///     marks.call("STATION..sp_Comm_UpdateMasterFile", {number, department});
+///     marks.call("X..sp_MarkPrinted", {number, department});
 ///     const db::SaveAnswer answer = db::runSaveThenRead(connection, QStringLiteral("frmX.markPrinted"), marks,
 ///                                                       [](db::Batch &reads) { addListReads(reads); return kLists; });
 SaveAnswer runSaveThenRead(Connection &connection, const QString &what, const Batch &batch,
