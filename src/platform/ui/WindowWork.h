@@ -6,7 +6,6 @@
 #include "platform/ui/ClickMarks.h"
 #include "platform/ui/InBackground.h"
 #include "platform/ui/ReadWhole.h"
-#include "platform/ui/SaveOutcome.h"
 
 #include <QHash>
 #include <QList>
