@@ -5,7 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/ErrorBoundary.h"
-#include "platform/ui/SaveOutcome.h"
+#include "platform/ui/DatabaseFault.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

@@ -53,11 +53,6 @@ namespace {
 bool toldAsNotPrinted(const std::exception &error);
 } // namespace
 
-bool isDatabaseFault(const std::exception &error)
-{
-    const auto *dbError = dynamic_cast<const db::DbError *>(&error);
-    return dbError && dbError->fault() != db::DbError::Fault::None;
-}
 
 namespace {
 bool toldAsNotPrinted(const std::exception &error)
@@ -171,11 +166,6 @@ void printBeforeSave(const std::function<void()> &print)
     print();
 }
 
-bool isSaveInDoubt(const std::exception &error)
-{
-    const auto *dbError = dynamic_cast<const db::DbError *>(&error);
-    return dbError && dbError->fault() == db::DbError::Fault::CommitInDoubt;
-}
 
 QWidget *formOf(const QObject *object)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/DatabaseFault.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -55,11 +57,6 @@ QString savedInPartText();
 /// because the database did not answer: the list reprints it.
 QString savedButNotPrintedText();
 
-/// Whether an error is the database not answering (a dropped connection, a
-/// deadlock, a lock or a wait past the timeout) rather than a statement's
-/// or a program's own error. Its words speak of the save under way: after
-/// a COMMIT they would tell a kept save as lost.
-bool isDatabaseFault(const std::exception &error);
 
 /// Runs `work` and answers what it answers. An error of its own (a
 /// statement the database refused, a table or procedure it lacks, the
@@ -116,8 +113,6 @@ void updateListBeforeCheck(const std::function<void()> &update);
 /// not as a first save kept.
 void printBeforeSave(const std::function<void()> &print);
 
-/// Whether a save's error says its COMMIT may or may not have been kept.
-bool isSaveInDoubt(const std::exception &error);
 
 /// After a save of `window` failed and its error was told: a save in doubt
 /// marks the window's owner and reads its list again at once through `reread` (whose
