@@ -1,5 +1,5 @@
 // Every window whose Save writes back what it read (a list it replaces, a
-// record it rewrites) and holds that read with the form kit's ui::ReadWhole,
+// record it rewrites) and holds that read through its owner (ui::WindowWork::readsWhole),
 // one row a window: the file that makes it, and the opening sweep of
 // support/OpeningFaults.h that plants each fault at every statement of its
 // opening and then saves. The table is read against the source tree, so a
@@ -64,7 +64,7 @@ QSet<QString> windowsInSource()
             continue;
         // A window's owner reads what its saves write back over (WindowWork::readsWhole).
         if (const QString text = testsupport::treeFileText(full);
-            text.contains(QLatin1String("new ui::ReadWhole(")) || text.contains(QLatin1String("m_work.readsWhole(")))
+            text.contains(QLatin1String("m_work.readsWhole(")))
             files.insert(path);
     }
     return files;

@@ -13,16 +13,16 @@ namespace ui {
 /// (Form::loadedWhole). Counted on the window's thread only.
 void noteFaultTold() noexcept;
 
-/// While one lives, a fault told is one a ReadWhole holds the window's saves
-/// over itself (and gives back when read again whole): it does not leave
-/// the form's load part way.
-class FaultHeldByReadWhole
+/// While one lives, a fault told is one a window's owner holds the window's
+/// saves over itself (WindowWork::read; it gives them back when read again
+/// whole): it does not leave the form's load part way.
+class FaultHeldByItsOwner
 {
 public:
-    FaultHeldByReadWhole();
-    ~FaultHeldByReadWhole();
-    FaultHeldByReadWhole(const FaultHeldByReadWhole &) = delete;
-    FaultHeldByReadWhole &operator=(const FaultHeldByReadWhole &) = delete;
+    FaultHeldByItsOwner();
+    ~FaultHeldByItsOwner();
+    FaultHeldByItsOwner(const FaultHeldByItsOwner &) = delete;
+    FaultHeldByItsOwner &operator=(const FaultHeldByItsOwner &) = delete;
 };
 
 } // namespace ui

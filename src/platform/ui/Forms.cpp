@@ -336,7 +336,7 @@ void Form::setDefaultButton(QAbstractButton *button)
 
 namespace {
 std::size_t g_faultsTold = 0;
-int g_heldByReadWhole = 0;
+int g_heldByItsOwner = 0;
 
 bool onWindowsThread()
 {
@@ -347,18 +347,18 @@ bool onWindowsThread()
 
 void noteFaultTold() noexcept
 {
-    if (g_heldByReadWhole == 0 && onWindowsThread())
+    if (g_heldByItsOwner == 0 && onWindowsThread())
         ++g_faultsTold;
 }
 
-FaultHeldByReadWhole::FaultHeldByReadWhole()
+FaultHeldByItsOwner::FaultHeldByItsOwner()
 {
-    ++g_heldByReadWhole;
+    ++g_heldByItsOwner;
 }
 
-FaultHeldByReadWhole::~FaultHeldByReadWhole()
+FaultHeldByItsOwner::~FaultHeldByItsOwner()
 {
-    --g_heldByReadWhole;
+    --g_heldByItsOwner;
 }
 
 void Form::load()

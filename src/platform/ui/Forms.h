@@ -185,7 +185,8 @@ public:
     /// Whether the handlers of its last `Load` ran through. One that raised
     /// (told by the error boundary) leaves the form holding only what was
     /// read before it: the form is not read whole, and its saves are refused
-    /// (ui::ReadWhole) until it is closed and opened again.
+    /// until it is closed and opened again, as a window's owner refuses the
+    /// saves over a read of its own that failed (ui::WindowWork::read).
     bool loadedWhole() const { return m_loadedWhole; }
 
     /// Declares the form's typed work; the baseline is taken now and again

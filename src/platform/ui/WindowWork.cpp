@@ -136,7 +136,7 @@ bool WindowWork::read(const std::function<void()> &work, const std::function<voi
             shut();
         }
         if (tell) {
-            const FaultHeldByReadWhole held;
+            const FaultHeldByItsOwner held;
             tell(error);
         }
         if (!m_told && offersAHeldControl()) {
