@@ -392,6 +392,7 @@ QStringList ownerRuleBroken(const QMap<QString, QString> &texts)
 {
     static const QRegularExpression runner(
         QStringLiteral(R"(\b(?:db::)?(?:runSave|runSaveThenRead|callSavingProcedure)\s*\(|\bdeclareSavePath\s*\(|\bnew\s+ui::ReadWhole\b|\bsaveOwnerOf\s*\()"));
+    static const QRegularExpression backgroundRead(QStringLiteral(R"(\bui::readInBackground\s*<)"));
     static const QRegularExpression declared(
         QStringLiteral(R"re(\b(?:declareSave|sharedSave)\(\s*QStringLiteral\("([^"]+)"\))re"));
     QStringList broken;
@@ -403,6 +404,8 @@ QStringList ownerRuleBroken(const QMap<QString, QString> &texts)
             const QString code = lines[i].section(QLatin1String("//"), 0, 0);
             if (!kit && runner.match(code).hasMatch())
                 broken << QStringLiteral("%1:%2: a save sent without its owner's handle").arg(it.key()).arg(i + 1);
+            if (!kit && backgroundRead.match(code).hasMatch())
+                broken << QStringLiteral("%1:%2: a background read not handed to its window's owner").arg(it.key()).arg(i + 1);
             for (auto match = declared.globalMatch(code); match.hasNext();) {
                 const QString name = match.next().captured(1);
                 if (declarations.contains(name))
@@ -440,8 +443,8 @@ TEST(SourceGuards, EverySaveIsDeclaredOnceByItsWindowsOwnerAndRunThroughIt)
 }
 
 // The guard itself: a window that sends a save its owner did not declare,
-// and a save's name written beside its declaration, each fail it; a kit's
-// own use and a comment do not.
+// hands a background read over by itself, or writes a save's name beside
+// its declaration, fails it; a kit's own use and a comment do not.
 TEST(SourceGuards, ASaveSentOrNamedOutsideItsDeclarationFailsTheGuard)
 {
     const struct
@@ -457,6 +460,9 @@ TEST(SourceGuards, ASaveSentOrNamedOutsideItsDeclarationFailsTheGuard)
         {"a save sent by the runner", {{"a/frmA.cpp", "db::runSave(db::shared(), QStringLiteral(\"frmA.Post\"), body);\n"}}, 1},
         {"a procedure called as a save", {{"a/frmA.cpp", "db::callSavingProcedure(db::shared(), QStringLiteral(\"X..p\"));\n"}}, 1},
         {"a save path of the old kind", {{"a/frmA.cpp", "ui::declareSavePath(this, {});\n"}}, 1},
+        {"a background read handed over apart from the owner",
+         {{"a/frmA.cpp", "ui::readInBackground<Rows>(this, QStringLiteral(\"frmA.poll\"), question, read, paint);\n"}},
+         1},
         {"the name written again",
          {{"a/frmA.cpp", "m_work.declareSave(QStringLiteral(\"frmA.Post\"));\n"},
           {"a/frmB.cpp", "log(QStringLiteral(\"frmA.Post\"));\n"}},

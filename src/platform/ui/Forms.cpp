@@ -335,8 +335,20 @@ void Form::setDefaultButton(QAbstractButton *button)
 }
 
 namespace {
-std::size_t g_faultsTold = 0;
-int g_heldByItsOwner = 0;
+/// The faults the windows' own handlers told, on the window's thread: a
+/// form's Load compares the count before and after it.
+struct FaultsTold
+{
+    std::size_t count = 0;
+    /// How deep a read through a window's owner runs (FaultHeldByItsOwner).
+    int heldByItsOwner = 0;
+};
+
+FaultsTold &faultsTold()
+{
+    static FaultsTold told;
+    return told;
+}
 
 bool onWindowsThread()
 {
@@ -347,18 +359,18 @@ bool onWindowsThread()
 
 void noteFaultTold() noexcept
 {
-    if (g_heldByItsOwner == 0 && onWindowsThread())
-        ++g_faultsTold;
+    if (faultsTold().heldByItsOwner == 0 && onWindowsThread())
+        ++faultsTold().count;
 }
 
 FaultHeldByItsOwner::FaultHeldByItsOwner()
 {
-    ++g_heldByItsOwner;
+    ++faultsTold().heldByItsOwner;
 }
 
 FaultHeldByItsOwner::~FaultHeldByItsOwner()
 {
-    --g_heldByItsOwner;
+    --faultsTold().heldByItsOwner;
 }
 
 void Form::load()
@@ -371,9 +383,9 @@ void Form::load()
     // box (noteFaultTold): a count that moved is a load that stopped part
     // way, whichever of the two told it.
     const std::size_t reportedBefore = reportedErrorCount();
-    const std::size_t toldBefore = g_faultsTold;
+    const std::size_t toldBefore = faultsTold().count;
     emit Load();
-    m_loadedWhole = reportedErrorCount() == reportedBefore && g_faultsTold == toldBefore;
+    m_loadedWhole = reportedErrorCount() == reportedBefore && faultsTold().count == toldBefore;
     // What the load put in the boxes is nothing the nurse typed.
     markClean();
 }

@@ -21,6 +21,28 @@ class QWidget;
 
 namespace ui {
 
+/// The name of a save two windows share (a store's), written once, in the
+/// store that sends it; each window declares it (WindowWork::declareSave).
+class SharedSave
+{
+public:
+    explicit SharedSave(QString name)
+        : m_name(std::move(name))
+    {
+    }
+    const QString &name() const { return m_name; }
+
+private:
+    QString m_name;
+};
+
+/// Names a save that a store sends for more than one window:
+///     inline const ui::SharedSave kReplace = ui::sharedSave(QStringLiteral("store.Replace"));
+inline SharedSave sharedSave(QString name)
+{
+    return SharedSave(std::move(name));
+}
+
 /// One owner per window: the member through which a window declares each of
 /// its saves once, as a handle, runs them, reads what they write back over,
 /// and hands over its background reads. A save's name is written once, in
@@ -51,28 +73,6 @@ namespace ui {
 /// two windows) takes the handle: `store::write(m_post, rows)` runs
 /// `post.run(...)`. A save two windows share names itself once, in the
 /// store, and both windows declare that name.
-/// The name of a save two windows share (a store's), written once, in the
-/// store that sends it; each window declares it (WindowWork::declareSave).
-class SharedSave
-{
-public:
-    explicit SharedSave(QString name)
-        : m_name(std::move(name))
-    {
-    }
-    const QString &name() const { return m_name; }
-
-private:
-    QString m_name;
-};
-
-/// Names a save that a store sends for more than one window:
-///     inline const ui::SharedSave kReplace = ui::sharedSave(QStringLiteral("store.Replace"));
-inline SharedSave sharedSave(QString name)
-{
-    return SharedSave(std::move(name));
-}
-
 class WindowWork : public QObject
 {
     Q_OBJECT
