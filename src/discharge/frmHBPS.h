@@ -20,7 +20,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/WindowWork.h"
-#include "records/frmAdministeredMeds.h"
+#include "records/MedicineListUpdate.h"
 #include "startup/PatientInWork.h"
 
 #include <array>

@@ -266,7 +266,7 @@ bool PharmacyEntryForm::CheckUnadministeredMedicines(const QString &itemCode)
         return false;
     // The pharmacy's postings are brought into the medicine list first, as a
     // save of its own: its inserts and its update land together or not at all.
-    m_bringMedicinesUpToDate.callProcedure({m_idNum.trimmed()});
+    records::bringMedicineListUpToDate(m_bringMedicinesUpToDate, db::shared(), m_idNum);
     if (!modStart::HasNotAdministeredMeds(m_idNum, itemCode, 2))
         return false;
     tell(QStringLiteral("Please administer previously requested medicines before requesting again. \r\n"

@@ -12,7 +12,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/EntryLines.h"
 #include "platform/ui/WindowWork.h"
-#include "records/frmAdministeredMeds.h"
+#include "records/MedicineListUpdate.h"
 #include "startup/PatientInWork.h"
 #include "startup/ServerDateQuestion.h"
 #include "startup/modStartDialogs.h"

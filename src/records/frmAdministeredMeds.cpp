@@ -418,15 +418,6 @@ void frmAdministeredMeds::ClearMedicineDetails()
     prepare(*mshflexDetails, detailsLayout());
 }
 
-namespace records {
-
-void bringMedicineListUpToDate(const ui::WindowWork::Save &update, db::Connection &connection, const QString &idNum)
-{
-    update.callProcedure(connection, {idNum.trimmed()});
-}
-
-} // namespace records
-
 QDateTime frmAdministeredMeds::LoadMedicineList(ListRead read)
 {
     ui::FlexGrid &grid = *mshFlexList;

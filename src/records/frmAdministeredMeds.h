@@ -11,6 +11,7 @@
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/WindowWork.h"
+#include "records/MedicineListUpdate.h"
 #include "records/frmMedQuantity.h"
 #include "startup/PatientInWork.h"
 #include "startup/modUserChecks.h"
@@ -37,18 +38,6 @@ class FlexGrid;
 class TabControl;
 } // namespace ui
 
-namespace records {
-
-/// The patient's medicines brought into the medicine list's own table with
-/// the pharmacy's postings: a write of the list's own, sent as a save of its
-/// own, before the list is read (this window) or checked (the discharge
-/// order's send). Each window declares it.
-inline const ui::SharedSave kMedicineListUpdate =
-    ui::sharedSave(QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"));
-/// Sends kMedicineListUpdate, as `update` declares it, for the admission.
-void bringMedicineListUpToDate(const ui::WindowWork::Save &update, db::Connection &connection, const QString &idNum);
-
-} // namespace records
 
 class frmAdministeredMeds : public ui::Form
 {

@@ -19,7 +19,7 @@
 #include "patient_list/frmReportViewer.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/ReadWhole.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/modStartSettings.h"
 
 #include <QCheckBox>

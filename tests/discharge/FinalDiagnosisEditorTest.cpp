@@ -17,7 +17,7 @@
 #include "lookups/CaseRateLookups.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/ReadWhole.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartDialogs.h"

@@ -8,7 +8,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
-#include "platform/ui/ReadWhole.h"
+#include "platform/ui/WindowWork.h"
 #include "records/SupervisorSheet.h"
 #include "records/frmDailyMonitoring.h"
 

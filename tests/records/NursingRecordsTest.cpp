@@ -4,7 +4,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
-#include "platform/ui/ReadWhole.h"
+#include "platform/ui/WindowWork.h"
 #include "records/frmFluid.h"
 #include "records/frmHAMA.h"
 #include "records/frmSurgicalTreatment.h"

@@ -4,7 +4,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/ReadWhole.h"
+#include "platform/ui/WindowWork.h"
 #include "records/ProfileTab.h"
 #include "startup/modStartReports.h"
 

@@ -6,7 +6,7 @@
 #include "platform/db/StandIn.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/ReadWhole.h"
+#include "platform/ui/WindowWork.h"
 #include "requests/frmNotificationforHemodialysis.h"
 #include "startup/modStartErrors.h"
 #include "support/FaultAtStatement.h"

@@ -10,7 +10,7 @@
 
 #include "platform/db/StandIn.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/ReadWhole.h"
+#include "platform/ui/WindowWork.h"
 #include "startup/frmAccessCode.h"
 #include "startup/modUserChecks.h"
 #include "startup/modStartErrors.h"

@@ -13,7 +13,7 @@
 #include "startup/modStartErrors.h"
 #include "platform/db/StandIn.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/ReadWhole.h"
+#include "platform/ui/WindowWork.h"
 #include "workspace/frmPostDiet.h"
 
 #include <QCheckBox>

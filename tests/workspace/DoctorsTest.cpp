@@ -10,7 +10,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/StandIn.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/ReadWhole.h"
+#include "platform/ui/WindowWork.h"
 #include "platform/ui/SaveOutcome.h"
 #include "records/frmDoctors.h"
 #include "startup/modStartErrors.h"

@@ -199,7 +199,7 @@ const SaveRow kSaves[] = {
      "answer and is never told"},
     {"pharmacy/frmHomeMeds.h", "frmHomeMeds.Revoke", "PharmacyFaultsTest.ATakeHomeRequestRevokedIsToldAsItEndedAndRevokedOnce"},
     {"records/NotesTab.h", "STATION..sp_Nurse_Update_NurseNotes_New", "RecordSavesFaultsTest.ANoteCorrectionIsToldAsItsSaveEndedAndStoredOnce"},
-    {"records/frmAdministeredMeds.h", "STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines",
+    {"records/MedicineListUpdate.h", "STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines",
      "AdministeredMedsTest.EachFaultAtEachStatementOfTheListsUpdateIsToldAsItEndedAndListedOnce",
      "the list brought up to date with the pharmacy's postings as its panel is clicked (as the window opens, the same "
      "steps); after her saves the list is only read. The discharge order's send shares it, the medicine list's own "

@@ -6,7 +6,6 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeptSave.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/ReadWhole.h"
 #include "platform/ui/WindowWork.h"
 
 #include <QLoggingCategory>

@@ -5,7 +5,6 @@
 #include "platform/db/SaveRun.h"
 #include "platform/ui/ClickMarks.h"
 #include "platform/ui/InBackground.h"
-#include "platform/ui/ReadWhole.h"
 
 #include <QHash>
 #include <QList>
@@ -20,6 +19,11 @@ class QEvent;
 class QWidget;
 
 namespace ui {
+
+/// The words a window says when a read its Save writes back over failed as
+/// it opened (WindowWork::read): its Save stays shut until it is opened
+/// again.
+QString notReadWholeText();
 
 /// The name of a save two windows share (a store's), written once, in the
 /// store that sends it; each window declares it (WindowWork::declareSave).

@@ -12,7 +12,6 @@
 #include "platform/ui/FaultTold.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/ReadWhole.h"
 #include "platform/ui/WindowWork.h"
 #include "support/StandInDatabase.h"
 
