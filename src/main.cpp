@@ -9,7 +9,6 @@
 #include "platform/sys/SingleInstance.h"
 #include "platform/ui/DatabaseWait.h"
 #include "platform/ui/ErrorBoundary.h"
-#include "platform/ui/InBackground.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/SaveOutcome.h"

@@ -18,7 +18,6 @@
 #include "lookups/modStartExamChecks.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SavingProcedure.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SaveRun.h"
 #include "platform/db/DbError.h"

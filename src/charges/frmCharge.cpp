@@ -24,7 +24,6 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OfferText.h"
-#include "platform/ui/SaveOutcome.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"

@@ -24,7 +24,6 @@
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 #include "platform/ui/NumberValue.h"
-#include "platform/ui/SaveOutcome.h"
 
 #include <QScopeGuard>
 #include <QAction>

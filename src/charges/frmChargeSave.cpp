@@ -29,7 +29,6 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SaveRun.h"
-#include "platform/db/SavingProcedure.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
@@ -343,8 +342,12 @@ void frmCharge::cmdOption_Click(int index)
     }
     if (!modStart::IsPrintChargeSlip)
         return;
+    // The slip of the line she chose: a list read again since keeps it by
+    // its key, and reprints nothing when her line is gone from it.
     const ui::FlexGrid &list = *mshflexList;
-    const int row = list.Row();
+    const int row = list.chosenRow();
+    if (row < 1)
+        return;
     const QString slip = list.TextMatrix(row, postedChargeList::lcSlip).trimmed();
     // The slip's lines are staged for the printout as a save of their own:
     // the station's old staging goes with the new one, or neither does.

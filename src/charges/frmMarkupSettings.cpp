@@ -4,7 +4,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/LikeText.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/SavingProcedure.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"

@@ -5,7 +5,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/LikeText.h"
 #include "platform/db/DbError.h"
-#include "platform/db/SaveRun.h"
 #include "platform/db/SqliteFunctions.h"
 #include "platform/ui/MsgBox.h"
 

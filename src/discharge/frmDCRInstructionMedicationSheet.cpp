@@ -11,7 +11,6 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/RichTextBox.h"
-#include "platform/ui/SaveOutcome.h"
 
 #include <QCloseEvent>
 #include <QEnterEvent>

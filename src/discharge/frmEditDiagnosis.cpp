@@ -10,7 +10,6 @@
 #include "lookups/CaseRateLookups.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SaveRun.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"

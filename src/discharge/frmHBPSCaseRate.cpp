@@ -12,7 +12,6 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/SaveOutcome.h"
 #include "startup/modStart.h"
 #include "records/frmDoctors.h"
 

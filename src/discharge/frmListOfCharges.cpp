@@ -5,7 +5,6 @@
 #include "lookups/modStartPatientProblems.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SaveRun.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"

@@ -2,14 +2,12 @@
 
 #include "discharge/frmPatientProblemSelection.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SaveRun.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/SaveOutcome.h"
 #include "startup/modUserChecks.h"
 #include "startup/modStart.h"
 

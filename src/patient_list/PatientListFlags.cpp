@@ -6,7 +6,6 @@
 #include "patient_list/modPrecautionTagging.h"
 #include "platform/db/Connection.h"
 #include "platform/db/InList.h"
-#include "platform/ui/InBackground.h"
 
 namespace patientList {
 

@@ -9,7 +9,6 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/InBackground.h"
 #include "platform/ui/KeepMaximized.h"
 #include "platform/ui/KeyHook.h"
 #include "platform/ui/Layout.h"

@@ -12,7 +12,6 @@
 #include "patient_list/frmReport.h"
 #include "patient_list/frmReportDate.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SavingProcedure.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modRights.h"

@@ -2,7 +2,6 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/LogRowQueue.h"
-#include "platform/db/SaveRun.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/ErrorBoundary.h"

@@ -5,7 +5,6 @@
 #include "lookups/StationPatientRows.h"
 #include "patient_list/PatientListFlags.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SaveRun.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"

@@ -17,7 +17,6 @@
 #include "lookups/modStartPatientLookups.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SavingProcedure.h"
 #include "platform/db/InList.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"

@@ -15,7 +15,6 @@
 #include "pharmacy/PharmacyEntryForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/SaveRun.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/EntryGrid.h"

@@ -16,7 +16,6 @@
 #include "pharmacy/frmTranscriptionStatus.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/SaveRun.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/EntryGrid.h"

@@ -3,8 +3,6 @@
 #include "components/clscurrentuser.h"
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SaveRun.h"
-#include "platform/db/SavingProcedure.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"

@@ -1,7 +1,6 @@
 #include "records/PreOpRecordForm.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/SavingProcedure.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"

@@ -20,7 +20,6 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OfferText.h"
-#include "platform/ui/SaveOutcome.h"
 #include "platform/ui/NumberField.h"
 #include "platform/ui/NumberValue.h"
 #include "records/frmVitalsSignsRemarks.h"

@@ -4,7 +4,6 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/SaveOutcome.h"
 #include "records/DialogAnswer.h"
 #include "records/frmCodeBlue.h"
 #include "startup/modStartErrors.h"

@@ -17,7 +17,6 @@
 #include "platform/ui/NumberField.h"
 #include "platform/ui/NumberValue.h"
 #include "platform/ui/OfferText.h"
-#include "platform/ui/SaveOutcome.h"
 #include "records/frmNurseShift.h"
 #include "startup/ServerDateQuestion.h"
 #include "startup/StationWindows.h"

@@ -10,7 +10,6 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/SaveOutcome.h"
 #include "records/RecordSave.h"
 #include "records/frmAddCodeBlue.h"
 #include "startup/clsParameters.h"

@@ -6,7 +6,6 @@
 #include "records/frmDoctors.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/SavingProcedure.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartDialogs.h"
 #include "startup/modStartErrors.h"

@@ -12,7 +12,6 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/SaveOutcome.h"
 #include "records/NotesTab.h"
 #include "records/RecordSave.h"
 #include "records/frmNurseShift.h"

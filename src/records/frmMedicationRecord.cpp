@@ -3,7 +3,6 @@
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SaveRun.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"

@@ -2,7 +2,6 @@
 
 #include "lookups/modStartPatientProblems.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SaveRun.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"

@@ -10,7 +10,6 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
-#include "platform/ui/SaveOutcome.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>

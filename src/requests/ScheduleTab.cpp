@@ -11,7 +11,6 @@
 #include "lookups/LookupValues.h"
 #include "lookups/modStartExamChecks.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SaveRun.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DayView.h"

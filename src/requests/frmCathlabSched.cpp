@@ -2,7 +2,6 @@
 
 #include "lookups/LookupValues.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SavingProcedure.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"

@@ -6,7 +6,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/LikeText.h"
 #include "platform/db/SaveRun.h"
-#include "platform/db/SavingProcedure.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"

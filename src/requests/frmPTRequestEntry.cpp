@@ -2,7 +2,6 @@
 
 #include "components/KeyPress.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SaveRun.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/KeyHook.h"

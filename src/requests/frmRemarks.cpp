@@ -3,7 +3,6 @@
 #include "lookups/modStartExamChecks.h"
 #include "lookups/modStartPatientLookups.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SavingProcedure.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"

@@ -7,7 +7,6 @@
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/SaveRun.h"
 #include "platform/db/StandIn.h"
 #include "platform/sys/Settings.h"
 #include "startup/modStartComponents.h"

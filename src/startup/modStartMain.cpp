@@ -26,7 +26,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/AskedBecause.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/SaveOutcome.h"
+#include "platform/ui/DatabaseFault.h"
 #include "startup/StationWindows.h"
 #include "startup/frmSplash.h"
 #include "startup/frmStandBy.h"

@@ -2,7 +2,6 @@
 
 #include "components/clscurrentuser.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SavingProcedure.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/StationWindows.h"

@@ -1,7 +1,6 @@
 #include "station/frmClaimBillSLip.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/SaveRun.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"

@@ -2,7 +2,6 @@
 
 #include "lookups/modStartPatientLookups.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SaveRun.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"

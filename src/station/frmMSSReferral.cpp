@@ -1,7 +1,6 @@
 #include "station/frmMSSReferral.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/SavingProcedure.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"

@@ -22,8 +22,6 @@ public:
     /// False again once a repaint took her row from the list (see
     /// KeptChoice): a line kept by its key stays chosen.
     bool made() const;
-    /// The list was filled anew: no row of it is chosen yet.
-    void reset() { m_made = false; }
 
 private:
     QPointer<FlexGrid> m_list;
