@@ -498,7 +498,7 @@ TEST_F(ChargeRevokeTest, MarkedLinesTheDatabaseDoesNotAnswerAreToldInItsOwnWords
 // The list of charges entered is read again after a save (or a revoke, or
 // her return to the window) while she has a line chosen: the line she
 // chose stays chosen wherever it now stands, and Enter asks about it; her
-// line gone from the answer, none is chosen and Enter asks nothing.
+// line gone from the answer, none is chosen and Enter and Reprint do nothing.
 TEST_F(ChargeRevokeTest, TheListReadAgainKeepsTheLineSheChoseOrChoosesNone)
 {
     enum class Change { Same, LineAdded, HersGone };
@@ -533,6 +533,11 @@ TEST_F(ChargeRevokeTest, TheListReadAgainKeepsTheLineSheChoseOrChoosesNone)
         if (c.change == Change::HersGone) {
             EXPECT_EQ(list.chosenRow(), -1);
             QTest::keyClick(list.view(), Qt::Key_Return);
+            // Reprint, as a click that landed with the reading, prints no
+            // other line's slip.
+            const bool printsSlips = std::exchange(modStart::IsPrintChargeSlip, true);
+            form.cmdOption_Click(0);
+            modStart::IsPrintChargeSlip = printsSlips;
             EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
         } else {
             ASSERT_GT(list.chosenRow(), 0);
