@@ -32,6 +32,16 @@ protected:
     }
     ~VitalSignsFaultsTest() override { closeUnasked(tab); }
 
+    /// A complete entry of the nurse 10457, with no remarks, to correct.
+    void correctableEntry()
+    {
+        db.insert(QStringLiteral("STATION..tbNurseVitalSigns"),
+                  QVariantMap{{QStringLiteral("IDNUM"), patient.IdNum}, {QStringLiteral("TRANSDATE"), QStringLiteral("2026-12-12 08:30:00")},
+                              {QStringLiteral("BP"), QStringLiteral("120/80")}, {QStringLiteral("TEMPERATURE"), QStringLiteral("37.2")},
+                              {QStringLiteral("RESPRATE"), QStringLiteral("18")}, {QStringLiteral("NInitial"), QStringLiteral("10457")},
+                              {QStringLiteral("Protocol"), QStringLiteral("Every 2 hours")}, {QStringLiteral("ProcItemID"), QStringLiteral("3")}});
+    }
+
     VitalSignsTab tab;
 };
 
@@ -204,11 +214,7 @@ TEST_F(VitalSignsFaultsTest, ACorrectionOfAnEntryDeletedMeanwhileIsToldAndLogsNo
         modStart::LoadHospitalSettings();
         db.exec(QStringLiteral("DELETE FROM STATION..tbNurseVitalSigns"));
         db.exec(QStringLiteral("DELETE FROM STATION..tbStationLogs"));
-        db.insert(QStringLiteral("STATION..tbNurseVitalSigns"),
-                  QVariantMap{{QStringLiteral("IDNUM"), patient.IdNum}, {QStringLiteral("TRANSDATE"), QStringLiteral("2026-12-12 08:30:00")},
-                              {QStringLiteral("BP"), QStringLiteral("120/80")}, {QStringLiteral("TEMPERATURE"), QStringLiteral("37.2")},
-                              {QStringLiteral("RESPRATE"), QStringLiteral("18")}, {QStringLiteral("NInitial"), QStringLiteral("10457")},
-                              {QStringLiteral("Protocol"), QStringLiteral("Every 2 hours")}, {QStringLiteral("ProcItemID"), QStringLiteral("3")}});
+        correctableEntry();
         tab.Get_VitalSigns();
         const QString transNum = tab.mshflexProcessed->TextMatrix(1, kTransNumColumn);
         ASSERT_FALSE(transNum.isEmpty());
@@ -265,11 +271,7 @@ TEST_F(VitalSignsFaultsTest, ACorrectionIsToldAsItEndedAndStoredOnce)
     modStart::LoadHospitalSettings();
     signature.reset();
     modUserChecks::setSigning({});
-    db.insert(QStringLiteral("STATION..tbNurseVitalSigns"),
-              QVariantMap{{QStringLiteral("IDNUM"), patient.IdNum}, {QStringLiteral("TRANSDATE"), QStringLiteral("2026-12-12 08:30:00")},
-                          {QStringLiteral("BP"), QStringLiteral("120/80")}, {QStringLiteral("TEMPERATURE"), QStringLiteral("37.2")},
-                          {QStringLiteral("RESPRATE"), QStringLiteral("18")}, {QStringLiteral("NInitial"), QStringLiteral("10457")},
-                          {QStringLiteral("Protocol"), QStringLiteral("Every 2 hours")}, {QStringLiteral("ProcItemID"), QStringLiteral("3")}});
+    correctableEntry();
     tab.Get_VitalSigns();
     const QString transNum = tab.mshflexProcessed->TextMatrix(1, kTransNumColumn);
     ASSERT_FALSE(transNum.isEmpty());
