@@ -9,11 +9,13 @@
 // with 50 to 200 confinements listed and as many medicines and x-rays written
 // for one of them. Twice the rows must cost at most 2.2 times
 // as much. A corrected level-of-care entry is also saved on 200,000
-// admissions. Reports the time and the statements each gives the database.
+// admissions, and so is a corrected vital-signs entry. Reports the time and
+// the statements each gives the database.
 
 #include "BenchHospital.h"
 #include "BenchLoop.h"
 
+#include "components/clsPatientSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogScript.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/RichTextBox.h"
 #include "records/ClinicalSummaryTab.h"
 #include "records/NotesTab.h"
+#include "records/VitalSignsTab.h"
 #include "records/frmAdministeredMeds.h"
 #include "records/frmDailyMonitoring.h"
 #include "records/frmDocOrders.h"
@@ -29,6 +32,8 @@
 #include "startup/modStartDialogs.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <benchmark/benchmark.h>
 
@@ -203,6 +208,62 @@ void BM_SaveLevelOfCare(benchmark::State &state)
     bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_SaveLevelOfCare)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A vital-signs entry corrected through its tab (the admission checked, the
+// correction with its re-check of the entry and its log line in one trip, the
+// list read again) on a hospital of 2,000 and of 200,000 admissions, the
+// admission with 30 entries.
+void BM_CorrectVitalSigns(benchmark::State &state)
+{
+    BenchHospital hospital(int(state.range(0)));
+    db::Connection &connection = hospital.connection();
+    const BenchHospital::Admission admission = hospital.stationPatients().front();
+    {
+        db::Transaction fill(connection);
+        for (int i = 0; i < 30; ++i)
+            connection.execute(db::Sql(QStringLiteral("INSERT INTO STATION..tbNurseVitalSigns (IDNUM, TRANSDATE, BP, TEMPERATURE, "
+                                                      "PULSERATE, RESPRATE, O2Sat, NInitial, Protocol, ProcItemID) VALUES "
+                                                      "(?, ?, '120/80', '37.1', '82', '18', '98', '10231', 'Every 2 hours', '3')"),
+                                       {admission.idNum, QDateTime(QDate(2026, 11, 1).addDays(i / 6), QTime(i % 6 * 4, 0))}));
+        fill.commit();
+    }
+    connection.execute(QStringLiteral("UPDATE STATION..tbNursing_Settings SET AllowEditDeleteVitalSigns = 1, EditVSByAuthor = 0"));
+    modStart::StationID = hospital.stationID();
+    modStart::LoadHospitalSettings();
+    modStart::PatientSearch = std::make_shared<clsPatientSearch>();
+    modStart::PatientSearch->InitConnection(connection, QString());
+    const Signs nurse(QStringLiteral("10231"));
+    PatientInWork patient;
+    patient.IdNum = admission.idNum;
+    patient.HospNum = admission.hospNum;
+    VitalSignsTab tab;
+    tab.setPatient(patient);
+    tab.Get_VitalSigns();
+    int round = 0;
+    bool corrected = true;
+    bench::timeStatements(
+        state, connection, [&] { tab.cmdSaveVitalSign->click(); }, bench::Settle::Events,
+        {.before =
+             [&] {
+                 tab.mshflexProcessed->setRow(1);
+                 tab.cmdEditVitalSigns->click();
+                 tab.txtTemperature->setText(QStringLiteral("38.%1").arg(++round % 9 + 1));
+             },
+         .after =
+             [&] {
+                 corrected = corrected && tab.EditVitalSignTransNum.isEmpty()
+                             && tab.mshflexProcessed->TextMatrix(1, 3) == QStringLiteral("38.%1").arg(round % 9 + 1);
+             }});
+    modStart::PatientSearch.reset();
+    if (!corrected
+        || connection.query(QStringLiteral("SELECT count(*) FROM STATION..tbNurseVitalSigns WHERE IDNUM = ?"), {admission.idNum})
+                   .value(0, 0)
+                   .toInt()
+               != 30)
+        state.SkipWithError("the entry was not corrected, or the entries changed in number");
+    bench::tripsAtMost(state, 4);
+}
+BENCHMARK(BM_CorrectVitalSigns)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The supervisor's sheet of a date with 20, 40 or 80 activities saved, as the
 // date is picked: the stored record unpacked into the grid with its totals.

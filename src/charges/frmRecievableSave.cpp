@@ -57,6 +57,15 @@ QString slipTime(const QString &listed)
     return posted.isValid() ? posted.toString(kReceivableSlipTime) : listed.trimmed();
 }
 
+/// What makes a line of the list of charges entered the line it is: its
+/// slip, item, posting time and quantity (a cancellation's counter-line
+/// differs by its quantity).
+ui::FlexGrid::RowKey chargeLineKey()
+{
+    using namespace postedChargeList;
+    return ui::FlexGrid::keyColumns({lcSlip, lcDept, lcItem, lcDate, lcQuantity});
+}
+
 } // namespace frmRecievableSave_detail
 
 using namespace frmRecievableSave_detail;
@@ -297,6 +306,9 @@ void frmRecievable::PrintChargeSlip(const QString &file, const QString &caption,
 
 void frmRecievable::Get_Charges()
 {
+    // Read anew (after a save, a cancellation, a refresh), the list keeps
+    // the line she chose by its key, wherever it now stands.
+    ui::KeptChoice kept(*mshflexList, chargeLineKey());
     postedChargeList::Load(*mshflexList, *txtMessage, m_patient.HospNum, m_patient.IdNum, 1);
 }
 
@@ -315,8 +327,13 @@ void frmRecievable::cmdOption_Click(int index)
     }
     if (index != 0 || !modStart::IsPrintChargeSlip)
         return;
+    // The slip of the line she chose: a list read again since keeps it by
+    // its key, and reprints nothing when her line is gone from it.
     const ui::FlexGrid &list = *mshflexList;
-    const postedChargeList::PostedLine line = postedChargeList::LineAt(list, list.Row());
+    const int row = list.chosenRow();
+    if (row < 1)
+        return;
+    const postedChargeList::PostedLine line = postedChargeList::LineAt(list, row);
     const QString slip = line.slip.trimmed();
     // The slip's lines are staged again as a save of their own, called with
     // the slip alone: the station and the admission are the procedure's
@@ -339,7 +356,8 @@ void frmRecievable::cmdOption_Click(int index)
 void frmRecievable::mshflexList_DblClick()
 {
     ui::FlexGrid &list = *mshflexList;
-    const int row = list.Row();
+    // Her line as she chose it, none when a reread took it from the list.
+    const int row = list.chosenRow();
     if (!list.isEnabled() || row < 1 || row >= list.Rows() ||
         list.TextMatrix(row, postedChargeList::lcSlip).trimmed().isEmpty())
         return;
@@ -422,8 +440,10 @@ void frmRecievable::mshflexList_DblClick()
     });
     if (!cancelled)
         ui::MsgBox(alreadyZero, ui::vbCritical, ui::kNotification);
-    if (cancelled && listed)
+    if (cancelled && listed) {
+        ui::KeptChoice kept(*mshflexList, chargeLineKey());
         postedChargeList::LoadFrom(*mshflexList, *txtMessage, *listed, 1);
-    else
+    } else {
         Get_Charges();
+    }
 }

@@ -117,6 +117,9 @@ void frmPatientProblemMultiple::LoadPatientProblems()
 {
     using namespace frmPatientProblemMultiple_detail;
     ui::FlexGrid &grid = *mshPatientProblems;
+    // Read again (a deletion, a problem added, a doubt), the list keeps the
+    // problem she chose by its code, wherever it now stands.
+    ui::KeptChoice kept(grid, ui::FlexGrid::keyColumns({2}));
     grid.Clear();
     grid.setRows(2);
     grid.setCols(3);
@@ -136,6 +139,12 @@ void frmPatientProblemMultiple::LoadPatientProblems()
 
 void frmPatientProblemMultiple::DeleteSelectedProblem()
 {
+    // The problem she chose, taken before the questions: none when a
+    // reread took her line from the list, and nothing is asked.
+    const int row = mshPatientProblems->chosenRow();
+    const QString code = mshPatientProblems->TextMatrix(row, 2);
+    if (row < 1 || code.trimmed().isEmpty())
+        return;
     if (ui::MsgBox(QStringLiteral("Do you really want to delete this patient problem?"), ui::vbYesNo | ui::vbQuestion,
                    ui::kConfirmation) != ui::vbYes)
         return;
@@ -145,7 +154,6 @@ void frmPatientProblemMultiple::DeleteSelectedProblem()
     // than the table (another station's deletion, or a deletion kept whose
     // list could not be read again): a problem already gone is told so, and
     // nothing is written.
-    const QString code = mshPatientProblems->TextMatrix(mshPatientProblems->Row(), 2);
     const bool deleted = m_remove.run([&] {
         return db::shared().execute(QStringLiteral("DELETE STATION..tbpatientproblem WHERE idnum = ? AND PPCode = ?"),
                                     {m_idNum, code})

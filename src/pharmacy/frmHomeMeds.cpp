@@ -143,6 +143,12 @@ void frmHomeMeds::ResetEntryGrid()
 void frmHomeMeds::LoadHomeMedsList()
 {
     ui::FlexGrid &list = *mshflexList;
+    // Read again (a save, a revoke, a refresh), the list keeps the line she
+    // chose by its request number and item, wherever it now stands.
+    // The request number stands last, whatever the columns the list reads.
+    ui::KeptChoice kept(list, [](const ui::FlexGrid &grid, int row) {
+        return ui::FlexGrid::keyColumns({grid.Cols() - 1, 2})(grid, row);
+    });
     list.Clear();
     list.setCols(kListCols);
     list.setRows(2);
@@ -188,13 +194,17 @@ void frmHomeMeds::Revoke()
     if (modStart::IsAccountClosed())
         return;
     ui::FlexGrid &list = *mshflexList;
-    const int row = list.Row();
+    // Her request as she chose it: none when a reread took her line from
+    // the list, and nothing is asked or revoked.
+    const int row = list.chosenRow();
     const int cols = list.Cols();
+    const QString requestNum = list.TextMatrix(row, cols - 1).trimmed();
+    if (row < 1 || requestNum.isEmpty())
+        return;
     if (list.TextMatrix(row, cols - 2).trimmed() == QLatin1String("REVOKED")) {
         tell(kOnlyPending, ui::vbInformation);
         return;
     }
-    const QString requestNum = list.TextMatrix(row, cols - 1).trimmed();
     if (!modStart::CheckRevokeRequest(requestNum) &&
         ui::MsgBox(QStringLiteral("Are you sure you want to revoke this request?"), ui::vbQuestion | ui::vbYesNo) ==
             ui::vbYes) {

@@ -3,6 +3,7 @@
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SaveRun.h"
+#include "platform/ui/Convert.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartErrors.h"
@@ -65,6 +66,12 @@ DeleteOutcome deleteLogged(const ui::WindowWork::Save &save, const modUserChecks
 QString alreadyDeletedText()
 {
     return QStringLiteral("This record has already been deleted. Nothing was changed.");
+}
+
+QString correctedEntryGoneText()
+{
+    return QStringLiteral("This entry was deleted at another station since the history was shown. Nothing was saved.")
+           + ui::kCrLf + ui::kCrLf + QStringLiteral("Save again to enter it as a new entry.");
 }
 
 void command(int index, const std::vector<std::function<void()>> &steps)

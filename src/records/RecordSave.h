@@ -68,6 +68,10 @@ DeleteOutcome deleteLogged(const ui::WindowWork::Save &save, const modUserChecks
 
 /// What the nurse is told when the record she deletes is already gone.
 QString alreadyDeletedText();
+/// What the nurse is told when the entry she corrects was deleted at
+/// another station since it was listed: nothing was written, and her typing
+/// stays to be saved as a new entry.
+QString correctedEntryGoneText();
 
 /// A form's command buttons by index (Close, Save, Print, Delete, ...):
 /// runs the step of `index` (the button's handler runs inside the error

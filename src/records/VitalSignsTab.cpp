@@ -5,6 +5,7 @@
 #include "components/clscurrentuser.h"
 #include "lookups/EntryChecks.h"
 #include "lookups/LookupValues.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SaveRun.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/OfferText.h"
 #include "platform/ui/NumberField.h"
 #include "platform/ui/NumberValue.h"
+#include "records/RecordSave.h"
 #include "records/frmVitalsSignsRemarks.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
@@ -547,14 +549,26 @@ void VitalSignsTab::cmdSaveVitalSign_Click()
     // A failing write is rolled back whole: the boxes and the mode stay for
     // another try. One lost on its way back may have been kept: the list is
     // read again at once, and the next Save asks first.
-    writeEntry(bloodPressure, protocol, protocolNumber, *signer);
+    if (!writeEntry(bloodPressure, protocol, protocolNumber, *signer)) {
+        // The entry she corrected was deleted at another station: nothing
+        // was written, her boxes and their time stay as a new entry for her
+        // next Save, and the list shows what the database holds.
+        ui::MsgBox(RecordSave::correctedEntryGoneText(), ui::vbInformation, kNotification);
+        EditVitalSignTransNum.clear();
+        m_timeSetByNurse = true;
+        cmdCancelEditVitalSigns->hide();
+        cmdEditVitalSigns->show();
+        cmdDeleteVitalSign->show();
+        ListVitalSigns();
+        return;
+    }
     clearEntryBoxes();
     EntryRemarks.clear();
     setRemarksLink();
     txtBloodPressure[0]->setFocus();
 }
 
-void VitalSignsTab::writeEntry(const QString &bloodPressure, const QString &protocol, const QString &protocolNumber,
+bool VitalSignsTab::writeEntry(const QString &bloodPressure, const QString &protocol, const QString &protocolNumber,
                                const modUserChecks::Signer &signer)
 {
     const bool withRemarks = modStart::Parameters().EnableVitalRemarks3();
@@ -562,8 +576,8 @@ void VitalSignsTab::writeEntry(const QString &bloodPressure, const QString &prot
     const QString moment = momentTaken();
     const QString &nurse = signer.code;
     db::Connection &connection = db::shared();
-    m_writeEntry.run(connection, [&] {
-        if (EditVitalSignTransNum.isEmpty()) {
+    if (EditVitalSignTransNum.isEmpty()) {
+        m_writeEntry.run(connection, [&] {
             QVariantList arguments{idNum,
                                    moment,
                                    bloodPressure,
@@ -582,32 +596,38 @@ void VitalSignsTab::writeEntry(const QString &bloodPressure, const QString &prot
             connection.callProcedure(QStringLiteral("STATION..sp_Update_MarkerForMonitor"),
                                      {idNum, bloodPressure, savedText(txtTemperature), savedText(txtPulserate),
                                       savedText(txtRespiratoryrate), nurse, protocol, protocolNumber, QStringLiteral("DONE")});
-        } else {
-            connection.execute(QStringLiteral("UPDATE STATION..tbNurseVitalSigns SET TRANSDATE = ?, BP = ?, TEMPERATURE = ?, "
-                                              "PULSERATE = ?, RESPRATE = ?, NInitial = ?, O2Sat = ?, Protocol = ?, "
-                                              "ProcItemID = ? WHERE TransNum = ? AND IDNUM = ?"),
-                               {moment, bloodPressure, savedText(txtTemperature), savedText(txtPulserate),
-                                savedText(txtRespiratoryrate), nurse, savedText(txtO2Sat), protocol, protocolNumber,
-                                EditVitalSignTransNum, idNum});
-            if (withRemarks)
-                connection.execute(QStringLiteral("UPDATE STATION..tbNurseVitalSigns SET Remarks3 = ? WHERE TransNum = ? "
-                                                  "AND IDNUM = ?"),
-                                   {EntryRemarks, EditVitalSignTransNum, idNum});
-            const QStringList pieces{EditVitalSignTransNum,
-                                     moment,
-                                     bloodPressure,
-                                     savedText(txtTemperature),
-                                     savedText(txtPulserate),
-                                     savedText(txtRespiratoryrate),
-                                     savedText(txtO2Sat),
-                                     protocol,
-                                     protocolNumber,
-                                     EntryRemarks};
-            // Inside the transaction: the correction stands only with its log line.
-            modStart::WriteStationLogWithSave(idNum, QStringLiteral("UPDATE VITAL SIGNS: ") + pieces.join(u';'), nurse,
-                                              modStart::StationID);
-        }
-    });
+        });
+        return true;
+    }
+    // The correction, its remarks and its log line go as one save in one
+    // trip. The list may be older than the table: the correction re-checks
+    // its entry as it writes it, and an entry deleted at another station
+    // since refuses the save before its log line, so that the log holds
+    // only what was stored.
+    db::Batch save(connection);
+    save.addOrRefuse({QStringLiteral("UPDATE STATION..tbNurseVitalSigns SET TRANSDATE = ?, BP = ?, TEMPERATURE = ?, "
+                                     "PULSERATE = ?, RESPRATE = ?, NInitial = ?, O2Sat = ?, Protocol = ?, "
+                                     "ProcItemID = ? WHERE TransNum = ? AND IDNUM = ?"),
+                      {moment, bloodPressure, savedText(txtTemperature), savedText(txtPulserate),
+                       savedText(txtRespiratoryrate), nurse, savedText(txtO2Sat), protocol, protocolNumber,
+                       EditVitalSignTransNum, idNum}},
+                     RecordSave::correctedEntryGoneText());
+    if (withRemarks)
+        save.add(QStringLiteral("UPDATE STATION..tbNurseVitalSigns SET Remarks3 = ? WHERE TransNum = ? AND IDNUM = ?"),
+                 {EntryRemarks, EditVitalSignTransNum, idNum});
+    const QStringList pieces{EditVitalSignTransNum,
+                             moment,
+                             bloodPressure,
+                             savedText(txtTemperature),
+                             savedText(txtPulserate),
+                             savedText(txtRespiratoryrate),
+                             savedText(txtO2Sat),
+                             protocol,
+                             protocolNumber,
+                             EntryRemarks};
+    save.add(modStart::StationLogRow(idNum, QStringLiteral("UPDATE VITAL SIGNS: ") + pieces.join(u';'), nurse,
+                                     modStart::StationID));
+    return !m_writeEntry.run(connection, save).refusal;
 }
 
 void VitalSignsTab::lblBp_Click()
@@ -680,6 +700,9 @@ void VitalSignsTab::ListVitalSigns()
 {
     const bool correctable = modStart::AllowEditDeleteVitalSigns;
     ui::FlexGrid &grid = *mshflexProcessed;
+    // Read again (a save, a deletion, a refresh), the list keeps the entry
+    // she chose by its transaction number, wherever it now stands.
+    ui::KeptChoice kept(grid, ui::FlexGrid::keyColumns({ColVitalsTransNum}));
     grid.Clear();
     grid.setRows(2);
     grid.setFormatString(QStringLiteral("  |<Date / Time         |<BP      |<Temp. |<R.R |<P.R  |<O.S. |<Encoder |< |< |< "
@@ -723,7 +746,12 @@ void VitalSignsTab::cmdEditVitalSigns_Click()
     // The chosen entry takes the place of new vital signs typed and not
     // saved: asked first, and Enter keeps them. The empty last row replaces
     // nothing.
-    const bool listed = !mshflexProcessed->TextMatrix(mshflexProcessed->Row(), ColVitalsTransNum).isEmpty();
+    // Her entry as she chose it: none when a reread took it from the list,
+    // and nothing opens.
+    const int row = mshflexProcessed->chosenRow();
+    if (row < 1)
+        return;
+    const bool listed = !mshflexProcessed->TextMatrix(row, ColVitalsTransNum).isEmpty();
     if (listed && !leaveGuard->mayDrop(QStringLiteral("The vital signs entered and not saved will be replaced by the chosen entry. "
                                             "Do you want to continue?"),
                              kConfirmation))
@@ -734,7 +762,9 @@ void VitalSignsTab::cmdEditVitalSigns_Click()
 void VitalSignsTab::EditEntry()
 {
     ui::FlexGrid &grid = *mshflexProcessed;
-    const int row = grid.Row();
+    const int row = grid.chosenRow();
+    if (row < 1)
+        return;
     const QString transNum = grid.TextMatrix(row, ColVitalsTransNum);
     if (modStart::EditVSByAuthor) {
         const QString nurse = modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString();
@@ -812,7 +842,9 @@ void VitalSignsTab::cmdDeleteVitalSign_Click()
 {
     // The list reloads after a deletion and empties the entry panel: new
     // vital signs typed and not saved are asked about first.
-    if (mshflexProcessed->TextMatrix(mshflexProcessed->Row(), ColVitalsTransNum).isEmpty())
+    // Her entry as she chose it: none when a reread took it from the list.
+    const int row = mshflexProcessed->chosenRow();
+    if (row < 1 || mshflexProcessed->TextMatrix(row, ColVitalsTransNum).isEmpty())
         return;
     if (!leaveGuard->mayDrop(QStringLiteral("The vital signs entered and not saved will be cleared. "
                                             "Do you want to continue?"),
@@ -824,9 +856,9 @@ void VitalSignsTab::cmdDeleteVitalSign_Click()
 void VitalSignsTab::DeleteEntry()
 {
     ui::FlexGrid &grid = *mshflexProcessed;
-    const int row = grid.Row();
+    const int row = grid.chosenRow();
     const QString transNum = grid.TextMatrix(row, ColVitalsTransNum);
-    if (transNum.isEmpty())
+    if (row < 1 || transNum.isEmpty())
         return;
     const QString details = QStringLiteral("Are you sure to delete this patient's vital signs? Click Yes to  permanently "
                                            "delete this record.") +

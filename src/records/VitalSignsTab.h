@@ -139,7 +139,10 @@ private:
     void showServerTime(const QDateTime &now);
     void clearEntryBoxes();
     void setRemarksLink();
-    void writeEntry(const QString &bloodPressure, const QString &protocol, const QString &protocolNumber,
+    /// Writes the entry in hand, new or corrected, with its log line. False
+    /// when the entry corrected was deleted at another station since it was
+    /// listed: nothing was written.
+    bool writeEntry(const QString &bloodPressure, const QString &protocol, const QString &protocolNumber,
                     const modUserChecks::Signer &signer);
     // The work of Edit, Delete and Print; their handlers report a failure.
     void EditEntry();

@@ -5,6 +5,7 @@
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "records/DialogAnswer.h"
+#include "records/RecordSave.h"
 #include "records/frmCodeBlue.h"
 #include "startup/modStartErrors.h"
 #include "startup/modStartUser.h"
@@ -145,10 +146,21 @@ void frmAddCodeBlue::cmdSave_Click(int index)
         // read again at once, and the next Save asks first.
         // A new entry from this dialog leaves no station-log line; the
         // log's own panel logs its new entries.
-        if (correcting())
-            m_log->updateEvent(m_updateEvent, m_entry.sequenceNo, attended, remarks, *signer);
-        else
+        if (!correcting()) {
             m_log->addEvent(m_addEvent, attended, remarks, false, *signer);
+        } else if (!m_log->updateEvent(m_updateEvent, m_entry.sequenceNo, attended, remarks, *signer)) {
+            // The event she corrected was deleted at another station:
+            // nothing was written, and the dialog stays open with what she
+            // typed, as a new entry for her next Save.
+            ui::MsgBox(RecordSave::correctedEntryGoneText(), ui::vbInformation, ui::kNotification);
+            m_entry.sequenceNo.clear();
+            cmdSave[0]->setText(QStringLiteral("Save"));
+            txtSequence->clear();
+            lblSequence->hide();
+            txtSequence->hide();
+            m_log->LoadLogs();
+            return;
+        }
         if (m_answer)
             *m_answer = remarks;
         ui::tell(correcting() ? QStringLiteral("Successfully updated record.")

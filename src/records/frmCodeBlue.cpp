@@ -260,18 +260,21 @@ QString frmCodeBlue::addEvent(const ui::WindowWork::Save &save, const QDateTime 
     return answer.rows.text(QStringLiteral("SequenceNo"));
 }
 
-void frmCodeBlue::updateEvent(const ui::WindowWork::Save &save, const QString &sequenceNo, const QDateTime &attended,
+bool frmCodeBlue::updateEvent(const ui::WindowWork::Save &save, const QString &sequenceNo, const QDateTime &attended,
                               const QString &remarks, const modUserChecks::Signer &signer)
 {
     db::Connection &connection = db::shared();
     // The change and its log line stand or fall together, as one save
-    // whose transaction goes inside the same trip.
+    // whose transaction goes inside the same trip. The log on the screen
+    // may be older than the table: an event deleted at another station
+    // since refuses the save before its log line is written.
     db::Batch batch(connection);
-    batch.add(QStringLiteral("UPDATE STATION..TBNURSECODEBLUE SET Remarks = ?, EventDate = ? WHERE SequenceNo = ?"),
-              {remarks, attended, sequenceNo});
+    batch.addOrRefuse({QStringLiteral("UPDATE STATION..TBNURSECODEBLUE SET Remarks = ?, EventDate = ? WHERE SequenceNo = ?"),
+                       {remarks, attended, sequenceNo}},
+                      RecordSave::correctedEntryGoneText());
     batch.add(modStart::StationLogRow(txtIDNo->text(), QStringLiteral("UPDATE CODE BLUE: ") + sequenceNo + u':' + remarks,
                                       signer.code, modStart::StationID));
-    save.run(connection, batch);
+    return !save.run(connection, batch).refusal;
 }
 
 void frmCodeBlue::cmdSave_Click()
@@ -286,10 +289,18 @@ void frmCodeBlue::cmdSave_Click()
     // A failing write is rolled back and leaves the panel open with what was
     // typed. One lost on its way back may have been kept: the history is read
     // again at once, and the next Save asks first.
-    if (adding)
+    if (adding) {
         addEvent(m_addEvent, attended, remarks, true, *signer);
-    else
-        updateEvent(m_updateEvent, m_editSequence, attended, remarks, *signer);
+    } else if (!updateEvent(m_updateEvent, m_editSequence, attended, remarks, *signer)) {
+        // The event she corrected was deleted at another station: nothing
+        // was written, and what she typed stays in the panel as a new entry
+        // for her next Save, over the log as the database holds it.
+        ui::MsgBox(RecordSave::correctedEntryGoneText(), ui::vbInformation, ui::kNotification);
+        lblCaption->setText(QStringLiteral("NEW ENTRY"));
+        m_editSequence.clear();
+        LoadLogs();
+        return;
+    }
     ui::tell(adding ? QStringLiteral("Successfully added new record.") : QStringLiteral("Successfully updated record."));
     m_editSequence.clear();
     setEntering(false);

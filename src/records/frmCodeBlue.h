@@ -52,9 +52,10 @@ public:
     QString addEvent(const ui::WindowWork::Save &save, const QDateTime &attended, const QString &remarks, bool logged,
                      const modUserChecks::Signer &signer);
     /// Corrects the date and remarks of the event `sequenceNo` and logs it,
-    /// in one transaction. Raises the database's error, having written
-    /// nothing.
-    void updateEvent(const ui::WindowWork::Save &save, const QString &sequenceNo, const QDateTime &attended,
+    /// in one transaction. False, having written nothing, when the event was
+    /// deleted at another station since the log was read. Raises the
+    /// database's error, having written nothing.
+    bool updateEvent(const ui::WindowWork::Save &save, const QString &sequenceNo, const QDateTime &attended,
                      const QString &remarks, const modUserChecks::Signer &signer);
 
     // "PATIENT INFORMATION", filled once when the form loads.

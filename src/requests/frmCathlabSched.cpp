@@ -24,6 +24,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <optional>
+
 namespace frmCathlabSched_detail {
 constexpr int kIdNumCol = 3;
 constexpr int kNameCol = 4;
@@ -210,6 +212,12 @@ void frmCathlabSched::LoadScheduleRequests(const QString &Kind, const QString &S
                                            const QString &Mode)
 {
     ui::FlexGrid *grid = Kind == QLatin1String("P") ? grdPending : grdConfirmed;
+    // Read again (a save, a revoke), the pending list keeps the request she
+    // chose by its key, wherever it now stands; the confirmed list is only
+    // looked at and printed.
+    std::optional<ui::KeptChoice> kept;
+    if (grid == grdPending)
+        kept.emplace(*grid, ui::FlexGrid::keyColumns({frmCathlabSched_detail::kKeyCol}));
     grid->Clear();
     grid->setCols(Kind == QLatin1String("P") ? 13 : 14);
     grid->setRows(2);
@@ -300,14 +308,14 @@ void frmCathlabSched::cmdSaveReq_Click()
     if (update)
         setEditMode(false);
     ClearScheduleEntry();
-    InitScheduleGrids();
     ReloadLists();
 }
 
 void frmCathlabSched::cmdEdit_Click()
 {
     using namespace frmCathlabSched_detail;
-    const int row = grdPending->Row();
+    // Her request as she chose it, none when a reread took it from the list.
+    const int row = grdPending->chosenRow();
     if (grdPending->TextMatrix(row, kKeyCol).trimmed().isEmpty()) {
         ui::MsgBox(QStringLiteral("Please select request to edit."), ui::vbInformation, ui::kNotification);
         return;
@@ -348,7 +356,8 @@ void frmCathlabSched::cmdCancel_Click()
 void frmCathlabSched::cmdRevoke_Click()
 {
     using namespace frmCathlabSched_detail;
-    const int row = grdPending->Row();
+    // Her request as she chose it, none when a reread took it from the list.
+    const int row = grdPending->chosenRow();
     const QString key = grdPending->TextMatrix(row, kKeyCol).trimmed();
     if (key.isEmpty()) {
         ui::MsgBox(QStringLiteral("Please select request to revoke."), ui::vbInformation, ui::kNotification);
@@ -370,7 +379,6 @@ void frmCathlabSched::cmdRevoke_Click()
         ui::MsgBox(QStringLiteral("This request is no longer pending."), ui::vbInformation, ui::kNotification);
     else
         ui::MsgBox(QStringLiteral("Request successfully revoked."), ui::vbInformation, ui::kNotification);
-    InitScheduleGrids();
     ReloadLists();
 }
 

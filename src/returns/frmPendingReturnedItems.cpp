@@ -82,6 +82,9 @@ void frmPendingReturnedItems::Form_Load()
 
 void frmPendingReturnedItems::LoadList()
 {
+    // Read again (a refresh, a revoke), the list keeps the request she
+    // chose by its reference, item and credit memo, wherever it now stands.
+    ui::KeptChoice kept(*grdPending, ui::FlexGrid::keyColumns({RefNo, PendingColumn::Code, CreditMemo}));
     grdPending->Clear();
     grdPending->setCols(9);
     grdPending->setRows(2);
@@ -99,7 +102,6 @@ void frmPendingReturnedItems::LoadList()
         const bool pending = grdPending->TextMatrix(row, Status).toUpper() == QStringLiteral("PENDING");
         for (int col = 0; col < 9; ++col)
             grdPending->setCellForeColor(row, col, pending ? QColor(Qt::black) : QColor(255, 0, 0));
-        grdPending->setRow(row);
     }
 }
 
@@ -111,7 +113,8 @@ void frmPendingReturnedItems::cmdRefresh_Click()
 void frmPendingReturnedItems::cmdRevoke_Click()
 {
     using namespace modStart;
-    const int row = grdPending->Row();
+    // Her request as she chose it, none when a reread took it from the list.
+    const int row = grdPending->chosenRow();
     const QString refNo = grdPending->TextMatrix(row, RefNo);
     if (row < 1 || refNo.trimmed().isEmpty()) {
         tell(QStringLiteral("Please select item to revoke."));

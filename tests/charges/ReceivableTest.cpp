@@ -2111,4 +2111,92 @@ TEST_F(ReceivableFaultsTest, AReloadThatFailsAfterTheSaveLeavesTheWindowPostingF
     EXPECT_EQ(billed() - second, second - before);
 }
 
+// The list of charges entered is read again (Refresh here; a save or a
+// cancellation the same) while she has a line chosen: Reprint and the
+// cancellation act on the line she chose wherever it now stands, and on
+// nothing when her line is gone from the answer, never on the line that
+// took its place.
+TEST_F(ReceivableSaveTest, TheListReadAgainKeepsTheLineSheChoseOrChoosesNone)
+{
+    enum class Change { Same, OlderLineAbove, HersGone };
+    const struct
+    {
+        const char *name;
+        Change change;
+    } cases[] = {{"the same lines", Change::Same},
+                 {"an older line listed above hers", Change::OlderLineAbove},
+                 {"her line gone", Change::HersGone}};
+    QList<QVariantList> staged;
+    db::registerStandInProcedure(QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip"),
+                                 [&staged](db::StandInSession &, const QVariantList &arguments) {
+                                     staged << arguments;
+                                     return db::Recordset();
+                                 },
+                                 3);
+    const auto unregister = qScopeGuard([] { db::unregisterStandInProcedure(QStringLiteral("STATION..sp_Nurse_ReprintChargeSlip")); });
+    const auto counterLines = [this] {
+        return db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("IDNum = ? AND Amount < 0"), {kStay});
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::UndoTransaction undo(db.connection());
+        staged.clear();
+        frmRecievable &form = posted();
+        ui::FlexGrid &list = *form.mshflexList;
+        const int neb = listed(form, QStringLiteral("NS-NEB"));
+        ASSERT_GT(neb, 0);
+        QTest::mouseClick(list.inputWidget(neb), Qt::LeftButton, Qt::NoModifier, list.cellPoint(neb, 2));
+        ASSERT_EQ(list.chosenRow(), neb);
+        if (c.change == Change::OlderLineAbove)
+            db.insert(QStringLiteral("BILLING..tbBillDailyBill"),
+                      QVariantMap{{QStringLiteral("RefNum"), QStringLiteral("C40007N")}, {QStringLiteral("IDNum"), kStay},
+                                  {QStringLiteral("RevenueID"), QStringLiteral("NS")}, {QStringLiteral("ItemID"), QStringLiteral("NS-DRESS")},
+                                  {QStringLiteral("Quantity"), 1}, {QStringLiteral("Amount"), 450},
+                                  {QStringLiteral("TransDate"), QStringLiteral("2026-01-02 07:00:00")},
+                                  {QStringLiteral("UserID"), QStringLiteral("10457")}});
+        if (c.change == Change::HersGone)
+            db.exec(QStringLiteral("DELETE FROM BILLING..tbBillDailyBill WHERE IDNum = ? AND ItemID = 'NS-NEB'"), {kStay});
+        form.Command1[5]->click(); // Refresh
+        ASSERT_GT(list.Rows(), 2);
+        const int before = written();
+        QString text, caption;
+        // The station prints slips, on blank paper.
+        const bool printsSlips = std::exchange(modStart::IsPrintChargeSlip, true);
+        const bool blankPaper = std::exchange(modStart::NurseNoPreprinted, true);
+        const auto restore = qScopeGuard([&] {
+            modStart::IsPrintChargeSlip = printsSlips;
+            modStart::NurseNoPreprinted = blankPaper;
+        });
+        if (c.change == Change::HersGone) {
+            EXPECT_EQ(list.chosenRow(), -1);
+            form.cmdOption_Click(0); // Reprint
+            form.cmdOption_Click(1); // the cancellation
+            EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+            EXPECT_TRUE(staged.isEmpty());
+            EXPECT_EQ(written(), before);
+        } else {
+            ASSERT_GT(list.chosenRow(), 0);
+            EXPECT_EQ(list.TextMatrix(list.chosenRow(), postedChargeList::lcItem), QStringLiteral("NS-NEB"));
+            EXPECT_EQ(list.chosenRow(), c.change == Change::Same ? neb : neb + 1);
+            // Reprint stages her slip, not the older line's.
+            viewer(&text, &caption);
+            form.cmdOption_Click(0);
+            ASSERT_EQ(staged.size(), 1);
+            EXPECT_EQ(staged.front(), QVariantList{QStringLiteral("C50001N")});
+            // The cancellation reverses her line.
+            script.clearShown();
+            script.answer(ui::vbYes);
+            validateAs(QStringLiteral("10019"), QStringLiteral("CHARGED TO THE WRONG PATIENT"));
+            form.cmdOption_Click(1);
+            EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Are you sure you want to cancel this charge?")});
+            EXPECT_EQ(db.count(QStringLiteral("BILLING..tbBillDailyBill"),
+                               QStringLiteral("IDNum = ? AND ItemID = 'NS-NEB' AND RefNum = 'C50001N' AND Amount < 0"), {kStay}),
+                      1);
+            EXPECT_EQ(counterLines(), 1);
+        }
+        closeForm();
+        script.clearShown();
+    }
+}
+
 } // namespace

@@ -227,6 +227,80 @@ TEST_F(PatientProblemDialogsTest, DeletePerAnswerAndValidation)
     }
 }
 
+// The list read again (after her own deletion, or a problem added) while
+// she has a problem chosen: Delete acts on the problem she chose wherever it
+// now stands, and on nothing when it is gone from the list (nothing asked,
+// nothing deleted), never on the problem that took its place.
+TEST_F(PatientProblemDialogsTest, TheListReadAgainKeepsTheProblemSheChoseOrChoosesNone)
+{
+    const QString question = QStringLiteral("Do you really want to delete this patient problem?");
+    const struct
+    {
+        const char *name;
+        const char *chosen;
+        std::function<void(frmPatientProblemMultiple &)> change;
+        bool hersListed; ///< her problem still listed after the reread
+        QStringList codesAfter;
+    } cases[] = {
+        {"her problem deleted here", "PP01",
+         [this, question](frmPatientProblemMultiple &list) {
+             script.answer(ui::vbYes);
+             signAs(kNurse);
+             script.answer(ui::vbOK);
+             list.cmdButton[0]->click();
+             ASSERT_EQ(script.messages(), (QStringList{question, QStringLiteral("Successfully Deleted")}));
+         },
+         false, {"PP02", "PP03"}},
+        {"a problem above hers deleted at another station", "PP03",
+         [this](frmPatientProblemMultiple &list) {
+             db.exec(QStringLiteral("DELETE FROM STATION..tbPatientProblem WHERE PPCODE = 'PP01'"));
+             list.Form_Load(); // read again, as after a problem added
+         },
+         true, {"PP02"}},
+        {"her problem deleted at another station", "PP02",
+         [this](frmPatientProblemMultiple &list) {
+             db.exec(QStringLiteral("DELETE FROM STATION..tbPatientProblem WHERE PPCODE = 'PP02'"));
+             list.Form_Load(); // read again, as after a problem added
+         },
+         false, {"PP01", "PP03"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbPatientProblem"));
+        problem(kIdNum, QStringLiteral("PP01"), QStringLiteral("2026-12-09 10:00:00"));
+        problem(kIdNum, QStringLiteral("PP02"), QStringLiteral("2026-12-10 10:00:00"));
+        problem(kIdNum, QStringLiteral("PP03"), QStringLiteral("2026-12-11 10:00:00"));
+        script.clearShown();
+        frmPatientProblemMultiple &list = ui::form<frmPatientProblemMultiple>();
+        list.setPatient(kIdNum, kHospNum, QStringLiteral("REYES, ANA CRUZ"));
+        list.load();
+        ui::FlexGrid &grid = *list.mshPatientProblems;
+        int hers = 0;
+        for (int row = 1; row < grid.Rows(); ++row)
+            hers = grid.TextMatrix(row, 2) == QLatin1String(c.chosen) ? row : hers;
+        ASSERT_GT(hers, 0);
+        grid.setRow(hers);
+        c.change(list);
+        script.clearShown();
+        if (c.hersListed) {
+            ASSERT_GT(grid.chosenRow(), 0);
+            EXPECT_EQ(grid.TextMatrix(grid.chosenRow(), 2), QLatin1String(c.chosen));
+            script.answer(ui::vbYes);
+            signAs(kNurse);
+            script.answer(ui::vbOK);
+            list.cmdButton[0]->click();
+            EXPECT_EQ(script.messages(), (QStringList{question, QStringLiteral("Successfully Deleted")}));
+        } else {
+            EXPECT_EQ(grid.chosenRow(), -1);
+            list.cmdButton[0]->click();
+            EXPECT_EQ(script.messages(), QStringList{});
+        }
+        EXPECT_EQ(codesOf(kIdNum), c.codesAfter);
+        EXPECT_EQ(script.pending(), 0);
+        ui::unload<frmPatientProblemMultiple>();
+    }
+}
+
 TEST_F(PatientProblemDialogsTest, SingleProblemSavesTheAdmissionsOwnHospitalNumber)
 {
     // The procedure's arguments, as the hospital's server would get them,

@@ -542,6 +542,69 @@ TEST_F(HomeMedsTest, ARequestRevokedMeanwhileIsToldInWordsAndKeepsItsRevoke)
     EXPECT_EQ(row.text(QStringLiteral("Revoke_StationID")), QStringLiteral("5SW"));
 }
 
+// The list read again (Refresh here; a save or a revoke the same) while she
+// has a request chosen: Revoke acts on the request she chose wherever it
+// now stands, and on nothing when it is gone from the list (nothing asked,
+// nothing revoked), never on the line that took its place.
+TEST_F(HomeMedsTest, TheListReadAgainKeepsTheRequestSheChoseOrChoosesNone)
+{
+    enum class Change { Same, OlderRequestAbove, HersGone };
+    const struct
+    {
+        const char *name;
+        Change change;
+    } cases[] = {{"the same requests", Change::Same},
+                 {"an older request listed above hers", Change::OlderRequestAbove},
+                 {"her request gone", Change::HersGone}};
+    const auto revoked = [this](const char *requestNum) {
+        return db.count(QStringLiteral("STATION..tbNurseHomeMeds"), QStringLiteral("RequestNum = ? AND RecordStatus = 'R'"),
+                        {QString::fromLatin1(requestNum)});
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clearShown();
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseHomeMeds"));
+        request("PH26120001", "3001", "");
+        request("PH26120002", "3002", "");
+        QStringList told;
+        int chosenAfter = 0;
+        QString chosenRequest;
+        entry([&](frmHomeMeds &form) {
+            ui::FlexGrid &list = *form.mshflexList;
+            focusList(form, 2);
+            ASSERT_EQ(list.chosenRow(), 2);
+            if (c.change == Change::OlderRequestAbove)
+                db.insert(QStringLiteral("STATION..tbNurseHomeMeds"),
+                          QVariantMap{{"RequestNum", "PH26110009"}, {"HospNum", kHospNum}, {"IDNum", kIdNum}, {"RevenueID", "PH"},
+                                      {"ItemID", "3005"}, {"Description", "ST. JOHN'S WORT 300 MG CAP"}, {"Quantity", "4"},
+                                      {"Amount", 80}, {"RequestDate", "2026-12-11 08:00:00"}, {"StationID", "3MW"},
+                                      {"RecordStatus", ""}});
+            if (c.change == Change::HersGone)
+                db.exec(QStringLiteral("DELETE FROM STATION..tbNurseHomeMeds WHERE RequestNum = 'PH26120002'"));
+            form.Command1->click(); // Refresh
+            chosenAfter = list.chosenRow();
+            chosenRequest = list.TextMatrix(chosenAfter, list.Cols() - 1);
+            if (c.change != Change::HersGone) {
+                script.answer(ui::vbYes);
+                signs(QStringLiteral("PATIENT STAYS"));
+            }
+            form.cmdOption->click();
+            told = script.messages();
+        });
+        if (c.change == Change::HersGone) {
+            EXPECT_EQ(chosenAfter, -1);
+            EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
+            EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseHomeMeds"), QStringLiteral("RecordStatus = 'R'")), 0);
+        } else {
+            EXPECT_EQ(chosenAfter, c.change == Change::Same ? 2 : 3);
+            EXPECT_EQ(chosenRequest, QStringLiteral("PH26120002"));
+            EXPECT_EQ(told, QStringList{QStringLiteral("Are you sure you want to revoke this request?")});
+            EXPECT_EQ(revoked("PH26120002"), 1);
+            EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseHomeMeds"), QStringLiteral("RecordStatus = 'R'")), 1);
+        }
+    }
+}
+
 TEST_F(HomeMedsTest, F3AndDeleteRemoveLines)
 {
     entry([&](frmHomeMeds &form) {

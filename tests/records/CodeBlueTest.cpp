@@ -322,6 +322,87 @@ TEST_F(CodeBlueTest, AnEventAlreadyDeletedIsToldAndTheLogReadAgain)
     EXPECT_TRUE(logLines().isEmpty());
 }
 
+// Another station deletes the event a nurse is correcting, between her Edit
+// and her Save, in the log's panel or in the outcome dialog: she is told that
+// nothing was saved, what she typed stays (saved again, as a new event), no
+// event is changed, and the station log holds no correction that was never
+// stored.
+TEST_F(CodeBlueTest, ACorrectionOfAnEventDeletedMeanwhileIsToldAndLogsNothing)
+{
+    const QString gone = QStringLiteral("This entry was deleted at another station since the history was shown. Nothing was "
+                                        "saved.\r\n\r\nSave again to enter it as a new entry.");
+    const QString typed = QStringLiteral("SECOND, O2 GIVEN");
+    for (const bool dialog : {false, true}) {
+        SCOPED_TRACE(dialog ? "the outcome dialog" : "the log's panel");
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseCodeBlue"));
+        db.exec(QStringLiteral("DELETE FROM STATION..tbStationLogs"));
+        first = seed(kFirstEvent, QStringLiteral("FIRST"));
+        second = seed(kSecondEvent, QStringLiteral("SECOND"));
+        script.clearShown();
+        setting(QStringLiteral("NURSEShowRadioButtonCodeBlueLogs"), dialog ? QStringLiteral("1") : QStringLiteral("0"));
+        const auto otherStationDeletes = [this] {
+            db.exec(QStringLiteral("DELETE FROM STATION..tbNurseCodeBlue WHERE SequenceNo = ?"), {second});
+            db.insert(QStringLiteral("STATION..tbStationLogs"),
+                      QVariantMap{{QStringLiteral("Idnum"), patient.IdNum},
+                                  {QStringLiteral("Remarks"), QStringLiteral("DELETE CODE BLUE: ") + second + QStringLiteral(":SECOND")},
+                                  {QStringLiteral("UserID"), QStringLiteral("10019")}, {QStringLiteral("StationID"), QStringLiteral("5SW")}});
+        };
+        QMap<QString, QString> afterRefusal;
+        QStringList logAfterRefusal;
+        QStringList shownAfterRefusal;
+        openLog([&](frmCodeBlue &log) {
+            log.grdCodeBlue->setRow(1); // SECOND
+            log.cmdEdit->click();
+            if (dialog)
+                return;
+            log.txtRemarks->setPlainText(typed);
+            otherStationDeletes();
+            log.cmdSave->click();
+            afterRefusal = stored();
+            logAfterRefusal = logLines();
+            shownAfterRefusal = script.messages();
+            EXPECT_TRUE(log.pctEntry->isVisible());
+            EXPECT_EQ(log.txtRemarks->toPlainText(), typed);
+            EXPECT_EQ(log.lblCaption->text(), QStringLiteral("NEW ENTRY"));
+            EXPECT_EQ(log.grdCodeBlue->TextMatrix(1, 4), QStringLiteral("FIRST"));
+            log.cmdSave->click();
+            EXPECT_FALSE(log.pctEntry->isVisible());
+        }, [&] {
+            if (dialog)
+                script.onModal(QStringLiteral("frmAddCodeBlue"), [&](QDialog &form) {
+                    auto &entry = static_cast<frmAddCodeBlue &>(form);
+                    entry.Option1[1]->click();
+                    entry.txtRemarks->setPlainText(typed);
+                    otherStationDeletes();
+                    entry.cmdSave[0]->click();
+                    afterRefusal = stored();
+                    logAfterRefusal = logLines();
+                    shownAfterRefusal = script.messages();
+                    EXPECT_FALSE(ui::Forms::isUnloading(&entry));
+                    EXPECT_EQ(entry.txtRemarks->toPlainText(), typed);
+                    EXPECT_TRUE(entry.Option1[1]->isChecked());
+                    EXPECT_EQ(entry.cmdSave[0]->text(), QStringLiteral("Save"));
+                    entry.cmdSave[0]->click();
+                    EXPECT_TRUE(ui::Forms::isUnloading(&entry));
+                });
+            script.answer(ui::vbOK).answer(ui::vbOK);
+        });
+        EXPECT_EQ(shownAfterRefusal, QStringList{gone});
+        EXPECT_EQ(afterRefusal.keys(), QStringList{first});
+        EXPECT_EQ(logAfterRefusal, QStringList{QStringLiteral("DELETE CODE BLUE: ") + second + QStringLiteral(":SECOND")});
+        // Saved again, what she typed is a new event of its own.
+        EXPECT_EQ(script.messages(), (QStringList{gone, QStringLiteral("Successfully added new record.")}));
+        const QMap<QString, QString> rows = stored();
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_FALSE(rows.contains(second));
+        QMap<QString, QString> added = rows;
+        added.remove(first);
+        ASSERT_EQ(added.size(), 1);
+        EXPECT_TRUE(added.first().contains(typed)) << added.first().toStdString();
+        EXPECT_TRUE(logLines().filter(QLatin1String("UPDATE CODE BLUE")).isEmpty()) << logLines().join(u'|').toStdString();
+    }
+}
+
 TEST_F(CodeBlueTest, DialogEditKeepsTheEventDateUnlessChanged)
 {
     setting(QStringLiteral("NURSEShowRadioButtonCodeBlueLogs"), QStringLiteral("1"));

@@ -9,6 +9,7 @@
 #include "startup/frmTransaction_UserValidation.h"
 #include "support/FaultAtStatement.h"
 #include "support/SaveFaults.h"
+#include "support/StoredText.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -30,6 +31,16 @@ protected:
         tab.Get_VitalSigns();
     }
     ~VitalSignsFaultsTest() override { closeUnasked(tab); }
+
+    /// A complete entry of the nurse 10457, with no remarks, to correct.
+    void correctableEntry()
+    {
+        db.insert(QStringLiteral("STATION..tbNurseVitalSigns"),
+                  QVariantMap{{QStringLiteral("IDNUM"), patient.IdNum}, {QStringLiteral("TRANSDATE"), QStringLiteral("2026-12-12 08:30:00")},
+                              {QStringLiteral("BP"), QStringLiteral("120/80")}, {QStringLiteral("TEMPERATURE"), QStringLiteral("37.2")},
+                              {QStringLiteral("RESPRATE"), QStringLiteral("18")}, {QStringLiteral("NInitial"), QStringLiteral("10457")},
+                              {QStringLiteral("Protocol"), QStringLiteral("Every 2 hours")}, {QStringLiteral("ProcItemID"), QStringLiteral("3")}});
+    }
 
     VitalSignsTab tab;
 };
@@ -187,6 +198,109 @@ TEST_F(VitalSignsFaultsTest, AnEntryAlreadyGoneIsToldSoAndLogsNothing)
     EXPECT_EQ(shown.last(), QStringLiteral("This vital signs entry has already been deleted. Nothing was changed."));
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks LIKE 'DELETE VITAL SIGNS%'")), 0);
     EXPECT_TRUE(tab.mshflexProcessed->TextMatrix(1, kTransNumColumn).isEmpty());
+}
+
+// Another station deletes the entry a nurse is correcting, between her Edit
+// and her Save: she is told that nothing was saved, her boxes keep what she
+// typed (saved again, as a new entry), no row is changed, and the station
+// log holds no correction that was never stored. With the entries' remarks
+// on (the second pass) the remarks statement goes with the correction.
+TEST_F(VitalSignsFaultsTest, ACorrectionOfAnEntryDeletedMeanwhileIsToldAndLogsNothing)
+{
+    for (const bool withRemarks : {false, true}) {
+        SCOPED_TRACE(withRemarks ? "with the entries' remarks" : "without remarks");
+        db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET AllowEditDeleteVitalSigns = 1, EditVSByAuthor = 0"));
+        setting(QStringLiteral("EnableVitalRemarks3"), withRemarks ? QStringLiteral("1") : QStringLiteral("0"));
+        modStart::LoadHospitalSettings();
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseVitalSigns"));
+        db.exec(QStringLiteral("DELETE FROM STATION..tbStationLogs"));
+        correctableEntry();
+        tab.Get_VitalSigns();
+        const QString transNum = tab.mshflexProcessed->TextMatrix(1, kTransNumColumn);
+        ASSERT_FALSE(transNum.isEmpty());
+        tab.mshflexProcessed->setRow(1);
+        tab.cmdEditVitalSigns->click();
+        ASSERT_EQ(tab.EditVitalSignTransNum, transNum);
+        tab.txtTemperature->setText(QStringLiteral("38.5"));
+        tab.EntryRemarks = QStringLiteral("shivering");
+        // The other station's deletion, with its own log line.
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseVitalSigns WHERE TransNum = ?"), {transNum});
+        db.insert(QStringLiteral("STATION..tbStationLogs"),
+                  QVariantMap{{QStringLiteral("Idnum"), patient.IdNum}, {QStringLiteral("Remarks"), QStringLiteral("DELETE VITAL SIGNS: ") + transNum},
+                              {QStringLiteral("UserID"), QStringLiteral("10019")}, {QStringLiteral("StationID"), QStringLiteral("5SW")}});
+        script.clearShown();
+        script.answer(ui::vbOK);
+        signAs(QStringLiteral("10457"));
+        tab.cmdSaveVitalSign->click();
+        EXPECT_EQ(script.messages(),
+                  QStringList{QStringLiteral("This entry was deleted at another station since the history was shown. Nothing was "
+                                             "saved.\r\n\r\nSave again to enter it as a new entry.")});
+        EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseVitalSigns"), QStringLiteral("IDNUM = ?"), {patient.IdNum}), 0);
+        EXPECT_EQ(db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks LIKE 'UPDATE VITAL SIGNS%'")), 0);
+        // Her typing stays, no longer a correction of the entry gone.
+        EXPECT_EQ(tab.txtTemperature->text(), QStringLiteral("38.5"));
+        EXPECT_EQ(tab.txtBloodPressure[0]->text(), QStringLiteral("120"));
+        EXPECT_EQ(tab.txtRespiratoryrate->text(), QStringLiteral("18"));
+        EXPECT_EQ(tab.cmbProfile->currentText(), QStringLiteral("Every 2 hours"));
+        EXPECT_EQ(tab.EntryRemarks, QStringLiteral("shivering"));
+        EXPECT_TRUE(tab.EditVitalSignTransNum.isEmpty());
+        EXPECT_TRUE(tab.cmdCancelEditVitalSigns->isHidden());
+        EXPECT_TRUE(tab.mshflexProcessed->TextMatrix(1, kTransNumColumn).isEmpty());
+
+        // Saved again, her entry is stored as a new one, at the time it shows.
+        script.clearShown();
+        signAs(QStringLiteral("10457"));
+        tab.cmdSaveVitalSign->click();
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+        const db::Recordset stored =
+            db.rows(QStringLiteral("STATION..tbNurseVitalSigns"), QStringLiteral("IDNUM = ?"), {patient.IdNum});
+        ASSERT_EQ(stored.recordCount(), 1);
+        EXPECT_EQ(stored.text(QStringLiteral("TEMPERATURE")), QStringLiteral("38.5"));
+        EXPECT_EQ(testsupport::storedText(stored.field(QStringLiteral("TRANSDATE"))), QStringLiteral("2026-12-12 08:30:00"));
+        EXPECT_EQ(db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks LIKE 'UPDATE VITAL SIGNS%'")), 0);
+    }
+}
+
+// A correction saved while the database fails under it: the nurse opens her
+// entry, changes its temperature and signs; the correction and its log line
+// are stored together once, or neither is and her boxes keep the correction.
+// With the entries' remarks on (the second pass), their statement goes too.
+TEST_F(VitalSignsFaultsTest, ACorrectionIsToldAsItEndedAndStoredOnce)
+{
+    db.exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET AllowEditDeleteVitalSigns = 1, EditVSByAuthor = 0"));
+    modStart::LoadHospitalSettings();
+    signature.reset();
+    modUserChecks::setSigning({});
+    correctableEntry();
+    tab.Get_VitalSigns();
+    const QString transNum = tab.mshflexProcessed->TextMatrix(1, kTransNumColumn);
+    ASSERT_FALSE(transNum.isEmpty());
+    testsupport::SaveSweepKind kind;
+    kind.name = QStringLiteral("Vital signs correction");
+    // Not correcting (her correction stored, or a list that could not be
+    // read again), she refreshes the tab and opens her entry again.
+    kind.fill = [&] {
+        if (tab.EditVitalSignTransNum.isEmpty()) {
+            tab.Get_VitalSigns();
+            tab.mshflexProcessed->setRow(1);
+            tab.cmdEditVitalSigns->click();
+        }
+        tab.txtTemperature->setText(QStringLiteral("38.5"));
+    };
+    kind.clickSave = [&] { tab.cmdSaveVitalSign->click(); };
+    kind.form = testsupport::signsAs(QStringLiteral("10457"), QStringLiteral("735140"));
+    // Each correction stored leaves its one log line beside the entry.
+    kind.written = [&] {
+        return db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks LIKE 'UPDATE VITAL SIGNS%'"));
+    };
+    kind.typingKept = [&] {
+        return tab.EditVitalSignTransNum == transNum && tab.txtTemperature->text() == QLatin1String("38.5");
+    };
+    kind.extraChecksOn = [&] { setting(QStringLiteral("EnableVitalRemarks3"), QStringLiteral("1")); };
+    for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
+        EXPECT_TRUE(counts.clean());
+    // Whatever the faults, the entry is corrected, never taken for another.
+    EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseVitalSigns"), QStringLiteral("IDNUM = ?"), {patient.IdNum}), 1);
 }
 
 // An entry deleted while the database fails under it: the nurse chooses the

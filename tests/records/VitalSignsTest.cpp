@@ -734,6 +734,62 @@ TEST_F(VitalSignsTest, DeleteConfirmsValidatesAndLogsTogether)
     EXPECT_EQ(script.shown().size(), shown);
 }
 
+// The list read again (Refresh here; a save or a deletion the same) while
+// she has an entry chosen: Edit and Delete act on the entry she chose
+// wherever it now stands, and on nothing when it is gone from the list
+// (nothing asked, nothing opened), never on the entry that took its place.
+TEST_F(VitalSignsTest, TheListReadAgainKeepsTheEntrySheChoseOrChoosesNone)
+{
+    nursingFlag("AllowEditDeleteVitalSigns", true);
+    for (const bool hersGone : {false, true}) {
+        SCOPED_TRACE(hersGone ? "hers deleted at another station" : "an earlier entry listed above hers");
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseVitalSigns"));
+        storedEntry(QStringLiteral("10019"));
+        const int hers = storedEntry(QStringLiteral("10457"), QStringLiteral("150/95"));
+        tab.Get_VitalSigns();
+        ui::FlexGrid &list = *tab.mshflexProcessed;
+        const int row = list.TextMatrix(1, 13) == QString::number(hers) ? 1 : 2;
+        QTest::mouseClick(list.inputWidget(row), Qt::LeftButton, Qt::NoModifier, list.cellPoint(row, 2));
+        ASSERT_EQ(list.chosenRow(), row);
+        if (hersGone) {
+            db.exec(QStringLiteral("DELETE FROM STATION..tbNurseVitalSigns WHERE TransNum = ?"), {hers});
+        } else {
+            db.insert(QStringLiteral("STATION..tbNurseVitalSigns"),
+                      QVariantMap{{QStringLiteral("IDNUM"), patient.IdNum},
+                                  {QStringLiteral("TRANSDATE"), QStringLiteral("2026-12-12 06:00:00")},
+                                  {QStringLiteral("BP"), QStringLiteral("110/70")},
+                                  {QStringLiteral("NInitial"), QStringLiteral("10019")},
+                                  {QStringLiteral("Protocol"), QStringLiteral("Every 2 hours")},
+                                  {QStringLiteral("ProcItemID"), QStringLiteral("3")}});
+        }
+        tab.cmdVitalExit[1]->click(); // Refresh
+        script.clearShown();
+        if (hersGone) {
+            EXPECT_EQ(list.chosenRow(), -1);
+            tab.cmdEditVitalSigns->click();
+            tab.cmdDeleteVitalSign->click();
+            EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+            EXPECT_TRUE(tab.EditVitalSignTransNum.isEmpty());
+            EXPECT_EQ(entries(), 1);
+        } else {
+            ASSERT_EQ(list.chosenRow(), row + 1);
+            EXPECT_EQ(list.TextMatrix(list.chosenRow(), 13), QString::number(hers));
+            // Delete asks about her entry; No keeps it.
+            script.answer(ui::vbNo);
+            tab.cmdDeleteVitalSign->click();
+            ASSERT_EQ(script.messages().size(), 1);
+            EXPECT_TRUE(script.messages()[0].contains(QLatin1String("Blood Pressure: 150/95"))) << script.messages()[0].toStdString();
+            // Edit opens her entry.
+            tab.cmdEditVitalSigns->click();
+            EXPECT_EQ(tab.EditVitalSignTransNum, QString::number(hers));
+            EXPECT_EQ(tab.txtBloodPressure[0]->text(), QStringLiteral("150"));
+            tab.cmdCancelEditVitalSigns->click();
+            EXPECT_EQ(entries(), 3);
+        }
+        EXPECT_TRUE(logLines().isEmpty());
+    }
+}
+
 TEST_F(VitalSignsTest, OnlyTheAuthorCorrectsOrDeletes)
 {
     nursingFlag("AllowEditDeleteVitalSigns", true);

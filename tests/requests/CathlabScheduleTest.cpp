@@ -360,6 +360,61 @@ TEST_F(CathlabScheduleTest, OnlyAWaitingRequestIsRevokedWithItsReason)
     EXPECT_EQ(form.grdPending->TextMatrix(1, 11), QString());
 }
 
+// The waiting list read again by her own save while she has a request
+// chosen: Revoke and Edit act on the request she chose wherever it now
+// stands, and on nothing when it left the list meanwhile (revoked at
+// another station), never on the request that took its place.
+TEST_F(CathlabScheduleTest, TheListReadAgainKeepsTheRequestSheChoseOrChoosesNone)
+{
+    for (const bool hersRevokedMeanwhile : {false, true}) {
+        SCOPED_TRACE(hersRevokedMeanwhile ? "hers revoked at another station" : "a new request saved above hers");
+        db.exec(QStringLiteral("DELETE FROM SCHEDULE..tbCLSchedule"));
+        request(kIdNum.toLatin1().constData(), "PCI", "P", "2026-12-15");
+        const int hers = request("2610462", "CORONARY ANGIOGRAPHY", "P", "2026-12-16");
+        frmCathlabSched &form = open();
+        ui::FlexGrid *list = form.grdPending;
+        const int row = rowOf(list, 11, QString::number(hers));
+        ASSERT_EQ(row, 2);
+        const QString name = list->TextMatrix(row, 4);
+        clickCell(list, row);
+        ASSERT_EQ(list->chosenRow(), row);
+        if (hersRevokedMeanwhile)
+            db.exec(QStringLiteral("UPDATE SCHEDULE..tbCLSchedule SET RecordStatus = 'R' WHERE ScheduleID = ?"), {hers});
+        // Her own new request, on the day before both: listed first.
+        form.txtOperation[1]->setText(QStringLiteral("TEMPORARY PACEMAKER"));
+        signs();
+        script.answer(ui::vbOK);
+        form.cmdSaveReq->click();
+        ASSERT_EQ(script.messages().last(), QStringLiteral("Successfully saved schedule request."));
+        script.clearShown();
+        if (hersRevokedMeanwhile) {
+            EXPECT_EQ(list->chosenRow(), -1);
+            script.answer(ui::vbOK).answer(ui::vbOK);
+            form.cmdRevoke->click();
+            form.cmdEdit->click();
+            EXPECT_EQ(script.messages(), (QStringList{QStringLiteral("Please select request to revoke."),
+                                                      QStringLiteral("Please select request to edit.")}));
+            EXPECT_TRUE(form.EditRequestID.isEmpty());
+        } else {
+            ASSERT_EQ(list->chosenRow(), 3);
+            EXPECT_EQ(list->TextMatrix(3, 11), QString::number(hers));
+            script.answer(ui::vbNo);
+            form.cmdRevoke->click();
+            EXPECT_EQ(script.messages(),
+                      QStringList{QStringLiteral("Are you sure you want to revoke schedule request for patient ") + name + u'?'});
+            form.cmdEdit->click();
+            EXPECT_EQ(form.EditRequestID, QString::number(hers));
+            EXPECT_EQ(form.txtOperation[1]->text(), QStringLiteral("CORONARY ANGIOGRAPHY"));
+        }
+        EXPECT_EQ(db.count(QStringLiteral("SCHEDULE..tbCLSchedule"), QStringLiteral("RecordStatus = 'P'")),
+                  hersRevokedMeanwhile ? 2 : 3);
+        testsupport::closeUnasked(form);
+        ui::unload<frmCathlabSched>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        script.clearShown();
+    }
+}
+
 TEST_F(CathlabScheduleTest, TheConfirmedFilterSwitchesOnlyTheConfirmedListAndPrints)
 {
     request(kIdNum.toLatin1().constData(), "PCI", "P");

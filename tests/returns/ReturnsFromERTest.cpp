@@ -17,6 +17,8 @@
 #include "startup/frmCMRemarks.h"
 #include "support/CellLeaveWays.h"
 
+#include <QTest>
+
 namespace {
 
 using namespace returnLines;
@@ -347,6 +349,71 @@ TEST_F(PendingRequestsTest, EachFaultAtEachStatementIsToldAsItEndedAndRevokedOnc
     };
     for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
         EXPECT_TRUE(counts.clean());
+}
+
+// The list read again (Refresh here; a revoke the same) while she has a
+// request chosen: Revoke acts on the request she chose wherever it now
+// stands, and on nothing when it is gone from the list, never on the row
+// that took its place nor on the list's last row.
+TEST_F(PendingRequestsTest, TheListReadAgainKeepsTheRequestSheChoseOrChoosesNone)
+{
+    enum class Change { Same, NewerRequestAbove, HersGone };
+    const struct
+    {
+        const char *name;
+        Change change;
+    } cases[] = {{"the same requests", Change::Same},
+                 {"a newer request listed above hers", Change::NewerRequestAbove},
+                 {"her request gone", Change::HersGone}};
+    const auto revoked = [this](const char *creditMemo) {
+        return db.count(QStringLiteral("INVENTORY..tbPharmaCommunication"),
+                        QStringLiteral("CreditMemo = ? AND RecordStatus = 'R'"), {QString::fromLatin1(creditMemo)});
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM INVENTORY..tbPharmaCommunication WHERE CreditMemo IN ('CM0000410', 'CM0000412')"));
+        db.exec(QStringLiteral("DELETE FROM STATION..tbStationLogs"));
+        frmPendingReturnedItems &pending = open();
+        ui::FlexGrid &list = *pending.grdPending;
+        const int hers = rowOf(pending, QStringLiteral("CM0000410"));
+        ASSERT_GT(hers, 0);
+        QTest::mouseClick(list.inputWidget(hers), Qt::LeftButton, Qt::NoModifier, list.cellPoint(hers, 3));
+        ASSERT_EQ(list.chosenRow(), hers);
+        if (c.change == Change::NewerRequestAbove)
+            db.insert(QStringLiteral("INVENTORY..tbPharmaCommunication"),
+                      QVariantMap{{"RequestNum", "CM0000412"}, {"IDNum", kIdNum}, {"ItemID", "PH-PARA5"}, {"Quantity", 2},
+                                  {"RequestDate", "2026-12-13 09:00:00"}, {"UserID", kNurse}, {"ChargeSlip", "PH0020107"},
+                                  {"CreditMemo", "CM0000412"}, {"isPosted", 0}, {"Amount", 11}});
+        if (c.change == Change::HersGone)
+            db.exec(QStringLiteral("DELETE FROM INVENTORY..tbPharmaCommunication WHERE CreditMemo = 'CM0000410'"));
+        pending.cmdRefresh->click();
+        script.clearShown();
+        if (c.change == Change::HersGone) {
+            EXPECT_EQ(list.chosenRow(), -1);
+            script.answer(ui::vbOK);
+            pending.cmdRevoke->click();
+            EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Please select item to revoke.")});
+            EXPECT_EQ(db.count(QStringLiteral("INVENTORY..tbPharmaCommunication"), QStringLiteral("RecordStatus = 'R'")), 0);
+        } else {
+            ASSERT_GT(list.chosenRow(), 0);
+            EXPECT_EQ(list.chosenRow(), c.change == Change::Same ? hers : hers + 1);
+            EXPECT_EQ(list.TextMatrix(list.chosenRow(), 8), QStringLiteral("CM0000410"));
+            signs(QStringLiteral("WRONG ITEM"));
+            script.answer(ui::vbOK);
+            pending.cmdRevoke->click();
+            ASSERT_EQ(script.messages().size(), 1);
+            EXPECT_TRUE(script.messages()[0].startsWith(QStringLiteral("You have successfully revoked PARACETAMOL")))
+                << script.messages()[0].toStdString();
+            EXPECT_EQ(revoked("CM0000410"), 1);
+            EXPECT_EQ(revoked("CM0000412"), 0);
+            // Read again after her revoke, her request stays chosen.
+            EXPECT_EQ(list.TextMatrix(list.chosenRow(), 8), QStringLiteral("CM0000410"));
+        }
+        EXPECT_EQ(db.count(QStringLiteral("STATION..tbStationLogs")), c.change == Change::HersGone ? 0 : 1);
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        script.clearShown();
+    }
 }
 
 TEST_F(PendingRequestsTest, RevokeWithoutARequestAsksForOne)

@@ -16,6 +16,9 @@
 //   (ui::KeptChoice), never by a reset to its first row after the paint;
 //   the first rows set by position left are a search's new result, an
 //   entry grid's own walk, or a list painted once per question.
+// - A list read from the database whose handlers still read its Row() (the
+//   row at her line's place, not the line she chose: FlexGrid::chosenRow)
+//   stands in the table of choices by position below, each with its reason.
 // - A window's saves are its owner's (ui::WindowWork): each is declared once,
 //   its name written in its declaration and nowhere else, and runs through
 //   its handle; no window sends a save its owner did not declare.
@@ -34,6 +37,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 
 namespace source_guards {
 
@@ -479,6 +483,158 @@ TEST(SourceGuards, ASaveSentOrNamedOutsideItsDeclarationFailsTheGuard)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ownerRuleBroken(c.texts).size(), c.broken) << ownerRuleBroken(c.texts).join(u'\n').toStdString();
+    }
+}
+
+// ---- A list read again acts on the line she chose
+
+/// "file grid" of each list of a file (ending .cpp under src/, by path →
+/// text) that is filled from the database (setDataSource) and whose Row() a
+/// handler reads. A grid named through a reference ("ui::FlexGrid &grid =
+/// *mshList;") is named by the member it stands for at that place.
+QSet<QString> listsChoosingByPosition(const QMap<QString, QString> &texts)
+{
+    static const QRegularExpression binding(QStringLiteral(R"(FlexGrid\s*[&*]\s*(\w+)\s*=\s*\*?(\w+))"));
+    static const QRegularExpression filled(QStringLiteral(R"((\w+)(?:->|\.)setDataSource\()"));
+    static const QRegularExpression rowRead(QStringLiteral(R"((\w+)(?:->|\.)Row\(\))"));
+    QSet<QString> found;
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        if (it.key().startsWith(QLatin1String("platform/")) || !it.key().endsWith(QLatin1String(".cpp")))
+            continue;
+        const QString &text = it.value();
+        QList<std::tuple<qsizetype, QString, QString>> bindings; // where, name, member
+        for (auto m = binding.globalMatch(text); m.hasNext();) {
+            const QRegularExpressionMatch b = m.next();
+            bindings << std::make_tuple(b.capturedStart(), b.captured(1), b.captured(2));
+        }
+        const auto member = [&](const QRegularExpressionMatch &use) {
+            QString name = use.captured(1);
+            for (const auto &[where, alias, bound] : bindings) {
+                if (where < use.capturedStart() && alias == use.captured(1))
+                    name = bound;
+            }
+            return name;
+        };
+        QSet<QString> lists;
+        for (auto m = filled.globalMatch(text); m.hasNext();)
+            lists.insert(member(m.next()));
+        for (auto m = rowRead.globalMatch(text); m.hasNext();) {
+            const QString grid = member(m.next());
+            if (lists.contains(grid))
+                found.insert(it.key() + u' ' + grid);
+        }
+    }
+    return found;
+}
+
+/// The lists read from the database whose handlers still read Row(), each
+/// with why that reads the line she chose, or what is left to move.
+struct PositionChoice
+{
+    const char *file;
+    const char *grid;
+    const char *reason;
+};
+const PositionChoice kPositionChoices[] = {
+    {"charges/frmDoctorsFee.cpp", "mshFlexDoctorsFee", "a picker painted once as it opens: the fee picked is the row she chose after it"},
+    {"charges/frmListPackage.cpp", "mshflexPackage", "painted once as it opens: the package shown and added is the row her click chose"},
+    {"charges/frmListPackage.cpp", "mshflexPackageItems",
+     "painted anew only by her click on a package: the item marked is the row she clicks after it"},
+    {"charges/frmMarkUp.cpp", "mshFlexMarkUp", "a picker painted once as it opens"},
+    {"charges/frmMarkupSettings.cpp", "grdListing",
+     "left by position: read again after its Save, Edit opens the row at her line's place"},
+    {"components/clsIssuedMedicines.cpp", "grdIssued", "a picker painted once as it opens"},
+    {"components/frmCodeSearch.cpp", "grdList", "painted per search she asks: the row picked is chosen after the paint"},
+    {"discharge/BillingCheckList.cpp", "m_controls", "painted as the order's check list loads: a click ticks the row it pressed"},
+    {"discharge/frmDCRInstructionMedicationSheetLoad.cpp", "mshFlexDcrList",
+     "the highlight's colour of the row walked to, and a double-click opens the row it pressed; only Refresh paints anew"},
+    {"discharge/frmListOfCharges.cpp", "mshCharges",
+     "a double-click marks the row it pressed; the list is painted anew only as a problem is chosen or a charge removed"},
+    {"discharge/frmListOfCharges.cpp", "mshChargesForPP", "a double-click removes the row it pressed, and both lists are read after it"},
+    {"lookups/frmSearch.cpp", "grdDispWindow", "painted per search she asks: the row picked is chosen after the paint"},
+    {"lookups/frmSearchDx.cpp", "grdDispWindow", "painted per search she asks: the row picked is chosen after the paint"},
+    {"lookups/frmSearcher.cpp", "grdDispWindow", "painted per search she asks: the row picked is chosen after the paint"},
+    {"patient_list/frmPatientListGrid.cpp", "mshPxList",
+     "kept by its key (KeptChoice); Row() names only the record counter and the highlight's colour"},
+    {"pharmacy/frmRequestReprint.cpp", "mshDetailed", "painted by her click on a transaction; Print reads it before the list is read again"},
+    {"pharmacy/frmRequestReprint.cpp", "mshPerTransaction", "her click loads the items of the row it chose"},
+    {"pharmacy/frmTranscriptionStatus.cpp", "MSHFlexAssess", "left by position: read again after a revoke, Revoke reads the row at her line's place"},
+    {"records/NotesTab.cpp", "mshflexPrevNotes",
+     "read again, the list opens on its first note and shows it beside the list (a correction under way stays on its note by "
+     "its number): Edit and Delete act on the note shown"},
+    {"records/frmAdministeredMeds.cpp", "grid",
+     "the colour of the row the walk stands on as a list is painted; the medicine list is kept by its key (KeptChoice)"},
+    {"requests/frmNotificationforHemodialysis.cpp", "mshflexLsitHemodialysis",
+     "left by position: read again after a revoke, Revoke reads the row at her line's place"},
+    {"requests/frmPTRequestEntry.cpp", "mshflexList", "every reread shuts Revoke until her click chooses a row"},
+    {"requests/frmReprintLabFormZORV.cpp", "mshflexLabList", "painted once as it opens"},
+    {"requests/frmScheduleRequestStatus.cpp", "mshflexPending",
+     "left by position: read again after a revoke, Revoke reads the row at her line's place"},
+    {"requests/frmSearchCurrent.cpp", "mshflexList", "painted per search she asks: the row picked is chosen after the paint"},
+    {"results/frmPanicValues.cpp", "mshPx", "every refresh shuts View until her click chooses a row; a double-click views the row it pressed"},
+    {"returns/frmIssuedMeds.cpp", "flexMSHIssuedMeds", "painted once as it opens: the details follow the row her walk enters"},
+    {"returns/frmIssuedMedsByDrugs.cpp", "flexMSHCSlip", "painted by the medicine her walk enters: the details follow the slip she enters"},
+    {"returns/frmIssuedMedsByDrugs.cpp", "flexMSHIssuedMeds", "painted once as it opens: the slips follow the row her walk enters"},
+    {"returns/frmListPosted.cpp", "flexMSHList", "painted per search (Find) she asks: Print reprints the row she clicks after it"},
+    {"startup/frmCMRemarks.cpp", "mshFlexCMRemarks", "a picker painted once as it opens"},
+    {"startup/frmNurseMenu.cpp", "mshStations", "painted once as it opens: the station opened is the row she chose after it"},
+    {"station/frmNurseMonitorProtocol.cpp", "mshflexList",
+     "a picker painted anew as it comes forward, its first row highlighted: the patient picked is the row highlighted"},
+    {"station/frmRoomStatus.cpp", "mshFlexRooms",
+     "left by position: read again after a room's update, Enter opens the room at her line's place"},
+};
+
+// Every list read from the database that still chooses by position is
+// listed with its reason: a new one fails here with its place, and one that
+// now keeps her line by its key (ui::KeptChoice, FlexGrid::chosenRow) is
+// taken out of the table.
+TEST(SourceGuards, EveryListThatStillChoosesByPositionIsListedWithItsReason)
+{
+    const QMap<QString, QString> texts = sourceTexts();
+    ASSERT_FALSE(texts.isEmpty()) << kSource.toStdString();
+    const QSet<QString> found = listsChoosingByPosition(texts);
+    QSet<QString> listed;
+    for (const PositionChoice &choice : kPositionChoices)
+        listed.insert(QLatin1String(choice.file) + u' ' + QLatin1String(choice.grid));
+    QStringList unlisted = (found - listed).values();
+    unlisted.sort();
+    EXPECT_EQ(unlisted, QStringList{}) << "a list read again acts on the row at her line's place: keep her line by its key "
+                                          "(ui::KeptChoice) and act on chosenRow(), or list it here with its reason\n"
+                                       << unlisted.join(u'\n').toStdString();
+    QStringList gone = (listed - found).values();
+    gone.sort();
+    EXPECT_EQ(gone, QStringList{}) << "listed, and no longer choosing by position there\n" << gone.join(u'\n').toStdString();
+}
+
+// The guard's own rule on small texts: what it counts and what it lets be.
+TEST(SourceGuards, AListReadAgainThatActsOnRowFailsTheGuard)
+{
+    const struct
+    {
+        const char *name;
+        const char *text;
+        QStringList found;
+    } cases[] = {
+        {"a list filled and acted on by Row()",
+         "void F::load() { grdList->setDataSource(rows); }\nvoid F::revoke() { const int row = grdList->Row(); }\n",
+         {QStringLiteral("a/frmA.cpp grdList")}},
+        {"the same through a reference",
+         "void F::load() { ui::FlexGrid &grid = *grdList; grid.setDataSource(rows); }\n"
+         "void F::revoke() { ui::FlexGrid &list = *grdList; const int row = list.Row(); }\n",
+         {QStringLiteral("a/frmA.cpp grdList")}},
+        {"a list acted on by its chosen row",
+         "void F::load() { grdList->setDataSource(rows); }\nvoid F::revoke() { const int row = grdList->chosenRow(); }\n", {}},
+        {"an entry grid's own walk", "void F::enter() { const int row = mshflexEntry->Row(); }\n", {}},
+        {"a reference to another grid",
+         "void F::load() { ui::FlexGrid &grid = *grdList; grid.setDataSource(rows); }\n"
+         "void F::walk() { ui::FlexGrid &grid = *mshflexEntry; grid.Row(); }\n",
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList found = listsChoosingByPosition({{QStringLiteral("a/frmA.cpp"), QString::fromLatin1(c.text)}}).values();
+        found.sort();
+        EXPECT_EQ(found, c.found);
     }
 }
 
