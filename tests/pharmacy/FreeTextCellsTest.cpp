@@ -275,7 +275,7 @@ TEST_F(FreeTextCellsTest, TypedTextIsTakenAsEnterTakesItWhateverLeavesTheCell)
             db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.table)));
             db.exec(QStringLiteral("DELETE FROM STATION..tbNurseLogBook"));
             script.clearShown();
-            QString inLine, inBox, told;
+            QString inLine, inCell, inBox, told;
             bool saved = false;
             c.open([&](ui::EntryForm &form) {
                 ui::FlexGrid &grid = *form.mshflexEntry;
@@ -289,6 +289,7 @@ TEST_F(FreeTextCellsTest, TypedTextIsTakenAsEnterTakesItWhateverLeavesTheCell)
                 ASSERT_EQ(box.text(), c.typed);
                 leave(form, box, c, way);
                 inLine = c.held(form, 2);
+                inCell = grid.TextMatrix(2, c.col);
                 inBox = box.isVisible() ? box.text() : QString();
                 told = script.messages().join(u'|');
                 c.saves();
@@ -300,7 +301,7 @@ TEST_F(FreeTextCellsTest, TypedTextIsTakenAsEnterTakesItWhateverLeavesTheCell)
             if (way == TextLeave::Tab || way == TextLeave::ClickSave)
                 EXPECT_EQ(inBox, c.typed);
             else
-                EXPECT_EQ(inLine, c.typed);
+                EXPECT_EQ(QStringList({inLine, inCell}), QStringList({c.typed, c.typed}));
             EXPECT_EQ(stored(c), c.typed) << script.messages().join(u'|').toStdString();
         }
     }
