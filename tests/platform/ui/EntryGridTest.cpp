@@ -824,7 +824,8 @@ TEST(EntryGrid, FreeTextLeftOpenIsTakenWhateverLeavesItsCellAndACodeIsNot)
         const char *typed;
         bool taken;
     } cells[] = {
-        {colRemarks, "left arm, not the right", true},
+        // Wider than the column: the cell written widens it.
+        {colRemarks, "left arm not right, daily wash", true},
         {colCode, "C9", false},
     };
     for (const auto &cell : cells) {
@@ -849,6 +850,20 @@ TEST(EntryGrid, FreeTextLeftOpenIsTakenWhateverLeavesItsCellAndACodeIsNot)
             way.leave(form);
             EXPECT_EQ(form.grid->TextMatrix(2, cell.col), cell.taken ? typed : held);
             EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+            // A box still open stands over its own cell as the columns now
+            // lie, not across the next one with the text peeking out.
+            // The columns are laid when control is back in the event loop,
+            // and the box follows once they are.
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            if (form.box->isVisible() && form.grid->Row() == 2 && form.grid->Col() == cell.col) {
+                const QRect over = form.grid->cellRect(2, cell.col);
+                // Just inside the cell's lines, as place() lays it.
+                const QRect box = form.box->geometry();
+                EXPECT_TRUE(box.left() >= over.left() && box.left() <= over.left() + 4 && box.right() <= over.right() + 2)
+                    << "cell " << over.x() << "+" << over.width() << ", box " << form.box->x() << "+"
+                    << form.box->width();
+            }
         }
     }
 }
