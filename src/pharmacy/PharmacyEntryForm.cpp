@@ -102,9 +102,10 @@ ui::LineColumns<pharmacyEntry::Line> pharmacyEntryTable(const PharmacyColumns &c
     // to stand whole in the box while it is typed, and says what it wants
     // rather than keeping the frequency's prompt.
     if (c.dosage >= 0)
-        table.append({ui::freeText({c.dosage, QStringLiteral("<Dosage  "), 1500, false, 100, nullptr, false,
-                                    QStringLiteral("Type the Dosage as ordered (NA if not applicable) then Press <Enter>.")}),
-                      &L::dosage});
+        table.append(
+            {ui::freeText({c.dosage, QStringLiteral("<Dosage  "), 1500, false, 100, nullptr, false,
+                           QStringLiteral("Type the Dosage as ordered (NA if not applicable) then Press <Enter>.")}),
+             &L::dosage});
     return table;
 }
 

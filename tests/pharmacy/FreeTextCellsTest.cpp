@@ -78,10 +78,13 @@ protected:
         modStart::CodeSearch->setConnection(&db.connection());
         pharmacyItem("3001", "AMLODIPINE 5 MG TAB", "A", 12.5, 100, 0, {{"Unrestricted", 0}, {"PNF", 0}});
         pharmacyItem("3002", "LOSARTAN 50 MG TAB", "A", 20, 100, 0, {{"Unrestricted", 0}, {"PNF", 0}});
-        for (const auto &[code, name] : {std::pair{"1001", "ELASTIC BANDAGE 4 IN"}, std::pair{"1002", "MICROPORE TAPE 1 IN"}}) {
-            db.insert(QStringLiteral("INVENTORY..tbInvMaster"),
-                      QVariantMap{{"ItemID", code}, {"Description", name}, {"Status", "A"}, {"ItemClassCode", "21"},
-                                  {"Unrestricted", 1}});
+        for (const auto &[code, name] :
+             {std::pair{"1001", "ELASTIC BANDAGE 4 IN"}, std::pair{"1002", "MICROPORE TAPE 1 IN"}}) {
+            db.insert(QStringLiteral("INVENTORY..tbInvMaster"), QVariantMap{{"ItemID", code},
+                                                                            {"Description", name},
+                                                                            {"Status", "A"},
+                                                                            {"ItemClassCode", "21"},
+                                                                            {"Unrestricted", 1}});
             db.insert(QStringLiteral("INVENTORY..tbinvent"),
                       QVariantMap{{"LocationID", "L02"}, {"ItemID", code}, {"SellingPrice", 10}, {"AverageCost", 5}});
         }
@@ -133,65 +136,67 @@ protected:
 
     /// A case of a form whose lines hold the text in `field`.
     template <class F>
-    FreeTextEntry linesCase(const char *name, const QString &formName, ui::LineField<pharmacyEntry::Line> field, const QStringList &codes,
-                        const QStringList &names, const QString &price, const char *table, const char *column,
-                        std::function<void()> saves)
+    FreeTextEntry linesCase(const char *name, const QString &formName, ui::LineField<pharmacyEntry::Line> field,
+                            const QStringList &codes, const QStringList &names, const QString &price, const char *table,
+                            const char *column, std::function<void()> saves)
     {
         int col = -1, codeCol = -1;
         request<F>(formName, [&](F &form) {
             col = form.lines().columnOf(field);
             codeCol = form.lines().columnOf(&pharmacyEntry::Line::code);
         });
-        return FreeTextEntry{name,
-                         [this, formName, codes, names, price](const auto &step) {
-                             request<F>(formName, [&](F &form) {
-                                 twoLines(form, codes, names, price);
-                                 step(form);
-                             });
-                         },
-                         col,
-                         [field](ui::EntryForm &form, int row) { return static_cast<F &>(form).lines().line(row).*field; },
-                         codeCol,
-                         std::move(saves),
-                         table,
-                         column,
-                         "",
-                         QStringLiteral("LEFT EYE, TWICE DAILY")};
+        return FreeTextEntry{
+            name,
+            [this, formName, codes, names, price](const auto &step) {
+                request<F>(formName, [&](F &form) {
+                    twoLines(form, codes, names, price);
+                    step(form);
+                });
+            },
+            col,
+            [field](ui::EntryForm &form, int row) { return static_cast<F &>(form).lines().line(row).*field; },
+            codeCol,
+            std::move(saves),
+            table,
+            column,
+            "",
+            QStringLiteral("LEFT EYE, TWICE DAILY")};
     }
 
     /// The ear and eye care entry, whose rows are its grid's cells.
     FreeTextEntry eyeCareCase()
     {
-        return FreeTextEntry{"the ear and eye care request",
-                         [this](const auto &step) {
-                             request<frmEyeCare>(QStringLiteral("frmEyeCare"), [&](frmEyeCare &form) {
-                                 ui::FlexGrid &grid = *form.mshflexEntry;
-                                 grid.setRows(4);
-                                 const QStringList rows[] = {
-                                     {"1", "HC", "HC001", "EAR IRRIGATION", "", "1", "650", "", "650"},
-                                     {"2", "EC", "EC001", "EYE IRRIGATION", "", "1", "650", "", "650"},
-                                 };
-                                 for (int row = 1; row <= 2; ++row) {
-                                     for (int col = 0; col < rows[row - 1].size(); ++col)
-                                         grid.setTextMatrix(row, col, rows[row - 1][col]);
-                                 }
-                                 grid.setTextMatrix(3, 0, QStringLiteral("3"));
-                                 step(form);
-                             });
-                         },
-                         frmEyeCare::colRemarks,
-                         [](ui::EntryForm &form, int row) { return form.mshflexEntry->TextMatrix(row, frmEyeCare::colRemarks); },
-                         frmEyeCare::colCode,
-                         [this] {
-                             script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &dialog) {
-                                 auto &doctor = static_cast<frmRequestingDoctor &>(dialog);
-                                 typeRequestingDoctor(doctor, QStringLiteral("D0101"));
-                                 doctor.cmdOK->click();
-                             });
-                         },
-                         "STATION..tbNurseCommunicationFile",
-                         "Remarks",
-                         "EC001"};
+        return FreeTextEntry{
+            "the ear and eye care request",
+            [this](const auto &step) {
+                request<frmEyeCare>(QStringLiteral("frmEyeCare"), [&](frmEyeCare &form) {
+                    ui::FlexGrid &grid = *form.mshflexEntry;
+                    grid.setRows(4);
+                    const QStringList rows[] = {
+                        {"1", "HC", "HC001", "EAR IRRIGATION", "", "1", "650", "", "650"},
+                        {"2", "EC", "EC001", "EYE IRRIGATION", "", "1", "650", "", "650"},
+                    };
+                    for (int row = 1; row <= 2; ++row) {
+                        for (int col = 0; col < rows[row - 1].size(); ++col)
+                            grid.setTextMatrix(row, col, rows[row - 1][col]);
+                    }
+                    grid.setTextMatrix(3, 0, QStringLiteral("3"));
+                    step(form);
+                });
+            },
+            frmEyeCare::colRemarks,
+            [](ui::EntryForm &form, int row) { return form.mshflexEntry->TextMatrix(row, frmEyeCare::colRemarks); },
+            frmEyeCare::colCode,
+            [this] {
+                script.onModal(QStringLiteral("frmRequestingDoctor"), [](QDialog &dialog) {
+                    auto &doctor = static_cast<frmRequestingDoctor &>(dialog);
+                    typeRequestingDoctor(doctor, QStringLiteral("D0101"));
+                    doctor.cmdOK->click();
+                });
+            },
+            "STATION..tbNurseCommunicationFile",
+            "Remarks",
+            "EC001"};
     }
 
     std::vector<FreeTextEntry> entries()
@@ -201,33 +206,32 @@ protected:
         const auto logBook = "STATION..tbNurseCommunicationFile";
         const auto doctorAndNurseSign = [this] { doctorAndNurse(); };
         std::vector<FreeTextEntry> table;
-        table.push_back(linesCase<frmCSREntry>("the supplies request", QStringLiteral("frmCSREntry"), &pharmacyEntry::Line::remarks,
-                                               {"1001", "1002"}, {"ELASTIC BANDAGE 4 IN", "MICROPORE TAPE 1 IN"},
-                                               QStringLiteral("10"), logBook, "Remarks", doctorAndNurseSign));
+        table.push_back(linesCase<frmCSREntry>("the supplies request", QStringLiteral("frmCSREntry"),
+                                               &pharmacyEntry::Line::remarks, {"1001", "1002"},
+                                               {"ELASTIC BANDAGE 4 IN", "MICROPORE TAPE 1 IN"}, QStringLiteral("10"),
+                                               logBook, "Remarks", doctorAndNurseSign));
         table.back().secondItem = "1002";
         table.push_back(eyeCareCase());
-        table.push_back(linesCase<frmPHEntry>("the pharmacy request", QStringLiteral("frmPHEntry"), &pharmacyEntry::Line::remarks,
-                                              medicines, medicineNames, QStringLiteral("12.5"), logBook, "Remarks",
-                                              doctorAndNurseSign));
-        table.push_back(linesCase<frmPHEntrywithRouting>("the pharmacy request by route",
-                                                         QStringLiteral("frmPHEntrywithRouting"), &pharmacyEntry::Line::remarks, medicines,
-                                                         medicineNames, QStringLiteral("12.5"), logBook, "Remarks",
-                                                         doctorAndNurseSign));
-        table.push_back(linesCase<frmPHEntrywithDosage>("the pharmacy request by dosage",
-                                                        QStringLiteral("frmPHEntrywithDosage"), &pharmacyEntry::Line::remarks, medicines,
-                                                        medicineNames, QStringLiteral("12.5"), logBook, "Remarks",
-                                                        doctorAndNurseSign));
-        table.push_back(linesCase<frmHomeMeds>("the take-home medicines", QStringLiteral("frmHomeMeds"), &pharmacyEntry::Line::remarks,
-                                               medicines, medicineNames, QStringLiteral("12.5"),
-                                               "STATION..tbNurseHomeMeds", "Remarks", doctorAndNurseSign));
+        table.push_back(linesCase<frmPHEntry>("the pharmacy request", QStringLiteral("frmPHEntry"),
+                                              &pharmacyEntry::Line::remarks, medicines, medicineNames,
+                                              QStringLiteral("12.5"), logBook, "Remarks", doctorAndNurseSign));
+        table.push_back(linesCase<frmPHEntrywithRouting>(
+            "the pharmacy request by route", QStringLiteral("frmPHEntrywithRouting"), &pharmacyEntry::Line::remarks,
+            medicines, medicineNames, QStringLiteral("12.5"), logBook, "Remarks", doctorAndNurseSign));
+        table.push_back(linesCase<frmPHEntrywithDosage>(
+            "the pharmacy request by dosage", QStringLiteral("frmPHEntrywithDosage"), &pharmacyEntry::Line::remarks,
+            medicines, medicineNames, QStringLiteral("12.5"), logBook, "Remarks", doctorAndNurseSign));
+        table.push_back(linesCase<frmHomeMeds>(
+            "the take-home medicines", QStringLiteral("frmHomeMeds"), &pharmacyEntry::Line::remarks, medicines,
+            medicineNames, QStringLiteral("12.5"), "STATION..tbNurseHomeMeds", "Remarks", doctorAndNurseSign));
         table.push_back(linesCase<frmTranscription>("the transcription", QStringLiteral("frmTranscription"),
-                                                    &pharmacyEntry::Line::remarks, medicines, medicineNames, QStringLiteral("12.5"),
-                                                    "STATION..tbNurseTranscription", "Remarks",
+                                                    &pharmacyEntry::Line::remarks, medicines, medicineNames,
+                                                    QStringLiteral("12.5"), "STATION..tbNurseTranscription", "Remarks",
                                                     [this] { script.answer(ui::vbOK); }));
         // The dosage as the doctor ordered it, small letters and all.
         FreeTextEntry dosage = linesCase<frmPHEntrywithDosage>(
-            "the dosage as ordered", QStringLiteral("frmPHEntrywithDosage"), &pharmacyEntry::Line::dosage, medicines, medicineNames,
-            QStringLiteral("12.5"), logBook, "Frequency", doctorAndNurseSign);
+            "the dosage as ordered", QStringLiteral("frmPHEntrywithDosage"), &pharmacyEntry::Line::dosage, medicines,
+            medicineNames, QStringLiteral("12.5"), logBook, "Frequency", doctorAndNurseSign);
         dosage.typed = QStringLiteral("1 tab after meals");
         table.push_back(dosage);
         for (FreeTextEntry &c : table) {
@@ -270,7 +274,8 @@ TEST_F(FreeTextCellsTest, TypedTextIsTakenAsEnterTakesItWhateverLeavesTheCell)
 {
     for (const FreeTextEntry &c : entries()) {
         ASSERT_GT(c.col, 0) << c.name;
-        for (const TextLeave way : {TextLeave::Enter, TextLeave::Tab, TextLeave::Home, TextLeave::Down, TextLeave::Up, TextLeave::ClickCell, TextLeave::ClickSave}) {
+        for (const TextLeave way : {TextLeave::Enter, TextLeave::Tab, TextLeave::Home, TextLeave::Down, TextLeave::Up,
+                                    TextLeave::ClickCell, TextLeave::ClickSave}) {
             SCOPED_TRACE(std::string(c.name) + ", " + textLeaveName(way));
             db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.table)));
             db.exec(QStringLiteral("DELETE FROM STATION..tbNurseLogBook"));

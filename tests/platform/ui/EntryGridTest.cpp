@@ -860,7 +860,8 @@ TEST(EntryGrid, FreeTextLeftOpenIsTakenWhateverLeavesItsCellAndACodeIsNot)
                 const QRect over = form.grid->cellRect(2, cell.col);
                 // Just inside the cell's lines, as place() lays it.
                 const QRect box = form.box->geometry();
-                EXPECT_TRUE(box.left() >= over.left() && box.left() <= over.left() + 4 && box.right() <= over.right() + 2)
+                EXPECT_TRUE(box.left() >= over.left() && box.left() <= over.left() + 4
+                            && box.right() <= over.right() + 2)
                     << "cell " << over.x() << "+" << over.width() << ", box " << form.box->x() << "+"
                     << form.box->width();
             }
