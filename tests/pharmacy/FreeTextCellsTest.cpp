@@ -234,6 +234,15 @@ protected:
             medicineNames, QStringLiteral("12.5"), logBook, "Frequency", doctorAndNurseSign);
         dosage.typed = QStringLiteral("1 tab after meals");
         table.push_back(dosage);
+        // A medicine the list does not hold, transcribed by hand on a line
+        // opened with the code "00".
+        FreeTextEntry byHand = linesCase<frmTranscription>(
+            "a transcribed description typed by hand", QStringLiteral("frmTranscription"),
+            &pharmacyEntry::Line::description, {"3001", "00"}, medicineNames, QStringLiteral("12.5"),
+            "STATION..tbNurseTranscription", "Description", [this] { script.answer(ui::vbOK); });
+        byHand.secondItem = "00";
+        byHand.typed = QStringLiteral("VITAMIN B COMPLEX SYRUP");
+        table.push_back(byHand);
         for (FreeTextEntry &c : table) {
             if (!*c.secondItem)
                 c.secondItem = "3002";
