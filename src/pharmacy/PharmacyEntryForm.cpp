@@ -74,7 +74,8 @@ ui::LineColumns<pharmacyEntry::Line> pharmacyEntryTable(const PharmacyColumns &c
         {{c.code, QStringLiteral("<Code "), 800, false, 50, nullptr, true,
           QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>."), true},
          &L::code},
-        {{c.description, QStringLiteral("<Item Description    "), 4900, true, 35}, &L::description},
+        // Typed by hand on a line opened with the code "00".
+        {ui::freeText({c.description, QStringLiteral("<Item Description    "), 4900, true, 35}), &L::description},
         {{c.frequency, QStringLiteral("<Freq.  "), 800, false, 8, nullptr, true,
           QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>."), true},
          &L::frequency},
@@ -82,8 +83,8 @@ ui::LineColumns<pharmacyEntry::Line> pharmacyEntryTable(const PharmacyColumns &c
           QStringLiteral("Type Quantity to request then Press <Enter>."), true},
          &L::quantity},
         {{c.amount, QStringLiteral("<Amount "), 800, true, 3, &ui::kinds::amount(), true, {}, true}, &L::amount},
-        {{c.remarks, QStringLiteral("<Remarks    "), 2200, false, 1000, nullptr, true,
-          QStringLiteral("Type additional remarks and then press <Enter>.")},
+        {ui::freeText({c.remarks, QStringLiteral("<Remarks    "), 2200, false, 1000, nullptr, true,
+                       QStringLiteral("Type additional remarks and then press <Enter>.")}),
          &L::remarks},
         // The generic flag takes the caption the STAT column had before the
         // hospital's STAT column was added; it is never shown.
@@ -101,9 +102,10 @@ ui::LineColumns<pharmacyEntry::Line> pharmacyEntryTable(const PharmacyColumns &c
     // to stand whole in the box while it is typed, and says what it wants
     // rather than keeping the frequency's prompt.
     if (c.dosage >= 0)
-        table.append({{c.dosage, QStringLiteral("<Dosage  "), 1500, false, 100, nullptr, false,
-                       QStringLiteral("Type the Dosage as ordered (NA if not applicable) then Press <Enter>.")},
-                      &L::dosage});
+        table.append(
+            {ui::freeText({c.dosage, QStringLiteral("<Dosage  "), 1500, false, 100, nullptr, false,
+                           QStringLiteral("Type the Dosage as ordered (NA if not applicable) then Press <Enter>.")}),
+             &L::dosage});
     return table;
 }
 
@@ -191,13 +193,6 @@ PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &cap
     ui::connect(cmdZPackage, &QPushButton::clicked, this, &PharmacyEntryForm::cmdZPackage_Click);
     ui::EntryGrid::previewKeys(this, QStringLiteral("PharmacyEntryForm.Form_KeyDown"), [this] { cmdMedOption_Click(2); });
     ui::connect(this, &ui::Form::Load, this, &PharmacyEntryForm::Form_Load);
-    if (Columns.dosage >= 0) {
-        // A dosage typed and left by a click elsewhere is kept, not lost.
-        ui::connect(txtEntry, &QLineEdit::editingFinished, this, [this] {
-            if (mshflexEntry->Col() == Columns.dosage && txtEntry->isVisible())
-                m_entry->commitBox();
-        }, QStringLiteral("PharmacyEntryForm.txtEntry_LostFocus"));
-    }
 }
 
 void PharmacyEntryForm::fillItemLine(Line &, const QString &)

@@ -54,8 +54,8 @@ ui::EntryColumns eyeCareTable()
         {C::colQuantity, QStringLiteral("<Qty "), 400, false, 0, &ui::kinds::fractionQuantity(), true,
          QStringLiteral("Type Quantity to request then Press <Enter>."), true},
         {C::colAmount, QStringLiteral("<Amount "), 1, true, 0, nullptr, true, {}, true},
-        {C::colRemarks, QStringLiteral("<Remarks "), 2800, false, 0, nullptr, true,
-         QStringLiteral("Type Addition Remarks and then Press <Enter>.")},
+        ui::freeText({C::colRemarks, QStringLiteral("<Remarks "), 2800, false, 0, nullptr, true,
+                      QStringLiteral("Type Addition Remarks and then Press <Enter>.")}),
         {C::colRate, QStringLiteral("<"), 1, true},
     };
 }

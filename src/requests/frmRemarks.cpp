@@ -233,6 +233,7 @@ void frmRemarks::Form_Load()
     }
     Check1->setVisible(Parameters().ShowTodayOnRemarks());
     m_filledRemarks = txtRemarks->toPlainText();
+    m_todayPut = false;
     restoreBoxes();
 }
 
@@ -328,10 +329,25 @@ void frmRemarks::optStat_Click(int Index)
 
 void frmRemarks::Check1_Click()
 {
-    if (Check1->isChecked())
-        fillRemarks(QStringLiteral("TODAY"));
-    else
-        txtRemarks->setPlainText(txtRemarks->toPlainText().remove(QStringLiteral("TODAY")));
+    const QString today = QStringLiteral("TODAY");
+    if (Check1->isChecked()) {
+        m_todayPut = fillRemarks(today);
+        return;
+    }
+    // The untick takes back the word its tick put at the head of the
+    // remarks, with the blanks that part it from what she typed after it;
+    // her own words stay, a "TODAY" she typed among them too. Remarks she
+    // kept when the tick asked, or rewrote since, stay as they are.
+    if (!m_todayPut)
+        return;
+    m_todayPut = false;
+    const QString shown = txtRemarks->toPlainText();
+    if (!shown.startsWith(today) || (shown.size() > today.size() && !shown.at(today.size()).isSpace()))
+        return;
+    qsizetype end = today.size();
+    while (end < shown.size() && shown.at(end).isSpace())
+        ++end;
+    txtRemarks->setPlainText(shown.mid(end));
 }
 
 void frmRemarks::chkAMPickUp_Click()
@@ -371,6 +387,8 @@ bool frmRemarks::fillRemarks(const QString &remarks)
         return false;
     txtRemarks->setPlainText(remarks);
     m_filledRemarks = remarks;
+    // Another choice's words stand there now.
+    m_todayPut = false;
     return true;
 }
 

@@ -84,7 +84,9 @@ public:
     PatientInWork Patient;
 
     QLabel *lblExam = nullptr;
-    /// "Today": puts "TODAY" in the remarks (where the hospital shows it).
+    /// "Today": puts "TODAY" in the remarks (where the hospital shows it),
+    /// asking before it replaces remarks she typed; the untick takes back
+    /// only the word the tick put there.
     QCheckBox *Check1 = nullptr;
     /// 0 "Routine", 1 "Stat".
     std::array<QRadioButton *, 2> optStat{};
@@ -178,6 +180,9 @@ private:
     /// What the program last put in the remarks (a choice's words): those
     /// go without a question, her own typing does not.
     QString m_filledRemarks;
+    /// "Today"'s tick put its word at the head of the remarks, and no other
+    /// choice has written them since: the untick takes that word back.
+    bool m_todayPut = false;
     bool m_reasonExpanded = false;
     /// The reader's check failed as the focus left the code box: the click
     /// that took the focus away is not carried out.

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextCursor>
 
 #include <functional>
 
@@ -480,6 +481,73 @@ TEST_F(RemarksEntryTest, AChoiceAsksBeforeItReplacesOrClearsTypedRemarks)
     ASSERT_TRUE(details.has_value());
     EXPECT_EQ(details->remarks, QStringLiteral("FASTING SAMPLE PLEASE"));
     EXPECT_EQ(details->stat, QStringLiteral("N"));
+}
+
+} // namespace
+
+namespace {
+
+// "Today" over the remarks: the tick asks before it replaces remarks she
+// typed (No keeps them); the untick takes back only the word its tick put
+// at the head of the remarks, never a word she typed, and asks nothing.
+// Enter stores the remarks as they then read.
+TEST_F(RemarksEntryTest, TodaysUntickTakesBackOnlyTheWordItsTickPutThere)
+{
+    setting("NurseShowTodayOnRemarks", true);
+    const QString toToday =
+        QStringLiteral("The remarks typed will be replaced by \"TODAY\". Do you want to replace them?");
+    struct Case
+    {
+        const char *name;
+        /// Typed before the tick, and the answer to the tick's question.
+        const char *before;
+        int answer;
+        /// Typed after the tick: appended, or over the whole remarks.
+        const char *after;
+        bool over;
+        const char *ticked;
+        const char *unticked;
+    };
+    const Case cases[] = {
+        {"nothing typed", "", 0, "", false, "TODAY", ""},
+        {"words typed after the tick", "", 0, " FASTING SAMPLE", false, "TODAY FASTING SAMPLE", "FASTING SAMPLE"},
+        {"her own TODAY after the tick's", "", 0, " OR TOMORROW, NOT LATER THAN TODAY", false,
+         "TODAY OR TOMORROW, NOT LATER THAN TODAY", "OR TOMORROW, NOT LATER THAN TODAY"},
+        {"remarks kept when the tick asked", "TODAY IS FINE", ui::vbNo, "", false, "TODAY IS FINE", "TODAY IS FINE"},
+        {"remarks replaced when the tick asked", "PORTABLE ONLY", ui::vbYes, "", false, "TODAY", ""},
+        {"the tick's word typed over", "", 0, "TODAYS SAMPLE", true, "TODAYS SAMPLE", "TODAYS SAMPLE"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clearShown();
+        QString ticked, unticked;
+        const auto details = open(QStringLiteral("XR"), QString(), [&](frmRemarks &dialog) {
+            ASSERT_TRUE(dialog.Check1->isVisible());
+            dialog.txtRemarks->setFocus();
+            QTest::keyClicks(dialog.txtRemarks, QLatin1String(c.before));
+            if (c.answer)
+                script.answer(c.answer);
+            QTest::mouseClick(dialog.Check1, Qt::LeftButton);
+            ASSERT_TRUE(dialog.Check1->isChecked());
+            dialog.txtRemarks->setFocus();
+            if (c.over)
+                dialog.txtRemarks->selectAll();
+            else
+                dialog.txtRemarks->moveCursor(QTextCursor::End);
+            QTest::keyClicks(dialog.txtRemarks, QLatin1String(c.after));
+            ticked = dialog.txtRemarks->toPlainText();
+            QTest::mouseClick(dialog.Check1, Qt::LeftButton);
+            ASSERT_FALSE(dialog.Check1->isChecked());
+            unticked = dialog.txtRemarks->toPlainText();
+            dialog.cmdEnter->click();
+        });
+        EXPECT_EQ(ticked, QLatin1String(c.ticked));
+        EXPECT_EQ(unticked, QLatin1String(c.unticked));
+        EXPECT_EQ(testsupport::keepingQuestionsAsked(script, toToday), c.answer ? 1 : 0);
+        EXPECT_EQ(script.messages().size(), c.answer ? 1 : 0) << script.messages().join(u'|').toStdString();
+        ASSERT_TRUE(details.has_value());
+        EXPECT_EQ(details->remarks, QLatin1String(c.unticked));
+    }
 }
 
 } // namespace

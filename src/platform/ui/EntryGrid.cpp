@@ -58,7 +58,21 @@ EntryGrid::EntryGrid(FlexGrid *grid, QLineEdit *box, EntryColumns columns, QObje
         return true;
     });
     connect(grid, &FlexGrid::KeyPress, this, &EntryGrid::typedOnGrid);
+    // Free text typed and left for another control (a button, a list) goes
+    // into its cell as it stands: Enter would write nothing else there.
+    ui::connect(box, &QLineEdit::editingFinished, this, [this] { keepFreeText(); },
+                QStringLiteral("EntryGrid.txtEntry_LostFocus"));
     box->installEventFilter(this);
+}
+
+void EntryGrid::keepFreeText()
+{
+    // The box gives up the keyboard: only what the nurse typed over the
+    // cell it still lies on (a box hidden or moved on holds nothing of it).
+    if (!m_grid || !m_box || !column(m_grid->Col()).freeText || !m_entry->holdsTypingToTake()
+        || m_box->text() == m_grid->TextMatrix(m_grid->Row(), m_grid->Col()))
+        return;
+    commitBox();
 }
 
 bool EntryGrid::eventFilter(QObject *watched, QEvent *event)
@@ -307,16 +321,22 @@ void EntryGrid::takeOpenNumber()
         return;
     const int row = m_grid->Row();
     const int col = m_grid->Col();
-    if (row < 1 || !column(col).number || m_box->text() == m_grid->TextMatrix(row, col))
+    if (row < 1 || !takesOpenBox(col) || m_box->text() == m_grid->TextMatrix(row, col))
         return;
     m_takingOpenNumber = true;
     const auto done = qScopeGuard([this] { m_takingOpenNumber = false; });
     // The form's Enter step without its moving on; one that refuses the
-    // number tells why, and the cell keeps what it held.
+    // number (or the text) tells why, and the cell keeps what it held.
     if (m_openBoxStep)
         m_openBoxStep();
     else
         commitBox();
+}
+
+bool EntryGrid::takesOpenBox(int col) const
+{
+    const EntryColumn &typed = column(col);
+    return typed.number || typed.freeText;
 }
 
 void EntryGrid::scrolled()
@@ -556,13 +576,13 @@ bool EntryGrid::refusesOpenBox()
         return false;
     const int row = m_grid->Row();
     const int col = m_grid->Col();
-    if (!column(col).number || row < 1)
+    if (!takesOpenBox(col) || row < 1)
         return false;
     NumberField &typed = m_entry->numbers();
     // A refused typing or paste leaves the box marked over what the cell
     // held before: that earlier value is not what the nurse sees, so it is
     // never saved in its place.
-    if (!typed.refusal().isEmpty()) {
+    if (column(col).number && !typed.refusal().isEmpty()) {
         // Told in the kind the box held, which a form may hold to its row
         // (a line charged whole takes no decimals).
         // The value refused is the one the nurse tried (a marked box keeps

@@ -57,7 +57,23 @@ struct EntryColumn
     QString prompt;
     /// A row is complete when every such column holds text.
     bool completes = false;
+    /// The column takes free text (remarks, a description typed by hand, a
+    /// dosage as ordered) whose Enter step writes it into the line as typed:
+    /// whatever leaves the cell (a click, a key, a scroll, the save) takes
+    /// what the nurse typed there as Enter takes it
+    /// (EntryGrid::takeOpenNumber(), EntryGrid::refusesOpenBox()), and the
+    /// keyboard going to another control writes it into its cell. A column
+    /// whose Enter looks something up (a code, a dosage code) is never free
+    /// text: a click must not open a pick list.
+    bool freeText = false;
 };
+
+/// The column as free text (EntryColumn::freeText), for a form's table.
+inline EntryColumn freeText(EntryColumn column)
+{
+    column.freeText = true;
+    return column;
+}
 
 using EntryColumns = QVector<EntryColumn>;
 
@@ -179,11 +195,13 @@ public:
     void blankRow(int row, int firstCol);
     /// The box's text written into the current cell and its field.
     void commitBox();
-    /// Takes a number typed and not entered into the cell being left, as
-    /// Enter takes it (the form's step of setOpenBoxStep(), which tells a
-    /// refusal in its words): whatever leaves the cell (a click, a key, a
-    /// scroll) runs it first, so nothing she typed goes unseen. Only her own
-    /// typing over the current cell counts (GridEntry::holdsTypingToTake()).
+    /// Takes a number, or the text of a free-text column
+    /// (EntryColumn::freeText), typed and not entered into the cell being
+    /// left, as Enter takes it (the form's step of setOpenBoxStep(), which
+    /// tells a refusal in its words): whatever leaves the cell (a click, a
+    /// key, a scroll) runs it first, so nothing she typed goes unseen. Only
+    /// her own typing over the current cell counts
+    /// (GridEntry::holdsTypingToTake()).
     void takeOpenNumber();
     /// The grid scrolled under the box: a number left open is taken
     /// (takeOpenNumber()), and the box follows its cell, or, with its cell
@@ -215,10 +233,11 @@ public:
     /// The box over the current cell.
     void enterCell();
     /// Hides the box; a complete row left from a column before
-    /// `beforeCol` gets its successor (addRowIfComplete()). A number the
-    /// nurse typed over the cell and did not enter is taken first, as the
-    /// save takes an open box (the form's step of setOpenBoxStep()): a click
-    /// or a key that leaves the cell never drops it unseen.
+    /// `beforeCol` gets its successor (addRowIfComplete()). A number or a
+    /// free text the nurse typed over the cell and did not enter is taken
+    /// first, as the save takes an open box (the form's step of
+    /// setOpenBoxStep()): a click or a key that leaves the cell never drops
+    /// it unseen.
     void leaveCell(int beforeCol);
     void hide();
     /// The column's typing rules applied to a typed character (0 drops it):
@@ -292,7 +311,9 @@ public:
     /// stops the save on its cell ("Please enter the quantity of row 1 as
     /// ..."), the box keeping what it shows; a changed number is taken into
     /// its line by the form's step (setOpenBoxStep()), which may refuse it
-    /// too. Answers true when the save must stop; nothing is taken from an
+    /// too. A box open over a free-text cell (EntryColumn::freeText) is
+    /// taken the same way, so the remarks she sees are the ones saved.
+    /// Answers true when the save must stop; nothing is taken from an
     /// unchanged box.
     bool refusesOpenBox();
     /// A form's own words for a value of a number column that the column's
@@ -373,10 +394,18 @@ private:
     /// Tells the form's own words for `text` in column `col`, where it
     /// names that value; answers whether it told.
     bool tellsOwnWords(int col, const QString &text) const;
+    /// A box left open over the column is taken as Enter takes it: a number
+    /// column's, or a free-text column's.
+    bool takesOpenBox(int col) const;
     /// Shows the column's prompt on the message line, if it has one.
     void showPrompt(int col);
     /// A key typed on the grid while it holds the keyboard for the box.
     void typedOnGrid(int &keyAscii);
+    /// The box lost the keyboard to another control over a free-text cell:
+    /// what she typed goes into the cell, as Enter writes it, without the
+    /// form's step (which may ask or tell, no place for a dialog while the
+    /// keyboard moves).
+    void keepFreeText();
     QWidget *boxWidget() const;
 
     QPointer<FlexGrid> m_grid;
@@ -398,7 +427,7 @@ private:
     int m_lineCounter = 1;
     /// The grid holds the keyboard for the hidden box (returnKeyboard()).
     bool m_gridHoldsKeys = false;
-    /// A number left open is being taken as its cell is left.
+    /// A number or free text left open is being taken as its cell is left.
     bool m_takingOpenNumber = false;
     Numbering m_numbering = Numbering::ByCounter;
     std::unique_ptr<EntryLineStore> m_lines;

@@ -6,6 +6,7 @@
 #include "platform/ui/OfferText.h"
 
 #include <QEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
@@ -27,6 +28,12 @@ GridEntry::GridEntry(FlexGrid *grid, QLineEdit *box, Mode mode, QObject *parent)
         m_typed = true;
         m_typedText = text;
     });
+    // A cell written while the box stands open (her typing taken as she
+    // clicks Save or another control) may widen its column: the box follows
+    // its cell once the columns are laid, rather than standing across two
+    // cells with the written text peeking out beside it.
+    connect(grid->view()->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { follow(); },
+            Qt::QueuedConnection);
     // Made before the form's own key handlers are connected, so that the
     // kind decides on a key before they see it.
     m_numbers = new NumberField(*box, kinds::quantity(), {}, true);

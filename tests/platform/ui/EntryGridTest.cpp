@@ -763,4 +763,110 @@ TEST(EntryGrid, EnterOnARefusedValueTheFormNamesTellsTheFormsWords)
     }
 }
 
+/// A form whose remarks are free text, its grid's handlers connected as the
+/// request entries connect them: the box over the cell entered, taken off
+/// the cell left (leaveCell()), the grid's scroll followed, Home, End, Up
+/// and Down walking.
+class FreeTextForm : public EntryForm
+{
+public:
+    FreeTextForm() : EntryForm(freeRemarks())
+    {
+        entry->connectHandlers(this, &FreeTextForm::enterCell, &FreeTextForm::leaveCell, &FreeTextForm::keyDown,
+                               &FreeTextForm::keyPress);
+        // Beside the grid's rows, where a form's buttons stand.
+        button = make<QPushButton>(this, "cmdClose", "&Close");
+        button->setGeometry(780, 250, 100, 30);
+    }
+    static EntryColumns freeRemarks()
+    {
+        EntryColumns table = requestLines();
+        table[colRemarks] = freeText(table[colRemarks]);
+        return table;
+    }
+    void enterCell() { entry->enterCell(); }
+    void leaveCell() { entry->leaveCell(colKey); }
+    void keyDown(int &key, int)
+    {
+        if (entry->keyDown(key, colCode, colRemarks) == EntryGrid::Key::Moved)
+            entry->enterCell();
+    }
+    void keyPress(int &key) { entry->filterKeyPress(key); }
+    QPushButton *button = nullptr;
+};
+
+// Typed over a free-text cell and left without Enter, by a click on another
+// cell, a key that moves the cursor, a scroll of the grid, the save's
+// reading of the open box or the keyboard going to a button: the cell
+// holds what she typed, nothing is said. A code cell's typing is its Enter
+// step's alone (a look-up, a pick list): none of these takes it.
+TEST(EntryGrid, FreeTextLeftOpenIsTakenWhateverLeavesItsCellAndACodeIsNot)
+{
+    DialogScript script;
+    const struct
+    {
+        const char *way;
+        std::function<void(FreeTextForm &)> leave;
+    } ways[] = {
+        {"a click on another cell",
+         [](FreeTextForm &form) {
+             QTest::mouseClick(form.grid->inputWidget(1), Qt::LeftButton, {}, form.grid->cellPoint(1, colQty));
+         }},
+        {"Down", [](FreeTextForm &form) { QTest::keyClick(form.box, Qt::Key_Down); }},
+        {"Home", [](FreeTextForm &form) { QTest::keyClick(form.box, Qt::Key_Home); }},
+        {"a scroll of the grid", [](FreeTextForm &form) { emit form.grid->Scroll(); }},
+        {"the save", [](FreeTextForm &form) { EXPECT_FALSE(form.entry->refusesOpenBox()); }},
+        {"the keyboard going to a button", [](FreeTextForm &form) { form.button->setFocus(); }},
+    };
+    const struct
+    {
+        int col;
+        const char *typed;
+        bool taken;
+    } cells[] = {
+        // Wider than the column: the cell written widens it.
+        {colRemarks, "left arm not right, daily wash", true},
+        {colCode, "C9", false},
+    };
+    for (const auto &cell : cells) {
+        for (const auto &way : ways) {
+            SCOPED_TRACE(testing::Message() << way.way << ", column " << cell.col);
+            FreeTextForm form;
+            form.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+            form.grid->setRows(4);
+            for (int row = 1; row <= 2; ++row)
+                form.fill(row, QStringLiteral("C") + QString::number(row));
+            form.grid->setTextMatrix(3, colNo, QStringLiteral("3"));
+            form.grid->setRow(2);
+            form.grid->setCol(cell.col);
+            ASSERT_TRUE(form.box->isVisible());
+            const QString held = form.grid->TextMatrix(2, cell.col);
+            form.box->setFocus();
+            form.box->selectAll();
+            QTest::keyClicks(form.box, QLatin1String(cell.typed));
+            const QString typed = form.box->text();
+            ASSERT_FALSE(typed.isEmpty());
+            way.leave(form);
+            EXPECT_EQ(form.grid->TextMatrix(2, cell.col), cell.taken ? typed : held);
+            EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+            // A box still open stands over its own cell as the columns now
+            // lie, not across the next one with the text peeking out.
+            // The columns are laid when control is back in the event loop,
+            // and the box follows once they are.
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            if (form.box->isVisible() && form.grid->Row() == 2 && form.grid->Col() == cell.col) {
+                const QRect over = form.grid->cellRect(2, cell.col);
+                // Just inside the cell's lines, as place() lays it.
+                const QRect box = form.box->geometry();
+                EXPECT_TRUE(box.left() >= over.left() && box.left() <= over.left() + 4
+                            && box.right() <= over.right() + 2)
+                    << "cell " << over.x() << "+" << over.width() << ", box " << form.box->x() << "+"
+                    << form.box->width();
+            }
+        }
+    }
+}
+
 } // namespace entry_grid_test
