@@ -89,6 +89,13 @@ void setBackColor(NotificationTile *button, qint64 color)
     button->setBackColor(ui::colorFromNumber(color));
 }
 
+void keepPlaceWhenHidden(QWidget &widget)
+{
+    QSizePolicy policy = widget.sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget.setSizePolicy(policy);
+}
+
 /// The tiles one step of the pulse changed. The pulse runs twenty times a
 /// second for as long as a notice waits, so an unchanged tile is not
 /// repainted, and the changed ones are repainted as the step ends. A repaint
@@ -268,6 +275,9 @@ void frmPatientList::createNotifications(QWidget *parent)
         button->setFixedSize(ui::twipsToPixelsX(look.width), ui::twipsToPixelsY(look.height));
         button->setToolTip(QString::fromLatin1(look.toolTip));
         setBackColor(button, look.backColor);
+        // Each button keeps its place while it is hidden: as notices come
+        // and go, the spot she clicks is the button she saw there.
+        keepPlaceWhenHidden(*button);
         button->hide();
         strip->addWidget(button);
         *members[i] = button;
@@ -275,6 +285,7 @@ void frmPatientList::createNotifications(QWidget *parent)
         if (button == cmdPanicLab) {
             button->setCursor(Qt::PointingHandCursor);
             txtPanic->setParent(picNotifications);
+            keepPlaceWhenHidden(*txtPanic);
             strip->addWidget(txtPanic);
         }
     }
