@@ -486,6 +486,8 @@ private:
     /// The patient she had chosen when a reading took him from the list,
     /// as the list named him; empty once she chooses again.
     QString m_leftList;
+    /// The notice buttons whose polls run keep their places while hidden.
+    void KeepNoticePlaces();
     /// Says in the list's line of the status bar that her patient left it,
     /// or nothing once he is no longer the question.
     void tellLeftList();

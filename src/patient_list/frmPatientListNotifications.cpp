@@ -89,10 +89,12 @@ void setBackColor(NotificationTile *button, qint64 color)
     button->setBackColor(ui::colorFromNumber(color));
 }
 
-void keepPlaceWhenHidden(QWidget &widget)
+void keepPlaceWhenHidden(QWidget &widget, bool keep)
 {
     QSizePolicy policy = widget.sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
+    if (policy.retainSizeWhenHidden() == keep)
+        return;
+    policy.setRetainSizeWhenHidden(keep);
     widget.setSizePolicy(policy);
 }
 
@@ -275,9 +277,6 @@ void frmPatientList::createNotifications(QWidget *parent)
         button->setFixedSize(ui::twipsToPixelsX(look.width), ui::twipsToPixelsY(look.height));
         button->setToolTip(QString::fromLatin1(look.toolTip));
         setBackColor(button, look.backColor);
-        // Each button keeps its place while it is hidden: as notices come
-        // and go, the spot she clicks is the button she saw there.
-        keepPlaceWhenHidden(*button);
         button->hide();
         strip->addWidget(button);
         *members[i] = button;
@@ -285,7 +284,6 @@ void frmPatientList::createNotifications(QWidget *parent)
         if (button == cmdPanicLab) {
             button->setCursor(Qt::PointingHandCursor);
             txtPanic->setParent(picNotifications);
-            keepPlaceWhenHidden(*txtPanic);
             strip->addWidget(txtPanic);
         }
     }
@@ -340,6 +338,33 @@ void frmPatientList::createNotifications(QWidget *parent)
     // load switches the others on.
     tmrLabResults->start();
     tmrRoomTransfer->start();
+    KeepNoticePlaces();
+}
+
+void frmPatientList::KeepNoticePlaces()
+{
+    // A button whose notice the station polls for keeps its place while it
+    // is hidden: as notices come and go, the spot she clicks is the button
+    // she saw there. The buttons of notices never polled for take no room.
+    const std::array<std::pair<QWidget *, const QTimer *>, 15> buttons{{
+        {cmdRoomTransferNotification, tmrRoomTransfer},
+        {cmdCommunication, tmrComm},
+        {cmdDischarge, tmrChkDischarge},
+        {cmdClaimSlip, tmrChkClaimSlip},
+        {cmdDoctorOrders, tmrChkDocOrders},
+        {cmdDcrInstructions, tmrDCRInstructions},
+        {cmdOverStay, tmrChkDischarge},
+        {cmdRevokedRequests, tmrRevokedRequests},
+        {cmdNewPatients, tmrNewPatients},
+        {cmdAntibiotic, tmrAntibiotic},
+        {cmdPanicLab, tmrLBAbnormal},
+        {txtPanic, tmrLBAbnormal},
+        {cmdCLNotification, tmrConfirmedCLRequest},
+        {CmdORNotification, tmrConfirmedORrequest},
+        {cmdLabHasResults, tmrLabResults},
+    }};
+    for (const auto &[button, poll] : buttons)
+        keepPlaceWhenHidden(*button, poll->isActive());
 }
 
 // ------------------------------------------------------------------ polls
@@ -369,6 +394,7 @@ void frmPatientList::ReloadPolls(int group)
         poll(tmrLBAbnormal, settings.ShowLBAbnormal(), &frmPatientList::tmrLBAbnormal_Timer);
         poll(tmrConfirmedCLRequest, settings.ShowConfirmedReqORCL(), &frmPatientList::tmrConfirmedCLRequest_Timer);
         poll(tmrConfirmedORrequest, settings.ShowConfirmedReqORCL(), &frmPatientList::tmrConfirmedORrequest_Timer);
+        KeepNoticePlaces();
         return;
     }
     cmdNewPatients->hide();
@@ -379,6 +405,7 @@ void frmPatientList::ReloadPolls(int group)
         poll(tmrAntibiotic, true, &frmPatientList::tmrAntibiotic_Timer);
     poll(tmrChkDocOrders, settings.EnableDocOrders(), &frmPatientList::tmrChkDocOrders_Timer);
     poll(tmrLabResults, settings.EnableLabResultRelease(), &frmPatientList::tmrLabResults_Timer);
+    KeepNoticePlaces();
 }
 
 namespace {

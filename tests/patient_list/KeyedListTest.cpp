@@ -394,46 +394,50 @@ TEST_F(KeyedListTest, WhereTheListCannotScrollAnAnswerHandsHerChoiceToNoNeighbou
     }
 }
 
-// The notices' buttons over the list keep their places as notices come and
-// go: a hidden button leaves its place empty, so the spot she clicks is the
-// button she saw there.
+// The notice buttons over the list keep their places as notices come and
+// go: a hidden button whose notice the station polls for leaves its place
+// empty, so the spot she clicks is the button she saw there, and the list
+// under them does not move.
 TEST_F(KeyedListTest, TheNoticeButtonsKeepTheirPlacesAsNoticesComeAndGo)
 {
+    setNamedSetting(QStringLiteral("NurseAcknowledgeNewPx"), QStringLiteral("1"));
+    setNamedSetting(QStringLiteral("NurseAntimicrobialNotice"), QStringLiteral("1"));
+    setNamedSetting(QStringLiteral("NurseShowLBAbnormal"), QStringLiteral("1"));
+    modStart::LoadHospitalSettings();
     frmPatientList &window = openWindow();
     settle();
-    const QList<QPushButton *> buttons{window.cmdRoomTransferNotification, window.cmdDischarge, window.cmdOverStay,
-                                       window.cmdNewPatients, window.cmdAntibiotic, window.cmdPanicLab,
-                                       window.cmdLabHasResults};
-    for (QPushButton *button : buttons)
+    ASSERT_TRUE(window.tmrRoomTransfer->isActive() && window.tmrNewPatients->isActive()
+                && window.tmrAntibiotic->isActive() && window.tmrLBAbnormal->isActive());
+    const QList<QWidget *> buttons{window.cmdRoomTransferNotification, window.cmdNewPatients, window.cmdAntibiotic,
+                                   window.cmdPanicLab, window.txtPanic};
+    for (QWidget *button : buttons)
         button->show();
-    window.txtPanic->show();
     QCoreApplication::processEvents();
-    QMap<QPushButton *, QRect> places;
-    for (QPushButton *button : buttons)
+    QMap<QWidget *, QRect> places;
+    for (QWidget *button : buttons)
         places[button] = button->geometry();
-    const QRect listPlace = window.mshPxList->geometry();
     const QPoint listOnWindow = window.mshPxList->mapTo(&window, QPoint(0, 0));
 
-    // Each notice goes in turn, then all; the others stay where they were.
-    for (QPushButton *gone : buttons) {
+    // Each notice goes in turn; the others stay where they were.
+    for (QWidget *gone : buttons) {
         SCOPED_TRACE(gone->objectName().toStdString());
         gone->hide();
         QCoreApplication::processEvents();
-        for (QPushButton *button : buttons) {
+        for (QWidget *button : buttons) {
             if (button != gone)
                 EXPECT_EQ(button->geometry(), places[button]) << button->objectName().toStdString() << " moved";
         }
         gone->show();
     }
-    for (QPushButton *button : buttons)
+    // All gone, then one back: in its own place, the list where it was.
+    for (QWidget *button : buttons)
         button->hide();
-    window.txtPanic->hide();
     QCoreApplication::processEvents();
-    window.cmdDischarge->show();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(window.cmdDischarge->geometry(), places[window.cmdDischarge]);
-    EXPECT_EQ(window.mshPxList->geometry(), listPlace);
     EXPECT_EQ(window.mshPxList->mapTo(&window, QPoint(0, 0)), listOnWindow) << "the list moved as the notices went";
+    window.cmdAntibiotic->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.cmdAntibiotic->geometry(), places[window.cmdAntibiotic]);
+    EXPECT_EQ(window.mshPxList->mapTo(&window, QPoint(0, 0)), listOnWindow);
 }
 
 // A search she asks is a new question: its result starts on its first

@@ -6,6 +6,8 @@
 // and double-clicks whose second press the application itself turns into a
 // double-click, by its time and place, as it does on a real display.
 
+#include <QCoreApplication>
+#include <QCursor>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -53,6 +55,12 @@ public:
 private:
     void send(Qt::MouseButtons held, Qt::MouseButton button, QEvent::Type type, int after)
     {
+        // Where the program asks for the pointer (a widget shown or hidden
+        // under it moves it there) it is where she left it.
+        if (QCursor::pos() != m_at) {
+            QCursor::setPos(m_at);
+            QCoreApplication::processEvents(); // the window system's move there
+        }
         QWindow *handle = m_window->windowHandle();
         const QPointF local = handle->mapFromGlobal(m_at);
         qt_handleMouseEvent(handle, local, m_at, held, button, type, Qt::NoModifier, int(time() + after));
