@@ -83,11 +83,10 @@ void tellPartNotRead(const std::exception_ptr &notRead, const QString &source)
 /// A patient of the list as it names him: last name, first name.
 QString listedName(const ui::FlexGrid &grid, int row)
 {
-    const QString last = grid.TextMatrix(row, colLastName).trimmed();
-    const QString first = grid.TextMatrix(row, colFirstName).trimmed();
-    if (first.isEmpty() || last.isEmpty())
-        return last + first;
-    return last + QStringLiteral(", ") + first;
+    // The name's cells as the list reads a row's key: each trimmed, tabs
+    // between them.
+    static const ui::FlexGrid::RowKey nameCells = ui::FlexGrid::keyColumns({colLastName, colFirstName});
+    return nameCells(grid, row).split(u'\t', Qt::SkipEmptyParts).join(QStringLiteral(", "));
 }
 
 QString leftListText(const QString &patient)
