@@ -231,6 +231,10 @@ frmPatientList::frmPatientList(QWidget *parent) : QMainWindow(parent)
     StatusBar1Name = StatusBar1->panelLabel(2);
     StatusBar1User->setObjectName(QStringLiteral("StatusBar1User"));
     StatusBar1Name->setObjectName(QStringLiteral("StatusBar1Name"));
+    // Down in the status bar, where what it says never moves the list's
+    // rows on the screen.
+    StatusBar1List = ui::make<QLabel>(StatusBar1, "StatusBar1List");
+    StatusBar1->addPermanentWidget(StatusBar1List, 2);
     setStatusBar(StatusBar1);
 
     tmrIdle = ui::make<QTimer>(this, "tmrIdle");
@@ -270,6 +274,8 @@ frmPatientList::frmPatientList(QWidget *parent) : QMainWindow(parent)
     lblListNotRead->setWordWrap(true);
     lblListNotRead->setFont(boldFont);
     setTextColor(lblListNotRead, 0x0000C0);
+    StatusBar1List->setFont(boldFont);
+    setTextColor(StatusBar1List, 0x0000C0);
     lblListNotRead->hide();
 
     lblLegend[0] = ui::make<QLabel>(picSearch, "lblLegend(0)", "LEGEND:");
@@ -422,6 +428,7 @@ frmPatientList::frmPatientList(QWidget *parent) : QMainWindow(parent)
     ui::connect(mshPxList, &ui::FlexGrid::KeyPress, this, &frmPatientList::mshPxList_KeyPress);
     ui::connect(mshPxList, &ui::FlexGrid::MouseDown, this, &frmPatientList::mshPxList_MouseDown);
     ui::connect(mshPxList, &ui::FlexGrid::MouseMove, this, &frmPatientList::mshPxList_MouseMove);
+    ui::connect(mshPxList, &ui::FlexGrid::SelChange, this, &frmPatientList::choiceMadeAgain);
     ui::connect(mshflexNewAdmission, &ui::FlexGrid::MouseMove, this, &frmPatientList::mshflexNewAdmission_MouseMove);
     for (int i = 0; i < 3; ++i) {
         const QString where = QStringLiteral("frmPatientList.txtSearch(%1)").arg(i);

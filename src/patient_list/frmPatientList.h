@@ -133,6 +133,9 @@ public:
     /// Panel 1 ("User") and panel 2 (the logged-in nurse's name).
     QLabel *StatusBar1User = nullptr;
     QLabel *StatusBar1Name = nullptr;
+    /// The list's own line of the status bar: that the patient she had
+    /// chosen is no longer on it, while she has not chosen again.
+    QLabel *StatusBar1List = nullptr;
     /// The idle timer of the idle lock: one second, off until switched on.
     /// It runs while the main window (or the workspace) is the active form
     /// and the named setting NurseAutoLock is on, and locks the station
@@ -480,6 +483,16 @@ private:
     QTime m_listReadAt;
     /// The question the rows shown answer (listQuestion() when read).
     QVariant m_listShownFor;
+    /// The patient she had chosen when a reading took him from the list,
+    /// as the list named him; empty once she chooses again.
+    QString m_leftList;
+    /// The notice buttons whose polls run keep their places while hidden.
+    void KeepNoticePlaces();
+    /// Says in the list's line of the status bar that her patient left it,
+    /// or nothing once he is no longer the question.
+    void tellLeftList();
+    /// She chose a row again: the list no longer speaks of the one who left.
+    void choiceMadeAgain();
     /// Shows rows read for the grid (or, with none, that they could not be read).
     void ShowPatientList(const patientList::ListRead *read, const std::exception *notRead);
     /// True inside the current-cell handler, whose own move to column 1

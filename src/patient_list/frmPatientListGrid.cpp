@@ -40,6 +40,8 @@ Q_LOGGING_CATEGORY(lcPatientList, "station.patientlist")
 enum PatientColumn : int {
     colMarker = 0,
     colIDNum = 1,
+    colLastName = 2,
+    colFirstName = 3,
     colBillingDate = 7,
     colHospNum = 11,
     colCashBasis = 13,
@@ -76,6 +78,20 @@ void tellPartNotRead(const std::exception_ptr &notRead, const QString &source)
     } catch (const std::exception &error) {
         modStart::ShowError(error, source, QString());
     }
+}
+
+/// A patient of the list as it names him: last name, first name.
+QString listedName(const ui::FlexGrid &grid, int row)
+{
+    // The name's cells as the list reads a row's key: each trimmed, tabs
+    // between them.
+    static const ui::FlexGrid::RowKey nameCells = ui::FlexGrid::keyColumns({colLastName, colFirstName});
+    return nameCells(grid, row).split(u'\t', Qt::SkipEmptyParts).join(QStringLiteral(", "));
+}
+
+QString leftListText(const QString &patient)
+{
+    return QStringLiteral("%1 is no longer on this list.").arg(patient);
 }
 
 /// What the list says over its rows when it could not be read again.
@@ -161,12 +177,15 @@ void frmPatientList::ReadListInBackground()
 void frmPatientList::ShowPatientList(const patientList::ListRead *read, const std::exception *notRead)
 {
     const clsParameters &settings = modStart::Parameters();
+    // Her patient as the list names him, should the answer take him off it.
+    const QString herPatient = PatientChosen() ? listedName(*mshPxList, mshPxList->chosenRow()) : QString();
+    const bool anew = m_listShownFor != listQuestion();
     {
         const QScopedValueRollback loading(m_loadingList, true);
         // The rows painted anew keep her patient chosen, by his admission,
         // wherever he now stands; a search of hers starts on its first row.
         ui::KeptChoice kept(*mshPxList, ui::FlexGrid::keyColumns({colIDNum}));
-        if (m_listShownFor != listQuestion())
+        if (anew)
             kept.anew();
         const db::Recordset none;
         const db::Recordset &patients = read ? read->patients : none;
@@ -232,8 +251,30 @@ void frmPatientList::ShowPatientList(const patientList::ListRead *read, const st
         HidePatientListColumns();
         mshPxList->setRedraw(true);
     }
+    if (read) {
+        // Nothing is chosen when her patient left the list: it says whom,
+        // so that she knows why Enter does nothing.
+        if (anew)
+            m_leftList.clear();
+        else if (!herPatient.isEmpty() && !PatientChosen())
+            m_leftList = herPatient;
+        tellLeftList();
+    }
     if (mshPxList->isEnabled())
         mshPxList_EnterCell();
+}
+
+void frmPatientList::tellLeftList()
+{
+    StatusBar1List->setText(m_leftList.isEmpty() ? QString() : leftListText(m_leftList));
+}
+
+void frmPatientList::choiceMadeAgain()
+{
+    if (m_leftList.isEmpty() || m_loadingList || !PatientChosen())
+        return;
+    m_leftList.clear();
+    tellLeftList();
 }
 
 void frmPatientList::PatientList_ColorCoding(const patientList::ListRead &read)
@@ -322,6 +363,7 @@ void frmPatientList::mshPxList_Click()
             lblLegend[1]->hide();
             return;
         }
+        choiceMadeAgain();
         // A row is a patient by its admission number; the cash-basis flag
         // may be blank for a patient billing has not yet set up.
         if (mshPxList->TextMatrix(row, colIDNum).trimmed().isEmpty()) {
@@ -406,6 +448,10 @@ void frmPatientList::mshPxList_MouseDown(int button, int shift, int x, int y)
         if (row >= 1)
             mshPxList->setRow(row);
         mshPxList->setColSel(mshPxList->Cols() - 1);
+        // A row the list's last reading had just put under the pointer is
+        // chosen, and she sees whom, before a menu acts on him.
+        if (mshPxList->pressUnseen())
+            return;
 
         const QString &client = modStart::ClientName;
         if (client == QLatin1String("ZQ")) {
@@ -434,12 +480,14 @@ void frmPatientList::mshPxList_MouseMove(int button, int shift, int x, int y)
     Q_UNUSED(y);
     modStart::TouchAutoLock();
     mshPxList->setFocus();
-    // The highlight follows the pointer.
-    const int row = mshPxList->MouseRow();
+    // The highlight follows the pointer from one row's place to another's:
+    // a row a reading moved under the still pointer is not her choice.
+    const int row = mshPxList->enteredRow();
     if (row < 1 || row == mshPxList->chosenRow())
         return;
     mshPxList->setRow(row);
     highlightCurrentRow();
+    choiceMadeAgain();
 }
 
 void frmPatientList::mshflexNewAdmission_MouseMove()

@@ -89,6 +89,15 @@ void setBackColor(NotificationTile *button, qint64 color)
     button->setBackColor(ui::colorFromNumber(color));
 }
 
+void keepPlaceWhenHidden(QWidget &widget, bool keep)
+{
+    QSizePolicy policy = widget.sizePolicy();
+    if (policy.retainSizeWhenHidden() == keep)
+        return;
+    policy.setRetainSizeWhenHidden(keep);
+    widget.setSizePolicy(policy);
+}
+
 /// The tiles one step of the pulse changed. The pulse runs twenty times a
 /// second for as long as a notice waits, so an unchanged tile is not
 /// repainted, and the changed ones are repainted as the step ends. A repaint
@@ -329,6 +338,33 @@ void frmPatientList::createNotifications(QWidget *parent)
     // load switches the others on.
     tmrLabResults->start();
     tmrRoomTransfer->start();
+    KeepNoticePlaces();
+}
+
+void frmPatientList::KeepNoticePlaces()
+{
+    // A button whose notice the station polls for keeps its place while it
+    // is hidden: as notices come and go, the spot she clicks is the button
+    // she saw there. The buttons of notices never polled for take no room.
+    const std::array<std::pair<QWidget *, const QTimer *>, 15> buttons{{
+        {cmdRoomTransferNotification, tmrRoomTransfer},
+        {cmdCommunication, tmrComm},
+        {cmdDischarge, tmrChkDischarge},
+        {cmdClaimSlip, tmrChkClaimSlip},
+        {cmdDoctorOrders, tmrChkDocOrders},
+        {cmdDcrInstructions, tmrDCRInstructions},
+        {cmdOverStay, tmrChkDischarge},
+        {cmdRevokedRequests, tmrRevokedRequests},
+        {cmdNewPatients, tmrNewPatients},
+        {cmdAntibiotic, tmrAntibiotic},
+        {cmdPanicLab, tmrLBAbnormal},
+        {txtPanic, tmrLBAbnormal},
+        {cmdCLNotification, tmrConfirmedCLRequest},
+        {CmdORNotification, tmrConfirmedORrequest},
+        {cmdLabHasResults, tmrLabResults},
+    }};
+    for (const auto &[button, poll] : buttons)
+        keepPlaceWhenHidden(*button, poll->isActive());
 }
 
 // ------------------------------------------------------------------ polls
@@ -358,6 +394,7 @@ void frmPatientList::ReloadPolls(int group)
         poll(tmrLBAbnormal, settings.ShowLBAbnormal(), &frmPatientList::tmrLBAbnormal_Timer);
         poll(tmrConfirmedCLRequest, settings.ShowConfirmedReqORCL(), &frmPatientList::tmrConfirmedCLRequest_Timer);
         poll(tmrConfirmedORrequest, settings.ShowConfirmedReqORCL(), &frmPatientList::tmrConfirmedORrequest_Timer);
+        KeepNoticePlaces();
         return;
     }
     cmdNewPatients->hide();
@@ -368,6 +405,7 @@ void frmPatientList::ReloadPolls(int group)
         poll(tmrAntibiotic, true, &frmPatientList::tmrAntibiotic_Timer);
     poll(tmrChkDocOrders, settings.EnableDocOrders(), &frmPatientList::tmrChkDocOrders_Timer);
     poll(tmrLabResults, settings.EnableLabResultRelease(), &frmPatientList::tmrLabResults_Timer);
+    KeepNoticePlaces();
 }
 
 namespace {

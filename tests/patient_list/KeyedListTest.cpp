@@ -8,19 +8,26 @@
 
 #include "PatientListFixture.h"
 
+#include "patient_list/NotificationTile.h"
 #include "platform/db/BackgroundThread.h"
+#include "platform/ui/DialogScript.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/PointerInput.h"
 #include "records/frmHAMA.h"
 #include "support/HeldBackground.h"
 #include "workspace/frmFinal.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -241,6 +248,196 @@ TEST_F(KeyedListTest, AnAnswerLandingWhileSheChoosesKeepsHerPatientOrChoosesNoth
         case Change::HersGone: moveIn(hers); break;
         }
     }
+}
+
+// Where the list cannot scroll to keep her row in its place (at its top, or
+// a ward whose rows the screen holds whole), an answer that takes a row
+// above hers, adds one, or takes hers moves another patient under the
+// resting pointer. The pointer nudged chooses no one new, so Enter and the
+// menu open her patient, or no one when he left, which the list says with
+// his name; a double-click at her row's place, at once or a second after
+// the answer, opens no one, and its press chooses the patient there for her
+// to see; a right-click there chooses him too, and no menu comes over him
+// before she has seen whom. Never the neighbour.
+TEST_F(KeyedListTest, WhereTheListCannotScrollAnAnswerHandsHerChoiceToNoNeighbour)
+{
+    enum class Where { Top, Fits };
+    enum class Then { DoubleClick, RightClick };
+    int tried = 0;
+    for (const Where where : {Where::Top, Where::Fits}) {
+        for (const Change change : {Change::RemovedAbove, Change::AddedAbove, Change::HersGone}) {
+            for (const Then then : {Then::DoubleClick, Then::RightClick}) {
+                const int herRow = 2 + tried % 5;
+                const bool late = tried++ % 3 == 1;
+                SCOPED_TRACE(QStringLiteral("%1, her row %2, %3, then %4%5")
+                                 .arg(where == Where::Top ? "the ward at its top" : "a ward its screen holds whole")
+                                 .arg(herRow)
+                                 .arg(nameOf(change),
+                                      then == Then::DoubleClick ? "a double-click" : "a right-click",
+                                      late ? " a second later" : "")
+                                 .toStdString());
+                if (where == Where::Fits) {
+                    for (int n = 20; n < 40; ++n)
+                        moveOut(QStringLiteral("T%1").arg(n, 4, 10, QLatin1Char('0')));
+                }
+                QStringList opened;
+                ui::DialogScript script;
+                frmPatientList &window = openWindow();
+                settle();
+                ui::FlexGrid &grid = *window.mshPxList;
+                QWidget *rows = grid.inputWidget(1);
+                ASSERT_EQ(grid.TopRow(), 1);
+                if (where == Where::Fits)
+                    ASSERT_EQ(grid.view()->verticalScrollBar()->maximum(), 0) << "the ward does not fit";
+                else
+                    ASSERT_GT(grid.view()->verticalScrollBar()->maximum(), 0) << "the ward fits";
+                const QString hers = grid.TextMatrix(herRow, 1);
+                const QString above = grid.TextMatrix(herRow - 1, 1);
+                const QString herName = grid.TextMatrix(herRow, 2) + QStringLiteral(", ANN");
+
+                // The workspace opened is closed before it loads the
+                // patient: the list reads on while it would.
+                const auto closeWorkspace = [&opened](QDialog &form) {
+                    auto &workspace = static_cast<frmFinal &>(form);
+                    opened << workspace.txtId->text();
+                    workspace.Timer1->stop();
+                    ui::unload<frmFinal>();
+                };
+
+                testsupport::Pointer pointer;
+                const QPoint at = grid.cellPoint(herRow, 2);
+                pointer.moveTo(rows, grid.cellPoint(herRow - 1, 2));
+                pointer.moveTo(rows, at);
+                pointer.click();
+                ASSERT_EQ(grid.chosenRow(), herRow);
+
+                switch (change) {
+                case Change::AddedAbove: moveIn(QStringLiteral("T105")); break;
+                case Change::RemovedAbove: moveOut(above); break;
+                case Change::HersGone: moveOut(hers); break;
+                default: break;
+                }
+                window.Form_Activate();
+                settle();
+                const int now = rowOf(grid, hers);
+                ASSERT_EQ(now < 0, change == Change::HersGone) << "the answer did not land";
+                const auto patientAtPointer = [&] {
+                    return grid.TextMatrix(grid.view()->rowAt(pointer.in(rows).y()) + 1, 1);
+                };
+                const QString under = patientAtPointer();
+                const bool stillThere = under == hers;
+                EXPECT_EQ(stillThere, where == Where::Top && change == Change::AddedAbove)
+                    << "the list kept her row in its place otherwise than it can";
+                EXPECT_EQ(window.StatusBar1List->text(),
+                          now < 0 ? herName + QStringLiteral(" is no longer on this list.") : QString());
+
+                // Nudged by a pixel, then the menu and Enter.
+                pointer.nudge();
+                EXPECT_EQ(grid.chosenRow(), now) << "a nudge chose the patient moved under the pointer";
+                if (now > 0) {
+                    script.onModal(QStringLiteral("frmHAMA"), [&opened](QDialog &form) {
+                        opened << QStringLiteral("HAMA ") + static_cast<frmHAMA &>(form).IdNum;
+                    });
+                    script.onModal(QStringLiteral("frmFinal"), closeWorkspace);
+                }
+                window.mnuHAMA->trigger();
+                grid.setFocus();
+                QTest::keyClick(grid.view(), Qt::Key_Return);
+                const QStringList herForms = now > 0 ? QStringList{QStringLiteral("HAMA ") + hers, hers} : QStringList{};
+                EXPECT_EQ(opened, herForms);
+                settle();
+                ASSERT_EQ(patientAtPointer(), under);
+
+                // Then at her row's place.
+                opened.clear();
+                if (late)
+                    QTest::qWait(1000);
+                if (then == Then::DoubleClick) {
+                    if (stillThere) {
+                        script.onModal(QStringLiteral("frmFinal"), closeWorkspace);
+                    }
+                    pointer.doubleClick();
+                    EXPECT_EQ(opened, stillThere ? QStringList{hers} : QStringList{}) << "never the neighbour";
+                } else {
+                    if (stillThere)
+                        script.chooseMenu(QString());
+                    const int menusBefore = int(std::count_if(script.shown().begin(), script.shown().end(), [](const ui::ShownDialog &shown) {
+                        return shown.kind == ui::DialogKind::PopupMenu;
+                    }));
+                    pointer.click(Qt::RightButton);
+                    const int menus = int(std::count_if(script.shown().begin(), script.shown().end(), [](const ui::ShownDialog &shown) {
+                        return shown.kind == ui::DialogKind::PopupMenu;
+                    }));
+                    EXPECT_EQ(menus - menusBefore, stillThere ? 1 : 0) << "a menu came over a patient she had not seen";
+                }
+                // The press chose the patient there, and she sees whom.
+                EXPECT_EQ(grid.TextMatrix(grid.chosenRow(), 1), under);
+                EXPECT_EQ(highlighted(grid), QList<int>{grid.chosenRow()});
+                EXPECT_EQ(window.StatusBar1List->text(), QString()) << "the list still speaks of the one who left";
+                EXPECT_EQ(script.messages(), QStringList{});
+                EXPECT_EQ(script.pending(), 0);
+
+                ui::Forms::unloadAll();
+                settle();
+                switch (change) {
+                case Change::AddedAbove: moveOut(QStringLiteral("T105")); break;
+                case Change::RemovedAbove: moveIn(above); break;
+                case Change::HersGone: moveIn(hers); break;
+                default: break;
+                }
+                if (where == Where::Fits) {
+                    for (int n = 20; n < 40; ++n)
+                        moveIn(QStringLiteral("T%1").arg(n, 4, 10, QLatin1Char('0')));
+                }
+            }
+        }
+    }
+}
+
+// The notice buttons over the list keep their places as notices come and
+// go: a hidden button whose notice the station polls for leaves its place
+// empty, so the spot she clicks is the button she saw there, and the list
+// under them does not move.
+TEST_F(KeyedListTest, TheNoticeButtonsKeepTheirPlacesAsNoticesComeAndGo)
+{
+    setNamedSetting(QStringLiteral("NurseAcknowledgeNewPx"), QStringLiteral("1"));
+    setNamedSetting(QStringLiteral("NurseAntimicrobialNotice"), QStringLiteral("1"));
+    setNamedSetting(QStringLiteral("NurseShowLBAbnormal"), QStringLiteral("1"));
+    modStart::LoadHospitalSettings();
+    frmPatientList &window = openWindow();
+    settle();
+    ASSERT_TRUE(window.tmrRoomTransfer->isActive() && window.tmrNewPatients->isActive()
+                && window.tmrAntibiotic->isActive() && window.tmrLBAbnormal->isActive());
+    const QList<QWidget *> buttons{window.cmdRoomTransferNotification, window.cmdNewPatients, window.cmdAntibiotic,
+                                   window.cmdPanicLab, window.txtPanic};
+    for (QWidget *button : buttons)
+        button->show();
+    QCoreApplication::processEvents();
+    QMap<QWidget *, QRect> places;
+    for (QWidget *button : buttons)
+        places[button] = button->geometry();
+    const QPoint listOnWindow = window.mshPxList->mapTo(&window, QPoint(0, 0));
+
+    // Each notice goes in turn; the others stay where they were.
+    for (QWidget *gone : buttons) {
+        SCOPED_TRACE(gone->objectName().toStdString());
+        gone->hide();
+        QCoreApplication::processEvents();
+        for (QWidget *button : buttons) {
+            if (button != gone)
+                EXPECT_EQ(button->geometry(), places[button]) << button->objectName().toStdString() << " moved";
+        }
+        gone->show();
+    }
+    // All gone, then one back: in its own place, the list where it was.
+    for (QWidget *button : buttons)
+        button->hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.mshPxList->mapTo(&window, QPoint(0, 0)), listOnWindow) << "the list moved as the notices went";
+    window.cmdAntibiotic->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.cmdAntibiotic->geometry(), places[window.cmdAntibiotic]);
+    EXPECT_EQ(window.mshPxList->mapTo(&window, QPoint(0, 0)), listOnWindow);
 }
 
 // A search she asks is a new question: its result starts on its first

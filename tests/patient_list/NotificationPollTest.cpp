@@ -376,6 +376,10 @@ TEST_F(NotificationPollTest, ThePulseSleepsWhileNobodyCanSeeTheWindowAndThePolls
     modStart::LoadHospitalSettings();
     notice(QStringLiteral("LR"));
     frmPatientList &window = openWindow();
+    // On a laptop's screen, where every notice button has its place.
+    window.showNormal();
+    window.resize(testsupport::laptopScreen);
+    testsupport::settle();
     TimerClock clock(window);
     clock.advance(5000);
     ASSERT_FALSE(window.cmdLabHasResults->isHidden());

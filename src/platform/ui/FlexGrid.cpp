@@ -25,6 +25,7 @@
 #include <QtMath>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace ui {
@@ -1676,11 +1677,71 @@ void FlexGrid::locateMouse(QWidget *source, const QPoint &pos)
     m_mouseCol = fixed >= 0 ? fixed : m_view->columnAt(at.x());
 }
 
+bool FlexGrid::notePointer(const QPoint &global)
+{
+    const bool moved = !m_pointerKnown || global.y() < m_placeTop || global.y() >= m_placeBottom;
+    m_pointerKnown = true;
+    m_pointerAt = global;
+    if (moved) {
+        m_placeStale = false;
+        rowPlaceAt(global, m_placeTop, m_placeBottom);
+    }
+    return moved;
+}
+
+void FlexGrid::rowPlaceAt(const QPoint &global, int &top, int &bottom) const
+{
+    QWidget *rows = m_view->viewport();
+    const int y = rows->mapFromGlobal(global).y();
+    const int offset = global.y() - y;
+    const int row = m_view->rowAt(y);
+    if (row >= 0) {
+        top = offset + m_view->rowViewportPosition(row);
+        bottom = top + qMax(1, m_view->rowHeight(row));
+        return;
+    }
+    // Beyond the rows: the ground below the last one is one place, and so
+    // is anything above the first.
+    constexpr int beyond = std::numeric_limits<int>::max() / 2;
+    const int count = m_model->rowCount();
+    const int groundTop = count > 0 ? m_view->rowViewportPosition(count - 1) + m_view->rowHeight(count - 1) : 0;
+    if (y >= groundTop) {
+        top = offset + groundTop;
+        bottom = beyond;
+    } else {
+        top = -beyond;
+        bottom = offset;
+    }
+}
+
+QString FlexGrid::keyAtPointer() const
+{
+    if (!m_pointerKnown || !m_rowKey)
+        return {};
+    const int row = m_view->rowAt(m_view->viewport()->mapFromGlobal(m_pointerAt).y());
+    return row < 0 ? QString() : rowKey(row + 1);
+}
+
+void FlexGrid::rowsRepainted(const QString &keyBefore)
+{
+    if (!m_pointerKnown)
+        return;
+    // Where the rows stand now: a list that lost rows at its end scrolls
+    // back when it lays itself out, after the paint.
+    QMetaObject::invokeMethod(m_view, "updateGeometries", Qt::DirectConnection);
+    if (keyAtPointer() == keyBefore)
+        return;
+    m_placeStale = true;
+    m_placeChanged.start();
+}
+
 bool FlexGrid::handleMouse(QWidget *source, QEvent *event)
 {
     auto *mouse = static_cast<QMouseEvent *>(event);
     const QPoint pos = mouse->position().toPoint();
     locateMouse(source, pos);
+    const bool overRows = source == m_view->viewport() || source == m_frozen->overlay()->viewport();
+    const QPoint global = source->mapToGlobal(pos);
     const QPoint inGrid = source->mapTo(this, pos);
     const int x = pixelsToTwipsX(inGrid.x());
     const int y = pixelsToTwipsY(inGrid.y());
@@ -1693,6 +1754,18 @@ bool FlexGrid::handleMouse(QWidget *source, QEvent *event)
         m_pressedButtons |= button;
         if (!m_view->hasFocus())
             m_view->setFocus(Qt::MouseFocusReason);
+        // A press on a row a repaint has just put under the pointer, or
+        // left there since, was aimed at the row that stood there before:
+        // it chooses the row now there, which she then sees, and opens no
+        // one.
+        if (overRows) {
+            notePointer(global);
+            m_pressUnseen = m_placeStale
+                || (m_placeChanged.isValid() && m_placeChanged.elapsed() < QApplication::doubleClickInterval());
+            m_placeStale = false;
+        } else {
+            m_pressUnseen = false;
+        }
         // The patient she pressed on, whatever row a repaint gives him
         // before the double-click's second press.
         m_pressedKey = mouse->button() == Qt::LeftButton ? rowKey(m_mouseRow) : QString();
@@ -1720,6 +1793,10 @@ bool FlexGrid::handleMouse(QWidget *source, QEvent *event)
             }
             moveTo(row, m_col, true);
         }
+        // Its first press came at a row a repaint had just put under the
+        // pointer: chosen, it is hers to see before anything opens it.
+        if (m_pressUnseen)
+            return true;
         emit DblClick();
         return true;
     }
@@ -1733,6 +1810,7 @@ bool FlexGrid::handleMouse(QWidget *source, QEvent *event)
         return true;
     }
     case QEvent::MouseMove:
+        m_enteredRow = overRows && notePointer(global) ? m_mouseRow : -1;
         emit MouseMove(buttonCode(mouse->buttons()), shift, x, y);
         return true;
     default:
@@ -1862,6 +1940,7 @@ bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
 KeptChoice::KeptChoice(FlexGrid &grid, FlexGrid::RowKey key) : m_grid(&grid)
 {
     grid.setRowKey(std::move(key));
+    m_keyAtPointer = grid.keyAtPointer();
     m_hadChoice = grid.chosenRow() >= 0;
     m_row = grid.Row();
     m_key = m_hadChoice ? grid.rowKey(m_row) : QString();
@@ -1874,7 +1953,12 @@ KeptChoice::~KeptChoice()
 {
     if (!m_grid)
         return;
-    FlexGrid &grid = *m_grid;
+    restore(*m_grid);
+    m_grid->rowsRepainted(m_keyAtPointer);
+}
+
+void KeptChoice::restore(FlexGrid &grid)
+{
     if (m_anew) {
         // Her new question starts on the row its paint chose.
         if (grid.chosenRow() < 0)

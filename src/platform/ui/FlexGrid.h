@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QHash>
 #include <QPointer>
@@ -275,6 +276,20 @@ public:
     int MouseRow() const { return m_mouseRow; }
     int MouseCol() const { return m_mouseCol; }
 
+    /// The row whose place on the screen the pointer moved into with the
+    /// last mouse move: -1 when the move stayed within the place of the row
+    /// it stood in before (a row a repaint or a scroll moved under the still
+    /// pointer is not there by her doing), or went beyond the rows. A list
+    /// whose highlight follows the pointer chooses this row, never
+    /// MouseRow().
+    int enteredRow() const { return m_enteredRow; }
+    /// Whether the press under way came at a row a keyed repaint had just
+    /// put under the pointer: within a double-click's time of that repaint,
+    /// or before the pointer left that row's place. The press chooses the
+    /// row, which she then sees, and opens no one: no DblClick follows it,
+    /// and a form's pop-up for the row waits for her next press.
+    bool pressUnseen() const { return m_pressUnseen; }
+
     /// Fills the grid with a recordset: columns 1..n in field order, one row
     /// per record, row 0 showing the field names where no caption was set.
     /// The rows stay after the recordset is gone; an empty result leaves
@@ -350,6 +365,17 @@ private:
     bool handleMouse(QWidget *source, QEvent *event);
     bool handleKey(QEvent *event);
     void locateMouse(QWidget *source, const QPoint &pos);
+    /// Notes the pointer over the rows at `global`; answers whether it moved
+    /// into another row's place than the one it stood in.
+    bool notePointer(const QPoint &global);
+    /// The band of the screen (global y, bottom exclusive) of the row at
+    /// `global`, or of the ground above or below the rows.
+    void rowPlaceAt(const QPoint &global, int &top, int &bottom) const;
+    /// The key of the row under the pointer's last place ("" for none).
+    QString keyAtPointer() const;
+    /// After a keyed repaint: notes whether it put another row under the
+    /// pointer than `keyBefore`.
+    void rowsRepainted(const QString &keyBefore);
     /// Left edge of a column in the view's viewport, where it is drawn now:
     /// a fixed column where it stays while the others scroll.
     int columnLeft(int col) const;
@@ -389,6 +415,20 @@ private:
     bool m_noChoice = false;
     /// The key of the row pressed by the first click of a double-click.
     QString m_pressedKey;
+    // The pointer over the rows, in the screen's coordinates (the fixed
+    // columns' overlay lies on the rows edge to edge): where it was at the
+    // last mouse event, and the band of the screen of the row place it
+    // stood in, as the rows lay when it came into it.
+    bool m_pointerKnown = false;
+    QPoint m_pointerAt;
+    int m_placeTop = 0;
+    int m_placeBottom = 0;
+    int m_enteredRow = -1;
+    /// A repaint put another row under the resting pointer: that place is
+    /// not her choice until she moves into another row's place or presses.
+    bool m_placeStale = false;
+    QElapsedTimer m_placeChanged;
+    bool m_pressUnseen = false;
 
     friend class FlexGridModel;
     friend class KeptChoice;
@@ -408,6 +448,12 @@ private:
 ///
 /// Whatever the paint does to Row() meanwhile, the choice given back at the
 /// end of the scope stands; the window does not set a row after it.
+///
+/// Where the list cannot keep her row in its place (at its top, or on a
+/// list its screen holds whole), the paint may put another row under the
+/// resting pointer: that row is not chosen by the pointer's next nudge
+/// (enteredRow()), and a press on it soon after opens no one
+/// (pressUnseen()).
 class KeptChoice
 {
 public:
@@ -421,9 +467,12 @@ public:
     void anew() { m_anew = true; }
 
 private:
+    void restore(FlexGrid &grid);
+
     QPointer<FlexGrid> m_grid;
     QString m_key;
     QString m_topKey;
+    QString m_keyAtPointer;
     int m_row = -1;
     int m_offset = -1; ///< rows between the top row and hers, -1 when out of sight
     int m_top = 1;

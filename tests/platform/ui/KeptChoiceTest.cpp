@@ -6,7 +6,11 @@
 
 #include "platform/ui/FlexGrid.h"
 
+#include "PointerInput.h"
+
+#include <QApplication>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -20,7 +24,10 @@ namespace {
 
 struct KeptChoiceTest : ::testing::Test
 {
-    void SetUp() override
+    void SetUp() override { makeGrid(); }
+
+    /// A list shown afresh, the pointer never yet over it.
+    void makeGrid()
     {
         grid = std::make_unique<FlexGrid>();
         grid->setRowSelection(true);
@@ -169,6 +176,92 @@ TEST_F(KeptChoiceTest, ADoubleClickActsOnTheRowPressedWhateverLandsBetweenItsPre
         QTest::mouseDClick(grid->inputWidget(1), Qt::LeftButton, Qt::NoModifier, at);
         EXPECT_EQ(acted, c.acted);
         EXPECT_EQ(chosen(), c.acted.value(0));
+    }
+}
+
+// Where the list cannot scroll to keep her row in its place (at its top, or
+// a list its screen holds whole), an answer moves another row under the
+// resting pointer. The highlight follows the pointer from one row's place to
+// another, not a row moving under it: the pointer nudged chooses no one new,
+// Enter acts on her row (on nothing when it left), and a double-click at her
+// row's place, at once or after a double-click's time, opens no one; its
+// press chooses the row there, highlighted for her to see. Where the list
+// kept her row in its place, the double-click opens hers. The pointer moved
+// into another row's place chooses that row, as ever.
+TEST_F(KeptChoiceTest, ARowMovedUnderTheRestingPointerIsNeitherChosenNorOpened)
+{
+    testsupport::Pointer pointer;
+
+    enum Change { RemovedAbove, AddedAbove, HersGone };
+    int tried = 0;
+    for (const bool fits : {false, true}) {
+        const QStringList list = fits ? ids(1, 6) : ids(1, 40);
+        for (const Change change : {RemovedAbove, AddedAbove, HersGone}) {
+            for (const bool late : {false, true}) {
+                const int herRow = 2 + tried++ % (fits ? 4 : 5);
+                const QString hers = list[herRow - 1];
+                SCOPED_TRACE(QStringLiteral("%1, her row %2, change %3, %4")
+                                 .arg(fits ? "a list held whole" : "a list at its top")
+                                 .arg(herRow)
+                                 .arg(int(change))
+                                 .arg(late ? "a double-click's time later" : "at once")
+                                 .toStdString());
+                makeGrid();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+                // The list's highlight follows the pointer, as the ward list's does.
+                QObject::connect(grid.get(), &FlexGrid::MouseMove, grid.get(), [this](int, int, int, int) {
+                    const int row = grid->enteredRow();
+                    if (row >= 1 && row != grid->chosenRow())
+                        grid->setRow(row);
+                });
+                QWidget *rows = grid->inputWidget(1);
+                paint(list, true);
+                QCoreApplication::processEvents(); // the list lays itself out
+                ASSERT_EQ(grid->TopRow(), 1);
+                if (fits)
+                    ASSERT_EQ(grid->view()->verticalScrollBar()->maximum(), 0) << "the list does not fit";
+                const QPoint at = grid->cellPoint(herRow, 2);
+                pointer.moveTo(rows, at - QPoint(0, 30));
+                pointer.moveTo(rows, at);
+                pointer.click();
+                ASSERT_EQ(chosen(), hers);
+
+                QStringList answer = list;
+                if (change == RemovedAbove)
+                    answer.removeFirst();
+                else if (change == AddedAbove)
+                    answer.prepend(QStringLiteral("P00"));
+                else
+                    answer.removeAll(hers);
+                paint(answer);
+                const auto patientAtPointer = [&] { return grid->TextMatrix(grid->view()->rowAt(pointer.in(rows).y()) + 1, 1); };
+                const bool stillThere = patientAtPointer() == hers;
+                EXPECT_EQ(stillThere, !fits && change == AddedAbove) << "the list scrolled otherwise than expected";
+                const QString kept = change == HersGone ? QString() : hers;
+                EXPECT_EQ(chosen(), kept);
+
+                // Nudged by a pixel, then Enter.
+                pointer.nudge();
+                EXPECT_EQ(chosen(), kept) << "a nudge chose the row moved under the pointer";
+                acted.clear();
+                QTest::keyClick(grid->view(), Qt::Key_Return);
+                EXPECT_EQ(acted, kept.isEmpty() ? QStringList{} : QStringList{kept});
+
+                // The double-click aimed at her row's place.
+                if (late)
+                    QTest::qWait(QApplication::doubleClickInterval() + 100);
+                acted.clear();
+                const QString under = patientAtPointer();
+                pointer.doubleClick();
+                EXPECT_EQ(acted, stillThere ? QStringList{hers} : QStringList{});
+                EXPECT_EQ(chosen(), under) << "the press chose the row she pressed on";
+                EXPECT_EQ(highlighted(), QList<int>{grid->chosenRow()});
+
+                // Into the place of the row above: the highlight follows.
+                pointer.moveTo(rows, grid->cellPoint(grid->view()->rowAt(pointer.in(rows).y()), 2));
+                EXPECT_EQ(chosen(), patientAtPointer());
+            }
+        }
     }
 }
 
