@@ -135,7 +135,7 @@ void frmNurseMenu::mshStations_MouseMove(int button, int shift, int x, int y)
     Q_UNUSED(shift);
     Q_UNUSED(x);
     Q_UNUSED(y);
-    const int row = mshStations->MouseRow();
+    const int row = mshStations->enteredRow();
     if (row <= 0 || row == mshStations->Row())
         return;
     mshStations->setRow(row);
