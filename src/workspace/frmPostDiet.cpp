@@ -15,7 +15,6 @@
 #include "startup/modStartErrors.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
-#include "workspace/frmFinal.h"
 #include "startup/modUserChecks.h"
 
 #include <QCheckBox>
@@ -24,6 +23,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -106,15 +106,35 @@ frmPostDiet::frmPostDiet(QWidget *parent) : ui::Form(parent)
                     QStringLiteral("frmPostDiet.Command1(%1)").arg(index));
 }
 
+std::optional<frmPostDiet::Posted> frmPostDiet::ask(const PatientInWork &patient)
+{
+    std::optional<Posted> answer;
+    QPointer<frmPostDiet> form = &ui::form<frmPostDiet>();
+    form->Patient = patient;
+    form->m_handBack = [&answer](const Posted &posted) { answer = posted; };
+    ui::showModal(*form);
+    // The form may stay loaded after this answer: it hands no later one here.
+    if (form)
+        form->m_handBack = nullptr;
+    return answer;
+}
+
 void frmPostDiet::Form_Load()
 {
-    frmFinal &workspace = ui::form<frmFinal>();
-    const QString idNum = workspace.patient().IdNum.trimmed();
-    txtOldDiet->setText(workspace.txtAdiet->text());
+    const QString idNum = Patient.IdNum.trimmed();
+    m_chosen.reset();
+    // The old diet is the one on file as the form opens (the station log
+    // records it), not the one the workspace showed: another station may
+    // have ordered since.
+    txtOldDiet->setText(Patient.Diet);
 
     try {
         const db::Recordset diet = db::shared().query(
-            QStringLiteral("Select DietID,DietRemarks from PATIENT_DATA..tbPatient2 where idnum = ?"), {idNum});
+            QStringLiteral("Select A.DietID,A.DietRemarks,tbCoDiet.Diet from PATIENT_DATA..tbPatient2 AS A "
+                           "LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON A.DietID = tbCoDiet.DietID "
+                           "where A.idnum = ?"),
+            {idNum});
+        txtOldDiet->setText(diet.eof() ? QString() : diet.text(QStringLiteral("Diet")));
         txtDietCode->setText(diet.eof() ? QString() : diet.text(QStringLiteral("DietID")));
         txtRemarks->setPlainText(diet.eof() ? QString() : diet.text(QStringLiteral("DietRemarks")));
     } catch (const std::exception &error) {
@@ -159,6 +179,7 @@ void frmPostDiet::SearchDiet(const QString &text)
         return;
     txtNewDiet->setText(search.DietRecord().Diet);
     txtDietCode->setText(search.DietRecord().ResultCode);
+    m_chosen = Posted{search.DietRecord().Diet, search.DietRecord().ResultCode};
     // The diet's standard remarks take the box; remarks the nurse typed
     // there go only once she agrees, and the diet stays chosen either way.
     const QString standard = search.DietRecord().Remarks;
@@ -226,13 +247,13 @@ void frmPostDiet::Save()
     if (!signer)
         return;
 
-    frmFinal &workspace = ui::form<frmFinal>();
+    const PatientInWork &patient = Patient;
     GetServerDate();
     db::Connection &connection = db::shared();
     // A failure rolls the order and its log back; the nurse's entries stay.
     m_save.run(connection, [&] {
-        QVariantList order{workspace.patient().IdNum,
-                           workspace.patient().HospNum,
+        QVariantList order{patient.IdNum,
+                           patient.HospNum,
                            txtDietCode->text(),
                            QLocale::c().toString(ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP")),
                            withBackquotes(txtRemarks->toPlainText()),
@@ -247,12 +268,13 @@ void frmPostDiet::Save()
                             withBackquotes(m_oldRemarks) + QStringLiteral(" NEWDIET:") + txtNewDiet->text() +
                             QStringLiteral(" NEWREMARKS:") + withBackquotes(txtRemarks->toPlainText());
         connection.callProcedure(QStringLiteral("STATION..sp_Save_Station_Logs"),
-                                 {workspace.patient().IdNum.trimmed(), log, signer->code, StationID});
+                                 {patient.IdNum.trimmed(), log, signer->code, StationID});
     });
-    // Saved without a new diet, the header is emptied until the side menu
-    // reads the diet on file again as the form closes.
-    workspace.txtAdiet->setText(txtNewDiet->text());
+    // Posted without a new diet chosen, the diet on file stands.
+    const Posted posted = m_chosen.value_or(Posted{txtOldDiet->text(), txtDietCode->text()});
     ui::MsgBox(QStringLiteral("Successfully updated patient's diet."), ui::vbInformation, QStringLiteral("Notification"));
     markClean();
+    if (m_handBack)
+        m_handBack(posted);
     ui::unload<frmPostDiet>();
 }

@@ -34,11 +34,12 @@ protected:
 
     static frmPostDiet &dietOf(QDialog &form) { return static_cast<frmPostDiet &>(form); }
 
-    /// Shows the diet order modally as the side menu does; `inside` works it.
+    /// Shows the diet order modally as the side menu does, the workspace
+    /// taking its answer; `inside` works it.
     void showDietOrder(std::function<void(frmPostDiet &)> inside)
     {
         script.onModal(QStringLiteral("frmPostDiet"), [inside](QDialog &form) { inside(dietOf(form)); });
-        ui::showModal(ui::form<frmPostDiet>());
+        ui::form<frmFinal>().PostNewDiet();
     }
 
     /// The diet orders of an admission, oldest first.
@@ -163,8 +164,9 @@ TEST_F(DietOrderTest, SaveWithoutANewDietPostsTheDietOnFileAgain)
     EXPECT_EQ(stationLog(QStringLiteral("2610452")),
               QStringList{QStringLiteral("OLDDIET:RENAL DIET OLDREMARKS:") + remarks + QStringLiteral(" NEWDIET: NEWREMARKS:") +
                           remarks});
-    // The header waits for the side menu to read the diet on file again.
-    EXPECT_EQ(workspace.txtAdiet->text(), QString());
+    // The diet on file stands, in the patient and the header.
+    EXPECT_EQ(workspace.patient().Diet, QStringLiteral("RENAL DIET"));
+    EXPECT_EQ(workspace.txtAdiet->text(), QStringLiteral("RENAL DIET"));
 }
 
 // Where the hospital counsels patients on their diet, the order writes the
@@ -190,7 +192,7 @@ TEST_F(DietOrderTest, ACounsellingMarkNotReadIsNeverWrittenOver)
             diet.close();
         });
         script.answer(ui::vbOK);
-        ui::showModal(ui::form<frmPostDiet>());
+        EXPECT_FALSE(frmPostDiet::ask(ui::form<frmFinal>().patient()).has_value());
     }
     const QStringList told = script.messages();
     ASSERT_EQ(told.size(), 2) << told.join(u'|').toStdString();
@@ -413,7 +415,8 @@ TEST_F(DietOrderTest, EachFaultAtEachStatementIsToldAsItEndedAndPostedOnce)
     frmPostDiet *form = nullptr;
     testsupport::SaveSweepKind kind;
     kind.name = QStringLiteral("Diet order");
-    kind.inWindow = testsupport::opensEachTime<frmPostDiet>(script, form, [](frmPostDiet &) {});
+    kind.inWindow = testsupport::opensEachTime<frmPostDiet>(
+        script, form, [](frmPostDiet &diet) { diet.Patient = ui::form<frmFinal>().patient(); });
     const auto open = [&] { return form && ui::isLoaded<frmPostDiet>(); };
     kind.fill = [&] {
         if (open())
