@@ -14,6 +14,7 @@
 #include "workspace/frmPostDiet.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -44,12 +45,15 @@ protected:
     }
 
     /// The header as she reads it: diet, the three doctors, height, weight,
-    /// room and discharge date.
+    /// room and discharge date; and whether the precautions button blinks.
     static QStringList header(const frmFinal &w)
     {
         return {w.txtAdiet->text(), w.txtDoctor1->text(), w.txtDoctor2->text(), w.txtDoctor3->text(),
-                w.txtHt->text(),    w.txtWt->text(),      w.txtRoom->text(),    w.txtDateDischarged->text()};
+                w.txtHt->text(),    w.txtWt->text(),      w.txtRoom->text(),    w.txtDateDischarged->text(),
+                w.tmrBlinkPrecautions->isActive() ? QStringLiteral("precautions") : QStringLiteral("none")};
     }
+    /// The header's boxes only, which show the workspace's patient.
+    static QStringList boxes(const frmFinal &w) { return header(w).mid(0, 8); }
     /// The same fields of the workspace's patient.
     static QStringList patientOf(const frmFinal &w)
     {
@@ -139,6 +143,22 @@ TEST_F(WorkspacePatientTest, EverySaveStaysInTheHeaderThroughEveryRedraw)
              });
              w.ctrMenu1->cmdMenu_Click(7);
          }},
+        {"the precautions",
+         [&](frmFinal &w) {
+             script.onModal(QStringLiteral("frmPrecautions"), [this](QDialog &form) {
+                 auto *edit = form.findChild<QPushButton *>(QStringLiteral("cmdBtn(1)"));
+                 ASSERT_NE(edit, nullptr);
+                 edit->click();
+                 auto *text = form.findChild<QPlainTextEdit *>(QStringLiteral("txtPrecautions"));
+                 ASSERT_NE(text, nullptr);
+                 text->setPlainText(QStringLiteral("CONTACT PRECAUTION: GOWN AND GLOVES"));
+                 script.answer(ui::vbYes);
+                 script.answer(ui::vbOK);
+                 edit->click();
+             });
+             ASSERT_FALSE(w.cmdPrecautions->isHidden());
+             w.cmdPrecautions->click();
+         }},
     };
     struct Redraw
     {
@@ -184,7 +204,7 @@ TEST_F(WorkspacePatientTest, EverySaveStaysInTheHeaderThroughEveryRedraw)
             // What the save changed is in the header and in the patient.
             const QStringList now = header(w);
             EXPECT_NE(now, expected) << "the save changed nothing shown";
-            EXPECT_EQ(patientOf(w), now);
+            EXPECT_EQ(patientOf(w), boxes(w));
             expected = now;
             for (const Redraw &redraw : redraws) {
                 SCOPED_TRACE(redraw.name);
@@ -192,12 +212,13 @@ TEST_F(WorkspacePatientTest, EverySaveStaysInTheHeaderThroughEveryRedraw)
                     continue;
                 redraw.act(w);
                 EXPECT_EQ(header(w), expected);
-                EXPECT_EQ(patientOf(w), expected);
+                EXPECT_EQ(patientOf(w), boxes(w));
             }
         }
         EXPECT_EQ(expected.mid(0, 1), QStringList{QStringLiteral("CLEAR LIQUIDS")});
         EXPECT_EQ(expected.mid(4, 2), (QStringList{QStringLiteral("156"), QStringLiteral("88.5")}));
         EXPECT_NE(expected.at(3), opened.at(3));
+        EXPECT_EQ(expected.at(8), QStringLiteral("precautions"));
         afterSaves = expected;
     });
     // Opened again, the workspace reads the same from the database.
@@ -269,7 +290,7 @@ TEST_F(WorkspacePatientTest, ADischargeOrTransferElsewhereIsToldOnceAtTheNextBan
             QStringList expected = opened;
             expected[c.field] = c.shown;
             EXPECT_EQ(header(w), expected);
-            EXPECT_EQ(patientOf(w), expected);
+            EXPECT_EQ(patientOf(w), boxes(w));
 
             // Told once; the tabs drawn again keep it.
             script.clearShown();
