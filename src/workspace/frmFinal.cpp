@@ -7,6 +7,7 @@
 #include "components/clsResults.h"
 #include "components/clscurrentuser.h"
 #include "lookups/LookupValues.h"
+#include "lookups/PatientValue.h"
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartPatientLookups.h"
 #include "lookups/modStartPatientProblems.h"
@@ -721,14 +722,10 @@ void frmFinal::PostNewDiet()
     }
     // The diet on file once the order closed, another station's order
     // included; both empty for an admission without its ward row.
-    const db::Recordset rows = db::shared().query(
-        QStringLiteral("SELECT tbCoDiet.Diet,tbpatient2.DietID FROM PATIENT_DATA..tbpatient2 AS tbpatient2 "
-                       "LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON tbpatient2.DietID = tbCoDiet.DietID "
-                       "where tbpatient2.Idnum = ?"),
-        QVariantList{Patient.IdNum});
+    const lookups::DietOnFile diet = lookups::dietOnFile(Patient.IdNum);
     PatientInWork onFile = Patient;
-    onFile.Diet = rows.eof() ? QString() : rows.text(QStringLiteral("Diet"));
-    modStart::PatientDietID = rows.eof() ? QString() : rows.text(QStringLiteral("DietID"));
+    onFile.Diet = diet.diet;
+    modStart::PatientDietID = diet.dietId;
     ShowPatient(onFile);
 }
 

@@ -2,6 +2,7 @@
 
 #include "components/KeyPress.h"
 #include "components/clsCodeSearch.h"
+#include "lookups/PatientValue.h"
 #include "lookups/frmSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -129,14 +130,10 @@ void frmPostDiet::Form_Load()
     txtOldDiet->setText(Patient.Diet);
 
     try {
-        const db::Recordset diet = db::shared().query(
-            QStringLiteral("Select A.DietID,A.DietRemarks,tbCoDiet.Diet from PATIENT_DATA..tbPatient2 AS A "
-                           "LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON A.DietID = tbCoDiet.DietID "
-                           "where A.idnum = ?"),
-            {idNum});
-        txtOldDiet->setText(diet.eof() ? QString() : diet.text(QStringLiteral("Diet")));
-        txtDietCode->setText(diet.eof() ? QString() : diet.text(QStringLiteral("DietID")));
-        txtRemarks->setPlainText(diet.eof() ? QString() : diet.text(QStringLiteral("DietRemarks")));
+        const lookups::DietOnFile diet = lookups::dietOnFile(idNum);
+        txtOldDiet->setText(diet.diet);
+        txtDietCode->setText(diet.dietId);
+        txtRemarks->setPlainText(diet.remarks);
     } catch (const std::exception &error) {
         // The form opens with the diet blank.
         modStart::ShowError(error);
