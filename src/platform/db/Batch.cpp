@@ -59,6 +59,21 @@ Batch &Batch::addOrRefuse(const Sql &write, const QString &refusal)
     return addCheck(write, BatchStatement::Check::UnlessChanged, refusal);
 }
 
+Batch &Batch::refuseUnlessAsRead(const AsRead &asRead)
+{
+    addCheck(asRead.question(), BatchStatement::Check::UnlessAsRead, asRead.refusal());
+    BatchStatement &check = m_statements.last();
+    check.heldRows = asRead.rows();
+    check.heldColumns = int(asRead.columns().size());
+    return *this;
+}
+
+Batch &Batch::append(const Batch &other)
+{
+    m_statements += other.m_statements;
+    return *this;
+}
+
 std::optional<QString> Batch::refusalOf(const DbError &error) const
 {
     if (error.fault() != DbError::Fault::None || error.number() != DbError::kRaisedByProcedure)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/AsRead.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
@@ -88,6 +89,12 @@ public:
     /// WHERE asks the row to be still as read): the save is refused, in
     /// `refusal`'s words, when it changed no row; nothing after it runs.
     Batch &addOrRefuse(const Sql &write, const QString &refusal);
+    /// Adds a check: the save is refused, in `asRead`'s words, unless its
+    /// question answers the rows the window read (AsRead); nothing after it
+    /// runs.
+    Batch &refuseUnlessAsRead(const AsRead &asRead);
+    /// Adds the statements of `other` after this batch's, in their order.
+    Batch &append(const Batch &other);
 
     /// The words of the check that `error` is the refusal of, when it is
     /// one of this batch's checks' (a DbError of no fault of the

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 namespace db {
 
@@ -36,10 +37,15 @@ struct BatchStatement
         UnlessFound,   ///< a question: refuses when it finds no row
         IfFound,       ///< a question: refuses when it finds a row
         UnlessChanged, ///< a write: refuses when it changed no row
+        UnlessAsRead,  ///< a question: refuses unless it answers the rows held (AsRead)
     };
     Sql sql;
     Check check = Check::None;
     QString refusal; ///< the words the refusal is told in
+    /// UnlessAsRead: the rows the question answered when the window read it.
+    QList<QList<QVariant>> heldRows = {};
+    /// UnlessAsRead: how many columns the question answers.
+    int heldColumns = 0;
 };
 
 /// A statement of a batch as the server gets it (without its ";"): a check

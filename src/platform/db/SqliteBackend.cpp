@@ -1,5 +1,6 @@
 #include "platform/db/SqliteBackend.h"
 
+#include "platform/db/AsRead.h"
 #include "platform/db/CallPolicy.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ServerValues.h"
@@ -380,7 +381,9 @@ Recordset SqliteBackend::runRequest(const QList<BatchStatement> &request, QList<
             const Recordset found = run(sql, &changed);
             const bool refused = statement.check == BatchStatement::Check::UnlessFound ? found.eof()
                                  : statement.check == BatchStatement::Check::IfFound ? !found.eof()
-                                                                                      : changed == 0;
+                                 : statement.check == BatchStatement::Check::UnlessAsRead
+                                     ? !sameRows(statement.heldRows, found)
+                                     : changed == 0;
             if (refused)
                 throw DbError(statement.refusal, sql.text(), DbError::kRaisedByProcedure);
             continue;

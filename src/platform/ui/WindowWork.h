@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/db/AsRead.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SavingProcedure.h"
 #include "platform/db/SaveRun.h"
 #include "platform/ui/ClickMarks.h"
+#include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/InBackground.h"
 
 #include <QHash>
@@ -13,6 +15,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 class QEvent;
@@ -115,7 +118,48 @@ public:
         auto run(db::Connection &connection, Body &&body) const
         {
             const SaveOfWindow owner(m_owner);
-            return db::runSave(connection, m_name, std::forward<Body>(body));
+            const QList<db::AsRead> held = m_owner->asReadOf(m_name);
+            if (held.isEmpty())
+                return db::runSave(connection, m_name, std::forward<Body>(body));
+            // What the window read is checked first inside the transaction
+            // (one trip), and read again after the body, so that her next
+            // Save checks what this one stored.
+            QList<db::Recordset> stored;
+            auto checked = [&](db::Transaction &transaction) {
+                stored.clear();
+                checkAsRead(connection, held);
+                const int depth = connection.transactionDepth();
+                auto ran = [&]() -> decltype(auto) {
+                    if constexpr (std::is_invocable_v<Body &, db::Transaction &>)
+                        return body(transaction);
+                    else
+                        return body();
+                };
+                if constexpr (std::is_void_v<decltype(ran())>) {
+                    ran();
+                    if (connection.transactionDepth() == depth)
+                        stored = readAgain(connection, held);
+                } else {
+                    auto result = ran();
+                    if (connection.transactionDepth() == depth)
+                        stored = readAgain(connection, held);
+                    return result;
+                }
+            };
+            try {
+                if constexpr (std::is_void_v<decltype(checked(std::declval<db::Transaction &>()))>) {
+                    db::runSave(connection, m_name, checked);
+                    m_owner->keepAsRead(m_name, held, stored);
+                    return;
+                } else {
+                    auto result = db::runSave(connection, m_name, checked);
+                    m_owner->keepAsRead(m_name, held, stored);
+                    return result;
+                }
+            } catch (const ChangedMeanwhile &changed) {
+                m_owner->tellChangedMeanwhile(connection, changed.asRead);
+            }
+            throw ClickDeclined{QStringLiteral("changed at another station")};
         }
         /// Runs a save whose whole work is one batch (db::runSave's batch form).
         db::SaveAnswer run(db::Connection &connection, const db::Batch &batch) const;
@@ -129,6 +173,17 @@ public:
 
     private:
         friend class WindowWork;
+        /// Raised inside a save's transaction when what its window read
+        /// changed meanwhile: it ends the transaction, nothing written.
+        struct ChangedMeanwhile
+        {
+            db::AsRead asRead;
+        };
+        /// Asks the questions of `held` again as checks of one batch; raises
+        /// ChangedMeanwhile when one answers other rows.
+        static void checkAsRead(db::Connection &connection, const QList<db::AsRead> &held);
+        /// The rows the questions of `held` answer now, in one batch.
+        static QList<db::Recordset> readAgain(db::Connection &connection, const QList<db::AsRead> &held);
         Save(WindowWork *owner, QString name)
             : m_owner(owner), m_name(std::move(name))
         {
@@ -147,6 +202,10 @@ public:
         QList<QPointer<QObject>> controls;
         std::function<void()> clear;
         bool clean = false;
+        /// What shows her what is stored now, when a save was refused
+        /// because another station changed what the window read; `reread`
+        /// when not given.
+        std::function<void()> readAgain = {};
     };
 
     /// The owner of `window` (a form, or a page with saves of its own).
@@ -168,6 +227,28 @@ public:
     }
     /// Declares what follows the window's saves; declared again, replaces it.
     void follow(FollowUp followUp);
+
+    /// Holds what the window read of the rows `save` writes back over
+    /// (db::AsRead), in place of what it held of the same subject. Every run
+    /// of `save` then checks, inside its transaction and under the rows'
+    /// lock, that they are still what she saw: changed at another station
+    /// since, the save writes nothing, she is told what changed (by whom and
+    /// when, where the rows record it) with her entries kept, and is offered
+    /// to see what is stored now (FollowUp::readAgain); the click ends there.
+    /// A kept save holds what it stored.
+    ///
+    ///     const db::Recordset diet = m_work.readAsRead(m_save, db::AsRead(QStringLiteral("The patient's diet"),
+    ///         {"SELECT Diet FROM ... WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?", {idNum}}));
+    /// or, from rows the opening's own batch read with the same question:
+    ///     m_work.holdAsRead(m_save, db::AsRead(subject, question, answered));
+    void holdAsRead(const Save &save, db::AsRead asRead);
+    /// Asks the question of `asRead` now (one round trip), holds what it
+    /// answers for `save`, and answers the rows (for the boxes to show).
+    db::Recordset readAsRead(const Save &save, const db::AsRead &asRead, db::Connection &connection = db::shared());
+    /// Forgets what `save` held (a new entry in place of one read).
+    void forgetAsRead(const Save &save);
+    /// What `save` holds, in the order held.
+    QList<db::AsRead> asReadOf(const QString &save) const;
 
     /// The window's saves write back over what its opening reads (a list
     /// replaced whole, a record rewritten field by field): a read of the
@@ -226,6 +307,13 @@ public:
     /// The window's words while it is not read whole.
     const QString &refusal() const { return m_refusal; }
 
+    /// After a kept save: holds `stored` (the questions of `held` asked at
+    /// the save's end) for `save`.
+    void keepAsRead(const QString &save, const QList<db::AsRead> &held, const QList<db::Recordset> &stored);
+    /// Tells her that `changed` is no longer what the window read, and
+    /// offers to show what is stored now. Outside the save's transaction.
+    void tellChangedMeanwhile(db::Connection &connection, const db::AsRead &changed);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -242,6 +330,7 @@ private:
     QWidget *const m_window;
     FollowUp m_followUp;
     QHash<QString, Declared> m_declared;
+    QHash<QString, QList<db::AsRead>> m_asRead;
     bool m_inDoubt = false;
     // The reads of the opening (readsWhole).
     QString m_refusal;

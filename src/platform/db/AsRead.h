@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/db/Recordset.h"
+#include "platform/db/Sql.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace db {
+
+/// What a window read of the rows one of its saves writes back over: the
+/// question that reads them and the rows it answered when the window read
+/// them. A ward has several computers: another station may store over the
+/// same rows between her opening and her Save. The save carries this as a
+/// check of its batch (Batch::refuseUnlessAsRead): inside its transaction,
+/// under the rows' update lock, the question is asked again, and rows that
+/// are no longer what she saw refuse the save before it writes anything.
+///
+/// The question is a SELECT of the columns the save writes back (and the
+/// stamp of who wrote them and when, where the rows record it), keyed to
+/// the patient or the entry, with no ORDER BY: on the server it is read
+/// inside the save as a derived table, `WITH (UPDLOCK, HOLDLOCK)` on its
+/// table so that no other station writes the rows between the check and the
+/// save's own statements.
+///
+///     const db::AsRead profile(QStringLiteral("The patient's profile"),
+///         {"SELECT Allergy, FamilyHistory, UpdatedBy, UpdatedOn FROM PATIENT_DATA..tbPatientProfile "
+///          "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?", {idNum}});
+///     const db::Recordset rows = m_work.readAsRead(m_save, profile);   // asked, and held for m_save
+class AsRead
+{
+public:
+    AsRead() = default;
+    /// `subject` names what was read in the nurse's words ("The patient's
+    /// profile"); `answered` is what `question` answered when the window
+    /// read it.
+    AsRead(QString subject, Sql question, const Recordset &answered);
+
+    /// A question not asked yet (WindowWork::readAsRead asks it).
+    AsRead(QString subject, Sql question);
+    /// `read` as it answered `answered` (its question asked again).
+    AsRead(const AsRead &read, const Recordset &answered);
+
+    /// Names the columns of the question's rows that record who wrote a row
+    /// and when, so that the nurse is told by whom and when it changed.
+    AsRead &stampedBy(QString whoColumn, QString whenColumn);
+
+    const QString &subject() const { return m_subject; }
+    const Sql &question() const { return m_question; }
+    const QList<QVariantList> &rows() const { return m_rows; }
+    const QStringList &columns() const { return m_columns; }
+    bool isEmpty() const { return m_question.text().isEmpty(); }
+
+    /// Whether `now` (the question asked again) answers the rows held, as
+    /// the server compares them: text without regard to case or trailing
+    /// blanks, numbers by value, dates by instant, null equal to null, the
+    /// rows in any order.
+    bool sameAs(const Recordset &now) const;
+
+    /// The words the save is refused in when the rows changed: the subject,
+    /// that it changed at another station, nothing saved.
+    QString refusal() const;
+    /// The words told to the nurse, with who changed the rows and when
+    /// where `now` (the rows as they stand) records it.
+    QString changedWords(const Recordset &now) const;
+
+private:
+    QString m_subject;
+    Sql m_question;
+    QStringList m_columns;
+    QList<QVariantList> m_rows;
+    QString m_whoColumn;
+    QString m_whenColumn;
+};
+
+/// Whether `now` answers `held` (AsRead::sameAs): as many rows, each the
+/// same as one held row, in any order.
+bool sameRows(const QList<QVariantList> &held, const Recordset &now);
+
+/// Whether two values read from the database are equal as the server's
+/// comparison takes them (see AsRead::sameAs).
+bool sameStoredValue(const QVariant &a, const QVariant &b);
+
+} // namespace db
