@@ -79,6 +79,9 @@ private:
     /// the nurse agrees).
     void SearchDiet(const QString &text);
     void Save();
+    /// Reads the diet order on file (held for the save's check) into the
+    /// boxes: the old diet, its code and remarks; no new diet chosen.
+    void readDiet();
 
     /// The remarks as loaded, for the station log.
     QString m_oldRemarks;

@@ -252,6 +252,84 @@ TEST_F(WorkspacePatientTest, TheNextOrderStartsFromTheDietOnFile)
     });
 }
 
+// Another station posts a diet order between her opening of New Diet and
+// her Save: hers is refused inside its transaction, nothing stored or
+// logged, she is told, her choice stays on the screen; Save again without
+// looking is refused again; "Show what is stored now" brings the other
+// station's diet as the old one, and her next choice is posted over it.
+TEST_F(WorkspacePatientTest, AnotherStationsDietOrderSinceHerOpeningRefusesHerSave)
+{
+    const auto orders = [this] {
+        return db.rows(QStringLiteral("STATION..tbNurseDietOrder"), QStringLiteral("IDNum = ?"), {kPatient}).recordCount();
+    };
+    const auto dietOnFile = [this] {
+        return db.rows(QStringLiteral("PATIENT_DATA..tbPatient2"), QStringLiteral("IDNum = ?"), {kPatient})
+            .text(QStringLiteral("DietID"));
+    };
+    const QString changed = QStringLiteral("The patient's diet was changed at another station since this window read it");
+    inWorkspace([&](frmFinal &w) {
+        const int ordersBefore = orders();
+        script.onModal(QStringLiteral("frmPostDiet"), [&](QDialog &form) {
+            auto &diet = static_cast<frmPostDiet &>(form);
+            EXPECT_EQ(diet.txtOldDiet->text(), QStringLiteral("REGULAR DIET"));
+            script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
+                QTest::keyClick(static_cast<frmCodeSearch &>(list).txtSearch, Qt::Key_Return);
+            });
+            diet.txtNewDiet->setFocus();
+            QTest::keyClicks(diet.txtNewDiet, QStringLiteral("CLEAR"));
+            QTest::keyClick(diet.txtNewDiet, Qt::Key_Return);
+            diet.chkExtraMeal->setChecked(true);
+
+            // The other station puts the patient on NPO.
+            db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET DietID = 'D06', DietRemarks = 'FOR SURGERY' "
+                                   "WHERE IDNum = ?"),
+                    {kPatient});
+            script.clearShown();
+            script.answer(ui::vbNo);
+            diet.Command1[0]->click();
+            ASSERT_EQ(script.messages().size(), 1) << script.messages().join(u'|').toStdString();
+            EXPECT_TRUE(script.messages().first().startsWith(changed)) << script.messages().first().toStdString();
+            EXPECT_TRUE(script.messages().first().contains(QLatin1String("Nothing was saved")));
+            EXPECT_TRUE(ui::isLoaded<frmPostDiet>());
+            EXPECT_EQ(diet.txtNewDiet->text(), QStringLiteral("CLEAR LIQUIDS"));
+            EXPECT_EQ(diet.txtDietCode->text(), QStringLiteral("D05"));
+            EXPECT_TRUE(diet.chkExtraMeal->isChecked());
+            EXPECT_EQ(orders(), ordersBefore);
+            EXPECT_EQ(dietOnFile(), QStringLiteral("D06"));
+            EXPECT_EQ(stationLog(kPatient), QStringList());
+
+            // Again without looking: refused again; Yes shows what is stored.
+            script.clearShown();
+            script.answer(ui::vbYes);
+            diet.Command1[0]->click();
+            ASSERT_EQ(script.messages().size(), 1);
+            EXPECT_TRUE(script.messages().first().startsWith(changed));
+            EXPECT_EQ(orders(), ordersBefore);
+            EXPECT_EQ(diet.txtOldDiet->text(), QStringLiteral("NOTHING PER ORAL (NPO)"));
+            EXPECT_EQ(diet.txtRemarks->toPlainText(), QStringLiteral("FOR SURGERY"));
+            EXPECT_EQ(diet.txtNewDiet->text(), QString());
+
+            // Her choice again, over the diet she now sees: posted.
+            script.clearShown();
+            script.onModal(QStringLiteral("frmCodeSearch"), [](QDialog &list) {
+                QTest::keyClick(static_cast<frmCodeSearch &>(list).txtSearch, Qt::Key_Return);
+            });
+            diet.txtNewDiet->setFocus();
+            QTest::keyClicks(diet.txtNewDiet, QStringLiteral("SOFT"));
+            QTest::keyClick(diet.txtNewDiet, Qt::Key_Return);
+            script.answer(ui::vbOK);
+            diet.Command1[0]->click();
+            EXPECT_EQ(script.messages().last(), kDietSaved);
+        });
+        w.ctrMenu1->cmdMenu_Click(11);
+        EXPECT_EQ(orders(), ordersBefore + 1);
+        EXPECT_EQ(dietOnFile(), QStringLiteral("D02"));
+        EXPECT_EQ(logged(), QStringLiteral("OLDDIET:NOTHING PER ORAL (NPO) NEWDIET:SOFT DIET"));
+        EXPECT_EQ(w.txtAdiet->text(), QStringLiteral("SOFT DIET"));
+        EXPECT_EQ(w.patient().Diet, QStringLiteral("SOFT DIET"));
+    });
+}
+
 // Another station discharges the patient, or moves her to another room,
 // while her workspace is open: the next banner read (the workspace's
 // minute tick) puts it in the patient and the header and tells her once; an
