@@ -515,9 +515,17 @@ void frmFinal::Timer1_Timer()
             !modStart::Parameters().DisableRoomTransferNotice()) {
             // The notice waits on the nurse: what follows reads afresh.
             LoadedAdmission = nullptr;
-            if (!patientNotices::ConfirmRoomTransfer(m_settleRoomTransfer, Patient)) {
+            QString roomEntered;
+            if (!patientNotices::ConfirmRoomTransfer(m_settleRoomTransfer, Patient, &roomEntered)) {
                 ctrMenu1->cmdMenu_Click(12);
                 return;
+            }
+            // The transfer she confirmed moved the patient: the header shows
+            // the room he is in now.
+            if (!roomEntered.isEmpty()) {
+                PatientInWork moved = Patient;
+                moved.RoomID = roomEntered;
+                ShowPatient(moved);
             }
         }
         precautions->Show(modStart::ShowPrecautions, modStart::Parameters().EnableNewPrecaution(), LoadedAdmission);
