@@ -40,6 +40,7 @@
 #include "startup/modStart.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartReports.h"
+#include "workspace/frmPostDiet.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -120,6 +121,37 @@ void BM_SavePreOpChecklist(benchmark::State &state)
     bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_SavePreOpChecklist)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// New Diet: the order and its log line in one batch, behind the check that
+// the diet read is still on file; the server's clock read before it.
+void BM_PostNewDiet(benchmark::State &state)
+{
+    BenchHospital hospital(int(state.range(0)));
+    db::Connection &connection = hospital.connection();
+    fillDischarged(connection, QStringLiteral("STATION..tbNurseDietOrder"),
+                   QStringLiteral("IDNum, HospNum, DietID, OrderDate, Remarks, OrderedBy"),
+                   QStringLiteral("IDNum, HospNum, 'D01', AdmDate, 'NONE', 'BENCH, NURSE'"));
+    SignedWard ward(hospital);
+    const BenchHospital::Admission &admission = patientOf(hospital);
+    bench::timeFormAction<frmPostDiet>(
+        state, connection,
+        [&](ui::DialogScript &script, int round) -> frmPostDiet & {
+            script.answer(ui::vbOK);
+            auto &form = ui::form<frmPostDiet>();
+            form.Patient.IdNum = admission.idNum;
+            form.Patient.HospNum = admission.hospNum;
+            form.load();
+            form.txtRemarks->setPlainText(QStringLiteral("SMALL FREQUENT FEEDINGS %1").arg(round));
+            return form;
+        },
+        [](frmPostDiet &form) { form.Command1[0]->click(); },
+        [&](int round) {
+            return count(connection, QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseDietOrder WHERE IDNum = ? AND Remarks = ?"),
+                         {admission.idNum, QStringLiteral("SMALL FREQUENT FEEDINGS %1").arg(round)}) == 1;
+        });
+    bench::tripsAtMost(state, 2);
+}
+BENCHMARK(BM_PostNewDiet)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_SavePreAnesthetic(benchmark::State &state)
 {

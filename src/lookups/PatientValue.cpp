@@ -87,12 +87,20 @@ QString accountName(const clsAdmission &admission, const QString &hospNum)
 
 QString admissionDiet(const QString &idNum)
 {
+    return dietOnFile(idNum).diet;
+}
+
+DietOnFile dietOnFile(const QString &idNum)
+{
     const db::Recordset rows = db::shared().query(
-        QStringLiteral("SELECT tbCoDiet.Diet,tbpatient2.DietID FROM PATIENT_DATA..tbpatient2 AS tbpatient2 "
+        QStringLiteral("SELECT tbCoDiet.Diet,tbpatient2.DietID,tbpatient2.DietRemarks FROM PATIENT_DATA..tbpatient2 AS tbpatient2 "
                        "LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON tbpatient2.DietID = tbCoDiet.DietID "
                        "where tbpatient2.Idnum = ?"),
         QVariantList{idNum});
-    return rows.eof() ? QString() : rows.text(QStringLiteral("Diet"));
+    if (rows.eof())
+        return {};
+    return {rows.text(QStringLiteral("Diet")), rows.text(QStringLiteral("DietID")),
+            rows.text(QStringLiteral("DietRemarks"))};
 }
 
 } // namespace lookups

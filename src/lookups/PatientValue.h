@@ -36,4 +36,15 @@ QString accountName(const clsAdmission &admission, const QString &hospNum);
 /// diet. Raises db::DbError when the database cannot be read.
 QString admissionDiet(const QString &idNum);
 
+/// The diet order on the admission's ward row: the diet's name, its code
+/// and the order's remarks; all empty without the row.
+struct DietOnFile
+{
+    QString diet;
+    QString dietId;
+    QString remarks;
+};
+/// Raises db::DbError when the database cannot be read.
+DietOnFile dietOnFile(const QString &idNum);
+
 } // namespace lookups

@@ -27,6 +27,13 @@ bool HasDischargeNotice(const QString &IDNum)
     return DischargeNoticeFrom(batch.run());
 }
 
+QString DischargeRefusal(const PatientInWork &patient, const QString &orderRefusal)
+{
+    if (patient.DischargeDateText().isEmpty())
+        return orderRefusal;
+    return patient.DisplayName() + QStringLiteral(" was discharged on ") + patient.DischargeDateText() + u'.';
+}
+
 void AskDischargeNotice(db::Batch &batch, const QString &IDNum)
 {
     batch.add(QStringLiteral("SELECT TOP 1 1 FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = ? "

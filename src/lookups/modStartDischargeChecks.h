@@ -15,6 +15,8 @@
 // the fault is told; none answers a flag for a question the database did
 // not answer.
 
+#include "startup/PatientInWork.h"
+
 #include <QString>
 
 namespace db {
@@ -26,6 +28,10 @@ namespace modStart {
 
 /// True when the final discharge order of the admission has been sent.
 bool HasDischargeNotice(const QString &IDNum);
+/// What an action the final discharge order stops says: `orderRefusal`
+/// while the patient is not discharged; once discharged, the discharge
+/// itself ("<name> was discharged on <date>.").
+QString DischargeRefusal(const PatientInWork &patient, const QString &orderRefusal);
 /// HasDischargeNotice asked in a caller's batch: the question, and the
 /// answer from its result.
 void AskDischargeNotice(db::Batch &batch, const QString &IDNum);

@@ -105,7 +105,13 @@ PatientBannerRows bannerRows(const db::Recordset &rows, const PatientBannerAsk &
 db::Recordset bannerRow(const PatientBannerAsk &ask)
 {
     const PatientBannerRead read = PatientBannerColumns(ask.showAdmissionType);
-    db::Sql sql(QStringLiteral("select ") + read.columns + QStringLiteral(" from PATIENT_DATA..tbPatient2 A ") + read.joins);
+    // The admission's discharge date and room come along: a workspace
+    // learns from its banner that another station discharged or moved
+    // the patient.
+    db::Sql sql(QStringLiteral("select ") + read.columns +
+                QStringLiteral(", P.DcrDate AS AdmissionDcrDate, P.RoomID AS AdmissionRoomID "
+                               "from PATIENT_DATA..tbPatient2 A ") +
+                read.joins + QStringLiteral(" LEFT OUTER JOIN PATIENT_DATA..tbPatient P ON P.IDNum = A.IDNum "));
     sql.add(QStringLiteral(" Where A.IDNum = ?"), {ask.IDNum});
     return db::shared().query(sql);
 }
@@ -134,7 +140,10 @@ std::optional<PatientBannerRows> ReadPatientBanner(const PatientBannerAsk &ask)
     const db::Recordset rows = bannerRow(ask);
     if (rows.eof())
         return std::nullopt;
-    return bannerRows(rows, ask, [&ask] { return ReadOutstandingBalance(ask.IDNum); });
+    PatientBannerRows read = bannerRows(rows, ask, [&ask] { return ReadOutstandingBalance(ask.IDNum); });
+    read.dischargeDate = rows.field(QStringLiteral("AdmissionDcrDate"));
+    read.roomID = rows.text(QStringLiteral("AdmissionRoomID")).trimmed();
+    return read;
 }
 
 PatientBanner ApplyPatientBanner(const PatientBannerRows &rows)

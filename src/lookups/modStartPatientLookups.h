@@ -15,6 +15,7 @@
 #include "platform/db/Sql.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -73,6 +74,11 @@ struct PatientBannerRows
     PatientBanner banner;
     QString transplant;
     QString dialysis;
+    /// The admission as it stands on file (ReadPatientBanner only): its
+    /// discharge date (null while admitted, and for an out-patient visit)
+    /// and its room (empty for an out-patient visit).
+    QVariant dischargeDate;
+    QString roomID;
 };
 
 /// The banner's read for a thread other than the window's: touches no

@@ -671,7 +671,8 @@ bool PharmacyEntryForm::refusedBeforeSave()
         return true;
     }
     if (gates.dischargeNoticeSent) {
-        tell(QStringLiteral("Final discharge order was already sent for ") + Patient.DisplayName() + QLatin1Char('.'),
+        tell(modStart::DischargeRefusal(Patient, QStringLiteral("Final discharge order was already sent for ") +
+                                                     Patient.DisplayName() + QLatin1Char('.')),
              ui::vbCritical);
         return true;
     }

@@ -486,7 +486,8 @@ void frmCSREntry::SaveRequests()
             return;
         }
         if (checks.gates.dischargeNoticeSent) {
-            tell(QStringLiteral("Final discharge order was already sent for ") + Patient.DisplayName() + QLatin1Char('.'),
+            tell(modStart::DischargeRefusal(Patient, QStringLiteral("Final discharge order was already sent for ") +
+                                                         Patient.DisplayName() + QLatin1Char('.')),
                  ui::vbCritical);
             return;
         }

@@ -94,8 +94,8 @@ bool passes(Step step, const Department &department, const PatientInWork &patien
                                 + QStringLiteral(" immediately for further instructions."));
     case Step::DischargeNotice:
         return !modStart::NoRequestingAfterFinalNotice || !modStart::HasDischargeNotice(patient.IdNum)
-               || refuseWithout(QStringLiteral("Final discharge order was already sent for ") + patient.DisplayName()
-                                    + QStringLiteral("."),
+               || refuseWithout(modStart::DischargeRefusal(patient, QStringLiteral("Final discharge order was already sent for ")
+                                                                         + patient.DisplayName() + QStringLiteral(".")),
                                 ui::vbCritical);
     case Step::ListPrerequisites: {
         const QString missing = !modStart::HasAdmittingDiagnosis(patient) ? department.noDiagnosisText

@@ -293,8 +293,8 @@ bool OtherDepartmentClick::passesChecks()
     const bool checked = list.Selected(clicked);
     if (modStart::NoRequestingAfterFinalNotice && modStart::HasDischargeNotice(w.patient().IdNum)) {
         if (checked)
-            tell(QStringLiteral("Final discharge order was already sent for ") + w.patient().DisplayName() +
-                     QLatin1Char('.'),
+            tell(modStart::DischargeRefusal(w.patient(), QStringLiteral("Final discharge order was already sent for ") +
+                                                             w.patient().DisplayName() + QLatin1Char('.')),
                  ui::vbCritical);
         return false;
     }

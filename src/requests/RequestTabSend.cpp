@@ -96,7 +96,8 @@ void RequestTab::cmdSave_Click()
     if (gates.accountClosed)
         return;
     if (gates.dischargeNoticeSent) {
-        ui::MsgBox(QStringLiteral("Final discharge order was already sent for ") + m_patient.DisplayName() + u'.',
+        ui::MsgBox(modStart::DischargeRefusal(m_patient, QStringLiteral("Final discharge order was already sent for ") +
+                                                            m_patient.DisplayName() + u'.'),
                    ui::vbCritical, kNotification);
         return;
     }

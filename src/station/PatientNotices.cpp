@@ -56,7 +56,7 @@ constexpr qint64 kBlinkColors[] = {0xC0FFFF, 0x80FFFF, 0x00FFFF, 0x00C0C0, 0x008
 
 namespace patientNotices {
 
-bool ConfirmRoomTransfer(const ui::WindowWork::Save &settle, const PatientInWork &patient)
+bool ConfirmRoomTransfer(const ui::WindowWork::Save &settle, const PatientInWork &patient, QString *roomEntered)
 {
     // Every way but a confirmation answers false: back to the patient list.
     // The header's numbers go to the admitting office's procedure as they stand.
@@ -89,6 +89,8 @@ bool ConfirmRoomTransfer(const ui::WindowWork::Save &settle, const PatientInWork
             if (!modStart::SettleRoomTransfer(settle, hospNum, idNum, transfer, modStart::TransferAction::Confirm,
                                               signer->code))
                 return false;
+            if (roomEntered)
+                *roomEntered = newRoom;
             ui::MsgBox(QStringLiteral("Room Transfer successfully confirmed."), ui::vbInformation,
                        QStringLiteral("Notification"));
             return true;

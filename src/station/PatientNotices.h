@@ -25,7 +25,10 @@ namespace patientNotices {
 /// true when work on the patient may go on; false when the nurse is to go
 /// back to the patient list (revoked, declined, or its state unknown).
 /// `settle`: the workspace's save of it (modStart::kSettleRoomTransfer).
-bool ConfirmRoomTransfer(const ui::WindowWork::Save &settle, const PatientInWork &patient);
+/// `roomEntered`, when given, takes the room the patient moved into once
+/// she confirmed the transfer.
+bool ConfirmRoomTransfer(const ui::WindowWork::Save &settle, const PatientInWork &patient,
+                         QString *roomEntered = nullptr);
 
 /// What billing's cash basis leaves open in the workspace.
 struct CashBasis

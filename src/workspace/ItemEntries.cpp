@@ -128,7 +128,7 @@ bool refusedBeforeEntry(const PatientInWork &patient, const QString &deptCode, c
         return true;
     }
     if (modStart::NoRequestingAfterFinalNotice && modStart::HasDischargeNotice(patient.IdNum)) {
-        tell(kFinalNotice + patient.DisplayName() + QLatin1Char('.'), ui::vbCritical);
+        tell(modStart::DischargeRefusal(patient, kFinalNotice + patient.DisplayName() + QLatin1Char('.')), ui::vbCritical);
         return true;
     }
     return false;
@@ -257,7 +257,7 @@ void PostCharges(const PatientInWork &patient)
         }
     }
     if (allowed && modStart::Parameters().NoChargesAfterDOrder() && modStart::HasDischargeNotice(patient.IdNum)) {
-        tell(kDischargeOrderSent, ui::vbCritical);
+        tell(modStart::DischargeRefusal(patient, kDischargeOrderSent), ui::vbCritical);
         allowed = false;
     }
     if (!allowed)
@@ -283,7 +283,7 @@ void Post_Assessment(const PatientInWork &patient)
         return;
     }
     if (modStart::Parameters().NoChargesAfterDOrder() && modStart::HasDischargeNotice(patient.IdNum)) {
-        tell(kDischargeOrderSent, ui::vbCritical);
+        tell(modStart::DischargeRefusal(patient, kDischargeOrderSent), ui::vbCritical);
         return;
     }
     frmCashAssessment &assessment = ui::form<frmCashAssessment>();

@@ -41,7 +41,6 @@
 #include "workspace/ItemEntries.h"
 #include "workspace/frmFinal.h"
 #include "requests/ActivityTab.h"
-#include "workspace/frmPostDiet.h"
 #include "workspace/frmStopMeds.h"
 #include "startup/modUserChecks.h"
 
@@ -449,8 +448,8 @@ bool beforeFinalNotice(const frmFinal &workspace)
 {
     if (!modStart::NoRequestingAfterFinalNotice || !modStart::HasDischargeNotice(workspace.patient().IdNum))
         return true;
-    ui::MsgBox(QStringLiteral("Final discharge order was already sent for ") + workspace.patient().DisplayName()
-                   + QStringLiteral("."),
+    ui::MsgBox(modStart::DischargeRefusal(workspace.patient(), QStringLiteral("Final discharge order was already sent for ")
+                                                                   + workspace.patient().DisplayName() + QStringLiteral(".")),
                ui::vbCritical, QStringLiteral("Notification"));
     return false;
 }
@@ -515,19 +514,17 @@ const std::vector<ctrMenu::Command> &ctrMenu::commands()
          [](frmFinal &w) {
              frmHtWt &entry = ui::form<frmHtWt>();
              entry.Patient = w.patient();
-             entry.HeaderHeight = w.txtHt->text();
-             entry.HeaderWeight = w.txtWt->text();
+             entry.HeaderHeight = w.patient().Height;
+             entry.HeaderWeight = w.patient().Weight;
              ui::showModal(entry);
              if (entry.Saved) {
-                 // The checks of the requests, charges and medicines that
-                 // follow read the patient the workspace holds, not the
-                 // header: the new measures go into that patient too.
+                 // The new measures go into the workspace's patient, which
+                 // the header, the tabs and the checks that follow all show
+                 // and read.
                  PatientInWork measured = w.patient();
                  measured.Height = entry.NewHeight;
                  measured.Weight = entry.NewWeight;
                  w.ShowPatient(measured);
-                 w.txtHt->setText(entry.NewHeight);
-                 w.txtWt->setText(entry.NewWeight);
              }
              // The header's height and weight come from the admission record.
              if (modStart::PatientSearch)
@@ -542,8 +539,9 @@ const std::vector<ctrMenu::Command> &ctrMenu::commands()
         {10, nullptr, {}, {Guard::Prerequisites},
          [](frmFinal &w) {
              if (modStart::Parameters().NoChargesAfterDOrder() && modStart::HasDischargeNotice(w.patient().IdNum)) {
-                 ui::MsgBox(QStringLiteral("Sorry, discharge order was already sent for this patient."), ui::vbCritical,
-                            QStringLiteral("Notification"));
+                 ui::MsgBox(modStart::DischargeRefusal(
+                                w.patient(), QStringLiteral("Sorry, discharge order was already sent for this patient.")),
+                            ui::vbCritical, QStringLiteral("Notification"));
                  return;
              }
              itemEntries::ClinicalAssessment(w.patient());
@@ -555,8 +553,7 @@ const std::vector<ctrMenu::Command> &ctrMenu::commands()
                  refuse(QStringLiteral("Patient is already cleared by (Dietary Department). ") + kBillingNotice);
                  return;
              }
-             ui::showModal(ui::form<frmPostDiet>());
-             rereadDiet(w);
+             w.PostNewDiet();
          }},
         // Patient List: unsent requests are offered for sending first; the
         // workspace stays when a started save left them unsent, so no order
@@ -738,19 +735,6 @@ void ctrMenu::fillPatientDetails(const std::array<QLineEdit *, 6> &boxes, const 
 void ctrMenu::refuse(const QString &message)
 {
     ui::MsgBox(message, ui::vbInformation, QStringLiteral("Notification"));
-}
-
-void ctrMenu::rereadDiet(frmFinal &workspace)
-{
-    // The diet the form may have changed, read back into the header and the
-    // patient's diet code; both empty for an admission without its row.
-    const db::Recordset rows = db::shared().query(
-        QStringLiteral("SELECT tbCoDiet.Diet,tbpatient2.DietID FROM PATIENT_DATA..tbpatient2 AS tbpatient2 "
-                       "LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON tbpatient2.DietID = tbCoDiet.DietID "
-                       "where tbpatient2.Idnum = ?"),
-        QVariantList{workspace.patient().IdNum});
-    workspace.txtAdiet->setText(rows.eof() ? QString() : rows.text(QStringLiteral("Diet")));
-    modStart::PatientDietID = rows.eof() ? QString() : rows.text(QStringLiteral("DietID"));
 }
 
 void ctrMenu::cmdMenu_MouseMove(int index, int button, int shift, int x, int y)

@@ -105,8 +105,6 @@ private:
     static void transferRoom(frmFinal &workspace);
     /// A guard's refusal: one information box titled "Notification".
     static void refuse(const QString &message);
-    /// After the diet order: the header's diet and the patient's diet code.
-    static void rereadDiet(frmFinal &workspace);
     /// Reloads the workspace's pending requests; true when there are some.
     static bool hasPendingRequests(frmFinal &workspace);
     /// The pathology department's request, behind billing's own checks.

@@ -105,7 +105,7 @@ void frmCheckData::Form_Load()
     const clsHistoryRecord &history = current.History();
     txtEntry[0]->setPlainText(history.admittingdiagnosis);
     txtEntry[1]->setPlainText(history.chiefcomplaint);
-    txtDiet[0]->setText(ui::form<frmFinal>().txtAdiet->text());
+    txtDiet[0]->setText(ui::form<frmFinal>().patient().Diet);
     txtDiet[1]->setText(modStart::PatientDietID);
     if (modStart::Parameters().NurseMoveFinalDiagnosisMenu()) {
         fraEntry[2]->setVisible(true);
@@ -160,7 +160,6 @@ void frmCheckData::Save()
     PatientInWork patient = workspace.patient();
     patient.AdmittingDiagnosis = txtEntry[0]->toPlainText();
     workspace.ShowPatient(patient);
-    workspace.txtAdiet->setText(txtDiet[0]->text());
 
     // The data is saved: the form closes, and the admission is read again
     // as the click ends (its save path).

@@ -6,10 +6,13 @@
 #include "components/clsRequest.h"
 #include "components/clsResults.h"
 #include "components/clscurrentuser.h"
+#include "lookups/LookupValues.h"
+#include "lookups/PatientValue.h"
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartPatientLookups.h"
 #include "lookups/modStartPatientProblems.h"
 #include "platform/db/Batch.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -35,6 +38,7 @@
 #include "startup/modStartUser.h"
 #include "startup/StationWindows.h"
 #include "workspace/ctrMenu.h"
+#include "workspace/frmPostDiet.h"
 #include "records/frmDoctors.h"
 #include "startup/modUserChecks.h"
 
@@ -149,6 +153,14 @@ frmFinal::frmFinal(QWidget *parent) : ui::Form(parent)
     // the time shown.
     ui::connect(tmrRefresh, &QTimer::timeout, vitalSignsTab, [this] { vitalSignsTab->tmrRefresh_Timer(); },
                 QStringLiteral("frmFinal.tmrRefresh"));
+    // The minute's tick reads the banner too, while the nurse works in the
+    // workspace itself (not behind a form of hers, which the news would
+    // cover): a discharge or room transfer made at another station is told
+    // within the minute.
+    ui::connect(tmrRefresh, &QTimer::timeout, this, [this] {
+        if (PatientLoaded && isActiveWindow())
+            LoadBanner();
+    }, QStringLiteral("frmFinal.tmrRefresh.banner"));
 
     using namespace ui::layout;
     // The header, the tabs and the side menu scroll inside the window where
@@ -386,9 +398,43 @@ void frmFinal::LoadBanner()
         QStringLiteral("frmFinal.LoadBanner"), [this] { return QVariant(Patient.IdNum); },
         [ask] { return modStart::ReadPatientBanner(ask); },
         [this](const std::optional<modStart::PatientBannerRows> &rows) {
-            if (rows)
-                showBanner(*this, rows->banner);
+            if (!rows)
+                return;
+            showBanner(*this, rows->banner);
+            TakeAdmissionOnFile(lookups::toDateTime(rows->dischargeDate), rows->roomID);
         });
+}
+
+void frmFinal::TakeAdmissionOnFile(const QDateTime &dischargeDate, const QString &roomID)
+{
+    // No box while a save of hers holds the server's locks: the next read
+    // finds the same news and tells it.
+    if (db::shared().inTransaction())
+        return;
+    // A workspace left (or loading its patient again) holds no patient the
+    // nurse is working on: her own discharge or transfer closes it.
+    if (!PatientLoaded || !isVisible())
+        return;
+    PatientInWork onFile = Patient;
+    onFile.DischargeDate = dischargeDate;
+    QStringList told;
+    // Told once: the patient takes what was found, and the next read finds
+    // nothing new. A discharge taken back at the other station leaves the
+    // date shown until the patient is opened again.
+    if (Patient.DischargeDateText().isEmpty() && !onFile.DischargeDateText().isEmpty())
+        told << Patient.DisplayName() + QStringLiteral(" was discharged at another station on ") +
+                    onFile.DischargeDateText() + u'.';
+    else
+        onFile.DischargeDate = Patient.DischargeDate;
+    if (!roomID.isEmpty() && roomID != Patient.RoomID.trimmed()) {
+        onFile.RoomID = roomID;
+        told << Patient.DisplayName() + QStringLiteral(" was moved to room ") + roomID +
+                    QStringLiteral(" at another station.");
+    }
+    if (told.isEmpty())
+        return;
+    ShowPatient(onFile);
+    ui::MsgBox(told.join(QStringLiteral("\r\n")), ui::vbInformation, QStringLiteral("Notification"));
 }
 
 // ---- Load and the deferred patient load
@@ -469,9 +515,17 @@ void frmFinal::Timer1_Timer()
             !modStart::Parameters().DisableRoomTransferNotice()) {
             // The notice waits on the nurse: what follows reads afresh.
             LoadedAdmission = nullptr;
-            if (!patientNotices::ConfirmRoomTransfer(m_settleRoomTransfer, Patient)) {
+            QString roomEntered;
+            if (!patientNotices::ConfirmRoomTransfer(m_settleRoomTransfer, Patient, &roomEntered)) {
                 ctrMenu1->cmdMenu_Click(12);
                 return;
+            }
+            // The transfer she confirmed moved the patient: the header shows
+            // the room he is in now.
+            if (!roomEntered.isEmpty()) {
+                PatientInWork moved = Patient;
+                moved.RoomID = roomEntered;
+                ShowPatient(moved);
             }
         }
         precautions->Show(modStart::ShowPrecautions, modStart::Parameters().EnableNewPrecaution(), LoadedAdmission);
@@ -580,7 +634,8 @@ void frmFinal::Form_Activate()
         modStart::TouchAutoLock();
     }
     if (ActivatedOnce) {
-        // Back in the workspace, the balance is read again unasked: a busy
+        // Back in the workspace, the balance is read again unasked, and with
+        // it a discharge or room transfer made at another station: a busy
         // database leaves the banner as it was.
         if (settings.ShowOutstandingBalance())
             LoadBanner();
@@ -645,14 +700,9 @@ void frmFinal::ShowDoctors()
     doctors.IdNum = Patient.IdNum;
     doctors.PName = Patient.DisplayName();
     ui::showModal(doctors);
-}
 
-void frmFinal::cmdShowdoctor_Click()
-{
-    if (!modStart::CheckTransactionPrerequisites(Patient))
-        return;
-    ShowDoctors();
-
+    // The doctors as they now stand on file go into the patient, which
+    // every redraw of the header shows.
     clsAdmission &admission = patientSearch().Admission();
     admission.Refresh();
     modStart::AttendingDoctorCode = admission.AttendingDoctor1().Code;
@@ -661,6 +711,30 @@ void frmFinal::cmdShowdoctor_Click()
     changed.SecondAttendingDoctor = admission.AttendingDoctor2().CompleteName;
     changed.AdmittingDoctor = admission.AdmittingDoctor().CompleteName;
     ShowPatient(changed);
+}
+
+void frmFinal::cmdShowdoctor_Click()
+{
+    if (!modStart::CheckTransactionPrerequisites(Patient))
+        return;
+    ShowDoctors();
+}
+
+void frmFinal::PostNewDiet()
+{
+    if (const std::optional<frmPostDiet::Posted> posted = frmPostDiet::ask(Patient)) {
+        PatientInWork ordered = Patient;
+        ordered.Diet = posted->diet;
+        modStart::PatientDietID = posted->dietId;
+        ShowPatient(ordered);
+    }
+    // The diet on file once the order closed, another station's order
+    // included; both empty for an admission without its ward row.
+    const lookups::DietOnFile diet = lookups::dietOnFile(Patient.IdNum);
+    PatientInWork onFile = Patient;
+    onFile.Diet = diet.diet;
+    modStart::PatientDietID = diet.dietId;
+    ShowPatient(onFile);
 }
 
 // ---- Leaving

@@ -126,6 +126,10 @@ public:
     /// Reads the admission's banner (title, outstanding balance) on the
     /// background thread and shows it when the answer comes back.
     void LoadBanner();
+    /// The admission as the banner's read found it on file: a discharge
+    /// date or another room than the patient holds goes into the patient
+    /// (and the header), and the nurse is told once.
+    void TakeAdmissionOnFile(const QDateTime &dischargeDate, const QString &roomID);
 
     // Members other forms call, in the form's interface order.
     void Reload_PendingRequests();
@@ -164,8 +168,12 @@ public:
     /// side menu's room transfer); a discharged or transferred patient
     /// takes the nurse back to the patient list.
     void ShowDischargeMenu();
-    /// The patient's doctors (F12 and the header's "..." button).
+    /// The patient's doctors (F12 and the header's "..." button); the
+    /// patient then holds the doctors on file.
     void ShowDoctors();
+    /// The diet order (the side menu's New Diet): the patient takes the
+    /// diet posted, then the diet on file as read once the order closed.
+    void PostNewDiet();
     /// The pharmacy ("PH") or supplies ("CS") sub-menu of the patient, whose
     /// request entry comes back to the workspace's entries.
     frmPharmacyRequest &SuppliesMenu(const QString &revenue);

@@ -118,8 +118,11 @@ void frmFinal::ShowDischargeMenu()
         ui::unload<frmFinal>();
         break;
     case DischargeMenuOutcome::Kind::Transferred:
-        if (outcome.roomChanged)
-            txtRoom->setText(outcome.newRoom);
+        if (outcome.roomChanged) {
+            PatientInWork moved = Patient;
+            moved.RoomID = outcome.newRoom;
+            ShowPatient(moved);
+        }
         BackToPatientList();
         break;
     case DischargeMenuOutcome::Kind::Nothing:

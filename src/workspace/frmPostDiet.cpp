@@ -3,6 +3,7 @@
 #include "components/KeyPress.h"
 #include "components/clsCodeSearch.h"
 #include "lookups/frmSearch.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -15,7 +16,6 @@
 #include "startup/modStartErrors.h"
 #include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
-#include "workspace/frmFinal.h"
 #include "startup/modUserChecks.h"
 
 #include <QCheckBox>
@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -97,6 +98,12 @@ frmPostDiet::frmPostDiet(QWidget *parent) : ui::Form(parent)
     ui::connect(ui::KeyHook::on(txtNewDiet), &ui::KeyHook::KeyPress, this, &frmPostDiet::txtNewDiet_KeyPress);
 
     ui::connect(this, &ui::Form::Load, this, &frmPostDiet::Form_Load);
+    // Another station's diet order since hers was read: "Show what is
+    // stored now" reads the diet on file again in place of her choice.
+    m_work.follow({.readAgain = [this] {
+        readDiet();
+        markClean();
+    }});
     // A diet chosen, remarks or ticks not yet posted: every way out asks.
     guardUnsavedWork(ui::unsavedTyping(this));
     ui::connect(cmdSearchDiet, &QPushButton::clicked, this, &frmPostDiet::cmdSearchDiet_Click);
@@ -106,26 +113,21 @@ frmPostDiet::frmPostDiet(QWidget *parent) : ui::Form(parent)
                     QStringLiteral("frmPostDiet.Command1(%1)").arg(index));
 }
 
+std::optional<frmPostDiet::Posted> frmPostDiet::ask(const PatientInWork &patient)
+{
+    std::optional<Posted> answer;
+    QPointer<frmPostDiet> form = &ui::form<frmPostDiet>();
+    form->Patient = patient;
+    form->m_handBack = [&answer](const Posted &posted) { answer = posted; };
+    ui::showModal(*form);
+    // The form may stay loaded after this answer: it hands no later one here.
+    if (form)
+        form->m_handBack = nullptr;
+    return answer;
+}
+
 void frmPostDiet::Form_Load()
 {
-    frmFinal &workspace = ui::form<frmFinal>();
-    const QString idNum = workspace.patient().IdNum.trimmed();
-    txtOldDiet->setText(workspace.txtAdiet->text());
-
-    try {
-        const db::Recordset diet = db::shared().query(
-            QStringLiteral("Select DietID,DietRemarks from PATIENT_DATA..tbPatient2 where idnum = ?"), {idNum});
-        txtDietCode->setText(diet.eof() ? QString() : diet.text(QStringLiteral("DietID")));
-        txtRemarks->setPlainText(diet.eof() ? QString() : diet.text(QStringLiteral("DietRemarks")));
-    } catch (const std::exception &error) {
-        // The form opens with the diet blank.
-        modStart::ShowError(error);
-        txtDietCode->clear();
-        txtRemarks->clear();
-    }
-    m_oldRemarks = txtRemarks->toPlainText();
-    m_filledRemarks = m_oldRemarks;
-
     clsParameters &settings = modStart::Parameters();
     if (modStart::ClientName == QLatin1String("MORVA")) {
         fraDefaultTime->setVisible(true);
@@ -134,22 +136,47 @@ void frmPostDiet::Form_Load()
     }
     cmdAddRemarks->setVisible(settings.SearchDietRemarks());
     chkCounsel->setVisible(settings.showDietCounsel());
-    // The order writes the mark back as the box shows it: a read that
-    // fails is told by the boundary and leaves the form not read whole, so
-    // that no unticked box goes over a stored mark (its Save is refused
-    // until the order is opened again).
-    if (settings.showDietCounsel())
-        chkCounsel->setChecked(!db::shared()
-                                    .query(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbpatient2 "
-                                                          "WHERE isDietCounseling = '1' AND IDnum = ?"),
-                                           {idNum})
-                                    .eof());
     // The second legend comes last: at a hospital with both, it wins.
     if (settings.NurseDietMealTime2()) {
         lblLegend[0]->setVisible(true);
         fraMealTime2->setVisible(true);
         fraDefaultTime->setVisible(false);
     }
+
+    // The order writes back over the diet on file and, where the hospital
+    // counsels, the counselling mark as the box shows it: a read that fails
+    // is told by the boundary and leaves the form not read whole, so that
+    // nothing goes over a diet or a mark she never saw (its Save is refused
+    // until the order is opened again).
+    txtOldDiet->setText(Patient.Diet);
+    readDiet();
+    if (settings.showDietCounsel())
+        chkCounsel->setChecked(!db::shared()
+                                    .query(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbpatient2 "
+                                                          "WHERE isDietCounseling = '1' AND IDnum = ?"),
+                                           {Patient.IdNum.trimmed()})
+                                    .eof());
+}
+
+void frmPostDiet::readDiet()
+{
+    // The old diet is the one on file as the form reads it (the station log
+    // records it), not the one the workspace showed: another station may
+    // have ordered since. The save finds it still on file inside its
+    // transaction, or writes nothing and tells her.
+    const db::Recordset diet = m_work.readAsRead(
+        m_save, db::AsRead(QStringLiteral("The patient's diet"),
+                           db::Sql(QStringLiteral("SELECT A.DietID, A.DietRemarks, D.Diet FROM PATIENT_DATA..tbPatient2 AS A "
+                                                  "WITH (UPDLOCK, HOLDLOCK) LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS D "
+                                                  "ON A.DietID = D.DietID WHERE A.IDNum = ?"),
+                                   {Patient.IdNum.trimmed()})));
+    m_chosen.reset();
+    txtNewDiet->clear();
+    txtOldDiet->setText(diet.eof() ? QString() : diet.text(QStringLiteral("Diet")));
+    txtDietCode->setText(diet.eof() ? QString() : diet.text(QStringLiteral("DietID")));
+    txtRemarks->setPlainText(diet.eof() ? QString() : diet.text(QStringLiteral("DietRemarks")));
+    m_oldRemarks = txtRemarks->toPlainText();
+    m_filledRemarks = m_oldRemarks;
 }
 
 void frmPostDiet::SearchDiet(const QString &text)
@@ -159,6 +186,7 @@ void frmPostDiet::SearchDiet(const QString &text)
         return;
     txtNewDiet->setText(search.DietRecord().Diet);
     txtDietCode->setText(search.DietRecord().ResultCode);
+    m_chosen = Posted{search.DietRecord().Diet, search.DietRecord().ResultCode};
     // The diet's standard remarks take the box; remarks the nurse typed
     // there go only once she agrees, and the diet stays chosen either way.
     const QString standard = search.DietRecord().Remarks;
@@ -226,33 +254,35 @@ void frmPostDiet::Save()
     if (!signer)
         return;
 
-    frmFinal &workspace = ui::form<frmFinal>();
+    const PatientInWork &patient = Patient;
     GetServerDate();
     db::Connection &connection = db::shared();
-    // A failure rolls the order and its log back; the nurse's entries stay.
-    m_save.run(connection, [&] {
-        QVariantList order{workspace.patient().IdNum,
-                           workspace.patient().HospNum,
-                           txtDietCode->text(),
-                           QLocale::c().toString(ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP")),
-                           withBackquotes(txtRemarks->toPlainText()),
-                           signer->name,
-                           extraMeal};
-        // Hospitals that counsel patients on their diet run the procedure
-        // that takes the counselling mark as well.
-        if (Parameters().showDietCounsel())
-            order << counsel;
-        connection.callProcedure(QStringLiteral("STATION..Nurse_AppendDiet"), order);
-        const QString log = QStringLiteral("OLDDIET:") + txtOldDiet->text() + QStringLiteral(" OLDREMARKS:") +
-                            withBackquotes(m_oldRemarks) + QStringLiteral(" NEWDIET:") + txtNewDiet->text() +
-                            QStringLiteral(" NEWREMARKS:") + withBackquotes(txtRemarks->toPlainText());
-        connection.callProcedure(QStringLiteral("STATION..sp_Save_Station_Logs"),
-                                 {workspace.patient().IdNum.trimmed(), log, signer->code, StationID});
-    });
-    // Saved without a new diet, the header is emptied until the side menu
-    // reads the diet on file again as the form closes.
-    workspace.txtAdiet->setText(txtNewDiet->text());
+    QVariantList order{patient.IdNum,
+                       patient.HospNum,
+                       txtDietCode->text(),
+                       QLocale::c().toString(ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP")),
+                       withBackquotes(txtRemarks->toPlainText()),
+                       signer->name,
+                       extraMeal};
+    // Hospitals that counsel patients on their diet run the procedure
+    // that takes the counselling mark as well.
+    if (Parameters().showDietCounsel())
+        order << counsel;
+    const QString log = QStringLiteral("OLDDIET:") + txtOldDiet->text() + QStringLiteral(" OLDREMARKS:") +
+                        withBackquotes(m_oldRemarks) + QStringLiteral(" NEWDIET:") + txtNewDiet->text() +
+                        QStringLiteral(" NEWREMARKS:") + withBackquotes(txtRemarks->toPlainText());
+    // The order and its log line in one batch, after the check that the
+    // diet read is still on file: a failure or another station's order
+    // since writes neither; the nurse's entries stay.
+    db::Batch save(connection);
+    save.call(QStringLiteral("STATION..Nurse_AppendDiet"), order);
+    save.call(QStringLiteral("STATION..sp_Save_Station_Logs"), {patient.IdNum.trimmed(), log, signer->code, StationID});
+    m_save.run(connection, save);
+    // Posted without a new diet chosen, the diet on file stands.
+    const Posted posted = m_chosen.value_or(Posted{txtOldDiet->text(), txtDietCode->text()});
     ui::MsgBox(QStringLiteral("Successfully updated patient's diet."), ui::vbInformation, QStringLiteral("Notification"));
     markClean();
+    if (m_handBack)
+        m_handBack(posted);
     ui::unload<frmPostDiet>();
 }

@@ -1,13 +1,17 @@
 #pragma once
 
 // Post New Diet: the diet order of the patient open in the workspace. The
-// side menu shows it modally; it reads the patient from the workspace header
-// and, once saved, puts the new diet's name into it.
+// workspace asks it with its patient (ask) and takes the diet posted from its
+// answer; the form itself shows the diet on file as it reads it.
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/WindowWork.h"
+#include "startup/PatientInWork.h"
 
 #include <QMap>
+
+#include <functional>
+#include <optional>
 
 class QCheckBox;
 class QFrame;
@@ -28,7 +32,20 @@ class frmPostDiet : public ui::Form
 public:
     explicit frmPostDiet(QWidget *parent = nullptr);
 
-    /// The diet on file, as the header shows it.
+    /// The diet order as posted: the diet's name and code.
+    struct Posted
+    {
+        QString diet;
+        QString dietId;
+    };
+    /// Shows the order for the patient modally; answers the diet posted, or
+    /// nothing when she closed it without posting.
+    static std::optional<Posted> ask(const PatientInWork &patient);
+
+    /// The patient whose diet is ordered; set before the form is shown.
+    PatientInWork Patient;
+
+    /// The diet on file as the form read it at its opening.
     QLineEdit *txtOldDiet = nullptr;
     /// The diet chosen; typing is upper-cased, Enter searches the diets.
     QLineEdit *txtNewDiet = nullptr;
@@ -62,9 +79,17 @@ private:
     /// the nurse agrees).
     void SearchDiet(const QString &text);
     void Save();
+    /// Reads the diet order on file (held for the save's check) into the
+    /// boxes: the old diet, its code and remarks; no new diet chosen.
+    void readDiet();
 
     /// The remarks as loaded, for the station log.
     QString m_oldRemarks;
+    /// The diet chosen in the diets' search (its name and code); none until
+    /// she chooses one, and the diet on file is posted again.
+    std::optional<Posted> m_chosen;
+    /// Whom the posted diet is handed to (ask's answer).
+    std::function<void(const Posted &)> m_handBack;
     /// The remarks the program last put in the box (as loaded, or a diet's
     /// own): anything else there is the nurse's typing.
     QString m_filledRemarks;

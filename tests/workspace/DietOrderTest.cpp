@@ -34,11 +34,12 @@ protected:
 
     static frmPostDiet &dietOf(QDialog &form) { return static_cast<frmPostDiet &>(form); }
 
-    /// Shows the diet order modally as the side menu does; `inside` works it.
+    /// Shows the diet order modally as the side menu does, the workspace
+    /// taking its answer; `inside` works it.
     void showDietOrder(std::function<void(frmPostDiet &)> inside)
     {
         script.onModal(QStringLiteral("frmPostDiet"), [inside](QDialog &form) { inside(dietOf(form)); });
-        ui::showModal(ui::form<frmPostDiet>());
+        ui::form<frmFinal>().PostNewDiet();
     }
 
     /// The diet orders of an admission, oldest first.
@@ -163,8 +164,9 @@ TEST_F(DietOrderTest, SaveWithoutANewDietPostsTheDietOnFileAgain)
     EXPECT_EQ(stationLog(QStringLiteral("2610452")),
               QStringList{QStringLiteral("OLDDIET:RENAL DIET OLDREMARKS:") + remarks + QStringLiteral(" NEWDIET: NEWREMARKS:") +
                           remarks});
-    // The header waits for the side menu to read the diet on file again.
-    EXPECT_EQ(workspace.txtAdiet->text(), QString());
+    // The diet on file stands, in the patient and the header.
+    EXPECT_EQ(workspace.patient().Diet, QStringLiteral("RENAL DIET"));
+    EXPECT_EQ(workspace.txtAdiet->text(), QStringLiteral("RENAL DIET"));
 }
 
 // Where the hospital counsels patients on their diet, the order writes the
@@ -190,7 +192,7 @@ TEST_F(DietOrderTest, ACounsellingMarkNotReadIsNeverWrittenOver)
             diet.close();
         });
         script.answer(ui::vbOK);
-        ui::showModal(ui::form<frmPostDiet>());
+        EXPECT_FALSE(frmPostDiet::ask(ui::form<frmFinal>().patient()).has_value());
     }
     const QStringList told = script.messages();
     ASSERT_EQ(told.size(), 2) << told.join(u'|').toStdString();
@@ -209,6 +211,49 @@ TEST_F(DietOrderTest, ACounsellingMarkNotReadIsNeverWrittenOver)
     EXPECT_EQ(script.messages(), QStringList{kSaved});
     EXPECT_EQ(orders(QStringLiteral("2610452")).recordCount(), ordersBefore + 1);
     EXPECT_EQ(wardRow(QStringLiteral("2610452")).text(QStringLiteral("isDietCounseling")), QStringLiteral("1"));
+}
+
+// The diet on file not read as the order opens: the fault is told, the old
+// diet shows the workspace's, and Save posts nothing over a diet she never
+// saw (told why) until the order is opened again, when it posts.
+TEST_F(DietOrderTest, ADietOnFileNotReadShutsTheSave)
+{
+    modStart::InstallErrorReporter();
+    workspaceOf(QStringLiteral("2610452"), QStringLiteral("00194478"), QStringLiteral("RENAL DIET"), QStringLiteral("D07"));
+    const int ordersBefore = orders(QStringLiteral("2610452")).recordCount();
+    {
+        testsupport::FaultAtStatement planted(db.connection(), QStringLiteral("A.DietID, A.DietRemarks"),
+                                              db::FaultKind::LockTimeout);
+        script.onModal(QStringLiteral("frmPostDiet"), [&](QDialog &form) {
+            frmPostDiet &diet = dietOf(form);
+            EXPECT_EQ(planted.met(), 1);
+            EXPECT_EQ(diet.txtOldDiet->text(), QStringLiteral("RENAL DIET"));
+            diet.txtDietCode->setText(QStringLiteral("D02"));
+            script.answer(ui::vbOK);
+            diet.Command1[0]->click();
+            EXPECT_TRUE(ui::isLoaded<frmPostDiet>());
+            const ui::LeaveGuard::Unasked unasked;
+            diet.close();
+        });
+        script.answer(ui::vbOK);
+        EXPECT_FALSE(frmPostDiet::ask(ui::form<frmFinal>().patient()).has_value());
+    }
+    const QStringList told = script.messages();
+    ASSERT_EQ(told.size(), 2) << told.join(u'|').toStdString();
+    EXPECT_TRUE(told[0].contains(QLatin1String("The database is busy"))) << told[0].toStdString();
+    EXPECT_EQ(told[1], ui::notReadWholeText());
+    EXPECT_EQ(orders(QStringLiteral("2610452")).recordCount(), ordersBefore);
+    EXPECT_EQ(wardRow(QStringLiteral("2610452")).text(QStringLiteral("DietID")), QStringLiteral("D07"));
+    EXPECT_EQ(stationLog(QStringLiteral("2610452")), QStringList());
+
+    script.clearShown();
+    showDietOrder([&](frmPostDiet &diet) {
+        EXPECT_EQ(diet.txtDietCode->text(), QStringLiteral("D07"));
+        script.answer(ui::vbOK);
+        diet.Command1[0]->click();
+    });
+    EXPECT_EQ(script.messages(), QStringList{kSaved});
+    EXPECT_EQ(orders(QStringLiteral("2610452")).recordCount(), ordersBefore + 1);
 }
 
 TEST_F(DietOrderTest, FailedOrAbandonedSaveWritesNothingAndKeepsTheEntries)
@@ -413,7 +458,8 @@ TEST_F(DietOrderTest, EachFaultAtEachStatementIsToldAsItEndedAndPostedOnce)
     frmPostDiet *form = nullptr;
     testsupport::SaveSweepKind kind;
     kind.name = QStringLiteral("Diet order");
-    kind.inWindow = testsupport::opensEachTime<frmPostDiet>(script, form, [](frmPostDiet &) {});
+    kind.inWindow = testsupport::opensEachTime<frmPostDiet>(
+        script, form, [](frmPostDiet &diet) { diet.Patient = ui::form<frmFinal>().patient(); });
     const auto open = [&] { return form && ui::isLoaded<frmPostDiet>(); };
     kind.fill = [&] {
         if (open())

@@ -139,6 +139,7 @@ TEST_F(PatientNoticesTest, TransferRecordedWhileTheWorkspaceIsOpenIsConfirmedOrR
         validations = 0;
         bool stays = false;
         bool loaded = false;
+        QString roomShown;
         inWorkspace(kNoticesPatient, kHospNum, [&](frmFinal &w) {
             recordTransfer();
             nurses = c.nurses;
@@ -146,14 +147,19 @@ TEST_F(PatientNoticesTest, TransferRecordedWhileTheWorkspaceIsOpenIsConfirmedOrR
             for (int answer : c.answers)
                 script.answer(answer);
             stays = reload(w);
-            if (stays)
+            if (stays) {
                 loaded = w.PatientLoaded;
+                roomShown = w.txtRoom->text() + u'/' + w.patient().RoomID;
+            }
         });
         EXPECT_EQ(script.messages(), c.messages);
         EXPECT_EQ(script.shown().value(0).icon, ui::vbCritical);
         EXPECT_EQ(validations, c.validations);
         EXPECT_EQ(stays, c.stays);
         EXPECT_EQ(loaded, c.stays) << "the patient loads only after a confirmation";
+        // Confirmed, the header and the patient hold the room he moved into.
+        if (c.stays)
+            EXPECT_EQ(roomShown, QStringLiteral("410/410"));
         EXPECT_EQ(transferStates(), QStringList{c.state});
         if (!c.stays) {
             EXPECT_FALSE(modOpenPatient::CLICKEDExit) << "back to the patient list, not out of the station";

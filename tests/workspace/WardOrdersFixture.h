@@ -36,12 +36,15 @@ protected:
     }
     ~WardOrdersTest() override { modStart::CodeSearch.reset(); }
 
-    /// The workspace header of an admission, as the patient load fills it.
+    /// The workspace's patient of an admission with its diet, as the patient
+    /// load leaves it.
     frmFinal &workspaceOf(const QString &idNum, const QString &hospNum, const QString &diet, const QString &dietID)
     {
         frmFinal &workspace = ui::form<frmFinal>();
         workspace.OpenPatient(idNum, hospNum);
-        workspace.txtAdiet->setText(diet);
+        PatientInWork patient = workspace.patient();
+        patient.Diet = diet;
+        workspace.ShowPatient(patient);
         modStart::PatientDietID = dietID;
         if (!modStart::PatientSearch->ValidateAdmission(idNum))
             ADD_FAILURE() << "no admission " << idNum.toStdString();

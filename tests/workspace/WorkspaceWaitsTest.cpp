@@ -231,6 +231,51 @@ TEST_F(WorkspaceWaitsTest, TheFirstPatientsAnswersAreNeverPaintedOverTheNext)
     ASSERT_EQ(open(next, QStringLiteral("00383957")), Outcome::Closed);
 }
 
+// Another station discharges the first patient while her banner's read
+// waits behind another background read; the nurse goes back to the list
+// and opens the next patient. The first patient's answer says nothing in
+// the next one's workspace, whose header keeps no discharge date; the next
+// patient's own discharge at another station is told at her next return to
+// the workspace, read on the background thread, once.
+TEST_F(WorkspaceWaitsTest, ADischargeElsewhereIsToldInItsOwnPatientsWorkspaceOnly)
+{
+    const QString first = QStringLiteral("2610439");
+    const QString next = QStringLiteral("2610424");
+    const auto discharge = [this](const QString &idNum) {
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = '2026-12-12 09:40:00' WHERE IDNum = ?"),
+                {idNum});
+    };
+    frmFinal::ActivatedOnce = true;
+    std::optional<testsupport::HeldBackground> held;
+    expectWorkspace([&](frmFinal &workspace) {
+        settle();
+        held.emplace();
+        discharge(first);
+        workspace.Form_Activate();
+    });
+    ASSERT_EQ(open(first, QStringLiteral("00334801")), Outcome::Closed);
+
+    expectWorkspace([&](frmFinal &workspace) {
+        ASSERT_EQ(workspace.patient().IdNum, next);
+        held.reset();
+        settle();
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'|').toStdString();
+        EXPECT_EQ(workspace.txtDateDischarged->text(), QString());
+
+        discharge(next);
+        script.answer(ui::vbOK);
+        workspace.Form_Activate();
+        settle();
+        EXPECT_EQ(script.messages(), QStringList{workspace.patient().DisplayName() +
+                                                 QStringLiteral(" was discharged at another station on 12/12/2026 09:40:00 AM.")});
+        EXPECT_EQ(workspace.txtDateDischarged->text(), QStringLiteral("12/12/2026 09:40:00 AM"));
+        workspace.Form_Activate();
+        settle();
+        EXPECT_EQ(script.messages().size(), 1) << "told twice";
+    });
+    ASSERT_EQ(open(next, QStringLiteral("00383957")), Outcome::Closed);
+}
+
 // The discharge order's one-second clock and the vital signs' tick with
 // the background thread running, while the nurse's own clicks read the
 // server's clock on the window's thread: the answers show in the label and
