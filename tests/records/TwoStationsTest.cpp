@@ -11,6 +11,7 @@
 #include "platform/db/ConnectionSettings.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "records/NotesTab.h"
 #include "records/ProfileTab.h"
 #include "records/frmDailyMonitoring.h"
 #include "records/frmDocCompliance.h"
@@ -40,6 +41,7 @@ const QString kNothingSaved = QStringLiteral(". Nothing was saved; your entries 
 class TwoStationsTest : public RecordsTest
 {
 public:
+    using RecordsTest::db;
     using RecordsTest::patient;
     using RecordsTest::script;
 
@@ -395,6 +397,69 @@ std::vector<Row> rows()
          {QStringLiteral("Please verify that the text entered are true and correct. \n\r"
                          "Do you want to proceed in saving these text?")},
          {QStringLiteral("Nurse Notes Successfuly Saved!")}},
+        {"the patient's doctors",
+         [](TwoStationsTest &t, const std::function<void()> &meanwhile) {
+             QString typed;
+             modStart::PatientSearch->ValidateAdmission(t.patient.IdNum);
+             t.openModal<frmDoctors>(
+                 [&](frmDoctors &form) {
+                     form.IdNum = t.patient.IdNum;
+                     form.PName = t.patient.DisplayName();
+                 },
+                 [&](frmDoctors &form) {
+                     // The second attending doctor, as picked from the list.
+                     form.txtDoctor[1]->setText(QStringLiteral("D0102"));
+                     form.lblDoctorName[1]->setText(QStringLiteral("BRANDT, OLIVER K."));
+                     meanwhile();
+                     form.cmdOption[0]->click();
+                     typed = form.txtDoctor[1]->text();
+                 });
+             return typed;
+         },
+         QStringLiteral("D0102"),
+         [](TwoStationsTest &t) {
+             t.other.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AttendingDr2 = 'D0103' WHERE IDNum = ?"),
+                             {t.patient.IdNum});
+         },
+         [](TwoStationsTest &t) {
+             return db::Sql(QStringLiteral("SELECT AttendingDr2 FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"), {t.patient.IdNum});
+         },
+         QStringLiteral("D0103"), QStringLiteral("D0102"), QStringLiteral("The patient's doctors"), QString(), {},
+         {QStringLiteral("Successfully updated patient's doctors.")}},
+        {"a correction of a nurse's note",
+         [](TwoStationsTest &t, const std::function<void()> &meanwhile) {
+             t.db.exec(QStringLiteral("DELETE FROM STATION..tbNurseNotes"));
+             t.db.insert(QStringLiteral("STATION..tbNurseNotes"),
+                         QVariantMap{{QStringLiteral("IDNum"), t.patient.IdNum},
+                                     {QStringLiteral("Transdate"), QStringLiteral("2026-12-11 21:15:00")},
+                                     {QStringLiteral("Dayshift"), QStringLiteral("2PM-10PM")},
+                                     {QStringLiteral("Notes"), QStringLiteral("Febrile at 9 PM.")},
+                                     {QStringLiteral("UserID"), QStringLiteral("10457")}});
+             NotesTab tab;
+             tab.setPatient(t.patient);
+             tab.SetNotesFormat(false);
+             tab.LoadShifts();
+             tab.LoadNurseNotes();
+             tab.mshflexPrevNotes->setRow(1);
+             tab.mshflexPrevNotes_Click();
+             tab.cmdSaveNotes[1]->click(); // Edit
+             tab.txtPrevNotes->setPlainText(QStringLiteral("Febrile at 9 PM; paracetamol given."));
+             meanwhile();
+             tab.cmdSaveNotes[2]->click(); // Update
+             return tab.txtPrevNotes->toPlainText();
+         },
+         QStringLiteral("Febrile at 9 PM; paracetamol given."),
+         [](TwoStationsTest &t) {
+             // The same nurse's correction at another computer.
+             t.other.execute(QStringLiteral("UPDATE STATION..tbNurseNotes SET Notes = 'Febrile at 9 PM; seen by the doctor.' "
+                                            "WHERE IDNum = ?"),
+                             {t.patient.IdNum});
+         },
+         [](TwoStationsTest &t) {
+             return db::Sql(QStringLiteral("SELECT Notes FROM STATION..tbNurseNotes WHERE IDNum = ?"), {t.patient.IdNum});
+         },
+         QStringLiteral("Febrile at 9 PM; seen by the doctor."), QStringLiteral("Febrile at 9 PM; paracetamol given."),
+         QStringLiteral("This nurse's note"), QString(), {}, {QStringLiteral("Nurses notes successfully updated.")}},
     };
 }
 
