@@ -605,7 +605,7 @@ QList<db::AsRead> ProfileTab::heldReads() const
 {
     const QString &idNum = m_patient.IdNum;
     QList<db::AsRead> held{
-        db::AsRead(QStringLiteral("The patient's allergies"),
+        db::AsRead(QStringLiteral("The patient's allergy record"),
                    {QStringLiteral("SELECT AllergyID1, AllergyID2, AllergyID3, AllergyID4, AllergyID5, AllergyID6, "
                                    "AllergyID7, AllergyID8, AllergyID9, AllergyID10, AllergyID11, AllergyID12, Others "
                                    "FROM PATIENT_DATA..tbMasterAllergies WITH (UPDLOCK, HOLDLOCK) WHERE HospNum = ?"),

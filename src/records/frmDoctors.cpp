@@ -357,7 +357,7 @@ void frmDoctors::holdDoctors()
                     : slot == 6 ? QStringLiteral("ReferringDr")
                                 : QStringLiteral("AttendingDr%1").arg(slot < 5 ? slot + 1 : slot - 1));
     m_work.readAsRead(m_saveDoctors,
-                      db::AsRead(QStringLiteral("The patient's doctors"),
+                      db::AsRead(QStringLiteral("The patient's list of doctors"),
                                  {QStringLiteral("SELECT %1 FROM PATIENT_DATA..tbPatient WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?")
                                       .arg(columns.join(QStringLiteral(", "))),
                                   {IdNum.trimmed()}}));

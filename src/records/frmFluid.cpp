@@ -266,7 +266,7 @@ void frmFluid::LoadFluidEntries(const QString &dateText)
     // A shift's Save replaces its row of the day: it goes only over the
     // day's rows read here.
     const db::Recordset stored = RecordSave::readHeld(
-        m_replace, QStringLiteral("The day's fluid intake and output"), QStringLiteral("STATION..tbNurseFluid"),
+        m_replace, QStringLiteral("The fluid balance of the day"), QStringLiteral("STATION..tbNurseFluid"),
         QStringLiteral("Shift, Oral, Parenteral, InputTotal, Urine, Drainage, Others, OutputTotal"),
         QStringLiteral("IDNum = ? AND DateEntered = ?"), {IdNum, dateText}, QStringLiteral("NurseID"));
     const std::array<ShiftBoxes *, 7> boxes = rows();

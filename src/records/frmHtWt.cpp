@@ -84,7 +84,7 @@ void frmHtWt::Form_Load()
 
 db::Recordset frmHtWt::readStored()
 {
-    return m_work.readAsRead(m_save, db::AsRead(QStringLiteral("The patient's height and weight"),
+    return m_work.readAsRead(m_save, db::AsRead(QStringLiteral("The patient's height and weight entry"),
                                                 {QStringLiteral("SELECT Height, Weight FROM PATIENT_DATA..tbPatientHistory "
                                                                 "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?"),
                                                  {Patient.IdNum}}));

@@ -78,7 +78,7 @@ QString frmPrecautions::readPrecautions()
 {
     // Save goes only over the precautions read here.
     const db::Recordset stored = m_work.readAsRead(
-        m_save, db::AsRead(QStringLiteral("The patient's precautions"),
+        m_save, db::AsRead(QStringLiteral("The patient's list of precautions"),
                            {QStringLiteral("SELECT Precautions FROM %1 WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?").arg(historyTable()),
                             {Patient.IdNum}}));
     // Under three characters, not counting trailing blanks, is no precaution.

@@ -170,7 +170,7 @@ std::vector<Row> rows()
              return db::Sql(QStringLiteral("SELECT AllergyID1 FROM PATIENT_DATA..tbMasterAllergies WHERE HospNum = ?"),
                             {t.patient.HospNum});
          },
-         QStringLiteral("F2"), QStringLiteral("F3"), QStringLiteral("The patient's allergies"), QString(), {},
+         QStringLiteral("F2"), QStringLiteral("F3"), QStringLiteral("The patient's allergy record"), QString(), {},
          {QStringLiteral("Patient profile successfully updated.")}},
         {"the profile's examination", profileWork, QStringLiteral("Shrimps ticked"),
          [](TwoStationsTest &t) {
@@ -288,7 +288,7 @@ std::vector<Row> rows()
                              {t.patient.IdNum});
          },
          [](TwoStationsTest &t) { return db::Sql(kFluidOfShift, {t.patient.IdNum}); }, QStringLiteral("400"),
-         QStringLiteral("250"), QStringLiteral("The day's fluid intake and output"),
+         QStringLiteral("250"), QStringLiteral("The fluid balance of the day"),
          QStringLiteral(" (by 10232, 12/12/2026 9:15 AM)"), {}, {QStringLiteral("Record updated.")}},
         {"the supervisor's daily monitoring sheet",
          [](TwoStationsTest &t, const std::function<void()> &meanwhile) {
@@ -337,7 +337,7 @@ std::vector<Row> rows()
              return db::Sql(QStringLiteral("SELECT Precautions FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = ?"),
                             {t.patient.IdNum});
          },
-         QStringLiteral("FALL RISK"), QString(), QStringLiteral("The patient's precautions"), QString(),
+         QStringLiteral("FALL RISK"), QString(), QStringLiteral("The patient's list of precautions"), QString(),
          {QStringLiteral("You are about to save the changes made. Do you want to continue?")}, {}},
         {"the height and weight",
          [](TwoStationsTest &t, const std::function<void()> &meanwhile) {
@@ -364,7 +364,7 @@ std::vector<Row> rows()
          [](TwoStationsTest &t) {
              return db::Sql(QStringLiteral("SELECT Weight FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = ?"), {t.patient.IdNum});
          },
-         QStringLiteral("54"), QString(), QStringLiteral("The patient's height and weight"), QString(), {}, {}},
+         QStringLiteral("54"), QString(), QStringLiteral("The patient's height and weight entry"), QString(), {}, {}},
         {"the nurse's note of a doctor's order",
          [](TwoStationsTest &t, const std::function<void()> &meanwhile) {
              QString typed;
@@ -424,7 +424,7 @@ std::vector<Row> rows()
          [](TwoStationsTest &t) {
              return db::Sql(QStringLiteral("SELECT AttendingDr2 FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"), {t.patient.IdNum});
          },
-         QStringLiteral("D0103"), QStringLiteral("D0102"), QStringLiteral("The patient's doctors"), QString(), {},
+         QStringLiteral("D0103"), QStringLiteral("D0102"), QStringLiteral("The patient's list of doctors"), QString(), {},
          {QStringLiteral("Successfully updated patient's doctors.")}},
         {"a correction of a nurse's note",
          [](TwoStationsTest &t, const std::function<void()> &meanwhile) {
@@ -559,7 +559,7 @@ TEST_F(TwoStationsTest, TheProfileNeverWipesTheOtherNursesAllergy)
     script.answer(ui::vbYes); // show what is stored now
     tabB.cmdSaveprofile->click();
     ASSERT_EQ(script.messages().size(), 1);
-    EXPECT_TRUE(script.messages().first().startsWith(QStringLiteral("The patient's allergies") + kChanged))
+    EXPECT_TRUE(script.messages().first().startsWith(QStringLiteral("The patient's allergy record") + kChanged))
         << script.messages().first().toStdString();
     EXPECT_EQ(allergies(), QStringLiteral("F2,"));
     EXPECT_EQ(familyHistory(), QStringLiteral("Diabetes on the mother's side"));
