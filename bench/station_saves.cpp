@@ -198,8 +198,11 @@ void BM_UpdateRoomStatus(benchmark::State &state)
         [&](ui::DialogScript &script) -> frmUpdateRoom & {
             ++round;
             auto &dialog = ui::form<frmUpdateRoom>();
+            // The room as the board shows it: the status the last round stored.
+            const QString shown =
+                text(connection, QStringLiteral("SELECT RoomStatusID FROM BUILD_FILE..tbCoRoom WHERE RoomID = ?"), {kFreeRoom});
             dialog.setRoom({kFreeRoom, hospital.stationName(), QStringLiteral("2"), QStringLiteral("2"),
-                            QStringLiteral("WARD"), QString(), 1});
+                            QStringLiteral("WARD"), QString(), shown.toInt()});
             dialog.load();
             dialog.cboStatus->setCurrentIndex(round % statuses);
             script.answer(ui::vbOK);

@@ -2,6 +2,7 @@
 
 #include "components/clscurrentuser.h"
 #include "lookups/LookupValues.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
@@ -203,7 +204,19 @@ NotesTab::NotesTab(QWidget *parent) : QWidget(parent)
     // Its saves are its own: a doubt asks only at its own Save or Update,
     // before the signature, and reads the past notes again; so does a kept
     // note or correction, a correction under way kept open either way.
-    m_work.follow({.reread = [this] { ReadNotesAfterDoubt(); }, .controls = {cmdSaveNotes[0], cmdSaveNotes[2]}});
+    // A correction refused over another station's change: Yes shows the
+    // note as stored, the correction closed.
+    m_work.follow({.reread = [this] { ReadNotesAfterDoubt(); },
+                   .controls = {cmdSaveNotes[0], cmdSaveNotes[2]},
+                   .readAgain = [this] {
+                       const QString transNum = chosenTransNum();
+                       LoadNurseNotes();
+                       if (const int row = rowOfNote(transNum); row > 0) {
+                           mshflexPrevNotes->setRow(row);
+                           mshflexPrevNotes_Click();
+                       }
+                       correctionGuard->markClean();
+                   }});
     ui::connect(mshflexPrevNotes, &ui::FlexGrid::Click, this, [this] {
         // Another note chosen ends a correction: one not updated is asked
         // about first, and No keeps the note being corrected.
@@ -525,10 +538,13 @@ void NotesTab::mshflexPrevNotes_Click()
         return;
     lblInfo[13]->setText(QStringLiteral(" ") + chosenAuthor());
     cmdSaveNotes[1]->setEnabled(true);
-    const db::Recordset note = db::shared().query(
-        QStringLiteral("Select Transdate,Dayshift,Notes, isnull(Problem, '') as Problem from STATION..tbNurseNotes "
-                       "where transnum = ?"),
-        {chosenTransNum()});
+    // Update corrects the note's shift, moment and text: it goes only over
+    // the note read here (its problem comes with it, written by no correction).
+    const db::Recordset note = m_work.readAsRead(
+        m_updateNote, db::AsRead(QStringLiteral("This nurse's note"),
+                                 {QStringLiteral("SELECT Transdate, Dayshift, Notes, Problem FROM STATION..tbNurseNotes "
+                                                 "WITH (UPDLOCK, HOLDLOCK) WHERE TransNum = ?"),
+                                  {chosenTransNum()}}));
     if (note.eof()) {
         cmdNotesPrint->setEnabled(false);
         return;
@@ -572,8 +588,11 @@ void NotesTab::UpdateNote()
         return;
     // The correction stays open until it is written: a failed update leaves
     // the corrected text in the box with Update usable.
-    m_updateNote.callProcedure({cboShift[1]->currentText(), moment(dtpNotes[2], dtpNotes[3]),
-                                stored(txtPrevNotes->toPlainText()), chosenTransNum()});
+    // One batch, after the check of the note read.
+    db::Batch save(db::shared());
+    save.call(m_updateNote.name(), {cboShift[1]->currentText(), moment(dtpNotes[2], dtpNotes[3]),
+                                    stored(txtPrevNotes->toPlainText()), chosenTransNum()});
+    m_updateNote.run(db::shared(), save);
     SetNotesEditMode(false);
     ui::MsgBox(QStringLiteral("Nurses notes successfully updated."), ui::vbInformation, kNotification);
 }

@@ -1,5 +1,7 @@
 #include "records/PreOpRecordForm.h"
 
+#include "platform/db/Batch.h"
+
 #include "platform/db/Connection.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
@@ -79,6 +81,11 @@ PreOpRecordForm::PreOpRecordForm(const PreOpRecordKind &kind, const std::vector<
     setCancelButton(Command1[0]);
 
     ui::connect(this, &ui::Form::Load, this, &PreOpRecordForm::Form_Load);
+    // Refused over another station's change, Yes shows the record as stored.
+    m_work.follow({.readAgain = [this] {
+        loadRecord();
+        markClean();
+    }});
     ui::connect(cmdReqDoc, &QPushButton::clicked, this, &PreOpRecordForm::cmdReqDoc_Click);
     ui::connect(cmdRedAnes, &QPushButton::clicked, this, &PreOpRecordForm::cmdRedAnes_Click);
 }
@@ -209,8 +216,11 @@ void PreOpRecordForm::Form_Load()
 
 void PreOpRecordForm::loadRecord()
 {
-    const db::Recordset row = db::shared().query(
-        QStringLiteral("SELECT * FROM %1 WHERE IDNUM = ?").arg(m_kind.table), {admission()});
+    // Save replaces the record whole: it goes only over the record read here.
+    const db::Recordset row = RecordSave::readHeld(
+        m_saveRecord, m_kind.record, m_kind.table,
+        QStringLiteral("Surgeon, Anesthesiologist, TimeSched, DateSched, Operation, ") + m_kind.ownColumns,
+        QStringLiteral("IDNum = ?"), {admission()});
     if (row.eof())
         return;
     txtPx[1]->setText(row.text(QStringLiteral("Surgeon")));
@@ -250,8 +260,11 @@ bool PreOpRecordForm::saveRecord()
         return false;
     values << signer->code;
     // The procedure replaces the stored record (a delete, then an insert):
-    // written whole or not at all.
-    m_saveRecord.callProcedure(values);
+    // written whole or not at all, in one batch with the check of the record
+    // read.
+    db::Batch save(db::shared());
+    save.call(m_kind.procedure, values);
+    m_saveRecord.run(db::shared(), save);
     markClean();
     return true;
 }

@@ -57,6 +57,8 @@ struct PreOpRecordKind
     QString reportFile;
     QString reportCaption;
     int buttons = 0;       ///< elements of optYesNo
+    QString record;        ///< the record in the nurse's words, as a sentence starts
+    QString ownColumns;    ///< the record's own columns its save writes, after the five shared
 };
 
 class PreOpRecordForm : public ui::Form

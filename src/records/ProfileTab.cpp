@@ -338,6 +338,9 @@ ProfileTab::ProfileTab(QWidget *parent) : QWidget(parent)
     for (QWidget *box : findChildren<QWidget *>())
         if (qobject_cast<QLineEdit *>(box) || qobject_cast<QPlainTextEdit *>(box) || qobject_cast<QCheckBox *>(box))
             typed.push_back(box);
+    // Refused over another station's change, Yes shows the profile as
+    // stored, still open for editing.
+    m_work.follow({.readAgain = [this] { ReloadProfile(); }});
     m_work.readsWhole({cmdSaveprofile},
                       QStringLiteral("The patient's profile could not be read whole, so it cannot be saved. "
                                      "Please click Refresh or Edit to read it again once the database answers."));
@@ -542,20 +545,30 @@ void ProfileTab::readProfile()
                           txtCourseWard->setPlainText(course.eof() ? QString() : course.text(QStringLiteral("Action")));
                       }});
     m_reviewRead.reset();
+    // Save writes every part back: it goes only over the parts read here,
+    // asked in the same trip as the profile's own rows.
+    m_work.forgetAsRead(m_writeProfile);
+    const QList<db::AsRead> held = heldReads();
     try {
         db::Batch batch(connection);
         for (const auto &read : std::as_const(reads))
             batch.add(read.first);
+        for (const db::AsRead &part : held)
+            batch.add(part.question());
         batch.add(reviewOfSystemsQuestion());
         QList<db::Recordset> answers = batch.answerEach({"patient profile", "questions", QStringLiteral("STATION..tbNurseProfile")});
         m_reviewRead = answers.takeLast();
         for (qsizetype at = 0; at < reads.size(); ++at)
             reads.at(at).second(answers.at(at));
+        for (qsizetype at = 0; at < held.size(); ++at)
+            m_work.holdAsRead(m_writeProfile, db::AsRead(held.at(at), answers.at(reads.size() + at)));
     } catch (const std::exception &error) {
         if (ui::isDatabaseFault(error))
             throw;
         for (const auto &read : std::as_const(reads))
             read.second(connection.query(read.first));
+        for (const db::AsRead &part : held)
+            m_work.readAsRead(m_writeProfile, part);
     }
 
     const auto tick = [](const QStringList &codes, const QList<QCheckBox *> &boxes, QStringList &unshown) {
@@ -581,15 +594,48 @@ void ProfileTab::LoadReviewOfSystems()
     std::optional<db::Recordset> review = std::exchange(m_reviewRead, std::nullopt);
     if (!review)
         review = readReviewOfSystems();
-    if (review)
+    if (review) {
         showReviewOfSystems(*review);
+        m_work.holdAsRead(m_writeProfile, db::AsRead(QStringLiteral("The patient's review of systems"),
+                                                     reviewOfSystemsQuestion(), *review));
+    }
+}
+
+QList<db::AsRead> ProfileTab::heldReads() const
+{
+    const QString &idNum = m_patient.IdNum;
+    QList<db::AsRead> held{
+        db::AsRead(QStringLiteral("The patient's allergy record"),
+                   {QStringLiteral("SELECT AllergyID1, AllergyID2, AllergyID3, AllergyID4, AllergyID5, AllergyID6, "
+                                   "AllergyID7, AllergyID8, AllergyID9, AllergyID10, AllergyID11, AllergyID12, Others "
+                                   "FROM PATIENT_DATA..tbMasterAllergies WITH (UPDLOCK, HOLDLOCK) WHERE HospNum = ?"),
+                    {m_patient.HospNum}}),
+        db::AsRead(QStringLiteral("The patient's profile"),
+                   {QStringLiteral("SELECT BriefHistory, PEskin, PEheadneck, PEthorax, PEabdomen, PEextremeties, "
+                                   "PElympnodes, PEgenitalia, PErectal, PEneurological, PH1, PH2, PH3, PH4, PSH1, PSH2, "
+                                   "PSH3, FH1, FH2, FH3, FH4, Others, PEOthers, PastHistory, CourseWard, UserID, TransDate "
+                                   "FROM STATION..tbNurseProfile WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ? AND HospNum = ?"),
+                    {idNum, m_patient.HospNum}})
+            .stampedBy(QStringLiteral("UserID"), QStringLiteral("TransDate")),
+        db::AsRead(QStringLiteral("The admission's history"),
+                   {QStringLiteral("SELECT ADMDiagnosis, ChiefComplaint, BriefHistory, PhysicalExamination "
+                                   "FROM PATIENT_DATA..tbPatientHistory WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?"),
+                    {idNum}}),
+    };
+    if (modStart::Parameters().UseCourseWardTable())
+        held << db::AsRead(QStringLiteral("The patient's course in the ward"),
+                           {QStringLiteral("SELECT Action, UserID, TransDate FROM STATION..TBCOURSEWARD "
+                                           "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?"),
+                            {idNum}})
+                    .stampedBy(QStringLiteral("UserID"), QStringLiteral("TransDate"));
+    return held;
 }
 
 db::Sql ProfileTab::reviewOfSystemsQuestion() const
 {
     return {QStringLiteral("SELECT GeneralSurvey,PEConstitutional,PEEyes,PEENT,PECardioVascular,PERespiratory,"
                            "PEGastroIntestinal,PEGenitourinary,PEMuscuskeletal,HeadReview,OtherReview "
-                           "FROM STATION..TBNURSEPROFILE WHERE IDNUM = ?"),
+                           "FROM STATION..TBNURSEPROFILE WITH (UPDLOCK, HOLDLOCK) WHERE IDNUM = ?"),
             {m_patient.IdNum}};
 }
 
@@ -723,48 +769,46 @@ void ProfileTab::writeProfile(const modUserChecks::Signer &signer, const Codes &
     const QString &hospNum = m_patient.HospNum;
 
     db::Connection &connection = db::shared();
-    m_writeProfile.run(connection, [&] {
-        QVariantList allergyArguments{hospNum};
-        for (int i = 0; i < 5; ++i)
-            allergyArguments << allergies.at(i);
-        allergyArguments << text(txtAllergyOthers);
-        for (int i = 5; i < 12; ++i)
-            allergyArguments << allergies.at(i);
-        connection.callProcedure(QStringLiteral("STATION..Nurse_Save_Allergy"), allergyArguments);
+    QVariantList allergyArguments{hospNum};
+    for (int i = 0; i < 5; ++i)
+        allergyArguments << allergies.at(i);
+    allergyArguments << text(txtAllergyOthers);
+    for (int i = 5; i < 12; ++i)
+        allergyArguments << allergies.at(i);
 
-        modStart::GetServerDate();
-        QVariantList profileArguments{hospNum,           idNum,           text(txtBriefHistory), text(txtSkin),
-                                      text(txtHeadNeck), text(txtThorax), text(txtAbdomen),      text(txtExtremeties),
-                                      text(txtLympNodes), text(txtGenitalia), text(txtRectal),   text(txtNeurological)};
-        for (const QString &code : past)
-            profileArguments << code;
-        for (const QString &code : social)
-            profileArguments << code;
-        for (const QString &code : family)
-            profileArguments << code;
-        profileArguments << QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"))
-                         << signer.code << text(txtFMOthers) << text(txtOtherPE) << text(txtPastHistory)
-                         << QString() << QString() << QString() << text(txtCourseWard);
-        connection.callProcedure(QStringLiteral("STATION..Nurse_Save_Profile"), profileArguments);
-        cmdSaveprofile->setEnabled(false);
+    modStart::GetServerDate();
+    QVariantList profileArguments{hospNum,           idNum,           text(txtBriefHistory), text(txtSkin),
+                                  text(txtHeadNeck), text(txtThorax), text(txtAbdomen),      text(txtExtremeties),
+                                  text(txtLympNodes), text(txtGenitalia), text(txtRectal),   text(txtNeurological)};
+    for (const QString &code : past)
+        profileArguments << code;
+    for (const QString &code : social)
+        profileArguments << code;
+    for (const QString &code : family)
+        profileArguments << code;
+    profileArguments << QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"))
+                     << signer.code << text(txtFMOthers) << text(txtOtherPE) << text(txtPastHistory)
+                     << QString() << QString() << QString() << text(txtCourseWard);
 
-        connection.execute(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set ADMDiagnosis = ?, ChiefComplaint = ?, "
-                                          "BriefHistory = ?, PhysicalExamination = ? Where IDNum = ?"),
-                           {txtADMDiagnosis->text().trimmed(), txtChiefComplaints->text().trimmed(),
-                            text(txtBriefHistory).trimmed(), text(txtOtherPE).trimmed(), idNum});
-
-        // The review of systems goes on the profile row just written.
-        connection.execute(QStringLiteral("UPDATE STATION..TBNURSEPROFILE SET GeneralSurvey = ?, PEConstitutional = ?, "
-                                          "PEEyes = ?, PEENT = ?, PECardioVascular = ?, PERespiratory = ?, "
-                                          "PEGastroIntestinal = ?, PEGenitourinary = ?, HeadReview = ?, OtherReview = ?, "
-                                          "PEMuscuskeletal = ? WHERE IDNUM = ?"),
-                           {text(txtSurvey), text(txtConsti), text(txtEyes), text(txtENT), text(txtCardio),
-                            text(txtRespiratory), text(txtGastro), text(txtGenitourinary), text(txtHead),
-                            text(txtOtherReview), text(txtMuscu), idNum});
-        if (modStart::Parameters().UseCourseWardTable())
-            connection.callProcedure(QStringLiteral("STATION..Nurse_Save_CourseWard"),
-                                     {idNum, text(txtCourseWard), signer.code});
-    });
+    // Every part goes in one batch, after the checks of the parts read.
+    db::Batch save(connection);
+    save.call(QStringLiteral("STATION..Nurse_Save_Allergy"), allergyArguments);
+    save.call(QStringLiteral("STATION..Nurse_Save_Profile"), profileArguments);
+    save.add(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set ADMDiagnosis = ?, ChiefComplaint = ?, "
+                            "BriefHistory = ?, PhysicalExamination = ? Where IDNum = ?"),
+             {txtADMDiagnosis->text().trimmed(), txtChiefComplaints->text().trimmed(), text(txtBriefHistory).trimmed(),
+              text(txtOtherPE).trimmed(), idNum});
+    // The review of systems goes on the profile row just written.
+    save.add(QStringLiteral("UPDATE STATION..TBNURSEPROFILE SET GeneralSurvey = ?, PEConstitutional = ?, "
+                            "PEEyes = ?, PEENT = ?, PECardioVascular = ?, PERespiratory = ?, "
+                            "PEGastroIntestinal = ?, PEGenitourinary = ?, HeadReview = ?, OtherReview = ?, "
+                            "PEMuscuskeletal = ? WHERE IDNUM = ?"),
+             {text(txtSurvey), text(txtConsti), text(txtEyes), text(txtENT), text(txtCardio), text(txtRespiratory),
+              text(txtGastro), text(txtGenitourinary), text(txtHead), text(txtOtherReview), text(txtMuscu), idNum});
+    if (modStart::Parameters().UseCourseWardTable())
+        save.call(QStringLiteral("STATION..Nurse_Save_CourseWard"), {idNum, text(txtCourseWard), signer.code});
+    m_writeProfile.run(connection, save);
+    cmdSaveprofile->setEnabled(false);
 }
 
 void ProfileTab::cmdPrintPhysicalExam_Click()

@@ -173,6 +173,10 @@ private:
     void ReloadProfile();
     /// The review of systems' question, asked with the profile's rows.
     db::Sql reviewOfSystemsQuestion() const;
+    /// The parts Save writes back besides the review of systems, as read
+    /// for it to check (the allergies, the profile, the admission's history,
+    /// the course in the ward where the hospital keeps it apart).
+    QList<db::AsRead> heldReads() const;
     /// The review asked alone; none from a database without its columns.
     std::optional<db::Recordset> readReviewOfSystems();
     /// Fills the general survey and the ten review boxes, the last step of

@@ -25,6 +25,22 @@ void replace(const ui::WindowWork::Save &save, const QString &deleteSql, const Q
     save.run(connection, batch);
 }
 
+db::AsRead heldRecord(const QString &subject, const QString &table, const QString &columns, const QString &where,
+                      const QVariantList &values, const QString &whoColumn)
+{
+    const QString when = QStringLiteral("Transdate");
+    return db::AsRead(subject, db::Sql(QStringLiteral("SELECT %1, %2, %3 FROM %4 WITH (UPDLOCK, HOLDLOCK) WHERE %5")
+                                           .arg(columns, whoColumn, when, table, where),
+                                       values))
+        .stampedBy(whoColumn, when);
+}
+
+db::Recordset readHeld(const ui::WindowWork::Save &save, const QString &subject, const QString &table,
+                       const QString &columns, const QString &where, const QVariantList &values, const QString &whoColumn)
+{
+    return save.owner().readAsRead(save, heldRecord(subject, table, columns, where, values, whoColumn));
+}
+
 DeleteOutcome deleteLogged(const ui::WindowWork::Save &save, const QString &question, const QString &deleteSql,
                            const QVariantList &deleteValues, const QString &idNum, const QString &logRemarks,
                            WhenNothingFound nothingFound)

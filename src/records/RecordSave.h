@@ -7,6 +7,8 @@
 // delete that asks, re-validates and leaves a line in the station log.
 // A save signs with modUserChecks::sign and writes the returned signer.
 
+#include "platform/db/AsRead.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/WindowWork.h"
 
 #include <QString>
@@ -35,8 +37,25 @@ inline const ui::SharedSave kDeleteLogged = ui::sharedSave(QStringLiteral("Recor
 /// deleted, or found empty, to the end of the transaction, so that a second
 /// station replacing the same record at the same moment waits and replaces
 /// this one's row, rather than both finding none and both inserting.
+/// A row the window read and holds (readHeld) is checked first, in the same
+/// batch: changed at another station since, nothing is replaced and she is
+/// told.
 void replace(const ui::WindowWork::Save &save, const QString &deleteSql, const QVariantList &deleteValues,
              const QString &insertSql, const QVariantList &insertValues);
+
+/// Reads the stored record a form shows and its `save` writes back over:
+/// `columns` (those the save writes) of `table` where `where` holds, with the
+/// stamp of who wrote them (`whoColumn`) and when (Transdate); and holds
+/// what it read for `save`, so that her Save replaces only the record she
+/// saw. `subject` names the record in her words. One round trip: it is the
+/// form's own read of the record.
+db::Recordset readHeld(const ui::WindowWork::Save &save, const QString &subject, const QString &table,
+                       const QString &columns, const QString &where, const QVariantList &values,
+                       const QString &whoColumn = QStringLiteral("UserID"));
+/// The question readHeld asks, not asked yet: for a form that asks it in
+/// the batch of its own reads and holds the answer (WindowWork::holdAsRead).
+db::AsRead heldRecord(const QString &subject, const QString &table, const QString &columns, const QString &where,
+                      const QVariantList &values, const QString &whoColumn = QStringLiteral("UserID"));
 
 /// What a delete that finds no row does: refused, told and nothing written
 /// (a record the form still shows that is gone meanwhile), or logged as

@@ -1,5 +1,6 @@
 #include "records/frmDailyMonitoring.h"
 
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
@@ -114,6 +115,8 @@ frmDailyMonitoring::frmDailyMonitoring(QWidget *parent) : ui::Form(parent)
     ui::connect(ui::KeyHook::on(txtEntry), &ui::KeyHook::KeyDown, this, &frmDailyMonitoring::txtEntry_KeyDown);
     ui::connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); }, QStringLiteral("frmDailyMonitoring.cmdSave_Click"));
     m_work.readsWhole({cmdSave, cmdPrint});
+    // Refused over another station's change, Yes shows the sheet as stored.
+    m_work.follow({.readAgain = [this] { readSheet(); }});
     ui::connect(cmdPrint, &QPushButton::clicked, this, &frmDailyMonitoring::cmdPrint_Click);
     ui::connect(cmdReset, &QPushButton::clicked, this, &frmDailyMonitoring::cmdReset_Click);
     ui::connect(cmdClose, &QPushButton::clicked, this, [this] { leave(); },
@@ -172,7 +175,18 @@ void frmDailyMonitoring::LoadDailyActivities()
     for (QLineEdit *box : txtSupervisor)
         box->clear();
     db::Connection &connection = db::shared();
-    const db::Recordset saved = connection.callProcedure(QStringLiteral("Station..LoadSupervisorActivities"), {sheetDate()});
+    // Save replaces the date's sheet whole: it goes only over the sheet read
+    // here, asked in the same trip as the sheet itself.
+    const db::AsRead sheet = RecordSave::heldRecord(
+        QStringLiteral("The supervisor's daily monitoring sheet of this date"), QStringLiteral("STATION..tbSupervisorActivities"),
+        QStringLiteral("Value, SupervisorShift1, SupervisorShift2, SupervisorShift3"), QStringLiteral("Date = ?"), {sheetDate()});
+    db::Batch reads(connection);
+    reads.call(QStringLiteral("Station..LoadSupervisorActivities"), {sheetDate()});
+    reads.add(sheet.question());
+    const QList<db::Recordset> answers =
+        reads.answerEach({"daily monitoring sheet", "questions", QStringLiteral("STATION..tbSupervisorActivities")});
+    const db::Recordset &saved = answers.at(0);
+    m_work.holdAsRead(m_replace, db::AsRead(sheet, answers.at(1)));
     if (saved.eof()) {
         const db::Recordset activities = connection.query(
             QStringLiteral("Select Activity from Station..tbBuildSupervisorActivity where Status = 'A' order by ActivityID"));

@@ -58,6 +58,12 @@ frmDocCompliance::frmDocCompliance(QWidget *parent) : ui::Form(parent)
         .attachTo(this);
     resize(620, 520);
     ui::connect(this, &ui::Form::Load, this, &frmDocCompliance::Form_Load);
+    // Refused over another station's note, Yes shows the note as stored.
+    m_work.follow({.readAgain = [this] {
+        txtNurseCompliance->clear();
+        Form_Load();
+        markClean();
+    }});
     // A note typed and not saved is asked about, in the dialog's own words,
     // before the window's X drops it; the note as loaded is the baseline.
     guardUnsavedWork({[this] { return QVariant(ui::typedValues({txtNurseCompliance})); }, kLeaveQuestion,
@@ -69,8 +75,13 @@ void frmDocCompliance::Form_Load()
     ShowOrderDetails();
     cmdInput[1]->setEnabled(true);
     cmdInput[2]->setEnabled(true);
-    const db::Recordset order = db::shared().query(
-        QStringLiteral("SELECT NurseNote FROM DOCTORS..DOC_ORDERS WHERE Transnum = ?"), {TransNum});
+    // Save writes the order's note: it goes only over the note read here.
+    const db::Recordset order = m_work.readAsRead(
+        m_save, db::AsRead(QStringLiteral("The nurse's note of this order"),
+                           {QStringLiteral("SELECT NurseNote, NurseID FROM DOCTORS..DOC_ORDERS WITH (UPDLOCK, HOLDLOCK) "
+                                           "WHERE TransNum = ?"),
+                            {TransNum}})
+                    .stampedBy(QStringLiteral("NurseID"), QString()));
     if (!order.eof()) {
         const QString note = order.text(QStringLiteral("NurseNote"));
         if (!note.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "components/clsCodeSearch.h"
 #include "components/clsPatientSearch.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Convert.h"
@@ -221,7 +222,17 @@ frmDoctors::frmDoctors(QWidget *parent) : ui::Form(parent)
     // A doubt asks at Save before the signature. The patient's admission is
     // read again after a doubt and after kept doctors, as the click ends
     // (the dialog closed by then): it carries the doctors the program shows.
-    m_work.follow({.reread = [] { admission().Refresh(); }, .controls = {cmdOption[0]}});
+    // Refused over another station's change, Yes shows the doctors as stored.
+    m_work.follow({.reread = [] { admission().Refresh(); },
+                   .controls = {cmdOption[0]},
+                   .readAgain = [this] {
+                       m_work.opening();
+                       m_work.read([this] {
+                           LoadDoctors();
+                           holdDoctors();
+                       }, [](const std::exception &error) { modStart::ShowError(error); });
+                       markClean();
+                   }});
     // Codes typed and not saved are asked about before Close, SMS Logs,
     // Escape or the window's X drop them. The cellphone numbers are not:
     // they are read from the doctors' master and only carry a notice sent
@@ -318,8 +329,38 @@ void frmDoctors::Form_Activate()
     if (m_holdReload > 0 || hasUnsavedWork())
         return;
     m_work.opening();
-    m_work.read([this] { LoadDoctors(); }, [](const std::exception &error) { modStart::ShowError(error); });
+    m_work.read([this] {
+        LoadDoctors();
+        holdDoctors();
+    }, [](const std::exception &error) { modStart::ShowError(error); });
     markClean();
+}
+
+int frmDoctors::slotsSaved()
+{
+    // Each hospital's database has its own version of the procedure: the
+    // first ten slots, the first seventeen or all of them.
+    const qint16 parameters =
+        modStart::GetProcParamCount(QStringLiteral("STATION"), QStringLiteral("sp_Nurse_Update_Patient_Doctors"));
+    return parameters > 27 ? 27 : parameters > 17 ? 17 : 10;
+}
+
+void frmDoctors::holdDoctors()
+{
+    // Save writes the admission's doctors of every slot it sends: it goes
+    // only over the doctors read here. Slots 0 to 4 are attending doctors 1
+    // to 5, 5 the admitting and 6 the referring doctor, 7 on attending
+    // doctors 6 on.
+    QStringList columns;
+    for (int slot = 0; slot < slotsSaved(); ++slot)
+        columns << (slot == 5 ? QStringLiteral("AdmittingDr")
+                    : slot == 6 ? QStringLiteral("ReferringDr")
+                                : QStringLiteral("AttendingDr%1").arg(slot < 5 ? slot + 1 : slot - 1));
+    m_work.readAsRead(m_saveDoctors,
+                      db::AsRead(QStringLiteral("The patient's list of doctors"),
+                                 {QStringLiteral("SELECT %1 FROM PATIENT_DATA..tbPatient WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?")
+                                      .arg(columns.join(QStringLiteral(", "))),
+                                  {IdNum.trimmed()}}));
 }
 
 void frmDoctors::LoadDoctors()
@@ -510,10 +551,7 @@ bool frmDoctors::SaveDoctors()
     if (!signer)
         return false;
 
-    // Each hospital's database has its own version of the procedure: the
-    // first ten slots, the first seventeen or all of them.
-    const qint16 parameters = GetProcParamCount(QStringLiteral("STATION"), QStringLiteral("sp_Nurse_Update_Patient_Doctors"));
-    const int slotsSent = parameters > 27 ? 27 : parameters > 17 ? 17 : 10;
+    const int slotsSent = slotsSaved();
     QVariantList arguments{IdNum.trimmed()};
     for (int slot = 0; slot < slotsSent; ++slot)
         arguments << codes[slot];
@@ -521,13 +559,15 @@ bool frmDoctors::SaveDoctors()
     {
         // A failure rolls back and leaves the dialog open with the nurse's
         // codes; the error boundary reports it.
+        // The doctors and their log line go as one batch, after the check
+        // of the doctors read.
         db::Connection &connection = db::shared();
-        m_saveDoctors.run(connection, [&] {
-            connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Update_Patient_Doctors"), arguments);
-            // The log names every slot, whatever the procedure took.
-            connection.callProcedure(QStringLiteral("STATION..sp_Save_Station_Logs"),
-                                     {IdNum.trimmed(), codes.join(u',') + QStringLiteral(" - DOCTORS"), signer->code, StationID});
-        });
+        db::Batch save(connection);
+        save.call(QStringLiteral("STATION..sp_Nurse_Update_Patient_Doctors"), arguments);
+        // The log names every slot, whatever the procedure took.
+        save.call(QStringLiteral("STATION..sp_Save_Station_Logs"),
+                  {IdNum.trimmed(), codes.join(u',') + QStringLiteral(" - DOCTORS"), signer->code, StationID});
+        m_saveDoctors.run(connection, save);
     }
     ui::MsgBox(QStringLiteral("Successfully updated patient's doctors."), ui::vbInformation, QStringLiteral("Notification"));
     return true;

@@ -96,6 +96,10 @@ private:
     /// Reloading on activation waits while the dialog's own lookup or
     /// validation is up: what the nurse typed or picked must stay.
     int m_holdReload = 0;
+    /// The slots the hospital's save procedure takes.
+    static int slotsSaved();
+    /// Reads the admission's doctors of those slots and holds them for Save.
+    void holdDoctors();
     /// The slots as last read through it: Save sends every slot back, so it
     /// stays shut over a list not read whole until a later reading runs
     /// through.

@@ -142,6 +142,8 @@ frmFluid::frmFluid(QWidget *parent) : ui::Form(parent)
     ui::connect(this, &ui::Form::Load, this, &frmFluid::Form_Load);
     ui::connect(dtpDate, &ui::DatePicker::Change, this, &frmFluid::dtpDate_Change);
     m_work.readsWhole({cmdSave[0], cmdSave[1], cmdSave[2], cmdSave[3]});
+    // Refused over another station's change, Yes shows the day as stored.
+    m_work.follow({.readAgain = [this] { readDate(); }});
     // Volumes typed and not saved are asked about before Close, Escape, the
     // window's X or another date drop them.
     guardUnsavedWork({[this] { return QVariant(unsavedColumns()); }, ui::unsavedEntryQuestion()});
@@ -261,8 +263,12 @@ void frmFluid::LoadFluidEntries(const QString &dateText)
     for (ShiftBoxes *row : volumes())
         for (QLineEdit *box : *row)
             quiet.push_back(std::make_unique<QSignalBlocker>(box));
-    const db::Recordset stored = db::shared().query(
-        QStringLiteral("SELECT * FROM STATION..tbNurseFluid WHERE IDNUM = ? and DateEntered = ?"), {IdNum, dateText});
+    // A shift's Save replaces its row of the day: it goes only over the
+    // day's rows read here.
+    const db::Recordset stored = RecordSave::readHeld(
+        m_replace, QStringLiteral("The fluid balance of the day"), QStringLiteral("STATION..tbNurseFluid"),
+        QStringLiteral("Shift, Oral, Parenteral, InputTotal, Urine, Drainage, Others, OutputTotal"),
+        QStringLiteral("IDNum = ? AND DateEntered = ?"), {IdNum, dateText}, QStringLiteral("NurseID"));
     const std::array<ShiftBoxes *, 7> boxes = rows();
     for (int r = 0; r < stored.recordCount(); ++r) {
         const int shift = stored.value(r, QStringLiteral("Shift")).toString().trimmed().toInt();

@@ -67,6 +67,11 @@ frmHAMA::frmHAMA(QWidget *parent) : ui::Form(parent)
         Row { st, cmdButton[0], cmdButton[2], cmdButton[1] },
     }.attachTo(this);
     ui::connect(this, &ui::Form::Load, this, &frmHAMA::Form_Load);
+    // Refused over another station's change, Yes shows the record as stored.
+    m_work.follow({.readAgain = [this] {
+        readRecord();
+        markClean();
+    }});
     // The record as typed, asked about before Close, Escape or the window's
     // X drop it unsaved.
     guardUnsavedWork({[this] {
@@ -89,29 +94,36 @@ QString frmHAMA::timeText() const
 void frmHAMA::Form_Load()
 {
     RecordSave::loadOrUnload(this, [this] {
-        // A new record starts at the server's date and time.
-        modStart::GetServerDate();
-        dtpDate->setValue(modStart::ServerDate);
-        dtpTime->setValue(modStart::ServerDate);
-        const db::Recordset row =
-            db::shared().query(QStringLiteral("SELECT * FROM STATION..tbNurseHAMA WHERE IDNUM = ?"), {IdNum});
-        if (!row.eof()) {
-            txtRelative->setText(row.text(QStringLiteral("Relative")));
-            txtRelation->setText(row.text(QStringLiteral("Relation")));
-            txtReasonCantSign->setText(row.text(QStringLiteral("Reason")));
-            txtReasonHAMA->setText(row.text(QStringLiteral("ReasonHAMA")));
-            txtWitness->setText(row.text(QStringLiteral("Witness")));
-            const QDate date = QDate::fromString(row.text(QStringLiteral("Date")).left(10), QStringLiteral("MM/dd/yyyy"));
-            if (date.isValid())
-                dtpDate->setValue(date);
-            const QTime time = QTime::fromString(row.text(QStringLiteral("Time")), QStringLiteral("hh:mm:ss AP"));
-            if (time.isValid())
-                dtpTime->setValue(QDateTime(dtpTime->Value().date(), time));
-        }
+        readRecord();
         if (frmHAMA_detail::atZQ())
             cmdButton[0]->setText(QStringLiteral("Save/Print"));
     });
     markClean();
+}
+
+void frmHAMA::readRecord()
+{
+    // A new record starts at the server's date and time.
+    modStart::GetServerDate();
+    dtpDate->setValue(modStart::ServerDate);
+    dtpTime->setValue(modStart::ServerDate);
+    // Save replaces the record whole: it goes only over the record read here.
+    const db::Recordset row = RecordSave::readHeld(
+        m_replace, QStringLiteral("The record of leaving against medical advice"), QStringLiteral("STATION..tbNurseHAMA"),
+        QStringLiteral("Reason, Relative, Relation, Witness, [Date], [Time], ReasonHAMA"), QStringLiteral("IDNum = ?"), {IdNum});
+    txtRelative->setText(row.eof() ? QString() : row.text(QStringLiteral("Relative")));
+    txtRelation->setText(row.eof() ? QString() : row.text(QStringLiteral("Relation")));
+    txtReasonCantSign->setText(row.eof() ? QString() : row.text(QStringLiteral("Reason")));
+    txtReasonHAMA->setText(row.eof() ? QString() : row.text(QStringLiteral("ReasonHAMA")));
+    txtWitness->setText(row.eof() ? QString() : row.text(QStringLiteral("Witness")));
+    if (row.eof())
+        return;
+    const QDate date = QDate::fromString(row.text(QStringLiteral("Date")).left(10), QStringLiteral("MM/dd/yyyy"));
+    if (date.isValid())
+        dtpDate->setValue(date);
+    const QTime time = QTime::fromString(row.text(QStringLiteral("Time")), QStringLiteral("hh:mm:ss AP"));
+    if (time.isValid())
+        dtpTime->setValue(QDateTime(dtpTime->Value().date(), time));
 }
 
 void frmHAMA::cmdButton_Click(int Index)

@@ -45,6 +45,8 @@ private:
     /// The date as stored and printed (mm/dd/yyyy) and the time as stored.
     QString dateText() const;
     QString timeText() const;
+    /// Shows the stored record and holds it for Save.
+    void readRecord();
     void save();
     void deleteRecord();
 

@@ -1,5 +1,6 @@
 #include "records/frmHtWt.h"
 
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/KeyHook.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/NumberField.h"
 #include "platform/ui/NumberValue.h"
 #include "platform/ui/OfferText.h"
+#include "records/RecordSave.h"
 #include "startup/modStart.h"
 #include "startup/modUserChecks.h"
 
@@ -43,6 +45,16 @@ frmHtWt::frmHtWt(QWidget *parent) : ui::Form(parent)
         Row { st, cmdOption[0], cmdOption[1] },
     }.attachTo(this);
     ui::connect(this, &ui::Form::Load, this, &frmHtWt::Form_Load);
+    // Refused over another station's change, Yes shows the height and
+    // weight as stored.
+    m_work.follow({.readAgain = [this] {
+        const db::Recordset stored = readStored();
+        ui::numberFieldOf(*txtHeight[1])->setStored(stored.eof() ? QString() : stored.text(QStringLiteral("Height")));
+        ui::numberFieldOf(*txtHeight[0])->setStored(stored.eof() ? QString() : stored.text(QStringLiteral("Weight")));
+        OldHeight = txtHeight[1]->text();
+        OldWeight = txtHeight[0]->text();
+        markClean();
+    }});
     // A height or weight typed and not saved is asked about before Close,
     // Escape or the window's X drop it.
     guardUnsavedWork({[this] { return QVariant(ui::typedValues({txtHeight[0], txtHeight[1]})); },
@@ -65,7 +77,17 @@ void frmHtWt::Form_Load()
     // stored 150 gives 165, never 150165.
     txtHeight[1]->setFocus();
     ui::offerText(*txtHeight[1]);
+    // Save goes only over the height and weight stored as the dialog opened.
+    RecordSave::loadOrUnload(this, [this] { readStored(); });
     markClean();
+}
+
+db::Recordset frmHtWt::readStored()
+{
+    return m_work.readAsRead(m_save, db::AsRead(QStringLiteral("The patient's height and weight entry"),
+                                                {QStringLiteral("SELECT Height, Weight FROM PATIENT_DATA..tbPatientHistory "
+                                                                "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?"),
+                                                 {Patient.IdNum}}));
 }
 
 void frmHtWt::txtHeight_KeyPress(int &)
@@ -108,16 +130,16 @@ void frmHtWt::Save()
     {
         // The values and their log line go together, so the log never misses
         // a change and the header never shows one that was not stored.
+        // One batch, after the check of the values read.
         db::Connection &connection = db::shared();
-        m_save.run(connection, [&] {
-            connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Save_Patient_HTWT"),
-                                     {Patient.IdNum, newHeightValue, newWeightValue});
-            connection.callProcedure(QStringLiteral("STATION..sp_Save_Station_Logs"),
-                                     {Patient.IdNum.trimmed(),
-                                      QStringLiteral("OLDH:") + OldHeight + QStringLiteral(" OLDW:") + OldWeight +
-                                          QStringLiteral(" NEWH:") + newHeight + QStringLiteral(" NEWW:") + newWeight,
-                                      signer->code, modStart::StationID});
-        });
+        db::Batch save(connection);
+        save.call(QStringLiteral("STATION..sp_Nurse_Save_Patient_HTWT"), {Patient.IdNum, newHeightValue, newWeightValue});
+        save.call(QStringLiteral("STATION..sp_Save_Station_Logs"),
+                  {Patient.IdNum.trimmed(),
+                   QStringLiteral("OLDH:") + OldHeight + QStringLiteral(" OLDW:") + OldWeight + QStringLiteral(" NEWH:") +
+                       newHeight + QStringLiteral(" NEWW:") + newWeight,
+                   signer->code, modStart::StationID});
+        m_save.run(connection, save);
     }
     ui::MsgBox(QStringLiteral("Height and Weight was succesfully updated."), ui::vbInformation,
                QStringLiteral("Notification"));

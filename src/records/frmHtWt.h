@@ -51,6 +51,8 @@ public:
 
 private:
     void Save();
+    /// Reads the stored height and weight and holds them for Save.
+    db::Recordset readStored();
 
     ui::WindowWork m_work{this};
     /// Save: the height and weight with their log line.

@@ -26,6 +26,8 @@ const PreOpRecordKind kKind{
     QStringLiteral("NursePreOp.rpt"),
     QStringLiteral("Physician's Order Sheet"),
     40,
+    QStringLiteral("The pre-operative checklist"),
+    QStringLiteral("Spiritual, ByWhom, YesNo, Remarks, Medicine, Dose, [Time], Signs"),
 };
 
 // The twenty-two lines; the k-th line with buttons answers with elements 2k

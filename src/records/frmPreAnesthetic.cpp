@@ -28,6 +28,8 @@ const PreOpRecordKind kKind{
     QStringLiteral("PreAnesthetic.rpt"),
     QStringLiteral("Pre-Anesthetic Evaluation"),
     68,
+    QStringLiteral("The pre-anesthetic evaluation"),
+    QStringLiteral("PreOperative, YesNo, Remarks, OtherBoxes"),
 };
 
 // The kinds of txtSmall(1) to txtSmall(8): years (0 for a smoker of less

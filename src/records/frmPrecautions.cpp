@@ -1,6 +1,6 @@
 #include "records/frmPrecautions.h"
 
-#include "lookups/modStartPatientProblems.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Layout.h"
@@ -35,6 +35,12 @@ frmPrecautions::frmPrecautions(QWidget *parent) : ui::Form(parent)
              Row { st, cmdBtn[1], cmdBtn[0] } }
         .attachTo(this);
     setCancelButton(cmdBtn[0]);
+    // Refused over another station's change, Yes shows the precautions as
+    // stored, still open for editing.
+    m_work.follow({.readAgain = [this] {
+        txtPrecautions->setPlainText(readPrecautions());
+        markClean();
+    }});
 
     ui::connect(this, &ui::Form::Load, this, &frmPrecautions::Form_Load);
     // Precautions typed and not saved are asked about before Close, Escape
@@ -55,9 +61,32 @@ void frmPrecautions::Form_Load()
     cmdBtn[1]->setText(QStringLiteral("Edit"));
     cmdBtn[1]->setEnabled(false);
     markClean();
-    txtPrecautions->setPlainText(modStart::GetPatientPrecautions(Patient.IdNum));
+    txtPrecautions->setPlainText(readPrecautions());
     cmdBtn[1]->setEnabled(true);
     markClean();
+}
+
+QString frmPrecautions::historyTable() const
+{
+    // An out-patient visit (its number ends in an upper-case "B") keeps
+    // its own history.
+    return Patient.IdNum.endsWith(u'B') ? QStringLiteral("PATIENT_DATA..tbOutPatientHistory")
+                                        : QStringLiteral("PATIENT_DATA..tbPatientHistory");
+}
+
+QString frmPrecautions::readPrecautions()
+{
+    // Save goes only over the precautions read here.
+    const db::Recordset stored = m_work.readAsRead(
+        m_save, db::AsRead(QStringLiteral("The patient's list of precautions"),
+                           {QStringLiteral("SELECT Precautions FROM %1 WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?").arg(historyTable()),
+                            {Patient.IdNum}}));
+    // Under three characters, not counting trailing blanks, is no precaution.
+    QString precautions = stored.eof() ? QString() : stored.text(QStringLiteral("Precautions"));
+    QString withoutTrailing = precautions;
+    while (!withoutTrailing.isEmpty() && withoutTrailing.back() == u' ')
+        withoutTrailing.chop(1);
+    return withoutTrailing.size() < 3 ? QString() : precautions;
 }
 
 void frmPrecautions::cmdBtn_Click(int index)
@@ -86,13 +115,11 @@ void frmPrecautions::Save()
         return;
     const QString idNum = Patient.IdNum;
     const QString text = txtPrecautions->toPlainText();
-    // An out-patient visit (its number ends in an upper-case "B") keeps
-    // its own history. A failing write leaves the editing open with the typed text.
-    const QString table = idNum.endsWith(u'B') ? QStringLiteral("PATIENT_DATA..tbOutPatientHistory")
-                                               : QStringLiteral("PATIENT_DATA..tbPatientHistory");
-    m_save.run([&] {
-        db::shared().execute(QStringLiteral("UPDATE %1 SET Precautions = ? WHERE IDNum = ?").arg(table), {text, idNum});
-    });
+    // A failing write leaves the editing open with the typed text.
+    const QString table = historyTable();
+    db::Batch save(db::shared());
+    save.add(QStringLiteral("UPDATE %1 SET Precautions = ? WHERE IDNum = ?").arg(table), {text, idNum});
+    m_save.run(db::shared(), save);
     // Best effort: the precautions are saved; a lost log line does not stop the nurse.
     modStart::WriteStationLog(idNum, QStringLiteral("UPDATE PRECAUTIONS: ") + text, signer->code, modStart::StationID);
     ui::MsgBox(QStringLiteral("Successfully updated precautions for the patient."), ui::vbInformation,

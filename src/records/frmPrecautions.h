@@ -38,6 +38,10 @@ public:
 
 private:
     void Save();
+    /// The history table of the admission's precautions.
+    QString historyTable() const;
+    /// Reads the stored precautions (as shown) and holds them for Save.
+    QString readPrecautions();
 
     ui::WindowWork m_work{this};
     /// Save: the admission's precautions.

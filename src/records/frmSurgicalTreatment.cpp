@@ -80,6 +80,11 @@ frmSurgicalTreatment::frmSurgicalTreatment(QWidget *parent) : ui::Form(parent)
         Row { st, cmdButton[0], cmdButton[2], cmdButton[1] },
     }.attachTo(this);
     ui::connect(this, &ui::Form::Load, this, &frmSurgicalTreatment::Form_Load);
+    // Refused over another station's change, Yes shows the consent as stored.
+    m_work.follow({.readAgain = [this] {
+        readRecord();
+        markClean();
+    }});
     // The consent as typed, asked about before Close, Escape or the window's
     // X drop it unsaved.
     guardUnsavedWork({[this] {
@@ -112,27 +117,36 @@ QString frmSurgicalTreatment::dateText() const
 void frmSurgicalTreatment::Form_Load()
 {
     RecordSave::loadOrUnload(this, [this] {
-        modStart::GetServerDate();
-        dtpDate->setValue(modStart::ServerDate);
-        const db::Recordset row =
-            db::shared().query(QStringLiteral("SELECT * FROM STATION..tbSurgicalAuthorization WHERE IDNUM = ?"), {IdNum});
-        if (!row.eof()) {
-            txtSurgeon->setText(row.text(QStringLiteral("Surgeon")));
-            txtException->setText(row.text(QStringLiteral("Exception")));
-            txtWitness->setText(row.text(QStringLiteral("Witness")));
-            txtReason->setText(row.text(QStringLiteral("Reason")));
-            txtRepresentative->setText(row.text(QStringLiteral("Representative")));
-            txtRelation->setText(row.text(QStringLiteral("Relation")));
-            txtOperation->setText(row.text(QStringLiteral("Operation")));
-            // The consent keeps the day it was signed: a reprint saves again
-            // and must not move it to today.
-            const QDateTime signedOn = lookups::toDateTime(row.field(QStringLiteral("DateSigned")));
-            if (signedOn.isValid())
-                dtpDate->setValue(signedOn.date());
-        }
+        readRecord();
         LoadPatientAge();
     });
     markClean();
+}
+
+void frmSurgicalTreatment::readRecord()
+{
+    modStart::GetServerDate();
+    dtpDate->setValue(modStart::ServerDate);
+    // Save replaces the consent whole: it goes only over the consent read here.
+    const db::Recordset row = RecordSave::readHeld(
+        m_replace, QStringLiteral("The authorization for surgical treatment"), QStringLiteral("STATION..tbSurgicalAuthorization"),
+        QStringLiteral("Surgeon, Exception, Witness, DateSigned, Reason, Representative, Relation, Operation"),
+        QStringLiteral("IDNum = ?"), {IdNum});
+    const auto stored = [&](const char *column) { return row.eof() ? QString() : row.text(QLatin1String(column)); };
+    txtSurgeon->setText(stored("Surgeon"));
+    txtException->setText(stored("Exception"));
+    txtWitness->setText(stored("Witness"));
+    txtReason->setText(stored("Reason"));
+    txtRepresentative->setText(stored("Representative"));
+    txtRelation->setText(stored("Relation"));
+    txtOperation->setText(stored("Operation"));
+    if (row.eof())
+        return;
+    // The consent keeps the day it was signed: a reprint saves again
+    // and must not move it to today.
+    const QDateTime signedOn = lookups::toDateTime(row.field(QStringLiteral("DateSigned")));
+    if (signedOn.isValid())
+        dtpDate->setValue(signedOn.date());
 }
 
 void frmSurgicalTreatment::LoadPatientAge()

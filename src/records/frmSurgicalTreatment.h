@@ -62,6 +62,8 @@ public:
 
 private:
     QString dateText() const;
+    /// Shows the stored consent and holds it for Save.
+    void readRecord();
     void savePrint();
     void deleteRecord();
 

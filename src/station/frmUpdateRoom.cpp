@@ -139,6 +139,8 @@ void frmUpdateRoom::showRoom()
             chosen = number - 1;
     }
     cboStatus->setCurrentIndex(chosen);
+    // The status moves only from the one she saw.
+    m_seenStatus = chosen;
     if (chosen < 0)
         cboStatus->setEditText(QString());
     bool isNumber = false;
@@ -162,14 +164,33 @@ void frmUpdateRoom::cmdOption_Click()
     }
     const QString roomID = lblDescription[0]->text().trimmed();
     // The one write is the whole save: one round trip.
+    // A status shown moves only from itself: another station's change since
+    // the list was read refuses the update, nothing written.
+    const QString changed = QStringLiteral("The room's status was changed at another station since the list was shown. "
+                                           "Nothing was saved.");
     db::Batch save(db::shared());
-    if (m_zorv)
-        save.add(QStringLiteral("Update HOUSEKEEPING..tbHouseKeeping SET Status = ?, DateModi = getdate(), "
-                                "UpdateBy = ?  WHERE RoomID =? "),
-                 {QString::fromLatin1(kHouseKeeping[position].second), signer->code, roomID});
-    else
-        save.add(QStringLiteral("Update BUILD_FILE..tbCoRoom Set RoomStatusID = ? Where RoomID =?;"), {position + 1, roomID});
-    m_save.run(db::shared(), save);
+    if (m_zorv) {
+        const QVariantList values{QString::fromLatin1(kHouseKeeping[position].second), signer->code, roomID};
+        const QString update = QStringLiteral("Update HOUSEKEEPING..tbHouseKeeping SET Status = ?, DateModi = getdate(), "
+                                              "UpdateBy = ?  WHERE RoomID =? ");
+        if (m_seenStatus >= 0)
+            save.addOrRefuse({update + QStringLiteral("AND ISNULL(Status, '') = ?"),
+                              values + QVariantList{QString::fromLatin1(kHouseKeeping[m_seenStatus].second)}},
+                             changed);
+        else
+            save.add(update, values);
+    } else {
+        const QString update = QStringLiteral("Update BUILD_FILE..tbCoRoom Set RoomStatusID = ? Where RoomID =?");
+        if (m_seenStatus >= 0)
+            save.addOrRefuse({update + QStringLiteral(" AND RoomStatusID = ?"), {position + 1, roomID, m_seenStatus + 1}},
+                             changed);
+        else
+            save.add(update, {position + 1, roomID});
+    }
+    if (const std::optional<QString> refused = m_save.run(db::shared(), save).refusal) {
+        ui::tell(*refused);
+        return;
+    }
     ui::tell(QStringLiteral("Room status successfully updated."));
     markClean();
     close();

@@ -69,6 +69,9 @@ private:
 
     RoomToUpdate m_room;
     bool m_zorv = false;
+    /// The place in the list of the status shown as the window opened; -1
+    /// when the room's status is none of the list.
+    int m_seenStatus = -1;
     ui::WindowWork m_work{this};
     const ui::WindowWork::Save m_save = m_work.declareSave(QStringLiteral("frmUpdateRoom.Save"));
 };

@@ -319,6 +319,12 @@ TEST_F(ProfileTest, EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce)
     kind.inWindow = [&](const std::function<void()> &step) {
         db.exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbMasterAllergies"));
         db.exec(QStringLiteral("DELETE FROM STATION..tbNurseProfile"));
+        {
+            // The rows taken away by hand are read again as the nurse's own:
+            // her Save goes only over the profile her tab read.
+            const ui::LeaveGuard::Unasked quiet;
+            tab.LoadPatientProfile();
+        }
         step();
     };
     kind.fill = [&] {

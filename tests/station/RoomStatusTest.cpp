@@ -16,6 +16,8 @@
 #include "startup/modUserChecks.h"
 #include "station/frmRoomStatus.h"
 #include "station/frmUpdateRoom.h"
+#include "platform/db/ConnectionSettings.h"
+#include "platform/db/Connection.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -34,7 +36,8 @@ namespace {
 class RoomStatusTest : public testsupport::AppTest
 {
 protected:
-    RoomStatusTest() : AppTest(testsupport::StandInDatabase::Options{true, false})
+    /// `onDisk`: the database in a file, which another station opens too.
+    explicit RoomStatusTest(bool onDisk = false) : AppTest(testsupport::StandInDatabase::Options{true, onDisk})
     {
         modStart::StationID = QStringLiteral("TST");
         db.insert(QStringLiteral("BUILD_FILE..tbCoStation"),
@@ -278,6 +281,56 @@ TEST_F(RoomStatusTest, AStatusIsToldAsItsSaveEndedAndStoredOnce)
         kind.typingKept = [&] { return open() && dialog->cboStatus->currentText() == QLatin1String(c.choose); };
         for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
             EXPECT_TRUE(counts.clean());
+        ui::Forms::unloadAll();
+    }
+}
+
+/// The board open at this station while another station updates the same
+/// room on its own connection.
+class RoomStatusTwoStationsTest : public RoomStatusTest
+{
+protected:
+    RoomStatusTwoStationsTest() : RoomStatusTest(true) { other.open(db::ConnectionSettings::sqlite(db.filePath())); }
+
+    db::Connection other;
+};
+
+// A status moves only from the one she saw: another station's update of the
+// room since the board was read refuses hers, nothing written, told in the
+// dialog's words; her choice stays to look at. At both kinds of hospital.
+TEST_F(RoomStatusTwoStationsTest, AStatusChangedAtAnotherStationIsNotUpdatedOver)
+{
+    struct Case
+    {
+        const char *hospital;
+        const char *choose;
+        const char *otherUpdate; // the other station's update of T1
+        const char *stored;      // T1 as the other station left it
+    };
+    const Case cases[] = {
+        {"DEMO", "UNDER REPAIR", "UPDATE BUILD_FILE..tbCoRoom SET RoomStatusID = 2 WHERE RoomID = 'T1'", "2"},
+        {"ZORV", "Closed", "UPDATE HOUSEKEEPING..tbHouseKeeping SET Status = '2', UpdateBy = '10232' WHERE RoomID = 'T1'",
+         "'2' 10232"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.hospital);
+        hospital(QString::fromLatin1(c.hospital));
+        script.clearShown();
+        validations = 0;
+        openRoom(1, [&](frmUpdateRoom &dialog) {
+            dialog.cboStatus->setEditText(QString::fromLatin1(c.choose));
+            other.execute(QString::fromLatin1(c.otherUpdate));
+            script.answer(ui::vbOK);
+            dialog.cmdOption->click();
+            EXPECT_TRUE(dialog.isVisible()) << "the dialog stays with her choice";
+            EXPECT_EQ(dialog.cboStatus->currentText(), QString::fromLatin1(c.choose));
+            testsupport::closeUnasked(dialog);
+        });
+        EXPECT_EQ(script.messages(), QStringList{QStringLiteral("The room's status was changed at another station since the "
+                                                                "list was shown. Nothing was saved.")});
+        EXPECT_EQ(validations, 1);
+        EXPECT_EQ(stored(QStringLiteral("T1")), QString::fromLatin1(c.stored));
+        EXPECT_FALSE(db.connection().inTransaction());
         ui::Forms::unloadAll();
     }
 }
