@@ -48,6 +48,12 @@ using ui::kNotification;
 using ui::kConfirmation;
 /// How the administration's and the order's date travel: "12/12/2026 08:30:00 AM".
 const QString kMomentFormat = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
+/// The first words of the refusal of a quantity beyond what is left; the
+/// save's own check of the line refuses in them too.
+const QString kInvalidQuantity = QStringLiteral("You have entered an invalid quantity.");
+/// What the check of the doses left lets pass of the sums the server adds
+/// in floating point (a part of a dose worked out to many decimals).
+constexpr double kDoseSlack = 1e-9;
 
 /// A grid column: its header and width in twips (0 hides it).
 struct GridColumn
@@ -668,29 +674,47 @@ void frmAdministeredMeds::Save()
         return;
     const double quantity = AdvanceQty ? m_advanceQuantity : typed.value().value_or(0);
     if (quantity <= 0 || quantity > RemainingQuantity()) {
-        // The quantity given is told against what is left of the medicine.
-        ui::MsgBox(QStringLiteral("You have entered an invalid quantity. Please enter a quantity above 0 and not more "
-                                  "than the %1 left.")
-                       .arg(lookups::numberText(std::max(0.0, RemainingQuantity()))),
-                   ui::vbInformation, kNotification);
-        if (txtQuantity->isEnabled()) {
-            txtQuantity->setFocus();
-            ui::offerText(*txtQuantity);
-        }
+        TellInvalidQuantity();
         return;
     }
     if (ui::MsgBox(QStringLiteral("Save administered medicine?"), ui::vbYesNo | ui::vbQuestion, kConfirmation) != ui::vbYes)
         return;
     const QString nurse = Nurse.code;
+    bool beyondLeft = false;
     {
         // The administration and its part of a dose are one record: the
         // part carries the number the administration received.
         db::Connection &connection = db::shared();
-        m_administer.run(connection, [&] {
-            const db::Recordset given = connection.callProcedure(
-                QStringLiteral("STATION..sp_Nurse_Save_Patient_AdministeredMedicines"),
-                {m_idNum, m_code, quantity, m_requestNum, QLocale::c().toString(dtpADM->Value(), kMomentFormat), nurse, nurse,
-                 m_transRequestNum, txtRemarks->toPlainText()});
+        m_administer.run(connection, [&](db::Transaction &transaction) {
+            beyondLeft = false;
+            // What is left was read when the line was chosen: another nurse
+            // may have given a dose since. The line is asked again under an
+            // update lock held to the end of the transaction, in the trip
+            // that records the dose, so that a second station recording at
+            // the same moment reads it only once this dose is in.
+            db::Batch give(connection);
+            give.refuseUnlessFound({QStringLiteral("SELECT 1 AS EnoughLeft FROM STATION..tbNursePatientMedicines WITH "
+                                                   "(UPDLOCK, HOLDLOCK) WHERE IDNum = ? AND ItemID = ? AND RequestNum = ? "
+                                                   "AND isnull(Quantity, 0) - isnull(QtyFromPatient, 0) - "
+                                                   "isnull(Administered, 0) >= ?"),
+                                    {m_idNum, m_code, m_requestNum, quantity - kDoseSlack}},
+                                   kInvalidQuantity);
+            give.call(QStringLiteral("STATION..sp_Nurse_Save_Patient_AdministeredMedicines"),
+                      {m_idNum, m_code, quantity, m_requestNum, QLocale::c().toString(dtpADM->Value(), kMomentFormat), nurse,
+                       nurse, m_transRequestNum, txtRemarks->toPlainText()});
+            // The batch forgets its statements as it sends them: a copy
+            // tells the check's refusal from any other error.
+            const db::Batch sent = give;
+            db::Recordset given;
+            try {
+                given = give.run();
+            } catch (const db::DbError &error) {
+                if (!sent.refusalOf(error))
+                    throw;
+                transaction.rollback();
+                beyondLeft = true;
+                return;
+            }
             if (AdvanceQty) {
                 const AdvanceQuantity &part = *AdvanceQty;
                 connection.execute(
@@ -702,7 +726,48 @@ void frmAdministeredMeds::Save()
             }
         });
     }
+    if (beyondLeft) {
+        // Nothing was recorded: the line as it now stands, and what is left
+        // of it told in the words of the check before the question.
+        ReadChosenLineAgain();
+        TellInvalidQuantity();
+        return;
+    }
     ui::MsgBox(QStringLiteral("Administered medicines successfully recorded."), ui::vbInformation, kNotification);
+}
+
+void frmAdministeredMeds::TellInvalidQuantity()
+{
+    // The quantity given is told against what is left of the medicine.
+    ui::MsgBox(kInvalidQuantity + QStringLiteral(" Please enter a quantity above 0 and not more than the %1 left.")
+                                      .arg(lookups::numberText(std::max(0.0, RemainingQuantity()))),
+               ui::vbInformation, kNotification);
+    if (txtQuantity->isEnabled()) {
+        txtQuantity->setFocus();
+        ui::offerText(*txtQuantity);
+    }
+}
+
+void frmAdministeredMeds::ReadChosenLineAgain()
+{
+    // The list as stored, her line kept chosen; the entry keeps what she
+    // typed.
+    if (!reported([this] { LoadMedicineList(ListRead::AsStored); }))
+        return;
+    ui::FlexGrid &grid = *mshFlexList;
+    for (int row = 1; row < grid.Rows(); ++row) {
+        const auto cell = [&](int col) { return grid.TextMatrix(row, col).trimmed(); };
+        if (cell(ListCode) != m_code || cell(ListRequestNum) != m_requestNum)
+            continue;
+        lblMed[6]->setText(QStringLiteral(" ") + lookups::numberText(number(cell(ListQty)) - number(cell(ListFromPatient))));
+        lblMed[7]->setText(QStringLiteral(" ") + cell(ListAdministered));
+        grid.setRow(row);
+        m_listRow = row;
+        return;
+    }
+    // Her line is gone from the list: nothing is left to give of it.
+    lblMed[6]->setText(QStringLiteral(" 0"));
+    lblMed[7]->setText(QStringLiteral(" 0"));
 }
 
 void frmAdministeredMeds::chkOrder_Click()
