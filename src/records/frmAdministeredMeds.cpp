@@ -184,6 +184,12 @@ double number(const QString &text)
     return lookups::storedNumber(text).value_or(0);
 }
 
+/// A cell of a list as it reads, without its blanks.
+QString cellOf(const ui::FlexGrid &grid, int row, int col)
+{
+    return grid.TextMatrix(row, col).trimmed();
+}
+
 /// Runs a step of a reload that the form goes on after: a database error is
 /// reported through the common box and answers false.
 template <class Step>
@@ -483,7 +489,7 @@ void frmAdministeredMeds::mshFlexList_Click()
 
     ui::FlexGrid &grid = *mshFlexList;
     const int row = grid.Row();
-    const auto cell = [&](int col) { return grid.TextMatrix(row, col).trimmed(); };
+    const auto cell = [&](int col) { return cellOf(grid, row, col); };
     if (row < 1 || cell(ListCode).isEmpty())
         return;
     fraUnusedMeds->setEnabled(true);
@@ -492,8 +498,7 @@ void frmAdministeredMeds::mshFlexList_Click()
     m_idNum = Patient.IdNum.trimmed();
     lblMed[4]->setText(QStringLiteral(" ") + cell(ListRequestNum));
     lblMed[5]->setText(QStringLiteral(" ") + cell(ListDescription));
-    lblMed[6]->setText(QStringLiteral(" ") + lookups::numberText(number(cell(ListQty)) - number(cell(ListFromPatient))));
-    lblMed[7]->setText(QStringLiteral(" ") + cell(ListAdministered));
+    ShowQuantitiesOf(row);
     ui::numberFieldOf(*txtRecievedFromPx)->setStored(cell(ListFromPatient));
     tabAdministered->setTabCaption(0, QStringLiteral("Detailed Transaction of ( ") + cell(ListDescription) +
                                           QStringLiteral(" )"));
@@ -748,6 +753,13 @@ void frmAdministeredMeds::TellInvalidQuantity()
     }
 }
 
+void frmAdministeredMeds::ShowQuantitiesOf(int row)
+{
+    const auto cell = [&](int col) { return cellOf(*mshFlexList, row, col); };
+    lblMed[6]->setText(QStringLiteral(" ") + lookups::numberText(number(cell(ListQty)) - number(cell(ListFromPatient))));
+    lblMed[7]->setText(QStringLiteral(" ") + cell(ListAdministered));
+}
+
 void frmAdministeredMeds::ReadChosenLineAgain()
 {
     // The list as stored, her line kept chosen; the entry keeps what she
@@ -756,11 +768,10 @@ void frmAdministeredMeds::ReadChosenLineAgain()
         return;
     ui::FlexGrid &grid = *mshFlexList;
     for (int row = 1; row < grid.Rows(); ++row) {
-        const auto cell = [&](int col) { return grid.TextMatrix(row, col).trimmed(); };
+        const auto cell = [&](int col) { return cellOf(grid, row, col); };
         if (cell(ListCode) != m_code || cell(ListRequestNum) != m_requestNum)
             continue;
-        lblMed[6]->setText(QStringLiteral(" ") + lookups::numberText(number(cell(ListQty)) - number(cell(ListFromPatient))));
-        lblMed[7]->setText(QStringLiteral(" ") + cell(ListAdministered));
+        ShowQuantitiesOf(row);
         grid.setRow(row);
         m_listRow = row;
         return;

@@ -138,6 +138,9 @@ private:
     /// Reads the list again as stored, keeping her line chosen, and shows
     /// what is posted and given of it now; the entry stays as typed.
     void ReadChosenLineAgain();
+    /// Shows what is posted (less what the patient brought) and given of
+    /// the list's row in the panel.
+    void ShowQuantitiesOf(int row);
     void NoMoreAvailable();
     void UnlockQuantity();
 
