@@ -54,6 +54,10 @@ const QString kInvalidQuantity = QStringLiteral("You have entered an invalid qua
 /// What the check of the doses left lets pass of the sums the server adds
 /// in floating point (a part of a dose worked out to many decimals).
 constexpr double kDoseSlack = 1e-9;
+/// The refusal of the unused quantity's own check inside its save; the
+/// nurse is told in the words of the check before it, with what may be
+/// unused now.
+const QString kUnusedBeyond = QStringLiteral("Invalid quantity entered.");
 
 /// A grid column: its header and width in twips (0 hides it).
 struct GridColumn
@@ -865,7 +869,6 @@ void frmAdministeredMeds::cmdUpdateUnusedMeds_Click()
     const int row = grid.chosenRow();
     if (row < 1)
         return;
-    const double most = number(grid.TextMatrix(row, ListQty)) - number(grid.TextMatrix(row, ListAdministered));
     if (txtUnused->text().trimmed().isEmpty()) {
         ui::MsgBox(QStringLiteral("Please enter quantity of unused medicine(s)."), ui::vbCritical, kNotification);
         txtUnused->setFocus();
@@ -874,22 +877,43 @@ void frmAdministeredMeds::cmdUpdateUnusedMeds_Click()
     ui::NumberField &typed = *ui::numberFieldOf(*txtUnused);
     if (ui::refusesAtSave({&typed}))
         return;
-    const double unused = typed.value().value_or(0);
-    if (!typed.value() || unused > most) {
+    // What may be unused of a line: posted less given, as the list shows it.
+    const auto refuse = [&](int at) {
+        const double most = number(cellOf(grid, at, ListQty)) - number(cellOf(grid, at, ListAdministered));
         ui::MsgBox(QStringLiteral("Invalid quantity entered. It should be <=") + lookups::numberText(most), ui::vbInformation,
                    kNotification);
-        typed.setStored(grid.TextMatrix(row, ListUnused));
+        typed.setStored(cellOf(grid, at, ListUnused));
         txtUnused->setFocus();
+    };
+    const double unused = typed.value().value_or(0);
+    if (!typed.value()
+        || unused > number(cellOf(grid, row, ListQty)) - number(cellOf(grid, row, ListAdministered))) {
+        refuse(row);
         return;
     }
     // The stock card keeps no user: the unused quantity is the posting's own.
-    const QVariantList where{qlonglong(number(grid.TextMatrix(row, ListSequence))), grid.TextMatrix(row, ListRefNum).trimmed()};
-    // The one write is the whole save: one round trip.
+    const QVariantList where{qlonglong(number(cellOf(grid, row, ListSequence))), cellOf(grid, row, ListRefNum)};
+    // The one write is the whole save: one round trip. What is left of the
+    // line was read with the list: another nurse may have given a dose
+    // since. It is asked again in the write's own trip, under the line's
+    // lock held to the end of the save.
     db::Batch save(db::shared());
+    save.refuseUnlessFound({QStringLiteral("SELECT 1 AS EnoughLeft FROM STATION..tbNursePatientMedicines WITH "
+                                           "(UPDLOCK, HOLDLOCK) WHERE IDNum = ? AND ItemID = ? AND RequestNum = ? "
+                                           "AND isnull(Quantity, 0) - isnull(Administered, 0) >= ?"),
+                            {Patient.IdNum.trimmed(), cellOf(grid, row, ListCode), cellOf(grid, row, ListRequestNum),
+                             unused - kDoseSlack}},
+                           kUnusedBeyond);
     save.add(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET QuantityRec = ?, HomeMeds = ? "
                             "WHERE SequenceNumber = ? and RefNum = ?;"),
              {unused, unused > 0 ? 1 : 0, where.at(0), where.at(1)});
-    m_updateUnused.run(db::shared(), save);
+    if (m_updateUnused.run(db::shared(), save).refusal) {
+        // Nothing was saved: the line as stored now, and what may be unused
+        // of it told in the words of the check before the save.
+        ReadChosenLineAgain();
+        refuse(mshFlexList->chosenRow() > 0 ? mshFlexList->chosenRow() : row);
+        return;
+    }
     ui::MsgBox(QStringLiteral("Unused medicine(s) successfully saved."), ui::vbInformation, kNotification);
 }
 

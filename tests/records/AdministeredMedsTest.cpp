@@ -297,6 +297,41 @@ TEST_F(AdministeredMedsTest, ADoseBeyondWhatAnotherNurseLeftIsRefusedInsideTheSa
     }
 }
 
+// Another nurse's dose between her unused quantity typed and its Update:
+// the save asks what is left of the line again under its lock, and an unused
+// quantity beyond it is refused in the words of the check before it, with
+// what may be unused now; nothing is stored.
+TEST_F(AdministeredMedsTest, AnUnusedQuantityBeyondWhatAnotherNurseLeftIsRefusedInsideItsSave)
+{
+    struct Case
+    {
+        const char *typed;
+        const char *message;
+        double stored;
+    };
+    // Five vials posted; another nurse gives two meanwhile.
+    const Case cases[] = {
+        {"5", "Invalid quantity entered. It should be <=3", 0},
+        {"3", "Unused medicine(s) successfully saved.", 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        testsupport::UndoTransaction undo(db.connection());
+        choose(1);
+        script.clearShown();
+        form.chkUnusedEntry->setChecked(true);
+        form.txtUnused->setText(QLatin1String(c.typed));
+        db.exec(QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET Administered = Administered + 2 "
+                               "WHERE IDNum = ? AND ItemID = 'PH-OMEP40'"),
+                {patient.IdNum});
+        script.answer(ui::vbOK);
+        form.cmdUpdateUnusedMeds->click();
+        EXPECT_EQ(script.messages(), QStringList{QLatin1String(c.message)});
+        const db::Recordset card = db.rows(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("SequenceNumber = 9001"));
+        EXPECT_EQ(card.field(QStringLiteral("QuantityRec")).toDouble(), c.stored);
+    }
+}
+
 TEST_F(AdministeredMedsTest, APartOfADoseIsRecordedWithTheAdministrationsNumber)
 {
     modStart::AdmMedsAdvQty = true;
