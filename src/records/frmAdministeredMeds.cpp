@@ -777,6 +777,7 @@ void frmAdministeredMeds::ReadChosenLineAgain()
             continue;
         ShowQuantitiesOf(row);
         grid.setRow(row);
+        markCurrentRow(grid);
         m_listRow = row;
         return;
     }
