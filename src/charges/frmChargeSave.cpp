@@ -179,12 +179,7 @@ std::optional<charges::SaveRefusal> frmCharge::LimitCrossed(const LimitsAsked &a
     if (asked.room >= 0 && !answers.at(asked.room).eof()) {
         const QString onFile = answers.at(asked.room).text(QStringLiteral("RoomID")).trimmed();
         if (onFile != m_patient.RoomID.trimmed())
-            return charges::SaveRefusal{
-                QStringLiteral("The patient was transferred to room %1 while these charges were entered for room %2. "
-                               "Nothing was saved. Please close Post Charges and open it again to charge at the room "
-                               "on file.")
-                    .arg(onFile.isEmpty() ? QStringLiteral("(none)") : onFile, m_patient.RoomID.trimmed()),
-                ui::vbInformation};
+            return charges::SaveRefusal{charges::roomMovedRefusal(m_patient.RoomID, onFile), ui::vbInformation};
     }
     for (const auto &[line, at] : asked.stock) {
         const lookups::QuantityCheck quantity = charges::standardQuantityCheckWithStock(

@@ -273,7 +273,7 @@ TEST_F(ChargeSaveTest, ALimitCrossedByAnotherStationSinceHerChecksRefusesTheSave
         {"the patient moved to another room by another computer", {}, {serviceRow()},
          [this] { db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '412' WHERE IDNum = ?"), {kPatient}); },
          QStringLiteral("The patient was transferred to room 412 while these charges were entered for room %1. Nothing "
-                        "was saved. Please close Post Charges and open it again to charge at the room on file.")
+                        "was saved. Please close this window and open it again to charge at the room on file.")
              .arg(room),
          0},
     };
