@@ -29,7 +29,9 @@ namespace {
 constexpr int Lines = 20;
 
 /// Twenty medicines issued to the patient on ten charge slips at the
-/// pharmacy's dispensing location, and `postings` issue lines in all.
+/// pharmacy's dispensing location, and `postings` issue lines in all, each
+/// of forty: enough for every repetition of a post to return two of each
+/// line again, as a post checks what is left of each issue.
 void prepareIssues(db::Connection &connection, const QString &idNum, int postings)
 {
     db::Transaction fill(connection);
@@ -46,7 +48,7 @@ void prepareIssues(db::Connection &connection, const QString &idNum, int posting
         const QString code = QStringLiteral("RB%1").arg(line % Lines, 4, 10, QLatin1Char('0'));
         connection.execute(db::Sql(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (SequenceNumber, RefNum, ItemID, "
                                                   "LocationID, IDNum, Quantity, Amount, TransDate, UserID) "
-                                                  "VALUES (?, ?, ?, '20', ?, -4, 50, '2026-12-10 08:00:00', 'PHA0004')"),
+                                                  "VALUES (?, ?, ?, '20', ?, -40, 50, '2026-12-10 08:00:00', 'PHA0004')"),
                                    {line + 1, QStringLiteral("PH%1").arg(line / 2 % 10, 7, 10, QLatin1Char('0')), code, idNum}));
     }
     fill.commit();

@@ -251,6 +251,13 @@ std::optional<SavedAssessment> WriteAssessment(const ui::WindowWork::Save &save,
         db::Batch batch(database);
         // Behind the re-check that the number is on no slip yet.
         RecheckNumberFree(batch, AssessmentNumberUsedQuestion(assessment.clinical, *number));
+        // The lines were priced at the room the window read: another
+        // computer may have moved the patient since. The room on file is
+        // asked under its row's lock, held to the end of the save.
+        batch.refuseIfFound({QStringLiteral("SELECT 1 AS Moved FROM PATIENT_DATA..tbPatient WITH (UPDLOCK, HOLDLOCK) "
+                                            "WHERE IDNum = ? AND rtrim(isnull(RoomID, '')) <> ?"),
+                             {patient.IdNum.trimmed(), patient.RoomID.trimmed()}},
+                            roomMovedRefusal(patient.RoomID));
         // Only this number's staging: another workstation may be printing its own.
         batch.add(QStringLiteral("DELETE FROM STATION..tbNurseAssessPrint WHERE RefNum = ?"), {*number});
         SavedAssessment saved{*number, {}, at, assessment.stageSlip};
@@ -282,8 +289,21 @@ std::optional<SavedAssessment> WriteAssessment(const ui::WindowWork::Save &save,
         // them rather than in a trip of its own after the commit.
         if (assessment.stageSlip)
             batch.call(kStageAssessmentSlip.name(), {*number});
-        if (!WriteUnlessNumberTaken(batch, *number, transaction, draw))
-            return std::nullopt;
+        // The batch forgets its statements as it sends them: a copy tells
+        // the room's refusal from any other error.
+        const db::Batch sent = batch;
+        try {
+            if (!WriteUnlessNumberTaken(batch, *number, transaction, draw))
+                return std::nullopt;
+        } catch (const db::DbError &error) {
+            const std::optional<QString> refusal = sent.refusalOf(error);
+            if (!refusal)
+                throw;
+            transaction.rollback();
+            SavedAssessment refused;
+            refused.refusal = refusal;
+            return refused;
+        }
         return saved;
       });
     });
@@ -400,6 +420,10 @@ void AssessmentForm::SaveAssessment()
     }
     if (!saved) {
         ui::MsgBox(charges::NoChargeSlipCounterText(), ui::vbInformation, ui::kNotification);
+        return;
+    }
+    if (saved->refusal) {
+        ui::MsgBox(*saved->refusal, ui::vbInformation, ui::kNotification);
         return;
     }
 

@@ -73,6 +73,9 @@ struct SavedAssessment
     QDateTime when;
     /// The slip's lines were staged by the save.
     bool slipStaged = false;
+    /// Refused by the save's own check of the room on file, in its words:
+    /// nothing written, no number taken.
+    std::optional<QString> refusal;
 };
 
 /// The assessment's time as its lines and its slip carry it: "MM/dd/yyyy hh:mm:ss AM".

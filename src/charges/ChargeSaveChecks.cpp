@@ -17,6 +17,14 @@
 
 namespace charges {
 
+QString roomMovedRefusal(const QString &pricedRoom, const QString &onFile)
+{
+    return QStringLiteral("The patient was transferred to %1 while these charges were entered for room %2. Nothing was "
+                          "saved. Please close this window and open it again to charge at the room on file.")
+        .arg(onFile.trimmed().isEmpty() ? QStringLiteral("another room") : QStringLiteral("room ") + onFile.trimmed(),
+             pricedRoom.trimmed());
+}
+
 void tellRefusal(const SaveRefusal &refusal, ui::EntryGrid &entry)
 {
     ui::MsgBox(refusal.message, refusal.icon, ui::kNotification);

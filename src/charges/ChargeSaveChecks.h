@@ -38,6 +38,11 @@ struct SaveRefusal
     bool operator==(const SaveRefusal &) const = default;
 };
 
+/// The refusal of a save whose lines were priced at `pricedRoom` when the
+/// patient's room on file is another (`onFile`; empty: not named): another
+/// computer moved the patient since the window read him.
+QString roomMovedRefusal(const QString &pricedRoom, const QString &onFile = {});
+
 /// Tells the nurse the refusal ("Notification") and leaves the entry as it
 /// says: the box hidden and emptied, the cursor on the refused line, or the
 /// keyboard with the grid.

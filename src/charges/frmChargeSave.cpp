@@ -24,11 +24,13 @@
 #include "lookups/modStartBillingChecks.h"
 #include "lookups/modStartPatientLookups.h"
 #include "lookups/modStartPriceLookups.h"
+#include "lookups/modStartPharmacyChecks.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SaveRun.h"
+#include "platform/report/Report.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
@@ -136,6 +138,68 @@ std::optional<modUserChecks::Signer> frmCharge::saveChecks()
         {.retryQuestion = QStringLiteral("Charges were not saved. \r\nAre you sure you want to save these charges?")});
 }
 
+frmCharge::LimitsAsked frmCharge::AskLimitsInSave(db::Batch &reads, const std::vector<Line> &lines) const
+{
+    LimitsAsked asked;
+    const qsizetype first = reads.size();
+    // The room her lines were priced at: another computer may have moved
+    // the patient since the window read it. A late charge to a discharged
+    // stay has no transfer to meet.
+    if (!m_receivableMode) {
+        asked.room = reads.size() - first;
+        reads.add(QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?"),
+                  {m_patient.IdNum.trimmed()});
+    }
+    // The stock a line leaves, where the quantity rule reads it: the sum of
+    // the location's stock card, its rows held so that a second station
+    // charging the same item reads them only once this save's lines are in.
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line &line = lines[i];
+        const QString location = line.location.trimmed();
+        if (location.isEmpty()
+            || charges::quantityStockLocation(line, line.quantity, [&location](const QString &) { return location; })
+                   .isEmpty())
+            continue;
+        asked.stock.emplace_back(i, reads.size() - first);
+        reads.add(QStringLiteral("SELECT isnull(sum(Quantity), 0) AS OnHand FROM INVENTORY..tbInvStockcard "
+                                 "WITH (UPDLOCK, HOLDLOCK) WHERE LocationID = ? AND ItemID = ?"),
+                  {line.location, line.item});
+    }
+    if (modStart::Parameters().CheckCredLim()) {
+        asked.credit = reads.size() - first;
+        modStart::AskCreditLineInSave(reads, m_patient.IdNum);
+    }
+    return asked;
+}
+
+std::optional<charges::SaveRefusal> frmCharge::LimitCrossed(const LimitsAsked &asked, const QList<db::Recordset> &answers,
+                                                            const std::vector<Line> &lines,
+                                                            const std::vector<int> &gridLines) const
+{
+    if (asked.room >= 0 && !answers.at(asked.room).eof()) {
+        const QString onFile = answers.at(asked.room).text(QStringLiteral("RoomID")).trimmed();
+        if (onFile != m_patient.RoomID.trimmed())
+            return charges::SaveRefusal{charges::roomMovedRefusal(m_patient.RoomID, onFile), ui::vbInformation};
+    }
+    for (const auto &[line, at] : asked.stock) {
+        const lookups::QuantityCheck quantity = charges::standardQuantityCheckWithStock(
+            lines[line], lines[line].quantity, modStart::DrugOnHandFrom(answers.at(at)));
+        if (quantity.fault == lookups::QuantityCheck::BeyondStock)
+            return charges::SaveRefusal{quantity.message, ui::vbInformation, gridLines[line], true};
+    }
+    if (asked.credit >= 0) {
+        QStringList amounts;
+        for (const Line &line : m_lines->lines())
+            amounts << line.amount;
+        const modStart::CreditLineCheck credit = modStart::CreditLineFrom(answers.at(asked.credit), amounts);
+        if (!credit.within)
+            return charges::SaveRefusal{QStringLiteral("Credit amount not enough. Remaining credit balance is ")
+                                            + lookups::numberText(credit.remaining) + u'.',
+                                        ui::vbInformation};
+    }
+    return std::nullopt;
+}
+
 void frmCharge::postLine(const Line &line, const QString &slip, const QString &when, const QString &user,
                          QStringList &tanksOpened, const QHash<QString, QString> &inventoryTypes, bool heartStation,
                          db::Batch &batch)
@@ -202,9 +266,14 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
 {
     const clsParameters &settings = modStart::Parameters();
     std::vector<Line> lines;
-    for (const Line &line : m_lines->lines()) {
-        if (charges::isPostable(line))
-            lines.push_back(line);
+    // Each posted line's place in the grid, where a refusal puts the cursor.
+    std::vector<int> gridLines;
+    const std::vector<Line> &entered = m_lines->lines();
+    for (std::size_t i = 0; i < entered.size(); ++i) {
+        if (charges::isPostable(entered[i])) {
+            lines.push_back(entered[i]);
+            gridLines.push_back(int(i));
+        }
     }
     if (lines.empty()) {
         // Nothing would be posted: no number is taken and nothing printed.
@@ -217,6 +286,9 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
     QString when;
     QStringList tanksOpened;
     bool noCounter = false;
+    // A limit the lines passed before her signature and crossed since, as
+    // the save found it under its locks: nothing written.
+    std::optional<charges::SaveRefusal> limitCrossed;
     try {
         const std::vector<bool> heartStation = modStart::IsListCost ? IsHeartStationItem(lines)
                                                                     : std::vector<bool>(lines.size(), false);
@@ -226,13 +298,18 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
                 // A second run begins again from the grid's lines: the tanks it
                 // opens are told once.
                 tanksOpened.clear();
+                limitCrossed.reset();
                 // What the save reads before it writes goes as one trip: the
                 // counter's row, the server's clock (every line carries the
-                // same time) and the kind of each location charged from.
+                // same time), the kind of each location charged from, and
+                // the limits the lines were checked against before her
+                // signature, read again under their locks.
                 db::Batch reads(database);
                 reads.add(charges::ChargeSlipCounterQuestion());
                 reads.add(modStart::ServerDateQuestion());
                 const QStringList locations = postedChargeList::AskInventoryTypes(reads, lines);
+                const qsizetype limitsAt = reads.size();
+                const LimitsAsked limits = AskLimitsInSave(reads, lines);
                 const QList<db::Recordset> answers =
                     reads.answerEach({"reads of the save", "questions", m_post.name()});
                 if (answers.at(0).eof()) {
@@ -241,9 +318,17 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
                     transaction.rollback();
                     return;
                 }
+                limitCrossed = LimitCrossed(limits, answers.mid(limitsAt), lines, gridLines);
+                if (limitCrossed) {
+                    // Told once the save is over, in the words of the check
+                    // she passed: nothing written, no number taken.
+                    transaction.rollback();
+                    return;
+                }
                 modStart::ServerDate = modStart::ServerDateFrom(answers.at(1));
                 when = modStart::ServerDate.toString(kSlipTime);
-                const QHash<QString, QString> inventoryTypes = postedChargeList::InventoryTypesFrom(locations, answers.mid(2));
+                const QHash<QString, QString> inventoryTypes =
+                    postedChargeList::InventoryTypesFrom(locations, answers.mid(2, limitsAt - 2));
                 slip = charges::TakeChargeSlipNumber(database, draw.passed);
                 // The lines go to the server as one batch, in the order each
                 // line's statements were written alone, behind the re-check that
@@ -270,6 +355,10 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
     }
     if (noCounter) {
         tell(charges::NoChargeSlipCounterText(), ui::vbInformation);
+        return;
+    }
+    if (limitCrossed) {
+        charges::tellRefusal(*limitCrossed, *m_entry);
         return;
     }
     for (int i = 0; i < tanksOpened.size(); ++i)
@@ -327,6 +416,20 @@ void frmCharge::PrintChargeSlip(bool reprint, const QString &slip, const QString
              reprint ? poster.receivedBy : user, reprint ? QStringLiteral("REPRINTED COPY") : QStringLiteral("ORIGINAL COPY"),
              modStart::StationID, m_patient.IdNum.trimmed()});
     }
+    // The slip's lines are staged per station and patient, as the
+    // hospital's reports read them: another computer of the ward saving
+    // for the same patient while her print question was open stages its
+    // own over them. Her slip's lines are staged again (the station's old
+    // staging with them, or neither) and the slip's rows read in one step,
+    // inside the same transaction, so that no other save stages between.
+    db::Batch stage(db::shared());
+    stage.call(m_reprintSlip.name(), {slip, modStart::StationID, m_patient.IdNum.trimmed()});
+    report::ReadAlong rows;
+    const db::SaveAnswer staged = m_reprintSlip.runThenRead(db::shared(), stage, [&](db::Batch &reads) {
+        rows.ask(reads, *modStart::Report);
+        return rows.answers();
+    });
+    rows.keep(staged.results, 0);
     modStart::ShowReport(false, reprint ? QStringLiteral("Reprint ChargeSlip") : QStringLiteral("Print ChargeSlip"), false,
                          false);
 }
@@ -349,9 +452,6 @@ void frmCharge::cmdOption_Click(int index)
     if (row < 1)
         return;
     const QString slip = list.TextMatrix(row, postedChargeList::lcSlip).trimmed();
-    // The slip's lines are staged for the printout as a save of their own:
-    // the station's old staging goes with the new one, or neither does.
-    m_reprintSlip.callProcedure({slip, modStart::StationID, m_patient.IdNum.trimmed()});
     // The list shows the posting time as the database gave it; the slip
     // prints it in the slip's own pattern.
     const QString listed = list.TextMatrix(row, postedChargeList::lcDate).trimmed();

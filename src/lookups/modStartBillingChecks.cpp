@@ -176,16 +176,14 @@ bool IsWithinCreditLine(const QString &IDNum, const QStringList &entryAmounts)
     return CheckCreditLine(IDNum, entryAmounts).within;
 }
 
-CreditLineCheck CheckCreditLine(const QString &IDNum, const QStringList &entryAmounts)
+namespace {
+
+/// The credit check of its parts: the bill, the amounts being saved and the
+/// pending requests together within the credit line (equal is within).
+CreditLineCheck creditCheckOf(qint32 limit, qint32 currentBill, double pendingBill, const QStringList &entryAmounts)
 {
-    // A part that cannot be read raises: counted as nothing owed it would
-    // pass the charge, told as a refusal it would read as a credit line
-    // used up. The click ends where the fault is told.
     double gridTotal = 0;
     addEntryGrid(entryAmounts, gridTotal);
-    const qint32 currentBill = totalCurrentBill(IDNum);
-    const double pendingBill = totalPendingBill(IDNum);
-    const qint32 limit = creditLine(IDNum);
     CreditLineCheck check;
     check.remaining = double(limit) - (double(currentBill) + pendingBill);
     const double owed = double(currentBill) + gridTotal + pendingBill;
@@ -193,6 +191,47 @@ CreditLineCheck CheckCreditLine(const QString &IDNum, const QStringList &entryAm
         throw db::DbError(QStringLiteral("Overflow"), QStringLiteral("IsWithinCreditLine"), 6);
     check.within = owed <= double(limit);
     return check;
+}
+
+} // namespace
+
+CreditLineCheck CheckCreditLine(const QString &IDNum, const QStringList &entryAmounts)
+{
+    // A part that cannot be read raises: counted as nothing owed it would
+    // pass the charge, told as a refusal it would read as a credit line
+    // used up. The click ends where the fault is told. The amounts are read
+    // first, as they were before any part was asked.
+    GetEntryGridTotal(entryAmounts);
+    const qint32 currentBill = totalCurrentBill(IDNum);
+    const double pendingBill = totalPendingBill(IDNum);
+    const qint32 limit = creditLine(IDNum);
+    return creditCheckOf(limit, currentBill, pendingBill, entryAmounts);
+}
+
+void AskCreditLineInSave(db::Batch &batch, const QString &IDNum)
+{
+    // The same parts as the check before the signature, each as its own
+    // question asks it; the admission's row is the one every charging
+    // station locks first.
+    batch.add(QStringLiteral("SELECT (select CreditLine from PATIENT_DATA..tbpatient2 WITH (UPDLOCK, HOLDLOCK) "
+                             "where IDNum = ?) AS CreditLine, "
+                             "(select isnull(sum(Amount), 0) from BILLING..tbBillDailyBill where IDNum = ?) "
+                             "AS TotalCurrentBill, "
+                             "(select isnull(sum(Amount), 0) from STATION..tbNurseLogBook WHERE IDnum = ? and "
+                             "RecordStatus = '') AS TotalPendingCurrentBill"),
+              {IDNum, IDNum, IDNum});
+}
+
+CreditLineCheck CreditLineFrom(const db::Recordset &answer, const QStringList &entryAmounts)
+{
+    if (answer.eof())
+        throw db::DbError(QStringLiteral("The credit line's check did not answer."), QStringLiteral("IsWithinCreditLine"));
+    // A blank admission number has no credit line, bill or pending
+    // requests, as the check before the signature counts it.
+    const QVariant limit = answer.field(QStringLiteral("CreditLine"));
+    return creditCheckOf(limit.isNull() ? 0 : lookups::toLong(limit),
+                         lookups::toLong(answer.field(QStringLiteral("TotalCurrentBill"))),
+                         lookups::toDouble(answer.field(QStringLiteral("TotalPendingCurrentBill"))), entryAmounts);
 }
 
 } // namespace modStart

@@ -95,4 +95,15 @@ struct CreditLineCheck
 /// for credit.
 CreditLineCheck CheckCreditLine(const QString &IDNum, const QStringList &entryAmounts);
 
+/// CheckCreditLine asked again inside a save, in the caller's batch of
+/// reads: one question for the credit line, the current and the pending
+/// bill, the patient's admission row read under an update lock held to the
+/// end of the caller's transaction, so that a second station charging the
+/// same patient at the same moment reads the bill only once this save's
+/// lines are on it.
+void AskCreditLineInSave(db::Batch &batch, const QString &IDNum);
+/// The check from AskCreditLineInSave's answer, judged as CheckCreditLine
+/// judges its parts.
+CreditLineCheck CreditLineFrom(const db::Recordset &answer, const QStringList &entryAmounts);
+
 } // namespace modStart

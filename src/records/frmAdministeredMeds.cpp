@@ -48,6 +48,16 @@ using ui::kNotification;
 using ui::kConfirmation;
 /// How the administration's and the order's date travel: "12/12/2026 08:30:00 AM".
 const QString kMomentFormat = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
+/// The first words of the refusal of a quantity beyond what is left; the
+/// save's own check of the line refuses in them too.
+const QString kInvalidQuantity = QStringLiteral("You have entered an invalid quantity.");
+/// What the check of the doses left lets pass of the sums the server adds
+/// in floating point (a part of a dose worked out to many decimals).
+constexpr double kDoseSlack = 1e-9;
+/// The refusal of the unused quantity's own check inside its save; the
+/// nurse is told in the words of the check before it, with what may be
+/// unused now.
+const QString kUnusedBeyond = QStringLiteral("Invalid quantity entered.");
 
 /// A grid column: its header and width in twips (0 hides it).
 struct GridColumn
@@ -176,6 +186,12 @@ const ui::NumberKind &returnedQuantity()
 double number(const QString &text)
 {
     return lookups::storedNumber(text).value_or(0);
+}
+
+/// A cell of a list as it reads, without its blanks.
+QString cellOf(const ui::FlexGrid &grid, int row, int col)
+{
+    return grid.TextMatrix(row, col).trimmed();
 }
 
 /// Runs a step of a reload that the form goes on after: a database error is
@@ -477,7 +493,7 @@ void frmAdministeredMeds::mshFlexList_Click()
 
     ui::FlexGrid &grid = *mshFlexList;
     const int row = grid.Row();
-    const auto cell = [&](int col) { return grid.TextMatrix(row, col).trimmed(); };
+    const auto cell = [&](int col) { return cellOf(grid, row, col); };
     if (row < 1 || cell(ListCode).isEmpty())
         return;
     fraUnusedMeds->setEnabled(true);
@@ -486,8 +502,7 @@ void frmAdministeredMeds::mshFlexList_Click()
     m_idNum = Patient.IdNum.trimmed();
     lblMed[4]->setText(QStringLiteral(" ") + cell(ListRequestNum));
     lblMed[5]->setText(QStringLiteral(" ") + cell(ListDescription));
-    lblMed[6]->setText(QStringLiteral(" ") + lookups::numberText(number(cell(ListQty)) - number(cell(ListFromPatient))));
-    lblMed[7]->setText(QStringLiteral(" ") + cell(ListAdministered));
+    ShowQuantitiesOf(row);
     ui::numberFieldOf(*txtRecievedFromPx)->setStored(cell(ListFromPatient));
     tabAdministered->setTabCaption(0, QStringLiteral("Detailed Transaction of ( ") + cell(ListDescription) +
                                           QStringLiteral(" )"));
@@ -668,29 +683,47 @@ void frmAdministeredMeds::Save()
         return;
     const double quantity = AdvanceQty ? m_advanceQuantity : typed.value().value_or(0);
     if (quantity <= 0 || quantity > RemainingQuantity()) {
-        // The quantity given is told against what is left of the medicine.
-        ui::MsgBox(QStringLiteral("You have entered an invalid quantity. Please enter a quantity above 0 and not more "
-                                  "than the %1 left.")
-                       .arg(lookups::numberText(std::max(0.0, RemainingQuantity()))),
-                   ui::vbInformation, kNotification);
-        if (txtQuantity->isEnabled()) {
-            txtQuantity->setFocus();
-            ui::offerText(*txtQuantity);
-        }
+        TellInvalidQuantity();
         return;
     }
     if (ui::MsgBox(QStringLiteral("Save administered medicine?"), ui::vbYesNo | ui::vbQuestion, kConfirmation) != ui::vbYes)
         return;
     const QString nurse = Nurse.code;
+    bool beyondLeft = false;
     {
         // The administration and its part of a dose are one record: the
         // part carries the number the administration received.
         db::Connection &connection = db::shared();
-        m_administer.run(connection, [&] {
-            const db::Recordset given = connection.callProcedure(
-                QStringLiteral("STATION..sp_Nurse_Save_Patient_AdministeredMedicines"),
-                {m_idNum, m_code, quantity, m_requestNum, QLocale::c().toString(dtpADM->Value(), kMomentFormat), nurse, nurse,
-                 m_transRequestNum, txtRemarks->toPlainText()});
+        m_administer.run(connection, [&](db::Transaction &transaction) {
+            beyondLeft = false;
+            // What is left was read when the line was chosen: another nurse
+            // may have given a dose since. The line is asked again under an
+            // update lock held to the end of the transaction, in the trip
+            // that records the dose, so that a second station recording at
+            // the same moment reads it only once this dose is in.
+            db::Batch give(connection);
+            give.refuseUnlessFound({QStringLiteral("SELECT 1 AS EnoughLeft FROM STATION..tbNursePatientMedicines WITH "
+                                                   "(UPDLOCK, HOLDLOCK) WHERE IDNum = ? AND ItemID = ? AND RequestNum = ? "
+                                                   "AND isnull(Quantity, 0) - isnull(QtyFromPatient, 0) - "
+                                                   "isnull(Administered, 0) >= ?"),
+                                    {m_idNum, m_code, m_requestNum, quantity - kDoseSlack}},
+                                   kInvalidQuantity);
+            give.call(QStringLiteral("STATION..sp_Nurse_Save_Patient_AdministeredMedicines"),
+                      {m_idNum, m_code, quantity, m_requestNum, QLocale::c().toString(dtpADM->Value(), kMomentFormat), nurse,
+                       nurse, m_transRequestNum, txtRemarks->toPlainText()});
+            // The batch forgets its statements as it sends them: a copy
+            // tells the check's refusal from any other error.
+            const db::Batch sent = give;
+            db::Recordset given;
+            try {
+                given = give.run();
+            } catch (const db::DbError &error) {
+                if (!sent.refusalOf(error))
+                    throw;
+                transaction.rollback();
+                beyondLeft = true;
+                return;
+            }
             if (AdvanceQty) {
                 const AdvanceQuantity &part = *AdvanceQty;
                 connection.execute(
@@ -702,7 +735,55 @@ void frmAdministeredMeds::Save()
             }
         });
     }
+    if (beyondLeft) {
+        // Nothing was recorded: the line as it now stands, and what is left
+        // of it told in the words of the check before the question.
+        ReadChosenLineAgain();
+        TellInvalidQuantity();
+        return;
+    }
     ui::MsgBox(QStringLiteral("Administered medicines successfully recorded."), ui::vbInformation, kNotification);
+}
+
+void frmAdministeredMeds::TellInvalidQuantity()
+{
+    // The quantity given is told against what is left of the medicine.
+    ui::MsgBox(kInvalidQuantity + QStringLiteral(" Please enter a quantity above 0 and not more than the %1 left.")
+                                      .arg(lookups::numberText(std::max(0.0, RemainingQuantity()))),
+               ui::vbInformation, kNotification);
+    if (txtQuantity->isEnabled()) {
+        txtQuantity->setFocus();
+        ui::offerText(*txtQuantity);
+    }
+}
+
+void frmAdministeredMeds::ShowQuantitiesOf(int row)
+{
+    const auto cell = [&](int col) { return cellOf(*mshFlexList, row, col); };
+    lblMed[6]->setText(QStringLiteral(" ") + lookups::numberText(number(cell(ListQty)) - number(cell(ListFromPatient))));
+    lblMed[7]->setText(QStringLiteral(" ") + cell(ListAdministered));
+}
+
+void frmAdministeredMeds::ReadChosenLineAgain()
+{
+    // The list as stored, her line kept chosen; the entry keeps what she
+    // typed.
+    if (!reported([this] { LoadMedicineList(ListRead::AsStored); }))
+        return;
+    ui::FlexGrid &grid = *mshFlexList;
+    for (int row = 1; row < grid.Rows(); ++row) {
+        const auto cell = [&](int col) { return cellOf(grid, row, col); };
+        if (cell(ListCode) != m_code || cell(ListRequestNum) != m_requestNum)
+            continue;
+        ShowQuantitiesOf(row);
+        grid.setRow(row);
+        markCurrentRow(grid);
+        m_listRow = row;
+        return;
+    }
+    // Her line is gone from the list: nothing is left to give of it.
+    lblMed[6]->setText(QStringLiteral(" 0"));
+    lblMed[7]->setText(QStringLiteral(" 0"));
 }
 
 void frmAdministeredMeds::chkOrder_Click()
@@ -789,7 +870,6 @@ void frmAdministeredMeds::cmdUpdateUnusedMeds_Click()
     const int row = grid.chosenRow();
     if (row < 1)
         return;
-    const double most = number(grid.TextMatrix(row, ListQty)) - number(grid.TextMatrix(row, ListAdministered));
     if (txtUnused->text().trimmed().isEmpty()) {
         ui::MsgBox(QStringLiteral("Please enter quantity of unused medicine(s)."), ui::vbCritical, kNotification);
         txtUnused->setFocus();
@@ -798,22 +878,43 @@ void frmAdministeredMeds::cmdUpdateUnusedMeds_Click()
     ui::NumberField &typed = *ui::numberFieldOf(*txtUnused);
     if (ui::refusesAtSave({&typed}))
         return;
-    const double unused = typed.value().value_or(0);
-    if (!typed.value() || unused > most) {
+    // What may be unused of a line: posted less given, as the list shows it.
+    const auto refuse = [&](int at) {
+        const double most = number(cellOf(grid, at, ListQty)) - number(cellOf(grid, at, ListAdministered));
         ui::MsgBox(QStringLiteral("Invalid quantity entered. It should be <=") + lookups::numberText(most), ui::vbInformation,
                    kNotification);
-        typed.setStored(grid.TextMatrix(row, ListUnused));
+        typed.setStored(cellOf(grid, at, ListUnused));
         txtUnused->setFocus();
+    };
+    const double unused = typed.value().value_or(0);
+    if (!typed.value()
+        || unused > number(cellOf(grid, row, ListQty)) - number(cellOf(grid, row, ListAdministered))) {
+        refuse(row);
         return;
     }
     // The stock card keeps no user: the unused quantity is the posting's own.
-    const QVariantList where{qlonglong(number(grid.TextMatrix(row, ListSequence))), grid.TextMatrix(row, ListRefNum).trimmed()};
-    // The one write is the whole save: one round trip.
+    const QVariantList where{qlonglong(number(cellOf(grid, row, ListSequence))), cellOf(grid, row, ListRefNum)};
+    // The one write is the whole save: one round trip. What is left of the
+    // line was read with the list: another nurse may have given a dose
+    // since. It is asked again in the write's own trip, under the line's
+    // lock held to the end of the save.
     db::Batch save(db::shared());
+    save.refuseUnlessFound({QStringLiteral("SELECT 1 AS EnoughLeft FROM STATION..tbNursePatientMedicines WITH "
+                                           "(UPDLOCK, HOLDLOCK) WHERE IDNum = ? AND ItemID = ? AND RequestNum = ? "
+                                           "AND isnull(Quantity, 0) - isnull(Administered, 0) >= ?"),
+                            {Patient.IdNum.trimmed(), cellOf(grid, row, ListCode), cellOf(grid, row, ListRequestNum),
+                             unused - kDoseSlack}},
+                           kUnusedBeyond);
     save.add(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET QuantityRec = ?, HomeMeds = ? "
                             "WHERE SequenceNumber = ? and RefNum = ?;"),
              {unused, unused > 0 ? 1 : 0, where.at(0), where.at(1)});
-    m_updateUnused.run(db::shared(), save);
+    if (m_updateUnused.run(db::shared(), save).refusal) {
+        // Nothing was saved: the line as stored now, and what may be unused
+        // of it told in the words of the check before the save.
+        ReadChosenLineAgain();
+        refuse(mshFlexList->chosenRow() > 0 ? mshFlexList->chosenRow() : row);
+        return;
+    }
     ui::MsgBox(QStringLiteral("Unused medicine(s) successfully saved."), ui::vbInformation, kNotification);
 }
 

@@ -132,6 +132,15 @@ private:
     void ChoosePostedTransaction();
     void LoadAdministrationDetails(const db::Recordset &details);
     void Save();
+    /// Tells that the quantity typed is beyond what is left of the line,
+    /// and puts the nurse back on it.
+    void TellInvalidQuantity();
+    /// Reads the list again as stored, keeping her line chosen, and shows
+    /// what is posted and given of it now; the entry stays as typed.
+    void ReadChosenLineAgain();
+    /// Shows what is posted (less what the patient brought) and given of
+    /// the list's row in the panel.
+    void ShowQuantitiesOf(int row);
     void NoMoreAvailable();
     void UnlockQuantity();
 

@@ -108,13 +108,24 @@ bool isEmpty(const Line &line)
     return true;
 }
 
+db::Sql issuedLeftQuestion(const QString &idNum, const Line &line)
+{
+    // What is left of the slip's issue of the item to the admission: its
+    // issue less what came back from it (a return's stock-card line counts
+    // against the slip it came from), as the list of issued items nets it.
+    return db::Sql(QStringLiteral("SELECT -isnull(sum(Quantity), 0) AS Issued FROM INVENTORY..tbInvStockcard "
+                                  "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ? AND ItemID = ? AND CASE WHEN "
+                                  "isnull(TransactionType, '') = 'C' THEN ChargeSlip ELSE RefNum END = ?"),
+                   {idNum.trimmed(), line.code.trimmed(), line.chargeSlip.trimmed()});
+}
+
 QString quantityRefusal(const Line &line, const QString &quantity)
 {
     // Read once, as the line will hold it: "1,000" is a thousand, more than
     // ten issued, never the 1 before its comma.
     const std::optional<double> returned = ui::lineNumber(quantity);
     if (returned && *returned > line.qtyIssuedValue.value_or(0))
-        return QStringLiteral("Quantity returned is greater than quantity issued.");
+        return kBeyondIssued;
     // Blank or 0: the line waits for its quantity, as the post asks. Any
     // other text that is no quantity ("1e3", "12abc") is refused by the
     // quantity's own words.
@@ -888,7 +899,19 @@ void ReturnEntryForm::cmdPrintSave_Click()
         }
         // A post lost on its way back may have been kept: the boundary tells
         // it, and the next post asks first.
-        postLines(returnLines::linesToPost(lines()), post);
+        if (!postLines(returnLines::linesToPost(lines()), post)) {
+            // Another station returned from the same issue since the line
+            // was picked: told as the check before the post tells it.
+            ReadIssuedAgain();
+            const returnLines::Refusal refusal = returnLines::postRefusal(lines());
+            ui::MsgBox(refusal.row > 0 ? refusal.message : returnLines::kBeyondIssued, ui::vbExclamation,
+                       QStringLiteral("Notification"));
+            if (refusal.row > 0) {
+                flexMSEntry->setRow(refusal.row);
+                flexMSEntry->setCol(QtyReturned);
+            }
+            return;
+        }
         held.kept();
         if (emptiesTotalAfterPost())
             lblPatInfo[6]->setText(QString());
@@ -945,11 +968,42 @@ QString ReturnEntryForm::TakeCreditMemoNumber(clsDrug &drug, db::Batch &first, c
     return number;
 }
 
-void ReturnEntryForm::postLines(const std::vector<returnLines::Line> &lines, const ReturnPost &post)
+void ReturnEntryForm::ReadIssuedAgain()
+{
+    const QString account = PatientID.trimmed();
+    std::vector<int> rows;
+    db::Batch ask(db::shared());
+    for (std::size_t i = 0; i < lines().size(); ++i) {
+        if (!returnLines::isComplete(lines()[i]))
+            continue;
+        rows.push_back(int(i) + 1);
+        ask.add(returnLines::issuedLeftQuestion(account, lines()[i]));
+    }
+    if (rows.empty())
+        return;
+    QList<db::Recordset> answers;
+    try {
+        answers = ask.answerEach({"issues of the lines", "questions", QStringLiteral("ReturnEntryForm")});
+    } catch (const std::exception &error) {
+        // The lines stay as they were: the refusal is told in its words
+        // all the same, after the fault.
+        modStart::ShowError(error, QString(), QString());
+        return;
+    }
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const double issued = lookups::toDouble(answers.at(qsizetype(k)).field(QStringLiteral("Issued")));
+        m_lines->change(rows[k], [&](Line &line) {
+            line.qtyIssued = lookups::numberText(issued);
+            line.qtyIssuedValue = issued;
+        });
+    }
+}
+
+bool ReturnEntryForm::postLines(const std::vector<returnLines::Line> &lines, const ReturnPost &post)
 {
     using namespace modStart;
     if (ReturnsSaved)
-        return;
+        return true;
     cmdPrintSave->setEnabled(false);
     const QString revenue = isCSRMode ? QStringLiteral("CC") : QStringLiteral("PC");
     const QString reason = post.reason.trimmed();
@@ -974,7 +1028,9 @@ void ReturnEntryForm::postLines(const std::vector<returnLines::Line> &lines, con
     // lines stay in the grid to be posted again. It sends two trips: the
     // server's time, the memo erased (when asked) and the number taken,
     // then the lines.
-    m_post.run(db, [&] {
+    bool beyondIssued = false;
+    m_post.run(db, [&](db::Transaction &transaction) {
+        beyondIssued = false;
         // A second run erases the memo the window shows, not the number the
         // undone run took.
         number = m_slipNumber;
@@ -1003,6 +1059,17 @@ void ReturnEntryForm::postLines(const std::vector<returnLines::Line> &lines, con
             // each trip over the network), each statement in the order it
             // was written alone.
             db::Batch batch(db);
+            // What is left of each line's issue was read when it was picked:
+            // another station may have returned from the same issue since.
+            // Asked again in the lines' own trip, ahead of them, under an
+            // update lock held to the end of the post.
+            for (const Line *line : posted) {
+                const db::Sql left = returnLines::issuedLeftQuestion(m_patient.AdmissionNumber, *line);
+                batch.refuseIfFound(db::Sql(QStringLiteral("SELECT 1 AS Beyond WHERE (") + left.text()
+                                                + QStringLiteral(") < ?"),
+                                            left.values() + QVariantList{line->qtyReturnedValue.value_or(0)}),
+                                    returnLines::kBeyondIssued);
+            }
             for (const Line *line : posted) {
                 if (!requestsOnly) {
                     drug.Drug().AppendStockCard(m_patient.HospitalNumber, m_patient.AdmissionNumber, line->code, when,
@@ -1034,11 +1101,24 @@ void ReturnEntryForm::postLines(const std::vector<returnLines::Line> &lines, con
                 if (line == posted.front())
                     drug.Drug().ChargeSlip().UpdateCreditMemo(&batch);
             }
-            batch.run();
+            // The batch forgets its statements as it sends them: a copy
+            // tells the check's refusal from any other error.
+            const db::Batch sent = batch;
+            try {
+                batch.run();
+            } catch (const db::DbError &error) {
+                if (!sent.refusalOf(error))
+                    throw;
+                transaction.rollback();
+                beyondIssued = true;
+            }
         }
     });
+    if (beyondIssued)
+        return false;
     setSlipNumber(number);
     ReturnsSaved = true;
+    return true;
 }
 
 void ReturnEntryForm::showSlip(const QString &number, const QString &reason, const modUserChecks::Signer &encoder)

@@ -6,6 +6,7 @@
 // memo; they differ in how an item is picked, where it goes back to and
 // whether the pharmacy hears of it.
 
+#include "platform/db/Sql.h"
 #include "platform/ui/EntryLines.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/WindowWork.h"
@@ -99,6 +100,12 @@ bool isEmpty(const Line &line);
 /// Why a returned quantity is refused, by the entry and by the post alike:
 /// more than was issued on the line, or no number; empty when it may go.
 QString quantityRefusal(const Line &line, const QString &quantity);
+/// The words of a quantity returned beyond what is left of the issue.
+inline const QString kBeyondIssued = QStringLiteral("Quantity returned is greater than quantity issued.");
+/// What is left of the line's issue to admission `idNum` (one row, its
+/// column Issued), its stock-card rows read under an update lock held to
+/// the end of a save's transaction.
+db::Sql issuedLeftQuestion(const QString &idNum, const Line &line);
 /// The rows (1-based) holding an item picked from a slip but no quantity
 /// yet: the post asks about each before it goes on.
 QList<int> rowsAwaitingQuantity(const std::vector<Line> &lines);
@@ -267,7 +274,14 @@ protected:
     void layOutWindow(const ui::layout::Row &buttons);
     /// The posting of the complete lines (SaveReturns, PostReturns) under
     /// the nurse, supervisor and reason of `post`.
-    void postLines(const std::vector<returnLines::Line> &lines, const ReturnPost &post);
+    /// Posts the lines as one credit memo. False, nothing written, when a
+    /// line returns more than is left of its issue as the post finds it
+    /// (another station's return of the same issue since it was picked).
+    bool postLines(const std::vector<returnLines::Line> &lines, const ReturnPost &post);
+    /// After a post refused for a quantity beyond its issue: each line's
+    /// issue read again into its "Qty. Issued", so that the post's own
+    /// check names the line.
+    void ReadIssuedAgain();
 
 public:
     /// The credit memo number of a post, taken inside the post's

@@ -11,6 +11,7 @@
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
+#include "lookups/modStartBillingChecks.h"
 #include "lookups/modStartPharmacyChecks.h"
 #include "startup/clsParameters.h"
 #include "startup/modStartReports.h"
@@ -206,6 +207,105 @@ TEST_F(ChargeSaveTest, TheChecksRefuseInOrderAndWriteNothing)
         EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("ReferenceNum IS NOT NULL")), 0);
         EXPECT_EQ(counter(), QVariant(410001));
         EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 2), c.rows.isEmpty() ? QString() : c.rows[0][1]);
+        EXPECT_TRUE(form.Command1[0]->isEnabled());
+        testsupport::unloadBetweenCases<frmCharge>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Another station's save between her checks and her Save: played on the
+// database as she signs, after the lines passed their checks. The save
+// reads each limit again under its lock and refuses in the words of the
+// check she passed, the number as it now stands; nothing is written, no
+// number taken, and her lines stay for Save.
+TEST_F(ChargeSaveTest, ALimitCrossedByAnotherStationSinceHerChecksRefusesTheSave)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        QList<QStringList> rows;
+        std::function<void()> otherStation;
+        QString refusal;
+        int othersRows; // what the other station wrote of the patient's
+    };
+    const auto stockLine = [](int quantity) {
+        QStringList row = stockRow();
+        row[3] = QString::number(quantity);
+        row[5] = QString::number(quantity * 12);
+        return row;
+    };
+    const int onHand = modStart::GetDrugOnHand(QStringLiteral("L01"), QStringLiteral("PH-AMOX500"));
+    ASSERT_GT(onHand, 2);
+    const auto stockTaken = [this](int quantity) {
+        db.insert(QStringLiteral("INVENTORY..tbInvStockcard"),
+                  QVariantMap{{QStringLiteral("RefNum"), QStringLiteral("C310077N")},
+                              {QStringLiteral("ItemID"), QStringLiteral("PH-AMOX500")},
+                              {QStringLiteral("LocationID"), QStringLiteral("L01")},
+                              {QStringLiteral("IDNum"), QStringLiteral("2610424")},
+                              {QStringLiteral("Quantity"), -quantity},
+                              {QStringLiteral("Kind"), QStringLiteral("PH")}});
+    };
+    const auto creditFor = [this](double amount) {
+        // The credit line leaves exactly `amount` over the bill and the
+        // pending requests.
+        setting(QStringLiteral("CheckCredLim"), 1);
+        const modStart::CreditLineCheck now = modStart::CheckCreditLine(kPatient, {});
+        const double used = 0 - now.remaining + modStart::GetCreditLine(kPatient);
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET CreditLine = ? WHERE IDNum = ?"), {used + amount, kPatient});
+    };
+    const QString room = db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = ?"), {kPatient})
+                             .text(QStringLiteral("RoomID"))
+                             .trimmed();
+    const QList<Case> cases{
+        {"the last of the stock charged by another station",
+         [this] { setting(QStringLiteral("NurseAllowZeroOnHand"), 1); }, {serviceRow(), stockLine(onHand)},
+         [&] { stockTaken(onHand - 1); },
+         QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: 1"), 0},
+        {"the credit line used by another station's charge", [&] { creditFor(160); }, {serviceRow()},
+         [this] {
+             db.insert(QStringLiteral("BILLING..tbBillDailyBill"),
+                       QVariantMap{{QStringLiteral("IDNum"), kPatient}, {QStringLiteral("RefNum"), QStringLiteral("C310078N")},
+                                   {QStringLiteral("RevenueID"), QStringLiteral("NS")}, {QStringLiteral("ItemID"), QStringLiteral("NS-NEB")},
+                                   {QStringLiteral("Quantity"), 1}, {QStringLiteral("Amount"), 100}});
+         },
+         QStringLiteral("Credit amount not enough. Remaining credit balance is 60."), 1},
+        {"the patient moved to another room by another computer", {}, {serviceRow()},
+         [this] { db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '412' WHERE IDNum = ?"), {kPatient}); },
+         QStringLiteral("The patient was transferred to room 412 while these charges were entered for room %1. Nothing "
+                        "was saved. Please close this window and open it again to charge at the room on file.")
+             .arg(room),
+         0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::UndoTransaction undo(db.connection());
+        if (c.arrange)
+            c.arrange();
+        modStart::Parameters().LoadParameters();
+        frmCharge &form = openCharges();
+        fill(form, c.rows);
+        const int before = written();
+        script.clearShown();
+        script.answer(ui::vbYes);
+        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [&c](QDialog &dialog) {
+            c.otherStation();
+            auto &validation = static_cast<frmTransaction_UserValidation &>(dialog);
+            validation.txtUserID->setText(QStringLiteral("10457"));
+            validation.txtAccessCode->setText(QStringLiteral("735140"));
+            validation.cmdOK->click();
+        });
+        script.answer(ui::vbOK);
+        form.Command1[0]->click();
+        EXPECT_EQ(script.messages(), (QStringList{kConfirm, c.refusal}));
+        EXPECT_EQ(written(), before + c.othersRows);
+        EXPECT_EQ(counter(), QVariant(410001));
+        EXPECT_EQ(column(*form.mshflexEntry, 2).mid(0, c.rows.size()), [&] {
+            QStringList items;
+            for (const QStringList &row : c.rows)
+                items << row[1];
+            return items;
+        }());
         EXPECT_TRUE(form.Command1[0]->isEnabled());
         testsupport::unloadBetweenCases<frmCharge>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -589,6 +689,56 @@ TEST_F(ChargeSlipPrintTest, TheSlipsPrintAfterASaveAndOnAReprint)
     form.cmdOption[0]->click();
     ASSERT_EQ(calls.size(), 1);
     EXPECT_EQ(calls.front(), (QVariantList{QStringLiteral("C410001N"), modStart::StationID, form.patient().IdNum.trimmed()}));
+}
+
+// The slip's lines are staged per station and patient. Another computer of
+// the ward saves for the same patient while her print question is open, its
+// lines staged over hers: her ORIGINAL COPY still lists her lines alone,
+// and the staging the hospital's reports read holds her slip.
+TEST_F(ChargeSlipPrintTest, HerSlipListsHerLinesWhateverAnotherComputerOfTheWardSavesMeanwhile)
+{
+    frmCharge &form = openCharges();
+    fill(form, {stockRow()});
+    QString text;
+    QString caption;
+    {
+        ui::DialogScript nurse;
+        nurse.answerAsNurse(
+            {[this](const ui::ShownDialog &box) {
+                 if (!box.text.startsWith(QLatin1String("Print Charge Slip.")))
+                     return int(ui::vbYes);
+                 // The other computer's save: the station's staging of the
+                 // patient replaced by its own line.
+                 db.exec(QStringLiteral("DELETE FROM STATION..tbNurseChargePrintTerminal WHERE StationID = ? AND IDNum = ?"),
+                         {modStart::StationID, kPatient});
+                 db.exec(QStringLiteral("INSERT INTO STATION..tbNurseChargePrintTerminal (StationID, IDNum, RevenueID, ItemID, "
+                                        "Description, Quantity, Amount) VALUES (?, ?, 'NS', 'NS-NEB', 'NEBULIZATION', 1, 160)"),
+                         {modStart::StationID, kPatient});
+                 return int(ui::vbNo);
+             },
+             [&](QDialog &dialog) {
+                 if (auto *validation = qobject_cast<frmTransaction_UserValidation *>(&dialog)) {
+                     validation->txtUserID->setText(QStringLiteral("10457"));
+                     validation->txtAccessCode->setText(QStringLiteral("735140"));
+                     validation->cmdOK->click();
+                     return;
+                 }
+                 caption = dialog.windowTitle();
+                 const QString pdf = dir.filePath(QStringLiteral("slip.pdf"));
+                 report::writePdf(*modStart::Report, pdf);
+                 text = pdfText(pdf);
+                 dialog.close();
+             }});
+        form.Command1[0]->click();
+    }
+    EXPECT_EQ(caption, QStringLiteral("Print ChargeSlip"));
+    for (const char *expected : {"ORIGINAL COPY", "C410001N", "AMOXICILLIN 500 MG CAPSULE", "24.00"})
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("NEBULIZATION"))) << text.toStdString();
+    const db::Recordset staged = db.rows(QStringLiteral("STATION..tbNurseChargePrintTerminal"),
+                                         QStringLiteral("StationID = ? AND IDNum = ?"), {modStart::StationID, kPatient});
+    ASSERT_EQ(staged.recordCount(), 1);
+    EXPECT_EQ(staged.text(QStringLiteral("ItemID")), QStringLiteral("PH-AMOX500"));
 }
 
 // A reprint stages the whole slip for its printout as a save of its own,

@@ -229,6 +229,109 @@ TEST_F(AdministeredMedsTest, QuantitiesThatAreNoDoseAreRefused)
     EXPECT_EQ(script.messages().mid(script.messages().size() - 2), (QStringList{notice, notice}));
 }
 
+// Another nurse's record between her choice of the line and her Save,
+// played on the database as she answers the save's question: the save asks
+// what is left again under the line's lock, and a dose beyond it is refused
+// in the words of the check she passed, with what is left now; nothing is
+// recorded, the panel shows the line as stored and her quantity stays.
+TEST_F(AdministeredMedsTest, ADoseBeyondWhatAnotherNurseLeftIsRefusedInsideTheSave)
+{
+    struct Case
+    {
+        const char *name;
+        int row;              // 1 omeprazole (5 posted), 2 paracetamol (10 posted)
+        double givenBefore;   // recorded before she chose the line
+        const char *typed;
+        QString otherStation; // the other station's write, on the line
+        const char *refusal;  // "" when her dose is recorded
+        double administered;  // the line's administered quantity after her Save
+    };
+    const Case cases[] = {
+        {"the last dose given by two nurses", 2, 9, "1",
+         QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET Administered = Administered + 1"),
+         "You have entered an invalid quantity. Please enter a quantity above 0 and not more than the 0 left.", 10},
+        {"a dose given meanwhile, hers beyond what is left", 1, 0, "5",
+         QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET Administered = Administered + 2"),
+         "You have entered an invalid quantity. Please enter a quantity above 0 and not more than the 3 left.", 2},
+        {"the patient's own vials entered meanwhile", 1, 0, "5",
+         QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET QtyFromPatient = 1"),
+         "You have entered an invalid quantity. Please enter a quantity above 0 and not more than the 4 left.", 0},
+        {"a dose given meanwhile, hers within what is left", 1, 0, "3",
+         QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET Administered = Administered + 2"), "", 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::UndoTransaction undo(db.connection());
+        const QString item = c.row == 1 ? QStringLiteral("PH-OMEP40") : QStringLiteral("PH-PARA5");
+        choose(c.row);
+        if (c.givenBefore > 0) {
+            db.exec(QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET Administered = ? WHERE IDNum = ? AND ItemID = ?"),
+                    {c.givenBefore, patient.IdNum, item});
+            choose(c.row);
+        }
+        const int before = administrations();
+        form.txtQuantity->setText(QLatin1String(c.typed));
+        script.clearShown();
+        {
+            ui::DialogScript nurse;
+            nurse.answerAsNurse({[&](const ui::ShownDialog &box) {
+                if (box.text == QLatin1String("Save administered medicine?")) {
+                    db.exec(c.otherStation + QStringLiteral(" WHERE IDNum = ? AND ItemID = ?"), {patient.IdNum, item});
+                    return int(ui::vbYes);
+                }
+                return int(ui::vbOK);
+            }});
+            form.cmdOption[0]->click();
+            const bool refused = *c.refusal != '\0';
+            EXPECT_EQ(nurse.messages(),
+                      (QStringList{QStringLiteral("Save administered medicine?"),
+                                   refused ? QString::fromLatin1(c.refusal)
+                                           : QStringLiteral("Administered medicines successfully recorded.")}));
+            EXPECT_EQ(administrations(), before + (refused ? 0 : 1));
+            if (refused) {
+                EXPECT_EQ(form.txtQuantity->text(), QLatin1String(c.typed)) << "her quantity stays to be mended";
+                EXPECT_EQ(form.lblMed[7]->text().trimmed(), lookups::numberText(c.administered));
+            }
+        }
+        EXPECT_EQ(line(item).field(QStringLiteral("Administered")).toDouble(), c.administered);
+    }
+}
+
+// Another nurse's dose between her unused quantity typed and its Update:
+// the save asks what is left of the line again under its lock, and an unused
+// quantity beyond it is refused in the words of the check before it, with
+// what may be unused now; nothing is stored.
+TEST_F(AdministeredMedsTest, AnUnusedQuantityBeyondWhatAnotherNurseLeftIsRefusedInsideItsSave)
+{
+    struct Case
+    {
+        const char *typed;
+        const char *message;
+        double stored;
+    };
+    // Five vials posted; another nurse gives two meanwhile.
+    const Case cases[] = {
+        {"5", "Invalid quantity entered. It should be <=3", 0},
+        {"3", "Unused medicine(s) successfully saved.", 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        testsupport::UndoTransaction undo(db.connection());
+        choose(1);
+        script.clearShown();
+        form.chkUnusedEntry->setChecked(true);
+        form.txtUnused->setText(QLatin1String(c.typed));
+        db.exec(QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET Administered = Administered + 2 "
+                               "WHERE IDNum = ? AND ItemID = 'PH-OMEP40'"),
+                {patient.IdNum});
+        script.answer(ui::vbOK);
+        form.cmdUpdateUnusedMeds->click();
+        EXPECT_EQ(script.messages(), QStringList{QLatin1String(c.message)});
+        const db::Recordset card = db.rows(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("SequenceNumber = 9001"));
+        EXPECT_EQ(card.field(QStringLiteral("QuantityRec")).toDouble(), c.stored);
+    }
+}
+
 TEST_F(AdministeredMedsTest, APartOfADoseIsRecordedWithTheAdministrationsNumber)
 {
     modStart::AdmMedsAdvQty = true;

@@ -427,6 +427,63 @@ TEST_F(PostReturnsTest, AQuantityReturnedIsCheckedPricedAndPostedAsTheLineShowsI
     }
 }
 
+// Another station's return from the same issue after she picked the line
+// and before her Post: the post asks what is left of the issue again under
+// its lock, and a quantity beyond it is refused in the words of the check
+// she passed, on her line, which shows what is left now; nothing is posted.
+TEST_F(PostReturnsTest, AReturnBeyondWhatAnotherStationLeftOfTheIssueIsRefusedInsideThePost)
+{
+    const auto returns = [this] {
+        return db.count(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("IDNum = ? AND TransactionType = 'C'"), {kIdNum})
+               + db.count(QStringLiteral("STATION..tbNurseCommunicationFile"), QStringLiteral("IDNum = ?"), {kIdNum});
+    };
+    struct Case
+    {
+        const char *name;
+        const char *quantity;
+        bool refused;
+    };
+    const Case cases[] = {{"all that was issued, four since returned", "10", true},
+                          {"what is still left", "6", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::UndoTransaction undo(db.connection());
+        frmReturn &form = open();
+        line(form, 1, QStringLiteral("PH-PARA5"), QStringLiteral("PH0020117"), QLatin1String(c.quantity));
+        ASSERT_EQ(cell(form, 1, QtyIssued), QStringLiteral("10"));
+        // The other station's return of four from the same slip.
+        db.insert(QStringLiteral("INVENTORY..tbInvStockcard"),
+                  QVariantMap{{QStringLiteral("IDNum"), kIdNum},
+                              {QStringLiteral("ItemID"), QStringLiteral("PH-PARA5")},
+                              {QStringLiteral("Quantity"), 4},
+                              {QStringLiteral("TransactionType"), QStringLiteral("C")},
+                              {QStringLiteral("ChargeSlip"), QStringLiteral("PH0020117")},
+                              {QStringLiteral("RefNum"), QStringLiteral("PH0020117")},
+                              {QStringLiteral("CreditMemoNum"), QStringLiteral("CM0000999")}});
+        const int before = returns();
+        script.clearShown();
+        signs();
+        if (c.refused)
+            script.answer(ui::vbOK);
+        else
+            viewsSlip();
+        form.cmdPrintSave->click();
+        if (c.refused) {
+            EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Quantity returned is greater than quantity issued.")});
+            EXPECT_EQ(returns(), before);
+            EXPECT_EQ(cell(form, 1, QtyIssued), QStringLiteral("6"));
+            EXPECT_EQ(cell(form, 1, QtyReturned), QLatin1String(c.quantity));
+            EXPECT_EQ(form.flexMSEntry->Row(), 1);
+            EXPECT_EQ(form.flexMSEntry->Col(), int(QtyReturned));
+            EXPECT_TRUE(form.cmdPrintSave->isEnabled());
+        } else {
+            EXPECT_GT(returns(), before);
+        }
+        testsupport::unloadBetweenCases<frmReturn>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(PostReturnsTest, ARefusedQuantityStopsThePostOnItsRowAndWritesNothing)
 {
     const auto written = [this] {
