@@ -2,6 +2,7 @@
 
 #include "components/clscurrentuser.h"
 
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -200,7 +201,11 @@ void frmUserRights::cmdSave_Click()
         if (lstRights->Selected(i))
             rightsText += QLatin1Char('|') + rightCode(lstRights->List(i));
     }
-    m_saveRights.callProcedure({txtEmployeeID->text().trimmed(), rightsText, signer->code});
+    // One batch: the check of the rights as read rides at its head, and the
+    // rights as stored are read at its end, in the save's one trip.
+    db::Batch save(db::shared());
+    save.call(m_saveRights.name(), {txtEmployeeID->text().trimmed(), rightsText, signer->code});
+    m_saveRights.run(db::shared(), save);
     ui::MsgBox(QStringLiteral("User rights updated."), ui::vbInformation, QStringLiteral("Notification"));
     markClean();
 }
