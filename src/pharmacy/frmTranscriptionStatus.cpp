@@ -118,7 +118,7 @@ void frmTranscriptionStatus::Revoke()
     ui::FlexGrid &grid = *MSHFlexAssess;
     // Her line as she chose it; none when a reread took it from the list.
     const int row = grid.chosenRow();
-    if (row < 1 || grid.TextMatrix(row, kTransNumCol).trimmed().isEmpty())
+    if (row < 1 || grid.rowKey(row).isEmpty())
         return;
     if (const QString refused = revokeRefusal(grid.TextMatrix(row, kStatusCol).trimmed()); !refused.isEmpty()) {
         ui::MsgBox(refused, ui::vbExclamation, kNotification);

@@ -156,7 +156,7 @@ void frmScheduleRequestStatus::RevokeRequest()
 {
     // Her request as she chose it; none when a reread took it from the list.
     const int row = mshflexPending->chosenRow();
-    if (row < 1 || mshflexPending->TextMatrix(row, kNumberCol).trimmed().isEmpty())
+    if (row < 1 || mshflexPending->rowKey(row).isEmpty())
         return;
     if (refuseRevoking(mshflexPending->TextMatrix(row, kStatusCol)))
         return;
