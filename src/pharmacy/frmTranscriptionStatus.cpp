@@ -14,6 +14,7 @@
 namespace {
 
 using ui::kNotification;
+constexpr int kTransNumCol = 1;
 constexpr int kCodeCol = 3;
 constexpr int kAssessCol = 5;
 constexpr int kStatusCol = 7;
@@ -50,6 +51,9 @@ void frmTranscriptionStatus::Form_Load()
 void frmTranscriptionStatus::LoadList()
 {
     ui::FlexGrid &grid = *MSHFlexAssess;
+    // Read again after a revoke, the list keeps the line she chose by its
+    // transcription number, wherever it now stands, or none when it is gone.
+    const ui::KeptChoice kept(grid, ui::FlexGrid::keyColumns({kTransNumCol}));
     grid.Clear();
     grid.setCols(8);
     grid.setRows(2);
@@ -112,7 +116,10 @@ QString frmTranscriptionStatus::statusNow(const QString &code, const QString &as
 void frmTranscriptionStatus::Revoke()
 {
     ui::FlexGrid &grid = *MSHFlexAssess;
-    const int row = grid.Row();
+    // Her line as she chose it; none when a reread took it from the list.
+    const int row = grid.chosenRow();
+    if (row < 1 || grid.rowKey(row).isEmpty())
+        return;
     if (const QString refused = revokeRefusal(grid.TextMatrix(row, kStatusCol).trimmed()); !refused.isEmpty()) {
         ui::MsgBox(refused, ui::vbExclamation, kNotification);
         return;

@@ -95,6 +95,13 @@ frmCBGResult::frmCBGResult(QWidget *parent) : ui::Form(parent)
                                                            dtpTValidated}));
                       },
                       kLeaveQuestion, ui::kConfirmation});
+    // Refused because another station changed the result: the result as
+    // stored now, when she asks to see it.
+    m_work.follow({.readAgain = [this] {
+        InitResultEntry();
+        LoadGlucoseResult();
+        markClean();
+    }});
 }
 
 void frmCBGResult::setCharge(const PatientInWork &patient, const QString &refNo)
@@ -134,8 +141,18 @@ void frmCBGResult::InitResultEntry()
 
 void frmCBGResult::LoadGlucoseResult()
 {
-    const db::Recordset stored = db::shared().query(
-        QStringLiteral("SELECT * FROM STATION..tbGlucoseResult WHERE IDNo = ? and RefNo = ?"), {IDNo, RefNo});
+    // Save and Validate write every field of the result back: they go only
+    // over the result as she saw it here (another station's entry or
+    // validation since is told, and nothing of hers is written). Read as
+    // the boxes show it, in the same trip.
+    const db::Recordset stored = m_work.readAsRead(
+        m_saveResult,
+        db::AsRead(QStringLiteral("The CBG result"),
+                   {QStringLiteral("SELECT Result, Unit, NormalVal, Remarks, PerformedBy, validatedBy, DatePerformed, DateValidated, "
+                                   "ResultStatus, EncodedBy, ResultDate FROM STATION..tbGlucoseResult WITH (UPDLOCK, HOLDLOCK) "
+                                   "WHERE IDNo = ? AND RefNo = ?"),
+                    {IDNo, RefNo}})
+            .stampedBy(QStringLiteral("EncodedBy"), QStringLiteral("ResultDate")));
     m_resultLoaded = !stored.eof();
     if (stored.eof())
         return;

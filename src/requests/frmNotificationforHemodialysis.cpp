@@ -33,6 +33,9 @@
 namespace {
 
 using ui::kNotification;
+// The station's list of notifications: the admission and the time it was sent.
+constexpr int kAdmissionCol = 2;
+constexpr int kSentCol = 8;
 const QString kLineBreak = QStringLiteral("\r\n");
 
 QComboBox *comboWith(QWidget *parent, const QString &name, const QStringList &values, bool editable = true)
@@ -535,6 +538,10 @@ void frmNotificationforHemodialysis::cmdList_Click()
 
 void frmNotificationforHemodialysis::LoadHemodialysisRequests()
 {
+    // Read again (a revoke, the list shown again), the list keeps the
+    // notification she chose by its admission and the time it was sent,
+    // wherever it now stands, or none when it is gone.
+    const ui::KeptChoice kept(*mshflexLsitHemodialysis, ui::FlexGrid::keyColumns({kAdmissionCol, kSentCol}));
     mshflexLsitHemodialysis->Clear();
     mshflexLsitHemodialysis->setRows(2);
     mshflexLsitHemodialysis->setCols(11);
@@ -558,7 +565,11 @@ void frmNotificationforHemodialysis::mshflexLsitHemodialysis_DblClick()
 
 void frmNotificationforHemodialysis::RevokeNotification()
 {
-    const QString key = mshflexLsitHemodialysis->TextMatrix(mshflexLsitHemodialysis->Row(), 2).trimmed();
+    // Her notification as she chose it; none when a reread took it from the list.
+    const int row = mshflexLsitHemodialysis->chosenRow();
+    const QString key = row < 1 ? QString() : mshflexLsitHemodialysis->TextMatrix(row, kAdmissionCol).trimmed();
+    if (key.isEmpty())
+        return;
     if (ui::MsgBox(QStringLiteral("Are you sure you want to revoke this request?"), ui::vbQuestion | ui::vbYesNo,
                    QStringLiteral("Confirmation")) != ui::vbYes)
         return;

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 using ui::kNotification;
@@ -93,6 +95,9 @@ void frmScheduleRequestStatus::FormatRequestGrid()
 
 void frmScheduleRequestStatus::LoadRequests()
 {
+    // Read again after a revoke, the list keeps the request she chose by its
+    // number, wherever it now stands, or none when it is gone.
+    const ui::KeptChoice kept(*mshflexPending, ui::FlexGrid::keyColumns({kNumberCol}));
     FormatRequestGrid();
     const db::Recordset requests =
         db::shared().callProcedure(QStringLiteral("SCHEDULE..sp_ListORSchedule_Request"), {modStart::StationID});
@@ -130,7 +135,7 @@ void frmScheduleRequestStatus::ColorRequestRows()
 
 void frmScheduleRequestStatus::mshflexPending_EnterCell()
 {
-    lblRecNum->setText(QString::number(mshflexPending->Row()) + QStringLiteral("  out of  ") +
+    lblRecNum->setText(QString::number(std::max(mshflexPending->chosenRow(), 0)) + QStringLiteral("  out of  ") +
                        QString::number(mshflexPending->Rows() - 1));
 }
 
@@ -149,7 +154,10 @@ void frmScheduleRequestStatus::cmdPending_Click(int index)
 
 void frmScheduleRequestStatus::RevokeRequest()
 {
-    const int row = mshflexPending->Row();
+    // Her request as she chose it; none when a reread took it from the list.
+    const int row = mshflexPending->chosenRow();
+    if (row < 1 || mshflexPending->rowKey(row).isEmpty())
+        return;
     if (refuseRevoking(mshflexPending->TextMatrix(row, kStatusCol)))
         return;
     if (ui::MsgBox(QStringLiteral("Are you sure to revoke  this request?"), ui::vbQuestion | ui::vbYesNo,

@@ -2,6 +2,7 @@
 
 #include "components/clscurrentuser.h"
 
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -68,6 +69,13 @@ frmUserRights::frmUserRights(QWidget *parent)
                           return QVariant(ticks);
                       },
                       ui::unsavedEntryQuestion(), QStringLiteral("Confirmation")});
+    // Refused because another administrator changed the nurse's rights: her
+    // rights as stored now, when she asks to see them.
+    m_work.follow({.readAgain = [this] {
+        ClearRightTicks();
+        LoadUserRights();
+        markClean();
+    }});
 }
 
 QString frmUserRights::rightCode(const QString &item)
@@ -151,9 +159,16 @@ void frmUserRights::ClearRightTicks()
 
 void frmUserRights::LoadUserRights()
 {
-    const db::Recordset rows = db::shared().query(
-        QStringLiteral("SELECT EmployeeRights FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"),
-        {txtEmployeeID->text().trimmed()});
+    // Save replaces the nurse's rights whole: it goes only over the rights
+    // as read here (another administrator's change since is told, and none
+    // of these ticks is written).
+    const db::Recordset rows = m_work.readAsRead(
+        m_saveRights,
+        db::AsRead(QStringLiteral("The nurse's list of user rights"),
+                   {QStringLiteral("SELECT EmployeeRights, UpdatedBy, DateUpdated FROM STATION..tbNurseUserRights "
+                                   "WITH (UPDLOCK, HOLDLOCK) WHERE EmployeeID = ?"),
+                    {txtEmployeeID->text().trimmed()}})
+            .stampedBy(QStringLiteral("UpdatedBy"), QStringLiteral("DateUpdated")));
     const QString rightsText = rows.eof() ? QString() : rows.text(QStringLiteral("EmployeeRights"));
     if (rightsText.size() < 2)
         return;
@@ -186,7 +201,11 @@ void frmUserRights::cmdSave_Click()
         if (lstRights->Selected(i))
             rightsText += QLatin1Char('|') + rightCode(lstRights->List(i));
     }
-    m_saveRights.callProcedure({txtEmployeeID->text().trimmed(), rightsText, signer->code});
+    // One batch: the check of the rights as read rides at its head, and the
+    // rights as stored are read at its end, in the save's one trip.
+    db::Batch save(db::shared());
+    save.call(m_saveRights.name(), {txtEmployeeID->text().trimmed(), rightsText, signer->code});
+    m_saveRights.run(db::shared(), save);
     ui::MsgBox(QStringLiteral("User rights updated."), ui::vbInformation, QStringLiteral("Notification"));
     markClean();
 }

@@ -1,5 +1,6 @@
 #include "station/frmControlPanel.h"
 
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
@@ -212,7 +213,14 @@ frmControlPanel::frmControlPanel(QWidget *parent) : ui::Form(parent)
     ui::connect(cmdSave, &QPushButton::clicked, this, &frmControlPanel::cmdSave_Click);
     // Its Save is its Edit too: the question after a doubt is asked as the
     // settings go, after the signature.
-    m_work.follow({.reread = [this] { LoadStationSettings(); }});
+    // A kept save holds what it stored; refused because another station
+    // changed the settings, what is stored now is read and held again.
+    m_work.follow({.reread = [this] { LoadStationSettings(); },
+                   .readAgain = [this] {
+                       HoldSettingsAsRead();
+                       LoadStationSettings();
+                       markClean();
+                   }});
     ui::connect(cmdExit, &QPushButton::clicked, this, &frmControlPanel::cmdExit_Click);
     ui::connect(cmdClear, &QPushButton::clicked, this, &frmControlPanel::cmdClear_Click);
     ui::connect(this, &ui::Form::Load, this, &frmControlPanel::Form_Load);
@@ -233,6 +241,9 @@ void frmControlPanel::ReadStored(bool withStations)
     m_work.opening();
     m_work.read(
         [&] {
+            // What the Save writes back is read first: a change between the
+            // two readings refuses her Save rather than let it pass unseen.
+            HoldSettingsAsRead();
             LoadStationSettings();
             if (withStations) {
                 LoadStationList();
@@ -253,6 +264,71 @@ QStringList frmControlPanel::BoxValues() const
     for (const QCheckBox *check : chkBox)
         values << (check->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     return values;
+}
+
+namespace {
+
+// What the panel's Save writes back, read as the panel shows it: the
+// hospital's switches, the nursing switches and the four named settings the
+// settings procedure stores. Another station's change to any of them between
+// this reading and her Save refuses the Save, so that it does not put back
+// switches she never saw.
+const char *const kHospitalSwitches[] = {
+    "IsNursePrint", "IsLBDirectCharging", "IsXRDirectCharging", "IsUSDirectCharging", "IsHSDirectCharging",
+    "IsCTDirectCharging", "IsPrintChargeSlip", "IsShowAmount", "IsCutoffClearance", "IsValidateRoomTransfer",
+    "IsShowBillClaimSlip", "IsAllowRoomTransferWithPendingRequest", "IsAllowBillingCheckListEntry",
+    "IsRateforClinicalAssessmentByAccomodation", "IsAutoSavingOfDischargeOrderDateTime",
+    "IsAllowPostReturnMedicinesInNurseStations", "IsAllowSupervisorCodeForCancellationOfCharges",
+    "IsAllowClinicalAssessmentWithoutValidation", "IsAllowEntryOfReasonForCancellation", "ISAllowNursePostChargesIfCashBasis",
+    "IsAllowByPassClinicalDepartmentCashBasis", "isstat", "AllowZeroOnHand", "isShowLevelOfCare", "isshowSOP", "IsListCost",
+    "IsCompanyPrice", "IsAllowNurseToDischarge", "IsAllowEditAmount", "isAllowLowerUnitPrice", "AllowViewLabVerifiedResult",
+    "AllowToViewDischargePatients", "isAllowSoundAlarmNurse", "PHQtyBaseFrequency", "isClearFinalDiag",
+    "blnRequireRadioReason", "AutoBillingDate", "RequireNurseMedicalFee", "TakeHomeMeds", "IsAllowOPDShowLabSpecimen",
+    "HighAlert", "MultipleDxNurseCaseRate", "UseICDNurseDischarge", "RequireCaseRateTag", "EnableSaveButtonDischargeOrder"};
+const char *const kNursingSwitches[] = {
+    "ValidateUnusedMedClearance", "ShowDischargeInstructions", "NurseResolutionAutoResize", "NurseNoPreprinted",
+    "AllowEditDeleteVitalSigns", "EditVSByAuthor", "VSAllowINC", "PHICOneDay", "AdmMedsAdvQty", "ShowPrecautions",
+    "DOrderCaseRate", "NoRoomTransfer", "RequireHtWt"};
+
+template <std::size_t N>
+QString columnsOf(const char *const (&columns)[N])
+{
+    QStringList names;
+    for (const char *column : columns)
+        names << QString::fromLatin1(column);
+    return names.join(QStringLiteral(", "));
+}
+
+QList<db::AsRead> settingsAsRead()
+{
+    return {
+        db::AsRead(QStringLiteral("The control panel's hospital section"),
+                   db::Sql(QStringLiteral("SELECT ") + columnsOf(kHospitalSwitches) +
+                           QStringLiteral(" FROM PATIENT_DATA..tbHospitalInfo WITH (UPDLOCK, HOLDLOCK)"))),
+        db::AsRead(QStringLiteral("The control panel's nursing section"),
+                   db::Sql(QStringLiteral("SELECT ") + columnsOf(kNursingSwitches) +
+                           QStringLiteral(" FROM STATION..tbNursing_Settings WITH (UPDLOCK, HOLDLOCK)"))),
+        db::AsRead(QStringLiteral("The control panel's section of named settings"),
+                   db::Sql(QStringLiteral("SELECT Field, value, status FROM STATION..tbNurseSetup WITH (UPDLOCK, HOLDLOCK) "
+                                          "WHERE Field IN (?, ?, ?, ?)"),
+                           {QStringLiteral("ShowReprintLab"), QStringLiteral("DisableLBCancellation"),
+                            QStringLiteral("ORScheduleProcedureFreeTyping"), QStringLiteral("CheckS2LicenseForRegulatedDrugs")})),
+    };
+}
+
+} // namespace
+
+void frmControlPanel::HoldSettingsAsRead()
+{
+    // The three questions in one trip, held for the Save.
+    const QList<db::AsRead> reads = settingsAsRead();
+    db::Batch batch(db::shared());
+    for (const db::AsRead &read : reads)
+        batch.add(read.question());
+    const QList<db::Recordset> answered =
+        batch.answerEach({"station settings", "tables", QStringLiteral("PATIENT_DATA..tbHospitalInfo")});
+    for (qsizetype i = 0; i < reads.size(); ++i)
+        m_work.holdAsRead(m_saveSettings, db::AsRead(reads[i], answered[i]));
 }
 
 void frmControlPanel::LoadStationSettings()

@@ -74,6 +74,8 @@ private:
     /// Reads the switches and the stations as stored, the panel's Save held
     /// shut when a read fails: it writes every switch back.
     void ReadStored(bool withStations);
+    /// Reads what the Save writes back over, and holds it for the Save.
+    void HoldSettingsAsRead();
 
     ui::WindowWork m_work{this};
     /// Kept settings are read again as the click ends, after its words. A

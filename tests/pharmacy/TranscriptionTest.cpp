@@ -490,3 +490,58 @@ TEST_F(TranscriptionTest, AQuantityLeftOpenIsTakenWhateverLeavesItsCell)
 }
 
 } // namespace
+
+// Another station's change to the patient's lines between her choosing a
+// line and her Revoke, the list read again in between: Revoke acts on the
+// line she chose, wherever it now stands, or on nothing once it is gone.
+TEST_F(TranscriptionTest, RevokeActsOnHerLineThroughARereadOrOnNothing)
+{
+    const auto line = [this](int number, const char *code) {
+        db.insert(QStringLiteral("STATION..tbNurseTranscription"),
+                  QVariantMap{{"TransNum", number}, {"HospNum", kHospNum}, {"IDNum", kIdNum}, {"ItemID", code},
+                              {"Description", code}, {"AssessNum", "AS4000"}, {"Status", ""}});
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> meanwhile;
+        int herRowAfter; ///< -1: nothing chosen
+        QStringList told;
+        QStringList revoked;
+    };
+    const Case cases[] = {
+        {"a line added above hers", [&] { line(5, "2003"); }, 3, {QStringLiteral("Are you sure to revoke this transcription?")},
+         {QStringLiteral("2002")}},
+        {"her line deleted", [&] { db.exec(QStringLiteral("DELETE FROM STATION..tbNurseTranscription WHERE TransNum = 20")); }, -1,
+         {}, {}},
+        {"nobody else wrote", [] {}, 2, {QStringLiteral("Are you sure to revoke this transcription?")}, {QStringLiteral("2002")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseTranscription"));
+        line(10, "2001");
+        line(20, "2002");
+        script.clearShown();
+        script.onModal(QStringLiteral("frmTranscriptionStatus"), [&](QDialog &dialog) {
+            auto &status = static_cast<frmTranscriptionStatus &>(dialog);
+            ASSERT_EQ(status.MSHFlexAssess->Rows(), 3);
+            status.MSHFlexAssess->setRow(2);
+            c.meanwhile();
+            status.Form_Load();
+            EXPECT_EQ(status.MSHFlexAssess->chosenRow(), c.herRowAfter);
+            if (!c.told.isEmpty())
+                script.answer(ui::vbYes);
+            status.cmdOption[0]->click();
+        });
+        frmTranscriptionStatus &status = ui::form<frmTranscriptionStatus>();
+        status.IdNum = kIdNum;
+        ui::showModal(status);
+        ui::unload<frmTranscriptionStatus>();
+        EXPECT_EQ(script.messages(), c.told);
+        QStringList revoked;
+        for (db::Recordset rows = db.rows(QStringLiteral("STATION..tbNurseTranscription"), QStringLiteral("Status = 'REVOKED'"));
+             !rows.eof(); rows.moveNext())
+            revoked << rows.text(QStringLiteral("ItemID"));
+        EXPECT_EQ(revoked, c.revoked);
+    }
+}

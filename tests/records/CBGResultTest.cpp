@@ -23,7 +23,8 @@ const QString kSlip = QStringLiteral("CBG-009001");
 class CBGResultTest : public RecordsTest
 {
 protected:
-    CBGResultTest()
+    /// `onDisk`: the database in a file, which a second station opens too.
+    explicit CBGResultTest(bool onDisk = false) : RecordsTest(onDisk)
     {
         signAs(QStringLiteral("10457"), reason);
     }
@@ -308,6 +309,79 @@ TEST_F(CBGResultTest, TheResultDateIsWhenTheResultWasRecorded)
     EXPECT_EQ(enter(QTime(11, 30), "5.5", true), QStringLiteral("12/12/2026 10:00:00 AM")) << "the same result validated";
     EXPECT_EQ(enter(QTime(12, 15), "6.2", true), QStringLiteral("12/12/2026 12:15:00 PM")) << "a new value validated";
     EXPECT_EQ(enter(QTime(13, 0), "6.2", false), QStringLiteral("12/12/2026 1:00:00 PM")) << "saved again";
+}
+
+/// A second station on the same database, for what it writes between her
+/// opening the result and her Save.
+class CBGResultTwoStationsTest : public CBGResultTest
+{
+protected:
+    CBGResultTwoStationsTest() : CBGResultTest(true) { other.open(db::ConnectionSettings::sqlite(db.filePath())); }
+
+    db::Connection other;
+};
+
+// Another station enters, corrects or validates the charge's result between
+// her opening it and her Save (or Validate): she is told who changed it, her
+// typing stays in the boxes, the other station's result stays stored, and
+// nothing is logged; nobody else writing, her Save goes through.
+TEST_F(CBGResultTwoStationsTest, ASaveOverAResultChangedAtAnotherStationIsRefusedAndHerTypingKept)
+{
+    const QString otherResult = QStringLiteral("9.9|mmol/L|3.9 - 6.1||MORGAN, DAVID|PRESCOTT, HELEN MARIE|%1|12/11/2026 06:05|12/11/2026 07:30");
+    struct Case
+    {
+        const char *name;
+        const char *storedAtOpening; ///< the result's status at her opening, "" for none stored
+        const char *otherWrites;     ///< "" when nobody else writes
+        bool validates;              ///< her click: Validate, else Save
+        QString told;                ///< "" when her save goes through
+        QString storedAfter;
+    };
+    const QString by = QStringLiteral(" was changed at another station since this window read it (by 10231, 12/18/2026 9:15 AM). "
+                                      "Nothing was saved; your entries are still on the screen.\r\n\r\n"
+                                      "Show what is stored now? Your entries on the screen will be replaced by it.");
+    const Case cases[] = {
+        {"a result entered at another station", "",
+         "INSERT INTO STATION..tbGlucoseResult (IDNo, RefNo, Result, Unit, NormalVal, PerformedBy, ValidatedBy, DatePerformed, "
+         "DateValidated, ResultStatus, EncodedBy, ResultDate) VALUES ('%1', 'CBG-009001', '9.9', 'mmol/L', '3.9 - 6.1', "
+         "'MORGAN, DAVID', 'PRESCOTT, HELEN MARIE', '2026-12-11 06:05:00', '2026-12-11 07:30:00', 'S', '10231', "
+         "'2026-12-18 09:15:00')",
+         false, QStringLiteral("The CBG result") + by, otherResult.arg(QStringLiteral("S"))},
+        {"a result corrected at another station", "S",
+         "UPDATE STATION..tbGlucoseResult SET Result = '9.9', EncodedBy = '10231', ResultDate = '2026-12-18 09:15:00'", false,
+         QStringLiteral("The CBG result") + by, otherResult.arg(QStringLiteral("S"))},
+        {"a result validated at another station", "S",
+         "UPDATE STATION..tbGlucoseResult SET Result = '9.9', ResultStatus = 'V', EncodedBy = '10231', "
+         "ResultDate = '2026-12-18 09:15:00'",
+         true, QStringLiteral("The CBG result") + by, otherResult.arg(QStringLiteral("V"))},
+        {"nobody else wrote", "S", "", false, {},
+         QStringLiteral("5.5|mmol/L|3.9 - 6.1||MORGAN, DAVID||S|12/11/2026 06:05|")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbGlucoseResult"));
+        db.exec(QStringLiteral("DELETE FROM STATION..tbStationLogs"));
+        if (*c.storedAtOpening)
+            storeResult(QLatin1String(c.storedAtOpening));
+        script.clearShown();
+        const bool refused = !c.told.isEmpty();
+        open([&](frmCBGResult &entry) {
+            entry.txtResult->setText(QStringLiteral("5.5"));
+            if (refused)
+                other.execute(QString::fromLatin1(c.otherWrites).arg(patient.IdNum));
+            script.answer(refused ? ui::vbNo : ui::vbOK);
+            (c.validates ? entry.cmdValidate : entry.cmdSave)->click();
+            if (refused) {
+                EXPECT_TRUE(ui::isLoaded<frmCBGResult>()) << "the window stays with her typing";
+                EXPECT_EQ(entry.txtResult->text(), QStringLiteral("5.5"));
+                entry.markClean();
+                ui::Forms::Unload(&entry);
+            }
+        });
+        EXPECT_EQ(script.messages(), refused ? QStringList{c.told} : QStringList{QStringLiteral("Result successfully saved.")});
+        EXPECT_EQ(stored(), c.storedAfter);
+        EXPECT_TRUE(logLines().isEmpty());
+    }
 }
 
 } // namespace

@@ -482,6 +482,10 @@ TEST_F(HemodialysisNoticeTest, ARevocationIsToldAsItEndedAndMadeOnce)
         };
         kind.clickSave = [&] {
             signs();
+            // Her double-click's first press chooses the row, as a mouse's
+            // does (QTest's double-click sends no press): a reread that
+            // failed left nothing chosen.
+            QTest::mouseClick(list->inputWidget(1), Qt::LeftButton, {}, list->cellPoint(1, 3));
             doubleClickCell(list, 1, 3);
             signings.clear();
         };
@@ -495,6 +499,67 @@ TEST_F(HemodialysisNoticeTest, ARevocationIsToldAsItEndedAndMadeOnce)
         for (const testsupport::SweepCounts &counts : testsupport::runFaultSweep(db.connection(), kind))
             EXPECT_TRUE(counts.clean());
     }));
+}
+
+// Another station's change to the ward's notifications between her choosing
+// one and her revoke, the list read again in between: the revoke acts on
+// the notification she chose, wherever it now stands, or on nothing once it
+// is gone (no question, nothing written, no log line).
+TEST_F(HemodialysisNoticeTest, ARevokeActsOnHerNotificationThroughARereadOrOnNothing)
+{
+    const auto send = [this](const char *idNum, const char *when) {
+        db.insert(QStringLiteral("HEMODIALYSIS..tbHemo_Communication"),
+                  QVariantMap{{"IdNum", idNum}, {"TransDate", when}, {"WardID", "3MW"}, {"DialyzerID", "D01"},
+                              {"TreatmentType", "0"}, {"RecordStatus", ""}});
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> meanwhile;
+        int herRowAfter; ///< -1: nothing chosen
+        QStringList revoked;
+    };
+    const Case cases[] = {
+        {"a notification added above hers", [&] { send("2619005", "2026-12-13 08:00:00"); }, 3, {QStringLiteral("2619001")}},
+        {"hers deleted",
+         [&] { db.exec(QStringLiteral("DELETE FROM HEMODIALYSIS..tbHemo_Communication WHERE IdNum = '2619001'")); }, -1, {}},
+        {"nobody else wrote", [] {}, 2, {QStringLiteral("2619001")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM HEMODIALYSIS..tbHemo_Communication"));
+        db.exec(QStringLiteral("DELETE FROM STATION..tbStationLogs"));
+        send("2619001", "2026-12-11 15:20:00");
+        send("2619002", "2026-12-12 07:00:00");
+        script.clearShown();
+        notice([&](frmNotificationforHemodialysis &form) {
+            form.cmdList->click();
+            ui::FlexGrid *list = form.mshflexLsitHemodialysis;
+            ASSERT_EQ(list->Rows(), 3);
+            list->setRow(2);
+            c.meanwhile();
+            // Shut and shown again: the list read again.
+            form.cmdList->click();
+            form.cmdList->click();
+            EXPECT_EQ(list->chosenRow(), c.herRowAfter);
+            if (!c.revoked.isEmpty()) {
+                script.answer(ui::vbYes);
+                signs();
+                script.answer(ui::vbOK);
+            }
+            form.mshflexLsitHemodialysis_DblClick();
+        });
+        EXPECT_EQ(script.messages(), c.revoked.isEmpty() ? QStringList{}
+                                                         : QStringList({"Are you sure you want to revoke this request?",
+                                                                        "Request successfully revoked."}));
+        QStringList revoked;
+        for (db::Recordset rows = db.rows(QStringLiteral("HEMODIALYSIS..tbHemo_Communication"), QStringLiteral("RecordStatus = 'R'"));
+             !rows.eof(); rows.moveNext())
+            revoked << rows.text(QStringLiteral("IdNum"));
+        EXPECT_EQ(revoked, c.revoked);
+        EXPECT_EQ(db.count(QStringLiteral("STATION..tbStationLogs"), QStringLiteral("Remarks = 'Revoked Hemo Notification'")),
+                  int(c.revoked.size()));
+    }
 }
 
 } // namespace

@@ -211,3 +211,66 @@ TEST_F(ScheduleRequestStatusTest, EachFaultAtEachStatementIsToldAsItEndedAndRevo
 }
 
 } // namespace
+
+// Another station's change to the ward's requests between her choosing a
+// request and her Revoke, the list read again in between: Revoke acts on
+// the request she chose, wherever it now stands, or on nothing once it is
+// gone (no question, nothing written).
+TEST_F(ScheduleRequestStatusTest, RevokeActsOnHerRequestThroughARereadOrOnNothing)
+{
+    struct Case
+    {
+        const char *name;
+        const char *meanwhile;
+        int herRowAfter; ///< -1: nothing chosen
+        bool asked;
+        QStringList revoked;
+    };
+    const Case cases[] = {
+        {"a request added above hers",
+         "INSERT INTO SCHEDULE..tbORScheduleRequest (IDNum, ProcedureID, ProcedureName, SurgeonID, ScheduleDate, StationID, "
+         "Status) VALUES ('2619004', 'MASTECTOMY', 'MASTECTOMY', 'D0102', '2026-12-16 08:00:00', '3MW', '')",
+         2, true, {QStringLiteral("APPENDECTOMY"), QStringLiteral("CHOLECYSTECTOMY")}},
+        {"her request deleted", "DELETE FROM SCHEDULE..tbORScheduleRequest WHERE ProcedureID = 'CHOLECYSTECTOMY'", -1, false,
+         {QStringLiteral("APPENDECTOMY")}},
+        {"nobody else wrote", "", 1, true, {QStringLiteral("APPENDECTOMY"), QStringLiteral("CHOLECYSTECTOMY")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM SCHEDULE..tbORScheduleRequest WHERE ProcedureID = 'MASTECTOMY'"));
+        if (db.count(QStringLiteral("SCHEDULE..tbORScheduleRequest"), QStringLiteral("ProcedureID = 'CHOLECYSTECTOMY'")) == 0)
+            db.insert(QStringLiteral("SCHEDULE..tbORScheduleRequest"),
+                      QVariantMap{{"IDNum", kIdNum}, {"ProcedureID", "CHOLECYSTECTOMY"}, {"ProcedureName", "CHOLECYSTECTOMY"},
+                                  {"SurgeonID", "D0102"}, {"ScheduleDate", "2026-12-15 08:00:00"}, {"StationID", "3MW"},
+                                  {"Status", ""}});
+        db.exec(QStringLiteral("UPDATE SCHEDULE..tbORScheduleRequest SET Status = '', RevokedBy = NULL "
+                               "WHERE ProcedureID = 'CHOLECYSTECTOMY'"));
+        script.clearShown();
+        list([&](frmScheduleRequestStatus &form) {
+            clickCell(form.mshflexPending, 1);
+            if (*c.meanwhile)
+                db.exec(QString::fromLatin1(c.meanwhile));
+            form.Form_Load();
+            EXPECT_EQ(form.mshflexPending->chosenRow(), c.herRowAfter);
+            if (c.asked) {
+                script.answer(ui::vbYes);
+                signs();
+                script.answer(ui::vbOK);
+            }
+            // The handler itself: the button is shut after a reread until
+            // her click, which would choose again.
+            form.cmdPending_Click(1);
+        });
+        if (c.asked)
+            EXPECT_EQ(script.messages().last(), QStringLiteral("OR Schedule request successfully revoked."));
+        else
+            EXPECT_EQ(script.messages(), QStringList{});
+        QStringList revoked;
+        for (db::Recordset rows = db.rows(QStringLiteral("SCHEDULE..tbORScheduleRequest"), QStringLiteral("Status = 'R'"));
+             !rows.eof(); rows.moveNext())
+            revoked << rows.text(QStringLiteral("ProcedureID"));
+        revoked.sort();
+        EXPECT_EQ(revoked, c.revoked);
+        db.exec(QStringLiteral("UPDATE SCHEDULE..tbORScheduleRequest SET Status = '' WHERE ProcedureID = 'CHOLECYSTECTOMY'"));
+    }
+}

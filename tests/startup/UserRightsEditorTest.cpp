@@ -401,6 +401,11 @@ TEST_F(UserRightsTest, RightsAreToldAsTheirSaveEndedAndStoredOnce)
         kind.inWindow = [&](const std::function<void()> &step) {
             db.exec(QStringLiteral("UPDATE STATION..tbNurseUserRights SET EmployeeRights = ?, UpdatedBy = NULL WHERE EmployeeID = ?"),
                     {demoRights, employee});
+            // The rights put back are read again, as the administrator
+            // would pick the nurse anew: a Save over rights changed since
+            // the editor read them is refused.
+            editor.markClean();
+            pick(editor, employee);
             step();
         };
         kind.fill = [&] { toggle(editor, QStringLiteral("2")); };
