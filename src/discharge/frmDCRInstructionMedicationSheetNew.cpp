@@ -379,6 +379,25 @@ void frmDCRInstructionMedicationSheetNew::showStoredSheet(const dischargeSheet::
             box->setText(stored.row.text(QString::fromLatin1(field)));
 }
 
+QList<frmDCRInstructionMedicationSheetNew::WrittenBack> frmDCRInstructionMedicationSheetNew::writtenBack() const
+{
+    QList<WrittenBack> held = frmDCRInstructionMedicationSheetBase::writtenBack();
+    const QString &idNum = patient().IdNum;
+    held << WrittenBack{&m_saveNewSheet,
+                        dischargeSheet::sheetAsRead(idNum, {QStringLiteral("Diet"), QStringLiteral("FoodAllergy"),
+                                                            QStringLiteral("DrugAllergy"), QStringLiteral("AgencyReferral"),
+                                                            QStringLiteral("Activity")})}
+         << WrittenBack{&m_saveNewSheet,
+                        dischargeSheet::sheetLinesAsRead(QStringLiteral("The take-home medicines"),
+                                                         QStringLiteral("tbNurseDischargeMedications"),
+                                                         QStringLiteral("IDNum"), idNum)}
+         << WrittenBack{&m_saveNewSheet,
+                        dischargeSheet::sheetLinesAsRead(QStringLiteral("The return appointments"),
+                                                         QStringLiteral("tbNurseDischargeReturnAppointment"),
+                                                         QStringLiteral("Idnum"), idNum)};
+    return held;
+}
+
 void frmDCRInstructionMedicationSheetNew::askStored(db::Batch &batch)
 {
     frmDCRInstructionMedicationSheetBase::askStored(batch);

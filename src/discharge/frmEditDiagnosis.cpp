@@ -2,6 +2,7 @@
 
 #include "discharge/BoxFit.h"
 #include "discharge/CaseRateOrderChecks.h"
+#include "discharge/CaseRateOrderStore.h"
 #include "discharge/CaseRateTag.h"
 #include "discharge/DiagnosisGrid.h"
 #include "discharge/DischargeOrderFrame.h"
@@ -169,10 +170,14 @@ void frmEditDiagnosis::layOut()
 void frmEditDiagnosis::connectHandlers()
 {
     m_work.readsWhole({Command1[0]});
-    ui::connect(this, &ui::Form::Load, this, [this] {
+    const auto open = [this] {
         m_work.opening();
         m_work.read([this] { Form_Load(); }, [](const std::exception &error) { modStart::ShowError(error); });
-    }, QStringLiteral("frmEditDiagnosis.Form_Load"));
+    };
+    // Shown what is stored now after another station's change: the codes
+    // are read again, as at the opening.
+    m_work.follow({.readAgain = open});
+    ui::connect(this, &ui::Form::Load, this, open, QStringLiteral("frmEditDiagnosis.Form_Load"));
     for (int i = 0; i < 2; ++i)
         ui::connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); },
                     QStringLiteral("frmEditDiagnosis.Command1_Click"));
@@ -203,7 +208,19 @@ void frmEditDiagnosis::Form_Load()
     fraICD->setVisible(modStart::UseICDNurseDischarge);
     if (modStart::UseICDNurseDischarge) {
         m_diagnoses->layOutColumns();
-        m_diagnoses->LoadICDDiagnoses();
+        // The codes as the Save writes them back ride in the same trip and
+        // are held for it: another station's codes since are not stored over.
+        db::Batch batch(db::shared());
+        dischargeOrder::DiagnosisGrid::askStoredDiagnoses(batch, m_patient.IdNum);
+        const QList<db::AsRead> asRead = dischargeOrder::finalDiagnosesAsRead(m_patient.IdNum);
+        for (const db::AsRead &read : asRead)
+            batch.add(read.question());
+        const QList<db::Recordset> answers =
+            batch.answerEach({"stored diagnoses", "questions", QStringLiteral("STATION..Nurse_GetICDDiagnosis")});
+        m_diagnoses->LoadICDDiagnoses(answers.at(0), answers.at(1));
+        m_work.forgetAsRead(m_writeDiagnoses);
+        for (qsizetype i = 0; i < asRead.size(); ++i)
+            m_work.holdAsRead(m_writeDiagnoses, db::AsRead(asRead.at(i), answers.at(2 + i)));
     }
     PositionSearchButtons();
     m_diagnoses->AddPostedProcedures();

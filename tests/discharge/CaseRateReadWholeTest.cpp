@@ -153,7 +153,7 @@ TEST_F(CaseRateReadWholeTest, TheSaveWatcherRefusesTheOrdersSaveWhileItIsNotRead
         EXPECT_FALSE(order.readWhole());
         bool declined = false;
         try {
-            dischargeOrder::writeCaseRateOrder(order.orderWrite(),
+            (void)dischargeOrder::writeCaseRateOrder(order.orderWrite(),
                                                order.orderToWrite(dischargeOrder::CaseRateOrder::Kind::Save,
                                                                   modUserChecks::Signer{kNurse, {}, {}}));
         } catch (const ui::ClickDeclined &) {
