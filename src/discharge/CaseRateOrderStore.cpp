@@ -210,11 +210,11 @@ QString noticeProcessedWords()
 
 QList<db::AsRead> finalDiagnosesAsRead(const QString &idNum)
 {
-    return {db::AsRead(QStringLiteral("The final diagnoses"),
+    return {db::AsRead(QStringLiteral("The final diagnosis list"),
                        {QStringLiteral("SELECT DIAGNOSISID, ORDERNUMBER, PRIMARYDIAGNOSIS FROM PATIENT_DATA..TBPATIENTDIAGNOSIS "
                                        "WITH (UPDLOCK, HOLDLOCK) WHERE IDNUM = ?"),
                         {idNum}}),
-            db::AsRead(QStringLiteral("The final diagnoses' ICD/RVS codes"),
+            db::AsRead(QStringLiteral("The final diagnosis ICD/RVS list"),
                        {QStringLiteral("SELECT CASETYPE, RVS, ICD, ICDDescription, RVSDescription FROM STATION..tbPxICDRVS "
                                        "WITH (UPDLOCK, HOLDLOCK) WHERE IDNUM = ?"),
                         {idNum}})};
@@ -224,7 +224,7 @@ QList<db::AsRead> caseRateOrderAsRead(const QString &idNum, bool diagnoses, bool
 {
     QList<db::AsRead> reads;
     reads << noticeAsRead(idNum);
-    reads << db::AsRead(QStringLiteral("The discharge order's doctors' fees"),
+    reads << db::AsRead(QStringLiteral("The discharge order's fee list"),
                         {QStringLiteral("SELECT DoctorID, DoctorName, PF, OrderNumber, CaseType, RoleID FROM STATION..tbNurseProfFees "
                                         "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?"),
                          {idNum}});

@@ -388,11 +388,11 @@ QList<frmDCRInstructionMedicationSheetNew::WrittenBack> frmDCRInstructionMedicat
                                                             QStringLiteral("DrugAllergy"), QStringLiteral("AgencyReferral"),
                                                             QStringLiteral("Activity")})}
          << WrittenBack{&m_saveNewSheet,
-                        dischargeSheet::sheetLinesAsRead(QStringLiteral("The take-home medicines"),
+                        dischargeSheet::sheetLinesAsRead(QStringLiteral("The take-home medicine list"),
                                                          QStringLiteral("tbNurseDischargeMedications"),
                                                          QStringLiteral("IDNum"), idNum)}
          << WrittenBack{&m_saveNewSheet,
-                        dischargeSheet::sheetLinesAsRead(QStringLiteral("The return appointments"),
+                        dischargeSheet::sheetLinesAsRead(QStringLiteral("The return appointment list"),
                                                          QStringLiteral("tbNurseDischargeReturnAppointment"),
                                                          QStringLiteral("Idnum"), idNum)};
     return held;

@@ -131,7 +131,9 @@ protected:
     static inline const QString kHospNum = QStringLiteral("00999001");
     static inline const QString kNurse = QStringLiteral("10231");
 
-    DischargeTest() : AppTest(testsupport::StandInDatabase::Options{true, false})
+    /// `onDisk`: the database is a file, so that a second connection (another
+    /// station) can open it too.
+    explicit DischargeTest(bool onDisk = false) : AppTest(testsupport::StandInDatabase::Options{true, onDisk})
     {
         // A failing step is reported through the program's error boundary,
         // as the running program reports it.

@@ -1,0 +1,305 @@
+// Two nurses, one patient: the discharge windows never store over what
+// another station changed between her opening and her Save. Each row opens
+// a window as the nurse, types, has the other station write on its own
+// connection, then saves: the other station's rows stay, she is told what
+// changed (by whom and when, where the rows record it), her typing stays on
+// the screen and nothing of hers is written. Where nobody else wrote, her
+// save goes through.
+
+#include "discharge/DischargeFixture.h"
+#include "support/Signature.h"
+
+#include "components/ICDCodeSearch.h"
+#include "discharge/CaseRateFeeList.h"
+#include "discharge/DischargeSheet.h"
+#include "discharge/frmDCRInstructionMedicationSheet.h"
+#include "discharge/frmHBPS.h"
+#include "discharge/frmHBPSCaseRate.h"
+#include "discharge/frmHCPTemplate.h"
+#include "platform/db/Connection.h"
+#include "platform/db/ConnectionSettings.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "startup/modStartComponents.h"
+#include "startup/modStartSettings.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <functional>
+#include <ostream>
+
+namespace {
+
+enum class Window { CaseRateOrder, PlainOrder, Sheet, PlanTemplate };
+
+/// The words she is told when another station changed what her window read.
+QString changed(const QString &subject, const QString &by)
+{
+    return subject + QStringLiteral(" was changed at another station since this window read it") + by
+           + QStringLiteral(". Nothing was saved; your entries are still on the screen.\r\n\r\n"
+                            "Show what is stored now? Your entries on the screen will be replaced by it.");
+}
+
+const QString kProcessed = QStringLiteral("Sorry, transaction will not proceed. Discharge notice was already processed. "
+                                          "Please contact the Billing department.");
+
+struct Case
+{
+    const char *name;
+    Window window;
+    /// What the other station writes between her opening and her Save
+    /// (the admission number bound where the statement asks); none for a
+    /// control row.
+    const char *otherWrites;
+    /// What she is told at her Save; empty: her save goes through.
+    QString told;
+    /// A value her Save would replace, read back after it...
+    const char *storedQuestion;
+    /// ...as the other station left it, or as she typed it.
+    QString stored;
+};
+
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TwoStationsTest : public DischargeTest, public ::testing::WithParamInterface<Case>
+{
+protected:
+    static inline const QString kOtherNurse = QStringLiteral("10457");
+    static inline const QString kHerRemarks = QStringLiteral("TYPED AT THIS STATION");
+
+    TwoStationsTest() : DischargeTest(true)
+    {
+        modStart::DOrderCaseRate = true;
+        modStart::UseICDNurseDischarge = true;
+        modStart::EnableSaveButtonDischargeOrder = true;
+        modStart::MultipleDxNurseCaseRate = false;
+        modStart::isClearFinalDiag = false;
+        modStart::RequireNurseMedicalFee = false;
+        modStart::RequireCaseRateTag = false;
+        modStart::IsAllowBillingCheckListEntry = true;
+        modStart::ClientName.clear();
+        modStart::AttendingDoctorCode = QStringLiteral("D0101");
+        modStart::ICDSearch = std::make_shared<ICDCodeSearch>();
+        modStart::ICDSearch->setActiveConnection(&db.connection());
+
+        // The order as saved before either nurse opened it: its notice, a
+        // doctor's fee, a coded diagnosis and a done checklist item.
+        db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"),
+                  QVariantMap{{"IDNum", kIdNum}, {"RecordStatus", "S"}, {"Remarks", "AS FIRST SAVED"},
+                              {"FinalDiagnosis", "COMMUNITY ACQUIRED PNEUMONIA"}, {"NoticeDate", "2026-12-12 08:00:00"}});
+        db.insert(QStringLiteral("STATION..tbNurseProfFees"),
+                  QVariantMap{{"IDNum", kIdNum}, {"DoctorID", "D0101"}, {"DoctorName", "ASHCROFT, MIRIAM"}, {"PF", 4500.0},
+                              {"OrderNumber", 1}, {"CaseType", "1"}});
+        storeDiagnoses({"J18.9"});
+        db.insert(QStringLiteral("STATION..tbPxICDRVS"), QVariantMap{{"IDNUM", kIdNum}, {"ICD", "J18.9"}, {"CASETYPE", "1"}});
+        for (const int item : {1, 2})
+            db.insert(QStringLiteral("STATION..tbNurse_BillingCheckListItems"),
+                      QVariantMap{{"ItemNo", item}, {"Description", item == 1 ? "PHILHEALTH FORMS" : "ID BAND"}, {"Pending", "0"}});
+        db.insert(QStringLiteral("STATION..tbNurse_BillingCheckList"),
+                  QVariantMap{{"IDNum", kIdNum}, {"ItemNo", 1}, {"UserID", kNurse}, {"TransDate", "2026-12-12 08:00:00"}});
+        // The sheet written earlier, and the station's plan template.
+        db.insert(QStringLiteral("STATION..tbNurseDischargeInstructions"),
+                  QVariantMap{{"IDNum", kIdNum}, {"Instructions", "REST AT HOME"}, {"Medications", "AMOXICILLIN 500 MG"},
+                              {"CheckUpTo", "DR. CRUZ"}, {"CheckUpInOn", "1 WEEK"}, {"UserID", kNurse}, {"UpdatedBy", kNurse}});
+        db.insert(QStringLiteral("STATION..tbHCPInterpretation"),
+                  QVariantMap{{"Code", 901}, {"Description", "HEART FAILURE"}, {"ActivityLevel", "REST"}, {"Status", 1},
+                              {"StationID", "3MW"}, {"UserID", kNurse}, {"TransDate", "2026-12-12 08:00:00"}});
+        other.open(db::ConnectionSettings::sqlite(db.filePath()));
+    }
+    ~TwoStationsTest() override { modStart::ICDSearch.reset(); }
+
+    void otherStationWrites(const char *statement)
+    {
+        const QString sql = QString::fromLatin1(statement);
+        other.execute(sql, sql.contains(u'?') ? QVariantList{kIdNum} : QVariantList{});
+    }
+
+    QString storedNow(const char *question)
+    {
+        const QString sql = QString::fromLatin1(question);
+        return db.connection()
+            .query(sql, sql.contains(u'?') ? QVariantList{kIdNum} : QVariantList{})
+            .value(0, 0)
+            .toString();
+    }
+
+    int logLines() { return db.count(QStringLiteral("STATION..tbStationLogs"), "1 = 1", {}); }
+
+    /// Her Save, the other station writing just before it: answers what
+    /// the window still shows of her typing.
+    QString saveOver(const Case &c, const std::function<void()> &save, const std::function<QString()> &typing)
+    {
+        if (c.otherWrites)
+            otherStationWrites(c.otherWrites);
+        script.clearShown();
+        signAs(kNurse);
+        if (c.told.isEmpty()) {
+            // What each window says of a save kept.
+            if (c.window == Window::CaseRateOrder)
+                script.onModal(QStringLiteral("frmCustomMessage"), [](QDialog &) {});
+            else if (c.window != Window::PlanTemplate)
+                script.answer(ui::vbOK);
+        } else {
+            // Enter takes No, the default: her entries stay.
+            script.pressOnBox(Qt::Key_Return);
+        }
+        save();
+        EXPECT_FALSE(db.connection().inTransaction());
+        return typing();
+    }
+
+    db::Connection other;
+};
+
+TEST_P(TwoStationsTest, HerSaveNeverStoresOverAnotherStationsChange)
+{
+    const Case &c = GetParam();
+    const int logsBefore = logLines();
+    QString typedAtSave;
+    bool stillOpen = false;
+    switch (c.window) {
+    case Window::CaseRateOrder:
+        openForPatient<frmHBPSCaseRate>([&](frmHBPSCaseRate &order) {
+            order.txtRemarks->setPlainText(kHerRemarks);
+            order.fees(order.flxCaseRate1Dr).put(1, {QStringLiteral("D0101"), QStringLiteral("ASHCROFT, MIRIAM"),
+                                                     QStringLiteral("7,000"), {}, {}, {}});
+            typedAtSave = saveOver(c, [&] { order.Command1[0]->click(); }, [&] {
+                return order.txtRemarks->toPlainText() + u'|' + order.fees(order.flxCaseRate1Dr).lines().at(0).amount;
+            });
+            stillOpen = order.isVisible();
+            if (c.told == kProcessed)
+                EXPECT_FALSE(order.Command1[1]->isEnabled()) << "the order now stands as billing has it";
+        });
+        if (!c.told.isEmpty())
+            EXPECT_EQ(typedAtSave, kHerRemarks + QStringLiteral("|7,000"));
+        break;
+    case Window::PlainOrder:
+        openForPatient<frmHBPS>([&](frmHBPS &order) {
+            order.txtRemarks->setPlainText(kHerRemarks);
+            typedAtSave = saveOver(c, [&] { order.Command1[0]->click(); }, [&] { return order.txtRemarks->toPlainText(); });
+            stillOpen = order.isVisible();
+        });
+        if (!c.told.isEmpty())
+            EXPECT_EQ(typedAtSave, kHerRemarks);
+        break;
+    case Window::Sheet:
+        script.onModal(QStringLiteral("frmDCRInstructionMedicationSheet"), [&](QDialog &form) {
+            const QPointer<QDialog> alive(&form);
+            auto &sheet = static_cast<frmDCRInstructionMedicationSheetBase &>(form);
+            sheet.txtDCRInstructions->setPlainText(kHerRemarks);
+            typedAtSave = saveOver(c, [&] { sheet.lblExit[2]->Click(); }, [&] { return sheet.txtDCRInstructions->toPlainText(); });
+            stillOpen = sheet.isVisible();
+            putAway(alive);
+        });
+        discharge::ShowDischargeSheet(patient(), true);
+        if (!c.told.isEmpty())
+            EXPECT_EQ(typedAtSave, kHerRemarks);
+        break;
+    case Window::PlanTemplate:
+        script.onModal(QStringLiteral("frmHCPTemplate"), [&](QDialog &dialog) {
+            auto &form = static_cast<frmHCPTemplate &>(dialog);
+            for (int r = 1; r < form.MSHFlexBuild->Rows(); ++r)
+                if (form.MSHFlexBuild->TextMatrix(r, 2) == QLatin1String("HEART FAILURE"))
+                    form.MSHFlexBuild->setRow(r);
+            form.MSHFlexBuild_Click();
+            form.btnEdit->click();
+            form.txtHCPText[1]->setPlainText(kHerRemarks);
+            typedAtSave = saveOver(c, [&] { form.btnSave->click(); }, [&] { return form.txtHCP(1); });
+            stillOpen = form.isVisible();
+            putAway(form);
+        });
+        ui::showModal(ui::form<frmHCPTemplate>());
+        if (!c.told.isEmpty())
+            EXPECT_EQ(typedAtSave, kHerRemarks);
+        break;
+    }
+    if (c.told.isEmpty()) {
+        EXPECT_TRUE(script.messages().isEmpty() || !script.messages().first().contains(QLatin1String("another station")))
+            << script.messages().join(u'|').toStdString();
+    } else {
+        ASSERT_FALSE(script.messages().isEmpty());
+        EXPECT_EQ(script.messages().first(), c.told);
+        EXPECT_TRUE(stillOpen) << "the click ended at the refusal, the window open";
+        EXPECT_EQ(logLines(), logsBefore) << "nothing logged of a save not made";
+    }
+    EXPECT_EQ(storedNow(c.storedQuestion), c.stored);
+}
+
+const QString kAt = QStringLiteral(" (by 10457, 12/12/2026 9:15 AM)");
+
+INSTANTIATE_TEST_SUITE_P(
+    Discharge, TwoStationsTest,
+    ::testing::Values(
+        // The case-rate order: its notice, fee list, codes and checklist.
+        Case{"OrderSavedAgain", Window::CaseRateOrder,
+             "UPDATE STATION..tbNurseDischargeNotice SET Remarks = 'AS B SAVED', NoticeDate = '2026-12-12 09:15:00' "
+             "WHERE IDNum = ?",
+             changed(QStringLiteral("The discharge order"), QStringLiteral(" (12/12/2026 9:15 AM)")),
+             "SELECT Remarks FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?", QStringLiteral("AS B SAVED")},
+        Case{"OrderSentToBilling", Window::CaseRateOrder,
+             "UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = 'F' WHERE IDNum = ?", kProcessed,
+             "SELECT RecordStatus || '|' || Remarks FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?",
+             QStringLiteral("F|AS FIRST SAVED")},
+        Case{"OrderPrintedByBilling", Window::CaseRateOrder,
+             "UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = 'P' WHERE IDNum = ?", kProcessed,
+             "SELECT RecordStatus || '|' || Remarks FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?",
+             QStringLiteral("P|AS FIRST SAVED")},
+        Case{"FeeChanged", Window::CaseRateOrder, "UPDATE STATION..tbNurseProfFees SET PF = 9000 WHERE IDNum = ?",
+             changed(QStringLiteral("The discharge order's fee list"), {}),
+             "SELECT group_concat(DoctorID || ':' || PF) FROM STATION..tbNurseProfFees WHERE IDNum = ?",
+             QStringLiteral("D0101:9000.0")},
+        Case{"DoctorAdded", Window::CaseRateOrder,
+             "INSERT INTO STATION..tbNurseProfFees (IDNum, DoctorID, DoctorName, PF, OrderNumber, CaseType) "
+             "VALUES (?, 'D0106', 'BALDWIN, PETER', 3000, 1, '')",
+             changed(QStringLiteral("The discharge order's fee list"), {}),
+             "SELECT group_concat(DoctorID || ':' || PF) FROM STATION..tbNurseProfFees WHERE IDNum = ?",
+             QStringLiteral("D0101:4500.0,D0106:3000.0")},
+        Case{"CodesChanged", Window::CaseRateOrder, "UPDATE STATION..tbPxICDRVS SET CASETYPE = '2' WHERE IDNUM = ?",
+             changed(QStringLiteral("The final diagnosis ICD/RVS list"), {}),
+             "SELECT CASETYPE FROM STATION..tbPxICDRVS WHERE IDNUM = ?", QStringLiteral("2")},
+        Case{"ChecklistTicked", Window::CaseRateOrder,
+             "INSERT INTO STATION..tbNurse_BillingCheckList (IDNum, ItemNo, UserID, TransDate) "
+             "VALUES (?, 2, '10457', '2026-12-12 09:15:00')",
+             changed(QStringLiteral("The billing checklist"), kAt),
+             "SELECT group_concat(ItemNo || ':' || UserID) FROM STATION..tbNurse_BillingCheckList WHERE IDNum = ?",
+             QStringLiteral("1:10231,2:10457")},
+        Case{"OrderNobodyElseTouched", Window::CaseRateOrder, nullptr, {},
+             "SELECT Remarks || '|' || RecordStatus FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?",
+             QStringLiteral("TYPED AT THIS STATION|S")},
+        // The plain order: its notice.
+        Case{"PlainOrderSentMeanwhile", Window::PlainOrder,
+             "UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = 'F', NoticeDate = '2026-12-12 09:15:00' "
+             "WHERE IDNum = ?",
+             changed(QStringLiteral("The discharge order"), QStringLiteral(" (12/12/2026 9:15 AM)")),
+             "SELECT RecordStatus || '|' || Remarks FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?",
+             QStringLiteral("F|AS FIRST SAVED")},
+        Case{"PlainOrderNobodyElseTouched", Window::PlainOrder, nullptr, {},
+             "SELECT RecordStatus || '|' || Remarks FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?",
+             QStringLiteral("S|TYPED AT THIS STATION")},
+        // The discharge-instruction sheet: her printed instruction is what
+        // the record keeps.
+        Case{"SheetChanged", Window::Sheet,
+             "UPDATE STATION..tbNurseDischargeInstructions SET Instructions = 'AS B WROTE', UpdatedBy = '10457', "
+             "UpdatedDate = '2026-12-12 09:15:00' WHERE IDNum = ?",
+             changed(QStringLiteral("The discharge instructions sheet"), kAt),
+             "SELECT Instructions FROM STATION..tbNurseDischargeInstructions WHERE IDNum = ?", QStringLiteral("AS B WROTE")},
+        Case{"SheetNobodyElseTouched", Window::Sheet, nullptr, {},
+             "SELECT Instructions FROM STATION..tbNurseDischargeInstructions WHERE IDNum = ?",
+             QStringLiteral("TYPED AT THIS STATION")},
+        // The station's home care plan template.
+        Case{"TemplateChanged", Window::PlanTemplate,
+             "UPDATE STATION..tbHCPInterpretation SET ActivityLevel = 'AS B WROTE', UserID = '10457', "
+             "TransDate = '2026-12-12 09:15:00' WHERE Code = 901",
+             changed(QStringLiteral("The home care plan template"), kAt),
+             "SELECT ActivityLevel FROM STATION..tbHCPInterpretation WHERE Code = 901", QStringLiteral("AS B WROTE")},
+        Case{"TemplateNobodyElseTouched", Window::PlanTemplate, nullptr, {},
+             "SELECT ActivityLevel FROM STATION..tbHCPInterpretation WHERE Code = 901",
+             QStringLiteral("TYPED AT THIS STATION")}),
+    [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+
+} // namespace
