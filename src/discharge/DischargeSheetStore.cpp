@@ -182,11 +182,20 @@ db::AsRead homeCarePlanAsRead(const QString &idNum)
         .stampedBy(QStringLiteral("UserID"), QStringLiteral("TransDate"));
 }
 
-db::AsRead sheetLinesAsRead(const QString &subject, const QString &table, const QString &idField, const QString &idNum)
+db::AsRead takeHomeMedicinesAsRead(const QString &idNum)
 {
-    return db::AsRead(subject,
-                      {QStringLiteral("SELECT UserID, Transdate FROM STATION..%1 WITH (UPDLOCK, HOLDLOCK) WHERE %2 = ?")
-                           .arg(table, idField),
+    return db::AsRead(QStringLiteral("The take-home medicine list"),
+                      {QStringLiteral("SELECT UserID, Transdate FROM STATION..tbNurseDischargeMedications WITH (UPDLOCK, HOLDLOCK) "
+                                      "WHERE IDNum = ?"),
+                       {idNum.trimmed()}})
+        .stampedBy(QStringLiteral("UserID"), QStringLiteral("Transdate"));
+}
+
+db::AsRead returnAppointmentsAsRead(const QString &idNum)
+{
+    return db::AsRead(QStringLiteral("The return appointment list"),
+                      {QStringLiteral("SELECT UserID, Transdate FROM STATION..tbNurseDischargeReturnAppointment "
+                                      "WITH (UPDLOCK, HOLDLOCK) WHERE Idnum = ?"),
                        {idNum.trimmed()}})
         .stampedBy(QStringLiteral("UserID"), QStringLiteral("Transdate"));
 }

@@ -173,10 +173,12 @@ void callAsOneBatch(const ui::WindowWork::Save &save, const QVariantList &args);
 db::AsRead sheetAsRead(const QString &idNum, const QStringList &versionColumns = {});
 /// The home care plan as its Save writes it back.
 db::AsRead homeCarePlanAsRead(const QString &idNum);
-/// The lines of a sheet's grid (`table`, keyed by `idField`: the take-home
-/// medicines, the return appointments), replaced whole by a Save: every
-/// save stamps each line with its writer and the server's clock.
-db::AsRead sheetLinesAsRead(const QString &subject, const QString &table, const QString &idField, const QString &idNum);
+/// The lines of a sheet's grids, replaced whole by its Save: every save
+/// stamps each line with its writer and the server's clock, so the stamps
+/// tell any other station's save. The take-home medicines...
+db::AsRead takeHomeMedicinesAsRead(const QString &idNum);
+/// ...and the return appointments.
+db::AsRead returnAppointmentsAsRead(const QString &idNum);
 std::optional<HomeCarePlan> homeCarePlanOf(const db::Recordset &answer);
 
 /// What a plan records of its admission: the number, the name and age it

@@ -388,13 +388,9 @@ QList<frmDCRInstructionMedicationSheetNew::WrittenBack> frmDCRInstructionMedicat
                                                             QStringLiteral("DrugAllergy"), QStringLiteral("AgencyReferral"),
                                                             QStringLiteral("Activity")})}
          << WrittenBack{&m_saveNewSheet,
-                        dischargeSheet::sheetLinesAsRead(QStringLiteral("The take-home medicine list"),
-                                                         QStringLiteral("tbNurseDischargeMedications"),
-                                                         QStringLiteral("IDNum"), idNum)}
+                        dischargeSheet::takeHomeMedicinesAsRead(idNum)}
          << WrittenBack{&m_saveNewSheet,
-                        dischargeSheet::sheetLinesAsRead(QStringLiteral("The return appointment list"),
-                                                         QStringLiteral("tbNurseDischargeReturnAppointment"),
-                                                         QStringLiteral("Idnum"), idNum)};
+                        dischargeSheet::returnAppointmentsAsRead(idNum)};
     return held;
 }
 

@@ -103,9 +103,7 @@ QList<frmDCRInstructionMedicationSheetV3::WrittenBack> frmDCRInstructionMedicati
     held << WrittenBack{&m_saveSheetV3, dischargeSheet::sheetAsRead(idNum, {QStringLiteral("ClinicContact"),
                                                                               QStringLiteral("FollowUpLab")})}
          << WrittenBack{&m_saveSheetV3,
-                        dischargeSheet::sheetLinesAsRead(QStringLiteral("The take-home medicine list"),
-                                                         QStringLiteral("tbNurseDischargeMedications"),
-                                                         QStringLiteral("IDNum"), idNum)};
+                        dischargeSheet::takeHomeMedicinesAsRead(idNum)};
     return held;
 }
 
