@@ -220,14 +220,19 @@ QList<db::AsRead> finalDiagnosesAsRead(const QString &idNum)
                         {idNum}})};
 }
 
+db::AsRead feeListAsRead(const QString &idNum)
+{
+    return db::AsRead(QStringLiteral("The discharge order's fee list"),
+                      {QStringLiteral("SELECT DoctorID, DoctorName, PF, OrderNumber, CaseType, RoleID FROM STATION..tbNurseProfFees "
+                                      "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?"),
+                       {idNum}});
+}
+
 QList<db::AsRead> caseRateOrderAsRead(const QString &idNum, bool diagnoses, bool checkList)
 {
     QList<db::AsRead> reads;
     reads << noticeAsRead(idNum);
-    reads << db::AsRead(QStringLiteral("The discharge order's fee list"),
-                        {QStringLiteral("SELECT DoctorID, DoctorName, PF, OrderNumber, CaseType, RoleID FROM STATION..tbNurseProfFees "
-                                        "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?"),
-                         {idNum}});
+    reads << feeListAsRead(idNum);
     if (diagnoses)
         reads << finalDiagnosesAsRead(idNum);
     if (checkList)

@@ -122,6 +122,9 @@ QString noticeProcessedWords();
 /// writes them back reads them.
 QList<db::AsRead> finalDiagnosesAsRead(const QString &idNum);
 
+/// The doctors' fee lists as the order's write stores over them.
+db::AsRead feeListAsRead(const QString &idNum);
+
 /// What the order's write stores over, as its window reads it: the notice
 /// (its status with it), the doctors' fee lists, with `diagnoses` the coded
 /// final diagnoses, with `checkList` the billing checklist. The window asks

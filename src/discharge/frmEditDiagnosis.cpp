@@ -400,26 +400,22 @@ void frmEditDiagnosis::writeDiagnoses(const std::vector<dischargeOrder::Diagnosi
     const QString idNum = m_patient.IdNum;
     const QString finalDiagnosis = finalDiagnosisText(lines);
     db::Connection &connection = db::shared();
-    // All or nothing: a failure part-way must not leave the admission
-    // without its coded diagnoses.
-    m_writeDiagnoses.run(connection, [&] {
-        // The descriptions the nurse settled on the case-rate order stay with
-        // their codes: the pairs are written anew, the descriptions are not the
-        // editor's to drop.
-        QHash<QString, QVariant> icdDescriptions;
-        QHash<QString, QVariant> rvsDescriptions;
-        const db::Recordset settled = connection.query(
-            QStringLiteral("SELECT ICD, RVS, ICDDescription, RVSDescription FROM STATION..tbPxICDRVS WHERE IDNUM = ?"), {idNum});
-        for (int i = 0; i < settled.recordCount(); ++i) {
-            const QString icd = settled.value(i, 0).toString().trimmed().toUpper();
-            const QString rvs = settled.value(i, 1).toString().trimmed().toUpper();
-            if (!icd.isEmpty() && !icdDescriptions.contains(icd))
-                icdDescriptions.insert(icd, settled.value(i, 2));
-            if (!rvs.isEmpty() && !rvsDescriptions.contains(rvs))
-                rvsDescriptions.insert(rvs, settled.value(i, 3));
-        }
-        // The writes go to the server together, not a trip per line.
-        db::Batch writes(connection);
+    // The descriptions the nurse settled on the case-rate order stay with
+    // their codes: the pairs are written anew, the descriptions are not the
+    // editor's to drop.
+    QHash<QString, QVariant> icdDescriptions;
+    QHash<QString, QVariant> rvsDescriptions;
+    const auto settle = [&](const QString &icdText, const QString &rvsText, const QVariant &icdDescription,
+                            const QVariant &rvsDescription) {
+        const QString icd = icdText.trimmed().toUpper();
+        const QString rvs = rvsText.trimmed().toUpper();
+        if (!icd.isEmpty() && !icdDescriptions.contains(icd))
+            icdDescriptions.insert(icd, icdDescription);
+        if (!rvs.isEmpty() && !rvsDescriptions.contains(rvs))
+            rvsDescriptions.insert(rvs, rvsDescription);
+    };
+    // The writes go to the server together, not a trip per line.
+    const auto addWrites = [&](db::Batch &writes) {
         writes.add(QStringLiteral("DELETE PATIENT_DATA..TBPATIENTDIAGNOSIS WHERE IDNUM = ?"), {idNum});
         int order = 0;
         for (const dischargeOrder::DiagnosisLine &line : lines) {
@@ -446,6 +442,30 @@ void frmEditDiagnosis::writeDiagnoses(const std::vector<dischargeOrder::Diagnosi
                    {finalDiagnosis, idNum});
         writes.add(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET FinalDiagnosis = ? WHERE IDNum = ?"),
                    {finalDiagnosis, idNum});
+    };
+    // The codes as the window read them hold the settled descriptions; the
+    // save re-checks them at its head, so the whole save is one batch.
+    const QString codesRead = dischargeOrder::finalDiagnosesAsRead(idNum).at(1).subject();
+    for (const db::AsRead &held : m_work.asReadOf(m_writeDiagnoses.name())) {
+        if (held.subject() != codesRead)
+            continue;
+        // Its columns: CASETYPE, RVS, ICD, ICDDescription, RVSDescription.
+        for (const QVariantList &row : held.rows())
+            settle(row.value(2).toString(), row.value(1).toString(), row.value(3), row.value(4));
+        db::Batch writes(connection);
+        addWrites(writes);
+        m_writeDiagnoses.run(connection, writes);
+        return;
+    }
+    // All or nothing: a failure part-way must not leave the admission
+    // without its coded diagnoses.
+    m_writeDiagnoses.run(connection, [&] {
+        const db::Recordset settled = connection.query(
+            QStringLiteral("SELECT ICD, RVS, ICDDescription, RVSDescription FROM STATION..tbPxICDRVS WHERE IDNUM = ?"), {idNum});
+        for (int i = 0; i < settled.recordCount(); ++i)
+            settle(settled.value(i, 0).toString(), settled.value(i, 1).toString(), settled.value(i, 2), settled.value(i, 3));
+        db::Batch writes(connection);
+        addWrites(writes);
         writes.run();
     });
 }
