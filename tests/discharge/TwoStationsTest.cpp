@@ -13,6 +13,7 @@
 #include "discharge/CaseRateFeeList.h"
 #include "discharge/DischargeSheet.h"
 #include "discharge/frmDCRInstructionMedicationSheet.h"
+#include "discharge/frmEditDiagnosis.h"
 #include "discharge/frmHBPS.h"
 #include "discharge/frmHBPSCaseRate.h"
 #include "discharge/frmHCPTemplate.h"
@@ -32,7 +33,7 @@
 
 namespace {
 
-enum class Window { CaseRateOrder, PlainOrder, Sheet, PlanTemplate };
+enum class Window { CaseRateOrder, PlainOrder, Sheet, SheetV3, SheetNew, HomeCarePlan, PlanTemplate, DiagnosisEditor };
 
 /// The words she is told when another station changed what her window read.
 QString changed(const QString &subject, const QString &by)
@@ -138,11 +139,14 @@ protected:
             otherStationWrites(c.otherWrites);
         script.clearShown();
         signAs(kNurse);
+        // The editor asks before its signature.
+        if (c.window == Window::DiagnosisEditor)
+            script.answer(ui::vbYes);
         if (c.told.isEmpty()) {
             // What each window says of a save kept.
             if (c.window == Window::CaseRateOrder)
                 script.onModal(QStringLiteral("frmCustomMessage"), [](QDialog &) {});
-            else if (c.window != Window::PlanTemplate)
+            else if (c.window != Window::PlanTemplate && c.window != Window::DiagnosisEditor)
                 script.answer(ui::vbOK);
         } else {
             // Enter takes No, the default: her entries stay.
@@ -188,18 +192,52 @@ TEST_P(TwoStationsTest, HerSaveNeverStoresOverAnotherStationsChange)
             EXPECT_EQ(typedAtSave, kHerRemarks);
         break;
     case Window::Sheet:
-        script.onModal(QStringLiteral("frmDCRInstructionMedicationSheet"), [&](QDialog &form) {
+    case Window::SheetV3:
+    case Window::SheetNew:
+    case Window::HomeCarePlan: {
+        const bool v3 = c.window == Window::SheetV3;
+        const bool newSheet = c.window == Window::SheetNew;
+        setting(QStringLiteral("NewDischargeMedicationV3"), v3);
+        setting(QStringLiteral("NewDischargeMedication"), newSheet);
+        const QString name = QStringLiteral("frmDCRInstructionMedicationSheet")
+                             + (v3 ? QStringLiteral("V3") : newSheet ? QStringLiteral("New") : QString());
+        script.onModal(name, [&](QDialog &form) {
             const QPointer<QDialog> alive(&form);
             auto &sheet = static_cast<frmDCRInstructionMedicationSheetBase &>(form);
-            sheet.txtDCRInstructions->setPlainText(kHerRemarks);
-            typedAtSave = saveOver(c, [&] { sheet.lblExit[2]->Click(); }, [&] { return sheet.txtDCRInstructions->toPlainText(); });
-            stillOpen = sheet.isVisible();
+            if (c.window == Window::HomeCarePlan) {
+                sheet.tabDcr->setTab(2);
+                sheet.txtGuardian->setText(kHerRemarks);
+                typedAtSave = saveOver(c, [&] { sheet.lblHomeCare[2]->Click(); }, [&] { return sheet.txtGuardian->text(); });
+            } else {
+                sheet.txtDCRInstructions->setPlainText(kHerRemarks);
+                typedAtSave = saveOver(c, [&] { sheet.lblExit[2]->Click(); },
+                                       [&] { return sheet.txtDCRInstructions->toPlainText(); });
+            }
+            stillOpen = alive && sheet.isVisible();
             putAway(alive);
         });
-        discharge::ShowDischargeSheet(patient(), true);
+        discharge::ShowDischargeSheet(patient(), !v3);
         if (!c.told.isEmpty())
             EXPECT_EQ(typedAtSave, kHerRemarks);
         break;
+    }
+    case Window::DiagnosisEditor: {
+        frmEditDiagnosis &editor = ui::form<frmEditDiagnosis>();
+        editor.setPatient(patient());
+        script.onModal(QStringLiteral("frmEditDiagnosis"), [&](QDialog &form) {
+            const QPointer<QDialog> alive(&form);
+            auto &open = static_cast<frmEditDiagnosis &>(form);
+            // Her change: the code's tag taken off.
+            const auto typed = [&] { return open.mshflxICD->TextMatrix(1, 0); };
+            const QString before = typed();
+            typedAtSave = saveOver(c, [&] { open.Command1[0]->click(); }, typed);
+            EXPECT_EQ(typedAtSave, before);
+            stillOpen = alive && open.isVisible();
+            putAway(alive);
+        });
+        ui::showModal(editor);
+        break;
+    }
     case Window::PlanTemplate:
         script.onModal(QStringLiteral("frmHCPTemplate"), [&](QDialog &dialog) {
             auto &form = static_cast<frmHCPTemplate &>(dialog);
@@ -223,7 +261,7 @@ TEST_P(TwoStationsTest, HerSaveNeverStoresOverAnotherStationsChange)
             << script.messages().join(u'|').toStdString();
     } else {
         ASSERT_FALSE(script.messages().isEmpty());
-        EXPECT_EQ(script.messages().first(), c.told);
+        EXPECT_EQ(script.messages().last(), c.told);
         EXPECT_TRUE(stillOpen) << "the click ended at the refusal, the window open";
         EXPECT_EQ(logLines(), logsBefore) << "nothing logged of a save not made";
     }
@@ -291,6 +329,41 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SheetNobodyElseTouched", Window::Sheet, nullptr, {},
              "SELECT Instructions FROM STATION..tbNurseDischargeInstructions WHERE IDNum = ?",
              QStringLiteral("TYPED AT THIS STATION")},
+        // Version 3 keeps the take-home medicines in lines of their own,
+        // the New sheet its return appointments too.
+        Case{"TakeHomeMedicinesChanged", Window::SheetV3,
+             "INSERT INTO STATION..tbNurseDischargeMedications (IDNum, Drug, UserID, Transdate) "
+             "VALUES (?, 'CEFUROXIME 500 MG TAB', '10457', '2026-12-12 09:15:00')",
+             changed(QStringLiteral("The take-home medicine list"), kAt),
+             "SELECT group_concat(Drug) FROM STATION..tbNurseDischargeMedications WHERE IDNum = ?",
+             QStringLiteral("CEFUROXIME 500 MG TAB")},
+        Case{"SheetV3NobodyElseTouched", Window::SheetV3, nullptr, {},
+             "SELECT Instructions FROM STATION..tbNurseDischargeInstructions WHERE IDNum = ?",
+             QStringLiteral("TYPED AT THIS STATION")},
+        Case{"ReturnAppointmentAdded", Window::SheetNew,
+             "INSERT INTO STATION..tbNurseDischargeReturnAppointment (Idnum, Doctor, UserID, Transdate) "
+             "VALUES (?, 'LIM, ROSA', '10457', '2026-12-12 09:15:00')",
+             changed(QStringLiteral("The return appointment list"), kAt),
+             "SELECT group_concat(Doctor) FROM STATION..tbNurseDischargeReturnAppointment WHERE Idnum = ?",
+             QStringLiteral("LIM, ROSA")},
+        Case{"SheetNewNobodyElseTouched", Window::SheetNew, nullptr, {},
+             "SELECT Instructions FROM STATION..tbNurseDischargeInstructions WHERE IDNum = ?",
+             QStringLiteral("TYPED AT THIS STATION")},
+        // The home care plan.
+        Case{"HomeCarePlanSavedMeanwhile", Window::HomeCarePlan,
+             "INSERT INTO STATION..tbNurseHomeCarePlan (IDNum, GuardianName, UserID, TransDate) "
+             "VALUES (?, 'PEDRO REYES', '10457', '2026-12-12 09:15:00')",
+             changed(QStringLiteral("The home care plan"), kAt),
+             "SELECT GuardianName FROM STATION..tbNurseHomeCarePlan WHERE IDNum = ?", QStringLiteral("PEDRO REYES")},
+        Case{"HomeCarePlanNobodyElseTouched", Window::HomeCarePlan, nullptr, {},
+             "SELECT GuardianName FROM STATION..tbNurseHomeCarePlan WHERE IDNum = ?", QStringLiteral("TYPED AT THIS STATION")},
+        // The final-diagnosis editor.
+        Case{"FinalDiagnosisCodesChanged", Window::DiagnosisEditor,
+             "UPDATE STATION..tbPxICDRVS SET CASETYPE = '2', ICDDescription = 'AS B SETTLED' WHERE IDNUM = ?",
+             changed(QStringLiteral("The final diagnosis ICD/RVS list"), {}),
+             "SELECT CASETYPE || '|' || ICDDescription FROM STATION..tbPxICDRVS WHERE IDNUM = ?", QStringLiteral("2|AS B SETTLED")},
+        Case{"FinalDiagnosisNobodyElseTouched", Window::DiagnosisEditor, nullptr, {},
+             "SELECT count(*) FROM PATIENT_DATA..TBPATIENTDIAGNOSIS WHERE IDNUM = ? AND DIAGNOSISID = 'J18.9'", QStringLiteral("1")},
         // The station's home care plan template.
         Case{"TemplateChanged", Window::PlanTemplate,
              "UPDATE STATION..tbHCPInterpretation SET ActivityLevel = 'AS B WROTE', UserID = '10457', "
