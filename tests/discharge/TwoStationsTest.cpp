@@ -268,6 +268,47 @@ TEST_P(TwoStationsTest, HerSaveNeverStoresOverAnotherStationsChange)
     EXPECT_EQ(storedNow(c.storedQuestion), c.stored);
 }
 
+// Refused, she asks to see what is stored now: the order shows the other
+// station's save, and her Save over what she now sees goes through; so does
+// a save after her own reset of the fee lists, which deleted what was read.
+TEST_F(TwoStationsTest, YesShowsWhatIsStoredAndHerNextSaveStartsFromIt)
+{
+    openForPatient<frmHBPSCaseRate>([&](frmHBPSCaseRate &order) {
+        order.txtRemarks->setPlainText(kHerRemarks);
+        otherStationWrites("UPDATE STATION..tbNurseDischargeNotice SET Remarks = 'AS B SAVED', "
+                           "NoticeDate = '2026-12-12 09:15:00' WHERE IDNum = ?");
+        signAs(kNurse);
+        script.answer(ui::vbYes);
+        order.Command1[0]->click();
+        EXPECT_EQ(order.txtRemarks->toPlainText(), QStringLiteral("AS B SAVED")) << "Yes shows what is stored now";
+        ASSERT_TRUE(order.isVisible());
+
+        order.txtRemarks->setPlainText(QStringLiteral("AS B SAVED, SEEN"));
+        signAs(kNurse);
+        script.onModal(QStringLiteral("frmCustomMessage"), [](QDialog &) {});
+        order.Command1[0]->click();
+    });
+    EXPECT_EQ(storedNow("SELECT Remarks FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?"), QStringLiteral("AS B SAVED, SEEN"));
+
+    // Her reset deletes the stored fee lists: her next save stores over
+    // that, not over the lists first read.
+    openForPatient<frmHBPSCaseRate>([&](frmHBPSCaseRate &order) {
+        script.answer(ui::vbYes).answer(ui::vbOK);
+        order.cmdResetDoctors_Click();
+        ASSERT_EQ(storedNow("SELECT count(*) FROM STATION..tbNurseProfFees WHERE IDNum = ?"), QStringLiteral("0"));
+        order.fees(order.flxCaseRate1Dr).put(1, {QStringLiteral("D0101"), QStringLiteral("ASHCROFT, MIRIAM"),
+                                                 QStringLiteral("6,000"), {}, {}, {}});
+        script.clearShown();
+        signAs(kNurse);
+        script.onModal(QStringLiteral("frmCustomMessage"), [](QDialog &) {});
+        order.Command1[0]->click();
+        EXPECT_FALSE(script.messages().join(u'|').contains(QLatin1String("another station")))
+            << script.messages().join(u'|').toStdString();
+    });
+    EXPECT_EQ(storedNow("SELECT group_concat(DoctorID || ':' || PF) FROM STATION..tbNurseProfFees WHERE IDNum = ?"),
+              QStringLiteral("D0101:6000.0"));
+}
+
 const QString kAt = QStringLiteral(" (by 10457, 12/12/2026 9:15 AM)");
 
 INSTANTIATE_TEST_SUITE_P(
