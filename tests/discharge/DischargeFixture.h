@@ -212,6 +212,18 @@ protected:
         QCoreApplication::sendPostedEvents();
     }
 
+    /// The hospital bills by case rate: the order keeps fee lists, with
+    /// `withCodes` the coded final diagnoses too, and shows its Save.
+    static void switchOnCaseRateOrder(bool withCodes)
+    {
+        modStart::DOrderCaseRate = true;
+        modStart::UseICDNurseDischarge = withCodes;
+        modStart::EnableSaveButtonDischargeOrder = true;
+        modStart::MultipleDxNurseCaseRate = false;
+        modStart::ClientName.clear();
+        modStart::AttendingDoctorCode = QStringLiteral("D0101");
+    }
+
     /// Turns a named setting on or off.
     void setting(const QString &key, bool on)
     {

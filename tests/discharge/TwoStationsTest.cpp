@@ -75,16 +75,11 @@ protected:
 
     TwoStationsTest() : DischargeTest(true)
     {
-        modStart::DOrderCaseRate = true;
-        modStart::UseICDNurseDischarge = true;
-        modStart::EnableSaveButtonDischargeOrder = true;
-        modStart::MultipleDxNurseCaseRate = false;
+        switchOnCaseRateOrder(true);
         modStart::isClearFinalDiag = false;
         modStart::RequireNurseMedicalFee = false;
         modStart::RequireCaseRateTag = false;
         modStart::IsAllowBillingCheckListEntry = true;
-        modStart::ClientName.clear();
-        modStart::AttendingDoctorCode = QStringLiteral("D0101");
         modStart::ICDSearch = std::make_shared<ICDCodeSearch>();
         modStart::ICDSearch->setActiveConnection(&db.connection());
 
