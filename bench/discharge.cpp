@@ -138,7 +138,7 @@ void BM_SaveFinalDiagnosis(benchmark::State &state)
         QStringLiteral("SELECT count(*) FROM PATIENT_DATA..TBPATIENTDIAGNOSIS WHERE IDNUM = ?"), {admitted.idNum});
     if (stored.value(0, 0).toInt() != diagnoses)
         state.SkipWithError("the diagnoses were not stored");
-    bench::tripsAtMost(state, 4);
+    bench::tripsAtMost(state, 1);
 }
 BENCHMARK(BM_SaveFinalDiagnosis)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -215,4 +215,13 @@ void addBillingCheckList(db::Batch &writes, const QString &idNum, const std::vec
         writes.call(QStringLiteral("STATION..sp_Nurse_Save_Patient_BillingCheckList"), {admission, item, userId.trimmed()});
 }
 
+db::AsRead billingCheckListAsRead(const QString &idNum)
+{
+    return db::AsRead(QStringLiteral("The billing checklist"),
+                      {QStringLiteral("SELECT ItemNo, UserID, TransDate FROM STATION..tbNurse_BillingCheckList "
+                                      "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?"),
+                       {idNum.trimmed()}})
+        .stampedBy(QStringLiteral("UserID"), QStringLiteral("TransDate"));
+}
+
 } // namespace dischargeOrder

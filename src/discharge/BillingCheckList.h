@@ -11,6 +11,7 @@
 // remarks box. The case-rate order also gives it its Send button: while that
 // button is disabled the order was sent, and a click on an item is refused.
 
+#include "platform/db/AsRead.h"
 #include "platform/ui/Controls.h"
 
 #include <QPixmap>
@@ -91,6 +92,8 @@ private:
 void saveBillingCheckList(const QString &idNum, const std::vector<int> &items, const QString &userId);
 /// The same replacement as statements of the caller's batch.
 void addBillingCheckList(db::Batch &writes, const QString &idNum, const std::vector<int> &items, const QString &userId);
+/// The stored checklist as a save that writes it back reads it.
+db::AsRead billingCheckListAsRead(const QString &idNum);
 
 /// Tells the nurse that the order was sent and can no longer change.
 void refuseSentOrder();

@@ -1,6 +1,7 @@
 #include "discharge/CaseRateOrderStore.h"
 
 #include "discharge/BillingCheckList.h"
+#include "discharge/DischargeOrderFrame.h"
 #include "discharge/DischargeOrderSteps.h"
 #include "lookups/DoctorRoles.h"
 #include "platform/db/Batch.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/NumberValue.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
+#include "startup/ServerDateQuestion.h"
 #include "startup/modStartSettings.h"
 
 #include <QHash>
@@ -177,7 +179,66 @@ void writeDiagnoses(db::Batch &writes, const CaseRateOrder &order)
     }
 }
 
+/// Whether billing has the order: sent as final or printed.
+bool processed(const QString &status)
+{
+    return status.compare(QLatin1String("F"), Qt::CaseInsensitive) == 0 ||
+           status.compare(QLatin1String("P"), Qt::CaseInsensitive) == 0;
+}
+
+/// The notice's status as stored now: read with the server's clock, in the
+/// one trip the notice's date takes before the save.
+QString readClockAndStatus(const QString &idNum)
+{
+    db::Batch reads(db::shared());
+    reads.add(modStart::ServerDateQuestion());
+    reads.add(QStringLiteral("SELECT RecordStatus FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?"), {idNum.trimmed()});
+    const QList<db::Recordset> answers = reads.answerEach({"server clock and discharge order", "questions",
+                                                           QStringLiteral("STATION..tbNurseDischargeNotice")});
+    modStart::ServerDate = modStart::ServerDateFrom(answers.at(0));
+    const db::Recordset &notice = answers.at(1);
+    return notice.eof() ? QString() : notice.field(QStringLiteral("RecordStatus")).toString().trimmed();
+}
+
 } // namespace caseRateOrderStore_detail
+
+QString noticeProcessedWords()
+{
+    return QStringLiteral("Sorry, transaction will not proceed. Discharge notice was already processed. "
+                          "Please contact the Billing department.");
+}
+
+QList<db::AsRead> finalDiagnosesAsRead(const QString &idNum)
+{
+    return {db::AsRead(QStringLiteral("The final diagnosis list"),
+                       {QStringLiteral("SELECT DIAGNOSISID, ORDERNUMBER, PRIMARYDIAGNOSIS FROM PATIENT_DATA..TBPATIENTDIAGNOSIS "
+                                       "WITH (UPDLOCK, HOLDLOCK) WHERE IDNUM = ?"),
+                        {idNum}}),
+            db::AsRead(QStringLiteral("The final diagnosis ICD/RVS list"),
+                       {QStringLiteral("SELECT CASETYPE, RVS, ICD, ICDDescription, RVSDescription FROM STATION..tbPxICDRVS "
+                                       "WITH (UPDLOCK, HOLDLOCK) WHERE IDNUM = ?"),
+                        {idNum}})};
+}
+
+db::AsRead feeListAsRead(const QString &idNum)
+{
+    return db::AsRead(QStringLiteral("The discharge order's fee list"),
+                      {QStringLiteral("SELECT DoctorID, DoctorName, PF, OrderNumber, CaseType, RoleID FROM STATION..tbNurseProfFees "
+                                      "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?"),
+                       {idNum}});
+}
+
+QList<db::AsRead> caseRateOrderAsRead(const QString &idNum, bool diagnoses, bool checkList)
+{
+    QList<db::AsRead> reads;
+    reads << noticeAsRead(idNum);
+    reads << feeListAsRead(idNum);
+    if (diagnoses)
+        reads << finalDiagnosesAsRead(idNum);
+    if (checkList)
+        reads << billingCheckListAsRead(idNum);
+    return reads;
+}
 
 CaseRateNoticeTexts caseRateNoticeTexts(const CaseRateOrder &order)
 {
@@ -212,7 +273,7 @@ CaseRateNoticeTexts caseRateNoticeTexts(const CaseRateOrder &order)
     return texts;
 }
 
-void writeCaseRateOrder(const ui::WindowWork::Save &save, const CaseRateOrder &order)
+std::optional<QString> writeCaseRateOrder(const ui::WindowWork::Save &save, const CaseRateOrder &order)
 {
     namespace detail = caseRateOrderStore_detail;
     const CaseRateNoticeTexts texts = caseRateNoticeTexts(order);
@@ -221,8 +282,13 @@ void writeCaseRateOrder(const ui::WindowWork::Save &save, const CaseRateOrder &o
     const QHash<QString, QString> roles = detail::writesFees(order) ? detail::roleIds(order) : QHash<QString, QString>{};
     db::Connection &connection = db::shared();
     // The server's clock dates the notice: read before the save, which is
-    // then one batch, its BEGIN and COMMIT in the same round trip.
-    modStart::GetServerDate();
+    // then one batch, its BEGIN and COMMIT in the same round trip. The
+    // notice's status comes with it: an order billing took since her window
+    // read it is refused in billing's terms before anything is sent. The
+    // window's hold of the notice re-checks it inside the save.
+    const QString now = detail::readClockAndStatus(idNum);
+    if (detail::processed(now) && now.compare(order.seenStatus.trimmed(), Qt::CaseInsensitive) != 0)
+        return noticeProcessedWords();
     {
         // The fees and diagnoses go to the server together, not a trip per
         // line. A save writes the fees first; a send the diagnoses first, as
@@ -250,6 +316,7 @@ void writeCaseRateOrder(const ui::WindowWork::Save &save, const CaseRateOrder &o
             addBillingCheckList(writes, idNum, *order.checkList, order.userId);
         save.run(connection, writes);
     }
+    return std::nullopt;
 }
 
 QString revokeCaseRateOrder(const ui::WindowWork::Save &save, const QString &idNum, const QString &userId,

@@ -9,6 +9,7 @@
 
 #include "discharge/CaseRateFeeList.h"
 #include "discharge/CaseRateTag.h"
+#include "platform/db/AsRead.h"
 #include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 
@@ -97,6 +98,9 @@ struct CaseRateOrder
     /// the send stores the checklist (it is shown and open); none leaves the
     /// stored checklist as it is.
     std::optional<std::vector<int>> checkList;
+    /// The notice's status letter as her window read it (trimmed; empty
+    /// for none): the order moves to "S" or "F" only from there.
+    QString seenStatus;
 };
 
 /// The three texts the notice carries besides its dates and remarks.
@@ -110,10 +114,29 @@ struct CaseRateNoticeTexts
 /// What the order gives the notice, under the hospital's settings.
 CaseRateNoticeTexts caseRateNoticeTexts(const CaseRateOrder &order);
 
+/// The words a save or send of an order billing already has (sent as final
+/// or printed) is refused in.
+QString noticeProcessedWords();
+
+/// The coded final diagnoses and their ICD/RVS rows, as a window that
+/// writes them back reads them.
+QList<db::AsRead> finalDiagnosesAsRead(const QString &idNum);
+
+/// The doctors' fee lists as the order's write stores over them.
+db::AsRead feeListAsRead(const QString &idNum);
+
+/// What the order's write stores over, as its window reads it: the notice
+/// (its status with it), the doctors' fee lists, with `diagnoses` the coded
+/// final diagnoses, with `checkList` the billing checklist. The window asks
+/// them in its opening's own batch and holds them for the write.
+QList<db::AsRead> caseRateOrderAsRead(const QString &idNum, bool diagnoses, bool checkList);
+
 /// Writes the order in one transaction (reading the server's clock for the
 /// notice); any failure rolls everything back and passes to the caller.
-/// `save`: the order window's declaration of the write.
-void writeCaseRateOrder(const ui::WindowWork::Save &save, const CaseRateOrder &order);
+/// `save`: the order window's declaration of the write. An order billing
+/// took (sent or printed) since her window read it is left as it stands:
+/// answers the refusal (noticeProcessedWords), nothing written.
+[[nodiscard]] std::optional<QString> writeCaseRateOrder(const ui::WindowWork::Save &save, const CaseRateOrder &order);
 
 /// Takes the order back: unless the hospital keeps the data of a revoked
 /// order (RetainDataRevokeDischarge), deletes its fee lists and coded

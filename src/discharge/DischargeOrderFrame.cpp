@@ -118,6 +118,17 @@ void askStoredNotice(db::Batch &batch, const QString &idNum)
     batch.call(QStringLiteral("STATION..Nurse_CheckDcrNotice"), {idNum.trimmed()});
 }
 
+db::AsRead noticeAsRead(const QString &idNum)
+{
+    // NoticeDate moves with every save and send of the notice: it tells when.
+    return db::AsRead(QStringLiteral("The discharge order"),
+                      {QStringLiteral("SELECT RecordStatus, OrderedDate, BillUpTo, OperationDate, FinalDiagnosis, Procedures, "
+                                      "MedicalFees, Remarks, NoticeDate FROM STATION..tbNurseDischargeNotice "
+                                      "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?"),
+                       {idNum.trimmed()}})
+        .stampedBy(QString(), QStringLiteral("NoticeDate"));
+}
+
 std::optional<StoredNotice> storedNoticeOf(const db::Recordset &row)
 {
     if (row.eof())

@@ -7,6 +7,8 @@
 // processing sheet billing already has. Each order keeps its own table of
 // status letters; the frame walks it.
 
+#include "platform/db/AsRead.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -100,6 +102,9 @@ std::optional<StoredNotice> readStoredNotice(const QString &idNum);
 /// own in one trip, and the notice from its answer.
 void askStoredNotice(db::Batch &batch, const QString &idNum);
 std::optional<StoredNotice> storedNoticeOf(const db::Recordset &row);
+/// The notice as an order's save or send writes it back (its status with
+/// it), as the order window reads it for the write.
+db::AsRead noticeAsRead(const QString &idNum);
 
 /// What a status letter does to one button.
 enum class ButtonLock { Keep, Enable, Disable };

@@ -128,10 +128,18 @@ std::optional<StoredSheet> storedSheetOf(const db::Recordset &row)
     return sheet;
 }
 
+void callAsOneBatch(const ui::WindowWork::Save &save, const QVariantList &args)
+{
+    db::Connection &connection = db::shared();
+    db::Batch call(connection);
+    call.call(save.name(), args);
+    save.run(connection, call);
+}
+
 void saveSheet(const ui::WindowWork::Save &save, const QString &idNum, const SheetTexts &typed, const QString &userId,
                bool changed, qint64 transNum)
 {
-    save.callProcedure(sheetSaveValues(idNum, typed, userId, changed, transNum));
+    callAsOneBatch(save, sheetSaveValues(idNum, typed, userId, changed, transNum));
 }
 
 void addSheetSave(db::Batch &save, const QString &idNum, const SheetTexts &typed, const QString &userId, bool changed,
@@ -148,6 +156,48 @@ std::optional<HomeCarePlan> loadHomeCarePlan(const QString &idNum)
 void askHomeCarePlan(db::Batch &batch, const QString &idNum)
 {
     batch.call(kPlanProcedure, {idNum.trimmed()});
+}
+
+db::AsRead sheetAsRead(const QString &idNum, const QStringList &versionColumns)
+{
+    QStringList columns{QStringLiteral("TransNum"), QStringLiteral("Instructions"), QStringLiteral("Medications"),
+                        QStringLiteral("CheckUpTo"), QStringLiteral("CheckUpInOn")};
+    columns << versionColumns << QStringLiteral("UpdatedBy") << QStringLiteral("UpdatedDate");
+    return db::AsRead(QStringLiteral("The discharge instructions sheet"),
+                      {QStringLiteral("SELECT %1 FROM STATION..tbNurseDischargeInstructions WITH (UPDLOCK, HOLDLOCK) "
+                                      "WHERE IDNum = ?")
+                           .arg(columns.join(QStringLiteral(", "))),
+                       {idNum.trimmed()}})
+        .stampedBy(QStringLiteral("UpdatedBy"), QStringLiteral("UpdatedDate"));
+}
+
+db::AsRead homeCarePlanAsRead(const QString &idNum)
+{
+    return db::AsRead(QStringLiteral("The home care plan"),
+                      {QStringLiteral("SELECT ActivityLevel, DietInstruction, Treatment, WhatToObserve, Consideration, "
+                                      "DescriptionID, DocName, DocDate, ReceivedBy, ReceivedDate, GuardianName, DischargeNurse, "
+                                      "UserID, TransDate FROM STATION..tbNurseHomeCarePlan WITH (UPDLOCK, HOLDLOCK) "
+                                      "WHERE IDNum = ?"),
+                       {idNum.trimmed()}})
+        .stampedBy(QStringLiteral("UserID"), QStringLiteral("TransDate"));
+}
+
+db::AsRead takeHomeMedicinesAsRead(const QString &idNum)
+{
+    return db::AsRead(QStringLiteral("The take-home medicine list"),
+                      {QStringLiteral("SELECT UserID, Transdate FROM STATION..tbNurseDischargeMedications WITH (UPDLOCK, HOLDLOCK) "
+                                      "WHERE IDNum = ?"),
+                       {idNum.trimmed()}})
+        .stampedBy(QStringLiteral("UserID"), QStringLiteral("Transdate"));
+}
+
+db::AsRead returnAppointmentsAsRead(const QString &idNum)
+{
+    return db::AsRead(QStringLiteral("The return appointment list"),
+                      {QStringLiteral("SELECT UserID, Transdate FROM STATION..tbNurseDischargeReturnAppointment "
+                                      "WITH (UPDLOCK, HOLDLOCK) WHERE Idnum = ?"),
+                       {idNum.trimmed()}})
+        .stampedBy(QStringLiteral("UserID"), QStringLiteral("Transdate"));
 }
 
 std::optional<HomeCarePlan> homeCarePlanOf(const db::Recordset &row)
@@ -177,7 +227,7 @@ void saveHomeCarePlan(const ui::WindowWork::Save &save, const PlanHeader &header
     // The dates go as dates, so no workstation's date format decides what
     // the server reads.
     const auto day = [](const QDate &date) { return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant(); };
-    save.callProcedure({header.IdNum, header.PatientName, header.Age, day(header.PlanDate), plan.ActivityLevel,
+    callAsOneBatch(save, {header.IdNum, header.PatientName, header.Age, day(header.PlanDate), plan.ActivityLevel,
                         plan.DietInstruction, plan.Treatment, plan.WhatToObserve.trimmed(), plan.Consideration,
                         plan.DescriptionId, plan.DocName, day(plan.DocDate), plan.ReceivedBy, day(plan.ReceivedDate),
                         plan.GuardianName, plan.DischargeNurse, userId.trimmed()});

@@ -6,6 +6,7 @@
 // Every version of the sheet reads the list's columns by their names here,
 // so a version never depends on where a column stands.
 
+#include "platform/db/AsRead.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/WindowWork.h"
 
@@ -162,6 +163,22 @@ struct HomeCarePlan
 /// The admission's plan; none when no plan was saved for it.
 std::optional<HomeCarePlan> loadHomeCarePlan(const QString &idNum);
 void askHomeCarePlan(db::Batch &batch, const QString &idNum);
+
+/// Calls the procedure `save` is named after as the whole save, one batch:
+/// the checks of what its window read ride at its head, in the same trip.
+void callAsOneBatch(const ui::WindowWork::Save &save, const QVariantList &args);
+
+/// The stored sheet as a sheet's Save writes it back: the texts every sheet
+/// writes, and `versionColumns`, the version's own fields of the same row.
+db::AsRead sheetAsRead(const QString &idNum, const QStringList &versionColumns = {});
+/// The home care plan as its Save writes it back.
+db::AsRead homeCarePlanAsRead(const QString &idNum);
+/// The lines of a sheet's grids, replaced whole by its Save: every save
+/// stamps each line with its writer and the server's clock, so the stamps
+/// tell any other station's save. The take-home medicines...
+db::AsRead takeHomeMedicinesAsRead(const QString &idNum);
+/// ...and the return appointments.
+db::AsRead returnAppointmentsAsRead(const QString &idNum);
 std::optional<HomeCarePlan> homeCarePlanOf(const db::Recordset &answer);
 
 /// What a plan records of its admission: the number, the name and age it

@@ -1,5 +1,7 @@
 #include "discharge/HCPTemplates.h"
 
+#include "discharge/DischargeSheetStore.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/LikeText.h"
 #include "platform/db/Recordset.h"
@@ -40,10 +42,29 @@ TemplateTexts templateTexts(const QString &code)
             row.text(QStringLiteral("Consideration"))};
 }
 
+db::AsRead templateAsRead(const QString &code)
+{
+    return db::AsRead(QStringLiteral("The home care plan template"),
+                      {QStringLiteral("SELECT Description, ActivityLevel, DietInstruction, Treatment, WhatToObserve, Consideration, "
+                                      "Status, UserID, TransDate FROM STATION..tbHCPInterpretation WITH (UPDLOCK, HOLDLOCK) "
+                                      "WHERE code = ?"),
+                       {code.trimmed()}})
+        .stampedBy(QStringLiteral("UserID"), QStringLiteral("TransDate"));
+}
+
+TemplateTexts templateTextsOf(const db::Recordset &row)
+{
+    if (row.eof())
+        return {};
+    return {row.text(QStringLiteral("ActivityLevel")), row.text(QStringLiteral("DietInstruction")),
+            row.text(QStringLiteral("Treatment")), row.text(QStringLiteral("WhatToObserve")),
+            row.text(QStringLiteral("Consideration"))};
+}
+
 void storeTemplate(const ui::WindowWork::Save &save, const TemplateTexts &texts, const QString &title, bool active,
                    const QString &userId, const QString &code, const QString &stationId)
 {
-    save.callProcedure({texts.ActivityLevel, texts.DietInstruction, texts.Treatment, texts.WhatToObserve,
+    dischargeSheet::callAsOneBatch(save, {texts.ActivityLevel, texts.DietInstruction, texts.Treatment, texts.WhatToObserve,
                         texts.Consideration, title, active ? QStringLiteral("1") : QStringLiteral("0"), userId, code,
                         stationId});
 }

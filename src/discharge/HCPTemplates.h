@@ -4,6 +4,7 @@
 // template form keeps, the search a sheet starts a plan from, one template's
 // texts and its store.
 
+#include "platform/db/AsRead.h"
 #include "platform/ui/WindowWork.h"
 
 #include <QString>
@@ -35,6 +36,12 @@ db::Recordset listTemplates(const QString &stationId);
 db::Recordset searchTemplates(const QString &stationId, const QString &start);
 /// The texts of the template with `code`; all empty when there is none.
 TemplateTexts templateTexts(const QString &code);
+/// The template with `code` as its Save writes it back: title, texts and
+/// status, with who stored it and when.
+db::AsRead templateAsRead(const QString &code);
+/// The texts of a template as templateAsRead() answers it; all empty when
+/// there is none.
+TemplateTexts templateTextsOf(const db::Recordset &row);
 /// Stores a template of the station: a new one with a new code when `code`
 /// is empty, else that template's title, texts and status. `save`: the
 /// template form's declaration of STATION..BuildHCP.

@@ -179,7 +179,11 @@ void frmDCRInstructionMedicationSheetBase::declareSaves(const QList<QWidget *> &
     QList<QPointer<QObject>> controls{lblExit[1], lblExit[2], lblHomeCare[1], lblHomeCare[2]};
     for (QWidget *control : versionControls)
         controls << control;
-    m_work.follow({.reread = [this] { readAfterSheetSave(); }, .controls = controls});
+    // Shown what is stored now after another station's change: the
+    // admission is opened again, as stored.
+    m_work.follow({.reread = [this] { readAfterSheetSave(); },
+                   .controls = controls,
+                   .readAgain = [this] { openAdmission(PatientInWork(m_patient)); }});
 }
 
 void frmDCRInstructionMedicationSheetBase::buildControls()

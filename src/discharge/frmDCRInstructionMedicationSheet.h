@@ -303,6 +303,16 @@ protected:
     /// raises when an answer cannot be shown (the caller reports it).
     virtual void showStored(dischargeSheet::Answers &answers);
     virtual void showStoredSheet(const dischargeSheet::StoredSheet &stored);
+    /// What one of the sheet's saves writes back over, as the opening reads
+    /// it in its one batch and holds it for that save.
+    struct WrittenBack
+    {
+        const ui::WindowWork::Save *save;
+        db::AsRead read;
+    };
+    /// What the saves of this version write back over (the sheet's row and
+    /// the plan; a version adds its grids' lines).
+    virtual QList<WrittenBack> writtenBack() const;
     /// Whether the sheet as typed may be saved; says why not.
     virtual bool sheetReadyToSave();
     /// Stores the sheet in the name of the nurse who signed for it (her

@@ -314,10 +314,19 @@ void frmDCRInstructionMedicationSheetBase::LoadDischargeInstructions()
             batch.add(modStart::FinalDiagnosisQuestion(m_patient.IdNum));
             batch.add(modStart::ServerDateQuestion());
             askStored(batch);
+            // What the saves write back over rides in the same trip and is
+            // held for them: another station's save since is not stored over.
+            const QList<WrittenBack> held = writtenBack();
+            for (const WrittenBack &read : held)
+                batch.add(read.read.question());
             dischargeSheet::Answers answers = dischargeSheet::askTogether(batch);
             showPatient(modStart::FinalDiagnosisFrom(answers.next()));
             showServerDates(modStart::ServerDateFrom(answers.next()));
             showStored(answers);
+            for (const WrittenBack &read : held)
+                m_work.forgetAsRead(*read.save);
+            for (const WrittenBack &read : held)
+                m_work.holdAsRead(*read.save, db::AsRead(read.read, answers.next()));
         },
         [](const std::exception &error) { modStart::ShowError(error); });
 }
@@ -336,6 +345,12 @@ void frmDCRInstructionMedicationSheetBase::askStored(db::Batch &batch)
 {
     dischargeSheet::askStoredSheet(batch, m_patient.IdNum);
     dischargeSheet::askHomeCarePlan(batch, m_patient.IdNum);
+}
+
+QList<frmDCRInstructionMedicationSheetBase::WrittenBack> frmDCRInstructionMedicationSheetBase::writtenBack() const
+{
+    return {{&m_saveSheet, dischargeSheet::sheetAsRead(m_patient.IdNum)},
+            {&m_savePlan, dischargeSheet::homeCarePlanAsRead(m_patient.IdNum)}};
 }
 
 void frmDCRInstructionMedicationSheetBase::showStored(dischargeSheet::Answers &answers)

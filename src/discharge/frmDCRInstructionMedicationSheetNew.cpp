@@ -379,6 +379,21 @@ void frmDCRInstructionMedicationSheetNew::showStoredSheet(const dischargeSheet::
             box->setText(stored.row.text(QString::fromLatin1(field)));
 }
 
+QList<frmDCRInstructionMedicationSheetNew::WrittenBack> frmDCRInstructionMedicationSheetNew::writtenBack() const
+{
+    QList<WrittenBack> held = frmDCRInstructionMedicationSheetBase::writtenBack();
+    const QString &idNum = patient().IdNum;
+    held << WrittenBack{&m_saveNewSheet,
+                        dischargeSheet::sheetAsRead(idNum, {QStringLiteral("Diet"), QStringLiteral("FoodAllergy"),
+                                                            QStringLiteral("DrugAllergy"), QStringLiteral("AgencyReferral"),
+                                                            QStringLiteral("Activity")})}
+         << WrittenBack{&m_saveNewSheet,
+                        dischargeSheet::takeHomeMedicinesAsRead(idNum)}
+         << WrittenBack{&m_saveNewSheet,
+                        dischargeSheet::returnAppointmentsAsRead(idNum)};
+    return held;
+}
+
 void frmDCRInstructionMedicationSheetNew::askStored(db::Batch &batch)
 {
     frmDCRInstructionMedicationSheetBase::askStored(batch);

@@ -120,6 +120,7 @@ protected:
     void askStored(db::Batch &batch) override;
     void showStored(dischargeSheet::Answers &answers) override;
     void showStoredSheet(const dischargeSheet::StoredSheet &stored) override;
+    QList<WrittenBack> writtenBack() const override;
 
 private:
     /// The follow-up picker with no day picked, showing `stored` (a stored

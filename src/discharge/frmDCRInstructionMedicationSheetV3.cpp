@@ -96,6 +96,17 @@ void frmDCRInstructionMedicationSheetV3::clearPatientFields()
     resetMedicationGrid();
 }
 
+QList<frmDCRInstructionMedicationSheetV3::WrittenBack> frmDCRInstructionMedicationSheetV3::writtenBack() const
+{
+    QList<WrittenBack> held = frmDCRInstructionMedicationSheetBase::writtenBack();
+    const QString &idNum = patient().IdNum;
+    held << WrittenBack{&m_saveSheetV3, dischargeSheet::sheetAsRead(idNum, {QStringLiteral("ClinicContact"),
+                                                                              QStringLiteral("FollowUpLab")})}
+         << WrittenBack{&m_saveSheetV3,
+                        dischargeSheet::takeHomeMedicinesAsRead(idNum)};
+    return held;
+}
+
 void frmDCRInstructionMedicationSheetV3::askStored(db::Batch &batch)
 {
     frmDCRInstructionMedicationSheetBase::askStored(batch);

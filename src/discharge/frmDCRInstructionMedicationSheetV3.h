@@ -55,6 +55,7 @@ protected:
     void askStored(db::Batch &batch) override;
     void showStored(dischargeSheet::Answers &answers) override;
     void showStoredSheet(const dischargeSheet::StoredSheet &stored) override;
+    QList<WrittenBack> writtenBack() const override;
     bool sheetReadyToSave() override;
     void storeSheet(const dischargeSheet::SheetTexts &typed, bool changed, const QString &nurse) override;
     QVariantList sheetPrintValues() const override;

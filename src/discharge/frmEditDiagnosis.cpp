@@ -2,6 +2,7 @@
 
 #include "discharge/BoxFit.h"
 #include "discharge/CaseRateOrderChecks.h"
+#include "discharge/CaseRateOrderStore.h"
 #include "discharge/CaseRateTag.h"
 #include "discharge/DiagnosisGrid.h"
 #include "discharge/DischargeOrderFrame.h"
@@ -169,10 +170,14 @@ void frmEditDiagnosis::layOut()
 void frmEditDiagnosis::connectHandlers()
 {
     m_work.readsWhole({Command1[0]});
-    ui::connect(this, &ui::Form::Load, this, [this] {
+    const auto open = [this] {
         m_work.opening();
         m_work.read([this] { Form_Load(); }, [](const std::exception &error) { modStart::ShowError(error); });
-    }, QStringLiteral("frmEditDiagnosis.Form_Load"));
+    };
+    // Shown what is stored now after another station's change: the codes
+    // are read again, as at the opening.
+    m_work.follow({.readAgain = open});
+    ui::connect(this, &ui::Form::Load, this, open, QStringLiteral("frmEditDiagnosis.Form_Load"));
     for (int i = 0; i < 2; ++i)
         ui::connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); },
                     QStringLiteral("frmEditDiagnosis.Command1_Click"));
@@ -203,7 +208,19 @@ void frmEditDiagnosis::Form_Load()
     fraICD->setVisible(modStart::UseICDNurseDischarge);
     if (modStart::UseICDNurseDischarge) {
         m_diagnoses->layOutColumns();
-        m_diagnoses->LoadICDDiagnoses();
+        // The codes as the Save writes them back ride in the same trip and
+        // are held for it: another station's codes since are not stored over.
+        db::Batch batch(db::shared());
+        dischargeOrder::DiagnosisGrid::askStoredDiagnoses(batch, m_patient.IdNum);
+        const QList<db::AsRead> asRead = dischargeOrder::finalDiagnosesAsRead(m_patient.IdNum);
+        for (const db::AsRead &read : asRead)
+            batch.add(read.question());
+        const QList<db::Recordset> answers =
+            batch.answerEach({"stored diagnoses", "questions", QStringLiteral("STATION..Nurse_GetICDDiagnosis")});
+        m_diagnoses->LoadICDDiagnoses(answers.at(0), answers.at(1));
+        m_work.forgetAsRead(m_writeDiagnoses);
+        for (qsizetype i = 0; i < asRead.size(); ++i)
+            m_work.holdAsRead(m_writeDiagnoses, db::AsRead(asRead.at(i), answers.at(2 + i)));
     }
     PositionSearchButtons();
     m_diagnoses->AddPostedProcedures();
@@ -383,26 +400,22 @@ void frmEditDiagnosis::writeDiagnoses(const std::vector<dischargeOrder::Diagnosi
     const QString idNum = m_patient.IdNum;
     const QString finalDiagnosis = finalDiagnosisText(lines);
     db::Connection &connection = db::shared();
-    // All or nothing: a failure part-way must not leave the admission
-    // without its coded diagnoses.
-    m_writeDiagnoses.run(connection, [&] {
-        // The descriptions the nurse settled on the case-rate order stay with
-        // their codes: the pairs are written anew, the descriptions are not the
-        // editor's to drop.
-        QHash<QString, QVariant> icdDescriptions;
-        QHash<QString, QVariant> rvsDescriptions;
-        const db::Recordset settled = connection.query(
-            QStringLiteral("SELECT ICD, RVS, ICDDescription, RVSDescription FROM STATION..tbPxICDRVS WHERE IDNUM = ?"), {idNum});
-        for (int i = 0; i < settled.recordCount(); ++i) {
-            const QString icd = settled.value(i, 0).toString().trimmed().toUpper();
-            const QString rvs = settled.value(i, 1).toString().trimmed().toUpper();
-            if (!icd.isEmpty() && !icdDescriptions.contains(icd))
-                icdDescriptions.insert(icd, settled.value(i, 2));
-            if (!rvs.isEmpty() && !rvsDescriptions.contains(rvs))
-                rvsDescriptions.insert(rvs, settled.value(i, 3));
-        }
-        // The writes go to the server together, not a trip per line.
-        db::Batch writes(connection);
+    // The descriptions the nurse settled on the case-rate order stay with
+    // their codes: the pairs are written anew, the descriptions are not the
+    // editor's to drop.
+    QHash<QString, QVariant> icdDescriptions;
+    QHash<QString, QVariant> rvsDescriptions;
+    const auto settle = [&](const QString &icdText, const QString &rvsText, const QVariant &icdDescription,
+                            const QVariant &rvsDescription) {
+        const QString icd = icdText.trimmed().toUpper();
+        const QString rvs = rvsText.trimmed().toUpper();
+        if (!icd.isEmpty() && !icdDescriptions.contains(icd))
+            icdDescriptions.insert(icd, icdDescription);
+        if (!rvs.isEmpty() && !rvsDescriptions.contains(rvs))
+            rvsDescriptions.insert(rvs, rvsDescription);
+    };
+    // The writes go to the server together, not a trip per line.
+    const auto addWrites = [&](db::Batch &writes) {
         writes.add(QStringLiteral("DELETE PATIENT_DATA..TBPATIENTDIAGNOSIS WHERE IDNUM = ?"), {idNum});
         int order = 0;
         for (const dischargeOrder::DiagnosisLine &line : lines) {
@@ -429,6 +442,30 @@ void frmEditDiagnosis::writeDiagnoses(const std::vector<dischargeOrder::Diagnosi
                    {finalDiagnosis, idNum});
         writes.add(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET FinalDiagnosis = ? WHERE IDNum = ?"),
                    {finalDiagnosis, idNum});
+    };
+    // The codes as the window read them hold the settled descriptions; the
+    // save re-checks them at its head, so the whole save is one batch.
+    const QString codesRead = dischargeOrder::finalDiagnosesAsRead(idNum).at(1).subject();
+    for (const db::AsRead &held : m_work.asReadOf(m_writeDiagnoses.name())) {
+        if (held.subject() != codesRead)
+            continue;
+        // Its columns: CASETYPE, RVS, ICD, ICDDescription, RVSDescription.
+        for (const QVariantList &row : held.rows())
+            settle(row.value(2).toString(), row.value(1).toString(), row.value(3), row.value(4));
+        db::Batch writes(connection);
+        addWrites(writes);
+        m_writeDiagnoses.run(connection, writes);
+        return;
+    }
+    // All or nothing: a failure part-way must not leave the admission
+    // without its coded diagnoses.
+    m_writeDiagnoses.run(connection, [&] {
+        const db::Recordset settled = connection.query(
+            QStringLiteral("SELECT ICD, RVS, ICDDescription, RVSDescription FROM STATION..tbPxICDRVS WHERE IDNUM = ?"), {idNum});
+        for (int i = 0; i < settled.recordCount(); ++i)
+            settle(settled.value(i, 0).toString(), settled.value(i, 1).toString(), settled.value(i, 2), settled.value(i, 3));
+        db::Batch writes(connection);
+        addWrites(writes);
         writes.run();
     });
 }

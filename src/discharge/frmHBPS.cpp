@@ -8,6 +8,7 @@
 #include "components/clsPatientSearch.h"
 #include "components/clscurrentuser.h"
 #include "lookups/StandInFunctions.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqliteFunctions.h"
 #include "platform/sys/Settings.h"
@@ -83,6 +84,9 @@ frmHBPS::frmHBPS(QWidget *parent) : ui::Form(parent)
         dischargeOrder::BillingCheckList::Controls{fraCheckList, mshFlexCheckList, txtRemarks});
     layOut();
     connectHandlers();
+    // Shown what is stored now after another station's change: the order is
+    // read again, as at its opening.
+    m_work.follow({.readAgain = [this] { Form_Load(); }});
     // The typed diagnosis, operation, fees, remarks, options, dates and
     // checklist ask before Close, Escape or the window's X drops them.
     guardUnsavedWork({[this] {
@@ -380,7 +384,27 @@ const dischargeOrder::StatusTable &frmHBPS::statusTable()
 
 bool frmHBPS::Check_Notice()
 {
-    const std::optional<dischargeOrder::StoredNotice> notice = dischargeOrder::readStoredNotice(m_patient.IdNum);
+    // The notice as the save and the send write it back, and the checklist
+    // the send writes, ride in the notice's own trip and are held for them:
+    // another station's save or send since is not stored over.
+    db::Batch batch(db::shared());
+    dischargeOrder::askStoredNotice(batch, m_patient.IdNum);
+    const db::AsRead noticeRead = dischargeOrder::noticeAsRead(m_patient.IdNum);
+    batch.add(noticeRead.question());
+    const bool checkList = modStart::IsAllowBillingCheckListEntry;
+    const db::AsRead checkListRead = dischargeOrder::billingCheckListAsRead(m_patient.IdNum);
+    if (checkList)
+        batch.add(checkListRead.question());
+    const QList<db::Recordset> answers =
+        batch.answerEach({"discharge order", "questions", QStringLiteral("STATION..Nurse_CheckDcrNotice")});
+    for (const ui::WindowWork::Save *save : {&m_saveOrder, &m_sendOrder}) {
+        m_work.forgetAsRead(*save);
+        m_work.holdAsRead(*save, db::AsRead(noticeRead, answers.at(1)));
+    }
+    if (checkList)
+        m_work.holdAsRead(m_sendOrder, db::AsRead(checkListRead, answers.at(2)));
+
+    const std::optional<dischargeOrder::StoredNotice> notice = dischargeOrder::storedNoticeOf(answers.at(0));
     if (!notice) {
         ShowOrderTime = !modStart::IsAutoSavingOfDischargeOrderDateTime;
         return false;

@@ -61,7 +61,11 @@ frmHBPSCaseRate::frmHBPSCaseRate(QWidget *parent) : ui::Form(parent)
     setWindowTitle(QStringLiteral("Discharge Order"));
     buildControls();
     // A doubt asks at Save and Send before their checks.
-    m_work.follow({.reread = [this] { ReadOrderStatus(); }, .controls = {Command1[0], Command1[1]}});
+    // Shown what is stored now after another station's change: the order
+    // is read again whole, as at its opening.
+    m_work.follow({.reread = [this] { ReadOrderStatus(); },
+                   .controls = {Command1[0], Command1[1]},
+                   .readAgain = [this] { Form_Load(); }});
     m_otherFees = std::make_unique<dischargeOrder::FeeList>(*mshflxPF);
     m_case1Fees = std::make_unique<dischargeOrder::FeeList>(*flxCaseRate1Dr);
     m_case2Fees = std::make_unique<dischargeOrder::FeeList>(*flxCaseRate2Dr);

@@ -370,6 +370,9 @@ public:
 
     bool CheckBenefitsNotComputed();
     bool CheckNoticeNotProcessed();
+    /// Tells a write refused because billing took the order meanwhile;
+    /// true when it was.
+    bool refusedAsProcessed(const std::optional<QString> &refusal);
     bool CheckICDCodesOnSave();
     /// Where only doctors save ICD/RVS entries, the signer must be one.
     bool CheckDoctorSigned(const modUserChecks::Signer &signer);

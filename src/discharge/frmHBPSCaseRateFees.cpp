@@ -496,6 +496,8 @@ void frmHBPSCaseRate::cmdResetDoctors_Click()
                                       modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString(),
                                       modStart::StationID));
     m_resetDoctors.run(connection, reset);
+    // The order's Save now starts from no stored fees: what the reset left.
+    m_work.holdAsRead(m_writeOrder, db::AsRead(dischargeOrder::feeListAsRead(IdNum()), db::Recordset()));
     m_otherFees->layOut(true);
     PositionEntryBox(kDoctorCol, 1, *m_otherFees, txtEntry);
     // No box stays over a cell whose list is built anew.

@@ -233,8 +233,17 @@ frmHBPSCaseRate::OpeningReads frmHBPSCaseRate::readOpening(bool zorv)
     batch.add(finalDiagnosisQuestion(IdNum()));
     const bool checkList =
         !settings.HideBillingCheckList() && dischargeOrder::BillingCheckList::askItems(batch, IdNum());
+    // What the order's write stores over rides in the same trip, held for
+    // the write: another station's save or send since is not stored over.
+    const QList<db::AsRead> asRead = dischargeOrder::caseRateOrderAsRead(IdNum(), diagnoses, checkList);
+    for (const db::AsRead &read : asRead)
+        batch.add(read.question());
     const QList<db::Recordset> answers =
         batch.answerEach({"discharge order", "questions", QStringLiteral("STATION..Nurse_CheckDcrNotice")});
+    const qsizetype asReadAt = answers.size() - asRead.size();
+    m_work.forgetAsRead(m_writeOrder);
+    for (qsizetype i = 0; i < asRead.size(); ++i)
+        m_work.holdAsRead(m_writeOrder, db::AsRead(asRead.at(i), answers.at(asReadAt + i)));
 
     OpeningReads read;
     qsizetype next = 0;
@@ -327,8 +336,11 @@ bool frmHBPSCaseRate::openedByDoctor() const
 
 void frmHBPSCaseRate::ReadOrderStatus()
 {
-    if (const std::optional<dischargeOrder::StoredNotice> notice = dischargeOrder::readStoredNotice(IdNum()))
+    // The status read is the one her next save starts from.
+    if (const std::optional<dischargeOrder::StoredNotice> notice = dischargeOrder::readStoredNotice(IdNum())) {
         m_frame->applyStatus(notice->status());
+        state.strNoticeStatus = notice->keptStatus();
+    }
 }
 
 bool frmHBPSCaseRate::Check_Notice()

@@ -103,6 +103,7 @@ dischargeOrder::CaseRateOrder frmHBPSCaseRate::orderToWrite(dischargeOrder::Case
     order.medicalFeesBox = txtMedicalFees->toPlainText();
     order.remarks = txtRemarks->toPlainText();
     order.covidOnly = state.strCovidOnly;
+    order.seenStatus = state.strNoticeStatus.trimmed();
     // The checklist's marks go with a save as with a send, so that a saved
     // order opens again with the ticks the nurse left. A save over an order
     // already sent (its marks no longer take a click) leaves the list billing
@@ -138,7 +139,9 @@ void frmHBPSCaseRate::saveOrder()
          .retryTitle = ui::kNotification});
     if (!signer || !CheckDoctorSigned(*signer))
         return;
-    dischargeOrder::writeCaseRateOrder(m_writeOrder, orderToWrite(dischargeOrder::CaseRateOrder::Kind::Save, *signer));
+    if (refusedAsProcessed(dischargeOrder::writeCaseRateOrder(
+            m_writeOrder, orderToWrite(dischargeOrder::CaseRateOrder::Kind::Save, *signer))))
+        return;
     if (state.blnDoctorUser) {
         ui::MsgBox(QStringLiteral("ICD/RVS succesfully updated."), ui::vbInformation, ui::kNotification);
     } else if (Command1[1]->isEnabled()) {
@@ -167,10 +170,20 @@ bool frmHBPSCaseRate::CheckNoticeNotProcessed()
     // open), which stores it as saved again.
     if (state.blnDoctorCanEdit || Command1[1]->isEnabled() || cmdRevoke->isEnabled())
         return true;
-    ui::MsgBox(QStringLiteral("Sorry, transaction will not proceed. Discharge notice was already processed. "
-                              "Please contact the Billing department."),
-               ui::vbCritical, frmHBPSCaseRateSend_detail::kWarning);
+    ui::MsgBox(dischargeOrder::noticeProcessedWords(), ui::vbCritical, frmHBPSCaseRateSend_detail::kWarning);
     return false;
+}
+
+bool frmHBPSCaseRate::refusedAsProcessed(const std::optional<QString> &refusal)
+{
+    if (!refusal)
+        return false;
+    // Billing took the order since the window read it: she is told in the
+    // words a window opened now refuses in, her entries stay, and the
+    // buttons stand as the order now stands.
+    ui::MsgBox(*refusal, ui::vbCritical, frmHBPSCaseRateSend_detail::kWarning);
+    ReadOrderStatus();
+    return true;
 }
 
 std::optional<QString> frmHBPSCaseRate::unknownICDCode() const
@@ -241,7 +254,9 @@ void frmHBPSCaseRate::sendOrder()
 
     // A send lost on its way back may have been kept: the boundary tells it,
     // and the next send asks first.
-    dischargeOrder::writeCaseRateOrder(m_writeOrder, orderToWrite(dischargeOrder::CaseRateOrder::Kind::Send, *signer));
+    if (refusedAsProcessed(dischargeOrder::writeCaseRateOrder(
+            m_writeOrder, orderToWrite(dischargeOrder::CaseRateOrder::Kind::Send, *signer))))
+        return;
     // The slip opens over the workspace, once the order has closed.
     const PatientInWork patient = m_patient;
     markClean();

@@ -103,10 +103,9 @@ void frmHBPS::saveOrder()
         {.retryQuestion = QStringLiteral("You have entered invalid user information.\r\nAre you sure you want to save Discharge Order?")});
     if (!signer)
         return;
-    m_saveOrder.run([&] {
-        modStart::GetServerDate();
-        sendNotice(QStringLiteral("S"), *signer);
-    });
+    // The server's clock dates the notice: read before the save begins.
+    modStart::GetServerDate();
+    m_saveOrder.run([&] { sendNotice(QStringLiteral("S"), *signer); });
     ui::MsgBox(QStringLiteral("Discharge order successfully saved.\r\n\r\nPlease click 'Send Final Discharge Order to Billing' when ready."),
                ui::vbInformation, kNotification);
     Form_Load();

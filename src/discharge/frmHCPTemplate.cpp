@@ -110,7 +110,11 @@ frmHCPTemplate::frmHCPTemplate(QWidget *parent) : ui::Form(parent)
     // A doubt asks at Save before the signature, and reads the templates
     // again; so does a kept template, after the boxes empty as after any
     // save, so that it is not stored twice.
-    m_work.follow({.reread = [this] { LoadTemplates(); }, .controls = {btnSave}});
+    // Shown what is stored now after another station's change: the list
+    // and the template being edited are read again.
+    m_work.follow({.reread = [this] { LoadTemplates(); },
+                   .controls = {btnSave},
+                   .readAgain = [this] { readTemplateAgain(); }});
     ui::connect(btnExit, &QPushButton::clicked, this, &frmHCPTemplate::btnExit_Click);
     ui::connect(ui::KeyHook::on(txtHCPLine[0]), &ui::KeyHook::KeyPress, this, [this](int &keyAscii) { txtHCP_KeyPress(0, keyAscii); },
                 QStringLiteral("frmHCPTemplate.txtHCP_KeyPress"));
@@ -191,10 +195,18 @@ void frmHCPTemplate::MSHFlexBuild_Click()
     if (!mayLeave())
         return;
     const QString code = MSHFlexBuild->TextMatrix(r, 1);
-    const hcpTemplates::TemplateTexts texts = hcpTemplates::templateTexts(code);
-    chkStatus->setChecked(MSHFlexBuild->TextMatrix(r, 3) == QLatin1String("ACTIVE"));
+    // The template as read is what its Save writes back over.
+    const hcpTemplates::TemplateTexts texts =
+        hcpTemplates::templateTextsOf(m_work.readAsRead(m_store, hcpTemplates::templateAsRead(code)));
+    showTemplate(code, MSHFlexBuild->TextMatrix(r, 2), MSHFlexBuild->TextMatrix(r, 3) == QLatin1String("ACTIVE"), texts);
+}
+
+void frmHCPTemplate::showTemplate(const QString &code, const QString &title, bool active,
+                                  const hcpTemplates::TemplateTexts &texts)
+{
+    chkStatus->setChecked(active);
     setTxtHCP(6, code);
-    setTxtHCP(0, MSHFlexBuild->TextMatrix(r, 2));
+    setTxtHCP(0, title);
     setTxtHCP(1, texts.ActivityLevel);
     setTxtHCP(2, texts.DietInstruction);
     setTxtHCP(3, texts.Consideration);
@@ -203,11 +215,28 @@ void frmHCPTemplate::MSHFlexBuild_Click()
     enter(Step::RowShown);
 }
 
+void frmHCPTemplate::readTemplateAgain()
+{
+    LoadTemplates();
+    const QString code = txtHCP(6).trimmed();
+    if (code.isEmpty())
+        return;
+    const db::Recordset stored = m_work.readAsRead(m_store, hcpTemplates::templateAsRead(code));
+    if (stored.eof()) {
+        m_work.forgetAsRead(m_store);
+        enter(Step::Cancelled);
+        return;
+    }
+    showTemplate(code, stored.text(QStringLiteral("Description")), stored.field(QStringLiteral("Status")).toInt() == 1,
+                 hcpTemplates::templateTextsOf(stored));
+}
+
 void frmHCPTemplate::btnAdd_Click()
 {
     // A new template starts from empty boxes.
     if (!mayLeave())
         return;
+    m_work.forgetAsRead(m_store);
     enter(Step::New);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "discharge/HCPTemplates.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/WindowWork.h"
 
@@ -57,6 +58,10 @@ public:
 private:
     /// Lays the form into the state that `step` leaves.
     void enter(Step step);
+    /// Shows a template in the boxes, as stored.
+    void showTemplate(const QString &code, const QString &title, bool active, const hcpTemplates::TemplateTexts &texts);
+    /// The list and the template in the boxes read again, as stored now.
+    void readTemplateAgain();
     QWidget *box(int index) const;
 
     /// The window's save and what follows it.

@@ -61,12 +61,7 @@ class CaseRateFeesTest : public DischargeTest
 protected:
     CaseRateFeesTest()
     {
-        modStart::DOrderCaseRate = true;
-        modStart::UseICDNurseDischarge = false;
-        modStart::EnableSaveButtonDischargeOrder = true;
-        modStart::MultipleDxNurseCaseRate = false;
-        modStart::ClientName.clear();
-        modStart::AttendingDoctorCode = QStringLiteral("D0101");
+        switchOnCaseRateOrder(false);
     }
 
     void openOrder(const std::function<void(frmHBPSCaseRate &)> &inside) { openForPatient(inside); }

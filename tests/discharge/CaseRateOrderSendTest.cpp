@@ -49,15 +49,10 @@ class CaseRateOrderSendTest : public DischargeTest
 protected:
     CaseRateOrderSendTest()
     {
-        modStart::DOrderCaseRate = true;
-        modStart::UseICDNurseDischarge = true;
-        modStart::EnableSaveButtonDischargeOrder = true;
-        modStart::MultipleDxNurseCaseRate = false;
+        switchOnCaseRateOrder(true);
         modStart::isClearFinalDiag = false;
         modStart::RequireNurseMedicalFee = false;
         modStart::RequireCaseRateTag = false;
-        modStart::ClientName.clear();
-        modStart::AttendingDoctorCode = QStringLiteral("D0101");
         modStart::ICDSearch = std::make_shared<ICDCodeSearch>();
         modStart::ICDSearch->setActiveConnection(&db.connection());
     }

@@ -25,12 +25,7 @@ class CaseRateReadWholeTest : public DischargeTest
 protected:
     CaseRateReadWholeTest()
     {
-        modStart::DOrderCaseRate = true;
-        modStart::UseICDNurseDischarge = false;
-        modStart::EnableSaveButtonDischargeOrder = true;
-        modStart::MultipleDxNurseCaseRate = false;
-        modStart::ClientName.clear();
-        modStart::AttendingDoctorCode = QStringLiteral("D0101");
+        switchOnCaseRateOrder(false);
         // The other doctors' list, and case rate 1's and 2's doctors.
         storeFee(QStringLiteral("D0207"), QStringLiteral("OKAFOR, DANIEL"), 1500.0, 1, QString());
         storeFee(QStringLiteral("D0101"), QStringLiteral("ASHCROFT, MIRIAM"), 12500.75, 1, QStringLiteral("1"));
@@ -153,7 +148,7 @@ TEST_F(CaseRateReadWholeTest, TheSaveWatcherRefusesTheOrdersSaveWhileItIsNotRead
         EXPECT_FALSE(order.readWhole());
         bool declined = false;
         try {
-            dischargeOrder::writeCaseRateOrder(order.orderWrite(),
+            (void)dischargeOrder::writeCaseRateOrder(order.orderWrite(),
                                                order.orderToWrite(dischargeOrder::CaseRateOrder::Kind::Save,
                                                                   modUserChecks::Signer{kNurse, {}, {}}));
         } catch (const ui::ClickDeclined &) {

@@ -131,7 +131,9 @@ protected:
     static inline const QString kHospNum = QStringLiteral("00999001");
     static inline const QString kNurse = QStringLiteral("10231");
 
-    DischargeTest() : AppTest(testsupport::StandInDatabase::Options{true, false})
+    /// `onDisk`: the database is a file, so that a second connection (another
+    /// station) can open it too.
+    explicit DischargeTest(bool onDisk = false) : AppTest(testsupport::StandInDatabase::Options{true, onDisk})
     {
         // A failing step is reported through the program's error boundary,
         // as the running program reports it.
@@ -208,6 +210,18 @@ protected:
         // test that opens it many times would otherwise leave each
         // window's events queued for every later one to walk past.
         QCoreApplication::sendPostedEvents();
+    }
+
+    /// The hospital bills by case rate: the order keeps fee lists, with
+    /// `withCodes` the coded final diagnoses too, and shows its Save.
+    static void switchOnCaseRateOrder(bool withCodes)
+    {
+        modStart::DOrderCaseRate = true;
+        modStart::UseICDNurseDischarge = withCodes;
+        modStart::EnableSaveButtonDischargeOrder = true;
+        modStart::MultipleDxNurseCaseRate = false;
+        modStart::ClientName.clear();
+        modStart::AttendingDoctorCode = QStringLiteral("D0101");
     }
 
     /// Turns a named setting on or off.

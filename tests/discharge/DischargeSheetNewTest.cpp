@@ -318,7 +318,9 @@ TEST_F(DischargeSheetNewTest, OnlyTheInstructionsAreRequiredAndTheGridsAreReplac
                                              [](const QString &text) { return text.startsWith(QLatin1String("BEGIN")); })
                                 - texts.begin();
         ASSERT_LT(begin + 1, texts.size()) << texts.join(u'\n').toStdString();
-        EXPECT_TRUE(texts.at(begin + 1).startsWith(QLatin1String("SELECT TransNum FROM \"STATION.tbNurseDischargeInstructions\" WHERE IDNum")))
+        // (The re-check of the sheet as the window read it is that read.)
+        EXPECT_TRUE(texts.at(begin + 1).startsWith(QLatin1String("SELECT TransNum"))
+                    && texts.at(begin + 1).contains(QLatin1String("FROM \"STATION.tbNurseDischargeInstructions\" WHERE IDNum")))
             << texts.at(begin + 1).toStdString();
     });
     EXPECT_EQ(storedDrugs(), (QStringList{QStringLiteral("CEFUROXIME 500 MG TAB"), QStringLiteral("DR. O'HARA'S SYRUP")}));
