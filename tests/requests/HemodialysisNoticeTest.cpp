@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <optional>
@@ -474,17 +476,28 @@ TEST_F(HemodialysisNoticeTest, ARevocationIsToldAsItEndedAndMadeOnce)
 
         testsupport::SaveSweepKind kind;
         kind.name = QStringLiteral("Hemodialysis notice revoked");
+        // A press within a double-click's time of the reread that put the
+        // row under the pointer opens no one (the grid kit's rule): her hand
+        // comes after she has seen the list, here after a shortened interval.
+        const int interval = QApplication::doubleClickInterval();
+        QApplication::setDoubleClickInterval(20);
+        const auto restore = qScopeGuard([interval] { QApplication::setDoubleClickInterval(interval); });
         kind.fill = [&] {
             db.exec(QStringLiteral("UPDATE HEMODIALYSIS..tbHemo_Communication SET RecordStatus = '' WHERE IdNum = '2619002'"));
             // Hidden and shown again: the list is read afresh.
             form.cmdList->click();
             form.cmdList->click();
+            QTest::qWait(40);
         };
         kind.clickSave = [&] {
             signs();
             // Her double-click's first press chooses the row, as a mouse's
             // does (QTest's double-click sends no press): a reread that
             // failed left nothing chosen.
+            // She moves onto the row she sees before she presses: a row a
+            // reread put under a still pointer opens no one.
+            QTest::mouseMove(list->inputWidget(1), list->cellPoint(1, 3) + QPoint(0, 3 * list->RowHeight(1)));
+            QTest::mouseMove(list->inputWidget(1), list->cellPoint(1, 3));
             QTest::mouseClick(list->inputWidget(1), Qt::LeftButton, {}, list->cellPoint(1, 3));
             doubleClickCell(list, 1, 3);
             signings.clear();
