@@ -9,7 +9,6 @@
 #include "charges/PostedChargeList.h"
 #include "charges/frmRecievable.h"
 #include "charges/frmSearchRecievable.h"
-#include "lookups/modStartBillingChecks.h"
 #include "platform/db/Connection.h"
 #include "platform/db/StandIn.h"
 #include "components/clsResults.h"
@@ -1444,34 +1443,15 @@ TEST_F(ReceivableSaveTest, ALimitCrossedByAnotherStationSinceHerChecksRefusesThe
         return line;
     };
     const auto stockTaken = [this](int quantity) {
-        db.insert(QStringLiteral("INVENTORY..tbInvStockcard"),
-                  QVariantMap{{QStringLiteral("RefNum"), QStringLiteral("C310077N")},
-                              {QStringLiteral("ItemID"), QStringLiteral("PH-AMOX500")},
-                              {QStringLiteral("LocationID"), QStringLiteral("L01")},
-                              {QStringLiteral("IDNum"), QStringLiteral("2610424")},
-                              {QStringLiteral("Quantity"), -quantity},
-                              {QStringLiteral("Kind"), QStringLiteral("PH")}});
+        stockTakenElsewhere(QStringLiteral("L01"), QStringLiteral("PH-AMOX500"), quantity);
     };
-    const auto creditFor = [this](double amount) {
-        // The credit line leaves exactly `amount` over the bill and the
-        // pending requests.
-        setting(QStringLiteral("CheckCredLim"), 1);
-        const modStart::CreditLineCheck now = modStart::CheckCreditLine(kStay, {});
-        const double used = 0 - now.remaining + modStart::GetCreditLine(kStay);
-        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET CreditLine = ? WHERE IDNum = ?"), {used + amount, kStay});
-    };
-    const auto billedElsewhere = [this] {
-        db.insert(QStringLiteral("BILLING..tbBillDailyBill"),
-                  QVariantMap{{QStringLiteral("IDNum"), kStay}, {QStringLiteral("RefNum"), QStringLiteral("C310078N")},
-                              {QStringLiteral("RevenueID"), QStringLiteral("NS")}, {QStringLiteral("ItemID"), QStringLiteral("NS-NEB")},
-                              {QStringLiteral("Quantity"), 1}, {QStringLiteral("Amount"), 100}});
-    };
+    const auto creditFor = [this](double amount) { creditLeaving(kStay, amount); };
     const auto stockRule = [this] { setting(QStringLiteral("NurseAllowZeroOnHand"), 1); };
     const QList<Case> cases{
         {"the last of the stock charged by another station", stockRule, {serviceLine(), stockLineOf(onHand)},
          [&] { stockTaken(onHand - 1); }, QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: 1"),
          0},
-        {"the credit line used by another station's charge", [&] { creditFor(160); }, {serviceLine()}, billedElsewhere,
+        {"the credit line used by another station's charge", [&] { creditFor(160); }, {serviceLine()}, [this] { billedElsewhere(kStay); },
          QStringLiteral("Credit amount not enough. Remaining credit balance is 60."), 1},
         {"nobody else charged: the stock and the credit line let her save",
          [&] {
@@ -1492,13 +1472,7 @@ TEST_F(ReceivableSaveTest, ALimitCrossedByAnotherStationSinceHerChecksRefusesThe
         const QVariant number = counter();
         script.clearShown();
         script.answer(ui::vbYes);
-        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [&c](QDialog &dialog) {
-            c.otherStation();
-            auto &validation = static_cast<frmTransaction_UserValidation &>(dialog);
-            validation.txtUserID->setText(QStringLiteral("10019"));
-            validation.txtAccessCode->setText(QStringLiteral("260418"));
-            validation.cmdOK->click();
-        });
+        validateAs(QStringLiteral("10019"), {}, c.otherStation);
         if (!c.refusal.isEmpty())
             script.answer(ui::vbOK);
         form.Command1[0]->click();
