@@ -402,6 +402,27 @@ std::optional<SaveRefusal> assessmentSaveRefusal(const std::vector<ChargeLine> &
     return std::nullopt;
 }
 
+namespace {
+
+QString creditLineWords(double remaining)
+{
+    return QStringLiteral("Credit amount not enough. Remaining credit balance is ") + lookups::numberText(remaining) + u'.';
+}
+
+} // namespace
+
+std::optional<QString> creditLineRefusal(const QString &idNum, const QStringList &amounts)
+{
+    if (!modStart::Parameters().CheckCredLim())
+        return std::nullopt;
+    // What was left before these lines, from the check's own answers,
+    // never read again.
+    const modStart::CreditLineCheck credit = modStart::CheckCreditLine(idNum, amounts);
+    if (credit.within)
+        return std::nullopt;
+    return creditLineWords(credit.remaining);
+}
+
 LimitsAsked askLimitsInSave(db::Batch &reads, const SaveLimits &limits, const std::vector<ChargeLine> &lines)
 {
     LimitsAsked asked;
@@ -452,9 +473,7 @@ std::optional<SaveRefusal> limitCrossed(const SaveLimits &limits, const LimitsAs
     if (asked.credit >= 0) {
         const modStart::CreditLineCheck credit = modStart::CreditLineFrom(answers.at(asked.credit), creditAmounts);
         if (!credit.within)
-            return SaveRefusal{QStringLiteral("Credit amount not enough. Remaining credit balance is ")
-                                   + lookups::numberText(credit.remaining) + u'.',
-                               ui::vbInformation};
+            return SaveRefusal{creditLineWords(credit.remaining), ui::vbInformation};
     }
     return std::nullopt;
 }

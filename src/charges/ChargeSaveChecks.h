@@ -114,6 +114,11 @@ struct AssessmentSaveRules
 /// complete line's numbers. Nothing when the save may ask.
 std::optional<SaveRefusal> assessmentSaveRefusal(const std::vector<ChargeLine> &lines, const AssessmentSaveRules &rules);
 
+/// The check of the credit line before her signature, where the hospital
+/// checks it (CheckCredLim): the words she is told when `amounts` go beyond
+/// what was left of it before these lines; none when they fit.
+std::optional<QString> creditLineRefusal(const QString &idNum, const QStringList &amounts);
+
 /// The limits a charge save asks again inside its transaction, after her
 /// signature: another station may have charged the same stock or the same
 /// credit line, or moved the patient, since her checks.

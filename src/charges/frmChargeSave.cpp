@@ -120,19 +120,12 @@ std::optional<modUserChecks::Signer> frmCharge::saveChecks()
                    ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))
         == ui::vbNo)
         return std::nullopt;
-    if (settings.CheckCredLim()) {
-        QStringList amounts;
-        for (const Line &line : lines)
-            amounts << line.amount;
-        const modStart::CreditLineCheck credit = modStart::CheckCreditLine(m_patient.IdNum, amounts);
-        if (!credit.within) {
-            // What was left before these lines, from the check's own
-            // answers, never read again.
-            tell(QStringLiteral("Credit amount not enough. Remaining credit balance is ")
-                     + lookups::numberText(credit.remaining) + u'.',
-                 ui::vbInformation);
-            return std::nullopt;
-        }
+    QStringList amounts;
+    for (const Line &line : lines)
+        amounts << line.amount;
+    if (const std::optional<QString> credit = charges::creditLineRefusal(m_patient.IdNum, amounts)) {
+        tell(*credit, ui::vbInformation);
+        return std::nullopt;
     }
     return modUserChecks::sign(
         {.retryQuestion = QStringLiteral("Charges were not saved. \r\nAre you sure you want to save these charges?")});

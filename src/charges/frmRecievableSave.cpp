@@ -139,6 +139,16 @@ std::optional<modUserChecks::Signer> frmRecievable::saveChecks()
                    ui::vbYesNo | ui::vbInformation, QStringLiteral("Important Message"))
         != ui::vbYes)
         return std::nullopt;
+    // Where the hospital checks credit lines, the late charges meet the
+    // check Post Charges' own late charges meet, before her signature; the
+    // save asks it again inside its transaction.
+    QStringList amounts;
+    for (const Line &line : m_lines->lines())
+        amounts << line.amount;
+    if (const std::optional<QString> credit = charges::creditLineRefusal(m_patient.IdNum, amounts)) {
+        ui::MsgBox(*credit, ui::vbInformation, ui::kNotification);
+        return std::nullopt;
+    }
     return modUserChecks::sign({.retryQuestion = QStringLiteral("Selected charge(s) will not be saved. ") + ui::kCrLf +
                                                  QStringLiteral("Are you sure you want to save this Charge(s)?"),
                                 .retryIcon = ui::vbInformation});

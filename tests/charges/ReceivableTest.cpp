@@ -1306,6 +1306,16 @@ TEST_F(ReceivableSaveTest, TheChecksRefuseInOrderAndWriteNothing)
              script.answer(ui::vbNo);
          },
          {kVerify, unsigned_}, QStringLiteral("Confirmation")},
+        {"beyond the credit line where the hospital checks it", {serviceLine()},
+         [this] {
+             creditLeaving(kStay, 100);
+             modStart::Parameters().LoadParameters();
+         },
+         [this] {
+             script.answer(ui::vbYes);
+             script.answer(ui::vbOK);
+         },
+         {kVerify, QStringLiteral("Credit amount not enough. Remaining credit balance is 100.")}, QStringLiteral("Notification")},
         {"the account invoiced meanwhile", {serviceLine()},
          [this] { db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET LateCharges = 0 WHERE IDNum = ?"), {kStay}); },
          [this] {
