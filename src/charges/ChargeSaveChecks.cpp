@@ -1,6 +1,7 @@
 #include "charges/ChargeSaveChecks.h"
 
 #include "lookups/LookupValues.h"
+#include "lookups/modStartBillingChecks.h"
 #include "lookups/modStartPharmacyChecks.h"
 #include "lookups/modStartPriceLookups.h"
 #include "platform/db/Batch.h"
@@ -397,6 +398,82 @@ std::optional<SaveRefusal> assessmentSaveRefusal(const std::vector<ChargeLine> &
                 : numbersRefusal(line, standardQuantityCheckWithStock(line, line.quantity, stock[i].onHand));
         if (!refusal.isEmpty())
             return SaveRefusal{refusal, ui::vbInformation, int(i), true};
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+QString creditLineWords(double remaining)
+{
+    return QStringLiteral("Credit amount not enough. Remaining credit balance is ") + lookups::numberText(remaining) + u'.';
+}
+
+} // namespace
+
+std::optional<QString> creditLineRefusal(const QString &idNum, const QStringList &amounts)
+{
+    if (!modStart::Parameters().CheckCredLim())
+        return std::nullopt;
+    // What was left before these lines, from the check's own answers,
+    // never read again.
+    const modStart::CreditLineCheck credit = modStart::CheckCreditLine(idNum, amounts);
+    if (credit.within)
+        return std::nullopt;
+    return creditLineWords(credit.remaining);
+}
+
+LimitsAsked askLimitsInSave(db::Batch &reads, const SaveLimits &limits, const std::vector<ChargeLine> &lines)
+{
+    LimitsAsked asked;
+    const qsizetype first = reads.size();
+    // The room her lines were priced at: another computer may have moved
+    // the patient since the window read it.
+    if (limits.pricedRoom) {
+        asked.room = reads.size() - first;
+        reads.add(QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?"),
+                  {limits.idNum.trimmed()});
+    }
+    // The stock a line leaves, where the quantity rule reads it: the sum of
+    // the location's stock card, its rows held so that a second station
+    // charging the same item reads them only once this save's lines are in.
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const ChargeLine &line = lines[i];
+        const QString location = line.location.trimmed();
+        if (location.isEmpty()
+            || quantityStockLocation(line, line.quantity, [&location](const QString &) { return location; }).isEmpty())
+            continue;
+        asked.stock.emplace_back(i, reads.size() - first);
+        reads.add(QStringLiteral("SELECT isnull(sum(Quantity), 0) AS OnHand FROM INVENTORY..tbInvStockcard "
+                                 "WITH (UPDLOCK, HOLDLOCK) WHERE LocationID = ? AND ItemID = ?"),
+                  {line.location, line.item});
+    }
+    if (limits.creditLine) {
+        asked.credit = reads.size() - first;
+        modStart::AskCreditLineInSave(reads, limits.idNum);
+    }
+    return asked;
+}
+
+std::optional<SaveRefusal> limitCrossed(const SaveLimits &limits, const LimitsAsked &asked,
+                                        const QList<db::Recordset> &answers, const std::vector<ChargeLine> &lines,
+                                        const std::vector<int> &gridLines, const QStringList &creditAmounts)
+{
+    if (limits.pricedRoom && asked.room >= 0 && !answers.at(asked.room).eof()) {
+        const QString onFile = answers.at(asked.room).text(QStringLiteral("RoomID")).trimmed();
+        if (onFile != limits.pricedRoom->trimmed())
+            return SaveRefusal{roomMovedRefusal(*limits.pricedRoom, onFile), ui::vbInformation};
+    }
+    for (const auto &[line, at] : asked.stock) {
+        const lookups::QuantityCheck quantity =
+            standardQuantityCheckWithStock(lines[line], lines[line].quantity, modStart::DrugOnHandFrom(answers.at(at)));
+        if (quantity.fault == lookups::QuantityCheck::BeyondStock)
+            return SaveRefusal{quantity.message, ui::vbInformation, gridLines[line], true};
+    }
+    if (asked.credit >= 0) {
+        const modStart::CreditLineCheck credit = modStart::CreditLineFrom(answers.at(asked.credit), creditAmounts);
+        if (!credit.within)
+            return SaveRefusal{creditLineWords(credit.remaining), ui::vbInformation};
     }
     return std::nullopt;
 }

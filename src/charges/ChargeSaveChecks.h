@@ -7,11 +7,13 @@
 
 #include "charges/ChargeLineSteps.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -111,6 +113,52 @@ struct AssessmentSaveRules
 /// without its quantity, no description at all, incomplete lines, and each
 /// complete line's numbers. Nothing when the save may ask.
 std::optional<SaveRefusal> assessmentSaveRefusal(const std::vector<ChargeLine> &lines, const AssessmentSaveRules &rules);
+
+/// The check of the credit line before her signature, where the hospital
+/// checks it (CheckCredLim): the words she is told when `amounts` go beyond
+/// what was left of it before these lines; none when they fit.
+std::optional<QString> creditLineRefusal(const QString &idNum, const QStringList &amounts);
+
+/// The limits a charge save asks again inside its transaction, after her
+/// signature: another station may have charged the same stock or the same
+/// credit line, or moved the patient, since her checks.
+struct SaveLimits
+{
+    /// The admission charged.
+    QString idNum;
+    /// The room her lines were priced at, checked against the room on
+    /// file; none for a late charge to a discharged stay, which has no
+    /// transfer to meet.
+    std::optional<QString> pricedRoom;
+    /// The credit line is checked (the hospital's CheckCredLim).
+    bool creditLine = false;
+};
+
+/// Where the save's reads hold the limits asked again inside it: the room
+/// on file (-1: not asked), the stock of each stock line, by its index
+/// among the save's lines, and the credit line (-1: not asked), each an
+/// index among the answers from the first limit's on.
+struct LimitsAsked
+{
+    qsizetype room = -1;
+    std::vector<std::pair<std::size_t, qsizetype>> stock;
+    qsizetype credit = -1;
+};
+
+/// Adds to the save's reads the limits its lines passed before her
+/// signature, each read under an update lock held to the end of the save's
+/// transaction: the patient's room on file, the stock on hand of each line
+/// charged from a location where the hospital's stock rule is on, and the
+/// credit line where it is checked.
+LimitsAsked askLimitsInSave(db::Batch &reads, const SaveLimits &limits, const std::vector<ChargeLine> &lines);
+
+/// The first limit crossed since her signature, in the words its check
+/// before the signature says (the room in plain words of its own):
+/// `gridLines` gives each line's place in the grid, `creditAmounts` the
+/// amounts the credit line is judged with.
+std::optional<SaveRefusal> limitCrossed(const SaveLimits &limits, const LimitsAsked &asked,
+                                        const QList<db::Recordset> &answers, const std::vector<ChargeLine> &lines,
+                                        const std::vector<int> &gridLines, const QStringList &creditAmounts);
 
 /// The late charges' checks of the grid's lines (the blank last line
 /// included): a blank grid, a line without its quantity, no description or

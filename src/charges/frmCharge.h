@@ -277,28 +277,10 @@ private:
     /// checks of charges::chargeSaveRefusal()), with the question and the
     /// nurse's signature: the signer, or none when the save is not to go on.
     std::optional<modUserChecks::Signer> saveChecks();
-    /// Where the save's reads hold the limits asked again inside it: the
-    /// room on file (-1: not asked), the stock of each stock line, by its
-    /// index among the save's lines, and the credit line (-1: not asked),
-    /// each an index among the answers from the first limit's on.
-    struct LimitsAsked
-    {
-        qsizetype room = -1;
-        std::vector<std::pair<std::size_t, qsizetype>> stock;
-        qsizetype credit = -1;
-    };
-    /// Adds to the save's reads the limits its lines passed before her
-    /// signature, each read under an update lock held to the end of the
-    /// save's transaction: the patient's room on file, the stock on hand of
-    /// each line charged from a location where the hospital's stock rule is
-    /// on, and the credit line where it is checked.
-    LimitsAsked AskLimitsInSave(db::Batch &reads, const std::vector<Line> &lines) const;
-    /// The first limit crossed since her signature, in the words its check
-    /// before the signature says (the room in plain words of its own);
-    /// `gridLines` gives each line's place in the grid.
-    std::optional<charges::SaveRefusal> LimitCrossed(const LimitsAsked &asked, const QList<db::Recordset> &answers,
-                                                     const std::vector<Line> &lines,
-                                                     const std::vector<int> &gridLines) const;
+    /// The limits the save asks again inside it (charges::SaveLimits): the
+    /// room her lines were priced at (not for a late charge), the stock and
+    /// the credit line where the hospital checks it.
+    charges::SaveLimits limitsInSave() const;
     /// The nurse's signature with a reason, right "22" (and at one
     /// hospital right "38"), and the supervisor where one must approve:
     /// who the revoke is written under, or none.

@@ -120,84 +120,23 @@ std::optional<modUserChecks::Signer> frmCharge::saveChecks()
                    ui::vbQuestion | ui::vbYesNo, QStringLiteral("Confirmation"))
         == ui::vbNo)
         return std::nullopt;
-    if (settings.CheckCredLim()) {
-        QStringList amounts;
-        for (const Line &line : lines)
-            amounts << line.amount;
-        const modStart::CreditLineCheck credit = modStart::CheckCreditLine(m_patient.IdNum, amounts);
-        if (!credit.within) {
-            // What was left before these lines, from the check's own
-            // answers, never read again.
-            tell(QStringLiteral("Credit amount not enough. Remaining credit balance is ")
-                     + lookups::numberText(credit.remaining) + u'.',
-                 ui::vbInformation);
-            return std::nullopt;
-        }
+    QStringList amounts;
+    for (const Line &line : lines)
+        amounts << line.amount;
+    if (const std::optional<QString> credit = charges::creditLineRefusal(m_patient.IdNum, amounts)) {
+        tell(*credit, ui::vbInformation);
+        return std::nullopt;
     }
     return modUserChecks::sign(
         {.retryQuestion = QStringLiteral("Charges were not saved. \r\nAre you sure you want to save these charges?")});
 }
 
-frmCharge::LimitsAsked frmCharge::AskLimitsInSave(db::Batch &reads, const std::vector<Line> &lines) const
+charges::SaveLimits frmCharge::limitsInSave() const
 {
-    LimitsAsked asked;
-    const qsizetype first = reads.size();
-    // The room her lines were priced at: another computer may have moved
-    // the patient since the window read it. A late charge to a discharged
-    // stay has no transfer to meet.
-    if (!m_receivableMode) {
-        asked.room = reads.size() - first;
-        reads.add(QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?"),
-                  {m_patient.IdNum.trimmed()});
-    }
-    // The stock a line leaves, where the quantity rule reads it: the sum of
-    // the location's stock card, its rows held so that a second station
-    // charging the same item reads them only once this save's lines are in.
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Line &line = lines[i];
-        const QString location = line.location.trimmed();
-        if (location.isEmpty()
-            || charges::quantityStockLocation(line, line.quantity, [&location](const QString &) { return location; })
-                   .isEmpty())
-            continue;
-        asked.stock.emplace_back(i, reads.size() - first);
-        reads.add(QStringLiteral("SELECT isnull(sum(Quantity), 0) AS OnHand FROM INVENTORY..tbInvStockcard "
-                                 "WITH (UPDLOCK, HOLDLOCK) WHERE LocationID = ? AND ItemID = ?"),
-                  {line.location, line.item});
-    }
-    if (modStart::Parameters().CheckCredLim()) {
-        asked.credit = reads.size() - first;
-        modStart::AskCreditLineInSave(reads, m_patient.IdNum);
-    }
-    return asked;
-}
-
-std::optional<charges::SaveRefusal> frmCharge::LimitCrossed(const LimitsAsked &asked, const QList<db::Recordset> &answers,
-                                                            const std::vector<Line> &lines,
-                                                            const std::vector<int> &gridLines) const
-{
-    if (asked.room >= 0 && !answers.at(asked.room).eof()) {
-        const QString onFile = answers.at(asked.room).text(QStringLiteral("RoomID")).trimmed();
-        if (onFile != m_patient.RoomID.trimmed())
-            return charges::SaveRefusal{charges::roomMovedRefusal(m_patient.RoomID, onFile), ui::vbInformation};
-    }
-    for (const auto &[line, at] : asked.stock) {
-        const lookups::QuantityCheck quantity = charges::standardQuantityCheckWithStock(
-            lines[line], lines[line].quantity, modStart::DrugOnHandFrom(answers.at(at)));
-        if (quantity.fault == lookups::QuantityCheck::BeyondStock)
-            return charges::SaveRefusal{quantity.message, ui::vbInformation, gridLines[line], true};
-    }
-    if (asked.credit >= 0) {
-        QStringList amounts;
-        for (const Line &line : m_lines->lines())
-            amounts << line.amount;
-        const modStart::CreditLineCheck credit = modStart::CreditLineFrom(answers.at(asked.credit), amounts);
-        if (!credit.within)
-            return charges::SaveRefusal{QStringLiteral("Credit amount not enough. Remaining credit balance is ")
-                                            + lookups::numberText(credit.remaining) + u'.',
-                                        ui::vbInformation};
-    }
-    return std::nullopt;
+    // A late charge to a discharged stay has no transfer to meet.
+    return {.idNum = m_patient.IdNum,
+            .pricedRoom = m_receivableMode ? std::nullopt : std::optional<QString>(m_patient.RoomID),
+            .creditLine = modStart::Parameters().CheckCredLim()};
 }
 
 void frmCharge::postLine(const Line &line, const QString &slip, const QString &when, const QString &user,
@@ -309,7 +248,8 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
                 reads.add(modStart::ServerDateQuestion());
                 const QStringList locations = postedChargeList::AskInventoryTypes(reads, lines);
                 const qsizetype limitsAt = reads.size();
-                const LimitsAsked limits = AskLimitsInSave(reads, lines);
+                const charges::SaveLimits limits = limitsInSave();
+                const charges::LimitsAsked asked = charges::askLimitsInSave(reads, limits, lines);
                 const QList<db::Recordset> answers =
                     reads.answerEach({"reads of the save", "questions", m_post.name()});
                 if (answers.at(0).eof()) {
@@ -318,7 +258,11 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
                     transaction.rollback();
                     return;
                 }
-                limitCrossed = LimitCrossed(limits, answers.mid(limitsAt), lines, gridLines);
+                QStringList creditAmounts;
+                for (const Line &line : m_lines->lines())
+                    creditAmounts << line.amount;
+                limitCrossed =
+                    charges::limitCrossed(limits, asked, answers.mid(limitsAt), lines, gridLines, creditAmounts);
                 if (limitCrossed) {
                     // Told once the save is over, in the words of the check
                     // she passed: nothing written, no number taken.

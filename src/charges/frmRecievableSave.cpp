@@ -33,6 +33,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/SaveOutcome.h"
+#include "startup/clsParameters.h"
 #include "startup/modRights.h"
 #include "startup/modStartComponents.h"
 #include "startup/modStartErrors.h"
@@ -138,6 +139,16 @@ std::optional<modUserChecks::Signer> frmRecievable::saveChecks()
                    ui::vbYesNo | ui::vbInformation, QStringLiteral("Important Message"))
         != ui::vbYes)
         return std::nullopt;
+    // Where the hospital checks credit lines, the late charges meet the
+    // check Post Charges' own late charges meet, before her signature; the
+    // save asks it again inside its transaction.
+    QStringList amounts;
+    for (const Line &line : m_lines->lines())
+        amounts << line.amount;
+    if (const std::optional<QString> credit = charges::creditLineRefusal(m_patient.IdNum, amounts)) {
+        ui::MsgBox(*credit, ui::vbInformation, ui::kNotification);
+        return std::nullopt;
+    }
     return modUserChecks::sign({.retryQuestion = QStringLiteral("Selected charge(s) will not be saved. ") + ui::kCrLf +
                                                  QStringLiteral("Are you sure you want to save this Charge(s)?"),
                                 .retryIcon = ui::vbInformation});
@@ -181,42 +192,66 @@ void frmRecievable::SaveCharges()
 void frmRecievable::PostEntryRows(const modUserChecks::Signer &signer)
 {
     std::vector<Line> lines;
+    // Each posted line's place in the grid, where a refusal puts the cursor.
+    std::vector<int> gridLines;
     for (int row = 1; row <= m_lines->count(); ++row) {
-        if (CompleteRow(row))
+        if (CompleteRow(row)) {
             lines.push_back(m_lines->line(row));
+            gridLines.push_back(row - 1);
+        }
     }
+    // The limits her lines passed before her signature, asked again under
+    // their locks inside the save, as Post Charges' late charges ask them:
+    // the stock where the hospital's stock rule reads it and the credit
+    // line where the hospital checks it (a discharged stay has no transfer
+    // to meet).
+    const charges::SaveLimits limits{.idNum = m_patient.IdNum, .creditLine = modStart::Parameters().CheckCredLim()};
+    QStringList creditAmounts;
+    for (const Line &line : m_lines->lines())
+        creditAmounts << line.amount;
     QString slip;
     QString when;
     // Why the save wrote nothing, told once it is over: no dialog while
     // its transaction is open.
-    enum class Refused { None, Invoiced, NoCounter } refused = Refused::None;
+    enum class Refused { None, Invoiced, NoCounter, Limit } refused = Refused::None;
+    std::optional<charges::SaveRefusal> limitCrossed;
     try {
         db::Connection &database = db::shared();
         charges::SaveUnderFreeNumber([&](charges::NumberDraw &draw) {
             m_post.run(database, [&](db::Transaction &transaction) {
                 refused = Refused::None;
+                limitCrossed.reset();
                 // What the save reads before it writes goes as one trip:
                 // whether billing has invoiced the account while the form
-                // stood open, the counter, the server's clock and the kind of
-                // each location charged from.
+                // stood open, the counter, the server's clock, the kind of
+                // each location charged from, and the limits her lines
+                // passed, read again under their locks.
                 db::Batch reads(database);
                 modStart::AskForReceivableUpdate(reads, m_patient.IdNum);
                 reads.add(charges::SlipCounterQuestion(charges::LateChargeSlipCounter()));
                 reads.add(modStart::ServerDateQuestion());
                 const QStringList locations = postedChargeList::AskInventoryTypes(reads, lines);
+                const qsizetype limitsAt = reads.size();
+                const charges::LimitsAsked asked = charges::askLimitsInSave(reads, limits, lines);
                 const QList<db::Recordset> answers =
                     reads.answerEach({"reads of the save", "questions", m_post.name()});
                 if (!modStart::ForReceivableUpdateFrom(answers.at(0)))
                     refused = Refused::Invoiced;
                 else if (charges::SlipCounterFrom(answers.at(1)).isNull())
                     refused = Refused::NoCounter;
+                else if ((limitCrossed = charges::limitCrossed(limits, asked, answers.mid(limitsAt), lines, gridLines,
+                                                               creditAmounts)))
+                    refused = Refused::Limit;
                 if (refused != Refused::None) {
+                    // Told once the save is over, in the words of the check
+                    // she passed: nothing written, no number taken.
                     transaction.rollback();
                     return;
                 }
                 modStart::ServerDate = modStart::ServerDateFrom(answers.at(2));
                 when = modStart::ServerDate.toString(kReceivableSlipTime);
-                const QHash<QString, QString> inventoryTypes = postedChargeList::InventoryTypesFrom(locations, answers.mid(3));
+                const QHash<QString, QString> inventoryTypes =
+                    postedChargeList::InventoryTypesFrom(locations, answers.mid(3, limitsAt - 3));
                 slip = charges::TakeLateChargeSlipNumber(database, draw.passed);
                 // The re-check that the number is on no slip yet, the clearing
                 // of the printout lines staged by this nurse at this station
@@ -249,6 +284,10 @@ void frmRecievable::PostEntryRows(const modUserChecks::Signer &signer)
     }
     if (refused == Refused::NoCounter) {
         ui::MsgBox(charges::NoChargeSlipCounterText(), ui::vbInformation, ui::kNotification);
+        return;
+    }
+    if (refused == Refused::Limit) {
+        charges::tellRefusal(*limitCrossed, *m_entry);
         return;
     }
     // The posted lines leave the grid before the list is read again (the

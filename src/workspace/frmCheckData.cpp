@@ -1,6 +1,7 @@
 #include "workspace/frmCheckData.h"
 
 #include "components/clsPatientSearch.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Convert.h"
@@ -95,23 +96,75 @@ frmCheckData::frmCheckData(QWidget *parent) : ui::Form(parent)
                            workspace.Timer2->stop();
                        }
                    },
-                   .controls = {cmdOption[0]}});
+                   .controls = {cmdOption[0]},
+                   // Another station's diagnoses or diet since she opened
+                   // the form: "Show what is stored now" puts them in the
+                   // boxes in place of hers.
+                   .readAgain = [this] {
+                       readEntries(modStart::Parameters().NurseMoveFinalDiagnosisMenu());
+                       markClean();
+                   }});
 }
 
 void frmCheckData::Form_Load()
 {
-    clsAdmission &current = admission();
-    current.Refresh();
-    const clsHistoryRecord &history = current.History();
-    txtEntry[0]->setPlainText(history.admittingdiagnosis);
-    txtEntry[1]->setPlainText(history.chiefcomplaint);
-    txtDiet[0]->setText(ui::form<frmFinal>().patient().Diet);
-    txtDiet[1]->setText(modStart::PatientDietID);
-    if (modStart::Parameters().NurseMoveFinalDiagnosisMenu()) {
+    const bool withFinalDiagnosis = modStart::Parameters().NurseMoveFinalDiagnosisMenu();
+    readEntries(withFinalDiagnosis);
+    if (withFinalDiagnosis) {
         fraEntry[2]->setVisible(true);
-        txtEntry[2]->setPlainText(history.FinalDiagnosis);
         adjustSize();
     }
+}
+
+void frmCheckData::readEntries(bool withFinalDiagnosis)
+{
+    // The save writes the diagnoses, the complaint and the diet code back
+    // as the boxes hold them: what it writes over is read here with the
+    // admission, in the same trip, and held for the save, which finds it
+    // still on file inside its transaction or writes nothing and tells her
+    // (another station's diet order or diagnosis since stays).
+    clsAdmission &current = admission();
+    const QString idNum = ui::form<frmFinal>().patient().IdNum.trimmed();
+    // Out-patient visits keep their history in a table of their own; the
+    // final diagnosis goes to the admission's history only.
+    const bool outPatient = idNum.endsWith(u'B', Qt::CaseInsensitive);
+    const db::AsRead history(
+        QStringLiteral("The patient's admission history"),
+        db::Sql(outPatient ? QStringLiteral("SELECT ADMDiagnosis, ChiefComplaint FROM PATIENT_DATA..tbOutPatientHistory "
+                                            "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?")
+                : withFinalDiagnosis
+                    ? QStringLiteral("SELECT ADMDiagnosis, ChiefComplaint, FinalDiagnosis FROM PATIENT_DATA..tbPatientHistory "
+                                     "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?")
+                    : QStringLiteral("SELECT ADMDiagnosis, ChiefComplaint FROM PATIENT_DATA..tbPatientHistory "
+                                     "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?"),
+                {idNum}));
+    const db::AsRead diet(QStringLiteral("The patient's diet"),
+                          db::Sql(QStringLiteral("SELECT A.DietID, D.Diet FROM PATIENT_DATA..tbPatient2 AS A "
+                                                 "WITH (UPDLOCK, HOLDLOCK) LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS D "
+                                                 "ON A.DietID = D.DietID WHERE A.IDNum = ?"),
+                                  {idNum}));
+    db::Batch reads(db::shared());
+    const bool admissionAsked = current.AskRefresh(reads);
+    reads.add(history.question());
+    reads.add(diet.question());
+    const QList<db::Recordset> answers =
+        reads.answerEach({"reads of the missing information", "questions", QStringLiteral("frmCheckData")});
+    const qsizetype at = admissionAsked ? 1 : 0;
+    if (admissionAsked)
+        current.RefreshFrom(answers.at(0));
+    m_work.holdAsRead(m_save, db::AsRead(history, answers.at(at)));
+    m_work.holdAsRead(m_save, db::AsRead(diet, answers.at(at + 1)));
+
+    const clsHistoryRecord &read = current.History();
+    txtEntry[0]->setPlainText(read.admittingdiagnosis);
+    txtEntry[1]->setPlainText(read.chiefcomplaint);
+    if (withFinalDiagnosis)
+        txtEntry[2]->setPlainText(read.FinalDiagnosis);
+    // The diet goes back as it stands on file; an admission without its
+    // ward row keeps the workspace's (the procedure writes no diet then).
+    const db::Recordset &onFile = answers.at(at + 1);
+    txtDiet[0]->setText(onFile.eof() ? ui::form<frmFinal>().patient().Diet : onFile.text(QStringLiteral("Diet")));
+    txtDiet[1]->setText(onFile.eof() ? modStart::PatientDietID : onFile.text(QStringLiteral("DietID")));
 }
 
 void frmCheckData::cmdOption_Click(int Index)
@@ -139,15 +192,17 @@ void frmCheckData::Save()
     {
         // A failure rolls back and reaches the error boundary, which tells
         // it; the form stays open with what the nurse typed.
+        // The history and the final diagnosis go as one batch, behind the
+        // check that what the form read is still on file: another
+        // station's diet order or diagnosis since writes neither.
         db::Connection &connection = db::shared();
-        m_save.run(connection, [&] {
-            connection.callProcedure(QStringLiteral("STATION..Nurse_UpdatePatientHistory"),
-                                     {idNum, txtDiet[1]->text(), txtEntry[0]->toPlainText(), txtEntry[1]->toPlainText()});
-            if (withFinalDiagnosis)
-                connection.execute(
-                    QStringLiteral("  Update PATIENT_DATA..tbPatientHistory Set FinalDiagnosis = ? Where IDNum = ?"),
-                    {txtEntry[2]->toPlainText(), idNum});
-        });
+        db::Batch save(connection);
+        save.call(QStringLiteral("STATION..Nurse_UpdatePatientHistory"),
+                  {idNum, txtDiet[1]->text(), txtEntry[0]->toPlainText(), txtEntry[1]->toPlainText()});
+        if (withFinalDiagnosis)
+            save.add(QStringLiteral("  Update PATIENT_DATA..tbPatientHistory Set FinalDiagnosis = ? Where IDNum = ?"),
+                     {txtEntry[2]->toPlainText(), idNum});
+        m_save.run(connection, save);
     }
     QString log = QStringLiteral("frmCheckData: ") + txtDiet[1]->text() + u'|' + txtEntry[0]->toPlainText() + u'|' +
                   txtEntry[1]->toPlainText();

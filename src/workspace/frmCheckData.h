@@ -47,6 +47,9 @@ public:
 
 private:
     void Save();
+    /// The entries and the diet as stored, read with the admission and
+    /// held for the save (what it writes back over).
+    void readEntries(bool withFinalDiagnosis);
 
     modUserChecks::Signer m_nurse;
 

@@ -238,22 +238,9 @@ TEST_F(ChargeSaveTest, ALimitCrossedByAnotherStationSinceHerChecksRefusesTheSave
     const int onHand = modStart::GetDrugOnHand(QStringLiteral("L01"), QStringLiteral("PH-AMOX500"));
     ASSERT_GT(onHand, 2);
     const auto stockTaken = [this](int quantity) {
-        db.insert(QStringLiteral("INVENTORY..tbInvStockcard"),
-                  QVariantMap{{QStringLiteral("RefNum"), QStringLiteral("C310077N")},
-                              {QStringLiteral("ItemID"), QStringLiteral("PH-AMOX500")},
-                              {QStringLiteral("LocationID"), QStringLiteral("L01")},
-                              {QStringLiteral("IDNum"), QStringLiteral("2610424")},
-                              {QStringLiteral("Quantity"), -quantity},
-                              {QStringLiteral("Kind"), QStringLiteral("PH")}});
+        stockTakenElsewhere(QStringLiteral("L01"), QStringLiteral("PH-AMOX500"), quantity);
     };
-    const auto creditFor = [this](double amount) {
-        // The credit line leaves exactly `amount` over the bill and the
-        // pending requests.
-        setting(QStringLiteral("CheckCredLim"), 1);
-        const modStart::CreditLineCheck now = modStart::CheckCreditLine(kPatient, {});
-        const double used = 0 - now.remaining + modStart::GetCreditLine(kPatient);
-        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET CreditLine = ? WHERE IDNum = ?"), {used + amount, kPatient});
-    };
+    const auto creditFor = [this](double amount) { creditLeaving(kPatient, amount); };
     const QString room = db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = ?"), {kPatient})
                              .text(QStringLiteral("RoomID"))
                              .trimmed();
@@ -263,12 +250,7 @@ TEST_F(ChargeSaveTest, ALimitCrossedByAnotherStationSinceHerChecksRefusesTheSave
          [&] { stockTaken(onHand - 1); },
          QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: 1"), 0},
         {"the credit line used by another station's charge", [&] { creditFor(160); }, {serviceRow()},
-         [this] {
-             db.insert(QStringLiteral("BILLING..tbBillDailyBill"),
-                       QVariantMap{{QStringLiteral("IDNum"), kPatient}, {QStringLiteral("RefNum"), QStringLiteral("C310078N")},
-                                   {QStringLiteral("RevenueID"), QStringLiteral("NS")}, {QStringLiteral("ItemID"), QStringLiteral("NS-NEB")},
-                                   {QStringLiteral("Quantity"), 1}, {QStringLiteral("Amount"), 100}});
-         },
+         [this] { billedElsewhere(kPatient); },
          QStringLiteral("Credit amount not enough. Remaining credit balance is 60."), 1},
         {"the patient moved to another room by another computer", {}, {serviceRow()},
          [this] { db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '412' WHERE IDNum = ?"), {kPatient}); },
@@ -288,13 +270,7 @@ TEST_F(ChargeSaveTest, ALimitCrossedByAnotherStationSinceHerChecksRefusesTheSave
         const int before = written();
         script.clearShown();
         script.answer(ui::vbYes);
-        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [&c](QDialog &dialog) {
-            c.otherStation();
-            auto &validation = static_cast<frmTransaction_UserValidation &>(dialog);
-            validation.txtUserID->setText(QStringLiteral("10457"));
-            validation.txtAccessCode->setText(QStringLiteral("735140"));
-            validation.cmdOK->click();
-        });
+        validateAs(QStringLiteral("10457"), {}, c.otherStation);
         script.answer(ui::vbOK);
         form.Command1[0]->click();
         EXPECT_EQ(script.messages(), (QStringList{kConfirm, c.refusal}));

@@ -11,6 +11,7 @@
 #include "components/clsListDrugs.h"
 #include "components/clsPatientSearch.h"
 #include "components/frmCodeSearch.h"
+#include "lookups/modStartBillingChecks.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
@@ -32,6 +33,8 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <functional>
 
 class ChargesClock
 {
@@ -190,13 +193,17 @@ protected:
     }
     /// The next re-validation signs a demo nurse in with her access code
     /// (10457 of the surgical ward unless said); an empty code cancels it.
-    void validateAs(const QString &userID, const QString &reason = {})
+    /// `meanwhile` runs as the dialog shows, before she signs: another
+    /// station's work between her checks and her Save.
+    void validateAs(const QString &userID, const QString &reason = {}, const std::function<void()> &meanwhile = {})
     {
         static const QMap<QString, QString> accessCodes{{QStringLiteral("10457"), QStringLiteral("735140")},
                                                         {QStringLiteral("10678"), QStringLiteral("554201")},
                                                         {QStringLiteral("10019"), QStringLiteral("260418")},
                                                         {QStringLiteral("10231"), QStringLiteral("482913")}};
-        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [userID, reason](QDialog &dialog) {
+        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [userID, reason, meanwhile](QDialog &dialog) {
+            if (meanwhile)
+                meanwhile();
             auto &validation = static_cast<frmTransaction_UserValidation &>(dialog);
             if (userID.isEmpty()) {
                 validation.close();
@@ -209,6 +216,37 @@ protected:
             validation.cmdOK->click();
         });
     }
+    // ---- Another station's charges, played between her checks and her Save.
+    /// `quantity` of `item` taken from the stock of `location` by another
+    /// station's charge to another patient.
+    void stockTakenElsewhere(const QString &location, const QString &item, int quantity)
+    {
+        db.insert(QStringLiteral("INVENTORY..tbInvStockcard"),
+                  QVariantMap{{QStringLiteral("RefNum"), QStringLiteral("C310077N")},
+                              {QStringLiteral("ItemID"), item},
+                              {QStringLiteral("LocationID"), location},
+                              {QStringLiteral("IDNum"), QStringLiteral("2610424")},
+                              {QStringLiteral("Quantity"), -quantity},
+                              {QStringLiteral("Kind"), QStringLiteral("PH")}});
+    }
+    /// The hospital checks credit lines, and `idNum`'s leaves exactly
+    /// `amount` over the bill and the pending requests.
+    void creditLeaving(const QString &idNum, double amount)
+    {
+        setting(QStringLiteral("CheckCredLim"), 1);
+        const modStart::CreditLineCheck now = modStart::CheckCreditLine(idNum, {});
+        const double used = 0 - now.remaining + modStart::GetCreditLine(idNum);
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET CreditLine = ? WHERE IDNum = ?"), {used + amount, idNum});
+    }
+    /// Another station's charge of 100 on `idNum`'s bill.
+    void billedElsewhere(const QString &idNum)
+    {
+        db.insert(QStringLiteral("BILLING..tbBillDailyBill"),
+                  QVariantMap{{QStringLiteral("IDNum"), idNum}, {QStringLiteral("RefNum"), QStringLiteral("C310078N")},
+                              {QStringLiteral("RevenueID"), QStringLiteral("NS")}, {QStringLiteral("ItemID"), QStringLiteral("NS-NEB")},
+                              {QStringLiteral("Quantity"), 1}, {QStringLiteral("Amount"), 100}});
+    }
+
     /// A sweep's kind.form for a revoke: the validation signed by the charge
     /// nurse 10019 with her reason; any other form is closed.
     static ui::DialogScript::ModalHandler signsRevoke(const QString &reason)

@@ -1306,6 +1306,16 @@ TEST_F(ReceivableSaveTest, TheChecksRefuseInOrderAndWriteNothing)
              script.answer(ui::vbNo);
          },
          {kVerify, unsigned_}, QStringLiteral("Confirmation")},
+        {"beyond the credit line where the hospital checks it", {serviceLine()},
+         [this] {
+             creditLeaving(kStay, 100);
+             modStart::Parameters().LoadParameters();
+         },
+         [this] {
+             script.answer(ui::vbYes);
+             script.answer(ui::vbOK);
+         },
+         {kVerify, QStringLiteral("Credit amount not enough. Remaining credit balance is 100.")}, QStringLiteral("Notification")},
         {"the account invoiced meanwhile", {serviceLine()},
          [this] { db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET LateCharges = 0 WHERE IDNum = ?"), {kStay}); },
          [this] {
@@ -1414,6 +1424,84 @@ TEST_F(ReceivableSaveTest, ARefusedQuantityStopsTheSaveAndWritesNothing)
         EXPECT_EQ(counter(), number);
         closeForm();
         script.clearShown();
+    }
+}
+
+// Another station's charge between her checks and her Save, played on the
+// database as she signs, after her lines passed their checks: the save
+// reads each limit again under its lock and refuses in the words of the
+// check Post Charges says, the number as it now stands; nothing is written,
+// no number taken, her lines stay for Save. Nobody else charging, the same
+// limits let her save through.
+TEST_F(ReceivableSaveTest, ALimitCrossedByAnotherStationSinceHerChecksRefusesTheSave)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        QList<QStringList> lines;
+        std::function<void()> otherStation;
+        QString refusal; // empty: saved
+        int othersRows;  // what the other station wrote of the stay's
+    };
+    const int onHand = modStart::GetDrugOnHand(QStringLiteral("L01"), QStringLiteral("PH-AMOX500"));
+    ASSERT_GT(onHand, 2);
+    const auto stockLineOf = [](int quantity) {
+        QStringList line = stockLine();
+        line[3] = QString::number(quantity);
+        line[5] = QString::number(quantity * 12);
+        return line;
+    };
+    const auto stockTaken = [this](int quantity) {
+        stockTakenElsewhere(QStringLiteral("L01"), QStringLiteral("PH-AMOX500"), quantity);
+    };
+    const auto creditFor = [this](double amount) { creditLeaving(kStay, amount); };
+    const auto stockRule = [this] { setting(QStringLiteral("NurseAllowZeroOnHand"), 1); };
+    const QList<Case> cases{
+        {"the last of the stock charged by another station", stockRule, {serviceLine(), stockLineOf(onHand)},
+         [&] { stockTaken(onHand - 1); }, QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: 1"),
+         0},
+        {"the credit line used by another station's charge", [&] { creditFor(160); }, {serviceLine()}, [this] { billedElsewhere(kStay); },
+         QStringLiteral("Credit amount not enough. Remaining credit balance is 60."), 1},
+        {"nobody else charged: the stock and the credit line let her save",
+         [&] {
+             stockRule();
+             creditFor(160 + 12.0 * onHand);
+         },
+         {serviceLine(), stockLineOf(onHand)}, [] {}, QString(), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::UndoTransaction undo(db.connection());
+        if (c.arrange)
+            c.arrange();
+        modStart::Parameters().LoadParameters();
+        frmRecievable &form = openDischarged();
+        fill(form, c.lines);
+        const int before = written();
+        const QVariant number = counter();
+        script.clearShown();
+        script.answer(ui::vbYes);
+        validateAs(QStringLiteral("10019"), {}, c.otherStation);
+        if (!c.refusal.isEmpty())
+            script.answer(ui::vbOK);
+        form.Command1[0]->click();
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(script.messages(), QStringList{kVerify});
+            EXPECT_GT(written(), before);
+            EXPECT_NE(counter(), number);
+            EXPECT_EQ(form.mshflexEntry->TextMatrix(1, frmRecievable::colItem), QString());
+        } else {
+            EXPECT_EQ(script.messages(), (QStringList{kVerify, c.refusal}));
+            EXPECT_EQ(written(), before + c.othersRows);
+            EXPECT_EQ(counter(), number);
+            QStringList items;
+            for (const QStringList &line : c.lines)
+                items << line[1];
+            EXPECT_EQ(column(*form.mshflexEntry, frmRecievable::colItem).mid(0, c.lines.size()), items);
+            EXPECT_TRUE(form.Command1[0]->isEnabled());
+        }
+        closeForm();
     }
 }
 
