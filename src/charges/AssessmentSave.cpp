@@ -260,7 +260,7 @@ std::optional<SavedAssessment> WriteAssessment(const ui::WindowWork::Save &save,
                             roomMovedRefusal(patient.RoomID));
         // Only this number's staging: another workstation may be printing its own.
         batch.add(QStringLiteral("DELETE FROM STATION..tbNurseAssessPrint WHERE RefNum = ?"), {*number});
-        SavedAssessment saved{*number, {}, at, assessment.stageSlip};
+        SavedAssessment saved{*number, {}, at, assessment.stageSlip, std::nullopt};
         for (const ChargeLine &line : assessment.lines) {
             QVariantList values{patient.HospNum,  patient.IdNum,  patient.DisplayName(),     when,
                                 line.item,        ui::boundLineNumber(line.quantityValue, line.quantity, QStringLiteral("quantity")),  *number,  ui::boundLineNumber(line.amountValue, line.amount, QStringLiteral("amount")),
