@@ -149,14 +149,23 @@ private:
 /// benchmark (SkipWithError, which the brief benchmark pass of scripts/test
 /// counts as a failure) when one step sent more round trips on average than
 /// `bound`, the trips the action's work needs (docs/architecture.md, "Round
-/// trips of a save, last round and now"). Called after the step's tally
-/// reported. `counter` names another count of trips (the background
-/// thread's, "thread_round_trips"), reported per step or summed over the
-/// steps as round_trips is.
+/// trips of a save, last round and now"), and when the benchmark reported
+/// no such count: a benchmark that stops counting is caught, not passed.
+/// Called after the step's tally reported. `counter` names another count of
+/// trips (the background thread's, "thread_round_trips"), reported per step
+/// or summed over the steps as round_trips is.
 inline void tripsAtMost(benchmark::State &state, double bound, const char *counter = "round_trips")
 {
+    if (state.error_occurred())
+        return;
     const auto found = state.counters.find(counter);
-    if (state.error_occurred() || found == state.counters.end() || state.iterations() == 0)
+    if (found == state.counters.end()) {
+        const std::string message = std::string("no ") + counter + " reported: the guard of its bound of "
+                                    + std::to_string(bound) + " has nothing to check";
+        state.SkipWithError(message.c_str());
+        return;
+    }
+    if (state.iterations() == 0)
         return;
     const benchmark::Counter &count = found->second;
     const double trips = (count.flags & benchmark::Counter::kAvgIterations) != 0 ? count.value / double(state.iterations())

@@ -18,6 +18,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "requests/frmRequestingDoctor.h"
+#include "requests/modLabRequestForm.h"
 #include "startup/modStart.h"
 #include "workspace/frmFinal.h"
 #include "startup/modUserChecks.h"
@@ -109,6 +110,13 @@ void timeWorkspaceSends(benchmark::State &state, BenchHospital &hospital, const 
     modStart::StationID = hospital.stationID();
     modStart::StationName = hospital.stationName();
     modStart::LoadHospitalSettings();
+    // The sends start as a fresh program's do, whichever benchmark ran
+    // before in this one: no reference number nor laboratory batch of
+    // another hospital's send, which would find none of this hospital's
+    // requests and leave the laboratory request form unwritten, a trip
+    // fewer than the nurse's click sends.
+    modStart::RequestReferenceNum.clear();
+    modLabRequestForm::LabBatchRequestNum.clear();
     modStart::PatientSearch = std::make_shared<clsPatientSearch>();
     modStart::PatientSearch->InitConnection(connection, QString());
     modUserChecks::setSigning(signingAs(QStringLiteral("10457")));
@@ -335,7 +343,9 @@ BENCHMARK(BM_SavePharmacyAntibiotics)->ArgName("lines")->Arg(10)->Arg(20)->Unit(
 
 // Ten (and twenty) laboratory requests sent where samples to include with
 // a previous one stay off the nurse's list, every other one tagged: the
-// tags read once the requests are written.
+// tags read once the requests are written. The laboratory is not charged
+// directly here, so each send also writes the laboratory request form of
+// the requests it listed, in a trip of its own within the transaction.
 void BM_SendLabRequestsToInclude(benchmark::State &state)
 {
     BenchHospital hospital;
@@ -364,7 +374,7 @@ void BM_SendLabRequestsToInclude(benchmark::State &state)
                 workspace.Orders.add(order);
             }
         },
-        true, 6);
+        true, 7);
 }
 BENCHMARK(BM_SendLabRequestsToInclude)->ArgName("orders")->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(2.0));
 

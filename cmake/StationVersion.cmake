@@ -7,31 +7,39 @@
 # one. One commit has one version, whatever tree it is built from. RELEASE
 # is the version CMakeLists.txt sets:
 #   x.y.z                            the commit tagged vx.y.z (the release)
-#   x.y.z~gitYYYYMMDD.HHMMSS.N.abcdef0 a commit before x.y.z is released (no
-#                                    tag vx.y.z yet): the release commit
-#                                    built before its tag, ordered before
+#   x.y.z~gitYYYYMMDD.HHMMSS.N.abcdef0 a commit the tag vx.y.z does not
+#                                    precede (none yet, or the commit comes
+#                                    before it or beside it): ordered before
 #                                    x.y.z, so that the release still
-#                                    installs over it
+#                                    installs over it, whenever it is built
 #   x.y.z+gitYYYYMMDD.HHMMSS.N.abcdef0 a commit after release x.y.z (the tag
-#                                    exists): ordered after x.y.z
+#                                    is one of its ancestors): ordered after
+#                                    x.y.z
 # Either way the commit time (UTC), the number of commits in its history (N)
 # and the commit follow, ordered after every earlier build of the same line.
 #
 # A tree that holds less than the whole history cannot count N, nor always
-# tell a release's tag: a shallow clone (git clone --depth) and a tree
-# exported without its history (git archive, whose packaging/source-commit
-# names the commit, its time and the tags on it). Such a tree builds the
-# release when it shows that release's tag on its commit; otherwise it takes
-# VERSION, the whole version a full clone of the commit prints
-# (scripts/package --print-version there), checked against what the tree
-# does know: the release line, the commit's time and name, a tag. A bare
-# release number is refused for a commit not shown to be that release: a
-# package called x.y.z that is not x.y.z would hold back every later build
-# as a downgrade and swallow the real release. A full clone takes no other
-# version than its own.
-#   x.y.z                            a tree that cannot tell and no VERSION
-#                                    (a developer's build); CHECK (what
-#                                    scripts/package asks) refuses it
+# tell whether the release's tag precedes its commit: a shallow clone (git
+# clone --depth) cut short of its first commit, and a tree exported without
+# its history (git archive, whose packaging/source-commit names the commit,
+# its time and the tags on it). Such a tree builds the release when it shows
+# that release's tag on its commit; otherwise it takes VERSION, the whole
+# version a full clone of the commit prints (scripts/package --print-version
+# there), checked against all the tree can prove: the release line, the
+# commit's time and name, the least count of its history (the commits a
+# shallow clone holds), and whether a release tag can precede it (a shallow
+# clone that holds the tag knows; a tree whose packaging/changelog has no
+# entry for the release is before it, since the release commit adds that
+# entry). A bare release number is refused for a commit not shown to be that
+# release: a package called x.y.z that is not x.y.z would hold back every
+# later build as a downgrade and swallow the real release. A tree that holds
+# the whole history (a shallow clone that reaches the first commit too)
+# takes no other version than its own.
+#   x.y.z~unknown[.abcdef0]          a tree that cannot tell and no VERSION
+#                                    (a developer's build): an unknown build
+#                                    of the line, never the release itself;
+#                                    CHECK (what scripts/package asks)
+#                                    refuses it
 # Everything here is taken from the commit, never from the clock, so that two
 # builds of one commit are the same package. COMMIT (HEAD by default) names
 # another commit, for the tests to compare versions.
@@ -57,10 +65,32 @@ set(epoch "")
 # Where the tree stands: "history" (a full clone), "shallow", "exported"
 # (git archive's stamp), or "" (nothing tells the commit).
 set(tree "")
-set(tagged NO)     # the commit carries the tag v<RELEASE>
-set(released "")   # the tag v<RELEASE> exists: YES, NO, or "" (cannot tell)
-set(count "")
+set(whole NO)      # the tree holds the commit's whole history: N is known
+set(count "")      # N, where the whole history is held
+set(least "")      # the commits of the history a shallow clone holds: N is no less
+# Where the commit stands against the release's tag v<RELEASE>: "release"
+# (the tagged commit), "after" (the tag precedes it), "before" (the tag does
+# not precede it), or "" (this tree cannot tell).
+set(position "")
+set(tag_held NO)   # the tree holds the tag v<RELEASE>
 set(refusal "")
+
+# The release commit adds the release's entry to packaging/changelog, so a
+# tree without that entry comes before the release whatever its history:
+# no tag of that release can precede it.
+file(READ ${SOURCE_DIR}/packaging/changelog releases)
+string(REPLACE "." "\\." release_pattern "${RELEASE}")
+if(releases MATCHES "(^|\n)station \\(${release_pattern}\\)")
+  set(logged YES)
+else()
+  set(logged NO)
+endif()
+
+# git, with its output and status: git(<out> <result> ARGS...)
+macro(git out result)
+  execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} ${ARGN}
+                  OUTPUT_VARIABLE ${out} RESULT_VARIABLE ${result} ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+endmacro()
 
 find_package(Git QUIET)
 if(GIT_FOUND AND EXISTS ${SOURCE_DIR}/.git)
@@ -69,41 +99,71 @@ if(GIT_FOUND AND EXISTS ${SOURCE_DIR}/.git)
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(failed)
     # git's own words (a clone another user owns: "dubious ownership"): the
-    # build then carries the bare release, which it is not.
-    message(WARNING "git cannot read the history of ${SOURCE_DIR}; the build carries version ${RELEASE} "
+    # build then carries an unknown build of the release line.
+    message(WARNING "git cannot read the history of ${SOURCE_DIR}; the build carries version ${RELEASE}~unknown "
                     "without its commit:\n${git_refusal}")
     set(refusal "git cannot read the history of ${SOURCE_DIR}, which gives the package its version:\n${git_refusal}")
   else()
     string(REPLACE "\n" ";" head "${head}")
     list(GET head 0 commit)
     list(GET head 1 epoch)
-    execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} rev-parse --is-shallow-repository
-                    OUTPUT_VARIABLE is_shallow ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+    git(is_shallow ignored rev-parse --is-shallow-repository)
+    set(whole YES)
     if(is_shallow STREQUAL "true")
       set(tree shallow)
+      # The history stops at the commits git lists as the clone's edge; the
+      # commit's history is whole only when each edge it reaches is a first
+      # commit (its object names no parent).
+      git(edge_file ignored rev-parse --path-format=absolute --git-path shallow)
+      set(edges "")
+      if(EXISTS "${edge_file}")
+        file(STRINGS "${edge_file}" edges)
+      endif()
+      foreach(edge IN LISTS edges)
+        git(ignored outside merge-base --is-ancestor ${edge} ${commit})
+        if(NOT outside)
+          git(object ignored cat-file commit ${edge})
+          if(object MATCHES "(^|\n)parent ")
+            set(whole NO)
+          endif()
+        endif()
+      endforeach()
     else()
       set(tree history)
-    endif()
-    execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} tag --points-at ${COMMIT}
-                    OUTPUT_VARIABLE tags ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
-    string(REPLACE "\n" ";" tags "${tags}")
-    if("v${RELEASE}" IN_LIST tags)
-      set(tagged YES)
-    endif()
-    # Released already when its tag exists anywhere in the history; a
-    # shallow clone may lack a tag of a commit it does not hold.
-    execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} rev-parse -q --verify "refs/tags/v${RELEASE}"
-                    RESULT_VARIABLE unreleased OUTPUT_QUIET ERROR_QUIET)
-    if(NOT unreleased)
-      set(released YES)
-    elseif(tree STREQUAL "history")
-      set(released NO)
     endif()
     # Two commits of one second (a merge made just after its branch's
     # last commit) order by their place in the history: a commit has more
     # commits behind it than any of its parents.
-    execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} rev-list --count ${COMMIT}
-                    OUTPUT_VARIABLE count OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    git(held ignored rev-list --count ${commit})
+    if(whole)
+      set(count ${held})
+    else()
+      set(least ${held})
+    endif()
+    git(tags ignored tag --points-at ${commit})
+    string(REPLACE "\n" ";" tags "${tags}")
+    git(tag_commit untagged rev-parse -q --verify "refs/tags/v${RELEASE}^{commit}")
+    if(NOT untagged)
+      set(tag_held YES)
+    endif()
+    if("v${RELEASE}" IN_LIST tags)
+      set(position release)
+    elseif(tag_held)
+      # After the release only where the tag is one of the commit's
+      # ancestors: a commit of before the tag, built once the tag exists,
+      # is still before the release.
+      git(ignored not_after merge-base --is-ancestor ${tag_commit} ${commit})
+      git(ignored not_before merge-base --is-ancestor ${commit} ${tag_commit})
+      if(NOT not_after)
+        set(position after)
+      elseif(whole OR NOT not_before)
+        set(position before)
+      endif()
+    elseif(whole OR NOT logged)
+      # No tag: a clone without it builds as before the release (the README
+      # has the tag pushed with the commit).
+      set(position before)
+    endif()
   endif()
 elseif(EXISTS ${SOURCE_DIR}/packaging/source-commit)
   # git archive writes the commit, its time and the names on it into this
@@ -116,10 +176,12 @@ elseif(EXISTS ${SOURCE_DIR}/packaging/source-commit)
     set(epoch ${CMAKE_MATCH_2})
     string(REPLACE ", " ";" names "${CMAKE_MATCH_3}")
     if("tag: v${RELEASE}" IN_LIST names)
-      set(tagged YES)
-      set(released YES)
+      set(position release)
     endif()
   endif()
+endif()
+if(position STREQUAL "" AND NOT logged)
+  set(position before)
 endif()
 
 # The commit's time stamp and name, as its version carries them.
@@ -149,48 +211,56 @@ set(own "")
 if(commit)
   stamp_of(${epoch} stamp)
   string(SUBSTRING ${commit} 0 7 short)
-  if(tagged)
+  if(position STREQUAL "release")
     set(own ${RELEASE})
-  elseif(tree STREQUAL "history")
-    if(released)
-      set(own "${RELEASE}+git${stamp}.${count}.${short}")
-    else()
-      set(own "${RELEASE}~git${stamp}.${count}.${short}")
-    endif()
+  elseif(whole AND position STREQUAL "after")
+    set(own "${RELEASE}+git${stamp}.${count}.${short}")
+  elseif(whole)
+    set(own "${RELEASE}~git${stamp}.${count}.${short}")
   endif()
 endif()
 
 # What IT is told where the tree cannot tell its version: the version a full
 # clone builds, as far as this tree knows it, and where to get the rest.
-if(commit)
-  if(released)
-    set(form "${RELEASE}+git${stamp}.N.${short}")
-  else()
-    set(form "${RELEASE}~git${stamp}.N.${short} (+git in place of ~git once v${RELEASE} is tagged)")
-  endif()
-  string(CONCAT whole "The version a full clone of commit ${commit} builds is ${form}, N the number of commits in its history; "
-            "a full clone prints it whole: scripts/package --print-version. Give that: scripts/package --version VERSION")
+if(least)
+  set(n_is "N the number of commits in its history (at least ${least})")
 else()
-  string(CONCAT whole "The version is the one a full clone of the commit builds, ${RELEASE}~gitYYYYMMDD.HHMMSS.N.abcdef0 "
-            "(+git once v${RELEASE} is tagged, ${RELEASE} for the tagged commit); a full clone prints it: "
+  set(n_is "N the number of commits in its history")
+endif()
+if(commit)
+  if(position STREQUAL "after")
+    set(form "${RELEASE}+git${stamp}.N.${short}")
+  elseif(position STREQUAL "before")
+    set(form "${RELEASE}~git${stamp}.N.${short}")
+  else()
+    set(form "${RELEASE}~git${stamp}.N.${short} (+git in place of ~git where the tag v${RELEASE} precedes it)")
+  endif()
+  string(CONCAT whole_words "The version a full clone of commit ${commit} builds is ${form}, ${n_is}; "
+            "a full clone prints it whole: scripts/package --print-version. Give that: scripts/package --version VERSION")
+elseif(position STREQUAL "before")
+  string(CONCAT whole_words "The version is the one a full clone of the commit builds, ${RELEASE}~gitYYYYMMDD.HHMMSS.N.abcdef0; "
+            "a full clone prints it: scripts/package --print-version. Give that: scripts/package --version VERSION")
+else()
+  string(CONCAT whole_words "The version is the one a full clone of the commit builds, ${RELEASE}~gitYYYYMMDD.HHMMSS.N.abcdef0 "
+            "(+git where the tag v${RELEASE} precedes the commit, ${RELEASE} for the tagged commit); a full clone prints it: "
             "scripts/package --print-version. Give that: scripts/package --version VERSION")
 endif()
 if(tree STREQUAL "shallow")
   string(CONCAT cannot "this clone is shallow (git clone --depth): it holds only part of the history, which gives the package its "
-             "version. Fetch the rest, git fetch --unshallow --tags, or give the version. ${whole}")
+             "version. Fetch the rest, git fetch --unshallow --tags, or give the version. ${whole_words}")
 elseif(tree STREQUAL "exported")
   string(CONCAT cannot "this source tree was exported without its history (git archive), which gives the package its version. "
-             "Build from a clone, or give the version. ${whole}")
+             "Build from a clone, or give the version. ${whole_words}")
 else()
   string(CONCAT cannot "this source tree has no git history to take the version from. Build from a clone, or give the version. "
-             "${whole}")
+             "${whole_words}")
 endif()
 
 if(VERSION AND NOT refusal)
   if(own)
     if(VERSION STREQUAL own)
       set(version ${own})
-    elseif(tree STREQUAL "history")
+    elseif(whole)
       set(refusal "version ${VERSION} is not this commit's: its history makes it ${own}, which it carries without --version")
     else()
       set(refusal "version ${VERSION} is not this commit's: it is the release ${own}, tagged v${own}")
@@ -198,25 +268,37 @@ if(VERSION AND NOT refusal)
   elseif(VERSION STREQUAL RELEASE)
     # A bare release number for a tree not shown to be that release.
     if(commit)
-      set(refusal "version ${VERSION} is the release ${RELEASE}, and commit ${commit} is not tagged v${RELEASE}. ${whole}")
+      set(refusal "version ${VERSION} is the release ${RELEASE}, and commit ${commit} is not tagged v${RELEASE}. ${whole_words}")
     else()
       string(CONCAT refusal "version ${VERSION} is the release ${RELEASE}, and this tree cannot show it is that release: export "
-                  "the release from its tag (git archive v${RELEASE}), whose tree says so, or build it from a clone. ${whole}")
+                  "the release from its tag (git archive v${RELEASE}), whose tree says so, or build it from a clone. ${whole_words}")
     endif()
   elseif(VERSION MATCHES "^([0-9.]+)([~+])git([0-9]+\\.[0-9]+)\\.([0-9]+)\\.([0-9a-f]+)$")
     set(given_release ${CMAKE_MATCH_1})
     set(given_sign ${CMAKE_MATCH_2})
     set(given_stamp ${CMAKE_MATCH_3})
+    set(given_count ${CMAKE_MATCH_4})
     set(given_short ${CMAKE_MATCH_5})
     if(NOT given_release STREQUAL RELEASE)
-      set(refusal "version ${VERSION} is a build of ${given_release}, and this tree heads for ${RELEASE}. ${whole}")
+      set(refusal "version ${VERSION} is a build of ${given_release}, and this tree heads for ${RELEASE}. ${whole_words}")
     elseif(NOT given_stamp MATCHES "^[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]\\.[0-9][0-9][0-9][0-9][0-9][0-9]$")
-      set(refusal "version ${VERSION} is no version a build carries. ${whole}")
+      set(refusal "version ${VERSION} is no version a build carries. ${whole_words}")
     elseif(commit AND NOT (given_stamp STREQUAL stamp AND given_short STREQUAL short))
-      set(refusal "version ${VERSION} is not that of commit ${commit} (made ${stamp} UTC). ${whole}")
-    elseif(released AND given_sign STREQUAL "~")
-      string(CONCAT refusal "version ${VERSION} is of a commit before the release ${RELEASE}, whose tag v${RELEASE} this tree "
-                  "holds: a later commit's version has +git. ${whole}")
+      set(refusal "version ${VERSION} is not that of commit ${commit} (made ${stamp} UTC). ${whole_words}")
+    elseif(least AND given_count LESS least)
+      string(CONCAT refusal "version ${VERSION} counts ${given_count} commits in the history of commit ${commit}, and this "
+                  "clone holds ${least} of them. ${whole_words}")
+    elseif(position STREQUAL "after" AND given_sign STREQUAL "~")
+      string(CONCAT refusal "version ${VERSION} is of a commit before the release ${RELEASE}, and the tag v${RELEASE} "
+                  "precedes this commit: its version has +git. ${whole_words}")
+    elseif(position STREQUAL "before" AND given_sign STREQUAL "+")
+      if(tag_held)
+        set(why "this commit comes before the tag v${RELEASE}, or beside it")
+      else()
+        set(why "packaging/changelog has no entry for ${RELEASE}, which the release commit adds, so no tag v${RELEASE} can precede this commit")
+      endif()
+      string(CONCAT refusal "version ${VERSION} is of a commit after the release ${RELEASE}, and ${why}: its version has ~git, "
+                  "ordered before the release. ${whole_words}")
     else()
       set(version ${VERSION})
       if(NOT commit)
@@ -224,14 +306,22 @@ if(VERSION AND NOT refusal)
       endif()
     endif()
   else()
-    set(refusal "${VERSION} is no version a build of this program carries. ${whole}")
+    set(refusal "${VERSION} is no version a build of this program carries. ${whole_words}")
   endif()
 elseif(own)
   set(version ${own})
-elseif(NOT refusal)
-  set(refusal ${cannot})
-  if(tree STREQUAL "shallow")
-    message(WARNING "This build carries version ${RELEASE}, not the one a full clone builds: ${cannot}")
+else()
+  # A build whose version this tree cannot prove says so: an unknown build
+  # of the release line, ordered before the release, never the release.
+  if(commit)
+    set(version "${RELEASE}~unknown.${short}")
+  else()
+    set(version "${RELEASE}~unknown")
+  endif()
+  if(NOT refusal)
+    set(refusal ${cannot})
+    message(WARNING "This build carries version ${version}, an unknown build of ${RELEASE}, not the version a full clone "
+                    "builds: ${cannot}")
   endif()
 endif()
 
@@ -269,7 +359,6 @@ set(STATION_SOURCE_DATE_EPOCH "@epoch@")
 
 # The change log: a snapshot entry first when this is no release, stamped
 # with the commit's time, then the releases as packaging/changelog keeps them.
-file(READ ${SOURCE_DIR}/packaging/changelog releases)
 set(log "")
 if(NOT version STREQUAL RELEASE)
   string(TIMESTAMP date "%a, %d %b %Y %H:%M:%S +0000" UTC)

@@ -2,6 +2,7 @@
 
 #include "components/clscurrentuser.h"
 #include "platform/db/DbError.h"
+#include "platform/db/StandInDatabase.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/DatabaseWait.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -155,6 +156,15 @@ void frmLogin::cmdOK_Click()
     txtServerPassword->clear();
     txtAccessCode->clear();
     if (accepted) {
+        // A demo hospital this log-on (or one refused before it) built anew
+        // in place of a damaged file or another build's is told once: what
+        // she entered before is only in the copy kept beside it.
+        const db::ConnectionSettings opened = m_user.sqlconnection().settings();
+        if (!opened.isOdbc()) {
+            const QString replaced = db::takeReplacedDemoNotice(opened.sqliteFile);
+            if (!replaced.isEmpty())
+                ui::MsgBox(replaced, ui::vbInformation, QStringLiteral("Notification"));
+        }
         accept();
         return;
     }

@@ -1,6 +1,8 @@
 #include "support/LoginFixture.h"
 
 #include "components/frmLogin.h"
+#include "platform/db/Connection.h"
+#include "platform/db/StandInDatabase.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QDir>
@@ -179,6 +181,109 @@ TEST_F(SettingsStoreLogin, UnusableDatabaseFileIsNamedAndLeftAlone)
         }
         EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.building"), QStringLiteral("*.lock")}, QDir::Files),
                   QStringList());
+    }
+}
+
+// A demo hospital built anew in place of the one she worked in (damaged, or
+// another build's) is told to the nurse at the log-on that opens it, once:
+// why, and where the copy holding what she entered is. The copy is there as
+// it was; a log-on whose codes were refused first tells it at the next one
+// that passes, and the log-on after that tells nothing.
+TEST_F(SettingsStoreLogin, ADemoBuiltAnewIsToldOnceWithItsCopy)
+{
+    const QString demo = sys::defaultSqliteFile();
+    const struct
+    {
+        const char *name;
+        bool damaged; ///< else of an older build (one that recorded no version)
+        const char *why;
+        const char *keptAs;
+        bool refusedFirst;
+    } cases[] = {
+        {"damaged", true, "its database file was damaged", ".damaged-", false},
+        {"of an older build", false, "its database file was made by an older build of the program", ".older-build-", false},
+        {"damaged, her codes refused first", true, "its database file was damaged", ".damaged-", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db::ensureDemoDatabase(demo) || QFileInfo::exists(demo));
+        {
+            db::Connection connection;
+            connection.open(db::ConnectionSettings::sqlite(demo));
+            connection.runNative(QStringLiteral("INSERT INTO \"STATION.tbNurseSetup\" (Field, value, status) VALUES ('HerNote', '1', '1')"));
+            if (!c.damaged) {
+                connection.runNative(QStringLiteral("PRAGMA user_version = 2"));
+                connection.runNative(QStringLiteral("DROP TABLE standin_demo_made_by"));
+            }
+        }
+        QByteArray theirs;
+        {
+            QFile file(demo);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            theirs = file.readAll();
+        }
+        if (c.damaged) {
+            for (qsizetype i = 4096; i < theirs.size(); i += 7)
+                theirs[i] = char(0xA5);
+            QFile file(demo);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(theirs);
+        }
+        sys::setConnectionSettings(db::ConnectionSettings::sqlite(demo));
+
+        const auto logOn = [](ui::DialogScript &script, bool refusedFirst) {
+            script.onModal(QStringLiteral("frmLogin"), [refusedFirst](QDialog &form) {
+                auto &login = static_cast<frmLogin &>(form);
+                login.txtEmployeeCode->setText(QStringLiteral("10231"));
+                if (refusedFirst) {
+                    login.txtAccessCode->setText(QStringLiteral("000000"));
+                    login.cmdOK->click();
+                }
+                login.txtAccessCode->setText(QStringLiteral("482913"));
+                login.cmdOK->click();
+            });
+        };
+        clscurrentuser user;
+        user.PasswordDeptCode = QStringLiteral("16");
+        ui::DialogScript script;
+        logOn(script, c.refusedFirst);
+        if (c.refusedFirst)
+            script.answer(ui::vbOK);
+        script.answer(ui::vbOK);
+        user.ShowMain();
+
+        ASSERT_TRUE(user.Connected());
+        const QFileInfo info(demo);
+        const QStringList kept = info.absoluteDir().entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1) << kept.join(u' ').toStdString();
+        EXPECT_TRUE(kept[0].contains(QLatin1String(c.keptAs))) << kept[0].toStdString();
+        const QString copy = info.absoluteDir().filePath(kept[0]);
+        QFile keptFile(copy);
+        ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+        EXPECT_EQ(keptFile.readAll(), theirs) << "the copy is not the file she worked in";
+        // The log-on box, the refusal of her codes where they were wrong,
+        // then the one notice, after the log-on passed.
+        ASSERT_EQ(script.shown().size(), c.refusedFirst ? 3 : 2);
+        if (c.refusedFirst)
+            EXPECT_EQ(script.shown()[1].text, QStringLiteral("Invalid employee code or access code."));
+        const ui::ShownDialog &told = script.shown().back();
+        EXPECT_EQ(told.icon, ui::vbInformation);
+        EXPECT_TRUE(told.text.startsWith(QStringLiteral("The demo hospital was built anew: %1.").arg(QLatin1String(c.why))))
+            << told.text.toStdString();
+        EXPECT_TRUE(told.text.contains(QDir::toNativeSeparators(copy))) << told.text.toStdString();
+        // The new demo hospital is the one she works in.
+        EXPECT_EQ(user.sqlconnection().query(QStringLiteral("SELECT Field FROM STATION..tbNurseSetup WHERE Field = ?"),
+                                             {QStringLiteral("HerNote")}).recordCount(), 0);
+
+        // The next log-on tells nothing.
+        clscurrentuser next;
+        next.PasswordDeptCode = QStringLiteral("16");
+        ui::DialogScript again;
+        logOn(again, false);
+        next.ShowMain();
+        ASSERT_TRUE(next.Connected());
+        EXPECT_EQ(again.shown().size(), 1);
+        QFile::remove(copy);
     }
 }
 

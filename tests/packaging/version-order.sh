@@ -5,11 +5,14 @@
 #   tests/packaging/version-order.sh SOURCE_DIR
 # A small history of its own stands for the project's: release 0.1.0
 # (tagged), a commit after it, the 0.2.0 release commit built before and
-# after its tag, and a commit after that. A shallow clone and an exported
-# tree (git archive) build the version a full clone builds, or are refused
-# by scripts/package in words that say how to get it; a version given for
-# them is checked against the commit, and a bare release number is refused
-# for a commit that is not that release.
+# after its tag, a commit of before the release built after the tag, and
+# commits after that. A shallow clone and an exported tree (git archive)
+# build the version a full clone builds, or are refused by scripts/package
+# in words that say how to get it; a version given for them is checked
+# against all the tree can prove (the commit, its time, the release line,
+# the commits a shallow clone holds, whether a release tag can precede it),
+# a bare release number is refused for a commit that is not that release,
+# and a developer's build of such a tree is an unknown build of its line.
 set -euo pipefail
 source=$(realpath "$1")
 tmp=$(mktemp -d)
@@ -36,10 +39,10 @@ commit() { # commit TIME: a commit of its own at that time (seconds)
   g add -A
   GIT_COMMITTER_DATE="@$1 +0000" GIT_AUTHOR_DATE="@$1 +0000" g commit -q -m "at $1"
 }
-version_of() { # version_of RELEASE [VERSION] [SOURCE]
+version_of() { # version_of RELEASE [VERSION] [SOURCE] [COMMIT]
   local out=$tmp/out-$RANDOM
-  cmake -DSOURCE_DIR="${3:-$repo}" -DRELEASE="$1" -DVERSION="${2:-}" -DOUTPUT_DIR="$out" \
-        -P "$source/cmake/StationVersion.cmake" >/dev/null
+  cmake -DSOURCE_DIR="${3:-$repo}" -DRELEASE="$1" -DVERSION="${2:-}" -DOUTPUT_DIR="$out" -DCOMMIT="${4:-}" \
+        -P "$source/cmake/StationVersion.cmake" >/dev/null 2>&1
   sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$out/version.cmake"
 }
 before() { dpkg --compare-versions "$1" lt "$2" || fail "$3: $1 is not before $2"; }
@@ -51,6 +54,10 @@ released_01=$(version_of 0.1.0)
 commit 1800000100
 after_01=$(version_of 0.1.0)
 before 0.1.0 "$after_01" "a commit after release 0.1.0"
+# The release commit adds the release's entry to the change log.
+{ printf 'station (0.2.0) unstable; urgency=medium\n\n  * Release.\n\n'
+  printf ' -- Hospital IT <it@hospital.invalid>  Fri, 15 Jan 2027 08:03:20 +0000\n\n'
+  cat "$source/packaging/changelog"; } >"$repo/packaging/changelog"
 commit 1800000200
 release_commit=$(version_of 0.2.0)
 # The wards run a build of the 0.1.0 line made when every build after the
@@ -60,8 +67,22 @@ before 0.1.0+git20261216.095127.4b469d2 "$release_commit" "the 0.2.0 release com
 before "$after_01" "$release_commit" "the 0.2.0 release commit before its tag"
 before "$release_commit" 0.2.0 "the 0.2.0 release commit before its tag"
 [[ "$release_commit" == 0.2.0~git* ]] || fail "the untagged release commit builds as $release_commit"
+untagged=$(version_of 0.2.0 "" "$repo" HEAD~1)
 g tag v0.2.0
 [ "$(version_of 0.2.0)" = 0.2.0 ] || fail "the tagged 0.2.0 release builds as $(version_of 0.2.0)"
+# A commit before the release, built once the tag exists: main's head of
+# before the release, and a branch's commit made beside the release after
+# it was tagged. Both stay before the release, as before the tag.
+pre_release=$(g rev-parse HEAD~1)
+[ "$(version_of 0.2.0 "" "$repo" "$pre_release")" = "$untagged" ] ||
+  fail "the commit before the release, built after tagging, builds as $(version_of 0.2.0 "" "$repo" "$pre_release"), not $untagged"
+before "$untagged" 0.2.0 "the commit before the release, built after tagging"
+g checkout -q -b beside "$pre_release"
+commit 1800000250
+beside=$(version_of 0.2.0)
+[[ "$beside" == 0.2.0~git20270115.080410.* ]] || fail "a commit beside the tagged release builds as $beside"
+before "$beside" 0.2.0 "a commit beside the tagged release"
+g checkout -q -
 commit 1800000300
 after_02=$(version_of 0.2.0)
 before 0.2.0 "$after_02" "a commit after release 0.2.0"
@@ -165,16 +186,62 @@ listed=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$source/packaging/lan
 logged=$(sed -n '1s/^station (\([^)]*\)).*/\1/p' "$source/packaging/changelog")
 dpkg --compare-versions "$logged" le "$heading" || fail "packaging/changelog's newest entry $logged is after $heading"
 
+# A developer's build of a tree that cannot tell its version is an unknown
+# build of the release line, ordered before the release: never the release.
+for tree in "$shallow" "$exported"; do
+  dev=$(version_of 0.2.0 "" "$tree")
+  [ "$dev" = "0.2.0~unknown.${head:0:7}" ] || fail "a developer's build of $(basename "$tree") carries $dev"
+  before "$dev" 0.2.0 "a developer's build of $(basename "$tree")"
+done
+
+# Where a shallow clone holds the whole history (cloned as deep as it is),
+# it counts it: its own version, no other count.
+n=$(g rev-list --count HEAD)
+git clone -q --depth "$n" "file://$repo" "$tmp/shallow-whole"
+[ "$(git -C "$tmp/shallow-whole" rev-parse --is-shallow-repository)" = true ] ||
+  fail "a clone as deep as the history is not shallow: the test misses its case"
+said=$("$tmp/shallow-whole/scripts/package" --print-version) || fail "a shallow clone of the whole history was refused"
+[ "$said" = "$full" ] || fail "a shallow clone of the whole history says $said, not $full"
+refused "a shallow clone of the whole history given another count" "its history makes it $full" -- \
+  "$tmp/shallow-whole/scripts/package" --version "${full/.$n./.$((n + 1)).}" --print-version
+# Cut short, it holds that many commits of the history at least.
+git clone -q --depth 3 "file://$repo" "$tmp/shallow-3"
+refused "a shallow clone given fewer commits than it holds" "this clone holds 3 of them" -- \
+  "$tmp/shallow-3/scripts/package" --version "${full/.$n./.2.}" --print-version
+
+# A commit before the release, from a shallow clone and an export made once
+# the tag exists: its tree has no entry for the release in its change log
+# (the release commit adds it), so no tag of the release precedes it. It
+# takes its full clone's version, below the release, and +git is refused.
+git clone -q --depth 1 --branch beside "file://$repo" "$tmp/shallow-beside"
+said=$("$tmp/shallow-beside/scripts/package" --version "$beside" --print-version) ||
+  fail "a shallow clone of a commit beside the release refused $beside"
+[ "$said" = "$beside" ] || fail "a shallow clone of a commit beside the release given $beside says $said"
+refused "a shallow clone of a commit beside the release given +git" "no entry for 0.2.0" "${beside/\~git/+git}" -- \
+  "$tmp/shallow-beside/scripts/package" --version "${beside/\~git/+git}" --print-version
+mkdir -p "$tmp/exported-before"
+g archive "$pre_release" | tar -x -m -C "$tmp/exported-before"
+said=$("$tmp/exported-before/scripts/package" --version "$untagged" --print-version) ||
+  fail "the commit before the release, exported after tagging, refused $untagged"
+[ "$said" = "$untagged" ] || fail "the commit before the release, exported after tagging, given $untagged says $said"
+refused "the commit before the release, exported, given +git" "no entry for 0.2.0" -- \
+  "$tmp/exported-before/scripts/package" --version "${untagged/\~git/+git}" --print-version
+refused "the commit before the release, exported, without a version" "0.2.0~git" -- \
+  "$tmp/exported-before/scripts/package" --print-version
+! grep -qF "+git" "$tmp/package.log" || fail "the refusal offers +git to a commit no release tag can precede: $(cat "$tmp/package.log")"
+
 # Nothing that names the commit (a tree copied without git's stamp): the
 # whole version of a build is taken, its time the version's own; a bare
 # release number never, nor nothing.
 plain=$tmp/plain
 mkdir -p "$plain/packaging" "$plain/scripts" "$plain/cmake"
-cp "$source/packaging/changelog" "$plain/packaging/"
+cp "$repo/packaging/changelog" "$plain/packaging/"
 cp "$repo/CMakeLists.txt" "$plain/"
 cp "$source/scripts/package" "$plain/scripts/package"
 cp "$source/cmake/StationVersion.cmake" "$plain/cmake/"
 refused "a tree without history" "no git history" "--print-version" "--version VERSION" -- "$plain/scripts/package"
+[ "$(version_of 0.2.0 "" "$plain")" = 0.2.0~unknown ] ||
+  fail "a developer's build of a tree without history carries $(version_of 0.2.0 "" "$plain")"
 refused "a tree without history given the bare release" "cannot show it is that release" -- \
   "$plain/scripts/package" --version 0.2.0 --print-version
 said=$("$plain/scripts/package" --version "$full" --print-version) || fail "a tree without history refused $full"

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
@@ -26,6 +27,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <tuple>
 
@@ -614,10 +616,38 @@ QString lookLine(const QString &path, const DemoFileLook &look, bool isDemoPlace
     }
 }
 
+/// What the nurse is told of a demo file replaced under her: why, and where
+/// the copy is, since what she entered in it is only there now.
+QString replacedWords(const DemoFileLook &look, const QString &keptAs)
+{
+    const QString why = look.state == DemoFileState::DamagedDemo ? QStringLiteral("was damaged")
+                        : look.order < 0 ? QStringLiteral("was made by an older build of the program")
+                        : look.order > 0 ? QStringLiteral("was made by a newer build of the program")
+                                         : QStringLiteral("was made by another build of the program");
+    return QStringLiteral("The demo hospital was built anew: its database file %1. What was entered in it before is "
+                          "only in the copy kept as\r\n\r\n%2\r\n\r\nIT can open that copy; your work goes on in the new "
+                          "demo hospital.")
+        .arg(why, nativePath(keptAs));
+}
+
+/// The words of each demo file replaced (by its absolute path) that no
+/// log-on to it has told yet.
+struct ReplacedFiles
+{
+    std::mutex mutex;
+    QHash<QString, QString> words;
+};
+ReplacedFiles &replacedFiles()
+{
+    static ReplacedFiles files;
+    return files;
+}
+
 /// Readies the file; answers whether it built it and sets `line` to what
-/// the program log says of it (`keptOne`: the file it replaced was kept). Raises DbError (with a refusal's words, or
+/// the program log says of it (`notice`: what the nurse is told of the file
+/// it replaced and kept, empty when none was kept). Raises DbError (with a refusal's words, or
 /// a database that did not answer).
-bool readyDemoFile(const QString &path, bool isDemoPlace, const QString &demoHospital, QString &line, bool &keptOne)
+bool readyDemoFile(const QString &path, bool isDemoPlace, const QString &demoHospital, QString &line, QString &notice)
 {
     const auto needsBuild = [&](const DemoFileLook &look) {
         switch (look.state) {
@@ -701,7 +731,8 @@ bool readyDemoFile(const QString &path, bool isDemoPlace, const QString &demoHos
     moveInPlace(building, path, keptAs, journalsOf(path));
     hold.reset();
     line = lookLine(path, look, isDemoPlace, keptAs);
-    keptOne = !keptAs.isEmpty();
+    if (!keptAs.isEmpty())
+        notice = replacedWords(look, keptAs);
     return true;
 }
 
@@ -713,12 +744,17 @@ bool ensureDemoFile(const QString &path, bool isDemoPlace, const QString &demoHo
     try {
         checkDemoHospital(demoHospital);
         QString line;
-        bool keptOne = false;
-        const bool built = readyDemoFile(path, isDemoPlace, demoHospital, line, keptOne);
-        if (keptOne)
+        QString notice;
+        const bool built = readyDemoFile(path, isDemoPlace, demoHospital, line, notice);
+        if (!notice.isEmpty()) {
             qCWarning(lcSql).noquote() << line;
-        else
+            // The nurse is told at the log-on that opens the file.
+            ReplacedFiles &replaced = replacedFiles();
+            const std::lock_guard<std::mutex> hold(replaced.mutex);
+            replaced.words.insert(QFileInfo(path).absoluteFilePath(), notice);
+        } else {
             qCInfo(lcSql).noquote() << line;
+        }
         return built;
     } catch (const DbError &error) {
         // A database that did not answer (busy, stopped, lost, full) has its
@@ -788,6 +824,13 @@ void buildStandInDatabase(Connection &connection, bool withDemoRows, const QStri
         }
     }
     transaction.commit();
+}
+
+QString takeReplacedDemoNotice(const QString &file)
+{
+    ReplacedFiles &replaced = replacedFiles();
+    const std::lock_guard<std::mutex> hold(replaced.mutex);
+    return replaced.words.take(QFileInfo(file).absoluteFilePath());
 }
 
 bool isDemoDatabase(const QString &file)

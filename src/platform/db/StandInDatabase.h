@@ -63,6 +63,12 @@ bool ensureDemoDatabase(const QString &file, const QString &demoHospital = {});
 /// it is.
 /// The demo place is built as the demo hospital `demoHospital`.
 void prepareDatabaseFile(const ConnectionSettings &settings, const QString &demoFile, const QString &demoHospital = {});
+/// What the nurse is told, once, of the demo database at `file` that
+/// ensureDemoDatabase() or prepareDatabaseFile() replaced and kept beside it
+/// (damaged, or another build's): why, and the copy's path, since what was
+/// entered in it is only there. Empty when none was replaced since the last
+/// call for that file; the log-on that opens the file asks it.
+QString takeReplacedDemoNotice(const QString &file);
 /// Whether the file is a demo database made by this program (its mark).
 bool isDemoDatabase(const QString &file);
 
