@@ -56,7 +56,9 @@ const SaveRow kSaves[] = {
     {"charges/frmCharge.h", "frmCharge.cmdCloseTank_Click", Stands::StatusFromSeen, "ChargeListTest.ClosingATankIsCheckedInOrder", "closes the tank only while it is still open (Status = 1)"},
     {"charges/frmCharge.h", "frmCharge.revokeLine", Stands::StatusFromSeen, "ChargeRevokeTest.ALineRevokedMeanwhileIsToldInWordsAndWritesNothing"},
     {"charges/frmChargeSlipVerification.h", "charges.StoreFreeChargeSlipNumber", Stands::Left, "", "sets the station's slip counter to the first free number from the one she typed: the number she types is the counter's new value, whatever it stood at"},
-    {"charges/frmMarkupSettings.h", "Station..SaveNurseMarkupValues", Stands::Left, "", kBeingMoved},
+    {"charges/frmMarkupSettings.h", "Station..SaveNurseMarkupValues", Stands::Holds,
+     "ChargesTwoStationsTest.AMarkUpTypeChangedAtAnotherStationIsNotSavedOver",
+     "the listed type as her Edit read it; a new type writes back over nothing"},
     {"charges/frmRecievable.h", "frmRecievable.PostEntryRows", Stands::Left, "", kBeingMoved},
     {"charges/frmRecievable.h", "frmRecievable.mshflexList_DblClick", Stands::Left, "", kBeingMoved},
     // The admission's discharge, written from the patient search.
