@@ -149,7 +149,10 @@ const SaveRow kSaves[] = {
      "ActivityTabTest.ARequestSettledSinceTheListWasReadIsNotRevokedAgain"},
     {"requests/RequestTab.h", "requestSend.SaveRequests", Stands::NewRowsOnly, "", "sends her new requests"},
     {"requests/ScheduleTab.h", "ScheduleTab.saveRequest", Stands::NewRowsOnly, "", "sends her new request for an operation's schedule"},
-    {"requests/frmCathlabSched.h", "Schedule..SaveCLScheduleRequest", Stands::Left, "", kBeingMoved},
+    {"requests/frmCathlabSched.h", "Schedule..SaveCLScheduleRequest", Stands::Holds,
+     "RequestsTwoStationsTest.AScheduleRequestChangedAtAnotherStationIsNotUpdatedOver",
+     "an Update goes only over the request as her Edit read it; a new request and a revoke hold nothing, the revoke "
+     "moving only a waiting request"},
     {"requests/frmNotificationforHemodialysis.h", "HEMODIALYSIS..sp_Save_Hemodialysis_Request", Stands::NewRowsOnly, "",
      "files her new notification; one still pending for the admission refuses it inside the save"},
     {"requests/frmNotificationforHemodialysis.h", "frmNotificationforHemodialysis.RevokeNotification", Stands::StatusFromSeen,
