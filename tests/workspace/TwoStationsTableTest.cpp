@@ -221,9 +221,9 @@ const SaveRow kSaves[] = {
     // The workspace.
     {"workspace/frmCheckData.h", "frmCheckData.Save", Stands::Left, "", kBeingMoved},
     {"workspace/frmPostDiet.h", "frmPostDiet.Save", Stands::Holds, "WorkspacePatientTest.AnotherStationsDietOrderSinceHerOpeningRefusesHerSave", "the diet as the window read it"},
-    {"workspace/frmStopMeds.h", "frmStopMeds.Save", Stands::Left, "",
-     "writes only the lines whose mark she changed, over whatever another station marked since; the workspace is "
-     "another area's, not moved here"},
+    {"workspace/frmStopMeds.h", "frmStopMeds.Save", Stands::Holds,
+     "WorkspaceTwoStationsTest.UnitDoseMarksChangedAtAnotherStationAreNotSavedOver",
+     "the admission's unit-dose lines and their marks as the list read them, in the list's own trip"},
 };
 
 /// "file|save" for each save a window's owner declares under src/: the name
