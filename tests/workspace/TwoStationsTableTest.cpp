@@ -100,8 +100,8 @@ const SaveRow kSaves[] = {
     {"patient_list/frmPatientList.h", "STATION..sp_Save_RoomOccupancy", Stands::NewRowsOnly, "",
      "stages the month's room occupancy, counted afresh from the admissions, for the printout she asked for"},
     {"patient_list/frmPatientList.h", "modPrecautionTagging.TagPrecaution", Stands::Left, "",
-     "sets the patient's precaution whatever another station set since the list was read; the patient list is another "
-     "area's, not moved here"},
+     "sets the patient's precaution to the one she picks, whatever another station set since the list was read: the "
+     "list keeps only each precaution's colour, not the code she saw, to check it against: not yet checked"},
     {"patient_list/frmReportViewer.h", "frmReportViewer.CRViewer1_PrintButtonClicked", Stands::NewRowsOnly, "",
      "logs the printing of the report she has open"},
     // Pharmacy.
@@ -162,7 +162,10 @@ const SaveRow kSaves[] = {
      "RehabilitationRequestTest.OnlyAPendingRequestIsCancelled",
      "cancelled only while pending (Status = 'P'), its log line only with it"},
     {"requests/frmPTRequestEntry.h", "frmPTRequestEntry.SavePTRequest", Stands::NewRowsOnly, "", "writes her new request"},
-    {"requests/frmRemarks.h", "STATION..sp_Nurse_Update_OtherInfo", Stands::Left, "", kBeingMoved},
+    {"requests/frmRemarks.h", "STATION..sp_Nurse_Update_OtherInfo", Stands::Left, "",
+     "stores the admission's transplant and dialysis categories at every Enter, unchanged ones too, so that the request "
+     "carries what it stores; the categories it starts from are the workspace's, read with the patient, not a read of "
+     "the dialog's own to hold: not yet checked"},
     {"requests/frmScheduleRequestStatus.h", "frmScheduleRequestStatus.RevokeRequest", Stands::StatusFromSeen,
      "ScheduleRequestStatusTest.ARequestSettledSinceTheListWasReadIsNotRevoked"},
     {"requests/modLabRequestForm.h", "modLabRequestForm.ReplaceRequestFormLines", Stands::NewRowsOnly, "",
