@@ -267,7 +267,11 @@ void frmMarkupSettings::cmdSave_Click()
         return;
     }
     const QString operation = optMarkup[0]->isChecked() ? QStringLiteral("*") : QStringLiteral("+");
-    m_store.callProcedure({txtCode->text(), ui::savedValue(markup), txtDesc->text(), status, operation});
+    // One batch: the check of the type as her Edit read it rides at its
+    // head, and the type as stored is read at its end, in the save's one trip.
+    db::Batch save(db::shared());
+    save.call(m_store.name(), {txtCode->text(), ui::savedValue(markup), txtDesc->text(), status, operation});
+    m_store.run(db::shared(), save);
     ui::MsgBox(QStringLiteral("Mark up successfully saved."), ui::vbInformation, kNotification);
 
     txtCode->clear();

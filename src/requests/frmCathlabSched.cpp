@@ -2,6 +2,7 @@
 
 #include "lookups/LookupValues.h"
 #include "platform/db/AsRead.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
@@ -315,10 +316,15 @@ void frmCathlabSched::cmdSaveReq_Click()
     const QString status = update ? QStringLiteral("U") : QStringLiteral("P");
     // The day goes as a date and the time as 24-hour text, whatever the
     // workstation's own formats.
-    const db::Recordset answer = m_saveRequest.callProcedure(
-        {txtID->text(), signer->code, dtpSchedule[0]->Value().date(),
-         QLocale::c().toString(dtpSchedule[1]->Value().time(), QStringLiteral("HH:mm:ss")), txtOperation[1]->text(),
-         txtOperation[0]->text(), txtRemarks->toPlainText(), status, EditRequestID});
+    // One batch: an Update's check of the request as her Edit read it rides
+    // at its head, and the request as stored is read at its end, in the
+    // save's one trip. The procedure's answer comes first.
+    db::Batch save(db::shared());
+    save.call(m_saveRequest.name(),
+              {txtID->text(), signer->code, dtpSchedule[0]->Value().date(),
+               QLocale::c().toString(dtpSchedule[1]->Value().time(), QStringLiteral("HH:mm:ss")), txtOperation[1]->text(),
+               txtOperation[0]->text(), txtRemarks->toPlainText(), status, EditRequestID});
+    const db::Recordset answer = m_saveRequest.run(db::shared(), save).results.value(0);
     if (update && frmCathlabSched_detail::rowsChanged(answer) == 0) {
         // The cath lab confirmed (or the station revoked) the request since
         // the list was read: it keeps what it is.

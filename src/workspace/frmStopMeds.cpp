@@ -181,20 +181,22 @@ void frmStopMeds::Save()
     const QString idNum = ui::form<frmFinal>().patient().IdNum;
     db::Connection &connection = db::shared();
     // A failure rolls the whole list back; the marks stay for the nurse to
-    // try again.
-    m_save.run(connection, [&] {
-        // Only the lines whose mark the nurse changed: a line she left as it
-        // was (also one waiting for the pharmacy, without a mark) keeps its
-        // state, and the list is written as a whole or not at all.
-        for (int row = 1; row < mshflexMeds->Rows(); ++row) {
-            const QString mark = mshflexMeds->TextMatrix(row, ColContinue);
-            if (mark == m_loadedMarks.value(row))
-                continue;
-            connection.callProcedure(QStringLiteral("STATION..Nurse_UpdateUnitDose"),
-                                     {idNum, mshflexMeds->TextMatrix(row, ColKey),
-                                      mark == kYes ? QStringLiteral(" ") : QStringLiteral("R"), signer->code});
-        }
-    });
+    // try again. One batch: the check of the lines as the list read them
+    // rides at its head, and the lines as stored are read at its end, in the
+    // save's one trip.
+    db::Batch save(connection);
+    // Only the lines whose mark the nurse changed: a line she left as it
+    // was (also one waiting for the pharmacy, without a mark) keeps its
+    // state, and the list is written as a whole or not at all.
+    for (int row = 1; row < mshflexMeds->Rows(); ++row) {
+        const QString mark = mshflexMeds->TextMatrix(row, ColContinue);
+        if (mark == m_loadedMarks.value(row))
+            continue;
+        save.call(QStringLiteral("STATION..Nurse_UpdateUnitDose"),
+                  {idNum, mshflexMeds->TextMatrix(row, ColKey), mark == kYes ? QStringLiteral(" ") : QStringLiteral("R"),
+                   signer->code});
+    }
+    m_save.run(connection, save);
     markClean();
     ui::unload<frmStopMeds>();
 }
