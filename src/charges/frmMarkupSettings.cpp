@@ -1,6 +1,8 @@
 #include "charges/frmMarkupSettings.h"
 
 #include "components/KeyPress.h"
+#include "platform/db/AsRead.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LikeText.h"
 #include "platform/db/Recordset.h"
@@ -31,6 +33,18 @@ void upperCaseTyping(QLineEdit *box)
                                             : KeyPress().AllUppers(keyAscii);
     });
 }
+
+/// The listed type as her edit shows it: what its Save writes back over.
+db::AsRead typeAsRead(const QString &code)
+{
+    return db::AsRead(QStringLiteral("The mark-up type"),
+                      {QStringLiteral("SELECT MarkUp, Description, Status, Operation FROM Station..tbNurseMarkUp "
+                                      "WITH (UPDLOCK, HOLDLOCK) WHERE MarkupID = ?"),
+                       {code}});
+}
+
+/// The column of the list that keys a type.
+constexpr int kCodeColumn = 1;
 
 } // namespace
 
@@ -82,6 +96,13 @@ frmMarkupSettings::frmMarkupSettings(QWidget *parent) : ui::Form(parent)
     ui::connect(tbrSearch, &QToolButton::clicked, this, &frmMarkupSettings::Search);
     ui::connect(txtSearch, &QLineEdit::returnPressed, this, &frmMarkupSettings::Search);
     ui::connect(this, &ui::Form::Load, this, &frmMarkupSettings::Form_Load);
+    // An edit refused because another station changed the type since she
+    // opened it: Yes shows the type as stored now, still open for editing.
+    m_work.follow({.readAgain = [this] {
+        load_Normalvalues();
+        if (showType(txtCode->text(), true))
+            markClean();
+    }});
     // A mark-up being added or edited and not saved: every way out asks.
     // Browsing the list holds nothing to lose.
     guardUnsavedWork({[this] {
@@ -103,6 +124,9 @@ void frmMarkupSettings::Form_Load()
 void frmMarkupSettings::load_Normalvalues()
 {
     ui::FlexGrid &list = *grdListing;
+    // Read again after a save, the list keeps the type she chose by its
+    // code, wherever it now stands.
+    ui::KeptChoice kept(list, ui::FlexGrid::keyColumns({kCodeColumn}));
     list.Clear();
     list.setCols(4);
     list.setRows(2);
@@ -126,6 +150,9 @@ void frmMarkupSettings::Search()
         {db::likeText(txtSearch->text())});
     if (rows.isEmpty())
         return;
+    // The types her search asked for: the row the paint chooses stands.
+    ui::KeptChoice kept(*grdListing, ui::FlexGrid::keyColumns({kCodeColumn}));
+    kept.anew();
     grdListing->Clear();
     grdListing->setRows(2);
     grdListing->setDataSource(rows);
@@ -134,9 +161,22 @@ void frmMarkupSettings::Search()
     grdListing->setTextMatrix(0, 3, QStringLiteral("Description"));
 }
 
-bool frmMarkupSettings::showType(const QString &code)
+bool frmMarkupSettings::showType(const QString &code, bool forEdit)
 {
-    const db::Recordset type = db::shared().callProcedure(QStringLiteral("Station..SearchNurseMarkup"), {code});
+    db::Recordset type;
+    if (forEdit) {
+        // The type as shown and as held for her Save, in one trip.
+        const db::AsRead read = typeAsRead(code);
+        db::Batch batch(db::shared());
+        batch.call(QStringLiteral("Station..SearchNurseMarkup"), {code});
+        batch.add(read.question());
+        const QList<db::Recordset> answers =
+            batch.answerEach({"mark-up type", "questions", QStringLiteral("Station..SearchNurseMarkup")});
+        type = answers.at(0);
+        m_work.holdAsRead(m_store, db::AsRead(read, answers.at(1)));
+    } else {
+        type = db::shared().callProcedure(QStringLiteral("Station..SearchNurseMarkup"), {code});
+    }
     if (type.eof()) {
         ui::MsgBox(QStringLiteral("No data found."), ui::vbOKOnly, QStringLiteral("Message"));
         return false;
@@ -155,10 +195,10 @@ bool frmMarkupSettings::showType(const QString &code)
 
 void frmMarkupSettings::grdListing_Click()
 {
-    const int row = grdListing->Row();
+    const int row = grdListing->chosenRow();
     if (row < 1)
         return;
-    showType(grdListing->TextMatrix(row, 1));
+    showType(grdListing->TextMatrix(row, kCodeColumn));
 }
 
 void frmMarkupSettings::openEntry()
@@ -175,6 +215,8 @@ void frmMarkupSettings::openEntry()
 void frmMarkupSettings::cmdAdd_Click()
 {
     txtCode->setText(QStringLiteral("NEW"));
+    // A new type writes back over nothing read.
+    m_work.forgetAsRead(m_store);
     openEntry();
     txtDesc->clear();
     markClean();
@@ -183,12 +225,13 @@ void frmMarkupSettings::cmdAdd_Click()
 
 void frmMarkupSettings::cmdEdit_Click()
 {
-    const QString code = grdListing->TextMatrix(grdListing->Row(), 1);
-    if (grdListing->Row() < 1 || code.isEmpty()) {
+    const int row = grdListing->chosenRow();
+    const QString code = row < 1 ? QString() : grdListing->TextMatrix(row, kCodeColumn);
+    if (code.isEmpty()) {
         ui::MsgBox(QStringLiteral("Sorry, no code to edit."), ui::vbCritical, kNotification);
         return;
     }
-    if (!showType(code))
+    if (!showType(code, true))
         return;
     openEntry();
     // The mark-up as stored: nothing changed yet.
@@ -224,7 +267,11 @@ void frmMarkupSettings::cmdSave_Click()
         return;
     }
     const QString operation = optMarkup[0]->isChecked() ? QStringLiteral("*") : QStringLiteral("+");
-    m_store.callProcedure({txtCode->text(), ui::savedValue(markup), txtDesc->text(), status, operation});
+    // One batch: the check of the type as her Edit read it rides at its
+    // head, and the type as stored is read at its end, in the save's one trip.
+    db::Batch save(db::shared());
+    save.call(m_store.name(), {txtCode->text(), ui::savedValue(markup), txtDesc->text(), status, operation});
+    m_store.run(db::shared(), save);
     ui::MsgBox(QStringLiteral("Mark up successfully saved."), ui::vbInformation, kNotification);
 
     txtCode->clear();

@@ -58,8 +58,9 @@ public:
 
 private:
     /// Shows the type of `code` in the boxes; false (after telling the
-    /// nurse) when it is not on file.
-    bool showType(const QString &code);
+    /// nurse) when it is not on file. `forEdit`: read with the type as its
+    /// Save writes it back and held for it, in the same trip.
+    bool showType(const QString &code, bool forEdit = false);
     /// Opens the boxes for typing a new or listed type.
     void openEntry();
 

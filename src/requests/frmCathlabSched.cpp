@@ -1,6 +1,8 @@
 #include "requests/frmCathlabSched.h"
 
 #include "lookups/LookupValues.h"
+#include "platform/db/AsRead.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Controls.h"
@@ -60,6 +62,17 @@ void formatCell(ui::FlexGrid &grid, int row, int col, const QString &format)
     const QDateTime moment = cellMoment(grid.TextMatrix(row, col));
     if (moment.isValid())
         grid.setTextMatrix(row, col, QLocale::c().toString(moment, format));
+}
+
+/// The waiting request as her Update writes it back: its day, time,
+/// procedure and remarks. Its status is the procedure's own check: a request
+/// the cath lab confirmed meanwhile is "no longer pending".
+db::AsRead requestAsRead(const QString &key)
+{
+    return db::AsRead(QStringLiteral("The schedule request"),
+                      {QStringLiteral("SELECT ScheduleDate, StartTime, ProcedureName, ProcedureID, Remarks "
+                                      "FROM SCHEDULE..tbCLSchedule WITH (UPDLOCK, HOLDLOCK) WHERE ScheduleID = ?"),
+                       {key}});
 }
 
 /// The number of requests the schedule's save answers it changed.
@@ -142,6 +155,13 @@ frmCathlabSched::frmCathlabSched(QWidget *parent) : ui::Form(parent)
     }.attachTo(this);
 
     ui::connect(this, &ui::Form::Load, this, &frmCathlabSched::Form_Load);
+    // An Update refused because another station changed the request since
+    // her Edit: Yes shows the request as stored now, still in edit.
+    m_work.follow({.readAgain = [this] {
+        ReloadLists();
+        readRequestInEdit();
+        markClean();
+    }});
     // The schedule being entered (or edited): the window's X asks, as its
     // Close does, before it goes unsaved.
     guardUnsavedWork({[this] {
@@ -267,6 +287,10 @@ void frmCathlabSched::ReloadLists()
 
 void frmCathlabSched::setEditMode(bool editing)
 {
+    // Out of edit, a save writes a new request or revokes one: it goes
+    // over nothing the entry read.
+    if (!editing)
+        m_work.forgetAsRead(m_saveRequest);
     cmdSaveReq->setText(editing ? QStringLiteral("&Update") : QStringLiteral("&Save"));
     cmdCancel->setVisible(editing);
     for (QWidget *control : std::initializer_list<QWidget *>{cmdEdit, cmdRevoke, grdPending, cmdSearchPatient})
@@ -292,10 +316,15 @@ void frmCathlabSched::cmdSaveReq_Click()
     const QString status = update ? QStringLiteral("U") : QStringLiteral("P");
     // The day goes as a date and the time as 24-hour text, whatever the
     // workstation's own formats.
-    const db::Recordset answer = m_saveRequest.callProcedure(
-        {txtID->text(), signer->code, dtpSchedule[0]->Value().date(),
-         QLocale::c().toString(dtpSchedule[1]->Value().time(), QStringLiteral("HH:mm:ss")), txtOperation[1]->text(),
-         txtOperation[0]->text(), txtRemarks->toPlainText(), status, EditRequestID});
+    // One batch: an Update's check of the request as her Edit read it rides
+    // at its head, and the request as stored is read at its end, in the
+    // save's one trip. The procedure's answer comes first.
+    db::Batch save(db::shared());
+    save.call(m_saveRequest.name(),
+              {txtID->text(), signer->code, dtpSchedule[0]->Value().date(),
+               QLocale::c().toString(dtpSchedule[1]->Value().time(), QStringLiteral("HH:mm:ss")), txtOperation[1]->text(),
+               txtOperation[0]->text(), txtRemarks->toPlainText(), status, EditRequestID});
+    const db::Recordset answer = m_saveRequest.run(db::shared(), save).results.value(0);
     if (update && frmCathlabSched_detail::rowsChanged(answer) == 0) {
         // The cath lab confirmed (or the station revoked) the request since
         // the list was read: it keeps what it is.
@@ -336,12 +365,32 @@ void frmCathlabSched::cmdEdit_Click()
     txtRemarks->setPlainText(grdPending->TextMatrix(row, kRemarksCol));
     txtHosp->setText(grdPending->TextMatrix(row, kHospNumCol));
     EditRequestID = grdPending->TextMatrix(row, kKeyCol).trimmed();
+    readRequestInEdit();
     setEditMode(true);
     PxName.clear();
     HospNo.clear();
     IDNo.clear();
     // What the request holds is stored: only changes to it are typed work.
     markClean();
+}
+
+void frmCathlabSched::readRequestInEdit()
+{
+    using namespace frmCathlabSched_detail;
+    // Her Update goes only over the request as read here: another station's
+    // change since refuses it, her entries kept. The entry shows it as read,
+    // the list being perhaps older.
+    const db::Recordset stored = m_work.readAsRead(m_saveRequest, requestAsRead(EditRequestID));
+    if (stored.eof())
+        return;
+    const QDateTime day = cellMoment(ui::displayText(stored.field(QStringLiteral("ScheduleDate"))));
+    if (day.isValid())
+        dtpSchedule[0]->setValue(day.date());
+    const QDateTime time = cellMoment(ui::displayText(stored.field(QStringLiteral("StartTime"))));
+    if (time.isValid())
+        dtpSchedule[1]->setTime(time.time());
+    txtOperation[1]->setText(stored.text(QStringLiteral("ProcedureName")));
+    txtRemarks->setPlainText(stored.text(QStringLiteral("Remarks")));
 }
 
 void frmCathlabSched::cmdCancel_Click()

@@ -93,6 +93,9 @@ private:
     void LoadConfirmed();
     QString ConfirmedMode() const;
     void setEditMode(bool editing);
+    /// Reads the request in edit (EditRequestID) as stored, holds it for
+    /// its Update and shows it in the entry.
+    void readRequestInEdit();
 
     /// The window's saves: a new request, an update and a revoke all send
     /// the cath lab's one procedure.

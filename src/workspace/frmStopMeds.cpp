@@ -1,4 +1,6 @@
 #include "workspace/frmStopMeds.h"
+#include "platform/db/AsRead.h"
+#include "platform/db/Batch.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/SaveRun.h"
@@ -24,6 +26,16 @@ namespace {
 using ui::keyEnter;
 const QString kYes = QStringLiteral("YES");
 const QString kNo = QStringLiteral("NO");
+
+/// The admission's unit-dose lines as the list shows them, the marks its
+/// Save writes back over: another station's continue or stop since refuses it.
+db::AsRead linesAsRead(const QString &idNum)
+{
+    return db::AsRead(QStringLiteral("The list of unit-dose medicines"),
+                      {QStringLiteral("SELECT ItemID, StartDate, Status FROM STATION..tbNurseUnitDose "
+                                      "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?"),
+                       {idNum}});
+}
 
 } // namespace
 
@@ -53,6 +65,12 @@ frmStopMeds::frmStopMeds(QWidget *parent) : ui::Form(parent)
 
     ui::KeyHook::preview(this)->setSwallowApostrophe(true);
     ui::connect(this, &ui::Form::Load, this, &frmStopMeds::Form_Load);
+    // A Save refused because another station marked the lines since the
+    // list was read: Yes shows the marks as stored now.
+    m_work.follow({.readAgain = [this] {
+        Form_Load();
+        markClean();
+    }});
     // Marks changed and not saved: every way out asks.
     guardUnsavedWork({[this] {
                           QStringList marks;
@@ -82,8 +100,16 @@ void frmStopMeds::Form_Load()
 
     // The procedure's columns fill the grid from column 0: the medicine's
     // name stands in the first, its key in column 1, the mark in column 5.
-    const db::Recordset lines =
-        db::shared().callProcedure(QStringLiteral("STATION..Nurse_GetUnitDose"), {ui::form<frmFinal>().patient().IdNum});
+    // The lines and their marks as the Save holds them, in one trip.
+    const QString idNum = ui::form<frmFinal>().patient().IdNum;
+    const db::AsRead held = linesAsRead(idNum);
+    db::Batch batch(db::shared());
+    batch.call(QStringLiteral("STATION..Nurse_GetUnitDose"), {idNum});
+    batch.add(held.question());
+    const QList<db::Recordset> answers =
+        batch.answerEach({"unit-dose list", "questions", QStringLiteral("STATION..Nurse_GetUnitDose")});
+    const db::Recordset &lines = answers.at(0);
+    m_work.holdAsRead(m_save, db::AsRead(held, answers.at(1)));
     mshflexMeds->setRedraw(false);
     mshflexMeds->Clear();
     mshflexMeds->setCols(qMax(6, lines.fieldCount()));
@@ -155,20 +181,22 @@ void frmStopMeds::Save()
     const QString idNum = ui::form<frmFinal>().patient().IdNum;
     db::Connection &connection = db::shared();
     // A failure rolls the whole list back; the marks stay for the nurse to
-    // try again.
-    m_save.run(connection, [&] {
-        // Only the lines whose mark the nurse changed: a line she left as it
-        // was (also one waiting for the pharmacy, without a mark) keeps its
-        // state, and the list is written as a whole or not at all.
-        for (int row = 1; row < mshflexMeds->Rows(); ++row) {
-            const QString mark = mshflexMeds->TextMatrix(row, ColContinue);
-            if (mark == m_loadedMarks.value(row))
-                continue;
-            connection.callProcedure(QStringLiteral("STATION..Nurse_UpdateUnitDose"),
-                                     {idNum, mshflexMeds->TextMatrix(row, ColKey),
-                                      mark == kYes ? QStringLiteral(" ") : QStringLiteral("R"), signer->code});
-        }
-    });
+    // try again. One batch: the check of the lines as the list read them
+    // rides at its head, and the lines as stored are read at its end, in the
+    // save's one trip.
+    db::Batch save(connection);
+    // Only the lines whose mark the nurse changed: a line she left as it
+    // was (also one waiting for the pharmacy, without a mark) keeps its
+    // state, and the list is written as a whole or not at all.
+    for (int row = 1; row < mshflexMeds->Rows(); ++row) {
+        const QString mark = mshflexMeds->TextMatrix(row, ColContinue);
+        if (mark == m_loadedMarks.value(row))
+            continue;
+        save.call(QStringLiteral("STATION..Nurse_UpdateUnitDose"),
+                  {idNum, mshflexMeds->TextMatrix(row, ColKey), mark == kYes ? QStringLiteral(" ") : QStringLiteral("R"),
+                   signer->code});
+    }
+    m_save.run(connection, save);
     markClean();
     ui::unload<frmStopMeds>();
 }

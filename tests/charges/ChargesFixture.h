@@ -50,7 +50,8 @@ protected:
 class ChargesTest : protected ChargesClock, public testsupport::AppTest
 {
 protected:
-    ChargesTest() : AppTest(testsupport::StandInDatabase::Options{true, false})
+    /// `onDisk`: the database in a file, for a second station's connection.
+    explicit ChargesTest(bool onDisk = false) : AppTest(testsupport::StandInDatabase::Options{true, onDisk})
     {
         clock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
         modStart::StationID = QStringLiteral("4SW");

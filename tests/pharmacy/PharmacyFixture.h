@@ -171,7 +171,8 @@ protected:
     static inline const QString kHospNum = QStringLiteral("00999001");
     static inline const QString kNurse = QStringLiteral("10231");
 
-    PharmacyTest() : AppTest(testsupport::StandInDatabase::Options{true, false})
+    /// `onDisk`: the database in a file, for a second station's connection.
+    explicit PharmacyTest(bool onDisk = false) : AppTest(testsupport::StandInDatabase::Options{true, onDisk})
     {
         auto user = std::make_unique<clscurrentuser>();
         user->adoptConnection(db.connection());

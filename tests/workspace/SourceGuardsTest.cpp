@@ -541,8 +541,6 @@ const PositionChoice kPositionChoices[] = {
     {"charges/frmListPackage.cpp", "mshflexPackageItems",
      "painted anew only by her click on a package: the item marked is the row she clicks after it"},
     {"charges/frmMarkUp.cpp", "mshFlexMarkUp", "a picker painted once as it opens"},
-    {"charges/frmMarkupSettings.cpp", "grdListing",
-     "left by position: read again after its Save, Edit opens the row at her line's place"},
     {"components/clsIssuedMedicines.cpp", "grdIssued", "a picker painted once as it opens"},
     {"components/frmCodeSearch.cpp", "grdList", "painted per search she asks: the row picked is chosen after the paint"},
     {"discharge/BillingCheckList.cpp", "m_controls", "painted as the order's check list loads: a click ticks the row it pressed"},

@@ -27,7 +27,8 @@ protected:
 class WardOrdersTest : protected ServerClockHolder, public WorkspaceTest
 {
 protected:
-    WardOrdersTest()
+    /// `onDisk`: the database in a file, for a second station's connection.
+    explicit WardOrdersTest(bool onDisk = false) : WorkspaceTest(onDisk)
     {
         // The afternoon, not the workspace fixture's morning.
         clock.set(serverNow());

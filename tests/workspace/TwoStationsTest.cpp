@@ -1,0 +1,131 @@
+// The workspace's windows whose Save writes back over what they read, each
+// against another station's write on its own connection between her opening
+// and her Save: she is told, her marks stay, nothing of hers is stored and
+// nothing logged; nobody else writing, her save goes through.
+
+#include "workspace/WardOrdersFixture.h"
+#include "support/LeaveWays.h"
+
+#include "platform/db/Connection.h"
+#include "platform/ui/MsgBox.h"
+#include "workspace/frmStopMeds.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace workspaceTwoStations {
+
+const QString kPatient = QStringLiteral("2610486");
+const QString kLinesChanged = QStringLiteral(
+    "The list of unit-dose medicines was changed at another station since this window read it. Nothing was saved; "
+    "your entries are still on the screen.\r\n\r\nShow what is stored now? Your entries on the screen will be "
+    "replaced by it.");
+
+class WorkspaceTwoStationsTest : public WardOrdersTest
+{
+protected:
+    WorkspaceTwoStationsTest() : WardOrdersTest(true)
+    {
+        workspaceOf(kPatient, QStringLiteral("00316427"), QStringLiteral("REGULAR DIET"), QStringLiteral("D01"));
+        other.open(db::ConnectionSettings::sqlite(db.filePath()));
+    }
+
+    void showList(std::function<void(frmStopMeds &)> inside)
+    {
+        script.onModal(QStringLiteral("frmStopMeds"),
+                       [inside](QDialog &form) { inside(static_cast<frmStopMeds &>(form)); });
+        ui::showModal(ui::form<frmStopMeds>());
+    }
+
+    /// Each line of the patient as "status|updated by", in line order.
+    QStringList lines()
+    {
+        const db::Recordset rows =
+            db.rows(QStringLiteral("STATION..tbNurseUnitDose"), QStringLiteral("IDNum = ? ORDER BY UnitDoseID"), {kPatient});
+        QStringList states;
+        for (int row = 0; row < rows.recordCount(); ++row)
+            states << rows.value(row, QStringLiteral("Status")).toString() + u'|'
+                          + rows.value(row, QStringLiteral("UpdatedBy")).toString();
+        return states;
+    }
+    int logLines() { return db.count(QStringLiteral("STATION..tbStationLogs"), "1 = 1", {}); }
+
+    db::Connection other;
+};
+
+// Her marks on the pneumonia patient's unit-dose lines (as loaded: two
+// continuing, one discontinued, one waiting for the pharmacy): she stops the
+// first line; the other station marks a line between her opening and her Save.
+TEST_F(WorkspaceTwoStationsTest, UnitDoseMarksChangedAtAnotherStationAreNotSavedOver)
+{
+    const QStringList asLoaded{QStringLiteral(" |"), QStringLiteral(" |"), QStringLiteral("R|10231"), QStringLiteral("P|")};
+    const struct
+    {
+        const char *name;
+        const char *otherWrites; ///< on the other station's connection; none: nobody else wrote
+        bool refused;
+        QStringList storedAfter;
+    } cases[] = {
+        {"the same line stopped", "UPDATE STATION..tbNurseUnitDose SET Status = 'R', UpdatedBy = '10231' WHERE UnitDoseID = 1",
+         true, {"R|10231", " |", "R|10231", "P|"}},
+        {"another line continued", "UPDATE STATION..tbNurseUnitDose SET Status = ' ', UpdatedBy = '10231' WHERE UnitDoseID = 3",
+         true, {" |", " |", " |10231", "P|"}},
+        {"a line verified by the pharmacy", "UPDATE STATION..tbNurseUnitDose SET Status = ' ' WHERE UnitDoseID = 4", true,
+         {" |", " |", "R|10231", " |"}},
+        {"another patient's line stopped",
+         "UPDATE STATION..tbNurseUnitDose SET Status = 'R', UpdatedBy = '10231' WHERE IDNum <> '2610486'", false,
+         {"R|10457", " |", "R|10231", "P|"}},
+        {"nobody else wrote", nullptr, false, {"R|10457", " |", "R|10231", "P|"}},
+    };
+    const db::Recordset loaded = db.rows(QStringLiteral("STATION..tbNurseUnitDose"), QStringLiteral("1 = 1"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int row = 0; row < loaded.recordCount(); ++row)
+            db.exec(QStringLiteral("UPDATE STATION..tbNurseUnitDose SET Status = ?, UpdatedBy = ? WHERE UnitDoseID = ?"),
+                    {loaded.value(row, QStringLiteral("Status")), loaded.value(row, QStringLiteral("UpdatedBy")),
+                     loaded.value(row, QStringLiteral("UnitDoseID"))});
+        ASSERT_EQ(lines(), asLoaded);
+        const int logsBefore = logLines();
+        script.clearShown();
+        showList([&](frmStopMeds &list) {
+            ui::FlexGrid &grid = *list.mshflexMeds;
+            doubleClick(grid, 1, 0); // continuing -> stopped
+            if (c.otherWrites)
+                other.execute(QString::fromLatin1(c.otherWrites));
+            if (c.refused)
+                script.pressOnBox(Qt::Key_Return); // Enter takes No: her marks stay
+            list.cmdOption[0]->click();
+            EXPECT_FALSE(db.connection().inTransaction());
+            if (c.refused) {
+                EXPECT_TRUE(ui::isLoaded<frmStopMeds>());
+                EXPECT_EQ(column(grid, frmStopMeds::ColContinue), (QStringList{"NO", "YES", "NO", ""})) << "her marks stay";
+                testsupport::closeUnasked(list);
+            }
+        });
+        EXPECT_EQ(script.messages(), c.refused ? QStringList{kLinesChanged} : QStringList());
+        EXPECT_EQ(lines(), c.storedAfter);
+        EXPECT_EQ(logLines(), logsBefore);
+        EXPECT_FALSE(ui::isLoaded<frmStopMeds>());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Yes shows the marks as stored now; her next Save goes over what she sees.
+TEST_F(WorkspaceTwoStationsTest, YesShowsTheStoredMarksAndHerNextSaveGoesOverThem)
+{
+    showList([&](frmStopMeds &list) {
+        ui::FlexGrid &grid = *list.mshflexMeds;
+        doubleClick(grid, 1, 0);
+        other.execute(QStringLiteral("UPDATE STATION..tbNurseUnitDose SET Status = ' ', UpdatedBy = '10231' WHERE UnitDoseID = 3"));
+        script.answer(ui::vbYes);
+        list.cmdOption[0]->click();
+        EXPECT_EQ(column(grid, frmStopMeds::ColContinue), (QStringList{"YES", "YES", "YES", ""})) << "what is stored now";
+        doubleClick(grid, 2, 0);
+        list.cmdOption[0]->click();
+    });
+    EXPECT_EQ(script.messages(), QStringList{kLinesChanged});
+    EXPECT_FALSE(ui::isLoaded<frmStopMeds>());
+    EXPECT_EQ(lines(), (QStringList{" |", "R|10457", " |10231", "P|"}));
+}
+
+} // namespace workspaceTwoStations
