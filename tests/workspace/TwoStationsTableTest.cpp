@@ -43,7 +43,6 @@ struct SaveRow
     const char *note = "";
 };
 
-constexpr const char *kBeingMoved = "being moved";
 
 // The saves two windows share (a store's shared save) are the store's row.
 const SaveRow kSaves[] = {
@@ -59,8 +58,12 @@ const SaveRow kSaves[] = {
     {"charges/frmMarkupSettings.h", "Station..SaveNurseMarkupValues", Stands::Holds,
      "ChargesTwoStationsTest.AMarkUpTypeChangedAtAnotherStationIsNotSavedOver",
      "the listed type as her Edit read it; a new type writes back over nothing"},
-    {"charges/frmRecievable.h", "frmRecievable.PostEntryRows", Stands::Left, "", kBeingMoved},
-    {"charges/frmRecievable.h", "frmRecievable.mshflexList_DblClick", Stands::Left, "", kBeingMoved},
+    {"charges/frmRecievable.h", "frmRecievable.PostEntryRows", Stands::LimitRechecked,
+     "ReceivableSaveTest.ALimitCrossedByAnotherStationSinceHerChecksRefusesTheSave",
+     "posts her new lines; the stock and the credit line are asked again inside the save"},
+    {"charges/frmRecievable.h", "frmRecievable.mshflexList_DblClick", Stands::StatusFromSeen,
+     "ReceivableSaveTest.ACancellationTakesItsRoadAndWritesWholeOrNothing",
+     "the charge's total is read again inside the cancellation: a total already zero is not cancelled twice"},
     // The admission's discharge, written from the patient search.
     {"components/clsPatientSearch.h", "clsAdmission.DischargePatient", Stands::StatusFromSeen, "DischargeCoreTest.WhatTheComponentRefusesWritesNothing", "discharges only an admission not yet discharged (DcrDate IS NULL), refused inside the save; the discharge menu and lists send it through recordDischarge"},
     // Discharge.
@@ -222,7 +225,9 @@ const SaveRow kSaves[] = {
      "AcknowledgementListsTest.AnEntryAcknowledgedMeanwhileIsToldAndNotWrittenAgain"},
     {"station/frmUpdateRoom.h", "frmUpdateRoom.Save", Stands::StatusFromSeen, "RoomStatusTwoStationsTest.AStatusChangedAtAnotherStationIsNotUpdatedOver", "the room's status moves only from the one the list showed"},
     // The workspace.
-    {"workspace/frmCheckData.h", "frmCheckData.Save", Stands::Left, "", kBeingMoved},
+    {"workspace/frmCheckData.h", "frmCheckData.Save", Stands::Holds,
+     "CheckDataTwoStationsTest.AnotherStationsDietOrDiagnosisSinceHerOpeningIsKeptAndSheIsTold",
+     "the diet and the diagnoses her opening read"},
     {"workspace/frmPostDiet.h", "frmPostDiet.Save", Stands::Holds, "WorkspacePatientTest.AnotherStationsDietOrderSinceHerOpeningRefusesHerSave", "the diet as the window read it"},
     {"workspace/frmStopMeds.h", "frmStopMeds.Save", Stands::Holds,
      "WorkspaceTwoStationsTest.UnitDoseMarksChangedAtAnotherStationAreNotSavedOver",
