@@ -43,7 +43,6 @@ struct SaveRow
     const char *note = "";
 };
 
-
 // The saves two windows share (a store's shared save) are the store's row.
 const SaveRow kSaves[] = {
     // Charges.
