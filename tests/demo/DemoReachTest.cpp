@@ -40,6 +40,7 @@
 #include "pharmacy/frmPHEntry.h"
 #include "pharmacy/frmPHEntrywithDosage.h"
 #include "pharmacy/frmPharmacyRequest.h"
+#include "platform/db/ConnectionSettings.h"
 #include "platform/db/StandInDatabase.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/sys/Settings.h"
@@ -122,6 +123,11 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QScopeGuard>
+#include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QThread>
@@ -173,7 +179,9 @@ constexpr Login kSupervisor{"10005", "604592"};
 class DemoReach : public StartupTest
 {
 protected:
-    explicit DemoReach(const QString &demoHospital = {}) : StartupTest(true)
+    /// `onDisk`: the hospital's database in a file, which a second computer
+    /// opens as well.
+    explicit DemoReach(const QString &demoHospital = {}, bool onDisk = false) : StartupTest(true, onDisk)
     {
         if (!demoHospital.isEmpty())
             useDemoHospital(demoHospital);
@@ -430,6 +438,7 @@ public:
     void AnEarlierStaysLaboratoryListAndBloodGasPrintoutAreShown();
     void DrummondsFundShowsFromTheChargeWindow();
     void PembertonsClaimSlipsPrintFromThePatientList();
+    void TheSecondComputersProfileSaveIsRefusedOverTheFirstsAllergy();
 
     void confirmVance(bool zorv);
     /// The patient opened from the list as a double-click opens him; `work`
@@ -3464,8 +3473,152 @@ void DemoReach::PembertonsClaimSlipsPrintFromThePatientList()
     EXPECT_TRUE(window.cmdClaimSlip->isVisibleTo(&window)) << "ABERNATHY's slip still waits";
 }
 
+QString readmeRow(const QString &feature);
+
+/// Two computers on ABERNATHY's profile: both open it for editing, the first
+/// stores Eggs and a family history; the second's Shrimps is refused over it
+/// until she has seen what is stored, and then stands beside it.
+void DemoReach::TheSecondComputersProfileSaveIsRefusedOverTheFirstsAllergy()
+{
+    // The first computer: the medical ward's nurse at a second copy of the
+    // program, on a connection of its own to the same demo file.
+    ASSERT_FALSE(db.filePath().isEmpty()) << "the demo is not on a file a second computer can open";
+    db::Connection first;
+    first.open(db::ConnectionSettings::sqlite(db.filePath()));
+    const auto atTheFirstComputer = [&](const std::function<void()> &work) {
+        db::setShared(&first);
+        const auto back = qScopeGuard([&] { db::setShared(&db.connection()); });
+        work();
+    };
+    const auto stored = [&] {
+        const db::Recordset allergies = db.rows(QStringLiteral("PATIENT_DATA..tbMasterAllergies"), QStringLiteral("HospNum = ?"),
+                                                {QLatin1String(kAbernathy.hospNum)});
+        QStringList codes;
+        for (int slot = 1; slot <= 12 && !allergies.eof(); ++slot)
+            if (const QString code = allergies.text(QStringLiteral("AllergyID%1").arg(slot)); !code.isEmpty())
+                codes << code;
+        const db::Recordset profile = db.rows(QStringLiteral("STATION..tbNurseProfile"), QStringLiteral("IDNum = ?"),
+                                              {QLatin1String(kAbernathy.idNum)});
+        const auto text = [](const db::Recordset &rows, const char *column) {
+            return rows.eof() ? QStringLiteral("(no row)") : rows.text(QLatin1String(column));
+        };
+        return codes.join(u' ') + u'|' + text(allergies, "Others") + u'|' + text(profile, "Others") + u'|'
+               + text(profile, "UserID");
+    };
+    const auto ticked = [](const ProfileTab &tab) {
+        QStringList names;
+        for (QCheckBox *box : tab.chkAllergy)
+            if (box->isChecked())
+                names << box->text();
+        return names.join(u' ') + u'|' + tab.txtFMOthers->toPlainText();
+    };
+    const QString shipped = stored();
+
+    QStringList firstSaid, boxes, answers, screens, storedAfter;
+    int defaultButton = 0;
+    workAsChargeNurse([&](frmPatientList &) {
+        inWorkspace(kAbernathy, [&](frmFinal &workspace) {
+            // Both read the profile before either saves: her Edit first.
+            QTabBar *tabs = workspace.tabSSTab1->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(frmFinal::TabProfile).center());
+            ProfileTab &profile = *workspace.profileTab;
+            // She scrolls down to the allergies, as laid out on the screen, and
+            // clicks the box where she sees it.
+            const auto tickAllergy = [&](int box) {
+                QCheckBox *tick = profile.chkAllergy[std::size_t(box)];
+                QCoreApplication::processEvents();
+                for (QWidget *outer = tick->parentWidget(); outer; outer = outer->parentWidget())
+                    if (auto *area = qobject_cast<QScrollArea *>(outer))
+                        area->ensureWidgetVisible(tick);
+                ASSERT_FALSE(tick->visibleRegion().isEmpty()) << tick->text().toStdString() << " is out of sight";
+                // On the box itself: the row is wider than its word.
+                QStyleOptionButton option;
+                option.initFrom(tick);
+                QTest::mouseClick(tick, Qt::LeftButton, Qt::NoModifier,
+                                  tick->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, tick).center());
+            };
+            profile.cmdUpdate->click();
+            ASSERT_TRUE(profile.cmdSaveprofile->isEnabled());
+
+            atTheFirstComputer([&] {
+                ProfileTab tab;
+                tab.setPatient(kAbernathy.inWork());
+                tab.LoadPatientProfile();
+                tab.cmdUpdate->click();
+                tab.chkAllergy[1]->click(); // Eggs
+                QTest::keyClicks(tab.txtFMOthers, QStringLiteral("MOTHER DIABETIC"));
+                signs(kMedicalWardNurse);
+                script().answer(ui::vbOK);
+                tab.cmdSaveprofile->click();
+                firstSaid = script().messages();
+            });
+            storedAfter << stored();
+
+            // She ticks Shrimps and saves over what she read: Enter on the box.
+            tickAllergy(2); // Shrimps
+            script().clearShown();
+            signs(kChargeNurse);
+            script().pressOnBox(Qt::Key_Return);
+            profile.cmdSaveprofile->click();
+            boxes << script().messages();
+            if (!script().shown().isEmpty()) {
+                defaultButton = script().shown().last().defaultButton;
+                answers << script().shown().last().answer.toString();
+            }
+            screens << ticked(profile);
+            storedAfter << stored();
+
+            // Save again: refused again; Yes shows what is stored.
+            script().clearShown();
+            signs(kChargeNurse);
+            script().answer(ui::vbYes);
+            profile.cmdSaveprofile->click();
+            boxes << script().messages();
+            screens << ticked(profile);
+            storedAfter << stored();
+
+            // Shrimps ticked over the first's entries, saved and signed.
+            tickAllergy(2);
+            script().clearShown();
+            signs(kChargeNurse);
+            script().answer(ui::vbOK);
+            profile.cmdSaveprofile->click();
+            boxes << script().messages();
+            screens << ticked(profile);
+            storedAfter << stored();
+        });
+    });
+
+    const QString refused =
+        QStringLiteral("The patient's allergy record was changed at another station since this window read it. "
+                       "Nothing was saved; your entries are still on the screen.\r\n\r\n"
+                       "Show what is stored now? Your entries on the screen will be replaced by it.");
+    // The box in the README's words.
+    const QString readme = readmeRow(QStringLiteral("two computers on one ward"));
+    for (const QString &said : refused.split(QStringLiteral("\r\n\r\n")))
+        EXPECT_TRUE(readme.contains(u'"' + said + u'"')) << said.toStdString();
+
+    const QString saved = QStringLiteral("Patient profile successfully updated.");
+    EXPECT_EQ(firstSaid, QStringList{saved});
+    EXPECT_EQ(boxes, (QStringList{refused, refused, saved}));
+    EXPECT_EQ(defaultButton, 2) << "Enter answers No";
+    EXPECT_EQ(answers, QStringList{QString::number(ui::vbNo)});
+    // The shipped PENICILLIN, kept by code and by name through both saves.
+    const QString penicillin = QStringLiteral("1|PENICILLIN|");
+    EXPECT_EQ(shipped.section(u'|', 0, 1) + u'|', penicillin);
+    // Her tick kept on No; Yes replaced it by what the first stored.
+    EXPECT_EQ(screens, (QStringList{QStringLiteral("Shrimps|"), QStringLiteral("Eggs|MOTHER DIABETIC"),
+                                    QStringLiteral("Eggs Shrimps|MOTHER DIABETIC")}));
+    // Nothing of hers stored until her Save over what she was shown.
+    const QString firsts = QStringLiteral("F2 1|PENICILLIN|MOTHER DIABETIC|10231");
+    EXPECT_EQ(storedAfter, (QStringList{firsts, firsts, firsts, QStringLiteral("F2 F3 1|PENICILLIN|MOTHER DIABETIC|10019")}));
+}
+
 class StandardDemo : public DemoReach
 {
+protected:
+    // On a file: its last row has a second computer work on the same demo.
+    StandardDemo() : DemoReach({}, true) {}
 };
 
 class JeqDemo : public DemoReach
@@ -3639,6 +3792,7 @@ TEST_F(StandardDemo, TheTableIsFollowedTopToBottom)
     row("printing a past admission's imaging and heart-station results", &DemoReach::AnEarlierStaysImagingResultsPrint);
     row("a past stay's laboratory and pulmonary results (its neurology, rehabilitation and nuclear tabs stay hidden)",
         &DemoReach::AnEarlierStaysLaboratoryListAndBloodGasPrintoutAreShown);
+    row("two computers on one ward", &DemoReach::TheSecondComputersProfileSaveIsRefusedOverTheFirstsAllergy);
 }
 
 TEST_F(JeqDemo, TheTableIsFollowedTopToBottom)
