@@ -187,6 +187,12 @@ void WindowWork::keepAsRead(const QString &save, const QList<db::AsRead> &held, 
 
 void WindowWork::tellChangedMeanwhile(db::Connection &connection, const db::AsRead &changed)
 {
+    // A save run inside a caller's transaction: no box may stand over the
+    // caller's open transaction (it would hold the server's locks for her
+    // click). The refusal goes to the caller as the database's own answer,
+    // and the caller's save ends with nothing written and says so.
+    if (connection.inTransaction())
+        throw db::DbError(changed.refusal(), changed.question().text(), db::DbError::kRaisedByProcedure);
     // Who changed the rows and when is read once the save has ended; a
     // database that does not answer now leaves only those names out: that
     // the rows changed is the save's own answer.

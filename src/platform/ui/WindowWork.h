@@ -311,7 +311,8 @@ public:
     /// the save's end) for `save`.
     void keepAsRead(const QString &save, const QList<db::AsRead> &held, const QList<db::Recordset> &stored);
     /// Tells her that `changed` is no longer what the window read, and
-    /// offers to show what is stored now. Outside the save's transaction.
+    /// offers to show what is stored now, once the save's transaction has
+    /// ended; inside a caller's transaction raises the refusal instead.
     void tellChangedMeanwhile(db::Connection &connection, const db::AsRead &changed);
 
 protected:

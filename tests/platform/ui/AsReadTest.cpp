@@ -7,6 +7,7 @@
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionSettings.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/Forms.h"
@@ -50,6 +51,15 @@ public:
     QLineEdit *txtAllergy;
     QPushButton *cmdSave;
     int saved = 0;
+
+    /// The form's save, run inside a caller's save.
+    void saveInside(const db::Batch &save)
+    {
+        if (m_asBatch)
+            m_save.run(m_connection, save);
+        else
+            m_save.run(m_connection, [&] { db::Batch again = save; again.run(); });
+    }
 
 private:
     void cmdSave_Click()
@@ -174,6 +184,29 @@ TEST(AsReadTrips, ASaveOfOneBatchThatChecksWhatItsWindowReadIsStillOneTrip)
     form.cmdSave->click();
     EXPECT_EQ(connection.counters().roundTrips - before, 1u);
     EXPECT_EQ(fixture.stored(), QStringLiteral("SHRIMPS"));
+}
+
+// Inside a caller's transaction no box is shown over it: the refusal goes to
+// the caller as the database's answer, and nothing of either save stays.
+TEST_P(AsReadTest, InsideACallersTransactionTheRefusalGoesToTheCallerWithNoBox)
+{
+    db::Connection &connection = database.connection();
+    ProfileForm form(connection, GetParam());
+    form.Load();
+    otherStationStores(QStringLiteral("PEANUTS"));
+    ui::DialogScript script;
+    const ui::WindowWork::Save outer = ui::WindowWork::of(&form)->declareSave(QStringLiteral("ProfileForm.outer"));
+    EXPECT_THROW(outer.run(connection,
+                           [&] {
+                               connection.execute(QStringLiteral("UPDATE STATION..tbProfile SET UserID = 'outer' WHERE IDNum = '7'"));
+                               db::Batch save(connection);
+                               save.add(QStringLiteral("UPDATE STATION..tbProfile SET Allergy = 'SHRIMPS' WHERE IDNum = '7'"));
+                               form.saveInside(save);
+                           }),
+                 db::DbError);
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(stored(), QStringLiteral("PEANUTS"));
+    EXPECT_FALSE(connection.inTransaction());
 }
 
 INSTANTIATE_TEST_SUITE_P(BatchOrBody, AsReadTest, ::testing::Bool(),
