@@ -225,14 +225,7 @@ frmDoctors::frmDoctors(QWidget *parent) : ui::Form(parent)
     // Refused over another station's change, Yes shows the doctors as stored.
     m_work.follow({.reread = [] { admission().Refresh(); },
                    .controls = {cmdOption[0]},
-                   .readAgain = [this] {
-                       m_work.opening();
-                       m_work.read([this] {
-                           LoadDoctors();
-                           holdDoctors();
-                       }, [](const std::exception &error) { modStart::ShowError(error); });
-                       markClean();
-                   }});
+                   .readAgain = [this] { readDoctorsAfresh(); }});
     // Codes typed and not saved are asked about before Close, SMS Logs,
     // Escape or the window's X drop them. The cellphone numbers are not:
     // they are read from the doctors' master and only carry a notice sent
@@ -328,6 +321,11 @@ void frmDoctors::Form_Activate()
     // the dialog's own activates it too).
     if (m_holdReload > 0 || hasUnsavedWork())
         return;
+    readDoctorsAfresh();
+}
+
+void frmDoctors::readDoctorsAfresh()
+{
     m_work.opening();
     m_work.read([this] {
         LoadDoctors();

@@ -100,6 +100,8 @@ private:
     static int slotsSaved();
     /// Reads the admission's doctors of those slots and holds them for Save.
     void holdDoctors();
+    /// Reads the doctors as stored, as a new opening, and holds them for the save.
+    void readDoctorsAfresh();
     /// The slots as last read through it: Save sends every slot back, so it
     /// stays shut over a list not read whole until a later reading runs
     /// through.
