@@ -84,10 +84,11 @@ void frmHtWt::Form_Load()
 
 db::Recordset frmHtWt::readStored()
 {
-    return m_work.readAsRead(m_save, db::AsRead(QStringLiteral("The patient's height and weight entry"),
-                                                {QStringLiteral("SELECT Height, Weight FROM PATIENT_DATA..tbPatientHistory "
-                                                                "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?"),
-                                                 {Patient.IdNum}}));
+    return m_work.readAsRead(m_save, db::AsRead(db::HeldRows{.subject = QStringLiteral("The patient's height and weight entry"),
+                                                             .table = QStringLiteral("PATIENT_DATA..tbPatientHistory"),
+                                                             .columns = {QStringLiteral("Height"), QStringLiteral("Weight")},
+                                                             .where = QStringLiteral("IDNum = ?"),
+                                                             .values = {Patient.IdNum}}));
 }
 
 void frmHtWt::txtHeight_KeyPress(int &)

@@ -118,6 +118,36 @@ AsRead::AsRead(QString subject, Sql question)
 {
 }
 
+Sql HeldRows::question() const
+{
+    // Read inside the save, the rows are held under an update lock until
+    // its end, so that no other station writes them between the check and
+    // the save's own statements; read as the window opens, the lock ends
+    // with the statement.
+    QString from = table;
+    if (!alias.isEmpty())
+        from += QStringLiteral(" AS ") + alias;
+    from += QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
+    if (!joins.isEmpty())
+        from += QLatin1Char(' ') + joins;
+    QString text = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + from;
+    if (!where.isEmpty())
+        text += QStringLiteral(" WHERE ") + where;
+    return Sql(text, values);
+}
+
+AsRead::AsRead(const HeldRows &rows)
+    : AsRead(rows.subject, rows.question())
+{
+    stampedBy(rows.who, rows.when);
+}
+
+AsRead::AsRead(const HeldRows &rows, const Recordset &answered)
+    : AsRead(rows.subject, rows.question(), answered)
+{
+    stampedBy(rows.who, rows.when);
+}
+
 AsRead &AsRead::stampedBy(QString whoColumn, QString whenColumn)
 {
     m_whoColumn = std::move(whoColumn);

@@ -10,6 +10,38 @@
 
 namespace db {
 
+/// The rows a save writes back, declared by what they are: the kit writes
+/// the question that reads them (and the lock it is read under inside the
+/// save), so that no window writes a held question or a lock hint of its
+/// own.
+///
+///     db::HeldRows{.subject = QStringLiteral("The patient's height and weight entry"),
+///                  .table = QStringLiteral("PATIENT_DATA..tbPatientHistory"),
+///                  .columns = {QStringLiteral("Height"), QStringLiteral("Weight")},
+///                  .where = QStringLiteral("IDNum = ?"), .values = {idNum}}
+///
+/// `columns` are select-list items (an alias's column, "D.Description AS
+/// DietName"); `alias` names `table` in them and `joins` (fixed text, never
+/// input) adds the tables a description is read from; `where` is fixed text
+/// whose values are bound. `who`/`when` name the columns among `columns`
+/// that record who wrote a row and when, where the rows record it.
+struct HeldRows
+{
+    QString subject;
+    QString table;
+    QStringList columns;
+    QString where;
+    QVariantList values = {};
+    QString alias = {};
+    QString joins = {};
+    QString who = {};
+    QString when = {};
+
+    /// The question that reads the rows: the read her boxes are filled from
+    /// and the one asked again inside the save, under the rows' lock.
+    Sql question() const;
+};
+
 /// What a window read of the rows one of its saves writes back over: the
 /// question that reads them and the rows it answered when the window read
 /// them. A ward has several computers: another station may store over the
@@ -40,6 +72,11 @@ public:
 
     /// A question not asked yet (WindowWork::readAsRead asks it).
     AsRead(QString subject, Sql question);
+    /// The rows declared by what they are (HeldRows), not asked yet.
+    explicit AsRead(const HeldRows &rows);
+    /// The rows declared by what they are, as `answered` (their question,
+    /// asked in the opening's own batch).
+    AsRead(const HeldRows &rows, const Recordset &answered);
     /// `read` as it answered `answered` (its question asked again).
     AsRead(const AsRead &read, const Recordset &answered);
 
