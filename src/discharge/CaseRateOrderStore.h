@@ -120,16 +120,16 @@ QString noticeProcessedWords();
 
 /// The coded final diagnoses and their ICD/RVS rows, as a window that
 /// writes them back reads them.
-QList<db::AsRead> finalDiagnosesAsRead(const QString &idNum);
+QList<db::HeldRows> finalDiagnosesRows(const QString &idNum);
 
 /// The doctors' fee lists as the order's write stores over them.
-db::AsRead feeListAsRead(const QString &idNum);
+db::HeldRows feeListRows(const QString &idNum);
 
 /// What the order's write stores over, as its window reads it: the notice
 /// (its status with it), the doctors' fee lists, with `diagnoses` the coded
 /// final diagnoses, with `checkList` the billing checklist. The window asks
 /// them in its opening's own batch and holds them for the write.
-QList<db::AsRead> caseRateOrderAsRead(const QString &idNum, bool diagnoses, bool checkList);
+QList<db::HeldRows> caseRateOrderRows(const QString &idNum, bool diagnoses, bool checkList);
 
 /// Writes the order in one transaction (reading the server's clock for the
 /// notice); any failure rolls everything back and passes to the caller.

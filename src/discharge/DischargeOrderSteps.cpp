@@ -17,6 +17,7 @@
 #include "startup/modStart.h"
 #include "startup/modStartReports.h"
 #include "startup/modStartSettings.h"
+#include "startup/ServerDateQuestion.h"
 
 #include <QLineEdit>
 
@@ -70,14 +71,50 @@ QVariantList noticeArguments(const NoticeValues &notice)
 
 } // namespace
 
-void writeNotice(const ui::WindowWork::Save &save, const NoticeValues &notice)
-{
-    save.callProcedure(noticeArguments(notice));
-}
-
 void writeNotice(db::Batch &writes, const NoticeValues &notice)
 {
-    writes.call(kSendDcrNotice.name(), noticeArguments(notice));
+    writes.call(QStringLiteral("STATION..Nurse_SendDcrNotice"), noticeArguments(notice));
+}
+
+NoticeNow readClockAndNotice(const QString &idNum, const QString &seenStatus)
+{
+    db::Batch reads(db::shared());
+    reads.add(modStart::ServerDateQuestion());
+    reads.add(noticeProcessedSince(idNum, seenStatus).question());
+    reads.add(noticeRevokedSince(idNum, seenStatus).question());
+    const QList<db::Recordset> answers = reads.answerEach({"server clock and discharge order", "questions",
+                                                           QStringLiteral("STATION..tbNurseDischargeNotice")});
+    modStart::ServerDate = modStart::ServerDateFrom(answers.at(0));
+    if (!answers.at(1).eof())
+        return NoticeNow::Processed;
+    if (!answers.at(2).eof())
+        return NoticeNow::Revoked;
+    return NoticeNow::AsSeen;
+}
+
+db::HeldRows noticeProcessedSince(const QString &idNum, const QString &seenStatus)
+{
+    // The server compares the letters without regard to case or trailing
+    // blanks; a status she saw as it stands now is no change.
+    return {.subject = QStringLiteral("The discharge order"),
+            .table = QStringLiteral("STATION..tbNurseDischargeNotice"),
+            .columns = {QStringLiteral("RecordStatus")},
+            .where = QStringLiteral("IDNum = ? AND RecordStatus IN ('F', 'P') AND RecordStatus <> ?"),
+            .values = {idNum.trimmed(), seenStatus.trimmed()}};
+}
+
+db::HeldRows noticeRevokedSince(const QString &idNum, const QString &seenStatus)
+{
+    return {.subject = QStringLiteral("The discharge order"),
+            .table = QStringLiteral("STATION..tbNurseDischargeNotice"),
+            .columns = {QStringLiteral("RecordStatus")},
+            .where = QStringLiteral("IDNum = ? AND RecordStatus = 'R' AND RecordStatus <> ?"),
+            .values = {idNum.trimmed(), seenStatus.trimmed()}};
+}
+
+QString noticeRevokedWords()
+{
+    return QStringLiteral("Discharge order was already revoked. Nothing was saved; your entries are still on the screen.");
 }
 
 bool refusePendingRequests(const PatientInWork &patient)
@@ -178,15 +215,29 @@ void checkRevokable(db::Batch &revoke, const QString &idNum)
     // The row is held until the revoke ends, so that billing cannot print
     // the order between this check and the revoke. The server compares the
     // status without regard to case and trailing blanks.
-    revoke.refuseUnlessFound({QStringLiteral("SELECT RecordStatus FROM STATION..tbNurseDischargeNotice WITH (UPDLOCK, HOLDLOCK) "
-                                             "WHERE IDNum = ? AND (RecordStatus IS NULL OR RecordStatus <> 'R')"),
-                              {idNum.trimmed()}},
+    revoke.refuseUnlessFound(noticeNotRevoked(idNum).question(),
                              QStringLiteral("This discharge order has already been revoked. Nothing was changed."));
-    revoke.refuseIfFound({QStringLiteral("SELECT RecordStatus FROM STATION..tbNurseDischargeNotice WITH (UPDLOCK, HOLDLOCK) "
-                                         "WHERE IDNum = ? AND RecordStatus = 'P'"),
-                          {idNum.trimmed()}},
+    revoke.refuseIfFound(noticePrinted(idNum).question(),
                          QStringLiteral("Billing has already printed this discharge order; it can no longer be revoked. "
                                         "Nothing was changed."));
+}
+
+db::HeldRows noticeNotRevoked(const QString &idNum)
+{
+    return {.subject = QStringLiteral("The discharge order"),
+            .table = QStringLiteral("STATION..tbNurseDischargeNotice"),
+            .columns = {QStringLiteral("RecordStatus")},
+            .where = QStringLiteral("IDNum = ? AND (RecordStatus IS NULL OR RecordStatus <> 'R')"),
+            .values = {idNum.trimmed()}};
+}
+
+db::HeldRows noticePrinted(const QString &idNum)
+{
+    return {.subject = QStringLiteral("The discharge order"),
+            .table = QStringLiteral("STATION..tbNurseDischargeNotice"),
+            .columns = {QStringLiteral("RecordStatus")},
+            .where = QStringLiteral("IDNum = ? AND RecordStatus = 'P'"),
+            .values = {idNum.trimmed()}};
 }
 
 QString revokeOrder(const ui::WindowWork::Save &save, const QString &idNum, const QString &userId, const QString &reason)

@@ -7,6 +7,7 @@
 // revocation and the discharge order slip. Each order keeps its own texts
 // and decides which of these it takes and in what order.
 
+#include "platform/db/AsRead.h"
 #include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 #include "startup/modUserChecks.h"
@@ -81,14 +82,27 @@ struct NoticeValues
     bool serverDated = false;
 };
 
-/// The notice procedure: called as a save of its own inside the plain
-/// order's save and send, and as a statement of the case-rate order's batch.
-inline const ui::SharedSave kSendDcrNotice = ui::sharedSave(QStringLiteral("STATION..Nurse_SendDcrNotice"));
-/// Writes the notice through the notice procedure (inside the caller's
-/// transaction), as `save` declares kSendDcrNotice; errors pass to the caller.
-void writeNotice(const ui::WindowWork::Save &save, const NoticeValues &notice);
-/// The same call as a statement of the caller's batch.
+/// Writes the notice through the notice procedure, as a statement of the
+/// batch of an order's save or send.
 void writeNotice(db::Batch &writes, const NoticeValues &notice);
+
+/// How the admission's order stands now against the status her window read
+/// (trimmed; empty for none): billing took it since (sent as final or
+/// printed), it was revoked since, or neither.
+enum class NoticeNow { AsSeen, Processed, Revoked };
+/// Reads the server's clock (the notice's date: ServerDate) and the order's
+/// status as stored now, in one trip before an order's save begins. Any
+/// other change of the order since she read it is the save's held rows'
+/// to refuse, inside it.
+NoticeNow readClockAndNotice(const QString &idNum, const QString &seenStatus);
+/// The order as a save relies on it not being (the state the save will
+/// declare beside it, asked inside it): taken by billing (sent as final or
+/// printed) or revoked since her window read `seenStatus`.
+db::HeldRows noticeProcessedSince(const QString &idNum, const QString &seenStatus);
+db::HeldRows noticeRevokedSince(const QString &idNum, const QString &seenStatus);
+/// The words an order revoked since her window read it is refused in, and
+/// a save over an order that stands revoked.
+QString noticeRevokedWords();
 
 /// Refuses the order while a request of the patient waits for its
 /// department, telling the nurse; true lets the send go on.
@@ -129,6 +143,10 @@ void revokeThroughBilling(db::Batch &revoke, const QString &idNum, const QString
 /// opened. A second Revoke over an order not read again thus writes
 /// nothing twice.
 void checkRevokable(db::Batch &revoke, const QString &idNum);
+/// The admission's order while it is not revoked (for checkRevokable), and
+/// while billing has printed it.
+db::HeldRows noticeNotRevoked(const QString &idNum);
+db::HeldRows noticePrinted(const QString &idNum);
 
 /// The plain order's revoke: re-checks the order (checkRevokable) and has
 /// billing take it back, as one save. Answers the refusal, having written

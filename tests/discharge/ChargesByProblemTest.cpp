@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using ChargeCol = frmListOfCharges::ChargeColumn;
@@ -216,6 +218,60 @@ TEST_F(ChargesByProblemTest, SaveAssignsEveryCompleteRowAndTheProblemListsThemAf
     again.cmdSave[0]->click();
     EXPECT_EQ(assigned(), (QStringList{QStringLiteral("CS0009001=PP03/1"), QStringLiteral("CS0009003=PP03/1"),
                                        QStringLiteral("PH0009001=PP03/0")}));
+}
+
+// Another station assigned a charge she copied down, or took one off the
+// problem, after her lists were read: her Save, which assigns every row it
+// shows, would move it back unseen. It writes nothing and tells her so, the
+// window open with her rows.
+TEST_F(ChargesByProblemTest, ASaveOverChargesChangedAtAnotherStationWritesNothing)
+{
+    const QString told = QStringLiteral("The charges of the patient problem were changed at another station since this "
+                                        "window read them. Nothing was saved; your entries are still on the screen.");
+    const struct
+    {
+        const char *name;
+        std::function<void(frmListOfCharges &)> meanwhile;
+        QStringList stored;
+    } cases[] = {
+        {"her copied charge assigned to another problem",
+         [this](frmListOfCharges &form) {
+             db.insert(QStringLiteral("STATION..tbNursePatientProblemCharge"),
+                       QVariantMap{{"ChargeKey", form.mshCharges->TextMatrix(4, ChargeCol::ChargeKey)}, {"Source", "1"},
+                                   {"RevenueID", "NS"}, {"ItemID", "NS-NEB"}, {"RefNum", "CS0009003"}, {"PPCode", "PP01"}});
+         },
+         {QStringLiteral("CS0009003=PP01/1")}},
+        {"an assigned charge taken off the problem",
+         [this](frmListOfCharges &) { db.exec(QStringLiteral("DELETE FROM STATION..tbNursePatientProblemCharge")); }, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNursePatientProblemCharge"));
+        if (QLatin1String(c.name).startsWith(QLatin1String("an assigned"))) {
+            frmListOfCharges &first = open();
+            choose(first, QStringLiteral("PRESSURE INJURY, PATIENT'S HEEL"));
+            doubleClickUpper(first, 1);
+            signAs(kNurse);
+            script.answer(ui::vbOK);
+            first.cmdSave[0]->click();
+            ASSERT_EQ(assigned(), QStringList{QStringLiteral("CS0009001=PP03/1")});
+        }
+        frmListOfCharges &form = open();
+        choose(form, QStringLiteral("PRESSURE INJURY, PATIENT'S HEEL"));
+        doubleClickUpper(form, 4);
+        c.meanwhile(form);
+        script.clearShown();
+        signAs(kNurse);
+        script.answer(ui::vbOK);
+        form.cmdSave[0]->click();
+        EXPECT_FALSE(db.connection().inTransaction());
+        EXPECT_EQ(script.messages(), QStringList{told});
+        EXPECT_EQ(assigned(), c.stored);
+        EXPECT_TRUE(ui::isLoaded<frmListOfCharges>());
+        EXPECT_TRUE(slips(*form.mshChargesForPP).contains(QStringLiteral("CS0009003"))) << "her rows stay";
+        form.markClean();
+        ui::unload<frmListOfCharges>();
+    }
 }
 
 // The rows of a save go to the server as one batch: three rows cost the

@@ -68,7 +68,6 @@ const SaveRow kSaves[] = {
     // Discharge.
     {"discharge/DischargeCore.h", "discharge.recordDischarge", Stands::StatusFromSeen, "DischargeCoreTest.WhatTheComponentRefusesWritesNothing", "an admission discharged meanwhile is told and nothing is written"},
     {"discharge/DischargeCore.h", "discharge.recordDischargeInformation", Stands::Left, "", "sent only inside the discharge worklist's own save, whose inner saves run inside its transaction"},
-    {"discharge/DischargeOrderSteps.h", "STATION..Nurse_SendDcrNotice", Stands::Holds, "TwoStationsTest.HerSaveNeverStoresOverAnotherStationsChange", "sent inside the order's save and send, which hold the order as read"},
     {"discharge/DischargeSheetStore.h", "STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet", Stands::Holds, "TwoStationsTest.HerSaveNeverStoresOverAnotherStationsChange", "the sheet as the window read it"},
     {"discharge/DischargeWorklist.h", "DischargeWorklist.write", Stands::Left, "", "the worklist's inner saves run inside its transaction: a check of what it read would run inside theirs"},
     {"discharge/PatientProblemEntry.h", "STATION..SavePatientProblem", Stands::NewRowsOnly, "", "adds her problem to the patient's list; one already listed is refused"},
@@ -83,10 +82,10 @@ const SaveRow kSaves[] = {
     {"discharge/frmHBPS.h", "frmHBPS.sendOrder", Stands::Holds, "TwoStationsTest.HerSaveNeverStoresOverAnotherStationsChange", "the order and the billing checklist as the window read them"},
     {"discharge/frmHBPSCaseRate.h", "dischargeOrder.revokeCaseRateOrder", Stands::StatusFromSeen, "DischargeSavesFaultsTest.ACaseRateRevokeIsToldAsItEndedAndMadeOnce", "revoked only while not revoked and not printed by billing, both read again inside the save"},
     {"discharge/frmHBPSCaseRate.h", "dischargeOrder.writeCaseRateOrder", Stands::Holds, "TwoStationsTest.HerSaveNeverStoresOverAnotherStationsChange", "the order, its fee lists, codes and checklist as the window read them"},
-    {"discharge/frmHBPSCaseRate.h", "frmHBPSCaseRate.cmdResetDoctors_Click", Stands::Left, "", "the reset deletes the stored fee lists whole, asked of her first, with its log line; the order's next Save starts from no fees (TwoStationsTest.YesShowsWhatIsStoredAndHerNextSaveStartsFromIt)"},
+    {"discharge/frmHBPSCaseRate.h", "frmHBPSCaseRate.cmdResetDoctors_Click", Stands::Holds, "TwoStationsTest.TheFeeResetLeavesAFeeAddedAtAnotherStation", "deletes only the fee list she saw, held as the order holds it; the order's next Save starts from no fees"},
     {"discharge/frmHCPTemplate.h", "STATION..BuildHCP", Stands::Holds, "TwoStationsTest.HerSaveNeverStoresOverAnotherStationsChange", "the template as the window read it"},
-    {"discharge/frmListOfCharges.h", "frmListOfCharges.RemoveProblemCharge", Stands::Left, "", "the charges-by-problem list reads only through a procedure: there is no question of the rows to hold"},
-    {"discharge/frmListOfCharges.h", "frmListOfCharges.SaveProblemCharges", Stands::Left, "", "the charges-by-problem list reads only through a procedure: there is no question of the rows to hold"},
+    {"discharge/frmListOfCharges.h", "frmListOfCharges.RemoveProblemCharge", Stands::GoneByKey, "DischargeOrdersFaultsTest.ChargesByProblemAreToldAsTheirSaveEndedAndStoredOnce", "takes the charge off only while the problem, read again inside the save, still holds it; else told and nothing written"},
+    {"discharge/frmListOfCharges.h", "frmListOfCharges.SaveProblemCharges", Stands::StatusFromSeen, "ChargesByProblemTest.ASaveOverChargesChangedAtAnotherStationWritesNothing", "both lists read again inside the save: a charge assigned or taken off at another station since refuses it, nothing written"},
     {"discharge/frmPatientProblemMultiple.h", "frmPatientProblemMultiple.Remove", Stands::GoneByKey, "DischargeOrdersFaultsTest.PatientProblemsAreToldAsTheirSaveEndedAndStoredOnce", "a problem already deleted is told so and nothing is written"},
     // Room transfers, shared by the station's notices, the patient list and the workspace.
     {"lookups/RoomTransfers.h", "PATIENT_DATA..sp_Adm_RoomTransfer", Stands::StatusFromSeen,
