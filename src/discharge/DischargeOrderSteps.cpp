@@ -69,6 +69,17 @@ QVariantList noticeArguments(const NoticeValues &notice)
                              notice.serverDated ? 1 : 0};
 }
 
+/// The admission's order while its status meets `condition` (fixed text,
+/// its `values` bound after the admission's).
+db::HeldRows noticeStatus(const QString &condition, const QString &idNum, const QVariantList &values = {})
+{
+    return {.subject = QStringLiteral("The discharge order"),
+            .table = QStringLiteral("STATION..tbNurseDischargeNotice"),
+            .columns = {QStringLiteral("RecordStatus")},
+            .where = QStringLiteral("IDNum = ? AND ") + condition,
+            .values = QVariantList{idNum.trimmed()} + values};
+}
+
 } // namespace
 
 void writeNotice(db::Batch &writes, const NoticeValues &notice)
@@ -96,20 +107,12 @@ db::HeldRows noticeProcessedSince(const QString &idNum, const QString &seenStatu
 {
     // The server compares the letters without regard to case or trailing
     // blanks; a status she saw as it stands now is no change.
-    return {.subject = QStringLiteral("The discharge order"),
-            .table = QStringLiteral("STATION..tbNurseDischargeNotice"),
-            .columns = {QStringLiteral("RecordStatus")},
-            .where = QStringLiteral("IDNum = ? AND RecordStatus IN ('F', 'P') AND RecordStatus <> ?"),
-            .values = {idNum.trimmed(), seenStatus.trimmed()}};
+    return noticeStatus(QStringLiteral("RecordStatus IN ('F', 'P') AND RecordStatus <> ?"), idNum, {seenStatus.trimmed()});
 }
 
 db::HeldRows noticeRevokedSince(const QString &idNum, const QString &seenStatus)
 {
-    return {.subject = QStringLiteral("The discharge order"),
-            .table = QStringLiteral("STATION..tbNurseDischargeNotice"),
-            .columns = {QStringLiteral("RecordStatus")},
-            .where = QStringLiteral("IDNum = ? AND RecordStatus = 'R' AND RecordStatus <> ?"),
-            .values = {idNum.trimmed(), seenStatus.trimmed()}};
+    return noticeStatus(QStringLiteral("RecordStatus = 'R' AND RecordStatus <> ?"), idNum, {seenStatus.trimmed()});
 }
 
 QString noticeRevokedWords()
@@ -224,20 +227,12 @@ void checkRevokable(db::Batch &revoke, const QString &idNum)
 
 db::HeldRows noticeNotRevoked(const QString &idNum)
 {
-    return {.subject = QStringLiteral("The discharge order"),
-            .table = QStringLiteral("STATION..tbNurseDischargeNotice"),
-            .columns = {QStringLiteral("RecordStatus")},
-            .where = QStringLiteral("IDNum = ? AND (RecordStatus IS NULL OR RecordStatus <> 'R')"),
-            .values = {idNum.trimmed()}};
+    return noticeStatus(QStringLiteral("(RecordStatus IS NULL OR RecordStatus <> 'R')"), idNum);
 }
 
 db::HeldRows noticePrinted(const QString &idNum)
 {
-    return {.subject = QStringLiteral("The discharge order"),
-            .table = QStringLiteral("STATION..tbNurseDischargeNotice"),
-            .columns = {QStringLiteral("RecordStatus")},
-            .where = QStringLiteral("IDNum = ? AND RecordStatus = 'P'"),
-            .values = {idNum.trimmed()}};
+    return noticeStatus(QStringLiteral("RecordStatus = 'P'"), idNum);
 }
 
 QString revokeOrder(const ui::WindowWork::Save &save, const QString &idNum, const QString &userId, const QString &reason)
