@@ -11,6 +11,7 @@
 
 #include "components/ICDCodeSearch.h"
 #include "discharge/CaseRateFeeList.h"
+#include "discharge/DiagnosisGrid.h"
 #include "discharge/DischargeSheet.h"
 #include "discharge/frmDCRInstructionMedicationSheet.h"
 #include "discharge/frmEditDiagnosis.h"
@@ -420,7 +421,7 @@ TEST_F(TwoStationsTest, LooseStoredValuesRefuseNothingWhenNobodyElseWrote)
 // station stored and her Save, holding what she was shown, goes through
 // over it; or it shows what stood before, and her Save is refused. Never
 // shown one state and held another.
-enum class Shown { Remarks, Fee, CheckListItem2, Instructions };
+enum class Shown { Remarks, Fee, CheckListItem2, Instructions, FirstCode };
 
 struct Torn
 {
@@ -467,6 +468,12 @@ protected:
                           {QStringLiteral("AS B WROTE %1").arg(k), QStringLiteral("2026-12-12 09:%1:00").arg(k % 60, 2, 10, QLatin1Char('0')),
                            kIdNum});
             return QStringLiteral("AS B WROTE %1").arg(k);
+        case Shown::FirstCode: {
+            const QString code = k % 2 == 1 ? QStringLiteral("N20.1") : QStringLiteral("J18.9");
+            other.execute(QStringLiteral("UPDATE PATIENT_DATA..TBPATIENTDIAGNOSIS SET DIAGNOSISID = ? WHERE IDNUM = ?"),
+                          {code, kIdNum});
+            return code;
+        }
         }
         return {};
     }
@@ -520,6 +527,19 @@ TEST_P(TornReadTest, WhatSheIsShownIsWhatHerSaveHolds)
                 saveShown([&] { order.Command1[0]->click(); });
             });
             break;
+        case Window::DiagnosisEditor: {
+            frmEditDiagnosis &editor = ui::form<frmEditDiagnosis>();
+            editor.setPatient(patient());
+            script.onModal(QStringLiteral("frmEditDiagnosis"), [&](QDialog &form) {
+                const QPointer<QDialog> alive(&form);
+                auto &open = static_cast<frmEditDiagnosis &>(form);
+                shown = open.mshflxICD->TextMatrix(1, dischargeOrder::DiagnosisGrid::kICD).trimmed();
+                saveShown([&] { open.Command1[0]->click(); });
+                putAway(alive);
+            });
+            ui::showModal(editor);
+            break;
+        }
         default:
             script.onModal(QStringLiteral("frmDCRInstructionMedicationSheet"), [&](QDialog &form) {
                 const QPointer<QDialog> alive(&form);
@@ -553,7 +573,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Torn{"CaseRateOrderFees", Window::CaseRateOrder, "tbNurseDischargeNotice", Shown::Fee},
                       Torn{"CaseRateOrderCheckList", Window::CaseRateOrder, "tbNurseDischargeNotice", Shown::CheckListItem2},
                       Torn{"PlainOrderNotice", Window::PlainOrder, "tbNurseDischargeNotice", Shown::Remarks},
-                      Torn{"Sheet", Window::Sheet, "tbNurseDischargeInstructions", Shown::Instructions}),
+                      Torn{"Sheet", Window::Sheet, "tbNurseDischargeInstructions", Shown::Instructions},
+                      Torn{"FinalDiagnosisEditor", Window::DiagnosisEditor, "TBPATIENTDIAGNOSIS", Shown::FirstCode}),
     [](const ::testing::TestParamInfo<Torn> &info) { return std::string(info.param.name); });
 
 const QString kAt = QStringLiteral(" (by 10457, 12/12/2026 9:15 AM)");
