@@ -1,10 +1,9 @@
 #include "discharge/frmHBPS.h"
 
-#include "discharge/HeldOpening.h"
-
 #include "discharge/DischargeOrderFrame.h"
 #include "discharge/DischargeOrderSteps.h"
 #include "discharge/DischargeQueries.h"
+#include "discharge/HeldOpening.h"
 
 #include "components/KeyPress.h"
 #include "components/clsPatientSearch.h"

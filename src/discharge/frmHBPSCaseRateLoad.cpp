@@ -3,7 +3,6 @@
 // posted operations, the timers, the date pickers, the options and the side
 // buttons.
 
-#include "discharge/HeldOpening.h"
 #include "discharge/frmHBPSCaseRate.h"
 #include "discharge/DiagnosisGrid.h"
 
@@ -11,6 +10,7 @@
 #include "components/clscurrentuser.h"
 #include "discharge/BoxFit.h"
 #include "discharge/DischargeSheet.h"
+#include "discharge/HeldOpening.h"
 #include "lookups/LookupValues.h"
 #include "lookups/modStartPharmacyChecks.h"
 #include "lookups/modStartDischargeChecks.h"
