@@ -220,6 +220,7 @@ void frmEditDiagnosis::Form_Load()
             [this](db::Batch &batch) { dischargeOrder::DiagnosisGrid::askStoredDiagnoses(batch, m_patient.IdNum); },
             {"stored diagnoses", "questions", QStringLiteral("STATION..Nurse_GetICDDiagnosis")});
         m_diagnoses->LoadICDDiagnoses(opening.shown.at(0), opening.shown.at(1));
+        m_pairsRead = opening.held.at(1);
     }
     PositionSearchButtons();
     m_diagnoses->AddPostedProcedures();
@@ -442,15 +443,13 @@ void frmEditDiagnosis::writeDiagnoses(const std::vector<dischargeOrder::Diagnosi
         writes.add(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET FinalDiagnosis = ? WHERE IDNum = ?"),
                    {finalDiagnosis, idNum});
     };
-    // The codes as the window read them hold the settled descriptions; the
+    // The pairs as the window read them hold the settled descriptions; the
     // save re-checks them at its head, so the whole save is one batch.
-    const QString codesRead = dischargeOrder::finalDiagnosesRows(idNum).at(1).subject;
-    for (const db::AsRead &held : m_work.asReadOf(m_writeDiagnoses.name())) {
-        if (held.subject() != codesRead)
-            continue;
-        // Its columns: CASETYPE, RVS, ICD, ICDDescription, RVSDescription.
-        for (const QVariantList &row : held.rows())
-            settle(row.value(2).toString(), row.value(1).toString(), row.value(3), row.value(4));
+    if (m_pairsRead && !m_work.asReadOf(m_writeDiagnoses.name()).isEmpty()) {
+        const db::Recordset &read = *m_pairsRead;
+        for (int i = 0; i < read.recordCount(); ++i)
+            settle(read.value(i, QStringLiteral("ICD")).toString(), read.value(i, QStringLiteral("RVS")).toString(),
+                   read.value(i, QStringLiteral("ICDDescription")), read.value(i, QStringLiteral("RVSDescription")));
         db::Batch writes(connection);
         addWrites(writes);
         m_writeDiagnoses.run(connection, writes);
