@@ -297,8 +297,9 @@ QVariantList frmListOfCharges::chargeArguments(int row, const QString &problemCo
 
 void frmListOfCharges::RemoveProblemCharge()
 {
-    if (ui::MsgBox(QStringLiteral("Are you sure you want to remove this item? "), ui::vbYesNo | ui::vbQuestion,
-                   ui::kConfirmation) != ui::vbYes)
+    // The charge double-clicked is the one asked about; Enter keeps it.
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to remove this item? "),
+                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, ui::kConfirmation) != ui::vbYes)
         return;
     if (!modUserChecks::sign({.retryQuestion = QStringLiteral("Changes not saved. ") + ui::kCrLf
                                                + QStringLiteral("Are you sure you want to save these charges?")}))

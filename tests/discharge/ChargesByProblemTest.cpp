@@ -387,11 +387,12 @@ TEST_F(ChargesByProblemTest, RemovingAnAssignedChargeAsksValidatesAndReloadsBoth
     const struct
     {
         const char *name;
-        std::vector<int> answers; ///< message answers after the question, in order
+        std::vector<int> answers; ///< message answers after the question, in order (0: Enter)
         int validation;           ///< 0 none, 1 abandoned then the retry question, 2 signed
         bool removed;
     } cases[] = {
         {"No keeps it", {ui::vbNo}, 0, false},
+        {"Enter keeps it", {0}, 0, false},
         {"abandoned and not retried keeps it", {ui::vbYes}, 1, false},
         {"signed removes it", {ui::vbYes}, 2, true},
     };
@@ -410,7 +411,10 @@ TEST_F(ChargesByProblemTest, RemovingAnAssignedChargeAsksValidatesAndReloadsBoth
         frmListOfCharges &again = open();
         choose(again, QStringLiteral("DIABETIC FOOT INFECTION"));
         doubleClickUpper(again, 1); // a copy not yet saved
-        script.answer(c.answers[0]);
+        if (c.answers[0] == 0)
+            script.pressOnBox(Qt::Key_Return);
+        else
+            script.answer(c.answers[0]);
         if (c.validation == 1) {
             signAs({});
             script.answer(ui::vbNo);
