@@ -270,14 +270,8 @@ std::optional<QString> writeCaseRateOrder(const ui::WindowWork::Save &save, cons
     // notice's status comes with it: an order billing took since her window
     // read it is refused in billing's terms before anything is sent. The
     // window's hold of the notice re-checks it inside the save.
-    switch (readClockAndNotice(idNum, order.seenStatus)) {
-    case NoticeNow::Processed:
-        return noticeProcessedWords();
-    case NoticeNow::Revoked:
-        return noticeRevokedWords();
-    case NoticeNow::AsSeen:
-        break;
-    }
+    if (std::optional<QString> refused = readClockAndConditions(noticeConditions(idNum, order.seenStatus, noticeProcessedWords())))
+        return refused;
     {
         // The fees and diagnoses go to the server together, not a trip per
         // line. A save writes the fees first; a send the diagnoses first, as

@@ -134,8 +134,9 @@ QList<db::HeldRows> caseRateOrderRows(const QString &idNum, bool diagnoses, bool
 /// Writes the order in one transaction (reading the server's clock for the
 /// notice); any failure rolls everything back and passes to the caller.
 /// `save`: the order window's declaration of the write. An order billing
-/// took (sent or printed) since her window read it is left as it stands:
-/// answers the refusal (noticeProcessedWords), nothing written.
+/// took (sent or printed) or revoked since her window read it is left as it
+/// stands: answers the refusal (noticeProcessedWords, noticeRevokedWords),
+/// nothing written.
 [[nodiscard]] std::optional<QString> writeCaseRateOrder(const ui::WindowWork::Save &save, const CaseRateOrder &order);
 
 /// Takes the order back: unless the hospital keeps the data of a revoked

@@ -87,32 +87,29 @@ void writeNotice(db::Batch &writes, const NoticeValues &notice)
     writes.call(QStringLiteral("STATION..Nurse_SendDcrNotice"), noticeArguments(notice));
 }
 
-NoticeNow readClockAndNotice(const QString &idNum, const QString &seenStatus)
-{
-    db::Batch reads(db::shared());
-    reads.add(modStart::ServerDateQuestion());
-    reads.add(noticeProcessedSince(idNum, seenStatus).question());
-    reads.add(noticeRevokedSince(idNum, seenStatus).question());
-    const QList<db::Recordset> answers = reads.answerEach({"server clock and discharge order", "questions",
-                                                           QStringLiteral("STATION..tbNurseDischargeNotice")});
-    modStart::ServerDate = modStart::ServerDateFrom(answers.at(0));
-    if (!answers.at(1).eof())
-        return NoticeNow::Processed;
-    if (!answers.at(2).eof())
-        return NoticeNow::Revoked;
-    return NoticeNow::AsSeen;
-}
-
-db::HeldRows noticeProcessedSince(const QString &idNum, const QString &seenStatus)
+QList<NoticeCondition> noticeConditions(const QString &idNum, const QString &seenStatus, const QString &processedWords)
 {
     // The server compares the letters without regard to case or trailing
     // blanks; a status she saw as it stands now is no change.
-    return noticeStatus(QStringLiteral("RecordStatus IN ('F', 'P') AND RecordStatus <> ?"), idNum, {seenStatus.trimmed()});
+    const QVariantList seen{seenStatus.trimmed()};
+    return {{noticeStatus(QStringLiteral("RecordStatus IN ('F', 'P') AND RecordStatus <> ?"), idNum, seen), processedWords},
+            {noticeStatus(QStringLiteral("RecordStatus = 'R' AND RecordStatus <> ?"), idNum, seen), noticeRevokedWords()}};
 }
 
-db::HeldRows noticeRevokedSince(const QString &idNum, const QString &seenStatus)
+std::optional<QString> readClockAndConditions(const QList<NoticeCondition> &conditions)
 {
-    return noticeStatus(QStringLiteral("RecordStatus = 'R' AND RecordStatus <> ?"), idNum, {seenStatus.trimmed()});
+    db::Batch reads(db::shared());
+    reads.add(modStart::ServerDateQuestion());
+    for (const NoticeCondition &condition : conditions)
+        reads.add(condition.rows.question());
+    const QList<db::Recordset> answers = reads.answerEach({"server clock and discharge order", "questions",
+                                                           QStringLiteral("STATION..tbNurseDischargeNotice")});
+    modStart::ServerDate = modStart::ServerDateFrom(answers.at(0));
+    for (qsizetype i = 0; i < conditions.size(); ++i) {
+        if (!answers.at(i + 1).eof())
+            return conditions.at(i).words;
+    }
+    return std::nullopt;
 }
 
 QString noticeRevokedWords()

@@ -86,20 +86,23 @@ struct NoticeValues
 /// batch of an order's save or send.
 void writeNotice(db::Batch &writes, const NoticeValues &notice);
 
-/// How the admission's order stands now against the status her window read
-/// (trimmed; empty for none): billing took it since (sent as final or
-/// printed), it was revoked since, or neither.
-enum class NoticeNow { AsSeen, Processed, Revoked };
-/// Reads the server's clock (the notice's date: ServerDate) and the order's
-/// status as stored now, in one trip before an order's save begins. Any
-/// other change of the order since she read it is the save's held rows'
-/// to refuse, inside it.
-NoticeNow readClockAndNotice(const QString &idNum, const QString &seenStatus);
-/// The order as a save relies on it not being (the state the save will
-/// declare beside it, asked inside it): taken by billing (sent as final or
-/// printed) or revoked since her window read `seenStatus`.
-db::HeldRows noticeProcessedSince(const QString &idNum, const QString &seenStatus);
-db::HeldRows noticeRevokedSince(const QString &idNum, const QString &seenStatus);
+/// A state of the order an order's save relies on not finding: its rows,
+/// and the words the save is refused in when they are found.
+struct NoticeCondition
+{
+    db::HeldRows rows;
+    QString words;
+};
+/// What an order's save and send rely on, declared once for both orders:
+/// billing has not taken the order (sent as final or printed; refused in
+/// `processedWords`, each order's own) nor revoked it since her window read
+/// `seenStatus` (trimmed; empty for none).
+QList<NoticeCondition> noticeConditions(const QString &idNum, const QString &seenStatus, const QString &processedWords);
+/// Reads the server's clock (the notice's date: ServerDate) and asks
+/// `conditions` in the same trip, before an order's save begins: the words
+/// of the first whose rows are found, or none. Any other change of the
+/// order since she read it is the save's held rows' to refuse, inside it.
+std::optional<QString> readClockAndConditions(const QList<NoticeCondition> &conditions);
 /// The words an order revoked since her window read it is refused in, and
 /// a save over an order that stands revoked.
 QString noticeRevokedWords();

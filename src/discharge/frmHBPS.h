@@ -216,6 +216,8 @@ private:
     /// in one trip before the save; an order billing took or revoked since
     /// the window read it is refused in the order's own words (true).
     bool refusedAsStoredNow();
+    /// What the order's save and send rely on, in the order's words.
+    QList<dischargeOrder::NoticeCondition> noticeConditions() const;
     /// The send's question and the nurse's signature; the signer, or none
     /// once the nurse answered No.
     std::optional<modUserChecks::Signer> validateUntilSigned(const QString &retryQuestion, int retryDefault);

@@ -102,21 +102,21 @@ bool frmHBPS::refusedAsStoredNow()
 {
     // The order's state is asked with the clock, before the save; inside
     // it, the notice she read is held, so that any change since refuses it.
-    switch (dischargeOrder::readClockAndNotice(m_patient.IdNum, m_seenStatus)) {
-    case dischargeOrder::NoticeNow::Processed:
-        tell(QStringLiteral("Discharge notice was already processed. Please contact the Billing department."),
-             ui::vbCritical);
-        break;
-    case dischargeOrder::NoticeNow::Revoked:
-        tell(dischargeOrder::noticeRevokedWords(), ui::vbCritical);
-        break;
-    case dischargeOrder::NoticeNow::AsSeen:
+    const std::optional<QString> refused = dischargeOrder::readClockAndConditions(noticeConditions());
+    if (!refused)
         return false;
-    }
+    tell(*refused, ui::vbCritical);
     // The buttons stand as the order now stands; her entries stay.
     if (const std::optional<dischargeOrder::StoredNotice> now = dischargeOrder::readStoredNotice(m_patient.IdNum))
         m_frame->applyStatus(now->status());
     return true;
+}
+
+QList<dischargeOrder::NoticeCondition> frmHBPS::noticeConditions() const
+{
+    return dischargeOrder::noticeConditions(
+        m_patient.IdNum, m_seenStatus,
+        QStringLiteral("Discharge notice was already processed. Please contact the Billing department."));
 }
 
 void frmHBPS::saveOrder()
