@@ -96,6 +96,14 @@ QList<NoticeCondition> noticeConditions(const QString &idNum, const QString &see
             {noticeStatus(QStringLiteral("RecordStatus = 'R' AND RecordStatus <> ?"), idNum, seen), noticeRevokedWords()}};
 }
 
+QList<db::Relied> relied(const QList<NoticeCondition> &conditions)
+{
+    QList<db::Relied> relied;
+    for (const NoticeCondition &condition : conditions)
+        relied << db::Relied::ifFound(condition.rows, condition.words);
+    return relied;
+}
+
 std::optional<QString> readClockAndConditions(const QList<NoticeCondition> &conditions)
 {
     db::Batch reads(db::shared());

@@ -8,6 +8,7 @@
 // and decides which of these it takes and in what order.
 
 #include "platform/db/AsRead.h"
+#include "platform/db/Relied.h"
 #include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 #include "startup/modUserChecks.h"
@@ -103,6 +104,9 @@ QList<NoticeCondition> noticeConditions(const QString &idNum, const QString &see
 /// of the first whose rows are found, or none. Any other change of the
 /// order since she read it is the save's held rows' to refuse, inside it.
 std::optional<QString> readClockAndConditions(const QList<NoticeCondition> &conditions);
+/// The same conditions as a save declares them (ui::WindowWork::relyOn):
+/// asked again inside it, under the order's lock.
+QList<db::Relied> relied(const QList<NoticeCondition> &conditions);
 /// The words an order revoked since her window read it is refused in, and
 /// a save over an order that stands revoked.
 QString noticeRevokedWords();

@@ -85,6 +85,10 @@ frmHBPS::frmHBPS(QWidget *parent) : ui::Form(parent)
         dischargeOrder::BillingCheckList::Controls{fraCheckList, mshFlexCheckList, txtRemarks});
     layOut();
     connectHandlers();
+    // The order she saves or sends relies on billing not having taken it,
+    // nor revoked it, since she read it: asked again inside the save.
+    for (const ui::WindowWork::Save *save : {&m_saveOrder, &m_sendOrder})
+        m_work.relyOn(*save, [this] { return dischargeOrder::relied(noticeConditions()); });
     // Shown what is stored now after another station's change: the order is
     // read again, as at its opening.
     m_work.follow({.readAgain = [this] { Form_Load(); }});

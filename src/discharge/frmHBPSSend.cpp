@@ -100,8 +100,10 @@ void frmHBPS::addNotice(db::Batch &writes, const QString &status, const modUserC
 
 bool frmHBPS::refusedAsStoredNow()
 {
-    // The order's state is asked with the clock, before the save; inside
-    // it, the notice she read is held, so that any change since refuses it.
+    // What the save relies on is asked with the clock, before the save, so
+    // that an order billing took or revoked since she read it is told in the
+    // order's words; inside the save the kit asks it again, after the notice
+    // she read, which refuses any change since.
     const std::optional<QString> refused = dischargeOrder::readClockAndConditions(noticeConditions());
     if (!refused)
         return false;
