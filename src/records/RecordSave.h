@@ -54,8 +54,8 @@ db::Recordset readHeld(const ui::WindowWork::Save &save, const QString &subject,
                        const QString &whoColumn = QStringLiteral("UserID"));
 /// The question readHeld asks, not asked yet: for a form that asks it in
 /// the batch of its own reads and holds the answer (WindowWork::holdAsRead).
-db::AsRead heldRecord(const QString &subject, const QString &table, const QString &columns, const QString &where,
-                      const QVariantList &values, const QString &whoColumn = QStringLiteral("UserID"));
+db::HeldRows heldRecord(const QString &subject, const QString &table, const QString &columns, const QString &where,
+                        const QVariantList &values, const QString &whoColumn = QStringLiteral("UserID"));
 
 /// What a delete that finds no row does: refused, told and nothing written
 /// (a record the form still shows that is gone meanwhile), or logged as

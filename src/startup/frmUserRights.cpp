@@ -164,11 +164,14 @@ void frmUserRights::LoadUserRights()
     // of these ticks is written).
     const db::Recordset rows = m_work.readAsRead(
         m_saveRights,
-        db::AsRead(QStringLiteral("The nurse's list of user rights"),
-                   {QStringLiteral("SELECT EmployeeRights, UpdatedBy, DateUpdated FROM STATION..tbNurseUserRights "
-                                   "WITH (UPDLOCK, HOLDLOCK) WHERE EmployeeID = ?"),
-                    {txtEmployeeID->text().trimmed()}})
-            .stampedBy(QStringLiteral("UpdatedBy"), QStringLiteral("DateUpdated")));
+        db::AsRead(db::HeldRows{.subject = QStringLiteral("The nurse's list of user rights"),
+                                .table = QStringLiteral("STATION..tbNurseUserRights"),
+                                .columns = {QStringLiteral("EmployeeRights"), QStringLiteral("UpdatedBy"),
+                                            QStringLiteral("DateUpdated")},
+                                .where = QStringLiteral("EmployeeID = ?"),
+                                .values = {txtEmployeeID->text().trimmed()},
+                                .who = QStringLiteral("UpdatedBy"),
+                                .when = QStringLiteral("DateUpdated")}));
     const QString rightsText = rows.eof() ? QString() : rows.text(QStringLiteral("EmployeeRights"));
     if (rightsText.size() < 2)
         return;

@@ -291,28 +291,31 @@ const char *const kNursingSwitches[] = {
     "DOrderCaseRate", "NoRoomTransfer", "RequireHtWt"};
 
 template <std::size_t N>
-QString columnsOf(const char *const (&columns)[N])
+QStringList columnList(const char *const (&columns)[N])
 {
     QStringList names;
     for (const char *column : columns)
         names << QString::fromLatin1(column);
-    return names.join(QStringLiteral(", "));
+    return names;
 }
 
-QList<db::AsRead> settingsAsRead()
+QList<db::HeldRows> settingsAsRead()
 {
     return {
-        db::AsRead(QStringLiteral("The control panel's hospital section"),
-                   db::Sql(QStringLiteral("SELECT ") + columnsOf(kHospitalSwitches) +
-                           QStringLiteral(" FROM PATIENT_DATA..tbHospitalInfo WITH (UPDLOCK, HOLDLOCK)"))),
-        db::AsRead(QStringLiteral("The control panel's nursing section"),
-                   db::Sql(QStringLiteral("SELECT ") + columnsOf(kNursingSwitches) +
-                           QStringLiteral(" FROM STATION..tbNursing_Settings WITH (UPDLOCK, HOLDLOCK)"))),
-        db::AsRead(QStringLiteral("The control panel's section of named settings"),
-                   db::Sql(QStringLiteral("SELECT Field, value, status FROM STATION..tbNurseSetup WITH (UPDLOCK, HOLDLOCK) "
-                                          "WHERE Field IN (?, ?, ?, ?)"),
-                           {QStringLiteral("ShowReprintLab"), QStringLiteral("DisableLBCancellation"),
-                            QStringLiteral("ORScheduleProcedureFreeTyping"), QStringLiteral("CheckS2LicenseForRegulatedDrugs")})),
+        {.subject = QStringLiteral("The control panel's hospital section"),
+         .table = QStringLiteral("PATIENT_DATA..tbHospitalInfo"),
+         .columns = columnList(kHospitalSwitches),
+         .where = {}},
+        {.subject = QStringLiteral("The control panel's nursing section"),
+         .table = QStringLiteral("STATION..tbNursing_Settings"),
+         .columns = columnList(kNursingSwitches),
+         .where = {}},
+        {.subject = QStringLiteral("The control panel's section of named settings"),
+         .table = QStringLiteral("STATION..tbNurseSetup"),
+         .columns = {QStringLiteral("Field"), QStringLiteral("value"), QStringLiteral("status")},
+         .where = QStringLiteral("Field IN (?, ?, ?, ?)"),
+         .values = {QStringLiteral("ShowReprintLab"), QStringLiteral("DisableLBCancellation"),
+                    QStringLiteral("ORScheduleProcedureFreeTyping"), QStringLiteral("CheckS2LicenseForRegulatedDrugs")}},
     };
 }
 
@@ -321,9 +324,9 @@ QList<db::AsRead> settingsAsRead()
 void frmControlPanel::HoldSettingsAsRead()
 {
     // The three questions in one trip, held for the Save.
-    const QList<db::AsRead> reads = settingsAsRead();
+    const QList<db::HeldRows> reads = settingsAsRead();
     db::Batch batch(db::shared());
-    for (const db::AsRead &read : reads)
+    for (const db::HeldRows &read : reads)
         batch.add(read.question());
     const QList<db::Recordset> answered =
         batch.answerEach({"station settings", "tables", QStringLiteral("PATIENT_DATA..tbHospitalInfo")});
