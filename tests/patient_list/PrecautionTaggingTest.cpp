@@ -239,6 +239,8 @@ TEST_F(PrecautionTaggingTest, EachFaultAtEachStatementIsToldAsItEndedAndTaggedOn
     kind.inWindow = [&](const std::function<void()> &step) {
         db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET PrecautionID = NULL WHERE IDNum = ?"), {admission});
         db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET PrecautionID = NULL WHERE IDNum = ?"), {erVisit});
+        // The list as read after the reset: a tag goes over what it shows.
+        CheckCurrentPrecaution(grid);
         step();
     };
     kind.fill = [] {};
