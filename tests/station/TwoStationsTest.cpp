@@ -4,6 +4,7 @@
 // what she ticked stays on the screen, nothing of hers is written and nothing
 // is logged; nobody else writing, her Save goes through.
 
+#include "support/FaultSeam.h"
 #include "support/Signature.h"
 #include "support/StartupFixture.h"
 
@@ -145,6 +146,45 @@ TEST_F(StationTwoStationsTest, ASaveOverWhatAnotherStationChangedIsRefusedAndHer
         EXPECT_EQ(stored(xray), refused ? QStringLiteral("0") : QStringLiteral("1"));
         EXPECT_EQ(stored(hospital), c.storedAfter) << "the other station's switch kept";
         EXPECT_EQ(logLines(QStringLiteral("Update Station Settings")), refused ? 0 : 1);
+    }
+}
+
+// Another station's switch landing between any two statements of the
+// panel's opening is never saved over: the panel's boxes and the rows its
+// Save holds are one reading, so her Save carries the switch as she saw it,
+// or is refused and tells her.
+TEST_F(StationTwoStationsTest, ASwitchSetAnywhereInThePanelsOpeningIsNeverSavedOver)
+{
+    const QString hospital = QStringLiteral("SELECT TakeHomeMeds FROM PATIENT_DATA..tbHospitalInfo");
+    const auto reset = [&] {
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsXRDirectCharging = 0, TakeHomeMeds = 0"));
+        modStart::LoadHospitalSettings();
+    };
+    reset();
+    int statements = 0;
+    {
+        db::SentStatements sent(db.connection());
+        openPanel([&](frmControlPanel &panel) { panel.markClean(); });
+        statements = int(sent.texts().size());
+    }
+    ASSERT_GT(statements, 0);
+    script.answerAsNurse({});
+    for (int k = 1; k <= statements; ++k) {
+        SCOPED_TRACE(k);
+        reset();
+        int seen = 0;
+        db::setStatementTap(db.connection(), [&](const QString &) {
+            if (++seen == k)
+                other.execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET TakeHomeMeds = 1"));
+        });
+        openPanel([&](frmControlPanel &panel) {
+            panel.box(2)->setChecked(true);
+            panel.cmdSave->click();
+            panel.markClean();
+        });
+        db::setStatementTap(db.connection(), nullptr);
+        EXPECT_FALSE(db.connection().inTransaction());
+        EXPECT_EQ(stored(hospital), QStringLiteral("1")) << "the other station's switch kept";
     }
 }
 
