@@ -33,13 +33,12 @@ inline const ui::SharedSave kDeleteLogged = ui::sharedSave(QStringLiteral("Recor
 
 /// Replaces a stored row: the delete of the old one and the insert of the
 /// new one run in one transaction, so a failing insert keeps the old row.
-/// The delete names its table WITH (HOLDLOCK): it then holds the key it
-/// deleted, or found empty, to the end of the transaction, so that a second
-/// station replacing the same record at the same moment waits and replaces
-/// this one's row, rather than both finding none and both inserting.
-/// A row the window read and holds (readHeld) is checked first, in the same
-/// batch: changed at another station since, nothing is replaced and she is
-/// told.
+/// The row the window read and holds (readHeld) is checked first, in the
+/// same batch, under the kit's lock of its key held to the end of the
+/// transaction: changed at another station since, nothing is replaced and
+/// she is told; a second station replacing the same record at the same
+/// moment waits and then finds this one's row, rather than both finding
+/// none and both inserting.
 void replace(const ui::WindowWork::Save &save, const QString &deleteSql, const QVariantList &deleteValues,
              const QString &insertSql, const QVariantList &insertValues);
 

@@ -382,7 +382,7 @@ bool frmDailyMonitoring::cmdSave_Click()
         // One record per date: the sheet saved replaces the one stored. A
         // failing write is rolled back: the sheet keeps what was typed.
         RecordSave::replace(m_replace,
-                            QStringLiteral("DELETE STATION..tbSupervisorActivities WITH (HOLDLOCK) WHERE Date = ?"),
+                            QStringLiteral("DELETE STATION..tbSupervisorActivities WHERE Date = ?"),
                             {sheetDate()},
                             QStringLiteral("INSERT INTO STATION..tbSupervisorActivities (Value, Date, UserID, Transdate, "
                                            "SupervisorShift1, SupervisorShift2, SupervisorShift3) VALUES (?,?,?,GETDATE(),?,?,?)"),

@@ -134,6 +134,9 @@ void frmStopMeds::Form_Load()
     // saves; nothing is held before.
     m_work.forgetAsRead(m_save);
     m_onFile = answers.at(1);
+    m_heldRowByLine.clear();
+    for (int row = 0; row < m_onFile.recordCount(); ++row)
+        m_heldRowByLine.insert(m_onFile.value(row, 0).toString().trimmed(), row);
     mshflexMeds->setRedraw(false);
     mshflexMeds->Clear();
     mshflexMeds->setCols(qMax(6, lines.fieldCount()));
@@ -158,11 +161,7 @@ void frmStopMeds::Form_Load()
 
 int frmStopMeds::heldRowOf(const QVariant &line) const
 {
-    for (int row = 0; row < m_onFile.recordCount(); ++row) {
-        if (db::sameStoredValue(m_onFile.value(row, 0), line))
-            return row;
-    }
-    return -1;
+    return m_heldRowByLine.value(line.toString().trimmed(), -1);
 }
 
 void frmStopMeds::Form_Activate()

@@ -7,6 +7,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/WindowWork.h"
 
+#include <QHash>
 #include <QMap>
 #include <QStringList>
 
@@ -60,6 +61,8 @@ private:
     /// The lines' marks as stored when the list was read (UnitDoseID,
     /// Status): what Save holds of the lines she changed.
     db::Recordset m_onFile;
+    /// The row of m_onFile of each line, by the line's key as text.
+    QHash<QString, int> m_heldRowByLine;
     /// The row of m_onFile of a line, or -1.
     int heldRowOf(const QVariant &line) const;
 
