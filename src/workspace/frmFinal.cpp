@@ -420,9 +420,20 @@ void frmFinal::TakeAdmissionOnFile(const patientLoad::HeaderOnFile &onFile)
         return;
     // Told once: the patient takes what was found, and the next read finds
     // nothing new.
-    const patientLoad::HeaderNews news = patientLoad::NewsOf(Patient, onFile);
+    patientLoad::HeaderNews news = patientLoad::NewsOf(Patient, onFile);
     if (news.told.isEmpty())
         return;
+    if (news.patient.RoomID != Patient.RoomID) {
+        // The room's classes go with the room: what is charged after prices
+        // at the class of the room she is in now. Read before anything is
+        // taken: a database that does not answer leaves the news for the
+        // next tick.
+        clsAdmission &admission = patientSearch().Admission();
+        admission.Refresh();
+        const PatientInWork moved = patientLoad::FromAdmission(Patient, admission);
+        news.patient.RoomClassID = moved.RoomClassID;
+        news.patient.RequestRoomClassID = moved.RequestRoomClassID;
+    }
     if (news.dietId)
         modStart::PatientDietID = *news.dietId;
     if (news.attendingDoctorCode)

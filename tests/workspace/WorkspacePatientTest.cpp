@@ -348,13 +348,14 @@ TEST_F(WorkspacePatientTest, ChangesMadeElsewhereAreToldOnceAtTheNextMinutesTick
         QStringList updates; // another station's statements, each of the admission
         QStringList told;    // what she is told, "%1" her name, one line each
         QList<Change> changes;
+        QString roomClass = {}; // the class charges are priced at after, where the room changed
     };
     const Case cases[] = {
         {"discharged", {QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = '2026-12-12 09:30:00' WHERE IDNum = ?")},
          {QStringLiteral("%1 was discharged at another station on 12/12/2026 09:30:00 AM.")},
          {{7, QStringLiteral("12/12/2026 09:30:00 AM")}}},
         {"moved", {QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '410' WHERE IDNum = ?")},
-         {QStringLiteral("%1 was moved to room 410 at another station.")}, {{6, QStringLiteral("410")}}},
+         {QStringLiteral("%1 was moved to room 410 at another station.")}, {{6, QStringLiteral("410")}}, QStringLiteral("C")},
         {"diet ordered", {QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET DietID = 'D02' WHERE IDNum = ?")},
          {QStringLiteral("%1's diet was changed to SOFT DIET at another station.")}, {{0, QStringLiteral("SOFT DIET")}}},
         {"measured", {QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET Height = 171, Weight = 70.5 WHERE IDNum = ?")},
@@ -400,6 +401,8 @@ TEST_F(WorkspacePatientTest, ChangesMadeElsewhereAreToldOnceAtTheNextMinutesTick
                 expected[change.field] = change.shown;
             EXPECT_EQ(header(w), expected);
             EXPECT_EQ(patientOf(w), boxes(w));
+            if (!c.roomClass.isEmpty())
+                EXPECT_EQ(w.patient().RoomClassID, c.roomClass);
 
             // Told once; the tabs drawn again keep it.
             script.clearShown();
