@@ -4,6 +4,7 @@
 #include "lookups/modStartPatientProblems.h"
 #include "lookups/StationPatientRows.h"
 #include "patient_list/PatientListFlags.h"
+#include "platform/db/AsRead.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
@@ -102,8 +103,10 @@ std::optional<qint32> PrecautionColor(const QString &code, bool codeTableStyle)
 {
     if (codeTableStyle)
         return modStart::GetPrecautionColor(code);
+    // A code stored with trailing blanks is the same code, as the server
+    // compares it.
     for (const FixedPrecaution &precaution : kFixedPrecautions) {
-        if (code == QLatin1String(precaution.code))
+        if (db::sameStoredValue(code, QString::fromLatin1(precaution.code)))
             return precaution.color;
     }
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "components/clscurrentuser.h"
 
+#include "platform/db/AsRead.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
@@ -179,7 +180,9 @@ void frmUserRights::LoadUserRights()
     // What stands before the first "|" is never a code.
     for (qsizetype p = 1; p < pieces.size(); ++p) {
         for (int i = 0; i < lstRights->ListCount(); ++i) {
-            if (rightCode(lstRights->List(i)) == pieces[p]) {
+            // A code stored in another case or with trailing blanks is the
+            // same right, as the server compares it.
+            if (db::sameStoredValue(rightCode(lstRights->List(i)), pieces[p])) {
                 lstRights->setSelected(i, true);
                 break;
             }

@@ -248,4 +248,23 @@ TEST_F(StationTwoStationsTest, RightsChangedAtAnotherStationAreNotSavedOverUnsee
     }
 }
 
+// Rights stored with trailing blanks (another program's) are the same
+// rights, as the server compares them: they tick their lines, and one
+// administrator alone saves them as they were, with no refusal.
+TEST_F(StationTwoStationsTest, RightsStoredLooselyTickTheirLinesAndAreSavedOnce)
+{
+    db.exec(QStringLiteral("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|1 |29 ' WHERE EmployeeID = '10562'"));
+    script.clearShown();
+    frmUserRights &editor = openRights();
+    EXPECT_TRUE(editor.lstRights->Selected(itemOf(editor, QStringLiteral("1"))));
+    EXPECT_TRUE(editor.lstRights->Selected(itemOf(editor, QStringLiteral("29"))));
+    script.answer(ui::vbOK);
+    editor.cmdSave->click();
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("User rights updated.")});
+    EXPECT_EQ(stored(QStringLiteral("SELECT EmployeeRights FROM STATION..tbNurseUserRights WHERE EmployeeID = '10562'")),
+              QStringLiteral("|1|29"));
+    editor.markClean();
+    ui::unload<frmUserRights>();
+}
+
 } // namespace
