@@ -11,6 +11,7 @@
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/SaveOutcome.h"
+#include "records/RecordSave.h"
 #include "startup/clsParameters.h"
 #include "startup/modStart.h"
 #include "startup/modStartReports.h"
@@ -494,7 +495,7 @@ void ProfileTab::readProfile()
     // trip: a box filled from one read and checked against another would let
     // another station's write landing between them be saved over unseen.
     const ProfileParts parts = profileParts();
-    QList<db::HeldRows> held{parts.allergies, parts.profile, parts.history};
+    QList<db::HeldRows> held{parts.allergies, parts.profile, parts.history, parts.historyMore};
     if (parts.courseWard)
         held << *parts.courseWard;
     db::Connection &connection = db::shared();
@@ -522,9 +523,9 @@ void ProfileTab::readProfile()
     }
     showAllergies(answers.at(0));
     showProfile(answers.at(1));
-    showHistory(answers.at(2));
+    showHistory(answers.at(2), answers.at(3));
     if (parts.courseWard && ReadCourseWardTable) {
-        const db::Recordset &course = answers.at(3);
+        const db::Recordset &course = answers.at(4);
         txtCourseWard->setPlainText(course.eof() ? QString() : course.text(QStringLiteral("Action")));
     }
     LoadReviewOfSystems();
@@ -577,12 +578,12 @@ void ProfileTab::showProfile(const db::Recordset &profile)
     tick(socialCodes, listOf(chkPSH), m_unshown.social);
 }
 
-void ProfileTab::showHistory(const db::Recordset &history)
+void ProfileTab::showHistory(const db::Recordset &history, const db::Recordset &more)
 {
     if (history.eof()) {
-        // An admission without its history row (an out-patient visit keeps
-        // its own): the admission's component shows what it has; Save's
-        // update of the history finds no row to write over.
+        // An admission without its history row: the admission's component
+        // shows what it has; Save's update of the history finds no row to
+        // write over.
         if (clsPatientSearch *own = patientSearch ? patientSearch : modStart::PatientSearch.get()) {
             own->Admission().Refresh();
             if (own->ValidateAdmission(m_patient.IdNum)) {
@@ -597,12 +598,14 @@ void ProfileTab::showHistory(const db::Recordset &history)
     }
     txtADMDiagnosis->setText(history.text(QStringLiteral("ADMDiagnosis")));
     txtChiefComplaints->setText(history.text(QStringLiteral("ChiefComplaint")));
-    txtImpression->setText(history.text(QStringLiteral("AdmittingImpression")));
     emit admittingDiagnosisLoaded(history.text(QStringLiteral("ADMDiagnosis")));
+    if (more.eof())
+        return;
+    txtImpression->setText(more.text(QStringLiteral("AdmittingImpression")));
     // An in-patient's brief history and examination are the admission's own.
     if (!m_patient.IdNum.trimmed().endsWith(u'B')) {
-        txtBriefHistory->setPlainText(history.text(QStringLiteral("BriefHistory")));
-        txtOtherPE->setPlainText(history.text(QStringLiteral("PhysicalExamination")));
+        txtBriefHistory->setPlainText(more.text(QStringLiteral("BriefHistory")));
+        txtOtherPE->setPlainText(more.text(QStringLiteral("PhysicalExamination")));
     }
 }
 
@@ -640,11 +643,15 @@ ProfileTab::ProfileParts ProfileTab::profileParts() const
                     .values = {idNum, m_patient.HospNum},
                     .who = QStringLiteral("UserID"),
                     .when = QStringLiteral("TransDate")},
-        .history = {.subject = QStringLiteral("The admission's history"),
-                    .table = QStringLiteral("PATIENT_DATA..tbPatientHistory"),
-                    .columns = columns("ADMDiagnosis, ChiefComplaint, BriefHistory, PhysicalExamination, AdmittingImpression"),
-                    .where = QStringLiteral("IDNum = ?"),
-                    .values = {idNum}},
+        // The diagnosis and complaint as the side menu's admitting
+        // diagnosis holds them too: her save there is what this tab then
+        // goes over.
+        .history = RecordSave::admissionHistory(idNum),
+        .historyMore = {.subject = QStringLiteral("The admission's history"),
+                        .table = QStringLiteral("PATIENT_DATA..tbPatientHistory"),
+                        .columns = columns("BriefHistory, PhysicalExamination, AdmittingImpression"),
+                        .where = QStringLiteral("IDNum = ?"),
+                        .values = {idNum.trimmed()}},
         .courseWard = std::nullopt,
         .review = {.subject = QStringLiteral("The patient's review of systems"),
                    .table = QStringLiteral("STATION..TBNURSEPROFILE"),

@@ -179,14 +179,14 @@ private:
     /// alone where an older database refuses its columns).
     struct ProfileParts
     {
-        db::HeldRows allergies, profile, history;
+        db::HeldRows allergies, profile, history, historyMore;
         std::optional<db::HeldRows> courseWard;
         db::HeldRows review;
     };
     ProfileParts profileParts() const;
     void showAllergies(const db::Recordset &allergies);
     void showProfile(const db::Recordset &profile);
-    void showHistory(const db::Recordset &history);
+    void showHistory(const db::Recordset &history, const db::Recordset &more);
     /// The review asked alone; none from a database without its columns.
     std::optional<db::Recordset> readReviewOfSystems();
     /// Fills the general survey and the ten review boxes, the last step of

@@ -6,7 +6,9 @@
 #include "platform/ui/Convert.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
+#include "startup/clsParameters.h"
 #include "startup/modStartErrors.h"
+#include "startup/modStartSettings.h"
 #include "startup/modStartUser.h"
 #include "startup/modUserChecks.h"
 
@@ -36,6 +38,23 @@ db::HeldRows heldRecord(const QString &subject, const QString &table, const QStr
                         .values = values,
                         .who = whoColumn,
                         .when = when};
+}
+
+db::HeldRows admissionHistory(const QString &idNum)
+{
+    const QString admission = idNum.trimmed();
+    // Out-patient visits keep their history in a table of their own; the
+    // final diagnosis goes to the admission's history only.
+    const bool outPatient = admission.endsWith(u'B', Qt::CaseInsensitive);
+    QStringList columns{QStringLiteral("ADMDiagnosis"), QStringLiteral("ChiefComplaint")};
+    if (modStart::Parameters().NurseMoveFinalDiagnosisMenu() && !outPatient)
+        columns << QStringLiteral("FinalDiagnosis");
+    return db::HeldRows{.subject = QStringLiteral("The patient's admission history"),
+                        .table = outPatient ? QStringLiteral("PATIENT_DATA..tbOutPatientHistory")
+                                            : QStringLiteral("PATIENT_DATA..tbPatientHistory"),
+                        .columns = columns,
+                        .where = QStringLiteral("IDNum = ?"),
+                        .values = {admission}};
 }
 
 db::Recordset readHeld(const ui::WindowWork::Save &save, const QString &subject, const QString &table,

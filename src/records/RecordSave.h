@@ -56,6 +56,14 @@ db::Recordset readHeld(const ui::WindowWork::Save &save, const QString &subject,
 db::HeldRows heldRecord(const QString &subject, const QString &table, const QString &columns, const QString &where,
                         const QVariantList &values, const QString &whoColumn = QStringLiteral("UserID"));
 
+/// The admission's history that the patient's profile and the missing
+/// admission data (the side menu's admitting diagnosis) both write back
+/// over: the admitting diagnosis and the chief complaint, and the final
+/// diagnosis where the hospital moves it to the side menu; an out-patient
+/// visit's from its own table. One question for both windows: a save of
+/// one is what the other, open in the same workspace, then goes over.
+db::HeldRows admissionHistory(const QString &idNum);
+
 /// What a delete that finds no row does: refused, told and nothing written
 /// (a record the form still shows that is gone meanwhile), or logged as
 /// any delete (a reset of whatever a date holds, which may be nothing).

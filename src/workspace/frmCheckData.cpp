@@ -1,5 +1,7 @@
 #include "workspace/frmCheckData.h"
 
+#include "records/RecordSave.h"
+
 #include "components/clsPatientSearch.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
@@ -125,18 +127,10 @@ void frmCheckData::readEntries(bool withFinalDiagnosis)
     // (another station's diet order or diagnosis since stays).
     clsAdmission &current = admission();
     const QString idNum = ui::form<frmFinal>().patient().IdNum.trimmed();
-    // Out-patient visits keep their history in a table of their own; the
-    // final diagnosis goes to the admission's history only.
+    // The final diagnosis goes to an in-patient's history only; the
+    // profile tab holds the same rows.
     const bool outPatient = idNum.endsWith(u'B', Qt::CaseInsensitive);
-    QStringList historyColumns{QStringLiteral("ADMDiagnosis"), QStringLiteral("ChiefComplaint")};
-    if (withFinalDiagnosis && !outPatient)
-        historyColumns << QStringLiteral("FinalDiagnosis");
-    const db::HeldRows history{.subject = QStringLiteral("The patient's admission history"),
-                               .table = outPatient ? QStringLiteral("PATIENT_DATA..tbOutPatientHistory")
-                                                   : QStringLiteral("PATIENT_DATA..tbPatientHistory"),
-                               .columns = historyColumns,
-                               .where = QStringLiteral("IDNum = ?"),
-                               .values = {idNum}};
+    const db::HeldRows history = RecordSave::admissionHistory(idNum);
     const db::HeldRows diet{.subject = QStringLiteral("The patient's diet"),
                             .table = QStringLiteral("PATIENT_DATA..tbPatient2"),
                             .columns = {QStringLiteral("A.DietID"), QStringLiteral("D.Diet")},
