@@ -495,38 +495,44 @@ void ProfileTab::readProfile()
     // trip: a box filled from one read and checked against another would let
     // another station's write landing between them be saved over unseen.
     const ProfileParts parts = profileParts();
-    QList<db::HeldRows> held{parts.allergies, parts.profile, parts.history, parts.historyMore};
+    // Each part with what shows it, in the order the tab shows them.
+    QList<std::pair<db::HeldRows, std::function<void(const db::Recordset &)>>> held{
+        {parts.allergies, [this](const db::Recordset &rows) { showAllergies(rows); }},
+        {parts.history, [this](const db::Recordset &rows) { showHistory(rows); }},
+        {parts.historyMore, [this](const db::Recordset &rows) { showHistoryMore(rows); }},
+        {parts.profile, [this](const db::Recordset &rows) { showProfile(rows); }},
+    };
     if (parts.courseWard)
-        held << *parts.courseWard;
+        held.append({*parts.courseWard, [this](const db::Recordset &course) {
+                          if (ReadCourseWardTable)
+                              txtCourseWard->setPlainText(course.eof() ? QString() : course.text(QStringLiteral("Action")));
+                      }});
     db::Connection &connection = db::shared();
     m_reviewRead.reset();
     m_work.forgetAsRead(m_writeProfile);
     QList<db::Recordset> answers;
     try {
         db::Batch batch(connection);
-        for (const db::HeldRows &part : std::as_const(held))
-            batch.add(part.question());
+        for (const auto &part : std::as_const(held))
+            batch.add(part.first.question());
         batch.add(parts.review.question());
         answers = batch.answerEach({"patient profile", "questions", QStringLiteral("STATION..tbNurseProfile")});
-        m_reviewRead = answers.takeLast();
-        for (qsizetype at = 0; at < held.size(); ++at)
-            m_work.holdAsRead(m_writeProfile, db::AsRead(held.at(at), answers.at(at)));
     } catch (const std::exception &error) {
         // A database that did not answer goes on to the caller; any other
         // refusal (an older database without the review's columns) has the
-        // parts asked one by one, the review last and tolerated.
+        // parts asked one by one, each shown as it comes, the review last
+        // and tolerated.
         if (ui::isDatabaseFault(error))
             throw;
-        answers.clear();
-        for (const db::HeldRows &part : std::as_const(held))
-            answers << m_work.readAsRead(m_writeProfile, db::AsRead(part));
+        for (const auto &part : std::as_const(held))
+            part.second(m_work.readAsRead(m_writeProfile, db::AsRead(part.first)));
+        LoadReviewOfSystems();
+        return;
     }
-    showAllergies(answers.at(0));
-    showProfile(answers.at(1));
-    showHistory(answers.at(2), answers.at(3));
-    if (parts.courseWard && ReadCourseWardTable) {
-        const db::Recordset &course = answers.at(4);
-        txtCourseWard->setPlainText(course.eof() ? QString() : course.text(QStringLiteral("Action")));
+    m_reviewRead = answers.takeLast();
+    for (qsizetype at = 0; at < held.size(); ++at) {
+        m_work.holdAsRead(m_writeProfile, db::AsRead(held.at(at).first, answers.at(at)));
+        held.at(at).second(answers.at(at));
     }
     LoadReviewOfSystems();
 }
@@ -563,8 +569,13 @@ void ProfileTab::showProfile(const db::Recordset &profile)
         {txtLympNodes, "PElympnodes"},     {txtGenitalia, "PEgenitalia"}, {txtRectal, "PErectal"},
         {txtNeurological, "PEneurological"}, {txtFMOthers, "Others"},     {txtOtherPE, "PEOthers"},
         {txtCourseWard, "CourseWard"},     {txtPastHistory, "PastHistory"}};
-    for (const auto &[box, column] : fields)
-        box->setPlainText(profile.text(QLatin1String(column)));
+    // An in-patient's brief history and examination are the admission's
+    // own (showHistoryMore).
+    const bool inPatient = !m_patient.IdNum.trimmed().endsWith(u'B');
+    for (const auto &[box, column] : fields) {
+        if (!inPatient || (box != txtBriefHistory && box != txtOtherPE))
+            box->setPlainText(profile.text(QLatin1String(column)));
+    }
     const auto tick = [](const QStringList &codes, const QList<QCheckBox *> &boxes, QStringList &unshown) {
         for (const QString &code : codes) {
             if (const int box = historyBox(code, int(boxes.size())); box >= 0)
@@ -578,7 +589,7 @@ void ProfileTab::showProfile(const db::Recordset &profile)
     tick(socialCodes, listOf(chkPSH), m_unshown.social);
 }
 
-void ProfileTab::showHistory(const db::Recordset &history, const db::Recordset &more)
+void ProfileTab::showHistory(const db::Recordset &history)
 {
     if (history.eof()) {
         // An admission without its history row: the admission's component
@@ -599,6 +610,10 @@ void ProfileTab::showHistory(const db::Recordset &history, const db::Recordset &
     txtADMDiagnosis->setText(history.text(QStringLiteral("ADMDiagnosis")));
     txtChiefComplaints->setText(history.text(QStringLiteral("ChiefComplaint")));
     emit admittingDiagnosisLoaded(history.text(QStringLiteral("ADMDiagnosis")));
+}
+
+void ProfileTab::showHistoryMore(const db::Recordset &more)
+{
     if (more.eof())
         return;
     txtImpression->setText(more.text(QStringLiteral("AdmittingImpression")));

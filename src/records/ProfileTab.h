@@ -186,7 +186,8 @@ private:
     ProfileParts profileParts() const;
     void showAllergies(const db::Recordset &allergies);
     void showProfile(const db::Recordset &profile);
-    void showHistory(const db::Recordset &history, const db::Recordset &more);
+    void showHistory(const db::Recordset &history);
+    void showHistoryMore(const db::Recordset &more);
     /// The review asked alone; none from a database without its columns.
     std::optional<db::Recordset> readReviewOfSystems();
     /// Fills the general survey and the ten review boxes, the last step of
