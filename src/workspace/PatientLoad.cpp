@@ -151,30 +151,14 @@ QString InsurerLineOf(const PatientRows &rows)
 
 namespace {
 
-// A measure as the header shows it (the patient load's): 176.0 reads "176".
-QString measureText(const QVariant &value)
-{
-    if (value.isNull() || value.toString().trimmed().isEmpty())
-        return {};
-    bool isNumber = false;
-    const double number = value.toDouble(&isNumber);
-    return isNumber ? QString::number(number, 'g', 10) : value.toString().trimmed();
-}
-
-// A doctor's name as the header shows it: "Last, First Middle"; none for a
-// code the hospital's list lacks.
+// A doctor's name as the header shows it; none for a code the hospital's
+// list lacks.
 QString doctorName(const db::Recordset &row, const QString &prefix)
 {
     if (row.field(prefix + QStringLiteral("Last")).isNull())
         return {};
-    const QString last = row.text(prefix + QStringLiteral("Last")).trimmed();
-    const QString given = QStringList{row.text(prefix + QStringLiteral("First")).trimmed(),
-                                      row.text(prefix + QStringLiteral("Middle")).trimmed()}
-                              .join(u' ')
-                              .trimmed();
-    if (last.isEmpty())
-        return given;
-    return given.isEmpty() ? last : last + QStringLiteral(", ") + given;
+    return patientText::joinedName(row.text(prefix + QStringLiteral("Last")), row.text(prefix + QStringLiteral("First")),
+                      row.text(prefix + QStringLiteral("Middle")));
 }
 
 QString doctorColumns(const char *alias, const char *prefix)
@@ -223,8 +207,8 @@ HeaderOnFile ReadHeaderOnFile(const QString &idNum)
     onFile.roomID = row.text(QStringLiteral("RoomID")).trimmed();
     onFile.diet = row.text(QStringLiteral("Diet"));
     onFile.dietId = row.text(QStringLiteral("DietID"));
-    onFile.height = measureText(row.field(QStringLiteral("Height")));
-    onFile.weight = measureText(row.field(QStringLiteral("Weight")));
+    onFile.height = patientText::measureText(row.field(QStringLiteral("Height")));
+    onFile.weight = patientText::measureText(row.field(QStringLiteral("Weight")));
     onFile.attendingDoctor = doctorName(row, QStringLiteral("Attending1"));
     onFile.secondAttendingDoctor = doctorName(row, QStringLiteral("Attending2"));
     onFile.admittingDoctor = doctorName(row, QStringLiteral("Admitting"));

@@ -479,6 +479,19 @@ struct TornRow
     std::function<QString(int k)> othersValue;
 };
 
+/// The profile tab read, and with `save` Shrimps ticked and saved.
+void profileOpening(TwoStationsTest &t, bool save)
+{
+    ProfileTab tab;
+    tab.setPatient(t.patient);
+    tab.LoadPatientProfile();
+    if (!save)
+        return;
+    tab.cmdUpdate->click();
+    tab.chkAllergy[2]->click(); // Shrimps
+    tab.cmdSaveprofile->click();
+}
+
 std::vector<TornRow> tornRows()
 {
     return {
@@ -507,16 +520,7 @@ std::vector<TornRow> tornRows()
          },
          [](int k) { return QString::number(150 + k); }},
         {"the profile's allergies",
-         [](TwoStationsTest &t, bool save) {
-             ProfileTab tab;
-             tab.setPatient(t.patient);
-             tab.LoadPatientProfile();
-             if (!save)
-                 return;
-             tab.cmdUpdate->click();
-             tab.chkAllergy[2]->click(); // Shrimps
-             tab.cmdSaveprofile->click();
-         },
+         profileOpening,
          [](TwoStationsTest &t, int k) {
              t.other.execute(QStringLiteral("DELETE FROM PATIENT_DATA..tbMasterAllergies WHERE HospNum = ?"), {t.patient.HospNum});
              t.other.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMasterAllergies (HospNum, Others) VALUES (?, ?)"),
@@ -528,16 +532,7 @@ std::vector<TornRow> tornRows()
          },
          [](int k) { return QStringLiteral("LATEX %1").arg(k); }},
         {"the profile's admitting diagnosis",
-         [](TwoStationsTest &t, bool save) {
-             ProfileTab tab;
-             tab.setPatient(t.patient);
-             tab.LoadPatientProfile();
-             if (!save)
-                 return;
-             tab.cmdUpdate->click();
-             tab.chkAllergy[2]->click(); // Shrimps
-             tab.cmdSaveprofile->click();
-         },
+         profileOpening,
          [](TwoStationsTest &t, int k) {
              t.other.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET ADMDiagnosis = ? WHERE IDNum = ?"),
                              {QStringLiteral("PNEUMONIA %1").arg(k), t.patient.IdNum});
