@@ -1,6 +1,5 @@
 #include "lookups/modStartBillingChecks.h"
 
-#include "platform/db/AsRead.h"
 #include "platform/db/Batch.h"
 
 #include "lookups/LookupValues.h"
@@ -214,19 +213,13 @@ void AskCreditLineInSave(db::Batch &batch, const QString &IDNum)
     // The same parts as the check before the signature, each as its own
     // question asks it; the admission's row is the one every charging
     // station locks first.
-    const db::Sql creditLine = db::HeldRows{.subject = QStringLiteral("The admission's credit line"),
-                                            .table = QStringLiteral("PATIENT_DATA..tbpatient2"),
-                                            .columns = {QStringLiteral("CreditLine")},
-                                            .where = QStringLiteral("IDNum = ?"),
-                                            .values = {IDNum}}
-                                   .question();
-    db::Sql ask(QStringLiteral("SELECT (") + creditLine.text() + QStringLiteral(") AS CreditLine, "), creditLine.values());
-    ask.add(QStringLiteral("(select isnull(sum(Amount), 0) from BILLING..tbBillDailyBill where IDNum = ?) "
-                           "AS TotalCurrentBill, "
-                           "(select isnull(sum(Amount), 0) from STATION..tbNurseLogBook WHERE IDnum = ? and "
-                           "RecordStatus = '') AS TotalPendingCurrentBill"),
-            {IDNum, IDNum});
-    batch.add(ask);
+    batch.add(QStringLiteral("SELECT (select CreditLine from PATIENT_DATA..tbpatient2 WITH (UPDLOCK, HOLDLOCK) "
+                             "where IDNum = ?) AS CreditLine, "
+                             "(select isnull(sum(Amount), 0) from BILLING..tbBillDailyBill where IDNum = ?) "
+                             "AS TotalCurrentBill, "
+                             "(select isnull(sum(Amount), 0) from STATION..tbNurseLogBook WHERE IDnum = ? and "
+                             "RecordStatus = '') AS TotalPendingCurrentBill"),
+              {IDNum, IDNum, IDNum});
 }
 
 CreditLineCheck CreditLineFrom(const db::Recordset &answer, const QStringList &entryAmounts)

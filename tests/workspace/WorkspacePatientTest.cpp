@@ -9,8 +9,11 @@
 #include "components/frmCodeSearch.h"
 #include "patient_list/modOpenPatient.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/LeaveGuard.h"
+#include "records/ProfileTab.h"
 #include "records/frmDoctors.h"
 #include "records/frmHtWt.h"
+#include "workspace/frmCheckData.h"
 #include "workspace/frmPostDiet.h"
 
 #include <QLabel>
@@ -441,6 +444,39 @@ TEST_F(WorkspacePatientTest, ARefusalAfterTheDischargeNamesTheDischarge)
                   QStringList{w.patient().DisplayName() + QStringLiteral(" was discharged on 12/12/2026 09:45:00 AM.")});
         EXPECT_EQ(script.shown().last().icon, ui::vbCritical);
     });
+}
+
+// One nurse alone at one computer: the Patient Profile tab read, she
+// corrects the admitting diagnosis from the side menu ("Adm. Diagnosis"),
+// then ticks an allergy on the profile read before. Her own correction is
+// no other station's: the profile saves, and both stand.
+TEST_F(WorkspacePatientTest, HerOwnDiagnosisCorrectionDoesNotRefuseTheProfileReadBefore)
+{
+    const QString corrected = QStringLiteral("RENAL CALCULUS, LEFT URETER");
+    inWorkspace([&](frmFinal &w) {
+        clickTab(w, frmFinal::TabProfile);
+        w.profileTab->cmdUpdate->click();
+        script.onModal(QStringLiteral("frmCheckData"), [&](QDialog &form) {
+            auto &data = static_cast<frmCheckData &>(form);
+            data.txtEntry[0]->setPlainText(corrected);
+            data.cmdOption[0]->click();
+        });
+        // As the side menu's "Adm. Diagnosis" opens it for her.
+        frmCheckData::open({QStringLiteral("10457"), {}, {}});
+        ui::unload<frmCheckData>();
+        w.profileTab->chkAllergy[1]->click(); // Eggs
+        script.clearShown();
+        script.answer(ui::vbOK);
+        w.profileTab->cmdSaveprofile->click();
+        EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Patient profile successfully updated.")});
+        w.profileTab->leaveGuard->markClean();
+    });
+    EXPECT_EQ(db.rows(QStringLiteral("PATIENT_DATA..tbPatientHistory"), QStringLiteral("IDNum = ?"), {kPatient})
+                  .text(QStringLiteral("ADMDiagnosis")),
+              corrected);
+    EXPECT_EQ(db.rows(QStringLiteral("PATIENT_DATA..tbMasterAllergies"), QStringLiteral("HospNum = ?"), {kHospNum})
+                  .text(QStringLiteral("AllergyID1")),
+              QStringLiteral("F2"));
 }
 
 } // namespace
