@@ -80,8 +80,6 @@ const SaveRow kSaves[] = {
     {"records/frmCBGResult.h", "frmCBGResult.saveResult", "RecordFormsFaultsTest.AGlucoseResultIsToldAsItsSaveEndedAndStoredOnce",
      "Save; Validate saves through the same step"},
     {"records/frmCBGResult.h", "frmCBGResult.deleteResult", "RecordFormsFaultsTest.AGlucoseResultsDeletionIsToldAsItEndedAndMadeOnce"},
-    {"records/frmCBGResult.h", "Station..DeleteGlucose_Result", "RecordFormsFaultsTest.AGlucoseResultsDeletionIsToldAsItEndedAndMadeOnce",
-     "inside frmCBGResult.deleteResult"},
     {"records/frmDoctors.h", "frmDoctors.SaveDoctors", "DoctorsTest.EachFaultAtEachStatementIsToldAsItEndedAndSavedOnce"},
     {"records/PreOpRecordForm.h", "m_kind.procedure", "RecordFormsFaultsTest.APreOperativeChecklistIsToldAsItsSaveEndedAndStoredOnce",
      "the pre-operative records' procedures: the checklist's (STATION..Nurse_SavePreOp) swept; the pre-anesthetic evaluation's "

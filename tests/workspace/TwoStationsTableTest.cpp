@@ -100,9 +100,9 @@ const SaveRow kSaves[] = {
      "stages the inventory report's rows for the printout she asked for"},
     {"patient_list/frmPatientList.h", "STATION..sp_Save_RoomOccupancy", Stands::NewRowsOnly, "",
      "stages the month's room occupancy, counted afresh from the admissions, for the printout she asked for"},
-    {"patient_list/frmPatientList.h", "modPrecautionTagging.TagPrecaution", Stands::Left, "",
-     "sets the patient's precaution to the one she picks, whatever another station set since the list was read: the "
-     "list keeps only each precaution's colour, not the code she saw, to check it against: not yet checked"},
+    {"patient_list/frmPatientList.h", "modPrecautionTagging.TagPrecaution", Stands::Holds,
+     "PrecautionTaggingTest.ATagOverAPrecautionChangedAtAnotherStationIsRefused",
+     "the precaution as the list painted it, then as read for the tag"},
     {"patient_list/frmReportViewer.h", "frmReportViewer.CRViewer1_PrintButtonClicked", Stands::NewRowsOnly, "",
      "logs the printing of the report she has open"},
     // Pharmacy.
@@ -129,10 +129,9 @@ const SaveRow kSaves[] = {
     {"records/frmAdministeredMeds.h", "STATION..sp_Nurse_Update_PatientMedicines", Stands::Left, "", "sets the line's order date and the quantity from the patient to what she typed, whatever another station set since"},
     {"records/frmAdministeredMeds.h", "frmAdministeredMeds.Save", Stands::LimitRechecked, "AdministeredMedsTest.ADoseBeyondWhatAnotherNurseLeftIsRefusedInsideTheSave"},
     {"records/frmAdministeredMeds.h", "frmAdministeredMeds.cmdUpdateUnusedMeds", Stands::LimitRechecked, "AdministeredMedsTest.AnUnusedQuantityBeyondWhatAnotherNurseLeftIsRefusedInsideItsSave"},
-    {"records/frmCBGResult.h", "Station..DeleteGlucose_Result", Stands::GoneByKey,
-     "CBGResultTest.DeletingAResultAlreadyGoneWritesNothingAndSaysSo", "called inside the deletion's save, after its check"},
     {"records/frmCBGResult.h", "frmCBGResult.deleteResult", Stands::GoneByKey,
-     "CBGResultTest.DeletingAResultAlreadyGoneWritesNothingAndSaysSo"},
+     "CBGResultTest.DeletingAResultAlreadyGoneWritesNothingAndSaysSo",
+     "the hospital's procedure deletes it in the same trip, after the check that the result is still there"},
     {"records/frmCBGResult.h", "frmCBGResult.saveResult", Stands::Holds,
      "CBGResultTwoStationsTest.ASaveOverAResultChangedAtAnotherStationIsRefusedAndHerTypingKept",
      "the result as the window read it, its status with it: Save and Validate alike"},
@@ -229,7 +228,7 @@ const SaveRow kSaves[] = {
     {"workspace/frmPostDiet.h", "frmPostDiet.Save", Stands::Holds, "WorkspacePatientTest.AnotherStationsDietOrderSinceHerOpeningRefusesHerSave", "the diet as the window read it"},
     {"workspace/frmStopMeds.h", "frmStopMeds.Save", Stands::Holds,
      "WorkspaceTwoStationsTest.UnitDoseMarksChangedAtAnotherStationAreNotSavedOver",
-     "the admission's unit-dose lines and their marks as the list read them, in the list's own trip"},
+     "the marks of the lines she changed as the list read them, in the list's own trip; a line she left stands"},
 };
 
 /// "file|save" for each save a window's owner declares under src/: the name
