@@ -22,6 +22,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/OfferText.h"
 #include "platform/ui/NumberField.h"
+#include "platform/ui/NowBox.h"
 #include "platform/ui/NumberValue.h"
 #include "records/RecordSave.h"
 #include "records/frmVitalsSignsRemarks.h"
@@ -132,12 +133,6 @@ QString admittedText(const PatientInWork &patient)
                : QString();
 }
 
-/// A time picker keeps its own day: only its time is set.
-void setTime(ui::DatePicker *picker, const QTime &time)
-{
-    picker->setValue(QDateTime(picker->Value().date(), time));
-}
-
 QString number(int value)
 {
     return QString::number(value);
@@ -188,6 +183,8 @@ VitalSignsTab::VitalSignsTab(QWidget *parent) : QWidget(parent)
     dtpVitalSigns[0]->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
     dtpVitalSigns[1] = ui::make<ui::DatePicker>(entry, "dtpVitalSigns(1)");
     dtpVitalSigns[1]->setCustomFormat(QStringLiteral("hh:mm:ss tt"));
+    nowVitalSigns = new ui::NowBox(dtpVitalSigns[0], dtpVitalSigns[1]);
+    nowVitalSigns->setLatestIsToday(true);
     auto *profileFrame = ui::make<QGroupBox>(entry, "fraProfile", "Change Monitoring Profile");
     cmbProfile = ui::make<QComboBox>(profileFrame, "cmbProfile");
     for (int i = 0; i < protocols().size(); ++i)
@@ -265,11 +262,6 @@ VitalSignsTab::VitalSignsTab(QWidget *parent) : QWidget(parent)
                                           EntryRemarks});
          },
          ui::unsavedEntryQuestion()});
-    // A time the nurse sets by hand is hers until the next reload.
-    ui::connect(dtpVitalSigns[1], &ui::DatePicker::Change, this, [this] {
-        if (!m_settingTime)
-            m_timeSetByNurse = true;
-    }, QStringLiteral("frmFinal.dtpVitalSigns_Change"));
 }
 
 bool VitalSignsTab::eventFilter(QObject *watched, QEvent *event)
@@ -419,18 +411,11 @@ void VitalSignsTab::txtO2Sat_KeyPress(int &keyAscii)
     }
 }
 
-QString VitalSignsTab::momentTaken() const
+QString VitalSignsTab::momentTaken()
 {
-    const QLocale c = QLocale::c();
-    return c.toString(dtpVitalSigns.value(0)->Value().date(), QStringLiteral("MM/dd/yyyy")) +
-           c.toString(dtpVitalSigns.value(1)->Value().time(), QStringLiteral(" hh:mm:ss AP"));
-}
-
-void VitalSignsTab::setTimeFromServer(const QTime &now)
-{
-    m_settingTime = true;
-    setTime(dtpVitalSigns[1], now);
-    m_settingTime = false;
+    // What the boxes show is what is stored: a moment she never set is the
+    // server's at the save, brought into the boxes first.
+    return QLocale::c().toString(nowVitalSigns->momentAtSave(), QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
 }
 
 void VitalSignsTab::clearEntryBoxes()
@@ -555,7 +540,6 @@ void VitalSignsTab::cmdSaveVitalSign_Click()
         // next Save, and the list shows what the database holds.
         ui::MsgBox(RecordSave::correctedEntryGoneText(), ui::vbInformation, kNotification);
         EditVitalSignTransNum.clear();
-        m_timeSetByNurse = true;
         cmdCancelEditVitalSigns->hide();
         cmdEditVitalSigns->show();
         cmdDeleteVitalSign->show();
@@ -654,17 +638,13 @@ void VitalSignsTab::tmrRefresh_Timer()
 
 void VitalSignsTab::showServerTime(const QDateTime &now)
 {
-    // The tick's time goes to the picker only: the program's ServerDate is
+    // The tick's time goes to the boxes only: the program's ServerDate is
     // the clock as the nurse's own clicks last read it, which an answer
     // that comes back later (read before her click, shown after it) must
-    // not move back.
-    if (modStart::HalcretClient)
-        return;
-    // An entry being corrected keeps its own time, and so does a time the
+    // not move back. The boxes move on from it, date and time together;
+    // an entry being corrected keeps its own moment, and so does one the
     // nurse set herself.
-    if (!EditVitalSignTransNum.isEmpty() || m_timeSetByNurse)
-        return;
-    setTimeFromServer(now.time());
+    nowVitalSigns->follow(now);
 }
 
 // ---- The list
@@ -683,11 +663,7 @@ void VitalSignsTab::StartNewEntry()
     cmbProfile->setCurrentIndex(-1);
     clearEntryBoxes();
     modStart::GetServerDateUnlessJustRead();
-    m_settingTime = true;
-    dtpVitalSigns[0]->setValue(modStart::ServerDate);
-    setTime(dtpVitalSigns[1], modStart::ServerDate.time());
-    m_settingTime = false;
-    m_timeSetByNurse = false;
+    nowVitalSigns->restart(modStart::ServerDate);
     cmdEditVitalSigns->setVisible(correctable);
     cmdDeleteVitalSign->setVisible(correctable);
     EntryRemarks.clear();
@@ -796,11 +772,7 @@ void VitalSignsTab::EditEntry()
         field(txtRespiratoryrate).setStored(grid.TextMatrix(row, ColRespiratory));
         field(txtPulserate).setStored(grid.TextMatrix(row, ColPulse));
         field(txtO2Sat).setStored(grid.TextMatrix(row, ColOxygen));
-        const QDateTime taken = lookups::toDateTime(grid.TextMatrix(row, ColDateTime));
-        m_settingTime = true;
-        dtpVitalSigns[0]->setValue(taken);
-        setTime(dtpVitalSigns[1], taken.time());
-        m_settingTime = false;
+        nowVitalSigns->hold(lookups::toDateTime(grid.TextMatrix(row, ColDateTime)));
     }
     if (modStart::Parameters().EnableVitalRemarks3()) {
         const db::Recordset entry = db::shared().query(
@@ -830,11 +802,7 @@ void VitalSignsTab::cmdCancelEditVitalSigns_Click()
     EntryRemarks.clear();
     setRemarksLink();
     modStart::GetServerDate();
-    m_settingTime = true;
-    dtpVitalSigns[0]->setValue(modStart::ServerDate);
-    setTime(dtpVitalSigns[1], modStart::ServerDate.time());
-    m_settingTime = false;
-    m_timeSetByNurse = false;
+    nowVitalSigns->restart(modStart::ServerDate);
     leaveGuard->markClean();
 }
 
@@ -931,11 +899,9 @@ void VitalSignsTab::Shown()
     // list then as it was).
     if (!leaveGuard->mayLeave())
         return;
+    // The date of entry is today by the server's clock, never later, and
+    // today moves at midnight (the boxes' own clock).
     Get_VitalSigns();
-    const QDate today = modStart::ServerDate.date();
-    ui::DatePicker *picker = dtpVitalSigns.value(0);
-    picker->setMaxDate(today);
-    picker->setValue(today);
 }
 
 void VitalSignsTab::ApplySettings()
