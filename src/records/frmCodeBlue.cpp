@@ -8,6 +8,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/NowBox.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "records/RecordSave.h"
@@ -59,6 +60,7 @@ frmCodeBlue::frmCodeBlue(QWidget *parent) : ui::Form(parent)
     dtpDate->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
     dtpTime = ui::make<ui::DatePicker>(pctEntry, "dtpTime");
     dtpTime->setCustomFormat(QStringLiteral("hh:mm:ss tt"));
+    nowAttended = new ui::NowBox(dtpDate, dtpTime);
     txtRemarks = ui::make<QPlainTextEdit>(pctEntry, "txtRemarks");
     txtRemarks->setMinimumHeight(70);
     cmdSave = ui::make<QPushButton>(pctEntry, "cmdSave", "&Save");
@@ -107,7 +109,7 @@ frmCodeBlue::frmCodeBlue(QWidget *parent) : ui::Form(parent)
     guardUnsavedWork({[this] {
                           if (!pctEntry->isVisibleTo(this))
                               return QVariant();
-                          return QVariant(ui::typedValues({txtRemarks, dtpDate, dtpTime}) << lblCaption->text());
+                          return QVariant(ui::typedValues({txtRemarks}) << nowAttended->typedValue() << lblCaption->text());
                       },
                       ui::unsavedEntryQuestion()});
 }
@@ -207,9 +209,7 @@ void frmCodeBlue::cmdNew_Click()
     }
     lblCaption->setText(QStringLiteral("NEW ENTRY"));
     txtRemarks->clear();
-    dtpDate->setValue(modStart::ServerDate);
-    // A time-only picker keeps its own date: only the time is handed on.
-    dtpTime->setValue(QDateTime(dtpTime->Value().date(), modStart::ServerDate.time()));
+    nowAttended->restart(modStart::ServerDate);
     m_editSequence.clear();
     setEntering(true);
 }
@@ -232,8 +232,7 @@ void frmCodeBlue::cmdEdit_Click()
     }
     lblCaption->setText(QStringLiteral("EDIT ENTRY"));
     txtRemarks->setPlainText(remarks);
-    dtpDate->setValue(attended);
-    dtpTime->setValue(QDateTime(dtpTime->Value().date(), attended.time()));
+    nowAttended->hold(attended);
     m_editSequence = sequenceNo;
     setEntering(true);
 }
@@ -283,7 +282,8 @@ void frmCodeBlue::cmdSave_Click()
     // Abandoned: the panel stays open with what was typed.
     if (!signer)
         return;
-    const QDateTime attended(dtpDate->Value().date(), dtpTime->Value().time());
+    // A moment she never set is the server's at the save, shown first.
+    const QDateTime attended = nowAttended->momentAtSave();
     const QString remarks = txtRemarks->toPlainText();
     const bool adding = lblCaption->text().toUpper() == QLatin1String("NEW ENTRY");
     // A failing write is rolled back and leaves the panel open with what was

@@ -21,6 +21,7 @@ class QPlainTextEdit;
 class QPushButton;
 namespace ui {
 class DatePicker;
+class NowBox;
 class FlexGrid;
 }
 
@@ -77,6 +78,9 @@ public:
     QLabel *lblCaption = nullptr;
     ui::DatePicker *dtpDate = nullptr;
     ui::DatePicker *dtpTime = nullptr;
+    /// A new entry's date and time on the server's now, until the nurse
+    /// sets them.
+    ui::NowBox *nowAttended = nullptr;
     QPlainTextEdit *txtRemarks = nullptr;
     QPushButton *cmdSave = nullptr;
     QPushButton *cmdCancel = nullptr;

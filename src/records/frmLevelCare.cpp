@@ -12,6 +12,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/NowBox.h"
 #include "records/NotesTab.h"
 #include "records/RecordSave.h"
 #include "records/frmNurseShift.h"
@@ -63,6 +64,7 @@ frmLevelCare::frmLevelCare(QWidget *parent) : ui::Form(parent)
     frmNewEntry = ui::make<QGroupBox>(this, "frmNewEntry");
     dtpTransdate = ui::make<ui::DatePicker>(frmNewEntry, "dtpTransdate");
     dtpTransdate->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+    nowTransdate = new ui::NowBox(dtpTransdate);
     // Picked from the list only: a typed shift would be no shift of the
     // station's.
     cboShift = ui::make<QComboBox>(frmNewEntry, "cboShift");
@@ -125,9 +127,8 @@ frmLevelCare::frmLevelCare(QWidget *parent) : ui::Form(parent)
     // A date, shift or level chosen and not saved, or an entry being edited,
     // is asked about before Close, Escape or the window's X drop it.
     guardUnsavedWork({[this] {
-                          return QVariant(ui::typedValues({dtpTransdate, cboShift, optLevel[0], optLevel[1], optLevel[2],
-                                                           optLevel[3]})
-                                          << isEditing());
+                          return QVariant(ui::typedValues({cboShift, optLevel[0], optLevel[1], optLevel[2], optLevel[3]})
+                                          << nowTransdate->typedValue() << isEditing());
                       },
                       QStringLiteral("Unsaved changes will be lost.") + ui::kCrLf + ui::kCrLf
                           + QStringLiteral("Would you like to close this window?"),
@@ -158,7 +159,7 @@ void frmLevelCare::Form_Load()
     setEditing(false);
     ClearLevelChoice();
     modStart::GetServerDate();
-    dtpTransdate->setValue(modStart::ServerDate.date());
+    nowTransdate->restart(modStart::ServerDate);
     LoadShifts();
     LoadLevelOfCareHistory();
 }
@@ -333,7 +334,9 @@ void frmLevelCare::cmdSave_Click()
     // A failing write leaves nothing written and the entry as the nurse made
     // it. One lost on its way back may have been kept: the history is read
     // again at once (the duplicate check reads it), and the next Save asks.
-    const EntrySave saved = SaveLevelOfCareEntry(dtpTransdate->Value().date(), cboShift->currentText(), level, editing, *signer);
+    // A date she never set is the server's today at the save, shown first.
+    const EntrySave saved =
+        SaveLevelOfCareEntry(nowTransdate->momentAtSave().date(), cboShift->currentText(), level, editing, *signer);
     if (saved == EntrySave::Duplicate) {
         // Another station stored this date and shift since the history was
         // read: nothing was written, the nurse's choice stays, and the history
@@ -368,7 +371,7 @@ void frmLevelCare::cmdEdit_Click()
         setEditing(false);
         ClearLevelChoice();
         modStart::GetServerDate();
-        dtpTransdate->setValue(modStart::ServerDate.date());
+        nowTransdate->restart(modStart::ServerDate);
         // The nurse gave the edit up: what the entry shows now is nothing to lose.
         markClean();
         return;
@@ -381,7 +384,7 @@ void frmLevelCare::cmdEdit_Click()
         return;
     const QString shift = grdLOC->TextMatrix(row, HistoryShift);
     setEditing(true);
-    dtpTransdate->setValue(historyDate(grdLOC->TextMatrix(row, HistoryDate)));
+    nowTransdate->hold(QDateTime(historyDate(grdLOC->TextMatrix(row, HistoryDate)), QTime(0, 0)));
     // A shift the station no longer keeps still names the stored row.
     if (cboShift->findText(shift) < 0)
         cboShift->addItem(shift);

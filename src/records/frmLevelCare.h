@@ -22,6 +22,7 @@ class QPushButton;
 class QRadioButton;
 namespace ui {
 class DatePicker;
+class NowBox;
 class FlexGrid;
 }
 
@@ -59,6 +60,9 @@ public:
     /// "New Entry" or "Edit Entry": the mode of the form.
     QGroupBox *frmNewEntry = nullptr;
     ui::DatePicker *dtpTransdate = nullptr;
+    /// A new entry's date on the server's today, moving at midnight until
+    /// the nurse sets it.
+    ui::NowBox *nowTransdate = nullptr;
     QComboBox *cboShift = nullptr;
     /// Levels 1 to 4.
     std::array<QRadioButton *, 4> optLevel{};

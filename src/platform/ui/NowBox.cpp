@@ -17,10 +17,11 @@ NowBox::NowBox(DatePicker *date, DatePicker *time) : QObject(date), m_date(date)
         if (!picker)
             continue;
         connect(picker, &DatePicker::Change, this, [this] {
-            if (m_setting || m_held)
-                return;
-            m_held = true;
-            emit setByNurse();
+            if (!m_setting && !m_held) {
+                m_held = true;
+                emit setByNurse();
+            }
+            emit momentChanged();
         });
     }
 }
