@@ -542,12 +542,9 @@ void NotesTab::mshflexPrevNotes_Click()
     lblInfo[13]->setText(QStringLiteral(" ") + chosenAuthor());
     cmdSaveNotes[1]->setEnabled(true);
     // Update corrects the note's shift, moment and text: it goes only over
-    // the note read here (its problem comes with it, written by no correction).
-    const db::Recordset note = m_work.readAsRead(
-        m_updateNote, db::AsRead(QStringLiteral("This nurse's note"),
-                                 {QStringLiteral("SELECT Transdate, Dayshift, Notes, Problem FROM STATION..tbNurseNotes "
-                                                 "WITH (UPDLOCK, HOLDLOCK) WHERE TransNum = ?"),
-                                  {chosenTransNum()}}));
+    // the note read here (its problem comes with it, written by no
+    // correction; its author too, whom no correction changes).
+    const db::Recordset note = m_work.readAsRead(m_updateNote, db::AsRead(heldNote()));
     if (note.eof()) {
         cmdNotesPrint->setEnabled(false);
         return;
@@ -559,6 +556,28 @@ void NotesTab::mshflexPrevNotes_Click()
     txtPrevNotes->setPlainText(note.text(QStringLiteral("Notes")));
     lblInfo[10]->setText(note.text(QStringLiteral("Problem")));
     cmdNotesPrint->setEnabled(true);
+}
+
+db::HeldRows NotesTab::heldNote() const
+{
+    return {.subject = QStringLiteral("This nurse's note"),
+            .table = QStringLiteral("STATION..tbNurseNotes"),
+            .columns = {QStringLiteral("Transdate"), QStringLiteral("Dayshift"), QStringLiteral("Notes"),
+                        QStringLiteral("Problem"), QStringLiteral("UserID")},
+            .where = QStringLiteral("TransNum = ?"),
+            .values = {chosenTransNum()}};
+}
+
+bool NotesTab::tellIfNoteGone()
+{
+    // A note deleted at another station since it was shown is told as
+    // deleted, never as another nurse's: its own author is asking.
+    if (!m_work.readAsRead(m_updateNote, db::AsRead(heldNote())).eof())
+        return false;
+    m_work.forgetAsRead(m_updateNote);
+    ui::MsgBox(RecordSave::entryGoneAtEditText(), ui::vbInformation, kNotification);
+    LoadNurseNotes();
+    return true;
 }
 
 void NotesTab::EditNote()
@@ -573,6 +592,8 @@ void NotesTab::EditNote()
         m_correctionRow = mshflexPrevNotes->Row();
         return;
     }
+    if (tellIfNoteGone())
+        return;
     ui::MsgBox(QStringLiteral("You are not allowed to edit this notes entered by: ") + chosenAuthor(), ui::vbCritical,
                kNotification);
     cmdSaveNotes[1]->setEnabled(false);
@@ -580,8 +601,11 @@ void NotesTab::EditNote()
 
 void NotesTab::UpdateNote()
 {
-    // The nurse who signed at Edit corrects the note.
+    // The nurse who signed at Edit corrects the note, still hers; one
+    // deleted at another station since is told as deleted.
     if (!m_editor || !OwnsChosenNote(*m_editor)) {
+        if (m_editor && tellIfNoteGone())
+            return;
         ui::MsgBox(QStringLiteral("You are not allowed to edit this note entered by: ") + chosenAuthor(), ui::vbCritical,
                    kNotification);
         cmdSaveNotes[1]->setEnabled(false);

@@ -5,6 +5,7 @@
 // notes, which the nurse who wrote one may correct or delete; one note or all
 // of them print.
 
+#include "platform/db/AsRead.h"
 #include "platform/ui/WindowWork.h"
 #include "records/RecordSave.h"
 #include "startup/PatientInWork.h"
@@ -106,6 +107,11 @@ private:
     void SaveNote();
     void EditNote();
     void UpdateNote();
+    /// The chosen note as its correction holds it.
+    db::HeldRows heldNote() const;
+    /// Tells the nurse the chosen note was deleted at another station (and
+    /// reads the notes again); false while it is there.
+    bool tellIfNoteGone();
     /// True when the validated nurse wrote the chosen note.
     bool OwnsChosenNote(const modUserChecks::Signer &signer) const;
     QString chosenTransNum() const;

@@ -242,9 +242,24 @@ VitalSignsTab::VitalSignsTab(QWidget *parent) : QWidget(parent)
     // signature, and an entry's reads the list again, keeping her boxes. A
     // kept entry or deletion starts a new entry and reads the list; a
     // deletion in doubt leaves its row to look at.
+    // A correction refused over another station's change: Yes shows the
+    // entry as stored now, to correct again; one deleted meanwhile leaves
+    // her typing as a new entry for her next Save.
     m_work.follow({.reread = [this] { ListVitalSigns(); },
                    .controls = {cmdSaveVitalSign},
-                   .clear = [this] { StartNewEntry(); }});
+                   .clear = [this] { StartNewEntry(); },
+                   .readAgain = [this] {
+                       if (EditVitalSignTransNum.isEmpty()) {
+                       } else if (openEntry(EditVitalSignTransNum)) {
+                           leaveGuard->markClean();
+                       } else {
+                           EditVitalSignTransNum.clear();
+                           cmdCancelEditVitalSigns->hide();
+                           cmdEditVitalSigns->show();
+                           cmdDeleteVitalSign->show();
+                       }
+                       ListVitalSigns();
+                   }});
     ui::connect(cmdCancelEditVitalSigns, &QPushButton::clicked, this, &VitalSignsTab::cmdCancelEditVitalSigns_Click);
     ui::connect(cmdEditVitalSigns, &QPushButton::clicked, this, &VitalSignsTab::cmdEditVitalSigns_Click);
     ui::connect(cmdDeleteVitalSign, &QPushButton::clicked, this, &VitalSignsTab::cmdDeleteVitalSign_Click);
@@ -561,6 +576,8 @@ bool VitalSignsTab::writeEntry(const QString &bloodPressure, const QString &prot
     const QString &nurse = signer.code;
     db::Connection &connection = db::shared();
     if (EditVitalSignTransNum.isEmpty()) {
+        // A new entry writes over nothing read.
+        m_work.forgetAsRead(m_writeEntry);
         m_writeEntry.run(connection, [&] {
             QVariantList arguments{idNum,
                                    moment,
@@ -584,10 +601,11 @@ bool VitalSignsTab::writeEntry(const QString &bloodPressure, const QString &prot
         return true;
     }
     // The correction, its remarks and its log line go as one save in one
-    // trip. The list may be older than the table: the correction re-checks
-    // its entry as it writes it, and an entry deleted at another station
-    // since refuses the save before its log line, so that the log holds
-    // only what was stored.
+    // trip. It goes only over the entry as Edit read it (held for the
+    // save): corrected or deleted at another station since, it is refused
+    // before anything is written, and the nurse is told which. The update
+    // still finds its entry by key, so that the log holds only what was
+    // stored.
     db::Batch save(connection);
     save.addOrRefuse({QStringLiteral("UPDATE STATION..tbNurseVitalSigns SET TRANSDATE = ?, BP = ?, TEMPERATURE = ?, "
                                      "PULSERATE = ?, RESPRATE = ?, NInitial = ?, O2Sat = ?, Protocol = ?, "
@@ -705,6 +723,21 @@ void VitalSignsTab::ListVitalSigns()
     }
 }
 
+db::HeldRows VitalSignsTab::heldEntry(const QString &transNum) const
+{
+    QStringList columns{QStringLiteral("TRANSDATE"), QStringLiteral("BP"),        QStringLiteral("TEMPERATURE"),
+                        QStringLiteral("PULSERATE"), QStringLiteral("RESPRATE"),  QStringLiteral("O2Sat"),
+                        QStringLiteral("NInitial"),  QStringLiteral("Protocol"),  QStringLiteral("ProcItemID")};
+    if (modStart::Parameters().EnableVitalRemarks3())
+        columns << QStringLiteral("Remarks3");
+    return {.subject = QStringLiteral("This vital signs entry"),
+            .table = QStringLiteral("STATION..tbNurseVitalSigns"),
+            .columns = columns,
+            .where = QStringLiteral("TransNum = ? AND IDNUM = ?"),
+            .values = {transNum, m_patient.IdNum},
+            .who = QStringLiteral("NInitial")};
+}
+
 bool VitalSignsTab::IsOwnVitalSign(const QString &transNum, const QString &idNum, const QString &employeeId)
 {
     // A read that fails goes to the boundary, which says the database did
@@ -735,6 +768,43 @@ void VitalSignsTab::cmdEditVitalSigns_Click()
     EditEntry();
 }
 
+bool VitalSignsTab::openEntry(const QString &transNum)
+{
+    // The correction goes only over the entry as read here, and its
+    // boxes show that very answer, not the list's cells.
+    const db::Recordset entry = m_work.readAsRead(m_writeEntry, db::AsRead(heldEntry(transNum)));
+    if (entry.eof()) {
+        m_work.forgetAsRead(m_writeEntry);
+        return false;
+    }
+    const int protocolNumber = entry.text(QStringLiteral("ProcItemID")).trimmed().toInt();
+    if (protocolNumber < 1 || protocolNumber > protocols().size())
+        throw db::DbError(QStringLiteral("The entry's monitoring protocol ") + entry.text(QStringLiteral("ProcItemID")) +
+                              QStringLiteral(" is not one of the six."),
+                          QStringLiteral("frmFinal.cmdEditVitalSigns_Click"));
+    EditVitalSignTransNum = transNum;
+    cmdCancelEditVitalSigns->show();
+    cmdDeleteVitalSign->hide();
+    cmdEditVitalSigns->hide();
+    cmbProfile->setCurrentIndex(protocolNumber - 1);
+    const QString bloodPressure = entry.text(QStringLiteral("BP"));
+    const qsizetype slash = bloodPressure.indexOf(u'/');
+    // The set shows as it was stored: a value the kinds would not take
+    // stands until the nurse changes it.
+    field(txtBloodPressure[0]).setStored(slash < 0 ? QString() : bloodPressure.left(slash));
+    field(txtBloodPressure[1]).setStored(slash < 0 ? bloodPressure : bloodPressure.mid(slash + 1));
+    field(txtTemperature).setStored(entry.text(QStringLiteral("TEMPERATURE")));
+    field(txtRespiratoryrate).setStored(entry.text(QStringLiteral("RESPRATE")));
+    field(txtPulserate).setStored(entry.text(QStringLiteral("PULSERATE")));
+    field(txtO2Sat).setStored(entry.text(QStringLiteral("O2Sat")));
+    nowVitalSigns->hold(lookups::toDateTime(entry.field(QStringLiteral("TRANSDATE"))));
+    if (modStart::Parameters().EnableVitalRemarks3()) {
+        EntryRemarks = entry.text(QStringLiteral("Remarks3"));
+        setRemarksLink();
+    }
+    return true;
+}
+
 void VitalSignsTab::EditEntry()
 {
     ui::FlexGrid &grid = *mshflexProcessed;
@@ -746,40 +816,15 @@ void VitalSignsTab::EditEntry()
         const QString nurse = modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString();
         if (!IsOwnVitalSign(transNum, m_patient.IdNum, nurse)) {
             ui::MsgBox(QStringLiteral("Sorry, only Mr./Ms. ") + grid.TextMatrix(row, ColEncoder) +
-                           QStringLiteral(" may delete this patient's vital signs."),
+                           QStringLiteral(" may edit this patient's vital signs."),
                        ui::vbInformation, kNotification);
             return;
         }
     }
-    if (!transNum.isEmpty()) {
-        EditVitalSignTransNum = transNum;
-        cmdCancelEditVitalSigns->show();
-        cmdDeleteVitalSign->hide();
-        cmdEditVitalSigns->hide();
-        const int protocolNumber = grid.TextMatrix(row, ColProtocolNumber).trimmed().toInt();
-        if (protocolNumber < 1 || protocolNumber > protocols().size())
-            throw db::DbError(QStringLiteral("The entry's monitoring protocol ") + grid.TextMatrix(row, ColProtocolNumber) +
-                                  QStringLiteral(" is not one of the six."),
-                              QStringLiteral("frmFinal.cmdEditVitalSigns_Click"));
-        cmbProfile->setCurrentIndex(protocolNumber - 1);
-        const QString bloodPressure = grid.TextMatrix(row, ColBloodPressure);
-        const qsizetype slash = bloodPressure.indexOf(u'/');
-        // The set shows as it was stored: a value the kinds would not take
-        // stands until the nurse changes it.
-        field(txtBloodPressure[0]).setStored(slash < 0 ? QString() : bloodPressure.left(slash));
-        field(txtBloodPressure[1]).setStored(slash < 0 ? bloodPressure : bloodPressure.mid(slash + 1));
-        field(txtTemperature).setStored(grid.TextMatrix(row, ColTemperature));
-        field(txtRespiratoryrate).setStored(grid.TextMatrix(row, ColRespiratory));
-        field(txtPulserate).setStored(grid.TextMatrix(row, ColPulse));
-        field(txtO2Sat).setStored(grid.TextMatrix(row, ColOxygen));
-        nowVitalSigns->hold(lookups::toDateTime(grid.TextMatrix(row, ColDateTime)));
-    }
-    if (modStart::Parameters().EnableVitalRemarks3()) {
-        const db::Recordset entry = db::shared().query(
-            QStringLiteral("SELECT Remarks3 FROM STATION..tbNurseVitalSigns WHERE Transnum = ?"), {EditVitalSignTransNum});
-        if (!entry.eof())
-            EntryRemarks = entry.text(QStringLiteral("Remarks3"));
-        setRemarksLink();
+    if (!transNum.isEmpty() && !openEntry(transNum)) {
+        ui::MsgBox(RecordSave::entryGoneAtEditText(), ui::vbInformation, kNotification);
+        ListVitalSigns();
+        return;
     }
     // The entry as stored is what its correction starts from; the empty
     // last row leaves what is typed as it was.

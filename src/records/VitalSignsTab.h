@@ -6,6 +6,7 @@
 // admission's entries, with their correction, deletion and printout.
 
 #include <QDateTime>
+#include "platform/db/AsRead.h"
 #include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
 #include "startup/modUserChecks.h"
@@ -142,6 +143,8 @@ private:
     /// left it).
     void showServerTime(const QDateTime &now);
     void clearEntryBoxes();
+    /// The entry `transNum` of the admission as a correction holds it.
+    db::HeldRows heldEntry(const QString &transNum) const;
     void setRemarksLink();
     /// Writes the entry in hand, new or corrected, with its log line. False
     /// when the entry corrected was deleted at another station since it was
@@ -150,6 +153,9 @@ private:
                     const modUserChecks::Signer &signer);
     // The work of Edit, Delete and Print; their handlers report a failure.
     void EditEntry();
+    /// Opens the entry `transNum` for correction as stored now, held for
+    /// the save; false when it is gone.
+    bool openEntry(const QString &transNum);
     void DeleteEntry();
     void PrintEntries();
 

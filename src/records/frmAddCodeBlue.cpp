@@ -6,6 +6,7 @@
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "records/DialogAnswer.h"
+#include "lookups/LookupValues.h"
 #include "records/RecordSave.h"
 #include "records/frmCodeBlue.h"
 #include "startup/modStartErrors.h"
@@ -67,7 +68,32 @@ frmAddCodeBlue::frmAddCodeBlue(QWidget *parent) : ui::Form(parent)
                        if (m_log)
                            m_log->LoadLogs();
                    },
-                   .controls = {cmdSave[0]}});
+                   .controls = {cmdSave[0]},
+                   // A correction refused over another station's change: Yes
+                   // shows the event as stored now; one deleted meanwhile
+                   // leaves her typing as a new entry for her next Save.
+                   .readAgain = [this] {
+                       if (correcting()) {
+                           const db::Recordset event =
+                               m_work.readAsRead(m_updateEvent, db::AsRead(frmCodeBlue::heldEvent(m_entry.sequenceNo)));
+                           if (event.eof()) {
+                               m_work.forgetAsRead(m_updateEvent);
+                               m_entry.sequenceNo.clear();
+                               cmdSave[0]->setText(QStringLiteral("Save"));
+                               txtSequence->clear();
+                               lblSequence->hide();
+                               txtSequence->hide();
+                           } else {
+                               m_entry.attended = lookups::toDateTime(event.field(QStringLiteral("EventDate")));
+                               m_entry.remarks = event.text(QStringLiteral("Remarks"));
+                               txtRemarks->setPlainText(m_entry.remarks);
+                               nowAttended->hold(m_entry.attended);
+                               markClean();
+                           }
+                       }
+                       if (m_log)
+                           m_log->LoadLogs();
+                   }});
     // The event as typed, asked about before Cancel, Escape or the window's
     // X drop it unsaved.
     guardUnsavedWork({[this] {
@@ -101,9 +127,17 @@ void frmAddCodeBlue::InitCodeBlueEntry()
     // A correction starts at the row's own date and time; a new entry at
     // the server's now, moving on with it until the nurse sets it.
     const bool editing = correcting();
-    if (editing)
+    if (editing) {
+        // The correction goes only over the event as read here, and the
+        // dialog shows that very answer.
+        const db::Recordset event =
+            m_work.readAsRead(m_updateEvent, db::AsRead(frmCodeBlue::heldEvent(m_entry.sequenceNo)));
+        if (!event.eof()) {
+            m_entry.attended = lookups::toDateTime(event.field(QStringLiteral("EventDate")));
+            m_entry.remarks = event.text(QStringLiteral("Remarks"));
+        }
         nowAttended->hold(m_entry.attended);
-    else
+    } else
         nowAttended->restart(m_entry.attended.isValid() ? m_entry.attended : modStart::ServerDate);
     cmdSave[0]->setText(editing ? QStringLiteral("Edit") : QStringLiteral("Save"));
     txtSequence->setText(m_entry.sequenceNo);

@@ -9,6 +9,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/Forms.h"
+#include "platform/db/AsRead.h"
 #include "platform/ui/WindowWork.h"
 #include "records/RecordSave.h"
 #include "startup/PatientInWork.h"
@@ -45,6 +46,9 @@ public:
     /// window's whose Save sent it.
     static inline const ui::SharedSave kAddEvent = ui::sharedSave(QStringLiteral("frmCodeBlue.addEvent"));
     static inline const ui::SharedSave kUpdateEvent = ui::sharedSave(QStringLiteral("frmCodeBlue.updateEvent"));
+    /// The event `sequenceNo` as a correction holds it: the correction goes
+    /// only over the event as Edit read it.
+    static db::HeldRows heldEvent(const QString &sequenceNo);
 
     /// Writes a new event of the admission (station and room of the header)
     /// for the nurse who signed and answers the new row's number; with

@@ -119,7 +119,29 @@ frmLevelCare::frmLevelCare(QWidget *parent) : ui::Form(parent)
     // Its saves are its own: a doubt asks at its Save before the signature
     // and reads the history again (the duplicate check reads it); a kept
     // level leaves the form clean and reads the history again.
-    m_work.follow({.reread = [this] { LoadLevelOfCareHistory(); }, .controls = {cmdSave}, .clean = true});
+    // A correction refused over another station's change: Yes shows the
+    // entry's level as stored now, to correct again; one deleted meanwhile
+    // leaves her date, shift and level as a new entry for her next Save.
+    m_work.follow({.reread = [this] { LoadLevelOfCareHistory(); },
+                   .controls = {cmdSave},
+                   .clean = true,
+                   .readAgain = [this] {
+                       if (isEditing()) {
+                           const db::Recordset entry = m_work.readAsRead(
+                               m_saveEntry, db::AsRead(heldEntry(nowTransdate->shown().date(), cboShift->currentText())));
+                           if (entry.eof()) {
+                               m_work.forgetAsRead(m_saveEntry);
+                               setEditing(false);
+                           } else {
+                               const int level = entry.text(QStringLiteral("LevelOfCare")).trimmed().toInt();
+                               if (level >= 1 && level <= 4)
+                                   optLevel[level - 1]->setChecked(true);
+                               m_editedLevel = chosenLevel();
+                               markClean();
+                           }
+                       }
+                       LoadLevelOfCareHistory();
+                   }});
     ui::connect(cmdEdit, &QPushButton::clicked, this, &frmLevelCare::cmdEdit_Click);
     ui::connect(cmdDelete, &QPushButton::clicked, this, &frmLevelCare::cmdDelete_Click);
     ui::connect(cmdPrint, &QPushButton::clicked, this, &frmLevelCare::cmdPrint_Click);
@@ -278,6 +300,9 @@ frmLevelCare::EntrySave frmLevelCare::SaveLevelOfCareEntry(const QDate &date, co
     // the re-check of the history on the screen, the entry, its log line
     // and the admission's level.
     db::Batch save(connection);
+    // A new entry writes over nothing read.
+    if (!editing)
+        m_work.forgetAsRead(m_saveEntry);
     if (editing) {
         // Date and shift are those of the row edited: the level, the nurse
         // and the stamp change. An entry deleted at another station since
@@ -362,6 +387,17 @@ void frmLevelCare::cmdSave_Click()
     ClearLevelChoice();
 }
 
+db::HeldRows frmLevelCare::heldEntry(const QDate &date, const QString &shift) const
+{
+    return {.subject = QStringLiteral("This level of care entry"),
+            .table = QStringLiteral("STATION..TBNURSELOC"),
+            .columns = {QStringLiteral("LevelOfCare"), QStringLiteral("NurseID"), QStringLiteral("StampDate")},
+            .where = QStringLiteral("IDNum = ? and convert(varchar(10),Transdate,101) = ? and Shift = ?"),
+            .values = {m_patient.IdNum, date.toString(kDateText), shift},
+            .who = QStringLiteral("NurseID"),
+            .when = QStringLiteral("StampDate")};
+}
+
 void frmLevelCare::cmdEdit_Click()
 {
     if (cmdEdit->text() != QLatin1String("&Edit")) {
@@ -383,13 +419,24 @@ void frmLevelCare::cmdEdit_Click()
     if (!mayDrop(kEditQuestion, ui::kConfirmation))
         return;
     const QString shift = grdLOC->TextMatrix(row, HistoryShift);
+    const QDate date = historyDate(grdLOC->TextMatrix(row, HistoryDate));
+    // The correction goes only over the entry as read here: another
+    // station's correction since refuses it, and its level shows that very
+    // answer.
+    const db::Recordset entry = m_work.readAsRead(m_saveEntry, db::AsRead(heldEntry(date, shift)));
+    if (entry.eof()) {
+        m_work.forgetAsRead(m_saveEntry);
+        ui::MsgBox(RecordSave::entryGoneAtEditText(), ui::vbInformation, ui::kNotification);
+        LoadLevelOfCareHistory();
+        return;
+    }
     setEditing(true);
-    nowTransdate->hold(QDateTime(historyDate(grdLOC->TextMatrix(row, HistoryDate)), QTime(0, 0)));
+    nowTransdate->hold(QDateTime(date, QTime(0, 0)));
     // A shift the station no longer keeps still names the stored row.
     if (cboShift->findText(shift) < 0)
         cboShift->addItem(shift);
     cboShift->setCurrentText(shift);
-    const int level = grdLOC->TextMatrix(row, HistoryLevel).trimmed().toInt();
+    const int level = entry.text(QStringLiteral("LevelOfCare")).trimmed().toInt();
     if (level >= 1 && level <= 4)
         optLevel[level - 1]->setChecked(true);
     m_editedLevel = chosenLevel();

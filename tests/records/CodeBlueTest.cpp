@@ -329,8 +329,9 @@ TEST_F(CodeBlueTest, AnEventAlreadyDeletedIsToldAndTheLogReadAgain)
 // stored.
 TEST_F(CodeBlueTest, ACorrectionOfAnEventDeletedMeanwhileIsToldAndLogsNothing)
 {
-    const QString gone = QStringLiteral("This entry was deleted at another station since the history was shown. Nothing was "
-                                        "saved.\r\n\r\nSave again to enter it as a new entry.");
+    const QString gone = QStringLiteral("This code blue entry was deleted at another station since this window read it. Nothing was saved; your entries are "
+                                             "still on the screen.\r\n\r\nShow what is stored now? Your entries on the screen "
+                                             "will be replaced by it.");
     const QString typed = QStringLiteral("SECOND, O2 GIVEN");
     for (const bool dialog : {false, true}) {
         SCOPED_TRACE(dialog ? "the outcome dialog" : "the log's panel");
@@ -385,7 +386,7 @@ TEST_F(CodeBlueTest, ACorrectionOfAnEventDeletedMeanwhileIsToldAndLogsNothing)
                     entry.cmdSave[0]->click();
                     EXPECT_TRUE(ui::Forms::isUnloading(&entry));
                 });
-            script.answer(ui::vbOK).answer(ui::vbOK);
+            script.answer(ui::vbYes).answer(ui::vbOK);
         });
         EXPECT_EQ(shownAfterRefusal, QStringList{gone});
         EXPECT_EQ(afterRefusal.keys(), QStringList{first});

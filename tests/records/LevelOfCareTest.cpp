@@ -446,10 +446,11 @@ TEST_F(LevelOfCareTwoStationsTest, AnEntryDeletedAtAnotherStationWhileEditedIsNo
         EXPECT_EQ(currentLevel(), QStringLiteral("3"));
         EXPECT_TRUE(logLines().isEmpty());
         care.cmdSave->click();
-    }, [&] { script.answer(ui::vbOK).answer(ui::vbOK); });
+    }, [&] { script.answer(ui::vbYes).answer(ui::vbOK); });
     EXPECT_EQ(script.messages(),
-              (QStringList{QStringLiteral("This entry was deleted at another station since the history was shown. "
-                                          "Nothing was saved.\r\n\r\nSave again to enter it as a new entry."),
+              (QStringList{QStringLiteral("This level of care entry was deleted at another station since this window read it. Nothing was saved; your entries are "
+                                             "still on the screen.\r\n\r\nShow what is stored now? Your entries on the screen "
+                                             "will be replaced by it."),
                            QStringLiteral("Level of care of updated.")}));
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("12/05/2026 6AM-2PM 1 10231 409 4SW"),
                                      QStringLiteral("12/10/2026 2PM-10PM 4 10457 409 4SW")}));
