@@ -194,21 +194,15 @@ TEST_F(RecordsAtMidnightTest, ACorrectionOverAnotherStationsCorrectionIsRefused)
 // never as another nurse's note.
 TEST_F(RecordsAtMidnightTest, ANoteDeletedAtAnotherStationIsToldAsDeleted)
 {
-    db.insert(QStringLiteral("STATION..tbNurseNotes"),
-              QVariantMap{{QStringLiteral("IDNum"), patient.IdNum},
-                          {QStringLiteral("Transdate"), QStringLiteral("2026-12-12 21:15:00")},
-                          {QStringLiteral("Dayshift"), QStringLiteral("2PM-10PM")},
-                          {QStringLiteral("Notes"), QStringLiteral("Vomited twice.")},
-                          {QStringLiteral("UserID"), QStringLiteral("10457")}});
     for (const bool atUpdate : {false, true}) {
         SCOPED_TRACE(atUpdate ? "deleted before her Update" : "deleted before her Edit");
-        if (storedNote().eof())
-            db.insert(QStringLiteral("STATION..tbNurseNotes"),
-                      QVariantMap{{QStringLiteral("IDNum"), patient.IdNum},
-                                  {QStringLiteral("Transdate"), QStringLiteral("2026-12-12 21:15:00")},
-                                  {QStringLiteral("Dayshift"), QStringLiteral("2PM-10PM")},
-                                  {QStringLiteral("Notes"), QStringLiteral("Vomited twice.")},
-                                  {QStringLiteral("UserID"), QStringLiteral("10457")}});
+        // Her own note, shown in her list.
+        db.insert(QStringLiteral("STATION..tbNurseNotes"),
+                  QVariantMap{{QStringLiteral("IDNum"), patient.IdNum},
+                              {QStringLiteral("Transdate"), QStringLiteral("2026-12-12 21:15:00")},
+                              {QStringLiteral("Dayshift"), QStringLiteral("2PM-10PM")},
+                              {QStringLiteral("Notes"), QStringLiteral("Vomited twice.")},
+                              {QStringLiteral("UserID"), QStringLiteral("10457")}});
         notes.LoadShifts();
         notes.LoadNurseNotes();
         notes.mshflexPrevNotes->setRow(1);
