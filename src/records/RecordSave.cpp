@@ -111,6 +111,11 @@ QString correctedEntryGoneText()
            + ui::kCrLf + ui::kCrLf + QStringLiteral("Save again to enter it as a new entry.");
 }
 
+QString entryGoneAtEditText()
+{
+    return QStringLiteral("This entry was deleted at another station since the list was shown. There is nothing to edit.");
+}
+
 void command(int index, const std::vector<std::function<void()>> &steps)
 {
     if (index < 0 || index >= int(steps.size()))

@@ -98,6 +98,9 @@ QString alreadyDeletedText();
 /// another station since it was listed: nothing was written, and her typing
 /// stays to be saved as a new entry.
 QString correctedEntryGoneText();
+/// What the nurse is told when the entry she opens for correction was
+/// deleted at another station since the list showed it: nothing opens.
+QString entryGoneAtEditText();
 
 /// A form's command buttons by index (Close, Save, Print, Delete, ...):
 /// runs the step of `index` (the button's handler runs inside the error
