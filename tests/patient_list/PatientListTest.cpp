@@ -582,7 +582,7 @@ TEST_F(PatientListTest, AReloadIsOneStatementForTheListAndOneForEachRowFact)
     {
         const char *covid;
         quint64 statements;
-    } cases[] = {{"1", 3}, {"0", 3}}; // the list, the row flags (multi-diagnosis with them), precaution colours
+    } cases[] = {{"1", 4}, {"0", 4}}; // the list, the New Admissions, the row flags (multi-diagnosis with them), precaution colours
     for (const Case &c : cases) {
         setNamedSetting(QStringLiteral("NURSEShowCovidPatients"), QString::fromLatin1(c.covid));
         modStart::LoadHospitalSettings();
