@@ -285,9 +285,10 @@ public:
     int enteredRow() const { return m_enteredRow; }
     /// Whether the press under way came at a row a keyed repaint had just
     /// put under the pointer: within a double-click's time of that repaint,
-    /// or before the pointer left that row's place. The press chooses the
-    /// row, which she then sees, and opens no one: no DblClick follows it,
-    /// and a form's pop-up for the row waits for her next press.
+    /// or before the pointer left that row's place (a tremor shorter than a
+    /// drag's start does not leave it). The press opens no one and chooses
+    /// no one: no DblClick follows it, a form's pop-up for the row waits
+    /// for her next press, and Enter still opens the row she chose.
     bool pressUnseen() const { return m_pressUnseen; }
 
     /// Fills the grid with a recordset: columns 1..n in field order, one row
@@ -526,11 +527,14 @@ private:
 /// Whatever the paint does to Row() meanwhile, the choice given back at the
 /// end of the scope stands; the window does not set a row after it.
 ///
-/// Where the list cannot keep her row in its place (at its top, or on a
-/// list its screen holds whole), the paint may put another row under the
-/// resting pointer: that row is not chosen by the pointer's next nudge
-/// (enteredRow()), and a press on it soon after opens no one
-/// (pressUnseen()).
+/// While her hand is on the list (FlexGrid::handOnList()) the paint moves
+/// no row on the screen: rows that left stay in their places, shut, and
+/// rows that arrived wait after the others, until she is away from the
+/// list or asks (asked()). Where a paint she asked for cannot keep her row
+/// in its place (at its top, or on a list its screen holds whole), it may
+/// put another row under the resting pointer: that row is not chosen by
+/// the pointer's next nudge (enteredRow()), and a press on it soon after
+/// opens no one (pressUnseen()).
 class KeptChoice
 {
 public:
