@@ -2070,6 +2070,11 @@ bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (watched == m_view) {
         switch (event->type()) {
+        case QEvent::WindowActivate:
+            // Her window came forward again (a workspace over it closed):
+            // the list she left is where her hand goes first.
+            m_cameBackAt = handClock();
+            break;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             return handleKey(event);
@@ -2129,6 +2134,10 @@ bool FlexGrid::handOnList() const
 {
     const qint64 now = handClock();
     if (isVisible() && (m_view->viewport()->underMouse() || m_frozen->overlay()->viewport()->underMouse()))
+        return true;
+    // She works in another window of the program (the patient's workspace
+    // over the list): what she left here is what she comes back to.
+    if (isVisible() && !isActiveWindow() && QApplication::activeWindow())
         return true;
     const auto within = [now](qint64 at) { return at >= 0 && now - at < kHoldMs; };
     return within(m_handSeenAt) || within(m_cameBackAt);

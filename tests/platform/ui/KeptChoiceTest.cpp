@@ -521,3 +521,38 @@ TEST_F(KeptChoiceTest, HeldTheKeysWalkTheRowsAsShown)
     QTest::keyClick(grid->view(), Qt::Key_Down);
     EXPECT_EQ(chosen(), QStringLiteral("P04")) << "the walk stopped on a row that left";
 }
+
+// A paint she asked for (her sort) moves the rows under her resting hand,
+// which rested on her row's last line of pixels: a tremor of a pixel across
+// the border into the next row's place chooses no one, and Enter opens her
+// row; a real move into another row's place chooses it, as ever.
+TEST_F(KeptChoiceTest, APixelAcrossARowsBorderAfterARepaintIsNoAim)
+{
+    testsupport::Pointer pointer;
+    makeGrid();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    QObject::connect(grid.get(), &FlexGrid::MouseMove, grid.get(), [this](int, int, int, int) {
+        const int row = grid->enteredRow();
+        if (row >= 1 && row != grid->chosenRow())
+            grid->setRow(row);
+    });
+    paint(ids(1, 6), true);
+    QCoreApplication::processEvents();
+    QWidget *rows = grid->inputWidget(1);
+    const QRect her = grid->cellRect(4, 2);
+    const QPoint lastLine(her.center().x(), her.bottom());
+    pointer.moveTo(rows, grid->cellPoint(3, 2));
+    pointer.moveTo(rows, rows->mapFrom(grid.get(), lastLine));
+    pointer.click();
+    ASSERT_EQ(chosen(), QStringLiteral("P04"));
+    QStringList answer = ids(1, 6);
+    answer.removeFirst();
+    paint(answer, false, true);
+    pointer.nudge(QPoint(0, 1));
+    EXPECT_EQ(chosen(), QStringLiteral("P04")) << "a pixel's tremor chose a row two from hers";
+    acted.clear();
+    QTest::keyClick(grid->view(), Qt::Key_Return);
+    EXPECT_EQ(acted, QStringList{QStringLiteral("P04")});
+    pointer.nudge(QPoint(0, -(2 * her.height() + 2)));
+    EXPECT_NE(chosen(), QStringLiteral("P04")) << "a real move chose nothing";
+}
