@@ -381,7 +381,10 @@ TEST_F(KeyedListTest, AnAnswerLandingUnderHerHandMovesNoPatient)
                 EXPECT_EQ(script.messages(), QStringList{});
                 EXPECT_EQ(script.pending(), 0);
 
-                // Away from the list a moment: it takes its order.
+                // Away from the list a moment, in its window: it takes its
+                // order.
+                window.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
                 pointer.moveTo(window.txtSearch[0], QPoint(5, 5));
                 ui::FlexGrid::advanceHandClockForTests(ui::FlexGrid::kHoldMs + 100);
                 grid.settleIfAway();

@@ -27,6 +27,7 @@
 #include "station/frmRevokedRequests.h"
 
 #include "support/SaveFaults.h"
+#include "platform/ui/PointerInput.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -817,7 +818,9 @@ TEST_F(AcknowledgementListsTest, TheReadingAfterHerAcknowledgementMovesNoLine)
         EXPECT_TRUE(grid.leftRows().value(0).startsWith(kBloodSugar));
         // At PEMBERTON's place, where she saw him.
         const QPoint place(grid.cellPoint(1, 2).x(), grid.cellPoint(1, 2).y() + grid.cellRect(1, 2).height());
-        QTest::mouseDClick(grid.inputWidget(1), Qt::LeftButton, Qt::NoModifier, place);
+        testsupport::Pointer pointer;
+        pointer.moveTo(grid.inputWidget(1), place);
+        pointer.doubleClick();
         EXPECT_EQ(grid.leftTold(), QStringLiteral("PEMBERTON, LYDIA is no longer on this list."));
         EXPECT_EQ(grid.TextMatrix(grid.chosenRow(), 2), QStringLiteral("IVERSON")) << "her choice went to the line that left";
         list.cmdRefresh->click();

@@ -2075,6 +2075,15 @@ bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
             // the list she left is where her hand goes first.
             m_cameBackAt = handClock();
             break;
+        case QEvent::Hide:
+            // A list put away (its window closed) is shown afresh next
+            // time: no row was moved under a pointer resting on it.
+            m_pointerKnown = false;
+            m_placeStale = false;
+            m_placeChangedAt = -1;
+            m_handSeenAt = -1;
+            m_cameBackAt = -1;
+            break;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             return handleKey(event);
@@ -2135,9 +2144,10 @@ bool FlexGrid::handOnList() const
     const qint64 now = handClock();
     if (isVisible() && (m_view->viewport()->underMouse() || m_frozen->overlay()->viewport()->underMouse()))
         return true;
-    // She works in another window of the program (the patient's workspace
-    // over the list): what she left here is what she comes back to.
-    if (isVisible() && !isActiveWindow() && QApplication::activeWindow())
+    // She works in another window (the patient's workspace over the list,
+    // closing as the list is read again): what she left here is what she
+    // comes back to.
+    if (isVisible() && !isActiveWindow())
         return true;
     const auto within = [now](qint64 at) { return at >= 0 && now - at < kHoldMs; };
     return within(m_handSeenAt) || within(m_cameBackAt);
