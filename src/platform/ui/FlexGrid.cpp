@@ -36,6 +36,11 @@ namespace ui {
 
 namespace {
 
+/// The moment her hand was last seen on a list put away and not yet
+/// touched since it was shown again: a list shown afresh holds nothing.
+constexpr qint64 kShownAfresh = -2;
+
+
 /// "M/d/yyyy", and " h:mm:ss AP" after it when `time` is given, as the date
 /// and time formats of Qt's C locale write them: a list of many rows shows a
 /// date or two in every row, and the general formatter parses its pattern
@@ -2081,8 +2086,9 @@ bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
             m_pointerKnown = false;
             m_placeStale = false;
             m_placeChangedAt = -1;
-            m_handSeenAt = -1;
+            m_handSeenAt = kShownAfresh;
             m_cameBackAt = -1;
+            dropHold();
             break;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
@@ -2142,6 +2148,8 @@ void FlexGrid::advanceHandClockForTests(qint64 ms)
 bool FlexGrid::handOnList() const
 {
     const qint64 now = handClock();
+    if (m_handSeenAt == kShownAfresh)
+        return false;
     if (isVisible() && (m_view->viewport()->underMouse() || m_frozen->overlay()->viewport()->underMouse()))
         return true;
     // She works in another window (the patient's workspace over the list,
