@@ -9,6 +9,7 @@
 
 #include "charges/AssessmentForm.h"
 #include "charges/AssessmentSave.h"
+#include "lookups/SaveRelies.h"
 
 #include "charges/ChargeSaveChecks.h"
 #include "charges/PostedChargeList.h"
@@ -222,6 +223,10 @@ std::optional<SavedAssessment> WriteAssessment(const ui::WindowWork::Save &save,
                                : modStart::GetProcParamCount(QStringLiteral("STATION"), QStringLiteral("sp_Nurse_AssessmentEntry"));
     }
 
+    std::optional<lookups::Relied> finalOrder;
+    if (settings.NoChargesAfterDOrder())
+        finalOrder = lookups::finalOrderNotSent(patient, QStringLiteral("Sorry, discharge order was already sent for this patient."));
+    try {
     return SaveUnderFreeNumber([&](NumberDraw &draw) {
       return save.run(database, [&](db::Transaction &transaction) -> std::optional<SavedAssessment> {
         // Read ahead for the first run only: a run after a number found
@@ -254,9 +259,17 @@ std::optional<SavedAssessment> WriteAssessment(const ui::WindowWork::Save &save,
         // The lines were priced at the room the window read: another
         // computer may have moved the patient since. The room on file is
         // asked under its row's lock, held to the end of the save.
-        batch.refuseIfFound({QStringLiteral("SELECT 1 AS Moved FROM PATIENT_DATA..tbPatient WITH (UPDLOCK, HOLDLOCK) "
-                                            "WHERE IDNum = ? AND rtrim(isnull(RoomID, '')) <> ?"),
-                             {patient.IdNum.trimmed(), patient.RoomID.trimmed()}},
+        // No charge goes after the final discharge order was sent, where
+        // the hospital says so: another computer may have sent it since the
+        // window opened.
+        if (finalOrder)
+            lookups::refuseInBatch(batch, *finalOrder);
+        batch.refuseIfFound(db::HeldRows{.subject = QStringLiteral("The patient's room"),
+                                         .table = QStringLiteral("PATIENT_DATA..tbPatient"),
+                                         .columns = {QStringLiteral("1 AS Moved")},
+                                         .where = QStringLiteral("IDNum = ? AND rtrim(isnull(RoomID, '')) <> ?"),
+                                         .values = {patient.IdNum.trimmed(), patient.RoomID.trimmed()}}
+                                .question(),
                             roomMovedRefusal(patient.RoomID));
         // Only this number's staging: another workstation may be printing its own.
         batch.add(QStringLiteral("DELETE FROM STATION..tbNurseAssessPrint WHERE RefNum = ?"), {*number});
@@ -299,14 +312,19 @@ std::optional<SavedAssessment> WriteAssessment(const ui::WindowWork::Save &save,
             const std::optional<QString> refusal = sent.refusalOf(error);
             if (!refusal)
                 throw;
-            transaction.rollback();
-            SavedAssessment refused;
-            refused.refusal = refusal;
-            return refused;
+            // Ends the transaction, nothing written; told once it is over.
+            throw lookups::ReliedRefused{*refusal, finalOrder && *refusal == finalOrder->words ? finalOrder->icon
+                                                                                                : int(ui::vbInformation)};
         }
         return saved;
       });
     });
+    } catch (const lookups::ReliedRefused &refused) {
+        SavedAssessment refusedSave;
+        refusedSave.refusal = refused.words;
+        refusedSave.refusalIcon = refused.icon;
+        return refusedSave;
+    }
 }
 
 } // namespace charges
@@ -423,7 +441,7 @@ void AssessmentForm::SaveAssessment()
         return;
     }
     if (saved->refusal) {
-        ui::MsgBox(*saved->refusal, ui::vbInformation, ui::kNotification);
+        ui::MsgBox(*saved->refusal, saved->refusalIcon, ui::kNotification);
         return;
     }
 

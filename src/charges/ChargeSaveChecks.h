@@ -6,6 +6,7 @@
 // step, the package picker, a line restored after a failed lookup).
 
 #include "charges/ChargeLineSteps.h"
+#include "lookups/SaveRelies.h"
 
 #include <QList>
 #include <QString>
@@ -38,6 +39,13 @@ struct SaveRefusal
     bool told = false;
 
     bool operator==(const SaveRefusal &) const = default;
+};
+
+/// Raised inside a save's transaction when a check there refused it: the
+/// transaction ends with nothing written, and the click tells why once it
+/// is over. Not a std::exception: no error catch takes it for a fault.
+struct SaveEndsUnwritten
+{
 };
 
 /// The refusal of a save whose lines were priced at `pricedRoom` when the
@@ -132,6 +140,9 @@ struct SaveLimits
     std::optional<QString> pricedRoom;
     /// The credit line is checked (the hospital's CheckCredLim).
     bool creditLine = false;
+    /// The patient's state the save relies on (no final order sent),
+    /// judged before the limits.
+    QList<lookups::Relied> state = {};
 };
 
 /// Where the save's reads hold the limits asked again inside it: the room
@@ -140,6 +151,7 @@ struct SaveLimits
 /// index among the answers from the first limit's on.
 struct LimitsAsked
 {
+    qsizetype state = 0;
     qsizetype room = -1;
     std::vector<std::pair<std::size_t, qsizetype>> stock;
     qsizetype credit = -1;

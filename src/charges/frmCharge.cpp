@@ -8,6 +8,7 @@
 #include "components/clsPatientSearch.h"
 #include "lookups/LookupValues.h"
 #include "lookups/PatientValue.h"
+#include "lookups/SaveRelies.h"
 #include "lookups/modStartPatientLookups.h"
 #include "lookups/modStartPharmacyChecks.h"
 #include "platform/db/Connection.h"
@@ -253,8 +254,12 @@ std::optional<double> frmCharge::ServiceRate(const clsRates &rates, const QStrin
     return m_steps->ServiceRate(rates, department, item);
 }
 
-void frmCharge::setPatient(const PatientInWork &patient)
+void frmCharge::setPatient(const PatientInWork &opened)
 {
+    // Priced at the room on file as the window opens, and held at it: the
+    // save refuses should another computer move the patient meanwhile. A
+    // late charge goes to a discharged stay, whose room moves no more.
+    const PatientInWork patient = m_receivableMode ? opened : lookups::withRoomOnFile(opened);
     m_patient = patient;
     m_steps->setPatient(patient);
     txtId->setText(patient.IdNum);

@@ -134,9 +134,14 @@ std::optional<modUserChecks::Signer> frmCharge::saveChecks()
 charges::SaveLimits frmCharge::limitsInSave() const
 {
     // A late charge to a discharged stay has no transfer to meet.
+    QList<lookups::Relied> state;
+    if (!m_receivableMode && modStart::Parameters().NoChargesAfterDOrder())
+        state << lookups::finalOrderNotSent(m_patient,
+                                            QStringLiteral("Sorry, discharge order was already sent for this patient."));
     return {.idNum = m_patient.IdNum,
             .pricedRoom = m_receivableMode ? std::nullopt : std::optional<QString>(m_patient.RoomID),
-            .creditLine = modStart::Parameters().CheckCredLim()};
+            .creditLine = modStart::Parameters().CheckCredLim(),
+            .state = state};
 }
 
 void frmCharge::postLine(const Line &line, const QString &slip, const QString &when, const QString &user,
@@ -255,8 +260,7 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
                 if (answers.at(0).eof()) {
                     // Told once the save is over: no number, nothing written.
                     noCounter = true;
-                    transaction.rollback();
-                    return;
+                    throw charges::SaveEndsUnwritten{};
                 }
                 QStringList creditAmounts;
                 for (const Line &line : m_lines->lines())
@@ -266,8 +270,7 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
                 if (limitCrossed) {
                     // Told once the save is over, in the words of the check
                     // she passed: nothing written, no number taken.
-                    transaction.rollback();
-                    return;
+                    throw charges::SaveEndsUnwritten{};
                 }
                 modStart::ServerDate = modStart::ServerDateFrom(answers.at(1));
                 when = modStart::ServerDate.toString(kSlipTime);
@@ -289,6 +292,8 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
                 charges::WriteUnlessNumberTaken(batch, slip, transaction, draw);
             });
         });
+    } catch (const charges::SaveEndsUnwritten &) {
+        // Told below by what refused it.
     } catch (const std::exception &error) {
         // Rolled back: nothing of this save stays, the button comes back and
         // the nurse may save the same rows again.

@@ -1,5 +1,7 @@
 #include "pharmacy/PharmacyEntryForm.h"
 
+#include "lookups/SaveRelies.h"
+
 #include "components/DrugListComponent.h"
 #include "components/KeyPress.h"
 #include "components/clsCodeSearch.h"
@@ -789,16 +791,28 @@ void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChe
     const bool logsBypass = bypass && !bypass->code.trimmed().isEmpty();
     const bool namesRequests = Columns.dosage >= 0 || logsBypass
                                || std::find(antibiotic.begin(), antibiotic.end(), true) != antibiotic.end();
+    // What the nurse's checks found before her signature, asked again under
+    // their locks at the head of the save: another computer may have sent
+    // the final order or requested the same medicine since.
+    QList<lookups::RequestedItem> items;
+    for (const Line &line : lines)
+        items.append({line.code, QStringLiteral("PH")});
+    const QList<lookups::Relied> relied = lookups::requestsRelied(Patient, items);
+    try {
     if (!namesRequests) {
         // Nothing after the logbook calls names the request numbers they
-        // answer: the calls are the whole save, one trip with its
-        // transaction inside.
-        m_send.run(connection, logbook);
+        // answer: the calls go in one batch behind the conditions' trip.
+        m_send.run(connection, [&] {
+            lookups::askRelied(connection, relied);
+            db::Batch calls = logbook;
+            calls.run();
+        });
     } else {
         m_send.run(connection, [&] {
             // A second run reads the antibiotics' courses again.
             antibiotics.clear();
             unreadDays.clear();
+            lookups::askRelied(connection, relied);
             // The logbook calls first, whose request numbers the writes after
             // them name (the batch kept for a second run).
             db::Batch calls = logbook;
@@ -847,6 +861,11 @@ void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChe
                     antibiotics.append({courses[i].itemID, courses[i].requestNum, sixthDay.genericName, sixthDay.day1});
             }
         });
+    }
+    } catch (const lookups::ReliedRefused &refused) {
+        // Nothing written: her lines stay to change or save again.
+        lookups::tellRelied(refused);
+        return;
     }
     // The requests are sent: a course whose first day did not read has its
     // form with the server's date, and the nurse is told why.

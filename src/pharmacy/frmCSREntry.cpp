@@ -4,6 +4,8 @@
 
 #include "pharmacy/frmCSREntry.h"
 
+#include "lookups/SaveRelies.h"
+
 #include "components/KeyPress.h"
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
@@ -532,15 +534,26 @@ void frmCSREntry::SaveRequests()
                         line.stat, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                         QStringLiteral("0"), 0, doctor.name});
         }
+        // What the nurse's checks found before her signature, asked again
+        // under their locks at the head of the save: another computer may
+        // have sent the final order or requested the same supply since.
+        QList<lookups::RequestedItem> items;
+        for (const Line &line : lines)
+            items.append({line.code, QStringLiteral("CS")});
+        const QList<lookups::Relied> relied = lookups::requestsRelied(Patient, items);
         // Every line goes, or none: a failure rolls back what went before.
         if (!logsBypass) {
-            // The logbook calls are the whole save: one trip, its
-            // transaction inside.
-            m_send.run(connection, calls);
+            // The logbook calls go in one batch behind the conditions' trip.
+            m_send.run(connection, [&] {
+                lookups::askRelied(connection, relied);
+                db::Batch sending = calls;
+                sending.run();
+            });
         } else {
             // A bypass log names the request numbers the logbook calls
             // answer: the calls first, then the logs.
             m_send.run(connection, [&] {
+                lookups::askRelied(connection, relied);
                 db::Batch sending = calls;
                 const QStringList requestNums = requestSend::answeredRequestNumbers(sending.runResults(), int(lines.size()));
                 db::Batch logs(connection);
@@ -551,6 +564,10 @@ void frmCSREntry::SaveRequests()
                 logs.run();
             });
         }
+    } catch (const lookups::ReliedRefused &refused) {
+        // Nothing written: her lines stay to change or save again.
+        lookups::tellRelied(refused);
+        return;
     } catch (const std::exception &error) {
         // A fault of the database is told by the error boundary, in the words
         // and title every window gives it; the lines stay for another try.

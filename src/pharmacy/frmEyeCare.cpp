@@ -5,6 +5,8 @@
 #include "lookups/EntryChecks.h"
 #include "pharmacy/frmEyeCare.h"
 
+#include "lookups/SaveRelies.h"
+
 #include "components/KeyPress.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsPatientSearch.h"
@@ -288,7 +290,18 @@ void frmEyeCare::SaveRequests()
     modStart::GetServerDate();
     const QString when = QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
     const QString nurse = modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString();
+    // What her checks found, asked again under their locks at the head of
+    // the save: another computer may have sent the final order or
+    // requested the same item since.
+    QList<lookups::RequestedItem> items;
+    for (int row = 1; row < grid.Rows(); ++row) {
+        if (IsEntryRowComplete(row))
+            items.append({grid.TextMatrix(row, colCode), grid.TextMatrix(row, colDept)});
+    }
+    const QList<lookups::Relied> relied = lookups::requestsRelied(Patient, items);
+    try {
     m_send.run(connection, [&] {
+        lookups::askRelied(connection, relied);
         for (int row = 1; row < grid.Rows(); ++row) {
             if (!IsEntryRowComplete(row))
                 continue;
@@ -302,6 +315,11 @@ void frmEyeCare::SaveRequests()
                  QStringLiteral("0"), 0, doctor.name});
         }
     });
+    } catch (const lookups::ReliedRefused &refused) {
+        // Nothing written: her lines stay to change or save again.
+        lookups::tellRelied(refused);
+        return;
+    }
     // Saved: the lines are the hospital's now, nothing is lost by leaving.
     markClean();
     ui::Forms::Unload(this);

@@ -5,6 +5,8 @@
 
 #include "pharmacy/frmHomeMeds.h"
 
+#include "lookups/SaveRelies.h"
+
 #include "components/DrugListComponent.h"
 #include "components/KeyPress.h"
 #include "components/clsCodeSearch.h"
@@ -206,7 +208,7 @@ void frmHomeMeds::Revoke()
         return;
     }
     if (!modStart::CheckRevokeRequest(requestNum) &&
-        ui::MsgBox(QStringLiteral("Are you sure you want to revoke this request?"), ui::vbQuestion | ui::vbYesNo) ==
+        ui::MsgBox(QStringLiteral("Are you sure you want to revoke this request?"), ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2) ==
             ui::vbYes) {
         const auto signer = modUserChecks::sign(
             {.cancellation = true,
@@ -523,7 +525,23 @@ void frmHomeMeds::SaveRequests()
              line.generic.trimmed(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), 0,
              doctor.name});
     }
-    m_send.run(connection, batch);
+    // Another computer may have requested the same medicine since her
+    // pick's check: asked again under its lock at the head of the save.
+    QList<lookups::RequestedItem> items;
+    for (const int row : sent)
+        items.append({m_lines->line(row).code, QStringLiteral("PH")});
+    const QList<lookups::Relied> relied = lookups::requestsRelied(Patient, items, true);
+    try {
+        m_send.run(connection, [&] {
+            lookups::askRelied(connection, relied);
+            db::Batch sending = batch;
+            sending.run();
+        });
+    } catch (const lookups::ReliedRefused &refused) {
+        // Nothing written: her lines stay to change or save again.
+        lookups::tellRelied(refused);
+        return;
+    }
     // What went shows in the list and leaves the grid, so that a second Save
     // cannot send the same lines again; a line not yet complete stays.
     for (auto row = sent.crbegin(); row != sent.crend(); ++row)

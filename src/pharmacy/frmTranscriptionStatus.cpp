@@ -126,7 +126,7 @@ void frmTranscriptionStatus::Revoke()
     }
     const QString code = grid.TextMatrix(row, kCodeCol).trimmed();
     const QString assessment = grid.TextMatrix(row, kAssessCol).trimmed();
-    if (ui::MsgBox(QStringLiteral("Are you sure to revoke this transcription?"), ui::vbQuestion | ui::vbYesNo,
+    if (ui::MsgBox(QStringLiteral("Are you sure to revoke this transcription?"), ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2,
                    QStringLiteral("Confirmation")) != ui::vbYes)
         return;
     db::Connection &database = db::shared();

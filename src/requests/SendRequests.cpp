@@ -1,6 +1,7 @@
 #include "requests/SendRequests.h"
 
 #include "lookups/LookupValues.h"
+#include "lookups/SaveRelies.h"
 #include "lookups/modStartExamChecks.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
@@ -111,6 +112,22 @@ db::Sql taggedToIncludeQuestion(const QString &idNum)
 
 namespace requestSend {
 
+QList<lookups::Relied> reliedBySend(const PatientInWork &patient, const OrderBatch &orders)
+{
+    QList<lookups::RequestedItem> items;
+    for (const Order &order : orders.orders())
+        items.append({order.Code, order.Department});
+    QList<lookups::Relied> relied = lookups::requestsRelied(patient, items);
+    // Priced for the room she saw: the tab's check at her next Save drops
+    // the orders of a moved patient.
+    relied << lookups::roomStill(patient.IdNum, patient.RoomID, [](const QString &onFile) {
+        return QStringLiteral("Patient was transferred to room ") + onFile + u'.';
+    });
+    if (modStart::Parameters().CheckCredLim())
+        relied << lookups::creditLineHolds(patient.IdNum, orders.amounts());
+    return relied;
+}
+
 bool SaveRequests(const ui::WindowWork::Save &save, const PatientInWork &patient, const OrderBatch &orders,
                   const DoctorFound &doctor, const modUserChecks::Signer &signer, bool printPending,
                   const std::optional<ServerClock> &clock)
@@ -141,9 +158,15 @@ bool SaveRequests(const ui::WindowWork::Save &save, const PatientInWork &patient
         // The transaction ends (rolled back unless committed) before any
         // error is shown: no lock is held while the nurse reads the message,
         // and the error-log row is not rolled back with the orders.
+        const QList<lookups::Relied> relied = reliedBySend(patient, orders);
         save.run(connection, [&] {
             // A second run starts from the orders alone.
             batch = SentBatch{};
+            // What the nurse's checks found before her signature, asked
+            // again under their locks: another computer may have sent the
+            // final order, requested the same exam or spent the credit line
+            // since.
+            lookups::askRelied(connection, relied);
             // The orders go to the server together, not a trip per statement,
             // in as few trips as the numbers the server gives allow: each
             // batch runs when a later statement needs what it answers.
@@ -300,6 +323,10 @@ bool SaveRequests(const ui::WindowWork::Save &save, const PatientInWork &patient
             if (!writes.isEmpty())
                 writes.run();
         });
+    } catch (const lookups::ReliedRefused &refused) {
+        // Rolled back, nothing written: the batch stays as she entered it.
+        lookups::tellRelied(refused);
+        return false;
     } catch (const std::exception &error) {
         // Rolled back already: the batch stays for another try. A COMMIT
         // lost on its way back may have been kept: the window's next send

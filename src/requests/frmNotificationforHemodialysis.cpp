@@ -570,7 +570,7 @@ void frmNotificationforHemodialysis::RevokeNotification()
     const QString key = row < 1 ? QString() : mshflexLsitHemodialysis->TextMatrix(row, kAdmissionCol).trimmed();
     if (key.isEmpty())
         return;
-    if (ui::MsgBox(QStringLiteral("Are you sure you want to revoke this request?"), ui::vbQuestion | ui::vbYesNo,
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to revoke this request?"), ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2,
                    QStringLiteral("Confirmation")) != ui::vbYes)
         return;
     const auto signer = modUserChecks::sign();

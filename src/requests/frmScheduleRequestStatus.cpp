@@ -160,7 +160,7 @@ void frmScheduleRequestStatus::RevokeRequest()
         return;
     if (refuseRevoking(mshflexPending->TextMatrix(row, kStatusCol)))
         return;
-    if (ui::MsgBox(QStringLiteral("Are you sure to revoke  this request?"), ui::vbQuestion | ui::vbYesNo,
+    if (ui::MsgBox(QStringLiteral("Are you sure to revoke  this request?"), ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2,
                    QStringLiteral("Confirmation")) != ui::vbYes)
         return;
     const auto signer = modUserChecks::sign();

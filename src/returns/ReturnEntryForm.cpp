@@ -810,7 +810,7 @@ void ReturnEntryForm::cmdClearRow_Click()
     const int row = flexMSEntry->Row();
     if (IsRowEmpty(row))
         return;
-    if (ui::MsgBox(QStringLiteral("Are you sure to delete the item?"), ui::vbQuestion | ui::vbYesNo,
+    if (ui::MsgBox(QStringLiteral("Are you sure to delete the item?"), ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2,
                    QStringLiteral("Confirmation"))
         != ui::vbYes)
         return;
