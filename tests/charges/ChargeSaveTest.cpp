@@ -324,7 +324,7 @@ TEST_F(ChargeSaveTest, PostChargesOpensAtTheRoomOnFileAndHoldsIt)
     db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '412  ' WHERE IDNum = ?"), {kPatient});
     const int before = written();
     script.clearShown();
-    save(form, {ui::vbNo, ui::vbNo, ui::vbNo});
+    save(form);
     EXPECT_EQ(script.messages().first(), kConfirm);
     for (const QString &message : script.messages())
         EXPECT_FALSE(message.contains(QStringLiteral("transferred"))) << message.toStdString();

@@ -51,7 +51,8 @@ protected:
     {
         db.exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"), {kAdmission});
         db.insert(QStringLiteral("PATIENT_DATA..tbPatient"),
-                  QVariantMap{{QStringLiteral("IDNum"), kAdmission}, {QStringLiteral("RoomID"), roomId}});
+                  QVariantMap{{QStringLiteral("IDNum"), kAdmission}, {QStringLiteral("HospNum"), QStringLiteral("700101")},
+                              {QStringLiteral("RoomID"), roomId}});
     }
 
     void requested(const QString &item, const QString &department, const QVariant &status, const QString &when,
