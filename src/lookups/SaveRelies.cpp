@@ -8,9 +8,34 @@
 #include "platform/ui/MsgBox.h"
 #include "startup/modStartSettings.h"
 
+#include <stdexcept>
+
 #include <QSet>
 
 namespace lookups {
+
+namespace {
+
+/// The words of the pick's check for the earliest of the pending requests
+/// `rows` (RequestDate, or the check's Requestdate).
+QString earliestPendingWords(db::Recordset rows)
+{
+    QDateTime earliest;
+    QVariant first;
+    for (; !rows.eof(); rows.moveNext()) {
+        const QVariant at = rows.field(QStringLiteral("RequestDate"));
+        const QDateTime when = toDateTime(at);
+        if (first.isNull() || (when.isValid() && (!earliest.isValid() || when < earliest))) {
+            first = at;
+            earliest = when;
+        }
+    }
+    if (first.isNull())
+        return QStringLiteral("The same exam had been requested and it is pending.");
+    return QStringLiteral("The same exam had been requested at ") + dateText(first) + QStringLiteral(" and it is pending.");
+}
+
+} // namespace
 
 Relied Relied::unlessFound(db::HeldRows rows, QString words, int icon)
 {
@@ -48,13 +73,34 @@ std::optional<ReliedRefused> reliedRefusal(const QList<Relied> &relied, const QL
             break;
         case Relied::Kind::IfFound:
             if (!now.eof())
-                return ReliedRefused{condition.words, condition.icon};
+                return ReliedRefused{condition.crossed ? condition.crossed(now).value_or(condition.words) : condition.words,
+                                     condition.icon};
             break;
         case Relied::Kind::Limit:
             if (std::optional<QString> words = condition.crossed(now))
                 return ReliedRefused{std::move(*words), condition.icon};
             break;
         }
+    }
+    return std::nullopt;
+}
+
+db::Batch withReliedChecks(db::Connection &connection, const db::Batch &writes, const QList<Relied> &relied)
+{
+    db::Batch checked(connection);
+    for (const Relied &condition : relied)
+        refuseInBatch(checked, condition);
+    checked.append(writes);
+    return checked;
+}
+
+std::optional<ReliedRefused> refusedInBatch(const QList<Relied> &relied, const std::optional<QString> &words)
+{
+    if (!words)
+        return std::nullopt;
+    for (const Relied &condition : relied) {
+        if (condition.kind != Relied::Kind::Limit && condition.words == *words)
+            return ReliedRefused{condition.wordsNow ? condition.wordsNow() : condition.words, condition.icon};
     }
     return std::nullopt;
 }
@@ -73,6 +119,10 @@ void askRelied(db::Connection &connection, const QList<Relied> &relied)
 
 void refuseInBatch(db::Batch &batch, const Relied &condition)
 {
+    // A limit is judged by the program on the rows as they stand: it has
+    // no words the server could refuse in.
+    if (condition.kind == Relied::Kind::Limit)
+        throw std::logic_error("A limit a save relies on is asked with askRelied(), not as a check of its batch.");
     if (condition.kind == Relied::Kind::IfFound)
         batch.refuseIfFound(condition.rows.question(), condition.words);
     else
@@ -129,32 +179,26 @@ Relied creditLineHolds(const QString &idNum, const QStringList &amounts)
 
 Relied notPending(const QString &idNum, const QString &itemId, const QString &department)
 {
-    // The requests the pick's check (STATION..Nurse_CheckExamStatus) finds,
-    // the earliest first: the logbook's rows of the item still pending.
-    return Relied::limit(db::HeldRows{.subject = QStringLiteral("The patient's pending requests"),
-                                      .table = QStringLiteral("STATION..tbNurseLogBook"),
-                                      .columns = {QStringLiteral("RequestDate")},
-                                      .where = QStringLiteral("IDNum = ? AND ItemID = ? AND RevenueID = ? "
-                                                              "AND isnull(RecordStatus, '') = ''"),
-                                      .values = {idNum.trimmed(), itemId.trimmed(), department.trimmed()}},
-                         [](db::Recordset now) -> std::optional<QString> {
-                             if (now.eof())
-                                 return std::nullopt;
-                             // The earliest, as the pick's check names it.
-                             QDateTime earliest;
-                             QVariant first;
-                             for (; !now.eof(); now.moveNext()) {
-                                 const QVariant at = now.field(QStringLiteral("RequestDate"));
-                                 const QDateTime when = toDateTime(at);
-                                 if (first.isNull() || (when.isValid() && (!earliest.isValid() || when < earliest))) {
-                                     first = at;
-                                     earliest = when;
-                                 }
-                             }
-                             return QStringLiteral("The same exam had been requested at ") + dateText(first)
-                                    + QStringLiteral(" and it is pending.");
-                         },
-                         ui::vbInformation);
+    const QString id = idNum.trimmed();
+    const QString item = itemId.trimmed();
+    const QString revenue = department.trimmed();
+    const QString pendingWords = QStringLiteral("The same exam had been requested and it is pending.");
+    // The requests the pick's check (STATION..Nurse_CheckExamStatus) finds:
+    // the logbook's rows of the item still pending.
+    Relied pending = Relied::ifFound(db::HeldRows{.subject = QStringLiteral("The patient's pending requests"),
+                                                  .table = QStringLiteral("STATION..tbNurseLogBook"),
+                                                  .columns = {QStringLiteral("RequestDate")},
+                                                  .where = QStringLiteral("IDNum = ? AND ItemID = ? AND RevenueID = ? "
+                                                                          "AND isnull(RecordStatus, '') = ''"),
+                                                  .values = {id, item, revenue}},
+                                     // Told afresh: each item's check is known by its own words.
+                                     pendingWords + QStringLiteral(" (%1 %2)").arg(revenue, item), ui::vbInformation);
+    pending.crossed = [](db::Recordset now) -> std::optional<QString> { return earliestPendingWords(now); };
+    pending.wordsNow = [id, item, revenue] {
+        return earliestPendingWords(db::shared().callProcedure(QStringLiteral("STATION..Nurse_CheckExamStatus"),
+                                                                {id, item, revenue}));
+    };
+    return pending;
 }
 
 QList<Relied> requestsRelied(const PatientInWork &patient, const QList<RequestedItem> &items, bool afterFinalOrder)

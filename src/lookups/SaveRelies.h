@@ -15,6 +15,7 @@
 // (no box is shown while it holds the server's locks).
 
 #include "platform/db/AsRead.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Recordset.h"
 #include "startup/PatientInWork.h"
 
@@ -26,7 +27,6 @@
 #include <optional>
 
 namespace db {
-class Batch;
 class Connection;
 }
 
@@ -43,8 +43,13 @@ struct Relied
     /// The refusal's icon (ui::vbCritical, ui::vbInformation).
     int icon = 0;
     /// A limit's judge: the rows as they stand under the lock; the refusal's
-    /// words, naming the number as it stands now, or nothing.
+    /// words, naming the number as it stands now, or nothing. For a found
+    /// condition, where given: its words from the rows found.
     std::function<std::optional<QString>(const db::Recordset &now)> crossed;
+    /// A found condition's words read again once its save's batch was
+    /// refused in `words` (refusedInBatch()): a batch's refusal is fixed
+    /// text, and the words name what was found.
+    std::function<QString()> wordsNow;
 
     /// Refused unless the rows exist.
     static Relied unlessFound(db::HeldRows rows, QString words, int icon);
@@ -82,6 +87,15 @@ std::optional<ReliedRefused> reliedRefusal(const QList<Relied> &relied, const QL
 /// (db::Batch::refuseIfFound/refuseUnlessFound): the server refuses the
 /// batch in the condition's words before the statements after it.
 void refuseInBatch(db::Batch &batch, const Relied &condition);
+
+/// Every condition of `relied` added at the head of `writes`, as its
+/// checks, in one batch (a save that is one batch stays one trip): only
+/// found and not-found conditions.
+db::Batch withReliedChecks(db::Connection &connection, const db::Batch &writes, const QList<Relied> &relied);
+/// The refusal of a batch refused in `words` by one of the checks
+/// withReliedChecks() added (its words named afresh where it words them
+/// from what it found); nothing when none of them refused.
+std::optional<ReliedRefused> refusedInBatch(const QList<Relied> &relied, const std::optional<QString> &words);
 
 /// Tells the nurse a refusal raised by askRelied(), once its transaction
 /// is over ("Notification").

@@ -801,12 +801,11 @@ void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChe
     try {
     if (!namesRequests) {
         // Nothing after the logbook calls names the request numbers they
-        // answer: the calls go in one batch behind the conditions' trip.
-        m_send.run(connection, [&] {
-            lookups::askRelied(connection, relied);
-            db::Batch calls = logbook;
-            calls.run();
-        });
+        // answer: the calls behind the conditions' checks are the whole
+        // save, one trip with its transaction inside.
+        if (std::optional<lookups::ReliedRefused> refused =
+                lookups::refusedInBatch(relied, m_send.run(connection, lookups::withReliedChecks(connection, logbook, relied)).refusal))
+            throw std::move(*refused);
     } else {
         m_send.run(connection, [&] {
             // A second run reads the antibiotics' courses again.

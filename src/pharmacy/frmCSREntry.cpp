@@ -543,12 +543,11 @@ void frmCSREntry::SaveRequests()
         const QList<lookups::Relied> relied = lookups::requestsRelied(Patient, items);
         // Every line goes, or none: a failure rolls back what went before.
         if (!logsBypass) {
-            // The logbook calls go in one batch behind the conditions' trip.
-            m_send.run(connection, [&] {
-                lookups::askRelied(connection, relied);
-                db::Batch sending = calls;
-                sending.run();
-            });
+            // The logbook calls behind the conditions' checks are the whole
+            // save: one trip, its transaction inside.
+            if (std::optional<lookups::ReliedRefused> refused = lookups::refusedInBatch(
+                    relied, m_send.run(connection, lookups::withReliedChecks(connection, calls, relied)).refusal))
+                throw std::move(*refused);
         } else {
             // A bypass log names the request numbers the logbook calls
             // answer: the calls first, then the logs.

@@ -532,11 +532,10 @@ void frmHomeMeds::SaveRequests()
         items.append({m_lines->line(row).code, QStringLiteral("PH")});
     const QList<lookups::Relied> relied = lookups::requestsRelied(Patient, items, true);
     try {
-        m_send.run(connection, [&] {
-            lookups::askRelied(connection, relied);
-            db::Batch sending = batch;
-            sending.run();
-        });
+        // The lines behind the conditions' checks: still one trip.
+        if (std::optional<lookups::ReliedRefused> refused = lookups::refusedInBatch(
+                relied, m_send.run(connection, lookups::withReliedChecks(connection, batch, relied)).refusal))
+            throw std::move(*refused);
     } catch (const lookups::ReliedRefused &refused) {
         // Nothing written: her lines stay to change or save again.
         lookups::tellRelied(refused);

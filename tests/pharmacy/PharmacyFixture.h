@@ -390,6 +390,13 @@ protected:
     }
 
     /// The patient's pharmacy requests in the logbook.
+    /// The pharmacy and the central supply served the requests so far: the
+    /// same item may be requested again (a request still pending refuses it).
+    void requestsServed()
+    {
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'X' WHERE isnull(RecordStatus, '') = ''"));
+    }
+
     int pharmacyRequestsLogged()
     {
         return db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("RevenueID = 'PH' AND IDNum = ?"), {kIdNum});

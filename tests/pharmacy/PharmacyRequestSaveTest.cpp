@@ -497,6 +497,7 @@ TEST_F(PharmacyRequestSaveTest, AQuantityLeftOpenAtSaveIsSavedAsShownOrStopsEver
             const QString table = QLatin1String(f.table);
             const QString rows = QLatin1String(f.rows);
             db.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, rows));
+            requestsServed();
             script.clearShown();
             QString shown;
             f.open([&](ui::EntryForm &form, ui::EntryLines<pharmacyEntry::Line> &lines) {

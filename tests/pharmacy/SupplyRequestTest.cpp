@@ -516,6 +516,16 @@ TEST_F(SupplyRequestTest, SaveAgainAfterASaveInDoubtAsksFirst)
 {
     frmCSREntry *form = nullptr;
     testsupport::SaveSweepKind kind = supplyRequest(form);
+    const std::function<void()> click = kind.clickSave;
+    kind.clickSave = [this, click] {
+        // The request kept in doubt was served before she sends again: a
+        // request still pending would refuse the same supply.
+        {
+            const testsupport::TestsOwnRows served;
+            db.connection().runNative(QStringLiteral("UPDATE \"STATION.tbNurseLogBook\" SET RecordStatus = 'R'"));
+        }
+        click();
+    };
     testsupport::expectSaveAgainAfterDoubtAsks(db.connection(), kind);
 }
 
