@@ -231,7 +231,7 @@ void frmRemarks::Form_Load()
         // is told, never written over unseen.
         const db::Recordset categories = m_work.readAsRead(
             m_storeCategories,
-            db::AsRead(db::HeldRows{.subject = QStringLiteral("The patient's transplant and dialysis categories"),
+            db::AsRead(db::HeldRows{.subject = QStringLiteral("The patient's transplant and dialysis record"),
                                     .table = QStringLiteral("PATIENT_DATA..tbPatient2"),
                                     .columns = {QStringLiteral("TransplantID"), QStringLiteral("DialysisID")},
                                     .where = QStringLiteral("IDNum = ?"),

@@ -164,10 +164,10 @@ const SaveRow kSaves[] = {
      "RehabilitationRequestTest.OnlyAPendingRequestIsCancelled",
      "cancelled only while pending (Status = 'P'), its log line only with it"},
     {"requests/frmPTRequestEntry.h", "frmPTRequestEntry.SavePTRequest", Stands::NewRowsOnly, "", "writes her new request"},
-    {"requests/frmRemarks.h", "STATION..sp_Nurse_Update_OtherInfo", Stands::Left, "",
-     "stores the admission's transplant and dialysis categories at every Enter, unchanged ones too, so that the request "
-     "carries what it stores; the categories it starts from are the workspace's, read with the patient, not a read of "
-     "the dialog's own to hold: not yet checked"},
+    {"requests/frmRemarks.h", "STATION..sp_Nurse_Update_OtherInfo", Stands::Holds,
+     "RemarksEntryTest.CategoriesChangedAtAnotherStationWhileTheDialogIsOpenAreNotStoredOver",
+     "the admission's transplant and dialysis categories as the dialog read them as it opened, stored back at every "
+     "Enter so that the request carries what it stores"},
     {"requests/frmScheduleRequestStatus.h", "frmScheduleRequestStatus.RevokeRequest", Stands::StatusFromSeen,
      "ScheduleRequestStatusTest.ARequestSettledSinceTheListWasReadIsNotRevoked"},
     {"requests/modLabRequestForm.h", "modLabRequestForm.ReplaceRequestFormLines", Stands::NewRowsOnly, "",
