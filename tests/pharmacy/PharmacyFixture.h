@@ -389,7 +389,6 @@ protected:
         signings.push_back(nurse);
     }
 
-    /// The patient's pharmacy requests in the logbook.
     /// The pharmacy and the central supply served the requests so far: the
     /// same item may be requested again (a request still pending refuses it).
     void requestsServed()
@@ -397,6 +396,7 @@ protected:
         db.exec(QStringLiteral("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'X' WHERE isnull(RecordStatus, '') = ''"));
     }
 
+    /// The patient's pharmacy requests in the logbook.
     int pharmacyRequestsLogged()
     {
         return db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("RevenueID = 'PH' AND IDNum = ?"), {kIdNum});
