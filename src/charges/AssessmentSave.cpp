@@ -228,7 +228,7 @@ std::optional<SavedAssessment> WriteAssessment(const ui::WindowWork::Save &save,
         finalOrder = lookups::finalOrderNotSent(patient, QStringLiteral("Sorry, discharge order was already sent for this patient."));
     try {
     return SaveUnderFreeNumber([&](NumberDraw &draw) {
-      return save.run(database, [&](db::Transaction &transaction) -> std::optional<SavedAssessment> {
+      return save.run(database, [&]() -> std::optional<SavedAssessment> {
         // Read ahead for the first run only: a run after a number found
         // taken reads the counter as it stands now.
         QList<db::Recordset> answers;
@@ -306,8 +306,7 @@ std::optional<SavedAssessment> WriteAssessment(const ui::WindowWork::Save &save,
         // the room's refusal from any other error.
         const db::Batch sent = batch;
         try {
-            if (!WriteUnlessNumberTaken(batch, *number, transaction, draw))
-                return std::nullopt;
+            WriteUnlessNumberTaken(batch, *number, draw);
         } catch (const db::DbError &error) {
             const std::optional<QString> refusal = sent.refusalOf(error);
             if (!refusal)

@@ -238,7 +238,7 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
                                                                     : std::vector<bool>(lines.size(), false);
         db::Connection &database = db::shared();
         charges::SaveUnderFreeNumber([&](charges::NumberDraw &draw) {
-            m_post.run(database, [&](db::Transaction &transaction) {
+            m_post.run(database, [&] {
                 // A second run begins again from the grid's lines: the tanks it
                 // opens are told once.
                 tanksOpened.clear();
@@ -289,7 +289,7 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
                     postLine(lines[i], slip, when, signer.code, tanksOpened, inventoryTypes, heartStation[i], batch);
                 if (settings.OnlyShowPackageCSlip())
                     batch.call(m_reprintSlip.name(), {slip, modStart::StationID, m_patient.IdNum.trimmed()});
-                charges::WriteUnlessNumberTaken(batch, slip, transaction, draw);
+                charges::WriteUnlessNumberTaken(batch, slip, draw);
             });
         });
     } catch (const charges::SaveEndsUnwritten &) {

@@ -218,7 +218,7 @@ void frmRecievable::PostEntryRows(const modUserChecks::Signer &signer)
     try {
         db::Connection &database = db::shared();
         charges::SaveUnderFreeNumber([&](charges::NumberDraw &draw) {
-            m_post.run(database, [&](db::Transaction &transaction) {
+            m_post.run(database, [&] {
                 refused = Refused::None;
                 limitCrossed.reset();
                 // What the save reads before it writes goes as one trip:
@@ -264,7 +264,7 @@ void frmRecievable::PostEntryRows(const modUserChecks::Signer &signer)
                     postLine(line, slip, when, signer.code, inventoryTypes, batch);
                 batch.add(db::Sql(QStringLiteral("Update Patient_Data..tbPatient Set LateCharges = 0 Where IDNum = ?"),
                                   {m_patient.IdNum.trimmed()}));
-                charges::WriteUnlessNumberTaken(batch, slip, transaction, draw);
+                charges::WriteUnlessNumberTaken(batch, slip, draw);
             });
         });
     } catch (const charges::SaveEndsUnwritten &) {
