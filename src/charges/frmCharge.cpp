@@ -118,6 +118,12 @@ frmCharge::frmCharge(QWidget *parent)
 
     fraList = ui::make<QGroupBox>(this, "fraList", QStringLiteral("List of Charges Entered"));
     mshflexList = ui::make<ui::FlexGrid>(fraList, "mshflexList");
+    // A posted line is chosen whole, and painted whole when a reread keeps
+    // it by its key.
+    mshflexList->setRowSelection(true);
+    // Several posted lines in sight at 1366x768, never two: the entry above
+    // gives way down to its own few rows.
+    mshflexList->setMinimumHeight(mshflexList->fontMetrics().lineSpacing() * 10);
     txtMessage = ui::make<QLineEdit>(fraList, "txtMessage");
     txtMessage->setText(QStringLiteral("No Charges Entered"));
     txtMessage->setReadOnly(true);
