@@ -742,4 +742,29 @@ TEST_F(SupplyRequestTest, AQuantityLeftOpenIsTakenWhateverLeavesItsCell)
     testsupport::expectEveryWayOfLeavingTakesTheNumber(script, table);
 }
 
+// The same supply requested at another station while she was in the doctor's
+// and the signature's dialogs: the save asks again inside its one trip,
+// writes nothing, and tells her as the pick's check does; her lines stay.
+TEST_F(SupplyRequestTest, TheSameSupplyRequestedAtAnotherStationSinceHerChecksIsNotRequestedTwice)
+{
+    EXPECT_TRUE(entry([&](frmCSREntry &form) {
+        line(form, QStringLiteral("1001"), QStringLiteral("2"));
+        script.onModal(QStringLiteral("frmRequestingDoctor"), [this](QDialog &dialog) {
+            db.insert(QStringLiteral("STATION..tbNurseLogBook"),
+                      QVariantMap{{"RequestNum", "CS-OTHER"}, {"IDNum", kIdNum}, {"RevenueID", "CS"}, {"ItemID", "1001"},
+                                  {"RequestDate", "2026-12-12 09:58:00"}, {"RecordStatus", ""}, {"StationID", "4SW"}});
+            auto &doctor = static_cast<frmRequestingDoctor &>(dialog);
+            typeRequestingDoctor(doctor, QStringLiteral("D0101"));
+            doctor.cmdOK->click();
+        });
+        signs();
+        script.answer(ui::vbOK);
+        form.cmdMedOption[0]->click();
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, frmCSREntry::colCode), QStringLiteral("1001"));
+    }));
+    EXPECT_EQ(script.messages(),
+              QStringList{QStringLiteral("The same exam had been requested at 12/12/2026 9:58:00 AM and it is pending.")});
+    EXPECT_EQ(logged(), 1);
+}
+
 } // namespace
