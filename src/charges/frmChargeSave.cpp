@@ -76,7 +76,7 @@ std::vector<bool> frmCharge::IsHeartStationItem(const std::vector<Line> &lines)
             const QList<db::Recordset> sections = batch.runResults();
             for (size_t i = 0; i < lines.size() && i < size_t(sections.size()); ++i) {
                 const db::Recordset &section = sections.at(qsizetype(i));
-                heart[i] = !section.eof() && section.text(QStringLiteral("SectionID")).trimmed() == QStringLiteral("HS");
+                heart[i] = !section.eof() && lookups::codeKey(section.text(QStringLiteral("SectionID"))) == QStringLiteral("HS");
             }
         },
         [&](const std::exception &error) {

@@ -203,7 +203,7 @@ void frmHomeMeds::Revoke()
     const QString requestNum = list.TextMatrix(row, cols - 1).trimmed();
     if (row < 1 || requestNum.isEmpty())
         return;
-    if (list.TextMatrix(row, cols - 2).trimmed() == QLatin1String("REVOKED")) {
+    if (lookups::codeKey(list.TextMatrix(row, cols - 2)) == QLatin1String("REVOKED")) {
         tell(kOnlyPending, ui::vbInformation);
         return;
     }

@@ -280,7 +280,7 @@ void frmNotificationforHemodialysis::LoadHemodialysisPatient(const QString &idNu
             QStringLiteral("select isnull(patientclass,'') as PatientClass from PATIENT_DATA..tbPatient2 where idnum = ?"),
             {idNum.trimmed()});
         if (!patientClass.eof())
-            lblData[8]->setText(patientClass.text(QStringLiteral("PatientClass")) == QLatin1String("P")
+            lblData[8]->setText(lookups::codeKey(patientClass.text(QStringLiteral("PatientClass"))) == QLatin1String("P")
                                     ? QStringLiteral("P-ay Patient")
                                     : QStringLiteral("S-ervice Patient"));
     } catch (const std::exception &error) {

@@ -1,4 +1,5 @@
 #include "requests/frmScheduleRequestStatus.h"
+#include "lookups/LookupValues.h"
 
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -120,7 +121,7 @@ void frmScheduleRequestStatus::LoadRequests()
 void frmScheduleRequestStatus::ColorRequestRows()
 {
     for (int row = 1; row < mshflexPending->Rows(); ++row) {
-        const QString status = mshflexPending->TextMatrix(row, kStatusCol).toUpper();
+        const QString status = lookups::codeKey(mshflexPending->TextMatrix(row, kStatusCol));
         qint64 color = -1;
         if (status == QLatin1String("REVOKED"))
             color = kRevokedColor;

@@ -783,7 +783,8 @@ TEST_F(SendRequestsTest, TheRequestFormFollowsTheSettingsAndTheRequestDetails)
         EXPECT_EQ(modStart::LabFormDialysisText, c.dialysisText);
         const db::Recordset line = db.rows(QStringLiteral("LABORATORY..tbLabRequestForm"));
         ASSERT_EQ(line.recordCount(), 1) << "the owner's lines of the last send only";
-        EXPECT_EQ(line.text(QStringLiteral("Priority")), QStringLiteral("ROUTINE")) << "only \"Y\" is STAT";
+        // A STAT flag stored in small letters is the server's "Y".
+        EXPECT_EQ(line.text(QStringLiteral("Priority")), QStringLiteral("STAT")) << "\"y\" is \"Y\"";
         const db::Recordset stamped = db.rows(QStringLiteral("STATION..tbNurseCommunicationFile"),
                                               QStringLiteral("RequestNum = ?"), {line.text(QStringLiteral("RequestNum"))});
         EXPECT_EQ(stamped.text(QStringLiteral("PrintGroup")).startsWith(kPatient + kNurse), c.reprint);
@@ -795,7 +796,7 @@ TEST_F(SendRequestsTest, TheRequestFormFollowsTheSettingsAndTheRequestDetails)
             EXPECT_TRUE(form.contains(QStringLiteral("TROPONIN I")));
             EXPECT_TRUE(form.contains(QStringLiteral("Pre-Dialysis")));
             // The header's priority is the lines' own.
-            EXPECT_TRUE(form.contains(QRegularExpression(QStringLiteral("Priority:\\s+ROUTINE\\s")))) << form.toStdString();
+            EXPECT_TRUE(form.contains(QRegularExpression(QStringLiteral("Priority:\\s+STAT\\s")))) << form.toStdString();
         }
         db.exec(QStringLiteral("DELETE FROM STATION..tbNurseLogBook WHERE UserID = ?"), {kNurse});
         db.exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE UserID = ?"), {kNurse});
