@@ -223,9 +223,11 @@ std::optional<SavedAssessment> WriteAssessment(const ui::WindowWork::Save &save,
                                : modStart::GetProcParamCount(QStringLiteral("STATION"), QStringLiteral("sp_Nurse_AssessmentEntry"));
     }
 
-    std::optional<lookups::Relied> finalOrder;
-    if (settings.NoChargesAfterDOrder())
-        finalOrder = lookups::finalOrderNotSent(patient, QStringLiteral("Sorry, discharge order was already sent for this patient."));
+    // The room the lines were priced at refused the save's batch.
+    struct RoomMoved
+    {
+        QString words;
+    };
     try {
     return SaveUnderFreeNumber([&](NumberDraw &draw) {
       return save.run(database, [&]() -> std::optional<SavedAssessment> {
@@ -259,11 +261,6 @@ std::optional<SavedAssessment> WriteAssessment(const ui::WindowWork::Save &save,
         // The lines were priced at the room the window read: another
         // computer may have moved the patient since. The room on file is
         // asked under its row's lock, held to the end of the save.
-        // No charge goes after the final discharge order was sent, where
-        // the hospital says so: another computer may have sent it since the
-        // window opened.
-        if (finalOrder)
-            lookups::refuseInBatch(batch, *finalOrder);
         batch.refuseIfFound(db::HeldRows{.subject = QStringLiteral("The patient's room"),
                                          .table = QStringLiteral("PATIENT_DATA..tbPatient"),
                                          .columns = {QStringLiteral("1 AS Moved")},
@@ -312,16 +309,14 @@ std::optional<SavedAssessment> WriteAssessment(const ui::WindowWork::Save &save,
             if (!refusal)
                 throw;
             // Ends the transaction, nothing written; told once it is over.
-            throw lookups::ReliedRefused{*refusal, finalOrder && *refusal == finalOrder->words ? finalOrder->icon
-                                                                                                : int(ui::vbInformation)};
+            throw RoomMoved{*refusal};
         }
         return saved;
       });
     });
-    } catch (const lookups::ReliedRefused &refused) {
+    } catch (const RoomMoved &moved) {
         SavedAssessment refusedSave;
-        refusedSave.refusal = refused.words;
-        refusedSave.refusalIcon = refused.icon;
+        refusedSave.refusal = moved.words;
         return refusedSave;
     }
 }
@@ -440,7 +435,7 @@ void AssessmentForm::SaveAssessment()
         return;
     }
     if (saved->refusal) {
-        ui::MsgBox(*saved->refusal, saved->refusalIcon, ui::kNotification);
+        ui::MsgBox(*saved->refusal, ui::vbInformation, ui::kNotification);
         return;
     }
 

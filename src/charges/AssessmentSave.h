@@ -76,8 +76,6 @@ struct SavedAssessment
     /// Refused by the save's own check of the room on file, in its words:
     /// nothing written, no number taken.
     std::optional<QString> refusal;
-    /// Its icon (ui::vbCritical for the final discharge order).
-    int refusalIcon = 64;
 };
 
 /// The assessment's time as its lines and its slip carry it: "MM/dd/yyyy hh:mm:ss AM".

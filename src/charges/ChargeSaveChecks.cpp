@@ -427,9 +427,6 @@ LimitsAsked askLimitsInSave(db::Batch &reads, const SaveLimits &limits, const st
 {
     LimitsAsked asked;
     const qsizetype first = reads.size();
-    // The patient's state the save relies on (no final order sent): judged
-    // before any of its limits.
-    asked.state = lookups::askRelied(reads, limits.state) - first;
     // The room her lines were priced at: another computer may have moved
     // the patient since the window read it.
     if (limits.pricedRoom) {
@@ -469,9 +466,6 @@ std::optional<SaveRefusal> limitCrossed(const SaveLimits &limits, const LimitsAs
                                         const QList<db::Recordset> &answers, const std::vector<ChargeLine> &lines,
                                         const std::vector<int> &gridLines, const QStringList &creditAmounts)
 {
-    if (const std::optional<lookups::ReliedRefused> refused =
-            lookups::reliedRefusal(limits.state, answers.mid(asked.state, limits.state.size())))
-        return SaveRefusal{refused->words, refused->icon};
     if (limits.pricedRoom && asked.room >= 0 && !answers.at(asked.room).eof()) {
         const QString onFile = answers.at(asked.room).text(QStringLiteral("RoomID")).trimmed();
         // A room code stored with other case or blanks is the same room.

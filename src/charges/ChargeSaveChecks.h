@@ -6,7 +6,6 @@
 // step, the package picker, a line restored after a failed lookup).
 
 #include "charges/ChargeLineSteps.h"
-#include "lookups/SaveRelies.h"
 
 #include <QList>
 #include <QString>
@@ -140,9 +139,6 @@ struct SaveLimits
     std::optional<QString> pricedRoom;
     /// The credit line is checked (the hospital's CheckCredLim).
     bool creditLine = false;
-    /// The patient's state the save relies on (no final order sent),
-    /// judged before the limits.
-    QList<lookups::Relied> state = {};
 };
 
 /// Where the save's reads hold the limits asked again inside it: the room
@@ -151,7 +147,6 @@ struct SaveLimits
 /// index among the answers from the first limit's on.
 struct LimitsAsked
 {
-    qsizetype state = 0;
     qsizetype room = -1;
     std::vector<std::pair<std::size_t, qsizetype>> stock;
     qsizetype credit = -1;

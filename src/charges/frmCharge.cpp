@@ -153,6 +153,15 @@ frmCharge::frmCharge(QWidget *parent)
     // the signature, and reads the posted charges again; so does a kept
     // posting, before its slip's print question.
     m_work.follow({.reread = [this] { ListPostedCharges(); }, .controls = {Command1[0]}});
+    // No charge after the final discharge order was sent, where the hospital
+    // says so: another computer may send it while her window is open.
+    m_work.relyOn(m_post, [this] {
+        QList<db::Relied> relied;
+        if (!m_receivableMode && modStart::Parameters().NoChargesAfterDOrder())
+            relied << lookups::finalOrderNotSent(
+                m_patient, QStringLiteral("Sorry, discharge order was already sent for this patient."));
+        return relied;
+    });
 
     mshflexPackageItems = ui::make<ui::FlexGrid>(this, "mshflexPackageItems");
     mshflexPackageItems->hide();

@@ -134,14 +134,9 @@ std::optional<modUserChecks::Signer> frmCharge::saveChecks()
 charges::SaveLimits frmCharge::limitsInSave() const
 {
     // A late charge to a discharged stay has no transfer to meet.
-    QList<lookups::Relied> state;
-    if (!m_receivableMode && modStart::Parameters().NoChargesAfterDOrder())
-        state << lookups::finalOrderNotSent(m_patient,
-                                            QStringLiteral("Sorry, discharge order was already sent for this patient."));
     return {.idNum = m_patient.IdNum,
             .pricedRoom = m_receivableMode ? std::nullopt : std::optional<QString>(m_patient.RoomID),
-            .creditLine = modStart::Parameters().CheckCredLim(),
-            .state = state};
+            .creditLine = modStart::Parameters().CheckCredLim()};
 }
 
 void frmCharge::postLine(const Line &line, const QString &slip, const QString &when, const QString &user,

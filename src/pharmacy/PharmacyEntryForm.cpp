@@ -117,6 +117,18 @@ PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &cap
 {
     setObjectName(formName);
     setWindowTitle(caption);
+    // What the send relies on, asked again at its head under the rows' lock:
+    // another computer may have sent the final order or requested the same
+    // medicine since her checks.
+    m_work.relyOn(m_send, [this] {
+        PatientInWork patient = Patient;
+        if (patient.IdNum.trimmed().isEmpty())
+            patient.IdNum = m_idNum;
+        QList<lookups::RequestedItem> items;
+        for (const Line &line : m_lines->filled())
+            items.append({line.code, QStringLiteral("PH")});
+        return lookups::requestsRelied(patient, items);
+    });
     txtIdNum = ui::make<QLineEdit>(this, "txtIdNum");
     txtIdNum->setReadOnly(true);
     txtHospNum = ui::make<QLineEdit>(this, "txtHospNum");
@@ -791,27 +803,16 @@ void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChe
     const bool logsBypass = bypass && !bypass->code.trimmed().isEmpty();
     const bool namesRequests = Columns.dosage >= 0 || logsBypass
                                || std::find(antibiotic.begin(), antibiotic.end(), true) != antibiotic.end();
-    // What the nurse's checks found before her signature, asked again under
-    // their locks at the head of the save: another computer may have sent
-    // the final order or requested the same medicine since.
-    QList<lookups::RequestedItem> items;
-    for (const Line &line : lines)
-        items.append({line.code, QStringLiteral("PH")});
-    const QList<lookups::Relied> relied = lookups::requestsRelied(Patient, items);
-    try {
     if (!namesRequests) {
         // Nothing after the logbook calls names the request numbers they
-        // answer: the calls behind the conditions' checks are the whole
-        // save, one trip with its transaction inside.
-        if (std::optional<lookups::ReliedRefused> refused =
-                lookups::refusedInBatch(relied, m_send.run(connection, lookups::withReliedChecks(connection, logbook, relied)).refusal))
-            throw std::move(*refused);
+        // answer: the calls are the whole save, one trip with its
+        // transaction inside (and what it relies on).
+        m_send.run(connection, logbook);
     } else {
         m_send.run(connection, [&] {
             // A second run reads the antibiotics' courses again.
             antibiotics.clear();
             unreadDays.clear();
-            lookups::askRelied(connection, relied);
             // The logbook calls first, whose request numbers the writes after
             // them name (the batch kept for a second run).
             db::Batch calls = logbook;
@@ -860,11 +861,6 @@ void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChe
                     antibiotics.append({courses[i].itemID, courses[i].requestNum, sixthDay.genericName, sixthDay.day1});
             }
         });
-    }
-    } catch (const lookups::ReliedRefused &refused) {
-        // Nothing written: her lines stay to change or save again.
-        lookups::tellRelied(refused);
-        return;
     }
     // The requests are sent: a course whose first day did not read has its
     // form with the server's date, and the nurse is told why.

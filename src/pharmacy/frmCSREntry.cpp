@@ -98,6 +98,15 @@ frmCSREntry::frmCSREntry(QWidget *parent) : ui::EntryForm(parent)
 {
     setObjectName(QStringLiteral("frmCSREntry"));
     setWindowTitle(QStringLiteral("Central Supply Request Entry"));
+    // What the send relies on, asked again at its head under the rows' lock:
+    // another computer may have sent the final order or requested the same
+    // supply since her checks.
+    m_work.relyOn(m_send, [this] {
+        QList<lookups::RequestedItem> items;
+        for (const Line &line : m_lines->filled())
+            items.append({line.code, QStringLiteral("CS")});
+        return lookups::requestsRelied(Patient, items);
+    });
     mshflexEntry = ui::make<ui::FlexGrid>(this, "mshflexEntry");
     txtEntry = ui::make<QLineEdit>(mshflexEntry, "txtEntry");
     txtEntry->hide();
@@ -534,25 +543,15 @@ void frmCSREntry::SaveRequests()
                         line.stat, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                         QStringLiteral("0"), 0, doctor.name});
         }
-        // What the nurse's checks found before her signature, asked again
-        // under their locks at the head of the save: another computer may
-        // have sent the final order or requested the same supply since.
-        QList<lookups::RequestedItem> items;
-        for (const Line &line : lines)
-            items.append({line.code, QStringLiteral("CS")});
-        const QList<lookups::Relied> relied = lookups::requestsRelied(Patient, items);
         // Every line goes, or none: a failure rolls back what went before.
         if (!logsBypass) {
-            // The logbook calls behind the conditions' checks are the whole
-            // save: one trip, its transaction inside.
-            if (std::optional<lookups::ReliedRefused> refused = lookups::refusedInBatch(
-                    relied, m_send.run(connection, lookups::withReliedChecks(connection, calls, relied)).refusal))
-                throw std::move(*refused);
+            // The logbook calls are the whole save: one trip, its
+            // transaction inside (and what it relies on).
+            m_send.run(connection, calls);
         } else {
             // A bypass log names the request numbers the logbook calls
             // answer: the calls first, then the logs.
             m_send.run(connection, [&] {
-                lookups::askRelied(connection, relied);
                 db::Batch sending = calls;
                 const QStringList requestNums = requestSend::answeredRequestNumbers(sending.runResults(), int(lines.size()));
                 db::Batch logs(connection);
@@ -563,10 +562,6 @@ void frmCSREntry::SaveRequests()
                 logs.run();
             });
         }
-    } catch (const lookups::ReliedRefused &refused) {
-        // Nothing written: her lines stay to change or save again.
-        lookups::tellRelied(refused);
-        return;
     } catch (const std::exception &error) {
         // A fault of the database is told by the error boundary, in the words
         // and title every window gives it; the lines stay for another try.

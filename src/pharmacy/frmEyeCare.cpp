@@ -68,6 +68,17 @@ frmEyeCare::frmEyeCare(QWidget *parent) : ui::EntryForm(parent)
 {
     setObjectName(QStringLiteral("frmEyeCare"));
     setWindowTitle(QStringLiteral("Ear Care and Eye Care Request Entry"));
+    // What the send relies on, asked again at its head under the rows' lock:
+    // another computer may have sent the final order or requested the same
+    // item since her checks.
+    m_work.relyOn(m_send, [this] {
+        QList<lookups::RequestedItem> items;
+        for (int row = 1; row < mshflexEntry->Rows(); ++row) {
+            if (IsEntryRowComplete(row))
+                items.append({mshflexEntry->TextMatrix(row, colCode), mshflexEntry->TextMatrix(row, colDept)});
+        }
+        return lookups::requestsRelied(Patient, items);
+    });
     lblMessage = ui::make<QLabel>(this, "lblMessage");
     // The department's prompt takes two lines: the grid below stays where it
     // is whichever prompt shows.
@@ -290,18 +301,7 @@ void frmEyeCare::SaveRequests()
     modStart::GetServerDate();
     const QString when = QLocale::c().toString(modStart::ServerDate, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
     const QString nurse = modStart::CurrentUser ? modStart::CurrentUser->EmployeeCode() : QString();
-    // What her checks found, asked again under their locks at the head of
-    // the save: another computer may have sent the final order or
-    // requested the same item since.
-    QList<lookups::RequestedItem> items;
-    for (int row = 1; row < grid.Rows(); ++row) {
-        if (IsEntryRowComplete(row))
-            items.append({grid.TextMatrix(row, colCode), grid.TextMatrix(row, colDept)});
-    }
-    const QList<lookups::Relied> relied = lookups::requestsRelied(Patient, items);
-    try {
     m_send.run(connection, [&] {
-        lookups::askRelied(connection, relied);
         for (int row = 1; row < grid.Rows(); ++row) {
             if (!IsEntryRowComplete(row))
                 continue;
@@ -315,11 +315,6 @@ void frmEyeCare::SaveRequests()
                  QStringLiteral("0"), 0, doctor.name});
         }
     });
-    } catch (const lookups::ReliedRefused &refused) {
-        // Nothing written: her lines stay to change or save again.
-        lookups::tellRelied(refused);
-        return;
-    }
     // Saved: the lines are the hospital's now, nothing is lost by leaving.
     markClean();
     ui::Forms::Unload(this);

@@ -69,6 +69,17 @@ frmHomeMeds::frmHomeMeds(QWidget *parent) : ui::EntryForm(parent)
 {
     setObjectName(QStringLiteral("frmHomeMeds"));
     setWindowTitle(QStringLiteral("Take Home Meds Request Entry"));
+    // Another computer may have requested the same medicine since her pick's
+    // check: asked again at the head of the save, under the rows' lock. The
+    // take-home medicines go after the final order too.
+    m_work.relyOn(m_send, [this] {
+        QList<lookups::RequestedItem> items;
+        for (int row = 1; row < mshflexEntry->Rows(); ++row) {
+            if (IsEntryRowComplete(row))
+                items.append({m_lines->line(row).code, QStringLiteral("PH")});
+        }
+        return lookups::requestsRelied(Patient, items, true);
+    });
     mshflexEntry = ui::make<ui::FlexGrid>(this, "mshflexEntry");
     txtEntry = ui::make<QLineEdit>(mshflexEntry, "txtEntry");
     txtEntry->hide();
@@ -525,22 +536,7 @@ void frmHomeMeds::SaveRequests()
              line.generic.trimmed(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), 0,
              doctor.name});
     }
-    // Another computer may have requested the same medicine since her
-    // pick's check: asked again under its lock at the head of the save.
-    QList<lookups::RequestedItem> items;
-    for (const int row : sent)
-        items.append({m_lines->line(row).code, QStringLiteral("PH")});
-    const QList<lookups::Relied> relied = lookups::requestsRelied(Patient, items, true);
-    try {
-        // The lines behind the conditions' checks: still one trip.
-        if (std::optional<lookups::ReliedRefused> refused = lookups::refusedInBatch(
-                relied, m_send.run(connection, lookups::withReliedChecks(connection, batch, relied)).refusal))
-            throw std::move(*refused);
-    } catch (const lookups::ReliedRefused &refused) {
-        // Nothing written: her lines stay to change or save again.
-        lookups::tellRelied(refused);
-        return;
-    }
+    m_send.run(connection, batch);
     // What went shows in the list and leaves the grid, so that a second Save
     // cannot send the same lines again; a line not yet complete stays.
     for (auto row = sent.crbegin(); row != sent.crend(); ++row)

@@ -112,12 +112,12 @@ db::Sql taggedToIncludeQuestion(const QString &idNum)
 
 namespace requestSend {
 
-QList<lookups::Relied> reliedBySend(const PatientInWork &patient, const OrderBatch &orders)
+QList<db::Relied> reliedBySend(const PatientInWork &patient, const OrderBatch &orders)
 {
     QList<lookups::RequestedItem> items;
     for (const Order &order : orders.orders())
         items.append({order.Code, order.Department});
-    QList<lookups::Relied> relied = lookups::requestsRelied(patient, items);
+    QList<db::Relied> relied = lookups::requestsRelied(patient, items);
     // Priced for the room she saw: the tab's check at her next Save drops
     // the orders of a moved patient.
     relied << lookups::roomStill(patient.IdNum, patient.RoomID, [](const QString &onFile) {
@@ -158,15 +158,9 @@ bool SaveRequests(const ui::WindowWork::Save &save, const PatientInWork &patient
         // The transaction ends (rolled back unless committed) before any
         // error is shown: no lock is held while the nurse reads the message,
         // and the error-log row is not rolled back with the orders.
-        const QList<lookups::Relied> relied = reliedBySend(patient, orders);
         save.run(connection, [&] {
             // A second run starts from the orders alone.
             batch = SentBatch{};
-            // What the nurse's checks found before her signature, asked
-            // again under their locks: another computer may have sent the
-            // final order, requested the same exam or spent the credit line
-            // since.
-            lookups::askRelied(connection, relied);
             // The orders go to the server together, not a trip per statement,
             // in as few trips as the numbers the server gives allow: each
             // batch runs when a later statement needs what it answers.
@@ -323,10 +317,6 @@ bool SaveRequests(const ui::WindowWork::Save &save, const PatientInWork &patient
             if (!writes.isEmpty())
                 writes.run();
         });
-    } catch (const lookups::ReliedRefused &refused) {
-        // Rolled back, nothing written: the batch stays as she entered it.
-        lookups::tellRelied(refused);
-        return false;
     } catch (const std::exception &error) {
         // Rolled back already: the batch stays for another try. A COMMIT
         // lost on its way back may have been kept: the window's next send

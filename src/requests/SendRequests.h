@@ -50,7 +50,7 @@ bool SaveRequests(const ui::WindowWork::Save &save, const PatientInWork &patient
 /// written: the final discharge order not sent (where the hospital says
 /// so), the patient still in the room the orders were priced at, no order's
 /// exam already pending, and the credit line (where the hospital checks it).
-QList<lookups::Relied> reliedBySend(const PatientInWork &patient, const OrderBatch &orders);
+QList<db::Relied> reliedBySend(const PatientInWork &patient, const OrderBatch &orders);
 
 /// The request numbers that the logbook calls of one batch answered, one
 /// per call in the order sent (empty where a call answered no number). A

@@ -565,13 +565,20 @@ TEST_F(AssessmentSaveTest, APatientMovedOrHisFinalOrderSentBeforeHerSaveRefusesT
                         "Nothing was saved. Please close this window and open it again to charge at the room on file.")
              .arg(room)},
         {"final order sent", "INSERT INTO STATION..tbNurseDischargeNotice (IDNum, RecordStatus) VALUES (?, 'F')",
-         QStringLiteral("Sorry, discharge order was already sent for this patient.")},
+         QStringLiteral("Sorry, discharge order was already sent for this patient. Nothing was saved; your entries "
+                        "are still on the screen.")},
     };
     setting(QStringLiteral("NoChargesAfterDOrder"), 1);
     for (const Case &c : cases) {
         for (const bool cash : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (cash ? ", cash" : ", clinical"));
-            testsupport::UndoTransaction undo(db.connection());
+            // The kit tells a condition's refusal once the save is over: the
+            // final order's case runs outside the test's own transaction and
+            // takes its row back itself.
+            const bool relied = c.refusal.startsWith(QLatin1String("Sorry, discharge order"));
+            std::optional<testsupport::UndoTransaction> undo;
+            if (!relied)
+                undo.emplace(db.connection());
             AssessmentForm &form = cash ? static_cast<AssessmentForm &>(open<frmCashAssessment>())
                                         : static_cast<AssessmentForm &>(open<frmAssessmentClinical>());
             fill(form, {service()});
@@ -594,6 +601,8 @@ TEST_F(AssessmentSaveTest, APatientMovedOrHisFinalOrderSentBeforeHerSaveRefusesT
                 close<frmCashAssessment>();
             else
                 close<frmAssessmentClinical>();
+            if (relied)
+                db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?"), {kPatient});
         }
     }
 }

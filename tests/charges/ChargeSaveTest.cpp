@@ -262,11 +262,15 @@ TEST_F(ChargeSaveTest, ALimitCrossedByAnotherStationSinceHerChecksRefusesTheSave
         {"the final discharge order sent by another computer",
          [this] { setting(QStringLiteral("NoChargesAfterDOrder"), 1); }, {serviceRow()},
          [this] { finalOrder(QStringLiteral("F")); },
-         QStringLiteral("Sorry, discharge order was already sent for this patient."), 0},
+         QStringLiteral("Sorry, discharge order was already sent for this patient. Nothing was saved; your entries are "
+                        "still on the screen."),
+         0},
         {"the discharge order printed by billing meanwhile",
          [this] { setting(QStringLiteral("NoChargesAfterDOrder"), 1); }, {serviceRow()},
          [this] { finalOrder(QStringLiteral("p")); },
-         QStringLiteral("Sorry, discharge order was already sent for this patient."), 0},
+         QStringLiteral("Sorry, discharge order was already sent for this patient. Nothing was saved; your entries are "
+                        "still on the screen."),
+         0},
         {"the patient moved to another room by another computer", {}, {serviceRow()},
          [this] { db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '412' WHERE IDNum = ?"), {kPatient}); },
          QStringLiteral("The patient was transferred to room 412 while these charges were entered for room %1. Nothing "
@@ -276,7 +280,13 @@ TEST_F(ChargeSaveTest, ALimitCrossedByAnotherStationSinceHerChecksRefusesTheSave
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        testsupport::UndoTransaction undo(db.connection());
+        // The kit tells a condition's refusal once the save is over: a case
+        // of the final order runs outside the test's own transaction and
+        // takes its row back itself.
+        std::optional<testsupport::UndoTransaction> undo;
+        const bool relied = c.refusal.startsWith(QLatin1String("Sorry, discharge order"));
+        if (!relied)
+            undo.emplace(db.connection());
         if (c.arrange)
             c.arrange();
         modStart::Parameters().LoadParameters();
@@ -298,6 +308,10 @@ TEST_F(ChargeSaveTest, ALimitCrossedByAnotherStationSinceHerChecksRefusesTheSave
             return items;
         }());
         EXPECT_TRUE(form.Command1[0]->isEnabled());
+        if (relied) {
+            db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?"), {kPatient});
+            setting(QStringLiteral("NoChargesAfterDOrder"), 0);
+        }
         testsupport::unloadBetweenCases<frmCharge>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -7,8 +7,11 @@
 
 #include "lookups/SaveRelies.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SaveRun.h"
+#include "platform/ui/ErrorBoundary.h"
+#include "platform/ui/WindowWork.h"
 #include "platform/ui/MsgBox.h"
+
+#include <QWidget>
 
 #include <functional>
 
@@ -19,15 +22,23 @@ const QString kAdmission = QStringLiteral("2610481");
 class SaveReliesTest : public LookupsTest
 {
 protected:
-    /// Runs the conditions at the head of a save, as a window's save does:
-    /// the refusal's words, or empty when every one is met.
-    QString refusalOf(const QList<lookups::Relied> &relied)
+    /// Runs a save that relies on `relied`, as a window declares it: the
+    /// words the nurse is told once it is over, or empty when every
+    /// condition is met and the save went through.
+    QString refusalOf(const QList<db::Relied> &relied, bool refused)
     {
+        QWidget window;
+        ui::WindowWork work(&window);
+        const ui::WindowWork::Save save = work.declareSave(QStringLiteral("SaveReliesTest.save"));
+        work.relyOn(save, [relied] { return relied; });
+        script.clearShown();
+        if (refused)
+            script.answer(ui::vbOK);
         try {
-            db::runSave(db::shared(), QStringLiteral("SaveReliesTest.save"),
-                        [&] { lookups::askRelied(db::shared(), relied); });
-        } catch (const lookups::ReliedRefused &refused) {
-            return refused.words;
+            save.run(db::shared(), [] {});
+        } catch (const ui::ClickDeclined &) {
+            EXPECT_FALSE(db::shared().inTransaction());
+            return script.messages().value(0);
         }
         return {};
     }
@@ -76,6 +87,7 @@ protected:
 };
 
 const QString kFinalSent = QStringLiteral("Final discharge order was already sent for SANTOS, JUAN.");
+const QString kNothingSaved = QStringLiteral(" Nothing was saved; your entries are still on the screen.");
 
 TEST_F(SaveReliesTest, EachConditionIsJudgedAsTheRowsStandNow)
 {
@@ -91,7 +103,7 @@ TEST_F(SaveReliesTest, EachConditionIsJudgedAsTheRowsStandNow)
     {
         const char *name;
         std::function<void()> plant;
-        std::function<lookups::Relied()> condition;
+        std::function<db::Relied()> condition;
         QString refusal;
     };
     const QList<Case> cases{
@@ -138,22 +150,21 @@ TEST_F(SaveReliesTest, EachConditionIsJudgedAsTheRowsStandNow)
         db.exec(QStringLiteral("DELETE FROM STATION..tbNurseLogBook"));
         db.exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbPatient2"));
         c.plant();
-        EXPECT_EQ(refusalOf({c.condition()}), c.refusal);
+        EXPECT_EQ(refusalOf({c.condition()}, !c.refusal.isEmpty()), c.refusal.isEmpty() ? QString() : c.refusal + kNothingSaved);
     }
 }
 
-// The first condition not met refuses, in the order declared; none is told
-// while the save's transaction is open.
-TEST_F(SaveReliesTest, TheFirstConditionNotMetRefusesAndNothingIsShown)
+// Several conditions not met: the patient's state (the final order, asked
+// in the save's own batch) refuses before a limit is judged; one refusal is
+// told, once the save's transaction is over.
+TEST_F(SaveReliesTest, OneRefusalIsToldAndTheStateComesBeforeALimit)
 {
     notice(QStringLiteral("F"));
     room(QStringLiteral("412"));
-    const QList<lookups::Relied> relied{
-        lookups::roomStill(kAdmission, QStringLiteral("302"), [](const QString &) { return QStringLiteral("moved"); }),
+    const QList<db::Relied> relied{
+        lookups::roomStill(kAdmission, QStringLiteral("302"), [](const QString &) { return QStringLiteral("Moved."); }),
         lookups::finalOrderNotSent(patient(), kFinalSent)};
-    EXPECT_EQ(refusalOf(relied), QStringLiteral("moved"));
-    EXPECT_TRUE(script.shown().isEmpty());
-    EXPECT_FALSE(db::shared().inTransaction());
+    EXPECT_EQ(refusalOf(relied, true), kFinalSent + kNothingSaved);
 }
 
 // Opened on a patient another computer moved since the workspace read him,

@@ -218,7 +218,6 @@ TEST_F(PharmacyRequestSaveTest, WhatTheSaveReliesOnChangedAtAnotherComputerSince
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        testsupport::UndoTransaction undo(db.connection());
         script.clearShown();
         EXPECT_TRUE(entry([&](frmPHEntry &form) {
             fillLines(form, {kParacetamol});
@@ -233,11 +232,14 @@ TEST_F(PharmacyRequestSaveTest, WhatTheSaveReliesOnChangedAtAnotherComputerSince
             form.cmdMedOption[0]->click();
             EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 1), QStringLiteral("PH-PARA5"));
         }));
-        EXPECT_EQ(script.messages(), QStringList{c.told});
+        // Told by the save's one teller once it is over.
+        EXPECT_EQ(script.messages(), QStringList{c.told + QStringLiteral(" Nothing was saved; your entries are still on the screen.")});
         EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = ? AND UserID = ?"),
                            {kIdNum, kNurse}),
                   0);
         modStart::NoRequestingAfterFinalNotice = false;
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseLogBook WHERE RequestNum = 'PH-OTHER'"));
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?"), {kIdNum});
     }
 }
 

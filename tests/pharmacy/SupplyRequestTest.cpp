@@ -763,7 +763,8 @@ TEST_F(SupplyRequestTest, TheSameSupplyRequestedAtAnotherStationSinceHerChecksIs
         EXPECT_EQ(form.mshflexEntry->TextMatrix(1, frmCSREntry::colCode), QStringLiteral("1001"));
     }));
     EXPECT_EQ(script.messages(),
-              QStringList{QStringLiteral("The same exam had been requested at 12/12/2026 9:58:00 AM and it is pending.")});
+              QStringList{QStringLiteral("The same exam had been requested at 12/12/2026 9:58:00 AM and it is pending. "
+                                         "Nothing was saved; your entries are still on the screen.")});
     EXPECT_EQ(logged(), 1);
 }
 

@@ -379,7 +379,6 @@ TEST_F(SendRequestsTest, WhatTheSendReliesOnChangedAtAnotherComputerSinceHerChec
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        testsupport::UndoTransaction undo(db.connection());
         if (c.arrange)
             c.arrange();
         add(cbc);
@@ -394,12 +393,15 @@ TEST_F(SendRequestsTest, WhatTheSendReliesOnChangedAtAnotherComputerSinceHerChec
         script.clearShown();
         script.answer(ui::vbOK);
         workspace().cmdSave->click();
-        EXPECT_EQ(script.messages(), QStringList{c.told});
+        // Told by the save's one teller once it is over.
+        EXPECT_EQ(script.messages(), QStringList{c.told + QStringLiteral(" Nothing was saved; your entries are still on the screen.")});
         EXPECT_FALSE(workspace().RequestsSent());
         EXPECT_EQ(written(), before);
         EXPECT_EQ(orders().TextMatrix(1, 2), QStringLiteral("L001"));
         modStart::NoRequestingAfterFinalNotice = false;
         workspace().Orders.clear();
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?"), {kPatient});
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseLogBook WHERE RequestNum = 'LB-OTHER'"));
     }
 }
 
