@@ -5,6 +5,7 @@
 #include "charges/AssessmentForm.h"
 
 #include "lookups/EntryChecks.h"
+#include "lookups/SaveRelies.h"
 
 #include "charges/ChargeSaveChecks.h"
 
@@ -119,6 +120,15 @@ AssessmentForm::AssessmentForm(AssessmentKind kind, QWidget *parent)
     // the signature, and reads the list again; so does a kept assessment,
     // after its slip is printed.
     m_work.follow({.reread = [this] { LoadAssessmentList(); }, .controls = {Command1[0]}});
+    // No charge after the final discharge order was sent, where the hospital
+    // says so: another computer may send it while her window is open.
+    m_work.relyOn(m_write, [this] {
+        QList<db::Relied> relied;
+        if (modStart::Parameters().NoChargesAfterDOrder())
+            relied << lookups::finalOrderNotSent(
+                m_patient, QStringLiteral("Sorry, discharge order was already sent for this patient."));
+        return relied;
+    });
     setCancelButton(cmdClose);
 
     using namespace ui::layout;

@@ -9,6 +9,7 @@
 
 #include "charges/AssessmentForm.h"
 #include "charges/AssessmentSave.h"
+#include "lookups/SaveRelies.h"
 
 #include "charges/ChargeSaveChecks.h"
 #include "charges/PostedChargeList.h"
@@ -222,8 +223,14 @@ std::optional<SavedAssessment> WriteAssessment(const ui::WindowWork::Save &save,
                                : modStart::GetProcParamCount(QStringLiteral("STATION"), QStringLiteral("sp_Nurse_AssessmentEntry"));
     }
 
+    // The room the lines were priced at refused the save's batch.
+    struct RoomMoved
+    {
+        QString words;
+    };
+    try {
     return SaveUnderFreeNumber([&](NumberDraw &draw) {
-      return save.run(database, [&](db::Transaction &transaction) -> std::optional<SavedAssessment> {
+      return save.run(database, [&]() -> std::optional<SavedAssessment> {
         // Read ahead for the first run only: a run after a number found
         // taken reads the counter as it stands now.
         QList<db::Recordset> answers;
@@ -254,9 +261,12 @@ std::optional<SavedAssessment> WriteAssessment(const ui::WindowWork::Save &save,
         // The lines were priced at the room the window read: another
         // computer may have moved the patient since. The room on file is
         // asked under its row's lock, held to the end of the save.
-        batch.refuseIfFound({QStringLiteral("SELECT 1 AS Moved FROM PATIENT_DATA..tbPatient WITH (UPDLOCK, HOLDLOCK) "
-                                            "WHERE IDNum = ? AND rtrim(isnull(RoomID, '')) <> ?"),
-                             {patient.IdNum.trimmed(), patient.RoomID.trimmed()}},
+        batch.refuseIfFound(db::HeldRows{.subject = QStringLiteral("The patient's room"),
+                                         .table = QStringLiteral("PATIENT_DATA..tbPatient"),
+                                         .columns = {QStringLiteral("1 AS Moved")},
+                                         .where = QStringLiteral("IDNum = ? AND rtrim(isnull(RoomID, '')) <> ?"),
+                                         .values = {patient.IdNum.trimmed(), patient.RoomID.trimmed()}}
+                                .question(),
                             roomMovedRefusal(patient.RoomID));
         // Only this number's staging: another workstation may be printing its own.
         batch.add(QStringLiteral("DELETE FROM STATION..tbNurseAssessPrint WHERE RefNum = ?"), {*number});
@@ -293,20 +303,22 @@ std::optional<SavedAssessment> WriteAssessment(const ui::WindowWork::Save &save,
         // the room's refusal from any other error.
         const db::Batch sent = batch;
         try {
-            if (!WriteUnlessNumberTaken(batch, *number, transaction, draw))
-                return std::nullopt;
+            WriteUnlessNumberTaken(batch, *number, draw);
         } catch (const db::DbError &error) {
             const std::optional<QString> refusal = sent.refusalOf(error);
             if (!refusal)
                 throw;
-            transaction.rollback();
-            SavedAssessment refused;
-            refused.refusal = refusal;
-            return refused;
+            // Ends the transaction, nothing written; told once it is over.
+            throw RoomMoved{*refusal};
         }
         return saved;
       });
     });
+    } catch (const RoomMoved &moved) {
+        SavedAssessment refusedSave;
+        refusedSave.refusal = moved.words;
+        return refusedSave;
+    }
 }
 
 } // namespace charges

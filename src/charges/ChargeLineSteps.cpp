@@ -594,7 +594,7 @@ bool ChargeLineSteps::inventoryItemStep(const QString &department, const QString
     if (!m_rules.stockPrice && modStart::IsListCost) {
         const db::Recordset admission = db::shared().query(
             QStringLiteral("SELECT AdmissiontypeID FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?"), {m_patient.IdNum});
-        if (!admission.eof() && admission.field(QStringLiteral("AdmissiontypeID")).toString() == QStringLiteral("9")) {
+        if (!admission.eof() && lookups::codeKey(admission.field(QStringLiteral("AdmissiontypeID")).toString()) == QStringLiteral("9")) {
             const db::Recordset markUp = db::shared().query(
                 QStringLiteral("SELECT ISNULL(Markup,0) as MarkUp FROM STATION..tbCoMarkUp WHERE AdmissionTypeID = '9'"));
             if (!markUp.eof()) {

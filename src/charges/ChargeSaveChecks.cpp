@@ -431,8 +431,12 @@ LimitsAsked askLimitsInSave(db::Batch &reads, const SaveLimits &limits, const st
     // the patient since the window read it.
     if (limits.pricedRoom) {
         asked.room = reads.size() - first;
-        reads.add(QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?"),
-                  {limits.idNum.trimmed()});
+        reads.add(db::HeldRows{.subject = QStringLiteral("The patient's room"),
+                               .table = QStringLiteral("PATIENT_DATA..tbPatient"),
+                               .columns = {QStringLiteral("RoomID")},
+                               .where = QStringLiteral("IDNum = ?"),
+                               .values = {limits.idNum.trimmed()}}
+                      .question());
     }
     // The stock a line leaves, where the quantity rule reads it: the sum of
     // the location's stock card, its rows held so that a second station
@@ -444,9 +448,12 @@ LimitsAsked askLimitsInSave(db::Batch &reads, const SaveLimits &limits, const st
             || quantityStockLocation(line, line.quantity, [&location](const QString &) { return location; }).isEmpty())
             continue;
         asked.stock.emplace_back(i, reads.size() - first);
-        reads.add(QStringLiteral("SELECT isnull(sum(Quantity), 0) AS OnHand FROM INVENTORY..tbInvStockcard "
-                                 "WITH (UPDLOCK, HOLDLOCK) WHERE LocationID = ? AND ItemID = ?"),
-                  {line.location, line.item});
+        reads.add(db::HeldRows{.subject = QStringLiteral("The stock on hand"),
+                               .table = QStringLiteral("INVENTORY..tbInvStockcard"),
+                               .columns = {QStringLiteral("isnull(sum(Quantity), 0) AS OnHand")},
+                               .where = QStringLiteral("LocationID = ? AND ItemID = ?"),
+                               .values = {line.location, line.item}}
+                      .question());
     }
     if (limits.creditLine) {
         asked.credit = reads.size() - first;
@@ -461,7 +468,8 @@ std::optional<SaveRefusal> limitCrossed(const SaveLimits &limits, const LimitsAs
 {
     if (limits.pricedRoom && asked.room >= 0 && !answers.at(asked.room).eof()) {
         const QString onFile = answers.at(asked.room).text(QStringLiteral("RoomID")).trimmed();
-        if (onFile != limits.pricedRoom->trimmed())
+        // A room code stored with other case or blanks is the same room.
+        if (lookups::codeKey(onFile) != lookups::codeKey(*limits.pricedRoom))
             return SaveRefusal{roomMovedRefusal(*limits.pricedRoom, onFile), ui::vbInformation};
     }
     for (const auto &[line, at] : asked.stock) {

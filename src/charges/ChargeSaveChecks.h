@@ -40,6 +40,13 @@ struct SaveRefusal
     bool operator==(const SaveRefusal &) const = default;
 };
 
+/// Raised inside a save's transaction when a check there refused it: the
+/// transaction ends with nothing written, and the click tells why once it
+/// is over. Not a std::exception: no error catch takes it for a fault.
+struct SaveEndsUnwritten
+{
+};
+
 /// The refusal of a save whose lines were priced at `pricedRoom` when the
 /// patient's room on file is another (`onFile`; empty: not named): another
 /// computer moved the patient since the window read him.

@@ -192,7 +192,7 @@ void RecheckNumberFree(db::Batch &writes, const db::Sql &used)
     writes.refuseIfFound(used, SlipNumbers_detail::kNumberTaken);
 }
 
-bool WriteUnlessNumberTaken(db::Batch &writes, const QString &number, db::Transaction &transaction, NumberDraw &draw)
+void WriteUnlessNumberTaken(db::Batch &writes, const QString &number, NumberDraw &draw)
 {
     // The batch forgets its statements as it sends them: a copy tells the
     // re-check's refusal from any other error.
@@ -202,12 +202,11 @@ bool WriteUnlessNumberTaken(db::Batch &writes, const QString &number, db::Transa
     } catch (const db::DbError &error) {
         if (sent.refusalOf(error) != SlipNumbers_detail::kNumberTaken)
             throw;
-        transaction.rollback();
         draw.passed << number;
-        draw.taken = true;
-        return false;
+        // Ends the save's transaction, nothing written: it runs again past
+        // the number.
+        throw NumberTaken{};
     }
-    return true;
 }
 
 } // namespace charges

@@ -115,10 +115,17 @@ QString TakeLateChargeSlipNumber(db::Connection &database, const QStringList &pa
 /// goes to the server in the writes' own trip, before them.
 void RecheckNumberFree(db::Batch &writes, const db::Sql &used);
 
+/// Raised inside a save by WriteUnlessNumberTaken(): the number drawn is on
+/// a posted slip already. It ends the save's transaction, nothing written.
+/// Not a std::exception: no error catch takes it for a fault.
+struct NumberTaken
+{
+};
+
 /// Sends the writes begun by RecheckNumberFree. When their re-check found
-/// `number` on a slip, nothing of them is written: the save is rolled back,
-/// the number noted in `draw` to be passed over, and the answer is false.
-bool WriteUnlessNumberTaken(db::Batch &writes, const QString &number, db::Transaction &transaction, NumberDraw &draw);
+/// `number` on a slip, nothing of them is written: the number is noted in
+/// `draw` to be passed over and NumberTaken ends the save.
+void WriteUnlessNumberTaken(db::Batch &writes, const QString &number, NumberDraw &draw);
 
 /// Runs `save` (a save run through its handle that draws its number past `draw.passed` and
 /// writes through WriteUnlessNumberTaken) again while its number proves to
@@ -131,14 +138,15 @@ decltype(auto) SaveUnderFreeNumber(Save &&save)
     NumberDraw draw;
     for (;;) {
         draw.taken = false;
-        if constexpr (std::is_void_v<std::invoke_result_t<Save &, NumberDraw &>>) {
-            save(draw);
-            if (!draw.taken)
+        try {
+            if constexpr (std::is_void_v<std::invoke_result_t<Save &, NumberDraw &>>) {
+                save(draw);
                 return;
-        } else {
-            auto answer = save(draw);
-            if (!draw.taken)
-                return answer;
+            } else {
+                return save(draw);
+            }
+        } catch (const NumberTaken &) {
+            draw.taken = true;
         }
     }
 }

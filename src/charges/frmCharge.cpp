@@ -8,6 +8,7 @@
 #include "components/clsPatientSearch.h"
 #include "lookups/LookupValues.h"
 #include "lookups/PatientValue.h"
+#include "lookups/SaveRelies.h"
 #include "lookups/modStartPatientLookups.h"
 #include "lookups/modStartPharmacyChecks.h"
 #include "platform/db/Connection.h"
@@ -117,6 +118,12 @@ frmCharge::frmCharge(QWidget *parent)
 
     fraList = ui::make<QGroupBox>(this, "fraList", QStringLiteral("List of Charges Entered"));
     mshflexList = ui::make<ui::FlexGrid>(fraList, "mshflexList");
+    // A posted line is chosen whole, and painted whole when a reread keeps
+    // it by its key.
+    mshflexList->setRowSelection(true);
+    // Several posted lines in sight at 1366x768, never two: the entry above
+    // gives way down to its own few rows.
+    mshflexList->setMinimumHeight(mshflexList->fontMetrics().lineSpacing() * 10);
     txtMessage = ui::make<QLineEdit>(fraList, "txtMessage");
     txtMessage->setText(QStringLiteral("No Charges Entered"));
     txtMessage->setReadOnly(true);
@@ -146,6 +153,15 @@ frmCharge::frmCharge(QWidget *parent)
     // the signature, and reads the posted charges again; so does a kept
     // posting, before its slip's print question.
     m_work.follow({.reread = [this] { ListPostedCharges(); }, .controls = {Command1[0]}});
+    // No charge after the final discharge order was sent, where the hospital
+    // says so: another computer may send it while her window is open.
+    m_work.relyOn(m_post, [this] {
+        QList<db::Relied> relied;
+        if (!m_receivableMode && modStart::Parameters().NoChargesAfterDOrder())
+            relied << lookups::finalOrderNotSent(
+                m_patient, QStringLiteral("Sorry, discharge order was already sent for this patient."));
+        return relied;
+    });
 
     mshflexPackageItems = ui::make<ui::FlexGrid>(this, "mshflexPackageItems");
     mshflexPackageItems->hide();
@@ -253,8 +269,12 @@ std::optional<double> frmCharge::ServiceRate(const clsRates &rates, const QStrin
     return m_steps->ServiceRate(rates, department, item);
 }
 
-void frmCharge::setPatient(const PatientInWork &patient)
+void frmCharge::setPatient(const PatientInWork &opened)
 {
+    // Priced at the room on file as the window opens, and held at it: the
+    // save refuses should another computer move the patient meanwhile. A
+    // late charge goes to a discharged stay, whose room moves no more.
+    const PatientInWork patient = m_receivableMode ? opened : lookups::withRoomOnFile(opened);
     m_patient = patient;
     m_steps->setPatient(patient);
     txtId->setText(patient.IdNum);

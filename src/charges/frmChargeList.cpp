@@ -352,18 +352,24 @@ void frmCharge::cmdCloseTank_Click()
     // computer's close in between computes nothing twice, and a failure
     // leaves the tank open and uncharged.
     db::Connection &database = db::shared();
-    const bool closedHere = m_closeTank.run(database, [&](db::Transaction &close) {
-        const int closed = database.execute(db::Sql(
-            QStringLiteral("Update Station..tbOpenCloseTank Set CloseBy = ?, Status = '0', ClosingTime = getdate() "
-                           "Where IDNum = ? and RefNum = ? And Status = 1"),
-            {signer->code, m_patient.IdNum, slip}));
-        if (closed != 1) {
-            close.rollback();
-            return false;
-        }
-        database.callProcedure(QStringLiteral("Station..Nurse_ComputePipeOxygen"), {m_patient.IdNum});
-        return true;
-    });
+    // Closed meanwhile: the save ends with nothing written.
+    struct ClosedMeanwhile
+    {
+    };
+    bool closedHere = true;
+    try {
+        m_closeTank.run(database, [&] {
+            const int closed = database.execute(db::Sql(
+                QStringLiteral("Update Station..tbOpenCloseTank Set CloseBy = ?, Status = '0', ClosingTime = getdate() "
+                               "Where IDNum = ? and RefNum = ? And Status = 1"),
+                {signer->code, m_patient.IdNum, slip}));
+            if (closed != 1)
+                throw ClosedMeanwhile{};
+            database.callProcedure(QStringLiteral("Station..Nurse_ComputePipeOxygen"), {m_patient.IdNum});
+        });
+    } catch (const ClosedMeanwhile &) {
+        closedHere = false;
+    }
     if (!closedHere) {
         ui::MsgBox(QStringLiteral("Sorry, this tank is already closed."), ui::vbCritical, QStringLiteral("Warning"));
         ListPostedCharges();

@@ -76,7 +76,7 @@ std::vector<bool> frmCharge::IsHeartStationItem(const std::vector<Line> &lines)
             const QList<db::Recordset> sections = batch.runResults();
             for (size_t i = 0; i < lines.size() && i < size_t(sections.size()); ++i) {
                 const db::Recordset &section = sections.at(qsizetype(i));
-                heart[i] = !section.eof() && section.text(QStringLiteral("SectionID")).trimmed() == QStringLiteral("HS");
+                heart[i] = !section.eof() && lookups::codeKey(section.text(QStringLiteral("SectionID"))) == QStringLiteral("HS");
             }
         },
         [&](const std::exception &error) {
@@ -233,7 +233,7 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
                                                                     : std::vector<bool>(lines.size(), false);
         db::Connection &database = db::shared();
         charges::SaveUnderFreeNumber([&](charges::NumberDraw &draw) {
-            m_post.run(database, [&](db::Transaction &transaction) {
+            m_post.run(database, [&] {
                 // A second run begins again from the grid's lines: the tanks it
                 // opens are told once.
                 tanksOpened.clear();
@@ -255,8 +255,7 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
                 if (answers.at(0).eof()) {
                     // Told once the save is over: no number, nothing written.
                     noCounter = true;
-                    transaction.rollback();
-                    return;
+                    throw charges::SaveEndsUnwritten{};
                 }
                 QStringList creditAmounts;
                 for (const Line &line : m_lines->lines())
@@ -266,8 +265,7 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
                 if (limitCrossed) {
                     // Told once the save is over, in the words of the check
                     // she passed: nothing written, no number taken.
-                    transaction.rollback();
-                    return;
+                    throw charges::SaveEndsUnwritten{};
                 }
                 modStart::ServerDate = modStart::ServerDateFrom(answers.at(1));
                 when = modStart::ServerDate.toString(kSlipTime);
@@ -286,9 +284,11 @@ void frmCharge::PostEntryRows(const modUserChecks::Signer &signer)
                     postLine(lines[i], slip, when, signer.code, tanksOpened, inventoryTypes, heartStation[i], batch);
                 if (settings.OnlyShowPackageCSlip())
                     batch.call(m_reprintSlip.name(), {slip, modStart::StationID, m_patient.IdNum.trimmed()});
-                charges::WriteUnlessNumberTaken(batch, slip, transaction, draw);
+                charges::WriteUnlessNumberTaken(batch, slip, draw);
             });
         });
+    } catch (const charges::SaveEndsUnwritten &) {
+        // Told below by what refused it.
     } catch (const std::exception &error) {
         // Rolled back: nothing of this save stays, the button comes back and
         // the nurse may save the same rows again.

@@ -1,6 +1,7 @@
 #include "charges/frmMarkupSettings.h"
 
 #include "components/KeyPress.h"
+#include "lookups/LookupValues.h"
 #include "platform/db/AsRead.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
@@ -35,12 +36,14 @@ void upperCaseTyping(QLineEdit *box)
 }
 
 /// The listed type as her edit shows it: what its Save writes back over.
-db::AsRead typeAsRead(const QString &code)
+db::HeldRows typeRows(const QString &code)
 {
-    return db::AsRead(QStringLiteral("The mark-up type"),
-                      {QStringLiteral("SELECT MarkUp, Description, Status, Operation FROM Station..tbNurseMarkUp "
-                                      "WITH (UPDLOCK, HOLDLOCK) WHERE MarkupID = ?"),
-                       {code}});
+    return db::HeldRows{.subject = QStringLiteral("The mark-up type"),
+                        .table = QStringLiteral("Station..tbNurseMarkUp"),
+                        .columns = {QStringLiteral("MarkUp"), QStringLiteral("Description"), QStringLiteral("Status"),
+                                    QStringLiteral("Operation")},
+                        .where = QStringLiteral("MarkupID = ?"),
+                        .values = {code}};
 }
 
 /// The column of the list that keys a type.
@@ -166,14 +169,14 @@ bool frmMarkupSettings::showType(const QString &code, bool forEdit)
     db::Recordset type;
     if (forEdit) {
         // The type as shown and as held for her Save, in one trip.
-        const db::AsRead read = typeAsRead(code);
+        const db::HeldRows rows = typeRows(code);
         db::Batch batch(db::shared());
         batch.call(QStringLiteral("Station..SearchNurseMarkup"), {code});
-        batch.add(read.question());
+        batch.add(rows.question());
         const QList<db::Recordset> answers =
             batch.answerEach({"mark-up type", "questions", QStringLiteral("Station..SearchNurseMarkup")});
         type = answers.at(0);
-        m_work.holdAsRead(m_store, db::AsRead(read, answers.at(1)));
+        m_work.holdAsRead(m_store, db::AsRead(rows, answers.at(1)));
     } else {
         type = db::shared().callProcedure(QStringLiteral("Station..SearchNurseMarkup"), {code});
     }
@@ -184,8 +187,11 @@ bool frmMarkupSettings::showType(const QString &code, bool forEdit)
     txtCode->setText(type.field(QStringLiteral("MarkupID")).toString());
     ui::numberFieldOf(*txtMarkup)->setStored(type.field(QStringLiteral("Markup")).toString());
     txtDesc->setText(type.field(QStringLiteral("Description")).toString());
-    chkActive->setChecked(type.field(QStringLiteral("Status")).toString() == QStringLiteral("A"));
-    const QString operation = type.field(QStringLiteral("Operation")).toString();
+    // Matched as the server compares the stored codes ("a " is "A"): a type
+    // read otherwise would be saved back inactive or with the other
+    // operation unseen.
+    chkActive->setChecked(lookups::codeKey(type.field(QStringLiteral("Status")).toString()) == QStringLiteral("A"));
+    const QString operation = lookups::codeKey(type.field(QStringLiteral("Operation")).toString());
     if (operation == QStringLiteral("*"))
         optMarkup[0]->setChecked(true);
     else if (operation == QStringLiteral("+"))

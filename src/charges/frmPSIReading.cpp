@@ -219,7 +219,7 @@ void frmPSIReading::ValidateTank()
         openBoth();
         return;
     }
-    if (gaj && use.text(QStringLiteral("ItemID")) != Code) {
+    if (gaj && lookups::codeKey(use.text(QStringLiteral("ItemID"))) != lookups::codeKey(Code)) {
         ui::tell(QStringLiteral("This tank number is for ") + use.text(QStringLiteral("ITEMNAME"))
                  + QStringLiteral(". Please make sure the right tank is entered and the corresponding measurement is correct."));
         return;

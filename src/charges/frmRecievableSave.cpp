@@ -218,7 +218,7 @@ void frmRecievable::PostEntryRows(const modUserChecks::Signer &signer)
     try {
         db::Connection &database = db::shared();
         charges::SaveUnderFreeNumber([&](charges::NumberDraw &draw) {
-            m_post.run(database, [&](db::Transaction &transaction) {
+            m_post.run(database, [&] {
                 refused = Refused::None;
                 limitCrossed.reset();
                 // What the save reads before it writes goes as one trip:
@@ -245,8 +245,7 @@ void frmRecievable::PostEntryRows(const modUserChecks::Signer &signer)
                 if (refused != Refused::None) {
                     // Told once the save is over, in the words of the check
                     // she passed: nothing written, no number taken.
-                    transaction.rollback();
-                    return;
+                    throw charges::SaveEndsUnwritten{};
                 }
                 modStart::ServerDate = modStart::ServerDateFrom(answers.at(2));
                 when = modStart::ServerDate.toString(kReceivableSlipTime);
@@ -265,9 +264,11 @@ void frmRecievable::PostEntryRows(const modUserChecks::Signer &signer)
                     postLine(line, slip, when, signer.code, inventoryTypes, batch);
                 batch.add(db::Sql(QStringLiteral("Update Patient_Data..tbPatient Set LateCharges = 0 Where IDNum = ?"),
                                   {m_patient.IdNum.trimmed()}));
-                charges::WriteUnlessNumberTaken(batch, slip, transaction, draw);
+                charges::WriteUnlessNumberTaken(batch, slip, draw);
             });
         });
+    } catch (const charges::SaveEndsUnwritten &) {
+        // Told below by what refused it.
     } catch (const std::exception &error) {
         // Keeps the grid for another save: rolled back, nothing of this save
         // stays, and the nurse may save the same lines again.
@@ -413,7 +414,7 @@ void frmRecievable::mshflexList_DblClick()
         ui::MsgBox(alreadyZero, ui::vbCritical, ui::kNotification);
         return;
     }
-    if (ui::MsgBox(QStringLiteral("Are you sure you want to cancel this charge?"), ui::vbQuestion | ui::vbYesNo) !=
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to cancel this charge?"), ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2) !=
         ui::vbYes)
         return;
     // The right of the nurse who signed, whoever is logged in.

@@ -78,7 +78,7 @@ bool hmoClass(const QString &IDNum)
     // request sent as if the patient had no HMO would be wrong.
     const db::Recordset rows =
         db::shared().callProcedure(QStringLiteral("RADIOLOGY..Radiology_CheckIfHMO"), {IDNum.trimmed()});
-    return !rows.eof() && rows.text(QStringLiteral("Class")) == QLatin1String("P");
+    return !rows.eof() && lookups::codeKey(rows.text(QStringLiteral("Class"))) == QLatin1String("P");
 }
 
 bool isMissingMeasure(const QString &measure)
@@ -189,7 +189,7 @@ bool IsCompanyAccount(const QString &IDNum)
         {IDNum});
     if (rows.eof())
         return false;
-    return rows.text(QStringLiteral("AccountNum")) != rows.text(QStringLiteral("HospNum"));
+    return lookups::codeKey(rows.text(QStringLiteral("AccountNum"))) != lookups::codeKey(rows.text(QStringLiteral("HospNum")));
 }
 
 bool IsHMOPatient(const QString &IDNum)

@@ -208,24 +208,34 @@ CreditLineCheck CheckCreditLine(const QString &IDNum, const QStringList &entryAm
     return creditCheckOf(limit, currentBill, pendingBill, entryAmounts);
 }
 
-void AskCreditLineInSave(db::Batch &batch, const QString &IDNum)
+db::HeldRows CreditLineRows(const QString &IDNum)
 {
     // The same parts as the check before the signature, each as its own
     // question asks it; the admission's row is the one every charging
     // station locks first.
-    batch.add(QStringLiteral("SELECT (select CreditLine from PATIENT_DATA..tbpatient2 WITH (UPDLOCK, HOLDLOCK) "
-                             "where IDNum = ?) AS CreditLine, "
-                             "(select isnull(sum(Amount), 0) from BILLING..tbBillDailyBill where IDNum = ?) "
-                             "AS TotalCurrentBill, "
-                             "(select isnull(sum(Amount), 0) from STATION..tbNurseLogBook WHERE IDnum = ? and "
-                             "RecordStatus = '') AS TotalPendingCurrentBill"),
-              {IDNum, IDNum, IDNum});
+    return db::HeldRows{
+        .subject = QStringLiteral("The patient's credit line"),
+        .table = QStringLiteral("PATIENT_DATA..tbpatient2"),
+        .columns = {QStringLiteral("CreditLine"),
+                    QStringLiteral("(select isnull(sum(Amount), 0) from BILLING..tbBillDailyBill where IDNum = ?) "
+                                   "AS TotalCurrentBill"),
+                    QStringLiteral("(select isnull(sum(Amount), 0) from STATION..tbNurseLogBook WHERE IDnum = ? and "
+                                   "RecordStatus = '') AS TotalPendingCurrentBill")},
+        .where = QStringLiteral("IDNum = ?"),
+        .values = {IDNum, IDNum, IDNum}};
+}
+
+void AskCreditLineInSave(db::Batch &batch, const QString &IDNum)
+{
+    batch.add(CreditLineRows(IDNum).question());
 }
 
 CreditLineCheck CreditLineFrom(const db::Recordset &answer, const QStringList &entryAmounts)
 {
+    // An admission without its billing row has no credit line: nothing
+    // may be charged on it, as a null credit line counts.
     if (answer.eof())
-        throw db::DbError(QStringLiteral("The credit line's check did not answer."), QStringLiteral("IsWithinCreditLine"));
+        return creditCheckOf(0, 0, 0, entryAmounts);
     // A blank admission number has no credit line, bill or pending
     // requests, as the check before the signature counts it.
     const QVariant limit = answer.field(QStringLiteral("CreditLine"));

@@ -16,6 +16,7 @@
 // only fills the patient's banner, reports a failed read and shows the
 // balance as not read (never as a zero balance).
 
+#include "platform/db/AsRead.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Sql.h"
 
@@ -102,6 +103,9 @@ CreditLineCheck CheckCreditLine(const QString &IDNum, const QStringList &entryAm
 /// same patient at the same moment reads the bill only once this save's
 /// lines are on it.
 void AskCreditLineInSave(db::Batch &batch, const QString &IDNum);
+/// The rows AskCreditLineInSave reads: the admission's billing row with the
+/// current and the pending bill beside it.
+db::HeldRows CreditLineRows(const QString &IDNum);
 /// The check from AskCreditLineInSave's answer, judged as CheckCreditLine
 /// judges its parts.
 CreditLineCheck CreditLineFrom(const db::Recordset &answer, const QStringList &entryAmounts);

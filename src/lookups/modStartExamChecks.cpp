@@ -111,8 +111,9 @@ bool CheckRevokeRequest(const QString &requestNum)
         return false;
 
     const QString requestStation = rows.text(QStringLiteral("StationID"));
-    if (requestStation.trimmed() == StationID) {
-        const QString status = rows.text(QStringLiteral("RecordStatus"));
+    // Stored codes as the server compares them: "r " is "R".
+    if (lookups::codeKey(requestStation) == lookups::codeKey(StationID)) {
+        const QString status = lookups::codeKey(rows.text(QStringLiteral("RecordStatus")));
         if (status == QLatin1String("R")) {
             tell(QStringLiteral("Revoke transaction can not proceed. Items requested has been revoked by: ")
                    + rows.text(QStringLiteral("RevokeBy")) + QStringLiteral(" at ")

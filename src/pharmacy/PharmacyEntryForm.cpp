@@ -1,5 +1,7 @@
 #include "pharmacy/PharmacyEntryForm.h"
 
+#include "lookups/SaveRelies.h"
+
 #include "components/DrugListComponent.h"
 #include "components/KeyPress.h"
 #include "components/clsCodeSearch.h"
@@ -115,6 +117,18 @@ PharmacyEntryForm::PharmacyEntryForm(const QString &formName, const QString &cap
 {
     setObjectName(formName);
     setWindowTitle(caption);
+    // What the send relies on, asked again at its head under the rows' lock:
+    // another computer may have sent the final order or requested the same
+    // medicine since her checks.
+    m_work.relyOn(m_send, [this] {
+        PatientInWork patient = Patient;
+        if (patient.IdNum.trimmed().isEmpty())
+            patient.IdNum = m_idNum;
+        QList<lookups::RequestedItem> items;
+        for (const Line &line : m_lines->filled())
+            items.append({line.code, QStringLiteral("PH")});
+        return lookups::requestsRelied(patient, items);
+    });
     txtIdNum = ui::make<QLineEdit>(this, "txtIdNum");
     txtIdNum->setReadOnly(true);
     txtHospNum = ui::make<QLineEdit>(this, "txtHospNum");
@@ -792,7 +806,7 @@ void PharmacyEntryForm::sendRequests(const DoctorFound &doctor, const modUserChe
     if (!namesRequests) {
         // Nothing after the logbook calls names the request numbers they
         // answer: the calls are the whole save, one trip with its
-        // transaction inside.
+        // transaction inside (and what it relies on).
         m_send.run(connection, logbook);
     } else {
         m_send.run(connection, [&] {

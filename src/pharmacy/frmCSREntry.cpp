@@ -4,6 +4,8 @@
 
 #include "pharmacy/frmCSREntry.h"
 
+#include "lookups/SaveRelies.h"
+
 #include "components/KeyPress.h"
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
@@ -96,6 +98,15 @@ frmCSREntry::frmCSREntry(QWidget *parent) : ui::EntryForm(parent)
 {
     setObjectName(QStringLiteral("frmCSREntry"));
     setWindowTitle(QStringLiteral("Central Supply Request Entry"));
+    // What the send relies on, asked again at its head under the rows' lock:
+    // another computer may have sent the final order or requested the same
+    // supply since her checks.
+    m_work.relyOn(m_send, [this] {
+        QList<lookups::RequestedItem> items;
+        for (const Line &line : m_lines->filled())
+            items.append({line.code, QStringLiteral("CS")});
+        return lookups::requestsRelied(Patient, items);
+    });
     mshflexEntry = ui::make<ui::FlexGrid>(this, "mshflexEntry");
     txtEntry = ui::make<QLineEdit>(mshflexEntry, "txtEntry");
     txtEntry->hide();
@@ -535,7 +546,7 @@ void frmCSREntry::SaveRequests()
         // Every line goes, or none: a failure rolls back what went before.
         if (!logsBypass) {
             // The logbook calls are the whole save: one trip, its
-            // transaction inside.
+            // transaction inside (and what it relies on).
             m_send.run(connection, calls);
         } else {
             // A bypass log names the request numbers the logbook calls

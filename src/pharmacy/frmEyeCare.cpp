@@ -5,6 +5,8 @@
 #include "lookups/EntryChecks.h"
 #include "pharmacy/frmEyeCare.h"
 
+#include "lookups/SaveRelies.h"
+
 #include "components/KeyPress.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsPatientSearch.h"
@@ -66,6 +68,17 @@ frmEyeCare::frmEyeCare(QWidget *parent) : ui::EntryForm(parent)
 {
     setObjectName(QStringLiteral("frmEyeCare"));
     setWindowTitle(QStringLiteral("Ear Care and Eye Care Request Entry"));
+    // What the send relies on, asked again at its head under the rows' lock:
+    // another computer may have sent the final order or requested the same
+    // item since her checks.
+    m_work.relyOn(m_send, [this] {
+        QList<lookups::RequestedItem> items;
+        for (int row = 1; row < mshflexEntry->Rows(); ++row) {
+            if (IsEntryRowComplete(row))
+                items.append({mshflexEntry->TextMatrix(row, colCode), mshflexEntry->TextMatrix(row, colDept)});
+        }
+        return lookups::requestsRelied(Patient, items);
+    });
     lblMessage = ui::make<QLabel>(this, "lblMessage");
     // The department's prompt takes two lines: the grid below stays where it
     // is whichever prompt shows.

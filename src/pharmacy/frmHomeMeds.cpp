@@ -5,6 +5,8 @@
 
 #include "pharmacy/frmHomeMeds.h"
 
+#include "lookups/SaveRelies.h"
+
 #include "components/DrugListComponent.h"
 #include "components/KeyPress.h"
 #include "components/clsCodeSearch.h"
@@ -67,6 +69,17 @@ frmHomeMeds::frmHomeMeds(QWidget *parent) : ui::EntryForm(parent)
 {
     setObjectName(QStringLiteral("frmHomeMeds"));
     setWindowTitle(QStringLiteral("Take Home Meds Request Entry"));
+    // Another computer may have requested the same medicine since her pick's
+    // check: asked again at the head of the save, under the rows' lock. The
+    // take-home medicines go after the final order too.
+    m_work.relyOn(m_send, [this] {
+        QList<lookups::RequestedItem> items;
+        for (int row = 1; row < mshflexEntry->Rows(); ++row) {
+            if (IsEntryRowComplete(row))
+                items.append({m_lines->line(row).code, QStringLiteral("PH")});
+        }
+        return lookups::requestsRelied(Patient, items, true);
+    });
     mshflexEntry = ui::make<ui::FlexGrid>(this, "mshflexEntry");
     txtEntry = ui::make<QLineEdit>(mshflexEntry, "txtEntry");
     txtEntry->hide();
@@ -201,12 +214,12 @@ void frmHomeMeds::Revoke()
     const QString requestNum = list.TextMatrix(row, cols - 1).trimmed();
     if (row < 1 || requestNum.isEmpty())
         return;
-    if (list.TextMatrix(row, cols - 2).trimmed() == QLatin1String("REVOKED")) {
+    if (lookups::codeKey(list.TextMatrix(row, cols - 2)) == QLatin1String("REVOKED")) {
         tell(kOnlyPending, ui::vbInformation);
         return;
     }
     if (!modStart::CheckRevokeRequest(requestNum) &&
-        ui::MsgBox(QStringLiteral("Are you sure you want to revoke this request?"), ui::vbQuestion | ui::vbYesNo) ==
+        ui::MsgBox(QStringLiteral("Are you sure you want to revoke this request?"), ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2) ==
             ui::vbYes) {
         const auto signer = modUserChecks::sign(
             {.cancellation = true,

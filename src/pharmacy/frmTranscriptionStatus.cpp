@@ -1,4 +1,5 @@
 #include "pharmacy/frmTranscriptionStatus.h"
+#include "lookups/LookupValues.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -87,8 +88,10 @@ namespace {
 
 /// What the nurse is told when a transcription line in `status` may not be
 /// revoked; empty when it may.
-QString revokeRefusal(const QString &status)
+QString revokeRefusal(const QString &stored)
 {
+    // As the server compares the stored status: "revoked " is REVOKED.
+    const QString status = lookups::codeKey(stored);
     if (status == QLatin1String("REVOKED"))
         return QStringLiteral("Can't revoke this transcription. It is already been REVOKED.");
     if (status.startsWith(QLatin1String("OR")))
@@ -126,7 +129,7 @@ void frmTranscriptionStatus::Revoke()
     }
     const QString code = grid.TextMatrix(row, kCodeCol).trimmed();
     const QString assessment = grid.TextMatrix(row, kAssessCol).trimmed();
-    if (ui::MsgBox(QStringLiteral("Are you sure to revoke this transcription?"), ui::vbQuestion | ui::vbYesNo,
+    if (ui::MsgBox(QStringLiteral("Are you sure to revoke this transcription?"), ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2,
                    QStringLiteral("Confirmation")) != ui::vbYes)
         return;
     db::Connection &database = db::shared();

@@ -1,4 +1,5 @@
 #include "requests/ActivityTab.h"
+#include "lookups/LookupValues.h"
 
 #include "components/clsRequest.h"
 #include "lookups/modStartExamChecks.h"
@@ -191,7 +192,7 @@ void revoke(const ui::WindowWork::Save &save, const QString &requestNum, const m
     const bool revoked = save.run(connection, [&] {
         const db::Recordset request =
             connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Check_Request"), {requestNum});
-        const QString status = request.eof() ? QString() : request.text(QStringLiteral("RecordStatus"));
+        const QString status = request.eof() ? QString() : lookups::codeKey(request.text(QStringLiteral("RecordStatus")));
         if (status == QLatin1String("R") || status == QLatin1String("X"))
             return false;
         connection.callProcedure(QStringLiteral("STATION..sp_Nurse_Revoke_Request"), values);

@@ -1,4 +1,5 @@
 #include "requests/DepartmentGate.h"
+#include "lookups/LookupValues.h"
 
 #include "components/clsPatientSearch.h"
 #include "lookups/modStartAccountChecks.h"
@@ -185,7 +186,7 @@ bool IsRestrictedForCashBasis(const QString &deptCode, const QString &examCode)
         {examCode});
     // An exam the catalogue does not know is no exam a cash-basis patient
     // has been allowed: restricted.
-    if (!rows.eof() && rows.text(QStringLiteral("Value")) != QLatin1String("0"))
+    if (!rows.eof() && lookups::codeKey(rows.text(QStringLiteral("Value"))) != QLatin1String("0"))
         return false;
     ui::MsgBox(QStringLiteral("Item/Exam is restricted for Cash Basis Patients! "), ui::vbExclamation,
                QStringLiteral("Restricted"));

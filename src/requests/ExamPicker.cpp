@@ -201,7 +201,7 @@ void ExamPicker::List_Click()
                 {code});
             // An exam the catalogue does not know is none a cash-basis
             // account has been allowed.
-            if (rows.eof() || rows.text(QStringLiteral("Value")) == QLatin1String("0")) {
+            if (rows.eof() || lookups::codeKey(rows.text(QStringLiteral("Value"))) == QLatin1String("0")) {
                 ui::MsgBox(QStringLiteral("Item/Exam is restricted for Cash Basis Patients! "), ui::vbExclamation,
                            QStringLiteral("Restricted"));
                 Untick();

@@ -132,6 +132,10 @@ int widthForNames(const ui::CheckListBox &list, int fallback, requestTab::NamesW
 RequestTab::RequestTab(OrderBatch &orders, QWidget *parent) : QWidget(parent), Orders(orders)
 {
     setObjectName(QStringLiteral("RequestTab"));
+    // What the send relies on, asked again at its head under the rows' lock:
+    // another computer may have sent the final order, moved the patient,
+    // requested the same exam or spent the credit line since her checks.
+    m_work.relyOn(m_send, [this] { return requestSend::reliedBySend(m_patient, Orders); });
     QWidget *page = this;
     fraCommonExams = ui::make<QGroupBox>(page, "fraCommonExams", "Common Diagnostic Exams");
     lstListLaboratory = examList(page, QStringLiteral("lstListLaboratory"));

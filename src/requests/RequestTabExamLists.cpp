@@ -3,6 +3,7 @@
 // loads and after every send.
 
 #include "requests/RequestTab.h"
+#include "lookups/LookupValues.h"
 
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
@@ -129,9 +130,9 @@ QStringList catalogueItemsOf(const Catalogue &catalogue, db::Recordset rows)
                 items << modExamLists::OtherDepartmentItem(rows[QStringLiteral("ItemName")], rows[QStringLiteral("RevenueID")]);
             continue;
         }
-        if (rows.field(QStringLiteral("Status")).toString() != QLatin1String("A"))
+        if (lookups::codeKey(rows.field(QStringLiteral("Status")).toString()) != QLatin1String("A"))
             continue;
-        if (catalogue.commonOnly && rows.field(QStringLiteral("Common")).toString() != QLatin1String("Y"))
+        if (catalogue.commonOnly && lookups::codeKey(rows.field(QStringLiteral("Common")).toString()) != QLatin1String("Y"))
             continue;
         if (department == QLatin1String("LB"))
             items << modExamLists::LabExamItem(rows[QStringLiteral("Description")], rows[QStringLiteral("sectioncode")],

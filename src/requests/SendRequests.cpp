@@ -1,6 +1,7 @@
 #include "requests/SendRequests.h"
 
 #include "lookups/LookupValues.h"
+#include "lookups/SaveRelies.h"
 #include "lookups/modStartExamChecks.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
@@ -110,6 +111,22 @@ db::Sql taggedToIncludeQuestion(const QString &idNum)
 } // namespace
 
 namespace requestSend {
+
+QList<db::Relied> reliedBySend(const PatientInWork &patient, const OrderBatch &orders)
+{
+    QList<lookups::RequestedItem> items;
+    for (const Order &order : orders.orders())
+        items.append({order.Code, order.Department});
+    QList<db::Relied> relied = lookups::requestsRelied(patient, items);
+    // Priced for the room she saw: the tab's check at her next Save drops
+    // the orders of a moved patient.
+    relied << lookups::roomStill(patient.IdNum, patient.RoomID, [](const QString &onFile) {
+        return QStringLiteral("Patient was transferred to room ") + onFile + u'.';
+    });
+    if (modStart::Parameters().CheckCredLim())
+        relied << lookups::creditLineHolds(patient.IdNum, orders.amounts());
+    return relied;
+}
 
 bool SaveRequests(const ui::WindowWork::Save &save, const PatientInWork &patient, const OrderBatch &orders,
                   const DoctorFound &doctor, const modUserChecks::Signer &signer, bool printPending,

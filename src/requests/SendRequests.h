@@ -9,6 +9,7 @@
 // tab's; the send is given the patient and the batch and needs no window
 // (the one it is sent from may be named, to be marked after a send in doubt).
 
+#include "lookups/SaveRelies.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/WindowWork.h"
 #include "startup/PatientInWork.h"
@@ -44,6 +45,12 @@ using ServerClock = modStart::ServerClock;
 bool SaveRequests(const ui::WindowWork::Save &save, const PatientInWork &patient, const OrderBatch &orders,
                   const DoctorFound &doctor, const modUserChecks::Signer &signer, bool printPending,
                   const std::optional<ServerClock> &clock = std::nullopt);
+
+/// What the send relies on, asked again inside it before anything is
+/// written: the final discharge order not sent (where the hospital says
+/// so), the patient still in the room the orders were priced at, no order's
+/// exam already pending, and the credit line (where the hospital checks it).
+QList<db::Relied> reliedBySend(const PatientInWork &patient, const OrderBatch &orders);
 
 /// The request numbers that the logbook calls of one batch answered, one
 /// per call in the order sent (empty where a call answered no number). A

@@ -69,10 +69,13 @@ void formatCell(ui::FlexGrid &grid, int row, int col, const QString &format)
 /// the cath lab confirmed meanwhile is "no longer pending".
 db::AsRead requestAsRead(const QString &key)
 {
-    return db::AsRead(QStringLiteral("The schedule request"),
-                      {QStringLiteral("SELECT ScheduleDate, StartTime, ProcedureName, ProcedureID, Remarks "
-                                      "FROM SCHEDULE..tbCLSchedule WITH (UPDLOCK, HOLDLOCK) WHERE ScheduleID = ?"),
-                       {key}});
+    return db::AsRead(db::HeldRows{.subject = QStringLiteral("The schedule request"),
+                                   .table = QStringLiteral("SCHEDULE..tbCLSchedule"),
+                                   .columns = {QStringLiteral("ScheduleDate"), QStringLiteral("StartTime"),
+                                               QStringLiteral("ProcedureName"), QStringLiteral("ProcedureID"),
+                                               QStringLiteral("Remarks")},
+                                   .where = QStringLiteral("ScheduleID = ?"),
+                                   .values = {key}});
 }
 
 /// The number of requests the schedule's save answers it changed.

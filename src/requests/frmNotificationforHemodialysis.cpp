@@ -280,7 +280,7 @@ void frmNotificationforHemodialysis::LoadHemodialysisPatient(const QString &idNu
             QStringLiteral("select isnull(patientclass,'') as PatientClass from PATIENT_DATA..tbPatient2 where idnum = ?"),
             {idNum.trimmed()});
         if (!patientClass.eof())
-            lblData[8]->setText(patientClass.text(QStringLiteral("PatientClass")) == QLatin1String("P")
+            lblData[8]->setText(lookups::codeKey(patientClass.text(QStringLiteral("PatientClass"))) == QLatin1String("P")
                                     ? QStringLiteral("P-ay Patient")
                                     : QStringLiteral("S-ervice Patient"));
     } catch (const std::exception &error) {
@@ -570,7 +570,7 @@ void frmNotificationforHemodialysis::RevokeNotification()
     const QString key = row < 1 ? QString() : mshflexLsitHemodialysis->TextMatrix(row, kAdmissionCol).trimmed();
     if (key.isEmpty())
         return;
-    if (ui::MsgBox(QStringLiteral("Are you sure you want to revoke this request?"), ui::vbQuestion | ui::vbYesNo,
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to revoke this request?"), ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2,
                    QStringLiteral("Confirmation")) != ui::vbYes)
         return;
     const auto signer = modUserChecks::sign();

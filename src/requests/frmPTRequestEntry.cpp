@@ -1,4 +1,5 @@
 #include "requests/frmPTRequestEntry.h"
+#include "lookups/LookupValues.h"
 
 #include "components/KeyPress.h"
 #include "platform/db/Connection.h"
@@ -40,7 +41,7 @@ QString closeQuestion()
 
 QString rowStatus(const ui::FlexGrid &grid, int row)
 {
-    return grid.TextMatrix(row, kStatusCol).trimmed().toUpper();
+    return lookups::codeKey(grid.TextMatrix(row, kStatusCol).trimmed());
 }
 } // namespace frmPTRequestEntry_detail
 

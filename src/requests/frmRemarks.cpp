@@ -2,6 +2,7 @@
 
 #include "lookups/modStartExamChecks.h"
 #include "lookups/modStartPatientLookups.h"
+#include "platform/db/AsRead.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Convert.h"
@@ -29,6 +30,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -85,6 +87,12 @@ frmRemarks::frmRemarks(QWidget *parent) : ui::Form(parent)
     chkPortable = ui::make<QCheckBox>(this, "chkPortable", QStringLiteral("Use Portable Machine"));
     lblRemarks[0] = ui::make<QLabel>(this, "lblRemarks_0", QStringLiteral("Remarks (PLS. CONFIRM TO NURSE ON DUTY)"));
     txtRemarks = ui::make<QPlainTextEdit>(this, "txtRemarks");
+    // Her typing over the word "Today"'s tick put at the head makes it hers:
+    // the untick then takes nothing back.
+    connect(txtRemarks->document(), &QTextDocument::contentsChange, this, [this](int position, int, int) {
+        if (position < int(QStringLiteral("TODAY").size()))
+            m_todayPut = false;
+    });
     lblRemarks[1] = ui::make<QLabel>(this, "lblRemarks_1",
                                      QStringLiteral("Reason of Procedure ( Excluding Additional Requests )"));
     txtReason = ui::make<QPlainTextEdit>(this, "txtReason");
@@ -216,6 +224,28 @@ void frmRemarks::Form_Load()
 
     const bool laboratory = DeptID == QLatin1String("LB");
     const bool zorv = ClientName == QLatin1String("ZORV");
+    const QString admission = Patient.IdNum.trimmed();
+    if (laboratory && zorv && !admission.isEmpty()) {
+        // The categories her Enter stores back are the admission's as they
+        // stand now, held for that store: another station's change since
+        // is told, never written over unseen.
+        const db::Recordset categories = m_work.readAsRead(
+            m_storeCategories,
+            db::AsRead(db::HeldRows{.subject = QStringLiteral("The patient's transplant and dialysis record"),
+                                    .table = QStringLiteral("PATIENT_DATA..tbPatient2"),
+                                    .columns = {QStringLiteral("TransplantID"), QStringLiteral("DialysisID")},
+                                    .where = QStringLiteral("IDNum = ?"),
+                                    .values = {admission}}));
+        if (!categories.eof()) {
+            const QString transplant = categories.text(QStringLiteral("TransplantID")).trimmed();
+            const QString dialysis = categories.text(QStringLiteral("DialysisID")).trimmed();
+            RequestTransplant = transplant.isEmpty() ? QStringLiteral("0") : transplant;
+            RequestDialysis = dialysis.isEmpty() ? QStringLiteral("0") : dialysis;
+            SetLabFormCategoryTexts(RequestTransplant, RequestDialysis);
+        }
+    } else {
+        m_work.forgetAsRead(m_storeCategories);
+    }
     cboDialysis->setEditText(LabFormDialysisText);
     cboTransplant->setEditText(LabFormTransplantText);
     chkToInclude->setVisible(laboratory && zorv);
@@ -331,7 +361,9 @@ void frmRemarks::Check1_Click()
 {
     const QString today = QStringLiteral("TODAY");
     if (Check1->isChecked()) {
-        m_todayPut = fillRemarks(today);
+        // A "TODAY" she typed herself stays hers: the tick put nothing there.
+        const bool typedAlready = txtRemarks->toPlainText() == today && m_filledRemarks != today;
+        m_todayPut = fillRemarks(today) && !typedAlready;
         return;
     }
     // The untick takes back the word its tick put at the head of the

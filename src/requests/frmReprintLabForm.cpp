@@ -1,4 +1,5 @@
 #include "requests/frmReprintLabForm.h"
+#include "lookups/LookupValues.h"
 
 #include "platform/db/Recordset.h"
 #include "platform/sys/Settings.h"
@@ -61,7 +62,7 @@ void frmReprintLabForm::Form_Load()
             mshflexLabList->setTextMatrix(row, 3, ui::displayText(requests.field(QStringLiteral("Requestdate"))));
             cell(4, "RequestedBy");
             cell(5, "Section");
-            mshflexLabList->setTextMatrix(row, 6, requests.text(QStringLiteral("Type")).trimmed() == QLatin1String("Y")
+            mshflexLabList->setTextMatrix(row, 6, lookups::codeKey(requests.text(QStringLiteral("Type"))) == QLatin1String("Y")
                                                       ? QStringLiteral("STAT")
                                                       : QStringLiteral("ROUTINE"));
             cell(7, "Specimen");

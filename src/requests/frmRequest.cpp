@@ -100,7 +100,7 @@ const clsAdmission &admission()
 bool refuseRestricted(const QString &statement, const QString &examCode)
 {
     const db::Recordset rows = db::shared().query(statement, {examCode});
-    if (rows.eof() || rows.text(QStringLiteral("Value")) != QLatin1String("0"))
+    if (rows.eof() || lookups::codeKey(rows.text(QStringLiteral("Value"))) != QLatin1String("0"))
         return false;
     ui::MsgBox(QStringLiteral("Item/Exam is restricted for Cash Basis Patients! "), ui::vbExclamation,
                QStringLiteral("Restricted"));

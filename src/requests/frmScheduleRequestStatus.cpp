@@ -1,4 +1,5 @@
 #include "requests/frmScheduleRequestStatus.h"
+#include "lookups/LookupValues.h"
 
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBoundary.h"
@@ -120,7 +121,7 @@ void frmScheduleRequestStatus::LoadRequests()
 void frmScheduleRequestStatus::ColorRequestRows()
 {
     for (int row = 1; row < mshflexPending->Rows(); ++row) {
-        const QString status = mshflexPending->TextMatrix(row, kStatusCol).toUpper();
+        const QString status = lookups::codeKey(mshflexPending->TextMatrix(row, kStatusCol));
         qint64 color = -1;
         if (status == QLatin1String("REVOKED"))
             color = kRevokedColor;
@@ -160,7 +161,7 @@ void frmScheduleRequestStatus::RevokeRequest()
         return;
     if (refuseRevoking(mshflexPending->TextMatrix(row, kStatusCol)))
         return;
-    if (ui::MsgBox(QStringLiteral("Are you sure to revoke  this request?"), ui::vbQuestion | ui::vbYesNo,
+    if (ui::MsgBox(QStringLiteral("Are you sure to revoke  this request?"), ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2,
                    QStringLiteral("Confirmation")) != ui::vbYes)
         return;
     const auto signer = modUserChecks::sign();

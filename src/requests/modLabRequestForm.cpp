@@ -194,7 +194,7 @@ std::optional<WrittenForm> AddLabRequestForm(db::Batch &writes, const PatientInW
         line.Owner = user;
         line.SectionID = items.text(QStringLiteral("SectionID"));
         line.RequestedBy = user;
-        line.Priority = items.text(QStringLiteral("Stat")) == QLatin1String("Y") ? QStringLiteral("STAT")
+        line.Priority = lookups::codeKey(items.text(QStringLiteral("Stat"))) == QLatin1String("Y") ? QStringLiteral("STAT")
                                                                                  : QStringLiteral("ROUTINE");
         line.AccountNumber = account;
         line.RequestNum = required(items, QStringLiteral("RequestNum"));
@@ -281,7 +281,7 @@ QString ReprintLabRequestForm(const ui::WindowWork::Save &save, const PatientInW
         line.RequestedBy = posted.text(QStringLiteral("NURSE"));
         // Each line keeps its own priority: a routine exam sent with a STAT
         // one is not marked STAT.
-        line.Priority = posted.text(QStringLiteral("Type")) == QLatin1String("Y") ? QStringLiteral("STAT")
+        line.Priority = lookups::codeKey(posted.text(QStringLiteral("Type"))) == QLatin1String("Y") ? QStringLiteral("STAT")
                                                                                  : QStringLiteral("ROUTINE");
         line.AccountNumber = account;
         line.RequestNum = posted.text(QStringLiteral("RequestNum"));
@@ -416,7 +416,7 @@ std::optional<PrintGroupForm> RestagePrintGroup(const ui::WindowWork::Save &save
         // Each line keeps its own priority, and a batch with a STAT request
         // is a STAT form: the laboratory must not take a STAT specimen for
         // a routine one because a routine request came first.
-        const bool stat = batch.text(QStringLiteral("Type")).trimmed() == QLatin1String("Y");
+        const bool stat = lookups::codeKey(batch.text(QStringLiteral("Type"))) == QLatin1String("Y");
         if (stat)
             form.type = QStringLiteral("Y");
         RequestFormLine line;

@@ -6,6 +6,7 @@
 #include "lookups/LookupValues.h"
 #include "lookups/modStartAccountChecks.h"
 #include "lookups/modStartPharmacyChecks.h"
+#include "platform/db/AsRead.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -113,10 +114,13 @@ db::Sql issuedLeftQuestion(const QString &idNum, const Line &line)
     // What is left of the slip's issue of the item to the admission: its
     // issue less what came back from it (a return's stock-card line counts
     // against the slip it came from), as the list of issued items nets it.
-    return db::Sql(QStringLiteral("SELECT -isnull(sum(Quantity), 0) AS Issued FROM INVENTORY..tbInvStockcard "
-                                  "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ? AND ItemID = ? AND CASE WHEN "
-                                  "isnull(TransactionType, '') = 'C' THEN ChargeSlip ELSE RefNum END = ?"),
-                   {idNum.trimmed(), line.code.trimmed(), line.chargeSlip.trimmed()});
+    return db::HeldRows{.subject = QStringLiteral("The issue of the item"),
+                        .table = QStringLiteral("INVENTORY..tbInvStockcard"),
+                        .columns = {QStringLiteral("-isnull(sum(Quantity), 0) AS Issued")},
+                        .where = QStringLiteral("IDNum = ? AND ItemID = ? AND CASE WHEN isnull(TransactionType, '') = 'C' "
+                                                "THEN ChargeSlip ELSE RefNum END = ?"),
+                        .values = {idNum.trimmed(), line.code.trimmed(), line.chargeSlip.trimmed()}}
+        .question();
 }
 
 QString quantityRefusal(const Line &line, const QString &quantity)
@@ -810,7 +814,7 @@ void ReturnEntryForm::cmdClearRow_Click()
     const int row = flexMSEntry->Row();
     if (IsRowEmpty(row))
         return;
-    if (ui::MsgBox(QStringLiteral("Are you sure to delete the item?"), ui::vbQuestion | ui::vbYesNo,
+    if (ui::MsgBox(QStringLiteral("Are you sure to delete the item?"), ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2,
                    QStringLiteral("Confirmation"))
         != ui::vbYes)
         return;
@@ -1028,8 +1032,14 @@ bool ReturnEntryForm::postLines(const std::vector<returnLines::Line> &lines, con
     // lines stay in the grid to be posted again. It sends two trips: the
     // server's time, the memo erased (when asked) and the number taken,
     // then the lines.
+    // Another station returned from the same issue since: the post ends
+    // with nothing written and is told once it is over.
+    struct BeyondIssued
+    {
+    };
     bool beyondIssued = false;
-    m_post.run(db, [&](db::Transaction &transaction) {
+    try {
+    m_post.run(db, [&] {
         beyondIssued = false;
         // A second run erases the memo the window shows, not the number the
         // undone run took.
@@ -1109,11 +1119,13 @@ bool ReturnEntryForm::postLines(const std::vector<returnLines::Line> &lines, con
             } catch (const db::DbError &error) {
                 if (!sent.refusalOf(error))
                     throw;
-                transaction.rollback();
-                beyondIssued = true;
+                throw BeyondIssued{};
             }
         }
     });
+    } catch (const BeyondIssued &) {
+        beyondIssued = true;
+    }
     if (beyondIssued)
         return false;
     setSlipNumber(number);

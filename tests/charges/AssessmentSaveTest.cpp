@@ -546,40 +546,64 @@ TEST_F(AssessmentSaveTest, TheEntryCallsTailFollowsTheProcedureAndTheForm)
 // priced at his room, wait for Save: played on the database as she signs.
 // Either assessment's save finds the room on file changed under its lock,
 // writes nothing, takes no number, and keeps her lines.
-TEST_F(AssessmentSaveTest, ARoomTransferBeforeHerSaveRefusesTheLinesPricedAtTheOldRoom)
+TEST_F(AssessmentSaveTest, APatientMovedOrHisFinalOrderSentBeforeHerSaveRefusesTheLines)
 {
     const QString room = db.rows(QStringLiteral("PATIENT_DATA..tbPatient"), QStringLiteral("IDNum = ?"), {kPatient})
                              .text(QStringLiteral("RoomID"))
                              .trimmed();
-    const QString refusal = QStringLiteral("The patient was transferred to another room while these charges were entered "
-                                           "for room %1. Nothing was saved. Please close this window and open it again "
-                                           "to charge at the room on file.")
-                                .arg(room);
-    for (const bool cash : {true, false}) {
-        SCOPED_TRACE(cash ? "cash" : "clinical");
-        testsupport::UndoTransaction undo(db.connection());
-        AssessmentForm &form = cash ? static_cast<AssessmentForm &>(open<frmCashAssessment>())
-                                    : static_cast<AssessmentForm &>(open<frmAssessmentClinical>());
-        fill(form, {service()});
-        if (cash)
-            script.answer(ui::vbYes);
-        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [this](QDialog &dialog) {
-            db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '412' WHERE IDNum = ?"), {kPatient});
-            auto &validation = static_cast<frmTransaction_UserValidation &>(dialog);
-            validation.txtUserID->setText(QStringLiteral("10457"));
-            validation.txtAccessCode->setText(QStringLiteral("735140"));
-            validation.cmdOK->click();
-        });
-        script.answer(ui::vbOK);
-        form.Command1[0]->click();
-        EXPECT_EQ(script.messages().last(), refusal);
-        EXPECT_EQ(written(), 0);
-        EXPECT_EQ(counter(), QVariant(57));
-        EXPECT_EQ(column(*form.mshflexEntry, 2).first(), QStringLiteral("NS-NEB"));
-        if (cash)
-            close<frmCashAssessment>();
-        else
-            close<frmAssessmentClinical>();
+    struct Case
+    {
+        const char *name;
+        const char *otherComputer;
+        QString refusal;
+    };
+    // Another computer moves the patient, or sends his final discharge
+    // order, while she signs.
+    const QList<Case> cases{
+        {"moved", "UPDATE PATIENT_DATA..tbPatient SET RoomID = '412' WHERE IDNum = ?",
+         QStringLiteral("The patient was transferred to another room while these charges were entered for room %1. "
+                        "Nothing was saved. Please close this window and open it again to charge at the room on file.")
+             .arg(room)},
+        {"final order sent", "INSERT INTO STATION..tbNurseDischargeNotice (IDNum, RecordStatus) VALUES (?, 'F')",
+         QStringLiteral("Sorry, discharge order was already sent for this patient. Nothing was saved; your entries "
+                        "are still on the screen.")},
+    };
+    setting(QStringLiteral("NoChargesAfterDOrder"), 1);
+    for (const Case &c : cases) {
+        for (const bool cash : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (cash ? ", cash" : ", clinical"));
+            // The kit tells a condition's refusal once the save is over: the
+            // final order's case runs outside the test's own transaction and
+            // takes its row back itself.
+            const bool relied = c.refusal.startsWith(QLatin1String("Sorry, discharge order"));
+            std::optional<testsupport::UndoTransaction> undo;
+            if (!relied)
+                undo.emplace(db.connection());
+            AssessmentForm &form = cash ? static_cast<AssessmentForm &>(open<frmCashAssessment>())
+                                        : static_cast<AssessmentForm &>(open<frmAssessmentClinical>());
+            fill(form, {service()});
+            if (cash)
+                script.answer(ui::vbYes);
+            script.onModal(QStringLiteral("frmTransaction_UserValidation"), [this, &c](QDialog &dialog) {
+                db.exec(QLatin1String(c.otherComputer), {kPatient});
+                auto &validation = static_cast<frmTransaction_UserValidation &>(dialog);
+                validation.txtUserID->setText(QStringLiteral("10457"));
+                validation.txtAccessCode->setText(QStringLiteral("735140"));
+                validation.cmdOK->click();
+            });
+            script.answer(ui::vbOK);
+            form.Command1[0]->click();
+            EXPECT_EQ(script.messages().last(), c.refusal);
+            EXPECT_EQ(written(), 0);
+            EXPECT_EQ(counter(), QVariant(57));
+            EXPECT_EQ(column(*form.mshflexEntry, 2).first(), QStringLiteral("NS-NEB"));
+            if (cash)
+                close<frmCashAssessment>();
+            else
+                close<frmAssessmentClinical>();
+            if (relied)
+                db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?"), {kPatient});
+        }
     }
 }
 

@@ -601,3 +601,24 @@ TEST_F(ChargeFormTest, TheLeaveQuestionSaysWhenTypedChargesAreLost)
 }
 
 } // namespace
+
+// At the ward's 1366x768 screens the posted list shows several lines under
+// the entry (not two), the window fits the screen, and a line chosen in it
+// is chosen whole.
+TEST_F(ChargeFormTest, ThePostedListShowsSeveralLinesAtTheWardsScreenSize)
+{
+    for (const bool receivable : {false, true}) {
+        SCOPED_TRACE(receivable ? "late charges" : "Post Charges");
+        frmCharge &form = ui::form<frmCharge>();
+        form.setReceivableMode(receivable);
+        form.resize(1300, 700);
+        form.show();
+        QCoreApplication::processEvents();
+        EXPECT_LE(form.height(), 768 - 40);
+        const int line = form.mshflexList->fontMetrics().lineSpacing() + 2;
+        EXPECT_GE(form.mshflexList->height(), 6 * line) << "lines in sight: " << form.mshflexList->height() / line;
+        EXPECT_GE(form.mshflexEntry->height(), 4 * line);
+        EXPECT_TRUE(form.mshflexList->RowSelection());
+        reopen();
+    }
+}

@@ -62,6 +62,13 @@ protected:
             script.answer(button);
         form.Command1[0]->click();
     }
+    /// Another computer sends (or billing prints) the final discharge order.
+    void finalOrder(const QString &status)
+    {
+        db.exec(QStringLiteral("INSERT INTO STATION..tbNurseDischargeNotice (IDNum, RecordStatus) VALUES (?, ?)"),
+                {kPatient, status});
+    }
+
     int written()
     {
         return db.count(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("IDNum = ?"), {kPatient})
@@ -252,6 +259,18 @@ TEST_F(ChargeSaveTest, ALimitCrossedByAnotherStationSinceHerChecksRefusesTheSave
         {"the credit line used by another station's charge", [&] { creditFor(160); }, {serviceRow()},
          [this] { billedElsewhere(kPatient); },
          QStringLiteral("Credit amount not enough. Remaining credit balance is 60."), 1},
+        {"the final discharge order sent by another computer",
+         [this] { setting(QStringLiteral("NoChargesAfterDOrder"), 1); }, {serviceRow()},
+         [this] { finalOrder(QStringLiteral("F")); },
+         QStringLiteral("Sorry, discharge order was already sent for this patient. Nothing was saved; your entries are "
+                        "still on the screen."),
+         0},
+        {"the discharge order printed by billing meanwhile",
+         [this] { setting(QStringLiteral("NoChargesAfterDOrder"), 1); }, {serviceRow()},
+         [this] { finalOrder(QStringLiteral("p")); },
+         QStringLiteral("Sorry, discharge order was already sent for this patient. Nothing was saved; your entries are "
+                        "still on the screen."),
+         0},
         {"the patient moved to another room by another computer", {}, {serviceRow()},
          [this] { db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '412' WHERE IDNum = ?"), {kPatient}); },
          QStringLiteral("The patient was transferred to room 412 while these charges were entered for room %1. Nothing "
@@ -261,7 +280,13 @@ TEST_F(ChargeSaveTest, ALimitCrossedByAnotherStationSinceHerChecksRefusesTheSave
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        testsupport::UndoTransaction undo(db.connection());
+        // The kit tells a condition's refusal once the save is over: a case
+        // of the final order runs outside the test's own transaction and
+        // takes its row back itself.
+        std::optional<testsupport::UndoTransaction> undo;
+        const bool relied = c.refusal.startsWith(QLatin1String("Sorry, discharge order"));
+        if (!relied)
+            undo.emplace(db.connection());
         if (c.arrange)
             c.arrange();
         modStart::Parameters().LoadParameters();
@@ -283,9 +308,41 @@ TEST_F(ChargeSaveTest, ALimitCrossedByAnotherStationSinceHerChecksRefusesTheSave
             return items;
         }());
         EXPECT_TRUE(form.Command1[0]->isEnabled());
+        if (relied) {
+            db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?"), {kPatient});
+            setting(QStringLiteral("NoChargesAfterDOrder"), 0);
+        }
         testsupport::unloadBetweenCases<frmCharge>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// The workspace may hold the room the patient was in when it read him:
+// Post Charges prices at the room on file as it opens, shows it, and holds
+// it; a room stored with other case or trailing blanks is the same room.
+TEST_F(ChargeSaveTest, PostChargesOpensAtTheRoomOnFileAndHoldsIt)
+{
+    ASSERT_TRUE(modStart::PatientSearch->ValidateAdmission(kPatient));
+    const PatientInWork read = frmCharge::patientFrom(*modStart::PatientSearch);
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '412' WHERE IDNum = ?"), {kPatient});
+    frmCharge &form = ui::form<frmCharge>();
+    form.setReceivableMode(false);
+    form.LoadDepartments(modStart::StationID);
+    form.setDeptCode(modStart::StationID);
+    form.setPatient(read);
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.txtRoom->text(), QStringLiteral("412"));
+    fill(form, {serviceRow()});
+    // Stored again by another program with blanks after it: the same room.
+    db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '412  ' WHERE IDNum = ?"), {kPatient});
+    const int before = written();
+    script.clearShown();
+    save(form);
+    EXPECT_EQ(script.messages().first(), kConfirm);
+    for (const QString &message : script.messages())
+        EXPECT_FALSE(message.contains(QStringLiteral("transferred"))) << message.toStdString();
+    EXPECT_GT(written(), before);
 }
 
 TEST_F(ChargeSaveTest, ADeclinedValidationAsksAndThenWritesNothing)

@@ -109,6 +109,46 @@ TEST_F(ChargesTwoStationsTest, AMarkUpTypeChangedAtAnotherStationIsNotSavedOver)
     }
 }
 
+// A type another program stored with its codes in small letters or with
+// blanks after them is the type the server holds: her edit shows it active
+// with its operation, and her Save of a new mark-up keeps them.
+TEST_F(ChargesTwoStationsTest, AMarkUpTypeStoredWithLooseCodesIsSavedAsShown)
+{
+    const struct
+    {
+        const char *name;
+        const char *status;
+        const char *operation;
+        QString storedAfter;
+    } cases[] = {
+        {"as the program stores them", "A", "*", QStringLiteral("0.35|SCHEDULED HOLIDAY SERVICE|A|*")},
+        {"in small letters", "a", "+", QStringLiteral("0.35|SCHEDULED HOLIDAY SERVICE|A|+")},
+        {"with blanks after them", "A  ", "*  ", QStringLiteral("0.35|SCHEDULED HOLIDAY SERVICE|A|*")},
+        {"inactive, in small letters", "i ", "+ ", QStringLiteral("0.35|SCHEDULED HOLIDAY SERVICE|I|+")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseMarkUp WHERE MarkupID = '001'"));
+        db.exec(QStringLiteral("INSERT INTO STATION..tbNurseMarkUp (MarkupID, MarkUp, Description, Status, Operation) "
+                               "VALUES ('001', 0.3, 'SCHEDULED HOLIDAY SERVICE', ?, ?)"),
+                {QLatin1String(c.status), QLatin1String(c.operation)});
+        frmMarkupSettings &form = ui::form<frmMarkupSettings>();
+        form.show();
+        QCoreApplication::processEvents();
+        form.grdListing->setRow(1);
+        form.cmdEdit->click();
+        form.txtMarkup->setText(QStringLiteral("0.35"));
+        script.clearShown();
+        script.answer(ui::vbYes);
+        script.answer(ui::vbOK);
+        form.cmdSave->click();
+        EXPECT_EQ(script.messages(), (QStringList{kSure, kSaved}));
+        EXPECT_EQ(stored(QStringLiteral("001")), c.storedAfter);
+        ui::Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // Yes shows the type as stored now, still open for her edit; her next Save
 // goes over what she sees.
 TEST_F(ChargesTwoStationsTest, YesShowsTheStoredTypeAndHerNextSaveGoesOverIt)

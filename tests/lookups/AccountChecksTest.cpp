@@ -144,7 +144,7 @@ TEST_F(AccountChecksTest, CashBasisCompanyAndPatientsMedicine)
 
     EXPECT_FALSE(IsCompanyAccount(QStringLiteral("1001")));
     EXPECT_TRUE(IsCompanyAccount(QStringLiteral("1002")));  // no account number at all
-    EXPECT_TRUE(IsCompanyAccount(QStringLiteral("1003")));  // texts compared exactly
+    EXPECT_FALSE(IsCompanyAccount(QStringLiteral("1003"))); // "h1" is "H1", as the server compares them
     EXPECT_FALSE(IsCompanyAccount(QStringLiteral("9999")));
 
     EXPECT_TRUE(IsPatientsMed(QStringLiteral("1001 ")));
@@ -185,9 +185,9 @@ TEST_F(AccountChecksTest, InsurerChecks)
     EXPECT_EQ(script.shown()[0].icon, ui::vbInformation);
     EXPECT_EQ(script.shown()[0].title, QStringLiteral("Notification"));
 
-    // The class letter is compared exactly.
-    db::registerStandInProcedureSql(QStringLiteral("RADIOLOGY..Radiology_CheckIfHMO"), QStringLiteral("SELECT 'p' AS Class WHERE ?1 IS NOT NULL"));
-    EXPECT_FALSE(IsHMOPatient(QStringLiteral("1001")));
+    // The class letter is compared as the server compares it: "p " is "P".
+    db::registerStandInProcedureSql(QStringLiteral("RADIOLOGY..Radiology_CheckIfHMO"), QStringLiteral("SELECT 'p ' AS Class WHERE ?1 IS NOT NULL"));
+    EXPECT_TRUE(IsHMOPatient(QStringLiteral("1001")));
     db::unregisterStandInProcedure(QStringLiteral("RADIOLOGY..Radiology_CheckIfHMO"));
 }
 

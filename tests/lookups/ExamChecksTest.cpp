@@ -139,6 +139,11 @@ TEST_F(ExamChecksTest, RevokeIsRefusedForRevokedProcessedAndOtherStationsRequest
     request(QStringLiteral("X1"), QStringLiteral("2610452"), QStringLiteral("LB"), QStringLiteral("L001"), QStringLiteral("X"),
             {{QStringLiteral("ProcessBy"), QStringLiteral("LAB0007")}, {QStringLiteral("ProcessDate"), QStringLiteral("2026-12-11 08:05:00")}});
     request(QStringLiteral("P1"), QStringLiteral("2610452"), QStringLiteral("LB"), QStringLiteral("L008"), QString());
+    // Stored by another program in small letters with blanks after them:
+    // the same status and the same station, as the server compares them.
+    request(QStringLiteral("R2"), QStringLiteral("2610452"), QStringLiteral("LB"), QStringLiteral("L004"), QStringLiteral("r "),
+            {{QStringLiteral("RevokeBy"), QStringLiteral("10231")}, {QStringLiteral("RevokeDate"), QStringLiteral("2026-12-10 14:20:05")},
+             {QStringLiteral("StationID"), QStringLiteral("3mw  ")}});
     request(QStringLiteral("O1"), QStringLiteral("2610541"), QStringLiteral("LB"), QStringLiteral("L001"), QStringLiteral("X"),
             {{QStringLiteral("StationID"), QStringLiteral("4SW ")}});
     db.insert(QStringLiteral("PATIENT_DATA..tbHospitalInfo"), QVariantMap{{QStringLiteral("Company"), QStringLiteral("Demo")}});
@@ -154,6 +159,7 @@ TEST_F(ExamChecksTest, RevokeIsRefusedForRevokedProcessedAndOtherStationsRequest
          {Case{" R1 ", false, true, "Revoke transaction can not proceed. Items requested has been revoked by: 10231 at 12/10/2026 02:20:05 PM"},
           Case{"X1", false, true, "Revoke transaction can not proceed. Items requested has been processed by: LAB0007 at 12/11/2026 08:05:00 AM"},
           Case{"P1", false, false, nullptr},
+          Case{"R2", false, true, "Revoke transaction can not proceed. Items requested has been revoked by: 10231 at 12/10/2026 02:20:05 PM"},
           Case{"NONE", false, false, nullptr},
           Case{"O1", false, true, "You can't revoke items requested from station: 4SW "},
           Case{"O1", true, false, nullptr}}) {

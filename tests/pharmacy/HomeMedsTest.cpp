@@ -487,8 +487,9 @@ TEST_F(HomeMedsTest, RevokingAPendingRequestMarksItsRow)
     entry([&](frmHomeMeds &form) {
         ASSERT_EQ(form.mshflexList->Rows(), 3);
         focusList(form, 2);
-        // No first: nothing changes.
-        script.answer(ui::vbNo);
+        // Enter first, on the question that names no line: it takes No, and
+        // nothing changes.
+        script.pressOnBox(Qt::Key_Return);
         form.cmdOption->click();
         script.answer(ui::vbYes);
         signs(QStringLiteral("PATIENT STAYS"));

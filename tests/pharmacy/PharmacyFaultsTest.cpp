@@ -45,6 +45,7 @@ protected:
     FailedRead saveWithReadFailing(const QList<QStringList> &lines, const QString &statement, db::FaultKind fault, bool signsFirst)
     {
         FailedRead result;
+        requestsServed();
         const int before = pharmacyRequestsLogged();
         script.clearShown();
         script.onModal(QStringLiteral("frmPHEntry"), [&](QDialog &form) {
@@ -135,6 +136,7 @@ TEST_F(PharmacyFaultsTest, EachFaultAtEachStatementIsToldAsItEndedAndSentOnce)
             form.setHospNum(kHospNum);
         });
         kind.fill = [&] {
+            requestsServed();
             if (entry && ui::isLoaded<frmPHEntry>())
                 fillLines(*entry, lines);
         };
@@ -193,6 +195,7 @@ TEST_F(PharmacyFaultsTest, ARequestInDoubtReadsThePatientsRequestsAgain)
         };
     });
     kind.fill = [&] {
+        requestsServed();
         if (entry && ui::isLoaded<frmPHEntry>())
             fillLines(*entry, {{"PH-PARA5", "PARACETAMOL 500 MG TABLET", "Q4", "6", "33", "FOR FEVER", "0", "5.5", "N"}});
     };
@@ -238,6 +241,7 @@ TEST_F(PharmacyFaultsTest, AFailedReadStopsTheSaveAndADeadlockRunsItAgain)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.stored ? ", deadlock" : ", lock past the wait"));
         signings.clear();
+        requestsServed();
         script.clearShown();
         const int before = pharmacyRequestsLogged();
         bool linesKept = false;

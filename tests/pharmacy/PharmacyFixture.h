@@ -389,6 +389,13 @@ protected:
         signings.push_back(nurse);
     }
 
+    /// The pharmacy and the central supply served the requests so far: the
+    /// same item may be requested again (a request still pending refuses it).
+    void requestsServed()
+    {
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'X' WHERE isnull(RecordStatus, '') = ''"));
+    }
+
     /// The patient's pharmacy requests in the logbook.
     int pharmacyRequestsLogged()
     {

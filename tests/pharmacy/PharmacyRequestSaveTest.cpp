@@ -188,6 +188,61 @@ TEST_F(PharmacyRequestSaveTest, ASaveFailingAtItsSecondLineWritesNothingAndKeeps
     EXPECT_EQ(pharmacyRequestsLogged(), 0);
 }
 
+// Another computer, while she was in the doctor's and the signature's
+// dialogs after her checks passed, requested the same medicine or sent the
+// final discharge order: the save asks again inside its transaction, writes
+// nothing, and tells her in the words of the check she passed; her lines
+// stay.
+TEST_F(PharmacyRequestSaveTest, WhatTheSaveReliesOnChangedAtAnotherComputerSinceHerChecksRefusesIt)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> otherComputer;
+        QString told;
+    };
+    const QList<Case> cases{
+        {"the same medicine requested at another station",
+         [this] {
+             db.insert(QStringLiteral("STATION..tbNurseLogBook"),
+                       QVariantMap{{"RequestNum", "PH-OTHER"}, {"IDNum", kIdNum}, {"RevenueID", "PH"}, {"ItemID", "ph-para5 "},
+                                   {"RequestDate", "2026-12-12 09:58:00"}, {"RecordStatus", ""}, {"StationID", "4SW"}});
+         },
+         QStringLiteral("The same exam had been requested at 12/12/2026 9:58:00 AM and it is pending.")},
+        {"the final discharge order sent",
+         [this] {
+             modStart::NoRequestingAfterFinalNotice = true;
+             db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"), QVariantMap{{"IDNum", kIdNum}, {"RecordStatus", "F"}});
+         },
+         QStringLiteral("Final discharge order was already sent for ") + patient().DisplayName() + u'.'},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clearShown();
+        EXPECT_TRUE(entry([&](frmPHEntry &form) {
+            fillLines(form, {kParacetamol});
+            script.onModal(QStringLiteral("frmRequestingDoctor"), [&](QDialog &dialog) {
+                c.otherComputer();
+                auto &doctor = static_cast<frmRequestingDoctor &>(dialog);
+                typeRequestingDoctor(doctor, QStringLiteral("D0101"));
+                doctor.cmdOK->click();
+            });
+            signs();
+            script.answer(ui::vbOK);
+            form.cmdMedOption[0]->click();
+            EXPECT_EQ(form.mshflexEntry->TextMatrix(1, 1), QStringLiteral("PH-PARA5"));
+        }));
+        // Told by the save's one teller once it is over.
+        EXPECT_EQ(script.messages(), QStringList{c.told + QStringLiteral(" Nothing was saved; your entries are still on the screen.")});
+        EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseLogBook"), QStringLiteral("IDNum = ? AND UserID = ?"),
+                           {kIdNum, kNurse}),
+                  0);
+        modStart::NoRequestingAfterFinalNotice = false;
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseLogBook WHERE RequestNum = 'PH-OTHER'"));
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?"), {kIdNum});
+    }
+}
+
 TEST_F(PharmacyRequestSaveTest, TheRequestFormPrintsAfterTheSave)
 {
     modStart::PrintPHCSRequest = true;
@@ -497,6 +552,7 @@ TEST_F(PharmacyRequestSaveTest, AQuantityLeftOpenAtSaveIsSavedAsShownOrStopsEver
             const QString table = QLatin1String(f.table);
             const QString rows = QLatin1String(f.rows);
             db.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, rows));
+            requestsServed();
             script.clearShown();
             QString shown;
             f.open([&](ui::EntryForm &form, ui::EntryLines<pharmacyEntry::Line> &lines) {

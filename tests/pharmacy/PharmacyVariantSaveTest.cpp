@@ -265,6 +265,7 @@ TEST_F(PharmacyVariantSaveTest, ASaveTakesTheSameTripsForMoreLines)
     QList<quint64> trips;
     for (const QList<Line> &lines : {QList<Line>{kParacetamol, kMorphine, kCeftriaxone},
                                      QList<Line>{kParacetamol, kMorphine, kMorphine, kCeftriaxone, kCeftriaxone}}) {
+        requestsServed();
         const int before = pharmacyRequestsLogged();
         EXPECT_FALSE(entry(true, [&](PharmacyEntryForm &form) {
             fillLines(form, lines);

@@ -516,6 +516,16 @@ TEST_F(SupplyRequestTest, SaveAgainAfterASaveInDoubtAsksFirst)
 {
     frmCSREntry *form = nullptr;
     testsupport::SaveSweepKind kind = supplyRequest(form);
+    const std::function<void()> click = kind.clickSave;
+    kind.clickSave = [this, click] {
+        // The request kept in doubt was served before she sends again: a
+        // request still pending would refuse the same supply.
+        {
+            const testsupport::TestsOwnRows served;
+            db.connection().runNative(QStringLiteral("UPDATE \"STATION.tbNurseLogBook\" SET RecordStatus = 'R'"));
+        }
+        click();
+    };
     testsupport::expectSaveAgainAfterDoubtAsks(db.connection(), kind);
 }
 
@@ -730,6 +740,32 @@ TEST_F(SupplyRequestTest, AQuantityLeftOpenIsTakenWhateverLeavesItsCell)
                      },
                      1, frmCSREntry::colQuantity, frmCSREntry::colDescription, QStringLiteral("3"), QStringLiteral("3")});
     testsupport::expectEveryWayOfLeavingTakesTheNumber(script, table);
+}
+
+// The same supply requested at another station while she was in the doctor's
+// and the signature's dialogs: the save asks again inside its one trip,
+// writes nothing, and tells her as the pick's check does; her lines stay.
+TEST_F(SupplyRequestTest, TheSameSupplyRequestedAtAnotherStationSinceHerChecksIsNotRequestedTwice)
+{
+    EXPECT_TRUE(entry([&](frmCSREntry &form) {
+        line(form, QStringLiteral("1001"), QStringLiteral("2"));
+        script.onModal(QStringLiteral("frmRequestingDoctor"), [this](QDialog &dialog) {
+            db.insert(QStringLiteral("STATION..tbNurseLogBook"),
+                      QVariantMap{{"RequestNum", "CS-OTHER"}, {"IDNum", kIdNum}, {"RevenueID", "CS"}, {"ItemID", "1001"},
+                                  {"RequestDate", "2026-12-12 09:58:00"}, {"RecordStatus", ""}, {"StationID", "4SW"}});
+            auto &doctor = static_cast<frmRequestingDoctor &>(dialog);
+            typeRequestingDoctor(doctor, QStringLiteral("D0101"));
+            doctor.cmdOK->click();
+        });
+        signs();
+        script.answer(ui::vbOK);
+        form.cmdMedOption[0]->click();
+        EXPECT_EQ(form.mshflexEntry->TextMatrix(1, frmCSREntry::colCode), QStringLiteral("1001"));
+    }));
+    EXPECT_EQ(script.messages(),
+              QStringList{QStringLiteral("The same exam had been requested at 12/12/2026 9:58:00 AM and it is pending. "
+                                         "Nothing was saved; your entries are still on the screen.")});
+    EXPECT_EQ(logged(), 1);
 }
 
 } // namespace

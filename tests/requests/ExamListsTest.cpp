@@ -156,6 +156,7 @@ protected:
                 QStringLiteral("A"), true);
         labExam(QStringLiteral("L102"), QStringLiteral("BLOOD UREA NITROGEN"), QStringLiteral("CHE"),
                 QStringLiteral("A"), false);
+        // Stored in small letters: active, as the server compares it.
         labExam(QStringLiteral("L103"), QStringLiteral("SERUM SODIUM"), QStringLiteral("CHE"), QStringLiteral("a"), true);
         labExam(QStringLiteral("L104"), QStringLiteral("BLEEDING TIME"), QStringLiteral("HEM"), QStringLiteral("I"), true);
         labExam(QStringLiteral("L105"), QVariant(), QStringLiteral("HEM"), QStringLiteral("A"), true);
@@ -199,7 +200,7 @@ TEST_F(ExamListsTest, EveryListHoldsItsCataloguesSortedItems)
         w.LoadExams();
         EXPECT_EQ(items(*w.lstListLaboratory),
                   (QStringList{sp(50) + "LBHEML105", "Complete blood count" + sp(30) + "LBHEML101",
-                               "Urinalysis" + sp(40) + "LBCM L100"}));
+                               "Serum sodium" + sp(38) + "LBCHEL103", "Urinalysis" + sp(40) + "LBCM L100"}));
         EXPECT_EQ(items(*w.lstListXray),
                   (QStringList{"Chest pa" + sp(42) + "XR X101", "Skull ap and lateral" + sp(30) + "XR X100"}));
         EXPECT_EQ(items(*w.lstListUltra), QStringList{"Whole abdomen ultrasound" + sp(26) + "US U100"});
@@ -283,7 +284,7 @@ TEST_F(ExamListsTest, ListsAreRefilledOnlyWhereTheirItemsChanged)
     EXPECT_EQ(ctRefills->count(), 0);
     EXPECT_EQ(items(lab), (QStringList{sp(50) + "LBHEML105", "Albumin" + sp(43) + "LBCHEL107",
                                        "Complete blood count" + sp(30) + "LBHEML101",
-                                       "Urinalysis" + sp(40) + "LBCM L100"}));
+                                       "Serum sodium" + sp(38) + "LBCHEL103", "Urinalysis" + sp(40) + "LBCM L100"}));
     EXPECT_EQ(items(xray), xrayItems);
     EXPECT_TRUE(script.shown().isEmpty());
 }
@@ -302,7 +303,7 @@ TEST_F(ExamListsTest, ACatalogueThatCannotBeReadLeavesOnlyItsListEmpty)
     w.LoadExams();
     EXPECT_EQ(w.lstListXray->ListCount(), 0);
     EXPECT_EQ(ui::form<frmCTfile>().lstListCT->ListCount(), 0);
-    EXPECT_EQ(w.lstListLaboratory->ListCount(), 3);
+    EXPECT_EQ(w.lstListLaboratory->ListCount(), 4);
     EXPECT_EQ(w.lstListUltra->ListCount(), 1);
     EXPECT_EQ(ui::form<frmNeuRoExams>().lstListNeuro->ListCount(), 1);
     EXPECT_TRUE(script.shown().isEmpty());

@@ -163,10 +163,11 @@ TEST_F(RemarksEntryTest, EveryEnterStoresTheCategoriesSoTheAdmissionAndTheReques
         const char *transplantText; // what the next dialog's boxes show
         const char *dialysisText;
     } cases[] = {
-        // Left as the workspace read them: stored all the same, over what
-        // another station wrote since, so the admission carries what the
-        // request carries.
-        {"left as read", "2610452", "1/0", "", "", "0/2", "0/2", "Non_Transplant", "Post-Dialysis"},
+        // Left as the dialog read them as it opened: another station's
+        // store since the workspace read the patient is what the dialog
+        // shows and stores back, so the admission carries what the request
+        // carries.
+        {"left as read", "2610452", "1/0", "", "", "1/0", "1/0", "Transplant", "None"},
         {"changed", "2610452", "", "Transplant", "Pre-Dialysis", "1/1", "1/1", "Transplant", "Pre-Dialysis"},
         // The read-back of the store above is what the next dialog shows.
         {"back to what the workspace read", "", "", "Transplant", "None", "1/0", "1/0", "Transplant", "None"},
@@ -195,6 +196,31 @@ TEST_F(RemarksEntryTest, EveryEnterStoresTheCategoriesSoTheAdmissionAndTheReques
         });
     }
     EXPECT_TRUE(script.messages().isEmpty());
+}
+
+// Another station stores the admission's categories while her dialog is
+// open: her Enter stores nothing over them, she is told, and the dialog
+// stays as she filled it.
+TEST_F(RemarksEntryTest, CategoriesChangedAtAnotherStationWhileTheDialogIsOpenAreNotStoredOver)
+{
+    modStart::ClientName = QStringLiteral("ZORV");
+    QStringList shown;
+    const auto details = open(QStringLiteral("LB"), QStringLiteral("L001"), [&](frmRemarks &dialog) {
+        EXPECT_EQ(dialog.cboDialysis->currentText(), QStringLiteral("Post-Dialysis"));
+        db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET TransplantID = '1', DialysisID = '1' WHERE IDNum = ?"),
+                {kRemarksPatient});
+        script.answer(ui::vbOK);
+        choose(dialog, "Non-Transplant", "None");
+        shown = script.messages();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.cboDialysis->currentText(), QStringLiteral("None"));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(details.has_value());
+    EXPECT_EQ(storedCategories(), QStringLiteral("1/1"));
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("The patient's transplant and dialysis record was changed at another station")))
+        << shown.first().toStdString();
 }
 
 TEST_F(RemarksEntryTest, AMomentBeforeTheServersIsRefusedBeforeAnythingIsStored)
@@ -516,6 +542,9 @@ TEST_F(RemarksEntryTest, TodaysUntickTakesBackOnlyTheWordItsTickPutThere)
         {"remarks kept when the tick asked", "TODAY IS FINE", ui::vbNo, "", false, "TODAY IS FINE", "TODAY IS FINE"},
         {"remarks replaced when the tick asked", "PORTABLE ONLY", ui::vbYes, "", false, "TODAY", ""},
         {"the tick's word typed over", "", 0, "TODAYS SAMPLE", true, "TODAYS SAMPLE", "TODAYS SAMPLE"},
+        {"her own TODAY typed before the tick", "TODAY", 0, "", false, "TODAY", "TODAY"},
+        {"the tick's word typed over by her own TODAY", "", 0, "TODAY STAT PLEASE", true, "TODAY STAT PLEASE",
+         "TODAY STAT PLEASE"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -185,6 +185,13 @@ protected:
                        {kPatient, dept, kNurse});
     }
 
+    /// The departments served the patient's requests so far: the same
+    /// exam may be requested again (one still pending refuses it).
+    void requestsServed()
+    {
+        db.exec(QStringLiteral("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'X' WHERE isnull(RecordStatus, '') = ''"));
+    }
+
     /// A send of one X-ray request through the request tab's Save, the
     /// requesting doctor looked up in his dialog.
     testsupport::SaveSweepKind xraySend()
@@ -194,6 +201,7 @@ protected:
         testsupport::SaveSweepKind kind;
         kind.name = QStringLiteral("Send requests");
         kind.fill = [this, xray] {
+            requestsServed();
             workspace().LoadExams();
             add(xray);
         };
@@ -319,6 +327,81 @@ TEST_F(SendRequestsTest, TheChecksRefuseInTheirOrderAndWriteNothing)
         db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL, RoomID = '405' WHERE IDNum = ?"),
                 {kPatient});
         db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?"), {kPatient});
+    }
+}
+
+// What the send relies on, changed by another computer after her checks at
+// Save passed, while she was in the doctor's and the signature's dialogs:
+// the send asks it again inside its transaction, writes nothing, prints
+// nothing, and tells her in the words of the check she passed; her orders
+// stay in the batch.
+TEST_F(SendRequestsTest, WhatTheSendReliesOnChangedAtAnotherComputerSinceHerChecksRefusesIt)
+{
+    setting(QStringLiteral("NurseDontPrintLabRequestForm"), QStringLiteral("1"));
+    const Picked cbc{QStringLiteral("LB"), QStringLiteral("L001"), QStringLiteral("COMPLETE BLOOD COUNT"),
+                     QStringLiteral("1"), QStringLiteral("600"), QStringLiteral("HEM")};
+    const auto requestedElsewhere = [this](const QString &item, double amount) {
+        db.insert(QStringLiteral("STATION..tbNurseLogBook"),
+                  QVariantMap{{QStringLiteral("RequestNum"), QStringLiteral("LB-OTHER")}, {QStringLiteral("IDNum"), kPatient},
+                              {QStringLiteral("RevenueID"), QStringLiteral("LB")}, {QStringLiteral("ItemID"), item},
+                              {QStringLiteral("RequestDate"), QStringLiteral("2026-12-12 09:58:00")},
+                              {QStringLiteral("RecordStatus"), QString()}, {QStringLiteral("Amount"), amount},
+                              {QStringLiteral("StationID"), QStringLiteral("4SW")}});
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        std::function<void()> otherComputer;
+        QString told;
+    };
+    const QList<Case> cases{
+        {"the final discharge order sent", [] { modStart::NoRequestingAfterFinalNotice = true; },
+         [this] {
+             db.insert(QStringLiteral("STATION..tbNurseDischargeNotice"),
+                       QVariantMap{{QStringLiteral("IDNum"), kPatient}, {QStringLiteral("RecordStatus"), QStringLiteral("F")}});
+         },
+         QStringLiteral("Final discharge order was already sent for ") + workspace().patient().DisplayName() + u'.'},
+        {"the same exam requested at another station", {}, [&] { requestedElsewhere(QStringLiteral("L001"), 600); },
+         QStringLiteral("The same exam had been requested at 12/12/2026 9:58:00 AM and it is pending.")},
+        {"the credit line spent by another station's request",
+         [this] {
+             setting(QStringLiteral("CheckCredLim"), QStringLiteral("1"));
+             db.exec(QStringLiteral("DELETE FROM BILLING..tbBillDailyBill WHERE IDNum = ?"), {kPatient});
+             db.exec(QStringLiteral("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'X' WHERE IDNum = ?"), {kPatient});
+             db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET CreditLine = 1000 WHERE IDNum = ?"), {kPatient});
+         },
+         [&] { requestedElsewhere(QStringLiteral("L004"), 500); },
+         QStringLiteral("Credit amount not enough. Remaining credit balance is 500.")},
+        {"the patient moved to another room", {},
+         [this] { db.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '412' WHERE IDNum = ?"), {kPatient}); },
+         QStringLiteral("Patient was transferred to room 412.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.arrange)
+            c.arrange();
+        add(cbc);
+        confirmDoctor();
+        QList<int> before;
+        signature.reset();
+        signature.emplace([&](bool) -> testsupport::Signature::Answer {
+            c.otherComputer();
+            before = written();
+            return modUserChecks::Signer{kNurse, {}, {}};
+        });
+        script.clearShown();
+        script.answer(ui::vbOK);
+        workspace().cmdSave->click();
+        // Told by the save's one teller once it is over.
+        EXPECT_EQ(script.messages(), QStringList{c.told + QStringLiteral(" Nothing was saved; your entries are still on the screen.")});
+        EXPECT_FALSE(workspace().RequestsSent());
+        EXPECT_EQ(written(), before);
+        EXPECT_EQ(orders().TextMatrix(1, 2), QStringLiteral("L001"));
+        modStart::NoRequestingAfterFinalNotice = false;
+        workspace().Orders.clear();
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice WHERE IDNum = ?"), {kPatient});
+        db.exec(QStringLiteral("DELETE FROM STATION..tbNurseLogBook WHERE RequestNum = 'LB-OTHER'"));
     }
 }
 
@@ -623,10 +706,12 @@ TEST_F(SendRequestsTest, OnlyTheOrdersASupervisorLetInAreLoggedAndTheApprovalEnd
 
 TEST_F(SendRequestsTest, EachOrderKeepsTheNumberOfItsNewRequestNotAnEarlierPendingOne)
 {
-    // The patient has a serum electrolytes request pending since 06:00
-    // (LB26120044). The logbook call answers the new number, or answers
-    // nothing as some of the hospital's servers do.
+    // The patient had a serum electrolytes request at 06:00 (LB26120044),
+    // done since (a pending one would refuse the same exam). The logbook
+    // call answers the new number, or answers nothing as some of the
+    // hospital's servers do.
     setting(QStringLiteral("NurseDontPrintLabRequestForm"), QStringLiteral("1"));
+    db.exec(QStringLiteral("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'X' WHERE RequestNum = 'LB26120044'"));
     const QString file = db::standInRoot() + QStringLiteral("/procedures/STATION/Nurse_AppendNurseLogBook.sql");
     QFile text(file);
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
@@ -700,7 +785,8 @@ TEST_F(SendRequestsTest, TheRequestFormFollowsTheSettingsAndTheRequestDetails)
         EXPECT_EQ(modStart::LabFormDialysisText, c.dialysisText);
         const db::Recordset line = db.rows(QStringLiteral("LABORATORY..tbLabRequestForm"));
         ASSERT_EQ(line.recordCount(), 1) << "the owner's lines of the last send only";
-        EXPECT_EQ(line.text(QStringLiteral("Priority")), QStringLiteral("ROUTINE")) << "only \"Y\" is STAT";
+        // A STAT flag stored in small letters is the server's "Y".
+        EXPECT_EQ(line.text(QStringLiteral("Priority")), QStringLiteral("STAT")) << "\"y\" is \"Y\"";
         const db::Recordset stamped = db.rows(QStringLiteral("STATION..tbNurseCommunicationFile"),
                                               QStringLiteral("RequestNum = ?"), {line.text(QStringLiteral("RequestNum"))});
         EXPECT_EQ(stamped.text(QStringLiteral("PrintGroup")).startsWith(kPatient + kNurse), c.reprint);
@@ -712,7 +798,7 @@ TEST_F(SendRequestsTest, TheRequestFormFollowsTheSettingsAndTheRequestDetails)
             EXPECT_TRUE(form.contains(QStringLiteral("TROPONIN I")));
             EXPECT_TRUE(form.contains(QStringLiteral("Pre-Dialysis")));
             // The header's priority is the lines' own.
-            EXPECT_TRUE(form.contains(QRegularExpression(QStringLiteral("Priority:\\s+ROUTINE\\s")))) << form.toStdString();
+            EXPECT_TRUE(form.contains(QRegularExpression(QStringLiteral("Priority:\\s+STAT\\s")))) << form.toStdString();
         }
         db.exec(QStringLiteral("DELETE FROM STATION..tbNurseLogBook WHERE UserID = ?"), {kNurse});
         db.exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE UserID = ?"), {kNurse});
@@ -909,8 +995,9 @@ TEST_F(SendRequestsTest, TheTagsOfIncludedSamplesAreReadOnceForTheSend)
 
 // A send's round trips as the server would count them, whatever its orders:
 // the checks with the clock and the offered doctor (1), BEGIN and COMMIT
-// (2), and between them one batch per answer the next statements need (the
-// laboratory batch's numbers, its exams read back for the form).
+// (2), what the send relies on asked again inside it (1), and between them
+// one batch per answer the next statements need (the laboratory batch's
+// numbers, its exams read back for the form).
 TEST_F(SendRequestsTest, ASendsTripsDependOnWhatItChargesNotOnItsOrders)
 {
     setting(QStringLiteral("NurseDontPrintLabRequestForm"), QStringLiteral("1"));
@@ -930,15 +1017,16 @@ TEST_F(SendRequestsTest, ASendsTripsDependOnWhatItChargesNotOnItsOrders)
         quint64 trips;
     };
     const QList<Case> cases{
-        {"an x-ray, charged", false, {xray}, 4},
-        {"an x-ray charged and an ultrasound", false, {xray, ultrasound}, 4},
-        {"a laboratory exam and an x-ray", false, {cbc, xray}, 5},
-        {"two laboratory exams and an x-ray", false, {cbc, sugar, xray}, 5},
-        {"a laboratory exam and an x-ray, both charged", true, {cbc, xray}, 7},
-        {"two laboratory exams and an x-ray, all charged", true, {cbc, sugar, xray}, 7},
+        {"an x-ray, charged", false, {xray}, 5},
+        {"an x-ray charged and an ultrasound", false, {xray, ultrasound}, 5},
+        {"a laboratory exam and an x-ray", false, {cbc, xray}, 6},
+        {"two laboratory exams and an x-ray", false, {cbc, sugar, xray}, 6},
+        {"a laboratory exam and an x-ray, both charged", true, {cbc, xray}, 8},
+        {"two laboratory exams and an x-ray, all charged", true, {cbc, sugar, xray}, 8},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        requestsServed();
         directCharging(c.chargeLaboratory, true, false);
         workspace().LoadExams();
         for (const Picked &order : c.orders)
@@ -974,19 +1062,20 @@ TEST_F(SendRequestsTest, TheRequestsAreDatedWithTheServersTimeAsTheyGoNotAsTheCh
 }
 
 // The tags are read for the whole admission in the trip of the logbook
-// calls: a tagged request of the same exam still pending from an earlier
-// send leaves this send's untagged one on the list.
+// calls: a tagged request still pending from an earlier send (of another
+// exam: a pending one refuses the same exam) leaves this send's untagged one
+// on the list.
 TEST_F(SendRequestsTest, AnEarlierTaggedRequestOfTheSameExamLeavesThisSendsOwnOnTheList)
 {
     setting(QStringLiteral("NurseDontPrintLabRequestForm"), QStringLiteral("1"));
     // The form to print is offered only for a send that listed an exam.
-    const auto send = [&](const char *toInclude) {
+    const auto send = [&](const char *toInclude, const QString &code) {
         modStart::ClientName = QStringLiteral("ZORV");
         setting(QStringLiteral("DontPrintToInclude"), QStringLiteral("1"));
         ::Order order;
         order.Department = QStringLiteral("LB");
-        order.Code = QStringLiteral("L004");
-        order.Description = QStringLiteral("EXAM L004");
+        order.Code = code;
+        order.Description = QStringLiteral("EXAM ") + code;
         order.Quantity = QStringLiteral("1");
         order.Amount = QStringLiteral("100");
         order.Section = QStringLiteral("CHEM");
@@ -1006,10 +1095,11 @@ TEST_F(SendRequestsTest, AnEarlierTaggedRequestOfTheSameExamLeavesThisSendsOwnOn
             listed << rows.text(QStringLiteral("ExamID"));
         return listed;
     };
-    EXPECT_EQ(send("1"), QStringList{}) << "a tagged sample stays off the list";
-    EXPECT_EQ(send("0"), QStringList{QStringLiteral("L004")}) << "the earlier tagged request is not this one";
+    EXPECT_EQ(send("1", QStringLiteral("L001")), QStringList{}) << "a tagged sample stays off the list";
+    EXPECT_EQ(send("0", QStringLiteral("L004")), QStringList{QStringLiteral("L004")})
+        << "the earlier tagged request is not this one";
     EXPECT_EQ(db.count(QStringLiteral("STATION..tbNurseCommunicationFile"),
-                       QStringLiteral("IDNum = ? AND ItemID = 'L004' AND Isnull(RecordStatus,'') = ''"), {kPatient}),
+                       QStringLiteral("IDNum = ? AND ItemID IN ('L001', 'L004') AND Isnull(RecordStatus,'') = ''"), {kPatient}),
               2);
 }
 
@@ -1106,6 +1196,7 @@ TEST_F(SendRequestsTest, EachFaultAtEachStatementOfALaboratorySendIsToldAsItEnde
     testsupport::SaveSweepKind kind;
     kind.name = QStringLiteral("Send a laboratory request");
     kind.fill = [&] {
+        requestsServed();
         workspace().LoadExams();
         add(cbc);
     };
@@ -1204,6 +1295,7 @@ TEST_F(SendRequestsTest, TheNewBatchStartsOnTheSettingsReadWithSavesChecks)
                       QStringLiteral("650")};
     for (const bool refusedTable : {false, true}) {
         SCOPED_TRACE(refusedTable ? "a settings table refused" : "every settings table there");
+        requestsServed();
         directCharging(false, true, false);
         workspace().LoadExams();
         if (refusedTable)
@@ -1219,9 +1311,9 @@ TEST_F(SendRequestsTest, TheNewBatchStartsOnTheSettingsReadWithSavesChecks)
         EXPECT_TRUE(workspace().RequestsSent());
         EXPECT_TRUE(modStart::IsLBDirectCharging);
         EXPECT_EQ(script.messages().mid(toldBefore), QStringList{});
-        // The checks, BEGIN, the writes and COMMIT; the lists the new batch
-        // shows are the log-on's.
+        // The checks, BEGIN, what the send relies on, the writes and
+        // COMMIT; the lists the new batch shows are the log-on's.
         if (!refusedTable)
-            EXPECT_EQ(db.connection().roundTrips() - before, 4u);
+            EXPECT_EQ(db.connection().roundTrips() - before, 5u);
     }
 }

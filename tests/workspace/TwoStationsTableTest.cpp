@@ -48,7 +48,7 @@ const SaveRow kSaves[] = {
     // Charges.
     {"charges/AssessmentForm.h", "AssessmentForm.revoke", Stands::StatusFromSeen, "AssessmentFormTest.AnAssessmentRevokedOrPaidMeanwhileIsToldInWordsAndWritesNothing", "revoked only while its status, read again inside the save, still allows it"},
     {"charges/AssessmentSave.h", "STATION..sp_Nurse_PrintAssessment", Stands::NewRowsOnly, "", "stages the slip of the assessment she saves or reprints, keyed to its number"},
-    {"charges/AssessmentSave.h", "charges.WriteAssessment", Stands::LimitRechecked, "AssessmentSaveTest.ARoomTransferBeforeHerSaveRefusesTheLinesPricedAtTheOldRoom", "writes her new assessment under a new number; the room its lines were priced at is asked again inside the save"},
+    {"charges/AssessmentSave.h", "charges.WriteAssessment", Stands::LimitRechecked, "AssessmentSaveTest.APatientMovedOrHisFinalOrderSentBeforeHerSaveRefusesTheLines", "writes her new assessment under a new number; the room its lines were priced at and the final discharge order are asked again inside the save"},
     {"charges/PostedChargeList.h", "STATION..sp_Nurse_ReprintChargeSlip", Stands::NewRowsOnly, "", "stages the slip she reprints"},
     {"charges/frmCharge.h", "frmCharge.PostEntryRows", Stands::LimitRechecked, "ChargeSaveTest.ALimitCrossedByAnotherStationSinceHerChecksRefusesTheSave", "posts her new lines; the limits are asked again inside the save"},
     {"charges/frmCharge.h", "frmCharge.cmdCloseTank_Click", Stands::StatusFromSeen, "ChargeListTest.ClosingATankIsCheckedInOrder", "closes the tank only while it is still open (Status = 1)"},
@@ -106,12 +106,12 @@ const SaveRow kSaves[] = {
     {"patient_list/frmReportViewer.h", "frmReportViewer.CRViewer1_PrintButtonClicked", Stands::NewRowsOnly, "",
      "logs the printing of the report she has open"},
     // Pharmacy.
-    {"pharmacy/PharmacyEntryForm.h", "PharmacyEntryForm.sendRequests", Stands::NewRowsOnly, "", "sends her new requests; the dosage goes on the requests just written, in the same transaction"},
-    {"pharmacy/frmCSREntry.h", "frmCSREntry.SaveRequests", Stands::NewRowsOnly, "", "sends her new supply requests, and their bypass log lines"},
-    {"pharmacy/frmEyeCare.h", "frmEyeCare.SaveRequests", Stands::NewRowsOnly, "", "sends her new requests"},
+    {"pharmacy/PharmacyEntryForm.h", "PharmacyEntryForm.sendRequests", Stands::LimitRechecked, "PharmacyRequestSaveTest.WhatTheSaveReliesOnChangedAtAnotherComputerSinceHerChecksRefusesIt", "sends her new requests, the dosage on the requests just written, in the same transaction; the final discharge order and the same medicine pending are asked again inside it"},
+    {"pharmacy/frmCSREntry.h", "frmCSREntry.SaveRequests", Stands::LimitRechecked, "SupplyRequestTest.TheSameSupplyRequestedAtAnotherStationSinceHerChecksIsNotRequestedTwice", "sends her new supply requests, and their bypass log lines; the final discharge order and the same supply pending are asked again inside it"},
+    {"pharmacy/frmEyeCare.h", "frmEyeCare.SaveRequests", Stands::NewRowsOnly, "", "sends her new requests; the final discharge order and the same item pending are asked again inside it, as the pharmacy request's are"},
     {"pharmacy/frmHomeMeds.h", "frmHomeMeds.Revoke", Stands::StatusFromSeen,
      "HomeMedsTest.ARequestRevokedMeanwhileIsToldInWordsAndKeepsItsRevoke"},
-    {"pharmacy/frmHomeMeds.h", "frmHomeMeds.SaveRequests", Stands::NewRowsOnly, "", "sends her new take-home requests"},
+    {"pharmacy/frmHomeMeds.h", "frmHomeMeds.SaveRequests", Stands::NewRowsOnly, "", "sends her new take-home requests; the same medicine pending is asked again inside it, as the pharmacy request's is"},
     {"pharmacy/frmTranscription.h", "frmTranscription.SaveNotes", Stands::NewRowsOnly, "",
      "writes her new transcription lines under a new assessment number"},
     {"pharmacy/frmTranscriptionStatus.h", "frmTranscriptionStatus.Revoke", Stands::StatusFromSeen,
@@ -147,7 +147,7 @@ const SaveRow kSaves[] = {
     // Requests.
     {"requests/ActivityTab.h", "ActivityTab.revoke", Stands::StatusFromSeen,
      "ActivityTabTest.ARequestSettledSinceTheListWasReadIsNotRevokedAgain"},
-    {"requests/RequestTab.h", "requestSend.SaveRequests", Stands::NewRowsOnly, "", "sends her new requests"},
+    {"requests/RequestTab.h", "requestSend.SaveRequests", Stands::LimitRechecked, "SendRequestsTest.WhatTheSendReliesOnChangedAtAnotherComputerSinceHerChecksRefusesIt", "sends her new requests; the final discharge order, the room, the same exam pending and the credit line are asked again inside it"},
     {"requests/ScheduleTab.h", "ScheduleTab.saveRequest", Stands::NewRowsOnly, "", "sends her new request for an operation's schedule"},
     {"requests/frmCathlabSched.h", "Schedule..SaveCLScheduleRequest", Stands::Holds,
      "RequestsTwoStationsTest.AScheduleRequestChangedAtAnotherStationIsNotUpdatedOver",
@@ -162,10 +162,10 @@ const SaveRow kSaves[] = {
      "RehabilitationRequestTest.OnlyAPendingRequestIsCancelled",
      "cancelled only while pending (Status = 'P'), its log line only with it"},
     {"requests/frmPTRequestEntry.h", "frmPTRequestEntry.SavePTRequest", Stands::NewRowsOnly, "", "writes her new request"},
-    {"requests/frmRemarks.h", "STATION..sp_Nurse_Update_OtherInfo", Stands::Left, "",
-     "stores the admission's transplant and dialysis categories at every Enter, unchanged ones too, so that the request "
-     "carries what it stores; the categories it starts from are the workspace's, read with the patient, not a read of "
-     "the dialog's own to hold: not yet checked"},
+    {"requests/frmRemarks.h", "STATION..sp_Nurse_Update_OtherInfo", Stands::Holds,
+     "RemarksEntryTest.CategoriesChangedAtAnotherStationWhileTheDialogIsOpenAreNotStoredOver",
+     "the admission's transplant and dialysis categories as the dialog read them as it opened, stored back at every "
+     "Enter so that the request carries what it stores"},
     {"requests/frmScheduleRequestStatus.h", "frmScheduleRequestStatus.RevokeRequest", Stands::StatusFromSeen,
      "ScheduleRequestStatusTest.ARequestSettledSinceTheListWasReadIsNotRevoked"},
     {"requests/modLabRequestForm.h", "modLabRequestForm.ReplaceRequestFormLines", Stands::NewRowsOnly, "",
