@@ -190,15 +190,27 @@ bool bindsAsLongType(const QVariant &value)
     }
 }
 
-std::optional<QString> longValueCompared(const QString &tsql, const QVariantList &values)
+bool isStampWithMilliseconds(const QVariant &value)
 {
-    bool anyLong = false;
+    return value.typeId() == QMetaType::QDateTime && !value.isNull() && value.toDateTime().time().msec() != 0;
+}
+
+std::optional<QString> valueComparedOtherThanStored(const QString &tsql, const QVariantList &values)
+{
+    bool any = false;
     for (const QVariant &value : values)
-        anyLong = anyLong || bindsAsLongType(value);
-    if (!anyLong)
+        any = any || bindsAsLongType(value) || isStampWithMilliseconds(value);
+    if (!any)
         return std::nullopt;
     const QList<bool> compared = comparedPlaceholders(tsql);
     for (qsizetype i = 0; i < values.size() && i < compared.size(); ++i) {
+        if (compared.at(i) && isStampWithMilliseconds(values.at(i)))
+            return QStringLiteral("Value %1 of %2 (a date with milliseconds, %3) is compared by the server, and the driver binds it "
+                                  "as a timestamp (datetime2), which differs from a stored datetime for most milliseconds:\n%4")
+                .arg(i + 1)
+                .arg(values.size())
+                .arg(values.at(i).toDateTime().toString(Qt::ISODateWithMs))
+                .arg(tsql);
         if (compared.at(i) && bindsAsLongType(values.at(i)))
             return QStringLiteral("Value %1 of %2 (%3, %4 long) is compared by the server, and the driver binds it as a long type "
                                   "(text, ntext or image), which the server cannot compare:\n%5")
@@ -211,10 +223,10 @@ std::optional<QString> longValueCompared(const QString &tsql, const QVariantList
     return std::nullopt;
 }
 
-void failLongValuesCompared()
+void failValuesComparedOtherThanStored()
 {
     db::setStatementRule([](const QString &tsql, const QVariantList &values) {
-        if (const std::optional<QString> fault = longValueCompared(tsql, values))
+        if (const std::optional<QString> fault = valueComparedOtherThanStored(tsql, values))
             ADD_FAILURE() << fault->toStdString();
     });
 }

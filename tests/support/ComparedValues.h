@@ -22,13 +22,21 @@ QList<bool> comparedPlaceholders(const QString &tsql);
 /// NUL above 254, as the driver manager's trace shows) or any byte array.
 bool bindsAsLongType(const QVariant &value);
 
-/// The fault of a request that compares a value bound as a long type, in
-/// words naming the value's place; nothing when it compares none. Cheap
-/// when no value is long: the text is read only then.
-std::optional<QString> longValueCompared(const QString &tsql, const QVariantList &values);
+/// Whether `value` is a date with milliseconds: the plug-in binds a date
+/// as a timestamp, which the server's driver declares datetime2, and a
+/// stored datetime compared with it differs for two of every three
+/// millisecond values (compatibility level 130 and above).
+bool isStampWithMilliseconds(const QVariant &value);
+
+/// The fault of a request that compares a value the server would compare
+/// otherwise than as stored (bound as a long type, or a date with
+/// milliseconds), in words naming the value's place; nothing when it
+/// compares none. Cheap when no value is such: the text is read only then.
+std::optional<QString> valueComparedOtherThanStored(const QString &tsql, const QVariantList &values);
 
 /// Installs, for the whole test program, the rule that fails a test whose
-/// program sends a request comparing a value bound as a long type.
-void failLongValuesCompared();
+/// program sends a request comparing a value the server would compare
+/// otherwise than as stored.
+void failValuesComparedOtherThanStored();
 
 } // namespace testsupport

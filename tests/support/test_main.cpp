@@ -23,7 +23,7 @@ int main(int argc, char **argv)
     testsupport::routeScriptFailuresToGTest();
     testsupport::failWritesOutsideASave();
     // What the server's driver would bind as a long type is never compared.
-    testsupport::failLongValuesCompared();
+    testsupport::failValuesComparedOtherThanStored();
     // As the program does: a save after one in doubt asks first.
     ui::askBeforeSavingAgainAfterDoubt();
     ::testing::InitGoogleTest(&argc, argv);

@@ -89,9 +89,20 @@ Sql asReadCheck(const BatchStatement &statement, const QVariantList &words)
     QStringList rows;
     QVariantList held;
     for (const QList<QVariant> &values : statement.heldRows) {
-        rows << row;
+        // A stamp goes as its text, read by the server as a datetime: bound
+        // as a timestamp the driver declares it datetime2, which differs
+        // from the stored datetime for most values with milliseconds.
+        QStringList rowMarks;
+        for (const QVariant &value : values)
+            rowMarks << (value.typeId() == QMetaType::QDateTime && !value.isNull() ? QStringLiteral("CONVERT(DATETIME, ?, 121)")
+                                                                                    : QStringLiteral("?"));
+        rows << (rowMarks.size() == statement.heldColumns ? QStringLiteral("(") + rowMarks.join(QStringLiteral(", ")) + u')' : row);
         for (int column = 0; column < values.size(); ++column) {
             const QVariant &value = values.at(column);
+            if (value.typeId() == QMetaType::QDateTime && !value.isNull() && rowMarks.size() == statement.heldColumns) {
+                held << value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+                continue;
+            }
             if (column >= hashed.size() || !hashed.at(column) || value.isNull()) {
                 held << value;
                 continue;

@@ -206,7 +206,9 @@ TEST(DriverBinds, TheRuleOfLongValuesIsWhatThePlugInBinds)
 
 // The server form of real saves, each with its text over 127 characters and
 // its held stamp with milliseconds, binds no long value where it compares:
-// the held rows go as the server's own digest. The check as it was (the
+// the held rows go as the server's own digest (a read still held by its
+// text compares a long text by its SHA-256, a stamp as the datetime its
+// text is). The check as it was (the
 // held values sent back and compared with EXCEPT) is what the trace shows
 // failing, which shows that the trace bites.
 TEST(DriverBinds, NoSaveComparesAValueTheDriverBindsAsLong)
@@ -271,19 +273,21 @@ TEST(DriverBinds, NoSaveComparesAValueTheDriverBindsAsLong)
     // A read still held by its text: its long text compared by its SHA-256.
     db::Batch byText(connection);
     byText.refuseUnlessAsRead(db::AsRead(QStringLiteral("The patient's profile"),
-                                         db::Sql(QStringLiteral("SELECT BriefHistory, PH1 FROM STATION..tbNurseProfile "
+                                         db::Sql(QStringLiteral("SELECT BriefHistory, PH1, UpdatedOn FROM STATION..tbNurseProfile "
                                                                 "WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?"),
                                                  {idNum}),
-                                         db::Recordset({QStringLiteral("BriefHistory"), QStringLiteral("PH1")},
-                                                       {{QVariant(history), QVariant(QStringLiteral("x"))}})));
+                                         db::Recordset({QStringLiteral("BriefHistory"), QStringLiteral("PH1"), QStringLiteral("UpdatedOn")},
+                                                       {{QVariant(history), QVariant(QStringLiteral("x")), QVariant(stamp)}})));
 
     for (const auto &[what, batch] : {std::pair{"the profile", &profile}, std::pair{"a corrected note", &note},
                                       std::pair{"the discharge notice", &notice}, std::pair{"the unit-dose lines", &lines},
                                       std::pair{"a read held by its text", &byText}}) {
         SCOPED_TRACE(what);
         const QList<db::Sql> requests = serverForm(*batch);
-        for (const db::Sql &request : requests)
+        for (const db::Sql &request : requests) {
             EXPECT_LE(request.values().size(), db::kServerMaxValues);
+            EXPECT_EQ(testsupport::valueComparedOtherThanStored(request.text(), request.values()), std::nullopt);
+        }
         EXPECT_EQ(longValuesCompared(requests), QStringList());
     }
 
