@@ -3,6 +3,7 @@
 #include "platform/ui/ErrorBoundary.h"
 #include "platform/ui/SaveOutcome.h"
 #include "support/AppFixture.h"
+#include "support/ComparedValues.h"
 #include "support/HelperProcess.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@ int main(int argc, char **argv)
         return exitCode;
     testsupport::routeScriptFailuresToGTest();
     testsupport::failWritesOutsideASave();
+    // What the server's driver would bind as a long type is never compared.
+    testsupport::failValuesComparedOtherThanStored();
     // As the program does: a save after one in doubt asks first.
     ui::askBeforeSavingAgainAfterDoubt();
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,7 +1,11 @@
 #include "platform/db/AsRead.h"
 
+#include "platform/db/DbError.h"
+
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QMetaType>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -111,11 +115,83 @@ AsRead::AsRead(const AsRead &read, const Recordset &answered)
 {
     m_whoColumn = read.m_whoColumn;
     m_whenColumn = read.m_whenColumn;
+    if (read.m_comparesDigest)
+        holdDigests(answered);
+}
+
+void AsRead::holdDigests(const Recordset &answered, int onlyRow)
+{
+    // A list read otherwise than with the question carries no digest: what
+    // it showed cannot be held, and saving over it unheld would write over
+    // another station's change unseen.
+    const int column = answered.fieldIndex(kRowDigestColumn);
+    if (column < 0 || (onlyRow >= 0 && onlyRow >= answered.recordCount()))
+        throw DbError(m_subject + QStringLiteral(" was not read with the question that holds it."), m_question.text());
+    m_comparesDigest = true;
+    m_rowDigests.clear();
+    if (onlyRow >= 0) {
+        m_rows = {m_rows.value(onlyRow)};
+        m_rowDigests << answered.value(onlyRow, column).toString().trimmed();
+    } else {
+        for (int row = 0; row < answered.recordCount(); ++row)
+            m_rowDigests << answered.value(row, column).toString().trimmed();
+    }
+    m_digest = combinedDigest(m_rowDigests);
+}
+
+QString AsRead::combinedDigest(QStringList rowDigests)
+{
+    // The server's STRING_AGG ... WITHIN GROUP (ORDER BY) and HASHBYTES over
+    // an nvarchar: hex digits sort alike under any collation, and the text
+    // is hashed as UTF-16, low byte first.
+    std::sort(rowDigests.begin(), rowDigests.end());
+    const QString joined = rowDigests.join(u',');
+    QByteArray bytes;
+    bytes.reserve(joined.size() * 2);
+    for (const QChar c : joined) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toUpper());
+}
+
+Sql AsRead::digestQuestion() const
+{
+    return Sql(QStringLiteral("SELECT CONVERT(CHAR(64), HASHBYTES('SHA2_256', ISNULL(STRING_AGG(CONVERT(NVARCHAR(MAX), asRead.%1), N',') "
+                              "WITHIN GROUP (ORDER BY asRead.%1), N'')), 2) FROM (%2) AS asRead")
+                   .arg(kRowDigestColumn, m_question.text()),
+               m_question.values());
 }
 
 AsRead::AsRead(QString subject, Sql question)
     : m_subject(std::move(subject)), m_question(std::move(question))
 {
+}
+
+namespace {
+
+/// The expression of a select-list item, without its "AS name".
+QString expressionOf(const QString &item)
+{
+    static const QRegularExpression named(QStringLiteral("^(.*\\S)\\s+AS\\s+(\\[[^\\]]+\\]|\\w+)\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = named.match(item);
+    return match.hasMatch() ? match.captured(1).trimmed() : item.trimmed();
+}
+
+} // namespace
+
+QString HeldRows::rowDigest() const
+{
+    // Each column as the server's own text of it, quoted (a quote inside
+    // doubled) so that no column's text runs into the next one's; NULL is
+    // "-", which no quoted text is.
+    QStringList parts;
+    for (const QString &column : columns)
+        parts << QStringLiteral("ISNULL(N'\"' + REPLACE(CONVERT(NVARCHAR(MAX), ") + expressionOf(column)
+                     + QStringLiteral(", 126), N'\"', N'\"\"') + N'\"', N'-')");
+    return QStringLiteral("CONVERT(CHAR(64), HASHBYTES('SHA2_256', ") + parts.join(QStringLiteral(" + N',' + "))
+           + QStringLiteral("), 2)");
 }
 
 Sql HeldRows::question() const
@@ -130,7 +206,8 @@ Sql HeldRows::question() const
     from += QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
     if (!joins.isEmpty())
         from += QLatin1Char(' ') + joins;
-    QString text = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + from;
+    QString text = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(", ") + rowDigest()
+                   + QStringLiteral(" AS ") + kRowDigestColumn + QStringLiteral(" FROM ") + from;
     if (!where.isEmpty())
         text += QStringLiteral(" WHERE ") + where;
     return Sql(text, values);
@@ -140,12 +217,21 @@ AsRead::AsRead(const HeldRows &rows)
     : AsRead(rows.subject, rows.question())
 {
     stampedBy(rows.who, rows.when);
+    m_comparesDigest = true;
 }
 
 AsRead::AsRead(const HeldRows &rows, const Recordset &answered)
     : AsRead(rows.subject, rows.question(), answered)
 {
     stampedBy(rows.who, rows.when);
+    holdDigests(answered);
+}
+
+AsRead::AsRead(const HeldRows &rows, const Recordset &list, int row)
+    : AsRead(rows.subject, rows.question(), list)
+{
+    stampedBy(rows.who, rows.when);
+    holdDigests(list, row);
 }
 
 AsRead &AsRead::stampedBy(QString whoColumn, QString whenColumn)
@@ -196,7 +282,30 @@ bool sameRows(const QList<QVariantList> &held, const Recordset &now)
 
 bool AsRead::sameAs(const Recordset &now) const
 {
+    if (m_comparesDigest) {
+        const int column = now.fieldIndex(kRowDigestColumn);
+        if (column < 0)
+            return false;
+        QStringList digests;
+        for (int row = 0; row < now.recordCount(); ++row)
+            digests << now.value(row, column).toString().trimmed();
+        return combinedDigest(digests) == m_digest;
+    }
     return sameRows(m_rows, now);
+}
+
+QList<qsizetype> AsRead::changedRows(const Recordset &now) const
+{
+    if (!m_comparesDigest)
+        return unmatched(m_rows, now);
+    const int column = now.fieldIndex(kRowDigestColumn);
+    QStringList held = m_rowDigests;
+    QList<qsizetype> left;
+    for (int row = 0; row < now.recordCount(); ++row) {
+        if (column < 0 || !held.removeOne(now.value(row, column).toString().trimmed()))
+            left << row;
+    }
+    return left;
 }
 
 QString AsRead::refusal() const
@@ -212,7 +321,7 @@ QString AsRead::changedWords(const Recordset &now) const
         return m_subject + QStringLiteral(" was deleted at another station since this window read it")
                + QStringLiteral(". Nothing was saved; your entries are still on the screen.");
     QString by;
-    const QList<qsizetype> changed = unmatched(m_rows, now);
+    const QList<qsizetype> changed = changedRows(now);
     if (!changed.isEmpty()) {
         const qsizetype row = changed.first();
         const QString who = m_whoColumn.isEmpty() ? QString() : textOf(now.value(int(row), m_whoColumn));

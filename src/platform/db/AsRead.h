@@ -38,13 +38,38 @@ struct HeldRows
     QString when = {};
 
     /// The question that reads the rows: the read her boxes are filled from
-    /// and the one asked again inside the save, under the rows' lock.
+    /// and the one asked again inside the save, under the rows' lock. Its
+    /// last column (kRowDigestColumn) is each row's digest, computed by the
+    /// database itself (rowDigest()).
     Sql question() const;
+
+    /// The digest of one row as the database computes it: SHA-256 over the
+    /// row's columns, each as the server's own text of it (NVARCHAR(MAX),
+    /// style 126: a date in ISO form with its milliseconds), quoted so that
+    /// no text runs into the next, NULL told apart from empty; 64 hex
+    /// digits (CHAR(64)).
+    QString rowDigest() const;
 };
+
+/// The column in which HeldRows::question() answers each row's digest.
+inline const QString kRowDigestColumn = QStringLiteral("HeldRowDigest");
 
 /// What a window read of the rows one of its saves writes back over: the
 /// question that reads them and the rows it answered when the window read
-/// them. A ward has several computers: another station may store over the
+/// them.
+///
+/// Declared as HeldRows, what is held is one digest of the rows: the
+/// database gives each row's digest with the row (HeldRows::rowDigest()),
+/// and the rows' digest is theirs sorted, joined by "," and hashed again
+/// (SHA-256 of the text as the server holds an nvarchar, in upper-case hex),
+/// so it does not depend on the order the rows come in. Inside the save the
+/// database computes the same digest over the question asked again under
+/// the rows' lock (digestQuestion()) and compares it with the one held: a
+/// 64-digit text. Nothing read goes back to be compared as a value of the
+/// client's type, so a long text (which the driver would bind as ntext, a
+/// type the server cannot compare), a text or ntext column, or a datetime
+/// with milliseconds (bound as datetime2, which differs from the stored
+/// value) compares exactly as stored, on the server as on the stand-in. A ward has several computers: another station may store over the
 /// same rows between her opening and her Save. The save carries this as a
 /// check of its batch (Batch::refuseUnlessAsRead): inside its transaction,
 /// under the rows' update lock, the question is asked again, and rows that
@@ -77,6 +102,11 @@ public:
     /// The rows declared by what they are, as `answered` (their question,
     /// asked in the opening's own batch).
     AsRead(const HeldRows &rows, const Recordset &answered);
+    /// One entry declared by its key (`rows`), held as the row `row` of
+    /// `list` showed it: the list was read with the question of the same
+    /// table and columns (HeldRows::question()), so its rows carry the
+    /// database's digest of each.
+    AsRead(const HeldRows &rows, const Recordset &list, int row);
     /// `read` as it answered `answered` (its question asked again).
     AsRead(const AsRead &read, const Recordset &answered);
 
@@ -90,9 +120,23 @@ public:
     const QStringList &columns() const { return m_columns; }
     bool isEmpty() const { return m_question.text().isEmpty(); }
 
-    /// Whether `now` (the question asked again) answers the rows held, as
-    /// the server compares them: text without regard to case or trailing
-    /// blanks, numbers by value, dates by instant, null equal to null, the
+    /// Whether the database compares a digest of the rows (declared as
+    /// HeldRows) rather than the rows' values.
+    bool comparesDigest() const { return m_comparesDigest; }
+    /// The digest of the rows held (comparesDigest()).
+    const QString &digest() const { return m_digest; }
+    /// The question that answers the digest of the rows as they stand now,
+    /// computed by the database over the question (asked under its lock):
+    /// one row, one 64-digit value.
+    Sql digestQuestion() const;
+    /// The rows' digest from the digests of the rows: sorted, joined by ","
+    /// and hashed as the database hashes an nvarchar.
+    static QString combinedDigest(QStringList rowDigests);
+
+    /// Whether `now` (the question asked again) answers the rows held: by
+    /// their digests where the rows were declared as HeldRows; otherwise as
+    /// the server compares values (text without regard to case or trailing
+    /// blanks, numbers by value, dates by instant, null equal to null), the
     /// rows in any order.
     bool sameAs(const Recordset &now) const;
 
@@ -104,10 +148,17 @@ public:
     QString changedWords(const Recordset &now) const;
 
 private:
+    void holdDigests(const Recordset &answered, int onlyRow = -1);
+    /// The rows of `now` that none of the held rows is, each held once.
+    QList<qsizetype> changedRows(const Recordset &now) const;
+
     QString m_subject;
     Sql m_question;
     QStringList m_columns;
     QList<QVariantList> m_rows;
+    bool m_comparesDigest = false;
+    QStringList m_rowDigests;
+    QString m_digest;
     QString m_whoColumn;
     QString m_whenColumn;
 };

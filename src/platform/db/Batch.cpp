@@ -61,10 +61,16 @@ Batch &Batch::addOrRefuse(const Sql &write, const QString &refusal)
 
 Batch &Batch::refuseUnlessAsRead(const AsRead &asRead)
 {
+    if (asRead.comparesDigest()) {
+        addCheck(asRead.digestQuestion(), BatchStatement::Check::UnlessAsRead, asRead.refusal());
+        m_statements.last().heldDigest = asRead.digest();
+        return *this;
+    }
     addCheck(asRead.question(), BatchStatement::Check::UnlessAsRead, asRead.refusal());
     BatchStatement &check = m_statements.last();
     check.heldRows = asRead.rows();
     check.heldColumns = int(asRead.columns().size());
+    check.heldColumnNames = asRead.columns();
     return *this;
 }
 

@@ -239,8 +239,30 @@ Recordset Connection::runNative(const QString &text, const QVariantList &values,
     });
 }
 
+namespace {
+
+StatementRule &statementRule()
+{
+    static StatementRule rule;
+    return rule;
+}
+
+void keepRule(const QString &text, const QVariantList &values)
+{
+    if (const StatementRule &rule = statementRule())
+        rule(text, values);
+}
+
+} // namespace
+
+void setStatementRule(StatementRule rule)
+{
+    statementRule() = std::move(rule);
+}
+
 int Connection::execute(const Sql &sql)
 {
+    keepRule(sql.text(), sql.values());
     return call(sql.text(), [&] {
         checkUsable(sql.text());
         const CallCounters::Trip trip(m_counters);
@@ -252,6 +274,7 @@ int Connection::execute(const Sql &sql)
 
 Recordset Connection::query(const Sql &sql)
 {
+    keepRule(sql.text(), sql.values());
     return call(sql.text(), [&] {
         checkUsable(sql.text());
         const CallCounters::Trip trip(m_counters);
@@ -261,7 +284,9 @@ Recordset Connection::query(const Sql &sql)
 
 Recordset Connection::runBatch(const QList<BatchStatement> &request, QList<Recordset> *results)
 {
-    const QString what = serverRequest(request).text();
+    const Sql sent = serverRequest(request);
+    const QString &what = sent.text();
+    keepRule(what, sent.values());
     return call(what, [&] {
         checkUsable(what);
         const CallCounters::Trip trip(m_counters);
@@ -271,7 +296,9 @@ Recordset Connection::runBatch(const QList<BatchStatement> &request, QList<Recor
 
 Recordset Connection::runBatchAsSave(const QList<BatchStatement> &request, QList<Recordset> *results)
 {
-    const QString what = serverSaveRequest(request).text();
+    const Sql sent = serverSaveRequest(request);
+    const QString &what = sent.text();
+    keepRule(what, sent.values());
     if (m_transactionDepth != 0)
         throw DbError(QStringLiteral("A save of one batch begins and commits its own transaction: it cannot run inside another."),
                       what);

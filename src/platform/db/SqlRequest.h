@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace db {
@@ -22,6 +23,15 @@ QString procedureCallText(const QString &fullName, int argumentCount);
 /// What the server is told before a batch's statements: no row counts
 /// between the results (the answer is the rows).
 QString batchOptions();
+
+/// The most values the server takes in one request (one call of the
+/// driver): a request of more is refused whole (refuseOverServerValues()).
+inline constexpr int kServerMaxValues = 2100;
+
+/// Raises the server's refusal (its error 8003) of a request of `count`
+/// values when they are more than it takes (kServerMaxValues); `what` is
+/// the request's text.
+void refuseOverServerValues(qsizetype count, const QString &what);
 
 /// The most values the stand-in reads in one text (SQLite's numbering): it
 /// takes a request in parts of its statements, still one round trip.
@@ -46,7 +56,16 @@ struct BatchStatement
     QList<QList<QVariant>> heldRows = {};
     /// UnlessAsRead: how many columns the question answers.
     int heldColumns = 0;
+    /// UnlessAsRead: the names of the columns the question answers.
+    QStringList heldColumnNames = {};
+    /// UnlessAsRead of rows held by their digest (AsRead::comparesDigest()):
+    /// `sql` is the question of their digest now, and this the digest held.
+    QString heldDigest = {};
 };
+
+/// The number of values `request` binds as the server gets it (its checks'
+/// words and held values included).
+qsizetype serverValueCount(const QList<BatchStatement> &request);
 
 /// A statement of a batch as the server gets it (without its ";"): a check
 /// raises the server's error 50000 with its refusal's words, bound as its

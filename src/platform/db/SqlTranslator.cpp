@@ -1264,6 +1264,8 @@ private:
         const qsizetype close = m_match[open];
         Nesting nesting(m_depth);
         const QString lower = name.text.toLower();
+        // The call's last token: its ")" unless a clause follows it (WITHIN GROUP).
+        qsizetype last = close;
         Expr result;
         if (!name.objectName && lower == QLatin1String("cast")) {
             result = castCall(open, close);
@@ -1278,6 +1280,8 @@ private:
             QList<Expr> args{single(dateUnit(m_t.mid(open + 1, comma - open - 1), name.text))};
             args += expressionList(comma + 1, close);
             result = rewriteCall(name, args);
+        } else if (!name.objectName && lower == QLatin1String("string_agg")) {
+            result = stringAggCall(name, open, close, last);
         } else if (!name.objectName && lower == QLatin1String("trim") && fromInside(open, close) > 0) {
             // trim(characters FROM x)
             const qsizetype from = fromInside(open, close);
@@ -1315,9 +1319,45 @@ private:
         result.level = Primary;
         result.column = false;
         result.from = i;
-        i = close + 1;
+        i = last + 1;
         result.to = i;
         return result;
+    }
+
+    /// string_agg(x, separator) [WITHIN GROUP (ORDER BY key [ASC | DESC])]:
+    /// the stand-in's aggregate, which orders the group's texts by the key
+    /// as the server orders texts. `last` becomes the group's ")".
+    Expr stringAggCall(const SqlToken &function, qsizetype open, qsizetype close, qsizetype &last)
+    {
+        QList<Expr> args = expressionList(open + 1, close);
+        if (args.size() != 2)
+            throw DbError(QStringLiteral("The %1 function requires 2 argument(s).").arg(function.text), kTranslatorSource);
+        for (Expr &arg : args) {
+            if (arg.type == SqlType::DateTime)
+                arg = textOfDate(std::move(arg), std::nullopt);
+        }
+        bool descending = false;
+        if (tok(close + 1).is("within")) {
+            const qsizetype groupOpen = close + 3;
+            if (!tok(close + 2).is("group") || !tok(groupOpen).isSymbol("(") || !tok(groupOpen + 1).is("order")
+                || !tok(groupOpen + 2).is("by"))
+                refuse(QStringLiteral("%1() WITHIN %2").arg(function.text, written(close + 2, close + 4)));
+            const qsizetype groupClose = m_match[groupOpen];
+            qsizetype k = groupOpen + 3;
+            Expr key = orExpr(k, groupClose);
+            if (tok(k).is("asc") || tok(k).is("desc")) {
+                descending = tok(k).is("desc");
+                ++k;
+            }
+            if (k != groupClose)
+                refuse(QStringLiteral("%1() ordered by more than one key").arg(function.text));
+            if (key.type == SqlType::DateTime)
+                key = textOfDate(std::move(key), single(number(121, true)));
+            args << key;
+            last = groupClose;
+        }
+        return Translator::function(descending ? QStringLiteral("ts_string_agg_desc") : QStringLiteral("ts_string_agg"), args,
+                                    SqlType::Text);
     }
 
     /// The FROM of trim(characters FROM x) between a call's parentheses; -1 without one.
@@ -1526,6 +1566,10 @@ private:
         if (name == QLatin1String("patindex")) {
             expectArguments(function, a, 2, 2);
             return Translator::function(QStringLiteral("ts_patindex"), a, SqlType::Integer);
+        }
+        if (name == QLatin1String("hashbytes")) {
+            expectArguments(function, a, 2, 2);
+            return Translator::function(QStringLiteral("ts_hashbytes"), a, SqlType::Unknown);
         }
         if (name == QLatin1String("replace")) {
             expectArguments(function, a, 3, 3);

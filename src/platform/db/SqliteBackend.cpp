@@ -335,6 +335,9 @@ Recordset SqliteBackend::runTranslated(const TranslatedStatement &statement, con
 
 Recordset SqliteBackend::run(const Sql &sql, int *rowsAffected, QList<Recordset> *results)
 {
+    // The server takes no more values in one call: what it would refuse is
+    // refused here too, not run in parts unseen.
+    refuseOverServerValues(sql.values().size(), sql.text());
     Recordset last;
     bool haveRows = false;
     int affected = 0;
@@ -361,6 +364,10 @@ Recordset SqliteBackend::runRequest(const QList<BatchStatement> &request, QList<
     // numbering of values takes whole, each in turn; a check runs in its
     // turn, its question asked here and refused as the server refuses
     // (its error 50000 in the check's words), which ends the request there.
+    // A request of more values than the server takes in one is refused whole,
+    // as the server refuses it.
+    if (const qsizetype count = serverValueCount(request); count > kServerMaxValues)
+        refuseOverServerValues(count, request.isEmpty() ? QString() : request.first().sql.text());
     Recordset last;
     const auto keep = [&](Recordset rows) {
         if (rows.fieldCount() > 0 || last.fieldCount() == 0)
@@ -384,7 +391,8 @@ Recordset SqliteBackend::runRequest(const QList<BatchStatement> &request, QList<
             const bool refused = statement.check == BatchStatement::Check::UnlessFound ? found.eof()
                                  : statement.check == BatchStatement::Check::IfFound ? !found.eof()
                                  : statement.check == BatchStatement::Check::UnlessAsRead
-                                     ? !sameRows(statement.heldRows, found)
+                                     ? (statement.heldDigest.isEmpty() ? !sameRows(statement.heldRows, found)
+                                                                       : found.value(0, 0).toString() != statement.heldDigest)
                                      : changed == 0;
             if (refused)
                 throw DbError(statement.refusal, sql.text(), DbError::kRaisedByProcedure);

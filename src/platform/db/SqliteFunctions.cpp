@@ -1,5 +1,6 @@
 #include "platform/db/SqliteFunctions.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QList>
 #include <QLocale>
@@ -10,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -418,6 +420,25 @@ void tsConvert(sqlite3_context *context, int argc, sqlite3_value **argv)
         return;
     }
     const int style = sqlite3_value_int(argv[1]);
+    if (sqlite3_value_type(argv[0]) == SQLITE_BLOB) {
+        // A binary value as text: its bytes as characters (style 0), or in
+        // hexadecimal with "0x" (style 1) or without (style 2).
+        const QByteArray bytes(static_cast<const char *>(sqlite3_value_blob(argv[0])), sqlite3_value_bytes(argv[0]));
+        QString text = style == 0   ? QString::fromLatin1(bytes)
+                       : style == 1 ? QStringLiteral("0x") + QString::fromLatin1(bytes.toHex().toUpper())
+                       : style == 2 ? QString::fromLatin1(bytes.toHex().toUpper())
+                                    : QString();
+        if (style < 0 || style > 2) {
+            const QByteArray message =
+                QStringLiteral("%1 is not a valid style number when converting from binary to a character string.").arg(style).toUtf8();
+            sqlite3_result_error(context, message.constData(), -1);
+            return;
+        }
+        if (argc > 2 && sqlite3_value_int(argv[2]) > 0)
+            text = text.left(sqlite3_value_int(argv[2]));
+        resultText(context, text);
+        return;
+    }
     QString text = textOf(argv[0]);
     // Only a stored date (ISO text) is a date here: any other text converts
     // to itself, as a varchar does on the server whatever the style.
@@ -441,6 +462,97 @@ void tsConvert(sqlite3_context *context, int argc, sqlite3_value **argv)
     if (argc > 2 && sqlite3_value_int(argv[2]) > 0)
         text = text.left(sqlite3_value_int(argv[2]));
     resultText(context, text);
+}
+
+// ---- ts_hashbytes(algorithm, x), ts_string_agg(x, separator [, key [, descending]]) ----
+
+/// hashbytes(algorithm, x): the digest of x's bytes, a text as the server
+/// holds an nvarchar (UTF-16, low byte first), a binary value as it is.
+void tsHashbytes(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    static const QHash<QString, QCryptographicHash::Algorithm> algorithms = {
+        {QStringLiteral("MD5"), QCryptographicHash::Md5},
+        {QStringLiteral("SHA1"), QCryptographicHash::Sha1},
+        {QStringLiteral("SHA2_256"), QCryptographicHash::Sha256},
+        {QStringLiteral("SHA2_512"), QCryptographicHash::Sha512},
+    };
+    const auto algorithm = algorithms.constFind(textOf(argv[0]).trimmed().toUpper());
+    if (algorithm == algorithms.constEnd()) {
+        // The server answers NULL for an algorithm it does not know.
+        sqlite3_result_null(context);
+        return;
+    }
+    QByteArray bytes;
+    if (sqlite3_value_type(argv[1]) == SQLITE_BLOB) {
+        bytes = QByteArray(static_cast<const char *>(sqlite3_value_blob(argv[1])), sqlite3_value_bytes(argv[1]));
+    } else {
+        const QString text = textOf(argv[1]);
+        bytes.reserve(text.size() * 2);
+        for (const QChar c : text) {
+            bytes.append(char(c.unicode() & 0xFF));
+            bytes.append(char(c.unicode() >> 8));
+        }
+    }
+    const QByteArray digest = QCryptographicHash::hash(bytes, *algorithm);
+    sqlite3_result_blob(context, digest.constData(), int(digest.size()), SQLITE_TRANSIENT);
+}
+
+/// string_agg(x, separator) WITHIN GROUP (ORDER BY key): the texts of the
+/// group that are not NULL, joined, in the order of their keys as the
+/// server orders texts (no case, no trailing blanks); NULL for none.
+struct StringAgg
+{
+    struct Item
+    {
+        QByteArray key;
+        QString text;
+    };
+    QList<Item> items;
+    QString separator;
+};
+
+void stringAggStep(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    auto **state = static_cast<StringAgg **>(sqlite3_aggregate_context(context, sizeof(StringAgg *)));
+    if (!state)
+        return;
+    if (!*state)
+        *state = new StringAgg;
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return;
+    (*state)->separator = textOf(argv[1]);
+    QByteArray key;
+    if (argc > 2)
+        key = QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(argv[2])), sqlite3_value_bytes(argv[2]));
+    (*state)->items.append({key, textOf(argv[0])});
+}
+
+void stringAggFinal(sqlite3_context *context)
+{
+    auto **state = static_cast<StringAgg **>(sqlite3_aggregate_context(context, 0));
+    StringAgg *agg = state ? *state : nullptr;
+    if (!agg || agg->items.isEmpty()) {
+        sqlite3_result_null(context);
+        delete agg;
+        return;
+    }
+    const bool descending = sqlite3_user_data(context) != nullptr;
+    std::stable_sort(agg->items.begin(), agg->items.end(), [descending](const StringAgg::Item &a, const StringAgg::Item &b) {
+        const int order = compareNoCase(nullptr, int(a.key.size()), a.key.constData(), int(b.key.size()), b.key.constData());
+        return descending ? order > 0 : order < 0;
+    });
+    QString joined;
+    for (qsizetype i = 0; i < agg->items.size(); ++i) {
+        if (i > 0)
+            joined += agg->separator;
+        joined += agg->items.at(i).text;
+    }
+    delete agg;
+    resultText(context, joined);
 }
 
 // ---- ts_datepart, ts_datediff, ts_dateadd ------------------------------------
@@ -1851,6 +1963,13 @@ void installSqliteFunctions(sqlite3 *handle)
     sqlite3_create_function_v2(handle, "ts_date", 1, flags, nullptr, tsDate, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_convert", 2, flags, nullptr, tsConvert, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_convert", 3, flags, nullptr, tsConvert, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "ts_hashbytes", 2, flags, nullptr, tsHashbytes, nullptr, nullptr, nullptr);
+    static int descending = 1;
+    for (const int arguments : {2, 3}) {
+        sqlite3_create_function_v2(handle, "ts_string_agg", arguments, flags, nullptr, nullptr, stringAggStep, stringAggFinal, nullptr);
+        sqlite3_create_function_v2(handle, "ts_string_agg_desc", arguments, flags, &descending, nullptr, stringAggStep, stringAggFinal,
+                                   nullptr);
+    }
     sqlite3_create_function_v2(handle, "ts_datepart", 2, flags, nullptr, tsDatepart, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_datename", 2, flags, nullptr, tsDatename, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ts_datediff", 3, flags, nullptr, tsDatediff, nullptr, nullptr, nullptr);
@@ -2223,6 +2342,9 @@ QString formatSqlDateStyle(const QDateTime &v, int style)
     case 120: return v.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     case 21:
     case 121: return v.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    case 126:
+        // ISO 8601; the milliseconds only where there are some.
+        return v.toString(v.time().msec() == 0 ? QStringLiteral("yyyy-MM-ddTHH:mm:ss") : QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
     case 22: return c.toString(v, QStringLiteral("MM/dd/yy hh:mm:ss AP"));
     default: return {};
     }

@@ -29,6 +29,15 @@ public:
     virtual void sent(const QString & /*text*/) {}
 };
 
+/// Sees every statement and request the connections of this process send,
+/// with its values, in the T-SQL the server gets (a batch in its server
+/// form), before it goes; it may raise DbError to stop it. The program sets
+/// none: a test program sets one once, before any connection opens, to hold
+/// what the program sends to rules the stand-in alone cannot show (what the
+/// server's driver makes of a value).
+using StatementRule = std::function<void(const QString &text, const QVariantList &values)>;
+void setStatementRule(StatementRule rule);
+
 /// Where the server's backend sends its statements instead of a driver: it
 /// answers each text with its rows. What the program says to the hospital's
 /// server can then be read, and answered, where no server runs.

@@ -385,41 +385,11 @@ QList<db::AsRead> WindowWork::asReadOf(const QString &save) const
     return m_asRead.value(save);
 }
 
-namespace {
-
-/// The name a select-list item answers under: its alias, else its column
-/// without the table's alias ("D.Description AS DietName": DietName).
-QString answeredName(const QString &item)
-{
-    static const QRegularExpression as(QStringLiteral("\\s+AS\\s+(\\S+)\\s*$"), QRegularExpression::CaseInsensitiveOption);
-    QString name = item.trimmed();
-    if (const QRegularExpressionMatch match = as.match(name); match.hasMatch())
-        name = match.captured(1);
-    else
-        name = name.section(u'.', -1);
-    if (name.startsWith(u'[') && name.endsWith(u']'))
-        name = name.mid(1, name.size() - 2);
-    return name;
-}
-
-} // namespace
-
 void WindowWork::holdRow(const Save &save, db::HeldRows oneEntryByKey, const db::Recordset &list, int row)
 {
-    // The entry as the list showed it, in the columns the entry's own
-    // question answers, is what her correction goes over.
-    QStringList names;
-    QVector<QVariant> values;
-    for (const QString &column : std::as_const(oneEntryByKey.columns)) {
-        const QString name = answeredName(column);
-        const int at = list.fieldIndex(name);
-        if (at < 0 || row < 0 || row >= list.recordCount())
-            throw db::DbError(QStringLiteral("The list does not show %1 of the entry as it holds it.").arg(name),
-                              oneEntryByKey.table);
-        names << name;
-        values << list.value(row, at);
-    }
-    holdAsRead(save, db::AsRead(oneEntryByKey, db::Recordset(names, {values})));
+    // The entry as the list showed it (the database's digest of its row,
+    // read with the list) is what her correction goes over.
+    holdAsRead(save, db::AsRead(oneEntryByKey, list, row));
     m_byKey[save.name()].insert(oneEntryByKey.subject);
 }
 

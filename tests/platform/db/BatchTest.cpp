@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SaveRun.h"
 #include "platform/db/StandIn.h"
+#include "support/FaultAtStatement.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -333,6 +334,53 @@ TEST_F(StandInBatch, ARequestOfAsManyValuesAsTheServerTakesIsOneTrip)
     EXPECT_EQ(notes(), lines);
     ASSERT_EQ(rows.recordCount(), 1);
     EXPECT_EQ(rows.field(QStringLiteral("Remarks")).toString(), QStringLiteral("r%1").arg(lines - 1));
+}
+
+// A save too large for one request goes in several inside its one
+// transaction, none over the server's 2,100 values: it lands whole, and a
+// fault in the second request leaves nothing of the first. A request over
+// 2,100 values is refused as the server refuses it, never run in parts.
+TEST_F(StandInBatch, ASaveLargerThanOneRequestLandsWholeOrNotAtAll)
+{
+    const auto large = [&](const QString &last) {
+        db::Batch batch(m_connection);
+        for (int i = 0; i < 1499; ++i)
+            batch.add(kInsert, {QString::number(i), QStringLiteral("r%1").arg(i)});
+        batch.add(QStringLiteral("INSERT INTO STATION..tbNote (Remarks, IDNum) VALUES (?, ?)"), {last, QStringLiteral("last")});
+        return batch;
+    };
+    const db::Batch batch = large(QStringLiteral("whole"));
+    const QList<db::Sql> requests = batch.requests();
+    ASSERT_EQ(requests.size(), 2);
+    for (const db::Sql &request : requests)
+        EXPECT_LE(request.values().size(), db::kServerMaxValues);
+
+    {
+        testsupport::FaultAtStatement fault(m_connection, QStringLiteral("(Remarks, IDNum)"), db::FaultKind::DropConnection, 2);
+        EXPECT_THROW(db::runSave(m_connection, QStringLiteral("test.large"), large(QStringLiteral("faulted"))), db::DbError);
+        EXPECT_GE(fault.met(), 1);
+    }
+    EXPECT_FALSE(m_connection.inTransaction());
+    EXPECT_EQ(notes(), 0) << "the first request's rows were rolled back with the second's fault";
+
+    const db::SaveAnswer answer = db::runSave(m_connection, QStringLiteral("test.large"), batch);
+    EXPECT_FALSE(answer.refusal);
+    EXPECT_EQ(notes(), 1500);
+
+    QStringList marks;
+    QVariantList values;
+    for (int i = 0; i <= db::kServerMaxValues; ++i) {
+        marks << QStringLiteral("?");
+        values << QString::number(i);
+    }
+    try {
+        m_connection.query(QStringLiteral("SELECT count(*) FROM STATION..tbNote WHERE IDNum IN (%1)").arg(marks.join(u',')), values);
+        ADD_FAILURE() << "a request of 2,101 values ran";
+    } catch (const db::DbError &error) {
+        EXPECT_EQ(error.description(), QStringLiteral("The incoming request has too many parameters. The server supports a maximum of "
+                                                      "2100 parameters. Reduce the number of parameters and resend the request."));
+        EXPECT_EQ(error.number(), 8003);
+    }
 }
 
 // A statement that fails fails the batch, and the rollback of the save

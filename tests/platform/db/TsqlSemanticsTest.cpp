@@ -196,6 +196,30 @@ TEST_F(TsqlSemantics, FunctionsAnswerTheServersTypesAndValues)
         {"select HospNum from PATIENT_DATA..tbMaster where LastName like 'Dela Cruz '", {}, ""}});
 }
 
+// What a save's check of its held rows asks: the server's own text of a
+// value (style 126: a date in ISO form, its milliseconds only where there
+// are some), its SHA-256 of an nvarchar (UTF-16, low byte first) in hex,
+// and the texts of a group joined in the order of a key as the server
+// orders texts, NULL for none.
+TEST_F(TsqlSemantics, DigestsOfRowsAreTheServersOwn)
+{
+    expectServerAnswers({
+        {"select convert(nvarchar(max), BirthDate, 126) from PATIENT_DATA..tbMaster where HospNum = '005'", {}, "2024-08-02T09:30:00"},
+        {"select convert(nvarchar(max), convert(datetime, '2024-08-02 09:30:00.123'), 126), convert(nvarchar(max), 10.5, 126)", {},
+         "2024-08-02T09:30:00.123|10.5"},
+        {"select convert(char(64), hashbytes('SHA2_256', N'abc'), 2), convert(char(64), hashbytes('SHA2_256', N''), 2)", {},
+         "13E228567E8249FCE53337F25D7970DE3BD68AB2653424C7B8F9FD05E33CAEDF|"
+         "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855"},
+        {"select hashbytes('SHA2_256', NULL), hashbytes('none', N'abc')", {}, "NULL|NULL"},
+        {"select string_agg(FirstName, '|') within group (order by FirstName) from PATIENT_DATA..tbMaster", {}, "Ana|Juan|maria|Pedro"},
+        {"select string_agg(HospNum, ',') within group (order by HospNum desc) from PATIENT_DATA..tbMaster where HospNum < '003'", {},
+         "002,001"},
+        {"select string_agg(HospNum, ',') from PATIENT_DATA..tbMaster where HospNum = 'none'", {}, "NULL"},
+        {"select string_agg(HospNum, ',') within group (order by HospNum, LastName) from PATIENT_DATA..tbMaster", {},
+         "error: The stand-in database does not support string_agg() ordered by more than one key."},
+    });
+}
+
 // TOP n limits its own SELECT of a UNION, wherever that SELECT stands.
 TEST_F(TsqlSemantics, TopLimitsItsOwnSelectOfAUnion)
 {
