@@ -479,7 +479,19 @@ void WindowWork::tellChangedMeanwhile(db::Connection &connection, const db::AsRe
     } catch (const db::DbError &) {
         now = db::Recordset();
     }
-    const QString words = changedText(changed, now, heldByKey(changed));
+    // Who changed it is named as every list names a nurse, and what is
+    // stored now stands beside her own entries (she need not give them up
+    // to see it), for an entry held by its key. The windows that hold
+    // whole records and lists still say their refusals in the words their
+    // tests and the README quote; they take the names and the list as
+    // they move to holdRow (told here by fullTeller()).
+    const bool full = fullTeller(changed);
+    QString words = changedText(
+        changed, full ? withNames(now, stampColumnsOf(changed).who, namesOfWriters(connection, changed, now)) : now,
+        heldByKey(changed));
+    // An entry deleted since has nothing stored now.
+    if (const QString stored = full && now.recordCount() > 0 ? storedNowText(changed, now) : QString(); !stored.isEmpty())
+        words += kCrLf + kCrLf + stored;
     const std::function<void()> readAgain = m_followUp.readAgain ? m_followUp.readAgain : m_followUp.reread;
     if (!readAgain) {
         MsgBox(words + kCrLf + kCrLf + QStringLiteral("Close this window and open it again to see what is stored now."),
@@ -672,6 +684,11 @@ bool WindowWork::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool WindowWork::fullTeller(const db::AsRead &changed) const
+{
+    return heldByKey(changed);
 }
 
 bool WindowWork::heldByKey(const db::AsRead &changed) const

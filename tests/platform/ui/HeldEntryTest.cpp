@@ -179,13 +179,15 @@ TEST(HeldEntryTest, ACorrectionByKeyGoesOnlyOverTheEntryAsTheListShowedIt)
         {"corrected meanwhile", 0,
          "UPDATE STATION..tbEntry SET Reading = '150/95', Remarks = 'AFTER MEDS', UserID = '10231', "
          "StampDate = '2026-12-18 09:15:00' WHERE EntryNo = 1",
-         QStringLiteral("The blood pressure entry was changed at another station since this window read it (by 10231, "
-                        "12/18/2026 9:15 AM). Nothing was saved; your entries are still on the screen.")
+         QStringLiteral("The blood pressure entry was changed at another station since this window read it (by HARPER, "
+                        "ELLEN, 12/18/2026 9:15 AM). Nothing was saved; your entries are still on the screen.\r\n\r\n"
+                        "Stored now:\r\nReading: 150/95; Remarks: AFTER MEDS")
              + kShowNow},
         {"stamped by a code the master does not know", 1,
          "UPDATE STATION..tbEntry SET Remarks = NULL, UserID = '99999', StampDate = '2026-12-18 09:20:00' WHERE EntryNo = 2",
          QStringLiteral("The blood pressure entry was changed at another station since this window read it (by 99999, "
-                        "12/18/2026 9:20 AM). Nothing was saved; your entries are still on the screen.")
+                        "12/18/2026 9:20 AM). Nothing was saved; your entries are still on the screen.\r\n\r\n"
+                        "Stored now:\r\nRemarks: (blank)")
              + kShowNow},
         {"deleted meanwhile", 0, "DELETE FROM STATION..tbEntry WHERE EntryNo = 1",
          QStringLiteral("The blood pressure entry was deleted at another station since this window read it. Nothing was "
