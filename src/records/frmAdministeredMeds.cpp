@@ -453,8 +453,17 @@ QDateTime frmAdministeredMeds::LoadMedicineList(ListRead read)
     db::Batch ask(connection);
     ask.call(QStringLiteral("STATION..sp_Nurse_GetPatientMedicines"), {idNum});
     ask.add(modStart::ServerDateQuestion());
+    // The chosen line stays chosen through a reload: its order date and
+    // quantity from the patient come with the list, and her next Update
+    // goes over them as they stand now (her own kept save among them).
+    const bool chosen = !m_code.isEmpty();
+    const db::HeldRows corrections = lineCorrections(m_drugName);
+    if (chosen)
+        ask.add(corrections.question());
     const QList<db::Recordset> answers =
         ask.answerEach({"medicine list and clock", "questions", QStringLiteral("STATION..sp_Nurse_GetPatientMedicines")});
+    if (chosen)
+        holdCorrections(corrections, answers.at(2));
     bindRows(grid, answers.at(0), listLayout());
     for (int col : {ListQty, ListAdministered, ListUnused})
         grid.setColAlignment(col, ui::flexAlignCenterCenter);
@@ -482,6 +491,7 @@ void frmAdministeredMeds::mshFlexList_Click()
     m_idNum.clear();
     m_code.clear();
     m_requestNum.clear();
+    m_drugName.clear();
     m_transRequestNum.clear();
     txtQuantity->clear();
     txtRemarks->clear();
@@ -503,28 +513,40 @@ void frmAdministeredMeds::mshFlexList_Click()
     lblMed[4]->setText(QStringLiteral(" ") + cell(ListRequestNum));
     lblMed[5]->setText(QStringLiteral(" ") + cell(ListDescription));
     ShowQuantitiesOf(row);
-    ui::numberFieldOf(*txtRecievedFromPx)->setStored(cell(ListFromPatient));
+    m_sawAvailable = number(lblMed[6]->text());
+    m_sawGiven = number(lblMed[7]->text());
     tabAdministered->setTabCaption(0, QStringLiteral("Detailed Transaction of ( ") + cell(ListDescription) +
                                           QStringLiteral(" )"));
     fraEntry->setEnabled(true);
 
-    // The line's postings and its administrations are asked in one trip;
-    // the movements of the first posting then need that posting.
+    // The line's postings, its administrations and its order date and
+    // quantity from the patient as stored are asked in one trip; the
+    // movements of the first posting then need that posting.
     QList<db::Recordset> lineRows;
-    if (!reported([this, &lineRows] {
+    m_drugName = cell(ListDescription);
+    const db::HeldRows corrections = lineCorrections(m_drugName);
+    m_work.forgetAsRead(m_updateMedicine);
+    if (!reported([this, &lineRows, &corrections] {
             db::Batch ask(db::shared());
             ask.call(QStringLiteral("STATION..sp_Nurse_Get_Patient_Administered_Medicines_PerItem"),
                      {Patient.IdNum.trimmed(), m_code});
             ask.call(QStringLiteral("STATION..sp_Nurse_Get_AdministeredMeds_Details"), {m_idNum, m_code, m_requestNum});
+            ask.add(corrections.question());
             lineRows = ask.answerEach(
                 {"medicine line", "questions", QStringLiteral("STATION..sp_Nurse_Get_Patient_Administered_Medicines_PerItem")});
         }))
         return;
+    // Her Update goes over the order date and the quantity from the patient
+    // as these boxes show them: another station's correction since refuses
+    // it, her entries kept.
+    const db::Recordset &stored = lineRows.at(2);
+    holdCorrections(corrections, stored);
     if (!reported([this, &lineRows] { LoadPostedTransactions(lineRows.at(0)); }))
         return;
     LoadAdministrationDetails(lineRows.at(1));
 
-    const QString ordered = cell(ListOrderDate);
+    const QVariant orderedValue = stored.eof() ? QVariant() : stored.field(QStringLiteral("OrderDate"));
+    const QString ordered = orderedValue.isNull() ? QString() : orderedValue.toString();
     if (!ordered.isEmpty()) {
         chkOrder->setChecked(true);
         chkOrder_Click();
@@ -544,6 +566,25 @@ void frmAdministeredMeds::mshFlexList_Click()
     lblEquivalent->clear();
     txtQuantity->clear();
     txtRemarks->clear();
+}
+
+void frmAdministeredMeds::holdCorrections(const db::HeldRows &corrections, const db::Recordset &stored)
+{
+    m_work.forgetAsRead(m_updateMedicine);
+    m_work.holdAsRead(m_updateMedicine, db::AsRead(corrections, stored));
+    const QVariant fromPatient = stored.eof() ? QVariant() : stored.field(QStringLiteral("QtyFromPatient"));
+    ui::numberFieldOf(*txtRecievedFromPx)
+        ->setStored(fromPatient.isNull() ? QStringLiteral("0") : lookups::numberText(fromPatient.toDouble()));
+}
+
+db::HeldRows frmAdministeredMeds::lineCorrections(const QString &drugName) const
+{
+    return db::HeldRows{.subject = QStringLiteral("The order date and quantity from the patient of ") + drugName,
+                        .table = QStringLiteral("STATION..tbNursePatientMedicines"),
+                        .columns = {QStringLiteral("QtyFromPatient"), QStringLiteral("OrderDate"), QStringLiteral("UpdatedBy")},
+                        .where = QStringLiteral("IDNum = ? AND ItemID = ? AND RequestNum = ?"),
+                        .values = {m_idNum, m_code, m_requestNum},
+                        .who = QStringLiteral("UpdatedBy")};
 }
 
 void frmAdministeredMeds::LoadPostedTransactions(const db::Recordset &postings)
@@ -736,10 +777,19 @@ void frmAdministeredMeds::Save()
         });
     }
     if (beyondLeft) {
-        // Nothing was recorded: the line as it now stands, and what is left
-        // of it told in the words of the check before the question.
+        // Nothing was recorded: the line as it now stands, what another
+        // nurse did since she chose it and what is left of it now; her
+        // quantity and remarks stay to be mended.
         ReadChosenLineAgain();
-        TellInvalidQuantity();
+        ui::MsgBox(changedMeanwhileWords(number(lblMed[6]->text()), number(lblMed[7]->text())) + QStringLiteral(" %1 left to give now; your administration was not recorded.")
+                                                 .arg(lookups::numberText(std::max(0.0, RemainingQuantity()))),
+                   ui::vbInformation, kNotification);
+        m_sawAvailable = number(lblMed[6]->text());
+        m_sawGiven = number(lblMed[7]->text());
+        if (txtQuantity->isEnabled()) {
+            txtQuantity->setFocus();
+            ui::offerText(*txtQuantity);
+        }
         return;
     }
     ui::MsgBox(QStringLiteral("Administered medicines successfully recorded."), ui::vbInformation, kNotification);
@@ -762,6 +812,23 @@ void frmAdministeredMeds::ShowQuantitiesOf(int row)
     const auto cell = [&](int col) { return cellOf(*mshFlexList, row, col); };
     lblMed[6]->setText(QStringLiteral(" ") + lookups::numberText(number(cell(ListQty)) - number(cell(ListFromPatient))));
     lblMed[7]->setText(QStringLiteral(" ") + cell(ListAdministered));
+}
+
+QString frmAdministeredMeds::changedMeanwhileWords(double available, double givenNow) const
+{
+    // Told from the line as it stands now against what the panel showed
+    // when she chose it.
+    const QString drug = lblMed[5]->text().trimmed();
+    const double given = givenNow - m_sawGiven;
+    QStringList what;
+    if (given != 0)
+        what << QStringLiteral("another nurse recorded %1 of it as given").arg(lookups::numberText(given));
+    if (available != m_sawAvailable)
+        what << QStringLiteral("its quantity posted less what the patient brought became %1 (it was %2)")
+                    .arg(lookups::numberText(available), lookups::numberText(m_sawAvailable));
+    if (what.isEmpty())
+        what << QStringLiteral("another nurse changed it");
+    return QStringLiteral("Since you chose %1, %2.").arg(drug, what.join(QStringLiteral(" and ")));
 }
 
 void frmAdministeredMeds::ReadChosenLineAgain()
@@ -827,10 +894,25 @@ void frmAdministeredMeds::cmdUpdate_Click()
     const ui::NumberField &fromPatient = *ui::numberFieldOf(*txtRecievedFromPx);
     const QVariant received =
         txtRecievedFromPx->text().trimmed().isEmpty() ? QVariant() : ui::savedValue(fromPatient);
-    m_updateMedicine.callProcedure(
-        {lblMed[4]->text().trimmed(), received,
-         chkOrder->isChecked() ? QVariant(QLocale::c().toString(dtpOrder->Value(), kMomentFormat)) : QVariant(),
-         signer->code});
+    // Her last Update may or may not have been kept: what it would go over
+    // is then what is stored now, her own Update perhaps among it. She has
+    // chosen to send it again; the boxes keep what she typed.
+    if (m_correctionsInDoubt) {
+        const db::HeldRows corrections = lineCorrections(m_drugName);
+        m_work.forgetAsRead(m_updateMedicine);
+        m_work.readAsRead(m_updateMedicine, db::AsRead(corrections));
+        m_correctionsInDoubt = false;
+    }
+    try {
+        m_updateMedicine.callProcedure(
+            {lblMed[4]->text().trimmed(), received,
+             chkOrder->isChecked() ? QVariant(QLocale::c().toString(dtpOrder->Value(), kMomentFormat)) : QVariant(),
+             signer->code});
+    } catch (const db::DbError &error) {
+        // Told by the boundary; only the doubt is noted here.
+        m_correctionsInDoubt = error.fault() == db::DbError::Fault::CommitInDoubt;
+        throw;
+    }
     ui::MsgBox(QStringLiteral("Medicine : ") + lblMed[5]->text().trimmed() + QStringLiteral(" Successfully Updated."),
                ui::vbInformation, kNotification);
     cmdUpdate->setEnabled(false);
@@ -909,10 +991,18 @@ void frmAdministeredMeds::cmdUpdateUnusedMeds_Click()
                             "WHERE SequenceNumber = ? and RefNum = ?;"),
              {unused, unused > 0 ? 1 : 0, where.at(0), where.at(1)});
     if (m_updateUnused.run(db::shared(), save).refusal) {
-        // Nothing was saved: the line as stored now, and what may be unused
-        // of it told in the words of the check before the save.
+        // Nothing was saved: the line as stored now, what another nurse did
+        // since and what may be unused of it now; her quantity stays.
         ReadChosenLineAgain();
-        refuse(mshFlexList->chosenRow() > 0 ? mshFlexList->chosenRow() : row);
+        const int now = mshFlexList->chosenRow() > 0 ? mshFlexList->chosenRow() : row;
+        const double most = number(cellOf(grid, now, ListQty)) - number(cellOf(grid, now, ListAdministered));
+        ui::MsgBox(changedMeanwhileWords(number(lblMed[6]->text()), number(lblMed[7]->text()))
+                       + QStringLiteral(" The unused quantity should now be <=%1; it was not saved.")
+                             .arg(lookups::numberText(std::max(0.0, most))),
+                   ui::vbInformation, kNotification);
+        m_sawAvailable = number(lblMed[6]->text());
+        m_sawGiven = number(lblMed[7]->text());
+        txtUnused->setFocus();
         return;
     }
     ui::MsgBox(QStringLiteral("Unused medicine(s) successfully saved."), ui::vbInformation, kNotification);

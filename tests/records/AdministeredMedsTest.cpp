@@ -249,13 +249,16 @@ TEST_F(AdministeredMedsTest, ADoseBeyondWhatAnotherNurseLeftIsRefusedInsideTheSa
     const Case cases[] = {
         {"the last dose given by two nurses", 2, 9, "1",
          QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET Administered = Administered + 1"),
-         "You have entered an invalid quantity. Please enter a quantity above 0 and not more than the 0 left.", 10},
+         "Since you chose PARACETAMOL 500 MG TABLET, another nurse recorded 1 of it as given. 0 left to give now; "
+         "your administration was not recorded.", 10},
         {"a dose given meanwhile, hers beyond what is left", 1, 0, "5",
          QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET Administered = Administered + 2"),
-         "You have entered an invalid quantity. Please enter a quantity above 0 and not more than the 3 left.", 2},
+         "Since you chose OMEPRAZOLE 40 MG VIAL, another nurse recorded 2 of it as given. 3 left to give now; "
+         "your administration was not recorded.", 2},
         {"the patient's own vials entered meanwhile", 1, 0, "5",
          QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET QtyFromPatient = 1"),
-         "You have entered an invalid quantity. Please enter a quantity above 0 and not more than the 4 left.", 0},
+         "Since you chose OMEPRAZOLE 40 MG VIAL, its quantity posted less what the patient brought became 4 (it was 5). "
+         "4 left to give now; your administration was not recorded.", 0},
         {"a dose given meanwhile, hers within what is left", 1, 0, "3",
          QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET Administered = Administered + 2"), "", 5},
     };
@@ -271,6 +274,7 @@ TEST_F(AdministeredMedsTest, ADoseBeyondWhatAnotherNurseLeftIsRefusedInsideTheSa
         }
         const int before = administrations();
         form.txtQuantity->setText(QLatin1String(c.typed));
+        form.txtRemarks->setPlainText(QStringLiteral("after breakfast"));
         script.clearShown();
         {
             ui::DialogScript nurse;
@@ -290,6 +294,7 @@ TEST_F(AdministeredMedsTest, ADoseBeyondWhatAnotherNurseLeftIsRefusedInsideTheSa
             EXPECT_EQ(administrations(), before + (refused ? 0 : 1));
             if (refused) {
                 EXPECT_EQ(form.txtQuantity->text(), QLatin1String(c.typed)) << "her quantity stays to be mended";
+                EXPECT_EQ(form.txtRemarks->toPlainText(), QStringLiteral("after breakfast")) << "and her remarks";
                 EXPECT_EQ(form.lblMed[7]->text().trimmed(), lookups::numberText(c.administered));
             }
         }
@@ -299,8 +304,8 @@ TEST_F(AdministeredMedsTest, ADoseBeyondWhatAnotherNurseLeftIsRefusedInsideTheSa
 
 // Another nurse's dose between her unused quantity typed and its Update:
 // the save asks what is left of the line again under its lock, and an unused
-// quantity beyond it is refused in the words of the check before it, with
-// what may be unused now; nothing is stored.
+// quantity beyond it is refused in words that name the other nurse's dose
+// and what may be unused now; nothing is stored and her quantity stays.
 TEST_F(AdministeredMedsTest, AnUnusedQuantityBeyondWhatAnotherNurseLeftIsRefusedInsideItsSave)
 {
     struct Case
@@ -311,7 +316,8 @@ TEST_F(AdministeredMedsTest, AnUnusedQuantityBeyondWhatAnotherNurseLeftIsRefused
     };
     // Five vials posted; another nurse gives two meanwhile.
     const Case cases[] = {
-        {"5", "Invalid quantity entered. It should be <=3", 0},
+        {"5", "Since you chose OMEPRAZOLE 40 MG VIAL, another nurse recorded 2 of it as given. The unused quantity "
+              "should now be <=3; it was not saved.", 0},
         {"3", "Unused medicine(s) successfully saved.", 3},
     };
     for (const Case &c : cases) {
@@ -329,6 +335,8 @@ TEST_F(AdministeredMedsTest, AnUnusedQuantityBeyondWhatAnotherNurseLeftIsRefused
         EXPECT_EQ(script.messages(), QStringList{QLatin1String(c.message)});
         const db::Recordset card = db.rows(QStringLiteral("INVENTORY..tbInvStockcard"), QStringLiteral("SequenceNumber = 9001"));
         EXPECT_EQ(card.field(QStringLiteral("QuantityRec")).toDouble(), c.stored);
+        if (c.stored == 0)
+            EXPECT_EQ(form.txtUnused->text(), QLatin1String(c.typed)) << "what she typed stays";
     }
 }
 
@@ -603,6 +611,59 @@ TEST_F(AdministeredMedsTest, TheOrderDateAndThePatientsQuantityUpdateTheLine)
     form.cmdUpdate->click();
     EXPECT_EQ(validations(), before);
     EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Are you sure you entered the correct Order Date of the Doctor?")});
+}
+
+// Another station's correction of the line between her choice and her
+// Update: the order date and the quantity from the patient are held as her
+// boxes were filled from them, so hers is refused, told who changed them,
+// and her entries stay; another nurse's dose of the line is no change to
+// them and lets her Update through.
+TEST_F(AdministeredMedsTest, AnUpdateOverAnotherStationsCorrectionIsRefusedAndKeepsHerEntries)
+{
+    struct Case
+    {
+        const char *name;
+        const char *otherStation;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"the quantity from the patient corrected meanwhile",
+         "UPDATE STATION..tbNursePatientMedicines SET QtyFromPatient = 1, UpdatedBy = '10232'", true},
+        {"the order date set meanwhile",
+         "UPDATE STATION..tbNursePatientMedicines SET OrderDate = '2026-12-11 08:00:00', UpdatedBy = '10232'", true},
+        {"a dose given meanwhile", "UPDATE STATION..tbNursePatientMedicines SET Administered = 1", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET QtyFromPatient = 0, OrderDate = NULL, "
+                               "Administered = 0, UpdatedBy = NULL WHERE IDNum = ?"),
+                {patient.IdNum});
+        choose(1);
+        script.clearShown();
+        form.chkFromPx->setChecked(true);
+        form.txtRecievedFromPx->setText(QStringLiteral("2"));
+        db.exec(QLatin1String(c.otherStation) + QStringLiteral(" WHERE IDNum = ? AND ItemID = 'PH-OMEP40'"), {patient.IdNum});
+        if (c.refused)
+            script.pressOnBox(Qt::Key_Return); // No, the default: her entries stay
+        else
+            script.answer(ui::vbOK);
+        form.cmdUpdate->click();
+        EXPECT_FALSE(db.connection().inTransaction());
+        const db::Recordset stored = line(QStringLiteral("PH-OMEP40"));
+        if (c.refused) {
+            ASSERT_EQ(script.messages().size(), 1);
+            EXPECT_TRUE(script.messages().first().startsWith(
+                QStringLiteral("The order date and quantity from the patient of OMEPRAZOLE 40 MG VIAL was changed at "
+                               "another station since this window read it (by 10232")))
+                << script.messages().first().toStdString();
+            EXPECT_EQ(form.txtRecievedFromPx->text(), QStringLiteral("2")) << "her quantity stays";
+            EXPECT_TRUE(form.chkFromPx->isChecked());
+            EXPECT_EQ(stored.text(QStringLiteral("UpdatedBy")), QStringLiteral("10232")) << "the other station's stands";
+        } else {
+            EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Medicine : OMEPRAZOLE 40 MG VIAL Successfully Updated.")});
+            EXPECT_EQ(stored.field(QStringLiteral("QtyFromPatient")).toDouble(), 2.0);
+        }
+    }
 }
 
 // A dose or an unused quantity the database kept is told as kept when the
