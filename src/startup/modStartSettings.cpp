@@ -9,7 +9,6 @@
 #include "platform/ui/SaveOutcome.h"
 #include "startup/modStartUser.h"
 
-#include <QElapsedTimer>
 #include <QLoggingCategory>
 
 #include <cmath>
@@ -176,7 +175,7 @@ namespace {
 // The server's clock as the last settings read brought it, and the
 // computer's monotonic clock at that moment.
 QDateTime settingsServerNow;
-QElapsedTimer settingsServerNowAge;
+qint64 settingsServerNowAt = 0;
 } // namespace
 
 db::Sql ServerDateQuestion()
@@ -207,8 +206,9 @@ void GetServerDateUnlessJustRead()
     // A patient's opening reads the settings and then sets its clocks from
     // the server: the settings read of that same moment brought the time.
     constexpr qint64 justNowMs = 1000;
-    if (settingsServerNow.isValid() && settingsServerNowAge.isValid() && settingsServerNowAge.elapsed() < justNowMs) {
-        ServerDate = settingsServerNow.addMSecs(settingsServerNowAge.elapsed());
+    const qint64 age = db::Clock::steadyMs() - settingsServerNowAt;
+    if (settingsServerNow.isValid() && age >= 0 && age < justNowMs) {
+        ServerDate = settingsServerNow.addMSecs(age);
         settingsServerNow = {};
         return;
     }
@@ -266,7 +266,7 @@ void ApplyHospitalSettings(const db::Recordset &hospital, const db::Recordset &n
     if (!hospital.eof()) {
         readHospitalInfo(hospital);
         settingsServerNow = toDateTime(hospital.field(QStringLiteral("ServerNowForSettings")));
-        settingsServerNowAge.start();
+        settingsServerNowAt = db::Clock::steadyMs();
     }
     if (ClientName == QLatin1String("HALCRET"))
         HalcretClient = true;

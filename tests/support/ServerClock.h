@@ -2,10 +2,11 @@
 
 #include <QDateTime>
 
-/// Sets the clock that the stand-in database reads for getdate(): the clock
-/// of "the server". Database connections opened while one lives read the
-/// time it was set to (the real clock until then); destroying it gives them
-/// the real clock back. Construct it before the test's database is opened.
+/// Sets the clock of "the server": the stand-in database's getdate() and the
+/// program's own clocks (db::Clock) read it. `set` makes it stand still at a
+/// moment; `start` lets it move on from one; `jump` moves it on at once (a
+/// night's idle, a step past midnight). Destroying it gives everything the
+/// real clock back.
 class ServerClock
 {
 public:
@@ -14,12 +15,16 @@ public:
     ServerClock(const ServerClock &) = delete;
     ServerClock &operator=(const ServerClock &) = delete;
 
-    /// The server's local date and time from now on.
+    /// The server's local date and time from now on, standing still.
     void set(const QDateTime &localTime);
+    /// The server's local date and time from now on, moving on from it.
+    void start(const QDateTime &localTime);
+    /// The clock jumps on by `seconds` (back where negative).
+    void jump(qint64 seconds);
 };
 
-/// The time a ServerClock has set, as the stand-in reads it (milliseconds
-/// since the Julian epoch), or 0 while the real clock runs.
+/// The time a ServerClock has set (milliseconds since the Julian epoch),
+/// or 0 while the real clock runs.
 qint64 fixedServerTime();
 
 /// A fixture's first base, so that the server's clock is set before the

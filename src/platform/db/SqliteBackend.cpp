@@ -2,6 +2,7 @@
 
 #include "platform/db/AsRead.h"
 #include "platform/db/CallPolicy.h"
+#include "platform/db/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ServerValues.h"
 #include "platform/db/SqlTranslator.h"
@@ -35,6 +36,7 @@ void SqliteBackend::configure(QSqlDatabase &database, const ConnectionSettings &
         Backend::configure(database, settings, connectionTimeout, commandTimeout);
         return;
     }
+    installStandInClock();
     QStringList options{QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(commandTimeout, 1) * 1000)};
     const bool isFile = !settings.sqliteFile.isEmpty() && settings.sqliteFile != QLatin1String(":memory:");
     if (isFile && !settings.createIfMissing) {

@@ -1,5 +1,7 @@
 #include "platform/ui/Controls.h"
 
+#include "platform/db/Clock.h"
+
 #include "platform/ui/Convert.h"
 #include "platform/ui/ErrorBoundary.h"
 
@@ -83,7 +85,7 @@ DatePicker::DatePicker(QWidget *parent) : QDateTimeEdit(parent)
 {
     setCalendarPopup(true);
     setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    setDateTime(QDateTime::currentDateTime());
+    setDateTime(db::Clock::computerNow());
     // A date picked or typed is a date again.
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] { setBlank(false); });
     connect(this, &QDateTimeEdit::dateTimeChanged, this, &DatePicker::Change);
