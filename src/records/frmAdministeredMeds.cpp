@@ -2,6 +2,7 @@
 
 #include "lookups/EntryChecks.h"
 #include "lookups/LookupValues.h"
+#include "lookups/ShiftOfMoment.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/LeaveGuard.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumberField.h"
+#include "platform/ui/NowBox.h"
 #include "platform/ui/NumberValue.h"
 #include "platform/ui/OfferText.h"
 #include "records/frmNurseShift.h"
@@ -241,6 +243,11 @@ frmAdministeredMeds::frmAdministeredMeds(QWidget *parent) : ui::Form(parent)
     txtQuantity->setAutoFillBackground(true);
     dtpADM = ui::make<ui::DatePicker>(fraEntry, "dtpADM");
     dtpADM->setCustomFormat(QStringLiteral("MM/dd/yyyy hh:mm:ss tt"));
+    // The moment given shows the server's now and moves with it until she
+    // sets it; its latest day is the server's today, which moves at
+    // midnight.
+    m_now = new ui::NowBox(dtpADM);
+    m_now->setLatestIsToday(true);
     txtRemarks = ui::make<QPlainTextEdit>(fraEntry, "txtRemarks");
     lblEquivalent = ui::make<QLabel>(fraEntry, "lblEquivalent");
     cmdAdvQty = ui::make<QPushButton>(fraEntry, "cmdAdvQty", "Advance Quantity Entry");
@@ -340,7 +347,9 @@ frmAdministeredMeds::frmAdministeredMeds(QWidget *parent) : ui::Form(parent)
     // hand is the first part, the one Reset starts again.
     guardUnsavedWork({[this] {
                           return QVariant(QVariantList{
-                              QVariantList{ui::typedValues({txtQuantity, dtpADM, txtRemarks}), lblEquivalent->text()},
+                              QVariantList{ui::typedValues({txtQuantity, txtRemarks}), lblEquivalent->text(),
+                                           // The moment moving with the clock is none of hers.
+                                           m_now->isHeld() ? QVariant(dtpADM->Value()) : QVariant()},
                               ui::typedValues({chkOrder, txtRecievedFromPx}),
                               chkOrder->isChecked() ? QVariant(dtpOrder->Value()) : QVariant(),
                               // Ticking the unused entry shows the stored quantity: only
@@ -407,8 +416,7 @@ void frmAdministeredMeds::LoadSequence(ListRead read)
         if (!now.isValid())
             throw db::DbError(QStringLiteral("The server did not give its date and time."), QStringLiteral("GetServerDate"));
         modStart::ServerDate = now;
-        dtpADM->setMaximumDateTime(modStart::ServerDate);
-        dtpADM->setValue(modStart::ServerDate);
+        m_now->restart(now);
     });
 
     fraUnusedMeds->setEnabled(false);
@@ -698,8 +706,7 @@ void frmAdministeredMeds::cmdReset_Click()
     txtRemarks->clear();
     reported([this] {
         modStart::GetServerDate();
-        dtpADM->setMaximumDateTime(modStart::ServerDate);
-        dtpADM->setValue(modStart::ServerDate);
+        m_now->restart(modStart::ServerDate);
     });
     // The entry starts again as a chosen medicine starts it: the moment
     // moved to now is no typing of hers.
@@ -727,8 +734,20 @@ void frmAdministeredMeds::Save()
         TellInvalidQuantity();
         return;
     }
+    // A moment she set is hers, but never one still to come.
+    const QDateTime now = m_now->serverNow();
+    if (m_now->isHeld() && now.isValid() && m_now->shown() > now) {
+        ui::MsgBox(QStringLiteral("The date and time administered cannot be later than now (%1).")
+                       .arg(QLocale::c().toString(now, kMomentFormat)),
+                   ui::vbInformation, kNotification);
+        dtpADM->setFocus();
+        return;
+    }
     if (ui::MsgBox(QStringLiteral("Save administered medicine?"), ui::vbYesNo | ui::vbQuestion, kConfirmation) != ui::vbYes)
         return;
+    // The moment stored: hers, or the server's now as she says Yes (shown
+    // in the box first).
+    const QDateTime given = m_now->momentAtSave();
     const QString nurse = Nurse.code;
     bool beyondLeft = false;
     {
@@ -750,7 +769,7 @@ void frmAdministeredMeds::Save()
                                     {m_idNum, m_code, m_requestNum, quantity - kDoseSlack}},
                                    kInvalidQuantity);
             give.call(QStringLiteral("STATION..sp_Nurse_Save_Patient_AdministeredMedicines"),
-                      {m_idNum, m_code, quantity, m_requestNum, QLocale::c().toString(dtpADM->Value(), kMomentFormat), nurse,
+                      {m_idNum, m_code, quantity, m_requestNum, QLocale::c().toString(given, kMomentFormat), nurse,
                        nurse, m_transRequestNum, txtRemarks->toPlainText()});
             // The batch forgets its statements as it sends them: a copy
             // tells the check's refusal from any other error.
@@ -1024,10 +1043,19 @@ void frmAdministeredMeds::cmdSheetPerShift_Click()
     const std::optional<QString> shift = frmNurseShift::ask();
     if (!shift || shift->trimmed().isEmpty())
         return;
-    // The shift goes as it is stored, trailing blanks and all: the sheet
-    // selects the notes and doses of that shift by it.
+    // The shift goes as it is stored, trailing blanks and all, and its hours
+    // on that day after it: the sheet lists the doses and notes of those
+    // hours, from the evening into the next morning for a night shift. A
+    // shift whose name writes no hours is the whole day.
+    const QDate date = lookups::toDateTime(day->from).date();
+    QDateTime from(date, QTime(0, 0));
+    QDateTime to(date.addDays(1), QTime(0, 0));
+    if (const std::optional<lookups::ShiftHours> hours = lookups::shiftHours(shift->trimmed())) {
+        from = QDateTime(date, QTime(0, 0)).addSecs(qint64(hours->start) * 60);
+        to = QDateTime(hours->crossesMidnight() ? date.addDays(1) : date, QTime(0, 0)).addSecs(qint64(hours->end) * 60);
+    }
     modStart::OpenReport(sys::programFolder() + QStringLiteral("\\Reports\\Medication_SheetShift.rpt"),
                          {Patient.IdNum.trimmed(), modStart::CompanyName, modStart::CompanyAddress, *shift,
-                          day->from});
+                          day->from, from, to});
     modStart::ShowReport(false, QStringLiteral("Medication Sheet per Shift"), false, false);
 }

@@ -35,6 +35,7 @@ class Recordset;
 }
 namespace ui {
 class DatePicker;
+class NowBox;
 class FlexGrid;
 class TabControl;
 } // namespace ui
@@ -77,6 +78,8 @@ public:
     QGroupBox *fraEntry = nullptr;
     QLineEdit *txtQuantity = nullptr;
     ui::DatePicker *dtpADM = nullptr;
+    /// Keeps dtpADM on the server's now until she sets it.
+    ui::NowBox *m_now = nullptr;
     QPlainTextEdit *txtRemarks = nullptr;
     QLabel *lblEquivalent = nullptr;
     QPushButton *cmdAdvQty = nullptr;

@@ -1,5 +1,6 @@
 #include "records/frmFluid.h"
 
+#include "lookups/ShiftOfMoment.h"
 #include "platform/db/Batch.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Settings.h"
@@ -219,15 +220,22 @@ void frmFluid::Form_Load()
         lblShift[column]->setText(sixAm ? hours[column] : places[column]);
     Label29->setText(sixAm ? QString() : parameters.NurseStationShiftFIFO());
     Label29->setVisible(!Label29->text().isEmpty());
-    // The sheet opens on the server's day, the day a shift is filed under:
-    // a server date that could not be read holds every shift's Save with the
-    // day's entries, rather than file the shift under the workstation's day.
+    // The sheet opens on the day the shift under way began: the night
+    // shift's hours after midnight belong to the evening before, so the
+    // night's nurses before and after midnight fill one column, and the
+    // next night's find it empty. A server date that could not be read
+    // holds every shift's Save with the day's entries, rather than file the
+    // shift under the workstation's day.
+    const QStringList shifts = sixAm ? QStringList{QStringLiteral("6AM-2PM"), QStringLiteral("2PM-10PM"),
+                                                   QStringLiteral("10PM-6AM")}
+                                     : QStringList{QStringLiteral("7AM-3PM"), QStringLiteral("3PM-11PM"),
+                                                   QStringLiteral("11PM-7AM")};
     m_work.opening();
     m_work.read(
-        [this] {
+        [this, shifts] {
             modStart::GetServerDate();
             const QSignalBlocker quiet(dtpDate);
-            dtpDate->setValue(modStart::ServerDate.date());
+            dtpDate->setValue(lookups::shiftOfMoment(modStart::ServerDate, shifts).day);
             LoadFluidEntries(dateText());
         },
         [](const std::exception &error) { modStart::ShowError(error, QString(), QString()); });

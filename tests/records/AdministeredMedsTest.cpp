@@ -803,9 +803,12 @@ TEST_F(AdministeredMedsTest, TheMedicationSheetsPrintWithTheirValues)
     pickShift(true);
     const auto shift = printed(form.cmdSheetPerShift);
     EXPECT_TRUE(shift.first.endsWith(QStringLiteral("\\Reports\\Medication_SheetShift.rpt")));
-    ASSERT_EQ(shift.second.size(), 5);
+    ASSERT_EQ(shift.second.size(), 7);
     EXPECT_EQ(shift.second[3], QVariant(QStringLiteral("7AM-3PM  ")));
     EXPECT_EQ(shift.second[4].toDate(), QDate(2026, 12, 11));
+    // The shift's hours on that day, for the sheet to list.
+    EXPECT_EQ(shift.second[5].toDateTime(), QDateTime(QDate(2026, 12, 11), QTime(7, 0)));
+    EXPECT_EQ(shift.second[6].toDateTime(), QDateTime(QDate(2026, 12, 11), QTime(15, 0)));
 
     // No shift in use: the chooser says so and nothing prints.
     db.exec(QStringLiteral("DELETE FROM STATION..tbNurseShifts"));

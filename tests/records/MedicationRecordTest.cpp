@@ -35,6 +35,8 @@ protected:
         modStart::Drug->InitConnect(db.connection());
         modStart::DrugListCSR = std::make_shared<clsListDrugs>();
         modStart::DrugListCSR->InitConnection(db.connection());
+        // The clock as some earlier window last read it: the record's
+        // moments are the server's own (10:00), never this one.
         modStart::ServerDate = QDateTime(QDate(2026, 12, 12), QTime(9, 45, 30));
     }
 
@@ -110,9 +112,9 @@ TEST_F(MedicationRecordTest, SaveChecksTheSectionAndWritesOneRow)
     };
     const Case cases[] = {
         {"parenteral", 0, Searched, "20 MG IV", "RD", "",
-         "1|200301|FUROSEMIDE 20 MG/2 ML AMPULE|20 MG IV|12/12/2026|09:45:30 AM|RD|1.5|2|||3|00334801|10457"},
+         "1|200301|FUROSEMIDE 20 MG/2 ML AMPULE|20 MG IV|12/12/2026|10:00:00 AM|RD|1.5|2|||3|00334801|10457"},
         {"oral needs no site", 1, Searched, "1 AMP", "", "",
-         "2|200301|FUROSEMIDE 20 MG/2 ML AMPULE|1 AMP|12/12/2026|09:45:30 AM|NULL|1.5|2|||3|00334801|10457"},
+         "2|200301|FUROSEMIDE 20 MG/2 ML AMPULE|1 AMP|12/12/2026|10:00:00 AM|NULL|1.5|2|||3|00334801|10457"},
         {"parenteral without a site", 0, Searched, "20 MG IV", "", "Please complete the fields.", ""},
         {"oral without a dosage", 1, Searched, "", "", "Please complete the fields.", ""},
         {"a name typed without a search", 0, Typed, "20 MG IV", "LG", "Drug not found. Please search the drug.", ""},
