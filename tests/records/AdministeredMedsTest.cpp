@@ -5,6 +5,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/report/ReportDocument.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/SaveOutcome.h"
 #include "records/frmAdministeredMeds.h"
@@ -18,6 +19,7 @@
 #include "startup/modStartReports.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -663,6 +665,127 @@ TEST_F(AdministeredMedsTest, AnUpdateOverAnotherStationsCorrectionIsRefusedAndKe
             EXPECT_EQ(script.messages(), QStringList{QStringLiteral("Medicine : OMEPRAZOLE 40 MG VIAL Successfully Updated.")});
             EXPECT_EQ(stored.field(QStringLiteral("QtyFromPatient")).toDouble(), 2.0);
         }
+    }
+}
+
+// A dose recorded in a window opened before midnight and saved after it:
+// the moment stored is the server's as she saves, on the new day, unless she
+// set it herself; a moment she set is never one still to come.
+TEST_F(AdministeredMedsTest, ADoseSavedAfterMidnightIsStoredAtTheSavesMomentOrHers)
+{
+    struct Case
+    {
+        const char *name;
+        QDateTime set;           // set by hand (invalid: untouched)
+        qint64 wait;             // seconds between her typing and her Save
+        const char *stored;      // "" when refused
+    };
+    const Case cases[] = {
+        {"untouched, the save's moment", {}, 60, "2026-12-19 00:00:30"},
+        {"set by hand before midnight", QDateTime(QDate(2026, 12, 18), QTime(23, 45)), 60, "2026-12-18 23:45:00"},
+        {"set by hand later than now", QDateTime(QDate(2026, 12, 18), QTime(23, 59, 45)), 0, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::UndoTransaction undo(db.connection());
+        serverClock.set(QDateTime(QDate(2026, 12, 18), QTime(23, 59, 30)));
+        choose(1);
+        EXPECT_EQ(form.dtpADM->Value(), QDateTime(QDate(2026, 12, 18), QTime(23, 59, 30)));
+        form.txtQuantity->setText(QStringLiteral("1"));
+        serverClock.jump(c.wait);
+        if (c.set.isValid())
+            form.dtpADM->setValue(c.set);
+        script.clearShown();
+        if (*c.stored)
+            script.answer(ui::vbYes);
+        script.answer(ui::vbOK);
+        form.cmdOption[0]->click();
+        const db::Recordset given = db.rows(QStringLiteral("STATION..tbNurse_AdministeredMedicines"), QStringLiteral("IDNum = ?"),
+                                            {patient.IdNum});
+        if (*c.stored) {
+            EXPECT_EQ(script.messages().last(), QStringLiteral("Administered medicines successfully recorded."));
+            ASSERT_EQ(given.recordCount(), 1);
+            EXPECT_EQ(lookups::toDateTime(given.field(QStringLiteral("AdministeredDate"))),
+                      QDateTime::fromString(QLatin1String(c.stored), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            // The next entry starts at the server's now again.
+            EXPECT_EQ(form.dtpADM->Value(), QDateTime(QDate(2026, 12, 19), QTime(0, 0, 30)));
+        } else {
+            EXPECT_EQ(script.messages(), QStringList{QStringLiteral(
+                                             "The date and time administered cannot be later than now (12/18/2026 11:59:30 PM).")});
+            EXPECT_EQ(given.recordCount(), 0);
+            EXPECT_EQ(form.txtQuantity->text(), QStringLiteral("1"));
+        }
+    }
+}
+
+// The sheet of one shift lists the doses given and the notes written in
+// that shift's hours on the day chosen, the night shift from 10 PM into the
+// next morning: a dose at 00:00 or 05:59 is the night's of the day before,
+// one at 06:00 the next day shift's.
+TEST_F(AdministeredMedsTest, TheSheetPerShiftListsExactlyThatShiftsHours)
+{
+    setting(QStringLiteral("ShowMedSheetByShift"), QStringLiteral("1"));
+    for (const char *shift : {"6AM-2PM", "2PM-10PM", "10PM-6AM"})
+        db.insert(QStringLiteral("STATION..tbNurseShifts"),
+                  QVariantMap{{QStringLiteral("Shift"), QLatin1String(shift)}, {QStringLiteral("Status"), QStringLiteral("1")}});
+    const auto dose = [&](const char *at, const char *mark) {
+        db.insert(QStringLiteral("STATION..tbNurse_AdministeredMedicines"),
+                  QVariantMap{{QStringLiteral("IDNum"), patient.IdNum}, {QStringLiteral("ItemID"), QStringLiteral("PH-OMEP40")},
+                              {QStringLiteral("RequestNum"), QStringLiteral("PH26129001")}, {QStringLiteral("Quantity"), 1},
+                              {QStringLiteral("AdministeredDate"), QLatin1String(at)},
+                              {QStringLiteral("UserID"), QStringLiteral("10457")}, {QStringLiteral("Remarks"), QLatin1String(mark)}});
+    };
+    const auto note = [&](const char *at, const char *mark) {
+        db.insert(QStringLiteral("STATION..tbNurseNotes"),
+                  QVariantMap{{QStringLiteral("IDNum"), patient.IdNum}, {QStringLiteral("Transdate"), QLatin1String(at)},
+                              {QStringLiteral("Dayshift"), QStringLiteral("10PM-6AM")}, {QStringLiteral("Notes"), QLatin1String(mark)},
+                              {QStringLiteral("UserID"), QStringLiteral("10457")}});
+    };
+    dose("2026-12-19 21:59:00", "DOSE2159");
+    dose("2026-12-19 22:00:00", "DOSE2200");
+    dose("2026-12-20 00:00:00", "DOSE0000");
+    dose("2026-12-20 05:59:00", "DOSE0559");
+    dose("2026-12-20 06:00:00", "DOSE0600");
+    note("2026-12-19 21:00:00", "NOTE2100");
+    note("2026-12-19 23:30:00", "NOTE2330");
+    struct Case
+    {
+        const char *shift;
+        QDate day;
+        QStringList listed;
+        QStringList left;
+    };
+    const Case cases[] = {
+        {"10PM-6AM", QDate(2026, 12, 19), {"DOSE2200", "DOSE0000", "DOSE0559", "NOTE2330"}, {"DOSE2159", "DOSE0600", "NOTE2100"}},
+        {"6AM-2PM", QDate(2026, 12, 20), {"DOSE0600", "No notes written in this shift."}, {"DOSE0559", "DOSE0000", "NOTE2330"}},
+        {"2PM-10PM", QDate(2026, 12, 19), {"DOSE2159", "NOTE2100"}, {"DOSE2200", "DOSE0000", "NOTE2330"}},
+        {"6AM-2PM", QDate(2026, 12, 19), {"No medicine administered in this shift."}, {"DOSE", "NOTE"}},
+    };
+    form.Form_Load();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.shift) + " " + c.day.toString().toStdString());
+        script.onModal(QStringLiteral("frmReportDate"), [&c](QDialog &dialog) {
+            auto &date = static_cast<frmReportDate &>(dialog);
+            date.dtpDate->setDate(c.day);
+            date.cmdOption[0]->click();
+        });
+        script.onModal(QStringLiteral("frmNurseShift"), [&c](QDialog &dialog) {
+            auto &chooser = static_cast<frmNurseShift &>(dialog);
+            chooser.cboShifts->setCurrentText(QLatin1String(c.shift));
+            chooser.cmdOption[0]->click();
+        });
+        QString text;
+        script.onModal(QStringLiteral("frmReportViewer"), [&](QDialog &) {
+            QImage device(8, 8, QImage::Format_RGB32);
+            report::ReportDocument document(modStart::Report->content(), QDateTime(), &device, QPageSize(QPageSize::A4),
+                                            QPageLayout::Landscape);
+            text = document.plainText();
+        });
+        form.cmdSheetPerShift->click();
+        for (const QString &listed : c.listed)
+            EXPECT_TRUE(text.contains(listed)) << listed.toStdString() << "\n" << text.toStdString();
+        for (const QString &left : c.left)
+            EXPECT_FALSE(text.contains(left)) << left.toStdString() << "\n" << text.toStdString();
     }
 }
 
