@@ -576,6 +576,16 @@ void frmAdministeredMeds::mshFlexList_Click()
     txtRemarks->clear();
 }
 
+db::HeldRows frmAdministeredMeds::doseLine(double quantity) const
+{
+    return db::HeldRows{.subject = QStringLiteral("What is left of ") + m_drugName,
+                        .table = QStringLiteral("STATION..tbNursePatientMedicines"),
+                        .columns = {QStringLiteral("Quantity"), QStringLiteral("QtyFromPatient"), QStringLiteral("Administered")},
+                        .where = QStringLiteral("IDNum = ? AND ItemID = ? AND RequestNum = ? AND isnull(Quantity, 0) - "
+                                                "isnull(QtyFromPatient, 0) - isnull(Administered, 0) >= ?"),
+                        .values = {m_idNum, m_code, m_requestNum, quantity - kDoseSlack}};
+}
+
 void frmAdministeredMeds::holdCorrections(const db::HeldRows &corrections, const db::Recordset &stored)
 {
     m_work.forgetAsRead(m_updateMedicine);
@@ -749,52 +759,30 @@ void frmAdministeredMeds::Save()
     // in the box first).
     const QDateTime given = m_now->momentAtSave();
     const QString nurse = Nurse.code;
-    bool beyondLeft = false;
-    {
-        // The administration and its part of a dose are one record: the
-        // part carries the number the administration received.
-        db::Connection &connection = db::shared();
-        m_administer.run(connection, [&](db::Transaction &transaction) {
-            beyondLeft = false;
-            // What is left was read when the line was chosen: another nurse
-            // may have given a dose since. The line is asked again under an
-            // update lock held to the end of the transaction, in the trip
-            // that records the dose, so that a second station recording at
-            // the same moment reads it only once this dose is in.
-            db::Batch give(connection);
-            give.refuseUnlessFound({QStringLiteral("SELECT 1 AS EnoughLeft FROM STATION..tbNursePatientMedicines WITH "
-                                                   "(UPDLOCK, HOLDLOCK) WHERE IDNum = ? AND ItemID = ? AND RequestNum = ? "
-                                                   "AND isnull(Quantity, 0) - isnull(QtyFromPatient, 0) - "
-                                                   "isnull(Administered, 0) >= ?"),
-                                    {m_idNum, m_code, m_requestNum, quantity - kDoseSlack}},
-                                   kInvalidQuantity);
-            give.call(QStringLiteral("STATION..sp_Nurse_Save_Patient_AdministeredMedicines"),
-                      {m_idNum, m_code, quantity, m_requestNum, QLocale::c().toString(given, kMomentFormat), nurse,
-                       nurse, m_transRequestNum, txtRemarks->toPlainText()});
-            // The batch forgets its statements as it sends them: a copy
-            // tells the check's refusal from any other error.
-            const db::Batch sent = give;
-            db::Recordset given;
-            try {
-                given = give.run();
-            } catch (const db::DbError &error) {
-                if (!sent.refusalOf(error))
-                    throw;
-                transaction.rollback();
-                beyondLeft = true;
-                return;
-            }
-            if (AdvanceQty) {
-                const AdvanceQuantity &part = *AdvanceQty;
-                connection.execute(
-                    QStringLiteral("INSERT INTO STATION..tbAdvMedicineQty (IDNum, DrugID, DrugName, Unit, PostedAmount, "
-                                   "CurrentAmount, AmountAdministered, NurseID, Transdate, Hostname, TransNo) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, GETDATE(), HOST_NAME(), ?)"),
-                    {part.IdNum, part.DrugID, part.DrugName, part.Unit, part.PostedAmount, part.CurrentAmount,
-                     part.AmountAdministered, nurse, given.field(QStringLiteral("TransNum")).toString()});
-            }
-        });
+    // The dose, its part of a dose and the check of what is left of the
+    // line go as one save, in one trip. What is left was read when the line
+    // was chosen: another nurse may have given a dose since. The line is
+    // asked again at the head of the save, under its lock held to the end,
+    // so that a second station recording at the same moment reads it only
+    // once this dose is in.
+    db::Connection &connection = db::shared();
+    db::Batch give(connection);
+    give.refuseUnlessFound(doseLine(quantity).question(), kInvalidQuantity);
+    give.call(QStringLiteral("STATION..sp_Nurse_Save_Patient_AdministeredMedicines"),
+              {m_idNum, m_code, quantity, m_requestNum, QLocale::c().toString(given, kMomentFormat), nurse, nurse,
+               m_transRequestNum, txtRemarks->toPlainText()});
+    if (AdvanceQty) {
+        // The part carries the number the administration received: the
+        // line's latest, its own, under the line's lock.
+        const AdvanceQuantity &part = *AdvanceQty;
+        give.add(QStringLiteral("INSERT INTO STATION..tbAdvMedicineQty (IDNum, DrugID, DrugName, Unit, PostedAmount, "
+                                "CurrentAmount, AmountAdministered, NurseID, Transdate, Hostname, TransNo) "
+                                "SELECT ?, ?, ?, ?, ?, ?, ?, ?, GETDATE(), HOST_NAME(), max(TransNum) "
+                                "FROM STATION..tbNurse_AdministeredMedicines WHERE IDNum = ? AND ItemID = ? AND RequestNum = ?"),
+                 {part.IdNum, part.DrugID, part.DrugName, part.Unit, part.PostedAmount, part.CurrentAmount,
+                  part.AmountAdministered, nurse, m_idNum, m_code, m_requestNum});
     }
+    const bool beyondLeft = m_administer.run(connection, give).refusal.has_value();
     if (beyondLeft) {
         // Nothing was recorded: the line as it now stands, what another
         // nurse did since she chose it and what is left of it now; her
@@ -1000,12 +988,14 @@ void frmAdministeredMeds::cmdUpdateUnusedMeds_Click()
     // since. It is asked again in the write's own trip, under the line's
     // lock held to the end of the save.
     db::Batch save(db::shared());
-    save.refuseUnlessFound({QStringLiteral("SELECT 1 AS EnoughLeft FROM STATION..tbNursePatientMedicines WITH "
-                                           "(UPDLOCK, HOLDLOCK) WHERE IDNum = ? AND ItemID = ? AND RequestNum = ? "
-                                           "AND isnull(Quantity, 0) - isnull(Administered, 0) >= ?"),
-                            {Patient.IdNum.trimmed(), cellOf(grid, row, ListCode), cellOf(grid, row, ListRequestNum),
-                             unused - kDoseSlack}},
-                           kUnusedBeyond);
+    const db::HeldRows left{.subject = QStringLiteral("What may be unused of ") + cellOf(grid, row, ListDescription),
+                            .table = QStringLiteral("STATION..tbNursePatientMedicines"),
+                            .columns = {QStringLiteral("Quantity"), QStringLiteral("Administered")},
+                            .where = QStringLiteral("IDNum = ? AND ItemID = ? AND RequestNum = ? AND "
+                                                    "isnull(Quantity, 0) - isnull(Administered, 0) >= ?"),
+                            .values = {Patient.IdNum.trimmed(), cellOf(grid, row, ListCode),
+                                       cellOf(grid, row, ListRequestNum), unused - kDoseSlack}};
+    save.refuseUnlessFound(left.question(), kUnusedBeyond);
     save.add(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET QuantityRec = ?, HomeMeds = ? "
                             "WHERE SequenceNumber = ? and RefNum = ?;"),
              {unused, unused > 0 ? 1 : 0, where.at(0), where.at(1)});

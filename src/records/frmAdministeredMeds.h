@@ -167,6 +167,9 @@ private:
     /// The line's order date and quantity from the patient as stored: what
     /// its Update writes over, read with the line's choice.
     db::HeldRows lineCorrections(const QString &drugName) const;
+    /// The chosen line while at least `quantity` is left of it: a dose's
+    /// save relies on finding it, asked under the line's lock.
+    db::HeldRows doseLine(double quantity) const;
     /// Holds the line's corrections as `stored` answered them for its
     /// Update, and shows the quantity from the patient from that answer.
     void holdCorrections(const db::HeldRows &corrections, const db::Recordset &stored);
