@@ -330,6 +330,11 @@ void BM_SaveAssessment(benchmark::State &state)
     // the save reads them from the grid.
     charges::AssessmentToSave assessment;
     assessment.patient.IdNum = hospital.stationPatients().front().idNum;
+    // Priced at the room on file: the save refuses lines priced at another.
+    assessment.patient.RoomID = connection
+                                    .query(db::Sql(QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"),
+                                                     {assessment.patient.IdNum}))
+                                    .text(QStringLiteral("RoomID"));
     assessment.patient.HospNum = QStringLiteral("00000001");
     assessment.patient.LastName = QStringLiteral("O'NEIL");
     assessment.when = QDateTime(QDate(2026, 12, 12), QTime(10, 0));
@@ -354,10 +359,27 @@ void BM_SaveAssessment(benchmark::State &state)
     QWidget window;
     ui::WindowWork work(&window);
     const ui::WindowWork::Save save = work.declareSave(charges::kWriteAssessment);
+    const auto storedLines = [&] {
+        return connection
+            .query(db::Sql(QStringLiteral("SELECT COUNT(*) AS Lines FROM BILLING..tbCashAssessment WHERE IDNum = ?"),
+                             {assessment.patient.IdNum}))
+            .value(0, 0)
+            .toInt();
+    };
+    const int before = storedLines();
+    int iterations = 0;
+    // A refusal is an answer too: only a save that stored its twenty lines
+    // counts as timed.
     bench::timeStatements(state, connection, [&] { result = charges::WriteAssessment(save, connection, assessment); },
-                          bench::Settle::No, {.after = [&] { saved = saved && result.has_value(); }});
+                          bench::Settle::No, {.after = [&] {
+                              ++iterations;
+                              saved = saved && result && !result->refusal && !result->number.isEmpty();
+                          }});
     if (!saved)
-        state.SkipWithError("the assessment was not saved");
+        state.SkipWithError(("the assessment was not saved: " + result.value_or(charges::SavedAssessment{}).refusal
+                                                                     .value_or(QString()).toStdString()).c_str());
+    else if (storedLines() - before != 20 * iterations)
+        state.SkipWithError("the assessment's lines were not all stored");
     bench::tripsAtMost(state, 5);
 }
 BENCHMARK(BM_SaveAssessment)->ArgName("admissions")->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);

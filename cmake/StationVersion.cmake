@@ -183,6 +183,13 @@ endif()
 if(position STREQUAL "" AND NOT logged)
   set(position before)
 endif()
+# The release commit adds the release's entry to packaging/changelog and is
+# tagged as it is pushed (README): a tree that holds the entry and is not
+# the tagged release comes after the tag, though a shallow clone or an
+# export of it cannot see the tag.
+if(position STREQUAL "" AND logged)
+  set(position after)
+endif()
 
 # The commit's time stamp and name, as its version carries them.
 function(stamp_of seconds out)
@@ -206,6 +213,18 @@ function(seconds_of stamp out)
   math(EXPR seconds "${days} * 86400 + ${CMAKE_MATCH_4} * 3600 + ${CMAKE_MATCH_5} * 60 + ${CMAKE_MATCH_6}")
   set(${out} ${seconds} PARENT_SCOPE)
 endfunction()
+
+# A release tag put on a commit whose change log has no entry for the
+# release (the tag made without the release commit): its package would carry
+# the release with no word of it in its change log.
+if(position STREQUAL "release" AND NOT logged)
+  string(CONCAT unlogged "commit ${commit} is tagged v${RELEASE}, and packaging/changelog has no entry for ${RELEASE}, "
+         "which the release commit adds: make the release commit and tag it, not a commit before it")
+  if(NOT refusal)
+    set(refusal ${unlogged})
+  endif()
+  message(WARNING "${unlogged}")
+endif()
 
 set(own "")
 if(commit)

@@ -31,6 +31,8 @@ cases=(
   "--print-verison|2||unknown option --print-verison"
   "one two|2||one folder only: one and two"
   "--version|2||--version needs the version a full clone prints"
+  "--print-version extra|2||--print-version builds nothing: no folder (extra)"
+  "extra --print-version|2||--print-version builds nothing: no folder (extra)"
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r arguments want out err <<<"$entry"

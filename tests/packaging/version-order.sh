@@ -131,7 +131,8 @@ same_as_full() { # same_as_full WHY SOURCE_DIR
 }
 head=$(g rev-parse HEAD)
 stamp=$(TZ=UTC date -d @1800000500 +%Y%m%d.%H%M%S)
-form="0.2.0~git$stamp.N.${head:0:7}"
+# After the release commit, whose change log has the release's entry: +git.
+form="0.2.0+git$stamp.N.${head:0:7}"
 
 # A shallow clone counts only the commits it holds, and lacks the tag of
 # the release before its commit: refused, with how to fetch the rest and the
@@ -145,6 +146,7 @@ said=$("$shallow/scripts/package" --version "$full" --print-version) || fail "a 
 same_as_full "a shallow clone given the full clone's version" "$shallow"
 refused "a shallow clone given the bare release" "not tagged v0.2.0" "$form" -- \
   "$shallow/scripts/package" --version 0.2.0 --print-version
+! grep -qF "~git" "$tmp/package.log" || fail "the refusal offers ~git to a commit after the release: $(cat "$tmp/package.log")"
 refused "a shallow clone given another commit's version" "is not that of commit $head" -- \
   "$shallow/scripts/package" --version "$after_02" --print-version
 # Shallow at the release's tag, the tag fetched with it: the release.
@@ -168,6 +170,12 @@ refused "an exported tree given another commit's version" "is not that of commit
   "$exported/scripts/package" --version "$after_02" --print-version
 refused "an exported tree given a version of no build" "no version a build of this program carries" -- \
   "$exported/scripts/package" --version 0.2.0-1 --print-version
+# A commit after the release commit orders after the release, even where the
+# tree cannot see the tag: its version below the release is refused.
+for tree in "$shallow" "$exported"; do
+  refused "$(basename "$tree") of a commit after the release given ~git" "+git" -- \
+    "$tree/scripts/package" --version "${full/+git/\~git}" --print-version
+done
 # The release exported from its tag says it is the release.
 mkdir -p "$tmp/exported-release"
 g archive v0.2.0 | tar -x -m -C "$tmp/exported-release"
@@ -262,4 +270,10 @@ if [ "$(id -u)" -eq 0 ] && getent passwd nobody >/dev/null && chown -R nobody "$
   grep -q "dubious ownership" "$tmp/package.log" || fail "git's own refusal is not shown: $(cat "$tmp/package.log")"
   ! grep -q -- "--version" "$tmp/package.log" || fail "a clone git refuses is taken for a tree without history"
 fi
+# The tag of a release made without its release commit: the change log has
+# no entry for it, and the package is refused, not built without one.
+echo "project(NursingStation VERSION 0.3.0 LANGUAGES C CXX)" >"$repo/CMakeLists.txt"
+commit 1800000600
+g tag v0.3.0
+refused "a release tagged without its release commit" "no entry for 0.3.0" -- "$repo/scripts/package" --print-version
 echo "version-order: every build orders where it belongs"

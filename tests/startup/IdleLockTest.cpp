@@ -336,60 +336,111 @@ public:
     QLineEdit *box;
 };
 
-// A nurse of another ward is refused the unlock; leaving the station takes
-// every window of the station with it, or none: Enter on the question keeps
-// the station locked, a window that keeps its typing keeps the station
-// locked under the present login, and only when every window has gone does
-// the nurse at the keyboard go on as herself.
-TEST_F(IdleLockTest, LeavingTheStationAfterARefusedUnlockLeavesNoWindowBehind)
+/// The station log's unlock lines, oldest first: who unlocked, and what
+/// the line says.
+QStringList unlockLines(testsupport::StandInDatabase &db)
 {
-    const QString exitQuestion = QStringLiteral("Would you like to exit from the station?");
+    QStringList lines;
+    const db::Recordset rows = db.connection().query(
+        QStringLiteral("SELECT UserID, Remarks, StationID FROM STATION..tbStationLogs WHERE Remarks LIKE 'Unlock%' ORDER BY LogID"));
+    for (const auto &row : rows.rows())
+        lines << row.at(0).toString() + QLatin1Char('|') + row.at(1).toString() + QLatin1Char('|') + row.at(2).toString();
+    return lines;
+}
+
+// Typing left on the screen at the lock is the logged-in nurse's: the same
+// nurse unlocks to it without a word; another is told whose it is and
+// chooses, Enter keeping the station locked for its nurse; a take-over, like
+// every unlock, is a line of the station log; the stand-by screen says whose
+// station it is.
+TEST_F(IdleLockTest, AnotherNursesUnlockIsToldWhoseTypingIsOnTheScreenAndChooses)
+{
+    frmPatientList &window = openMainWindow();
+    auto *typed = new TypedStationWindow;
+    const QPointer<TypedStationWindow> station(typed);
+    typed->setWindowTitle(QStringLiteral("Nursing Services"));
+    typed->show();
+    typed->box->setText(QStringLiteral("PATIENT RESTING"));
+
+    const QString takeOver = QStringLiteral(
+        "HARPER, ELLEN GRACE's unsaved entries are on the screen (Nursing Services).\n\n"
+        "Do you wish to take them over? What you save is stored under your name, and the station log records that "
+        "you took them over. No keeps the station locked for HARPER, ELLEN GRACE.");
+    ui::DialogScript script;
+    QString standByName;
+    bool lockedAfterEnter = false;
+    script.onModal(QStringLiteral("frmStandBy"), [&](QDialog &form) {
+        auto &standBy = static_cast<frmStandBy &>(form);
+        standByName = standBy.Label1->text();
+        standBy.cmdOK->click(); // WALSH, Enter on the question
+        lockedAfterEnter = standBy.isVisible() && station && station->box->text() == QLatin1String("PATIENT RESTING");
+        expectWorkingOn(db.connection(), QStringLiteral("10231"));
+        standBy.cmdOK->click(); // WALSH again, Yes
+        EXPECT_FALSE(standBy.isVisible());
+    });
+    scriptLogin(script, QStringLiteral("10562"), QStringLiteral("918273"));
+    script.pressOnBox(Qt::Key_Return);
+    scriptLogin(script, QStringLiteral("10562"), QStringLiteral("918273"));
+    script.answer(ui::vbYes);
+    window.mnuLock->trigger();
+
+    EXPECT_EQ(standByName, QStringLiteral("Logged in: HARPER, ELLEN GRACE"));
+    EXPECT_TRUE(lockedAfterEnter);
+    EXPECT_EQ(script.messages(), (QStringList{takeOver, takeOver}));
+    EXPECT_EQ(script.shown()[2].defaultButton, 2) << "Enter keeps the station locked for its nurse";
+    expectWorkingOn(second, QStringLiteral("10562"));
+    ASSERT_TRUE(station);
+    EXPECT_EQ(station->box->text(), QStringLiteral("PATIENT RESTING"));
+    EXPECT_EQ(unlockLines(db), (QStringList{QStringLiteral(
+                  "10562|Unlock: took over the unsaved entries of 10231 HARPER, ELLEN GRACE (Nursing Services)|3MW")}));
+
+    // WALSH's own typing, and WALSH herself back: no question, a plain line.
+    ui::DialogScript again;
+    again.onModal(QStringLiteral("frmStandBy"), [](QDialog &form) { static_cast<frmStandBy &>(form).cmdOK->click(); });
+    scriptLogin(again, QStringLiteral("10562"), QStringLiteral("918273"));
+    window.mnuLock->trigger();
+    EXPECT_TRUE(again.messages().isEmpty()) << again.messages().join(u'|').toStdString();
+    EXPECT_EQ(unlockLines(db).value(1), QStringLiteral("10562|Unlock|3MW"));
+    delete station.data();
+}
+
+// A nurse of another ward is refused the unlock. Leaving the station takes
+// every window of the station with it, or none; typing of the logged-in
+// nurse on the screen is never hers to be asked about: the station stays
+// locked, its typing as it was, and the program goes on.
+TEST_F(IdleLockTest, ARefusedNurseIsNeverAskedAboutAnotherNursesTyping)
+{
     const QString refused = QStringLiteral("Sorry, you don't have access to station 3MW.");
-    const QString typedQuestion = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
     frmPatientList &window = openMainWindow();
     const QPointer<frmPatientList> list(&window);
     auto *typed = new TypedStationWindow;
     const QPointer<TypedStationWindow> station(typed);
+    typed->setWindowTitle(QStringLiteral("Nursing Services"));
     typed->show();
     typed->box->setText(QStringLiteral("500 MG"));
 
     ui::DialogScript script;
-    bool lockedAfterEnter = false;
-    bool lockedAfterKeeping = false;
+    bool locked = false;
     script.onModal(QStringLiteral("frmStandBy"), [&](QDialog &form) {
         auto &standBy = static_cast<frmStandBy &>(form);
-        // Enter on the question: the station stays locked as it was.
-        standBy.cmdOK->click();
-        lockedAfterEnter = standBy.isVisible() && list && station && station->isVisible();
+        standBy.cmdOK->click(); // FINCH of the 4th floor
+        locked = standBy.isVisible() && list && station && station->box->text() == QLatin1String("500 MG");
         expectWorkingOn(db.connection(), QStringLiteral("10231"));
-        // Yes, but the window's typing is kept: nothing has gone.
-        standBy.cmdOK->click();
-        lockedAfterKeeping = standBy.isVisible() && list && station && station->isVisible()
-                             && station->box->text() == QLatin1String("500 MG");
-        expectWorkingOn(db.connection(), QStringLiteral("10231"));
-        // Yes, and the typing let go: the station is left.
-        standBy.cmdOK->click();
-        EXPECT_FALSE(standBy.isVisible());
+        standBy.cmdOK->click(); // HARPER herself
     });
-    // FINCH of the 4th floor each time.
     scriptLogin(script, QStringLiteral("10678"), QStringLiteral("554201"));
-    script.answer(ui::vbOK).pressOnBox(Qt::Key_Return);
-    scriptLogin(script, QStringLiteral("10678"), QStringLiteral("554201"));
-    script.answer(ui::vbOK).answer(ui::vbYes).answer(ui::vbNo);
-    scriptLogin(script, QStringLiteral("10678"), QStringLiteral("554201"));
-    script.answer(ui::vbOK).answer(ui::vbYes).answer(ui::vbYes);
+    script.answer(ui::vbOK).answer(ui::vbOK);
+    scriptLogin(script, QStringLiteral("10231"), QStringLiteral("482913"));
     window.mnuLock->trigger();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    EXPECT_TRUE(lockedAfterEnter);
-    EXPECT_TRUE(lockedAfterKeeping);
-    EXPECT_EQ(script.messages(), (QStringList{refused, exitQuestion, refused, exitQuestion, typedQuestion, refused,
-                                              exitQuestion, typedQuestion}));
-    EXPECT_FALSE(station && station->isVisible()) << "no window of the station stays behind";
-    EXPECT_FALSE(list);
-    EXPECT_FALSE(frmPatientList::loaded());
-    ASSERT_NE(modStart::CurrentUser, nullptr);
-    EXPECT_EQ(modStart::CurrentUser->EmployeeCode(), QStringLiteral("10678"));
+    EXPECT_TRUE(locked);
+    EXPECT_EQ(script.messages(),
+              (QStringList{refused, QStringLiteral("The station stays locked: HARPER, ELLEN GRACE's unsaved entries are "
+                                                   "on the screen (Nursing Services).")}));
+    EXPECT_TRUE(list);
+    ASSERT_TRUE(station);
+    EXPECT_EQ(station->box->text(), QStringLiteral("500 MG"));
+    expectWorkingOn(second, QStringLiteral("10231"));
     delete station.data();
 }
 

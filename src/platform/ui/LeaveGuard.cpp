@@ -6,6 +6,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -153,6 +154,24 @@ bool mayReplaceTyping(const QStringList &now, const QStringList &filled, const Q
     if (!typed || UnaskedLeaves::active())
         return true;
     return confirmDrop(question, title);
+}
+
+QStringList windowsWithUnsavedWork()
+{
+    QStringList captions;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        for (const LeaveGuard *guard : top->findChildren<LeaveGuard *>()) {
+            if (!guard->isGuarding() || !guard->hasUnsavedWork())
+                continue;
+            const QWidget *window = qobject_cast<const QWidget *>(guard->parent());
+            QString caption = window ? window->window()->windowTitle() : QString();
+            if (caption.isEmpty())
+                caption = top->windowTitle();
+            if (!captions.contains(caption))
+                captions << caption;
+        }
+    }
+    return captions;
 }
 
 LeaveGuard::LeaveGuard(QWidget *window, bool watch) : QObject(window), m_window(window)

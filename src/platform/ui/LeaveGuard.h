@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <initializer_list>
@@ -36,6 +37,10 @@ QVariantList typedValues(const std::vector<QWidget *> &controls);
 QVariant openCellTyping(const FlexGrid &grid);
 /// A window's typed values (typedValues()) under the window's question.
 UnsavedWork unsavedTyping(const QWidget *window);
+/// The windows of the program that hold typed work not yet saved, by the
+/// caption of the window each stands in (a tab's typing under its
+/// workspace's caption), each named once, in the order the windows stand.
+QStringList windowsWithUnsavedWork();
 /// A step's own question before it replaces or clears typing, asked where
 /// the step itself knows there is something to lose (an item keyed under a
 /// department the nurse changes, fees typed under "No Medical Fees"): Yes
