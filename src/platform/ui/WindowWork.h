@@ -2,6 +2,7 @@
 
 #include "platform/db/AsRead.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Relied.h"
 #include "platform/db/SavingProcedure.h"
 #include "platform/db/SaveRun.h"
 #include "platform/ui/ClickMarks.h"
@@ -12,10 +13,12 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 class QEvent;
@@ -113,53 +116,30 @@ public:
         {
             return run(db::shared(), std::forward<Body>(body));
         }
+        /// Runs `body` as the save on `connection`: what the window holds
+        /// (holdAsRead, holdRow) and what the save relies on (relyOn) are
+        /// asked first inside its transaction, in one trip; a refusal ends
+        /// the save before the body writes anything, is told once the
+        /// transaction has ended, and ends the click (ClickDeclined).
         template <class Body>
             requires(!std::is_same_v<std::remove_cvref_t<Body>, db::Batch>)
         auto run(db::Connection &connection, Body &&body) const
         {
-            const SaveOfWindow owner(m_owner);
-            const QList<db::AsRead> held = m_owner->asReadOf(m_name);
-            if (held.isEmpty())
-                return db::runSave(connection, m_name, std::forward<Body>(body));
-            // What the window read is checked first inside the transaction
-            // (one trip), and read again after the body, so that her next
-            // Save checks what this one stored.
-            QList<db::Recordset> stored;
-            auto checked = [&](db::Transaction &transaction) {
-                stored.clear();
-                checkAsRead(connection, held);
-                const int depth = connection.transactionDepth();
-                auto ran = [&]() -> decltype(auto) {
-                    if constexpr (std::is_invocable_v<Body &, db::Transaction &>)
-                        return body(transaction);
-                    else
-                        return body();
-                };
-                if constexpr (std::is_void_v<decltype(ran())>) {
-                    ran();
-                    if (connection.transactionDepth() == depth)
-                        stored = readAgain(connection, held);
-                } else {
-                    auto result = ran();
-                    if (connection.transactionDepth() == depth)
-                        stored = readAgain(connection, held);
-                    return result;
-                }
+            auto call = [&](db::Transaction &transaction) -> decltype(auto) {
+                if constexpr (std::is_invocable_v<Body &, db::Transaction &>)
+                    return body(transaction);
+                else
+                    return body();
             };
-            try {
-                if constexpr (std::is_void_v<decltype(checked(std::declval<db::Transaction &>()))>) {
-                    db::runSave(connection, m_name, checked);
-                    m_owner->keepAsRead(m_name, held, stored);
-                    return;
-                } else {
-                    auto result = db::runSave(connection, m_name, checked);
-                    m_owner->keepAsRead(m_name, held, stored);
-                    return result;
-                }
-            } catch (const ChangedMeanwhile &changed) {
-                m_owner->tellChangedMeanwhile(connection, changed.asRead);
+            using Result = std::invoke_result_t<decltype(call) &, db::Transaction &>;
+            if constexpr (std::is_void_v<Result>) {
+                runGuarded(connection, [&](db::Transaction &transaction) { call(transaction); });
+            } else {
+                // A body run again (a deadlock's victim) answers afresh.
+                std::optional<std::decay_t<Result>> result;
+                runGuarded(connection, [&](db::Transaction &transaction) { result.emplace(call(transaction)); });
+                return std::decay_t<Result>(std::move(*result));
             }
-            throw ClickDeclined{QStringLiteral("changed at another station")};
         }
         /// Runs a save whose whole work is one batch (db::runSave's batch form).
         db::SaveAnswer run(db::Connection &connection, const db::Batch &batch) const;
@@ -173,17 +153,54 @@ public:
 
     private:
         friend class WindowWork;
-        /// Raised inside a save's transaction when what its window read
-        /// changed meanwhile: it ends the transaction, nothing written.
-        struct ChangedMeanwhile
+        /// What a run of the save asks first: the rows the window holds and
+        /// the conditions the save relies on.
+        struct Conditions
         {
-            db::AsRead asRead;
+            QList<db::AsRead> held;
+            QList<db::Relied> relied;
+            bool isEmpty() const { return held.isEmpty() && relied.isEmpty(); }
+            /// Whether a limit is judged here, after its rows are read.
+            bool judgesALimit() const;
         };
-        /// Asks the questions of `held` again as checks of one batch; raises
-        /// ChangedMeanwhile when one answers other rows.
-        static void checkAsRead(db::Connection &connection, const QList<db::AsRead> &held);
+        /// Raised inside a save's transaction when what its window read
+        /// changed meanwhile, or a condition it relies on refused it: it
+        /// ends the transaction, nothing written.
+        struct Refused
+        {
+            /// The rows the window held that changed, when that refused it.
+            std::optional<db::AsRead> changed;
+            /// The words of a condition that refused it (relyOn).
+            QString words;
+            /// The condition's rows, read again to tell who wrote them.
+            std::optional<db::HeldRows> rows;
+        };
+        Conditions conditions() const;
+        /// Adds the checks of `conditions` a batch carries itself (the held
+        /// rows, the rows found or not); a limit is judged apart.
+        static void addChecks(db::Batch &batch, const Conditions &conditions);
+        /// Asks every condition in one batch inside the save's transaction
+        /// and judges the limits; raises Refused.
+        static void askConditions(db::Connection &connection, const Conditions &conditions);
+        /// The condition whose words a check's refusal `words` are.
+        static std::optional<Refused> refusedBy(const Conditions &conditions, const QString &words);
         /// The rows the questions of `held` answer now, in one batch.
         static QList<db::Recordset> readAgain(db::Connection &connection, const QList<db::AsRead> &held);
+        /// The body form's run, its conditions asked at its head.
+        void runGuarded(db::Connection &connection, const std::function<void(db::Transaction &)> &body) const;
+        /// The limits' rows as they stand now (one trip), judged; raises
+        /// Refused for a limit crossed, else answers them as held.
+        static QList<db::AsRead> judgeLimits(db::Connection &connection, const Conditions &conditions);
+        /// A batch save: `send(judged)` sends it, the checks of the
+        /// conditions at its head (and that the limits' rows still stand
+        /// as `judged`), the reads of what it stored at its end.
+        db::SaveAnswer runBatch(db::Connection &connection, const Conditions &conditions,
+                                const std::function<db::SaveAnswer(const QList<db::AsRead> &judged)> &send) const;
+        /// A batch save's answer, its refusal by a condition told.
+        db::SaveAnswer told(db::Connection &connection, const Conditions &conditions, const QList<db::AsRead> &judged,
+                            db::SaveAnswer answer) const;
+        /// Tells a refusal (as the transaction has ended) and ends the click.
+        [[noreturn]] void refuse(db::Connection &connection, const Refused &refused) const;
         Save(WindowWork *owner, QString name)
             : m_owner(owner), m_name(std::move(name))
         {
@@ -233,18 +250,61 @@ public:
     /// of `save` then checks, inside its transaction and under the rows'
     /// lock, that they are still what she saw: changed at another station
     /// since, the save writes nothing, she is told what changed (by whom and
-    /// when, where the rows record it) with her entries kept, and is offered
-    /// to see what is stored now (FollowUp::readAgain); the click ends there.
-    /// A kept save holds what it stored.
+    /// when, where the rows record it, and what is stored now beside her own
+    /// entries) with her entries kept, and is offered to see what is stored
+    /// now (FollowUp::readAgain); the click ends there. A kept save holds
+    /// what it stored, and so does every other window of hers holding the
+    /// same rows (her own save is never told to her as another station's).
     ///
-    ///     const db::Recordset diet = m_work.readAsRead(m_save, db::AsRead(QStringLiteral("The patient's diet"),
-    ///         {"SELECT Diet FROM ... WITH (UPDLOCK, HOLDLOCK) WHERE IDNum = ?", {idNum}}));
-    /// or, from rows the opening's own batch read with the same question:
-    ///     m_work.holdAsRead(m_save, db::AsRead(subject, question, answered));
+    ///     const db::HeldRows diet{.subject = QStringLiteral("The patient's diet"),
+    ///                             .table = QStringLiteral("PATIENT_DATA..tbPatient2"),
+    ///                             .columns = {QStringLiteral("DietID")},
+    ///                             .where = QStringLiteral("IDNum = ?"), .values = {idNum}};
+    ///     const db::Recordset shown = m_work.readAsRead(m_save, db::AsRead(diet));
+    /// or, from rows the opening's own batch read with `diet.question()`:
+    ///     m_work.holdAsRead(m_save, db::AsRead(diet, answered));
     void holdAsRead(const Save &save, db::AsRead asRead);
     /// Asks the question of `asRead` now (one round trip), holds what it
     /// answers for `save`, and answers the rows (for the boxes to show).
     db::Recordset readAsRead(const Save &save, const db::AsRead &asRead, db::Connection &connection = db::shared());
+    /// A correction or a deletion by key holds the entry exactly as the list
+    /// showed it: row `row` of `list`, read with a question of the same
+    /// table and columns as `oneEntryByKey`, whose `where` and `values`
+    /// find that one entry by its key. Changed at another station since,
+    /// her save is refused and told as any held rows are; deleted since, she
+    /// is told "<subject> was deleted at another station since this window
+    /// read it. Nothing was saved; your entries are still on the screen."
+    ///
+    ///     m_work.holdRow(m_correct, db::HeldRows{.subject = QStringLiteral("The vital signs entry"),
+    ///                                            .table = QStringLiteral("STATION..tbVitalSigns"),
+    ///                                            .columns = kListedColumns,
+    ///                                            .where = QStringLiteral("EntryNo = ?"), .values = {entryNo}},
+    ///                    m_listed, chosen);
+    void holdRow(const Save &save, db::HeldRows oneEntryByKey, const db::Recordset &list, int row);
+
+    /// Declares, once beside the save, what `save` relies on: the patient's
+    /// state it writes for and the limits it stays within (db::Relied).
+    /// `conditions` is asked for them at every run of the save (so they
+    /// name the patient and the numbers of that run), and each is asked at
+    /// the head of the save, inside its transaction, under the rows' lock,
+    /// before anything is written: in the same trip as the held rows' check
+    /// (a batch save carries the found/not found checks in its own batch; a
+    /// limit costs it one trip more). A condition that refuses ends the
+    /// save with nothing written and is told in its words once the
+    /// transaction has ended (who wrote the rows and when, where they record
+    /// it), her entries kept; the click ends there.
+    ///
+    ///     m_work.relyOn(m_post, [this] {
+    ///         return QList<db::Relied>{
+    ///             db::Relied::unlessFound(admitted(m_patient), QStringLiteral("This patient has been discharged.")),
+    ///             db::Relied::limit(dosesLeft(m_line), [need = m_line.quantity](const db::Recordset &now) {
+    ///                 return dosesRefusal(now, need);   // std::optional<QString>
+    ///             })};
+    ///     });
+    void relyOn(const Save &save, std::function<QList<db::Relied>()> conditions);
+    /// What `save` relies on for its next run (relyOn).
+    QList<db::Relied> reliedOf(const QString &save) const;
+
     /// Forgets what `save` held (a new entry in place of one read).
     void forgetAsRead(const Save &save);
     /// What `save` holds, in the order held.
@@ -310,10 +370,21 @@ public:
     /// After a kept save: holds `stored` (the questions of `held` asked at
     /// the save's end) for `save`.
     void keepAsRead(const QString &save, const QList<db::AsRead> &held, const QList<db::Recordset> &stored);
+    /// After a kept save of `save` on `connection`: holds what it stored
+    /// (keepAsRead), and, once no caller's transaction stands over it, hands
+    /// it to every other save of hers (this window's, another window's or
+    /// tab's) that holds the same rows; one whose window holds no unsaved
+    /// typing shows it (FollowUp::readAgain).
+    void keptSave(db::Connection &connection, const QString &save, const QList<db::AsRead> &held,
+                  const QList<db::Recordset> &stored);
     /// Tells her that `changed` is no longer what the window read, and
     /// offers to show what is stored now, once the save's transaction has
     /// ended; inside a caller's transaction raises the refusal instead.
     void tellChangedMeanwhile(db::Connection &connection, const db::AsRead &changed);
+    /// Tells her that a condition of the save refused it, in `words`, with
+    /// who wrote `rows` and when where they record it; inside a caller's
+    /// transaction raises the refusal instead.
+    void tellRefused(db::Connection &connection, const QString &words, const std::optional<db::HeldRows> &rows = {});
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -327,11 +398,19 @@ private:
     void shut();
     void giveBack();
     bool offersAHeldControl() const;
+    /// Whether `changed` is one entry held by its key (holdRow): gone, it
+    /// was deleted.
+    bool heldByKey(const db::AsRead &changed) const;
 
     QWidget *const m_window;
     FollowUp m_followUp;
     QHash<QString, Declared> m_declared;
     QHash<QString, QList<db::AsRead>> m_asRead;
+    QHash<QString, std::function<QList<db::Relied>()>> m_relied;
+    /// The connection each save's rows were read on.
+    QHash<QString, const db::Connection *> m_readOn;
+    /// The subjects each save holds as one entry by its key (holdRow).
+    QHash<QString, QSet<QString>> m_byKey;
     bool m_inDoubt = false;
     // The reads of the opening (readsWhole).
     QString m_refusal;

@@ -47,6 +47,7 @@ const QMap<QString, int> kLayer{
     {QStringLiteral("SqlRequest"), 0},
     {QStringLiteral("Recordset"), 0},
     {QStringLiteral("AsRead"), 0},
+    {QStringLiteral("Relied"), 0},
     {QStringLiteral("ConnectionSettings"), 0},
     {QStringLiteral("OdbcConnectionString"), 0},
     {QStringLiteral("LikeText"), 0},
